@@ -1,0 +1,23 @@
+include(GoogleTest)
+
+# reelwarden_test(ingest/plan reelwarden_core): tests/ingest/plan_test.cpp as one GoogleTest executable.
+function(reelwarden_test name)
+    string(REPLACE "/" "_" target "${name}_test")
+    add_executable(${target} tests/${name}_test.cpp)
+    target_include_directories(${target} PRIVATE tests)
+    target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+    gtest_discover_tests(${target}
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;REELWARDEN_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()
+
+# reelwarden_qml_test(controls): every tst_*.qml under tests/qml/controls, run by Qt Quick Test.
+function(reelwarden_qml_test name)
+    set(target "qml_${name}_test")
+    add_executable(${target} ${CMAKE_SOURCE_DIR}/tests/qml/qml_test_main.cpp)
+    target_link_libraries(${target} PRIVATE reelwarden_ui reelwarden_uiplugin Qt6::QuickTest)
+    add_test(NAME ${target}
+        COMMAND ${target} -input ${CMAKE_SOURCE_DIR}/tests/qml/${name})
+    set_tests_properties(${target} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software")
+endfunction()

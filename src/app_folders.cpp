@@ -1,0 +1,90 @@
+#include "app_folders.h"
+
+#include <cstdlib>
+#include <fmt/format.h>
+#include <system_error>
+
+#include "platform/known_folders.h"
+
+namespace reelwarden {
+namespace fs = std::filesystem;
+
+std::optional<AppFolders> app_folders(std::string_view product) {
+    const auto base = platform::known_folders();
+    if (!base) return std::nullopt;
+    const fs::path name{std::string(product)};
+    return AppFolders{
+        .config = base->config_base / name / "config",
+        .data = base->data_base / name / "data",
+        .cache = base->cache_base / name / "cache",
+    };
+}
+
+std::optional<fs::path> config_override() {
+    const char* value = std::getenv("REELWARDEN_CONFIG_DIR");
+    if (!value || !*value) return std::nullopt;
+    return fs::path(value);
+}
+
+std::optional<fs::path> settings_file_path() {
+    if (auto override_folder = config_override()) return *override_folder / "settings.json";
+    if (auto folders = app_folders(product_name)) return folders->config / "settings.json";
+    return std::nullopt;
+}
+
+Migration migrate_folders(const AppFolders& earlier, const AppFolders& current) {
+    Migration result;
+    const std::pair<const fs::path*, const fs::path*> pairs[] = {
+        {&earlier.config, &current.config}, {&earlier.data, &current.data}, {&earlier.cache, &current.cache}};
+    for (const auto& [from, to] : pairs) {
+        std::error_code ec;
+        if (!fs::is_directory(fs::symlink_status(*from, ec))) continue;
+        // Anything at the new place, even a file, means there is nothing to move: never merge or overwrite.
+        if (fs::symlink_status(*to, ec).type() != fs::file_type::not_found) continue;
+        const auto cannot_move = [&](const std::error_code& error) {
+            result.messages.push_back(
+                fmt::format("cannot move {} to {}: {}", from->string(), to->string(), error.message()));
+        };
+        if (fs::create_directories(to->parent_path(), ec); ec) {
+            cannot_move(ec);
+            continue;
+        }
+        if (fs::rename(*from, *to, ec); ec) {
+            cannot_move(ec);
+            continue;
+        }
+        result.messages.push_back(fmt::format("moved {} to {}", from->string(), to->string()));
+        result.moved.push_back({*from, *to});
+    }
+    for (const fs::path* from : {&earlier.config, &earlier.data, &earlier.cache}) {
+        const fs::path parent = from->parent_path();
+        if (parent.filename() != fs::path(std::string(earlier_product_name))) continue;
+        std::error_code ignored;
+        fs::remove(parent, ignored);  // removes only an empty folder
+    }
+    return result;
+}
+
+Migration migrate_earlier_folders() {
+    if (config_override()) return {};
+    const auto earlier = app_folders(earlier_product_name);
+    const auto current = app_folders(product_name);
+    if (!earlier || !current) return {};
+    return migrate_folders(*earlier, *current);
+}
+
+std::optional<fs::path> rebase_path(const fs::path& path, const std::vector<MovedFolder>& moved) {
+    for (const MovedFolder& pair : moved) {
+        auto p = path.begin();
+        auto e = pair.earlier.begin();
+        for (; e != pair.earlier.end() && p != path.end(); ++e, ++p)
+            if (*e != *p) break;
+        if (e != pair.earlier.end()) continue;
+        fs::path result = pair.current;
+        for (; p != path.end(); ++p) result /= *p;
+        return result;
+    }
+    return std::nullopt;
+}
+
+}  // namespace reelwarden

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace reelwarden::cmdline {
+
+// The process arguments, the program's own path first. Kept as the bytes the system gave,
+// so a folder name that is not UTF-8 still opens.
+std::vector<std::string> collect_args(int argc, char** argv);
+
+bool args_has_about(const std::vector<std::string>& args);
+bool args_has_ingest(const std::vector<std::string>& args);
+bool args_has_gallery(const std::vector<std::string>& args);
+
+struct OpenPosition {
+    bool found = false;
+    std::size_t index = 0;  // of the first "--open"
+    bool operator==(const OpenPosition&) const = default;
+};
+OpenPosition args_position_open(const std::vector<std::string>& args);
+
+// What the command line asks for at start; `use_preference` leaves it to the `startup` preference.
+struct StartupDecision {
+    bool show_about = false;                 // after 300 ms; independent of the rest
+    std::optional<std::string> open_folder;  // at once, in the foreground
+    bool show_ingest = false;                // after 300 ms
+    bool use_preference = false;
+    bool operator==(const StartupDecision&) const = default;
+};
+StartupDecision decide_startup(const std::vector<std::string>& args);
+
+}  // namespace reelwarden::cmdline

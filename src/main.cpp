@@ -1,0 +1,79 @@
+// The start-up sequence: each step is one call, in the order the program needs them.
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlEngineExtensionPlugin>
+#include <QUrl>
+
+#include <expected>
+#include <fmt/format.h>
+#include <string>
+#include <vector>
+
+#include "app_folders.h"
+#include "cmdline.h"
+#include "logging.h"
+
+Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
+
+namespace reelwarden {
+namespace {
+
+using StartError = std::string;
+
+void start_logger(const Migration& migration) {
+    const auto folders = app_folders(product_name);
+    logging::install(logging::config_from_environment(
+        folders ? std::optional(folders->data / "logs") : std::nullopt));
+    const auto log = logging::get("reelwarden");
+    for (const std::string& message : migration.messages) log->info("renamed app: {}", message);
+}
+
+std::optional<std::filesystem::path> locate_settings() {
+    const auto log = logging::get("reelwarden");
+    auto path = settings_file_path();
+    if (path)
+        log->info("settings: {}", path->string());
+    else
+        log->warn("no config directory; settings will not be saved");
+    return path;
+}
+
+std::expected<void, StartError> create_main_window(QQmlApplicationEngine& engine) {
+    QString problems;
+    QObject::connect(&engine, &QQmlApplicationEngine::warnings, [&](const QList<QQmlError>& warnings) {
+        for (const QQmlError& warning : warnings) problems += warning.toString() + '\n';
+    });
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.load(QUrl(QStringLiteral("qrc:/Reelwarden/ui/MainWindow.qml")));
+    if (engine.rootObjects().isEmpty())
+        return std::unexpected(fmt::format("cannot create the main window: {}", problems.trimmed().toStdString()));
+    return {};
+}
+
+std::expected<void, StartError> run(int argc, char** argv) {
+    const Migration migration = migrate_earlier_folders();
+    start_logger(migration);
+    const auto settings_path = locate_settings();
+    const auto args = cmdline::collect_args(argc, argv);
+
+    QGuiApplication application(argc, argv);
+    QGuiApplication::setApplicationName(QString::fromUtf8(product_name.data(), product_name.size()));
+    QQmlApplicationEngine engine;
+    if (auto created = create_main_window(engine); !created) return created;
+
+    if (const int code = QGuiApplication::exec(); code != 0)
+        return std::unexpected(fmt::format("the event loop ended with code {}", code));
+    return {};
+}
+
+}  // namespace
+}  // namespace reelwarden
+
+int main(int argc, char** argv) {
+    const auto result = reelwarden::run(argc, argv);
+    if (!result) {
+        fmt::print(stderr, "Error: {:?}\n", result.error());
+        return 1;
+    }
+    return 0;
+}

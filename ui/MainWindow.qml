@@ -1,0 +1,11 @@
+import QtQuick
+import QtQuick.Window
+
+// The main browser window; its contents arrive with the browser.
+Window {
+    id: mainWindow
+    title: "Reelwarden"
+    width: 1280
+    height: 800
+    visible: true
+}
