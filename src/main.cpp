@@ -11,6 +11,7 @@
 
 #include "app_folders.h"
 #include "cmdline.h"
+#include "desktop/quit_signals.h"
 #include "logging.h"
 
 Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
@@ -58,6 +59,7 @@ std::expected<void, StartError> run(int argc, char** argv) {
 
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QString::fromUtf8(product_name.data(), product_name.size()));
+    desktop::quit_event_loop_on_stop_request(&application);
     QQmlApplicationEngine engine;
     if (auto created = create_main_window(engine); !created) return created;
 

@@ -14,6 +14,10 @@ target_sources(reelwarden_core PRIVATE
     $<$<PLATFORM_ID:Linux>:src/platform/linux/host_name.cpp>
     $<$<PLATFORM_ID:Linux>:src/platform/linux/memory.cpp>)
 
+target_sources(reelwarden_ui PRIVATE
+    src/desktop/quit_signals.h
+    $<$<PLATFORM_ID:Linux>:src/desktop/linux/quit_signals.cpp>)
+
 list(APPEND REELWARDEN_QML_FILES ui/MainWindow.qml)
 
 reelwarden_test(app_folders reelwarden_core)
@@ -23,3 +27,6 @@ reelwarden_test(logging reelwarden_core)
 reelwarden_test(media_kind reelwarden_core)
 reelwarden_test(system_memory reelwarden_core)
 reelwarden_test(text reelwarden_core)
+reelwarden_test(program_run reelwarden_core)
+target_compile_definitions(program_run_test PRIVATE REELWARDEN_PROGRAM="$<TARGET_FILE:reelwarden>")
+add_dependencies(program_run_test reelwarden)
