@@ -1,0 +1,19 @@
+#pragma once
+#include <expected>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace reelwarden::platform {
+
+// The text of an operating-system error: the system's message, then " (os error N)".
+std::string os_error_text(int error_number);
+
+// Creates `path` as a new file (never replacing one), writes `bytes`, flushes them to the device, closes it.
+std::expected<void, std::string> write_new_file_durably(const std::filesystem::path& path, std::string_view bytes);
+
+// Writes `bytes` to "<name>.tmp" beside `path`, flushes it, renames it onto `path` and flushes the folder,
+// so a power loss leaves either the old or the new file, never a partial one.
+std::expected<void, std::string> replace_file_durably(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace reelwarden::platform

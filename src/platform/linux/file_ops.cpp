@@ -1,0 +1,60 @@
+#include "platform/file_ops.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <unistd.h>
+
+namespace reelwarden::platform {
+namespace {
+
+std::unexpected<std::string> last_error() { return std::unexpected(os_error_text(errno)); }
+
+std::expected<void, std::string> write_all_and_sync(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return last_error();
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    if (::fsync(fd) != 0) return last_error();
+    return {};
+}
+
+std::expected<void, std::string> write_with_flags(const std::filesystem::path& path, std::string_view bytes,
+                                                  int flags) {
+    const int fd = ::open(path.c_str(), flags | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0) return last_error();
+    auto written = write_all_and_sync(fd, bytes);
+    if (::close(fd) != 0 && written) return last_error();
+    return written;
+}
+
+}  // namespace
+
+std::string os_error_text(int error_number) {
+    return fmt::format("{} (os error {})", std::strerror(error_number), error_number);
+}
+
+std::expected<void, std::string> write_new_file_durably(const std::filesystem::path& path, std::string_view bytes) {
+    return write_with_flags(path, bytes, O_CREAT | O_EXCL);
+}
+
+std::expected<void, std::string> replace_file_durably(const std::filesystem::path& path, std::string_view bytes) {
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    if (auto written = write_with_flags(temporary, bytes, O_CREAT | O_TRUNC); !written) return written;
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) return last_error();
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    if (const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+        ::fsync(fd);  // the rename itself reaches the device
+        ::close(fd);
+    }
+    return {};
+}
+
+}  // namespace reelwarden::platform

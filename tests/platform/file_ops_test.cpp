@@ -1,0 +1,39 @@
+#include "platform/file_ops.h"
+
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+
+using namespace reelwarden::platform;
+using reelwarden::testing::TempDir;
+using reelwarden::testing::read_file;
+using reelwarden::testing::write_file;
+namespace fs = std::filesystem;
+
+TEST(FileOps, NewFileNeverReplacesOne) {
+    TempDir dir;
+    ASSERT_TRUE(write_new_file_durably(dir / "a.mhl", "first"));
+    const auto second = write_new_file_durably(dir / "a.mhl", "second");
+    ASSERT_FALSE(second);
+    EXPECT_EQ(second.error(), os_error_text(EEXIST));
+    EXPECT_EQ(read_file(dir / "a.mhl"), "first");
+}
+
+TEST(FileOps, ReplaceGoesThroughTheFullNamePlusTmp) {
+    TempDir dir;
+    write_file(dir / "notes.json.tmp", "belongs to someone else");
+    ASSERT_TRUE(replace_file_durably(dir / "notes.txt", "new"));
+    EXPECT_EQ(read_file(dir / "notes.txt"), "new");
+    EXPECT_EQ(read_file(dir / "notes.json.tmp"), "belongs to someone else");
+    EXPECT_FALSE(fs::exists(dir / "notes.txt.tmp"));
+    ASSERT_TRUE(replace_file_durably(dir / "notes.txt", "newer"));
+    EXPECT_EQ(read_file(dir / "notes.txt"), "newer");
+}
+
+TEST(FileOps, ErrorsCarryTheSystemsText) {
+    TempDir dir;
+    const auto missing_folder = replace_file_durably(dir / "no/such/folder/x", "x");
+    ASSERT_FALSE(missing_folder);
+    EXPECT_EQ(missing_folder.error(), os_error_text(ENOENT));
+    EXPECT_EQ(os_error_text(ENOENT), "No such file or directory (os error 2)");
+}
