@@ -7,6 +7,7 @@ target_sources(reelwarden_core PRIVATE
     src/media_kind.cpp
     src/system_memory.cpp
     src/text.cpp
+    src/unicode.cpp
     src/platform/known_folders.h
     src/platform/host_name.h
     src/platform/memory.h
@@ -27,6 +28,7 @@ reelwarden_test(logging reelwarden_core)
 reelwarden_test(media_kind reelwarden_core)
 reelwarden_test(system_memory reelwarden_core)
 reelwarden_test(text reelwarden_core)
+reelwarden_test(unicode reelwarden_core)
 reelwarden_test(program_run reelwarden_core)
 target_compile_definitions(program_run_test PRIVATE REELWARDEN_PROGRAM="$<TARGET_FILE:reelwarden>")
 add_dependencies(program_run_test reelwarden)

@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace reelwarden::unicode {
+
+// Code points of UTF-8 text; invalid bytes become U+FFFD.
+std::u32string decode(std::string_view utf8);
+std::string encode(std::u32string_view code_points);
+
+// Letters and digits in the Unicode sense (alphabetic or numeric).
+bool is_alphanumeric(char32_t c);
+bool is_space(char32_t c);
+
+// Lower case of every code point, for comparing names without regard to case.
+std::string to_lower(std::string_view utf8);
+
+}  // namespace reelwarden::unicode
