@@ -52,6 +52,7 @@ std::expected<void, StartError> create_main_window(QQmlApplicationEngine& engine
 }
 
 std::expected<void, StartError> run(int argc, char** argv) {
+    desktop::catch_stop_requests();
     const Migration migration = migrate_earlier_folders();
     start_logger(migration);
     const auto settings_path = locate_settings();

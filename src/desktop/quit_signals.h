@@ -3,8 +3,12 @@
 
 namespace reelwarden::desktop {
 
-// Ends the event loop normally when the session asks the program to stop (SIGTERM, SIGINT on Linux),
-// so the exit steps still run and the settings are saved. Installed once, on the UI thread.
+// Catches the session's request to stop (SIGTERM, SIGINT on Linux) from the very start of the run,
+// so a request that comes while the program is still starting is not lost.
+void catch_stop_requests();
+
+// Ends the event loop normally on a caught stop request, so the exit steps still run and the settings
+// are saved. Called once on the UI thread, after catch_stop_requests.
 void quit_event_loop_on_stop_request(QObject* context);
 
 }  // namespace reelwarden::desktop

@@ -20,8 +20,19 @@ void on_signal(int) {
 
 }  // namespace
 
-void quit_event_loop_on_stop_request(QObject* context) {
+void catch_stop_requests() {
     if (wake_pipe[0] >= 0 || pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    struct sigaction action {};
+    action.sa_handler = on_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+void quit_event_loop_on_stop_request(QObject* context) {
+    if (wake_pipe[0] < 0) return;
+    // The pipe keeps a request made before the loop ran; the notifier sees it once the loop starts.
     auto* notifier = new QSocketNotifier(wake_pipe[0], QSocketNotifier::Read, context);
     QObject::connect(notifier, &QSocketNotifier::activated, context, [] {
         char buffer[16];
@@ -29,12 +40,6 @@ void quit_event_loop_on_stop_request(QObject* context) {
         }
         QCoreApplication::quit();
     });
-    struct sigaction action {};
-    action.sa_handler = on_signal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
 }
 
 }  // namespace reelwarden::desktop
