@@ -1,0 +1,8 @@
+# Ingest plan: file and capture times, path templates, file patterns and skip rules, the transfer plan.
+target_sources(reelwarden_core PRIVATE
+    src/file_time.cpp
+    src/local_date_time.cpp
+    src/ingest/plan.cpp)
+
+reelwarden_test(local_date_time reelwarden_core)
+reelwarden_test(ingest/plan reelwarden_core)

@@ -1,0 +1,82 @@
+#pragma once
+// The transfer plan: every source file's copy path and sidecar path on each disk destination, decided
+// before a byte is copied, with copies already there recognised.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "file_time.h"
+#include "local_date_time.h"
+#include "media_kind.h"
+
+namespace reelwarden::ingest {
+
+// One media file found on the source. Filters drop records but never change one.
+struct ScannedFile {
+    std::filesystem::path path;
+    std::string camera_folder;  // relative to the source root, '/' between folders; empty at the root
+    std::string stem;
+    std::string ext;  // without the dot, in its own case; empty when the name has none
+    std::optional<std::string> name_key;  // the base name the files of one grouped clip share
+    std::uint64_t size = 0;
+    FileTime modified = 0;
+    std::optional<FileTime> modified_override;  // dates and orders the members of a grouped clip
+    bool read_only = false;
+    MediaKind kind = MediaKind::Raw;
+    bool operator==(const ScannedFile&) const = default;
+};
+
+// The naming key: the clip's `name_key` when the scan grouped the file, else its stem.
+const std::string& naming_key(const ScannedFile& file);
+
+struct FileNameParts {
+    std::string stem;
+    std::string ext;
+    bool operator==(const FileNameParts&) const = default;
+};
+
+// Splits at the last '.'; a name without one, a name whose only '.' leads, and ".." are their own stem.
+FileNameParts split_file_name(std::string_view name);
+
+// Which template and counter sequence a kind uses: 0 photos (Raw, Jpeg), 1 video, 2 audio.
+std::uint8_t template_slot(MediaKind kind);
+
+// One source file on one destination.
+struct PlannedFile {
+    ScannedFile source;
+    std::filesystem::path dest_path;  // for a copy already there: the existing file as its folder spells it
+    std::filesystem::path sidecar_path;
+    bool already_there = false;  // an identical copy exists: nothing is copied there, no bytes counted
+    bool operator==(const PlannedFile&) const = default;
+};
+
+// The value a template slot's counter takes after the last one this plan used.
+struct NextCounter {
+    std::uint8_t slot = 0;
+    std::uint32_t value = 0;
+    bool operator==(const NextCounter&) const = default;
+};
+
+// The plan of one ingest. Entry i of `primary` and of a non-empty `backup` describe source file i.
+struct TransferPlan {
+    std::vector<PlannedFile> primary;
+    std::vector<PlannedFile> backup;  // empty without backup
+    std::vector<std::filesystem::path> destinations;  // the primary root, then the backup root
+    std::vector<NextCounter> next_counters;  // in slot order
+    std::map<std::filesystem::path, LocalDateTime> shifted_times;  // keyed by source path
+    std::uint64_t bytes_primary = 0;  // sizes of the `primary` entries not already there
+    std::uint64_t bytes_backup = 0;
+    bool operator==(const TransferPlan&) const = default;
+
+    // `primary`, then `backup` when it is not empty.
+    std::vector<std::span<const PlannedFile>> destination_lists() const;
+    // True when file i still has to be copied to at least one destination; i must be below the file count.
+    bool needs_copy(std::size_t i) const;
+};
+
+}  // namespace reelwarden::ingest
