@@ -1,0 +1,281 @@
+#include "camera/card_layout.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "media_kind.h"
+#include "text.h"
+
+namespace reelwarden::camera {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Entry {
+    std::string name;  // as text, invalid bytes replaced
+    bool directory = false;
+};
+
+bool is_dir(const fs::path& path) {
+    std::error_code error;
+    return fs::is_directory(path, error);
+}
+
+bool is_plain_file(const fs::path& path) {
+    std::error_code error;
+    const auto link = fs::symlink_status(path, error);
+    if (error || fs::is_symlink(link)) return false;
+    const auto target = fs::status(path, error);
+    return !error && fs::exists(target) && !fs::is_directory(target);
+}
+
+// Links are never followed: a linked entry is treated as absent.
+std::optional<std::vector<Entry>> list_folder(const fs::path& folder) {
+    std::error_code error;
+    fs::directory_iterator it(folder, error);
+    if (error) return std::nullopt;
+    std::vector<Entry> entries;
+    for (const fs::directory_iterator end; it != end; it.increment(error)) {
+        if (error) break;
+        std::error_code entry_error;
+        const auto status = it->symlink_status(entry_error);
+        if (entry_error || fs::is_symlink(status)) continue;
+        entries.push_back({text::to_display(it->path().filename().string()), fs::is_directory(status)});
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    return entries;
+}
+
+std::vector<fs::path> subfolders(const fs::path& folder, bool (*keep)(std::string_view)) {
+    std::vector<fs::path> found;
+    for (const Entry& entry : list_folder(folder).value_or(std::vector<Entry>{}))
+        if (entry.directory && keep(entry.name)) found.push_back(folder / entry.name);
+    return found;
+}
+
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool ascii_iequals(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });
+}
+
+std::optional<std::string_view> extension_of(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return std::nullopt;
+    return name.substr(dot + 1);
+}
+
+bool has_extension(std::string_view name, std::string_view wanted) {
+    const auto extension = extension_of(name);
+    return extension && ascii_iequals(*extension, wanted);
+}
+
+bool is_video_or_audio(std::string_view name) {
+    const auto kind = media_kind_of_path(fs::path(name));
+    return kind == MediaKind::Video || kind == MediaKind::Audio;
+}
+
+std::optional<CardLayout> sony(const fs::path& root) {
+    if (!is_dir(root / "PRIVATE/SONY") && !is_dir(root / "PRIVATE/M4ROOT") && !is_dir(root / "AVF_INFO"))
+        return std::nullopt;
+    CardLayout layout{.kind = CardLayout::Kind::Sony};
+    layout.dcim_folders = subfolders(root / "DCIM", is_dcf_folder_name);
+    for (const char* clips : {"PRIVATE/M4ROOT/CLIP", "PRIVATE/AVCHD/BDMV/STREAM"})
+        if (is_dir(root / clips)) layout.clip_folders.push_back(root / clips);
+    if (layout.dcim_folders.empty() && layout.clip_folders.empty()) return std::nullopt;
+    return layout;
+}
+
+std::optional<CardLayout> gopro(const fs::path& root) {
+    if (!list_folder(root / "DCIM")) return std::nullopt;
+    CardLayout layout{.kind = CardLayout::Kind::GoPro, .folders = subfolders(root / "DCIM", is_dcf_folder_name)};
+    const bool gopro_folder = std::any_of(layout.folders.begin(), layout.folders.end(), [](const fs::path& folder) {
+        const std::string name = folder.filename().string();
+        return name.size() >= 5 && ascii_iequals(std::string_view(name).substr(name.size() - 5), "GOPRO");
+    });
+    if (gopro_folder || is_plain_file(root / "MISC/version.txt")) return layout;
+    return std::nullopt;
+}
+
+std::optional<CardLayout> reel_dcim(const fs::path& root) {
+    if (!is_dir(root / "DCIM")) return std::nullopt;
+    CardLayout layout{.kind = CardLayout::Kind::ReelDcim,
+                      .folders = subfolders(root / "DCIM", [](std::string_view name) { return !name.starts_with('.'); })};
+    const bool proxy = std::any_of(layout.folders.begin(), layout.folders.end(),
+                                   [](const fs::path& folder) { return is_dir(folder / "proxy"); });
+    if (proxy || is_dir(root / "MISC/looks") || is_dir(root / "MISC/profile")) return layout;
+    return std::nullopt;
+}
+
+// Layouts of recorders that write their files straight into the root.
+std::optional<CardLayout> root_files(const fs::path& root) {
+    const auto entries = list_folder(root);
+    if (!entries) return std::nullopt;
+    std::vector<std::string> names;
+    for (const Entry& entry : *entries) {
+        if (entry.directory) {
+            if (is_skipped_card_entry(entry.name) || ascii_iequals(entry.name, "F6_SETTINGS")) continue;
+            return std::nullopt;  // only a root without other folders holds a root-level layout
+        }
+        if (!entry.name.starts_with('.')) names.push_back(entry.name);
+    }
+    const auto any = [&](auto test) { return std::any_of(names.begin(), names.end(), test); };
+    if (any([](const std::string& n) {
+            return has_extension(n, "braw") && media_kind_of_path(fs::path(n)) == MediaKind::Video;
+        }))
+        return CardLayout{.kind = CardLayout::Kind::Braw};
+    if (any([](const std::string& n) { return has_extension(n, "wav"); }) &&
+        any([](const std::string& n) { return has_extension(n, "egg"); }))
+        return CardLayout{.kind = CardLayout::Kind::Rode};
+    std::vector<std::string> movs;
+    std::copy_if(names.begin(), names.end(), std::back_inserter(movs),
+                 [](const std::string& n) { return has_extension(n, "mov"); });
+    std::sort(movs.begin(), movs.end());  // byte order, a prefix first
+    for (std::size_t i = 0; i < movs.size() && i < 2; ++i)
+        if (is_atomos_mov(root / movs[i])) return CardLayout{.kind = CardLayout::Kind::Atomos};
+    if (any([](const std::string& n) { return is_video_or_audio(n); }))
+        return CardLayout{.kind = CardLayout::Kind::RootMedia};
+    return std::nullopt;
+}
+
+// QuickTime atoms, read with positioned reads on one open file.
+class AtomReader {
+public:
+    explicit AtomReader(const fs::path& file) : fd_(open(file.c_str(), O_RDONLY | O_CLOEXEC)) {
+        struct stat info {};
+        if (fd_ >= 0 && fstat(fd_, &info) == 0) length_ = static_cast<std::uint64_t>(info.st_size);
+    }
+    ~AtomReader() {
+        if (fd_ >= 0) close(fd_);
+    }
+    AtomReader(const AtomReader&) = delete;
+    AtomReader& operator=(const AtomReader&) = delete;
+
+    bool ok() const { return fd_ >= 0; }
+    std::uint64_t length() const { return length_; }
+
+    struct Atom {
+        std::array<char, 4> type{};
+        std::uint64_t payload = 0;  // offset of the payload
+        std::uint64_t end = 0;
+    };
+
+    // The atom at `p` within a region ending at `end`; none when it is malformed or cannot be read.
+    std::optional<Atom> atom_at(std::uint64_t p, std::uint64_t end) {
+        unsigned char header[16];
+        if (end < p || end - p < 8 || !read_exact(p, header, 8)) return std::nullopt;
+        std::uint64_t size = big_endian(header, 4);
+        std::uint64_t header_size = 8;
+        if (size == 1) {
+            if (end - p < 16 || !read_exact(p + 8, header + 8, 8)) return std::nullopt;
+            size = big_endian(header + 8, 8);
+            header_size = 16;
+        } else if (size == 0) {
+            size = end - p;
+        }
+        if (size < header_size || size > end - p) return std::nullopt;
+        Atom atom;
+        std::memcpy(atom.type.data(), header + 4, 4);
+        atom.payload = p + header_size;
+        atom.end = p + size;
+        return atom;
+    }
+
+    bool read_exact(std::uint64_t offset, void* buffer, std::size_t size) {
+        auto* bytes = static_cast<unsigned char*>(buffer);
+        while (size > 0) {
+            const ssize_t n = pread(fd_, bytes, size, static_cast<off_t>(offset));
+            if (n <= 0) return false;
+            bytes += n;
+            offset += static_cast<std::uint64_t>(n);
+            size -= static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+
+private:
+    static std::uint64_t big_endian(const unsigned char* bytes, int count) {
+        std::uint64_t value = 0;
+        for (int i = 0; i < count; ++i) value = (value << 8) | bytes[i];
+        return value;
+    }
+
+    int fd_;
+    std::uint64_t length_ = 0;
+};
+
+bool is_type(const AtomReader::Atom& atom, const char (&type)[5]) { return std::memcmp(atom.type.data(), type, 4) == 0; }
+
+}  // namespace
+
+std::optional<CardLayout> probe_card_layout(const fs::path& root) {
+    if (auto layout = sony(root)) return layout;
+    if (auto layout = gopro(root)) return layout;
+    if (auto layout = reel_dcim(root)) return layout;
+    if (is_dir(root / "DCIM")) return CardLayout{.kind = CardLayout::Kind::Dcim};
+    if (is_dir(root / "F6_SETTINGS")) return CardLayout{.kind = CardLayout::Kind::F6Recorder};
+    return root_files(root);
+}
+
+bool is_skipped_card_entry(std::string_view name) {
+    if (name.empty()) return false;
+    if (name.starts_with('.')) return true;
+    for (std::string_view skipped : {"trash", "false take", "$recycle.bin", "System Volume Information"})
+        if (ascii_iequals(name, skipped)) return true;
+    return false;
+}
+
+bool is_dcf_folder_name(std::string_view name) {
+    if (name.size() != 8) return false;
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (std::size_t i = 0; i < 3; ++i)
+        if (!digit(name[i])) return false;
+    for (std::size_t i = 3; i < 8; ++i)
+        if (!digit(name[i]) && !(name[i] >= 'A' && name[i] <= 'Z') && name[i] != '_') return false;
+    return true;
+}
+
+bool is_atomos_mov(const fs::path& file) {
+    constexpr std::uint64_t largest_payload = 0x40000;
+    AtomReader reader(file);
+    if (!reader.ok() || reader.length() < 8) return false;
+
+    std::optional<AtomReader::Atom> moov;
+    for (std::uint64_t p = 0; reader.length() - p >= 8;) {
+        const auto atom = reader.atom_at(p, reader.length());
+        if (!atom) return false;
+        if (is_type(*atom, "moov")) {
+            moov = atom;
+            break;
+        }
+        p = atom->end;
+    }
+    if (!moov) return false;
+
+    for (const char* wanted : {"udta", "meta"}) {
+        for (std::uint64_t p = moov->payload; p < moov->end;) {
+            const auto child = reader.atom_at(p, moov->end);
+            if (!child) break;
+            if (std::memcmp(child->type.data(), wanted, 4) == 0) {
+                const std::uint64_t size = child->end - child->payload;
+                if (size <= largest_payload) {
+                    std::string payload(size, '\0');
+                    if (!reader.read_exact(child->payload, payload.data(), payload.size())) return false;
+                    if (payload.find("Atomos") != std::string::npos) return true;
+                }
+                break;
+            }
+            p = child->end;
+        }
+    }
+    return false;
+}
+
+}  // namespace reelwarden::camera

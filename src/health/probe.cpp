@@ -1,0 +1,167 @@
+#include "health/probe.h"
+
+#include <algorithm>
+#include <array>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include "platform/volumes.h"
+
+namespace reelwarden::health {
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = ConnectionKind::Kind;
+
+// "nas:/media" (NFS), "//nas/media" (SMB), "user@nas:/media" (SSHFS).
+std::string server_of(std::string_view source) {
+    if (source.starts_with("//") || source.starts_with("\\\\")) {
+        source.remove_prefix(2);
+        return std::string(source.substr(0, source.find_first_of("/\\")));
+    }
+    if (const auto at = source.find('@'); at != std::string_view::npos) source.remove_prefix(at + 1);
+    if (source.starts_with('[')) return std::string(source.substr(1, source.find(']') - 1));  // [IPv6]:/path
+    return std::string(source.substr(0, source.find(':')));
+}
+
+std::optional<std::string> network_protocol(std::string_view type) {
+    if (type == "nfs" || type == "nfs4") return "NFS";
+    if (type == "cifs" || type == "smb3" || type == "smbfs") return "SMB";
+    if (type == "fuse.sshfs") return "SSHFS";
+    if (type == "davfs" || type == "fuse.davfs2") return "WebDAV";
+    return std::nullopt;
+}
+
+bool has_component(const fs::path& path, std::string_view prefix) {
+    return std::any_of(path.begin(), path.end(),
+                       [&](const fs::path& part) { return part.string().starts_with(prefix); });
+}
+
+// The bus as the device tree's folders name it (/sys/devices/pci0000:00/.../usb2/2-1/.../block/sdb).
+ConnectionKind bus_of(const fs::path& device) {
+    if (has_component(device, "usb")) return {.kind = Kind::Usb};
+    if (has_component(device, "mmc")) return {.kind = Kind::CardSlot};
+    if (has_component(device, "nvme")) return {.kind = Kind::Nvme};
+    if (has_component(device, "ata")) return {.kind = Kind::Sata};
+    const std::string name = device.filename().string();
+    if (name.starts_with("loop") || name.starts_with("vd") || has_component(device, "virtio"))
+        return {.kind = Kind::Other, .text = "Virtual disk"};
+    if (name.starts_with("md")) return {.kind = Kind::Other, .text = "RAID"};
+    if (name.starts_with("dm-")) return {.kind = Kind::Other, .text = "Device mapper"};
+    return {.kind = Kind::Undetermined};
+}
+
+bool write_all(int fd, const char* bytes, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = write(fd, bytes, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool read_to_end(int fd) {
+    char buffer[4096];
+    while (true) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+    }
+}
+
+// One write-flush-read-delete cycle; false when any step but the delete fails.
+bool latency_cycle(const fs::path& file) {
+    static const std::array<char, 4096> block = [] {
+        std::array<char, 4096> bytes{};
+        bytes.fill('Z');
+        return bytes;
+    }();
+    const int out = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out < 0) return false;
+    bool ok = write_all(out, block.data(), block.size()) && fsync(out) == 0;
+    ok = close(out) == 0 && ok;
+    if (ok) {
+        const int in = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        ok = in >= 0 && read_to_end(in);
+        if (in >= 0) close(in);
+    }
+    unlink(file.c_str());
+    return ok;
+}
+
+}  // namespace
+
+std::optional<fs::path> nearest_existing_folder(const fs::path& path) {
+    fs::path folder = path;
+    while (!folder.empty()) {
+        std::error_code error;
+        if (fs::is_directory(folder, error)) return folder;
+        if (!folder.has_relative_path()) return std::nullopt;
+        folder = folder.parent_path();
+    }
+    return std::nullopt;
+}
+
+fs::path unique_temp_name(const fs::path& dir, std::string_view kind) {
+    const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
+    const auto nanos = since_epoch.count() < 0
+                           ? 0
+                           : std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch).count() % 1'000'000'000;
+    return dir / fmt::format(".reelwarden-{}-{}-{:08x}.tmp", kind, getpid(), nanos);
+}
+
+std::optional<std::chrono::nanoseconds> measure_latency(const fs::path& folder) {
+    std::vector<std::chrono::nanoseconds> samples;
+    for (int cycle = 0; cycle < 5; ++cycle) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!latency_cycle(unique_temp_name(folder, "probe"))) return std::nullopt;
+        samples.push_back(std::max(std::chrono::nanoseconds(0), std::chrono::steady_clock::now() - start));
+    }
+    std::stable_sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+}
+
+ConnectionKind connection_of(const platform::DriveFacts& facts) {
+    if (const auto protocol = network_protocol(facts.mounted_type))
+        return {.kind = Kind::Network, .protocol = *protocol, .server = server_of(facts.source)};
+    if (facts.sysfs_device) return bus_of(*facts.sysfs_device);
+    if (facts.mounted_type == "tmpfs" || facts.mounted_type == "ramfs") return {.kind = Kind::Other, .text = "RAM disk"};
+    return {.kind = Kind::Undetermined};
+}
+
+std::string file_system_name(const platform::DriveFacts& facts) {
+    std::string type = facts.mounted_type;
+    // A FUSE mount names its helper; the device's own superblock names the file system.
+    if (type == "fuseblk" || type.starts_with("fuse.")) type = facts.identity.type.value_or(type == "fuseblk" ? type : type.substr(5));
+    if (type == "vfat" || type == "msdos") {
+        const std::string version = facts.identity.version.value_or("");
+        if (version == "FAT16") return "FAT16";
+        if (version == "FAT12") return "FAT";
+        return "FAT32";
+    }
+    if (type == "exfat") return "exFAT";
+    if (type == "ntfs" || type == "ntfs3") return "NTFS";
+    return type;
+}
+
+DriveProbe drive_probe_job(const fs::path& path) {
+    DriveProbe probe;
+    const auto folder = nearest_existing_folder(path);
+    if (!folder) return probe;
+    if (const auto facts = platform::drive_facts(*folder)) {
+        probe.connection = connection_of(*facts);
+        probe.file_system = file_system_name(*facts);
+        if (probe.connection.kind == Kind::Usb && facts->sysfs_device)
+            probe.usb_link = platform::usb_link_of_disk(*facts->sysfs_device);
+    }
+    if (const auto space = platform::volume_space(*folder)) probe.free = space->available;
+    if (probe.connection.kind == Kind::Network) probe.latency = measure_latency(*folder);
+    return probe;
+}
+
+}  // namespace reelwarden::health

@@ -1,0 +1,38 @@
+#include "platform/eject.h"
+
+#include "platform/run_program.h"
+
+namespace reelwarden::platform {
+namespace {
+
+std::string trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n\f\v");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t\r\n\f\v");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+std::string tool_message(const ProgramOutput& output) {
+    std::string message = trimmed(output.standard_error);
+    return message.empty() ? trimmed(output.standard_output) : message;
+}
+
+}  // namespace
+
+std::expected<void, EjectError> unmount_volume(const MountedVolume& volume) {
+    // udisks unmounts as the desktop does and can then cut the drive's power; without it (no daemon,
+    // not installed) the plain unmount still makes the volume safe to remove.
+    const auto unmounted = run_program({"udisksctl", "unmount", "--no-user-interaction", "-b", volume.device});
+    if (unmounted && unmounted->exit_code == 0) {
+        // A drive that cannot be powered off (a disk image, a second partition still mounted) is unmounted
+        // all the same, which is what keeps its data safe.
+        (void)run_program({"udisksctl", "power-off", "--no-user-interaction", "-b", volume.device});
+        return {};
+    }
+    const auto result = run_program({"umount", volume.root.string()});
+    if (!result) return std::unexpected(EjectError{EjectError::Kind::not_started, result.error()});
+    if (result->exit_code != 0) return std::unexpected(EjectError{EjectError::Kind::refused, tool_message(*result)});
+    return {};
+}
+
+}  // namespace reelwarden::platform

@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace reelwarden::platform {
+
+// One USB link, from a device to the hub port it is plugged into.
+struct UsbHop {
+    std::string name{};                // the device's product name, else "USB device"
+    std::uint64_t speed_bps = 0;      // bits per second the link runs at now
+    bool superspeed_capable = false;  // the device could run at SuperSpeed or faster
+    bool operator==(const UsbHop&) const = default;
+};
+
+// The USB links above a disk, the disk's own device first, up to but not including the root hub.
+// `sysfs_device` is the disk's folder in the device tree (/sys/devices/...). Empty when the disk hangs on no
+// USB device; a level that cannot be read adds no entry and the walk goes on upward.
+std::vector<UsbHop> usb_link_of_disk(const std::filesystem::path& sysfs_device);
+
+// A folder of the device tree that is a USB device and not a root hub ("2-1.4", not "usb2" or "2-1.4:1.0").
+bool is_usb_device_folder(const std::filesystem::path& folder);
+
+}  // namespace reelwarden::platform

@@ -1,0 +1,77 @@
+#include "platform/usb_link.h"
+
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+
+using reelwarden::platform::UsbHop;
+using reelwarden::platform::usb_link_of_disk;
+using reelwarden::testing::TempDir;
+using reelwarden::testing::write_file;
+
+namespace {
+
+// A USB device folder as the kernel's device tree shows it.
+void usb_device(const std::filesystem::path& folder, const char* speed, const char* version, const char* product) {
+    write_file(folder / "devnum", "3\n");
+    write_file(folder / "speed", std::string(speed) + "\n");
+    write_file(folder / "version", std::string(version) + "\n");
+    if (product) write_file(folder / "product", std::string(product) + "\n");
+}
+
+std::filesystem::path disk_below(const std::filesystem::path& device) {
+    const auto disk = device / "2-1.4:1.0/host3/target3:0:0/3:0:0:0/block/sdb";
+    std::filesystem::create_directories(disk);
+    return disk;
+}
+
+}  // namespace
+
+TEST(UsbLink, WalksFromTheDiskToTheRootHub) {
+    TempDir sys;
+    const auto root_hub = sys / "devices/pci0000:00/0000:00:14.0/usb2";
+    usb_device(root_hub, "5000", " 3.00", "xHCI Host Controller");
+    usb_device(root_hub / "2-1", "480", " 2.10", "USB2.0 Hub");
+    usb_device(root_hub / "2-1/2-1.4", "480", " 3.20", "Extreme SSD");
+    const std::vector<UsbHop> expected = {
+        {"Extreme SSD", 480'000'000, true},   // a USB 3 drive held back to USB 2 speed
+        {"USB2.0 Hub", 480'000'000, false},
+    };
+    EXPECT_EQ(usb_link_of_disk(disk_below(root_hub / "2-1/2-1.4")), expected);
+}
+
+TEST(UsbLink, SpeedsAndMissingNames) {
+    struct Case { const char* speed; const char* version; std::uint64_t bps; bool superspeed; };
+    const Case cases[] = {
+        {"1.5", "1.10", 1'500'000, false},        {"12", "2.00", 12'000'000, false},
+        {"5000", "3.10", 5'000'000'000, true},    {"10000", "3.20", 10'000'000'000, true},
+        {"20000", "3.20", 20'000'000'000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.speed);
+        TempDir sys;
+        const auto device = sys / "devices/pci0000:00/usb1/1-2";
+        usb_device(sys / "devices/pci0000:00/usb1", "480", "2.00", nullptr);
+        usb_device(device, c.speed, c.version, nullptr);
+        const std::vector<UsbHop> expected = {{"USB device", c.bps, c.superspeed}};
+        EXPECT_EQ(usb_link_of_disk(disk_below(device)), expected);
+    }
+}
+
+TEST(UsbLink, ALevelWithoutASpeedIsPassedOver) {
+    TempDir sys;
+    const auto root_hub = sys / "devices/pci0000:00/usb3";
+    usb_device(root_hub, "480", "2.00", nullptr);
+    usb_device(root_hub / "3-1", "480", "2.00", "Hub");
+    usb_device(root_hub / "3-1/3-1.2", "unknown", "2.00", "Card reader");
+    const std::vector<UsbHop> expected = {{"Hub", 480'000'000, false}};
+    EXPECT_EQ(usb_link_of_disk(disk_below(root_hub / "3-1/3-1.2")), expected);
+}
+
+TEST(UsbLink, ADiskOutsideUsbHasNoLinks) {
+    TempDir sys;
+    const auto disk = sys / "devices/pci0000:00/0000:00:17.0/ata1/host0/target0:0:0/0:0:0:0/block/sda";
+    std::filesystem::create_directories(disk);
+    EXPECT_TRUE(usb_link_of_disk(disk).empty());
+    EXPECT_TRUE(usb_link_of_disk(sys / "no/such/folder").empty());
+}
