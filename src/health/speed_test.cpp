@@ -4,15 +4,14 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <cstring>
+#include <cstdlib>
 #include <fcntl.h>
 #include <limits>
 #include <unistd.h>
 #include <vector>
 
-#include <fmt/format.h>
-
 #include "health/probe.h"
+#include "platform/file_ops.h"
 
 namespace reelwarden::health {
 namespace {
@@ -20,8 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 constexpr std::size_t block_size = 4 * 1024 * 1024;
 constexpr std::size_t alignment = 4096;
-
-std::string os_error(int error) { return fmt::format("{} (os error {})", std::strerror(error), error); }
 
 // The same pseudo-random block in every test (xorshift64, little-endian words).
 const std::vector<unsigned char>& test_block() {
@@ -126,7 +123,7 @@ SpeedTestResult speed_test_job(const fs::path& path, std::uint64_t size, std::sh
     };
 
     const auto write_start = std::chrono::steady_clock::now();
-    if (const int error = file.create()) return failed(os_error(error));
+    if (const int error = file.create()) return failed(platform::os_error_text(error));
     for (std::uint64_t written = 0; written < total;) {
         if (stopped()) return {.kind = SpeedTestResult::Kind::Stopped};
         std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(total - written, block_size));
@@ -134,8 +131,8 @@ SpeedTestResult speed_test_job(const fs::path& path, std::uint64_t size, std::sh
         while (chunk > 0) {
             const ssize_t n = write(file.fd(), bytes, chunk);
             if (n < 0 && errno == EINTR) continue;
-            if (n < 0) return failed(os_error(errno));
-            if (n == 0) return failed(os_error(EIO));
+            if (n < 0) return failed(platform::os_error_text(errno));
+            if (n == 0) return failed(platform::os_error_text(EIO));
             bytes += n;
             chunk -= static_cast<std::size_t>(n);
             written += static_cast<std::uint64_t>(n);
@@ -143,21 +140,21 @@ SpeedTestResult speed_test_job(const fs::path& path, std::uint64_t size, std::sh
         report(static_cast<float>(written) / static_cast<float>(total) * 0.5f);
     }
     // Without the flush the write time would measure only the page cache.
-    if (fsync(file.fd()) != 0) return failed(os_error(errno));
-    if (const int error = file.close_fd()) return failed(os_error(error));
+    if (fsync(file.fd()) != 0) return failed(platform::os_error_text(errno));
+    if (const int error = file.close_fd()) return failed(platform::os_error_text(error));
     const double write_seconds = seconds_since(write_start);
 
     const auto read_start = std::chrono::steady_clock::now();
-    if (const int error = file.open_for_device_read()) return failed(os_error(error));
+    if (const int error = file.open_for_device_read()) return failed(platform::os_error_text(error));
     std::unique_ptr<unsigned char, AlignedFree> buffer(static_cast<unsigned char*>(std::aligned_alloc(alignment, block_size)));
-    if (!buffer) return failed(os_error(ENOMEM));
+    if (!buffer) return failed(platform::os_error_text(ENOMEM));
     std::uint64_t read_count = 0;
     while (true) {
         if (stopped()) return {.kind = SpeedTestResult::Kind::Stopped};
         const ssize_t n = read(file.fd(), buffer.get(), block_size);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno == EPIPE) break;
-        if (n < 0) return failed(os_error(errno));
+        if (n < 0) return failed(platform::os_error_text(errno));
         if (n == 0) break;
         read_count += static_cast<std::uint64_t>(n);
         report(0.5f + static_cast<float>(read_count) / static_cast<float>(total) * 0.5f);

@@ -1,21 +1,18 @@
 #include "platform/run_program.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fmt/format.h>
+#include "platform/file_ops.h"
 
 extern char** environ;
 
 namespace reelwarden::platform {
 namespace {
-
-std::string errno_text(int error) { return fmt::format("{} (os error {})", std::strerror(error), error); }
 
 class Fd {
 public:
@@ -60,11 +57,11 @@ void drain(int out_fd, int err_fd, std::string& out, std::string& err) {
 }  // namespace
 
 std::expected<ProgramOutput, std::string> run_program(const std::vector<std::string>& arguments) {
-    if (arguments.empty()) return std::unexpected(errno_text(EINVAL));
+    if (arguments.empty()) return std::unexpected(os_error_text(EINVAL));
     int out_pipe[2], err_pipe[2];
-    if (pipe2(out_pipe, O_CLOEXEC) != 0) return std::unexpected(errno_text(errno));
+    if (pipe2(out_pipe, O_CLOEXEC) != 0) return std::unexpected(os_error_text(errno));
     Fd out_read(out_pipe[0]), out_write(out_pipe[1]);
-    if (pipe2(err_pipe, O_CLOEXEC) != 0) return std::unexpected(errno_text(errno));
+    if (pipe2(err_pipe, O_CLOEXEC) != 0) return std::unexpected(os_error_text(errno));
     Fd err_read(err_pipe[0]), err_write(err_pipe[1]);
 
     posix_spawn_file_actions_t actions;
@@ -80,7 +77,7 @@ std::expected<ProgramOutput, std::string> run_program(const std::vector<std::str
     pid_t pid = 0;
     const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return std::unexpected(errno_text(spawned));
+    if (spawned != 0) return std::unexpected(os_error_text(spawned));
     out_write.reset();
     err_write.reset();
 
@@ -88,7 +85,7 @@ std::expected<ProgramOutput, std::string> run_program(const std::vector<std::str
     drain(out_read.get(), err_read.get(), output.standard_output, output.standard_error);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return std::unexpected(errno_text(errno));
+        if (errno != EINTR) return std::unexpected(os_error_text(errno));
     }
     output.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return output;
