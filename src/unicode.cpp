@@ -68,4 +68,10 @@ std::string to_lower(std::string_view utf8) {
     return encode(code_points);
 }
 
+std::string to_upper(std::string_view utf8) {
+    std::u32string code_points = decode(utf8);
+    for (char32_t& c : code_points) c = static_cast<char32_t>(towupper_l(static_cast<wint_t>(c), utf8_locale()));
+    return encode(code_points);
+}
+
 }  // namespace reelwarden::unicode

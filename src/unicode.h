@@ -14,5 +14,6 @@ bool is_space(char32_t c);
 
 // Lower case of every code point, for comparing names without regard to case.
 std::string to_lower(std::string_view utf8);
+std::string to_upper(std::string_view utf8);
 
 }  // namespace reelwarden::unicode
