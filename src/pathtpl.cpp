@@ -191,8 +191,18 @@ std::string sanitize_name_component(std::string_view text) {
     return unicode::encode(name);
 }
 
+std::string name_with_extension(std::string_view stem, std::string_view ext, ExtensionCase extension_case) {
+    if (ext.empty()) return std::string(stem);
+    switch (extension_case) {
+        case ExtensionCase::Keep: return fmt::format("{}.{}", stem, ext);
+        case ExtensionCase::Lower: return fmt::format("{}.{}", stem, unicode::to_lower(ext));
+        case ExtensionCase::Upper: return fmt::format("{}.{}", stem, unicode::to_upper(ext));
+    }
+    return std::string(stem);
+}
+
 std::string counter_text(std::uint32_t value, std::uint32_t digits) {
-    return fmt::format("{:0{}}", value, std::min(digits, max_counter_digits));
+    return fmt::format("{:0{}}", value, std::min(digits, MediaTemplate::max_counter_digits));
 }
 
 std::span<const PaletteToken> token_palette() { return palette; }

@@ -10,6 +10,8 @@
 #include <string_view>
 
 #include "local_date_time.h"
+#include "settings/preferences.h"
+#include "settings/templates.h"
 
 namespace reelwarden::pathtpl {
 
@@ -64,9 +66,11 @@ std::expected<std::string, PathTemplateError> expand_token(std::string_view name
 // May return "", "." or "..", which callers refuse.
 std::string sanitize_name_component(std::string_view text);
 
+// The stem, '.', and the extension in the chosen case; the stem alone when the extension is empty.
+std::string name_with_extension(std::string_view stem, std::string_view ext, ExtensionCase extension_case);
+
 // A counter padded with zeros to `digits` (at most 9, whatever a settings file says); wider values stay whole.
 std::string counter_text(std::uint32_t value, std::uint32_t digits);
-inline constexpr std::uint32_t max_counter_digits = 9;
 
 // The tokens the template editor offers for insertion, with their labels.
 struct PaletteToken {

@@ -168,6 +168,14 @@ TEST(SanitizeNameComponent, LinuxAndWindowsRules) {
     }
 }
 
+TEST(NameWithExtension, AppliesTheExtensionCase) {
+    EXPECT_EQ(name_with_extension("A001", "MOV", ExtensionCase::Lower), "A001.mov");
+    EXPECT_EQ(name_with_extension("A001", "", ExtensionCase::Lower), "A001");
+    EXPECT_EQ(name_with_extension("img_1", "cr2", ExtensionCase::Upper), "img_1.CR2");
+    EXPECT_EQ(name_with_extension("Img", "Jpg", ExtensionCase::Keep), "Img.Jpg");
+    EXPECT_EQ(name_with_extension("x", "\xC3\x89T", ExtensionCase::Lower), "x.\xC3\xA9t");
+}
+
 TEST(CounterText, PadsAndClampsTheWidth) {
     EXPECT_EQ(counter_text(5, 3), "005");
     EXPECT_EQ(counter_text(1234, 3), "1234");

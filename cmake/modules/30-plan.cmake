@@ -3,8 +3,10 @@ target_sources(reelwarden_core PRIVATE
     src/file_time.cpp
     src/local_date_time.cpp
     src/pathtpl.cpp
+    src/glob.cpp
     src/ingest/plan.cpp)
 
 reelwarden_test(local_date_time reelwarden_core)
 reelwarden_test(pathtpl reelwarden_core)
+reelwarden_test(glob reelwarden_core)
 reelwarden_test(ingest/plan reelwarden_core)
