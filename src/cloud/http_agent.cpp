@@ -1,0 +1,140 @@
+#include "cloud/http_agent.h"
+
+#include <curl/curl.h>
+#include <fmt/format.h>
+
+#include "version.h"
+
+namespace reelwarden::cloud {
+namespace {
+
+struct Exchange {
+    HttpAnswer answer;
+    bool headers_done = false;
+    bool body_too_large = false;
+};
+
+std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {
+    auto& exchange = *static_cast<Exchange*>(user);
+    std::string_view line(data, size * count);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    if (line.starts_with("HTTP/")) {
+        // A new status line (also after an interim 1xx answer) starts a new header block.
+        exchange.answer.headers.clear();
+        exchange.headers_done = false;
+    } else if (line.empty()) {
+        exchange.headers_done = true;
+    } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
+        std::string_view value = line.substr(colon + 1);
+        while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+        exchange.answer.headers.emplace_back(std::string(line.substr(0, colon)), std::string(value));
+    }
+    return size * count;
+}
+
+std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
+    auto& exchange = *static_cast<Exchange*>(user);
+    const std::size_t length = size * count;
+    if (exchange.answer.body.size() + length > HttpAgent::body_limit) {
+        exchange.body_too_large = true;
+        return 0;  // ends the transfer; the answer itself still counts
+    }
+    exchange.answer.body.append(data, length);
+    return length;
+}
+
+bool is_building_fault(CURLcode code) {
+    return code == CURLE_URL_MALFORMAT || code == CURLE_UNSUPPORTED_PROTOCOL || code == CURLE_BAD_FUNCTION_ARGUMENT ||
+           code == CURLE_NOT_BUILT_IN;
+}
+
+std::once_flag global_init;
+
+}  // namespace
+
+HttpAgent::HttpAgent() {
+    std::call_once(global_init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+HttpAgent::~HttpAgent() {
+    for (void* handle : idle_) curl_easy_cleanup(static_cast<CURL*>(handle));
+}
+
+void* HttpAgent::take_handle() {
+    {
+        std::lock_guard lock(idle_lock_);
+        if (!idle_.empty()) {
+            void* handle = idle_.back();
+            idle_.pop_back();
+            return handle;
+        }
+    }
+    return curl_easy_init();
+}
+
+void HttpAgent::give_back(void* handle) {
+    std::lock_guard lock(idle_lock_);
+    idle_.push_back(handle);
+}
+
+std::expected<HttpAnswer, HttpFault> HttpAgent::send(const HttpRequest& request) {
+    CURL* curl = static_cast<CURL*>(take_handle());
+    if (!curl) return std::unexpected(HttpFault{HttpFaultKind::not_built, "cannot create an HTTP handle"});
+    curl_easy_reset(curl);  // keeps the handle's open connections
+
+    Exchange exchange;
+    char error_text[CURL_ERROR_SIZE] = {};
+    curl_slist* headers = nullptr;
+    for (const auto& [name, value] : request.headers)
+        headers = curl_slist_append(headers, fmt::format("{}: {}", name, value).c_str());
+    // Nothing besides the signed headers: no Expect (100-continue) and no form content type.
+    headers = curl_slist_append(headers, "Expect:");
+    headers = curl_slist_append(headers, "Content-Type:");
+
+    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, request_limit_seconds);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_PATH_AS_IS, 1L);  // the signed path is the path sent
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    const std::string user_agent = fmt::format("Reelwarden/{}", reelwarden::version);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, user_agent.c_str());
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_text);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, on_header);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &exchange);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &exchange);
+    if (request.method == "HEAD") {
+        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    } else if (request.method == "GET" && request.body.empty()) {
+        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    } else {
+        // The body goes out from memory with an explicit Content-Length, also when it is empty.
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.empty() ? "" : request.body.data());
+        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    }
+
+    const CURLcode code = curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_slist_free_all(headers);
+    give_back(curl);
+
+    const bool answered = status >= 100 && exchange.headers_done;
+    if (code != CURLE_OK && !answered) {
+        const std::string description = error_text[0] ? std::string(error_text) : curl_easy_strerror(code);
+        const auto kind = is_building_fault(code) ? HttpFaultKind::not_built : HttpFaultKind::no_answer;
+        return std::unexpected(HttpFault{kind, description});
+    }
+    exchange.answer.status = static_cast<std::uint16_t>(status);
+    exchange.answer.body_complete = code == CURLE_OK && !exchange.body_too_large && request.method != "HEAD";
+    if (!exchange.answer.body_complete) exchange.answer.body.clear();
+    return std::move(exchange.answer);
+}
+
+}  // namespace reelwarden::cloud

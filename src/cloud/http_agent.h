@@ -1,0 +1,55 @@
+#pragma once
+// One HTTP(S) agent of an S3 client: libcurl handles reused across requests, safe for several threads.
+#include <cstdint>
+#include <expected>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace reelwarden::cloud {
+
+struct HttpRequest {
+    std::string method;                                   // in capitals; "HEAD" reads no body
+    std::string url;
+    std::vector<std::pair<std::string, std::string>> headers;  // sent as given, in this order
+    std::string_view body;                                // sent unchanged, with its Content-Length
+};
+
+struct HttpAnswer {
+    std::uint16_t status = 0;
+    std::vector<std::pair<std::string, std::string>> headers;  // in arrival order, names as sent
+    std::string body;
+    bool body_complete = false;  // false: no body read, too large, or the connection broke while reading
+};
+
+enum class HttpFaultKind { not_built, no_answer };
+
+struct HttpFault {
+    HttpFaultKind kind = HttpFaultKind::no_answer;
+    std::string description;  // libcurl's words; never holds a header value
+};
+
+class HttpAgent {
+public:
+    static constexpr std::size_t body_limit = 10 * 1024 * 1024;
+    static constexpr long request_limit_seconds = 600;
+
+    HttpAgent();
+    ~HttpAgent();
+    HttpAgent(const HttpAgent&) = delete;
+    HttpAgent& operator=(const HttpAgent&) = delete;
+
+    // One request; blocks until the answer is read or the request failed. Error statuses are answers.
+    std::expected<HttpAnswer, HttpFault> send(const HttpRequest& request);
+
+private:
+    void* take_handle();
+    void give_back(void* handle);
+
+    std::mutex idle_lock_;
+    std::vector<void*> idle_;  // CURL easy handles, each keeping its own open connections
+};
+
+}  // namespace reelwarden::cloud

@@ -1,0 +1,185 @@
+#include "cloud/s3.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fmt/format.h>
+
+#include "cloud/s3_xml.h"
+#include "logging.h"
+#include "text.h"
+
+namespace reelwarden::cloud {
+namespace {
+
+constexpr std::string_view empty_payload_hash = "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
+
+std::string url_query(const std::vector<QueryPair>& query) {
+    std::string out;
+    for (const auto& [name, value] : query) {
+        out += out.empty() ? '?' : '&';
+        out += sigv4_uri_encode(name, false);
+        if (!value.empty()) out += '=' + sigv4_uri_encode(value, false);
+    }
+    return out;
+}
+
+bool is_sendable_header(const HeaderPair& header) {
+    const auto bad = [](char c) { return c == '\r' || c == '\n' || c == '\0'; };
+    return !header.first.empty() && std::none_of(header.first.begin(), header.first.end(), bad) &&
+           header.first.find(':') == std::string::npos &&
+           std::none_of(header.second.begin(), header.second.end(), bad);
+}
+
+std::string lower_ascii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+bool is_plain_header_value(std::string_view value) {
+    return std::all_of(value.begin(), value.end(), [](char c) { return c == '\t' || (c >= 0x20 && c <= 0x7E); });
+}
+
+std::map<std::string, std::string> header_map(const std::vector<std::pair<std::string, std::string>>& headers) {
+    std::map<std::string, std::string> map;
+    for (const auto& [name, value] : headers) map[lower_ascii(name)] = is_plain_header_value(value) ? value : "";
+    return map;
+}
+
+// The query as the debug record shows it: values only of upload and part pairs, nothing encoded.
+std::string logged_query(const std::vector<QueryPair>& query) {
+    std::string out;
+    for (const auto& [name, value] : query) {
+        out += out.empty() ? '?' : '&';
+        out += name;
+        if (name.find("upload") != std::string::npos || name.find("part") != std::string::npos) out += '=' + value;
+    }
+    return out;
+}
+
+std::string first_characters(std::string_view utf8, std::size_t count) {
+    std::size_t end = 0;
+    for (std::size_t seen = 0; end < utf8.size() && seen < count; ++seen) {
+        ++end;
+        while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) ++end;
+    }
+    return std::string(utf8.substr(0, end));
+}
+
+void log_exchange(std::string_view method, std::string_view path, const std::vector<QueryPair>& query,
+                  std::size_t sent, std::uint16_t status, const std::map<std::string, std::string>& headers,
+                  std::string_view body) {
+    const auto log = logging::get("reelwarden::cloud::s3");
+    if (!log->should_log(spdlog::level::debug)) return;
+    const std::string body_part = body.empty() ? "" : ": " + first_characters(body, 300);
+    log->debug("S3 {} {}{} ({} bytes) → {}{}", method, path, logged_query(query), sent, status, body_part);
+    std::string listed;
+    for (const auto& [name, value] : headers) {
+        if (name != "etag" && name != "content-length" && !name.starts_with("x-amz-meta-") &&
+            !name.starts_with("x-amz-version") && !name.starts_with("x-bz-"))
+            continue;
+        if (!listed.empty()) listed += " · ";
+        listed += fmt::format("{}: {}", name, value);
+    }
+    if (!listed.empty()) log->debug("S3   {}", listed);
+}
+
+std::uint64_t content_length(const std::map<std::string, std::string>& headers) {
+    const auto found = headers.find("content-length");
+    if (found == headers.end()) return 0;
+    std::string_view text = found->second;
+    if (text.starts_with('+')) text.remove_prefix(1);
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return 0;
+    return value;
+}
+
+}  // namespace
+
+S3Response s3_request(const S3Client& client, std::string_view method, std::string_view key,
+                      const std::vector<QueryPair>& query, const std::optional<HeaderPair>& extra_header,
+                      std::string_view body) {
+    const std::string encoded_key = sigv4_uri_encode(key, true);
+    std::string host;
+    std::string path;
+    if (client.virtual_hosted) {
+        host = client.bucket + "." + client.host;
+        path = "/" + encoded_key;
+    } else {
+        host = client.host;
+        path = "/" + sigv4_uri_encode(client.bucket, false);
+        if (!encoded_key.empty()) path += "/" + encoded_key;
+    }
+    const std::string payload_hash = body.empty() ? std::string(empty_payload_hash) : hex_lower(sha256(body));
+    const std::string request_time = sigv4_request_time(std::chrono::system_clock::now());
+
+    if (extra_header && !is_sendable_header(*extra_header))
+        return std::unexpected(S3Error{.code = {}, .message = "a header name or value holds a line break", .status = {}});
+
+    SigningRequest signing{.method = std::string(method),
+                           .path = path,
+                           .query = query,
+                           .headers = {{"host", host}, {"x-amz-content-sha256", payload_hash},
+                                       {"x-amz-date", request_time}},
+                           .payload_hash = payload_hash,
+                           .request_time = request_time,
+                           .region = client.region,
+                           .key_id = client.key_id,
+                           .secret = client.secret};
+    if (extra_header) signing.headers.push_back(*extra_header);
+    const Signature signature = sigv4_sign(signing);
+
+    HttpRequest request{.method = std::string(method),
+                        .url = fmt::format("{}://{}{}", client.scheme, host, path) + url_query(query),
+                        .headers = {{"x-amz-content-sha256", payload_hash},
+                                    {"x-amz-date", request_time},
+                                    {"authorization", signature.authorization}},
+                        .body = body};
+    if (extra_header) request.headers.push_back(*extra_header);
+
+    auto sent = client.agent->send(request);
+    if (!sent) {
+        if (sent.error().kind == HttpFaultKind::not_built)
+            return std::unexpected(S3Error{.code = {}, .message = sent.error().description, .status = {}});
+        return std::unexpected(S3Error{
+            .code = {}, .message = fmt::format("no answer from {} ({})", client.host, sent.error().description), .status = {}});
+    }
+    HttpAnswer& answer = *sent;
+    if (answer.body_complete && !text::is_valid_utf8(answer.body)) answer.body.clear();
+    auto headers = header_map(answer.headers);
+    log_exchange(method, path, query, body.size(), answer.status, headers, answer.body);
+
+    if (answer.status >= 200 && answer.status <= 299)
+        return S3Answer{.status = answer.status, .headers = std::move(headers), .body = std::move(answer.body)};
+    return std::unexpected(S3Error{.code = xml_tag_text(answer.body, "Code").value_or(""),
+                                   .message = xml_tag_text(answer.body, "Message").value_or(""),
+                                   .status = answer.status});
+}
+
+std::expected<std::optional<ObjectHead>, S3Error> s3_head_object(const S3Client& client, std::string_view key) {
+    auto answer = s3_request(client, "HEAD", key, {}, std::nullopt, {});
+    if (!answer) {
+        if (answer.error().status == 404) return std::nullopt;
+        return std::unexpected(std::move(answer.error()));
+    }
+    ObjectHead head{.size = content_length(answer->headers), .meta = {}};
+    constexpr std::string_view prefix = "x-amz-meta-";
+    for (const auto& [name, value] : answer->headers)
+        if (name.starts_with(prefix)) head.meta.emplace(name.substr(prefix.size()), value);
+    return head;
+}
+
+void s3_abort_multipart(const S3Client& client, std::string_view key, std::string_view upload_id) {
+    (void)s3_request(client, "DELETE", key, {{"uploadId", std::string(upload_id)}}, std::nullopt, {});
+}
+
+std::string http_error_text(const S3Error& error) {
+    if (!error.status) return error.message;
+    const std::string message_part = error.message.empty() ? "" : ": " + error.message;
+    if (!error.code.empty()) return fmt::format("{} (HTTP {}){}", error.code, *error.status, message_part);
+    return fmt::format("HTTP {}{}", *error.status, message_part);
+}
+
+}  // namespace reelwarden::cloud

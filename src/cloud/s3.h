@@ -1,0 +1,54 @@
+#pragma once
+// Signed S3 REST requests and the object operations outside the upload flows.
+#include <cstdint>
+#include <expected>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cloud/s3_client.h"
+#include "cloud/sigv4.h"
+
+namespace reelwarden::cloud {
+
+// An answer with a status from 200 to 299.
+struct S3Answer {
+    std::uint16_t status = 0;
+    std::map<std::string, std::string> headers;  // lower-case names
+    std::string body;                            // empty for HEAD and for an unreadable body
+    bool operator==(const S3Answer&) const = default;
+};
+
+struct S3Error {
+    std::string code;                    // the provider's error code, empty when none
+    std::string message;
+    std::optional<std::uint16_t> status;  // absent when no answer came
+    bool operator==(const S3Error&) const = default;
+};
+
+using S3Response = std::expected<S3Answer, S3Error>;
+
+// One request signed with AWS Signature Version 4; retries nothing. `key` has no leading "/"; the empty
+// key names the bucket. Blocks its thread; safe to call from several threads with one client.
+S3Response s3_request(const S3Client& client, std::string_view method, std::string_view key,
+                      const std::vector<QueryPair>& query, const std::optional<HeaderPair>& extra_header,
+                      std::string_view body);
+
+struct ObjectHead {
+    std::uint64_t size = 0;
+    std::map<std::string, std::string> meta;  // "x-amz-meta-" headers without the prefix
+    bool operator==(const ObjectHead&) const = default;
+};
+
+// None when no such object exists (404).
+std::expected<std::optional<ObjectHead>, S3Error> s3_head_object(const S3Client& client, std::string_view key);
+
+// Best effort: the outcome is dropped.
+void s3_abort_multipart(const S3Client& client, std::string_view key, std::string_view upload_id);
+
+// "Code (HTTP 403): message", "HTTP 404", or the message alone when no answer came.
+std::string http_error_text(const S3Error& error);
+
+}  // namespace reelwarden::cloud

@@ -1,0 +1,61 @@
+#include "cloud/s3_client.h"
+
+#include <array>
+
+#include "settings.h"
+
+namespace reelwarden::cloud {
+namespace {
+
+std::string_view trim(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// "s3." + region + "." + domain, with a region that is not empty and holds no dot.
+std::string regional_part(std::string_view host, std::string_view domain) {
+    const std::string suffix = "." + std::string(domain);
+    if (!host.starts_with("s3.") || !host.ends_with(suffix) || host.size() <= 3 + suffix.size()) return {};
+    const std::string_view region = host.substr(3, host.size() - 3 - suffix.size());
+    if (region.find('.') != std::string_view::npos) return {};
+    return std::string(region);
+}
+
+}  // namespace
+
+std::string strip_url_scheme(std::string_view address) {
+    std::string_view rest = address;
+    if (const auto marker = rest.find("://"); marker != std::string_view::npos) {
+        rest = rest.substr(marker + 3);
+        if (const auto next = rest.find("://"); next != std::string_view::npos) rest = rest.substr(0, next);
+    }
+    if (const auto slash = rest.find('/'); slash != std::string_view::npos) rest = rest.substr(0, slash);
+    std::string host(rest);
+    for (char& c : host)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return host;
+}
+
+std::string region_for_host(std::string_view host) {
+    if (host.ends_with(".r2.cloudflarestorage.com")) return "auto";
+    for (const std::string_view domain : std::array<std::string_view, 3>{"amazonaws.com", "backblazeb2.com", "wasabisys.com"})
+        if (std::string region = regional_part(host, domain); !region.empty()) return region;
+    return "us-east-1";
+}
+
+S3Client S3Client::create(const CloudAccount& account, std::string secret) {
+    const std::string_view address = trim(account.endpoint);
+    S3Client client;
+    client.scheme = address.starts_with("http://") ? "http" : "https";
+    client.host = strip_url_scheme(address);
+    client.bucket = std::string(trim(account.bucket));
+    client.region = region_for_host(client.host);
+    client.key_id = std::string(trim(account.key_id));
+    client.secret = std::move(secret);
+    client.virtual_hosted = account.provider == CloudProvider::AmazonS3;
+    return client;
+}
+
+}  // namespace reelwarden::cloud
