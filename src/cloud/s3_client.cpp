@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "settings.h"
+#include "settings/cloud_account.h"
 
 namespace reelwarden::cloud {
 namespace {

@@ -1,0 +1,66 @@
+#include "cloud/s3_client.h"
+
+#include <gtest/gtest.h>
+
+#include "settings/cloud_account.h"
+
+namespace reelwarden::cloud {
+namespace {
+
+TEST(S3Client, TakesSchemeHostAndAddressingFromTheAccount) {
+    struct Case {
+        std::string endpoint;
+        CloudProvider provider;
+        std::string scheme, host, region;
+        bool virtual_hosted;
+    };
+    const std::vector<Case> cases = {
+        {"  http://127.0.0.1:9000/  ", CloudProvider::S3Compatible, "http", "127.0.0.1:9000", "us-east-1", false},
+        {"HTTP://Minio.Local", CloudProvider::S3Compatible, "https", "minio.local", "us-east-1", false},
+        {"https://s3.eu-central-1.amazonaws.com", CloudProvider::AmazonS3, "https", "s3.eu-central-1.amazonaws.com",
+         "eu-central-1", true},
+        {"https://s3.eu-central-1.amazonaws.com", CloudProvider::S3Compatible, "https",
+         "s3.eu-central-1.amazonaws.com", "eu-central-1", false},
+        {"s3.US-West-004.BackblazeB2.com/path", CloudProvider::BackblazeB2, "https", "s3.us-west-004.backblazeb2.com",
+         "us-west-004", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.endpoint);
+        CloudAccount account{.id = "a1", .provider = c.provider, .label = "L", .endpoint = c.endpoint,
+                             .bucket = " MyBucket ", .path = "p", .key_id = " KEY\t", .connected = true};
+        const S3Client client = S3Client::create(account, " secret ");
+        EXPECT_EQ(client.scheme, c.scheme);
+        EXPECT_EQ(client.host, c.host);
+        EXPECT_EQ(client.region, c.region);
+        EXPECT_EQ(client.virtual_hosted, c.virtual_hosted);
+        EXPECT_EQ(client.bucket, "MyBucket");
+        EXPECT_EQ(client.key_id, "KEY");
+        EXPECT_EQ(client.secret, " secret ");
+        EXPECT_TRUE(client.agent);
+    }
+}
+
+TEST(S3Client, StripUrlSchemeKeepsPortsAndUserParts) {
+    struct Case { std::string_view address, host; };
+    for (const Case& c : {Case{"https://Host.Example:8443/x/y", "host.example:8443"}, Case{"host/x", "host"},
+                          Case{"a://b://c", "b"}, Case{"https://user@h", "user@h"}, Case{"", ""}}) {
+        EXPECT_EQ(strip_url_scheme(c.address), c.host);
+    }
+}
+
+TEST(S3Client, RegionFollowsTheProvidersEndpointNames) {
+    struct Case { std::string_view host, region; };
+    for (const Case& c : {Case{"acc.r2.cloudflarestorage.com", "auto"}, Case{"x.y.r2.cloudflarestorage.com", "auto"},
+                          Case{"s3.ap-south-1.amazonaws.com", "ap-south-1"},
+                          Case{"s3.eu-central-003.backblazeb2.com", "eu-central-003"},
+                          Case{"s3.eu-central-2.wasabisys.com", "eu-central-2"},
+                          Case{"s3.ap-south-1.amazonaws.com:443", "us-east-1"}, Case{"s3.amazonaws.com", "us-east-1"},
+                          Case{"s3..amazonaws.com", "us-east-1"}, Case{"s3.dualstack.eu-west-1.amazonaws.com", "us-east-1"},
+                          Case{"bucket.s3.eu-west-1.amazonaws.com", "us-east-1"}, Case{"127.0.0.1:9000", "us-east-1"}}) {
+        SCOPED_TRACE(c.host);
+        EXPECT_EQ(region_for_host(c.host), c.region);
+    }
+}
+
+}  // namespace
+}  // namespace reelwarden::cloud

@@ -1,0 +1,270 @@
+#include "cloud/s3.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+
+#include "cloud/s3_xml.h"
+#include "cloud/stub_http.h"
+#include "test_support.h"
+
+namespace reelwarden::cloud {
+namespace {
+
+using testing::StubHttpServer;
+using testing::StubReply;
+using testing::StubRequest;
+
+S3Client client_for(std::uint16_t port, bool virtual_hosted = false, std::string bucket = "bkt") {
+    S3Client client;
+    client.scheme = "http";
+    client.host = (virtual_hosted ? "localhost:" : "127.0.0.1:") + std::to_string(port);
+    client.bucket = std::move(bucket);
+    client.region = "us-east-1";
+    client.key_id = "AKIDTEST";
+    client.secret = "secret/with+chars";
+    client.virtual_hosted = virtual_hosted;
+    return client;
+}
+
+StubReply ok(std::string body = {}) { return StubReply{.status = 200, .headers = {}, .body = std::move(body)}; }
+
+std::string run_capture(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+TEST(S3Request, BuildsPathsAndUrlsAsSent) {
+    StubHttpServer server([](const StubRequest&) { return ok(); });
+    struct Case {
+        std::string key;
+        std::vector<QueryPair> query;
+        std::string bucket, target;
+    };
+    const std::vector<Case> cases = {
+        {"", {}, "bkt", "/bkt"},
+        {"a b/é~x.mov", {}, "bkt", "/bkt/a%20b/%C3%A9~x.mov"},
+        {"k", {{"uploadId", "id with space"}, {"partNumber", "2"}}, "bkt", "/bkt/k?uploadId=id%20with%20space&partNumber=2"},
+        {"k", {{"uploads", ""}}, "bkt", "/bkt/k?uploads"},
+        {"k", {}, "odd/bucket", "/odd%2Fbucket/k"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        const auto before = server.requests().size();
+        ASSERT_TRUE(s3_request(client_for(server.port(), false, c.bucket), "GET", c.key, c.query, std::nullopt, ""));
+        const auto requests = server.requests();
+        ASSERT_EQ(requests.size(), before + 1);
+        EXPECT_EQ(requests.back().target, c.target);
+    }
+}
+
+TEST(S3Request, VirtualHostedPutsBucketInFrontOfHost) {
+    StubHttpServer server([](const StubRequest&) { return ok(); });
+    ASSERT_TRUE(s3_request(client_for(server.port(), true), "GET", "", {}, std::nullopt, ""));
+    ASSERT_TRUE(s3_request(client_for(server.port(), true), "GET", "dir/f", {}, std::nullopt, ""));
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].target, "/");
+    EXPECT_EQ(requests[0].headers.at("host"), "bkt.localhost:" + std::to_string(server.port()));
+    EXPECT_EQ(requests[1].target, "/dir/f");
+}
+
+TEST(S3Request, SendsOnlyTheSignedHeadersAndTheBody) {
+    StubHttpServer server([](const StubRequest&) { return ok(); });
+    const std::string body = "part bytes";
+    ASSERT_TRUE(s3_request(client_for(server.port()), "PUT", "k", {}, HeaderPair{"X-Amz-Meta-XXH64", "  abc "}, body));
+    ASSERT_TRUE(s3_request(client_for(server.port()), "POST", "k", {{"uploads", ""}}, std::nullopt, ""));
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    const StubRequest& put = requests[0];
+    EXPECT_EQ(put.body, body);
+    EXPECT_EQ(put.headers.at("content-length"), std::to_string(body.size()));
+    EXPECT_EQ(put.headers.at("x-amz-content-sha256"), hex_lower(sha256(body)));
+    EXPECT_EQ(put.headers.at("x-amz-meta-xxh64"), "abc ");  // the stub drops leading blanks only
+    EXPECT_FALSE(put.headers.contains("content-type"));
+    EXPECT_FALSE(put.headers.contains("expect"));
+    EXPECT_NE(put.headers.at("authorization").find("SignedHeaders=host;x-amz-content-sha256;x-amz-date;x-amz-meta-xxh64,"),
+              std::string::npos);
+    const StubRequest& post = requests[1];
+    EXPECT_EQ(post.headers.at("content-length"), "0");
+    EXPECT_EQ(post.headers.at("x-amz-content-sha256"), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_FALSE(post.headers.contains("content-type"));
+}
+
+// The same requests, as the server received them, signed again by botocore at the same time.
+TEST(S3Request, SignaturesMatchBotocore) {
+    if (run_capture("python3 -c 'import botocore; print(1)' 2>/dev/null").find('1') == std::string::npos)
+        GTEST_SKIP() << "python3 with botocore is not installed";
+    StubHttpServer server([](const StubRequest&) { return ok(); });
+    struct Case {
+        std::string method, key;
+        std::vector<QueryPair> query;
+        std::optional<HeaderPair> header;
+        std::string body;
+    };
+    const std::vector<Case> cases = {
+        {"HEAD", "", {}, std::nullopt, ""},
+        {"PUT", "Day 1/A001 é+clip~1.mov", {}, HeaderPair{"X-Amz-Meta-Xxh64", " 0123456789abcdef "}, "hello"},
+        {"POST", "k/f.bin", {{"uploads", ""}}, HeaderPair{"x-amz-meta-xxh64", "fedcba9876543210"}, ""},
+        {"PUT", "k/f.bin", {{"uploadId", "a b/c=d"}, {"partNumber", "12"}}, std::nullopt, std::string(70000, 'x')},
+        {"GET", "k/f.bin", {{"uploadId", "2~x"}}, std::nullopt, ""},
+        {"DELETE", "k/f.bin", {{"uploadId", "z"}}, std::nullopt, ""},
+    };
+    for (const Case& c : cases)
+        ASSERT_TRUE(s3_request(client_for(server.port()), c.method, c.key, c.query, c.header, c.body));
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), cases.size());
+
+    nlohmann::json list = nlohmann::json::array();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        nlohmann::json headers = {{"host", requests[i].headers.at("host")}};
+        if (cases[i].header) headers[cases[i].header->first] = cases[i].header->second;
+        list.push_back({{"method", cases[i].method},
+                        {"url", "http://" + requests[i].headers.at("host") + requests[i].target},
+                        {"headers", headers},
+                        {"body", hex_lower(cases[i].body)},
+                        {"time", requests[i].headers.at("x-amz-date")},
+                        {"key_id", "AKIDTEST"},
+                        {"secret", "secret/with+chars"},
+                        {"region", "us-east-1"}});
+    }
+    testing::TempDir dir;
+    testing::write_file(dir / "requests.json", list.dump());
+    const std::string script = (std::filesystem::path(__FILE__).parent_path() / "botocore_sign.py").string();
+    const std::string output = run_capture("python3 '" + script + "' < '" + (dir / "requests.json").string() + "'");
+    std::vector<std::string> expected;
+    for (std::size_t start = 0, end; (end = output.find('\n', start)) != std::string::npos; start = end + 1)
+        expected.push_back(output.substr(start, end - start));
+    ASSERT_EQ(expected.size(), cases.size()) << output;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].method + " " + cases[i].key);
+        EXPECT_EQ(requests[i].headers.at("authorization"), expected[i]);
+    }
+}
+
+TEST(S3Request, ErrorStatusesBecomeS3Errors) {
+    struct Case {
+        StubReply reply;
+        S3Error expected;
+    };
+    const std::vector<Case> cases = {
+        {{404, {}, "<?xml version=\"1.0\"?><Error><Code>NoSuchKey</Code><Message>a &lt;b&gt; &amp;amp; &quot;c&quot;</Message></Error>"},
+         {"NoSuchKey", "a <b> &amp; \"c\"", 404}},
+        {{500, {}, ""}, {"", "", 500}},
+        {{500, {}, "not xml at all"}, {"", "", 500}},
+        {{301, {{"Location", "http://elsewhere/"}}, ""}, {"", "", 301}},
+        {{503, {}, "<Error><Code>SlowDown</Code><Code>Second</Code></Error>"}, {"SlowDown", "", 503}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply.status);
+        StubHttpServer server([&](const StubRequest&) { return c.reply; });
+        const auto answer = s3_request(client_for(server.port()), "GET", "k", {}, std::nullopt, "");
+        ASSERT_FALSE(answer);
+        EXPECT_EQ(answer.error(), c.expected);
+        EXPECT_EQ(server.requests().size(), 1u) << "redirects are not followed";
+    }
+}
+
+TEST(S3Request, ReadsHeadersAndLimitsTheBody) {
+    StubHttpServer server([](const StubRequest& request) {
+        if (request.path() == "/bkt/big") return ok(std::string(10 * 1024 * 1024 + 1, 'a'));
+        if (request.path() == "/bkt/bigerror") return StubReply{500, {}, std::string(11 * 1024 * 1024, '<')};
+        return StubReply{200, {{"ETag", "\"abc\""}, {"X-Amz-Meta-Odd", "caf\xc3\xa9"}, {"X-Amz-Meta-Tab", "a\tb"}}, "<ok/>"};
+    });
+    const auto small = s3_request(client_for(server.port()), "GET", "k", {}, std::nullopt, "");
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->body, "<ok/>");
+    EXPECT_EQ(small->headers.at("etag"), "\"abc\"");
+    EXPECT_EQ(small->headers.at("x-amz-meta-odd"), "");
+    EXPECT_EQ(small->headers.at("x-amz-meta-tab"), "a\tb");
+    const auto big = s3_request(client_for(server.port()), "GET", "big", {}, std::nullopt, "");
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->status, 200);
+    EXPECT_EQ(big->body, "");
+    const auto big_error = s3_request(client_for(server.port()), "GET", "bigerror", {}, std::nullopt, "");
+    ASSERT_FALSE(big_error);
+    EXPECT_EQ(big_error.error(), (S3Error{"", "", 500}));
+}
+
+TEST(S3Request, NoAnswerNamesTheHost) {
+    const std::uint16_t port = testing::closed_port();
+    const auto answer = s3_request(client_for(port), "GET", "k", {}, std::nullopt, "");
+    ASSERT_FALSE(answer);
+    EXPECT_FALSE(answer.error().status);
+    EXPECT_TRUE(answer.error().message.starts_with("no answer from 127.0.0.1:" + std::to_string(port) + " ("))
+        << answer.error().message;
+    EXPECT_EQ(http_error_text(answer.error()), answer.error().message);
+}
+
+TEST(S3Request, RefusesAHeaderWithALineBreakAndSendsNothing) {
+    StubHttpServer server([](const StubRequest&) { return ok(); });
+    const auto answer =
+        s3_request(client_for(server.port()), "PUT", "k", {}, HeaderPair{"x-amz-meta-a", "1\r\nx-evil: 2"}, "");
+    ASSERT_FALSE(answer);
+    EXPECT_FALSE(answer.error().status);
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST(S3HeadObject, ReadsSizeAndMetadata) {
+    struct Case {
+        StubReply reply;
+        std::optional<ObjectHead> expected;
+    };
+    const std::vector<Case> cases = {
+        {{200, {{"Content-Length", "1234"}, {"x-amz-meta-xxh64", "ABCD"}, {"ETag", "\"e\""}}, ""},
+         ObjectHead{1234, {{"xxh64", "ABCD"}}}},
+        {{200, {{"Content-Length", "+77"}, {"x-amz-meta-", "bare"}}, ""}, ObjectHead{77, {{"", "bare"}}}},
+        {{404, {}, ""}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        StubHttpServer server([&](const StubRequest&) { return c.reply; });
+        const auto head = s3_head_object(client_for(server.port()), "k");
+        ASSERT_TRUE(head);
+        EXPECT_EQ(*head, c.expected);
+        EXPECT_EQ(server.requests().at(0).method, "HEAD");
+    }
+    StubHttpServer refused([](const StubRequest&) { return StubReply{403, {}, ""}; });
+    const auto head = s3_head_object(client_for(refused.port()), "k");
+    ASSERT_FALSE(head);
+    EXPECT_EQ(http_error_text(head.error()), "HTTP 403");
+}
+
+TEST(S3AbortMultipart, SendsDeleteWithTheUploadId) {
+    StubHttpServer server([](const StubRequest&) { return StubReply{500, {}, ""}; });
+    s3_abort_multipart(client_for(server.port()), "a/b.mov", "up/1");
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "DELETE");
+    EXPECT_EQ(requests[0].target, "/bkt/a/b.mov?uploadId=up%2F1");
+}
+
+TEST(HttpErrorText, ShowsCodeStatusAndMessage) {
+    struct Case { S3Error error; std::string_view text; };
+    for (const Case& c : {Case{{"AccessDenied", "Access Denied", 403}, "AccessDenied (HTTP 403): Access Denied"},
+                          Case{{"", "", 404}, "HTTP 404"},
+                          Case{{"", "no such bucket at this address", 404}, "HTTP 404: no such bucket at this address"},
+                          Case{{"InternalError", "", 200}, "InternalError (HTTP 200)"},
+                          Case{{"", "no answer from h (refused)", std::nullopt}, "no answer from h (refused)"}}) {
+        EXPECT_EQ(http_error_text(c.error), c.text);
+    }
+}
+
+TEST(S3Xml, FindsTheFirstElementAndDecodesOnce) {
+    EXPECT_EQ(xml_tag_text("<a><Code>One</Code><Code>Two</Code></a>", "Code"), "One");
+    EXPECT_EQ(xml_tag_text("<Code/>", "Code"), std::nullopt);
+    EXPECT_EQ(xml_tag_text("<Code>open", "Code"), std::nullopt);
+    EXPECT_EQ(xml_tag_text("<Code a=\"1\">x</Code>", "Code"), std::nullopt);
+    EXPECT_EQ(xml_tag_text("<Code></Code>", "Code"), "");
+    EXPECT_EQ(xml_unescape("&amp;lt; &apos; &#38; &quot;&lt;&gt;&amp;"), "&lt; &apos; &#38; \"<>&");
+    EXPECT_EQ(xml_escape("\"a&b<c>\""), "&quot;a&amp;b&lt;c&gt;&quot;");
+    EXPECT_EQ(xml_unescape(xml_escape("&quot;x&amp;")), "&quot;x&amp;");
+}
+
+}  // namespace
+}  // namespace reelwarden::cloud
