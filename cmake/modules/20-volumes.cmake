@@ -26,3 +26,6 @@ reelwarden_test(platform/mountinfo reelwarden_core)
 reelwarden_test(platform/run_program reelwarden_core)
 reelwarden_test(platform/usb_link reelwarden_core)
 reelwarden_test(volumes reelwarden_core)
+
+target_sources(reelwarden_ui PRIVATE src/mount_watch.cpp)
+reelwarden_test(mount_watch reelwarden_ui)
