@@ -7,9 +7,11 @@
 #include <fmt/format.h>
 
 #include "camera/card_layout.h"
+#include "glob.h"
 #include "platform/eject.h"
 #include "platform/volumes.h"
 #include "text.h"
+#include "unicode.h"
 
 namespace reelwarden {
 namespace {
@@ -23,7 +25,30 @@ fs::path normalized_root(const fs::path& root) {
     return normal;
 }
 
+std::string trimmed(std::string_view piece) {
+    std::u32string code_points = unicode::decode(piece);
+    const auto first = std::find_if_not(code_points.begin(), code_points.end(), unicode::is_space);
+    const auto last = std::find_if_not(code_points.rbegin(), code_points.rend(), unicode::is_space).base();
+    return first < last ? unicode::encode(std::u32string_view(&*first, static_cast<std::size_t>(last - first))) : std::string();
+}
+
 }  // namespace
+
+bool volume_label_matches(std::string_view patterns, std::string_view label) {
+    if (label.empty()) return false;
+    for (std::size_t start = 0; start <= patterns.size();) {
+        const std::size_t end = std::min(patterns.find(';', start), patterns.size());
+        const std::string piece = trimmed(patterns.substr(start, end - start));
+        if (!piece.empty() && glob::glob_match(piece, label)) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+bool is_source_card(const Preferences& preferences, const Volume& volume) {
+    if (volume.card) return true;
+    return preferences.auto_source && volume_label_matches(preferences.source_names, volume.label);
+}
 
 bool same_root(const fs::path& a, const fs::path& b) { return normalized_root(a) == normalized_root(b); }
 

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "settings/preferences.h"
+
 namespace reelwarden {
 
 struct Volume {
@@ -25,6 +27,14 @@ std::vector<Volume> list_volumes();
 
 // Camera cards first; among equals by root, component by component. Stable.
 void sort_volumes(std::vector<Volume>& volumes);
+
+// Whether a label matches one of the ';'-separated patterns (trimmed, empty ones skipped; '*' is any run,
+// case is ignored). An empty label matches nothing.
+bool volume_label_matches(std::string_view patterns, std::string_view label);
+
+// Whether a volume counts as a source card: a camera-card layout, or, while `auto_source` is on, a label
+// that matches `source_names`.
+bool is_source_card(const Preferences& preferences, const Volume& volume);
 
 // Whether two texts name the same volume root ("/media/card/" and "/media//card" do).
 bool same_root(const std::filesystem::path& a, const std::filesystem::path& b);

@@ -33,6 +33,37 @@ TEST(Volumes, CardsFirstThenByRoot) {
     EXPECT_EQ(roots, (std::vector<fs::path>{"/media/me/E", "/media/me/F", "/media/me/A", "/media/me/DISK"}));
 }
 
+TEST(Volumes, LabelMatches) {
+    const char* defaults = "EOS_DIGITAL;UNTITLED;A*_*;B*_*";
+    struct Case { const char* patterns; const char* label; bool matches; };
+    const Case cases[] = {
+        {defaults, "EOS_DIGITAL", true},     {defaults, "A001_C002", true},   {defaults, "A001", false},
+        {defaults, "b002_x", true},          {defaults, "BACKUP", false},     {defaults, "", false},
+        {defaults, "UNTITLED 1", false},     {" ; eos_digital ;", "EOS_DIGITAL", true},
+        {"", "UNTITLED", false},             {" ;; \t;", "UNTITLED", false}, {"*", "", false},
+        {"*", "ANY", true},                  {"\u3000CARD\u2003", "card", true},  // Unicode blanks are trimmed
+        {"CARD?", "CARDX", false},           {"ÉTÉ*", "été_2024", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.patterns) + " / " + c.label);
+        EXPECT_EQ(reelwarden::volume_label_matches(c.patterns, c.label), c.matches);
+    }
+}
+
+TEST(Volumes, SourceCard) {
+    struct Case { bool card; bool auto_source; const char* label; bool source; };
+    const Case cases[] = {
+        {true, false, "NOTHING", true},   {false, true, "A001_C003", true}, {false, true, "BACKUP", false},
+        {false, false, "EOS_DIGITAL", false}, {false, true, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        reelwarden::Preferences preferences;
+        preferences.auto_source = c.auto_source;
+        EXPECT_EQ(reelwarden::is_source_card(preferences, Volume{.label = c.label, .card = c.card}), c.source);
+    }
+}
+
 TEST(Volumes, SameRoot) {
     struct Case { const char* a; const char* b; bool same; };
     const Case cases[] = {
