@@ -64,7 +64,7 @@ std::vector<Volume> list_volumes() {
     for (const platform::MountedVolume& mounted : platform::mounted_volumes()) {
         Volume volume{.root = mounted.root, .removable = mounted.removable};
         volume.label = text::to_display(platform::identify_volume(mounted.device).label.value_or(""));
-        // Two separate queries may disagree; used is floored at 0 and equals total when free is unknown.
+        // Unreadable sizes leave total and used at 0.
         if (const auto space = platform::volume_space(mounted.root)) {
             volume.total = space->total;
             volume.used = space->total > space->free ? space->total - space->free : 0;

@@ -20,16 +20,16 @@ struct ConnectionKind {
     Kind kind = Kind::Undetermined;
     std::string protocol{};  // Network: "NFS", "SMB", "SSHFS"
     std::string server{};    // Network: the host that serves the share
-    std::string text{};     // Other: what it is ("Virtual disk", "RAM disk")
+    std::string text{};      // Other: what it is ("Virtual disk", "RAM disk")
     bool operator==(const ConnectionKind&) const = default;
 };
 
 struct DriveProbe {
     ConnectionKind connection{};
-    std::vector<UsbHop> usb_link{};                      // device end first; only for Usb
-    std::optional<std::string> file_system{};            // "NTFS", "exFAT", "FAT32", "ext4"
-    std::optional<std::uint64_t> free{};                 // bytes this user may still write
-    std::optional<std::chrono::nanoseconds> latency{};   // only for Network
+    std::vector<UsbHop> usb_link{};                     // device end first; only for Usb
+    std::optional<std::string> file_system{};           // "NTFS", "exFAT", "FAT32", "ext4"
+    std::optional<std::uint64_t> free{};                // bytes this user may still write
+    std::optional<std::chrono::nanoseconds> latency{};  // only for Network
     bool operator==(const DriveProbe&) const = default;
 };
 

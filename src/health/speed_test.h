@@ -15,7 +15,7 @@ struct SpeedTestResult {
     Kind kind = Kind::Done;
     double write_bps = 0;  // Done: bytes per second
     double read_bps = 0;   // Done: bytes per second, read from the device and not from memory
-    std::string error{};    // Failed: the system's message
+    std::string error{};   // Failed: the system's message
     bool operator==(const SpeedTestResult&) const = default;
 };
 

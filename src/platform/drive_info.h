@@ -12,8 +12,8 @@ struct DriveFacts {
     std::filesystem::path mount_point{};
     std::string source{};                                 // as mounted: "/dev/sdb1", "nas:/media", "//nas/media"
     std::string mounted_type{};                           // "ext4", "vfat", "fuseblk", "nfs4", "fuse.sshfs"
-    VolumeIdentity identity{};                             // only for volumes on a block device
-    std::optional<std::filesystem::path> sysfs_device{};   // the disk's folder in the device tree
+    VolumeIdentity identity{};                            // only for volumes on a block device
+    std::optional<std::filesystem::path> sysfs_device{};  // the disk's folder in the device tree
     bool operator==(const DriveFacts&) const = default;
 };
 

@@ -8,7 +8,7 @@ namespace reelwarden::platform {
 
 // One USB link, from a device to the hub port it is plugged into.
 struct UsbHop {
-    std::string name{};                // the device's product name, else "USB device"
+    std::string name{};               // the device's product name, else "USB device"
     std::uint64_t speed_bps = 0;      // bits per second the link runs at now
     bool superspeed_capable = false;  // the device could run at SuperSpeed or faster
     bool operator==(const UsbHop&) const = default;

@@ -10,11 +10,11 @@ namespace reelwarden::platform {
 
 // One mounted storage volume that is not part of the system itself.
 struct MountedVolume {
-    std::filesystem::path root{};      // where it is mounted
-    std::string device{};              // the block device that holds it ("/dev/sdb1")
-    std::string file_system{};         // as mounted ("vfat", "exfat", "fuseblk", "ext4")
-    std::uint64_t device_id = 0;      // the root's device number while it is mounted
-    bool removable = false;           // removable medium (card, stick) or a detachable disk image
+    std::filesystem::path root{};  // where it is mounted
+    std::string device{};          // the block device that holds it ("/dev/sdb1")
+    std::string file_system{};     // as mounted ("vfat", "exfat", "fuseblk", "ext4")
+    std::uint64_t device_id = 0;   // the root's device number while it is mounted
+    bool removable = false;        // removable medium (card, stick) or a detachable disk image
     bool operator==(const MountedVolume&) const = default;
 };
 
@@ -23,9 +23,9 @@ std::vector<MountedVolume> mounted_volumes();
 
 // What the device's own file system says about itself; each field absent when it cannot be read.
 struct VolumeIdentity {
-    std::optional<std::string> label{};   // raw bytes of the label{};absent for an unlabelled volume
-    std::optional<std::string> type{};    // "vfat", "exfat", "ntfs"
-    std::optional<std::string> version{}; // "FAT32", "FAT16"
+    std::optional<std::string> label{};    // raw bytes of the label; absent for an unlabelled volume
+    std::optional<std::string> type{};     // "vfat", "exfat", "ntfs"
+    std::optional<std::string> version{};  // "FAT32", "FAT16"
     bool operator==(const VolumeIdentity&) const = default;
 };
 VolumeIdentity identify_volume(const std::string& device);
