@@ -1,8 +1,13 @@
 #pragma once
 // The whole persistent configuration: the Settings record with every section, and settings.json.
 #include <array>
+#include <expected>
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "settings/cloud_account.h"
 #include "settings/ingest.h"
@@ -35,6 +40,25 @@ struct Settings {
     CloudSettings cloud;
     Session session;
     bool operator==(const Settings&) const = default;
+
+    // A whole settings document by the reading rules: a repeated key in a record, a byte-order mark,
+    // anything after the value but white space, or any unusable value fails it. Legacy keys stay unfolded.
+    static std::expected<Settings, std::string> from_json(std::string_view text);
+    // The same from a value tree (settings import): no repeated keys there, errors in key order.
+    static std::expected<Settings, std::string> from_value(const nlohmann::json& tree);
+
+    // The text of settings.json: pretty, two-space indents, keys in declaration order, no final line feed.
+    // Fails on a path (or text) that is not valid UTF-8.
+    std::expected<std::string, std::string> to_json() const;
+    // The value tree of the settings (keys in ascending order, as a tree holds them).
+    std::expected<nlohmann::json, std::string> to_value() const;
+
+    // Never fails: a missing file gives the defaults; a corrupt one is kept as "<name>.bak" and gives the
+    // defaults; an unreadable one gives the defaults and is not saved over during this run. Legacy keys
+    // are folded in. Logs under reelwarden::settings.
+    static Settings load(const std::filesystem::path& file);
+    // Writes "<name>.tmp", flushes it, renames it over `file` and flushes the folder; the error's text.
+    std::expected<void, std::string> save(const std::filesystem::path& file) const;
 };
 
 }  // namespace reelwarden

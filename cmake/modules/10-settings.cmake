@@ -2,7 +2,14 @@
 target_sources(reelwarden_core PRIVATE
     src/settings.h
     src/settings/cloud_account.cpp
+    src/settings/document.cpp
+    src/settings/file.cpp
+    src/settings/import.cpp
     src/settings/ingest.cpp
-    src/settings/stored_path.cpp)
+    src/settings/json_node.cpp
+    src/settings/read.cpp
+    src/settings/stored_path.cpp
+    src/settings/write.cpp)
 
 reelwarden_test(settings/records reelwarden_core)
+reelwarden_test(settings/document reelwarden_core)

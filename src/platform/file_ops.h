@@ -16,4 +16,7 @@ std::expected<void, std::string> write_new_file_durably(const std::filesystem::p
 // so a power loss leaves either the old or the new file, never a partial one.
 std::expected<void, std::string> replace_file_durably(const std::filesystem::path& path, std::string_view bytes);
 
+// The whole file's bytes, or the errno of the failure (ENOENT for a missing file, EISDIR for a folder).
+std::expected<std::string, int> read_whole_file(const std::filesystem::path& path);
+
 }  // namespace reelwarden::platform

@@ -1,0 +1,23 @@
+#pragma once
+// Between a Settings value and its JSON forms, by the listing in fields.h.
+#include <expected>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "settings.h"
+#include "settings/json_node.h"
+
+namespace reelwarden::settings_json {
+
+// The root record by the reading rules: unknown keys skipped, a repeated key an error, missing keys
+// defaulted, the array form accepted. The error names the place ("ingest.types.video: ...").
+std::expected<Settings, std::string> read_settings(const Node& node);
+
+// The document as settings.json holds it: keys in declaration order, pretty, thumb_size in its shortest form.
+std::expected<nlohmann::ordered_json, std::string> write_document(const Settings& settings);
+
+// The same as a value tree: keys in ascending order, thumb_size widened to double.
+std::expected<nlohmann::json, std::string> write_tree(const Settings& settings);
+
+}  // namespace reelwarden::settings_json

@@ -1,0 +1,31 @@
+#include <nlohmann/json.hpp>
+
+#include "settings.h"
+#include "settings/codec.h"
+#include "settings/json_node.h"
+
+namespace reelwarden {
+
+std::expected<Settings, std::string> Settings::from_json(std::string_view text) {
+    auto document = settings_json::parse_document(text);
+    if (!document) return std::unexpected(std::move(document.error()));
+    return settings_json::read_settings(*document);
+}
+
+std::expected<Settings, std::string> Settings::from_value(const nlohmann::json& tree) {
+    return settings_json::read_settings(settings_json::node_from_tree(tree));
+}
+
+std::expected<std::string, std::string> Settings::to_json() const {
+    auto document = settings_json::write_document(*this);
+    if (!document) return std::unexpected(std::move(document.error()));
+    try {
+        return document->dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::strict);
+    } catch (const nlohmann::ordered_json::exception& error) {
+        return std::unexpected(std::string(error.what()));  // a text that is not valid UTF-8
+    }
+}
+
+std::expected<nlohmann::json, std::string> Settings::to_value() const { return settings_json::write_tree(*this); }
+
+}  // namespace reelwarden

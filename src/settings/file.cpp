@@ -1,0 +1,109 @@
+#include <cerrno>
+#include <fmt/format.h>
+#include <mutex>
+#include <set>
+#include <system_error>
+
+#include "logging.h"
+#include "platform/file_ops.h"
+#include "settings.h"
+#include "text.h"
+
+namespace reelwarden {
+namespace {
+namespace fs = std::filesystem;
+
+// Settings files this run could not read: saving over them would destroy what the user still has.
+class KeptFiles {
+public:
+    void keep(const fs::path& file) {
+        std::lock_guard lock(mutex_);
+        files_.insert(key(file));
+    }
+    void release(const fs::path& file) {
+        std::lock_guard lock(mutex_);
+        files_.erase(key(file));
+    }
+    bool kept(const fs::path& file) const {
+        std::lock_guard lock(mutex_);
+        return files_.contains(key(file));
+    }
+
+private:
+    static std::string key(const fs::path& file) {
+        std::error_code ignored;
+        return fs::absolute(file, ignored).lexically_normal().string();
+    }
+    mutable std::mutex mutex_;
+    std::set<std::string> files_;
+};
+
+KeptFiles& kept_files() {
+    static KeptFiles files;
+    return files;
+}
+
+std::string shown(const fs::path& path) { return text::to_display(path.native()); }
+
+void keep_for_this_run(const fs::path& file) {
+    kept_files().keep(file);
+    logging::get("reelwarden::settings")->warn("settings will not be saved to {} during this run", shown(file));
+}
+
+// Moves the corrupt file aside; where it cannot be moved, a copy of its bytes has to do.
+void back_up_corrupt(const fs::path& file, std::string_view bytes, const std::string& reason) {
+    const auto log = logging::get("reelwarden::settings");
+    fs::path backup = file;
+    backup += ".bak";
+    log->warn("corrupt settings {}: {}; moved to {}", shown(file), reason, shown(backup));
+    std::error_code rename_error;
+    fs::rename(file, backup, rename_error);
+    if (!rename_error) return;
+    auto copied = platform::replace_file_durably(backup, bytes);
+    if (copied) {
+        log->warn("cannot move the corrupt settings aside ({}); copied them to {}", rename_error.message(),
+                  shown(backup));
+        return;
+    }
+    log->warn("cannot back up corrupt settings: {}; copying failed too: {}", rename_error.message(), copied.error());
+    keep_for_this_run(file);
+}
+
+}  // namespace
+
+Settings Settings::load(const fs::path& file) {
+    const auto log = logging::get("reelwarden::settings");
+    kept_files().release(file);
+    auto bytes = platform::read_whole_file(file);
+    if (!bytes) {
+        if (bytes.error() != ENOENT) {
+            log->warn("cannot read {}: {}; using defaults", shown(file), platform::os_error_text(bytes.error()));
+            keep_for_this_run(file);
+        }
+        return Settings{};
+    }
+    auto settings = text::is_valid_utf8(*bytes)
+                        ? Settings::from_json(*bytes)
+                        : std::unexpected<std::string>("the file is not valid UTF-8");
+    if (!settings) {
+        back_up_corrupt(file, *bytes, settings.error());
+        return Settings{};
+    }
+    settings->ingest.fold_legacy();
+    return std::move(*settings);
+}
+
+std::expected<void, std::string> Settings::save(const fs::path& file) const {
+    if (kept_files().kept(file))
+        return std::unexpected(std::string("the file could not be read at start-up and is kept as it is"));
+    if (file.has_parent_path()) {
+        std::error_code created;
+        fs::create_directories(file.parent_path(), created);
+        if (created) return std::unexpected(created.message());
+    }
+    auto text = to_json();
+    if (!text) return std::unexpected(std::move(text.error()));
+    return platform::replace_file_durably(file, *text);
+}
+
+}  // namespace reelwarden

@@ -1,0 +1,52 @@
+#include "settings/import.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/file_ops.h"
+#include "settings/json_node.h"
+#include "text.h"
+
+namespace reelwarden {
+namespace {
+
+// The section keys, learnt from the default settings' own value tree.
+bool holds_a_section(const nlohmann::json& tree) {
+    if (!tree.is_object()) return false;
+    const auto defaults = Settings{}.to_value();
+    if (!defaults) return false;
+    for (const auto& [key, value] : defaults->items())
+        if (tree.contains(key)) return true;
+    return false;
+}
+
+}  // namespace
+
+std::string describe(const SettingsImportError& error) {
+    switch (error.kind) {
+        case SettingsImportError::Kind::Io: return fmt::format("cannot read the file: {}", error.detail);
+        case SettingsImportError::Kind::NotJson: return "the file is not JSON";
+        case SettingsImportError::Kind::NotSettings: return "the file is not a Reelwarden settings file";
+        case SettingsImportError::Kind::BadValue:
+            return fmt::format("the file has a value Reelwarden can't use: {}", error.detail);
+    }
+    return {};
+}
+
+std::expected<Settings, SettingsImportError> import_settings(const std::filesystem::path& file) {
+    using Kind = SettingsImportError::Kind;
+    const auto bytes = platform::read_whole_file(file);
+    if (!bytes) return std::unexpected(SettingsImportError{Kind::Io, platform::os_error_text(bytes.error())});
+    if (!text::is_valid_utf8(*bytes))
+        return std::unexpected(SettingsImportError{Kind::Io, "the file is not valid UTF-8"});
+    const auto document = settings_json::parse_document(*bytes);
+    if (!document) return std::unexpected(SettingsImportError{Kind::NotJson, {}});
+    const nlohmann::json tree = settings_json::tree_from_node(*document);
+    if (!holds_a_section(tree)) return std::unexpected(SettingsImportError{Kind::NotSettings, {}});
+    auto settings = Settings::from_value(tree);
+    if (!settings) return std::unexpected(SettingsImportError{Kind::BadValue, std::move(settings.error())});
+    settings->ingest.fold_legacy();
+    return std::move(*settings);
+}
+
+}  // namespace reelwarden

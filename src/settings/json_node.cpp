@@ -1,0 +1,174 @@
+#include "settings/json_node.h"
+
+#include <nlohmann/json.hpp>
+
+namespace reelwarden::settings_json {
+namespace {
+
+using json = nlohmann::json;
+
+Node of_kind(Node::Kind kind) {
+    Node node;
+    node.kind = kind;
+    return node;
+}
+
+// Builds a Node tree from nlohmann's SAX events; keeps repeated keys.
+class TreeBuilder : public nlohmann::json_sax<json> {
+public:
+    bool null() override { return put(Node{}); }
+    bool boolean(bool value) override {
+        Node node = of_kind(Node::Kind::Boolean);
+        node.boolean = value;
+        return put(std::move(node));
+    }
+    bool number_integer(number_integer_t value) override {
+        if (value >= 0) return number_unsigned(static_cast<number_unsigned_t>(value));
+        Node node = of_kind(Node::Kind::Integer);
+        node.integer = value;
+        return put(std::move(node));
+    }
+    bool number_unsigned(number_unsigned_t value) override {
+        Node node = of_kind(Node::Kind::Unsigned);
+        node.unsigned_ = value;
+        return put(std::move(node));
+    }
+    bool number_float(number_float_t value, const string_t&) override {
+        Node node = of_kind(Node::Kind::Float);
+        node.number = value;
+        return put(std::move(node));
+    }
+    bool string(string_t& value) override {
+        Node node = of_kind(Node::Kind::String);
+        node.text = std::move(value);
+        return put(std::move(node));
+    }
+    bool binary(binary_t&) override { return fail("binary values are not JSON"); }
+    bool start_object(std::size_t) override { return open(Node::Kind::Object); }
+    bool key(string_t& value) override {
+        stack_.back()->members.push_back(Member{std::move(value), Node{}});
+        return true;
+    }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(Node::Kind::Array); }
+    bool end_array() override { return close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override {
+        // nlohmann prefixes its texts with "[json.exception.parse_error.101] "; the rest is the reason.
+        std::string_view what = error.what();
+        if (what.starts_with('[')) what.remove_prefix(std::min(what.find("] ") + 2, what.size()));
+        return fail(std::string(what));
+    }
+
+    Node root;
+    std::string error;
+
+private:
+    // The place of the next value: the root, a new array element, or the value of the last key.
+    Node& slot() {
+        if (stack_.empty()) return root;
+        Node& top = *stack_.back();
+        if (top.kind == Node::Kind::Array) return top.items.emplace_back();
+        return top.members.back().value;
+    }
+    bool put(Node value) {
+        slot() = std::move(value);
+        return true;
+    }
+    bool open(Node::Kind kind) {
+        if (stack_.size() >= static_cast<std::size_t>(max_depth)) return fail("recursion limit exceeded");
+        Node& node = slot();
+        node.kind = kind;
+        stack_.push_back(&node);  // a container's own address holds until it closes
+        return true;
+    }
+    bool close() {
+        stack_.pop_back();
+        return true;
+    }
+    bool fail(std::string text) {
+        if (error.empty()) error = std::move(text);
+        return false;
+    }
+
+    std::vector<Node*> stack_;
+};
+
+}  // namespace
+
+std::expected<Node, std::string> parse_document(std::string_view text) {
+    // nlohmann skips a byte-order mark silently; here it is an error, as any other byte before the value.
+    if (text.starts_with("\xEF\xBB\xBF")) return std::unexpected("a byte-order mark is not allowed at line 1, column 1");
+    TreeBuilder builder;
+    const bool parsed = json::sax_parse(text, &builder, json::input_format_t::json, true, false);
+    if (!parsed) return std::unexpected(builder.error.empty() ? std::string("not JSON") : builder.error);
+    return std::move(builder.root);
+}
+
+Node node_from_tree(const json& tree) {
+    Node node;
+    switch (tree.type()) {
+        case json::value_t::null:
+        case json::value_t::discarded: break;
+        case json::value_t::boolean:
+            node.kind = Node::Kind::Boolean;
+            node.boolean = tree.get<bool>();
+            break;
+        case json::value_t::number_integer: {
+            const auto value = tree.get<std::int64_t>();
+            if (value >= 0) {
+                node.kind = Node::Kind::Unsigned;
+                node.unsigned_ = static_cast<std::uint64_t>(value);
+            } else {
+                node.kind = Node::Kind::Integer;
+                node.integer = value;
+            }
+            break;
+        }
+        case json::value_t::number_unsigned:
+            node.kind = Node::Kind::Unsigned;
+            node.unsigned_ = tree.get<std::uint64_t>();
+            break;
+        case json::value_t::number_float:
+            node.kind = Node::Kind::Float;
+            node.number = tree.get<double>();
+            break;
+        case json::value_t::string:
+            node.kind = Node::Kind::String;
+            node.text = tree.get<std::string>();
+            break;
+        case json::value_t::binary: break;
+        case json::value_t::array:
+            node.kind = Node::Kind::Array;
+            for (const json& item : tree) node.items.push_back(node_from_tree(item));
+            break;
+        case json::value_t::object:
+            node.kind = Node::Kind::Object;
+            for (const auto& [key, value] : tree.items()) node.members.push_back(Member{key, node_from_tree(value)});
+            break;
+    }
+    return node;
+}
+
+json tree_from_node(const Node& node) {
+    switch (node.kind) {
+        case Node::Kind::Null: return nullptr;
+        case Node::Kind::Boolean: return node.boolean;
+        case Node::Kind::Integer: return node.integer;
+        case Node::Kind::Unsigned: return node.unsigned_;
+        case Node::Kind::Float: return node.number;
+        case Node::Kind::String: return node.text;
+        case Node::Kind::Array: {
+            json array = json::array();
+            for (const Node& item : node.items) array.push_back(tree_from_node(item));
+            return array;
+        }
+        case Node::Kind::Object: {
+            json object = json::object();
+            for (const Member& member : node.members) object[member.key] = tree_from_node(member.value);
+            return object;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace reelwarden::settings_json
