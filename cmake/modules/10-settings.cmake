@@ -13,3 +13,5 @@ target_sources(reelwarden_core PRIVATE
 
 reelwarden_test(settings/records reelwarden_core)
 reelwarden_test(settings/document reelwarden_core)
+reelwarden_test(settings/file reelwarden_core)
+reelwarden_test(settings/import reelwarden_core)

@@ -1,0 +1,215 @@
+// settings.json on disk: what load gives and leaves behind, and what save writes.
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+#include "logging.h"
+#include "settings.h"
+#include "test_support.h"
+
+using namespace reelwarden;
+using reelwarden::testing::read_file;
+using reelwarden::testing::running_as_root;
+using reelwarden::testing::TempDir;
+using reelwarden::testing::write_file;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Sends this test's records to a log file it can read back.
+class CapturedLog {
+public:
+    CapturedLog() { logging::install({.filter = "info", .style = logging::Style::Never, .logs_folder = dir_ / "logs"}); }
+    std::string text() const { return read_file(dir_ / "logs/reelwarden.log"); }
+
+private:
+    TempDir dir_;
+};
+
+// Mounts made by this process stay in a mount table of its own, so none outlives a failed test.
+bool private_mounts() {
+    return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+Settings changed_settings() {
+    Settings s;
+    s.ingest.project = "Feature";
+    s.favorites = {"/media/a"};
+    return s;
+}
+
+}  // namespace
+
+TEST(SettingsFile, MissingFileGivesDefaultsAndSaveCreatesTheFolders) {
+    TempDir dir;
+    const fs::path file = dir / "deep/config/settings.json";
+    EXPECT_EQ(Settings::load(file), Settings{});
+    EXPECT_FALSE(fs::exists(dir / "deep"));
+    ASSERT_TRUE(changed_settings().save(file));
+    EXPECT_EQ(Settings::load(file), changed_settings());
+    EXPECT_FALSE(fs::exists(dir / "deep/config/settings.json.tmp"));
+    EXPECT_EQ(read_file(file), changed_settings().to_json().value());
+}
+
+TEST(SettingsFile, EmptyObjectAndTrailingWhiteSpaceAreNotCorrupt) {
+    TempDir dir;
+    for (const char* text : {"{}", "{}\n   \r\n\t"}) {
+        write_file(dir / "settings.json", text);
+        EXPECT_EQ(Settings::load(dir / "settings.json"), Settings{});
+        EXPECT_EQ(read_file(dir / "settings.json"), text);
+        EXPECT_FALSE(fs::exists(dir / "settings.json.bak"));
+    }
+}
+
+TEST(SettingsFile, CorruptFileIsKeptAsBackupAndDefaultsAreUsed) {
+    CapturedLog log;
+    struct Case { const char* name; std::string bytes; };
+    const Case cases[] = {
+        {"second value", "{} {}"},
+        {"stray text", "{\"ingest\": {}} x"},
+        {"wrong type", "{\"ingest\": {\"project\": null}}"},
+        {"unknown variant", "{\"preferences\": {\"appearance\": \"dark\"}}"},
+        {"repeated key", "{\"cache\": {}, \"cache\": {}}"},
+        {"byte-order mark", "\xEF\xBB\xBF{}"},
+        {"empty", ""},
+        {"invalid UTF-8", "{\"ingest\": {\"project\": \"caf\xE9\"}}"},
+        {"invalid UTF-8 outside strings", "{}\xFF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path file = dir / "settings.json";
+        write_file(dir / "settings.json.bak", "an older backup");
+        write_file(file, c.bytes);
+        EXPECT_EQ(Settings::load(file), Settings{});
+        EXPECT_FALSE(fs::exists(file));
+        EXPECT_EQ(read_file(dir / "settings.json.bak"), c.bytes);
+        ASSERT_TRUE(Settings{}.save(file));  // the exit save then writes the defaults
+        EXPECT_EQ(read_file(file), Settings{}.to_json().value());
+        EXPECT_EQ(read_file(dir / "settings.json.bak"), c.bytes);
+    }
+    EXPECT_NE(log.text().find("WARN  reelwarden::settings] corrupt settings "), std::string::npos) << log.text();
+    EXPECT_NE(log.text().find("; moved to "), std::string::npos);
+}
+
+TEST(SettingsFile, OlderKeysAreFoldedOnLoadAndNotWrittenAgain) {
+    TempDir dir;
+    const fs::path file = dir / "settings.json";
+    write_file(file, R"({"ingest": {"verification": "SourceAndDestination", "verify": false,
+                                     "structure": "KeepCameraFolders", "folder_template": ""}})");
+    const Settings loaded = Settings::load(file);
+    EXPECT_EQ(loaded.ingest.verification, Verification::Transfer);
+    EXPECT_EQ(loaded.ingest.templates.photos.folder, "");
+    EXPECT_EQ(loaded.ingest.templates.photos.structure, FolderStructure::KeepCameraFolders);
+    EXPECT_EQ(loaded.ingest.templates.video, MediaTemplates{}.video);
+    EXPECT_FALSE(loaded.ingest.verify || loaded.ingest.structure || loaded.ingest.folder_template);
+    ASSERT_TRUE(loaded.save(file));
+    const std::string text = read_file(file);
+    EXPECT_EQ(text.find("\"verify\""), std::string::npos);
+    EXPECT_EQ(text.find("\"folder_template\""), std::string::npos);
+    EXPECT_NE(text.find("\"verification\": \"Transfer\""), std::string::npos);
+}
+
+TEST(SettingsFile, FolderInPlaceOfTheFileIsNeverSavedOver) {
+    CapturedLog log;
+    TempDir dir;
+    const fs::path file = dir / "settings.json";
+    write_file(file / "keep.txt", "the user's");
+    EXPECT_EQ(Settings::load(file), Settings{});
+    const auto saved = changed_settings().save(file);
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.error(), "the file could not be read at start-up and is kept as it is");
+    EXPECT_EQ(read_file(file / "keep.txt"), "the user's");
+    EXPECT_FALSE(fs::exists(dir / "settings.json.bak"));
+    EXPECT_NE(log.text().find("WARN  reelwarden::settings] cannot read " + file.string() + ": "), std::string::npos)
+        << log.text();
+    EXPECT_NE(log.text().find("; using defaults"), std::string::npos);
+    EXPECT_NE(log.text().find("settings will not be saved to " + file.string() + " during this run"),
+              std::string::npos);
+    // Another path is saved as usual.
+    EXPECT_TRUE(changed_settings().save(dir / "other.json"));
+}
+
+TEST(SettingsFile, FileWithoutReadAccessIsNeverSavedOver) {
+    if (running_as_root()) GTEST_SKIP() << "root reads files without read permission";
+    TempDir dir;
+    const fs::path file = dir / "settings.json";
+    write_file(file, "{\"ingest\": {\"project\": \"mine\"}}");
+    fs::permissions(file, fs::perms::none);
+    EXPECT_EQ(Settings::load(file), Settings{});
+    EXPECT_FALSE(changed_settings().save(file));
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(read_file(file), "{\"ingest\": {\"project\": \"mine\"}}");
+}
+
+TEST(SettingsFile, CorruptFileThatCannotBeBackedUpIsNeverSavedOver) {
+    CapturedLog log;
+    TempDir dir;
+    const fs::path file = dir / "settings.json";
+    write_file(file, "{broken");
+    write_file(dir / "settings.json.bak/occupied", "x");  // neither a rename nor a copy can replace a folder
+    EXPECT_EQ(Settings::load(file), Settings{});
+    EXPECT_FALSE(changed_settings().save(file));
+    EXPECT_EQ(read_file(file), "{broken");
+    EXPECT_NE(log.text().find("cannot back up corrupt settings: "), std::string::npos) << log.text();
+}
+
+TEST(SettingsFile, CorruptFileThatCannotBeMovedIsCopiedToTheBackup) {
+    if (!running_as_root() || !private_mounts()) GTEST_SKIP() << "needs root to bind-mount a file over settings.json";
+    TempDir dir;
+    const fs::path file = dir / "settings.json";
+    write_file(dir / "source", "{broken");
+    write_file(file, "");
+    if (mount((dir / "source").c_str(), file.c_str(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "bind mounts are not available here";
+    EXPECT_EQ(Settings::load(file), Settings{});  // renaming a mount point fails with EBUSY
+    EXPECT_EQ(read_file(dir / "settings.json.bak"), "{broken");
+    EXPECT_FALSE(fs::exists(dir / "settings.json.bak.tmp"));
+    umount(file.c_str());
+    // A backup exists, so the next save may replace the corrupt file.
+    EXPECT_TRUE(changed_settings().save(file));
+}
+
+TEST(SettingsFile, FailedSaveLeavesTheFileAsItWas) {
+    TempDir dir;
+    const fs::path folder = dir / "config";
+    fs::create_directories(folder);
+    bool mounted = false;
+    if (running_as_root() && private_mounts()) {
+        if (mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=1m") != 0) GTEST_SKIP() << "cannot mount a tmpfs";
+        mounted = true;
+    }
+    const fs::path file = folder / "settings.json";
+    write_file(file, "{\"ingest\": {\"project\": \"old\"}}");
+    if (mounted)
+        ASSERT_EQ(mount("tmpfs", folder.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=1m"), 0);
+    else
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    const auto saved = changed_settings().save(file);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(read_file(file), "{\"ingest\": {\"project\": \"old\"}}");
+    EXPECT_FALSE(fs::exists(folder / "settings.json.tmp"));
+    if (mounted) umount(folder.c_str());
+    else fs::permissions(folder, fs::perms::owner_all);
+}
+
+TEST(SettingsFile, PathThatIsNotUnicodeFailsTheSaveAndWritesNothing) {
+    TempDir dir;
+    const fs::path file = dir / "settings.json";
+    write_file(file, "{}");
+    Settings s;
+    s.favorites = {StoredPath(std::string("/bad\xFF"))};
+    EXPECT_FALSE(s.save(file));
+    EXPECT_EQ(read_file(file), "{}");
+    EXPECT_FALSE(fs::exists(dir / "settings.json.tmp"));
+}
+
+TEST(SettingsFile, TemporaryNameIsTheWholeFileNamePlusTmp) {
+    TempDir dir;
+    write_file(dir / "notes.json.tmp", "someone else's");
+    ASSERT_TRUE(changed_settings().save(dir / "notes.txt"));
+    EXPECT_EQ(read_file(dir / "notes.json.tmp"), "someone else's");
+    EXPECT_FALSE(fs::exists(dir / "notes.txt.tmp"));
+    EXPECT_EQ(Settings::load(dir / "notes.txt"), changed_settings());
+}

@@ -1,0 +1,116 @@
+// The settings import check: which file is accepted, and the one error for each way it fails.
+#include <gtest/gtest.h>
+#include <regex>
+
+#include "settings.h"
+#include "settings/import.h"
+#include "test_support.h"
+
+using namespace reelwarden;
+using reelwarden::testing::TempDir;
+using reelwarden::testing::write_file;
+using Kind = SettingsImportError::Kind;
+
+namespace {
+
+std::expected<Settings, SettingsImportError> import_text(const TempDir& dir, std::string_view text) {
+    write_file(dir / "chosen.json", text);
+    return import_settings(dir / "chosen.json");
+}
+
+}  // namespace
+
+TEST(SettingsImport, RefusedFilesGiveOneErrorEach) {
+    TempDir dir;
+    struct Case { std::string text; Kind kind; };
+    const Case cases[] = {
+        {"", Kind::NotJson},
+        {"\xEF\xBB\xBF{\"cache\": {}}", Kind::NotJson},
+        {"{\"cache\": {}} {}", Kind::NotJson},
+        {"{\"cache\": {}} x", Kind::NotJson},
+        {"{\"cache\": ", Kind::NotJson},
+        {"{}", Kind::NotSettings},
+        {"{\"Cache\": {}, \"other\": 1}", Kind::NotSettings},
+        {"[]", Kind::NotSettings},
+        {"[{}, {}]", Kind::NotSettings},
+        {"\"settings\"", Kind::NotSettings},
+        {"{\"cache\": {\"size_mb\": \"big\"}}", Kind::BadValue},
+        {"{\"cache\": null}", Kind::BadValue},
+        {"caf\xE9", Kind::Io},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto imported = import_text(dir, c.text);
+        ASSERT_FALSE(imported);
+        EXPECT_EQ(imported.error().kind, c.kind);
+    }
+    const auto missing = import_settings(dir / "missing.json");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().kind, Kind::Io);
+    EXPECT_TRUE(describe(missing.error()).starts_with("cannot read the file: No such file or directory"))
+        << describe(missing.error());
+}
+
+TEST(SettingsImport, ErrorTexts) {
+    EXPECT_EQ(describe({Kind::Io, "Permission denied (os error 13)"}),
+              "cannot read the file: Permission denied (os error 13)");
+    EXPECT_EQ(describe({Kind::NotJson, {}}), "the file is not JSON");
+    EXPECT_EQ(describe({Kind::NotSettings, {}}), "the file is not a Reelwarden settings file");
+    EXPECT_EQ(describe({Kind::BadValue, "cache.size_mb: invalid type"}),
+              "the file has a value Reelwarden can't use: cache.size_mb: invalid type");
+    TempDir dir;
+    const auto not_utf8 = import_text(dir, "{\"cache\": {}}\xFF");
+    ASSERT_FALSE(not_utf8);
+    EXPECT_TRUE(describe(not_utf8.error()).starts_with("cannot read the file: ")) << describe(not_utf8.error());
+}
+
+TEST(SettingsImport, RepeatedKeyKeepsTheLaterValueUnlikeStartUp) {
+    TempDir dir;
+    const std::string text = R"({"preferences": {"appearance": "Light"}, "preferences": {"appearance": "Dark"}})";
+    const auto imported = import_text(dir, text);
+    ASSERT_TRUE(imported) << describe(imported.error());
+    EXPECT_EQ(imported->preferences.appearance, Appearance::Dark);
+    EXPECT_FALSE(Settings::from_json(text));
+}
+
+TEST(SettingsImport, MissingSectionsTakeTheirDefaultsAndLegacyKeysAreFolded) {
+    TempDir dir;
+    const auto only_cache = import_text(dir, "{\"cache\": {}}\n  \r\n");
+    ASSERT_TRUE(only_cache);
+    EXPECT_EQ(*only_cache, Settings{});
+
+    const auto verify = import_text(dir, R"({"ingest": {"verification": "Transfer", "verify": true}})");
+    ASSERT_TRUE(verify);
+    EXPECT_EQ(verify->ingest.verification, Verification::SourceAndDestination);
+    EXPECT_FALSE(verify->ingest.verify);
+
+    const auto folder = import_text(dir, R"({"ingest": {"folder_template": "{year4}"}})");
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(folder->ingest.templates.photos.folder, "{year4}");
+    EXPECT_FALSE(folder->ingest.folder_template);
+}
+
+TEST(SettingsImport, FirstBadValueInKeyOrderIsReportedWithoutPosition) {
+    TempDir dir;
+    const auto imported =
+        import_text(dir, "{\"preferences\": {\"cell_lines\": \"x\"},\n\n \"cache\": {\"expire\": 1}}");
+    ASSERT_FALSE(imported);
+    EXPECT_EQ(imported.error().kind, Kind::BadValue);
+    EXPECT_TRUE(imported.error().detail.starts_with("cache.expire: ")) << imported.error().detail;
+    EXPECT_FALSE(std::regex_search(imported.error().detail, std::regex("line \\d+, column \\d+$")));
+}
+
+TEST(SettingsImport, ExportedFileImportsWhole) {
+    TempDir dir;
+    Settings s;
+    s.preferences.thumb_size = 123.4f;
+    s.favorites = {"/media/a", "/media/b"};
+    CloudAccount account;
+    account.id = "a1";
+    account.bucket = "b";
+    s.cloud.accounts = {account};
+    ASSERT_TRUE(s.save(dir / "export.json"));
+    const auto imported = import_settings(dir / "export.json");
+    ASSERT_TRUE(imported);
+    EXPECT_EQ(*imported, s);
+}
