@@ -3,9 +3,13 @@
 // variant names: the one listing that reading and writing both follow.
 #include <array>
 #include <concepts>
+#include <map>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "settings.h"
 
@@ -13,6 +17,14 @@ namespace reelwarden::settings_json {
 
 template <class R> struct Record;
 template <class E> struct Enum;
+
+// The shapes of field values besides records and enumerations.
+template <class T> struct IsOptional : std::false_type {};
+template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T> struct IsVector : std::false_type {};
+template <class T> struct IsVector<std::vector<T>> : std::true_type {};
+template <class T> struct IsTextMap : std::false_type {};
+template <class T> struct IsTextMap<std::map<std::string, T>> : std::true_type {};
 
 template <class T>
 concept IsRecord = requires { Record<std::remove_const_t<T>>::name; };

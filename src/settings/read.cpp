@@ -19,13 +19,6 @@ struct ReadError {
 };
 using Result = std::expected<void, ReadError>;
 
-template <class T> struct IsOptional : std::false_type {};
-template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
-template <class T> struct IsVector : std::false_type {};
-template <class T> struct IsVector<std::vector<T>> : std::true_type {};
-template <class T> struct IsTextMap : std::false_type {};
-template <class T> struct IsTextMap<std::map<std::string, T>> : std::true_type {};
-
 std::string found(const Node& node) {
     switch (node.kind) {
         case Node::Kind::Null: return "null";

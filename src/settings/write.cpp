@@ -13,13 +13,6 @@
 namespace reelwarden::settings_json {
 namespace {
 
-template <class T> struct IsOptional : std::false_type {};
-template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
-template <class T> struct IsVector : std::false_type {};
-template <class T> struct IsVector<std::vector<T>> : std::true_type {};
-template <class T> struct IsTextMap : std::false_type {};
-template <class T> struct IsTextMap<std::map<std::string, T>> : std::true_type {};
-
 enum class FloatForm {
     shortest,  // the shortest decimal that reads back as the same float: 123.4, 160.0
     widened,   // the float as a double, as a value tree holds it: 123.4000015258789
