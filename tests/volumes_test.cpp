@@ -119,7 +119,7 @@ TEST(Volumes, FatCameraCardIsListedWithLabelAndSizes) {
 
 TEST(Volumes, DriveWithoutCardLayoutComesAfterCards) {
     std::string why;
-    const auto disk = MountedImage::create(MountedImage::Format::Ext4, "BACKUP", why);
+    const auto disk = MountedImage::create(MountedImage::Format::Ext4, "Backup Día 2", why);
     const auto card = disk ? MountedImage::create(MountedImage::Format::Ext4, "A001_C002", why) : nullptr;
     if (!card) GTEST_SKIP() << why;
     fs::create_directories(card->root() / "DCIM");
@@ -131,7 +131,7 @@ TEST(Volumes, DriveWithoutCardLayoutComesAfterCards) {
     ASSERT_NE(at(disk->root()), volumes.end());
     ASSERT_NE(at(card->root()), volumes.end());
     EXPECT_LT(at(card->root()), at(disk->root()));
-    EXPECT_EQ(at(disk->root())->label, "BACKUP");
+    EXPECT_EQ(at(disk->root())->label, "Backup Día 2");
     EXPECT_FALSE(at(disk->root())->card);
 }
 

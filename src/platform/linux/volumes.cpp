@@ -35,6 +35,9 @@ bool is_removable(dev_t device) {
     if (!disk) return false;
     // A loop device is a disk image the user attached and detaches at will, as one removes a card.
     if (disk->filename().string().starts_with("loop")) return true;
+    // The block layer calls an SD card in a built-in slot fixed; its card type says otherwise (soldered
+    // eMMC storage says "MMC").
+    if (read_first_line(*disk / "device/type") == "SD") return true;
     return read_first_line(*disk / "removable") == "1";
 }
 
