@@ -1,8 +1,16 @@
 # Background tasks, channels, thumbnails, the disk and sort caches, video and audio decoding.
 target_sources(reelwarden_core PRIVATE
+    src/cache_folder.cpp
     src/channel.h
+    src/fnv1a64.cpp
+    src/sort_cache.cpp
+    src/sort_cache_json.cpp
     src/thread_start.cpp
+    src/unix_nanos.cpp
+    src/thumbs/disk_cache.cpp
+    src/platform/process_id.h
     src/platform/thread_name.h
+    $<$<PLATFORM_ID:Linux>:src/platform/linux/process_id.cpp>
     $<$<PLATFORM_ID:Linux>:src/platform/linux/thread_name.cpp>)
 
 target_sources(reelwarden_ui PRIVATE
@@ -10,3 +18,5 @@ target_sources(reelwarden_ui PRIVATE
 
 reelwarden_test(channel reelwarden_core)
 reelwarden_test(bg reelwarden_ui)
+reelwarden_test(thumbs/disk_cache reelwarden_core)
+reelwarden_test(sort_cache reelwarden_core)

@@ -1,0 +1,13 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "settings/stored_path.h"
+
+namespace reelwarden {
+// A cache's folder: `name` in the configured location, else in the per-user cache folder, else
+// `fallback_name` in the system's temporary folder.
+std::filesystem::path cache_folder(const std::optional<StoredPath>& location, std::string_view name,
+                                   std::string_view fallback_name);
+}
