@@ -1,5 +1,6 @@
 // The start-up sequence: each step is one call, in the order the program needs them.
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlEngineExtensionPlugin>
 #include <QUrl>
@@ -12,6 +13,7 @@
 #include "app_folders.h"
 #include "cmdline.h"
 #include "desktop/quit_signals.h"
+#include "exiftool.h"
 #include "logging.h"
 
 Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
@@ -51,6 +53,21 @@ std::expected<void, StartError> create_main_window(QQmlApplicationEngine& engine
     return {};
 }
 
+// ExifTool starts on its own thread; when it cannot, the main window's metadata banner says why.
+std::shared_ptr<ExifToolCell> start_exiftool(QQmlApplicationEngine& engine) {
+    auto cell = std::make_shared<ExifToolCell>();
+    QPointer<QObject> window = engine.rootObjects().value(0);
+    start_exiftool_thread(cell, [window](std::string notice) {
+        QMetaObject::invokeMethod(
+            window.data(),
+            [window, text = QString::fromStdString(notice)] {
+                if (window) window->setProperty("metadata_notice", text);
+            },
+            Qt::QueuedConnection);
+    });
+    return cell;
+}
+
 std::expected<void, StartError> run(int argc, char** argv) {
     desktop::catch_stop_requests();
     const Migration migration = migrate_earlier_folders();
@@ -63,6 +80,7 @@ std::expected<void, StartError> run(int argc, char** argv) {
     desktop::quit_event_loop_on_stop_request(&application);
     QQmlApplicationEngine engine;
     if (auto created = create_main_window(engine); !created) return created;
+    const auto exiftool = start_exiftool(engine);
 
     if (const int code = QGuiApplication::exec(); code != 0)
         return std::unexpected(fmt::format("the event loop ended with code {}", code));

@@ -28,7 +28,41 @@ std::size_t valid_sequence_length(std::string_view s, std::size_t i) {
     return length;
 }
 
+// The code point of the valid sequence at `i` (of `length` bytes).
+std::uint32_t code_point(std::string_view s, std::size_t i, std::size_t length) {
+    const auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(s[k]); };
+    if (length == 1) return byte(i);
+    std::uint32_t code = byte(i) & (0xFF >> (length + 1));
+    for (std::size_t k = 1; k < length; ++k) code = (code << 6) | (byte(i + k) & 0x3F);
+    return code;
+}
+
+bool is_white_space(std::uint32_t code) {
+    return (code >= 0x09 && code <= 0x0D) || code == 0x20 || code == 0x85 || code == 0xA0 || code == 0x1680 ||
+           (code >= 0x2000 && code <= 0x200A) || code == 0x2028 || code == 0x2029 || code == 0x202F ||
+           code == 0x205F || code == 0x3000;
+}
+
 }  // namespace
+
+std::string_view trim(std::string_view text) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t length = valid_sequence_length(text, start);
+        if (length == 0 || !is_white_space(code_point(text, start, length))) break;
+        start += length;
+    }
+    std::size_t end = text.size();
+    while (end > start) {
+        // Step back to the first byte of the last sequence.
+        std::size_t begin = end - 1;
+        while (begin > start && (static_cast<std::uint8_t>(text[begin]) & 0xC0) == 0x80 && end - begin < 4) --begin;
+        const std::size_t length = valid_sequence_length(text, begin);
+        if (length != end - begin || !is_white_space(code_point(text, begin, length))) break;
+        end = begin;
+    }
+    return text.substr(start, end - start);
+}
 
 bool is_valid_utf8(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {

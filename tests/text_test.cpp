@@ -21,3 +21,20 @@ TEST(DisplayText, ReplacesInvalidBytes) {
         EXPECT_EQ(text::is_valid_utf8(c.input), c.valid);
     }
 }
+
+TEST(DisplayText, TrimRemovesUnicodeWhiteSpaceAtBothEnds) {
+    struct Case { std::string_view input, expected; };
+    const Case cases[] = {
+        {"  plain\t\n", "plain"},
+        {"\xC2\xA0" "inner space\xE2\x80\x83", "inner space"},  // no-break space, em space
+        {"\xE3\x80\x80" "x" "\xE2\x80\xA9", "x"},                // ideographic space, paragraph separator
+        {"caf\xC3\xA9 ", "caf\xC3\xA9"},
+        {" \xFF ", "\xFF"},                                      // invalid bytes are not white space
+        {"\xE2\x80\x8B" "x", "\xE2\x80\x8B" "x"},                 // zero-width space is not White_Space
+        {"   ", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        EXPECT_EQ(text::trim(c.input), c.expected);
+    }
+}

@@ -8,4 +8,7 @@ Window {
     width: 1280
     height: 800
     visible: true
+
+    // Set when ExifTool could not be started: why metadata is unavailable for this run.
+    property string metadata_notice: ""
 }

@@ -1,0 +1,171 @@
+#pragma once
+// The ExifTool bridge: three long-running "-stay_open" ExifTool processes shared by the whole program,
+// the tag reads and writes made through them, and the set-once cell through which everyone reaches them.
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace reelwarden {
+
+namespace exiftool {
+class Worker;
+}
+
+// How ExifTool is started: a full path, or a bare file name looked up on the search path.
+struct ExifToolProgram {
+    std::filesystem::path path;
+    bool operator==(const ExifToolProgram&) const = default;
+};
+
+struct ExifToolError {
+    enum class Kind { NotFound, Spawn, Timeout, Exited, Failed, UnexpectedOutput };
+    Kind kind = Kind::Failed;
+    std::string text;                          // Spawn: the system's message; Failed, UnexpectedOutput: the detail
+    std::vector<std::filesystem::path> tried;  // NotFound: every candidate, in the order tested
+    std::int64_t seconds = 0;                  // Timeout: the limit that passed
+
+    static ExifToolError not_found(std::vector<std::filesystem::path> tried);
+    static ExifToolError spawn(std::string system_message);
+    static ExifToolError timeout(std::int64_t seconds);
+    static ExifToolError exited();
+    static ExifToolError failed(std::string text);
+    static ExifToolError unexpected_output(std::string text);
+    bool operator==(const ExifToolError&) const = default;
+};
+
+// The message shown to people and written to the log.
+std::string describe(const ExifToolError& error);
+
+// One command's replies: the lines before the marker on standard output and on standard error, each with LF.
+struct ExifToolReply {
+    std::string output;
+    std::string errors;
+    bool operator==(const ExifToolReply&) const = default;
+};
+
+// One ExifTool assignment: a tag with its group ("XMP-dc:Creator") and its new value; an empty value
+// removes the tag.
+struct TagWrite {
+    std::string tag;
+    std::string value;
+    bool operator==(const TagWrite&) const = default;
+};
+
+// What ExifTool prints for one file with "-json -n": tag name (without group) to value.
+using TagObject = nlohmann::json;
+
+inline constexpr std::chrono::seconds exiftool_command_limit{30};
+inline constexpr std::size_t exiftool_worker_count = 3;
+inline constexpr std::size_t exiftool_read_batch = 200;
+
+class ExifToolPool {
+public:
+    // Finds ExifTool, starts the workers and asks for the version.
+    static std::expected<std::shared_ptr<ExifToolPool>, ExifToolError> start();
+    // The same with a known program and command limit (tests use a short one).
+    static std::expected<std::shared_ptr<ExifToolPool>, ExifToolError> start(
+        const ExifToolProgram& program, std::chrono::seconds command_limit = exiftool_command_limit);
+
+    ExifToolPool(const ExifToolPool&) = delete;
+    ExifToolPool& operator=(const ExifToolPool&) = delete;
+    // Stops every worker (see shutdown).
+    ~ExifToolPool();
+
+    const ExifToolProgram& program() const { return program_; }
+
+    // Runs one command on a free worker and waits for both replies, up to the command limit. Any thread.
+    // A worker that times out or dies is killed and replaced by the next command that lands on its slot.
+    std::expected<ExifToolReply, ExifToolError> execute(const std::vector<std::string>& arguments);
+
+    // ExifTool's "-ver", trimmed; asked anew on every call.
+    std::expected<std::string, ExifToolError> version();
+
+    // One entry per file, in request order: the file's tag object, or none when ExifTool gave nothing for
+    // it. An empty tag list asks for every tag. Values are numeric ("-n"). A file whose name holds a line
+    // break cannot be sent and gets none, with a warning; the other files are read.
+    std::expected<std::vector<std::optional<TagObject>>, ExifToolError> read_tags(
+        std::span<const std::filesystem::path> files, std::span<const std::string> tags);
+
+    // Writes the assignments into one file (created when missing), checking ExifTool's confirmation.
+    // With `only_empty`, tags that already hold a value in an existing file are left alone.
+    std::expected<void, ExifToolError> write_tags(const std::filesystem::path& file,
+                                                  std::span<const TagWrite> assignments, bool only_empty);
+
+    // Asks each worker to leave, waiting for a command still running on it; kills one that is still
+    // there 2 seconds later. Runs once; later commands start new workers.
+    void shutdown();
+
+    // For tests: the number of the last command written (0 before the first).
+    std::uint64_t last_command_number() const { return next_command_.load() - 1; }
+
+private:
+    struct Slot {
+        std::mutex lock;
+        std::unique_ptr<exiftool::Worker> worker;  // empty after a reset until a command starts a new one
+    };
+
+    ExifToolPool(ExifToolProgram program, std::chrono::seconds command_limit,
+                 std::vector<std::unique_ptr<exiftool::Worker>> workers);
+    std::expected<ExifToolReply, ExifToolError> run_on(Slot& slot, const std::vector<std::string>& arguments);
+
+    const ExifToolProgram program_;
+    const std::chrono::seconds command_limit_;
+    std::array<Slot, exiftool_worker_count> slots_;
+    std::atomic<std::uint64_t> next_worker_{0};
+    std::atomic<std::uint64_t> next_command_{1};
+};
+
+// The assignments whose tag is still empty in `current` (absent, null, blank text or empty list), in order.
+std::vector<TagWrite> unfilled_assignments(std::span<const TagWrite> assignments, const TagObject& current);
+
+// The shared, set-once holder of the pool. Empty while ExifTool starts, and for the whole run when it
+// could not be started. Any thread; nothing here waits for the start.
+class ExifToolCell {
+public:
+    std::shared_ptr<ExifToolPool> get() const;
+    // Stores the pool and ends the start; false (and the pool is not kept) when a pool is already stored.
+    bool set(std::shared_ptr<ExifToolPool> pool);
+    // Ends the start without a pool.
+    void mark_unavailable();
+    // True until the start has ended with or without a pool.
+    bool starting() const;
+
+private:
+    mutable std::mutex lock_;
+    std::shared_ptr<ExifToolPool> pool_;
+    bool starting_ = true;
+};
+
+// Candidates in the order they are tried: the "exiftool" folder beside the program, the build's vendor
+// folder, then "exiftool" on the search path.
+std::vector<ExifToolProgram> exiftool_candidates(const std::optional<std::filesystem::path>& executable);
+// The first candidate that passes: a path naming an existing file, or a bare name whose "-ver" exits 0.
+std::expected<ExifToolProgram, ExifToolError> locate_exiftool(std::span<const ExifToolProgram> candidates);
+
+// The text of the main window's metadata banner when ExifTool could not be started.
+std::string exiftool_unavailable_notice(const ExifToolError& error);
+
+// Receives the banner text on the start thread; the caller hands it to its UI thread.
+using ExifToolNotice = std::function<void(std::string)>;
+
+// What the start thread does with the outcome of the start: store the pool, or log and show the notice.
+void settle_exiftool_start(ExifToolCell& cell, std::expected<std::shared_ptr<ExifToolPool>, ExifToolError> started,
+                           const ExifToolNotice& show_notice);
+// The body of the start thread.
+void exiftool_start_thread_main(std::shared_ptr<ExifToolCell> cell, ExifToolNotice show_notice);
+// Starts the pool on its own detached thread; returns at once.
+void start_exiftool_thread(std::shared_ptr<ExifToolCell> cell, ExifToolNotice show_notice);
+
+}  // namespace reelwarden

@@ -1,0 +1,33 @@
+#include "exiftool.h"
+
+namespace reelwarden {
+
+std::shared_ptr<ExifToolPool> ExifToolCell::get() const {
+    std::lock_guard lock(lock_);
+    return pool_;
+}
+
+bool ExifToolCell::set(std::shared_ptr<ExifToolPool> pool) {
+    std::unique_lock lock(lock_);
+    starting_ = false;
+    if (pool_) {
+        // Released outside the lock: stopping its workers takes a while.
+        lock.unlock();
+        pool.reset();
+        return false;
+    }
+    pool_ = std::move(pool);
+    return true;
+}
+
+void ExifToolCell::mark_unavailable() {
+    std::lock_guard lock(lock_);
+    starting_ = false;
+}
+
+bool ExifToolCell::starting() const {
+    std::lock_guard lock(lock_);
+    return starting_;
+}
+
+}  // namespace reelwarden

@@ -1,0 +1,57 @@
+#include "exiftool.h"
+
+#include <thread>
+
+#include "platform/child_process.h"
+
+namespace reelwarden {
+namespace {
+
+constexpr auto probe_poll = std::chrono::milliseconds(20);
+
+bool is_bare_name(const std::filesystem::path& path) {
+    return !path.empty() && !path.has_root_path() && !path.has_parent_path();
+}
+
+// Runs "<name> -ver" with its output discarded; a program that hangs is killed after the command limit.
+bool answers_version(const std::filesystem::path& name) {
+    auto child = platform::ChildProcess::spawn(name, {"-ver"}, platform::ChildInput::discarded);
+    if (!child) return false;
+    const auto give_up = std::chrono::steady_clock::now() + exiftool_command_limit;
+    for (;;) {
+        if (const auto status = child->try_wait()) return *status == 0;
+        if (std::chrono::steady_clock::now() >= give_up) {
+            child->kill();
+            child->wait();
+            return false;
+        }
+        std::this_thread::sleep_for(probe_poll);
+    }
+}
+
+bool passes(const ExifToolProgram& candidate) {
+    if (is_bare_name(candidate.path)) return answers_version(candidate.path);
+    std::error_code error;
+    return std::filesystem::exists(candidate.path, error) && !std::filesystem::is_directory(candidate.path, error);
+}
+
+}  // namespace
+
+std::vector<ExifToolProgram> exiftool_candidates(const std::optional<std::filesystem::path>& executable) {
+    std::vector<ExifToolProgram> candidates;
+    if (executable && executable->has_parent_path())
+        candidates.push_back({executable->parent_path() / "exiftool" / "exiftool"});
+    candidates.push_back({std::filesystem::path(REELWARDEN_VENDOR_DIR) / "exiftool" / "exiftool"});
+    candidates.push_back({"exiftool"});
+    return candidates;
+}
+
+std::expected<ExifToolProgram, ExifToolError> locate_exiftool(std::span<const ExifToolProgram> candidates) {
+    for (const ExifToolProgram& candidate : candidates)
+        if (passes(candidate)) return candidate;
+    std::vector<std::filesystem::path> tried;
+    for (const ExifToolProgram& candidate : candidates) tried.push_back(candidate.path);
+    return std::unexpected(ExifToolError::not_found(std::move(tried)));
+}
+
+}  // namespace reelwarden

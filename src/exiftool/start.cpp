@@ -1,0 +1,40 @@
+#include "exiftool.h"
+
+#include <thread>
+
+#include "logging.h"
+
+namespace reelwarden {
+
+std::string exiftool_unavailable_notice(const ExifToolError& error) {
+    if (error.kind == ExifToolError::Kind::NotFound)
+        return "Metadata unavailable: exiftool not found (searched paths are in the log). "
+               "Install ExifTool or put it next to the program.";
+    return "Metadata unavailable: " + describe(error);
+}
+
+void settle_exiftool_start(ExifToolCell& cell, std::expected<std::shared_ptr<ExifToolPool>, ExifToolError> started,
+                           const ExifToolNotice& show_notice) {
+    if (started) {
+        cell.set(std::move(*started));
+        return;
+    }
+    cell.mark_unavailable();
+    logging::get("reelwarden")->error("{}", describe(started.error()));
+    if (show_notice) show_notice(exiftool_unavailable_notice(started.error()));
+}
+
+void exiftool_start_thread_main(std::shared_ptr<ExifToolCell> cell, ExifToolNotice show_notice) {
+    settle_exiftool_start(*cell, ExifToolPool::start(), show_notice);
+}
+
+void start_exiftool_thread(std::shared_ptr<ExifToolCell> cell, ExifToolNotice show_notice) {
+    try {
+        std::thread(exiftool_start_thread_main, std::move(cell), std::move(show_notice)).detach();
+    } catch (const std::system_error& error) {
+        logging::get("reelwarden")->critical("failed to spawn thread: {}", error.what());
+        std::abort();
+    }
+}
+
+}  // namespace reelwarden

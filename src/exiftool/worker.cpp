@@ -1,0 +1,110 @@
+#include "exiftool/worker.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "logging.h"
+#include "text.h"
+
+namespace reelwarden::exiftool {
+namespace {
+
+constexpr std::size_t read_buffer_size = 8192;
+constexpr auto stop_grace = std::chrono::seconds(2);
+constexpr auto stop_poll = std::chrono::milliseconds(20);
+
+void send_line(LineSender& lines, std::string_view line, bool& open) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+    open = lines.send(text::to_display(line));
+}
+
+void start_reader(platform::PipeReader pipe, LineSender lines) {
+    try {
+        std::thread(pipe_reader_main, std::move(pipe), std::move(lines)).detach();
+    } catch (const std::system_error& error) {
+        // Without a reader the worker's pipe fills and ExifTool blocks for ever; there is no way on.
+        logging::get("reelwarden::exiftool")->critical("cannot start an exiftool reader thread: {}", error.what());
+        std::abort();
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> worker_arguments() {
+    return {"-stay_open", "True", "-@", "-", "-common_args", "-charset", "filename=utf8"};
+}
+
+std::string marker_of(std::uint64_t number) { return fmt::format("{{ready{}}}", number); }
+
+std::string command_bytes(const std::vector<std::string>& arguments, std::uint64_t number) {
+    std::string bytes;
+    for (const std::string& argument : arguments) {
+        bytes += argument;
+        bytes += '\n';
+    }
+    bytes += fmt::format("-echo4\n{}\n-execute{}\n", marker_of(number), number);
+    return bytes;
+}
+
+void pipe_reader_main(platform::PipeReader pipe, LineSender lines) {
+    std::array<char, read_buffer_size> buffer;
+    std::string pending;
+    bool open = true;
+    while (open) {
+        const auto count = pipe.read(buffer);
+        if (!count || *count == 0) break;
+        pending.append(buffer.data(), *count);
+        std::size_t start = 0;
+        for (std::size_t end; open && (end = pending.find('\n', start)) != std::string::npos; start = end + 1)
+            send_line(lines, std::string_view(pending).substr(start, end - start), open);
+        pending.erase(0, start);
+    }
+    if (open && !pending.empty()) send_line(lines, pending, open);
+}
+
+std::expected<std::string, ExifToolError> read_until_marker(LineQueue& lines, std::string_view marker,
+                                                            Deadline deadline, std::chrono::seconds limit) {
+    std::string reply;
+    for (;;) {
+        // With no time left, a line already queued is still taken.
+        auto line = lines.recv_for(std::max(deadline - std::chrono::steady_clock::now(), Deadline::duration::zero()));
+        if (!line) {
+            if (lines.closed()) return std::unexpected(ExifToolError::exited());
+            return std::unexpected(ExifToolError::timeout(limit.count()));
+        }
+        if (*line == marker) return reply;
+        reply += *line;
+        reply += '\n';
+    }
+}
+
+std::expected<std::unique_ptr<Worker>, ExifToolError> Worker::spawn(const ExifToolProgram& program) {
+    auto process = platform::ChildProcess::spawn(program.path, worker_arguments(), platform::ChildInput::piped);
+    if (!process) return std::unexpected(ExifToolError::spawn(process.error()));
+    auto [output_sender, output] = make_channel<std::string>();
+    auto [errors_sender, errors] = make_channel<std::string>();
+    start_reader(process->take_output(), std::move(output_sender));
+    start_reader(process->take_errors(), std::move(errors_sender));
+    return std::unique_ptr<Worker>(new Worker(std::move(*process), std::move(output), std::move(errors)));
+}
+
+void Worker::kill_and_wait() {
+    process_.kill();
+    process_.wait();
+}
+
+void stop_workers(std::vector<std::unique_ptr<Worker>>& workers) {
+    for (auto& worker : workers) worker->send("-stay_open\nFalse\n");
+    const auto give_up = std::chrono::steady_clock::now() + stop_grace;
+    for (auto& worker : workers) {
+        while (!worker->try_wait() && std::chrono::steady_clock::now() < give_up) std::this_thread::sleep_for(stop_poll);
+        if (!worker->try_wait()) worker->kill_and_wait();
+    }
+    workers.clear();
+}
+
+}  // namespace reelwarden::exiftool

@@ -1,0 +1,257 @@
+#include "exiftool.h"
+
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+#include <future>
+#include <unistd.h>
+
+#include "exiftool/fake_exiftool.h"
+#include "test_support.h"
+
+using namespace reelwarden;
+using namespace std::chrono_literals;
+namespace rt = reelwarden::testing;
+using rt::TempDir;
+using nlohmann::json;
+
+namespace {
+
+int run(const std::string& command) { return std::system(command.c_str()); }
+
+std::string quote(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+
+// A tiny JPEG with a capture date, made and tagged by the real tools.
+std::filesystem::path make_jpeg(const TempDir& dir, const std::string& name) {
+    const auto path = dir / name;
+    run("ffmpeg -loglevel error -y -f lavfi -i color=c=blue:s=16x16 -frames:v 1 " + quote(path));
+    run("exiftool -q -overwrite_original '-DateTimeOriginal=2024:05:17 09:30:15' '-Model=Test Cam' " + quote(path));
+    return path;
+}
+
+// What the real exiftool reads from a file, independently of the pool.
+json exiftool_json(const std::filesystem::path& path, const std::string& tags) {
+    const auto out = path.string() + ".json";
+    run("exiftool -j " + tags + " " + quote(path) + " > " + quote(out));
+    return json::parse(rt::read_file(out))[0];
+}
+
+class ExifToolTags : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!rt::have_program("exiftool") || !rt::have_program("ffmpeg")) GTEST_SKIP() << "needs exiftool and ffmpeg";
+        auto started = ExifToolPool::start({"exiftool"});
+        ASSERT_TRUE(started) << describe(started.error());
+        pool = *started;
+    }
+    TempDir dir;
+    std::shared_ptr<ExifToolPool> pool;
+};
+
+}  // namespace
+
+TEST_F(ExifToolTags, ReadsJpegMp4AndSidecarInRequestOrder) {
+    const auto jpeg = make_jpeg(dir, "photo.jpg");
+    const auto mp4 = dir / "clip.mp4";
+    run("ffmpeg -loglevel error -y -f lavfi -i testsrc=size=64x36:rate=25 -t 0.2 -timecode 01:02:03:04 "
+        "-metadata creation_time=2024-05-17T07:30:15Z " + quote(mp4));
+    const auto xmp = dir / "photo.xmp";
+    run("exiftool -q '-XMP-dc:Creator=Jane Doe' " + quote(xmp));
+
+    const std::vector<std::filesystem::path> files{xmp, dir / "missing.jpg", mp4, jpeg};
+    const std::vector<std::string> tags{"DateTimeOriginal", "CreateDate", "Creator", "ImageWidth"};
+    const auto entries = pool->read_tags(files, tags);
+    ASSERT_TRUE(entries) << describe(entries.error());
+    ASSERT_EQ(entries->size(), 4u);
+    ASSERT_TRUE((*entries)[0]);
+    EXPECT_EQ((*entries)[0]->value("Creator", ""), "Jane Doe");
+    EXPECT_FALSE((*entries)[1]);
+    ASSERT_TRUE((*entries)[2]);
+    EXPECT_EQ((*entries)[2]->value("CreateDate", ""), "2024:05:17 07:30:15");
+    EXPECT_EQ((*entries)[2]->value("ImageWidth", json()), json(64));  // numeric values with -n
+    ASSERT_TRUE((*entries)[3]);
+    EXPECT_EQ((*entries)[3]->value("DateTimeOriginal", ""), "2024:05:17 09:30:15");
+    EXPECT_FALSE((*entries)[3]->contains("Model"));  // only the tags asked for
+    EXPECT_EQ((*entries)[3]->value("SourceFile", ""), jpeg.string());
+}
+
+TEST_F(ExifToolTags, NoFilesSendsNothing) {
+    const auto before = pool->last_command_number();
+    const auto entries = pool->read_tags({}, std::vector<std::string>{"Model"});
+    ASSERT_TRUE(entries);
+    EXPECT_TRUE(entries->empty());
+    EXPECT_EQ(pool->last_command_number(), before);
+}
+
+TEST_F(ExifToolTags, NamesThatLookLikeOptionsOrCommentsArePairedWithTheirFiles) {
+    const auto jpeg = make_jpeg(dir, "source.jpg");
+    const std::vector<std::string> names{"-dash.jpg", "#hash.jpg", " lead.jpg", "trail .jpg", "back\\slash.jpg"};
+    for (const auto& name : names) std::filesystem::copy_file(jpeg, dir / name);
+    const auto old_dir = std::filesystem::current_path();
+    // Relative names are resolved in the workers' own folder: start them in the fixture folder.
+    std::filesystem::current_path(dir.path());
+    auto local = ExifToolPool::start({"exiftool"});
+    std::filesystem::current_path(old_dir);
+    ASSERT_TRUE(local);
+    std::vector<std::filesystem::path> files(names.begin(), names.end());
+    files.push_back(dir / "-dash.jpg");  // the same file by its full path
+    const auto entries = (*local)->read_tags(files, std::vector<std::string>{"FileName"});
+    ASSERT_TRUE(entries) << describe(entries.error());
+    ASSERT_EQ(entries->size(), files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(files[i].string());
+        ASSERT_TRUE((*entries)[i]);
+        EXPECT_EQ((*entries)[i]->value("FileName", ""), files[i].filename().string());
+    }
+}
+
+TEST_F(ExifToolTags, NameWithLineFeedIsLeftOutAndTheOthersAreRead) {
+    const auto jpeg = make_jpeg(dir, "good.jpg");
+    const auto odd = dir / "two\nlines.jpg";
+    std::filesystem::copy_file(jpeg, odd);
+    const std::vector<std::filesystem::path> files{odd, jpeg};
+    const auto entries = pool->read_tags(files, std::vector<std::string>{"Model"});
+    ASSERT_TRUE(entries) << describe(entries.error());
+    ASSERT_EQ(entries->size(), 2u);
+    EXPECT_FALSE((*entries)[0]);
+    ASSERT_TRUE((*entries)[1]);
+    EXPECT_EQ((*entries)[1]->value("Model", ""), "Test Cam");
+}
+
+TEST_F(ExifToolTags, LargeRequestsGoInBatchesOf200) {
+    const auto jpeg = make_jpeg(dir, "one.jpg");
+    std::vector<std::filesystem::path> files;
+    for (int i = 0; i < 450; ++i) {
+        files.push_back(dir / fmt::format("f{:03}.jpg", i));
+        if (i % 7 == 0) std::filesystem::create_hard_link(jpeg, files.back());  // the rest are missing
+    }
+    const auto before = pool->last_command_number();
+    const auto entries = pool->read_tags(files, std::vector<std::string>{"Model"});
+    ASSERT_TRUE(entries) << describe(entries.error());
+    EXPECT_EQ(pool->last_command_number(), before + 3);
+    ASSERT_EQ(entries->size(), 450u);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ((*entries)[i].has_value(), i % 7 == 0);
+        if ((*entries)[i]) EXPECT_EQ((*entries)[i]->value("SourceFile", ""), files[i].string());
+    }
+}
+
+TEST_F(ExifToolTags, BatchWithNoOutputGivesNothingForEachFile) {
+    const std::vector<std::filesystem::path> files{dir / "gone.jpg", dir / "also-gone.mp4"};
+    const auto entries = pool->read_tags(files, std::vector<std::string>{"Model"});
+    ASSERT_TRUE(entries);
+    ASSERT_EQ(entries->size(), 2u);
+    EXPECT_FALSE((*entries)[0]);
+    EXPECT_FALSE((*entries)[1]);
+}
+
+TEST_F(ExifToolTags, ConcurrentReadersEachGetTheirOwnAnswers) {
+    const auto jpeg = make_jpeg(dir, "base.jpg");
+    std::vector<std::filesystem::path> photos;
+    std::string tagging = "exiftool -q -overwrite_original";
+    for (int i = 0; i < 6; ++i) {
+        photos.push_back(dir / fmt::format("p{}.jpg", i));
+        std::filesystem::copy_file(jpeg, photos.back());
+        tagging += fmt::format(" '-Model=Cam {}' {} -execute", i, quote(photos.back()));
+    }
+    run(tagging);
+    std::vector<std::future<int>> failures;
+    for (int t = 0; t < 8; ++t)
+        failures.push_back(std::async(std::launch::async, [&, t] {
+            int wrong = 0;
+            for (int round = 0; round < 10; ++round) {
+                const std::size_t i = (t + round) % photos.size();
+                const auto entries = pool->read_tags(std::span(&photos[i], 1), std::vector<std::string>{"Model"});
+                if (!entries || !entries->front() || entries->front()->value("Model", "") != fmt::format("Cam {}", i))
+                    ++wrong;
+            }
+            return wrong;
+        }));
+    for (auto& f : failures) EXPECT_EQ(f.get(), 0);
+}
+
+TEST_F(ExifToolTags, WritesCreateAMissingSidecar) {
+    const auto xmp = dir / "new.xmp";
+    const auto before = pool->last_command_number();
+    const std::vector<TagWrite> empty_only{{"XMP-dc:Creator", ""}};
+    EXPECT_TRUE(pool->write_tags(xmp, empty_only, false));
+    EXPECT_EQ(pool->last_command_number(), before);  // nothing to remove from a missing file: no command
+    EXPECT_FALSE(std::filesystem::exists(xmp));
+
+    const std::vector<TagWrite> writes{{"XMP-dc:Creator", "Jane Doe"},
+                                       {"XMP-dc:Subject", "one"},
+                                       {"XMP-dc:Subject", "two, three"},
+                                       {"XMP-xmpRights:UsageTerms", "R&D only"}};
+    const auto written = pool->write_tags(xmp, writes, false);
+    ASSERT_TRUE(written) << describe(written.error());
+    const auto stored = exiftool_json(xmp, "-Creator -Subject -UsageTerms");
+    EXPECT_EQ(stored["Creator"], "Jane Doe");
+    EXPECT_EQ(stored["Subject"], json::array({"one", "two, three"}));
+    EXPECT_EQ(stored["UsageTerms"], "R&D only");
+}
+
+TEST_F(ExifToolTags, LineBreaksTravelEscaped) {
+    const auto xmp = dir / "lines.xmp";
+    const std::vector<TagWrite> writes{{"XMP-dc:Description", "first\r\nsecond"},
+                                       {"XMP-xmpRights:UsageTerms", "R&D <internal>"},
+                                       {"XMP-dc:Title", "lone\rcr"}};
+    const auto written = pool->write_tags(xmp, writes, false);
+    ASSERT_TRUE(written) << describe(written.error());
+    const auto stored = exiftool_json(xmp, "-Description -UsageTerms -Title");
+    EXPECT_EQ(stored["Description"], "first\nsecond");
+    EXPECT_EQ(stored["UsageTerms"], "R&D <internal>");
+    EXPECT_EQ(stored["Title"], "lonecr");
+}
+
+TEST_F(ExifToolTags, OnlyEmptyLeavesFilledTagsAlone) {
+    const auto xmp = dir / "template.xmp";
+    run("exiftool -q '-XMP-dc:Creator=Kept' '-XMP-dc:Rights=   ' '-XMP-photoshop:Credit=Old' " + quote(xmp));
+    const std::vector<TagWrite> writes{{"XMP-dc:Creator", "New"},
+                                       {"XMP-dc:Rights", "(c) 2024"},
+                                       {"XMP-iptcCore:CreatorWorkEmail", "a@b.c"}};
+    const auto written = pool->write_tags(xmp, writes, true);
+    ASSERT_TRUE(written) << describe(written.error());
+    const auto stored = exiftool_json(xmp, "-Creator -Rights -CreatorWorkEmail -Credit");
+    EXPECT_EQ(stored["Creator"], "Kept");
+    EXPECT_EQ(stored["Rights"], "(c) 2024");
+    EXPECT_EQ(stored["CreatorWorkEmail"], "a@b.c");
+    EXPECT_EQ(stored["Credit"], "Old");
+
+    const auto before = pool->last_command_number();
+    EXPECT_TRUE(pool->write_tags(xmp, writes, true));
+    EXPECT_EQ(pool->last_command_number(), before + 1);  // the read only; every tag is filled now
+}
+
+TEST_F(ExifToolTags, UnconfirmedWriteFailsWithExifToolsWords) {
+    const auto fake_jpeg = dir / "broken.jpg";
+    rt::write_file(fake_jpeg, "this is not a picture");
+    const std::vector<TagWrite> writes{{"XMP-dc:Creator", "x"}};
+    const auto written = pool->write_tags(fake_jpeg, writes, false);
+    ASSERT_FALSE(written);
+    const std::string message = describe(written.error());
+    EXPECT_TRUE(message.starts_with("exiftool: ")) << message;
+    EXPECT_NE(message.find("Error"), std::string::npos) << message;
+}
+
+TEST(ExifToolTagsFake, OutputThatIsNotJsonFailsTheWholeRead) {
+    TempDir dir;
+    auto pool = ExifToolPool::start({rt::write_fake_exiftool(dir)}, 1s);
+    ASSERT_TRUE(pool);
+    const std::vector<std::filesystem::path> files{dir / "a.jpg"};
+    const auto entries = (*pool)->read_tags(files, std::vector<std::string>{"Model"});
+    ASSERT_FALSE(entries);
+    EXPECT_TRUE(describe(entries.error()).starts_with("unexpected exiftool output: ")) << describe(entries.error());
+}
+
+TEST(UnfilledAssignments, KeepsTagsThatAreStillEmpty) {
+    const json current = {{"Creator", "Kept"}, {"Rights", "  "}, {"Subject", json::array()},
+                          {"Credit", nullptr}, {"Rating", 0},   {"Keywords", json::array({"a"})},
+                          {"Flag", false},     {"Nested", json::object()}};
+    const std::vector<TagWrite> writes{{"XMP-dc:Creator", "1"}, {"XMP-dc:Rights", "2"}, {"XMP-dc:Subject", "3"},
+                                       {"XMP-photoshop:Credit", "4"}, {"XMP-xmp:Rating", "5"},
+                                       {"Keywords", "6"}, {"XMP:Flag", "7"}, {"Nested", "8"}, {"Missing", "9"}};
+    const std::vector<TagWrite> expected{{"XMP-dc:Rights", "2"}, {"XMP-dc:Subject", "3"},
+                                         {"XMP-photoshop:Credit", "4"}, {"Missing", "9"}};
+    EXPECT_EQ(unfilled_assignments(writes, current), expected);
+}
