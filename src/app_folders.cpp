@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/known_folders.h"
+#include "settings.h"
 
 namespace reelwarden {
 namespace fs = std::filesystem;
@@ -31,6 +32,29 @@ std::optional<fs::path> settings_file_path() {
     if (auto folders = app_folders(product_name)) return folders->config / "settings.json";
     return std::nullopt;
 }
+
+namespace {
+
+// Paths stored in the moved settings that pointed into a moved folder follow it there.
+void rebase_stored_paths(const fs::path& settings_file, const std::vector<MovedFolder>& moved,
+                         std::vector<std::string>& messages) {
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::status(settings_file, ec))) return;
+    Settings settings = Settings::load(settings_file);
+    bool changed = false;
+    for (std::optional<StoredPath>* setting : {&settings.color.default_profile_path, &settings.cache.location}) {
+        if (!*setting) continue;
+        if (auto rebased = rebase_path(**setting, moved)) {
+            *setting = StoredPath(std::move(*rebased));
+            changed = true;
+        }
+    }
+    if (!changed) return;
+    if (auto saved = settings.save(settings_file); !saved)
+        messages.push_back(fmt::format("cannot update {}: {}", settings_file.string(), saved.error()));
+}
+
+}  // namespace
 
 Migration migrate_folders(const AppFolders& earlier, const AppFolders& current) {
     Migration result;
@@ -62,6 +86,7 @@ Migration migrate_folders(const AppFolders& earlier, const AppFolders& current) 
         std::error_code ignored;
         fs::remove(parent, ignored);  // removes only an empty folder
     }
+    if (!result.moved.empty()) rebase_stored_paths(current.config / "settings.json", result.moved, result.messages);
     return result;
 }
 

@@ -39,7 +39,8 @@ struct Migration {
 };
 
 // Moves each earlier folder (config, data, cache) to the current one when only the earlier exists,
-// then removes emptied "Tallyport" parents. Runs before the logger exists, so it only collects texts.
+// then removes emptied "Tallyport" parents; when something moved, the moved settings' colour profile
+// and cache location follow their folders. Runs before the logger exists, so it only collects texts.
 Migration migrate_folders(const AppFolders& earlier, const AppFolders& current);
 
 // The migration as start-up runs it: nothing when the config override is set or the folders are unknown.

@@ -7,6 +7,7 @@
 
 #include <expected>
 #include <fmt/format.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "desktop/quit_signals.h"
 #include "exiftool.h"
 #include "logging.h"
+#include "settings.h"
 
 Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
@@ -39,6 +41,18 @@ std::optional<std::filesystem::path> locate_settings() {
     else
         log->warn("no config directory; settings will not be saved");
     return path;
+}
+
+// The one Settings value of the run, shared by every controller.
+std::shared_ptr<Settings> load_settings(const std::optional<std::filesystem::path>& path) {
+    return std::make_shared<Settings>(path ? Settings::load(*path) : Settings{});
+}
+
+// The exit save; a failure is logged and the exit goes on.
+void save_settings(const Settings& settings, const std::optional<std::filesystem::path>& path) {
+    if (!path) return;
+    if (auto saved = settings.save(*path); !saved)
+        logging::get("reelwarden")->error("cannot save settings to {}: {}", path->string(), saved.error());
 }
 
 std::expected<void, StartError> create_main_window(QQmlApplicationEngine& engine) {
@@ -73,6 +87,7 @@ std::expected<void, StartError> run(int argc, char** argv) {
     const Migration migration = migrate_earlier_folders();
     start_logger(migration);
     const auto settings_path = locate_settings();
+    const std::shared_ptr<Settings> settings = load_settings(settings_path);
     const auto args = cmdline::collect_args(argc, argv);
 
     QGuiApplication application(argc, argv);
@@ -84,6 +99,7 @@ std::expected<void, StartError> run(int argc, char** argv) {
 
     if (const int code = QGuiApplication::exec(); code != 0)
         return std::unexpected(fmt::format("the event loop ended with code {}", code));
+    save_settings(*settings, settings_path);
     return {};
 }
 

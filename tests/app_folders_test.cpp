@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "settings.h"
 #include "test_support.h"
 
 using namespace reelwarden;
@@ -114,4 +115,57 @@ TEST(AppFolders, RebasesPathsUnderMovedFolders) {
     EXPECT_EQ(rebase_path("/h/old/config", moved), fs::path("/h/new/config"));
     EXPECT_EQ(rebase_path("/h/old/cachet/x", moved), std::nullopt);  // components, not text
     EXPECT_EQ(rebase_path("/elsewhere/x.icc", moved), std::nullopt);
+}
+
+TEST(AppFolders, StoredPathsFollowTheMovedFolders) {
+    FakeHome fake;
+    const AppFolders earlier = fake.earlier(), current = fake.current();
+    Settings stored;
+    stored.color.default_profile_path = StoredPath(earlier.config / "profiles/wide.icc");
+    stored.cache.location = StoredPath(earlier.cache / "custom");
+    stored.favorites = {StoredPath(earlier.cache / "custom")};  // only the two settings move
+    ASSERT_TRUE(stored.save(earlier.config / "settings.json"));
+    fs::create_directories(earlier.cache / "custom");
+    const Migration result = migrate_earlier_folders();
+    EXPECT_EQ(result.messages.size(), 2u);
+    const Settings moved = Settings::load(current.config / "settings.json");
+    EXPECT_EQ(moved.color.default_profile_path, StoredPath(current.config / "profiles/wide.icc"));
+    EXPECT_EQ(moved.cache.location, StoredPath(current.cache / "custom"));
+    EXPECT_EQ(moved.favorites, stored.favorites);
+}
+
+TEST(AppFolders, PathsOutsideTheMovedFoldersLeaveTheFileAlone) {
+    FakeHome fake;
+    const AppFolders earlier = fake.earlier(), current = fake.current();
+    Settings stored;
+    stored.cache.location = StoredPath("/srv/cache");
+    ASSERT_TRUE(stored.save(earlier.config / "settings.json"));
+    const std::string bytes = reelwarden::testing::read_file(earlier.config / "settings.json") + "\n";
+    write_file(earlier.config / "settings.json", bytes);
+    migrate_earlier_folders();
+    EXPECT_EQ(reelwarden::testing::read_file(current.config / "settings.json"), bytes);
+}
+
+TEST(AppFolders, SettingsThatCannotBeUpdatedAreReported) {
+    FakeHome fake;
+    const AppFolders earlier = fake.earlier(), current = fake.current();
+    Settings stored;
+    stored.cache.location = StoredPath(earlier.config / "cache");
+    ASSERT_TRUE(stored.save(earlier.config / "settings.json"));
+    write_file(earlier.config / "settings.json.tmp/occupied", "a folder where the save writes");
+    const Migration result = migrate_earlier_folders();
+    ASSERT_EQ(result.messages.size(), 2u);
+    const std::string file = (current.config / "settings.json").string();
+    EXPECT_TRUE(result.messages[1].starts_with("cannot update " + file + ": ")) << result.messages[1];
+    EXPECT_EQ(Settings::load(current.config / "settings.json"), stored);  // the old paths, but nothing lost
+}
+
+TEST(AppFolders, CorruptMovedSettingsAreSetAsideAndNotRewritten) {
+    FakeHome fake;
+    const AppFolders earlier = fake.earlier(), current = fake.current();
+    write_file(earlier.config / "settings.json", "{\"cache\": {\"location\": 5}}");
+    const Migration result = migrate_earlier_folders();
+    ASSERT_EQ(result.messages.size(), 1u);
+    EXPECT_FALSE(fs::exists(current.config / "settings.json"));
+    EXPECT_EQ(reelwarden::testing::read_file(current.config / "settings.json.bak"), "{\"cache\": {\"location\": 5}}");
 }

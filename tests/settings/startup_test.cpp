@@ -1,0 +1,69 @@
+// The program's own start and exit: settings loaded at start, saved when the event loop ends.
+#include <gtest/gtest.h>
+
+#include "program_runner.h"
+#include "settings.h"
+#include "test_support.h"
+
+using namespace reelwarden::testing;
+using reelwarden::Settings;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ConfiguredRun {
+    TempDir home;
+    fs::path config = home / "override";
+    fs::path settings_file = config / "settings.json";
+    fs::path log = home / ".local/share/Reelwarden/data/logs/reelwarden.log";
+
+    std::map<std::string, std::optional<std::string>> env() const {
+        return {{"HOME", home.path().string()}, {"XDG_CONFIG_HOME", std::nullopt}, {"XDG_DATA_HOME", std::nullopt},
+                {"XDG_CACHE_HOME", std::nullopt}, {"REELWARDEN_CONFIG_DIR", config.string()},
+                {"REELWARDEN_LOG", std::nullopt}, {"QT_QPA_PLATFORM", "offscreen"}};
+    }
+
+    // Starts the program, waits until it has loaded its settings and asks it to stop as a session end would.
+    int run_once() {
+        ProgramRun program({}, env());
+        EXPECT_TRUE(program.started());
+        EXPECT_TRUE(program.wait_until([&] { return read_file(log).find("settings: ") != std::string::npos; }))
+            << read_file(log);
+        return program.stop();
+    }
+};
+
+}  // namespace
+
+TEST(ProgramSettings, CorruptFileIsBackedUpAndDefaultsAreSavedAtExit) {
+    ConfiguredRun run;
+    const std::string corrupt = "{\"ingest\": {\"project\": \"Day 3\"}, \"cache\": }";
+    write_file(run.settings_file, corrupt);
+    EXPECT_EQ(run.run_once(), 0);
+    EXPECT_EQ(read_file(run.config / "settings.json.bak"), corrupt);
+    EXPECT_EQ(read_file(run.settings_file), Settings{}.to_json().value());
+    EXPECT_NE(read_file(run.log).find("WARN  reelwarden::settings] corrupt settings " + run.settings_file.string()),
+              std::string::npos)
+        << read_file(run.log);
+}
+
+TEST(ProgramSettings, StoredSettingsAreKeptAndRewrittenInTheCurrentForm) {
+    ConfiguredRun run;
+    write_file(run.settings_file, "{\"unknown\": 1, \"ingest\": {\"project\": \"Day 3\", \"verify\": false}}");
+    EXPECT_EQ(run.run_once(), 0);
+    Settings expected;
+    expected.ingest.project = "Day 3";
+    expected.ingest.verification = reelwarden::Verification::Transfer;
+    EXPECT_EQ(read_file(run.settings_file), expected.to_json().value());
+}
+
+TEST(ProgramSettings, UnreadableFileIsLeftAloneAtExit) {
+    ConfiguredRun run;
+    write_file(run.settings_file / "inside", "the user's");
+    EXPECT_EQ(run.run_once(), 0);
+    EXPECT_EQ(read_file(run.settings_file / "inside"), "the user's");
+    const std::string log = read_file(run.log);
+    EXPECT_NE(log.find("ERROR reelwarden] cannot save settings to " + run.settings_file.string() + ": "),
+              std::string::npos)
+        << log;
+}
