@@ -1,6 +1,5 @@
 // settings.json on disk: what load gives and leaves behind, and what save writes.
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 
@@ -27,10 +26,18 @@ private:
     TempDir dir_;
 };
 
-// Mounts made by this process stay in a mount table of its own, so none outlives a failed test.
-bool private_mounts() {
-    return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-}
+// Detaches a mount this test made when the test ends, also when it fails. A private mount namespace
+// would hold copies of other tests' mounts and keep them busy, so the mount is made in the shared one.
+class MountGuard {
+public:
+    explicit MountGuard(fs::path target) : target_(std::move(target)) {}
+    ~MountGuard() { umount2(target_.c_str(), MNT_DETACH); }
+    MountGuard(const MountGuard&) = delete;
+    MountGuard& operator=(const MountGuard&) = delete;
+
+private:
+    fs::path target_;
+};
 
 Settings changed_settings() {
     Settings s;
@@ -156,17 +163,18 @@ TEST(SettingsFile, CorruptFileThatCannotBeBackedUpIsNeverSavedOver) {
 }
 
 TEST(SettingsFile, CorruptFileThatCannotBeMovedIsCopiedToTheBackup) {
-    if (!running_as_root() || !private_mounts()) GTEST_SKIP() << "needs root to bind-mount a file over settings.json";
+    if (!running_as_root()) GTEST_SKIP() << "needs root to bind-mount a file over settings.json";
     TempDir dir;
     const fs::path file = dir / "settings.json";
     write_file(dir / "source", "{broken");
     write_file(file, "");
     if (mount((dir / "source").c_str(), file.c_str(), nullptr, MS_BIND, nullptr) != 0)
         GTEST_SKIP() << "bind mounts are not available here";
+    std::optional<MountGuard> mounted(file);
     EXPECT_EQ(Settings::load(file), Settings{});  // renaming a mount point fails with EBUSY
     EXPECT_EQ(read_file(dir / "settings.json.bak"), "{broken");
     EXPECT_FALSE(fs::exists(dir / "settings.json.bak.tmp"));
-    umount(file.c_str());
+    mounted.reset();
     // A backup exists, so the next save may replace the corrupt file.
     EXPECT_TRUE(changed_settings().save(file));
 }
@@ -175,10 +183,10 @@ TEST(SettingsFile, FailedSaveLeavesTheFileAsItWas) {
     TempDir dir;
     const fs::path folder = dir / "config";
     fs::create_directories(folder);
-    bool mounted = false;
-    if (running_as_root() && private_mounts()) {
+    std::optional<MountGuard> mounted;
+    if (running_as_root()) {
         if (mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=1m") != 0) GTEST_SKIP() << "cannot mount a tmpfs";
-        mounted = true;
+        mounted.emplace(folder);
     }
     const fs::path file = folder / "settings.json";
     write_file(file, "{\"ingest\": {\"project\": \"old\"}}");
@@ -190,8 +198,7 @@ TEST(SettingsFile, FailedSaveLeavesTheFileAsItWas) {
     EXPECT_FALSE(saved);
     EXPECT_EQ(read_file(file), "{\"ingest\": {\"project\": \"old\"}}");
     EXPECT_FALSE(fs::exists(folder / "settings.json.tmp"));
-    if (mounted) umount(folder.c_str());
-    else fs::permissions(folder, fs::perms::owner_all);
+    if (!mounted) fs::permissions(folder, fs::perms::owner_all);
 }
 
 TEST(SettingsFile, PathThatIsNotUnicodeFailsTheSaveAndWritesNothing) {
