@@ -3,12 +3,15 @@
 #include <QQmlEngineExtensionPlugin>
 #include <QtQuickTest>
 
+#include "ui/window_host.h"
+
 Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 class Setup : public QObject {
     Q_OBJECT
 public slots:
-    void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath(QStringLiteral("qrc:/")); }
+    // Each test file gets an engine of its own, so each starts with fresh window globals.
+    void qmlEngineAvailable(QQmlEngine* engine) { reelwarden::ui::prepare_engine(*engine); }
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(reelwarden, Setup)

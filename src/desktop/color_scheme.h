@@ -1,0 +1,29 @@
+#pragma once
+// The desktop's light or dark preference, and news of its changes.
+#include <QDBusVariant>
+#include <QObject>
+
+namespace reelwarden::desktop {
+
+// Numbered as the window palettes store it.
+enum class ColorScheme { none = 0, dark = 1, light = 2 };
+
+// One per process: asks the desktop once, then keeps the answer current.
+class ColorSchemeWatch : public QObject {
+    Q_OBJECT
+public:
+    static ColorSchemeWatch& instance();
+    ColorScheme current() const { return current_; }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    ColorSchemeWatch();
+    void set_current(ColorScheme scheme);
+    Q_SLOT void on_setting_changed(const QString& name_space, const QString& key, const QDBusVariant& value);
+
+    ColorScheme current_ = ColorScheme::none;
+};
+
+}  // namespace reelwarden::desktop

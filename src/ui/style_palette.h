@@ -1,0 +1,34 @@
+#pragma once
+// A window's colour scheme: follows the desktop until the program writes one.
+#include <QObject>
+#include <QQmlEngine>
+
+namespace reelwarden::ui {
+
+class StylePalette : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    // 0 none reported, 1 dark, 2 light; every value but 1 shows the light colours.
+    Q_PROPERTY(int color_scheme READ color_scheme NOTIFY color_scheme_changed)
+
+public:
+    explicit StylePalette(QObject* parent);  // not default-constructible: see window_state.h
+    static StylePalette* create(QQmlEngine* qml, QJSEngine* js);
+
+    int color_scheme() const { return scheme_; }
+    bool follows_system() const { return follows_system_; }  // true until a scheme is written
+    // Stops following the desktop; storing the value already held notifies nothing.
+    Q_INVOKABLE void set_color_scheme(int scheme);
+
+Q_SIGNALS:
+    void color_scheme_changed();
+
+private:
+    void take_system_scheme();
+
+    int scheme_ = 0;
+    bool follows_system_ = true;
+};
+
+}  // namespace reelwarden::ui

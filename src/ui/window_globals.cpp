@@ -1,0 +1,30 @@
+#include "ui/window_globals.h"
+
+#include <QQmlEngine>
+
+namespace reelwarden::ui {
+// The engine hands these records to QML as singletons but must not delete them: they are members.
+WindowGlobals::WindowGlobals(QObject* parent)
+    : QObject(parent),
+      style_palette_(this),
+      theme_(style_palette_, this),
+      uploads_panel_(this),
+      browser_(this),
+      cell_playback_(this),
+      template_samples_(this) {
+    for (QObject* record : std::initializer_list<QObject*>{&style_palette_, &theme_, &uploads_panel_, &browser_,
+                                                           &cell_playback_, &template_samples_})
+        QJSEngine::setObjectOwnership(record, QJSEngine::CppOwnership);
+}
+
+WindowGlobals& window_globals(QQmlEngine& engine) {
+    if (auto* existing = engine.findChild<WindowGlobals*>(QString(), Qt::FindDirectChildrenOnly)) return *existing;
+    return *new WindowGlobals(&engine);
+}
+
+UploadsPanelState* UploadsPanelState::create(QQmlEngine* qml, QJSEngine*) { return &window_globals(*qml).uploads_panel(); }
+BrowserState* BrowserState::create(QQmlEngine* qml, QJSEngine*) { return &window_globals(*qml).browser(); }
+CellPlaybackState* CellPlaybackState::create(QQmlEngine* qml, QJSEngine*) { return &window_globals(*qml).cell_playback(); }
+TemplateSamples* TemplateSamples::create(QQmlEngine* qml, QJSEngine*) { return &window_globals(*qml).template_samples(); }
+
+}  // namespace reelwarden::ui

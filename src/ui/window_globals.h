@@ -1,0 +1,42 @@
+#pragma once
+// The global states of one window: every window has its own QML engine, so the module's
+// singletons (Theme, StylePalette, BrowserState, ...) exist once per window, and a popup or
+// child window made by the same engine shares them with its owner.
+#include <QObject>
+
+#include "ui/style_palette.h"
+#include "ui/theme.h"
+#include "ui/window_state.h"
+
+class QQmlEngine;
+
+namespace reelwarden::ui {
+
+class WindowGlobals : public QObject {
+    Q_OBJECT
+public:
+    explicit WindowGlobals(QObject* parent = nullptr);
+
+    StylePalette& style_palette() { return style_palette_; }
+    Theme& theme() { return theme_; }
+    UploadsPanelState& uploads_panel() { return uploads_panel_; }
+    BrowserState& browser() { return browser_; }
+    CellPlaybackState& cell_playback() { return cell_playback_; }
+    TemplateSamples& template_samples() { return template_samples_; }
+
+    // Light is 2, dark is 1; from the first write on the window no longer follows the desktop.
+    void set_color_scheme(int scheme) { style_palette_.set_color_scheme(scheme); }
+
+private:
+    StylePalette style_palette_;
+    Theme theme_;
+    UploadsPanelState uploads_panel_;
+    BrowserState browser_;
+    CellPlaybackState cell_playback_;
+    TemplateSamples template_samples_;
+};
+
+// The globals of the window that `engine` builds, made on first use and owned by the engine.
+WindowGlobals& window_globals(QQmlEngine& engine);
+
+}  // namespace reelwarden::ui

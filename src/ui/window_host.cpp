@@ -1,0 +1,41 @@
+#include "ui/window_host.h"
+
+#include <QQmlComponent>
+
+#include "ui/icon_provider.h"
+
+namespace reelwarden::ui {
+
+void prepare_engine(QQmlEngine& engine) {
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.addImageProvider(QStringLiteral("icon"), new IconProvider);
+}
+
+WindowHost::WindowHost(QUrl url) : url_(std::move(url)) {
+    prepare_engine(engine_);
+    window_globals(engine_);
+}
+
+// The window's items refer to the engine's singletons, so the window goes first.
+WindowHost::~WindowHost() { window_.reset(); }
+
+std::expected<QQuickWindow*, std::string> WindowHost::window() {
+    if (window_) return window_.get();
+    if (loading_) return std::unexpected("reentrant init");
+    loading_ = true;
+    QQmlComponent component(&engine_, url_);
+    std::unique_ptr<QObject> root(component.create());
+    loading_ = false;
+    QString problems = component.errorString().trimmed();
+    auto* window = qobject_cast<QQuickWindow*>(root.get());
+    if (!window) {
+        engine_.clearComponentCache();  // so that a later attempt loads the file afresh
+        if (problems.isEmpty()) problems = url_.toString() + QStringLiteral(": the root is not a window");
+        return std::unexpected(problems.toStdString());
+    }
+    root.release();
+    window_.reset(window);
+    return window;
+}
+
+}  // namespace reelwarden::ui

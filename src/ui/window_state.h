@@ -1,0 +1,164 @@
+#pragma once
+// The shared states of one window that controllers write and components read. Each starts with the
+// values a window shows before its controller first writes it; the controllers add what they own.
+// None is default-constructible: Qt 6.4 would then make each singleton itself instead of calling
+// `create`, which hands QML the one record of its window.
+#include <QList>
+#include <QObject>
+#include <QQmlEngine>
+#include <QStringList>
+
+namespace reelwarden::ui {
+
+// Compare, then store and notify: unchanged values wake no bindings.
+template <typename T, typename Signal, typename Owner>
+void store(Owner* owner, T& field, const T& value, Signal signal) {
+    if (field == value) return;
+    field = value;
+    Q_EMIT(owner->*signal)();
+}
+
+// The cloud-backup panel of the main window.
+class UploadsPanelState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    // 0 uploading, 1 uploaded, 2 paused or waiting, 3 failed, 4 nothing to upload.
+    Q_PROPERTY(int status_state READ status_state WRITE set_status_state NOTIFY status_state_changed)
+    Q_PROPERTY(int notice_state READ notice_state WRITE set_notice_state NOTIFY notice_state_changed)
+    Q_PROPERTY(QStringList counters READ counters WRITE set_counters NOTIFY counters_changed)
+public:
+    explicit UploadsPanelState(QObject* parent) : QObject(parent) {}
+    static UploadsPanelState* create(QQmlEngine* qml, QJSEngine* js);
+
+    int status_state() const { return status_state_; }
+    void set_status_state(int value) { store(this, status_state_, value, &UploadsPanelState::status_state_changed); }
+    int notice_state() const { return notice_state_; }
+    void set_notice_state(int value) { store(this, notice_state_, value, &UploadsPanelState::notice_state_changed); }
+    QStringList counters() const { return counters_; }
+    void set_counters(const QStringList& value) { store(this, counters_, value, &UploadsPanelState::counters_changed); }
+
+Q_SIGNALS:
+    void status_state_changed();
+    void notice_state_changed();
+    void counters_changed();
+
+private:
+    int status_state_ = 4;
+    int notice_state_ = 0;
+    QStringList counters_{QStringLiteral("Remaining 0"), QStringLiteral("Failed 0"), QStringLiteral("Uploaded 0")};
+};
+
+// The browser of the main window.
+class BrowserState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(double thumbnail_size READ thumbnail_size WRITE set_thumbnail_size NOTIFY thumbnail_size_changed)
+    Q_PROPERTY(int columns READ columns WRITE set_columns NOTIFY columns_changed)
+    Q_PROPERTY(QString delete_label READ delete_label WRITE set_delete_label NOTIFY delete_label_changed)
+    Q_PROPERTY(QString empty_text READ empty_text WRITE set_empty_text NOTIFY empty_text_changed)
+    Q_PROPERTY(QList<bool> label_filter_states READ label_filter_states WRITE set_label_filter_states
+                   NOTIFY label_filter_states_changed)
+    Q_PROPERTY(QString label_filter_caption READ label_filter_caption WRITE set_label_filter_caption
+                   NOTIFY label_filter_caption_changed)
+    Q_PROPERTY(QList<bool> rating_filter_states READ rating_filter_states WRITE set_rating_filter_states
+                   NOTIFY rating_filter_states_changed)
+    Q_PROPERTY(QString rating_filter_caption READ rating_filter_caption WRITE set_rating_filter_caption
+                   NOTIFY rating_filter_caption_changed)
+    Q_PROPERTY(QList<int> kind_counts READ kind_counts WRITE set_kind_counts NOTIFY kind_counts_changed)
+public:
+    explicit BrowserState(QObject* parent) : QObject(parent) {}
+    static BrowserState* create(QQmlEngine* qml, QJSEngine* js);
+
+    double thumbnail_size() const { return thumbnail_size_; }
+    void set_thumbnail_size(double value) { store(this, thumbnail_size_, value, &BrowserState::thumbnail_size_changed); }
+    int columns() const { return columns_; }
+    void set_columns(int value) { store(this, columns_, value, &BrowserState::columns_changed); }
+    QString delete_label() const { return delete_label_; }
+    void set_delete_label(const QString& value) { store(this, delete_label_, value, &BrowserState::delete_label_changed); }
+    QString empty_text() const { return empty_text_; }
+    void set_empty_text(const QString& value) { store(this, empty_text_, value, &BrowserState::empty_text_changed); }
+    QList<bool> label_filter_states() const { return label_filter_states_; }
+    void set_label_filter_states(const QList<bool>& value) {
+        store(this, label_filter_states_, value, &BrowserState::label_filter_states_changed);
+    }
+    QString label_filter_caption() const { return label_filter_caption_; }
+    void set_label_filter_caption(const QString& value) {
+        store(this, label_filter_caption_, value, &BrowserState::label_filter_caption_changed);
+    }
+    QList<bool> rating_filter_states() const { return rating_filter_states_; }
+    void set_rating_filter_states(const QList<bool>& value) {
+        store(this, rating_filter_states_, value, &BrowserState::rating_filter_states_changed);
+    }
+    QString rating_filter_caption() const { return rating_filter_caption_; }
+    void set_rating_filter_caption(const QString& value) {
+        store(this, rating_filter_caption_, value, &BrowserState::rating_filter_caption_changed);
+    }
+    QList<int> kind_counts() const { return kind_counts_; }
+    void set_kind_counts(const QList<int>& value) { store(this, kind_counts_, value, &BrowserState::kind_counts_changed); }
+
+Q_SIGNALS:
+    void thumbnail_size_changed();
+    void columns_changed();
+    void delete_label_changed();
+    void empty_text_changed();
+    void label_filter_states_changed();
+    void label_filter_caption_changed();
+    void rating_filter_states_changed();
+    void rating_filter_caption_changed();
+    void kind_counts_changed();
+
+private:
+    double thumbnail_size_ = 160;
+    int columns_ = 1;
+    QString delete_label_ = QStringLiteral("Delete…");
+    QString empty_text_ = QStringLiteral("No photos in this folder.");
+    QList<bool> label_filter_states_ = QList<bool>(6, true);
+    QString label_filter_caption_ = QStringLiteral("Label");
+    QList<bool> rating_filter_states_ = QList<bool>(6, true);
+    QString rating_filter_caption_ = QStringLiteral("Rating");
+    QList<int> kind_counts_ = QList<int>(4, 0);
+};
+
+// Inline playback in contact-sheet cells.
+class CellPlaybackState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(int playing_index READ playing_index WRITE set_playing_index NOTIFY playing_index_changed)
+public:
+    explicit CellPlaybackState(QObject* parent) : QObject(parent) {}
+    static CellPlaybackState* create(QQmlEngine* qml, QJSEngine* js);
+
+    int playing_index() const { return playing_index_; }  // -1 while no cell plays
+    void set_playing_index(int value) { store(this, playing_index_, value, &CellPlaybackState::playing_index_changed); }
+
+Q_SIGNALS:
+    void playing_index_changed();
+
+private:
+    int playing_index_ = -1;
+};
+
+// Sample values of path-template previews; raising `revision` recomputes every preview.
+class TemplateSamples : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(int revision READ revision WRITE set_revision NOTIFY revision_changed)
+public:
+    explicit TemplateSamples(QObject* parent) : QObject(parent) {}
+    static TemplateSamples* create(QQmlEngine* qml, QJSEngine* js);
+
+    int revision() const { return revision_; }
+    void set_revision(int value) { store(this, revision_, value, &TemplateSamples::revision_changed); }
+
+Q_SIGNALS:
+    void revision_changed();
+
+private:
+    int revision_ = 0;
+};
+
+}  // namespace reelwarden::ui

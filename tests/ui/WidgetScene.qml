@@ -1,0 +1,134 @@
+import QtQuick
+import QtQuick.Window
+import Reelwarden
+
+// Every base widget in its main states, for looking at. The scene program opens it twice, once
+// light and once dark; the hosts store what the widgets ask for, as real windows do.
+Window {
+    id: scene
+    width: 640
+    height: 530
+    visible: true
+    color: Theme.window_background
+    title: Theme.dark ? "Widgets (dark)" : "Widgets (light)"
+
+    property bool checked_a: true
+    property bool checked_b: false
+    property int rating: 3
+    property int choice: 1
+    property bool tool_checked: true
+
+    ListModel {
+        id: favourites
+        ListElement { name: "A001 card"; path: "/media/A001" }
+        ListElement { name: "Day 2 selects with a very long folder name"; path: "/srv/day2" }
+        ListElement { name: "Sound"; path: "/srv/sound" }
+    }
+
+    component Caption: SmallText { width: 120; height: 20 }
+
+    Row {
+        x: 12
+        y: 12
+        spacing: 16
+
+        FavoritesPanel {
+            height: 420
+            favorites: favourites
+            add_enabled: true
+        }
+
+        Column {
+            spacing: 10
+
+            Heading { text: Theme.dark ? "Dark" : "Light" }
+            Row {
+                spacing: 8
+                PushButton { text: "Button" }
+                PushButton { text: "Button"; kind: "primary" }
+                PushButton { text: "Button"; enabled: false }
+                PushButton { text: "Add"; icon: "plus"; width: 40 }
+            }
+            Row {
+                spacing: 8
+                IconButton { icon: "folder"; label: "Plain" }
+                IconButton { icon: "folder"; label: "Checked"; checked: scene.tool_checked
+                             onClicked: scene.tool_checked = !scene.tool_checked }
+                IconButton { icon: "folder"; label: "Disabled"; enabled: false }
+                IconButton { icon: "info"; label: "Plain"; width: 32; height: 32 }
+                IconButton { icon: "info"; label: "Checked"; width: 32; height: 32; checked: true }
+                IconButton { icon: "info"; label: "Disabled"; width: 32; height: 32; enabled: false }
+            }
+            Row {
+                spacing: 12
+                CheckBox { text: "Verify copies"; checked: scene.checked_a; onToggled: v => scene.checked_a = v }
+                CheckBox { text: "Eject"; checked: scene.checked_b; onToggled: v => scene.checked_b = v }
+                CheckBox { text: "Disabled"; checked: true; enabled: false }
+                CheckBox { }
+            }
+            Row {
+                spacing: 12
+                Rating { value: scene.rating; onRated: v => scene.rating = v }
+                Rating { value: 5 }
+                Rating { value: 0 }
+            }
+            Row {
+                spacing: 8
+                Dropdown { width: 200; model: ["Copy", "Move", "Link"]; current_index: scene.choice
+                           onSelected: i => scene.choice = i }
+                Dropdown { width: 160; model: ["Disabled"]; enabled: false }
+            }
+            Row {
+                spacing: 12
+                LinkText { text: "Open the log"; height: 20 }
+                Badge { icon: "tick"; text: "Circled" }
+                Badge { text: "00:01:02:03"; mono: true; show_icon: false }
+                DriveGlyph { }
+            }
+            Divider { width: 380 }
+            Column {
+                spacing: 2
+                BodyText { text: "BodyText: option caption" }
+                BodyText { text: "BodyText disabled"; enabled: false }
+                SmallText { width: 380; text: "SmallText: an explanatory note that wraps onto a second line when it is long enough." }
+                PlainText { text: "PlainText: folder tab title" }
+                MonoText { text: "MonoText: /media/A001/CLIP0001.MOV  1.2 GB  9f86d081884c7d65" }
+                StrongText { text: "StrongText: token palette" }
+                Row {
+                    spacing: 6
+                    Repeater {
+                        model: [0, 1, 2, 3, 4, 9]
+                        Rectangle { required property int modelData; width: 22; height: 14; radius: 3
+                                    color: StateColors.state_color(modelData) }
+                    }
+                }
+            }
+            Row {
+                spacing: 4
+                Repeater {
+                    model: 7
+                    Icon {
+                        required property int index
+                        source: ["folder", "info", "cross", "plus", "chevron-down", "tick", "star-filled"][index]
+                    }
+                }
+            }
+        }
+    }
+
+    Rectangle {
+        x: 0
+        y: 470
+        width: scene.width
+        height: 48
+        color: Theme.backdrop
+        Row {
+            y: 8
+            x: 8
+            spacing: 4
+            FolderTab { width: 200; title: "A001 card"; path: "/media/A001"; color_label: 5; active: true }
+            FolderTab { width: 200; title: "Day 2 selects"; path: "/srv/day2"; color_label: 3 }
+            FolderTab { width: 200; title: "Sound"; path: "/srv/sound" }
+        }
+    }
+}

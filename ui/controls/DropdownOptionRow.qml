@@ -1,0 +1,34 @@
+import QtQuick
+import Reelwarden
+
+// One choice in a Dropdown's list: accent fill under the pointer, bold for the current choice.
+Rectangle {
+    id: root
+    property string text
+    property bool current
+    signal chosen()
+
+    height: 28
+    radius: 4
+    color: area.containsMouse ? Theme.accent : "transparent"
+    Accessible.role: Accessible.ListItem
+    Accessible.name: text
+    Accessible.onPressAction: root.chosen()
+
+    RegularLabel {
+        x: 8
+        y: (28 - height) / 2
+        width: Math.max(root.width - 16, 0)
+        text: root.text
+        font.weight: root.current ? 600 : 400
+        color: area.containsMouse ? Theme.on_accent : Theme.text
+        Accessible.ignored: true
+    }
+
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        hoverEnabled: true
+        onClicked: root.chosen()
+    }
+}

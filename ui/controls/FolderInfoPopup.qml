@@ -1,0 +1,52 @@
+import QtQuick
+import QtQuick.Templates as T
+import Reelwarden
+
+// The folder tab's popup: the folder's full path and a button that shows it in the file manager.
+// Clicks inside keep it open; a click outside closes it.
+T.Popup {
+    id: root
+    property string path
+    signal reveal_clicked()
+
+    x: 0
+    y: 36
+    width: 480
+    padding: 12
+    closePolicy: T.Popup.CloseOnPressOutside | T.Popup.CloseOnEscape
+
+    background: Rectangle {
+        radius: 6
+        border.width: 1
+        color: Theme.surface_3
+        border.color: Theme.border
+    }
+
+    contentItem: Column {
+        spacing: 8
+        Text {
+            width: 456
+            text: "Folder"
+            font.pixelSize: 13
+            color: Theme.text_secondary
+            verticalAlignment: Text.AlignVCenter
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+        MonoText {
+            width: 456
+            text: root.path
+            wrapMode: Text.WrapAnywhere
+            clip: false
+        }
+        Item {
+            width: 456
+            height: 32
+            PushButton {
+                width: Math.min(implicitWidth, 456)
+                text: DesktopWords.show_in_file_manager
+                onClicked: root.reveal_clicked()
+            }
+        }
+    }
+}

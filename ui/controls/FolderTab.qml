@@ -1,0 +1,136 @@
+import QtQuick
+import Reelwarden
+
+// One open folder in the main window's tab bar: its name, a "Folder info" button that opens the
+// folder's popup, and a close button. The host places it (its top 8 px below the bar's).
+Rectangle {
+    id: root
+    property string title
+    property string path
+    property int color_label             // 0 none, 1 to 6 the label colours
+    property bool active
+    readonly property color label_tint: tint_of(color_label)
+    readonly property bool menu_open: info_popup.opened
+    signal clicked()
+    signal close_clicked()
+    signal reveal_clicked()
+
+    function tint_of(label: int): color {
+        switch (label) {
+        case 1: return Theme.tint_red
+        case 2: return Theme.tint_amber
+        case 3: return Theme.tint_green
+        case 4: return Theme.tint_teal
+        case 5: return Theme.tint_blue
+        case 6: return Theme.tint_purple
+        default: return "transparent"
+        }
+    }
+    // One popup per tab: opening again first closes the one shown before.
+    function open_menu() {
+        info_popup.close()
+        info_popup.open()
+    }
+
+    implicitWidth: title_text.implicitWidth + 100
+    height: 32
+    radius: 6
+    border.width: active ? 1 : 0
+    border.color: Theme.border
+    color: active ? Theme.surface_2 : area.containsMouse ? Theme.surface_hover : label_tint
+    clip: true
+
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        hoverEnabled: true
+        onClicked: root.clicked()
+    }
+
+    Icon {
+        x: 12
+        y: 8
+        source: "folder"
+    }
+
+    PlainText {
+        id: title_text
+        x: 36
+        width: Math.max(root.width - 100, 0)
+        height: 32
+        text: root.title
+        font.weight: 600
+    }
+
+    Rectangle {
+        id: info_button
+        x: root.width - 56
+        y: 6
+        width: 20
+        height: 20
+        radius: 4
+        color: info_area.containsMouse ? Theme.surface_pressed : "transparent"
+        Accessible.role: Accessible.Button
+        Accessible.name: "Folder info"
+        Accessible.onPressAction: root.open_menu()
+
+        Icon {
+            x: 3
+            y: 3
+            width: 14
+            height: 14
+            source: "info"
+            color: Theme.text_secondary
+        }
+        MouseArea {
+            id: info_area
+            anchors.fill: parent
+            hoverEnabled: true
+            onClicked: root.open_menu()
+        }
+    }
+
+    Rectangle {
+        x: root.width - 28
+        y: 6
+        width: 20
+        height: 20
+        radius: 4
+        color: close_area.containsMouse ? Theme.surface_pressed : "transparent"
+        Accessible.ignored: true
+
+        Icon {
+            x: 3
+            y: 3
+            width: 14
+            height: 14
+            source: "cross"
+        }
+        MouseArea {
+            id: close_area
+            anchors.fill: parent
+            hoverEnabled: true
+            onClicked: root.close_clicked()
+        }
+    }
+
+    Loader {
+        active: root.active && root.color_label > 0
+        visible: active
+        y: 30
+        sourceComponent: Rectangle {
+            width: root.width
+            height: 2
+            color: Qt.rgba(root.label_tint.r, root.label_tint.g, root.label_tint.b, 0.9)
+        }
+    }
+
+    FolderInfoPopup {
+        id: info_popup
+        path: root.path
+        onReveal_clicked: {
+            close()
+            root.reveal_clicked()
+        }
+    }
+}

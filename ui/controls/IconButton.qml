@@ -1,0 +1,44 @@
+import QtQuick
+import Reelwarden
+
+// A square button with one pictogram; `checked` (kept by the host) draws it held down.
+Item {
+    id: root
+    property string icon
+    property bool checked
+    property string label              // for assistive technology; the button shows no text
+    signal clicked()
+
+    implicitWidth: 24
+    implicitHeight: 24
+    Accessible.role: Accessible.Button
+    Accessible.name: label
+    Accessible.checkable: true
+    Accessible.checked: checked
+    Accessible.onPressAction: if (root.enabled) root.clicked()
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 4
+        border.width: 1
+        color: !root.enabled ? Theme.surface
+             : root.checked || area.pressed ? Theme.surface_pressed
+             : area.containsMouse ? Theme.surface_hover
+             : Theme.surface
+        border.color: root.enabled ? Theme.border_strong : Theme.border
+    }
+
+    Icon {
+        x: (root.width - 16) / 2
+        y: (root.height - 16) / 2
+        source: root.icon
+        color: root.enabled ? Theme.text : Theme.text_disabled
+    }
+
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        hoverEnabled: true
+        onClicked: root.clicked()
+    }
+}

@@ -1,0 +1,32 @@
+import QtQuick
+import Reelwarden
+
+// A text that acts as a link over the whole box the host gives it.
+Item {
+    id: root
+    property string text
+    signal clicked()
+
+    implicitWidth: caption.implicitWidth
+    implicitHeight: caption.implicitHeight
+    Accessible.role: Accessible.Link
+    Accessible.name: text
+    Accessible.onPressAction: root.clicked()
+
+    RegularLabel {
+        id: caption
+        width: root.width
+        y: (root.height - height) / 2
+        text: root.text
+        color: area.containsMouse ? Theme.accent_text : Theme.accent
+        Accessible.ignored: true
+    }
+
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: root.clicked()
+    }
+}

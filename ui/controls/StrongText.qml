@@ -1,0 +1,14 @@
+import QtQuick
+import Reelwarden
+
+// Section titles of the path-template editor.
+Text {
+    font.pixelSize: 13
+    font.weight: 600
+    color: Theme.text
+    verticalAlignment: Text.AlignVCenter
+    wrapMode: Text.NoWrap
+    elide: Text.ElideRight
+    Accessible.role: Accessible.StaticText
+    Accessible.name: text
+}
