@@ -53,7 +53,8 @@ list(APPEND REELWARDEN_QML_FILES
 file(GLOB reelwarden_icons CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/resources/icons/*.svg)
 list(APPEND REELWARDEN_QML_RESOURCES ${reelwarden_icons})
 
-reelwarden_test(ui/window_globals reelwarden_ui reelwarden_uiplugin)
+reelwarden_test(ui/window_globals reelwarden_ui reelwarden_uiplugin Qt6::Test)
+reelwarden_test(ui/icon_provider reelwarden_ui reelwarden_uiplugin)
 reelwarden_qml_test(foundation)
 
 # The scene of every base widget in both themes: `build/widget_scene` to look at it.

@@ -1,9 +1,12 @@
 #include "ui/window_globals.h"
 
 #include <QGuiApplication>
+#include <QQmlComponent>
 #include <QQmlEngineExtensionPlugin>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include "test_support.h"
 #include "ui/window_host.h"
 
 Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
@@ -11,11 +14,122 @@ Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 namespace reelwarden::ui {
 namespace {
 
-TEST(WindowGlobals, Placeholder) {
-    int argc = 0;
-    QGuiApplication app(argc, nullptr);
+QGuiApplication& application() {
+    static int argc = 1;
+    static char name[] = "window_globals_test";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
+    return app;
+}
+
+QUrl write_window(const testing::TempDir& dir, const std::string& body) {
+    const auto path = dir / "TestWindow.qml";
+    testing::write_file(path, "import QtQuick\nimport QtQuick.Window\nimport Reelwarden\n" + body);
+    return QUrl::fromLocalFile(QString::fromStdString(path.string()));
+}
+
+const std::string reading_window =
+    "Window { property color text_colour: Theme.text; property int thumbs: BrowserState.thumbnail_size }\n";
+
+class WindowGlobalsTest : public ::testing::Test {
+protected:
+    void SetUp() override { application(); }
+    testing::TempDir dir;
+};
+
+TEST_F(WindowGlobalsTest, EachWindowKeepsItsOwnScheme) {
+    const QUrl url = write_window(dir, reading_window);
+    WindowHost first(url);
+    WindowHost second(url);
+    first.globals().set_color_scheme(2);
+    second.globals().set_color_scheme(2);
+    auto first_window = first.window();
+    auto second_window = second.window();
+    ASSERT_TRUE(first_window) << first_window.error();
+    ASSERT_TRUE(second_window) << second_window.error();
+
+    first.globals().set_color_scheme(1);
+    EXPECT_EQ((*first_window)->property("text_colour").value<QColor>(), QColor(0xF2F2F7));
+    EXPECT_EQ((*second_window)->property("text_colour").value<QColor>(), QColor(0x1D1D1F));
+    EXPECT_TRUE(first.globals().theme().dark());
+    EXPECT_FALSE(second.globals().theme().dark());
+}
+
+TEST_F(WindowGlobalsTest, QmlSeesTheRecordsOfItsOwnWindow) {
+    WindowHost first(write_window(dir, reading_window));
+    first.globals().browser().set_thumbnail_size(240);
+    auto window = first.window();
+    ASSERT_TRUE(window) << window.error();
+    EXPECT_EQ((*window)->property("thumbs").toInt(), 240);
+    first.globals().browser().set_thumbnail_size(200);
+    EXPECT_EQ((*window)->property("thumbs").toInt(), 200);
+}
+
+TEST_F(WindowGlobalsTest, ChildWindowOfTheSameEngineSharesTheTheme) {
+    WindowHost host(write_window(dir, "Window { property Window popup: Window { property color text_colour: Theme.text } }\n"));
+    host.globals().set_color_scheme(2);
+    auto window = host.window();
+    ASSERT_TRUE(window) << window.error();
+    auto* popup = (*window)->property("popup").value<QObject*>();
+    ASSERT_NE(popup, nullptr);
+    host.globals().set_color_scheme(1);
+    EXPECT_EQ(popup->property("text_colour").value<QColor>(), QColor(0xF2F2F7));
+}
+
+TEST_F(WindowGlobalsTest, WindowIsMadeOnceAndRetriedAfterAFailure) {
+    const QUrl url = write_window(dir, "Window { this is not QML }\n");
+    WindowHost host(url);
+    auto failed = host.window();
+    ASSERT_FALSE(failed);
+    EXPECT_NE(failed.error().find("TestWindow.qml"), std::string::npos) << failed.error();
+
+    write_window(dir, reading_window);
+    auto made = host.window();
+    ASSERT_TRUE(made) << made.error();
+    auto again = host.window();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(*made, *again);
+}
+
+TEST_F(WindowGlobalsTest, RootThatIsNoWindowIsRefused) {
+    WindowHost host(write_window(dir, "Item {}\n"));
+    auto result = host.window();
+    ASSERT_FALSE(result);
+    EXPECT_NE(result.error().find("not a window"), std::string::npos) << result.error();
+}
+
+TEST_F(WindowGlobalsTest, WritingTheStoredValueNotifiesNothing) {
     QQmlEngine engine;
-    EXPECT_EQ(&window_globals(engine), &window_globals(engine));
+    WindowGlobals& globals = window_globals(engine);
+    globals.set_color_scheme(1);
+    QSignalSpy scheme(&globals.style_palette(), &StylePalette::color_scheme_changed);
+    QSignalSpy colours(&globals.theme(), &Theme::colors_changed);
+    QSignalSpy label(&globals.browser(), &BrowserState::delete_label_changed);
+    globals.set_color_scheme(1);
+    globals.browser().set_delete_label(QStringLiteral("Delete…"));
+    EXPECT_EQ(scheme.count(), 0);
+    EXPECT_EQ(colours.count(), 0);
+    EXPECT_EQ(label.count(), 0);
+    globals.browser().set_delete_label(QStringLiteral("Move to Trash"));
+    EXPECT_EQ(label.count(), 1);
+}
+
+TEST_F(WindowGlobalsTest, FollowsTheDesktopUntilASchemeIsWritten) {
+    QQmlEngine engine;
+    WindowGlobals& globals = window_globals(engine);
+    EXPECT_TRUE(globals.style_palette().follows_system());
+    globals.set_color_scheme(2);
+    EXPECT_FALSE(globals.style_palette().follows_system());
+    EXPECT_EQ(globals.style_palette().color_scheme(), 2);
+}
+
+TEST_F(WindowGlobalsTest, OneRecordPerEngine) {
+    QQmlEngine first;
+    QQmlEngine second;
+    EXPECT_EQ(&window_globals(first), &window_globals(first));
+    EXPECT_NE(&window_globals(first), &window_globals(second));
+    EXPECT_EQ(window_globals(second).cell_playback().playing_index(), -1);
+    EXPECT_EQ(window_globals(second).browser().thumbnail_size(), 160);
 }
 
 }  // namespace
