@@ -9,12 +9,12 @@ Item {
 
     width: 16
     height: 16
-    implicitWidth: source === "" ? 0 : image.implicitWidth
-    implicitHeight: source === "" ? 0 : image.implicitHeight
+    // The pictograms' own frame; without one there is nothing to lay out.
+    implicitWidth: source === "" ? 0 : 16
+    implicitHeight: source === "" ? 0 : 16
     Accessible.role: Accessible.Graphic
 
     Image {
-        id: image
         anchors.fill: parent
         visible: root.source !== ""
         // The provider reads the colour as hex digits: '#' would begin a URL fragment.
