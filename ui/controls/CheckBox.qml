@@ -31,7 +31,6 @@ Item {
         visible: active
         x: 24
         sourceComponent: RegularLabel {
-            width: Math.max(root.width - 24, 0)
             height: 28
             text: root.text
             color: root.enabled ? Theme.text : Theme.text_disabled

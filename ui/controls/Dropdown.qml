@@ -52,6 +52,7 @@ Item {
 
     T.Popup {
         id: popup
+        objectName: "list"
         y: 34
         width: root.width
         height: 8 + 28 * root.count
