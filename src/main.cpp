@@ -1,7 +1,6 @@
 // The start-up sequence: each step is one call, in the order the program needs them.
 #include <QGuiApplication>
 #include <QPointer>
-#include <QQmlApplicationEngine>
 #include <QQmlEngineExtensionPlugin>
 #include <QUrl>
 
@@ -17,6 +16,7 @@
 #include "exiftool.h"
 #include "logging.h"
 #include "settings.h"
+#include "ui/window_host.h"
 
 Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
@@ -55,22 +55,16 @@ void save_settings(const Settings& settings, const std::optional<std::filesystem
         logging::get("reelwarden")->error("cannot save settings to {}: {}", path->string(), saved.error());
 }
 
-std::expected<void, StartError> create_main_window(QQmlApplicationEngine& engine) {
-    QString problems;
-    QObject::connect(&engine, &QQmlApplicationEngine::warnings, [&](const QList<QQmlError>& warnings) {
-        for (const QQmlError& warning : warnings) problems += warning.toString() + '\n';
-    });
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    engine.load(QUrl(QStringLiteral("qrc:/Reelwarden/ui/MainWindow.qml")));
-    if (engine.rootObjects().isEmpty())
-        return std::unexpected(fmt::format("cannot create the main window: {}", problems.trimmed().toStdString()));
-    return {};
+std::expected<QQuickWindow*, StartError> create_main_window(ui::WindowHost& main_window) {
+    const auto window = main_window.window();
+    if (!window) return std::unexpected(fmt::format("cannot create the main window: {}", window.error()));
+    return *window;
 }
 
 // ExifTool starts on its own thread; when it cannot, the main window's metadata banner says why.
-std::shared_ptr<ExifToolCell> start_exiftool(QQmlApplicationEngine& engine) {
+std::shared_ptr<ExifToolCell> start_exiftool(QQuickWindow* main_window) {
     auto cell = std::make_shared<ExifToolCell>();
-    QPointer<QObject> window = engine.rootObjects().value(0);
+    QPointer<QObject> window = main_window;
     start_exiftool_thread(cell, [window](std::string notice) {
         QMetaObject::invokeMethod(
             window.data(),
@@ -93,9 +87,10 @@ std::expected<void, StartError> run(int argc, char** argv) {
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QString::fromUtf8(product_name.data(), product_name.size()));
     desktop::quit_event_loop_on_stop_request(&application);
-    QQmlApplicationEngine engine;
-    if (auto created = create_main_window(engine); !created) return created;
-    const auto exiftool = start_exiftool(engine);
+    ui::WindowHost main_window(QUrl(QStringLiteral("qrc:/Reelwarden/ui/MainWindow.qml")));
+    const auto window = create_main_window(main_window);
+    if (!window) return std::unexpected(window.error());
+    const auto exiftool = start_exiftool(*window);
 
     if (const int code = QGuiApplication::exec(); code != 0)
         return std::unexpected(fmt::format("the event loop ended with code {}", code));

@@ -1,5 +1,6 @@
 #include "ui/window_host.h"
 
+#include <QCoreApplication>
 #include <QQmlComponent>
 
 #include "ui/icon_provider.h"
@@ -13,6 +14,11 @@ void prepare_engine(QQmlEngine& engine) {
 
 WindowHost::WindowHost(QUrl url) : url_(std::move(url)) {
     prepare_engine(engine_);
+    // Qt.quit() and Qt.exit() in a window end the program, as they do under QQmlApplicationEngine.
+    QObject::connect(&engine_, &QQmlEngine::quit, QCoreApplication::instance(), &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    QObject::connect(&engine_, &QQmlEngine::exit, QCoreApplication::instance(), &QCoreApplication::exit,
+                     Qt::QueuedConnection);
     window_globals(engine_);
 }
 

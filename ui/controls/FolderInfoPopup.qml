@@ -12,6 +12,7 @@ T.Popup {
     x: 0
     y: 36
     width: 480
+    implicitHeight: contentHeight + topPadding + bottomPadding
     padding: 12
     closePolicy: T.Popup.CloseOnPressOutside | T.Popup.CloseOnEscape
 

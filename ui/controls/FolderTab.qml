@@ -127,6 +127,7 @@ Rectangle {
 
     FolderInfoPopup {
         id: info_popup
+        objectName: "folder_info"
         path: root.path
         onReveal_clicked: {
             close()
