@@ -4,9 +4,16 @@ target_sources(reelwarden_core PRIVATE
     src/local_date_time.cpp
     src/pathtpl.cpp
     src/glob.cpp
-    src/ingest/plan.cpp)
+    src/ingest/plan.cpp
+    src/ingest/plan_build.cpp
+    src/ingest/plan_builder.cpp
+    src/ingest/plan_folders.cpp
+    src/ingest/plan_names.cpp
+    src/platform/file_info.h
+    $<$<PLATFORM_ID:Linux>:src/platform/linux/file_info.cpp>)
 
 reelwarden_test(local_date_time reelwarden_core)
 reelwarden_test(pathtpl reelwarden_core)
 reelwarden_test(glob reelwarden_core)
 reelwarden_test(ingest/plan reelwarden_core)
+reelwarden_test(ingest/plan_builder reelwarden_core)

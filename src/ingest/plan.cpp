@@ -20,6 +20,14 @@ std::uint8_t template_slot(MediaKind kind) {
     return 0;
 }
 
+const MediaTemplate& PlanRequest::template_of_slot(std::uint8_t slot) const {
+    switch (slot) {
+        case 1: return video;
+        case 2: return audio;
+        default: return photos;
+    }
+}
+
 std::vector<std::span<const PlannedFile>> TransferPlan::destination_lists() const {
     std::vector<std::span<const PlannedFile>> lists{primary};
     if (!backup.empty()) lists.emplace_back(backup);

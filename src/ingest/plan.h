@@ -2,6 +2,7 @@
 // The transfer plan: every source file's copy path and sidecar path on each disk destination, decided
 // before a byte is copied, with copies already there recognised.
 #include <cstdint>
+#include <expected>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -13,6 +14,9 @@
 #include "file_time.h"
 #include "local_date_time.h"
 #include "media_kind.h"
+#include "pathtpl.h"
+#include "settings/preferences.h"
+#include "settings/templates.h"
 
 namespace reelwarden::ingest {
 
@@ -46,6 +50,27 @@ FileNameParts split_file_name(std::string_view name);
 // Which template and counter sequence a kind uses: 0 photos (Raw, Jpeg), 1 video, 2 audio.
 std::uint8_t template_slot(MediaKind kind);
 
+// Times keyed by a source file's full path.
+using PathTimes = std::map<std::filesystem::path, LocalDateTime>;
+
+// What the Ingest window gives the plan builder for one ingest.
+struct PlanRequest {
+    std::filesystem::path primary_root;
+    MediaTemplate photos;
+    MediaTemplate video;
+    MediaTemplate audio;
+    std::string project;
+    std::string source_name;
+    std::optional<std::filesystem::path> backup_root;
+    std::optional<std::map<std::filesystem::path, std::string>> camera_models;  // by source path
+    bool incremental = true;  // files already on a destination are not copied again
+    ExtensionCase extension_case = ExtensionCase::Keep;
+    bool operator==(const PlanRequest&) const = default;
+
+    // The template of a slot (see template_slot).
+    const MediaTemplate& template_of_slot(std::uint8_t slot) const;
+};
+
 // One source file on one destination.
 struct PlannedFile {
     ScannedFile source;
@@ -78,5 +103,24 @@ struct TransferPlan {
     // True when file i still has to be copied to at least one destination; i must be below the file count.
     bool needs_copy(std::size_t i) const;
 };
+
+// The context a file's templates expand with: the request's project and source name, the file's camera
+// folder, stem, extension and camera model, and its local capture time; no counter.
+pathtpl::TemplateContext template_context_for_file(const PlanRequest& request, const ScannedFile& file,
+                                                   const LocalDateTime& captured);
+
+// One local time per file: its capture time, else its (override) modification time in local time; the files
+// of one clip (same camera folder and naming key) all take the clip's earliest time.
+std::vector<LocalDateTime> plan_local_times(const std::vector<ScannedFile>& files, const PathTimes& capture_times);
+
+// The folder on the primary destination of each file, in file order, or the first template failure.
+std::expected<std::vector<std::filesystem::path>, pathtpl::PathTemplateError> plan_destination_folders(
+    const std::vector<ScannedFile>& files, const PathTimes& capture_times, const PlanRequest& request);
+
+// The plan of one ingest: reads the destination folders, writes nothing. `capture_times` holds the effective
+// local capture time of the files that have one.
+std::expected<TransferPlan, pathtpl::PathTemplateError> build_ingest_plan(const std::vector<ScannedFile>& files,
+                                                                          const PathTimes& capture_times,
+                                                                          const PlanRequest& request);
 
 }  // namespace reelwarden::ingest

@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "file_time.h"
+
+namespace reelwarden::platform {
+
+// What the file system reports for one entry itself (a link is not followed).
+struct FileInfo {
+    std::uint64_t size = 0;
+    FileTime modified = 0;
+    bool directory = false;
+    bool symlink = false;
+    bool operator==(const FileInfo&) const = default;
+};
+std::optional<FileInfo> file_info(const std::filesystem::path& path);
+
+// One entry of a folder; `info` is absent when the entry vanished or cannot be read.
+struct ListedEntry {
+    std::string name;
+    std::optional<FileInfo> info;
+};
+// The folder's entries sorted by name, without "." and ".."; empty when it cannot be listed.
+std::vector<ListedEntry> list_folder(const std::filesystem::path& folder);
+
+// The device number of the file system that holds an existing path (links followed).
+std::optional<std::uint64_t> device_of(const std::filesystem::path& path);
+
+}  // namespace reelwarden::platform

@@ -1,0 +1,62 @@
+#pragma once
+// Shared by the plan tests: a local time zone fixed to UTC, source records, real destination files.
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "ingest/plan.h"
+#include "test_support.h"
+
+namespace reelwarden::ingest::testing {
+
+// Plans date files in local time; UTC keeps the expected folders the same on every machine.
+class UtcZone {
+public:
+    UtcZone() : zone_("TZ", "UTC") { tzset(); }
+    ~UtcZone() { tzset(); }
+
+private:
+    reelwarden::testing::EnvGuard zone_;
+};
+
+inline FileTime at(int year, int month, int day, int hour, int minute, int second) {
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = second;
+    return file_time_from_timespec({.tv_sec = timegm(&tm), .tv_nsec = 0});
+}
+
+// A source record for "<camera_folder>/<name>" below `root`.
+inline ScannedFile source_file(const std::filesystem::path& root, const std::string& camera_folder,
+                               const std::string& name, std::uint64_t size, FileTime modified) {
+    ScannedFile file;
+    file.path = camera_folder.empty() ? root / name : root / camera_folder / name;
+    file.camera_folder = camera_folder;
+    const FileNameParts parts = split_file_name(name);
+    file.stem = parts.stem;
+    file.ext = parts.ext;
+    file.size = size;
+    file.modified = modified;
+    file.kind = media_kind_of_path(name).value_or(MediaKind::Video);
+    return file;
+}
+
+// A real file of `size` bytes with the given modification time.
+inline void make_file(const std::filesystem::path& path, std::uint64_t size, FileTime modified) {
+    reelwarden::testing::write_file(path, std::string(size, 'x'));
+    const std::timespec times[2] = {timespec_from_file_time(modified), timespec_from_file_time(modified)};
+    utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
+
+// Writes every planned copy as if a transfer had run, so a second plan finds them.
+inline void copy_as_planned(const TransferPlan& plan) {
+    for (const auto& list : plan.destination_lists())
+        for (const PlannedFile& file : list)
+            if (!file.already_there) make_file(file.dest_path, file.source.size, file.source.modified);
+}
+
+}  // namespace reelwarden::ingest::testing
