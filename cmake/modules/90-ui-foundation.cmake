@@ -48,7 +48,10 @@ list(APPEND REELWARDEN_QML_FILES
     ui/controls/FavoritesPanel.qml
     ui/controls/DriveGlyph.qml
     ui/controls/FolderTab.qml
-    ui/controls/FolderInfoPopup.qml)
+    ui/controls/FolderInfoPopup.qml
+    ui/controls/NoticeStrip.qml
+    ui/controls/PopupPanel.qml
+    ui/controls/PopupShadow.qml)
 
 file(GLOB reelwarden_icons CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/resources/icons/*.svg)
 list(APPEND REELWARDEN_QML_RESOURCES ${reelwarden_icons})

@@ -7,7 +7,7 @@ import Reelwarden
 Window {
     id: scene
     width: 640
-    height: 530
+    height: 560
     visible: true
     color: Theme.window_background
     title: Theme.dark ? "Widgets (dark)" : "Widgets (light)"
@@ -25,7 +25,12 @@ Window {
         ListElement { name: "Sound"; path: "/srv/sound" }
     }
 
-    component Caption: SmallText { width: 120; height: 20 }
+    // Shows the list of one drop-down, so that a screenshot has it too.
+    Timer {
+        interval: 300
+        running: true
+        onTriggered: open_dropdown.open_popup()
+    }
 
     Row {
         x: 12
@@ -74,8 +79,8 @@ Window {
             }
             Row {
                 spacing: 8
-                Dropdown { width: 200; model: ["Copy", "Move", "Link"]; current_index: scene.choice
-                           onSelected: i => scene.choice = i }
+                Dropdown { id: open_dropdown; width: 200; model: ["Copy", "Move", "Link"]
+                           current_index: scene.choice; onSelected: i => scene.choice = i }
                 Dropdown { width: 160; model: ["Disabled"]; enabled: false }
             }
             Row {
@@ -116,9 +121,16 @@ Window {
         }
     }
 
+    NoticeStrip {
+        y: 466
+        width: scene.width
+        height: implicitHeight
+        text: "Notice strip: ExifTool could not be started, so metadata is neither read nor written."
+    }
+
     Rectangle {
         x: 0
-        y: 470
+        y: 506
         width: scene.width
         height: 48
         color: Theme.backdrop

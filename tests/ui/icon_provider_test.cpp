@@ -1,21 +1,14 @@
 #include "ui/icon_provider.h"
 
-#include <QGuiApplication>
 #include <QQmlEngineExtensionPlugin>
 #include <gtest/gtest.h>
+
+#include "ui/gui_application.h"
 
 Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 namespace reelwarden::ui {
 namespace {
-
-QGuiApplication& application() {
-    static int argc = 1;
-    static char name[] = "icon_provider_test";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-    return app;
-}
 
 int opaque_pixels(const QImage& image) {
     int count = 0;
@@ -25,7 +18,7 @@ int opaque_pixels(const QImage& image) {
 }
 
 TEST(IconProvider, PaintsThePictogramInTheAskedColour) {
-    application();
+    testing::gui_application();
     IconProvider provider;
     QSize natural;
     const QImage plus = provider.requestImage(QStringLiteral("plus/c62828"), &natural, QSize(32, 32));
@@ -37,7 +30,7 @@ TEST(IconProvider, PaintsThePictogramInTheAskedColour) {
 }
 
 TEST(IconProvider, KeepsTheColoursAlpha) {
-    application();
+    testing::gui_application();
     IconProvider provider;
     const QImage plus = provider.requestImage(QStringLiteral("plus/80ffffff"), nullptr, QSize(32, 32));
     const QColor centre = plus.pixelColor(16, 16);
@@ -46,7 +39,7 @@ TEST(IconProvider, KeepsTheColoursAlpha) {
 }
 
 TEST(IconProvider, NaturalSizeComesFromTheDrawing) {
-    application();
+    testing::gui_application();
     IconProvider provider;
     QSize natural;
     const QImage star = provider.requestImage(QStringLiteral("star-filled/000000"), &natural, QSize());
@@ -56,7 +49,7 @@ TEST(IconProvider, NaturalSizeComesFromTheDrawing) {
 }
 
 TEST(IconProvider, UnknownOrUnsafeNamesDrawNothing) {
-    application();
+    testing::gui_application();
     IconProvider provider;
     for (const char* id : {"no-such-pictogram/000000", "../icons/plus/000000", "plus/not-a-colour", ""}) {
         SCOPED_TRACE(id);
@@ -67,7 +60,7 @@ TEST(IconProvider, UnknownOrUnsafeNamesDrawNothing) {
 }
 
 TEST(IconProvider, TintReplacesColourAndKeepsCoverage) {
-    application();
+    testing::gui_application();
     QImage shape(2, 1, QImage::Format_ARGB32_Premultiplied);
     shape.setPixelColor(0, 0, QColor(0, 0, 0, 255));
     shape.setPixelColor(1, 0, QColor(0, 0, 0, 0));

@@ -1,26 +1,18 @@
 #include "ui/window_globals.h"
 
-#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngineExtensionPlugin>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
 #include "test_support.h"
+#include "ui/gui_application.h"
 #include "ui/window_host.h"
 
 Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 namespace reelwarden::ui {
 namespace {
-
-QGuiApplication& application() {
-    static int argc = 1;
-    static char name[] = "window_globals_test";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-    return app;
-}
 
 QUrl write_window(const testing::TempDir& dir, const std::string& body) {
     const auto path = dir / "TestWindow.qml";
@@ -33,7 +25,7 @@ const std::string reading_window =
 
 class WindowGlobalsTest : public ::testing::Test {
 protected:
-    void SetUp() override { application(); }
+    void SetUp() override { testing::gui_application(); }
     testing::TempDir dir;
 };
 

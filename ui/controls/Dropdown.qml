@@ -13,6 +13,10 @@ Item {
     readonly property alias popup_open: popup.opened
     signal selected(int index)
 
+    function open_popup() {
+        if (enabled) popup.open()
+    }
+
     implicitWidth: 240
     implicitHeight: 32
     height: 32
@@ -47,7 +51,7 @@ Item {
         id: area
         anchors.fill: parent
         hoverEnabled: true
-        onClicked: popup.open()
+        onClicked: root.open_popup()
     }
 
     T.Popup {
@@ -59,12 +63,7 @@ Item {
         padding: 0
         closePolicy: T.Popup.CloseOnPressOutside | T.Popup.CloseOnEscape
 
-        background: Rectangle {
-            radius: 6
-            border.width: 1
-            color: Theme.surface_3
-            border.color: Theme.border
-        }
+        background: PopupPanel {}
 
         contentItem: Item {
             Repeater {

@@ -16,12 +16,7 @@ T.Popup {
     padding: 12
     closePolicy: T.Popup.CloseOnPressOutside | T.Popup.CloseOnEscape
 
-    background: Rectangle {
-        radius: 6
-        border.width: 1
-        color: Theme.surface_3
-        border.color: Theme.border
-    }
+    background: PopupPanel {}
 
     contentItem: Column {
         spacing: 8
