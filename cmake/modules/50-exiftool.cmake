@@ -9,6 +9,12 @@ target_sources(reelwarden_core PRIVATE
     src/exiftool/tags.cpp
     src/exiftool/worker.cpp
     src/exiftool/worker.h
+    src/ingest/mod.cpp
+    src/ingest/mod.h
+    src/tag_values.cpp
+    src/tag_values.h
+    src/timecode.cpp
+    src/timecode.h
     src/platform/child_process.h
     src/platform/executable_path.h
     src/platform/local_time.h
@@ -21,5 +27,7 @@ set_source_files_properties(src/exiftool/locate.cpp PROPERTIES
     COMPILE_DEFINITIONS "REELWARDEN_VENDOR_DIR=\"${CMAKE_SOURCE_DIR}/vendor\"")
 
 reelwarden_test(exiftool/pool reelwarden_core)
-
 reelwarden_test(exiftool/tags reelwarden_core)
+reelwarden_test(tag_values reelwarden_core)
+reelwarden_test(timecode reelwarden_core)
+reelwarden_test(ingest/mod reelwarden_core)

@@ -1,0 +1,28 @@
+#pragma once
+// Small readers of ExifTool tag objects and the value texts the contact sheets show.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+namespace reelwarden {
+
+// A number as a 64-bit float: a JSON number, or a JSON string that reads as a decimal number once trimmed.
+std::optional<double> json_map_get(const nlohmann::json& tags, std::string_view key);
+// A JSON string, trimmed, unless nothing remains; a JSON number as its JSON text (60, -1, 1.5).
+std::optional<std::string> json_map_get_string(const nlohmann::json& tags, std::string_view key);
+
+// "1920x1080" or "1920 1080": the first two pieces between white space and lower-case "x".
+std::optional<std::pair<std::uint32_t, std::uint32_t>> parse_image_size(std::string_view text);
+// Frames per second to one decimal, without it when whole: 25, 24 (23.976), 59.9 (59.94), 12.5.
+std::string fps_text(float rate);
+// "01:02:05" for 3725.9 seconds; hours are not wrapped.
+std::string duration_hms_text(double seconds);
+
+// A decimal number taking the whole text ("12", "-1.5e3"); none for anything else.
+std::optional<double> parse_decimal(std::string_view text);
+
+}  // namespace reelwarden
