@@ -4,6 +4,7 @@ target_sources(reelwarden_core PRIVATE
     src/local_date_time.cpp
     src/pathtpl.cpp
     src/glob.cpp
+    src/template_rows.cpp
     src/ingest/plan.cpp
     src/ingest/plan_build.cpp
     src/ingest/plan_builder.cpp
@@ -15,6 +16,7 @@ target_sources(reelwarden_core PRIVATE
 reelwarden_test(local_date_time reelwarden_core)
 reelwarden_test(pathtpl reelwarden_core)
 reelwarden_test(glob reelwarden_core)
+reelwarden_test(template_rows reelwarden_core)
 reelwarden_test(ingest/plan reelwarden_core)
 reelwarden_test(ingest/plan_builder reelwarden_core)
 reelwarden_test(ingest/plan_folders reelwarden_core)
