@@ -4,8 +4,15 @@ target_sources(reelwarden_core PRIVATE
     src/cloud/s3.cpp
     src/cloud/s3_client.cpp
     src/cloud/s3_xml.cpp
-    src/cloud/sigv4.cpp)
+    src/cloud/secrets.cpp
+    src/cloud/sigv4.cpp
+    src/cloud/upload_failure.cpp
+    src/cloud/upload_file.cpp
+    src/platform/credentials.h
+    $<$<PLATFORM_ID:Linux>:src/platform/linux/credentials.cpp>)
 
 reelwarden_test(cloud/sigv4 reelwarden_core)
 reelwarden_test(cloud/s3 reelwarden_core)
 reelwarden_test(cloud/s3_client reelwarden_core)
+reelwarden_test(cloud/secrets reelwarden_core)
+reelwarden_test(cloud/upload_file reelwarden_core)

@@ -1,0 +1,288 @@
+#include "cloud/upload_file.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "logging.h"
+#include "platform/file_ops.h"
+#include "text.h"
+
+namespace reelwarden::cloud {
+namespace {
+
+using nlohmann::json;
+using Failure = std::unexpected<std::string>;
+
+constexpr std::array<std::string_view, 14> field_names = {
+    "id",    "account", "path",  "key",         "size",          "mtime_ms", "xxh64",
+    "upload_id", "part_size", "parts", "error", "check_first", "keep_existing", "batch"};
+
+// Builds a tree like nlohmann's own parser, but refuses a key given twice in one object.
+class StrictTreeBuilder : public nlohmann::json_sax<json> {
+public:
+    json root;
+    std::string problem;
+
+    bool null() override { return add(nullptr); }
+    bool boolean(bool value) override { return add(value); }
+    bool number_integer(number_integer_t value) override { return add(value); }
+    bool number_unsigned(number_unsigned_t value) override { return add(value); }
+    bool number_float(number_float_t value, const string_t&) override { return add(value); }
+    bool string(string_t& value) override { return add(std::move(value)); }
+    bool binary(binary_t& value) override { return add(json::binary(std::move(value))); }
+    bool start_object(std::size_t) override { return open(json::object()); }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(json::array()); }
+    bool end_array() override { return close(); }
+    bool key(string_t& name) override {
+        if (open_.back()->contains(name)) {
+            problem = fmt::format("duplicate field `{}`", name);
+            return false;
+        }
+        key_ = std::move(name);
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override {
+        problem = error.what();
+        return false;
+    }
+
+private:
+    json* place(json value) {
+        if (open_.empty()) {
+            root = std::move(value);
+            return &root;
+        }
+        json& parent = *open_.back();
+        if (parent.is_array()) {
+            parent.push_back(std::move(value));
+            return &parent.back();
+        }
+        return &(parent[key_] = std::move(value));
+    }
+    bool add(json value) {
+        place(std::move(value));
+        return true;
+    }
+    bool open(json container) {
+        open_.push_back(place(std::move(container)));
+        return true;
+    }
+    bool close() {
+        open_.pop_back();
+        return true;
+    }
+
+    std::vector<json*> open_;  // the containers being filled, innermost last
+    std::string key_;
+};
+
+std::string type_problem(std::string_view field) { return fmt::format("invalid value for `{}`", field); }
+
+std::expected<std::uint64_t, std::string> read_unsigned(const json& value, std::string_view field,
+                                                        std::uint64_t limit = std::numeric_limits<std::uint64_t>::max()) {
+    if (!value.is_number_unsigned() || value.get<std::uint64_t>() > limit) return Failure(type_problem(field));
+    return value.get<std::uint64_t>();
+}
+
+std::expected<std::int64_t, std::string> read_signed(const json& value, std::string_view field) {
+    if (value.is_number_integer() && !value.is_number_unsigned()) return value.get<std::int64_t>();
+    if (value.is_number_unsigned() && value.get<std::uint64_t>() <= std::numeric_limits<std::int64_t>::max())
+        return static_cast<std::int64_t>(value.get<std::uint64_t>());
+    return Failure(type_problem(field));
+}
+
+std::expected<std::string, std::string> read_text(const json& value, std::string_view field) {
+    if (!value.is_string()) return Failure(type_problem(field));
+    return value.get<std::string>();
+}
+
+std::expected<std::optional<std::string>, std::string> read_optional_text(const json& value, std::string_view field) {
+    if (value.is_null()) return std::optional<std::string>();
+    if (!value.is_string()) return Failure(type_problem(field));
+    return std::optional(value.get<std::string>());
+}
+
+std::expected<bool, std::string> read_flag(const json& value, std::string_view field) {
+    if (!value.is_boolean()) return Failure(type_problem(field));
+    return value.get<bool>();
+}
+
+std::expected<std::vector<UploadPart>, std::string> read_parts(const json& value) {
+    if (!value.is_array()) return Failure(type_problem("parts"));
+    std::vector<UploadPart> parts;
+    for (const json& item : value) {
+        if (!item.is_array() || item.size() != 2) return Failure(type_problem("parts"));
+        auto number = read_unsigned(item[0], "parts", std::numeric_limits<std::uint32_t>::max());
+        auto etag = read_text(item[1], "parts");
+        if (!number) return Failure(number.error());
+        if (!etag) return Failure(etag.error());
+        parts.push_back({static_cast<std::uint32_t>(*number), std::move(*etag)});
+    }
+    return parts;
+}
+
+template <class T>
+std::expected<void, std::string> assign(T& field, std::expected<T, std::string> value) {
+    if (!value) return Failure(value.error());
+    field = std::move(*value);
+    return {};
+}
+
+std::expected<void, std::string> read_field(Job& job, std::string_view name, const json& value) {
+    if (name == "id") return assign(job.id, read_unsigned(value, name));
+    if (name == "account") return assign(job.account, read_text(value, name));
+    if (name == "path") {
+        std::string text;
+        if (auto read = assign(text, read_text(value, name)); !read) return read;
+        job.path = text;
+        return {};
+    }
+    if (name == "key") return assign(job.key, read_text(value, name));
+    if (name == "size") return assign(job.size, read_unsigned(value, name));
+    if (name == "mtime_ms") return assign(job.mtime_ms, read_signed(value, name));
+    if (name == "xxh64") return assign(job.xxh64, read_optional_text(value, name));
+    if (name == "upload_id") return assign(job.upload_id, read_optional_text(value, name));
+    if (name == "part_size") return assign(job.part_size, read_unsigned(value, name));
+    if (name == "parts") return assign(job.parts, read_parts(value));
+    if (name == "error") return assign(job.error, read_optional_text(value, name));
+    if (name == "check_first") return assign(job.check_first, read_flag(value, name));
+    if (name == "keep_existing") return assign(job.keep_existing, read_flag(value, name));
+    if (name == "batch") return assign(job.batch, read_unsigned(value, name));
+    return {};  // a field of another version: skipped
+}
+
+std::expected<Job, std::string> read_job(const json& item) {
+    Job job;
+    if (item.is_object()) {
+        for (const auto& [name, value] : item.items())
+            if (auto read = read_field(job, name, value); !read) return Failure(read.error());
+        return job;
+    }
+    if (item.is_array() && item.size() <= field_names.size()) {
+        for (std::size_t i = 0; i < item.size(); ++i)
+            if (auto read = read_field(job, field_names[i], item[i]); !read) return Failure(read.error());
+        return job;
+    }
+    return Failure("a job is neither an object nor a list of its fields");
+}
+
+json optional_text(const std::optional<std::string>& text) { return text ? json(*text) : json(nullptr); }
+
+std::expected<std::string, std::string> read_whole_file(const std::filesystem::path& file) {
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error)) return Failure("it is a folder");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return Failure("it cannot be opened");
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return Failure("it cannot be read");
+    return text.str();
+}
+
+std::filesystem::path free_backup_name(const std::filesystem::path& file) {
+    std::filesystem::path backup = file;
+    backup += ".bak";
+    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(backup)); ++n) {
+        backup = file;
+        backup += fmt::format(".bak.{}", n);
+    }
+    return backup;
+}
+
+}  // namespace
+
+std::expected<std::string, std::string> serialize_jobs(const std::vector<Job>& jobs) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const Job& job : jobs) {
+        if (!text::is_valid_utf8(job.path.native())) return Failure("path contains invalid UTF-8 characters");
+        nlohmann::ordered_json parts = nlohmann::ordered_json::array();
+        for (const UploadPart& part : job.parts) parts.push_back({part.number, part.etag});
+        list.push_back({{"id", job.id},
+                        {"account", job.account},
+                        {"path", job.path.native()},
+                        {"key", job.key},
+                        {"size", job.size},
+                        {"mtime_ms", job.mtime_ms},
+                        {"xxh64", optional_text(job.xxh64)},
+                        {"upload_id", optional_text(job.upload_id)},
+                        {"part_size", job.part_size},
+                        {"parts", parts},
+                        {"error", optional_text(job.error)},
+                        {"check_first", job.check_first},
+                        {"keep_existing", job.keep_existing},
+                        {"batch", job.batch}});
+    }
+    try {
+        return list.dump(2);
+    } catch (const nlohmann::json::type_error&) {
+        return Failure("a text contains invalid UTF-8 characters");
+    }
+}
+
+std::expected<std::vector<Job>, std::string> parse_jobs(std::string_view text) {
+    StrictTreeBuilder builder;
+    if (!json::sax_parse(text, &builder)) return Failure(builder.problem);
+    if (!builder.root.is_array()) return Failure("the file is not a list of jobs");
+    std::vector<Job> jobs;
+    for (const json& item : builder.root) {
+        auto job = read_job(item);
+        if (!job) return Failure(job.error());
+        jobs.push_back(std::move(*job));
+    }
+    return jobs;
+}
+
+RestoredQueue restore_queue_file(const std::filesystem::path& file) {
+    RestoredQueue restored;
+    std::error_code missing;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, missing))) return restored;
+
+    const auto text = read_whole_file(file);
+    auto jobs = text ? parse_jobs(*text) : std::expected<std::vector<Job>, std::string>(std::unexpect, text.error());
+    if (!jobs) {
+        const auto log = logging::get("reelwarden::cloud::upload");
+        const std::filesystem::path backup = free_backup_name(file);
+        std::error_code error;
+        std::filesystem::rename(file, backup, error);
+        if (error) {
+            log->warn("cannot read the upload queue {}: {}; it cannot be set aside ({}), so the queue will not be saved "
+                      "this run", text::to_display(file.string()), jobs.error(), error.message());
+            restored.may_save = false;
+        } else {
+            log->warn("cannot read the upload queue {}: {}; kept it as {}", text::to_display(file.string()),
+                      jobs.error(), text::to_display(backup.string()));
+        }
+        return restored;
+    }
+    for (Job& job : *jobs) {
+        job.error.reset();
+        job.held = true;
+        restored.next_id = std::max(restored.next_id, job.id + 1);
+        restored.next_batch = std::max(restored.next_batch, job.batch + 1);
+    }
+    restored.jobs = std::move(*jobs);
+    return restored;
+}
+
+void save_queue_file(const std::filesystem::path& file, const std::vector<Job>& jobs) {
+    const auto saved = [&]() -> std::expected<void, std::string> {
+        if (file.has_parent_path()) {
+            std::error_code error;
+            std::filesystem::create_directories(file.parent_path(), error);
+            if (error) return Failure(error.message());
+        }
+        auto text = serialize_jobs(jobs);
+        if (!text) return Failure(text.error());
+        return platform::replace_file_durably(file, *text);
+    }();
+    if (!saved)
+        logging::get("reelwarden::cloud::upload")
+            ->warn("cannot save the upload queue to {}: {}", text::to_display(file.string()), saved.error());
+}
+
+}  // namespace reelwarden::cloud

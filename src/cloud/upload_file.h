@@ -1,0 +1,35 @@
+#pragma once
+// uploads.json: the upload queue kept across runs.
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cloud/upload_job.h"
+
+namespace reelwarden::cloud {
+
+// The file's text: a JSON array of job objects, two-space indentation, keys in field order, no `held`.
+std::expected<std::string, std::string> serialize_jobs(const std::vector<Job>& jobs);
+
+// Strict reading: duplicate keys, wrong types, out-of-range numbers and trailing text are refused.
+// Jobs come back exactly as written (held false, error kept).
+std::expected<std::vector<Job>, std::string> parse_jobs(std::string_view text);
+
+struct RestoredQueue {
+    std::vector<Job> jobs;        // held, errors cleared
+    std::uint64_t next_id = 1;
+    std::uint64_t next_batch = 1;
+    bool may_save = true;         // false: an unreadable file could not be set aside, so nothing overwrites it
+};
+
+// Reads the file at start-up. A file that exists but cannot be read or parsed is renamed to
+// "uploads.json.bak" (or the next free "uploads.json.bak.N") with a warning, so no pending backup is lost.
+RestoredQueue restore_queue_file(const std::filesystem::path& file);
+
+// Writes the list durably (temporary file, flush, rename); a failure is logged and changes nothing.
+void save_queue_file(const std::filesystem::path& file, const std::vector<Job>& jobs);
+
+}  // namespace reelwarden::cloud

@@ -1,0 +1,41 @@
+#pragma once
+// One local file queued for one cloud account, with the progress of its upload.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace reelwarden::cloud {
+
+// A part the provider has stored: its number (from 1) and its ETag exactly as sent, quotes included.
+struct UploadPart {
+    std::uint32_t number = 0;
+    std::string etag{};
+    bool operator==(const UploadPart&) const = default;
+};
+
+// Copies are deep; jobs are copied between threads, never shared.
+struct Job {
+    std::uint64_t id = 0;                   // given by the queue; 0 names no job
+    std::string account{};                    // CloudAccount id
+    std::filesystem::path path{};             // the local file
+    std::string key{};                        // full object key, account path prefix included
+    std::uint64_t size = 0;                 // bytes, when the job was made
+    std::int64_t mtime_ms = 0;              // last write, ms since 1970 UTC, when the job was made
+    std::optional<std::string> xxh64{};       // 16 lower-case hex digits, seed 0; none until known
+    std::optional<std::string> upload_id{};   // the open multipart upload; none: parts is empty
+    std::uint64_t part_size = 0;            // 0: none chosen (recorded parts then count 16 MiB)
+    std::vector<UploadPart> parts{};          // stored parts, ascending number
+    std::optional<std::string> error{};       // last permanent failure; set: left alone until cleared
+    bool check_first = false;               // look for an identical object before uploading
+    bool keep_existing = false;             // never replace a different object under the key
+    std::uint64_t batch = 0;                // the ingest that queued it; 0: none
+    bool held = false;                      // restored at start-up; not stored in uploads.json
+    bool operator==(const Job&) const = default;
+};
+
+// Part size that recorded parts count when none was chosen.
+inline constexpr std::uint64_t default_part_size = 16 * 1024 * 1024;
+
+}  // namespace reelwarden::cloud

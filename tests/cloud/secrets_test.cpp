@@ -1,0 +1,67 @@
+#include "cloud/secrets.h"
+
+#include <gtest/gtest.h>
+
+#include "cloud/keyring_session.h"
+#include "platform/credentials.h"
+
+namespace reelwarden::cloud {
+namespace {
+
+using testing::KeyringSession;
+
+#define NEED_KEYRING(session)                                                                     \
+    if (!KeyringSession::available()) GTEST_SKIP() << "dbus-daemon, gnome-keyring or secret-tool missing"; \
+    KeyringSession session;                                                                       \
+    if (!session.ready()) GTEST_SKIP() << "gnome-keyring-daemon did not come up on the test bus"
+
+TEST(CloudSecrets, StoresUnchangedAndReplaces) {
+    NEED_KEYRING(keyring);
+    ASSERT_TRUE(cloud_secret_store("acc-1", "  first secret  "));
+    EXPECT_EQ(cloud_secret_load("acc-1"), "  first secret  ");
+    EXPECT_EQ(keyring.lookup("Reelwarden cloud", "acc-1"), "  first secret  ");
+    ASSERT_TRUE(cloud_secret_store("acc-1", "second"));
+    EXPECT_EQ(cloud_secret_load("acc-1"), "second");
+    EXPECT_EQ(keyring.lookup("Reelwarden cloud", "acc-1"), "second");
+}
+
+TEST(CloudSecrets, MovesASecretOfTheEarlierServiceName) {
+    NEED_KEYRING(keyring);
+    ASSERT_TRUE(keyring.store("Tallyport cloud", "acc-2", "old-secret"));
+    EXPECT_EQ(cloud_secret_load("acc-2"), "old-secret");
+    EXPECT_EQ(keyring.lookup("Reelwarden cloud", "acc-2"), "old-secret");
+    EXPECT_EQ(keyring.lookup("Tallyport cloud", "acc-2"), std::nullopt);
+    EXPECT_EQ(cloud_secret_load("acc-2"), "old-secret");
+}
+
+TEST(CloudSecrets, PrefersTheCurrentNameAndLeavesTheEarlierEntry) {
+    NEED_KEYRING(keyring);
+    ASSERT_TRUE(keyring.store("Tallyport cloud", "acc-3", "old"));
+    ASSERT_TRUE(keyring.store("Reelwarden cloud", "acc-3", "new"));
+    EXPECT_EQ(cloud_secret_load("acc-3"), "new");
+    EXPECT_EQ(keyring.lookup("Tallyport cloud", "acc-3"), "old");
+}
+
+TEST(CloudSecrets, MissingEverywhereAsksForTheKey) {
+    NEED_KEYRING(keyring);
+    ASSERT_TRUE(cloud_secret_store("someone-else", "x"));
+    EXPECT_EQ(cloud_secret_load("acc-4"), std::unexpected(std::string("No key saved: Edit… to enter it")));
+}
+
+TEST(CloudSecrets, WithoutAKeyringFailsClearlyAndWritesNoFile) {
+    testing::TempDir home;
+    testing::EnvGuard bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (home / "no-bus").string());
+    testing::EnvGuard display("DISPLAY", std::nullopt);
+    testing::EnvGuard home_guard("HOME", home.path().string());
+    testing::EnvGuard data("XDG_DATA_HOME", (home / "data").string());
+    const auto stored = cloud_secret_store("acc-5", "secret");
+    ASSERT_FALSE(stored);
+    EXPECT_TRUE(stored.error().starts_with("cannot store the key (")) << stored.error();
+    const auto loaded = cloud_secret_load("acc-5");
+    ASSERT_FALSE(loaded);
+    EXPECT_TRUE(loaded.error().starts_with("The keychain refused the key (")) << loaded.error();
+    EXPECT_TRUE(std::filesystem::is_empty(home.path()));
+}
+
+}  // namespace
+}  // namespace reelwarden::cloud

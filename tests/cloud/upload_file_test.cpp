@@ -1,0 +1,139 @@
+#include "cloud/upload_file.h"
+
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+
+namespace reelwarden::cloud {
+namespace {
+
+Job full_job() {
+    return Job{.id = 3,
+               .account = "acc",
+               .path = "/media/Day 1/Ä001.mov",
+               .key = "prod/Day 1/Ä001.mov",
+               .size = 40'000'000,
+               .mtime_ms = -1500,
+               .xxh64 = "0123456789abcdef",
+               .upload_id = "up\"1",
+               .part_size = 8'388'608,
+               .parts = {{1, "\"etag-1\""}, {2, "\"etag-2\""}},
+               .error = "HTTP 403",
+               .check_first = true,
+               .keep_existing = false,
+               .batch = 2,
+               .held = false};
+}
+
+TEST(UploadFile, EmptyQueueIsTwoCharacters) { EXPECT_EQ(serialize_jobs({}), "[]"); }
+
+TEST(UploadFile, WritesTheDocumentedLayout) {
+    Job job = full_job();
+    job.parts = {{1, "\"e\""}};
+    job.upload_id.reset();
+    const std::string expected = R"([
+  {
+    "id": 3,
+    "account": "acc",
+    "path": "/media/Day 1/Ä001.mov",
+    "key": "prod/Day 1/Ä001.mov",
+    "size": 40000000,
+    "mtime_ms": -1500,
+    "xxh64": "0123456789abcdef",
+    "upload_id": null,
+    "part_size": 8388608,
+    "parts": [
+      [
+        1,
+        "\"e\""
+      ]
+    ],
+    "error": "HTTP 403",
+    "check_first": true,
+    "keep_existing": false,
+    "batch": 2
+  }
+])";
+    EXPECT_EQ(serialize_jobs({job}), expected);
+}
+
+TEST(UploadFile, RoundTripsEveryField) {
+    const std::vector<Job> jobs = {full_job(), Job{.id = 7, .account = "b", .path = "x", .key = "k"}};
+    const auto text = serialize_jobs(jobs);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(parse_jobs(*text), jobs);
+}
+
+TEST(UploadFile, ReadsSparseObjectsAndFieldLists) {
+    const auto jobs = parse_jobs(R"([{"id": 5, "future": {"a": [1, 2]}}, [9, "acc", "/p", "k", 10]])");
+    ASSERT_TRUE(jobs) << jobs.error();
+    ASSERT_EQ(jobs->size(), 2u);
+    EXPECT_EQ((*jobs)[0], Job{.id = 5});
+    EXPECT_EQ((*jobs)[1], (Job{.id = 9, .account = "acc", .path = "/p", .key = "k", .size = 10}));
+}
+
+TEST(UploadFile, RefusesInvalidFilesWhole) {
+    for (const std::string_view text :
+         {R"([{"id": 1, "size": 2, "size": 3}])", R"([{"size": null}])", R"([{"size": -1}])", R"([{"id": 1},])",
+          R"([{"id": 1}] x)", R"([{"size": 1.5}])", R"([{"parts": [[4294967296, "e"]]}])",
+          R"([{"parts": [[1]]}])", R"([{"mtime_ms": 9223372036854775808}])", R"({"id": 1})", R"([{"xxh64": 5}])",
+          "", R"([{"check_first": 1}])"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(parse_jobs(text));
+    }
+    EXPECT_EQ(parse_jobs(R"([{"id": 1, "size": 2, "size": 3}])").error(), "duplicate field `size`");
+}
+
+TEST(UploadFile, RestoresHeldJobsWithoutErrorsAndNextNumbers) {
+    testing::TempDir dir;
+    Job first = full_job();
+    Job second{.id = 7, .account = "b", .batch = 0};
+    save_queue_file(dir / "config/uploads.json", {first, second});
+    const RestoredQueue restored = restore_queue_file(dir / "config/uploads.json");
+    ASSERT_EQ(restored.jobs.size(), 2u);
+    first.error.reset();
+    first.held = true;
+    second.held = true;
+    EXPECT_EQ(restored.jobs[0], first);
+    EXPECT_EQ(restored.jobs[1], second);
+    EXPECT_EQ(restored.next_id, 8u);
+    EXPECT_EQ(restored.next_batch, 3u);
+    EXPECT_FALSE(std::filesystem::exists(dir / "config/uploads.json.tmp"));
+
+    testing::write_file(dir / "one.json", R"([{"id": 5}])");
+    const RestoredQueue one = restore_queue_file(dir / "one.json");
+    EXPECT_EQ(one.next_id, 6u);
+    EXPECT_EQ(one.next_batch, 1u);
+    EXPECT_EQ(restore_queue_file(dir / "missing.json").next_id, 1u);
+}
+
+// A queue file that cannot be read is set aside, never overwritten by the next save.
+TEST(UploadFile, KeepsACorruptFileAsBackup) {
+    testing::TempDir dir;
+    const auto file = dir / "uploads.json";
+    const std::string corrupt = R"([{"id": 1, "path": "/pending.mov"},)";
+    testing::write_file(file, corrupt);
+    testing::write_file(dir / "uploads.json.bak", "older backup");
+    const RestoredQueue restored = restore_queue_file(file);
+    EXPECT_TRUE(restored.jobs.empty());
+    EXPECT_TRUE(restored.may_save);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(testing::read_file(dir / "uploads.json.bak"), "older backup");
+    EXPECT_EQ(testing::read_file(dir / "uploads.json.bak.2"), corrupt);
+    save_queue_file(file, {});
+    EXPECT_EQ(testing::read_file(file), "[]");
+    EXPECT_EQ(testing::read_file(dir / "uploads.json.bak.2"), corrupt);
+}
+
+TEST(UploadFile, SaveWithAnInvalidPathKeepsTheEarlierFile) {
+    testing::TempDir dir;
+    const auto file = dir / "uploads.json";
+    save_queue_file(file, {Job{.id = 1}});
+    const std::string before = testing::read_file(file);
+    save_queue_file(file, {Job{.id = 2, .path = "/bad\xff name"}});
+    EXPECT_EQ(testing::read_file(file), before);
+    EXPECT_EQ(serialize_jobs({Job{.path = "/bad\xff"}}).error(), "path contains invalid UTF-8 characters");
+}
+
+}  // namespace
+}  // namespace reelwarden::cloud
