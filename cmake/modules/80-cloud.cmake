@@ -1,13 +1,18 @@
 # Cloud backup: S3 signing and requests, the credential store, the upload queue and its thread.
 target_sources(reelwarden_core PRIVATE
     src/cloud/http_agent.cpp
+    src/cloud/multipart.cpp
     src/cloud/s3.cpp
     src/cloud/s3_client.cpp
     src/cloud/s3_xml.cpp
     src/cloud/secrets.cpp
     src/cloud/sigv4.cpp
+    src/cloud/upload_attempt.cpp
     src/cloud/upload_failure.cpp
     src/cloud/upload_file.cpp
+    src/cloud/upload_job.cpp
+    src/cloud/upload_queue.cpp
+    src/cloud/upload_thread.cpp
     src/platform/credentials.h
     $<$<PLATFORM_ID:Linux>:src/platform/linux/credentials.cpp>)
 
@@ -16,3 +21,4 @@ reelwarden_test(cloud/s3 reelwarden_core)
 reelwarden_test(cloud/s3_client reelwarden_core)
 reelwarden_test(cloud/secrets reelwarden_core)
 reelwarden_test(cloud/upload_file reelwarden_core)
+reelwarden_test(cloud/upload_queue reelwarden_core)

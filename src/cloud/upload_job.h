@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace reelwarden::cloud {
@@ -37,5 +38,11 @@ struct Job {
 
 // Part size that recorded parts count when none was chosen.
 inline constexpr std::uint64_t default_part_size = 16 * 1024 * 1024;
+
+// A checksum text: XXH64 (seed 0) as 16 lower-case hexadecimal digits.
+std::string checksum_text(std::uint64_t digest);
+
+// Checksum texts compare without regard to ASCII case.
+bool same_checksum(std::string_view a, std::string_view b);
 
 }  // namespace reelwarden::cloud

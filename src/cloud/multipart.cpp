@@ -1,0 +1,292 @@
+#include "cloud/multipart.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <fmt/format.h>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <xxhash.h>
+
+#include "channel.h"
+#include "cloud/s3.h"
+#include "cloud/s3_xml.h"
+#include "cloud/upload_queue.h"
+#include "platform/file_ops.h"
+#include "text.h"
+
+namespace reelwarden::cloud {
+namespace {
+
+struct PartItem {
+    std::uint32_t number = 0;
+    std::string bytes;
+};
+
+struct MultipartRun {
+    MultipartRun(UploadQueue& queue, const S3Client& client, const Job& job)
+        : queue(queue), client(client), upload_id(*job.upload_id), size(job.size), working(job) {}
+
+    UploadQueue& queue;
+    const S3Client& client;
+    std::string upload_id;
+    std::uint64_t size = 0;
+
+    std::mutex job_lock;
+    Job working;
+
+    std::mutex stop_lock;
+    std::optional<UploadFailure> stop_reason;
+
+    std::atomic<std::uint64_t> sent_bytes = 0;
+
+    std::mutex receive_lock;
+    std::optional<Receiver<PartItem>> parts;
+
+    void stop(UploadFailure failure) {
+        std::lock_guard lock(stop_lock);
+        if (!stop_reason) stop_reason = std::move(failure);
+    }
+    bool stopped() {
+        std::lock_guard lock(stop_lock);
+        return stop_reason.has_value();
+    }
+};
+
+std::string display(const std::filesystem::path& path) { return text::to_display(path.string()); }
+
+std::string trim_quotes(std::string_view etag) {
+    while (etag.starts_with('"')) etag.remove_prefix(1);
+    while (etag.ends_with('"')) etag.remove_suffix(1);
+    return std::string(etag);
+}
+
+std::optional<std::uint32_t> part_number(std::string_view text) {
+    if (text.starts_with('+')) text.remove_prefix(1);
+    std::uint32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// Part number → ETag of a part listing; only this one page is read.
+std::map<std::uint32_t, std::string> listed_parts(std::string_view body) {
+    std::map<std::uint32_t, std::string> listed;
+    std::size_t start = 0;
+    for (;;) {
+        const auto next = body.find("<Part>", start);
+        const std::string_view piece = body.substr(start, next == std::string_view::npos ? body.npos : next - start);
+        const auto number = xml_tag_text(piece, "PartNumber");
+        const auto etag = xml_tag_text(piece, "ETag");
+        if (number && etag)
+            if (const auto parsed = part_number(*number)) listed[*parsed] = *etag;
+        if (next == std::string_view::npos) break;
+        start = next + 6;
+    }
+    return listed;
+}
+
+std::string completion_document(const std::vector<UploadPart>& parts) {
+    std::string document = "<CompleteMultipartUpload>";
+    for (const UploadPart& part : parts)
+        document += fmt::format("<Part><PartNumber>{}</PartNumber><ETag>{}</ETag></Part>", part.number,
+                                xml_escape(part.etag));
+    return document + "</CompleteMultipartUpload>";
+}
+
+// Error codes a provider may put in a 200 answer to the completion that only ask to try again.
+bool is_passing_completion_error(std::string_view code) {
+    return code == "InternalError" || code == "SlowDown" || code == "ServiceUnavailable" || code == "RequestTimeout";
+}
+
+void upload_part_worker(MultipartRun& run) {
+    for (;;) {
+        std::optional<PartItem> item;
+        {
+            std::lock_guard lock(run.receive_lock);
+            item = run.parts->recv();
+        }
+        if (!item) return;
+        if (auto state = run.queue.job_state(run.working.id)) run.stop(std::move(*state));
+        if (run.stopped()) continue;  // after a stop the workers only empty the queue
+
+        const std::uint64_t length = item->bytes.size();
+        auto answer = s3_request(run.client, "PUT", run.working.key,
+                                 {{"partNumber", std::to_string(item->number)}, {"uploadId", run.upload_id}},
+                                 std::nullopt, item->bytes);
+        item->bytes = {};
+        std::optional<std::string> etag;
+        if (answer) {
+            if (const auto found = answer->headers.find("etag"); found != answer->headers.end()) etag = found->second;
+            else
+                answer = std::unexpected(S3Error{"", "no ETag for the part", answer->status});
+        }
+        if (!answer) {
+            run.stop(classify_upload_error(answer.error()));
+            continue;
+        }
+        {
+            std::lock_guard lock(run.job_lock);
+            auto& parts = run.working.parts;
+            parts.push_back({item->number, std::move(*etag)});
+            std::stable_sort(parts.begin(), parts.end(), [](const UploadPart& a, const UploadPart& b) {
+                return a.number != b.number ? a.number < b.number : a.etag < b.etag;
+            });
+            run.queue.record_progress(run.working);
+        }
+        const std::uint64_t sent = run.sent_bytes.fetch_add(length) + length;
+        run.queue.set_running_bytes(std::min(sent, run.size));
+    }
+}
+
+// The resume check: keeps only the recorded parts that the provider lists with the same ETag.
+// Returns false when the provider no longer knows the upload.
+std::expected<bool, UploadFailure> check_recorded_parts(const S3Client& client, Job& job) {
+    auto answer = s3_request(client, "GET", job.key, {{"uploadId", *job.upload_id}}, std::nullopt, {});
+    if (!answer) {
+        if (answer.error().status == 404) return false;
+        return std::unexpected(classify_upload_error(answer.error()));
+    }
+    const auto listed = listed_parts(answer->body);
+    std::erase_if(job.parts, [&](const UploadPart& part) {
+        const auto found = listed.find(part.number);
+        return found == listed.end() || trim_quotes(found->second) != trim_quotes(part.etag);
+    });
+    if (job.part_size == 0) job.part_size = default_part_size;
+    return true;
+}
+
+std::expected<void, UploadFailure> create_upload(UploadQueue& queue, const S3Client& client, Job& job,
+                                                 const HeaderPair& header) {
+    auto answer = s3_request(client, "POST", job.key, {{"uploads", ""}}, header, {});
+    if (!answer) return std::unexpected(classify_upload_error(answer.error()));
+    auto upload_id = xml_tag_text(answer->body, "UploadId");
+    if (!upload_id) return std::unexpected(classify_upload_error(S3Error{"", "no upload id in the answer", answer->status}));
+    job.upload_id = std::move(*upload_id);
+    job.part_size = new_part_size(job.size);
+    job.parts.clear();
+    queue.record_progress(job);
+    return {};
+}
+
+void drop_upload(UploadQueue& queue, Job& job) {
+    job.upload_id.reset();
+    job.parts.clear();
+    queue.record_progress(job);
+}
+
+}  // namespace
+
+std::uint64_t new_part_size(std::uint64_t size) {
+    return std::max(smallest_part_size, size / most_parts + (size % most_parts != 0));
+}
+
+std::expected<void, UploadFailure> upload_multipart(UploadQueue& queue, const S3Client& client, Job& job,
+                                                    const HeaderPair& create_header) {
+    if (job.upload_id) {
+        auto known = check_recorded_parts(client, job);
+        if (!known) return std::unexpected(known.error());
+        if (!*known) {
+            job.upload_id.reset();
+            job.parts.clear();
+        }
+    }
+    if (!job.upload_id)
+        if (auto created = create_upload(queue, client, job, create_header); !created) return created;
+
+    const std::uint64_t part_size = job.part_size;
+    const auto count = static_cast<std::uint32_t>(job.size / part_size + (job.size % part_size != 0));
+    const int fd = ::open(job.path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::unexpected(
+            UploadFailure::permanent(fmt::format("{} can't be read ({})", display(job.path), platform::os_error_text(errno))));
+
+    MultipartRun run(queue, client, job);
+    run.sent_bytes = job.parts.size() * part_size;
+    queue.set_running_bytes(std::min<std::uint64_t>(run.sent_bytes, job.size));
+    auto [sender, receiver] = make_channel<PartItem>(handed_parts);
+    run.parts.emplace(std::move(receiver));
+    std::optional<Sender<PartItem>> sending(std::move(sender));
+
+    std::vector<std::jthread> workers;
+    for (unsigned i = 0; i < part_workers; ++i) workers.emplace_back([&run] { upload_part_worker(run); });
+
+    XXH64_state_t* digest = XXH64_createState();
+    XXH64_reset(digest, 0);
+    std::optional<std::string> read_error;
+    for (std::uint32_t number = 1; number <= count; ++number) {
+        const std::uint64_t offset = std::uint64_t(number - 1) * part_size;
+        std::string bytes(std::min(part_size, job.size - offset), '\0');
+        for (std::size_t got = 0; got < bytes.size() && !read_error;) {
+            const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(offset + got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) read_error = platform::os_error_text(errno);
+            else if (n == 0) read_error = "the file ends before its recorded size";
+            else got += static_cast<std::size_t>(n);
+        }
+        if (read_error) break;
+        XXH64_update(digest, bytes.data(), bytes.size());
+
+        bool stored;
+        {
+            std::lock_guard lock(run.job_lock);
+            stored = std::any_of(run.working.parts.begin(), run.working.parts.end(),
+                                 [&](const UploadPart& part) { return part.number == number; });
+        }
+        if (!stored)
+            if (auto state = queue.job_state(job.id)) run.stop(std::move(*state));
+        if (run.stopped()) break;
+        if (!stored) sending->send(PartItem{number, std::move(bytes)});
+    }
+    sending.reset();  // the workers end once the queue is empty
+    const std::string checksum = checksum_text(XXH64_digest(digest));
+    XXH64_freeState(digest);
+    for (auto& worker : workers) worker.join();
+    ::close(fd);
+    job = run.working;
+
+    if (read_error) {
+        // A removed job's upload goes too, or it would stay open at the provider.
+        if (run.stop_reason && run.stop_reason->kind == UploadFailure::Kind::Removed)
+            s3_abort_multipart(client, job.key, run.upload_id);
+        return std::unexpected(
+            UploadFailure::permanent(fmt::format("{} can't be read ({})", display(job.path), *read_error)));
+    }
+    if (run.stop_reason) {
+        if (run.stop_reason->kind == UploadFailure::Kind::Removed) s3_abort_multipart(client, job.key, run.upload_id);
+        return std::unexpected(*run.stop_reason);
+    }
+    if (job.xxh64 && !same_checksum(*job.xxh64, checksum)) {
+        s3_abort_multipart(client, job.key, run.upload_id);
+        drop_upload(queue, job);
+        return std::unexpected(
+            UploadFailure::permanent(fmt::format("{} reads differently from the transfer's checksum", display(job.path))));
+    }
+
+    auto answer = s3_request(client, "POST", job.key, {{"uploadId", run.upload_id}}, std::nullopt,
+                             completion_document(job.parts));
+    const auto dropped_by_provider = [&] {
+        drop_upload(queue, job);
+        return std::unexpected(UploadFailure::transient("the provider dropped the unfinished upload; starting it again"));
+    };
+    if (!answer) {
+        if (answer.error().code == "NoSuchUpload") return dropped_by_provider();
+        return std::unexpected(classify_upload_error(answer.error()));
+    }
+    // A 200 answer may still carry an error document: the completion failed after it had begun.
+    const auto code = xml_tag_text(answer->body, "Code");
+    if (code && answer->body.find("<Error>") != std::string::npos) {
+        if (*code == "NoSuchUpload") return dropped_by_provider();
+        const S3Error error{*code, xml_tag_text(answer->body, "Message").value_or(""), answer->status};
+        if (is_passing_completion_error(*code)) return std::unexpected(UploadFailure::transient(http_error_text(error)));
+        return std::unexpected(classify_upload_error(error));
+    }
+    return {};
+}
+
+}  // namespace reelwarden::cloud

@@ -1,0 +1,166 @@
+#include "cloud/upload_attempt.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fmt/format.h>
+#include <memory>
+#include <xxhash.h>
+
+#include "cloud/multipart.h"
+#include "cloud/s3.h"
+#include "file_time.h"
+#include "platform/file_ops.h"
+#include "text.h"
+
+namespace reelwarden::cloud {
+namespace {
+
+using Failed = std::unexpected<UploadFailure>;
+
+constexpr std::size_t hash_buffer_size = 4 * 1024 * 1024;
+
+std::string display(const std::filesystem::path& path) { return text::to_display(path.string()); }
+
+UploadFailure unreadable(const std::filesystem::path& path, int error) {
+    return UploadFailure::permanent(fmt::format("{} can't be read ({})", display(path), platform::os_error_text(error)));
+}
+
+class OpenFile {
+public:
+    explicit OpenFile(const std::filesystem::path& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~OpenFile() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Milliseconds since 1970 of a last-write time, by the file-time rule; earlier times count as 0.
+std::int64_t mtime_ms_of(const struct stat& info) {
+    const FileTime time = file_time_from_timespec(info.st_mtim);
+    if (time < file_time_unix_epoch) return 0;
+    const FileTime since = time - file_time_unix_epoch;
+    return static_cast<std::int64_t>(since / file_time_units_per_second * 1000 + since % file_time_units_per_second / 10'000);
+}
+
+std::expected<void, UploadFailure> check_file(const Job& job) {
+    OpenFile file(job.path);
+    struct stat info {};
+    if (file.fd() < 0 || ::fstat(file.fd(), &info) != 0) return Failed(unreadable(job.path, errno));
+    const std::int64_t difference = mtime_ms_of(info) - job.mtime_ms;
+    if (static_cast<std::uint64_t>(info.st_size) != job.size || difference > mtime_tolerance_ms ||
+        difference < -mtime_tolerance_ms)
+        return Failed(UploadFailure::permanent(fmt::format("{} changed since the transfer", display(job.path))));
+    return {};
+}
+
+std::expected<std::string, UploadFailure> hash_file(const std::filesystem::path& path) {
+    OpenFile file(path);
+    if (file.fd() < 0) return Failed(unreadable(path, errno));
+    const auto buffer = std::make_unique<char[]>(hash_buffer_size);
+    XXH64_state_t* digest = XXH64_createState();
+    XXH64_reset(digest, 0);
+    for (;;) {
+        const ssize_t got = ::read(file.fd(), buffer.get(), hash_buffer_size);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            const int error = errno;
+            XXH64_freeState(digest);
+            return Failed(unreadable(path, error));
+        }
+        if (got == 0) break;
+        XXH64_update(digest, buffer.get(), static_cast<std::size_t>(got));
+    }
+    const std::string checksum = checksum_text(XXH64_digest(digest));
+    XXH64_freeState(digest);
+    return checksum;
+}
+
+std::expected<std::string, UploadFailure> read_small_file(const Job& job) {
+    OpenFile file(job.path);
+    if (file.fd() < 0) return Failed(unreadable(job.path, errno));
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(file.fd(), buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return Failed(unreadable(job.path, errno));
+        if (got == 0) return bytes;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+        if (bytes.size() > largest_single_put) break;  // grew past its size: the checksum tells
+    }
+    return bytes;
+}
+
+AttemptResult put_whole_file(UploadQueue& queue, const S3Client& client, const Job& job, const HeaderPair& header) {
+    auto bytes = read_small_file(job);
+    if (!bytes) return Failed(bytes.error());
+    if (!same_checksum(checksum_text(XXH64(bytes->data(), bytes->size(), 0)), *job.xxh64))
+        return Failed(UploadFailure::permanent(
+            fmt::format("{} reads differently from the transfer's checksum", display(job.path))));
+    auto answer = s3_request(client, "PUT", job.key, {}, header, *bytes);
+    if (!answer) return Failed(classify_upload_error(answer.error()));
+    queue.set_running_bytes(job.size);
+    return UploadOutcome::Kind::Uploaded;
+}
+
+bool carries_checksum(const ObjectHead& head, std::string_view checksum) {
+    const auto found = head.meta.find("xxh64");
+    return found != head.meta.end() && same_checksum(found->second, checksum);
+}
+
+}  // namespace
+
+AttemptResult attempt_upload(UploadQueue& queue, Job& job) {
+    auto client = queue.s3_client_for_job(job.account);
+    if (!client) return Failed(client.error());
+    if (auto checked = check_file(job); !checked) return Failed(checked.error());
+
+    if (!job.xxh64) {
+        auto checksum = hash_file(job.path);
+        if (!checksum) return Failed(checksum.error());
+        job.xxh64 = std::move(*checksum);
+        queue.record_progress(job);
+    }
+
+    if (job.check_first || job.keep_existing) {
+        auto head = s3_head_object(*client, job.key);
+        if (!head) return Failed(classify_upload_error(head.error()));
+        if (*head) {
+            if ((*head)->size == job.size && carries_checksum(**head, *job.xxh64)) {
+                queue.set_running_bytes(job.size);
+                return UploadOutcome::Kind::AlreadyThere;
+            }
+            if (job.keep_existing)
+                return Failed(UploadFailure::permanent("a different file is already in the bucket under this name"));
+        }
+    }
+
+    const HeaderPair header{"x-amz-meta-xxh64", *job.xxh64};
+    if (auto state = queue.job_state(job.id)) return Failed(*state);
+
+    if (job.size > largest_single_put) {
+        if (auto sent = upload_multipart(queue, *client, job, header); !sent) return Failed(sent.error());
+    } else if (auto sent = put_whole_file(queue, *client, job, header); !sent) {
+        return sent;
+    }
+
+    auto head = s3_head_object(*client, job.key);
+    if (!head) return Failed(classify_upload_error(head.error()));
+    if (!*head) return Failed(UploadFailure::transient("the uploaded object isn't listed yet"));
+    if ((*head)->size != job.size)
+        return Failed(UploadFailure::permanent(
+            fmt::format("the uploaded object has {} bytes, not {}", (*head)->size, job.size)));
+    if (!carries_checksum(**head, *job.xxh64))
+        return Failed(UploadFailure::permanent("the uploaded object doesn't carry the file's checksum"));
+    return UploadOutcome::Kind::Uploaded;
+}
+
+}  // namespace reelwarden::cloud

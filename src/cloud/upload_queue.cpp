@@ -1,0 +1,341 @@
+#include "cloud/upload_queue.h"
+
+#include <algorithm>
+
+#include "logging.h"
+#include "settings/stored_path.h"
+
+namespace reelwarden::cloud {
+namespace {
+
+bool same_file(const Job& queued, const Job& job) {
+    return queued.account == job.account && queued.key == job.key &&
+           StoredPath::same_path(queued.path.native(), job.path.native()) && queued.size == job.size &&
+           queued.mtime_ms == job.mtime_ms;
+}
+
+std::uint64_t done_bytes(const Job& job) {
+    const std::uint64_t part_size = job.part_size == 0 ? default_part_size : job.part_size;
+    return std::min<std::uint64_t>(job.parts.size() * part_size, job.size);
+}
+
+}  // namespace
+
+UploadQueue::UploadQueue(std::optional<std::filesystem::path> file, std::vector<CloudAccount> accounts,
+                         SecretSource secret_source, RestoredQueue restored)
+    : file_(restored.may_save ? std::move(file) : std::nullopt),
+      secret_source_(std::move(secret_source)),
+      jobs_(std::move(restored.jobs)),
+      accounts_(std::move(accounts)),
+      next_id_(restored.next_id),
+      next_batch_(restored.next_batch) {}
+
+void UploadQueue::save(const std::vector<Job>& jobs) const {
+    if (file_) save_queue_file(*file_, jobs);
+}
+
+void UploadQueue::prune_finished(const std::vector<Job>& jobs) {
+    if (!std::all_of(jobs.begin(), jobs.end(), [](const Job& job) { return job.held; })) return;
+    std::lock_guard lock(finished_lock_);
+    finished_.clear();
+}
+
+bool UploadQueue::is_paused() const {
+    std::lock_guard lock(pause_lock_);
+    return paused_at_.has_value();
+}
+
+void UploadQueue::enqueue(std::vector<Job> jobs) {
+    if (jobs.empty()) return;
+    {
+        std::lock_guard lock(jobs_lock_);
+        prune_finished(jobs_);
+        const std::uint64_t running = running_id_.load();
+        std::vector<Job> replaced;
+        for (Job& job : jobs) {
+            const auto same = std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& q) { return same_file(q, job); });
+            if (same != jobs_.end()) {
+                same->held = false;
+                same->error.reset();
+                if (job.batch != 0) same->batch = job.batch;
+                if (job.keep_existing) same->keep_existing = true;
+                continue;
+            }
+            const auto gone = std::remove_if(jobs_.begin(), jobs_.end(), [&](const Job& q) {
+                return q.account == job.account && q.key == job.key;
+            });
+            for (auto it = gone; it != jobs_.end(); ++it)
+                if (it->upload_id && it->id != running) replaced.push_back(std::move(*it));
+            jobs_.erase(gone, jobs_.end());
+            job.id = next_id_.fetch_add(1);
+            job.held = false;
+            jobs_.push_back(std::move(job));
+        }
+        save(jobs_);
+        // A replaced job's unfinished multipart upload would stay at the provider and be billed.
+        if (!replaced.empty()) {
+            std::lock_guard abort_lock(abort_lock_);
+            for (Job& job : replaced) to_abort_.push_back(std::move(job));
+        }
+    }
+    changed_.notify_all();
+}
+
+void UploadQueue::retry_failed() {
+    {
+        std::lock_guard lock(jobs_lock_);
+        for (Job& job : jobs_) job.error.reset();
+        save(jobs_);
+    }
+    changed_.notify_all();
+}
+
+void UploadQueue::cancel_jobs(std::optional<std::uint64_t> id) {
+    std::vector<Job> removed;
+    {
+        std::lock_guard lock(jobs_lock_);
+        const auto chosen = std::stable_partition(jobs_.begin(), jobs_.end(), [&](const Job& job) {
+            return id && job.id != *id;
+        });
+        if (chosen == jobs_.end()) return;
+        removed.assign(std::make_move_iterator(chosen), std::make_move_iterator(jobs_.end()));
+        jobs_.erase(chosen, jobs_.end());
+        save(jobs_);
+    }
+    for (const Job& job : removed) record_outcome(job, {UploadOutcome::Kind::Cancelled, {}});
+    const std::uint64_t running = running_id_.load();
+    {
+        // The running job's own run sees the removal and aborts its upload itself.
+        std::lock_guard lock(abort_lock_);
+        for (Job& job : removed)
+            if (job.upload_id && job.id != running) to_abort_.push_back(std::move(job));
+    }
+    changed_.notify_all();
+}
+
+void UploadQueue::pause() {
+    {
+        std::lock_guard lock(pause_lock_);
+        if (!paused_at_) paused_at_ = std::chrono::system_clock::now();
+    }
+    changed_.notify_all();
+}
+
+void UploadQueue::resume() {
+    {
+        std::lock_guard lock(jobs_lock_);
+        if (std::any_of(jobs_.begin(), jobs_.end(), [](const Job& job) { return job.held; })) {
+            prune_finished(jobs_);
+            for (Job& job : jobs_) job.held = false;
+        }
+    }
+    {
+        std::lock_guard lock(pause_lock_);
+        paused_at_.reset();
+    }
+    {
+        std::lock_guard lock(waiting_lock_);
+        waiting_.reset();
+    }
+    changed_.notify_all();
+}
+
+void UploadQueue::set_accounts(std::vector<CloudAccount> accounts) {
+    {
+        std::lock_guard lock(accounts_lock_);
+        accounts_ = std::move(accounts);
+    }
+    {
+        std::lock_guard lock(secrets_lock_);
+        secrets_.clear();
+    }
+    changed_.notify_all();
+}
+
+std::uint64_t UploadQueue::new_batch() {
+    const std::uint64_t batch = next_batch_.fetch_add(1);
+    std::vector<std::uint64_t> queued;
+    {
+        std::lock_guard lock(jobs_lock_);
+        for (const Job& job : jobs_) queued.push_back(job.batch);
+    }
+    std::lock_guard lock(outcomes_lock_);
+    std::erase_if(outcomes_, [&](const auto& entry) {
+        return entry.first + 4 <= batch && std::find(queued.begin(), queued.end(), entry.first) == queued.end();
+    });
+    return batch;
+}
+
+std::optional<UploadFailure> UploadQueue::job_state(std::uint64_t id) const {
+    std::lock_guard lock(jobs_lock_);
+    if (std::none_of(jobs_.begin(), jobs_.end(), [&](const Job& job) { return job.id == id; }))
+        return UploadFailure::removed();
+    if (is_paused()) return UploadFailure::paused();
+    return std::nullopt;
+}
+
+void UploadQueue::record_progress(const Job& job) {
+    std::lock_guard lock(jobs_lock_);
+    const auto queued = std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& q) { return q.id == job.id; });
+    if (queued != jobs_.end()) {
+        queued->xxh64 = job.xxh64;
+        queued->upload_id = job.upload_id;
+        queued->part_size = job.part_size;
+        queued->parts = job.parts;
+    }
+    save(jobs_);
+}
+
+void UploadQueue::record_outcome(const Job& job, UploadOutcome outcome) {
+    if (job.batch == 0) return;
+    BatchRow row{job.account, job.path, job.key, job.xxh64, std::move(outcome), job.size};
+    std::lock_guard lock(outcomes_lock_);
+    auto& rows = outcomes_[job.batch];
+    std::erase_if(rows, [&](const BatchRow& r) { return r.account == row.account && r.key == row.key; });
+    rows.push_back(std::move(row));
+}
+
+std::vector<std::string> UploadQueue::connected_accounts() const {
+    std::lock_guard lock(accounts_lock_);
+    std::vector<std::string> ids;
+    for (const CloudAccount& account : accounts_)
+        if (account.connected) ids.push_back(account.id);
+    return ids;
+}
+
+std::expected<S3Client, UploadFailure> UploadQueue::s3_client_for_job(const std::string& account_id) {
+    std::optional<CloudAccount> account;
+    {
+        std::lock_guard lock(accounts_lock_);
+        const auto found = std::find_if(accounts_.begin(), accounts_.end(),
+                                        [&](const CloudAccount& a) { return a.id == account_id; });
+        if (found != accounts_.end()) account = *found;
+    }
+    if (!account) return std::unexpected(UploadFailure::permanent("the cloud account was removed"));
+    std::optional<std::string> secret;
+    {
+        std::lock_guard lock(secrets_lock_);
+        if (const auto found = secrets_.find(account_id); found != secrets_.end()) secret = found->second;
+    }
+    if (!secret) {
+        auto loaded = secret_source_(account_id);  // the credential store may block: no lock held
+        if (!loaded) return std::unexpected(UploadFailure::permanent(loaded.error()));
+        secret = *loaded;
+        std::lock_guard lock(secrets_lock_);
+        secrets_[account_id] = *secret;
+    }
+    return S3Client::create(*account, std::move(*secret));
+}
+
+QueueSnapshot UploadQueue::snapshot_all() const {
+    QueueSnapshot snapshot;
+    std::lock_guard lock(jobs_lock_);
+    const std::uint64_t running = running_id_.load();
+    const std::uint64_t running_bytes = running_bytes_.load();
+    for (const Job& job : jobs_) {
+        const bool is_running = job.id == running;
+        snapshot.rows.push_back({job.account, job.path, job.error, job.id, job.size,
+                                 is_running ? std::min(running_bytes, job.size) : done_bytes(job), job.held,
+                                 is_running});
+    }
+    std::lock_guard finished_lock(finished_lock_);
+    snapshot.finished = finished_;
+    std::lock_guard pause_lock(pause_lock_);
+    snapshot.paused_at = paused_at_;
+    std::lock_guard waiting_lock(waiting_lock_);
+    snapshot.waiting = waiting_;
+    return snapshot;
+}
+
+std::vector<BatchRow> UploadQueue::batch_rows(std::uint64_t batch) const {
+    std::lock_guard lock(outcomes_lock_);
+    const auto found = outcomes_.find(batch);
+    return found == outcomes_.end() ? std::vector<BatchRow>{} : found->second;
+}
+
+std::vector<Job> UploadQueue::take_aborts() {
+    std::lock_guard lock(abort_lock_);
+    return std::exchange(to_abort_, {});
+}
+
+std::optional<Job> UploadQueue::wait_for_job() {
+    std::unique_lock lock(jobs_lock_);
+    for (;;) {
+        {
+            std::lock_guard abort_lock(abort_lock_);
+            if (!to_abort_.empty()) return std::nullopt;
+        }
+        if (is_paused()) {
+            changed_.wait(lock);
+            continue;
+        }
+        const auto eligible = std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& job) {
+            if (job.error || job.held) return false;
+            std::lock_guard accounts_lock(accounts_lock_);
+            const auto account = std::find_if(accounts_.begin(), accounts_.end(),
+                                              [&](const CloudAccount& a) { return a.id == job.account; });
+            return account == accounts_.end() || account->connected;
+        });
+        if (eligible != jobs_.end()) {
+            Job job = *eligible;
+            running_bytes_.store(0);
+            running_id_.store(job.id);
+            return job;
+        }
+        changed_.wait(lock);
+    }
+}
+
+void UploadQueue::finish_attempt(const Job& job, const AttemptResult& result) {
+    const auto log = logging::get("reelwarden::cloud::upload");
+    running_id_.store(0);
+    std::unique_lock lock(jobs_lock_);
+    const auto queued = [&] { return std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& q) { return q.id == job.id; }); };
+    if (result) {
+        log->info("uploaded {}", job.key);
+        const auto found = queued();
+        const Job done = found != jobs_.end() ? *found : job;
+        std::erase_if(jobs_, [&](const Job& q) { return q.id == job.id; });
+        save(jobs_);
+        {
+            std::lock_guard finished_lock(finished_lock_);
+            finished_.push_back({done.account, done.path, done.size});
+        }
+        {
+            std::lock_guard waiting_lock(waiting_lock_);
+            waiting_.reset();
+        }
+        record_outcome(done, {*result, {}});
+        return;
+    }
+    const UploadFailure& failure = result.error();
+    switch (failure.kind) {
+    case UploadFailure::Kind::Transient: {
+        log->info("upload of {} paused: {}", job.key, failure.message);
+        {
+            std::lock_guard waiting_lock(waiting_lock_);
+            if (!waiting_) waiting_ = Waiting{std::chrono::system_clock::now(), {}};
+            waiting_->message = failure.message;
+        }
+        changed_.wait_for(lock, transient_wait);
+        return;
+    }
+    case UploadFailure::Kind::Permanent: {
+        log->warn("upload of {} failed: {}", job.key, failure.message);
+        if (const auto found = queued(); found != jobs_.end()) {
+            found->error = failure.message;
+            record_outcome(*found, {UploadOutcome::Kind::Failed, failure.message});
+        }
+        save(jobs_);
+        return;
+    }
+    case UploadFailure::Kind::Paused:
+        log->info("upload of {} paused", job.key);
+        return;
+    case UploadFailure::Kind::Removed:
+        log->info("upload of {} cancelled", job.key);
+        return;
+    }
+}
+
+}  // namespace reelwarden::cloud

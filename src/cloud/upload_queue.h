@@ -1,0 +1,169 @@
+#pragma once
+// The one shared upload queue of a run: the jobs (mirrored to uploads.json), the pause and waiting
+// states, the running job's progress, the accounts with their cached secrets, and the records the
+// windows show. Locks are always taken in this order: jobs, accounts, finished, pause, waiting,
+// outcomes, abort list, secrets.
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cloud/s3_client.h"
+#include "cloud/upload_failure.h"
+#include "cloud/upload_file.h"
+#include "cloud/upload_job.h"
+#include "settings/cloud_account.h"
+
+namespace reelwarden::cloud {
+
+struct UploadOutcome {
+    enum class Kind { Uploaded, AlreadyThere, Failed, Cancelled };
+    Kind kind = Kind::Uploaded;
+    std::string message;  // for Failed
+    bool operator==(const UploadOutcome&) const = default;
+};
+
+struct FinishedRow {
+    std::string account;
+    std::filesystem::path path;
+    std::uint64_t size = 0;
+    bool operator==(const FinishedRow&) const = default;
+};
+
+// A file's final outcome within its batch.
+struct BatchRow {
+    std::string account;
+    std::filesystem::path path;
+    std::string key;
+    std::optional<std::string> xxh64;
+    UploadOutcome outcome;
+    std::uint64_t size = 0;
+    bool operator==(const BatchRow&) const = default;
+};
+
+// Uploads fail for a passing reason: since the first such failure, with the latest message.
+struct Waiting {
+    std::chrono::system_clock::time_point since;
+    std::string message;
+    bool operator==(const Waiting&) const = default;
+};
+
+struct JobRow {
+    std::string account;
+    std::filesystem::path path;
+    std::optional<std::string> error;
+    std::uint64_t id = 0;
+    std::uint64_t size = 0;
+    std::uint64_t done = 0;  // bytes at the provider, at most size
+    bool held = false;
+    bool running = false;
+    bool operator==(const JobRow&) const = default;
+};
+
+struct QueueSnapshot {
+    std::vector<JobRow> rows;
+    std::vector<FinishedRow> finished;
+    std::optional<Waiting> waiting;
+    std::optional<std::chrono::system_clock::time_point> paused_at;
+};
+
+// An account id's secret key, or the text of why it cannot be had.
+using SecretSource = std::function<std::expected<std::string, std::string>(const std::string& account_id)>;
+
+// How an attempt at a job ended: a success kind (Uploaded or AlreadyThere) or a failure.
+using AttemptResult = std::expected<UploadOutcome::Kind, UploadFailure>;
+
+class UploadQueue {
+public:
+    // How long the upload thread waits after a passing failure, unless the queue changes first.
+    static constexpr std::chrono::seconds transient_wait{30};
+
+    UploadQueue(std::optional<std::filesystem::path> file, std::vector<CloudAccount> accounts, SecretSource secret_source,
+                RestoredQueue restored);
+    UploadQueue(const UploadQueue&) = delete;
+    UploadQueue& operator=(const UploadQueue&) = delete;
+
+    // Adds each job, or folds it into a queued job for the same file; a job for the same account and key
+    // but another file replaces the queued one.
+    void enqueue(std::vector<Job> jobs);
+    void retry_failed();
+    // The job with this id, or every job when none is given.
+    void cancel_jobs(std::optional<std::uint64_t> id);
+    void pause();
+    // Releases held jobs and ends the pause and the waiting state.
+    void resume();
+    void set_accounts(std::vector<CloudAccount> accounts);
+    // The next ingest's batch number; drops outcome records of batches four or more before it.
+    std::uint64_t new_batch();
+    // None: the job may go on. Removed wins over Paused.
+    std::optional<UploadFailure> job_state(std::uint64_t id) const;
+    // Copies the upload progress (checksum, upload id, part size, parts) into the queued job and saves.
+    void record_progress(const Job& job);
+    void record_outcome(const Job& job, UploadOutcome outcome);
+    std::vector<std::string> connected_accounts() const;
+    std::expected<S3Client, UploadFailure> s3_client_for_job(const std::string& account_id);
+
+    QueueSnapshot snapshot_all() const;
+    std::vector<BatchRow> batch_rows(std::uint64_t batch) const;
+
+    // The upload thread's side.
+    std::vector<Job> take_aborts();
+    // Waits until a job may be uploaded and returns a copy; none when cancelled uploads wait to be aborted.
+    std::optional<Job> wait_for_job();
+    // Records how an attempt ended; after a passing failure waits up to transient_wait for a change.
+    void finish_attempt(const Job& job, const AttemptResult& result);
+    void set_running(std::uint64_t id) {
+        running_bytes_.store(0);
+        running_id_.store(id);
+    }
+    void set_running_bytes(std::uint64_t bytes) { running_bytes_.store(bytes); }
+    std::uint64_t running_id() const { return running_id_.load(); }
+
+private:
+    void save(const std::vector<Job>& jobs) const;          // job lock held
+    void prune_finished(const std::vector<Job>& jobs);      // job lock held
+    bool is_paused() const;
+
+    const std::optional<std::filesystem::path> file_;
+    const SecretSource secret_source_;
+
+    mutable std::mutex jobs_lock_;
+    std::condition_variable changed_;
+    std::vector<Job> jobs_;
+
+    mutable std::mutex accounts_lock_;
+    std::vector<CloudAccount> accounts_;
+
+    mutable std::mutex finished_lock_;
+    std::vector<FinishedRow> finished_;
+
+    mutable std::mutex pause_lock_;
+    std::optional<std::chrono::system_clock::time_point> paused_at_;
+
+    mutable std::mutex waiting_lock_;
+    std::optional<Waiting> waiting_;
+
+    mutable std::mutex outcomes_lock_;
+    std::map<std::uint64_t, std::vector<BatchRow>> outcomes_;
+
+    mutable std::mutex abort_lock_;
+    std::vector<Job> to_abort_;
+
+    mutable std::mutex secrets_lock_;
+    std::map<std::string, std::string> secrets_;
+
+    std::atomic<std::uint64_t> running_bytes_ = 0;
+    std::atomic<std::uint64_t> running_id_ = 0;
+    std::atomic<std::uint64_t> next_id_ = 1;
+    std::atomic<std::uint64_t> next_batch_ = 1;
+};
+
+}  // namespace reelwarden::cloud

@@ -1,0 +1,252 @@
+#include "cloud/upload_queue.h"
+
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+
+namespace reelwarden::cloud {
+namespace {
+
+CloudAccount account(std::string id, bool connected = true) {
+    CloudAccount a;
+    a.id = std::move(id);
+    a.provider = CloudProvider::S3Compatible;
+    a.endpoint = "http://127.0.0.1:1";
+    a.bucket = "bkt";
+    a.key_id = "K";
+    a.connected = connected;
+    return a;
+}
+
+Job job(std::string key, std::uint64_t size = 10, std::string path = "/media/a.mov") {
+    Job j;
+    j.account = "acc";
+    j.path = std::move(path);
+    j.key = std::move(key);
+    j.size = size;
+    j.mtime_ms = 1000;
+    return j;
+}
+
+struct QueueFixture {
+    testing::TempDir dir;
+    std::filesystem::path file = dir / "uploads.json";
+    int secret_reads = 0;
+    std::shared_ptr<UploadQueue> queue;
+
+    explicit QueueFixture(RestoredQueue restored = {}) {
+        queue = std::make_shared<UploadQueue>(
+            file, std::vector{account("acc"), account("off", false)},
+            [this](const std::string& id) -> std::expected<std::string, std::string> {
+                ++secret_reads;
+                if (id == "nokey") return std::unexpected(std::string("No key saved: Edit… to enter it"));
+                return "secret-" + id;
+            },
+            std::move(restored));
+    }
+    std::vector<Job> saved() const { return *parse_jobs(testing::read_file(file)); }
+    std::vector<std::uint64_t> ids() const {
+        std::vector<std::uint64_t> out;
+        for (const JobRow& row : queue->snapshot_all().rows) out.push_back(row.id);
+        return out;
+    }
+};
+
+TEST(UploadQueue, EnqueueNumbersJobsAndSaves) {
+    QueueFixture f;
+    f.queue->enqueue({});
+    EXPECT_FALSE(std::filesystem::exists(f.file));
+    f.queue->enqueue({job("a"), job("b")});
+    EXPECT_EQ(f.ids(), (std::vector<std::uint64_t>{1, 2}));
+    EXPECT_EQ(f.saved().size(), 2u);
+}
+
+TEST(UploadQueue, SameFileFoldsIntoTheRestoredJob) {
+    Job restored = job("a", 10, "C:\\media\\a.mov");
+    restored.id = 3;
+    restored.held = true;
+    restored.batch = 1;
+    Job other = job("z");
+    other.id = 7;
+    other.held = true;
+    QueueFixture f(RestoredQueue{{restored, other}, 8, 2, true});
+    Job again = job("a", 10, "C:/media/a.mov");
+    again.batch = 5;
+    again.keep_existing = true;
+    f.queue->enqueue({again});
+    const auto snapshot = f.queue->snapshot_all();
+    ASSERT_EQ(snapshot.rows.size(), 2u);
+    EXPECT_EQ(snapshot.rows[0].id, 3u);
+    EXPECT_FALSE(snapshot.rows[0].held);
+    EXPECT_TRUE(snapshot.rows[1].held);
+    EXPECT_EQ(f.saved()[0].batch, 5u);
+    EXPECT_TRUE(f.saved()[0].keep_existing);
+    f.queue->enqueue({job("new")});
+    EXPECT_EQ(f.ids(), (std::vector<std::uint64_t>{3, 7, 8}));
+}
+
+// A job for the same account and key but another file replaces the queued one; an open multipart
+// upload of the replaced job is scheduled for abort so the provider does not keep it.
+TEST(UploadQueue, ReplacingAJobSchedulesTheAbortOfItsUpload) {
+    QueueFixture f;
+    f.queue->enqueue({job("a", 10)});
+    Job progress = f.saved()[0];
+    progress.upload_id = "up-1";
+    progress.parts = {{1, "\"e\""}};
+    f.queue->record_progress(progress);
+    f.queue->enqueue({job("a", 20), job("b"), job("b", 30)});
+    EXPECT_EQ(f.ids(), (std::vector<std::uint64_t>{2, 4}));
+    const auto aborts = f.queue->take_aborts();
+    ASSERT_EQ(aborts.size(), 1u);
+    EXPECT_EQ(aborts[0].upload_id, "up-1");
+    EXPECT_TRUE(f.queue->take_aborts().empty());
+}
+
+TEST(UploadQueue, CancelRecordsOutcomesAndAbortsOnlyIdleUploads) {
+    QueueFixture f;
+    const std::uint64_t batch = f.queue->new_batch();
+    Job a = job("a"), b = job("b"), c = job("c");
+    for (Job* j : {&a, &b, &c}) j->batch = batch;
+    f.queue->enqueue({a, b, c});
+    for (const std::uint64_t id : {1, 2}) {
+        Job progress = f.saved()[id - 1];
+        progress.upload_id = "up-" + std::to_string(id);
+        f.queue->record_progress(progress);
+    }
+    f.queue->cancel_jobs(99);
+    EXPECT_EQ(f.ids().size(), 3u);
+    f.queue->set_running(1);
+    f.queue->cancel_jobs(std::nullopt);
+    EXPECT_TRUE(f.ids().empty());
+    EXPECT_EQ(testing::read_file(f.file), "[]");
+    const auto aborts = f.queue->take_aborts();
+    ASSERT_EQ(aborts.size(), 1u);
+    EXPECT_EQ(aborts[0].upload_id, "up-2");
+    const auto rows = f.queue->batch_rows(batch);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].outcome.kind, UploadOutcome::Kind::Cancelled);
+    EXPECT_EQ(f.queue->job_state(1), UploadFailure::removed());
+}
+
+TEST(UploadQueue, PauseResumeAndHeldJobs) {
+    Job held = job("h");
+    held.id = 1;
+    held.held = true;
+    QueueFixture f(RestoredQueue{{held}, 2, 1, true});
+    f.queue->pause();
+    const auto first = f.queue->snapshot_all().paused_at;
+    f.queue->pause();
+    EXPECT_EQ(f.queue->snapshot_all().paused_at, first);
+    EXPECT_EQ(f.queue->job_state(1), UploadFailure::paused());
+    EXPECT_EQ(f.queue->job_state(5), UploadFailure::removed());
+    f.queue->resume();
+    const auto snapshot = f.queue->snapshot_all();
+    EXPECT_FALSE(snapshot.paused_at);
+    EXPECT_FALSE(snapshot.rows[0].held);
+    EXPECT_EQ(f.queue->job_state(1), std::nullopt);
+}
+
+TEST(UploadQueue, RecordProgressCopiesOnlyTheUploadState) {
+    QueueFixture f;
+    f.queue->enqueue({job("a")});
+    Job copy = f.saved()[0];
+    copy.xxh64 = "00000000000000ff";
+    copy.upload_id = "u";
+    copy.part_size = 8388608;
+    copy.parts = {{1, "e1"}};
+    copy.error = "not copied";
+    copy.key = "not copied";
+    f.queue->record_progress(copy);
+    const Job saved = f.saved()[0];
+    EXPECT_EQ(saved.xxh64, copy.xxh64);
+    EXPECT_EQ(saved.parts, copy.parts);
+    EXPECT_EQ(saved.key, "a");
+    EXPECT_FALSE(saved.error);
+    std::filesystem::remove(f.file);
+    copy.id = 42;
+    f.queue->record_progress(copy);
+    EXPECT_TRUE(std::filesystem::exists(f.file));
+}
+
+TEST(UploadQueue, OutcomesReplacePerKeyAndOldBatchesGo) {
+    QueueFixture f;
+    Job queued = job("q");
+    queued.batch = 2;
+    f.queue->enqueue({queued});
+    std::uint64_t batch = 0;
+    for (int i = 0; i < 9; ++i) {
+        batch = f.queue->new_batch();
+        Job j = job("k");
+        j.batch = batch;
+        f.queue->record_outcome(j, {UploadOutcome::Kind::Failed, "first"});
+        f.queue->record_outcome(j, {UploadOutcome::Kind::Uploaded, {}});
+    }
+    Job none = job("n");
+    f.queue->record_outcome(none, {UploadOutcome::Kind::Uploaded, {}});
+    ASSERT_EQ(f.queue->batch_rows(9).size(), 1u);
+    EXPECT_EQ(f.queue->batch_rows(9)[0].outcome.kind, UploadOutcome::Kind::Uploaded);
+    EXPECT_EQ(f.queue->new_batch(), 10u);
+    for (std::uint64_t b = 1; b <= 9; ++b) {
+        SCOPED_TRACE(b);
+        const bool kept = b == 2 || b >= 7;
+        EXPECT_EQ(f.queue->batch_rows(b).empty(), !kept);
+    }
+}
+
+TEST(UploadQueue, ClientsComeFromTheAccountsAndCachedSecrets) {
+    QueueFixture f;
+    const auto client = f.queue->s3_client_for_job("acc");
+    ASSERT_TRUE(client);
+    EXPECT_EQ(client->secret, "secret-acc");
+    EXPECT_EQ(client->host, "127.0.0.1:1");
+    ASSERT_TRUE(f.queue->s3_client_for_job("acc"));
+    EXPECT_EQ(f.secret_reads, 1);
+    EXPECT_EQ(f.queue->s3_client_for_job("gone").error(), UploadFailure::permanent("the cloud account was removed"));
+    f.queue->set_accounts({account("acc"), account("nokey")});
+    ASSERT_TRUE(f.queue->s3_client_for_job("acc"));
+    EXPECT_EQ(f.secret_reads, 2);
+    EXPECT_EQ(f.queue->s3_client_for_job("nokey").error(), UploadFailure::permanent("No key saved: Edit… to enter it"));
+    EXPECT_EQ(f.queue->connected_accounts(), (std::vector<std::string>{"acc", "nokey"}));
+}
+
+TEST(UploadQueue, PicksTheFirstJobOfAConnectedOrUnknownAccount) {
+    QueueFixture f;
+    Job off = job("off-key");
+    off.account = "off";
+    Job unknown = job("u");
+    unknown.account = "unknown";
+    f.queue->enqueue({off, job("a"), unknown});
+    auto picked = f.queue->wait_for_job();
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(picked->key, "a");
+    EXPECT_EQ(f.queue->running_id(), picked->id);
+    f.queue->finish_attempt(*picked, UploadOutcome::Kind::Uploaded);
+    EXPECT_EQ(f.queue->running_id(), 0u);
+    picked = f.queue->wait_for_job();
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(picked->account, "unknown");
+    f.queue->finish_attempt(*picked, std::unexpected(UploadFailure::permanent("the cloud account was removed")));
+    const auto snapshot = f.queue->snapshot_all();
+    ASSERT_EQ(snapshot.rows.size(), 2u);
+    EXPECT_EQ(snapshot.rows[1].error, "the cloud account was removed");
+    ASSERT_EQ(snapshot.finished.size(), 1u);
+    EXPECT_EQ(snapshot.finished[0].path, "/media/a.mov");
+}
+
+TEST(UploadFailures, ClassifiesByStatus) {
+    for (const int status : {408, 429, 500, 503, 599}) {
+        SCOPED_TRACE(status);
+        EXPECT_EQ(classify_upload_error({"", "", static_cast<std::uint16_t>(status)}).kind, UploadFailure::Kind::Transient);
+    }
+    for (const int status : {200, 301, 400, 401, 403, 404, 409, 499}) {
+        SCOPED_TRACE(status);
+        EXPECT_EQ(classify_upload_error({"", "", static_cast<std::uint16_t>(status)}).kind, UploadFailure::Kind::Permanent);
+    }
+    EXPECT_EQ(classify_upload_error({"", "no answer from h (refused)", std::nullopt}),
+              UploadFailure::transient("no answer from h (refused)"));
+    EXPECT_EQ(classify_upload_error({"InternalError", "We encountered an internal error", 200}),
+              UploadFailure::permanent("InternalError (HTTP 200): We encountered an internal error"));
+}
+
+}  // namespace
+}  // namespace reelwarden::cloud
