@@ -268,6 +268,11 @@ std::expected<void, UploadFailure> upload_multipart(UploadQueue& queue, const S3
             UploadFailure::permanent(fmt::format("{} reads differently from the transfer's checksum", display(job.path))));
     }
 
+    // A job cancelled while its last parts were sent must not appear in the bucket after all.
+    if (auto state = queue.job_state(job.id); state && state->kind == UploadFailure::Kind::Removed) {
+        s3_abort_multipart(client, job.key, run.upload_id);
+        return std::unexpected(*state);
+    }
     auto answer = s3_request(client, "POST", job.key, {{"uploadId", run.upload_id}}, std::nullopt,
                              completion_document(job.parts));
     const auto dropped_by_provider = [&] {

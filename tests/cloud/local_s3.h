@@ -1,7 +1,7 @@
 #pragma once
 // The local S3 server of the tests (s3rver, installed under the build folder by scripts/install-deps),
-// started on a free port of 127.0.0.1 with one bucket and stopped with the test. It checks signatures
-// with its fixed keys S3RVER / S3RVER.
+// started on a free port of 127.0.0.1 with one bucket and stopped with the test. It does not verify
+// Signature Version 4 (the signing tests compare with botocore for that); its keys are S3RVER / S3RVER.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>

@@ -1,0 +1,324 @@
+// Uploads end to end: the local S3 server with the aws command line as an
+// independent reader, and an in-memory bucket for part listings, aborts and faults.
+#include <gtest/gtest.h>
+
+#include "cloud/keyring_session.h"
+#include "cloud/local_s3.h"
+#include "cloud/multipart.h"
+#include "cloud/stub_bucket.h"
+#include "cloud/upload_attempt.h"
+#include "cloud/upload_fixture.h"
+#include "cloud/upload_thread.h"
+
+namespace reelwarden::cloud {
+namespace {
+
+using namespace reelwarden::testing;
+
+constexpr std::size_t MiB = 1024 * 1024;
+
+// One attempt as the upload thread makes it, on the calling thread; `finish` records its outcome
+// (after a passing failure that waits for a change of the queue, so tests of those leave it out).
+AttemptResult run_one_pass(UploadQueue& queue, bool finish = true) {
+    auto job = queue.wait_for_job();
+    if (!job) return std::unexpected(UploadFailure::permanent("no job"));
+    AttemptResult result = attempt_upload(queue, *job);
+    if (finish) queue.finish_attempt(*job, result);
+    return result;
+}
+
+TEST(Upload, SingleAndMultipartUploadsReadBackIdentically) {
+    LocalS3Server server;
+    if (!LocalS3Server::program()) GTEST_SKIP() << "s3rver is not installed (scripts/install-deps puts it in the build folder)";
+    ASSERT_TRUE(server.running()) << "s3rver did not start";
+    if (!have_program("aws") || !have_program("xxhsum")) GTEST_SKIP() << "aws or xxhsum missing";
+    TempDir dir;
+    struct File { std::string name; std::size_t size; bool with_checksum; };
+    const std::vector<File> files = {{"empty.txt", 0, true},
+                                     {"Day 1/A001 é+clip~1.mov", 300 * 1024, false},
+                                     {"exact.bin", 16 * MiB, true},
+                                     {"over.bin", 16 * MiB + 1, false},
+                                     {"big.bin", 41 * MiB + 77, true}};
+    auto queue = test_queue(test_account(server.endpoint(), LocalS3Server::key_id), dir / "uploads.json",
+                            LocalS3Server::secret);
+    const std::uint64_t batch = queue->new_batch();
+    std::vector<Job> jobs;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        write_file(dir / "media" / files[i].name, varied_bytes(files[i].size, i));
+        jobs.push_back(job_for(dir / "media" / files[i].name, "prod/" + files[i].name, files[i].with_checksum));
+        jobs.back().batch = batch;
+    }
+    start_upload_thread(queue);
+    queue->enqueue(jobs);
+    ASSERT_TRUE(wait_until([&] { return queue->snapshot_all().rows.empty(); })) << [&] {
+        const auto rows = queue->snapshot_all().rows;
+        return rows.empty() || !rows[0].error ? std::string("timed out") : *rows[0].error;
+    }();
+    EXPECT_EQ(queue->snapshot_all().finished.size(), files.size());
+    EXPECT_EQ(read_file(dir / "uploads.json"), "[]");
+    for (const BatchRow& row : queue->batch_rows(batch)) EXPECT_EQ(row.outcome.kind, UploadOutcome::Kind::Uploaded);
+
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(files[i].name);
+        const auto copy = dir / ("copy-" + std::to_string(i));
+        const std::string got = capture_output(server.aws("s3api get-object --bucket bkt --key 'prod/" + files[i].name +
+                                                          "' '" + copy.string() + "' 2>&1"));
+        ASSERT_TRUE(std::filesystem::exists(copy)) << got;
+        const std::string sum = capture_output("xxhsum -H1 '" + copy.string() + "'");
+        EXPECT_EQ(sum.substr(0, 16), checksum_of(read_file(dir / "media" / files[i].name)));
+        EXPECT_NE(got.find(checksum_of(read_file(dir / "media" / files[i].name))), std::string::npos)
+            << "the object carries its checksum as metadata: " << got;
+    }
+}
+
+TEST(Upload, PartGeometry) {
+    EXPECT_EQ(new_part_size(16 * MiB + 1), 8 * MiB);
+    EXPECT_EQ(new_part_size(9000ull * 8 * MiB), 8 * MiB);
+    EXPECT_EQ(new_part_size(9000ull * 8 * MiB + 1), 8 * MiB + 1);
+}
+
+// The first run stops on a refused part; the queue is read back from uploads.json as at a restart,
+// and the second run sends only the parts the provider does not list.
+TEST(Upload, ResumesAnInterruptedMultipartUploadAfterReload) {
+    StubBucket bucket;
+    TempDir dir;
+    const std::string bytes = varied_bytes(40 * MiB + 5, 7);
+    write_file(dir / "clip.mov", bytes);
+    {
+        auto queue = test_queue(test_account(bucket.endpoint()), dir / "uploads.json");
+        bucket.set_fault([](const StubRequest& request) -> std::optional<StubReply> {
+            if (StubBucket::query_value(request, "partNumber") == "3")
+                return StubReply{403, {}, "<Error><Code>AccessDenied</Code><Message>no</Message></Error>"};
+            return std::nullopt;
+        });
+        queue->enqueue({job_for(dir / "clip.mov", "clip.mov")});
+        EXPECT_EQ(run_one_pass(*queue), std::unexpected(UploadFailure::permanent("AccessDenied (HTTP 403): no")));
+    }
+    const RestoredQueue restored = restore_queue_file(dir / "uploads.json");
+    ASSERT_EQ(restored.jobs.size(), 1u);
+    const Job& saved = restored.jobs[0];
+    ASSERT_TRUE(saved.upload_id);
+    EXPECT_EQ(saved.part_size, 8 * MiB);
+    EXPECT_FALSE(saved.error);
+    EXPECT_TRUE(saved.held);
+    std::vector<std::uint32_t> recorded;
+    for (const UploadPart& part : saved.parts) recorded.push_back(part.number);
+    ASSERT_FALSE(recorded.empty());
+    EXPECT_EQ(std::count(recorded.begin(), recorded.end(), 3u), 0);
+
+    bucket.set_fault(nullptr);
+    const std::size_t before = bucket.requests().size();
+    auto queue = test_queue(test_account(bucket.endpoint()), dir / "uploads.json", "secret", restored);
+    start_upload_thread(queue);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(bucket.requests().size(), before) << "held jobs wait for resume";
+    queue->resume();
+    ASSERT_TRUE(wait_until([&] { return queue->snapshot_all().rows.empty(); }));
+    ASSERT_TRUE(bucket.object("clip.mov"));
+    EXPECT_EQ(bucket.object("clip.mov")->bytes, bytes);
+    const auto requests = bucket.requests();
+    std::vector<int> resent;
+    bool listed = false;
+    for (std::size_t i = before; i < requests.size(); ++i) {
+        if (requests[i].method == "GET" && requests[i].has_query("uploadId")) listed = true;
+        if (requests[i].method == "PUT" && requests[i].has_query("partNumber"))
+            resent.push_back(std::stoi(StubBucket::query_value(requests[i], "partNumber")));
+    }
+    EXPECT_TRUE(listed);
+    for (const std::uint32_t number : recorded) EXPECT_EQ(std::count(resent.begin(), resent.end(), int(number)), 0);
+    EXPECT_EQ(resent.size() + recorded.size(), 6u);
+}
+
+// Passing failures set the waiting state and leave the job as it was; a refusal parks it as failed.
+TEST(Upload, RetriesTransientFailuresAndParksPermanentOnes) {
+    struct Case {
+        std::string name;
+        StubReply fault;
+        bool transient;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"500", {500, {}, ""}, true, "HTTP 500"},
+        {"503 SlowDown", {503, {}, "<Error><Code>SlowDown</Code><Message>Reduce your request rate.</Message></Error>"},
+         true, "SlowDown (HTTP 503): Reduce your request rate."},
+        {"dropped connection", {200, {}, "", true}, true, "no answer from "},
+        {"403", {403, {}, "<Error><Code>AccessDenied</Code><Message>Access Denied</Message></Error>"}, false,
+         "AccessDenied (HTTP 403): Access Denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StubBucket bucket;
+        TempDir dir;
+        write_file(dir / "a.wav", varied_bytes(1000, 1));
+        auto queue = test_queue(test_account(bucket.endpoint()), dir / "uploads.json");
+        bucket.set_fault([&](const StubRequest& r) -> std::optional<StubReply> {
+            if (r.method == "PUT") return c.fault;
+            return std::nullopt;
+        });
+        start_upload_thread(queue);
+        queue->enqueue({job_for(dir / "a.wav", "a.wav")});
+        if (c.transient) {
+            ASSERT_TRUE(wait_until([&] { return queue->snapshot_all().waiting.has_value(); }));
+            const auto snapshot = queue->snapshot_all();
+            EXPECT_TRUE(snapshot.waiting->message.starts_with(c.message)) << snapshot.waiting->message;
+            ASSERT_EQ(snapshot.rows.size(), 1u);
+            EXPECT_FALSE(snapshot.rows[0].error);
+            bucket.set_fault(nullptr);
+            queue->retry_failed();  // any change of the queue ends the wait early
+            ASSERT_TRUE(wait_until([&] { return queue->snapshot_all().rows.empty(); }));
+            EXPECT_FALSE(queue->snapshot_all().waiting);
+            EXPECT_TRUE(bucket.object("a.wav"));
+        } else {
+            ASSERT_TRUE(wait_until([&] {
+                const auto rows = queue->snapshot_all().rows;
+                return !rows.empty() && rows[0].error;
+            }));
+            EXPECT_EQ(queue->snapshot_all().rows[0].error, c.message);
+            EXPECT_FALSE(queue->snapshot_all().waiting);
+            EXPECT_EQ(parse_jobs(read_file(dir / "uploads.json"))->at(0).error, c.message);
+            const std::size_t seen = bucket.requests().size();
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            EXPECT_EQ(bucket.requests().size(), seen) << "a failed job is left alone";
+        }
+    }
+}
+
+TEST(Upload, ConnectionRefusedWaitsUntilTheAccountIsReachable) {
+    StubBucket bucket;
+    TempDir dir;
+    write_file(dir / "a.wav", varied_bytes(1000, 2));
+    auto queue = test_queue(test_account("http://127.0.0.1:" + std::to_string(closed_port())), std::nullopt);
+    start_upload_thread(queue);
+    queue->enqueue({job_for(dir / "a.wav", "a.wav")});
+    ASSERT_TRUE(wait_until([&] { return queue->snapshot_all().waiting.has_value(); }));
+    EXPECT_TRUE(queue->snapshot_all().waiting->message.starts_with("no answer from 127.0.0.1:"));
+    queue->set_accounts({test_account(bucket.endpoint())});
+    ASSERT_TRUE(wait_until([&] { return queue->snapshot_all().rows.empty(); }));
+    EXPECT_TRUE(bucket.object("a.wav"));
+}
+
+// The completion may fail inside a 200 answer; passing provider errors are tried again.
+TEST(Upload, CompletionErrorsInsideA200Answer) {
+    struct Case {
+        std::string code;
+        UploadFailure::Kind kind;
+        bool upload_kept;
+    };
+    for (const Case& c : {Case{"InternalError", UploadFailure::Kind::Transient, true},
+                          Case{"SlowDown", UploadFailure::Kind::Transient, true},
+                          Case{"NoSuchUpload", UploadFailure::Kind::Transient, false},
+                          Case{"InvalidPart", UploadFailure::Kind::Permanent, true}}) {
+        SCOPED_TRACE(c.code);
+        StubBucket bucket;
+        TempDir dir;
+        write_file(dir / "f.bin", varied_bytes(16 * MiB + 1, 3));
+        auto queue = test_queue(test_account(bucket.endpoint()), dir / "uploads.json");
+        bucket.set_fault([&](const StubRequest& r) -> std::optional<StubReply> {
+            if (r.method == "POST" && r.has_query("uploadId"))
+                return StubReply{200, {}, "<?xml version=\"1.0\"?>\n<Error><Code>" + c.code + "</Code><Message>m</Message></Error>"};
+            return std::nullopt;
+        });
+        queue->enqueue({job_for(dir / "f.bin", "f.bin")});
+        const AttemptResult result = run_one_pass(*queue, false);
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error().kind, c.kind) << result.error().message;
+        EXPECT_EQ(bucket.sent_parts().size(), 3u);
+        EXPECT_EQ(parse_jobs(read_file(dir / "uploads.json"))->at(0).upload_id.has_value(), c.upload_kept);
+    }
+}
+
+TEST(Upload, RemovedOrReplacedJobsAbortTheirOpenUploads) {
+    StubBucket bucket;
+    TempDir dir;
+    write_file(dir / "f.bin", varied_bytes(30 * MiB, 4));
+    auto queue = test_queue(test_account(bucket.endpoint()), dir / "uploads.json");
+    queue->enqueue({job_for(dir / "f.bin", "f.bin")});
+    // Removed during the run: the run aborts its own upload.
+    bucket.set_fault([&](const StubRequest& r) -> std::optional<StubReply> {
+        if (StubBucket::query_value(r, "partNumber") == "1") queue->cancel_jobs(std::nullopt);
+        return std::nullopt;
+    });
+    EXPECT_EQ(run_one_pass(*queue), std::unexpected(UploadFailure::removed()));
+    EXPECT_EQ(bucket.open_uploads(), 0u);
+    EXPECT_TRUE(queue->take_aborts().empty());
+
+    // Parked with an open upload, then replaced by a newer file under the same key: the thread aborts it.
+    bucket.set_fault([&](const StubRequest& r) -> std::optional<StubReply> {
+        if (StubBucket::query_value(r, "partNumber") == "2") return StubReply{403, {}, ""};
+        return std::nullopt;
+    });
+    queue->enqueue({job_for(dir / "f.bin", "f.bin")});
+    ASSERT_FALSE(run_one_pass(*queue));
+    ASSERT_EQ(bucket.open_uploads(), 1u);
+    bucket.set_fault(nullptr);
+    write_file(dir / "f.bin", varied_bytes(1000, 5));
+    queue->enqueue({job_for(dir / "f.bin", "f.bin")});
+    start_upload_thread(queue);
+    ASSERT_TRUE(wait_until([&] { return queue->snapshot_all().rows.empty(); }));
+    EXPECT_EQ(bucket.open_uploads(), 0u);
+    EXPECT_EQ(bucket.object("f.bin")->bytes, varied_bytes(1000, 5));
+}
+
+TEST(Upload, ChecksOfTheFileAndTheBucket) {
+    StubBucket bucket;
+    TempDir dir;
+    const std::string bytes = varied_bytes(5000, 6);
+    write_file(dir / "f.bin", bytes);
+    auto queue = test_queue(test_account(bucket.endpoint()), dir / "uploads.json");
+    const auto attempt = [&](Job job) {
+        queue->enqueue({job});
+        return run_one_pass(*queue);
+    };
+    Job changed = job_for(dir / "f.bin", "f.bin");
+    changed.mtime_ms -= 2001;
+    EXPECT_EQ(attempt(changed), std::unexpected(UploadFailure::permanent(
+                                    (dir / "f.bin").string() + " changed since the transfer")));
+    Job wrong = job_for(dir / "f.bin", "f.bin");
+    wrong.mtime_ms -= 2000;
+    wrong.xxh64 = "0000000000000000";
+    EXPECT_EQ(attempt(wrong), std::unexpected(UploadFailure::permanent(
+                                  (dir / "f.bin").string() + " reads differently from the transfer's checksum")));
+    EXPECT_EQ(attempt(job_for(dir / "f.bin", "f.bin", false)), UploadOutcome::Kind::Uploaded);
+
+    Job again = job_for(dir / "f.bin", "f.bin");
+    again.xxh64 = checksum_of(bytes);
+    std::transform(again.xxh64->begin(), again.xxh64->end(), again.xxh64->begin(), ::toupper);
+    again.check_first = true;
+    const std::size_t puts_before = bucket.requests().size();
+    EXPECT_EQ(attempt(again), UploadOutcome::Kind::AlreadyThere);
+    for (std::size_t i = puts_before; i < bucket.requests().size(); ++i) EXPECT_NE(bucket.requests()[i].method, "PUT");
+
+    write_file(dir / "g.bin", varied_bytes(5000, 8));
+    Job other = job_for(dir / "g.bin", "f.bin");
+    other.keep_existing = true;
+    EXPECT_EQ(attempt(other),
+              std::unexpected(UploadFailure::permanent("a different file is already in the bucket under this name")));
+}
+
+TEST(Upload, StartUpReadsTheQueueFileAndHoldsItsJobs) {
+    if (!KeyringSession::available()) GTEST_SKIP() << "dbus-daemon, gnome-keyring or secret-tool missing";
+    KeyringSession keyring;
+    if (!keyring.ready()) GTEST_SKIP() << "gnome-keyring-daemon did not come up on the test bus";
+    StubBucket bucket;
+    TempDir dir;
+    write_file(dir / "a.wav", varied_bytes(100, 9));
+    Job job = job_for(dir / "a.wav", "a.wav");
+    job.id = 4;
+    job.error = "earlier failure";
+    save_queue_file(dir / "uploads.json", {job});
+    auto queue = upload_queue_start(dir / "uploads.json", {test_account(bucket.endpoint())});
+    const auto rows = queue->snapshot_all().rows;
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_TRUE(rows[0].held);
+    EXPECT_FALSE(rows[0].error);
+    queue->resume();
+    ASSERT_TRUE(wait_until([&] {
+        const auto now = queue->snapshot_all().rows;
+        return !now.empty() && now[0].error;
+    }));
+    EXPECT_EQ(queue->snapshot_all().rows[0].error, "No key saved: Edit… to enter it");
+    EXPECT_TRUE(bucket.requests().empty());
+}
+
+}  // namespace
+}  // namespace reelwarden::cloud
