@@ -9,6 +9,7 @@ target_sources(reelwarden_core PRIVATE
     src/settings/json_node.cpp
     src/settings/read.cpp
     src/settings/stored_path.cpp
+    src/settings/transfers.cpp
     src/settings/write.cpp)
 
 reelwarden_test(settings/records reelwarden_core)

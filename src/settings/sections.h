@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "settings/cloud_account.h"
@@ -47,6 +48,10 @@ struct TransferSettings {
     std::string override_names;  // source-name patterns separated by ';', kept as typed
     bool operator==(const TransferSettings&) const = default;
 };
+
+// The verification a source of this name gets: `override_mode` while the override is on and the name
+// (volume label, or the source path as text) matches `override_names`; none otherwise.
+std::optional<Verification> verification_override(const TransferSettings& transfers, std::string_view source_name);
 
 struct CloudSettings {
     std::vector<CloudAccount> accounts;

@@ -1,0 +1,13 @@
+#include "settings/sections.h"
+
+#include "volumes.h"
+
+namespace reelwarden {
+
+std::optional<Verification> verification_override(const TransferSettings& transfers, std::string_view source_name) {
+    if (!transfers.override_verification || !volume_label_matches(transfers.override_names, source_name))
+        return std::nullopt;
+    return transfers.override_mode;
+}
+
+}  // namespace reelwarden
