@@ -105,7 +105,7 @@ template <IsEnum E> Result read_variant_name(std::string_view name, E& out) {
             return {};
         }
     }
-    return error(fmt::format("unknown variant `{}`, expected one of {}", name, variant_list<E>()));
+    return error(fmt::format("unknown variant {:?}, expected one of {}", name, variant_list<E>()));
 }
 
 // The variant's name, or an object whose only key is the name and whose value is null.
@@ -114,7 +114,7 @@ template <IsEnum E> Result read_enum(const Node& node, E& out) {
     if (node.kind == Node::Kind::Object && node.members.size() == 1) {
         const Member& only = node.members.front();
         if (only.value.kind != Node::Kind::Null)
-            return within(only.key, invalid_type(only.value, "null"));
+            return within(fmt::format("[{:?}]", only.key), invalid_type(only.value, "null"));
         return read_variant_name(only.key, out);
     }
     return invalid_type(node, fmt::format("one of {}", variant_list<E>()));
@@ -217,7 +217,8 @@ template <class T> Result read(const Node& node, T& out) {
         T map;
         for (const Member& member : node.members) {
             typename T::mapped_type value{};
-            if (auto r = within(member.key, read(member.value, value)); !r) return r;
+            // A map key is the document's own text: quoted, so no control character reaches a log line.
+            if (auto r = within(fmt::format("[{:?}]", member.key), read(member.value, value)); !r) return r;
             map.insert_or_assign(member.key, std::move(value));  // a repeated key keeps the later value
         }
         out = std::move(map);

@@ -450,8 +450,9 @@ TEST(SettingsDocument, ErrorsNameThePlace) {
         {"{\"session\": null}", "session: invalid type: null, expected struct Session"},
         {"5", "invalid type: integer `5`, expected struct Settings"},
         {"{\"preferences\": {\"on_mount\": \"ingest\"}}",
-         "preferences.on_mount: unknown variant `ingest`, expected one of `Nothing`, `Ingest`, `OpenContactSheets`"},
+         "preferences.on_mount: unknown variant \"ingest\", expected one of `Nothing`, `Ingest`, `OpenContactSheets`"},
         {"\xEF\xBB\xBF{}", "a byte-order mark is not allowed at line 1, column 1"},
+        {"{\"recent_values\": {\"a\\nb\": [1]}}", "recent_values[\"a\\nb\"][0]: invalid type: integer `1`, expected a string"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
