@@ -1,8 +1,7 @@
 #include "exiftool.h"
 
-#include <thread>
-
 #include "logging.h"
+#include "thread_start.h"
 
 namespace reelwarden {
 
@@ -29,12 +28,9 @@ void exiftool_start_thread_main(std::shared_ptr<ExifToolCell> cell, ExifToolNoti
 }
 
 void start_exiftool_thread(std::shared_ptr<ExifToolCell> cell, ExifToolNotice show_notice) {
-    try {
-        std::thread(exiftool_start_thread_main, std::move(cell), std::move(show_notice)).detach();
-    } catch (const std::system_error& error) {
-        logging::get("reelwarden")->critical("failed to spawn thread: {}", error.what());
-        std::abort();
-    }
+    start_detached_thread("failed to spawn thread", [cell = std::move(cell), show_notice = std::move(show_notice)] {
+        exiftool_start_thread_main(cell, show_notice);
+    });
 }
 
 }  // namespace reelwarden

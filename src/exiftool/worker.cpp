@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <thread>
 
 #include <fmt/format.h>
 
-#include "logging.h"
 #include "text.h"
+#include "thread_start.h"
 
 namespace reelwarden::exiftool {
 namespace {
@@ -22,14 +21,13 @@ void send_line(LineSender& lines, std::string_view line, bool& open) {
     open = lines.send(text::to_display(line));
 }
 
+// Without a reader the worker's pipe would fill and ExifTool block for ever, so a refused thread ends
+// the program.
 void start_reader(platform::PipeReader pipe, LineSender lines) {
-    try {
-        std::thread(pipe_reader_main, std::move(pipe), std::move(lines)).detach();
-    } catch (const std::system_error& error) {
-        // Without a reader the worker's pipe fills and ExifTool blocks for ever; there is no way on.
-        logging::get("reelwarden::exiftool")->critical("cannot start an exiftool reader thread: {}", error.what());
-        std::abort();
-    }
+    start_detached_thread("spawn exiftool reader thread",
+                          [pipe = std::move(pipe), lines = std::move(lines)]() mutable {
+                              pipe_reader_main(std::move(pipe), std::move(lines));
+                          });
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ namespace reelwarden::testing {
 //   -ver         prints 12.99
 //   hang         never answers
 //   die          ends the process
+//   quit         answers, then ends the process
 //   slow         answers its process id after half a second
 //   stray        prints lines that hold the marker with something around it, then the marker with a CR
 //   anything     prints every argument on its own line
@@ -39,6 +40,7 @@ inline std::filesystem::path write_fake_exiftool(const TempDir& dir, bool ignore
         << "        -ver) echo 12.99 ;;\n"
         << "        hang) exec sleep 1000 ;;\n"
         << "        die) exit 3 ;;\n"
+        << "        quit) echo \"{ready$n}\"; echo \"{ready$n}\" >&2; exit 0 ;;\n"
         << "        slow) sleep 0.5; echo $$ ;;\n"
         << "        stray) printf 'x{ready%s}\\n{ready%s}x\\n {ready%s}\\n{ready%s}\\n' $n $n $n $((n-1)); "
            "printf '{ready%s}\\r\\n' $n; printf '{ready%s}\\n' $n >&2; args=(); continue ;;\n"

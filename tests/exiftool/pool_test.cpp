@@ -141,6 +141,24 @@ TEST(ExifToolPool, DeadWorkerIsAnErrorAndThePoolStaysUsable) {
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(pool->version());
 }
 
+TEST(ExifToolPool, WritingToAWorkerThatLeftIsAnErrorNotASignal) {
+    TempDir dir;
+    auto pool = start_fake(dir);
+    ASSERT_TRUE(pool);
+    ASSERT_TRUE(pool->execute({"quit"}));
+    std::this_thread::sleep_for(200ms);  // the process is gone: the next write to it meets a closed pipe
+    int failed = 0;
+    for (int i = 0; i < 3; ++i) {
+        const auto version = pool->version();
+        if (!version) {
+            ++failed;
+            EXPECT_EQ(describe(version.error()), "exiftool exited unexpectedly");
+        }
+    }
+    EXPECT_EQ(failed, 1);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(pool->version());
+}
+
 TEST(ExifToolPool, ThreeCommandsRunOnThreeWorkersAndAFourthWaits) {
     TempDir dir;
     auto pool = start_fake(dir);
@@ -261,6 +279,32 @@ TEST(ExifToolCell, FailedStartLeavesItEmptyAndShowsTheNotice) {
     EXPECT_FALSE(cell.starting());
     EXPECT_EQ(cell.get(), nullptr);
     EXPECT_EQ(notice, "Metadata unavailable: cannot start exiftool: Permission denied");
+}
+
+TEST(ExifToolStart, WithoutExifToolTheCellStaysEmptyAndTheBannerSaysWhy) {
+    TempDir empty;
+    rt::EnvGuard path("PATH", empty.path().string());
+    auto cell = std::make_shared<ExifToolCell>();
+    std::string notice;
+    exiftool_start_thread_main(cell, [&](std::string text) { notice = std::move(text); });
+    EXPECT_FALSE(cell->starting());
+    EXPECT_EQ(cell->get(), nullptr);
+    EXPECT_EQ(notice,
+              "Metadata unavailable: exiftool not found (searched paths are in the log). "
+              "Install ExifTool or put it next to the program.");
+}
+
+TEST(ExifToolStart, TheStartThreadFillsTheCell) {
+    if (!rt::have_program("exiftool")) GTEST_SKIP() << "exiftool is not installed";
+    auto cell = std::make_shared<ExifToolCell>();
+    start_exiftool_thread(cell, [](std::string text) { ADD_FAILURE() << text; });
+    for (int i = 0; i < 500 && cell->starting(); ++i) std::this_thread::sleep_for(20ms);
+    ASSERT_FALSE(cell->starting());
+    ASSERT_NE(cell->get(), nullptr);
+    EXPECT_TRUE(cell->get()->version());
+    EXPECT_EQ(cell->get()->program().path, "exiftool");
+    cell.reset();
+    EXPECT_TRUE(no_children_left());
 }
 
 TEST(ExifToolPool, StartsTheRealExifTool) {

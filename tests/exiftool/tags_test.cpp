@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "exiftool/fake_exiftool.h"
+#include "timecode.h"
 #include "test_support.h"
 
 using namespace reelwarden;
@@ -169,6 +170,32 @@ TEST_F(ExifToolTags, ConcurrentReadersEachGetTheirOwnAnswers) {
             return wrong;
         }));
     for (auto& f : failures) EXPECT_EQ(f.get(), 0);
+}
+
+TEST_F(ExifToolTags, WritesIntoJpegMp4AndSidecar) {
+    const auto jpeg = make_jpeg(dir, "photo.jpg");
+    const auto mp4 = dir / "clip.mp4";
+    run("ffmpeg -loglevel error -y -f lavfi -i testsrc=size=64x36:rate=25 -t 0.2 -timecode 01:02:03:04 " + quote(mp4));
+    const auto xmp = dir / "clip.xmp";
+    const std::vector<TagWrite> writes{{"XMP-dc:Title", "Scene 12"}, {"XMP-xmpDM:Scene", "12"}};
+    for (const auto& file : {jpeg, mp4, xmp}) {
+        SCOPED_TRACE(file.string());
+        const auto written = pool->write_tags(file, writes, false);
+        ASSERT_TRUE(written) << describe(written.error());
+        const auto stored = exiftool_json(file, "-XMP-dc:Title -XMP-xmpDM:Scene");
+        EXPECT_EQ(stored["Title"], "Scene 12");
+        EXPECT_EQ(stored["Scene"], json(12)) << stored.dump();
+    }
+    // Removing a tag is an empty value; the other stays.
+    const std::vector<TagWrite> removal{{"XMP-dc:Title", ""}};
+    ASSERT_TRUE(pool->write_tags(jpeg, removal, false));
+    const auto entries = pool->read_tags(std::span(&jpeg, 1), std::vector<std::string>{"Title", "Scene", "DateTimeOriginal"});
+    ASSERT_TRUE(entries && entries->front());
+    EXPECT_FALSE(entries->front()->contains("Title"));
+    EXPECT_EQ(entries->front()->value("Scene", json()), json(12));
+    EXPECT_EQ(entries->front()->value("DateTimeOriginal", ""), "2024:05:17 09:30:15");
+    EXPECT_FALSE(std::filesystem::exists(jpeg.string() + "_original"));  // written in place
+    EXPECT_EQ(quicktime_start_timecode(mp4), "01:02:03:04");           // the track survives the write
 }
 
 TEST_F(ExifToolTags, WritesCreateAMissingSidecar) {
