@@ -1,0 +1,201 @@
+#include "camera/card_scan.h"
+
+#include <algorithm>
+
+#include "camera/card_layout.h"
+#include "camera/clip_keys.h"
+#include "camera/rode.h"
+#include "camera/sony.h"
+#include "ingest/plan.h"
+#include "logging.h"
+#include "text.h"
+#include "unicode.h"
+
+namespace reelwarden::camera {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ascii_lower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+bool is_sidecar_candidate(const fs::path& name) {
+    if (media_kind_of_path(name)) return false;
+    const std::string extension = ascii_lower(ingest::split_file_name(name.filename().string()).ext);
+    return extension == "amf" || extension == "sidecar";
+}
+
+bool is_clip(MediaKind kind) { return kind == MediaKind::Video || kind == MediaKind::Audio; }
+
+// Components compared as byte strings, so a folder that is a prefix of another sorts first.
+bool path_less(const fs::path& a, const fs::path& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](const fs::path& x, const fs::path& y) { return x.native() < y.native(); });
+}
+
+std::string relative_label(const fs::path& folder, const fs::path& root) {
+    std::string label;
+    for (const fs::path& part : folder.lexically_relative(root)) {
+        if (part == ".") continue;
+        if (!label.empty()) label += '/';
+        label += text::to_display(part.string());
+    }
+    return label;
+}
+
+template <typename Key>
+void set_groups(std::vector<CardFile>& files, std::size_t first_new, Key key) {
+    for (std::size_t i = first_new; i < files.size(); ++i) files[i].group = key(files[i]);
+}
+
+using Appended = std::expected<void, CardScanError>;
+
+Appended scan_layout(const fs::path& root, const std::optional<CardLayout>& layout, const ScanOptions& options,
+                     std::vector<CardFile>& files) {
+    using Kind = CardLayout::Kind;
+    if (!layout || layout->kind == Kind::RootMedia) return walk_card_tree(root, options, files);
+    switch (layout->kind) {
+        case Kind::F6Recorder: {
+            auto walked = walk_card_tree(root, options, files);
+            set_groups(files, 0, [](const CardFile& f) { return recorder_take_key(f.stem); });
+            return walked;
+        }
+        case Kind::Dcim: return walk_card_tree(root / "DCIM", options, files);
+        case Kind::Braw:
+        case Kind::Atomos: return scan_card_folder(root, "", options, files);
+        case Kind::Rode: {
+            if (auto scanned = scan_card_folder(root, "", options, files); !scanned) return scanned;
+            return group_rode_takes(files, 0);
+        }
+        case Kind::GoPro:
+            for (const fs::path& folder : layout->folders) {
+                const std::size_t first_new = files.size();
+                if (auto scanned = scan_card_folder(folder, text::to_display(folder.filename().string()), options, files);
+                    !scanned)
+                    return scanned;
+                set_groups(files, first_new, [](const CardFile& f) {
+                    return is_clip(f.kind) ? gopro_recording_key(f.stem) : std::nullopt;
+                });
+            }
+            return {};
+        case Kind::ReelDcim:
+            for (const fs::path& folder : layout->folders) {
+                const std::size_t first_new = files.size();
+                if (auto scanned = scan_card_folder(folder, text::to_display(folder.filename().string()), options, files);
+                    !scanned)
+                    return scanned;
+                set_groups(files, first_new, [](const CardFile& f) { return reel_from_clip_name(f.stem); });
+            }
+            return {};
+        case Kind::Sony:
+            for (const fs::path& folder : layout->dcim_folders)
+                if (auto scanned = scan_card_folder(folder, text::to_display(folder.filename().string()), options, files);
+                    !scanned)
+                    return scanned;
+            for (const fs::path& folder : layout->clip_folders) {
+                const bool avchd = folder.filename() == "STREAM";
+                const std::size_t first_new = files.size();
+                if (auto scanned = scan_card_folder(folder, avchd ? "AVCHD" : "CLIP", options, files); !scanned)
+                    return scanned;
+                if (avchd) continue;
+                if (auto paired = pair_sony_clip_sidecars(folder, files, first_new); !paired) return paired;
+            }
+            return {};
+        case Kind::RootMedia: break;
+    }
+    return walk_card_tree(root, options, files);
+}
+
+}  // namespace
+
+std::optional<MediaKind> wanted_kind(const fs::path& name, const ScanOptions& options) {
+    const auto kind = media_kind_of_path(name);
+    if (!kind) return std::nullopt;
+    switch (*kind) {
+        case MediaKind::Raw:
+            if (options.media.photos && options.photos != PhotoFilter::Jpeg) return kind;
+            return std::nullopt;
+        case MediaKind::Jpeg:
+            if (options.media.photos && options.photos != PhotoFilter::Raw) return kind;
+            return std::nullopt;
+        case MediaKind::Video: return options.media.video ? kind : std::nullopt;
+        case MediaKind::Audio: return options.media.audio ? kind : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+CardFile make_card_file(const platform::DirEntry& entry, const std::string& label, MediaKind kind) {
+    const auto parts = ingest::split_file_name(text::to_display(entry.path.filename().string()));
+    return CardFile{
+        .path = entry.path,
+        .folder = label,
+        .stem = parts.stem,
+        .extension = parts.ext,
+        .size = entry.size,
+        .modified = entry.modified,
+        .read_only = entry.read_only,
+        .kind = kind,
+    };
+}
+
+Appended scan_card_folder(const fs::path& folder, const std::string& label, const ScanOptions& options,
+                          std::vector<CardFile>& files) {
+    auto listing = platform::list_dir(folder);
+    if (!listing) return std::unexpected(listing.error());
+    const std::size_t first_new = files.size();
+    std::vector<platform::DirEntry> candidates;
+    for (auto& entry : *listing) {
+        if (!entry) return std::unexpected(entry.error());
+        if (entry->name.starts_with('.') || entry->directory || entry->symlink) continue;
+        if (const auto kind = wanted_kind(entry->path.filename(), options))
+            files.push_back(make_card_file(*entry, label, *kind));
+        else if (is_sidecar_candidate(entry->path.filename()))
+            candidates.push_back(std::move(*entry));
+    }
+    const std::size_t last_new = files.size();
+    for (const platform::DirEntry& candidate : candidates) {
+        const std::string stem =
+            unicode::to_lower(ingest::split_file_name(text::to_display(candidate.path.filename().string())).stem);
+        for (std::size_t i = first_new; i < last_new; ++i) {
+            if (!is_clip(files[i].kind) || unicode::to_lower(files[i].stem) != stem) continue;
+            files.push_back(make_card_file(candidate, label, files[i].kind));
+            break;
+        }
+    }
+    return {};
+}
+
+Appended walk_card_tree(const fs::path& root, const ScanOptions& options, std::vector<CardFile>& files) {
+    std::vector<fs::path> stack{root};
+    while (!stack.empty()) {
+        const fs::path folder = std::move(stack.back());
+        stack.pop_back();
+        auto listing = platform::list_dir(folder);
+        if (!listing) {
+            if (folder == root) return std::unexpected(listing.error());
+            logging::get("reelwarden::camera")
+                ->warn("skipping {}: {}", folder.string(), listing.error().message);
+            continue;
+        }
+        for (const auto& entry : *listing)
+            if (entry && entry->directory && !entry->symlink && !is_skipped_card_entry(text::to_display(entry->name)))
+                stack.push_back(entry->path);
+        if (auto scanned = scan_card_folder(folder, relative_label(folder, root), options, files); !scanned)
+            return scanned;
+    }
+    return {};
+}
+
+std::expected<std::vector<CardFile>, CardScanError> scan_camera_card(const fs::path& root, const ScanOptions& options) {
+    std::vector<CardFile> files;
+    if (auto scanned = scan_layout(root, probe_card_layout(root), options, files); !scanned)
+        return std::unexpected(scanned.error());
+    std::stable_sort(files.begin(), files.end(),
+                     [](const CardFile& a, const CardFile& b) { return path_less(a.path, b.path); });
+    return files;
+}
+
+}  // namespace reelwarden::camera

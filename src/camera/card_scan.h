@@ -1,0 +1,62 @@
+#pragma once
+// The card scan: the media files of an ingest source as the source's card layout presents them, each
+// labelled with its camera folder, with the sidecars of its clips and a key shared by the files of one
+// recording. Reads directory listings only, never file contents.
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "file_time.h"
+#include "media_kind.h"
+#include "platform/dir_entries.h"
+#include "settings/ingest.h"
+
+namespace reelwarden::camera {
+
+struct CardFile {
+    std::filesystem::path path;
+    std::string folder;     // the camera folder's label; may be empty
+    std::string stem;       // invalid bytes replaced
+    std::string extension;  // without the dot; empty when the name has none
+    std::optional<std::string> group{};  // files with one key are one recording
+    std::uint64_t size = 0;
+    FileTime modified = 0;
+    std::optional<FileTime> created{};  // recorders whose takes are found by their files' birth times
+    bool read_only = false;           // locked in the camera
+    MediaKind kind = MediaKind::Raw;  // a sidecar takes its clip's kind
+    bool operator==(const CardFile&) const = default;
+};
+
+// Which files a scan keeps.
+struct ScanOptions {
+    MediaTypes media{};
+    PhotoFilter photos = PhotoFilter::Both;
+    bool operator==(const ScanOptions&) const = default;
+};
+
+// Why a scan gave no list: the first folder or entry that could not be read.
+using CardScanError = platform::DirError;
+
+// Every wanted file of the source in ascending path order, or the first read error.
+std::expected<std::vector<CardFile>, CardScanError> scan_camera_card(const std::filesystem::path& root,
+                                                                     const ScanOptions& options);
+
+// Appends the wanted files of one folder (not its subfolders) and the sidecars of its clips.
+std::expected<void, CardScanError> scan_card_folder(const std::filesystem::path& folder, const std::string& label,
+                                                    const ScanOptions& options, std::vector<CardFile>& files);
+
+// scan_card_folder on `root` and every folder below it that is not skipped, each labelled with its path
+// relative to `root`. A subfolder that cannot be listed is left out with a warning.
+std::expected<void, CardScanError> walk_card_tree(const std::filesystem::path& root, const ScanOptions& options,
+                                                  std::vector<CardFile>& files);
+
+// A file's record with stem and extension from its name; no group, no creation time.
+CardFile make_card_file(const platform::DirEntry& entry, const std::string& label, MediaKind kind);
+
+// The kind a wanted file has under the options; none for files the scan leaves out.
+std::optional<MediaKind> wanted_kind(const std::filesystem::path& name, const ScanOptions& options);
+
+}  // namespace reelwarden::camera

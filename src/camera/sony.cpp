@@ -1,0 +1,46 @@
+#include "camera/sony.h"
+
+#include <algorithm>
+#include <string>
+
+namespace reelwarden::camera {
+namespace {
+
+std::string ascii_upper(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+}  // namespace
+
+std::expected<void, CardScanError> pair_sony_clip_sidecars(const std::filesystem::path& folder,
+                                                           std::vector<CardFile>& files, std::size_t first_new) {
+    auto listing = platform::list_dir(folder);
+    if (!listing) return std::unexpected(listing.error());
+    struct Listed {
+        std::string upper_name;
+        std::filesystem::path path;
+    };
+    std::vector<Listed> listed;
+    for (const auto& entry : *listing)
+        if (entry) listed.push_back({ascii_upper(entry->name), entry->path});
+
+    const std::size_t last_new = files.size();
+    for (std::size_t i = first_new; i < last_new; ++i) {
+        const std::string expected = ascii_upper(files[i].stem) + "M01.XML";
+        const auto sidecar = std::find_if(listed.begin(), listed.end(),
+                                          [&](const Listed& entry) { return entry.upper_name == expected; });
+        if (sidecar == listed.end()) continue;
+        const auto metadata = platform::entry_metadata(sidecar->path);
+        if (!metadata) continue;  // a sidecar that cannot be read is left out; the clip is still copied
+        CardFile file = make_card_file(*metadata, "CLIP", files[i].kind);
+        file.group = files[i].stem;
+        files.push_back(std::move(file));
+    }
+    for (std::size_t i = first_new; i < last_new; ++i)
+        if (!files[i].group) files[i].group = files[i].stem;
+    return {};
+}
+
+}  // namespace reelwarden::camera

@@ -1,0 +1,46 @@
+#pragma once
+// Folder listings that report every failure: what the card scan needs to refuse a half-read card.
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "file_time.h"
+
+namespace reelwarden::platform {
+
+// One file-system entry. `symlink` marks a link, which callers never follow; `read_only` is the
+// missing owner write permission, which is how FAT's read-only attribute (a camera's protected
+// file) reaches Linux.
+struct DirEntry {
+    std::filesystem::path path;
+    std::string name;  // the name's own bytes
+    bool directory = false;
+    bool symlink = false;
+    bool read_only = false;
+    std::uint64_t size = 0;
+    FileTime modified = 0;
+    std::optional<FileTime> created{};  // absent where the file system keeps no birth time
+    bool operator==(const DirEntry&) const = default;
+};
+
+// An entry that could not be read: its path and the system's message.
+struct DirError {
+    std::filesystem::path path;
+    std::string message;
+    bool operator==(const DirError&) const = default;
+};
+
+// "<path>: <message>".
+std::string describe(const DirError& error);
+
+// The folder's entries in name order, without "." and ".."; each entry on its own, without
+// following links. Fails when the folder cannot be opened or read.
+std::expected<std::vector<std::expected<DirEntry, DirError>>, DirError> list_dir(const std::filesystem::path& folder);
+
+// The metadata of a path with links followed.
+std::expected<DirEntry, DirError> entry_metadata(const std::filesystem::path& path);
+
+}  // namespace reelwarden::platform

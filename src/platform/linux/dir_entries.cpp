@@ -1,0 +1,74 @@
+#include "platform/dir_entries.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <sys/stat.h>
+
+#include "platform/file_ops.h"
+
+namespace reelwarden::platform {
+namespace {
+
+FileTime file_time(const statx_timestamp& stamp) {
+    return file_time_from_timespec(std::timespec{.tv_sec = static_cast<std::time_t>(stamp.tv_sec),
+                                                 .tv_nsec = static_cast<long>(stamp.tv_nsec)});
+}
+
+DirEntry entry_of(const std::filesystem::path& path, const struct statx& status) {
+    DirEntry entry{
+        .path = path,
+        .name = path.filename().string(),
+        .directory = S_ISDIR(status.stx_mode),
+        .symlink = S_ISLNK(status.stx_mode),
+        .read_only = (status.stx_mode & S_IWUSR) == 0,
+        .size = status.stx_size,
+        .modified = file_time(status.stx_mtime),
+    };
+    if (status.stx_mask & STATX_BTIME) entry.created = file_time(status.stx_btime);
+    return entry;
+}
+
+std::expected<DirEntry, DirError> stat_entry(int dir_fd, const char* name, const std::filesystem::path& path,
+                                             int flags) {
+    struct statx status {};
+    if (::statx(dir_fd, name, flags, STATX_BASIC_STATS | STATX_BTIME, &status) != 0)
+        return std::unexpected(DirError{path, os_error_text(errno)});
+    return entry_of(path, status);
+}
+
+}  // namespace
+
+std::string describe(const DirError& error) { return fmt::format("{}: {}", error.path.string(), error.message); }
+
+std::expected<std::vector<std::expected<DirEntry, DirError>>, DirError> list_dir(const std::filesystem::path& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return std::unexpected(DirError{folder, os_error_text(errno)});
+    const int dir_fd = ::dirfd(dir);
+    std::vector<std::expected<DirEntry, DirError>> entries;
+    for (;;) {
+        errno = 0;
+        const dirent* found = ::readdir(dir);
+        if (!found) break;
+        const std::string name = found->d_name;
+        if (name == "." || name == "..") continue;
+        entries.push_back(stat_entry(dir_fd, found->d_name, folder / name, AT_SYMLINK_NOFOLLOW));
+    }
+    const int read_error = errno;
+    ::closedir(dir);
+    if (read_error != 0) return std::unexpected(DirError{folder, os_error_text(read_error)});
+    const auto name_of = [](const std::expected<DirEntry, DirError>& entry) {
+        return entry ? entry->path.filename().native() : entry.error().path.filename().native();
+    };
+    std::sort(entries.begin(), entries.end(),
+              [&](const auto& a, const auto& b) { return name_of(a) < name_of(b); });
+    return entries;
+}
+
+std::expected<DirEntry, DirError> entry_metadata(const std::filesystem::path& path) {
+    return stat_entry(AT_FDCWD, path.c_str(), path, 0);
+}
+
+}  // namespace reelwarden::platform

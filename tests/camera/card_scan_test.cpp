@@ -1,0 +1,217 @@
+#include "camera/card_scan.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
+
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+using namespace reelwarden;
+using namespace reelwarden::camera;
+using reelwarden::testing::TempDir;
+using reelwarden::testing::write_file;
+
+namespace {
+
+// Entries ending in '/' are folders, the rest small files.
+void build(const fs::path& root, std::initializer_list<const char*> entries) {
+    for (std::string entry : entries) {
+        if (entry.ends_with('/'))
+            fs::create_directories(root / entry);
+        else
+            write_file(root / entry, "data");
+    }
+}
+
+struct Seen {
+    std::string relative;
+    std::string folder;
+    std::optional<std::string> group;
+    MediaKind kind;
+    bool operator==(const Seen&) const = default;
+};
+
+void PrintTo(const Seen& seen, std::ostream* out) {
+    *out << seen.relative << " [" << seen.folder << "] group=" << seen.group.value_or("-")
+         << " kind=" << static_cast<int>(seen.kind);
+}
+
+std::vector<Seen> scan(const fs::path& root, ScanOptions options = {}) {
+    auto files = scan_camera_card(root, options);
+    EXPECT_TRUE(files) << (files ? "" : platform::describe(files.error()));
+    std::vector<Seen> seen;
+    for (const CardFile& file : files.value_or(std::vector<CardFile>{}))
+        seen.push_back({file.path.lexically_relative(root).string(), file.folder, file.group, file.kind});
+    return seen;
+}
+
+constexpr auto V = MediaKind::Video;
+constexpr auto A = MediaKind::Audio;
+constexpr auto J = MediaKind::Jpeg;
+constexpr auto R = MediaKind::Raw;
+const std::optional<std::string> none;
+
+}  // namespace
+
+TEST(CardScan, SourceWithoutMediaGivesAnEmptyList) {
+    TempDir root;
+    build(root.path(), {"notes.txt", "empty/"});
+    EXPECT_EQ(scan(root.path()), std::vector<Seen>{});
+}
+
+TEST(CardScan, MissingSourceIsAnError) {
+    TempDir root;
+    const auto files = scan_camera_card(root / "gone", {});
+    ASSERT_FALSE(files);
+    EXPECT_EQ(files.error().path, root / "gone");
+}
+
+TEST(CardScan, MediaTypesAndPhotoFilter) {
+    TempDir root;
+    build(root.path(), {"DCIM/100CANON/IMG_1.CR2", "DCIM/100CANON/IMG_1.JPG", "DCIM/100CANON/MVI_2.MOV",
+                        "DCIM/100CANON/SND_3.WAV"});
+    const auto names = [&](ScanOptions options) {
+        std::vector<std::string> found;
+        for (const Seen& seen : scan(root.path(), options)) found.push_back(fs::path(seen.relative).filename());
+        return found;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(names({}), (Names{"IMG_1.CR2", "IMG_1.JPG", "MVI_2.MOV", "SND_3.WAV"}));
+    EXPECT_EQ(names({.media = {.photos = false}}), (Names{"MVI_2.MOV", "SND_3.WAV"}));
+    EXPECT_EQ(names({.photos = PhotoFilter::Raw}), (Names{"IMG_1.CR2", "MVI_2.MOV", "SND_3.WAV"}));
+    EXPECT_EQ(names({.photos = PhotoFilter::Jpeg}), (Names{"IMG_1.JPG", "MVI_2.MOV", "SND_3.WAV"}));
+    EXPECT_EQ(names({.media = {.video = false, .audio = false}}), (Names{"IMG_1.CR2", "IMG_1.JPG"}));
+}
+
+TEST(CardScan, SidecarsStayBesideTheirClip) {
+    TempDir root;
+    build(root.path(), {"clips/A001.MOV", "clips/A001.amf", "clips/a001.SIDECAR", "clips/X.amf", "clips/B.jpg",
+                        "clips/B.amf", "other/A001.amf"});
+    EXPECT_EQ(scan(root.path()), (std::vector<Seen>{{"clips/A001.MOV", "clips", none, V},
+                                                    {"clips/A001.amf", "clips", none, V},
+                                                    {"clips/B.jpg", "clips", none, J},
+                                                    {"clips/a001.SIDECAR", "clips", none, V}}));
+    EXPECT_EQ(scan(root.path(), {.media = {.video = false}}), (std::vector<Seen>{{"clips/B.jpg", "clips", none, J}}));
+}
+
+TEST(CardScan, GoProChaptersShareTheirRecording) {
+    TempDir root;
+    build(root.path(), {"DCIM/100GOPRO/GX010123.MP4", "DCIM/100GOPRO/GX020123.MP4", "DCIM/100GOPRO/gx010124.mp4",
+                        "DCIM/100GOPRO/GX010123.THM", "DCIM/100GOPRO/GX010123.LRV", "DCIM/100GOPRO/GOPR0124.JPG",
+                        "DCIM/100GOPRO/GX01012.MP4", "MISC/other.MP4"});
+    EXPECT_EQ(scan(root.path()), (std::vector<Seen>{{"DCIM/100GOPRO/GOPR0124.JPG", "100GOPRO", none, J},
+                                                    {"DCIM/100GOPRO/GX01012.MP4", "100GOPRO", none, V},
+                                                    {"DCIM/100GOPRO/GX010123.MP4", "100GOPRO", "GX0123", V},
+                                                    {"DCIM/100GOPRO/GX020123.MP4", "100GOPRO", "GX0123", V},
+                                                    {"DCIM/100GOPRO/gx010124.mp4", "100GOPRO", "GX0124", V}}));
+}
+
+TEST(CardScan, ReelCardGroupsByReelAndSkipsProxies) {
+    TempDir root;
+    build(root.path(), {"DCIM/100MEDIA/A001_0001.MOV", "DCIM/100MEDIA/A001_0001.JPG", "DCIM/100MEDIA/A001_01.MOV",
+                        "DCIM/100MEDIA/proxy/A001_0001.MP4", "DCIM/.hidden/A002_0001.MOV"});
+    EXPECT_EQ(scan(root.path()), (std::vector<Seen>{{"DCIM/100MEDIA/A001_0001.JPG", "100MEDIA", "A001", J},
+                                                    {"DCIM/100MEDIA/A001_0001.MOV", "100MEDIA", "A001", V},
+                                                    {"DCIM/100MEDIA/A001_01.MOV", "100MEDIA", none, V}}));
+}
+
+TEST(CardScan, RecorderTracksShareTheirTake) {
+    TempDir root;
+    build(root.path(), {"F6_SETTINGS/", "230101_001_Tr1.WAV", "230101_001_TrLR.WAV", "230101_001.WAV",
+                        "FOLDER01/X_Tr1L.WAV"});
+    EXPECT_EQ(scan(root.path()), (std::vector<Seen>{{"230101_001.WAV", "", none, A},
+                                                    {"230101_001_Tr1.WAV", "", "230101_001", A},
+                                                    {"230101_001_TrLR.WAV", "", "230101_001", A},
+                                                    {"FOLDER01/X_Tr1L.WAV", "FOLDER01", none, A}}));
+}
+
+TEST(CardScan, SonyClipsAndTheirMetadataFiles) {
+    TempDir root;
+    build(root.path(), {"PRIVATE/M4ROOT/CLIP/C0001.MP4", "PRIVATE/M4ROOT/CLIP/C0001M01.XML",
+                        "PRIVATE/M4ROOT/CLIP/C0002M01.XML", "PRIVATE/M4ROOT/CLIP/C0003.MP4",
+                        "PRIVATE/M4ROOT/CLIP/c0003m01.xml", "PRIVATE/M4ROOT/CLIP/C0004.MP4",
+                        "PRIVATE/M4ROOT/THMBNL/C0001T01.JPG", "PRIVATE/AVCHD/BDMV/STREAM/00000.MTS",
+                        "DCIM/100MSDCF/DSC00001.ARW"});
+    EXPECT_EQ(scan(root.path()), (std::vector<Seen>{{"DCIM/100MSDCF/DSC00001.ARW", "100MSDCF", none, R},
+                                                    {"PRIVATE/AVCHD/BDMV/STREAM/00000.MTS", "AVCHD", none, V},
+                                                    {"PRIVATE/M4ROOT/CLIP/C0001.MP4", "CLIP", "C0001", V},
+                                                    {"PRIVATE/M4ROOT/CLIP/C0001M01.XML", "CLIP", "C0001", V},
+                                                    {"PRIVATE/M4ROOT/CLIP/C0003.MP4", "CLIP", "C0003", V},
+                                                    {"PRIVATE/M4ROOT/CLIP/C0004.MP4", "CLIP", "C0004", V},
+                                                    {"PRIVATE/M4ROOT/CLIP/c0003m01.xml", "CLIP", "C0003", V}}));
+    EXPECT_EQ(scan(root.path(), {.media = {.video = false}}),
+              (std::vector<Seen>{{"DCIM/100MSDCF/DSC00001.ARW", "100MSDCF", none, R}}));
+}
+
+TEST(CardScan, SonyMetadataFileKeepsItsOwnSize) {
+    TempDir root;
+    write_file(root / "PRIVATE/M4ROOT/CLIP/C0001.MP4", "clip bytes");
+    write_file(root / "PRIVATE/M4ROOT/CLIP/C0001M01.XML", "<xml/>");
+    const auto files = scan_camera_card(root.path(), {});
+    ASSERT_TRUE(files);
+    ASSERT_EQ(files->size(), 2u);
+    EXPECT_EQ((*files)[1].size, 6u);
+    EXPECT_EQ((*files)[1].stem, "C0001M01");
+    EXPECT_EQ((*files)[1].extension, "XML");
+}
+
+TEST(CardScan, DcimLabelsAndSkippedFolders) {
+    TempDir root;
+    build(root.path(), {"DCIM/A.JPG", "DCIM/100CANON/SUB/B.JPG", "DCIM/System Volume Information/C.JPG",
+                        "DCIM/$RECYCLE.BIN/D.JPG", "DCIM/FALSE TAKE/E.JPG", "DCIM/.Trashes/F.JPG", "MISC/G.JPG"});
+    EXPECT_EQ(scan(root.path()), (std::vector<Seen>{{"DCIM/100CANON/SUB/B.JPG", "100CANON/SUB", none, J},
+                                                    {"DCIM/A.JPG", "", none, J}}));
+}
+
+TEST(CardScan, PathOrderComparesComponentsAsBytes) {
+    TempDir root;
+    build(root.path(), {"DCIM/100A/A.JPG", "DCIM/100/a.jpg", "DCIM/100/B.JPG"});
+    EXPECT_EQ(scan(root.path()), (std::vector<Seen>{{"DCIM/100/B.JPG", "100", none, J},
+                                                    {"DCIM/100/a.jpg", "100", none, J},
+                                                    {"DCIM/100A/A.JPG", "100A", none, J}}));
+}
+
+TEST(CardScan, LinksAreNeverFollowed) {
+    TempDir root, elsewhere;
+    build(elsewhere.path(), {"far/X.MP4", "Y.MP4"});
+    build(root.path(), {"clips/A.MP4"});
+    fs::create_directory_symlink(elsewhere / "far", root / "clips/far");
+    fs::create_symlink(elsewhere / "Y.MP4", root / "clips/Y.MP4");
+    EXPECT_EQ(scan(root.path()), (std::vector<Seen>{{"clips/A.MP4", "clips", none, V}}));
+}
+
+TEST(CardScan, ReadOnlyFilesAreMarkedLocked) {
+    TempDir root;
+    build(root.path(), {"DCIM/100CANON/LOCKED.JPG", "DCIM/100CANON/OPEN.JPG"});
+    ASSERT_EQ(chmod((root / "DCIM/100CANON/LOCKED.JPG").c_str(), 0444), 0);
+    const auto files = scan_camera_card(root.path(), {});
+    ASSERT_TRUE(files);
+    ASSERT_EQ(files->size(), 2u);
+    EXPECT_TRUE((*files)[0].read_only);
+    EXPECT_FALSE((*files)[1].read_only);
+    EXPECT_EQ((*files)[0].size, 4u);
+}
+
+TEST(CardScan, RecorderFilesSplitFromOneRecordingAreOneTake) {
+    TempDir root;
+    build(root.path(), {"REC1.WAV"});
+    const auto rec1 = platform::entry_metadata(root / "REC1.WAV");
+    ASSERT_TRUE(rec1);
+    if (!rec1->created) GTEST_SKIP() << "this file system keeps no birth times";
+    build(root.path(), {"REC2.WAV", "REC1.EGG"});  // created right after REC1 was last written
+    // REC2 was last written an hour ago, so REC3, created now, starts a take of its own.
+    fs::last_write_time(root / "REC2.WAV", fs::last_write_time(root / "REC2.WAV") - std::chrono::hours(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    build(root.path(), {"REC3.WAV"});
+    const auto files = scan_camera_card(root.path(), {});
+    ASSERT_TRUE(files);
+    std::vector<Seen> seen;
+    for (const CardFile& file : *files) {
+        EXPECT_TRUE(file.created);
+        seen.push_back({file.path.filename(), file.folder, file.group, file.kind});
+    }
+    EXPECT_EQ(seen, (std::vector<Seen>{{"REC1.WAV", "", "REC1", A},
+                                      {"REC2.WAV", "", "REC1", A},
+                                      {"REC3.WAV", "", "REC3", A}}));
+}
