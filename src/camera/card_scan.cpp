@@ -53,6 +53,20 @@ void set_groups(std::vector<CardFile>& files, std::size_t first_new, Key key) {
 
 using Appended = std::expected<void, CardScanError>;
 
+// Each folder labelled with its own name; `key` gives the group of the folder's new entries.
+template <typename Key>
+Appended scan_named_folders(const std::vector<fs::path>& folders, const ScanOptions& options,
+                            std::vector<CardFile>& files, Key key) {
+    for (const fs::path& folder : folders) {
+        const std::size_t first_new = files.size();
+        if (auto scanned = scan_card_folder(folder, text::to_display(folder.filename().string()), options, files);
+            !scanned)
+            return scanned;
+        set_groups(files, first_new, key);
+    }
+    return {};
+}
+
 Appended scan_layout(const fs::path& root, const std::optional<CardLayout>& layout, const ScanOptions& options,
                      std::vector<CardFile>& files) {
     using Kind = CardLayout::Kind;
@@ -71,30 +85,17 @@ Appended scan_layout(const fs::path& root, const std::optional<CardLayout>& layo
             return group_rode_takes(files, 0);
         }
         case Kind::GoPro:
-            for (const fs::path& folder : layout->folders) {
-                const std::size_t first_new = files.size();
-                if (auto scanned = scan_card_folder(folder, text::to_display(folder.filename().string()), options, files);
-                    !scanned)
-                    return scanned;
-                set_groups(files, first_new, [](const CardFile& f) {
-                    return is_clip(f.kind) ? gopro_recording_key(f.stem) : std::nullopt;
-                });
-            }
-            return {};
+            return scan_named_folders(layout->folders, options, files, [](const CardFile& f) {
+                return is_clip(f.kind) ? gopro_recording_key(f.stem) : std::nullopt;
+            });
         case Kind::ReelDcim:
-            for (const fs::path& folder : layout->folders) {
-                const std::size_t first_new = files.size();
-                if (auto scanned = scan_card_folder(folder, text::to_display(folder.filename().string()), options, files);
-                    !scanned)
-                    return scanned;
-                set_groups(files, first_new, [](const CardFile& f) { return reel_from_clip_name(f.stem); });
-            }
-            return {};
+            return scan_named_folders(layout->folders, options, files,
+                                      [](const CardFile& f) { return reel_from_clip_name(f.stem); });
         case Kind::Sony:
-            for (const fs::path& folder : layout->dcim_folders)
-                if (auto scanned = scan_card_folder(folder, text::to_display(folder.filename().string()), options, files);
-                    !scanned)
-                    return scanned;
+            if (auto scanned = scan_named_folders(layout->dcim_folders, options, files,
+                                                  [](const CardFile&) { return std::optional<std::string>(); });
+                !scanned)
+                return scanned;
             for (const fs::path& folder : layout->clip_folders) {
                 const bool avchd = folder.filename() == "STREAM";
                 const std::size_t first_new = files.size();
@@ -139,6 +140,28 @@ CardFile make_card_file(const platform::DirEntry& entry, const std::string& labe
         .read_only = entry.read_only,
         .kind = kind,
     };
+}
+
+ingest::ScannedFile to_scanned_file(const CardFile& file) {
+    return ingest::ScannedFile{
+        .path = file.path,
+        .camera_folder = file.folder,
+        .stem = file.stem,
+        .ext = file.extension,
+        .name_key = file.group,
+        .size = file.size,
+        .modified = file.modified,
+        .modified_override = file.created,
+        .read_only = file.read_only,
+        .kind = file.kind,
+    };
+}
+
+std::vector<ingest::ScannedFile> to_scanned_files(std::span<const CardFile> files) {
+    std::vector<ingest::ScannedFile> scanned;
+    scanned.reserve(files.size());
+    for (const CardFile& file : files) scanned.push_back(to_scanned_file(file));
+    return scanned;
 }
 
 Appended scan_card_folder(const fs::path& folder, const std::string& label, const ScanOptions& options,

@@ -6,10 +6,12 @@
 #include <expected>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "file_time.h"
+#include "ingest/plan.h"
 #include "media_kind.h"
 #include "platform/dir_entries.h"
 #include "settings/ingest.h"
@@ -55,6 +57,11 @@ std::expected<void, CardScanError> walk_card_tree(const std::filesystem::path& r
 
 // A file's record with stem and extension from its name; no group, no creation time.
 CardFile make_card_file(const platform::DirEntry& entry, const std::string& label, MediaKind kind);
+
+// The plan's record of a card file: the label becomes the camera folder and the group the naming key; a
+// recorder's creation time dates and orders the files of its take.
+ingest::ScannedFile to_scanned_file(const CardFile& file);
+std::vector<ingest::ScannedFile> to_scanned_files(std::span<const CardFile> files);
 
 // The kind a wanted file has under the options; none for files the scan leaves out.
 std::optional<MediaKind> wanted_kind(const std::filesystem::path& name, const ScanOptions& options);

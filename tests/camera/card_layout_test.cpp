@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "card_fixture.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -9,19 +10,10 @@ using reelwarden::camera::CardLayout;
 using reelwarden::camera::probe_card_layout;
 using reelwarden::testing::TempDir;
 using reelwarden::testing::write_file;
+constexpr auto build = reelwarden::testing::build_card;
 using Kind = CardLayout::Kind;
 
 namespace {
-
-// Entries ending in '/' are folders, the rest empty files.
-void build(const fs::path& root, std::initializer_list<const char*> entries) {
-    for (std::string entry : entries) {
-        if (entry.ends_with('/'))
-            fs::create_directories(root / entry);
-        else
-            write_file(root / entry, "");
-    }
-}
 
 std::vector<fs::path> under(const fs::path& root, std::initializer_list<const char*> relative) {
     std::vector<fs::path> paths;

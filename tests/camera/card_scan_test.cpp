@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <thread>
 
+#include "card_fixture.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -11,18 +12,9 @@ using namespace reelwarden;
 using namespace reelwarden::camera;
 using reelwarden::testing::TempDir;
 using reelwarden::testing::write_file;
+constexpr auto build = reelwarden::testing::build_card;
 
 namespace {
-
-// Entries ending in '/' are folders, the rest small files.
-void build(const fs::path& root, std::initializer_list<const char*> entries) {
-    for (std::string entry : entries) {
-        if (entry.ends_with('/'))
-            fs::create_directories(root / entry);
-        else
-            write_file(root / entry, "data");
-    }
-}
 
 struct Seen {
     std::string relative;

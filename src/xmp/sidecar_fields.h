@@ -1,0 +1,28 @@
+#pragma once
+// The descriptive fields of XMP sidecars, read through the ExifTool pool. Only the sidecar is read; a
+// sidecar that does not exist has no fields.
+#include <expected>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "exiftool.h"
+#include "xmp/keywords.h"
+
+namespace reelwarden::xmp {
+
+// One map per path, in path order; two ExifTool commands per 200 existing sidecars. Blocks.
+std::expected<std::vector<FieldMap>, ExifToolError> read_sidecar_fields(ExifToolPool& pool,
+                                                                         std::span<const std::filesystem::path> sidecars);
+std::expected<FieldMap, ExifToolError> read_file_fields(ExifToolPool& pool, const std::filesystem::path& sidecar);
+
+// The non-empty values of the fields in one file's ExifTool object (none: no fields).
+FieldMap build_field_map(const TagObject* object, std::span<const MetadataField> fields);
+
+// The texts of the object's member named after the tag; none when it is absent.
+std::vector<std::string> json_tag_texts(const TagObject& object, std::string_view tag);
+// Text values as they are, anything else as compact JSON; a list gives one text per element.
+std::vector<std::string> json_value_texts(const nlohmann::json& value);
+
+}  // namespace reelwarden::xmp
