@@ -1,0 +1,218 @@
+// ingest_run: one ingest as the program runs it, from the command line, for benchmarks and end-to-end
+// tests. Plans with the default settings, runs the transfer, prints progress to standard error and, as
+// its last line, a JSON summary. Exit 0 when every destination ends Done, 1 otherwise, 2 on bad arguments.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <thread>
+#include <vector>
+
+#include "file_time.h"
+#include "format_bytes.h"
+#include "ingest/plan.h"
+#include "pathtpl.h"
+#include "ingest/run.h"
+#include "media_kind.h"
+#include "settings.h"
+
+namespace reelwarden {
+namespace {
+
+constexpr std::string_view usage =
+    "usage: ingest_run --source DIR --dest DIR [--dest DIR] "
+    "[--verification transfer|source|source-and-destination] [--log csv|ascmhl|none]\n";
+
+struct Arguments {
+    std::filesystem::path source;
+    std::vector<std::filesystem::path> destinations;
+    Verification verification = Settings{}.ingest.verification;
+};
+
+std::optional<Verification> verification_named(std::string_view name) {
+    if (name == "transfer") return Verification::Transfer;
+    if (name == "source") return Verification::Source;
+    if (name == "source-and-destination") return Verification::SourceAndDestination;
+    return std::nullopt;
+}
+
+std::expected<Arguments, std::string> parse_arguments(int argc, char** argv) {
+    Arguments arguments;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view option = argv[i];
+        if (i + 1 >= argc) return std::unexpected(fmt::format("{} needs a value", option));
+        const std::string_view value = argv[++i];
+        if (option == "--source") {
+            if (!arguments.source.empty()) return std::unexpected("only one --source is taken");
+            arguments.source = value;
+        } else if (option == "--dest") {
+            if (arguments.destinations.size() == 2) return std::unexpected("at most two --dest: a primary and a backup");
+            arguments.destinations.emplace_back(value);
+        } else if (option == "--verification") {
+            const auto verification = verification_named(value);
+            if (!verification) return std::unexpected(fmt::format("unknown verification \"{}\"", value));
+            arguments.verification = *verification;
+        } else if (option == "--log") {
+            if (value == "csv" || value == "ascmhl")
+                return std::unexpected(fmt::format("--log {} is not available yet: transfer logs are not written "
+                                                   "by this build; use --log none",
+                                                   value));
+            if (value != "none") return std::unexpected(fmt::format("unknown log format \"{}\"", value));
+        } else {
+            return std::unexpected(fmt::format("unknown option {}", option));
+        }
+    }
+    if (arguments.source.empty()) return std::unexpected("--source is missing");
+    if (arguments.destinations.empty()) return std::unexpected("--dest is missing");
+    return arguments;
+}
+
+// Every media file below the source, in name order, as a card scan without a known layout sees it.
+std::expected<std::vector<ingest::ScannedFile>, std::string> scan_source(const std::filesystem::path& root) {
+    std::error_code error;
+    std::vector<std::filesystem::path> paths;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        if (it->path().filename().string().starts_with(".")) {
+            if (it->is_directory()) it.disable_recursion_pending();
+            continue;
+        }
+        if (it->is_regular_file() && media_kind_of_path(it->path())) paths.push_back(it->path());
+    }
+    if (error) return std::unexpected(fmt::format("Can't read {}: {}", root.string(), error.message()));
+    std::sort(paths.begin(), paths.end());
+    std::vector<ingest::ScannedFile> files;
+    for (const auto& path : paths) {
+        struct stat info{};
+        if (::stat(path.c_str(), &info) != 0) continue;
+        const auto parts = ingest::split_file_name(path.filename().string());
+        ingest::ScannedFile file;
+        file.path = path;
+        file.camera_folder = path.parent_path().lexically_relative(root).generic_string();
+        if (file.camera_folder == ".") file.camera_folder.clear();
+        file.stem = parts.stem;
+        file.ext = parts.ext;
+        file.size = static_cast<std::uint64_t>(info.st_size);
+        file.modified = file_time_from_timespec(info.st_mtim);
+        file.read_only = (info.st_mode & S_IWUSR) == 0;
+        file.kind = *media_kind_of_path(path);
+        files.push_back(std::move(file));
+    }
+    return files;
+}
+
+std::expected<ingest::TransferPlan, std::string> plan_ingest(const Arguments& arguments, const Settings& settings,
+                                                            const std::vector<ingest::ScannedFile>& files) {
+    ingest::PlanRequest request;
+    request.primary_root = arguments.destinations[0];
+    request.photos = settings.ingest.templates.photos;
+    request.video = settings.ingest.templates.video;
+    request.audio = settings.ingest.templates.audio;
+    request.project = settings.ingest.project;
+    request.source_name = arguments.source.filename().string();
+    if (arguments.destinations.size() > 1) request.backup_root = arguments.destinations[1];
+    request.incremental = settings.ingest.incremental;
+    request.extension_case = settings.preferences.extension_case;
+    auto plan = ingest::build_ingest_plan(files, {}, request);
+    if (!plan) return std::unexpected(fmt::format("Template: {}", pathtpl::describe(plan.error())));
+    return std::move(*plan);
+}
+
+// Follows the run's events on this thread and tells standard error what happens.
+void print_progress(Receiver<ingest::TransferEvent>& events) {
+    std::uint64_t total = 0;
+    auto last_line = std::chrono::steady_clock::now();
+    while (auto event = events.recv()) {
+        if (const auto* start = std::get_if<ingest::event::Start>(&*event)) {
+            total = start->bytes;
+            fmt::print(stderr, "copying {} files, {}\n", start->files, format_bytes(start->bytes));
+        } else if (const auto* progress = std::get_if<ingest::event::Progress>(&*event)) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now - last_line < std::chrono::seconds(1)) continue;
+            last_line = now;
+            fmt::print(stderr, "{} of {}\n", format_bytes(progress->bytes_done), format_bytes(total));
+        } else if (const auto* report = std::get_if<ingest::event::Report>(&*event)) {
+            fmt::print(stderr, "{} {}: {}\n", ingest::severity_word(report->entry.severity), report->entry.file,
+                       report->entry.message);
+        } else if (std::holds_alternative<ingest::event::Finished>(*event)) {
+            return;
+        }
+    }
+}
+
+std::string destination_state_text(const ingest::TransferSummary& summary, const ingest::DestinationSummary& destination) {
+    if (destination.state == ingest::DestinationState::Full) return "Full";
+    if (destination.state == ingest::DestinationState::Disconnected) return "Disconnected";
+    if (summary.cancelled || summary.source_lost || summary.no_destination_left) return "Stopped";
+    if (!destination.failures.empty() || !summary.source_failures.empty()) return "Done with problems";
+    return "Done";
+}
+
+int run(int argc, char** argv) {
+    const auto arguments = parse_arguments(argc, argv);
+    if (!arguments) {
+        fmt::print(stderr, "ingest_run: {}\n{}", arguments.error(), usage);
+        return 2;
+    }
+    const Settings settings;
+    const auto files = scan_source(arguments->source);
+    if (!files) {
+        fmt::print(stderr, "ingest_run: {}\n", files.error());
+        return 1;
+    }
+    const auto plan = plan_ingest(*arguments, settings, *files);
+    if (!plan) {
+        fmt::print(stderr, "ingest_run: {}\n", plan.error());
+        return 1;
+    }
+    ingest::TransferOptions options;
+    options.source_root = arguments->source;
+    options.source_name = arguments->source.filename().string();
+    for (const auto& destination : arguments->destinations) options.destination_names.push_back(destination.string());
+    options.checksums = settings.transfers.checksums;
+    options.verification = arguments->verification;
+    options.log_format = 2;
+
+    const auto started = std::chrono::steady_clock::now();
+    auto [sender, events] = make_channel<ingest::TransferEvent>();
+    std::jthread printer([&events] { print_progress(events); });
+    const std::atomic<bool> cancel{false};
+    const auto summary = ingest::run_transfer(*plan, options, cancel, std::move(sender));
+    printer.join();
+    const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
+
+    // What the run had to copy: the files that some destination still lacked.
+    std::uint64_t needed = 0;
+    std::uint64_t bytes = 0;
+    for (std::size_t i = 0; i < plan->primary.size(); ++i) {
+        if (!plan->needs_copy(i)) continue;
+        ++needed;
+        bytes += plan->primary[i].source.size;
+    }
+    nlohmann::ordered_json result{{"files", needed}, {"bytes", bytes}, {"seconds", seconds.count()}};
+    bool all_done = true;
+    auto& destinations = result["destinations"] = nlohmann::ordered_json::array();
+    for (std::size_t d = 0; d < summary.destinations.size(); ++d) {
+        const auto& destination = summary.destinations[d];
+        const std::string state = destination_state_text(summary, destination);
+        all_done = all_done && state == "Done";
+        destinations.push_back({{"root", plan->destinations[d].string()},
+                                {"state", state},
+                                {"copied", destination.copied},
+                                {"failed", destination.failures.size()}});
+    }
+    fmt::print("{}\n", result.dump());
+    return all_done ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace reelwarden
+
+int main(int argc, char** argv) { return reelwarden::run(argc, argv); }

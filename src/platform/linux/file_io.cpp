@@ -1,0 +1,206 @@
+#include "platform/file_io.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+#include "platform/file_ops.h"
+
+namespace reelwarden::platform {
+namespace {
+
+std::unexpected<FileError> last_error() { return std::unexpected(file_error_from_errno(errno)); }
+
+int open_retrying(const char* path, int flags, mode_t mode = 0) {
+    int fd = -1;
+    do fd = ::open(path, flags | O_CLOEXEC, mode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+FileResult<std::size_t> read_retrying(int fd, std::span<std::byte> buffer) {
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        if (got >= 0) return static_cast<std::size_t>(got);
+        if (errno == EINTR) continue;
+        if (errno == EPIPE) return 0;
+        return last_error();
+    }
+}
+
+void close_descriptor(int& fd) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+}
+
+// Where hard links are refused too (FAT, exFAT), the best left is a check just before a plain rename.
+FileResult<void> rename_if_free(const std::filesystem::path& from, const std::filesystem::path& to) {
+    struct stat info{};
+    if (::lstat(to.c_str(), &info) == 0) return std::unexpected(file_error_from_errno(EEXIST));
+    if (std::rename(from.c_str(), to.c_str()) != 0) return last_error();
+    return {};
+}
+
+FileResult<void> link_then_unlink(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::link(from.c_str(), to.c_str()) != 0) {
+        if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS || errno == EMLINK) return rename_if_free(from, to);
+        return last_error();
+    }
+    ::unlink(from.c_str());  // the copy already stands under its final name
+    return {};
+}
+
+}  // namespace
+
+FileError file_error_from_errno(int error_number) {
+    FileErrorKind kind = FileErrorKind::other;
+    switch (error_number) {
+        case ENOSPC:
+        case EDQUOT: kind = FileErrorKind::storage_full; break;
+        case EEXIST: kind = FileErrorKind::already_exists; break;
+        case ENOENT: kind = FileErrorKind::not_found; break;
+        default: break;
+    }
+    return {kind, os_error_text(error_number)};
+}
+
+FileResult<File> File::open_for_reading(const std::filesystem::path& path) {
+    const int fd = open_retrying(path.c_str(), O_RDONLY);
+    if (fd < 0) return last_error();
+    return File(fd);
+}
+
+FileResult<File> File::create_new(const std::filesystem::path& path) {
+    const int fd = open_retrying(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+    if (fd < 0) return last_error();
+    return File(fd);
+}
+
+File::File(File&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+File& File::operator=(File&& other) noexcept {
+    if (this != &other) {
+        close_descriptor(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+File::~File() { close_descriptor(fd_); }
+
+FileResult<std::size_t> File::read(std::span<std::byte> buffer) { return read_retrying(fd_, buffer); }
+
+FileResult<void> File::write_all(std::span<const std::byte> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return last_error();
+        }
+        if (written == 0) return std::unexpected(FileError{FileErrorKind::other, "failed to write whole buffer"});
+        bytes = bytes.subspan(static_cast<std::size_t>(written));
+    }
+    return {};
+}
+
+FileResult<void> File::sync() {
+    if (::fdatasync(fd_) != 0) return last_error();
+    return {};
+}
+
+FileResult<std::uint64_t> File::size() const {
+    struct stat info{};
+    if (::fstat(fd_, &info) != 0) return last_error();
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
+FileResult<void> File::set_modified(FileTime time) {
+    const timespec times[2] = {{0, UTIME_OMIT}, timespec_from_file_time(time)};
+    if (::futimens(fd_, times) != 0) return last_error();
+    return {};
+}
+
+FileResult<void> File::close() {
+    const int fd = std::exchange(fd_, -1);
+    if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) return last_error();
+    return {};
+}
+
+FileResult<UncachedReader> UncachedReader::open(const std::filesystem::path& path) {
+    const int direct = open_retrying(path.c_str(), O_RDONLY | O_DIRECT);
+    if (direct >= 0) return UncachedReader(direct, true);
+    if (errno != EINVAL) return last_error();
+    // The file system refuses O_DIRECT (some FUSE file systems): read through a cache emptied first.
+    UncachedReader reader(open_retrying(path.c_str(), O_RDONLY), false);
+    if (reader.fd_ < 0) return last_error();
+    if (auto dropped = reader.fall_back_to_cache_drop(); !dropped) return std::unexpected(dropped.error());
+    return reader;
+}
+
+UncachedReader::UncachedReader(UncachedReader&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), direct_(other.direct_) {}
+UncachedReader& UncachedReader::operator=(UncachedReader&& other) noexcept {
+    if (this != &other) {
+        close_descriptor(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+        direct_ = other.direct_;
+    }
+    return *this;
+}
+UncachedReader::~UncachedReader() { close_descriptor(fd_); }
+
+FileResult<void> UncachedReader::fall_back_to_cache_drop() {
+    direct_ = false;
+    const int flags = ::fcntl(fd_, F_GETFL);
+    if (flags >= 0 && (flags & O_DIRECT) && ::fcntl(fd_, F_SETFL, flags & ~O_DIRECT) != 0) return last_error();
+    // Dirty pages cannot be dropped: write them out first, then let the next reads go to the device.
+    if (::fdatasync(fd_) != 0 && errno != EINVAL && errno != EROFS) return last_error();
+    ::posix_fadvise(fd_, 0, 0, POSIX_FADV_DONTNEED);
+    return {};
+}
+
+FileResult<std::size_t> UncachedReader::read(std::span<std::byte> buffer) {
+    auto got = read_retrying(fd_, buffer);
+    // Some file systems accept O_DIRECT at open and refuse it at the first read.
+    if (!got && direct_ && got.error() == file_error_from_errno(EINVAL)) {
+        if (auto dropped = fall_back_to_cache_drop(); !dropped) return std::unexpected(dropped.error());
+        got = read_retrying(fd_, buffer);
+    }
+    return got;
+}
+
+FileResult<void> create_folders(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) return std::unexpected(file_error_from_errno(error.value()));
+    return {};
+}
+
+FileResult<void> rename_no_replace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+    if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) return link_then_unlink(from, to);
+    return last_error();
+}
+
+void sync_folder(const std::filesystem::path& folder) {
+    const int fd = open_retrying(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool path_exists(const std::filesystem::path& path) {
+    struct stat info{};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+FileResult<void> set_modified(const std::filesystem::path& path, FileTime time) {
+    const timespec times[2] = {{0, UTIME_OMIT}, timespec_from_file_time(time)};
+    if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) return last_error();
+    return {};
+}
+
+void remove_quietly(const std::filesystem::path& path) { ::unlink(path.c_str()); }
+
+}  // namespace reelwarden::platform

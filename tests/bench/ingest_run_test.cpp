@@ -1,0 +1,117 @@
+// The ingest driver run as a command: its arguments, its summary line, its exit code.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+
+#include "ingest/engine_fixture.h"
+
+namespace reelwarden {
+namespace {
+
+using testing::TempDir;
+
+struct Outcome {
+    int exit_code = -1;
+    std::string out;
+    std::string err;
+};
+
+Outcome ingest_run(const TempDir& dir, const std::string& arguments) {
+    const auto out = dir / "stdout";
+    const auto err = dir / "stderr";
+    const int status = std::system((std::string(INGEST_RUN) + " " + arguments + " >" + out.string() + " 2>" + err.string()).c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testing::read_file(out), testing::read_file(err)};
+}
+
+nlohmann::json last_line(const std::string& out) {
+    const auto end = out.find_last_not_of('\n');
+    const auto start = out.rfind('\n', end);
+    return nlohmann::json::parse(out.substr(start == std::string::npos ? 0 : start + 1, end + 1));
+}
+
+std::vector<std::filesystem::path> files_named(const std::filesystem::path& root, const std::string& name) {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+        if (entry.path().filename() == name) found.push_back(entry.path());
+    return found;
+}
+
+TEST(IngestRun, RefusesBadArgumentsWithExitCodeTwo) {
+    TempDir dir;
+    struct Case {
+        std::string arguments;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"", "--source is missing"},
+        {"--source a", "--dest is missing"},
+        {"--source a --dest b --dest c --dest d", "at most two --dest"},
+        {"--source a --dest b --verification twice", "unknown verification \"twice\""},
+        {"--source a --dest b --log csv", "--log csv is not available yet"},
+        {"--source a --dest b --log ascmhl", "--log ascmhl is not available yet"},
+        {"--source a --dest b --colour red", "unknown option --colour"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const auto outcome = ingest_run(dir, c.arguments);
+        EXPECT_EQ(outcome.exit_code, 2);
+        EXPECT_NE(outcome.err.find(c.says), std::string::npos) << outcome.err;
+        EXPECT_NE(outcome.err.find("usage: ingest_run"), std::string::npos);
+    }
+}
+
+TEST(IngestRun, CopiesACardToBothDestinationsAndCopiesNothingTheSecondTime) {
+    TempDir dir;
+    const std::vector<std::pair<std::string, std::size_t>> card = {
+        {"DCIM/100CANON/IMG_0001.JPG", 70'000}, {"DCIM/100CANON/IMG_0002.CR2", 5 * 1024 * 1024},
+        {"PRIVATE/M4ROOT/CLIP/C0001.MP4", 9 * 1024 * 1024}, {"ZOOM0001.WAV", 4096}};
+    std::uint32_t seed = 1;
+    for (const auto& [path, size] : card) testing::write_file(dir / "card" / path, testing::random_bytes(size, seed++));
+    const std::string arguments = "--source " + (dir / "card").string() + " --dest " + (dir / "a").string() +
+                                  " --dest " + (dir / "b").string() + " --log none";
+
+    const auto first = ingest_run(dir, arguments);
+    ASSERT_EQ(first.exit_code, 0) << first.err;
+    const auto summary = last_line(first.out);
+    EXPECT_EQ(summary["files"], 4);
+    EXPECT_EQ(summary["destinations"].size(), 2u);
+    for (const auto& destination : summary["destinations"]) {
+        EXPECT_EQ(destination["state"], "Done");
+        EXPECT_EQ(destination["copied"], 4);
+        EXPECT_EQ(destination["failed"], 0);
+    }
+    for (const auto& root : {dir / "a", dir / "b"}) {
+        for (const auto& [path, size] : card) {
+            const auto name = std::filesystem::path(path).filename().string();
+            const auto copies = files_named(root, name);
+            ASSERT_EQ(copies.size(), 1u) << name;
+            EXPECT_EQ(testing::read_file(copies[0]), testing::read_file(dir / "card" / path));
+        }
+        EXPECT_TRUE(testing::part_files(root).empty());
+    }
+
+    const auto second = ingest_run(dir, arguments);
+    ASSERT_EQ(second.exit_code, 0) << second.err;
+    const auto again = last_line(second.out);
+    EXPECT_EQ(again["files"], 0);
+    for (const auto& destination : again["destinations"]) EXPECT_EQ(destination["copied"], 0);
+}
+
+TEST(IngestRun, AFullBackupEndsWithExitCodeOne) {
+    if (!testing::running_as_root()) GTEST_SKIP() << "mounting a small tmpfs needs root";
+    TempDir dir;
+    testing::TmpfsMount small(dir / "small", "2m");
+    ASSERT_TRUE(small.mounted());
+    testing::write_file(dir / "card/C0001.MP4", testing::random_bytes(3 * 1024 * 1024, 1));
+    const auto outcome = ingest_run(dir, "--source " + (dir / "card").string() + " --dest " + (dir / "a").string() +
+                                             " --dest " + small.path().string() + " --verification transfer");
+    EXPECT_EQ(outcome.exit_code, 1);
+    const auto summary = last_line(outcome.out);
+    EXPECT_EQ(summary["destinations"][0]["state"], "Done");
+    EXPECT_EQ(summary["destinations"][1]["state"], "Full");
+    EXPECT_NE(outcome.err.find("is full. Backup stopped."), std::string::npos) << outcome.err;
+}
+
+}  // namespace
+}  // namespace reelwarden

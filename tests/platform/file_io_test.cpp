@@ -1,0 +1,108 @@
+#include "platform/file_io.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "test_support.h"
+
+namespace reelwarden::platform {
+namespace {
+
+using testing::TempDir;
+
+TEST(RenameNoReplace, MovesOntoAFreeNameAndRefusesATakenOne) {
+    TempDir dir;
+    testing::write_file(dir / "a.part", "new");
+    testing::write_file(dir / "taken", "old");
+    const auto refused = rename_no_replace(dir / "a.part", dir / "taken");
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().kind, FileErrorKind::already_exists);
+    EXPECT_EQ(testing::read_file(dir / "taken"), "old");
+    ASSERT_TRUE(rename_no_replace(dir / "a.part", dir / "free"));
+    EXPECT_EQ(testing::read_file(dir / "free"), "new");
+    EXPECT_FALSE(path_exists(dir / "a.part"));
+}
+
+// FAT has neither RENAME_NOREPLACE through FUSE nor hard links: the fallback still refuses a taken name.
+TEST(RenameNoReplace, RefusesATakenNameOnFat) {
+    if (!testing::running_as_root()) GTEST_SKIP() << "mounting a FUSE file system needs root";
+    if (!testing::have_program("fusefat") || !testing::have_program("mkfs.vfat"))
+        GTEST_SKIP() << "fusefat and mkfs.vfat are not installed";
+    TempDir dir;
+    const auto image = dir / "fat.img";
+    const auto mount = dir / "fat";
+    std::filesystem::create_directory(mount);
+    ASSERT_EQ(std::system(("truncate -s 16M " + image.string() + " && mkfs.vfat " + image.string() +
+                           " >/dev/null && fusefat -o rw+ " + image.string() + " " + mount.string() + " >/dev/null")
+                              .c_str()),
+              0);
+    testing::write_file(mount / "A.MOV.part", "new");
+    testing::write_file(mount / "B.MOV", "old");
+    const auto refused = rename_no_replace(mount / "A.MOV.part", mount / "B.MOV");
+    const auto moved = rename_no_replace(mount / "A.MOV.part", mount / "A.MOV");
+    const std::string kept = testing::read_file(mount / "B.MOV");
+    const std::string copy = testing::read_file(mount / "A.MOV");
+    std::system(("fusermount -u " + mount.string()).c_str());
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().kind, FileErrorKind::already_exists);
+    EXPECT_EQ(kept, "old");
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(copy, "new");
+}
+
+TEST(CreateNew, RefusesAnExistingFileAndADanglingLink) {
+    TempDir dir;
+    testing::write_file(dir / "there", "x");
+    std::filesystem::create_symlink(dir / "nowhere", dir / "link");
+    for (const char* name : {"there", "link"}) {
+        SCOPED_TRACE(name);
+        const auto created = File::create_new(dir / name);
+        ASSERT_FALSE(created);
+        EXPECT_EQ(created.error().kind, FileErrorKind::already_exists);
+    }
+    EXPECT_FALSE(path_exists(dir / "nowhere"));
+}
+
+TEST(FileErrors, KindsFollowTheSystemError) {
+    EXPECT_EQ(file_error_from_errno(ENOSPC).kind, FileErrorKind::storage_full);
+    EXPECT_EQ(file_error_from_errno(EDQUOT).kind, FileErrorKind::storage_full);
+    EXPECT_EQ(file_error_from_errno(ENOENT).kind, FileErrorKind::not_found);
+    EXPECT_EQ(file_error_from_errno(EIO), (FileError{FileErrorKind::other, "Input/output error (os error 5)"}));
+}
+
+// A request the device cannot take unbuffered is read through a cache emptied first, never failed.
+TEST(UncachedReader, FallsBackWhenTheDeviceRefusesTheRequest) {
+    TempDir dir;
+    const std::string bytes(10000, 'r');
+    testing::write_file(dir / "f", bytes);
+    auto reader = UncachedReader::open(dir / "f");
+    ASSERT_TRUE(reader);
+    const auto storage = std::make_unique<std::byte[]>(3 * UncachedReader::alignment);
+    // One byte past an aligned address: O_DIRECT refuses this buffer with EINVAL.
+    auto* base = reinterpret_cast<std::byte*>(
+        (reinterpret_cast<std::uintptr_t>(storage.get()) + UncachedReader::alignment) & ~(UncachedReader::alignment - 1));
+    std::string read_back;
+    for (;;) {
+        auto got = reader->read({base + 1, UncachedReader::alignment});
+        ASSERT_TRUE(got) << got.error().text;
+        if (*got == 0) break;
+        read_back.append(reinterpret_cast<const char*>(base + 1), *got);
+    }
+    EXPECT_EQ(read_back, bytes);
+    EXPECT_FALSE(reader->bypasses_cache());
+}
+
+TEST(SetModified, SetsTheLastWriteTimeOnly) {
+    TempDir dir;
+    testing::write_file(dir / "f", "x");
+    const FileTime time = file_time_unix_epoch + 1'600'000'000ULL * file_time_units_per_second + 1234500;
+    ASSERT_TRUE(set_modified(dir / "f", time));
+    struct stat info{};
+    ASSERT_EQ(::stat((dir / "f").c_str(), &info), 0);
+    EXPECT_EQ(file_time_from_timespec(info.st_mtim), time);
+}
+
+}  // namespace
+}  // namespace reelwarden::platform
