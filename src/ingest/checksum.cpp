@@ -17,7 +17,7 @@ platform::FileResult<std::uint64_t> xxh64_file(const std::filesystem::path& path
     auto reader = platform::UncachedReader::open(path);
     if (!reader) return std::unexpected(reader.error());
     // One buffer per file; the window starts on the alignment that unbuffered reads demand.
-    const auto storage = std::make_unique<std::byte[]>(read_size + platform::UncachedReader::alignment);
+    const auto storage = std::make_unique_for_overwrite<std::byte[]>(read_size + platform::UncachedReader::alignment);
     void* start = storage.get();
     std::size_t space = read_size + platform::UncachedReader::alignment;
     std::align(platform::UncachedReader::alignment, read_size, start, space);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <semaphore>
 #include <thread>
 #include <xxhash.h>
@@ -16,6 +17,40 @@ namespace {
 
 constexpr std::size_t chunk_capacity = 4 * 1024 * 1024;
 constexpr std::size_t channel_capacity = 2;
+
+// Chunk buffers are kept for the next read instead of freed: a fresh 4 MiB buffer costs a page fault per
+// 4 KiB on its first read, which made small files several times slower to copy than to read. At most
+// `kept` free buffers stay between files; the live ones are bounded by the channels.
+class ChunkBuffers {
+public:
+    std::shared_ptr<std::byte[]> take() {
+        std::unique_ptr<std::byte[]> buffer;
+        {
+            std::lock_guard lock(mutex_);
+            if (!free_.empty()) {
+                buffer = std::move(free_.back());
+                free_.pop_back();
+            }
+        }
+        if (!buffer) buffer = std::make_unique_for_overwrite<std::byte[]>(chunk_capacity);
+        return {buffer.release(), [this](std::byte* bytes) { give_back(bytes); }};
+    }
+
+private:
+    static constexpr std::size_t kept = 4;
+    void give_back(std::byte* bytes) {
+        std::unique_ptr<std::byte[]> buffer(bytes);
+        std::lock_guard lock(mutex_);
+        if (free_.size() < kept) free_.push_back(std::move(buffer));
+    }
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<std::byte[]>> free_;
+};
+
+ChunkBuffers& chunk_buffers() {
+    static ChunkBuffers buffers;
+    return buffers;
+}
 
 // One destination's writer: its channel, its counter, its thread and what it ended with.
 struct Writer {
@@ -91,7 +126,7 @@ CopyResult copy_file_to_destinations(std::span<const PlannedFile> files,
     std::optional<platform::FileError> read_error;
     bool at_end = false;
     for (;;) {
-        std::shared_ptr<std::byte[]> buffer = std::make_shared_for_overwrite<std::byte[]>(chunk_capacity);
+        std::shared_ptr<std::byte[]> buffer = chunk_buffers().take();
         auto got = source->read({buffer.get(), chunk_capacity});
         if (!got) {
             read_error = got.error();

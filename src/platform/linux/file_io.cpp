@@ -130,7 +130,7 @@ FileResult<void> File::close() {
 FileResult<UncachedReader> UncachedReader::open(const std::filesystem::path& path) {
     const int direct = open_retrying(path.c_str(), O_RDONLY | O_DIRECT);
     if (direct >= 0) return UncachedReader(direct, true);
-    if (errno != EINVAL) return last_error();
+    if (errno != EINVAL && errno != EOPNOTSUPP) return last_error();
     // The file system refuses O_DIRECT (some FUSE file systems): read through a cache emptied first.
     UncachedReader reader(open_retrying(path.c_str(), O_RDONLY), false);
     if (reader.fd_ < 0) return last_error();
