@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -105,13 +107,16 @@ TEST_F(MountWatcher, ReportsACardMountedAfterTheStartAndItsRemoval) {
     if (!present) GTEST_SKIP() << why;
     fs::create_directories(present->root() / "DCIM");
 
-    auto handle = mount_watch::start([](const Volume& v) { return v.card; },
+    // Only this test's own images count: other tests may mount cards at the same time.
+    std::set<fs::path> ours{present->root()};
+    auto handle = mount_watch::start([&ours](const Volume& v) { return v.card && ours.contains(v.root); },
                                      [this](fs::path root) { announced.push_back(std::move(root)); });
     ASSERT_TRUE(process_until([&] { return !handle.watch->scanning; }));
     ASSERT_TRUE(handle.watch->known->contains(present->root()));
 
     const auto inserted = MountedImage::create(MountedImage::Format::Fat, "EOS_DIGITAL", why);
     ASSERT_TRUE(inserted) << why;
+    ours.insert(inserted->root());
     fs::create_directories(inserted->root() / "DCIM/100CANON");
     ASSERT_TRUE(scan(handle.watch));
     EXPECT_EQ(announced, std::vector<fs::path>{inserted->root()});  // the card already there is not announced
