@@ -8,6 +8,8 @@
 #include <QQmlEngine>
 #include <QStringList>
 
+#include <functional>
+
 namespace reelwarden::ui {
 
 // Compare, then store and notify: unchanged values wake no bindings.
@@ -23,28 +25,46 @@ class UploadsPanelState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    // 0 uploading, 1 uploaded, 2 paused or waiting, 3 failed, 4 nothing to upload.
-    Q_PROPERTY(int status_state READ status_state WRITE set_status_state NOTIFY status_state_changed)
+    Q_PROPERTY(QString status_title READ status_title WRITE set_status_title NOTIFY status_title_changed)
+    Q_PROPERTY(QString status_detail READ status_detail WRITE set_status_detail NOTIFY status_detail_changed)
+    // A state kind for StateColors: 0 uploading, 1 uploaded, 2 paused or waiting, 3 failed, 4 nothing to upload.
+    Q_PROPERTY(int status_kind READ status_kind WRITE set_status_kind NOTIFY status_kind_changed)
     Q_PROPERTY(int notice_state READ notice_state WRITE set_notice_state NOTIFY notice_state_changed)
     Q_PROPERTY(QStringList counters READ counters WRITE set_counters NOTIFY counters_changed)
 public:
     explicit UploadsPanelState(QObject* parent) : QObject(parent) {}
     static UploadsPanelState* create(QQmlEngine* qml, QJSEngine* js);
 
-    int status_state() const { return status_state_; }
-    void set_status_state(int value) { store(this, status_state_, value, &UploadsPanelState::status_state_changed); }
+    QString status_title() const { return status_title_; }
+    void set_status_title(const QString& value) { store(this, status_title_, value, &UploadsPanelState::status_title_changed); }
+    QString status_detail() const { return status_detail_; }
+    void set_status_detail(const QString& value) {
+        store(this, status_detail_, value, &UploadsPanelState::status_detail_changed);
+    }
+    int status_kind() const { return status_kind_; }
+    void set_status_kind(int value) { store(this, status_kind_, value, &UploadsPanelState::status_kind_changed); }
     int notice_state() const { return notice_state_; }
     void set_notice_state(int value) { store(this, notice_state_, value, &UploadsPanelState::notice_state_changed); }
     QStringList counters() const { return counters_; }
     void set_counters(const QStringList& value) { store(this, counters_, value, &UploadsPanelState::counters_changed); }
 
+    // The cloud status button asks for the panel to be shown or hidden; the uploads panel code decides.
+    Q_INVOKABLE void toggle_panel() const {
+        if (on_toggle_panel) on_toggle_panel();
+    }
+    std::function<void()> on_toggle_panel;
+
 Q_SIGNALS:
-    void status_state_changed();
+    void status_title_changed();
+    void status_detail_changed();
+    void status_kind_changed();
     void notice_state_changed();
     void counters_changed();
 
 private:
-    int status_state_ = 4;
+    QString status_title_;
+    QString status_detail_;
+    int status_kind_ = 4;
     int notice_state_ = 0;
     QStringList counters_{QStringLiteral("Remaining 0"), QStringLiteral("Failed 0"), QStringLiteral("Uploaded 0")};
 };
@@ -56,6 +76,11 @@ class BrowserState : public QObject {
     QML_SINGLETON
     Q_PROPERTY(double thumbnail_size READ thumbnail_size WRITE set_thumbnail_size NOTIFY thumbnail_size_changed)
     Q_PROPERTY(int columns READ columns WRITE set_columns NOTIFY columns_changed)
+    Q_PROPERTY(int sort_index READ sort_index WRITE set_sort_index NOTIFY sort_index_changed)
+    Q_PROPERTY(bool sort_reverse READ sort_reverse WRITE set_sort_reverse NOTIFY sort_reverse_changed)
+    // 0 all, 1 photos, 2 video, 3 audio.
+    Q_PROPERTY(int media_filter READ media_filter WRITE set_media_filter NOTIFY media_filter_changed)
+    Q_PROPERTY(int selected_count READ selected_count WRITE set_selected_count NOTIFY selected_count_changed)
     Q_PROPERTY(QString delete_label READ delete_label WRITE set_delete_label NOTIFY delete_label_changed)
     Q_PROPERTY(QString empty_text READ empty_text WRITE set_empty_text NOTIFY empty_text_changed)
     Q_PROPERTY(QList<bool> label_filter_states READ label_filter_states WRITE set_label_filter_states
@@ -75,6 +100,14 @@ public:
     void set_thumbnail_size(double value) { store(this, thumbnail_size_, value, &BrowserState::thumbnail_size_changed); }
     int columns() const { return columns_; }
     void set_columns(int value) { store(this, columns_, value, &BrowserState::columns_changed); }
+    int sort_index() const { return sort_index_; }
+    void set_sort_index(int value) { store(this, sort_index_, value, &BrowserState::sort_index_changed); }
+    bool sort_reverse() const { return sort_reverse_; }
+    void set_sort_reverse(bool value) { store(this, sort_reverse_, value, &BrowserState::sort_reverse_changed); }
+    int media_filter() const { return media_filter_; }
+    void set_media_filter(int value) { store(this, media_filter_, value, &BrowserState::media_filter_changed); }
+    int selected_count() const { return selected_count_; }
+    void set_selected_count(int value) { store(this, selected_count_, value, &BrowserState::selected_count_changed); }
     QString delete_label() const { return delete_label_; }
     void set_delete_label(const QString& value) { store(this, delete_label_, value, &BrowserState::delete_label_changed); }
     QString empty_text() const { return empty_text_; }
@@ -98,9 +131,28 @@ public:
     QList<int> kind_counts() const { return kind_counts_; }
     void set_kind_counts(const QList<int>& value) { store(this, kind_counts_, value, &BrowserState::kind_counts_changed); }
 
+    // Requests of the toolbar, handled by the browser controller. The user's new thumbnail size is
+    // already stored when report_thumbnail_size runs.
+    Q_INVOKABLE void report_thumbnail_size() const {
+        if (on_thumbnail_size) on_thumbnail_size();
+    }
+    Q_INVOKABLE void open_loupe(int index) const {  // -1 from the toolbar: the current item
+        if (on_open_loupe) on_open_loupe(index);
+    }
+    Q_INVOKABLE void delete_selected() const {
+        if (on_delete_selected) on_delete_selected();
+    }
+    std::function<void()> on_thumbnail_size;
+    std::function<void(int)> on_open_loupe;
+    std::function<void()> on_delete_selected;
+
 Q_SIGNALS:
     void thumbnail_size_changed();
     void columns_changed();
+    void sort_index_changed();
+    void sort_reverse_changed();
+    void media_filter_changed();
+    void selected_count_changed();
     void delete_label_changed();
     void empty_text_changed();
     void label_filter_states_changed();
@@ -112,6 +164,10 @@ Q_SIGNALS:
 private:
     double thumbnail_size_ = 160;
     int columns_ = 1;
+    int sort_index_ = 0;
+    bool sort_reverse_ = false;
+    int media_filter_ = 0;
+    int selected_count_ = 0;
     QString delete_label_ = QStringLiteral("Delete…");
     QString empty_text_ = QStringLiteral("No photos in this folder.");
     QList<bool> label_filter_states_ = QList<bool>(6, true);

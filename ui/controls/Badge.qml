@@ -1,7 +1,8 @@
 import QtQuick
 import Reelwarden
 
-// A dark translucent label over pictures: an optional pictogram, then a small or monospaced text.
+// A dark translucent pill over pictures and cells (also known as the overlay or media badge): an
+// optional white pictogram, then a short white text in the small label or the monospaced style.
 Rectangle {
     id: root
     property string icon
@@ -13,8 +14,6 @@ Rectangle {
     implicitHeight: 20
     radius: 4
     color: Theme.overlay
-    Accessible.role: Accessible.StaticText
-    Accessible.name: text
 
     Row {
         id: row
@@ -24,8 +23,11 @@ Rectangle {
         Loader {
             active: root.show_icon
             visible: active
-            y: (row.height - 12) / 2
-            sourceComponent: Icon { width: 12; height: 12; source: root.icon; color: Theme.on_overlay }
+            width: 12
+            height: row.height
+            sourceComponent: Item {
+                Icon { y: 4; width: 12; height: 12; source: root.icon; color: Theme.on_overlay }
+            }
         }
         Loader {
             active: root.mono
@@ -34,6 +36,7 @@ Rectangle {
             sourceComponent: MonoText {
                 height: row.height
                 verticalAlignment: Text.AlignVCenter
+                font.pixelSize: 11
                 text: root.text
                 color: Theme.on_overlay
             }
@@ -45,6 +48,7 @@ Rectangle {
             sourceComponent: SmallLabel {
                 height: row.height
                 verticalAlignment: Text.AlignVCenter
+                font.weight: 600
                 text: root.text
                 color: Theme.on_overlay
             }

@@ -134,7 +134,7 @@ TestCase {
 
     function test_window_records_start_with_their_defaults() {
         compare(UploadsPanelState.counters, ["Remaining 0", "Failed 0", "Uploaded 0"])
-        compare(UploadsPanelState.status_state, 4)
+        compare(UploadsPanelState.status_kind, 4)
         compare(UploadsPanelState.notice_state, 0)
         compare(BrowserState.thumbnail_size, 160)
         compare(BrowserState.columns, 1)

@@ -1,0 +1,73 @@
+import QtQuick
+import Reelwarden
+
+// The pill that shows the cloud backup's state from UploadsPanelState; a click asks the uploads
+// panel code to show or hide the panel.
+Rectangle {
+    id: root
+    readonly property int kind: UploadsPanelState.status_kind
+    readonly property color icon_color: StateColors.state_color(kind)
+
+    implicitWidth: 12 + 16 + 8 + title.implicitWidth + 8 + 16 + 8 + detail.implicitWidth + 16
+    implicitHeight: 32
+    height: 32
+    radius: 16
+    border.width: 1
+    border.color: kind !== 0 ? icon_color : Theme.border_strong
+    color: area.containsMouse ? Theme.surface_hover : Theme.surface
+    Accessible.role: Accessible.Button
+    Accessible.name: UploadsPanelState.status_title + " " + UploadsPanelState.status_detail
+    Accessible.onPressAction: UploadsPanelState.toggle_panel()
+
+    Icon {
+        id: spinner
+        x: 12
+        y: 8
+        visible: root.kind === 0
+        source: "spinner"
+        color: Theme.accent
+        RotationAnimator on rotation {
+            running: spinner.visible
+            from: 0
+            to: 360
+            duration: 1000
+            loops: Animation.Infinite
+        }
+    }
+    Icon {
+        x: 12
+        y: 8
+        visible: root.kind !== 0
+        source: "cloud"
+        color: root.icon_color
+    }
+
+    // Title and detail share what is left after the icon, the gap and the paddings; both elide.
+    readonly property real text_room: Math.max(width - 52 - 16 - 16, 0)
+    readonly property real title_width: Math.min(title.implicitWidth,
+        Math.max(text_room - detail.implicitWidth, text_room * title.implicitWidth
+                 / Math.max(title.implicitWidth + detail.implicitWidth, 1)))
+    BoldLabel {
+        id: title
+        x: 36
+        width: root.title_width
+        height: 32
+        text: UploadsPanelState.status_title
+    }
+    RegularLabel {
+        id: detail
+        x: 36 + root.title_width + 8 + 16 + 8
+        width: Math.max(root.text_room - root.title_width, 0)
+        height: 32
+        text: UploadsPanelState.status_detail
+        color: Theme.text_secondary
+    }
+
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: UploadsPanelState.toggle_panel()
+    }
+}

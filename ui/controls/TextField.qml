@@ -1,0 +1,79 @@
+import QtQuick
+import Reelwarden
+
+// A single line of editable text in a 32 px frame, with an optional leading pictogram and a grey
+// placeholder while empty. Each change is reported through `edited`; the host stores the text and
+// feeds it back through `text`. Cursor positions are Qt's (UTF-16 code units).
+Rectangle {
+    id: root
+    property string text
+    property string placeholder_text
+    property string icon
+    property bool monospace: false
+    property bool password: false
+    readonly property bool has_focus: input.activeFocus
+    readonly property int cursor_position: input.cursorPosition
+    readonly property real inset: icon === "" ? 12 : 36
+    signal edited(string text)
+    signal accepted(string text)
+
+    // Gives the field the keyboard focus with the cursor at `position` and nothing selected.
+    function focus_at(position: int) {
+        input.forceActiveFocus()
+        input.select(position, position)
+        input.cursorPosition = position
+    }
+
+    // The host's text reaches the input also after the user has typed (which replaced the input's
+    // own binding); an unchanged text leaves the cursor alone.
+    onTextChanged: if (input.text !== text) input.text = text
+
+    implicitWidth: 240
+    implicitHeight: 32
+    height: 32
+    radius: 6
+    color: Theme.surface
+    border.width: input.activeFocus ? 2 : 1
+    border.color: !enabled ? Theme.border : input.activeFocus ? Theme.accent : Theme.border_strong
+
+    Loader {
+        active: root.icon !== ""
+        visible: active
+        x: 12
+        y: 8
+        sourceComponent: Icon { source: root.icon; color: Theme.text_secondary }
+    }
+
+    RegularLabel {
+        visible: root.text === ""
+        x: root.inset
+        y: (32 - height) / 2
+        width: Math.max(root.width - root.inset - 12, 0)
+        text: root.placeholder_text
+        color: Theme.text_disabled
+        Accessible.ignored: true
+    }
+
+    TextInput {
+        id: input
+        x: root.inset
+        width: Math.max(root.width - root.inset - 12, 0)
+        height: 32
+        text: root.text
+        clip: true
+        verticalAlignment: TextInput.AlignVCenter
+        font.pixelSize: 13
+        font.family: root.monospace ? "monospace" : Qt.application.font.family
+        color: root.enabled ? Theme.text : Theme.text_disabled
+        selectionColor: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0x4c / 255)
+        selectedTextColor: Theme.text
+        selectByMouse: true
+        echoMode: root.password ? TextInput.Password : TextInput.Normal
+        activeFocusOnTab: true
+        onTextEdited: root.edited(text)
+        onAccepted: root.accepted(text)
+        Accessible.role: Accessible.EditableText
+        Accessible.description: root.placeholder_text
+        Accessible.passwordEdit: root.password
+    }
+}

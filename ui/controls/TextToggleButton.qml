@@ -1,0 +1,40 @@
+import QtQuick
+import Reelwarden
+
+// A text button that stays pressed in: a click asks for the other state through `toggled`, and the
+// host stores it in `checked`.
+Rectangle {
+    id: root
+    property string text
+    property bool checked
+    signal toggled(bool value)
+
+    implicitWidth: label.implicitWidth + 24
+    implicitHeight: 32
+    height: 32
+    radius: 6
+    border.width: 1
+    border.color: Theme.border_strong
+    color: checked ? Theme.surface_pressed : area.containsMouse ? Theme.surface_hover : Theme.surface
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+    Accessible.checkable: true
+    Accessible.checked: checked
+    Accessible.onPressAction: root.toggled(!root.checked)
+
+    RegularLabel {
+        id: label
+        x: 12
+        y: (32 - height) / 2
+        text: root.text
+        horizontalAlignment: Text.AlignHCenter
+        Accessible.ignored: true
+    }
+
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        hoverEnabled: true
+        onClicked: root.toggled(!root.checked)
+    }
+}
