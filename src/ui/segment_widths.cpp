@@ -31,9 +31,13 @@ std::vector<double> segment_widths(const std::vector<double>& preferred, double 
     return widths;
 }
 
-QList<double> SegmentLayout::widths(const QList<double>& preferred, double minimum, double inner, double gap) const {
-    const auto result = segment_widths(std::vector<double>(preferred.begin(), preferred.end()), minimum, inner, gap);
-    return QList<double>(result.begin(), result.end());
+QVariantList SegmentLayout::widths(const QVariantList& preferred, double minimum, double inner, double gap) const {
+    std::vector<double> numbers;
+    numbers.reserve(preferred.size());
+    for (const QVariant& width : preferred) numbers.push_back(width.toDouble());
+    QVariantList result;
+    for (double width : segment_widths(numbers, minimum, inner, gap)) result.append(width);
+    return result;
 }
 
 }  // namespace reelwarden::ui

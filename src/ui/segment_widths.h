@@ -1,7 +1,7 @@
 #pragma once
 // Widths of the segments of a segmented control: Qt 6.4 layouts have no stretch factors, so the
 // equal shares are computed here.
-#include <QList>
+#include <QVariantList>
 #include <QObject>
 #include <QQmlEngine>
 
@@ -21,7 +21,8 @@ class SegmentLayout : public QObject {
     QML_SINGLETON
 public:
     using QObject::QObject;
-    Q_INVOKABLE QList<double> widths(const QList<double>& preferred, double minimum, double inner, double gap) const;
+    // QVariantList: Qt 6.4 does not turn a JavaScript array into a QList<double> argument.
+    Q_INVOKABLE QVariantList widths(const QVariantList& preferred, double minimum, double inner, double gap) const;
 };
 
 }  // namespace reelwarden::ui

@@ -66,11 +66,11 @@ Rectangle {
         closePolicy: T.Popup.CloseOnPressOutside | T.Popup.CloseOnEscape
         background: PopupPanel {}
 
-        contentItem: Column {
-            x: 4
-            topPadding: 4
+        // Rows placed by index: a Column would reorder rebuilt delegates.
+        contentItem: Item {
             Rectangle {
                 x: 4
+                y: 4
                 width: 172
                 height: 28
                 radius: 4
@@ -90,6 +90,7 @@ Rectangle {
             }
             Rectangle {
                 x: 4
+                y: 32
                 width: 172
                 height: 1
                 color: Theme.border
@@ -99,7 +100,9 @@ Rectangle {
                 FilterOptionRow {
                     required property int index
                     required property var modelData
+                    objectName: "option " + index
                     x: 4
+                    y: 33 + 28 * index
                     text: root.option_name(index)
                     checked: modelData === true && root.active
                     swatch: root.color_labels && index > 0 ? index : 0

@@ -36,6 +36,7 @@ Rectangle {
         Segment {
             required property int index
             required property var modelData
+            objectName: "segment " + index
             x: {
                 let left = 2
                 for (let i = 0; i < index; ++i) left += (root.widths[i] || 0) + 2
