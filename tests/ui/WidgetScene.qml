@@ -6,8 +6,8 @@ import Reelwarden
 // light and once dark; the hosts store what the widgets ask for, as real windows do.
 Window {
     id: scene
-    width: 640
-    height: 560
+    width: 1060
+    height: 610
     visible: true
     color: Theme.window_background
     title: Theme.dark ? "Widgets (dark)" : "Widgets (light)"
@@ -17,6 +17,12 @@ Window {
     property int rating: 3
     property int choice: 1
     property bool tool_checked: true
+    property string project: "Feature Day 4"
+    property int verification: 2
+    property int appearance: 0
+    property bool reverse: true
+    property var label_filter: [false, true, false, true, false, false]
+    property bool mute: true
 
     ListModel {
         id: favourites
@@ -121,8 +127,71 @@ Window {
         }
     }
 
+    Column {
+        x: 660
+        y: 12
+        width: 380
+        spacing: 10
+
+        SectionHeader { width: 380; title: "Sources"; subtitle: "One card, drive or folder per ingest" }
+        TextField { width: 380; text: scene.project; placeholder_text: "e.g. Your Project"
+                    onEdited: t => scene.project = t }
+        Row {
+            spacing: 8
+            TextField { width: 186; icon: "folder"; placeholder_text: "Search components" }
+            TextField { width: 186; text: "secret"; password: true; enabled: false }
+        }
+        Row {
+            spacing: 12
+            RadioButton { text: "Transfer"; checked: scene.verification === 0; onClicked: scene.verification = 0 }
+            RadioButton { text: "Source"; checked: scene.verification === 1; onClicked: scene.verification = 1 }
+            RadioButton { text: "Both"; checked: scene.verification === 2; onClicked: scene.verification = 2 }
+            RadioButton { text: "Off"; checked: true; enabled: false }
+        }
+        Column {
+            spacing: 6
+            ProgressBar { width: 380; value: 0.62 }
+            ProgressBar { width: 380; value: 1; tone: 1 }
+            ProgressBar { width: 380; value: 0.35; tone: 2 }
+            ProgressBar { width: 380; value: 0.8; tone: 3 }
+        }
+        Row {
+            spacing: 8
+            SegmentedControl { width: implicitWidth; model: ["System", "Light", "Dark"]; current_index: scene.appearance
+                               onSelection_changed: i => scene.appearance = i }
+            TextToggleButton { text: "Reverse"; checked: scene.reverse; onToggled: v => scene.reverse = v }
+        }
+        Row {
+            spacing: 8
+            FilterDropdown { text: "Rating"; model: [true, true, true, true, true, true] }
+            FilterDropdown { text: "Label 2"; active: true; color_labels: true; model: scene.label_filter }
+            ValueSlider { y: 6; width: 120; from: 96; to: 256; value: 160 }
+        }
+        Row {
+            spacing: 6
+            Repeater {
+                model: 6
+                ColorLabelSwatch { required property int index; label: index }
+            }
+            TrackToggle { text: "M"; checked: scene.mute; checked_background: Theme.danger
+                          checked_text_color: Theme.on_danger; onClicked: scene.mute = !scene.mute }
+            TrackToggle { text: "S" }
+            OverlayBadge { icon: "tick"; text: "Circled" }
+        }
+        CloudStatusButton { width: 300 }
+        Rectangle {
+            width: 220
+            height: 36
+            radius: 6
+            color: Theme.surface_3
+            border.color: Theme.border
+            PopupMenuButton { x: 4; y: 4; width: 212; text: "Use as primary destination" }
+        }
+        NoProjectPlaceholder { width: 380; height: 64 }
+    }
+
     NoticeStrip {
-        y: 466
+        y: 520
         width: scene.width
         height: implicitHeight
         text: "Notice strip: ExifTool could not be started, so metadata is neither read nor written."
@@ -130,7 +199,7 @@ Window {
 
     Rectangle {
         x: 0
-        y: 506
+        y: 560
         width: scene.width
         height: 48
         color: Theme.backdrop

@@ -1,4 +1,4 @@
-// Opens the widget scene twice, light and dark, side by side: for looking at the base widgets.
+// Opens the widget scene twice, light above dark: for looking at the widgets and controls.
 // With --check it loads both and ends, failing on any QML warning.
 #include <QGuiApplication>
 #include <QQmlEngineExtensionPlugin>
@@ -26,15 +26,20 @@ int main(int argc, char** argv) {
         });
     light.globals().set_color_scheme(2);
     dark.globals().set_color_scheme(1);
-    int x = 0;
+    for (auto* host : {&light, &dark}) {
+        host->globals().uploads_panel().set_status_title(QStringLiteral("Cloud backup"));
+        host->globals().uploads_panel().set_status_detail(QStringLiteral("12 files uploaded"));
+        host->globals().uploads_panel().set_status_kind(1);
+    }
+    int y = 0;
     for (auto* host : {&light, &dark}) {
         auto window = host->window();
         if (!window) {
             std::fprintf(stderr, "%s\n", window.error().c_str());
             return 1;
         }
-        (*window)->setPosition(x, 0);
-        x += (*window)->width();
+        (*window)->setPosition(0, y);
+        y += (*window)->height();
     }
     if (check_only) QTimer::singleShot(200, &app, &QCoreApplication::quit);
     const int code = QGuiApplication::exec();

@@ -115,6 +115,22 @@ TEST_F(WindowGlobalsTest, FollowsTheDesktopUntilASchemeIsWritten) {
     EXPECT_EQ(globals.style_palette().color_scheme(), 2);
 }
 
+TEST_F(WindowGlobalsTest, RequestsFromQmlReachTheControllersHandlers) {
+    WindowHost host(write_window(dir,
+        "Window { function press() { UploadsPanelState.toggle_panel(); BrowserState.open_loupe(-1);"
+        " BrowserState.delete_selected(); BrowserState.report_thumbnail_size() } }\n"));
+    auto window = host.window();
+    ASSERT_TRUE(window) << window.error();
+    QMetaObject::invokeMethod(*window, "press");  // without handlers nothing happens
+    std::vector<std::string> calls;
+    host.globals().uploads_panel().on_toggle_panel = [&] { calls.push_back("toggle"); };
+    host.globals().browser().on_open_loupe = [&](int index) { calls.push_back("loupe " + std::to_string(index)); };
+    host.globals().browser().on_delete_selected = [&] { calls.push_back("delete"); };
+    host.globals().browser().on_thumbnail_size = [&] { calls.push_back("size"); };
+    QMetaObject::invokeMethod(*window, "press");
+    EXPECT_EQ(calls, (std::vector<std::string>{"toggle", "loupe -1", "delete", "size"}));
+}
+
 TEST_F(WindowGlobalsTest, OneRecordPerEngine) {
     QQmlEngine first;
     QQmlEngine second;

@@ -10,48 +10,41 @@ Rectangle {
     property bool show_icon: true
     property bool mono: false
 
-    implicitWidth: row.implicitWidth + 12
+    // 6 px padding, the 12 px icon and 4 px spacing, then the text; laid out by hand because a Row
+    // drops the spacing of an empty text.
+    readonly property real text_x: show_icon ? 22 : 6
+    implicitWidth: text_x + (mono ? mono_text.implicitWidth : label.implicitWidth) + 6
     implicitHeight: 20
     radius: 4
     color: Theme.overlay
 
-    Row {
-        id: row
+    Icon {
         x: 6
-        height: parent.height
-        spacing: 4
-        Loader {
-            active: root.show_icon
-            visible: active
-            width: 12
-            height: row.height
-            sourceComponent: Item {
-                Icon { y: 4; width: 12; height: 12; source: root.icon; color: Theme.on_overlay }
-            }
-        }
-        Loader {
-            active: root.mono
-            visible: active
-            height: row.height
-            sourceComponent: MonoText {
-                height: row.height
-                verticalAlignment: Text.AlignVCenter
-                font.pixelSize: 11
-                text: root.text
-                color: Theme.on_overlay
-            }
-        }
-        Loader {
-            active: !root.mono
-            visible: active
-            height: row.height
-            sourceComponent: SmallLabel {
-                height: row.height
-                verticalAlignment: Text.AlignVCenter
-                font.weight: 600
-                text: root.text
-                color: Theme.on_overlay
-            }
-        }
+        y: 4
+        width: 12
+        height: 12
+        visible: root.show_icon
+        source: root.icon
+        color: Theme.on_overlay
+    }
+    MonoText {
+        id: mono_text
+        x: root.text_x
+        height: root.height
+        visible: root.mono
+        verticalAlignment: Text.AlignVCenter
+        font.pixelSize: 11
+        text: root.text
+        color: Theme.on_overlay
+    }
+    SmallLabel {
+        id: label
+        x: root.text_x
+        height: root.height
+        visible: !root.mono
+        verticalAlignment: Text.AlignVCenter
+        font.weight: 600
+        text: root.text
+        color: Theme.on_overlay
     }
 }

@@ -117,7 +117,8 @@ TestCase {
     function test_badge_layout() {
         verify(Qt.colorEqual(badge.color, "#A3000000"))
         compare(badge.radius, 4)
-        const label = plain_badge.children[0].children[2].item
+        const label = plain_badge.children[2]
+        compare(label.x, 6)
         compare(plain_badge.implicitWidth, label.implicitWidth + 12, "6 px on both sides of the label alone")
         compare(badge.implicitWidth, 12 + 4 + label.implicitWidth + 12)
     }
