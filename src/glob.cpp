@@ -6,35 +6,20 @@
 #include <limits>
 #include <unordered_map>
 
+#include "text.h"
 #include "unicode.h"
 
 namespace reelwarden::glob {
 namespace {
 
-std::string_view trim(std::string_view text) {
-    const auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
-    while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
-    while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
-    return text;
-}
-
 std::vector<std::string_view> pieces_of(std::string_view list) {
     std::vector<std::string_view> pieces;
     for (std::size_t start = 0; start <= list.size();) {
         const std::size_t end = std::min(list.find(';', start), list.size());
-        if (const std::string_view piece = trim(list.substr(start, end - start)); !piece.empty()) pieces.push_back(piece);
+        if (const std::string_view piece = text::trim(list.substr(start, end - start)); !piece.empty()) pieces.push_back(piece);
         start = end + 1;
     }
     return pieces;
-}
-
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equal_ascii_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
-    return true;
 }
 
 std::optional<std::uint64_t> unit_bytes(std::string_view unit) {
@@ -56,7 +41,7 @@ std::optional<std::uint64_t> parse_size(std::string_view size) {
     double value = 0;
     if (std::from_chars(number.data(), number.data() + number.size(), value).ptr != number.data() + number.size())
         return std::nullopt;
-    const auto unit = unit_bytes(trim(std::string_view(upper).substr(number_end)));
+    const auto unit = unit_bytes(text::trim(std::string_view(upper).substr(number_end)));
     if (!unit) return std::nullopt;
     const double bytes = value * static_cast<double>(*unit);
     // 2^64 as a double; anything at or above it saturates.
@@ -88,7 +73,7 @@ bool skipped_by_file_patterns(const ingest::ScannedFile& file, std::string_view 
     const std::string name = file.ext.empty() ? file.stem : file.stem + "." + file.ext;
     for (std::string_view piece : pieces_of(skip_files)) {
         const bool extension_rule = piece.front() == '.' && piece.find('*') == std::string_view::npos;
-        if (extension_rule ? equal_ascii_ignoring_case(piece.substr(1), file.ext) : glob_match(piece, name)) return true;
+        if (extension_rule ? text::equal_ignoring_ascii_case(piece.substr(1), file.ext) : glob_match(piece, name)) return true;
     }
     return false;
 }
@@ -127,9 +112,9 @@ std::expected<std::vector<SkipRule>, std::string> skip_rules_parse(std::string_v
             rules.push_back({std::string(piece), std::nullopt});
             continue;
         }
-        const std::string_view name = trim(piece.substr(0, less));
+        const std::string_view name = text::trim(piece.substr(0, less));
         if (name.empty()) return std::unexpected(fmt::format("\u201C{}\u201D needs a folder name before '<'", piece));
-        const std::string_view size = trim(piece.substr(less + 1));
+        const std::string_view size = text::trim(piece.substr(less + 1));
         const auto limit = parse_size(size);
         if (!limit) return std::unexpected(fmt::format("\u201C{}\u201D isn't a size (e.g. 2MB)", size));
         rules.push_back({std::string(name), limit});

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <vector>
 
+#include "text.h"
 #include "unicode.h"
 
 namespace reelwarden::pathtpl {
@@ -34,13 +35,6 @@ std::string_view month_name(const LocalDateTime& time) {
     return month_names[std::clamp<int>(time.month, 1, 12) - 1];
 }
 
-std::u32string trim(std::u32string_view text) {
-    std::size_t begin = 0, end = text.size();
-    while (begin < end && unicode::is_space(text[begin])) ++begin;
-    while (end > begin && unicode::is_space(text[end - 1])) --end;
-    return std::u32string(text.substr(begin, end - begin));
-}
-
 // Walks a template: literal text goes to `literal`, each token's value to `value`. Braces have no escape;
 // a lone '}' is ordinary text.
 template <typename Literal, typename Value>
@@ -55,7 +49,8 @@ std::expected<void, PathTemplateError> walk(std::u32string_view tpl, const Templ
         if (close == std::u32string_view::npos)
             return std::unexpected(PathTemplateError{PathTemplateError::Kind::MissingBrace,
                                                      unicode::encode(tpl.substr(open + 1, 12))});
-        const auto expanded = expand_token(unicode::encode(trim(tpl.substr(open + 1, close - open - 1))), context);
+        const std::string name = unicode::encode(tpl.substr(open + 1, close - open - 1));
+        const auto expanded = expand_token(text::trim(name), context);
         if (!expanded) return std::unexpected(expanded.error());
         value(*expanded);
         at = close + 1;
@@ -181,8 +176,8 @@ std::expected<std::filesystem::path, PathTemplateError> expand_folder_template(s
 std::string sanitize_name_component(std::string_view text) {
     std::u32string name = unicode::decode(text);
     std::replace_if(name.begin(), name.end(), is_replaced, U'_');
-    const std::u32string trimmed = trim(name);
-    if (trimmed == U"." || trimmed == U"..") return unicode::encode(trimmed);
+    const std::string replaced = unicode::encode(name);
+    if (const std::string_view trimmed = text::trim(replaced); trimmed == "." || trimmed == "..") return std::string(trimmed);
     const std::size_t begin = name.find_first_not_of(U' ');
     if (begin == std::u32string::npos) return {};
     const std::size_t end = name.find_last_not_of(U". ");

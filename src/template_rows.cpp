@@ -7,6 +7,7 @@
 
 #include "glob.h"
 #include "pathtpl.h"
+#include "text.h"
 
 namespace reelwarden {
 namespace {
@@ -16,12 +17,7 @@ struct Sample {
 };
 constexpr std::array<Sample, 3> samples{{{"_DSC8983", "ARW", "ILCE-7M3"}, {"C0001", "MP4", "ILCE-7M3"}, {"ZOOM0001", "WAV", "F6"}}};
 
-std::string trimmed(std::string_view text) {
-    const auto is_space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-    while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
-    while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
-    return std::string(text);
-}
+std::string trimmed(std::string_view text) { return std::string(text::trim(text)); }
 
 const MediaTemplate& of_kind(const MediaTemplates& templates, EditorKind kind) {
     return kind == 1 ? templates.video : kind == 2 ? templates.audio : templates.photos;

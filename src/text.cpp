@@ -1,5 +1,7 @@
 #include "text.h"
 
+#include <algorithm>
+
 #include <cstdint>
 
 namespace reelwarden::text {
@@ -62,6 +64,11 @@ std::string_view trim(std::string_view text) {
         end = begin;
     }
     return text.substr(start, end - start);
+}
+
+bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 bool is_valid_utf8(std::string_view bytes) {

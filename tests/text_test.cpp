@@ -22,6 +22,12 @@ TEST(DisplayText, ReplacesInvalidBytes) {
     }
 }
 
+TEST(DisplayText, AsciiCaseOnly) {
+    EXPECT_TRUE(text::equal_ignoring_ascii_case("Clip.XML", "clip.xml"));
+    EXPECT_FALSE(text::equal_ignoring_ascii_case("\xC3\x89", "\xC3\xA9"));  // É and é differ beyond ASCII
+    EXPECT_FALSE(text::equal_ignoring_ascii_case("ab", "abc"));
+}
+
 TEST(DisplayText, TrimRemovesUnicodeWhiteSpaceAtBothEnds) {
     struct Case { std::string_view input, expected; };
     const Case cases[] = {

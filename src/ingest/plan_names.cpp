@@ -3,20 +3,14 @@
 #include <algorithm>
 #include <fmt/format.h>
 #include <limits>
+#include <unordered_map>
 
-#include "unicode.h"
+#include "text.h"
 
 namespace reelwarden::ingest {
 namespace {
 
 constexpr std::uint32_t last_counter = std::numeric_limits<std::uint32_t>::max();
-
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equal_ascii_ignoring_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });
-}
 
 // Per destination: the files already there (with the existing name) and the files to copy.
 struct Placement {
@@ -24,64 +18,65 @@ struct Placement {
     std::vector<std::size_t> to_copy;
 };
 
+// One name group while it is named.
+struct Group {
+    const std::vector<std::filesystem::path>& folders;    // per destination
+    const std::vector<std::size_t>& files;                // ascending
+    std::unordered_map<std::size_t, std::string> suffix;  // by file index
+    std::vector<Placement> placements;                    // per destination
+};
+
 // The suffix each file adds to the group's base: the rest of its stem after the naming key; files whose
 // stem does not start with the key are variants, numbered by time ("", "_2", "_3", ...).
-std::vector<std::string> group_suffixes(const PlanBuilder& builder, const std::vector<std::size_t>& files) {
+std::unordered_map<std::size_t, std::string> group_suffixes(const PlanBuilder& builder,
+                                                            const std::vector<std::size_t>& files) {
     struct Variant { std::string stem; FileTime time; };
-    std::vector<std::string> suffixes(files.size());
+    std::unordered_map<std::size_t, std::string> suffixes;
     std::vector<std::size_t> variant_files;
     std::vector<Variant> variants;
     bool some_empty_suffix = false;
-    for (std::size_t k = 0; k < files.size(); ++k) {
-        const ScannedFile& file = builder.files[files[k]];
+    for (std::size_t index : files) {
+        const ScannedFile& file = builder.files[index];
         const std::string& key = naming_key(file);
-        if (file.stem.size() >= key.size() && equal_ascii_ignoring_case(std::string_view(file.stem).substr(0, key.size()), key)) {
-            suffixes[k] = file.stem.substr(key.size());
-            some_empty_suffix = some_empty_suffix || suffixes[k].empty();
+        if (file.stem.size() >= key.size() && text::equal_ignoring_ascii_case(std::string_view(file.stem).substr(0, key.size()), key)) {
+            suffixes[index] = file.stem.substr(key.size());
+            some_empty_suffix = some_empty_suffix || suffixes[index].empty();
             continue;
         }
-        variant_files.push_back(k);
+        variant_files.push_back(index);
         const bool known = std::any_of(variants.begin(), variants.end(),
-                                       [&](const Variant& v) { return equal_ascii_ignoring_case(v.stem, file.stem); });
+                                       [&](const Variant& v) { return text::equal_ignoring_ascii_case(v.stem, file.stem); });
         if (!known) variants.push_back({file.stem, file.modified_override.value_or(file.modified)});
     }
     std::sort(variants.begin(), variants.end(),
               [](const Variant& a, const Variant& b) { return std::tie(a.time, a.stem) < std::tie(b.time, b.stem); });
-    for (std::size_t k : variant_files) {
-        const std::string& stem = builder.files[files[k]].stem;
+    for (std::size_t index : variant_files) {
+        const std::string& stem = builder.files[index].stem;
         const auto at = std::find_if(variants.begin(), variants.end(),
-                                     [&](const Variant& v) { return equal_ascii_ignoring_case(v.stem, stem); });
+                                     [&](const Variant& v) { return text::equal_ignoring_ascii_case(v.stem, stem); });
         const std::size_t number = static_cast<std::size_t>(at - variants.begin()) + (some_empty_suffix ? 2 : 1);
-        suffixes[k] = number == 1 ? std::string() : fmt::format("_{}", number);
+        suffixes[index] = number == 1 ? std::string() : fmt::format("_{}", number);
     }
     return suffixes;
 }
 
-// Index of a group file in the group's list.
-std::size_t position(const std::vector<std::size_t>& files, std::size_t file) {
-    return static_cast<std::size_t>(std::find(files.begin(), files.end(), file) - files.begin());
-}
-
-bool name_is_free(PlanBuilder& builder, const std::vector<std::filesystem::path>& folders,
-                  const std::vector<Placement>& placements, const std::vector<std::size_t>& files,
-                  const std::vector<std::string>& suffixes, const std::string& base) {
-    for (std::size_t d = 0; d < folders.size(); ++d)
-        for (std::size_t file : placements[d].to_copy)
-            if (folder_name_taken(builder, folders[d], base + suffixes[position(files, file)])) return false;
+// True when no file to copy meets its name (base plus suffix, any extension) in use on its destination.
+bool name_is_free(PlanBuilder& builder, const Group& group, const std::string& base) {
+    for (std::size_t d = 0; d < group.folders.size(); ++d)
+        for (std::size_t file : group.placements[d].to_copy)
+            if (folder_name_taken(builder, group.folders[d], base + group.suffix.at(file))) return false;
     return true;
 }
 
 // The base an earlier ingest gave the group, read back from a copy already there, while its names are free.
-std::optional<std::string> existing_base(PlanBuilder& builder, const std::vector<std::filesystem::path>& folders,
-                                         const std::vector<Placement>& placements, const std::vector<std::size_t>& files,
-                                         const std::vector<std::string>& suffixes) {
+std::optional<std::string> existing_base(PlanBuilder& builder, const Group& group) {
     std::optional<std::string> candidate;
-    for (const Placement& placement : placements) {
+    for (const Placement& placement : group.placements) {
         for (const auto& [file, name] : placement.there) {
             const std::string stem = split_file_name(name).stem;
-            const std::string& suffix = suffixes[position(files, file)];
+            const std::string& suffix = group.suffix.at(file);
             if (stem.size() > suffix.size() &&
-                equal_ascii_ignoring_case(std::string_view(stem).substr(stem.size() - suffix.size()), suffix)) {
+                text::equal_ignoring_ascii_case(std::string_view(stem).substr(stem.size() - suffix.size()), suffix)) {
                 candidate = stem.substr(0, stem.size() - suffix.size());
                 break;
             }
@@ -89,12 +84,12 @@ std::optional<std::string> existing_base(PlanBuilder& builder, const std::vector
         if (candidate) break;
     }
     if (!candidate) return std::nullopt;
-    for (std::size_t d = 0; d < folders.size(); ++d) {
-        for (std::size_t file : placements[d].to_copy) {
-            const ScannedFile& source = builder.files[file];
-            const std::string name = pathtpl::name_with_extension(*candidate + suffixes[position(files, file)], source.ext,
+    for (std::size_t d = 0; d < group.folders.size(); ++d) {
+        for (std::size_t file : group.placements[d].to_copy) {
+            const std::string name = pathtpl::name_with_extension(*candidate + group.suffix.at(file), builder.files[file].ext,
                                                                   builder.request.extension_case);
-            if (existing_name(builder, folders[d], name) || is_claimed(builder, folders[d] / name)) return std::nullopt;
+            if (existing_name(builder, group.folders[d], name) || is_claimed(builder, group.folders[d] / name))
+                return std::nullopt;
         }
     }
     return candidate;
@@ -103,22 +98,18 @@ std::optional<std::string> existing_base(PlanBuilder& builder, const std::vector
 std::string with_number(const std::string& base, std::uint64_t n) { return fmt::format("{}_{}", base, n); }
 
 // `name`, or the first free "<name>_<n>".
-std::string free_variant(PlanBuilder& builder, const std::vector<std::filesystem::path>& folders,
-                         const std::vector<Placement>& placements, const std::vector<std::size_t>& files,
-                         const std::vector<std::string>& suffixes, const std::string& name) {
-    if (name_is_free(builder, folders, placements, files, suffixes, name)) return name;
+std::string free_variant(PlanBuilder& builder, const Group& group, const std::string& name) {
+    if (name_is_free(builder, group, name)) return name;
     for (std::uint64_t n = 1;; ++n)
-        if (const std::string numbered = with_number(name, n); name_is_free(builder, folders, placements, files, suffixes, numbered))
-            return numbered;
+        if (std::string numbered = with_number(name, n); name_is_free(builder, group, numbered)) return numbered;
 }
 
-std::expected<std::string, pathtpl::PathTemplateError> base_from_template(
-    PlanBuilder& builder, const std::vector<std::filesystem::path>& folders, const std::vector<Placement>& placements,
-    const std::vector<std::size_t>& files, const std::vector<std::string>& suffixes, const MediaTemplate& tpl,
-    const LocalDateTime& group_time) {
-    const auto main = std::find_if(files.begin(), files.end(),
-                                   [&](std::size_t file) { return suffixes[position(files, file)].empty(); });
-    const ScannedFile& main_file = builder.files[main == files.end() ? files.front() : *main];
+std::expected<std::string, pathtpl::PathTemplateError> base_from_template(PlanBuilder& builder, const Group& group,
+                                                                          const MediaTemplate& tpl,
+                                                                          const LocalDateTime& group_time) {
+    const auto main = std::find_if(group.files.begin(), group.files.end(),
+                                   [&](std::size_t file) { return group.suffix.at(file).empty(); });
+    const ScannedFile& main_file = builder.files[main == group.files.end() ? group.files.front() : *main];
     pathtpl::TemplateContext context = template_context_for_file(builder.request, main_file, group_time);
 
     std::string compact = tpl.name;
@@ -126,7 +117,7 @@ std::expected<std::string, pathtpl::PathTemplateError> base_from_template(
     if (compact.find("{counter}") == std::string::npos) {
         auto name = pathtpl::expand_name_template(tpl.name, context);
         if (!name) return name;
-        return free_variant(builder, folders, placements, files, suffixes, *name);
+        return free_variant(builder, group, *name);
     }
     // One sequence per slot across the ingest; values whose names are taken anywhere are skipped for good.
     const std::uint8_t slot = template_slot(main_file.kind);
@@ -137,14 +128,14 @@ std::expected<std::string, pathtpl::PathTemplateError> base_from_template(
         auto name = pathtpl::expand_name_template(tpl.name, context);
         if (!name) return name;
         const std::uint32_t next = value == last_counter ? last_counter : value + 1;
-        if (name_is_free(builder, folders, placements, files, suffixes, *name)) {
+        if (name_is_free(builder, group, *name)) {
             builder.counters[slot] = next;
             return name;
         }
         if (next == last_counter) {
             // The counter range is used up: a numbered variant keeps the name free rather than reuse one.
             builder.counters[slot] = next;
-            return free_variant(builder, folders, placements, files, suffixes, *name);
+            return free_variant(builder, group, *name);
         }
         value = next;
     }
@@ -157,36 +148,35 @@ std::expected<void, pathtpl::PathTemplateError> assign_file_names(PlanBuilder& b
                                                                   const std::vector<std::size_t>& files,
                                                                   const MediaTemplate& tpl,
                                                                   const LocalDateTime& group_time) {
-    const std::vector<std::string> suffixes = group_suffixes(builder, files);
-    std::vector<Placement> placements(folders.size());
+    Group group{folders, files, group_suffixes(builder, files), std::vector<Placement>(folders.size())};
     for (std::size_t d = 0; d < folders.size(); ++d) {
         for (std::size_t file : files) {
             auto existing = builder.request.incremental ? find_existing_copy(builder, folders[d], builder.files[file])
                                                         : std::nullopt;
             if (existing)
-                placements[d].there.emplace_back(file, std::move(*existing));
+                group.placements[d].there.emplace_back(file, std::move(*existing));
             else
-                placements[d].to_copy.push_back(file);
+                group.placements[d].to_copy.push_back(file);
         }
     }
-    const bool anything_to_copy =
-        std::any_of(placements.begin(), placements.end(), [](const Placement& p) { return !p.to_copy.empty(); });
+    const bool anything_to_copy = std::any_of(group.placements.begin(), group.placements.end(),
+                                              [](const Placement& p) { return !p.to_copy.empty(); });
     std::string base;
     if (anything_to_copy) {
-        if (auto earlier = existing_base(builder, folders, placements, files, suffixes)) {
+        if (auto earlier = existing_base(builder, group)) {
             base = std::move(*earlier);
         } else {
-            auto made = base_from_template(builder, folders, placements, files, suffixes, tpl, group_time);
+            auto made = base_from_template(builder, group, tpl, group_time);
             if (!made) return std::unexpected(made.error());
             base = std::move(*made);
         }
     }
     for (std::size_t d = 0; d < folders.size(); ++d) {
-        for (const auto& [file, name] : placements[d].there)
+        for (const auto& [file, name] : group.placements[d].there)
             plan_set_entry(builder, d, file, folders[d] / name,
                            folders[d] / sidecar_name(builder, folders[d], split_file_name(name).stem), true);
-        for (std::size_t file : placements[d].to_copy) {
-            const std::string stem = base + suffixes[position(files, file)];
+        for (std::size_t file : group.placements[d].to_copy) {
+            const std::string stem = base + group.suffix.at(file);
             const std::string name =
                 pathtpl::name_with_extension(stem, builder.files[file].ext, builder.request.extension_case);
             plan_set_entry(builder, d, file, folders[d] / name, folders[d] / sidecar_name(builder, folders[d], stem), false);
@@ -208,15 +198,14 @@ void keep_file_names(PlanBuilder& builder, const std::vector<std::filesystem::pa
             const std::filesystem::path path = folders[d] / existing.value_or(name);
             const std::string key = path_key(path, true);
             bool there = false;
-            if (existing && !builder.claimed.contains(key) && builder.request.incremental &&
-                !builder.matched.contains(key)) {
-                // One existing file stands for one source file only.
+            // One existing file stands for one source file only.
+            if (existing && builder.request.incremental && !builder.claimed.contains(key) && !builder.matched.contains(key)) {
                 const auto info = platform::file_info(path);
                 there = info && is_identical_copy(source, *info);
                 if (there) builder.matched.insert(key);
             }
             if (there) {
-                placements[d].there.emplace_back(file, existing.value());
+                placements[d].there.emplace_back(file, *existing);
             } else {
                 clash = clash || existing || builder.claimed.contains(key);
                 placements[d].to_copy.push_back(file);
