@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app_folders.h"
+#include "cloud/upload_thread.h"
 #include "cmdline.h"
 #include "desktop/quit_signals.h"
 #include "exiftool.h"
@@ -76,6 +77,14 @@ std::shared_ptr<ExifToolCell> start_exiftool(QQuickWindow* main_window) {
     return cell;
 }
 
+// The upload queue beside settings.json and its "cloud-upload" thread, which lives until the process ends.
+std::shared_ptr<cloud::UploadQueue> start_cloud_backup(const std::optional<std::filesystem::path>& settings_path,
+                                                       const Settings& settings) {
+    std::optional<std::filesystem::path> queue_file;
+    if (settings_path) queue_file = settings_path->parent_path() / "uploads.json";
+    return cloud::upload_queue_start(std::move(queue_file), settings.cloud.accounts);
+}
+
 std::expected<void, StartError> run(int argc, char** argv) {
     desktop::catch_stop_requests();
     const Migration migration = migrate_earlier_folders();
@@ -91,6 +100,7 @@ std::expected<void, StartError> run(int argc, char** argv) {
     const auto window = create_main_window(main_window);
     if (!window) return std::unexpected(window.error());
     const auto exiftool = start_exiftool(*window);
+    const auto uploads = start_cloud_backup(settings_path, *settings);
 
     if (const int code = QGuiApplication::exec(); code != 0)
         return std::unexpected(fmt::format("the event loop ended with code {}", code));

@@ -1,5 +1,6 @@
 # Cloud backup: S3 signing and requests, the credential store, the upload queue and its thread.
 target_sources(reelwarden_core PRIVATE
+    src/cloud/bucket_check.cpp
     src/cloud/http_agent.cpp
     src/cloud/multipart.cpp
     src/cloud/s3.cpp
@@ -16,6 +17,7 @@ target_sources(reelwarden_core PRIVATE
     src/platform/credentials.h
     $<$<PLATFORM_ID:Linux>:src/platform/linux/credentials.cpp>)
 
+reelwarden_test(cloud/bucket_check reelwarden_core)
 reelwarden_test(cloud/sigv4 reelwarden_core)
 reelwarden_test(cloud/s3 reelwarden_core)
 reelwarden_test(cloud/s3_client reelwarden_core)

@@ -1,0 +1,70 @@
+#include "cloud/bucket_check.h"
+
+#include <gtest/gtest.h>
+
+#include "cloud/keyring_session.h"
+#include "cloud/secrets.h"
+#include "cloud/stub_http.h"
+
+namespace reelwarden::cloud {
+namespace {
+
+using testing::StubHttpServer;
+using testing::StubReply;
+using testing::StubRequest;
+
+CloudAccount account_at(const std::string& endpoint) {
+    CloudAccount account;
+    account.id = "acc";
+    account.provider = CloudProvider::S3Compatible;
+    account.endpoint = endpoint;
+    account.bucket = "footage";
+    account.key_id = "KEY";
+    return account;
+}
+
+TEST(BucketCheck, TurnsAnswersIntoOneLine) {
+    struct Case { int status; std::string expected; };
+    for (const Case& c : {Case{200, ""}, Case{301, "HTTP 301: the bucket is in another region: check the address"},
+                          Case{400, "HTTP 400: the bucket is in another region: check the address"},
+                          Case{403, "HTTP 403: the keys don't give access to this bucket"},
+                          Case{404, "HTTP 404: no such bucket at this address"}, Case{503, "HTTP 503"}}) {
+        SCOPED_TRACE(c.status);
+        StubHttpServer server([&](const StubRequest&) { return StubReply{c.status, {}, ""}; });
+        const auto checked = check_bucket(account_at(server.endpoint()), "secret");
+        if (c.expected.empty())
+            EXPECT_TRUE(checked);
+        else
+            EXPECT_EQ(checked, std::unexpected(c.expected));
+        const auto requests = server.requests();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].method, "HEAD");
+        EXPECT_EQ(requests[0].target, "/footage");
+        EXPECT_NE(requests[0].headers.at("authorization").find("/us-east-1/s3/aws4_request"), std::string::npos);
+    }
+}
+
+TEST(BucketCheck, UnreachableHostNamesTheHostWithoutTheBucket) {
+    const std::string port = std::to_string(testing::closed_port());
+    CloudAccount account = account_at("http://localhost:" + port);
+    account.provider = CloudProvider::AmazonS3;
+    const auto checked = check_bucket(account, "secret");
+    ASSERT_FALSE(checked);
+    EXPECT_TRUE(checked.error().starts_with("no answer from localhost:" + port + " (")) << checked.error();
+}
+
+TEST(BucketCheck, WithoutAStoredKeySendsNothing) {
+    if (!testing::KeyringSession::available()) GTEST_SKIP() << "dbus-daemon, gnome-keyring or secret-tool missing";
+    testing::KeyringSession keyring;
+    if (!keyring.ready()) GTEST_SKIP() << "gnome-keyring-daemon did not come up on the test bus";
+    StubHttpServer server([](const StubRequest&) { return StubReply{200, {}, ""}; });
+    EXPECT_EQ(bucket_check_job(account_at(server.endpoint())),
+              std::unexpected(std::string("No key saved: Edit… to enter it")));
+    EXPECT_TRUE(server.requests().empty());
+    ASSERT_TRUE(cloud_secret_store("acc", "secret"));
+    EXPECT_TRUE(bucket_check_job(account_at(server.endpoint())));
+    EXPECT_EQ(server.requests().size(), 1u);
+}
+
+}  // namespace
+}  // namespace reelwarden::cloud
