@@ -25,3 +25,7 @@ reelwarden_test(cloud/secrets reelwarden_core)
 reelwarden_test(cloud/upload_file reelwarden_core)
 reelwarden_test(cloud/upload_queue reelwarden_core)
 reelwarden_test(cloud/upload reelwarden_core)
+
+# Benchmark: the upload queue against `aws s3 cp --recursive` on a local S3 server (not run by ctest).
+add_executable(cloud_upload_bench bench/cloud_upload.cpp)
+target_link_libraries(cloud_upload_bench PRIVATE reelwarden_core)
