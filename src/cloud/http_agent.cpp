@@ -74,6 +74,8 @@ void* HttpAgent::take_handle() {
 }
 
 void HttpAgent::give_back(void* handle) {
+    // Forgets this request's buffers and callbacks; the handle's open connections stay for the next one.
+    curl_easy_reset(static_cast<CURL*>(handle));
     std::lock_guard lock(idle_lock_);
     idle_.push_back(handle);
 }
@@ -81,7 +83,6 @@ void HttpAgent::give_back(void* handle) {
 std::expected<HttpAnswer, HttpFault> HttpAgent::send(const HttpRequest& request) {
     CURL* curl = static_cast<CURL*>(take_handle());
     if (!curl) return std::unexpected(HttpFault{HttpFaultKind::not_built, "cannot create an HTTP handle"});
-    curl_easy_reset(curl);  // keeps the handle's open connections
 
     Exchange exchange;
     char error_text[CURL_ERROR_SIZE] = {};

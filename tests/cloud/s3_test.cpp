@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
-
+#include "cloud/command_output.h"
 #include "cloud/s3_xml.h"
 #include "cloud/stub_http.h"
 #include "test_support.h"
@@ -29,16 +28,6 @@ S3Client client_for(std::uint16_t port, bool virtual_hosted = false, std::string
 }
 
 StubReply ok(std::string body = {}) { return StubReply{.status = 200, .headers = {}, .body = std::move(body)}; }
-
-std::string run_capture(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
-}
 
 TEST(S3Request, BuildsPathsAndUrlsAsSent) {
     StubHttpServer server([](const StubRequest&) { return ok(); });
@@ -99,7 +88,7 @@ TEST(S3Request, SendsOnlyTheSignedHeadersAndTheBody) {
 
 // The same requests, as the server received them, signed again by botocore at the same time.
 TEST(S3Request, SignaturesMatchBotocore) {
-    if (run_capture("python3 -c 'import botocore; print(1)' 2>/dev/null").find('1') == std::string::npos)
+    if (testing::capture_output("python3 -c 'import botocore; print(1)' 2>/dev/null").find('1') == std::string::npos)
         GTEST_SKIP() << "python3 with botocore is not installed";
     StubHttpServer server([](const StubRequest&) { return ok(); });
     struct Case {
@@ -137,7 +126,7 @@ TEST(S3Request, SignaturesMatchBotocore) {
     testing::TempDir dir;
     testing::write_file(dir / "requests.json", list.dump());
     const std::string script = (std::filesystem::path(__FILE__).parent_path() / "botocore_sign.py").string();
-    const std::string output = run_capture("python3 '" + script + "' < '" + (dir / "requests.json").string() + "'");
+    const std::string output = testing::capture_output("python3 '" + script + "' < '" + (dir / "requests.json").string() + "'");
     std::vector<std::string> expected;
     for (std::size_t start = 0, end; (end = output.find('\n', start)) != std::string::npos; start = end + 1)
         expected.push_back(output.substr(start, end - start));

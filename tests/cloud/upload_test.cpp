@@ -2,6 +2,7 @@
 // independent reader, and an in-memory bucket for part listings, aborts and faults.
 #include <gtest/gtest.h>
 
+#include "cloud/command_output.h"
 #include "cloud/keyring_session.h"
 #include "cloud/local_s3.h"
 #include "cloud/multipart.h"
