@@ -1,5 +1,10 @@
 # Background tasks, channels, thumbnails, the disk and sort caches, video and audio decoding.
+# libjpeg's own interface: decoding at reduced scale with the ICC profile, and encoding with one.
+pkg_check_modules(LIBJPEG REQUIRED IMPORTED_TARGET libjpeg)
+target_link_libraries(reelwarden_core PUBLIC PkgConfig::LIBJPEG)
+
 target_sources(reelwarden_core PRIVATE
+    src/audio.cpp
     src/cache_folder.cpp
     src/channel.h
     src/fnv1a64.cpp
@@ -8,6 +13,12 @@ target_sources(reelwarden_core PRIVATE
     src/thread_start.cpp
     src/unix_nanos.cpp
     src/thumbs/disk_cache.cpp
+    src/video/ff.cpp
+    src/video/jpeg.cpp
+    src/video/mp4_boxes.cpp
+    src/video/preview.cpp
+    src/video/rgb_image.cpp
+    src/video/source.cpp
     src/platform/process_id.h
     src/platform/thread_name.h
     $<$<PLATFORM_ID:Linux>:src/platform/linux/process_id.cpp>
@@ -20,3 +31,4 @@ reelwarden_test(channel reelwarden_core)
 reelwarden_test(bg reelwarden_ui)
 reelwarden_test(thumbs/disk_cache reelwarden_core)
 reelwarden_test(sort_cache reelwarden_core)
+reelwarden_test(video/source reelwarden_core)
