@@ -34,6 +34,7 @@ struct Arguments {
     std::filesystem::path source;
     std::vector<std::filesystem::path> destinations;
     Verification verification = Settings{}.ingest.verification;
+    std::uint8_t log_format = 2;  // 0 ASC MHL, 1 CSV, 2 none
 };
 
 std::optional<Verification> verification_named(std::string_view name) {
@@ -60,11 +61,14 @@ std::expected<Arguments, std::string> parse_arguments(int argc, char** argv) {
             if (!verification) return std::unexpected(fmt::format("unknown verification \"{}\"", value));
             arguments.verification = *verification;
         } else if (option == "--log") {
-            if (value == "csv" || value == "ascmhl")
-                return std::unexpected(fmt::format("--log {} is not available yet: transfer logs are not written "
-                                                   "by this build; use --log none",
-                                                   value));
-            if (value != "none") return std::unexpected(fmt::format("unknown log format \"{}\"", value));
+            if (value == "ascmhl")
+                arguments.log_format = 0;
+            else if (value == "csv")
+                arguments.log_format = 1;
+            else if (value == "none")
+                arguments.log_format = 2;
+            else
+                return std::unexpected(fmt::format("unknown log format \"{}\"", value));
         } else {
             return std::unexpected(fmt::format("unknown option {}", option));
         }
@@ -178,7 +182,7 @@ int run(int argc, char** argv) {
     for (const auto& destination : arguments->destinations) options.destination_names.push_back(destination.string());
     options.checksums = settings.transfers.checksums;
     options.verification = arguments->verification;
-    options.log_format = 2;
+    options.log_format = arguments->log_format;
 
     const auto started = std::chrono::steady_clock::now();
     auto [sender, events] = make_channel<ingest::TransferEvent>();

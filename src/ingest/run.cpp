@@ -6,6 +6,7 @@
 #include "ingest/checksum.h"
 #include "ingest/copy_file.h"
 #include "ingest/part_file.h"
+#include "ingest/trail.h"
 #include "ingest/transfer_run.h"
 
 namespace reelwarden::ingest {
@@ -59,6 +60,7 @@ public:
             stop_on_fault("unknown error");
         }
         build_rows();
+        write_logs();
         send_event(run_.events, event::Finished{run_.summary});
         return std::move(run_.summary);
     }
@@ -202,6 +204,17 @@ private:
                 row.modified = source.modified;
                 run_.summary.rows.push_back(std::move(row));
             }
+        }
+    }
+
+    // The paper trail never stops a run: what cannot be written becomes a warning in the report.
+    void write_logs() {
+        try {
+            for (const TrailWarning& warning : write_transfer_logs(run_.summary, run_.plan.destinations, run_.options))
+                run_.report(Severity::Warning, warning.place, "", warning.text);
+        } catch (const std::exception& fault) {
+            run_.report(Severity::Warning, ReportPlace::source(), "",
+                        fmt::format("The transfer logs were not written ({}).", fault.what()));
         }
     }
 

@@ -48,8 +48,7 @@ TEST(IngestRun, RefusesBadArgumentsWithExitCodeTwo) {
         {"--source a", "--dest is missing"},
         {"--source a --dest b --dest c --dest d", "at most two --dest"},
         {"--source a --dest b --verification twice", "unknown verification \"twice\""},
-        {"--source a --dest b --log csv", "--log csv is not available yet"},
-        {"--source a --dest b --log ascmhl", "--log ascmhl is not available yet"},
+        {"--source a --dest b --log xml", "unknown log format \"xml\""},
         {"--source a --dest b --colour red", "unknown option --colour"},
     };
     for (const Case& c : cases) {
@@ -96,6 +95,42 @@ TEST(IngestRun, CopiesACardToBothDestinationsAndCopiesNothingTheSecondTime) {
     const auto again = last_line(second.out);
     EXPECT_EQ(again["files"], 0);
     for (const auto& destination : again["destinations"]) EXPECT_EQ(destination["copied"], 0);
+}
+
+TEST(IngestRun, LeavesTransferLogsOrAscMhlOnEveryDestination) {
+    TempDir dir;
+    testing::write_file(dir / "card/DCIM/100CANON/IMG_0001.JPG", testing::random_bytes(70'000, 1));
+    testing::write_file(dir / "card/ZOOM0001.WAV", testing::random_bytes(4096, 2));
+    for (const std::string format : {"csv", "ascmhl"}) {
+        SCOPED_TRACE(format);
+        const auto a = dir / (format + "-a"), b = dir / (format + "-b");
+        const auto outcome = ingest_run(dir, "--source " + (dir / "card").string() + " --dest " + a.string() +
+                                                 " --dest " + b.string() + " --log " + format);
+        ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
+        for (const auto& root : {a, b}) {
+            if (format == "csv") {
+                const auto logs = std::filesystem::directory_iterator(root / "Transfer logs");
+                const auto log = testing::read_file(logs->path());
+                EXPECT_TRUE(log.starts_with("path,size,modified,xxh64,result,source\n")) << log;
+                EXPECT_NE(log.find(",copied,"), std::string::npos) << log;
+                continue;
+            }
+            const auto chain = root / "ascmhl/ascmhl_chain.xml";
+            ASSERT_TRUE(std::filesystem::exists(chain));
+            std::size_t manifests = 0;
+            for (const auto& entry : std::filesystem::directory_iterator(root / "ascmhl")) {
+                if (entry.path().extension() != ".mhl") continue;
+                ++manifests;
+                const auto text = testing::read_file(entry.path());
+                EXPECT_NE(text.find("IMG_0001.JPG</path>"), std::string::npos);
+                EXPECT_NE(text.find("ZOOM0001.WAV</path>"), std::string::npos);
+                if (testing::have_program("xmllint")) {
+                    EXPECT_EQ(std::system(("xmllint --noout '" + entry.path().string() + "'").c_str()), 0);
+                }
+            }
+            EXPECT_EQ(manifests, 1u);
+        }
+    }
 }
 
 TEST(IngestRun, AFullBackupEndsWithExitCodeOne) {

@@ -39,6 +39,14 @@ TransferRow row(const fs::path& root, const std::string& relative, std::size_t d
             .modified = july_first};
 }
 
+TransferOptions log_options(std::optional<fs::path> log_folder, std::string source_name, std::uint8_t log_format) {
+    TransferOptions options;
+    options.log_folder = std::move(log_folder);
+    options.source_name = std::move(source_name);
+    options.log_format = log_format;
+    return options;
+}
+
 fs::path only_file(const fs::path& folder) {
     for (const auto& entry : fs::directory_iterator(folder)) return entry.path();
     return {};
@@ -76,7 +84,7 @@ TEST(TransferLogs, CsvOnEveryLiveDestinationAndTheLocalLog) {
         row(primary, "A001/say \"hi\".wav", 0, {FileOutcome::Kind::Failed, "disk error, retry"}, std::nullopt),
         row(backup, "A001/say \"hi\".wav", 1, {FileOutcome::Kind::AlreadyThere, {}}, std::nullopt),
     };
-    TransferOptions options{.log_folder = local, .source_name = ".Card 1?", .log_format = 1};
+    const TransferOptions options = log_options(local, ".Card 1?", 1);
     EXPECT_TRUE(write_transfer_logs(summary, {primary, backup}, options).empty());
 
     const fs::path primary_log = only_file(primary / "Transfer logs");
@@ -108,7 +116,7 @@ TEST(TransferLogs, AscMhlLeavesOutUnhashedRowsAndLostDestinations) {
     summary.rows = {row(primary, "a.wav", 0, {FileOutcome::Kind::Copied, {}}, 1),
                     row(backup, "a.wav", 1, {FileOutcome::Kind::Copied, {}}, 1),
                     row(primary, "b.wav", 0, {FileOutcome::Kind::AlreadyThere, {}}, std::nullopt)};
-    TransferOptions options{.source_name = "card", .log_format = 0};
+    const TransferOptions options = log_options(std::nullopt, "card", 0);
     EXPECT_TRUE(write_transfer_logs(summary, {primary, backup}, options).empty());
     const std::string manifest = read_file(first_manifest(primary / "ascmhl"));
     EXPECT_NE(manifest.find(">a.wav</path>"), std::string::npos);
@@ -122,7 +130,7 @@ TEST(TransferLogs, NoDestinationLogsStillWritesTheLocalOne) {
     TransferSummary summary;
     summary.destinations.resize(1);
     summary.rows = {row(primary, "a.wav", 0, {FileOutcome::Kind::Copied, {}}, 1)};
-    TransferOptions options{.log_folder = dir / "logs", .source_name = "card", .log_format = 2};
+    const TransferOptions options = log_options(dir / "logs", "card", 2);
     EXPECT_TRUE(write_transfer_logs(summary, {primary}, options).empty());
     EXPECT_FALSE(fs::exists(primary / "Transfer logs"));
     EXPECT_FALSE(fs::exists(primary / "ascmhl"));
@@ -138,7 +146,7 @@ TEST(TransferLogs, AWriteFailureBecomesOneWarningForThatDestination) {
     summary.destinations.resize(2);
     summary.rows = {row(primary, "a.wav", 0, {FileOutcome::Kind::Copied, {}}, 1),
                     row(backup, "a.wav", 1, {FileOutcome::Kind::Copied, {}}, 1)};
-    TransferOptions options{.log_folder = dir / "logs", .source_name = "card", .log_format = 1};
+    const TransferOptions options = log_options(dir / "logs", "card", 1);
     const auto warnings = write_transfer_logs(summary, {primary, backup}, options);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0].place, ReportPlace::dest(1));
