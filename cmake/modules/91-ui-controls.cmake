@@ -8,6 +8,7 @@ list(APPEND REELWARDEN_QML_FILES
     ui/controls/RadioButton.qml
     ui/controls/ProgressBar.qml
     ui/controls/SectionHeader.qml
+    ui/controls/SectionCard.qml
     ui/controls/Segment.qml
     ui/controls/SegmentedControl.qml
     ui/controls/TextToggleButton.qml

@@ -22,9 +22,6 @@ WindowHost::WindowHost(QUrl url) : url_(std::move(url)) {
     window_globals(engine_);
 }
 
-// The window's items refer to the engine's singletons, so the window goes first.
-WindowHost::~WindowHost() { window_.reset(); }
-
 std::expected<QQuickWindow*, std::string> WindowHost::window() {
     if (window_) return window_.get();
     if (loading_) return std::unexpected("reentrant init");

@@ -20,7 +20,6 @@ class WindowHost {
 public:
     // `url`: the window's file in the module, e.g. qrc:/Reelwarden/ui/MainWindow.qml.
     explicit WindowHost(QUrl url);
-    ~WindowHost();
     WindowHost(const WindowHost&) = delete;
     WindowHost& operator=(const WindowHost&) = delete;
 
@@ -32,7 +31,7 @@ public:
 private:
     QQmlEngine engine_;
     QUrl url_;
-    std::unique_ptr<QQuickWindow> window_;
+    std::unique_ptr<QQuickWindow> window_;  // after engine_, so it goes first: its items use the engine
     bool loading_ = false;
 };
 

@@ -102,6 +102,22 @@ TestCase {
         verify(Qt.colorEqual(image.pixel(8, 6), data.edge), `edge ${image.pixel(8, 6)}`)
     }
 
+    function test_tick_is_drawn_on_the_accent_data() {
+        return [{ tag: "light", scheme: 2, allowed: true, tick: "#FFFFFF" },
+                { tag: "dark", scheme: 1, allowed: true, tick: "#0B1626" },
+                { tag: "disabled", scheme: 2, allowed: false, tick: "#FFFFFF" }]
+    }
+    function test_tick_is_drawn_on_the_accent(data) {
+        StylePalette.set_color_scheme(data.scheme)
+        host.allowed = data.allowed
+        host.value = true
+        const tick = box.children[0].children[0]
+        verify(tick.active)
+        verify(Qt.colorEqual(tick.item.color, data.tick))
+        host.value = false
+        verify(!tick.active, "the tick exists only while checked")
+    }
+
     function test_check_box_caption_dims_when_disabled() {
         const label = box.children[1].item
         verify(Qt.colorEqual(label.color, "#1D1D1F"))

@@ -1,7 +1,7 @@
 import QtQuick
 import QtTest
 import Reelwarden
-import "colours.js" as Colours
+import "../colours.js" as Colours
 
 TestCase {
     id: test
