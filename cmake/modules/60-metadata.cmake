@@ -1,0 +1,24 @@
+# Metadata of the browser: the field catalogue, keywords, the sidecar writer thread, the metadata jobs
+# and the CSV export; colour profiles, colour management and ICC profiles in JPEG copies.
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
+target_link_libraries(reelwarden_core PUBLIC PkgConfig::XCB)
+
+target_sources(reelwarden_core PRIVATE
+    src/color/exif_color.cpp
+    src/color/exif_color.h
+    src/color/icc_limits.cpp
+    src/color/icc_limits.h
+    src/color/jpeg_icc.cpp
+    src/color/jpeg_icc.h
+    src/color/manager.cpp
+    src/color/manager.h
+    src/color/profiles.cpp
+    src/color/profiles.h
+    src/color/transform_cache.cpp
+    src/color/transform_cache.h
+    src/platform/display_profile.h
+    $<$<PLATFORM_ID:Linux>:src/platform/linux/display_profile.cpp>)
+
+reelwarden_test(color/profiles reelwarden_core)
+reelwarden_test(color/jpeg_icc reelwarden_core)
+reelwarden_test(color/manager reelwarden_core)
