@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -141,9 +142,12 @@ public:
     void mark_unavailable();
     // True until the start has ended with or without a pool.
     bool starting() const;
+    // Waits until the start has ended; the pool, or none when it could not be started.
+    std::shared_ptr<ExifToolPool> wait() const;
 
 private:
     mutable std::mutex lock_;
+    mutable std::condition_variable started_;
     std::shared_ptr<ExifToolPool> pool_;
     bool starting_ = true;
 };

@@ -22,3 +22,9 @@ target_sources(reelwarden_core PRIVATE
 reelwarden_test(color/profiles reelwarden_core)
 reelwarden_test(color/jpeg_icc reelwarden_core)
 reelwarden_test(color/manager reelwarden_core)
+
+target_sources(reelwarden_core PRIVATE
+    src/xmp/writer.cpp
+    src/xmp/writer.h)
+
+reelwarden_test(xmp/writer reelwarden_core)

@@ -10,6 +10,7 @@ std::shared_ptr<ExifToolPool> ExifToolCell::get() const {
 bool ExifToolCell::set(std::shared_ptr<ExifToolPool> pool) {
     std::unique_lock lock(lock_);
     starting_ = false;
+    started_.notify_all();
     if (pool_) {
         // Released outside the lock: stopping its workers takes a while.
         lock.unlock();
@@ -23,11 +24,18 @@ bool ExifToolCell::set(std::shared_ptr<ExifToolPool> pool) {
 void ExifToolCell::mark_unavailable() {
     std::lock_guard lock(lock_);
     starting_ = false;
+    started_.notify_all();
 }
 
 bool ExifToolCell::starting() const {
     std::lock_guard lock(lock_);
     return starting_;
+}
+
+std::shared_ptr<ExifToolPool> ExifToolCell::wait() const {
+    std::unique_lock lock(lock_);
+    started_.wait(lock, [&] { return !starting_; });
+    return pool_;
 }
 
 }  // namespace reelwarden
