@@ -12,6 +12,7 @@ target_sources(reelwarden_core PRIVATE
     $<$<PLATFORM_ID:Linux>:src/platform/linux/file_io.cpp>
     $<$<PLATFORM_ID:Linux>:src/platform/linux/mount_presence.cpp>)
 
+reelwarden_test(format_bytes reelwarden_core)
 reelwarden_test(ingest/checksum reelwarden_core)
 reelwarden_test(ingest/part_file reelwarden_core)
 reelwarden_test(ingest/run reelwarden_core)
