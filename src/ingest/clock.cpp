@@ -154,9 +154,18 @@ std::string_view noun_of(std::span<const ScannedFile> files, const ClockGroup& g
 
 void check_group(std::span<const ScannedFile> files, const CaptureMap& capture, const LocalDateTime& now,
                  ClockGroup& group) {
-    std::stable_sort(group.files.begin(), group.files.end(),
-                     [&](std::size_t a, std::size_t b) { return clock_time_less(files, capture, a, b); });
-    for (const std::size_t index : group.files) group.times.push_back(file_capture_time_local(files, capture, index));
+    // Each file's time is worked out once; the order is that of clock_time_less.
+    std::vector<std::pair<LocalDateTime, std::size_t>> timed;
+    for (const std::size_t index : group.files) timed.emplace_back(file_capture_time_local(files, capture, index), index);
+    std::stable_sort(timed.begin(), timed.end(), [&](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first < b.first;
+        return files[a.second].stem < files[b.second].stem;
+    });
+    group.files.clear();
+    for (const auto& [time, index] : timed) {
+        group.files.push_back(index);
+        group.times.push_back(time);
+    }
 
     const auto flagged = [&](const FilePredicate& predicate) {
         return collect_flagged_files(group.files, group.times, predicate);
