@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "test_support.h"
+#include "real_exiftool.h"
 
 using namespace reelwarden;
 using nlohmann::json;
@@ -10,27 +10,11 @@ namespace rt = reelwarden::testing;
 
 namespace {
 
-std::string quote(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+std::string quote(const std::filesystem::path& path) { return rt::shell_quote(path); }
 
-// What the real exiftool reads from a sidecar, independently of the pool.
-json exiftool_json(const rt::TempDir& dir, const std::filesystem::path& path) {
-    const auto out = dir / "read.json";
-    EXPECT_EQ(std::system(("exiftool -q -j -XMP:all " + quote(path) + " > " + quote(out)).c_str()), 0);
-    json stored = json::parse(rt::read_file(out))[0];
-    for (const char* bookkeeping : {"SourceFile", "XMPToolkit"}) stored.erase(bookkeeping);
-    return stored;
-}
-
-class SidecarWrites : public ::testing::Test {
+class SidecarWrites : public rt::RealExifTool {
 protected:
-    void SetUp() override {
-        if (!rt::have_program("exiftool")) GTEST_SKIP() << "needs exiftool";
-        auto started = ExifToolPool::start({"exiftool"});
-        ASSERT_TRUE(started) << describe(started.error());
-        pool = *started;
-    }
-    rt::TempDir dir;
-    std::shared_ptr<ExifToolPool> pool;
+    nlohmann::json exiftool_json(const std::filesystem::path& path) { return rt::xmp_tags_of(dir, path); }
 };
 
 }  // namespace
@@ -64,7 +48,7 @@ TEST_F(SidecarWrites, TemplateCreatesASidecarWithExactlyItsFields) {
         *pool, xmp, {{"creator", "Doe, Jane"}, {"copyright", "(c) 2026 North"}, {"email", " jane@example.org "}});
     ASSERT_TRUE(written) << describe(written.error());
     // A comma inside a value never splits it: the creator list holds one person.
-    EXPECT_EQ(exiftool_json(dir, xmp),
+    EXPECT_EQ(exiftool_json(xmp),
               (json{{"Creator", "Doe, Jane"}, {"Rights", "(c) 2026 North"}, {"CreatorWorkEmail", "jane@example.org"}}));
 }
 
@@ -74,7 +58,7 @@ TEST_F(SidecarWrites, TemplateFillsOnlyEmptyTags) {
     const auto written =
         write_metadata_template(*pool, xmp, {{"copyright", "New"}, {"credit", "Studio"}, {"url", "https://x.org"}});
     ASSERT_TRUE(written) << describe(written.error());
-    EXPECT_EQ(exiftool_json(dir, xmp),
+    EXPECT_EQ(exiftool_json(xmp),
               (json{{"Rights", "Kept"}, {"Credit", "Studio"}, {"CreatorWorkURL", "https://x.org"}}));
 }
 
@@ -86,7 +70,7 @@ TEST_F(SidecarWrites, ShiftedDateReplacesBothDateTags) {
     const auto written = write_shifted_capture_date(
         *pool, xmp, {.year = 2026, .month = 3, .day = 7, .hour = 9, .minute = 5, .second = 3, .nanosecond = 750'000'000});
     ASSERT_TRUE(written) << describe(written.error());
-    EXPECT_EQ(exiftool_json(dir, xmp), (json{{"DateTimeOriginal", "2026:03:07 09:05:03"},
+    EXPECT_EQ(exiftool_json(xmp), (json{{"DateTimeOriginal", "2026:03:07 09:05:03"},
                                              {"DateCreated", "2026:03:07 09:05:03"},
                                              {"Title", "Kept"}}));
 }

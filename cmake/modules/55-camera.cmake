@@ -10,6 +10,7 @@ target_sources(reelwarden_core PRIVATE
     src/ingest/clock.cpp
     src/ingest/clock_text.cpp
     src/ingest/clock_timecode.cpp
+    src/ingest/metadata_stage.cpp
     src/ingest/time_shift.cpp
     src/metadata_template.cpp
     src/xmp/fields.cpp
@@ -25,6 +26,7 @@ reelwarden_test(ingest/card_clock reelwarden_core)
 reelwarden_test(ingest/clock reelwarden_core)
 reelwarden_test(ingest/clock_text reelwarden_core)
 reelwarden_test(ingest/clock_timecode reelwarden_core)
+reelwarden_test(ingest/metadata_stage reelwarden_core)
 reelwarden_test(ingest/time_shift reelwarden_core)
 reelwarden_test(metadata_template reelwarden_core)
 reelwarden_test(xmp/keywords reelwarden_core)

@@ -5,6 +5,7 @@
 
 #include "ingest/checksum.h"
 #include "ingest/copy_file.h"
+#include "ingest/metadata_stage.h"
 #include "ingest/part_file.h"
 #include "ingest/trail.h"
 #include "ingest/transfer_run.h"
@@ -59,6 +60,7 @@ public:
         } catch (...) {
             stop_on_fault("unknown error");
         }
+        write_metadata();
         build_rows();
         write_logs();
         send_event(run_.events, event::Finished{run_.summary});
@@ -66,6 +68,21 @@ public:
     }
 
 private:
+    // Whatever ended the loop, the files that arrived get their metadata; a fault here is only a warning.
+    void write_metadata() {
+        try {
+            write_copy_metadata(run_);
+        } catch (const std::exception& fault) {
+            metadata_fault(fault.what());
+        } catch (...) {
+            metadata_fault("unknown error");
+        }
+    }
+
+    void metadata_fault(std::string_view what) {
+        run_.report(Severity::Warning, ReportPlace::source(), "", fmt::format("Metadata not written ({}).", what));
+    }
+
     void copy_every_file() {
         send_start();
         run_.source_anchor = find_anchor(run_.options.source_root);

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -14,6 +16,10 @@
 #include "channel.h"
 #include "file_time.h"
 #include "settings/ingest.h"
+
+namespace reelwarden {
+class ExifToolPool;
+}
 
 namespace reelwarden::ingest {
 
@@ -27,6 +33,9 @@ struct TransferOptions {
     bool move_files = false;
     Verification verification = Verification::Transfer;
     std::uint8_t log_format = 2;  // 0 ASC MHL, 1 CSV, 2 no logs on the destinations
+    // Written into the sidecars of the copies after the last file, with the plan's shifted times.
+    std::optional<std::map<std::string, std::string>> metadata_template;
+    std::shared_ptr<ExifToolPool> exiftool;  // none: no metadata is written
     bool operator==(const TransferOptions&) const = default;
 };
 

@@ -10,6 +10,7 @@
 #include "clock_fixture.h"
 #include "ingest/clock.h"
 #include "ingest/clock_text.h"
+#include "ingest/run.h"
 #include "ingest/time_shift.h"
 
 using namespace reelwarden;
@@ -132,4 +133,45 @@ TEST_F(SonyCard, ScanClockCheckAndShiftedPlan) {
               (std::vector<std::string>{"2024-05-17/1200_002.JPG", "2024-05-17/1230_003.JPG", "2015-03-04/1000_001.JPG"}));
     EXPECT_EQ(names(shifted.times),
               (std::vector<std::string>{"2024-05-17/0900_002.JPG", "2024-05-17/0930_003.JPG", "2015-03-04/1000_001.JPG"}));
+
+    // The ingest: the template and the shifted dates go into the copies' sidecars; nothing on the card changes.
+    std::map<fs::path, std::string> card_before;
+    for (const auto& entry : fs::recursive_directory_iterator(card))
+        if (entry.is_regular_file()) card_before[entry.path()] = rt::read_file(entry.path());
+    auto plan = build_ingest_plan(files, shifted.times, request);
+    ASSERT_TRUE(plan);
+    plan->shifted_times = shifted.shifted;
+    TransferOptions options{.source_root = card, .source_name = "CARD"};
+    options.exiftool = pool;
+    options.metadata_template = std::map<std::string, std::string>{{"creator", "Doe, Jane"}, {"credit", "North"}};
+    auto [sender, events] = make_channel<TransferEvent>();
+    const TransferSummary summary = run_transfer(*plan, options, false, std::move(sender));
+    EXPECT_TRUE(summary.reports.empty());
+    EXPECT_EQ(summary.destinations.at(0).copied, files.size());
+
+    const auto sidecar_of = [&](const char* name) {
+        for (const PlannedFile& planned : plan->primary)
+            if (planned.source.path.filename() == name) return planned;
+        ADD_FAILURE() << name;
+        return plan->primary.front();
+    };
+    const auto tags = [&](const fs::path& sidecar) {
+        const auto out = dir / "tags.json";
+        EXPECT_EQ(run("exiftool -q -j -XMP:Creator -XMP:Credit -XMP:DateTimeOriginal -XMP:DateCreated " + quote(sidecar) +
+                      " > " + quote(out)),
+                  0);
+        auto stored = nlohmann::json::parse(rt::read_file(out))[0];
+        stored.erase("SourceFile");
+        return stored;
+    };
+    const PlannedFile shifted_photo = sidecar_of("DSC00001.JPG");
+    EXPECT_EQ(tags(shifted_photo.sidecar_path), (nlohmann::json{{"Creator", "Doe, Jane"}, {"Credit", "North"},
+                                                                {"DateTimeOriginal", "2024:05:17 09:00:00"},
+                                                                {"DateCreated", "2024:05:17 09:00:00"}}));
+    EXPECT_EQ(tags(sidecar_of("C0001.MP4").sidecar_path), (nlohmann::json{{"Creator", "Doe, Jane"}, {"Credit", "North"}}));
+    EXPECT_EQ(rt::read_file(shifted_photo.dest_path), card_before.at(card / "DCIM/100MSDCF/DSC00001.JPG"));
+    std::map<fs::path, std::string> card_after;
+    for (const auto& entry : fs::recursive_directory_iterator(card))
+        if (entry.is_regular_file()) card_after[entry.path()] = rt::read_file(entry.path());
+    EXPECT_EQ(card_after, card_before);
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "test_support.h"
+#include "real_exiftool.h"
 
 using namespace reelwarden;
 using namespace reelwarden::xmp;
@@ -10,17 +10,10 @@ namespace rt = reelwarden::testing;
 
 namespace {
 
-std::string quote(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+std::string quote(const std::filesystem::path& path) { return rt::shell_quote(path); }
 
-class SidecarFields : public ::testing::Test {
+class SidecarFields : public rt::RealExifTool {
 protected:
-    void SetUp() override {
-        if (!rt::have_program("exiftool")) GTEST_SKIP() << "needs exiftool";
-        auto started = ExifToolPool::start({"exiftool"});
-        ASSERT_TRUE(started) << describe(started.error());
-        pool = *started;
-    }
-
     std::filesystem::path sidecar(const char* name, const std::string& assignments) {
         const auto path = dir / name;
         EXPECT_EQ(std::system(("exiftool -q " + assignments + " " + quote(path)).c_str()), 0);
@@ -32,9 +25,6 @@ protected:
         EXPECT_TRUE(fields) << (fields ? "" : describe(fields.error()));
         return fields.value_or(FieldMap{});
     }
-
-    rt::TempDir dir;
-    std::shared_ptr<ExifToolPool> pool;
 };
 
 }  // namespace
