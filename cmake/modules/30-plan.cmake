@@ -5,6 +5,7 @@ target_sources(reelwarden_core PRIVATE
     src/pathtpl.cpp
     src/glob.cpp
     src/template_rows.cpp
+    src/ingest/free_space.cpp
     src/ingest/plan.cpp
     src/ingest/plan_build.cpp
     src/ingest/plan_builder.cpp
@@ -21,3 +22,4 @@ reelwarden_test(ingest/plan reelwarden_core)
 reelwarden_test(ingest/plan_builder reelwarden_core)
 reelwarden_test(ingest/plan_folders reelwarden_core)
 reelwarden_test(ingest/plan_build reelwarden_core)
+reelwarden_test(ingest/free_space reelwarden_core)

@@ -34,12 +34,11 @@ void list_once(PlanBuilder& builder, const std::filesystem::path& folder) {
     auto& entries = builder.folder_entries[key];
     for (platform::ListedEntry& listed : platform::list_folder(folder)) {
         names[unicode::to_lower(listed.name)] = listed.name;
-        if (listed.info) entries.push_back({std::move(listed.name), *listed.info});
+        if (listed.info) {
+            std::string lower_ext = unicode::to_lower(split_file_name(listed.name).ext);
+            entries.push_back({std::move(listed.name), std::move(lower_ext), *listed.info});
+        }
     }
-}
-
-bool equal_extension(const std::string& name, const std::string& ext) {
-    return unicode::to_lower(split_file_name(name).ext) == unicode::to_lower(ext);
 }
 
 }  // namespace
@@ -129,10 +128,11 @@ bool is_identical_copy(const ScannedFile& source, const platform::FileInfo& exis
 
 std::optional<std::string> find_existing_copy(PlanBuilder& builder, const std::filesystem::path& folder,
                                               const ScannedFile& source) {
+    const std::string lower_ext = unicode::to_lower(source.ext);
     for (const FolderEntry& entry : folder_entries(builder, folder)) {
-        if (!equal_extension(entry.name, source.ext)) continue;
+        if (entry.lower_ext != lower_ext || !is_identical_copy(source, entry.info)) continue;
         std::string key = path_key(folder / entry.name, true);
-        if (builder.matched.contains(key) || !is_identical_copy(source, entry.info)) continue;
+        if (builder.matched.contains(key)) continue;
         builder.matched.insert(std::move(key));
         return entry.name;
     }

@@ -17,6 +17,7 @@ namespace reelwarden::ingest {
 // One entry of a destination folder, as the listing reports it. `name` holds the name's own bytes.
 struct FolderEntry {
     std::string name;
+    std::string lower_ext;  // the name's extension, lower-cased, for matching copies quickly
     platform::FileInfo info;
 };
 
