@@ -8,6 +8,8 @@ namespace {
 constexpr FileTime time_tolerance = 2 * file_time_units_per_second;
 // The engine may embed a colour profile into a JPEG copy, which grows it by at most this much.
 constexpr std::uint64_t max_profile_growth = 4 * 1024 * 1024;
+// Enough of the compressed image or sound data at a file's end to tell two recordings apart.
+constexpr std::size_t compared_tail = 4096;
 
 std::pair<std::string, std::string> split_key(const std::string& key) {
     const auto slash = key.rfind('/');
@@ -126,13 +128,20 @@ bool is_identical_copy(const ScannedFile& source, const platform::FileInfo& exis
     return same_size && difference <= time_tolerance;
 }
 
+bool is_existing_copy(const ScannedFile& source, const std::filesystem::path& existing, const platform::FileInfo& info) {
+    if (!is_identical_copy(source, info)) return false;
+    const auto source_tail = platform::read_tail(source.path, compared_tail);
+    const auto existing_tail = platform::read_tail(existing, compared_tail);
+    return source_tail && existing_tail && *source_tail == *existing_tail;
+}
+
 std::optional<std::string> find_existing_copy(PlanBuilder& builder, const std::filesystem::path& folder,
                                               const ScannedFile& source) {
     const std::string lower_ext = unicode::to_lower(source.ext);
     for (const FolderEntry& entry : folder_entries(builder, folder)) {
         if (entry.lower_ext != lower_ext || !is_identical_copy(source, entry.info)) continue;
         std::string key = path_key(folder / entry.name, true);
-        if (builder.matched.contains(key)) continue;
+        if (builder.matched.contains(key) || !is_existing_copy(source, folder / entry.name, entry.info)) continue;
         builder.matched.insert(std::move(key));
         return entry.name;
     }

@@ -71,6 +71,11 @@ bool folder_name_taken(PlanBuilder& builder, const std::filesystem::path& folder
 // grown by an embedded colour profile) and a modification time within 2 seconds.
 bool is_identical_copy(const ScannedFile& source, const platform::FileInfo& existing);
 
+// is_identical_copy, and the two files end in the same bytes: photos of one burst often share their size and
+// their time to the second, and only the content tells their copies apart. (An embedded colour profile
+// changes the start of a JPEG copy, never its end.)
+bool is_existing_copy(const ScannedFile& source, const std::filesystem::path& existing, const platform::FileInfo& info);
+
 // The name of a not yet matched existing file in the folder that is an identical copy of the source with
 // the same extension; marks it matched.
 std::optional<std::string> find_existing_copy(PlanBuilder& builder, const std::filesystem::path& folder,

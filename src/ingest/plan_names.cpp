@@ -201,7 +201,7 @@ void keep_file_names(PlanBuilder& builder, const std::vector<std::filesystem::pa
             // One existing file stands for one source file only.
             if (existing && builder.request.incremental && !builder.claimed.contains(key) && !builder.matched.contains(key)) {
                 const auto info = platform::file_info(path);
-                there = info && is_identical_copy(source, *info);
+                there = info && is_existing_copy(source, path, *info);
                 if (there) builder.matched.insert(key);
             }
             if (there) {

@@ -27,6 +27,9 @@ struct ListedEntry {
 // The folder's entries sorted by name, without "." and ".."; empty when it cannot be listed.
 std::vector<ListedEntry> list_folder(const std::filesystem::path& folder);
 
+// The last `count` bytes of a file (all of it when it is shorter); nothing when it cannot be read.
+std::optional<std::string> read_tail(const std::filesystem::path& path, std::size_t count);
+
 // The device number of the file system that holds an existing path (links followed).
 std::optional<std::uint64_t> device_of(const std::filesystem::path& path);
 

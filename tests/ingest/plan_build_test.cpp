@@ -50,13 +50,16 @@ protected:
         EXPECT_TRUE(built.has_value()) << (built ? "" : pathtpl::describe(built.error()));
         return built.value_or(TransferPlan{});
     }
+    // A real file on the card, so copies already on a destination can be compared with it.
     ScannedFile file(const std::string& folder, const std::string& name, std::uint64_t size = 100,
-                     FileTime modified = march_7) {
-        return source_file("/card", folder, name, size, modified);
+                     FileTime modified = march_7, char fill = 'x') {
+        ScannedFile scanned = source_file(card.path(), folder, name, size, modified);
+        make_file(scanned.path, size, modified, fill);
+        return scanned;
     }
 
     testing::UtcZone utc;
-    TempDir primary, backup;
+    TempDir card, primary, backup;
     PlanRequest request;
 };
 
@@ -172,6 +175,25 @@ TEST_F(BuildPlan, RerunGivesMissingFilesTheirOldNames) {
     EXPECT_EQ(targets(again.primary, primary.path()), (Targets{"=20240307_001.CR2", "20240307_001.JPG", "=20240307_002.CR2"}));
     EXPECT_EQ(again.bytes_primary, 20u);
     EXPECT_TRUE(again.next_counters.empty());
+}
+
+// A burst: equal sizes, one time to the second. A copy that never reached the destination must not be
+// taken for the copy of its neighbour.
+TEST_F(BuildPlan, BurstShotsAreToldApartByContent) {
+    rename_all();
+    const std::vector<ScannedFile> files{file("", "A.CR2", 100, march_7, 'a'), file("", "B.CR2", 100, march_7, 'b'),
+                                         file("", "C.CR2", 100, march_7, 'c')};
+    const TransferPlan first = plan(files);
+    EXPECT_EQ(targets(first.primary, primary.path()), (Targets{"20240307_001.CR2", "20240307_002.CR2", "20240307_003.CR2"}));
+    copy_as_planned(first);
+    std::filesystem::remove(primary / "20240307_001.CR2");
+    const TransferPlan again = plan(files);
+    EXPECT_EQ(targets(again.primary, primary.path()), (Targets{"20240307_001.CR2", "=20240307_002.CR2", "=20240307_003.CR2"}));
+    EXPECT_EQ(again.bytes_primary, 100u);
+
+    request.photos.rename = false;
+    make_file(primary / "D.CR2", 100, march_7, 'z');
+    EXPECT_EQ(targets(plan({file("", "D.CR2", 100, march_7, 'd')}).primary, primary.path()), (Targets{"D_1.CR2"}));
 }
 
 TEST_F(BuildPlan, BackupTakesTheNameFromThePrimary) {
@@ -307,7 +329,6 @@ TEST_F(BuildPlan, EmptyCard) {
 
 // A small card on disk, its skip rules, and a plan to two destinations, checked path by path.
 TEST_F(BuildPlan, CardToTwoDestinations) {
-    TempDir card;
     make_file(card / "DCIM/100MSDCF/_DSC0001.ARW", 300, at(2024, 3, 7, 9, 0, 1));
     make_file(card / "DCIM/100MSDCF/_DSC0001.JPG", 200, at(2024, 3, 7, 9, 0, 0));
     make_file(card / "DCIM/100MSDCF/_DSC0002.JPG", 210, at(2024, 3, 8, 23, 0, 0));

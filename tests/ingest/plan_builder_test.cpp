@@ -96,19 +96,41 @@ TEST(IsIdenticalCopy, SizeTimeAndKind) {
 }
 
 TEST(FindExistingCopy, EachExistingFileStandsForOneSource) {
-    TempDir dest;
+    TempDir card, dest;
     make_file(dest / "20240307_001.cr2", 100, noon);
     make_file(dest / "20240307_001.JPG", 100, noon);
     std::filesystem::create_symlink(dest / "20240307_001.cr2", dest / "link.CR2");
-    const std::vector<ScannedFile> files{source_file("/card", "A", "IMG_1.CR2", 100, noon),
-                                         source_file("/card", "B", "IMG_1.CR2", 100, noon),
-                                         source_file("/card", "A", "IMG_1", 100, noon)};
+    const std::vector<ScannedFile> files{source_file(card.path(), "A", "IMG_1.CR2", 100, noon),
+                                         source_file(card.path(), "B", "IMG_1.CR2", 100, noon),
+                                         source_file(card.path(), "A", "IMG_1", 100, noon)};
+    for (const ScannedFile& file : files) make_file(file.path, 100, noon);
     const PlanRequest request;
     PlanBuilder builder(request, files, 1);
     EXPECT_EQ(find_existing_copy(builder, dest.path(), files[0]), "20240307_001.cr2");
     EXPECT_EQ(find_existing_copy(builder, dest.path(), files[1]), std::nullopt);
     EXPECT_EQ(find_existing_copy(builder, dest.path(), files[2]), std::nullopt);  // no extension, no match
     EXPECT_TRUE(builder.matched.contains(path_key(dest / "20240307_001.CR2", true)));
+}
+
+TEST(IsExistingCopy, ComparesTheEndsOfBothFiles) {
+    TempDir card, dest;
+    const ScannedFile jpeg = source_file(card.path(), "", "A.JPG", 6000, noon);
+    reelwarden::testing::write_file(jpeg.path, std::string(1000, 'h') + std::string(5000, 'i'));
+    reelwarden::testing::write_file(dest / "same.JPG", std::string(1000, 'h') + std::string(5000, 'i'));
+    // A colour profile embedded after the header makes the copy longer; its end stays the same.
+    reelwarden::testing::write_file(dest / "profile.JPG", std::string(1000, 'h') + std::string(3000, 'p') + std::string(5000, 'i'));
+    reelwarden::testing::write_file(dest / "other.JPG", std::string(6000, 'o'));
+    for (const char* name : {"same.JPG", "profile.JPG", "other.JPG"}) {
+        SCOPED_TRACE(name);
+        const auto info = platform::file_info(dest / name);
+        ASSERT_TRUE(info.has_value());
+        platform::FileInfo at_noon = *info;
+        at_noon.modified = noon;
+        EXPECT_EQ(is_existing_copy(jpeg, dest / name, at_noon), std::string_view(name) != "other.JPG");
+    }
+    ScannedFile gone = jpeg;
+    gone.path = card / "gone.JPG";
+    EXPECT_FALSE(is_existing_copy(gone, dest / "same.JPG", {6000, noon, false, false}));
 }
 
 TEST(SidecarName, FollowsTheFolderAndTheExtensionCase) {

@@ -45,18 +45,26 @@ inline ScannedFile source_file(const std::filesystem::path& root, const std::str
     return file;
 }
 
-// A real file of `size` bytes with the given modification time.
-inline void make_file(const std::filesystem::path& path, std::uint64_t size, FileTime modified) {
-    reelwarden::testing::write_file(path, std::string(size, 'x'));
+inline void set_modified(const std::filesystem::path& path, FileTime modified) {
     const std::timespec times[2] = {timespec_from_file_time(modified), timespec_from_file_time(modified)};
     utimensat(AT_FDCWD, path.c_str(), times, 0);
 }
 
-// Writes every planned copy as if a transfer had run, so a second plan finds them.
+// A real file of `size` bytes of `fill` with the given modification time.
+inline void make_file(const std::filesystem::path& path, std::uint64_t size, FileTime modified, char fill = 'x') {
+    reelwarden::testing::write_file(path, std::string(size, fill));
+    set_modified(path, modified);
+}
+
+// Copies the source file of every planned copy as a transfer would, so a second plan finds them.
 inline void copy_as_planned(const TransferPlan& plan) {
-    for (const auto& list : plan.destination_lists())
-        for (const PlannedFile& file : list)
-            if (!file.already_there) make_file(file.dest_path, file.source.size, file.source.modified);
+    for (const auto& list : plan.destination_lists()) {
+        for (const PlannedFile& file : list) {
+            if (file.already_there) continue;
+            reelwarden::testing::write_file(file.dest_path, reelwarden::testing::read_file(file.source.path));
+            set_modified(file.dest_path, file.source.modified);
+        }
+    }
 }
 
 }  // namespace reelwarden::ingest::testing

@@ -1,9 +1,11 @@
 #include "platform/file_info.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace reelwarden::platform {
 namespace {
@@ -41,6 +43,28 @@ std::vector<ListedEntry> list_folder(const std::filesystem::path& folder) {
     ::closedir(dir);
     std::sort(entries.begin(), entries.end(), [](const ListedEntry& a, const ListedEntry& b) { return a.name < b.name; });
     return entries;
+}
+
+std::optional<std::string> read_tail(const std::filesystem::path& path, std::size_t count) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::optional<std::string> tail;
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        const auto size = static_cast<std::size_t>(status.st_size);
+        const std::size_t wanted = std::min(count, size);
+        std::string bytes(wanted, '\0');
+        std::size_t done = 0;
+        while (done < wanted) {
+            const ssize_t got = ::pread(fd, bytes.data() + done, wanted - done, static_cast<off_t>(size - wanted + done));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            done += static_cast<std::size_t>(got);
+        }
+        if (done == wanted) tail = std::move(bytes);
+    }
+    ::close(fd);
+    return tail;
 }
 
 std::optional<std::uint64_t> device_of(const std::filesystem::path& path) {
