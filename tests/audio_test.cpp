@@ -29,26 +29,6 @@ protected:
     TempDir dir;
 };
 
-std::uint8_t to_byte(double magnitude) { return std::uint8_t(std::lround(std::min(magnitude, 1.0) * 255)); }
-
-// Each column must lie between the loudest sample of its own stretch and that of the stretch widened
-// by `slack` samples on each side (the summary's bins need not end where columns end).
-void expect_peaks_match(const std::vector<std::uint8_t>& row, const std::vector<std::int16_t>& samples,
-                        std::size_t slack) {
-    const std::size_t n = samples.size(), columns = row.size();
-    for (std::size_t j = 0; j < columns; ++j) {
-        const std::size_t a = n * j / columns, b = std::max(n * (j + 1) / columns, a + 1);
-        const auto peak = [&](std::size_t from, std::size_t to) {
-            int loudest = 0;
-            for (std::size_t i = from; i < std::min(to, n); ++i) loudest = std::max(loudest, std::abs(int(samples[i])));
-            return to_byte(loudest / 32768.0);
-        };
-        SCOPED_TRACE(j);
-        EXPECT_GE(row[j] + 1, peak(a, b));
-        EXPECT_LE(row[j], peak(a >= slack ? a - slack : 0, b + slack) + 1);
-    }
-}
-
 TEST_F(WaveformSummaryTest, PeaksOfARampMatchTheSamples) {
     const fs::path wav = dir / "ramp.wav";
     ASSERT_TRUE(testing::run_tool("sox -n -r 8000 -b 16 -c 1 " + testing::quoted(wav) + " synth 2 sine 230 fade t 2 0 0"));
@@ -58,7 +38,7 @@ TEST_F(WaveformSummaryTest, PeaksOfARampMatchTheSamples) {
     ASSERT_TRUE(summary) << video::describe(summary.error());
     ASSERT_EQ(summary->size(), 1u);
     ASSERT_EQ((*summary)[0].size(), 512u);
-    expect_peaks_match((*summary)[0], samples, 8);
+    testing::expect_peaks_match((*summary)[0], samples, 8);
     EXPECT_LT((*summary)[0][0], 10);
     EXPECT_GT((*summary)[0][511], 150);
 }
@@ -71,7 +51,7 @@ TEST_F(WaveformSummaryTest, AStreamOfUnknownLengthStillGivesItsColumns) {
                                   " -c:a flac -f flac pipe:1 | tee " + testing::quoted(flac)));
     auto summary = audio_waveform_summary(flac, 16, 0, 4096, false);  // above the size limit, yet decoded whole
     ASSERT_TRUE(summary) << video::describe(summary.error());
-    expect_peaks_match((*summary)[0], testing::wav_samples(testing::read_file(ramp)), 600);
+    testing::expect_peaks_match((*summary)[0], testing::wav_samples(testing::read_file(ramp)), 600);
 }
 
 TEST_F(WaveformSummaryTest, LargeFilesAreSampledAtEachColumn) {

@@ -1,5 +1,10 @@
 #pragma once
 // Media fixtures made by the real tools (ffmpeg, sox, exiftool) for the decoding tests.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -39,6 +44,26 @@ inline std::vector<std::int16_t> wav_samples(const std::string& bytes) {
         at += 8 + size + (size & 1);
     }
     return samples;
+}
+
+inline std::uint8_t to_byte(double magnitude) { return std::uint8_t(std::lround(std::min(magnitude, 1.0) * 255)); }
+
+// Each column must lie between the loudest sample of its own stretch and that of the stretch widened
+// by `slack` samples on each side (the summary's bins need not end where columns end).
+inline void expect_peaks_match(const std::vector<std::uint8_t>& row, const std::vector<std::int16_t>& samples,
+                        std::size_t slack) {
+    const std::size_t n = samples.size(), columns = row.size();
+    for (std::size_t j = 0; j < columns; ++j) {
+        const std::size_t a = n * j / columns, b = std::max(n * (j + 1) / columns, a + 1);
+        const auto peak = [&](std::size_t from, std::size_t to) {
+            int loudest = 0;
+            for (std::size_t i = from; i < std::min(to, n); ++i) loudest = std::max(loudest, std::abs(int(samples[i])));
+            return to_byte(loudest / 32768.0);
+        };
+        SCOPED_TRACE(j);
+        EXPECT_GE(row[j] + 1, peak(a, b));
+        EXPECT_LE(row[j], peak(a >= slack ? a - slack : 0, b + slack) + 1);
+    }
 }
 
 }  // namespace reelwarden::testing

@@ -4,7 +4,10 @@ pkg_check_modules(LIBJPEG REQUIRED IMPORTED_TARGET libjpeg)
 target_link_libraries(reelwarden_core PUBLIC PkgConfig::LIBJPEG)
 
 target_sources(reelwarden_core PRIVATE
+    src/app/preview_worker.cpp
+    src/app/thumb_worker.cpp
     src/audio.cpp
+    src/caches.cpp
     src/cache_folder.cpp
     src/channel.h
     src/fnv1a64.cpp
@@ -13,7 +16,9 @@ target_sources(reelwarden_core PRIVATE
     src/thread_start.cpp
     src/unix_nanos.cpp
     src/thumbs/disk_cache.cpp
+    src/thumbs/waveform_tracks.cpp
     src/video/ff.cpp
+    src/video/histogram.cpp
     src/video/jpeg.cpp
     src/video/mp4_boxes.cpp
     src/video/preview.cpp
@@ -35,3 +40,11 @@ reelwarden_test(video/source reelwarden_core)
 reelwarden_test(audio reelwarden_core)
 reelwarden_test(video/jpeg reelwarden_core)
 reelwarden_test(video/preview reelwarden_core)
+reelwarden_test(caches reelwarden_core)
+reelwarden_test(thumbs/waveform_tracks reelwarden_core)
+reelwarden_test(app/thumb_worker reelwarden_core)
+reelwarden_test(app/preview_worker reelwarden_core)
+
+# Thumbnails of 200 camera-sized JPEGs against vipsthumbnail; run by hand: build/bench_thumbnails
+add_executable(bench_thumbnails bench/thumbnails.cpp)
+target_link_libraries(bench_thumbnails PRIVATE reelwarden_core)

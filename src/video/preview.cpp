@@ -57,15 +57,16 @@ std::expected<std::string, std::string> read_whole(const std::filesystem::path& 
     return std::move(bytes).str();
 }
 
-std::expected<Preview, PreviewError> from_jpeg_bytes(std::string_view bytes, std::uint8_t orientation) {
-    auto decoded = decode_jpeg_preview(bytes);
+std::expected<Preview, PreviewError> from_jpeg_bytes(std::string_view bytes, std::uint8_t orientation,
+                                                     std::optional<std::uint32_t> fit_box) {
+    auto decoded = decode_jpeg(bytes, fit_box);
     if (!decoded) return failure(PreviewError::Kind::Image, decoded.error());
     return Preview{upright(std::move(decoded->image), orientation), std::move(decoded->icc_profile)};
 }
 
 std::expected<Preview, PreviewError> raw_preview(const std::filesystem::path& path,
                                                  std::optional<PreviewLocation> location, std::uint8_t orientation,
-                                                 ExifToolPool* pool) {
+                                                 ExifToolPool* pool, std::optional<std::uint32_t> fit_box) {
     if (location && !usable(location->second)) return failure(PreviewError::Kind::NoPreview);
     if (!location) {
         if (!pool) return failure(PreviewError::Kind::NoPreview);
@@ -83,7 +84,7 @@ std::expected<Preview, PreviewError> raw_preview(const std::filesystem::path& pa
     }
     auto bytes = read_range(path, location->first, location->second);
     if (!bytes) return failure(PreviewError::Kind::Io, bytes.error());
-    return from_jpeg_bytes(*bytes, orientation);
+    return from_jpeg_bytes(*bytes, orientation, fit_box);
 }
 
 bool is_braw_name(const std::filesystem::path& path) {
@@ -202,15 +203,16 @@ std::optional<PreviewLocation> preview_tag_offsets(const nlohmann::json& record)
 
 std::expected<Preview, PreviewError> embedded_preview(const std::filesystem::path& path,
                                                       std::optional<PreviewLocation> location,
-                                                      std::uint8_t orientation, ExifToolPool* pool) {
+                                                      std::uint8_t orientation, ExifToolPool* pool,
+                                                      std::optional<std::uint32_t> fit_box) {
     const auto kind = media_kind_of_path(path);
     if (!kind) return picture_by_content(path, orientation);
     switch (*kind) {
-        case MediaKind::Raw: return raw_preview(path, location, orientation, pool);
+        case MediaKind::Raw: return raw_preview(path, location, orientation, pool, fit_box);
         case MediaKind::Jpeg: {
             const auto bytes = read_whole(path);
             if (!bytes) return failure(PreviewError::Kind::Io, bytes.error());
-            return from_jpeg_bytes(*bytes, orientation);
+            return from_jpeg_bytes(*bytes, orientation, fit_box);
         }
         case MediaKind::Video: {
             auto frame = frame_near_start(path);

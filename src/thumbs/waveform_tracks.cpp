@@ -1,0 +1,67 @@
+#include "thumbs/waveform_tracks.h"
+
+#include <fmt/format.h>
+#include <fstream>
+#include <sstream>
+
+#include "audio.h"
+#include "fnv1a64.h"
+#include "logging.h"
+#include "text.h"
+#include "thumbs/disk_cache.h"
+#include "unix_nanos.h"
+
+namespace fs = std::filesystem;
+
+namespace reelwarden::thumbs {
+namespace {
+
+constexpr std::uint64_t sampling_size = 1'073'741'824;  // 1 GiB
+constexpr std::uint64_t sampling_window = 1024;
+
+std::optional<std::vector<std::vector<std::uint8_t>>> read_tracks(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    const std::string bytes = std::move(buffer).str();
+    if (bytes.empty()) return std::nullopt;
+    const std::size_t count = static_cast<unsigned char>(bytes[0]);
+    if (count == 0 || bytes.size() - 1 != count * track_columns) return std::nullopt;
+    std::vector<std::vector<std::uint8_t>> rows(count);
+    for (std::size_t t = 0; t < count; ++t)
+        rows[t].assign(bytes.begin() + std::ptrdiff_t(1 + t * track_columns),
+                       bytes.begin() + std::ptrdiff_t(1 + (t + 1) * track_columns));
+    return rows;
+}
+
+}  // namespace
+
+std::string tracks_key(const fs::path& path, std::uint64_t size, std::uint64_t mtime_nanos) {
+    return fmt::format("tracks1|{}|{}|{}", text::to_display(path.native()), size, mtime_nanos);
+}
+
+std::expected<std::vector<std::vector<std::uint8_t>>, std::string> waveform_tracks_job(
+    const fs::path& path, const std::shared_ptr<DiskCache>& cache) {
+    std::error_code error;
+    const auto size = fs::file_size(path, error);
+    if (error) return std::unexpected(error.message());
+    const auto modified = fs::last_write_time(path, error);
+    if (error) return std::unexpected(error.message());
+    const fs::path file = cache->dir() / (fnv1a64_hex(tracks_key(path, size, unix_nanos(modified))) + ".peaks");
+    if (auto cached = read_tracks(file)) {
+        touch_cache_file(file);
+        return std::move(*cached);
+    }
+    auto summary = audio::audio_waveform_summary(path, track_columns, sampling_size, sampling_window, true);
+    if (!summary) return std::unexpected(video::describe(summary.error()));
+    if (summary->size() <= 255) {
+        std::string bytes(1, static_cast<char>(summary->size()));
+        for (const auto& row : *summary) bytes.append(row.begin(), row.end());
+        if (auto stored = cache->store(file, std::move(bytes)); !stored)
+            logging::get("reelwarden::thumbs")->debug("waveform cache write failed ({}): {}", file.string(), stored.error());
+    }
+    return std::move(*summary);
+}
+
+}  // namespace reelwarden::thumbs
