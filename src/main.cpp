@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app_folders.h"
+#include "caches.h"
 #include "cloud/upload_thread.h"
 #include "cmdline.h"
 #include "desktop/quit_signals.h"
@@ -100,10 +101,12 @@ std::expected<void, StartError> run(int argc, char** argv) {
     const auto window = create_main_window(main_window);
     if (!window) return std::unexpected(window.error());
     const auto exiftool = start_exiftool(*window);
+    const Caches caches = start_caches(settings->cache);
     const auto uploads = start_cloud_backup(settings_path, *settings);
 
     if (const int code = QGuiApplication::exec(); code != 0)
         return std::unexpected(fmt::format("the event loop ended with code {}", code));
+    empty_disk_cache_on_exit(settings->cache, *caches.disk);
     save_settings(*settings, settings_path);
     return {};
 }
