@@ -7,7 +7,7 @@ import Reelwarden
 Window {
     id: scene
     width: 1060
-    height: 610
+    height: 720
     visible: true
     color: Theme.window_background
     title: Theme.dark ? "Widgets (dark)" : "Widgets (light)"
@@ -31,11 +31,15 @@ Window {
         ListElement { name: "Sound"; path: "/srv/sound" }
     }
 
-    // Shows the list of one drop-down, so that a screenshot has it too.
+    // Shows the list of one drop-down and the popup of one folder tab, so that a screenshot has
+    // them too.
     Timer {
         interval: 300
         running: true
-        onTriggered: open_dropdown.open_popup()
+        onTriggered: {
+            open_dropdown.open_popup()
+            labelled_tab.open_menu()
+        }
     }
 
     Row {
@@ -207,7 +211,8 @@ Window {
             y: 8
             x: 8
             spacing: 4
-            FolderTab { width: 200; title: "A001 card"; path: "/media/A001"; color_label: 5; active: true }
+            FolderTab { id: labelled_tab; width: 200; title: "A001 card"; color_label: 5; active: true
+                        path: "/media/Production/Feature_Day_04/Camera_A/A001_C003_0704XK_RAW_MASTER/" }
             FolderTab { width: 200; title: "Day 2 selects"; path: "/srv/day2"; color_label: 3 }
             FolderTab { width: 200; title: "Sound"; path: "/srv/sound" }
         }

@@ -3,7 +3,7 @@ import QtQuick.Templates as T
 import Reelwarden
 
 // The folder tab's popup: the folder's full path and a button that shows it in the file manager.
-// Clicks inside keep it open; a click outside closes it.
+// Clicks inside keep it open; a click outside closes it. The tab makes a new one at each opening.
 T.Popup {
     id: root
     property string path
@@ -21,6 +21,7 @@ T.Popup {
     contentItem: Column {
         spacing: 8
         Text {
+            objectName: "caption"
             width: 456
             text: "Folder"
             font.pixelSize: 13
@@ -30,16 +31,19 @@ T.Popup {
             Accessible.name: text
         }
         MonoText {
+            objectName: "path_text"
             width: 456
             text: root.path
             wrapMode: Text.WrapAnywhere
             clip: false
         }
         Item {
+            objectName: "button_row"
             width: 456
             height: 32
             PushButton {
-                width: Math.min(implicitWidth, 456)
+                objectName: "reveal_button"
+                width: Math.max(min_width, Math.min(implicitWidth, 456))
                 text: DesktopWords.show_in_file_manager
                 onClicked: root.reveal_clicked()
             }

@@ -10,7 +10,9 @@ Rectangle {
     property int color_label             // 0 none, 1 to 6 the label colours
     property bool active
     readonly property color label_tint: tint_of(color_label)
-    readonly property bool menu_open: info_popup.opened
+    readonly property color label_color: Qt.rgba(label_tint.r, label_tint.g, label_tint.b, 0.9)
+    property FolderInfoPopup menu_popup: null   // the folder popup opened last; null once it is gone
+    readonly property bool menu_open: menu_popup !== null && menu_popup.opened
     signal clicked()
     signal close_clicked()
     signal reveal_clicked()
@@ -26,10 +28,15 @@ Rectangle {
         default: return "transparent"
         }
     }
-    // One popup per tab: opening again first closes the one shown before.
+    // A fresh popup at each opening; the one shown before is closed first, so a tab has one at most.
     function open_menu() {
-        info_popup.close()
-        info_popup.open()
+        close_menu()
+        menu_popup = info_popup_component.createObject(root)
+        menu_popup.open()
+    }
+    function close_menu() {
+        if (menu_popup !== null) menu_popup.close()
+        menu_popup = null
     }
 
     implicitWidth: title_text.implicitWidth + 100
@@ -64,6 +71,7 @@ Rectangle {
 
     Rectangle {
         id: info_button
+        objectName: "info_button"
         x: root.width - 56
         y: 6
         width: 20
@@ -118,20 +126,21 @@ Rectangle {
         active: root.active && root.color_label > 0
         visible: active
         y: 30
-        sourceComponent: Rectangle {
+        sourceComponent: FolderTabUnderline {
             width: root.width
-            height: 2
-            color: Qt.rgba(root.label_tint.r, root.label_tint.g, root.label_tint.b, 0.9)
+            color: root.label_color
         }
     }
 
-    FolderInfoPopup {
-        id: info_popup
-        objectName: "folder_info"
-        path: root.path
-        onReveal_clicked: {
-            close()
-            root.reveal_clicked()
+    Component {
+        id: info_popup_component
+        FolderInfoPopup {
+            path: root.path
+            onClosed: destroy()
+            onReveal_clicked: {
+                root.close_menu()
+                root.reveal_clicked()
+            }
         }
     }
 }

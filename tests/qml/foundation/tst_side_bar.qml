@@ -200,7 +200,7 @@ TestCase {
         info.Accessible.pressAction()
         tryVerify(() => tab.menu_open, 1000, "opening again shows one popup, not two")
         compare(info.Accessible.name, "Folder info")
-        const menu = findChild(tab, "folder_info")
+        const menu = tab.menu_popup
         compare(menu.width, 480)
         const path = menu.contentItem.children[1]
         verify(path.lineCount >= 3, "a long path without spaces wraps")
