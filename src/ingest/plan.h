@@ -93,7 +93,7 @@ struct TransferPlan {
     std::vector<PlannedFile> backup;  // empty without backup
     std::vector<std::filesystem::path> destinations;  // the primary root, then the backup root
     std::vector<NextCounter> next_counters;  // in slot order
-    std::map<std::filesystem::path, LocalDateTime> shifted_times;  // keyed by source path
+    PathTimes shifted_times;  // shifted capture times to write into the copies' sidecars
     std::uint64_t bytes_primary = 0;  // sizes of the `primary` entries not already there
     std::uint64_t bytes_backup = 0;
     bool operator==(const TransferPlan&) const = default;

@@ -14,7 +14,7 @@ constexpr std::size_t compared_tail = 4096;
 std::pair<std::string, std::string> split_key(const std::string& key) {
     const auto slash = key.rfind('/');
     if (slash == std::string::npos) return {{}, key};
-    return {key.substr(0, slash), key.substr(slash + 1)};
+    return {key.substr(0, slash == 0 ? 1 : slash), key.substr(slash + 1)};
 }
 
 const std::string& key_of(const std::string& key) { return key; }

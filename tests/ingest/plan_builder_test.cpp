@@ -27,6 +27,9 @@ TEST(PlanBuilder, SetEntryKeepsTheLastAndClaimsOnlyCopies) {
     EXPECT_FALSE(builder.slots[0][0]->already_there);
     EXPECT_TRUE(is_claimed(builder, "/dest//NEW.jpg"));
     EXPECT_TRUE(is_claimed(builder, "\\dest\\new.jpg"));
+    EXPECT_TRUE(folder_name_taken(builder, "/dest/", "new"));
+    plan_set_entry(builder, 0, 0, "/Top.JPG", "/Top.xmp", false);
+    EXPECT_TRUE(folder_name_taken(builder, "/", "top"));
 }
 
 TEST(PlanBuilder, BaseNamesTakenByAnyExtension) {
