@@ -73,20 +73,7 @@ struct Decoder {
     // The next decoded frame in `frame`; false at the end of the input.
     std::expected<bool, VideoError> next() {
         av_frame_unref(frame);
-        while (avcodec_receive_frame(codec, frame) < 0) {
-            if (ended) return false;
-            const int read = av_read_frame(input, packet);
-            if (read == AVERROR_EOF) {
-                ended = true;
-                avcodec_send_packet(codec, nullptr);
-            } else if (read < 0) {
-                return std::unexpected(ffmpeg_error(read));
-            } else {
-                if (packet->stream_index == stream) avcodec_send_packet(codec, packet);
-                av_packet_unref(packet);
-            }
-        }
-        return true;
+        return video::receive_frame(input, codec, stream, packet, frame, ended);
     }
 };
 

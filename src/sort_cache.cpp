@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <fmt/format.h>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 
 #include "cache_folder.h"
 #include "fnv1a64.h"
 #include "logging.h"
 #include "platform/file_ops.h"
+#include "read_file.h"
+#include "read_file.h"
 #include "settings/stored_path.h"
 #include "text.h"
 
@@ -25,15 +25,6 @@ bool is_sort_cache_name(std::string_view name) {
     if (name.size() < 16 || !std::all_of(name.begin(), name.begin() + 16, is_hex_digit)) return false;
     const std::string_view rest = name.substr(16);
     return rest == ".json" || rest == ".json.tmp";
-}
-
-std::optional<std::string> read_whole(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(bytes).str();
 }
 
 // Saves of one folder share the same temporary name, so they take turns; a lock per hash stripe
@@ -63,7 +54,7 @@ fs::path file_path(const fs::path& cache_dir, const fs::path& folder) {
 }
 
 FolderFile load(const fs::path& cache_dir, const fs::path& folder) {
-    const auto text = read_whole(file_path(cache_dir, folder));
+    const auto text = read_whole_file(file_path(cache_dir, folder));
     if (!text) return {};
     auto file = parse(*text);
     if (!file || file->version != format_version || !StoredPath::same_path(file->dir.native(), folder.native()))

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "video/rgb_image.h"
+
 namespace reelwarden::testing {
 
 inline std::string quoted(const std::filesystem::path& path) {
@@ -24,6 +26,11 @@ inline bool run_tool(const std::string& command) { return std::system((command +
 // `ffmpeg -y -v error <arguments> <output>`.
 inline bool ffmpeg(const std::string& arguments, const std::filesystem::path& output) {
     return run_tool("ffmpeg -y -v error -nostdin " + arguments + " " + quoted(output));
+}
+
+// A picture of one grey level.
+inline video::RgbImage solid_image(std::uint32_t width, std::uint32_t height, std::uint8_t value) {
+    return {width, height, std::vector<std::uint8_t>(std::size_t{width} * height * 3, value)};
 }
 
 // 16-bit little-endian PCM samples of a canonical WAV file (interleaved), read without FFmpeg.

@@ -11,6 +11,7 @@ target_sources(reelwarden_core PRIVATE
     src/cache_folder.cpp
     src/channel.h
     src/fnv1a64.cpp
+    src/read_file.cpp
     src/sort_cache.cpp
     src/sort_cache_json.cpp
     src/thread_start.cpp

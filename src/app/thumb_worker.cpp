@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <fmt/format.h>
-#include <fstream>
-#include <sstream>
 
 #include "audio.h"
 #include "exiftool.h"
 #include "fnv1a64.h"
 #include "logging.h"
 #include "media_kind.h"
+#include "read_file.h"
 #include "text.h"
 #include "thread_start.h"
 #include "thumbs/disk_cache.h"
@@ -40,15 +39,6 @@ std::expected<FileStamp, std::string> stamp_of(const fs::path& path) {
     return FileStamp{size, unix_nanos(modified)};
 }
 
-std::optional<std::string> read_cache_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(bytes).str();
-}
-
 std::shared_ptr<spdlog::logger> app_log() { return logging::get("reelwarden::app"); }
 std::shared_ptr<spdlog::logger> cache_log() { return logging::get("reelwarden::thumbs"); }
 
@@ -73,7 +63,7 @@ ThumbResult picture(const ThumbJob& job, bool video, const ThumbWorkerContext& c
     }
     const fs::path file = context.cache->dir() /
         (fnv1a64_hex(thumbnail_key(job.path, stamp->size, stamp->mtime_nanos, job.orientation, video)) + ".jpg");
-    if (const auto cached = read_cache_file(file)) {
+    if (const auto cached = read_whole_file(file)) {
         if (auto decoded = video::decode_jpeg_preview(*cached)) {
             thumbs::touch_cache_file(file);
             result.image = std::move(decoded->image);
@@ -103,7 +93,7 @@ ThumbResult waveform_strip(const ThumbJob& job, const ThumbWorkerContext& contex
     const fs::path file =
         context.cache->dir() / (fnv1a64_hex(waveform_key(job.path, stamp->size, stamp->mtime_nanos)) + ".peaks");
     std::vector<std::uint8_t> peaks;
-    if (const auto cached = read_cache_file(file); cached && cached->size() == waveform_columns) {
+    if (const auto cached = read_whole_file(file); cached && cached->size() == waveform_columns) {
         thumbs::touch_cache_file(file);
         peaks.assign(cached->begin(), cached->end());
     } else {

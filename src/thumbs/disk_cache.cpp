@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "cache_folder.h"
+#include "format_bytes.h"
 #include "logging.h"
 #include "platform/process_id.h"
 
@@ -216,6 +217,15 @@ DiskCacheReport disk_cache_job(const std::shared_ptr<DiskCache>& cache, bool emp
         report.bytes += entry.size;
     }
     return report;
+}
+
+std::string disk_cache_status_text(const DiskCacheReport& report) {
+    const std::string files = report.files == 1 ? std::string("1 thumbnail") : fmt::format("{} thumbnails", report.files);
+    if (report.emptied)
+        return report.files == 0 ? "The disk cache was already empty."
+                                 : fmt::format("Emptied: removed {} ({}).", files, format_bytes(report.bytes));
+    return report.files == 0 ? "The disk cache is empty."
+                             : fmt::format("In use: {} for {}.", format_bytes(report.bytes), files);
 }
 
 }  // namespace reelwarden::thumbs

@@ -94,5 +94,7 @@ struct DiskCacheReport {
     bool operator==(const DiskCacheReport&) const = default;
 };
 DiskCacheReport disk_cache_job(const std::shared_ptr<DiskCache>& cache, bool empty);
+// "In use: 12 KB for 1 thumbnail.", "Emptied: removed 3 thumbnails (40 KB)." and the texts for an empty cache.
+std::string disk_cache_status_text(const DiskCacheReport& report);
 
 }  // namespace reelwarden::thumbs

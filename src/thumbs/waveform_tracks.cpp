@@ -1,12 +1,11 @@
 #include "thumbs/waveform_tracks.h"
 
 #include <fmt/format.h>
-#include <fstream>
-#include <sstream>
 
 #include "audio.h"
 #include "fnv1a64.h"
 #include "logging.h"
+#include "read_file.h"
 #include "text.h"
 #include "thumbs/disk_cache.h"
 #include "unix_nanos.h"
@@ -20,12 +19,9 @@ constexpr std::uint64_t sampling_size = 1'073'741'824;  // 1 GiB
 constexpr std::uint64_t sampling_window = 1024;
 
 std::optional<std::vector<std::vector<std::uint8_t>>> read_tracks(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    const std::string bytes = std::move(buffer).str();
-    if (bytes.empty()) return std::nullopt;
+    const auto read = read_whole_file(file);
+    if (!read || read->empty()) return std::nullopt;
+    const std::string& bytes = *read;
     const std::size_t count = static_cast<unsigned char>(bytes[0]);
     if (count == 0 || bytes.size() - 1 != count * track_columns) return std::nullopt;
     std::vector<std::vector<std::uint8_t>> rows(count);

@@ -78,19 +78,9 @@ public:
     std::expected<std::optional<VideoFrame>, VideoError> next_frame() override {
         if (!frame_) frame_ = av_frame_alloc();
         if (!packet_) packet_ = av_packet_alloc();
-        while (avcodec_receive_frame(decoder_, frame_) < 0) {
-            if (input_ended_) return std::nullopt;
-            const int read = av_read_frame(input_, packet_);
-            if (read == AVERROR_EOF) {
-                input_ended_ = true;
-                avcodec_send_packet(decoder_, nullptr);
-            } else if (read < 0) {
-                return std::unexpected(ffmpeg_error(read));
-            } else {
-                if (packet_->stream_index == stream_index_) avcodec_send_packet(decoder_, packet_);
-                av_packet_unref(packet_);
-            }
-        }
+        const auto received = receive_frame(input_, decoder_, stream_index_, packet_, frame_, input_ended_);
+        if (!received) return std::unexpected(received.error());
+        if (!*received) return std::nullopt;
         std::int64_t stamp = frame_->best_effort_timestamp;
         if (stamp == AV_NOPTS_VALUE) stamp = frame_->pts;
         const double time = stamp == AV_NOPTS_VALUE ? 0.0 : seconds_of(stamp, time_base_);
@@ -190,6 +180,24 @@ int seek_input(AVFormatContext* input, double seconds) {
         io->eof_reached = saved_eof;
     }
     return result;
+}
+
+std::expected<bool, VideoError> receive_frame(AVFormatContext* input, AVCodecContext* decoder, int stream,
+                                              AVPacket* packet, AVFrame* frame, bool& input_ended) {
+    while (avcodec_receive_frame(decoder, frame) < 0) {
+        if (input_ended) return false;
+        const int read = av_read_frame(input, packet);
+        if (read == AVERROR_EOF) {
+            input_ended = true;
+            avcodec_send_packet(decoder, nullptr);
+        } else if (read < 0) {
+            return std::unexpected(ffmpeg_error(read));
+        } else {
+            if (packet->stream_index == stream) avcodec_send_packet(decoder, packet);  // bad packets are skipped
+            av_packet_unref(packet);
+        }
+    }
+    return true;
 }
 
 void discard_other_streams(AVFormatContext* input, int keep) {

@@ -8,7 +8,10 @@
 
 #include "video/source.h"
 
+struct AVCodecContext;
 struct AVFormatContext;
+struct AVFrame;
+struct AVPacket;
 
 namespace reelwarden::video {
 
@@ -24,6 +27,11 @@ std::string ffmpeg_error_text(int code);
 // Seeks the input to a key frame at or before `seconds` (negative and not-a-number mean 0); an input
 // left in the interrupted state by an earlier read is cleared first, so a later seek can still work.
 int seek_input(AVFormatContext* input, double seconds);
+
+// Decodes the next frame of stream `stream` into `frame`, reading packets as the decoder asks and draining
+// it at the end of the input (`input_ended` then stays set until a seek clears it). False once drained.
+std::expected<bool, VideoError> receive_frame(AVFormatContext* input, AVCodecContext* decoder, int stream,
+                                              AVPacket* packet, AVFrame* frame, bool& input_ended);
 
 // Tells the demuxer to deliver the packets of stream `keep` alone.
 void discard_other_streams(AVFormatContext* input, int keep);

@@ -10,10 +10,10 @@
 #include <charconv>
 #include <fmt/format.h>
 #include <fstream>
-#include <sstream>
 
 #include "exiftool.h"
 #include "media_kind.h"
+#include "read_file.h"
 #include "unicode.h"
 #include "video/jpeg.h"
 #include "video/mp4_boxes.h"
@@ -46,15 +46,6 @@ std::expected<std::string, std::string> read_range(const std::filesystem::path& 
     if (!in.seekg(static_cast<std::streamoff>(start)) || !in.read(bytes.data(), static_cast<std::streamsize>(length)))
         return std::unexpected(fmt::format("cannot read {} bytes at {} of {}", length, start, path.string()));
     return bytes;
-}
-
-std::expected<std::string, std::string> read_whole(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::unexpected(fmt::format("cannot open {}", path.string()));
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) return std::unexpected(fmt::format("cannot read {}", path.string()));
-    return std::move(bytes).str();
 }
 
 std::expected<Preview, PreviewError> from_jpeg_bytes(std::string_view bytes, std::uint8_t orientation,
@@ -210,7 +201,7 @@ std::expected<Preview, PreviewError> embedded_preview(const std::filesystem::pat
     switch (*kind) {
         case MediaKind::Raw: return raw_preview(path, location, orientation, pool, fit_box);
         case MediaKind::Jpeg: {
-            const auto bytes = read_whole(path);
+            const auto bytes = read_whole_file(path);
             if (!bytes) return failure(PreviewError::Kind::Io, bytes.error());
             return from_jpeg_bytes(*bytes, orientation, fit_box);
         }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "media_fixtures.h"
 #include "test_support.h"
 #include "video/histogram.h"
 #include "video/jpeg.h"
@@ -13,17 +14,13 @@ namespace {
 
 using testing::TempDir;
 
-video::RgbImage flat(std::uint32_t width, std::uint32_t height, std::uint8_t value) {
-    return {width, height, std::vector<std::uint8_t>(std::size_t{width} * height * 3, value)};
-}
-
 TEST(PreviewWorker, FitsLargePicturesInto2560AndLeavesSmallerOnes) {
     TempDir dir;
     struct Case { std::uint32_t width, height, expected_width, expected_height; };
     for (const Case& c : {Case{6000, 4000, 2560, 1707}, Case{2560, 1707, 2560, 1707}, Case{1000, 800, 1000, 800}}) {
         SCOPED_TRACE(c.width);
         const fs::path photo = dir / "photo.jpg";
-        testing::write_file(photo, *video::encode_jpeg(flat(c.width, c.height, 128), std::nullopt));
+        testing::write_file(photo, *video::encode_jpeg(testing::solid_image(c.width, c.height, 128), std::nullopt));
         const PreviewResult result = make_preview({photo, std::nullopt, 1, 255, 7, 3}, nullptr);
         ASSERT_TRUE(result.image);
         EXPECT_EQ(result.image->width, c.expected_width);
@@ -40,7 +37,7 @@ TEST(PreviewWorker, FitsLargePicturesInto2560AndLeavesSmallerOnes) {
 TEST(PreviewWorker, OnlyTheNewestBatchIsWorkedInItsOrder) {
     TempDir dir;
     for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"})
-        testing::write_file(dir / name, *video::encode_jpeg(flat(32, 16, 100), std::nullopt));
+        testing::write_file(dir / name, *video::encode_jpeg(testing::solid_image(32, 16, 100), std::nullopt));
     const auto job = [&](const char* name) { return PreviewJob{dir / name, std::nullopt, 1, 255, 0, 0}; };
     auto [batches, batch_receiver] = make_channel<PreviewBatch>();
     auto [result_sender, results] = make_channel<PreviewResult>();
@@ -58,7 +55,7 @@ TEST(PreviewWorker, OnlyTheNewestBatchIsWorkedInItsOrder) {
 }
 
 TEST(Histogram, CountsAndOutlines) {
-    video::RgbImage picture = flat(2, 2, 90);
+    video::RgbImage picture = testing::solid_image(2, 2, 90);
     picture.pixels[0] = picture.pixels[1] = picture.pixels[2] = 255;             // white
     picture.pixels[3] = 255, picture.pixels[4] = 0, picture.pixels[5] = 0;        // red
     const auto counts = video::count_histogram(picture);
@@ -68,7 +65,7 @@ TEST(Histogram, CountsAndOutlines) {
     EXPECT_EQ(counts.red[90], 2u);
     EXPECT_EQ(counts.green[90], counts.blue[90]);
 
-    const auto grey = video::count_histogram(flat(3, 3, 40));
+    const auto grey = video::count_histogram(testing::solid_image(3, 3, 40));
     EXPECT_EQ(grey.red, grey.green);
     EXPECT_EQ(grey.red, grey.blue);
     EXPECT_EQ(grey.red, grey.luminance);
@@ -78,7 +75,7 @@ TEST(Histogram, CountsAndOutlines) {
     EXPECT_NE(paths[0].find(" L 90 0.0 "), std::string::npos);     // the tallest inner bin reaches the top
     EXPECT_TRUE(paths[0].ends_with(" L 255 75.0 L 255 150 Z"));     // bin 255 does not set the scale
     EXPECT_TRUE(paths[1].ends_with(" L 255 0.0 L 255 150 Z"));      // red: two at 255, capped at the top
-    const auto empty = video::histogram_paths(video::count_histogram(flat(1, 1, 0)));
+    const auto empty = video::histogram_paths(video::count_histogram(testing::solid_image(1, 1, 0)));
     EXPECT_NE(empty[0].find(" L 0 0.0 "), std::string::npos);      // only bin 0: the scale falls back to it
 }
 

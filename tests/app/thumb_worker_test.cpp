@@ -20,10 +20,6 @@ namespace {
 
 using testing::TempDir;
 
-video::RgbImage flat(std::uint32_t width, std::uint32_t height, std::uint8_t value) {
-    return {width, height, std::vector<std::uint8_t>(std::size_t{width} * height * 3, value)};
-}
-
 class ThumbnailWorkers : public ::testing::Test {
 protected:
     ThumbnailWorkers() {
@@ -92,11 +88,11 @@ TEST_F(ThumbnailWorkers, MakeAndCacheThumbnailsOfEveryKind) {
     const std::string profile = "an ICC profile's bytes";
     const fs::path jpeg = dir / "photo.jpg", png = dir / "drawing.png", raw = dir / "photo.nef", clip = dir / "phone.mp4",
                    wav = dir / "take.wav";
-    testing::write_file(jpeg, *video::encode_jpeg(flat(1200, 800, 70), profile));
+    testing::write_file(jpeg, *video::encode_jpeg(testing::solid_image(1200, 800, 70), profile));
     QImage drawing(200, 100, QImage::Format_RGB888);
     drawing.fill(QColor(10, 200, 30));
     ASSERT_TRUE(drawing.save(QString::fromStdString(png.string()), "PNG"));
-    const std::string embedded = *video::encode_jpeg(flat(600, 400, 200), std::nullopt);
+    const std::string embedded = *video::encode_jpeg(testing::solid_image(600, 400, 200), std::nullopt);
     testing::write_file(raw, std::string(1000, 'R') + embedded);
     ASSERT_TRUE(testing::ffmpeg("-f lavfi -i testsrc=size=192x108:rate=10 -t 2 -pix_fmt yuv420p", clip));
     if (testing::have_program("exiftool")) {
@@ -137,7 +133,7 @@ TEST_F(ThumbnailWorkers, MakeAndCacheThumbnailsOfEveryKind) {
     EXPECT_EQ(thumbs::DiskCache::list_entries(cache->dir()).size(), 5u);
 
     // A later request is served from the cache without decoding the source.
-    testing::write_file(cache_file(jpeg, 1, false), *video::encode_jpeg(flat(12, 10, 0), std::nullopt));
+    testing::write_file(cache_file(jpeg, 1, false), *video::encode_jpeg(testing::solid_image(12, 10, 0), std::nullopt));
     const auto again = work({{jpeg, std::nullopt, 1}});
     ASSERT_EQ(again.size(), 1u);
     EXPECT_EQ(again[0].image->width, 12u);
@@ -148,7 +144,7 @@ TEST_F(ThumbnailWorkers, MakeAndCacheThumbnailsOfEveryKind) {
 
 TEST_F(ThumbnailWorkers, StaleJobsAreDroppedOrAnsweredAsSkipped) {
     const fs::path jpeg = dir / "photo.jpg", wav = dir / "take.wav";
-    testing::write_file(jpeg, *video::encode_jpeg(flat(64, 48, 70), std::nullopt));
+    testing::write_file(jpeg, *video::encode_jpeg(testing::solid_image(64, 48, 70), std::nullopt));
     testing::write_file(wav, "RIFF");
     // Jobs of request 1 while request 3 is the current one, then one job of the current request.
     const auto answers = work({{jpeg, std::nullopt, 1, 255, 1, 0, 0},

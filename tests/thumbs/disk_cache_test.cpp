@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "fnv1a64.h"
+#include "format_bytes.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -161,6 +162,10 @@ TEST(DiskCache, MeasuresAndEmpties) {
     ASSERT_TRUE(cache->store(cache->dir() / "0123456789abcdef.jpg", std::string(12'345, 'x')));
     write_file(cache->dir() / "keep.txt", "foreign");
     EXPECT_EQ(disk_cache_job(cache, false), (DiskCacheReport{1, 12'345, false}));
+    EXPECT_EQ(disk_cache_status_text(disk_cache_job(cache, false)), "In use: " + format_bytes(12'345) + " for 1 thumbnail.");
+    EXPECT_EQ(disk_cache_status_text({0, 0, true}), "The disk cache was already empty.");
+    EXPECT_EQ(disk_cache_status_text({0, 0, false}), "The disk cache is empty.");
+    EXPECT_EQ(disk_cache_status_text({3, 40'000, true}), "Emptied: removed 3 thumbnails (" + format_bytes(40'000) + ").");
     EXPECT_EQ(disk_cache_job(cache, true), (DiskCacheReport{1, 12'345, true}));
     EXPECT_EQ(names_in(cache->dir()), (std::vector<std::string>{"keep.txt"}));
 }

@@ -18,11 +18,7 @@ namespace {
 
 using testing::TempDir;
 
-RgbImage flat(std::uint32_t width, std::uint32_t height, std::uint8_t value) {
-    return {width, height, std::vector<std::uint8_t>(std::size_t{width} * height * 3, value)};
-}
-
-std::string jpeg_of(std::uint32_t width, std::uint32_t height) { return *encode_jpeg(flat(width, height, 90), std::nullopt); }
+std::string jpeg_of(std::uint32_t width, std::uint32_t height) { return *encode_jpeg(testing::solid_image(width, height, 90), std::nullopt); }
 
 std::string box(const char* type, const std::string& payload) {
     const std::uint32_t size = std::uint32_t(payload.size() + 8);
@@ -93,7 +89,7 @@ TEST_F(PreviewTest, RawPhotoThroughExifTool) {
 
 TEST_F(PreviewTest, JpegOtherPicturesAndSound) {
     const fs::path jpeg = dir / "photo.JPG";
-    testing::write_file(jpeg, *encode_jpeg(flat(60, 40, 50), std::string("fake profile")));
+    testing::write_file(jpeg, *encode_jpeg(testing::solid_image(60, 40, 50), std::string("fake profile")));
     auto photo = embedded_preview(jpeg, std::nullopt, 8, nullptr);
     ASSERT_TRUE(photo);
     EXPECT_EQ(photo->image.width, 40u);
