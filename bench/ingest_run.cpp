@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -17,6 +18,7 @@
 
 #include "file_time.h"
 #include "format_bytes.h"
+#include "ingest_run_cloud.h"
 #include "ingest/plan.h"
 #include "pathtpl.h"
 #include "ingest/run.h"
@@ -28,13 +30,17 @@ namespace {
 
 constexpr std::string_view usage =
     "usage: ingest_run --source DIR --dest DIR [--dest DIR] "
-    "[--verification transfer|source|source-and-destination] [--log csv|ascmhl|none]\n";
+    "[--verification transfer|source|source-and-destination] [--log csv|ascmhl|none] "
+    "[--cloud-endpoint URL --cloud-bucket NAME --cloud-key-id ID]\n"
+    "With the cloud options the primary destination's copies are then backed up to the bucket; the secret key\n"
+    "comes from the environment variable INGEST_RUN_CLOUD_SECRET.\n";
 
 struct Arguments {
     std::filesystem::path source;
     std::vector<std::filesystem::path> destinations;
     Verification verification = Settings{}.ingest.verification;
     std::uint8_t log_format = 2;  // 0 ASC MHL, 1 CSV, 2 none
+    std::optional<CloudTarget> cloud;
 };
 
 std::optional<Verification> verification_named(std::string_view name) {
@@ -69,9 +75,22 @@ std::expected<Arguments, std::string> parse_arguments(int argc, char** argv) {
                 arguments.log_format = 2;
             else
                 return std::unexpected(fmt::format("unknown log format \"{}\"", value));
+        } else if (option == "--cloud-endpoint" || option == "--cloud-bucket" || option == "--cloud-key-id") {
+            if (!arguments.cloud) arguments.cloud.emplace();
+            auto& field = option == "--cloud-endpoint" ? arguments.cloud->endpoint
+                          : option == "--cloud-bucket" ? arguments.cloud->bucket
+                                                       : arguments.cloud->key_id;
+            field = value;
         } else {
             return std::unexpected(fmt::format("unknown option {}", option));
         }
+    }
+    if (arguments.cloud) {
+        if (arguments.cloud->endpoint.empty() || arguments.cloud->bucket.empty() || arguments.cloud->key_id.empty())
+            return std::unexpected("--cloud-endpoint, --cloud-bucket and --cloud-key-id go together");
+        const char* secret = std::getenv("INGEST_RUN_CLOUD_SECRET");
+        if (!secret || !*secret) return std::unexpected("the cloud options need INGEST_RUN_CLOUD_SECRET");
+        arguments.cloud->secret = secret;
     }
     if (arguments.source.empty()) return std::unexpected("--source is missing");
     if (arguments.destinations.empty()) return std::unexpected("--dest is missing");
@@ -211,6 +230,18 @@ int run(int argc, char** argv) {
                                 {"state", state},
                                 {"copied", destination.copied},
                                 {"failed", destination.failures.size()}});
+    }
+    if (arguments->cloud && !summary.destinations.empty() &&
+        destination_state_text(summary, summary.destinations[0]) == "Done") {
+        std::vector<std::filesystem::path> copies;
+        for (const auto& file : plan->primary) copies.push_back(file.dest_path);
+        const CloudBackupResult backup = back_up_to_cloud(*arguments->cloud, plan->destinations[0], copies);
+        for (const std::string& failure : backup.failures) fmt::print(stderr, "cloud: {}\n", failure);
+        result["cloud"] = {{"files", backup.files},
+                           {"bytes", backup.bytes},
+                           {"seconds", backup.seconds},
+                           {"failed", backup.failures.size()}};
+        all_done = all_done && backup.failures.empty();
     }
     fmt::print("{}\n", result.dump());
     return all_done ? 0 : 1;

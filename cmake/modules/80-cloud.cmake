@@ -29,3 +29,10 @@ reelwarden_test(cloud/upload reelwarden_core)
 # Benchmark: the upload queue against `aws s3 cp --recursive` on a local S3 server (not run by ctest).
 add_executable(cloud_upload_bench bench/cloud_upload.cpp)
 target_link_libraries(cloud_upload_bench PRIVATE reelwarden_core)
+
+# ingest_run backs the primary destination up to a bucket with --cloud-endpoint, --cloud-bucket, --cloud-key-id.
+target_sources(ingest_run PRIVATE bench/ingest_run_cloud.cpp)
+target_include_directories(ingest_run PRIVATE bench)
+reelwarden_test(bench/ingest_run_cloud reelwarden_core)
+target_compile_definitions(bench_ingest_run_cloud_test PRIVATE INGEST_RUN="$<TARGET_FILE:ingest_run>")
+add_dependencies(bench_ingest_run_cloud_test ingest_run)

@@ -1,0 +1,64 @@
+#include "ingest_run_cloud.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "cloud/upload_thread.h"
+#include "file_time.h"
+
+namespace reelwarden {
+
+CloudBackupResult back_up_to_cloud(const CloudTarget& target, const std::filesystem::path& root,
+                                   const std::vector<std::filesystem::path>& files) {
+    CloudAccount account;
+    account.id = "ingest_run";
+    account.provider = CloudProvider::S3Compatible;
+    account.endpoint = target.endpoint;
+    account.bucket = target.bucket;
+    account.key_id = target.key_id;
+    account.connected = true;
+    auto queue = std::make_shared<cloud::UploadQueue>(
+        std::nullopt, std::vector{account},
+        [secret = target.secret](const std::string&) -> std::expected<std::string, std::string> { return secret; },
+        cloud::RestoredQueue{});
+
+    CloudBackupResult result;
+    const std::uint64_t batch = queue->new_batch();
+    std::vector<cloud::Job> jobs;
+    for (const auto& file : files) {
+        struct stat info {};
+        if (::stat(file.c_str(), &info) != 0) continue;
+        const FileTime time = file_time_from_timespec(info.st_mtim);
+        cloud::Job job;
+        job.account = account.id;
+        job.path = file;
+        job.key = file.lexically_relative(root).generic_string();
+        job.size = static_cast<std::uint64_t>(info.st_size);
+        job.mtime_ms = time < file_time_unix_epoch
+                           ? 0
+                           : static_cast<std::int64_t>((time - file_time_unix_epoch) / 10'000);
+        job.batch = batch;
+        result.bytes += job.size;
+        jobs.push_back(std::move(job));
+    }
+    result.files = jobs.size();
+
+    const auto started = std::chrono::steady_clock::now();
+    cloud::start_upload_thread(queue);
+    queue->enqueue(std::move(jobs));
+    // Done once every job has left the queue or failed for good; passing failures are waited out.
+    for (;;) {
+        const auto rows = queue->snapshot_all().rows;
+        if (std::all_of(rows.begin(), rows.end(), [](const cloud::JobRow& row) { return row.error.has_value(); })) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    for (const cloud::BatchRow& row : queue->batch_rows(batch))
+        if (row.outcome.kind == cloud::UploadOutcome::Kind::Failed) result.failures.push_back(row.key + ": " + row.outcome.message);
+    return result;
+}
+
+}  // namespace reelwarden
