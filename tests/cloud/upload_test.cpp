@@ -260,6 +260,32 @@ TEST(Upload, RemovedOrReplacedJobsAbortTheirOpenUploads) {
     EXPECT_EQ(bucket.object("f.bin")->bytes, varied_bytes(1000, 5));
 }
 
+// Pausing during a run lets the parts in flight finish and be recorded, sends no more and keeps the
+// upload open; the next run after resuming sends only what is missing.
+TEST(Upload, PauseDuringAMultipartRunKeepsTheUploadOpen) {
+    StubBucket bucket;
+    TempDir dir;
+    const std::string bytes = varied_bytes(80 * MiB, 11);
+    write_file(dir / "f.bin", bytes);
+    auto queue = test_queue(test_account(bucket.endpoint()), dir / "uploads.json");
+    queue->enqueue({job_for(dir / "f.bin", "f.bin")});
+    bucket.set_fault([&](const StubRequest& r) -> std::optional<StubReply> {
+        if (StubBucket::query_value(r, "partNumber") == "1") queue->pause();
+        return std::nullopt;
+    });
+    EXPECT_EQ(run_one_pass(*queue), std::unexpected(UploadFailure::paused()));
+    const Job saved = parse_jobs(read_file(dir / "uploads.json"))->at(0);
+    ASSERT_TRUE(saved.upload_id);
+    EXPECT_EQ(bucket.open_uploads(), 1u);
+    EXPECT_LT(saved.parts.size(), 10u);
+    EXPECT_EQ(bucket.sent_parts().size(), saved.parts.size());
+    bucket.set_fault(nullptr);
+    queue->resume();
+    EXPECT_EQ(run_one_pass(*queue), UploadOutcome::Kind::Uploaded);
+    EXPECT_EQ(bucket.sent_parts().size(), 10u);
+    EXPECT_EQ(bucket.object("f.bin")->bytes, bytes);
+}
+
 TEST(Upload, ChecksOfTheFileAndTheBucket) {
     StubBucket bucket;
     TempDir dir;
