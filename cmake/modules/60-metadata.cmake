@@ -28,3 +28,10 @@ target_sources(reelwarden_core PRIVATE
     src/xmp/writer.h)
 
 reelwarden_test(xmp/writer reelwarden_core)
+
+# The transfer engine's copy path for JPEGs that receive a colour profile.
+target_sources(reelwarden_core PRIVATE
+    src/ingest/copy_with_profile.cpp
+    src/ingest/copy_with_profile.h)
+
+reelwarden_test(ingest/copy_with_profile reelwarden_core)

@@ -6,6 +6,7 @@
 #include "ingest/checksum.h"
 #include "ingest/copy_file.h"
 #include "ingest/metadata_stage.h"
+#include "ingest/copy_with_profile.h"
 #include "ingest/part_file.h"
 #include "ingest/trail.h"
 #include "ingest/transfer_run.h"
@@ -141,10 +142,7 @@ private:
             const auto& presence = run_.destination_anchors[d].presence;
             volumes.push_back(presence ? &*presence : nullptr);
         }
-        const CopyResult copied = run_.options.move_files
-                                      ? CopyResult(move_file(entries.front(), volumes.front(), hashing_, sink_))
-                                      : copy_file_to_destinations(entries, volumes, run_.options.verification,
-                                                                  hashing_, sink_);
+        const CopyResult copied = copy_or_move(entries, volumes);
         sink_.bytes_done = sink_.base_done + primary.source.size;
 
         if (const auto* failure = std::get_if<CopyFailed>(&copied)) {
@@ -177,6 +175,15 @@ private:
         for (const auto& list : run_.lists)
             results.push_back({list[i].already_there ? Kind::AlreadyThere : Kind::NotCopied, {}});
         return results;
+    }
+
+    // A JPEG that is to receive a colour profile is rewritten in memory; everything else streams.
+    CopyResult copy_or_move(std::span<const PlannedFile> entries, std::span<const platform::MountPresence* const> volumes) {
+        const TransferOptions& options = run_.options;
+        if (options.move_files) return move_file(entries.front(), volumes.front(), hashing_, sink_);
+        if (options.embed_profile && entries.front().source.kind == MediaKind::Jpeg)
+            return copy_jpeg_with_profile(entries, volumes, *options.embed_profile, options.verification, sink_);
+        return copy_file_to_destinations(entries, volumes, options.verification, hashing_, sink_);
     }
 
     void count_and_send(std::size_t i, const ResultList& results) {

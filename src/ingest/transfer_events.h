@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "channel.h"
+#include "color/profiles.h"
 #include "file_time.h"
 #include "settings/ingest.h"
 
@@ -36,6 +37,7 @@ struct TransferOptions {
     // Written into the sidecars of the copies after the last file, with the plan's shifted times.
     std::optional<std::map<std::string, std::string>> metadata_template;
     std::shared_ptr<ExifToolPool> exiftool;  // none: no metadata is written
+    std::optional<color::DefaultProfile> embed_profile;  // given to JPEG copies without one; none: copied as is
     bool operator==(const TransferOptions&) const = default;
 };
 

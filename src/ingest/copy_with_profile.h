@@ -1,0 +1,18 @@
+#pragma once
+// The copy path of a JPEG photo that receives a colour profile: read whole, rewritten in memory with the
+// profile, and written to each destination in turn by the calling thread.
+#include <span>
+
+#include "color/profiles.h"
+#include "ingest/copy_file.h"
+
+namespace reelwarden::ingest {
+
+// As copy_file_to_destinations; the copies carry the profile when the file has none and can take one,
+// and the hash is that of the bytes written. A second read of the source compares with the source as read.
+CopyResult copy_jpeg_with_profile(std::span<const PlannedFile> files,
+                                  std::span<const platform::MountPresence* const> volumes,
+                                  const color::DefaultProfile& profile, Verification verification,
+                                  ProgressSink& progress);
+
+}  // namespace reelwarden::ingest
