@@ -35,3 +35,19 @@ target_sources(reelwarden_core PRIVATE
     src/ingest/copy_with_profile.h)
 
 reelwarden_test(ingest/copy_with_profile reelwarden_core)
+
+# The field groups and tokens of the catalogue, field changes, the metadata jobs and the CSV export.
+target_sources(reelwarden_core PRIVATE
+    src/xmp/field_changes.cpp
+    src/xmp/field_changes.h
+    src/xmp/field_groups.cpp
+    src/xmp/field_groups.h
+    src/xmp/jobs.cpp
+    src/xmp/jobs.h
+    src/xmp/metadata_csv.cpp
+    src/xmp/metadata_csv.h)
+
+reelwarden_test(xmp/field_changes reelwarden_core)
+reelwarden_test(xmp/field_groups reelwarden_core)
+reelwarden_test(xmp/jobs reelwarden_core)
+reelwarden_test(xmp/metadata_csv reelwarden_core)

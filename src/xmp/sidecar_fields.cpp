@@ -7,12 +7,6 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view hierarchical_subject = "XMP-lr:HierarchicalSubject";
 
-bool is_existing_file(const fs::path& path) {
-    std::error_code error;
-    const auto status = fs::symlink_status(path, error);
-    return !error && fs::is_regular_file(status);
-}
-
 std::vector<MetadataField> content_fields() {
     std::vector<MetadataField> fields;
     for (const FieldGroupDef& group : iptc_field_groups()) fields.insert(fields.end(), group.fields.begin(), group.fields.end());
@@ -32,6 +26,12 @@ std::string join_plain(const std::vector<std::string>& texts) {
 }
 
 }  // namespace
+
+bool is_existing_file(const fs::path& path) {
+    std::error_code error;
+    const auto status = fs::symlink_status(path, error);
+    return !error && fs::is_regular_file(status);
+}
 
 std::vector<std::string> json_value_texts(const nlohmann::json& value) {
     if (value.is_null()) return {};

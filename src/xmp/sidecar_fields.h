@@ -12,6 +12,9 @@
 
 namespace reelwarden::xmp {
 
+// A regular file, not a folder and not a link: only such sidecars are read.
+bool is_existing_file(const std::filesystem::path& path);
+
 // One map per path, in path order; two ExifTool commands per 200 existing sidecars. Blocks.
 std::expected<std::vector<FieldMap>, ExifToolError> read_sidecar_fields(ExifToolPool& pool,
                                                                          std::span<const std::filesystem::path> sidecars);
