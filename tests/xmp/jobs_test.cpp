@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "exiftool/fake_exiftool.h"
+#include "exiftool/pool_fixture.h"
 #include "test_support.h"
 #include "xmp/writer.h"
 
@@ -29,23 +30,8 @@ std::filesystem::path sidecar_with(const rt::TempDir& dir, const std::string& na
     return path;
 }
 
-json read_back(const std::filesystem::path& sidecar, const std::string& tags) {
-    const auto out = sidecar.string() + ".json";
-    run("exiftool -j " + tags + " " + quote(sidecar) + " > " + quote(out));
-    return json::parse(rt::read_file(out))[0];
-}
-
-class MetadataJobs : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!rt::have_program("exiftool")) GTEST_SKIP() << "needs exiftool";
-        auto started = ExifToolPool::start({"exiftool"});
-        ASSERT_TRUE(started) << describe(started.error());
-        pool = *started;
-    }
-    rt::TempDir dir;
-    std::shared_ptr<ExifToolPool> pool;
-};
+using MetadataJobs = rt::WithExifTool;
+using rt::exiftool_read_back;
 
 }  // namespace
 
@@ -93,9 +79,9 @@ TEST_F(MetadataJobs, KeywordEditOfSeveralFilesKeepsEachFilesOwnKeywords) {
     }
     writer.flush();
     const auto subjects = [](const json& tags) { return tags.value("Subject", json()); };
-    EXPECT_EQ(subjects(read_back(first, "-Subject")), json({"B", "D", "C"}));
-    EXPECT_EQ(subjects(read_back(second, "-Subject")), json("C"));
-    const json third_tags = read_back(third, "-Subject -HierarchicalSubject -Title");
+    EXPECT_EQ(subjects(exiftool_read_back(first, "-Subject")), json({"B", "D", "C"}));
+    EXPECT_EQ(subjects(exiftool_read_back(second, "-Subject")), json("C"));
+    const json third_tags = exiftool_read_back(third, "-Subject -HierarchicalSubject -Title");
     EXPECT_EQ(subjects(third_tags), json({"Places", "Alps", "C"}));
     EXPECT_EQ(third_tags.value("HierarchicalSubject", json()), json({"Places|Alps", "C"}));
     EXPECT_EQ(third_tags.value("Title", ""), "Day 2");

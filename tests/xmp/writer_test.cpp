@@ -6,7 +6,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
-#include "test_support.h"
+#include "exiftool/pool_fixture.h"
 
 using namespace reelwarden;
 using namespace reelwarden::xmp;
@@ -15,12 +15,7 @@ using nlohmann::json;
 
 namespace {
 
-// What the real exiftool reads from a sidecar, independently of the pool.
-json read_back(const std::filesystem::path& sidecar, const std::string& tags) {
-    const auto out = sidecar.string() + ".json";
-    std::system(("exiftool -j " + tags + " '" + sidecar.string() + "' > '" + out + "'").c_str());
-    return json::parse(rt::read_file(out))[0];
-}
+using rt::exiftool_read_back;
 
 // Outcomes in the order the writer reported them.
 struct Outcomes {
@@ -61,7 +56,7 @@ TEST_F(XmpWriterTest, WritesInOrderAndFlushWaitsForThem) {
     writer.send({sidecar, {{"XMP-dc:Title", "second"}}, outcomes.record("title")});
     writer.flush();
     EXPECT_EQ(outcomes.seen, (std::vector<std::string>{"rating: ok", "keywords: ok", "title: ok"}));
-    const json tags = read_back(sidecar, "-Rating -Subject -Title");
+    const json tags = exiftool_read_back(sidecar, "-Rating -Subject -Title");
     EXPECT_EQ(tags.value("Rating", json()), json(3));
     EXPECT_EQ(tags.value("Subject", json()), json({"Alps", "Snow"}));
     EXPECT_EQ(tags.value("Title", ""), "second");
@@ -80,7 +75,7 @@ TEST_F(XmpWriterTest, WriteSentWhileExifToolStartsWaitsForThePool) {
     writer.flush();
     starting.get();
     EXPECT_EQ(outcomes.seen, (std::vector<std::string>{"early: ok"}));
-    EXPECT_EQ(read_back(sidecar, "-Title").value("Title", ""), "kept");
+    EXPECT_EQ(exiftool_read_back(sidecar, "-Title").value("Title", ""), "kept");
 }
 
 TEST_F(XmpWriterTest, WithoutExifToolEveryWriteFailsAndTheThreadGoesOn) {
