@@ -22,6 +22,7 @@ target_sources(reelwarden_core PRIVATE
 reelwarden_test(color/profiles reelwarden_core)
 reelwarden_test(color/jpeg_icc reelwarden_core)
 reelwarden_test(color/manager reelwarden_core)
+reelwarden_test(platform/display_profile reelwarden_core)
 
 target_sources(reelwarden_core PRIVATE
     src/xmp/writer.cpp
