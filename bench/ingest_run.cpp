@@ -50,6 +50,19 @@ std::optional<Verification> verification_named(std::string_view name) {
     return std::nullopt;
 }
 
+// Whether `inner` is `outer` or below it, after links and ".." are resolved as far as the paths exist.
+bool lies_within(const std::filesystem::path& inner, const std::filesystem::path& outer) {
+    std::error_code error;
+    const auto a = std::filesystem::weakly_canonical(std::filesystem::absolute(inner), error);
+    const auto b = std::filesystem::weakly_canonical(std::filesystem::absolute(outer), error);
+    auto i = a.begin();
+    for (auto o = b.begin(); o != b.end(); ++o, ++i) {
+        if (o->empty()) continue;  // a trailing separator
+        if (i == a.end() || *i != *o) return false;
+    }
+    return true;
+}
+
 std::expected<Arguments, std::string> parse_arguments(int argc, char** argv) {
     Arguments arguments;
     for (int i = 1; i < argc; ++i) {
@@ -94,6 +107,12 @@ std::expected<Arguments, std::string> parse_arguments(int argc, char** argv) {
     }
     if (arguments.source.empty()) return std::unexpected("--source is missing");
     if (arguments.destinations.empty()) return std::unexpected("--dest is missing");
+    // Two writers on one folder would share part-file names, and a copy inside its source would be read back.
+    for (const auto& destination : arguments.destinations)
+        if (lies_within(destination, arguments.source))
+            return std::unexpected(fmt::format("the destination {} lies inside the source", destination.string()));
+    if (arguments.destinations.size() == 2 && lies_within(arguments.destinations[1], arguments.destinations[0]))
+        return std::unexpected("the backup destination is the primary destination or lies inside it");
     return arguments;
 }
 

@@ -50,6 +50,9 @@ TEST(IngestRun, RefusesBadArgumentsWithExitCodeTwo) {
         {"--source a --dest b --verification twice", "unknown verification \"twice\""},
         {"--source a --dest b --log xml", "unknown log format \"xml\""},
         {"--source a --dest b --colour red", "unknown option --colour"},
+        {"--source a --dest b --dest b/", "the backup destination is the primary destination or lies inside it"},
+        {"--source a --dest b --dest b/backup", "the backup destination is the primary destination or lies inside it"},
+        {"--source a --dest a/copies", "lies inside the source"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
