@@ -8,7 +8,7 @@ function(reelwarden_test name)
     target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${target}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;REELWARDEN_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 # reelwarden_qml_test(controls): every tst_*.qml under tests/qml/controls, run by Qt Quick Test.

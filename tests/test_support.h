@@ -76,10 +76,4 @@ inline bool have_program(const std::string& name) {
     return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-// The source tree, for tests that need files of the repository.
-inline std::filesystem::path source_dir() {
-    const char* dir = std::getenv("REELWARDEN_SOURCE_DIR");
-    return dir ? std::filesystem::path(dir) : std::filesystem::current_path();
-}
-
 }  // namespace reelwarden::testing

@@ -1,10 +1,12 @@
 #pragma once
 // Real file systems for the volume tests: a disk image on a loop device, mounted in a test folder, or a
 // small tmpfs. Needs root; `skip_reason` says why a fixture cannot be made here.
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/run_program.h"
@@ -15,6 +17,15 @@ namespace reelwarden::testing {
 inline bool run_quietly(const std::vector<std::string>& arguments) {
     const auto result = platform::run_program(arguments);
     return result && result->exit_code == 0;
+}
+
+// Tests that list every volume may be looking into this one for a moment; umount then says busy.
+inline bool unmount_when_free(const std::filesystem::path& root) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (run_quietly({"umount", root.string()})) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
 }
 
 class MountedImage {
@@ -44,7 +55,7 @@ public:
     }
 
     ~MountedImage() {
-        if (mounted()) run_quietly({"umount", root().string()});
+        if (mounted()) unmount_when_free(root());
         if (!device_.empty()) run_quietly({"losetup", "-d", device_});
     }
 
@@ -58,7 +69,7 @@ public:
             return run_quietly({"fusefat", "-o", "rw+,fsname=" + device_ + ",subtype=vfat", device_, root().string()});
         return run_quietly({"mount", device_, root().string()});
     }
-    bool unmount() { return run_quietly({"umount", root().string()}); }
+    bool unmount() { return unmount_when_free(root()); }
     bool mounted() const { return run_quietly({"mountpoint", "-q", root().string()}); }
 
 private:
@@ -81,7 +92,7 @@ public:
             return why = "tmpfs cannot be mounted here", nullptr;
         return fs;
     }
-    ~MountedTmpfs() { run_quietly({"umount", root().string()}); }
+    ~MountedTmpfs() { unmount_when_free(root()); }
     std::filesystem::path root() const { return dir_ / "mnt"; }
 
 private:
