@@ -18,7 +18,7 @@ platform::FileResult<std::string> read_whole(const PlannedFile& first) {
     auto source = platform::File::open_for_reading(first.source.path);
     if (!source) return std::unexpected(source.error());
     std::string bytes;
-    bytes.reserve(first.source.size);
+    bytes.reserve(first.source.size + read_size);  // room for the last, empty read without a reallocation
     for (;;) {
         const std::size_t at = bytes.size();
         bytes.resize(at + read_size);

@@ -20,7 +20,8 @@ namespace {
 class VirtualDisplay {
 public:
     explicit VirtualDisplay(const rt::TempDir& dir) {
-        for (int n = 200 + getpid() % 500; n < 1200 && !running(); ++n) {
+        const int first = 200 + getpid() % 500;
+        for (int n = first; n < first + 5 && !running(); ++n) {
             if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
             const auto pid_file = dir / "xvfb.pid";
             std::system(("Xvfb :" + std::to_string(n) + " -nolisten tcp -noreset >/dev/null 2>&1 & echo $! > '" +
