@@ -44,10 +44,12 @@ SharedTransform build_transform(const TransformKey& key, std::string_view source
     if (display)
         if (auto parsed = parse_icc_profile(**display)) destination = std::move(*parsed);
     if (!destination) destination = standard_srgb_profile();
+    clear_icc_error();
     void* transform =
         cmsCreateTransform(source.get(), TYPE_RGB_8, destination.get(), TYPE_RGB_8, INTENT_PERCEPTUAL, 0);
     if (!transform) {
-        log()->warn("cannot convert to the display: {}", "lcms2 refused a transform between these profiles");
+        const std::string reason = last_icc_error();
+        log()->warn("cannot convert to the display: {}", reason.empty() ? "lcms2 refused the profiles" : reason);
         return nullptr;
     }
     return std::make_shared<const ColorTransform>(transform);

@@ -128,12 +128,18 @@ void ProfileCloser::operator()(void* profile) const {
     if (profile) cmsCloseProfile(profile);
 }
 
+void clear_icc_error() {
+    capture_lcms_errors();
+    last_lcms_error.clear();
+}
+
+std::string last_icc_error() { return last_lcms_error; }
+
 std::string unreadable_profile_error(std::string_view parse_error) { return fmt::format("unreadable: {}", parse_error); }
 
 std::expected<IccProfile, std::string> parse_icc_profile(std::string_view bytes) {
     if (auto exceeded = icc_limit_exceeded(bytes)) return std::unexpected(std::move(*exceeded));
-    capture_lcms_errors();
-    last_lcms_error.clear();
+    clear_icc_error();
     IccProfile profile(cmsOpenProfileFromMem(bytes.data(), static_cast<cmsUInt32Number>(bytes.size())));
     if (!profile) return std::unexpected(last_lcms_error.empty() ? std::string("not a valid profile") : last_lcms_error);
     return profile;

@@ -76,6 +76,9 @@ using IccProfile = std::unique_ptr<void, ProfileCloser>;
 // Parses profile bytes within the program's limits (size, colour look-up table and tone-curve entries);
 // the error is lcms2's own text or the limit that was passed.
 std::expected<IccProfile, std::string> parse_icc_profile(std::string_view bytes);
+// lcms2's messages on the calling thread: forget the last one, and the last one since then (or empty).
+void clear_icc_error();
+std::string last_icc_error();
 // "unreadable: {}" with a parse error.
 std::string unreadable_profile_error(std::string_view parse_error);
 
