@@ -5,7 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "exiftool/fake_exiftool.h"
-#include "exiftool/pool_fixture.h"
+#include "exiftool/read_back.h"
+#include "real_exiftool.h"
 #include "test_support.h"
 #include "xmp/writer.h"
 
@@ -30,7 +31,7 @@ std::filesystem::path sidecar_with(const rt::TempDir& dir, const std::string& na
     return path;
 }
 
-using MetadataJobs = rt::WithExifTool;
+using MetadataJobs = rt::RealExifTool;
 using rt::exiftool_read_back;
 
 }  // namespace
