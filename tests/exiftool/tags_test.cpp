@@ -134,7 +134,9 @@ TEST_F(ExifToolTags, LargeRequestsGoInBatchesOf200) {
     for (std::size_t i = 0; i < files.size(); ++i) {
         SCOPED_TRACE(i);
         ASSERT_EQ((*entries)[i].has_value(), i % 7 == 0);
-        if ((*entries)[i]) EXPECT_EQ((*entries)[i]->value("SourceFile", ""), files[i].string());
+        if ((*entries)[i]) {
+            EXPECT_EQ((*entries)[i]->value("SourceFile", ""), files[i].string());
+        }
     }
 }
 

@@ -147,6 +147,8 @@ TEST(ReadCaptureInfo, ReadsASmallCard) {
     ASSERT_TRUE(captures.contains(sound));
     EXPECT_EQ(captures.at(sound).captured, std::nullopt);
     EXPECT_FALSE(captures.contains(card / "gone.mov"));
-    if (captures.contains(damaged)) EXPECT_EQ(captures.at(damaged), CaptureInfo{});  // nothing is ever invented
+    if (captures.contains(damaged)) {
+        EXPECT_EQ(captures.at(damaged), CaptureInfo{});  // nothing is ever invented
+    }
     EXPECT_EQ(capture_tags().size(), 24u);
 }
