@@ -181,7 +181,8 @@ private:
     CopyResult copy_or_move(std::span<const PlannedFile> entries, std::span<const platform::MountPresence* const> volumes) {
         const TransferOptions& options = run_.options;
         if (options.move_files) return move_file(entries.front(), volumes.front(), hashing_, sink_);
-        if (options.embed_profile && entries.front().source.kind == MediaKind::Jpeg)
+        if (options.embed_profile && entries.front().source.kind == MediaKind::Jpeg &&
+            entries.front().source.size <= max_in_memory_jpeg)
             return copy_jpeg_with_profile(entries, volumes, *options.embed_profile, options.verification, sink_);
         return copy_file_to_destinations(entries, volumes, options.verification, hashing_, sink_);
     }

@@ -121,6 +121,18 @@ TEST_F(CopyWithProfile, FilesThatCannotTakeAProfileAreCopiedAsTheyAre) {
     }
 }
 
+TEST_F(CopyWithProfile, AJpegAboveTheMemoryBoundStreamsWithoutAProfile) {
+    ScannedFile large = camera_jpeg(dir / "card/DCIM/LARGE.JPG", 6);
+    std::filesystem::resize_file(large.path, max_in_memory_jpeg + 1);  // decoders ignore what follows the image
+    large.size = std::filesystem::file_size(large.path);
+    auto options = rt::options_for(dir / "card", Verification::Transfer);
+    options.embed_profile = color::BuiltinProfile::ProPhotoRgb;
+    const auto summary = run_now(rt::plan_for({large}, dir / "a"), options);
+    ASSERT_EQ(summary.rows.size(), 1u);
+    ASSERT_EQ(summary.rows[0].outcome.kind, FileOutcome::Kind::Copied);
+    EXPECT_EQ(rt::xxhsum_of(summary.rows[0].destination_path), rt::xxhsum_of(large.path));
+}
+
 TEST_F(CopyWithProfile, ASourceOfAnotherSizeThanPlannedWritesNothing) {
     ScannedFile jpeg = camera_jpeg(dir / "card/DCIM/IMG_0004.JPG", 6);
     jpeg.size += 1;
