@@ -13,12 +13,6 @@ LocalDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, std::ui
                          .minute = std::uint8_t(mi), .second = std::uint8_t(s), .nanosecond = ns};
 }
 
-struct Zone {
-    explicit Zone(const char* name) : guard("TZ", name) { tzset(); }
-    ~Zone() { tzset(); }
-    reelwarden::testing::EnvGuard guard;
-};
-
 }  // namespace
 
 TEST(CivilTime, SecondsRoundTripAcrossTheCalendar) {
@@ -46,7 +40,7 @@ TEST(CivilTime, DifferencesTruncateTowardZero) {
 }
 
 TEST(CivilTime, OffsetsOfAWallClockTimeInBerlin) {
-    const Zone berlin("Europe/Berlin");
+    const reelwarden::testing::TimeZone berlin("Europe/Berlin");
     EXPECT_EQ(utc_offsets_for_local(at(2024, 5, 17, 9, 30)), (std::vector<std::int32_t>{7200}));
     EXPECT_EQ(utc_offsets_for_local(at(2024, 1, 17, 9, 30)), (std::vector<std::int32_t>{3600}));
     // 02:30 is skipped when summer time starts and shown twice when it ends.
@@ -59,7 +53,7 @@ TEST(CivilTime, OffsetsOfAWallClockTimeInBerlin) {
 }
 
 TEST(CivilTime, OffsetsWestOfUtc) {
-    const Zone new_york("America/New_York");
+    const reelwarden::testing::TimeZone new_york("America/New_York");
     EXPECT_EQ(utc_offset_for_local(at(2024, 3, 10, 2, 30)), -4 * 3600);  // skipped
     EXPECT_EQ(utc_offsets_for_local(at(2024, 11, 3, 1, 30)), (std::vector<std::int32_t>{-4 * 3600, -5 * 3600}));
 }

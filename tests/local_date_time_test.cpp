@@ -24,15 +24,13 @@ TEST(FileTime, RoundTripsThroughTimespec) {
 
 TEST(LocalDateTime, UsesTheOffsetInForceAtThatInstant) {
     {
-        testing::EnvGuard zone("TZ", "Europe/Berlin");
-        tzset();
+        const testing::TimeZone zone("Europe/Berlin");
         const auto at = [](std::time_t seconds) {
             return local_date_time_from_file_time(file_time_from_timespec({.tv_sec = seconds, .tv_nsec = 500}));
         };
         EXPECT_EQ(at(before_switch - 3600), (LocalDateTime{2024, 3, 31, 1, 30, 0, 500}));
         EXPECT_EQ(at(before_switch), (LocalDateTime{2024, 3, 31, 3, 30, 0, 500}));
     }
-    tzset();
 }
 
 TEST(LocalDateTime, OrdersByDateThenTime) {

@@ -1,8 +1,10 @@
 #pragma once
 // Shared by the tests: a real temporary folder, environment overrides, small file helpers.
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -54,6 +56,21 @@ public:
 private:
     std::string name_;
     std::optional<std::string> old_;
+};
+
+// The computer's time zone for the life of the guard; the C library re-reads TZ on the way in and out.
+class TimeZone {
+public:
+    explicit TimeZone(const char* name) : guard_(std::make_unique<EnvGuard>("TZ", name)) { tzset(); }
+    ~TimeZone() {
+        guard_.reset();  // TZ is restored before the C library reads it again
+        tzset();
+    }
+    TimeZone(const TimeZone&) = delete;
+    TimeZone& operator=(const TimeZone&) = delete;
+
+private:
+    std::unique_ptr<EnvGuard> guard_;
 };
 
 inline void write_file(const std::filesystem::path& path, std::string_view bytes) {

@@ -66,7 +66,7 @@ protected:
         return check.groups.front();
     }
 
-    rt::Zone berlin{"Europe/Berlin"};
+    rt::TimeZone berlin{"Europe/Berlin"};
     rt::TempDir dir;
     fs::path card = dir / "card";
     std::shared_ptr<ExifToolPool> pool;

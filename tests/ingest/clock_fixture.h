@@ -14,13 +14,6 @@ inline LocalDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, 
                          .minute = std::uint8_t(mi), .second = std::uint8_t(s), .nanosecond = ns};
 }
 
-// The computer's zone for one test.
-struct Zone {
-    explicit Zone(const char* name) : guard("TZ", name) { tzset(); }
-    ~Zone() { tzset(); }
-    EnvGuard guard;
-};
-
 // Files on a card at /card, with their capture information.
 struct ClockFixture {
     std::vector<ingest::ScannedFile> files;

@@ -9,7 +9,7 @@ using namespace reelwarden;
 using namespace reelwarden::ingest;
 using reelwarden::testing::at;
 using reelwarden::testing::ClockFixture;
-using reelwarden::testing::Zone;
+using reelwarden::testing::TimeZone;
 
 namespace {
 
@@ -132,7 +132,7 @@ TEST(ClockCheck, ResetClockDatesAreTheFirstHourOfTheYear) {
 }
 
 TEST(ClockCheck, CameraZoneAgainstTheComputersZoneAtThatDate) {
-    const Zone berlin("Europe/Berlin");
+    const TimeZone berlin("Europe/Berlin");
     const auto zone_check = [](std::int32_t camera_minutes, const LocalDateTime& time) {
         ClockFixture f;
         f.add("A.JPG", MediaKind::Jpeg, CaptureInfo{.model = "X", .offset_minutes = camera_minutes, .captured = time});
@@ -185,7 +185,7 @@ TEST(ClockCheck, HigherClipNumberRecordedEarlierMeansAResetClock) {
 }
 
 TEST(ClockCheck, DevicesWithoutClockMetadata) {
-    const Zone utc("UTC");
+    const TimeZone utc("UTC");
     ClockFixture f;
     f.add("REC1.WAV", MediaKind::Audio, CaptureInfo{});
     f.add("CLIP.MOV", MediaKind::Video);
@@ -204,7 +204,7 @@ TEST(ClockCheck, DevicesWithoutClockMetadata) {
 }
 
 TEST(ClockCheck, FindingsFollowTheVariantOrder) {
-    const Zone berlin("Europe/Berlin");
+    const TimeZone berlin("Europe/Berlin");
     ClockFixture f;
     f.add("C0100.MP4", MediaKind::Video,
           CaptureInfo{.model = "ILCE-7M3", .offset_minutes = 0, .captured = at(2015, 1, 1, 0, 30)});

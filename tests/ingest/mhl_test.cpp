@@ -27,12 +27,6 @@ const system_clock::time_point generation_time =
 // 2024-07-01 12:00:00 UTC as 100-nanosecond intervals since 1601.
 constexpr std::uint64_t july_first = (1719835200ULL * 10'000'000ULL) + 116444736000000000ULL;
 
-struct Zone {
-    explicit Zone(const char* tz) : guard("TZ", tz) { tzset(); }
-    ~Zone() { tzset(); }
-    EnvGuard guard;
-};
-
 std::string run_command(const std::string& command) {
     std::string out;
     if (std::FILE* pipe = popen(command.c_str(), "r")) {
@@ -51,7 +45,7 @@ void expect_well_formed(const fs::path& file) {
 }  // namespace
 
 TEST(AscMhl, ManifestTextByteForByte) {
-    Zone berlin("CET-1CEST,M3.5.0,M10.5.0/3");
+    reelwarden::testing::TimeZone berlin("CET-1CEST,M3.5.0,M10.5.0/3");
     const std::vector<MhlEntry> entries{{"A001/Clip <1>.mov", 1234, july_first, 0x0123456789abcdefULL},
                                         {"DCIM/It's.JPG", 5, july_first, 0x2a}};
     const std::string expected = std::string(
@@ -85,7 +79,7 @@ TEST(AscMhl, ManifestTextByteForByte) {
 }
 
 TEST(AscMhl, OffsetZeroIsWrittenAsNumbers) {
-    Zone utc("UTC0");
+    reelwarden::testing::TimeZone utc("UTC0");
     const std::string text = manifest_text({}, generation_time, "h");
     EXPECT_NE(text.find("<creationdate>2025-03-14T08:30:05+00:00</creationdate>"), std::string::npos) << text;
 }
@@ -125,7 +119,7 @@ TEST(AscMhl, ManifestNames) {
 }
 
 TEST(AscMhl, FirstGenerationStartsANewChain) {
-    Zone berlin("CET-1CEST,M3.5.0,M10.5.0/3");
+    reelwarden::testing::TimeZone berlin("CET-1CEST,M3.5.0,M10.5.0/3");
     EnvGuard host("COMPUTERNAME", "cart");
     TempDir dir;
     const fs::path root = dir / "Day 2";

@@ -10,13 +10,9 @@
 namespace reelwarden::ingest::testing {
 
 // Plans date files in local time; UTC keeps the expected folders the same on every machine.
-class UtcZone {
+class UtcZone : public reelwarden::testing::TimeZone {
 public:
-    UtcZone() : zone_("TZ", "UTC") { tzset(); }
-    ~UtcZone() { tzset(); }
-
-private:
-    reelwarden::testing::EnvGuard zone_;
+    UtcZone() : TimeZone("UTC") {}
 };
 
 inline FileTime at(int year, int month, int day, int hour, int minute, int second) {

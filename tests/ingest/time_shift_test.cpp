@@ -9,7 +9,7 @@ using namespace reelwarden;
 using namespace reelwarden::ingest;
 using reelwarden::testing::at;
 using reelwarden::testing::ClockFixture;
-using reelwarden::testing::Zone;
+using reelwarden::testing::TimeZone;
 
 namespace {
 
@@ -41,7 +41,7 @@ TEST(TimeShift, WithoutShiftsOnlyMetadataTimesAreKept) {
 }
 
 TEST(TimeShift, ShiftedCameraMovesEveryFileIncludingFileTimes) {
-    const Zone utc("UTC");
+    const TimeZone utc("UTC");
     ClockFixture f = two_cameras(at(2024, 5, 17, 11), at(2024, 5, 17, 12));
     const std::size_t no_capture = f.add("B0.JPG", MediaKind::Jpeg, CaptureInfo{.model = "Cam B"});
     f.files[no_capture].modified = static_cast<FileTime>(civil_seconds(at(2024, 5, 17, 10, 30))) *

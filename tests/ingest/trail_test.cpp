@@ -21,12 +21,6 @@ namespace {
 // 2024-07-01 12:00:00 UTC.
 constexpr FileTime july_first = 1719835200ULL * file_time_units_per_second + file_time_unix_epoch;
 
-struct Zone {
-    explicit Zone(const char* tz) : guard("TZ", tz) { tzset(); }
-    ~Zone() { tzset(); }
-    EnvGuard guard;
-};
-
 TransferRow row(const fs::path& root, const std::string& relative, std::size_t destination, FileOutcome outcome,
                 std::optional<std::uint64_t> checksum) {
     return {.checksum = checksum,
@@ -73,7 +67,7 @@ std::string python_csv_rows(const fs::path& file) {
 }  // namespace
 
 TEST(TransferLogs, CsvOnEveryLiveDestinationAndTheLocalLog) {
-    Zone berlin("CET-1CEST,M3.5.0,M10.5.0/3");
+    reelwarden::testing::TimeZone berlin("CET-1CEST,M3.5.0,M10.5.0/3");
     TempDir dir;
     const fs::path primary = dir / "Primary", backup = dir / "Backup", local = dir / "logs";
     TransferSummary summary;
