@@ -13,7 +13,6 @@
 #include "app_folders.h"
 #include "caches.h"
 #include "cloud/upload_thread.h"
-#include "cmdline.h"
 #include "desktop/quit_signals.h"
 #include "exiftool.h"
 #include "logging.h"
@@ -92,7 +91,6 @@ std::expected<void, StartError> run(int argc, char** argv) {
     start_logger(migration);
     const auto settings_path = locate_settings();
     const std::shared_ptr<Settings> settings = load_settings(settings_path);
-    const auto args = cmdline::collect_args(argc, argv);
 
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QString::fromUtf8(product_name.data(), product_name.size()));
