@@ -25,6 +25,7 @@
 
 #include "cloud/upload_thread.h"
 #include "logging.h"
+#include "single_account_queue.h"
 
 namespace {
 
@@ -114,17 +115,8 @@ pid_t start_s3rver(const std::filesystem::path& work, Options& options) {
 }
 
 double upload_with_queue(const Options& options, std::vector<cloud::Job> jobs) {
-    CloudAccount account;
-    account.id = "bench";
-    account.provider = CloudProvider::S3Compatible;
-    account.endpoint = options.endpoint;
-    account.bucket = options.bucket;
-    account.key_id = options.key_id;
-    account.connected = true;
-    auto queue = std::make_shared<cloud::UploadQueue>(
-        std::nullopt, std::vector{account},
-        [secret = options.secret](const std::string&) -> std::expected<std::string, std::string> { return secret; },
-        cloud::RestoredQueue{});
+    const CloudAccount account = single_s3_account("bench", options.endpoint, options.bucket, options.key_id);
+    auto queue = single_account_queue(account, options.secret);
     logging::get("reelwarden::cloud::upload")->set_level(spdlog::level::warn);  // one line per file otherwise
     const auto start = Clock::now();
     cloud::start_upload_thread(queue);

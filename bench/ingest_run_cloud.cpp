@@ -8,22 +8,14 @@
 
 #include "cloud/upload_thread.h"
 #include "file_time.h"
+#include "single_account_queue.h"
 
 namespace reelwarden {
 
 CloudBackupResult back_up_to_cloud(const CloudTarget& target, const std::filesystem::path& root,
                                    const std::vector<std::filesystem::path>& files) {
-    CloudAccount account;
-    account.id = "ingest_run";
-    account.provider = CloudProvider::S3Compatible;
-    account.endpoint = target.endpoint;
-    account.bucket = target.bucket;
-    account.key_id = target.key_id;
-    account.connected = true;
-    auto queue = std::make_shared<cloud::UploadQueue>(
-        std::nullopt, std::vector{account},
-        [secret = target.secret](const std::string&) -> std::expected<std::string, std::string> { return secret; },
-        cloud::RestoredQueue{});
+    const CloudAccount account = single_s3_account("ingest_run", target.endpoint, target.bucket, target.key_id);
+    auto queue = single_account_queue(account, target.secret);
 
     CloudBackupResult result;
     const std::uint64_t batch = queue->new_batch();

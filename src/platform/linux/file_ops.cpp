@@ -1,5 +1,7 @@
 #include "platform/file_ops.h"
 
+#include "platform/file_io.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -49,11 +51,7 @@ std::expected<void, std::string> replace_file_durably(const std::filesystem::pat
     temporary += ".tmp";
     if (auto written = write_with_flags(temporary, bytes, O_CREAT | O_TRUNC); !written) return written;
     if (std::rename(temporary.c_str(), path.c_str()) != 0) return last_error();
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    if (const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
-        ::fsync(fd);  // the rename itself reaches the device
-        ::close(fd);
-    }
+    sync_folder(path.parent_path());  // the rename itself reaches the device
     return {};
 }
 
