@@ -23,8 +23,8 @@
 #include <vector>
 #include <xxhash.h>
 
+#include "base/logging.h"
 #include "cloud/upload_thread.h"
-#include "logging.h"
 #include "single_account_queue.h"
 
 namespace {

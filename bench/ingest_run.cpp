@@ -16,14 +16,14 @@
 #include <thread>
 #include <vector>
 
-#include "file_time.h"
-#include "format_bytes.h"
+#include "base/file_time.h"
+#include "base/format_bytes.h"
+#include "base/media_kind.h"
 #include "ingest_run_cloud.h"
-#include "ingest/plan.h"
-#include "pathtpl.h"
-#include "ingest/run.h"
-#include "media_kind.h"
-#include "settings.h"
+#include "plan/pathtpl.h"
+#include "plan/plan.h"
+#include "settings/settings.h"
+#include "transfer/run.h"
 
 namespace reelwarden {
 namespace {
@@ -117,7 +117,7 @@ std::expected<Arguments, std::string> parse_arguments(int argc, char** argv) {
 }
 
 // Every media file below the source, in name order, as a card scan without a known layout sees it.
-std::expected<std::vector<ingest::ScannedFile>, std::string> scan_source(const std::filesystem::path& root) {
+std::expected<std::vector<plan::ScannedFile>, std::string> scan_source(const std::filesystem::path& root) {
     std::error_code error;
     std::vector<std::filesystem::path> paths;
     for (auto it = std::filesystem::recursive_directory_iterator(root, error);
@@ -130,12 +130,12 @@ std::expected<std::vector<ingest::ScannedFile>, std::string> scan_source(const s
     }
     if (error) return std::unexpected(fmt::format("Can't read {}: {}", root.string(), error.message()));
     std::sort(paths.begin(), paths.end());
-    std::vector<ingest::ScannedFile> files;
+    std::vector<plan::ScannedFile> files;
     for (const auto& path : paths) {
         struct stat info{};
         if (::stat(path.c_str(), &info) != 0) continue;
-        const auto parts = ingest::split_file_name(path.filename().string());
-        ingest::ScannedFile file;
+        const auto parts = plan::split_file_name(path.filename().string());
+        plan::ScannedFile file;
         file.path = path;
         file.camera_folder = path.parent_path().lexically_relative(root).generic_string();
         if (file.camera_folder == ".") file.camera_folder.clear();
@@ -150,9 +150,9 @@ std::expected<std::vector<ingest::ScannedFile>, std::string> scan_source(const s
     return files;
 }
 
-std::expected<ingest::TransferPlan, std::string> plan_ingest(const Arguments& arguments, const Settings& settings,
-                                                            const std::vector<ingest::ScannedFile>& files) {
-    ingest::PlanRequest request;
+std::expected<plan::TransferPlan, std::string> plan_ingest(const Arguments& arguments, const Settings& settings,
+                                                            const std::vector<plan::ScannedFile>& files) {
+    plan::PlanRequest request;
     request.primary_root = arguments.destinations[0];
     request.photos = settings.ingest.templates.photos;
     request.video = settings.ingest.templates.video;
@@ -162,36 +162,36 @@ std::expected<ingest::TransferPlan, std::string> plan_ingest(const Arguments& ar
     if (arguments.destinations.size() > 1) request.backup_root = arguments.destinations[1];
     request.incremental = settings.ingest.incremental;
     request.extension_case = settings.preferences.extension_case;
-    auto plan = ingest::build_ingest_plan(files, {}, request);
+    auto plan = plan::build_ingest_plan(files, {}, request);
     if (!plan) return std::unexpected(fmt::format("Template: {}", pathtpl::describe(plan.error())));
     return std::move(*plan);
 }
 
 // Follows the run's events on this thread and tells standard error what happens.
-void print_progress(Receiver<ingest::TransferEvent>& events) {
+void print_progress(Receiver<transfer::TransferEvent>& events) {
     std::uint64_t total = 0;
     auto last_line = std::chrono::steady_clock::now();
     while (auto event = events.recv()) {
-        if (const auto* start = std::get_if<ingest::event::Start>(&*event)) {
+        if (const auto* start = std::get_if<transfer::event::Start>(&*event)) {
             total = start->bytes;
             fmt::print(stderr, "copying {} files, {}\n", start->files, format_bytes(start->bytes));
-        } else if (const auto* progress = std::get_if<ingest::event::Progress>(&*event)) {
+        } else if (const auto* progress = std::get_if<transfer::event::Progress>(&*event)) {
             const auto now = std::chrono::steady_clock::now();
             if (now - last_line < std::chrono::seconds(1)) continue;
             last_line = now;
             fmt::print(stderr, "{} of {}\n", format_bytes(progress->bytes_done), format_bytes(total));
-        } else if (const auto* report = std::get_if<ingest::event::Report>(&*event)) {
-            fmt::print(stderr, "{} {}: {}\n", ingest::severity_word(report->entry.severity), report->entry.file,
+        } else if (const auto* report = std::get_if<transfer::event::Report>(&*event)) {
+            fmt::print(stderr, "{} {}: {}\n", transfer::severity_word(report->entry.severity), report->entry.file,
                        report->entry.message);
-        } else if (std::holds_alternative<ingest::event::Finished>(*event)) {
+        } else if (std::holds_alternative<transfer::event::Finished>(*event)) {
             return;
         }
     }
 }
 
-std::string destination_state_text(const ingest::TransferSummary& summary, const ingest::DestinationSummary& destination) {
-    if (destination.state == ingest::DestinationState::Full) return "Full";
-    if (destination.state == ingest::DestinationState::Disconnected) return "Disconnected";
+std::string destination_state_text(const transfer::TransferSummary& summary, const transfer::DestinationSummary& destination) {
+    if (destination.state == transfer::DestinationState::Full) return "Full";
+    if (destination.state == transfer::DestinationState::Disconnected) return "Disconnected";
     if (summary.cancelled || summary.source_lost || summary.no_destination_left) return "Stopped";
     if (!destination.failures.empty() || !summary.source_failures.empty()) return "Done with problems";
     return "Done";
@@ -214,7 +214,7 @@ int run(int argc, char** argv) {
         fmt::print(stderr, "ingest_run: {}\n", plan.error());
         return 1;
     }
-    ingest::TransferOptions options;
+    transfer::TransferOptions options;
     options.source_root = arguments->source;
     options.source_name = arguments->source.filename().string();
     for (const auto& destination : arguments->destinations) options.destination_names.push_back(destination.string());
@@ -223,10 +223,10 @@ int run(int argc, char** argv) {
     options.log_format = arguments->log_format;
 
     const auto started = std::chrono::steady_clock::now();
-    auto [sender, events] = make_channel<ingest::TransferEvent>();
+    auto [sender, events] = make_channel<transfer::TransferEvent>();
     std::jthread printer([&events] { print_progress(events); });
     const std::atomic<bool> cancel{false};
-    const auto summary = ingest::run_transfer(*plan, options, cancel, std::move(sender));
+    const auto summary = transfer::run_transfer(*plan, options, cancel, std::move(sender));
     printer.join();
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
 

@@ -6,8 +6,8 @@
 #include <chrono>
 #include <thread>
 
+#include "base/file_time.h"
 #include "cloud/upload_thread.h"
-#include "file_time.h"
 #include "single_account_queue.h"
 
 namespace reelwarden {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cloud/upload_queue.h"
-#include "settings.h"
+#include "settings/settings.h"
 
 namespace reelwarden {
 

@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/thumb_worker.h"
 #include "thumbs/disk_cache.h"
+#include "thumbs/thumb_worker.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -88,8 +88,8 @@ int main(int argc, char** argv) {
     std::size_t pictures = 0;
     {
         auto cache = std::make_shared<thumbs::DiskCache>(root / "cache", thumbs::DiskCacheLimits{1ULL << 40, 0, std::nullopt});
-        auto [sender, results] = make_channel<app::ThumbResult>();
-        app::ThumbWorkers workers(cache, nullptr, sender);
+        auto [sender, results] = make_channel<thumbs::ThumbResult>();
+        thumbs::ThumbWorkers workers(cache, nullptr, sender);
         const std::uint64_t generation = workers.next_generation();
         for (std::size_t i = 0; i < files.size(); ++i) workers.send({files[i], std::nullopt, 1, 255, generation, 0, i});
         for (std::size_t i = 0; i < files.size(); ++i) pictures += results.recv()->image.has_value();

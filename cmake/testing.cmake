@@ -1,10 +1,10 @@
 include(GoogleTest)
 
-# reelwarden_test(ingest/plan reelwarden_core): tests/ingest/plan_test.cpp as one GoogleTest executable.
+# reelwarden_test(plan/plan reelwarden_core): tests/plan/plan_test.cpp as one GoogleTest executable.
 function(reelwarden_test name)
     string(REPLACE "/" "_" target "${name}_test")
-    add_executable(${target} tests/${name}_test.cpp)
-    target_include_directories(${target} PRIVATE tests)
+    add_executable(${target} ${CMAKE_SOURCE_DIR}/tests/${name}_test.cpp)
+    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${target}
         DISCOVERY_TIMEOUT 60

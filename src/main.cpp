@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "app_folders.h"
-#include "caches.h"
+#include "app/app_folders.h"
+#include "app/caches.h"
+#include "base/logging.h"
 #include "cloud/upload_thread.h"
 #include "desktop/quit_signals.h"
-#include "exiftool.h"
-#include "logging.h"
-#include "settings.h"
+#include "exiftool/exiftool.h"
+#include "settings/settings.h"
 #include "ui/window_host.h"
 
 Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)

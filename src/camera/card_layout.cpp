@@ -9,8 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "media_kind.h"
-#include "text.h"
+#include "base/media_kind.h"
+#include "base/text.h"
 
 namespace reelwarden::camera {
 namespace {

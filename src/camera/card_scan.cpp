@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
+#include "base/logging.h"
+#include "base/text.h"
+#include "base/unicode.h"
 #include "camera/card_layout.h"
 #include "camera/clip_keys.h"
 #include "camera/rode.h"
 #include "camera/sony.h"
-#include "ingest/plan.h"
-#include "logging.h"
-#include "text.h"
-#include "unicode.h"
+#include "plan/plan.h"
 
 namespace reelwarden::camera {
 namespace {
@@ -24,7 +24,7 @@ std::string ascii_lower(std::string text) {
 
 bool is_sidecar_candidate(const fs::path& name) {
     if (media_kind_of_path(name)) return false;
-    const std::string extension = ascii_lower(ingest::split_file_name(name.filename().string()).ext);
+    const std::string extension = ascii_lower(plan::split_file_name(name.filename().string()).ext);
     return extension == "amf" || extension == "sidecar";
 }
 
@@ -129,7 +129,7 @@ std::optional<MediaKind> wanted_kind(const fs::path& name, const ScanOptions& op
 }
 
 CardFile make_card_file(const platform::DirEntry& entry, const std::string& label, MediaKind kind) {
-    const auto parts = ingest::split_file_name(text::to_display(entry.path.filename().string()));
+    const auto parts = plan::split_file_name(text::to_display(entry.path.filename().string()));
     return CardFile{
         .path = entry.path,
         .folder = label,
@@ -142,8 +142,8 @@ CardFile make_card_file(const platform::DirEntry& entry, const std::string& labe
     };
 }
 
-ingest::ScannedFile to_scanned_file(const CardFile& file) {
-    return ingest::ScannedFile{
+plan::ScannedFile to_scanned_file(const CardFile& file) {
+    return plan::ScannedFile{
         .path = file.path,
         .camera_folder = file.folder,
         .stem = file.stem,
@@ -157,8 +157,8 @@ ingest::ScannedFile to_scanned_file(const CardFile& file) {
     };
 }
 
-std::vector<ingest::ScannedFile> to_scanned_files(std::span<const CardFile> files) {
-    std::vector<ingest::ScannedFile> scanned;
+std::vector<plan::ScannedFile> to_scanned_files(std::span<const CardFile> files) {
+    std::vector<plan::ScannedFile> scanned;
     scanned.reserve(files.size());
     for (const CardFile& file : files) scanned.push_back(to_scanned_file(file));
     return scanned;
@@ -181,7 +181,7 @@ Appended scan_card_folder(const fs::path& folder, const std::string& label, cons
     const std::size_t last_new = files.size();
     for (const platform::DirEntry& candidate : candidates) {
         const std::string stem =
-            unicode::to_lower(ingest::split_file_name(text::to_display(candidate.path.filename().string())).stem);
+            unicode::to_lower(plan::split_file_name(text::to_display(candidate.path.filename().string())).stem);
         for (std::size_t i = first_new; i < last_new; ++i) {
             if (!is_clip(files[i].kind) || unicode::to_lower(files[i].stem) != stem) continue;
             files.push_back(make_card_file(candidate, label, files[i].kind));

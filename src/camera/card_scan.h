@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "file_time.h"
-#include "ingest/plan.h"
-#include "media_kind.h"
+#include "base/file_time.h"
+#include "base/media_kind.h"
+#include "plan/plan.h"
 #include "platform/dir_entries.h"
 #include "settings/ingest.h"
 
@@ -60,8 +60,8 @@ CardFile make_card_file(const platform::DirEntry& entry, const std::string& labe
 
 // The plan's record of a card file: the label becomes the camera folder and the group the naming key; a
 // recorder's creation time dates and orders the files of its take.
-ingest::ScannedFile to_scanned_file(const CardFile& file);
-std::vector<ingest::ScannedFile> to_scanned_files(std::span<const CardFile> files);
+plan::ScannedFile to_scanned_file(const CardFile& file);
+std::vector<plan::ScannedFile> to_scanned_files(std::span<const CardFile> files);
 
 // The kind a wanted file has under the options; none for files the scan leaves out.
 std::optional<MediaKind> wanted_kind(const std::filesystem::path& name, const ScanOptions& options);

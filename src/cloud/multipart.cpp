@@ -13,12 +13,12 @@
 #include <thread>
 #include <xxhash.h>
 
-#include "channel.h"
+#include "base/channel.h"
+#include "base/text.h"
 #include "cloud/s3.h"
 #include "cloud/s3_xml.h"
 #include "cloud/upload_queue.h"
 #include "platform/file_ops.h"
-#include "text.h"
 
 namespace reelwarden::cloud {
 namespace {

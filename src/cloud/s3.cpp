@@ -4,9 +4,9 @@
 #include <charconv>
 #include <fmt/format.h>
 
+#include "base/logging.h"
+#include "base/text.h"
 #include "cloud/s3_xml.h"
-#include "logging.h"
-#include "text.h"
 
 namespace reelwarden::cloud {
 namespace {

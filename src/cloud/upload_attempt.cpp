@@ -9,11 +9,11 @@
 #include <memory>
 #include <xxhash.h>
 
+#include "base/file_time.h"
+#include "base/text.h"
 #include "cloud/multipart.h"
 #include "cloud/s3.h"
-#include "file_time.h"
 #include "platform/file_ops.h"
-#include "text.h"
 
 namespace reelwarden::cloud {
 namespace {

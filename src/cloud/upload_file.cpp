@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "logging.h"
+#include "base/logging.h"
+#include "base/text.h"
 #include "platform/file_ops.h"
-#include "text.h"
 
 namespace reelwarden::cloud {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "logging.h"
+#include "base/logging.h"
 #include "settings/stored_path.h"
 
 namespace reelwarden::cloud {

@@ -1,6 +1,6 @@
 #include "color/exif_color.h"
 
-#include "text.h"
+#include "base/text.h"
 
 namespace reelwarden::color {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "base/text.h"
 #include "color/exif_color.h"
-#include "text.h"
 
 namespace reelwarden::color {
 namespace {

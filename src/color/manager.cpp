@@ -3,7 +3,7 @@
 #include <lcms2.h>
 #include <vector>
 
-#include "logging.h"
+#include "base/logging.h"
 #include "platform/display_profile.h"
 
 namespace reelwarden::color {

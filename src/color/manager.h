@@ -12,7 +12,7 @@
 
 #include "color/profiles.h"
 #include "color/transform_cache.h"
-#include "settings.h"
+#include "settings/settings.h"
 
 namespace reelwarden::color {
 

@@ -7,10 +7,10 @@
 #include <fmt/format.h>
 #include <lcms2.h>
 
+#include "base/text.h"
+#include "base/unicode.h"
 #include "color/icc_limits.h"
 #include "platform/file_ops.h"
-#include "text.h"
-#include "unicode.h"
 
 namespace reelwarden::color {
 namespace {

@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "settings.h"
+#include "settings/settings.h"
 
 namespace reelwarden::color {
 

@@ -2,7 +2,7 @@
 
 #include <lcms2.h>
 
-#include "fnv1a64.h"
+#include "base/fnv1a64.h"
 
 namespace reelwarden::color {
 

@@ -1,4 +1,4 @@
-#include "exiftool.h"
+#include "exiftool/exiftool.h"
 
 #include <thread>
 

@@ -1,11 +1,11 @@
-#include "exiftool.h"
+#include "exiftool/exiftool.h"
 
 #include <fmt/format.h>
 
+#include "base/logging.h"
+#include "base/text.h"
 #include "exiftool/worker.h"
-#include "logging.h"
 #include "platform/executable_path.h"
-#include "text.h"
 
 namespace reelwarden {
 namespace {

@@ -1,7 +1,7 @@
-#include "exiftool.h"
+#include "exiftool/exiftool.h"
 
-#include "logging.h"
-#include "thread_start.h"
+#include "base/logging.h"
+#include "base/thread_start.h"
 
 namespace reelwarden {
 

@@ -1,9 +1,9 @@
-#include "exiftool.h"
+#include "exiftool/exiftool.h"
 
 #include <algorithm>
 
-#include "logging.h"
-#include "text.h"
+#include "base/logging.h"
+#include "base/text.h"
 
 namespace reelwarden {
 namespace {

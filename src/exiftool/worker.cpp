@@ -6,8 +6,8 @@
 
 #include <fmt/format.h>
 
-#include "text.h"
-#include "thread_start.h"
+#include "base/text.h"
+#include "base/thread_start.h"
 
 namespace reelwarden::exiftool {
 namespace {

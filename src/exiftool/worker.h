@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "channel.h"
-#include "exiftool.h"
+#include "base/channel.h"
+#include "exiftool/exiftool.h"
 #include "platform/child_process.h"
 
 namespace reelwarden::exiftool {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "file_time.h"
+#include "base/file_time.h"
 
 namespace reelwarden::platform {
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "file_time.h"
+#include "base/file_time.h"
 
 namespace reelwarden::platform {
 

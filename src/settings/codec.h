@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "settings.h"
 #include "settings/json_node.h"
+#include "settings/settings.h"
 
 namespace reelwarden::settings_json {
 

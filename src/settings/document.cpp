@@ -1,8 +1,8 @@
 #include <nlohmann/json.hpp>
 
-#include "settings.h"
 #include "settings/codec.h"
 #include "settings/json_node.h"
+#include "settings/settings.h"
 
 namespace reelwarden {
 

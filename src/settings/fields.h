@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "settings.h"
+#include "settings/settings.h"
 
 namespace reelwarden::settings_json {
 

@@ -4,10 +4,10 @@
 #include <set>
 #include <system_error>
 
-#include "logging.h"
+#include "base/logging.h"
+#include "base/text.h"
 #include "platform/file_ops.h"
-#include "settings.h"
-#include "text.h"
+#include "settings/settings.h"
 
 namespace reelwarden {
 namespace {

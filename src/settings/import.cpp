@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "base/text.h"
 #include "platform/file_ops.h"
 #include "settings/json_node.h"
-#include "text.h"
 
 namespace reelwarden {
 namespace {

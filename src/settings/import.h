@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "settings.h"
+#include "settings/settings.h"
 
 namespace reelwarden {
 

@@ -1,6 +1,6 @@
 #include "settings/sections.h"
 
-#include "volumes.h"
+#include "volumes/volumes.h"
 
 namespace reelwarden {
 

@@ -6,9 +6,9 @@
 #include <set>
 #include <vector>
 
+#include "base/text.h"
 #include "settings/codec.h"
 #include "settings/fields.h"
-#include "text.h"
 
 namespace reelwarden::settings_json {
 namespace {

@@ -4,9 +4,9 @@
 #include <fmt/format.h>
 #include <fstream>
 
-#include "cache_folder.h"
-#include "format_bytes.h"
-#include "logging.h"
+#include "app/cache_folder.h"
+#include "base/format_bytes.h"
+#include "base/logging.h"
 #include "platform/process_id.h"
 
 namespace fs = std::filesystem;

@@ -2,13 +2,13 @@
 
 #include <fmt/format.h>
 
-#include "audio.h"
-#include "fnv1a64.h"
-#include "logging.h"
-#include "read_file.h"
-#include "text.h"
+#include "base/fnv1a64.h"
+#include "base/logging.h"
+#include "base/read_file.h"
+#include "base/text.h"
+#include "base/unix_nanos.h"
+#include "media/audio.h"
 #include "thumbs/disk_cache.h"
-#include "unix_nanos.h"
 
 namespace fs = std::filesystem;
 
@@ -49,8 +49,8 @@ std::expected<std::vector<std::vector<std::uint8_t>>, std::string> waveform_trac
         touch_cache_file(file);
         return std::move(*cached);
     }
-    auto summary = audio::audio_waveform_summary(path, track_columns, sampling_size, sampling_window, true);
-    if (!summary) return std::unexpected(video::describe(summary.error()));
+    auto summary = media::audio_waveform_summary(path, track_columns, sampling_size, sampling_window, true);
+    if (!summary) return std::unexpected(media::describe(summary.error()));
     if (summary->size() <= 255) {
         std::string bytes(1, static_cast<char>(summary->size()));
         for (const auto& row : *summary) bytes.append(row.begin(), row.end());

@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 #include <QSvgRenderer>
 
-#include "logging.h"
+#include "base/logging.h"
 
 namespace reelwarden::ui {
 namespace {

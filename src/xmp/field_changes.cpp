@@ -1,6 +1,6 @@
 #include "xmp/field_changes.h"
 
-#include "text.h"
+#include "base/text.h"
 
 namespace reelwarden::xmp {
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "media_kind.h"
+#include "base/media_kind.h"
 #include "xmp/fields.h"
 
 namespace reelwarden::xmp {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "logging.h"
-#include "text.h"
+#include "base/logging.h"
+#include "base/text.h"
 #include "xmp/sidecar_fields.h"
 
 namespace reelwarden::xmp {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "text.h"
+#include "base/text.h"
 
 namespace reelwarden::xmp {
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "exiftool.h"
+#include "exiftool/exiftool.h"
 #include "xmp/fields.h"
 
 namespace reelwarden::xmp {

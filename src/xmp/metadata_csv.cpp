@@ -4,10 +4,10 @@
 #include <fmt/format.h>
 #include <map>
 
+#include "base/text.h"
+#include "base/unicode.h"
 #include "platform/file_io.h"
 #include "platform/file_ops.h"
-#include "text.h"
-#include "unicode.h"
 #include "xmp/sidecar_fields.h"
 
 namespace reelwarden::xmp {

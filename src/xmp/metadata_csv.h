@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "exiftool.h"
-#include "media_kind.h"
+#include "base/media_kind.h"
+#include "exiftool/exiftool.h"
 #include "xmp/field_changes.h"
 
 namespace reelwarden::xmp {

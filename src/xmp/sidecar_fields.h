@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "exiftool.h"
+#include "exiftool/exiftool.h"
 #include "xmp/keywords.h"
 
 namespace reelwarden::xmp {

@@ -1,8 +1,8 @@
 #include "xmp/writer.h"
 
-#include "logging.h"
-#include "text.h"
-#include "thread_start.h"
+#include "base/logging.h"
+#include "base/text.h"
+#include "base/thread_start.h"
 
 namespace reelwarden::xmp {
 namespace {

@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
-#include "channel.h"
-#include "exiftool.h"
+#include "base/channel.h"
+#include "exiftool/exiftool.h"
 
 namespace reelwarden::xmp {
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "cloud/command_output.h"
-#include "cloud/local_s3.h"
-#include "cloud/upload_fixture.h"
+#include "support/command_output.h"
+#include "support/local_s3.h"
+#include "support/upload_fixture.h"
 
 namespace reelwarden {
 namespace {

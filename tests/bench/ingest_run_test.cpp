@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
 
-#include "ingest/engine_fixture.h"
+#include "support/engine_fixture.h"
 
 namespace reelwarden {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "card_fixture.h"
-#include "test_support.h"
+#include "support/card_fixture.h"
+#include "support/test_support.h"
 
 namespace fs = std::filesystem;
 using reelwarden::camera::CardLayout;

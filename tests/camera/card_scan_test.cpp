@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 #include <thread>
 
-#include "card_fixture.h"
-#include "test_support.h"
+#include "support/card_fixture.h"
+#include "support/test_support.h"
 
 namespace fs = std::filesystem;
 using namespace reelwarden;

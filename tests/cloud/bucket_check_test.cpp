@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "cloud/keyring_session.h"
 #include "cloud/secrets.h"
-#include "cloud/stub_http.h"
+#include "support/keyring_session.h"
+#include "support/stub_http.h"
 
 namespace reelwarden::cloud {
 namespace {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "cloud/command_output.h"
 #include "cloud/s3_xml.h"
-#include "cloud/stub_http.h"
-#include "test_support.h"
+#include "support/command_output.h"
+#include "support/stub_http.h"
+#include "support/test_support.h"
 
 namespace reelwarden::cloud {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "cloud/keyring_session.h"
 #include "platform/credentials.h"
+#include "support/keyring_session.h"
 
 namespace reelwarden::cloud {
 namespace {

@@ -2,14 +2,14 @@
 // independent reader, and an in-memory bucket for part listings, aborts and faults.
 #include <gtest/gtest.h>
 
-#include "cloud/command_output.h"
-#include "cloud/keyring_session.h"
-#include "cloud/local_s3.h"
 #include "cloud/multipart.h"
-#include "cloud/stub_bucket.h"
 #include "cloud/upload_attempt.h"
-#include "cloud/upload_fixture.h"
 #include "cloud/upload_thread.h"
+#include "support/command_output.h"
+#include "support/keyring_session.h"
+#include "support/local_s3.h"
+#include "support/stub_bucket.h"
+#include "support/upload_fixture.h"
 
 namespace reelwarden::cloud {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <lcms2.h>
 
-#include "color/icc_fixture.h"
+#include "support/icc_fixture.h"
 
 using namespace reelwarden;
 using namespace reelwarden::color;

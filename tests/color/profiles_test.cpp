@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "color/icc_fixture.h"
-#include "test_support.h"
+#include "support/icc_fixture.h"
+#include "support/test_support.h"
 
 using namespace reelwarden;
 using namespace reelwarden::color;

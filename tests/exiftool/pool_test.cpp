@@ -1,4 +1,4 @@
-#include "exiftool.h"
+#include "exiftool/exiftool.h"
 
 #include <gtest/gtest.h>
 #include <fmt/format.h>
@@ -8,9 +8,9 @@
 #include <set>
 #include <thread>
 
-#include "exiftool/fake_exiftool.h"
 #include "exiftool/worker.h"
-#include "test_support.h"
+#include "support/fake_exiftool.h"
+#include "support/test_support.h"
 
 using namespace reelwarden;
 using namespace std::chrono_literals;

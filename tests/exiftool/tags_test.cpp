@@ -1,4 +1,4 @@
-#include "exiftool.h"
+#include "exiftool/exiftool.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <future>
 #include <unistd.h>
 
-#include "exiftool/fake_exiftool.h"
-#include "timecode.h"
-#include "test_support.h"
+#include "clock/timecode.h"
+#include "support/fake_exiftool.h"
+#include "support/test_support.h"
 
 using namespace reelwarden;
 using namespace std::chrono_literals;

@@ -4,7 +4,7 @@
 #include <regex>
 #include <unistd.h>
 
-#include "volume_fixture.h"
+#include "support/volume_fixture.h"
 
 namespace fs = std::filesystem;
 using reelwarden::health::ConnectionKind;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "volume_fixture.h"
+#include "support/volume_fixture.h"
 
 namespace fs = std::filesystem;
 using reelwarden::health::SpeedTestResult;

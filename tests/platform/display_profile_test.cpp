@@ -8,7 +8,7 @@
 #include <thread>
 #include <xcb/xcb.h>
 
-#include "test_support.h"
+#include "support/test_support.h"
 
 using namespace reelwarden;
 namespace rt = reelwarden::testing;

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "test_support.h"
+#include "support/test_support.h"
 
 namespace reelwarden::platform {
 namespace {

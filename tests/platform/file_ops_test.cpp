@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "test_support.h"
+#include "support/test_support.h"
 
 using namespace reelwarden::platform;
 using reelwarden::testing::TempDir;

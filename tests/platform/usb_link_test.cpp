@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "test_support.h"
+#include "support/test_support.h"
 
 using reelwarden::platform::UsbHop;
 using reelwarden::platform::usb_link_of_disk;

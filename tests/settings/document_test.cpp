@@ -4,7 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "settings.h"
+#include "settings/settings.h"
 
 using namespace reelwarden;
 

@@ -3,9 +3,9 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 
-#include "logging.h"
-#include "settings.h"
-#include "test_support.h"
+#include "base/logging.h"
+#include "settings/settings.h"
+#include "support/test_support.h"
 
 using namespace reelwarden;
 using reelwarden::testing::read_file;

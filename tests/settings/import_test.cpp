@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 #include <regex>
 
-#include "settings.h"
 #include "settings/import.h"
-#include "test_support.h"
+#include "settings/settings.h"
+#include "support/test_support.h"
 
 using namespace reelwarden;
 using reelwarden::testing::TempDir;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 
-#include "settings.h"
+#include "settings/settings.h"
 
 using namespace reelwarden;
 

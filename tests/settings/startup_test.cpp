@@ -1,9 +1,9 @@
 // The program's own start and exit: settings loaded at start, saved when the event loop ends.
 #include <gtest/gtest.h>
 
-#include "program_runner.h"
-#include "settings.h"
-#include "test_support.h"
+#include "settings/settings.h"
+#include "support/program_runner.h"
+#include "support/test_support.h"
 
 using namespace reelwarden::testing;
 using reelwarden::Settings;

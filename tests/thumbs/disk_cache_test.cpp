@@ -9,9 +9,9 @@
 #include <atomic>
 #include <thread>
 
-#include "fnv1a64.h"
-#include "format_bytes.h"
-#include "test_support.h"
+#include "base/fnv1a64.h"
+#include "base/format_bytes.h"
+#include "support/test_support.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "fnv1a64.h"
-#include "media_fixtures.h"
-#include "test_support.h"
+#include "base/fnv1a64.h"
+#include "base/unix_nanos.h"
+#include "support/media_fixtures.h"
+#include "support/test_support.h"
 #include "thumbs/disk_cache.h"
-#include "unix_nanos.h"
 
 namespace fs = std::filesystem;
 

@@ -3,7 +3,7 @@
 #include <QQmlEngineExtensionPlugin>
 #include <gtest/gtest.h>
 
-#include "ui/gui_application.h"
+#include "support/gui_application.h"
 
 Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 

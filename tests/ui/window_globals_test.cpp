@@ -5,8 +5,8 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
-#include "test_support.h"
-#include "ui/gui_application.h"
+#include "support/gui_application.h"
+#include "support/test_support.h"
 #include "ui/window_host.h"
 
 Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)

@@ -4,10 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "exiftool/fake_exiftool.h"
-#include "exiftool/read_back.h"
-#include "real_exiftool.h"
-#include "test_support.h"
+#include "support/fake_exiftool.h"
+#include "support/read_back.h"
+#include "support/real_exiftool.h"
+#include "support/test_support.h"
 #include "xmp/writer.h"
 
 using namespace reelwarden;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "real_exiftool.h"
+#include "support/real_exiftool.h"
 
 using namespace reelwarden;
 using namespace reelwarden::xmp;

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
-#include "exiftool/read_back.h"
+#include "support/read_back.h"
 
 using namespace reelwarden;
 using namespace reelwarden::xmp;

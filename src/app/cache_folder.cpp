@@ -1,0 +1,15 @@
+#include "app/cache_folder.h"
+
+#include "app/app_folders.h"
+
+namespace reelwarden {
+
+std::filesystem::path cache_folder(const std::optional<StoredPath>& location, std::string_view name,
+                                   std::string_view fallback_name) {
+    if (location) return std::filesystem::path(*location) / name;
+    if (const auto folders = app_folders(product_name)) return folders->cache / name;
+    std::error_code ignored;
+    return std::filesystem::temp_directory_path(ignored) / fallback_name;
+}
+
+}  // namespace reelwarden

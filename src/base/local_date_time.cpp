@@ -1,0 +1,32 @@
+#include "base/local_date_time.h"
+
+#include <ctime>
+
+namespace reelwarden {
+namespace {
+
+LocalDateTime from_timespec(const std::timespec& instant) {
+    std::tm local{};
+    localtime_r(&instant.tv_sec, &local);
+    return LocalDateTime{
+        .year = local.tm_year + 1900,
+        .month = static_cast<std::uint8_t>(local.tm_mon + 1),
+        .day = static_cast<std::uint8_t>(local.tm_mday),
+        .hour = static_cast<std::uint8_t>(local.tm_hour),
+        .minute = static_cast<std::uint8_t>(local.tm_min),
+        .second = static_cast<std::uint8_t>(local.tm_sec),
+        .nanosecond = static_cast<std::uint32_t>(instant.tv_nsec),
+    };
+}
+
+}  // namespace
+
+LocalDateTime local_date_time_from_file_time(FileTime time) { return from_timespec(timespec_from_file_time(time)); }
+
+LocalDateTime local_date_time_now() {
+    std::timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return from_timespec(now);
+}
+
+}  // namespace reelwarden

@@ -1,0 +1,26 @@
+#pragma once
+#include <compare>
+#include <cstdint>
+
+#include "base/file_time.h"
+
+namespace reelwarden {
+
+// A calendar date and a time of day to the nanosecond, without time zone: capture times, clock times and
+// shifted times. Ordered by date, then time of day, then nanosecond.
+struct LocalDateTime {
+    std::int32_t year = 1970;
+    std::uint8_t month = 1;   // 1..12
+    std::uint8_t day = 1;     // 1..31
+    std::uint8_t hour = 0;    // 0..23
+    std::uint8_t minute = 0;  // 0..59
+    std::uint8_t second = 0;  // 0..59 (60 for a leap second a camera wrote)
+    std::uint32_t nanosecond = 0;
+    auto operator<=>(const LocalDateTime&) const = default;
+};
+
+// The machine's wall-clock time at that instant, with the offset in force then (daylight saving included).
+LocalDateTime local_date_time_from_file_time(FileTime time);
+LocalDateTime local_date_time_now();
+
+}  // namespace reelwarden

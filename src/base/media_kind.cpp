@@ -1,0 +1,37 @@
+#include "base/media_kind.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "base/text.h"
+
+namespace reelwarden {
+namespace {
+
+constexpr std::array<std::pair<std::string_view, MediaKind>, 18> extensions{{
+    {"arw", MediaKind::Raw},   {"cr2", MediaKind::Raw},    {"nef", MediaKind::Raw},   {"gpr", MediaKind::Raw},
+    {"jpg", MediaKind::Jpeg},  {"jpeg", MediaKind::Jpeg},
+    {"mov", MediaKind::Video}, {"mp4", MediaKind::Video},  {"mxf", MediaKind::Video}, {"mts", MediaKind::Video},
+    {"m2ts", MediaKind::Video}, {"braw", MediaKind::Video},
+    {"wav", MediaKind::Audio}, {"bwf", MediaKind::Audio},  {"aif", MediaKind::Audio}, {"aiff", MediaKind::Audio},
+    {"mp3", MediaKind::Audio}, {"m4a", MediaKind::Audio},
+}};
+
+}  // namespace
+
+std::optional<MediaKind> media_kind_of_path(const std::filesystem::path& path) {
+    const std::string name = path.filename().string();
+    const auto dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0) return std::nullopt;
+    std::string extension = name.substr(dot + 1);
+    if (extension.empty() || !text::is_valid_utf8(extension)) return std::nullopt;
+    for (char& c : extension)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (const auto& [known, kind] : extensions)
+        if (extension == known) return kind;
+    return std::nullopt;
+}
+
+}  // namespace reelwarden

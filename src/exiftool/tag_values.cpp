@@ -1,0 +1,90 @@
+#include "exiftool/tag_values.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "base/text.h"
+
+namespace reelwarden {
+namespace {
+
+const nlohmann::json* find(const nlohmann::json& tags, std::string_view key) {
+    if (!tags.is_object()) return nullptr;
+    const auto found = tags.find(key);
+    return found == tags.end() ? nullptr : &*found;
+}
+
+std::optional<std::uint32_t> parse_u32(std::string_view piece) {
+    if (piece.starts_with('+')) piece.remove_prefix(1);
+    if (piece.empty() || piece.front() < '0' || piece.front() > '9') return std::nullopt;
+    std::uint32_t value = 0;
+    const auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
+    if (error != std::errc() || end != piece.data() + piece.size()) return std::nullopt;
+    return value;
+}
+
+bool is_size_separator(char c) { return c == 'x' || c == ' ' || (c >= '\t' && c <= '\r'); }
+
+}  // namespace
+
+std::optional<double> parse_decimal(std::string_view text) {
+    if (text.starts_with('+')) text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<double> json_map_get(const nlohmann::json& tags, std::string_view key) {
+    const nlohmann::json* value = find(tags, key);
+    if (!value) return std::nullopt;
+    if (value->is_number()) return value->get<double>();
+    if (value->is_string()) return parse_decimal(text::trim(value->get_ref<const std::string&>()));
+    return std::nullopt;
+}
+
+std::optional<std::string> json_map_get_string(const nlohmann::json& tags, std::string_view key) {
+    const nlohmann::json* value = find(tags, key);
+    if (!value) return std::nullopt;
+    if (value->is_number()) return value->dump();
+    if (!value->is_string()) return std::nullopt;
+    const std::string_view trimmed = text::trim(value->get_ref<const std::string&>());
+    if (trimmed.empty()) return std::nullopt;
+    return std::string(trimmed);
+}
+
+std::optional<std::pair<std::uint32_t, std::uint32_t>> parse_image_size(std::string_view text) {
+    std::string_view pieces[2];
+    std::size_t start = 0;
+    for (auto& piece : pieces) {
+        std::size_t end = start;
+        while (end < text.size() && !is_size_separator(text[end])) ++end;
+        piece = text.substr(std::min(start, text.size()), end - std::min(start, text.size()));
+        start = end + 1;
+    }
+    const auto width = parse_u32(pieces[0]);
+    const auto height = parse_u32(pieces[1]);
+    if (!width || !height) return std::nullopt;
+    return std::pair{*width, *height};
+}
+
+std::string fps_text(float rate) {
+    const float rounded = std::round(rate * 10.0f) / 10.0f;
+    if (rounded == std::trunc(rounded)) return fmt::format("{:.0f}", rounded);
+    return fmt::format("{:.1f}", rounded);
+}
+
+std::string duration_hms_text(double seconds) {
+    std::uint64_t whole = 0;
+    if (seconds >= static_cast<double>(std::numeric_limits<std::uint64_t>::max()))
+        whole = std::numeric_limits<std::uint64_t>::max();
+    else if (seconds > 0)  // negative and NaN stay 0
+        whole = static_cast<std::uint64_t>(seconds);
+    return fmt::format("{:02}:{:02}:{:02}", whole / 3600, whole / 60 % 60, whole % 60);
+}
+
+}  // namespace reelwarden

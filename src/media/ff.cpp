@@ -1,0 +1,243 @@
+#include "media/ff.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/display.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <mutex>
+
+namespace reelwarden::media {
+namespace {
+
+VideoError ffmpeg_error(int code) { return {VideoError::Kind::Ffmpeg, code, {}}; }
+
+std::uint32_t clamp_round(double value) {
+    const double rounded = std::round(value);
+    if (!(rounded > 0)) return 0;
+    return rounded >= 4294967295.0 ? 0xFFFFFFFF : static_cast<std::uint32_t>(rounded);
+}
+
+double seconds_of(std::int64_t value, AVRational base) {
+    return base.den == 0 ? 0.0 : double(value) * base.num / base.den;
+}
+
+// Clockwise quarter turns that make the picture upright, from the stream's display matrix.
+unsigned rotation_of(const AVStream* stream) {
+    for (int i = 0; i < stream->nb_side_data; ++i) {
+        const AVPacketSideData& side = stream->side_data[i];
+        if (side.type != AV_PKT_DATA_DISPLAYMATRIX || side.size < 36) continue;
+        const double angle = av_display_rotation_get(reinterpret_cast<const std::int32_t*>(side.data));
+        if (std::isnan(angle)) return 0;
+        double r = std::fmod(-angle, 360.0);
+        if (r < 0) r += 360.0;
+        const long turns = std::lround(r / 90.0);
+        return static_cast<unsigned>(std::max(0L, turns) % 4);
+    }
+    return 0;
+}
+
+class FfmpegSource final : public VideoSource {
+public:
+    FfmpegSource(AVFormatContext* input, AVCodecContext* decoder, int stream_index, std::uint32_t max_dim)
+        : input_(input), decoder_(decoder), stream_index_(stream_index), max_dim_(max_dim) {
+        const AVStream* stream = input_->streams[stream_index_];
+        time_base_ = stream->time_base;
+        if (stream->duration > 0)
+            duration_ = seconds_of(stream->duration, time_base_);
+        else if (input_->duration > 0)
+            duration_ = double(input_->duration) / AV_TIME_BASE;
+        const AVRational rate = stream->avg_frame_rate;
+        frame_rate_ = rate.den == 0 ? 0.0 : double(rate.num) / rate.den;
+        rotation_ = rotation_of(stream);
+    }
+    ~FfmpegSource() override {
+        sws_freeContext(scaler_);
+        av_frame_free(&frame_);
+        av_packet_free(&packet_);
+        avcodec_free_context(&decoder_);
+        avformat_close_input(&input_);
+    }
+
+    double duration() const override { return duration_; }
+    double frame_rate() const override { return frame_rate_; }
+
+    std::expected<void, VideoError> seek(double seconds) override {
+        if (const int result = seek_input(input_, seconds); result < 0) return std::unexpected(ffmpeg_error(result));
+        avcodec_flush_buffers(decoder_);
+        input_ended_ = false;
+        return {};
+    }
+
+    std::expected<std::optional<VideoFrame>, VideoError> next_frame() override {
+        if (!frame_) frame_ = av_frame_alloc();
+        if (!packet_) packet_ = av_packet_alloc();
+        const auto received = receive_frame(input_, decoder_, stream_index_, packet_, frame_, input_ended_);
+        if (!received) return std::unexpected(received.error());
+        if (!*received) return std::nullopt;
+        std::int64_t stamp = frame_->best_effort_timestamp;
+        if (stamp == AV_NOPTS_VALUE) stamp = frame_->pts;
+        const double time = stamp == AV_NOPTS_VALUE ? 0.0 : seconds_of(stamp, time_base_);
+        auto image = convert(frame_);
+        av_frame_unref(frame_);
+        if (!image) return std::unexpected(image.error());
+        return VideoFrame{time, rotate_clockwise(*image, rotation_)};
+    }
+
+    bool is_intra_only() const override {
+        const AVCodecDescriptor* descriptor = avcodec_descriptor_get(decoder_->codec_id);
+        return descriptor && (descriptor->props & AV_CODEC_PROP_INTRA_ONLY);
+    }
+
+private:
+    std::expected<RgbImage, VideoError> convert(const AVFrame* frame) {
+        if (!scaler_ || frame->format != scaler_format_ || frame->width != scaler_width_ ||
+            frame->height != scaler_height_) {
+            sws_freeContext(scaler_);
+            const double longest = double(std::max(std::max(frame->width, frame->height), 1));
+            std::uint32_t w = frame->width, h = frame->height;
+            if (max_dim_ < longest) {
+                w = clamp_round(frame->width * double(max_dim_) / longest);
+                h = clamp_round(frame->height * double(max_dim_) / longest);
+            }
+            target_width_ = w < 3 ? 2 : w;
+            target_height_ = h < 3 ? 2 : h;
+            scaler_ = sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+                                     int(target_width_), int(target_height_), AV_PIX_FMT_RGB24, SWS_AREA, nullptr,
+                                     nullptr, nullptr);
+            scaler_format_ = frame->format;
+            scaler_width_ = frame->width;
+            scaler_height_ = frame->height;
+            if (!scaler_) return std::unexpected(ffmpeg_error(AVERROR_INVALIDDATA));
+        }
+        AVFrame* rgb = av_frame_alloc();
+        rgb->format = AV_PIX_FMT_RGB24;
+        rgb->width = int(target_width_);
+        rgb->height = int(target_height_);
+        if (const int result = av_frame_get_buffer(rgb, 0); result < 0) {
+            av_frame_free(&rgb);
+            return std::unexpected(ffmpeg_error(result));
+        }
+        sws_scale(scaler_, frame->data, frame->linesize, 0, frame->height, rgb->data, rgb->linesize);
+        RgbImage image{target_width_, target_height_, {}};
+        const std::size_t row = std::size_t{target_width_} * 3;
+        image.pixels.resize(row * target_height_);
+        for (std::uint32_t y = 0; y < target_height_; ++y)
+            std::memcpy(image.pixels.data() + y * row, rgb->data[0] + std::size_t(y) * rgb->linesize[0], row);
+        av_frame_free(&rgb);
+        return image;
+    }
+
+    AVFormatContext* input_;
+    AVCodecContext* decoder_;
+    int stream_index_;
+    std::uint32_t max_dim_;
+    AVRational time_base_{0, 1};
+    double duration_ = 0;
+    double frame_rate_ = 0;
+    unsigned rotation_ = 0;
+    bool input_ended_ = false;
+    AVFrame* frame_ = nullptr;
+    AVPacket* packet_ = nullptr;
+    SwsContext* scaler_ = nullptr;
+    int scaler_format_ = -1, scaler_width_ = 0, scaler_height_ = 0;
+    std::uint32_t target_width_ = 0, target_height_ = 0;
+};
+
+}  // namespace
+
+void ffmpeg_init_once() {
+    static std::once_flag once;
+    std::call_once(once, [] { av_log_set_level(AV_LOG_FATAL); });
+}
+
+std::string ffmpeg_error_text(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    if (av_strerror(code, text, sizeof text) < 0) return std::strerror(AVUNERROR(code));
+    return text;
+}
+
+int seek_input(AVFormatContext* input, double seconds) {
+    const double micros = std::isnan(seconds) ? 0.0 : std::max(seconds, 0.0) * 1'000'000.0;
+    const std::int64_t target = micros >= 9.2e18 ? std::numeric_limits<std::int64_t>::max()
+                                                 : static_cast<std::int64_t>(micros);
+    AVIOContext* io = input->pb;
+    const bool interrupted = io && io->error == AVERROR_EXIT;
+    const int saved_eof = io ? io->eof_reached : 0;
+    if (interrupted) {
+        io->error = 0;
+        io->eof_reached = 0;
+    }
+    const int result = avformat_seek_file(input, -1, std::numeric_limits<std::int64_t>::min(), target, target, 0);
+    if (result < 0 && interrupted) {
+        io->error = AVERROR_EXIT;
+        io->eof_reached = saved_eof;
+    }
+    return result;
+}
+
+std::expected<bool, VideoError> receive_frame(AVFormatContext* input, AVCodecContext* decoder, int stream,
+                                              AVPacket* packet, AVFrame* frame, bool& input_ended) {
+    while (avcodec_receive_frame(decoder, frame) < 0) {
+        if (input_ended) return false;
+        const int read = av_read_frame(input, packet);
+        if (read == AVERROR_EOF) {
+            input_ended = true;
+            avcodec_send_packet(decoder, nullptr);
+        } else if (read < 0) {
+            return std::unexpected(ffmpeg_error(read));
+        } else {
+            if (packet->stream_index == stream) avcodec_send_packet(decoder, packet);  // bad packets are skipped
+            av_packet_unref(packet);
+        }
+    }
+    return true;
+}
+
+void discard_other_streams(AVFormatContext* input, int keep) {
+    for (unsigned i = 0; i < input->nb_streams; ++i)
+        if (int(i) != keep) input->streams[i]->discard = AVDISCARD_ALL;
+}
+
+std::expected<std::unique_ptr<VideoSource>, VideoError> open_ffmpeg_source(const std::filesystem::path& path,
+                                                                           std::uint32_t max_dim) {
+    ffmpeg_init_once();
+    AVFormatContext* input = nullptr;
+    if (const int opened = avformat_open_input(&input, path.c_str(), nullptr, nullptr); opened < 0)
+        return std::unexpected(ffmpeg_error(opened));
+    if (const int found = avformat_find_stream_info(input, nullptr); found < 0) {
+        avformat_close_input(&input);
+        return std::unexpected(ffmpeg_error(found));
+    }
+    const int stream_index = av_find_best_stream(input, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (stream_index < 0) {
+        avformat_close_input(&input);
+        return std::unexpected(VideoError{VideoError::Kind::NoVideoStream});
+    }
+    AVCodecContext* decoder = avcodec_alloc_context3(nullptr);
+    int result = decoder ? avcodec_parameters_to_context(decoder, input->streams[stream_index]->codecpar)
+                         : AVERROR(ENOMEM);
+    const AVCodec* codec = result >= 0 ? avcodec_find_decoder(decoder->codec_id) : nullptr;
+    if (result >= 0 && (!codec || !av_codec_is_decoder(codec) || codec->type != AVMEDIA_TYPE_VIDEO))
+        result = AVERROR_DECODER_NOT_FOUND;
+    if (result >= 0) {
+        decoder->thread_type = FF_THREAD_FRAME;
+        decoder->thread_count = 0;
+        result = avcodec_open2(decoder, codec, nullptr);
+    }
+    if (result < 0) {
+        avcodec_free_context(&decoder);
+        avformat_close_input(&input);
+        return std::unexpected(ffmpeg_error(result));
+    }
+    discard_other_streams(input, stream_index);
+    return std::make_unique<FfmpegSource>(input, decoder, stream_index, max_dim);
+}
+
+}  // namespace reelwarden::media

@@ -1,0 +1,39 @@
+#pragma once
+// Clips FFmpeg can read, and the FFmpeg helpers the audio decoding shares.
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "media/source.h"
+
+struct AVCodecContext;
+struct AVFormatContext;
+struct AVFrame;
+struct AVPacket;
+
+namespace reelwarden::media {
+
+// Sets FFmpeg up once per process (its log quietened to fatal messages); safe from any thread.
+void ffmpeg_init_once();
+
+std::expected<std::unique_ptr<VideoSource>, VideoError> open_ffmpeg_source(const std::filesystem::path& path,
+                                                                           std::uint32_t max_dim);
+
+// The text FFmpeg gives for one of its error codes.
+std::string ffmpeg_error_text(int code);
+
+// Seeks the input to a key frame at or before `seconds` (negative and not-a-number mean 0); an input
+// left in the interrupted state by an earlier read is cleared first, so a later seek can still work.
+int seek_input(AVFormatContext* input, double seconds);
+
+// Decodes the next frame of stream `stream` into `frame`, reading packets as the decoder asks and draining
+// it at the end of the input (`input_ended` then stays set until a seek clears it). False once drained.
+std::expected<bool, VideoError> receive_frame(AVFormatContext* input, AVCodecContext* decoder, int stream,
+                                              AVPacket* packet, AVFrame* frame, bool& input_ended);
+
+// Tells the demuxer to deliver the packets of stream `keep` alone.
+void discard_other_streams(AVFormatContext* input, int keep);
+
+}  // namespace reelwarden::media

@@ -1,0 +1,163 @@
+#include "media/jpeg.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <jpeglib.h>
+#include <jerror.h>
+
+namespace reelwarden::media {
+namespace {
+
+constexpr unsigned icc_marker = JPEG_APP0 + 2;
+
+// libjpeg reports errors by calling error_exit, which must not return: jump back to the caller.
+struct ErrorManager {
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void on_error(j_common_ptr info) {
+    auto* manager = reinterpret_cast<ErrorManager*>(info->err);
+    info->err->format_message(info, manager->message);
+    std::longjmp(manager->jump, 1);
+}
+
+void on_warning(j_common_ptr info, int level) {
+    // A file that ends early decodes with a grey bottom; such a thumbnail would be cached for good.
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) on_error(info);
+}
+
+unsigned shrink_for(unsigned width, unsigned height, std::optional<std::uint32_t> fit_box) {
+    if (!fit_box || width == 0 || height == 0) return 1;
+    const auto [target_w, target_h] = fit_into(width, height, *fit_box);
+    for (const unsigned denominator : {8u, 4u, 2u})
+        if ((width + denominator - 1) / denominator >= target_w && (height + denominator - 1) / denominator >= target_h)
+            return denominator;
+    return 1;
+}
+
+// Adobe's CMYK JPEGs store the inks inverted.
+void cmyk_to_rgb(const std::uint8_t* cmyk, std::uint8_t* rgb, unsigned pixels) {
+    for (unsigned i = 0; i < pixels; ++i, cmyk += 4, rgb += 3) {
+        const unsigned k = cmyk[3];
+        rgb[0] = static_cast<std::uint8_t>(cmyk[0] * k / 255);
+        rgb[1] = static_cast<std::uint8_t>(cmyk[1] * k / 255);
+        rgb[2] = static_cast<std::uint8_t>(cmyk[2] * k / 255);
+    }
+}
+
+// Plain C inside: nothing here may own memory across the longjmp.
+bool decode_into(std::string_view bytes, std::optional<std::uint32_t> fit_box, RgbImage& image,
+                 std::optional<std::string>& icc, char* error_text) {
+    jpeg_decompress_struct info;
+    ErrorManager errors;
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = on_error;
+    errors.base.emit_message = on_warning;
+    std::uint8_t* volatile cmyk_row = nullptr;  // read after the jump, so kept out of registers
+    if (setjmp(errors.jump)) {
+        std::free(cmyk_row);
+        jpeg_destroy_decompress(&info);
+        std::strcpy(error_text, errors.message);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+    jpeg_save_markers(&info, icc_marker, 0xFFFF);
+    jpeg_read_header(&info, TRUE);
+
+    JOCTET* profile = nullptr;
+    unsigned profile_length = 0;
+    if (jpeg_read_icc_profile(&info, &profile, &profile_length) && profile_length > 0)
+        icc.emplace(reinterpret_cast<const char*>(profile), profile_length);
+    std::free(profile);
+
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    info.scale_num = 1;
+    info.scale_denom = shrink_for(info.image_width, info.image_height, fit_box);
+    jpeg_start_decompress(&info);
+
+    image.width = info.output_width;
+    image.height = info.output_height;
+    const std::size_t row = std::size_t{image.width} * 3;
+    image.pixels.resize(row * image.height);
+    if (cmyk) cmyk_row = static_cast<std::uint8_t*>(std::malloc(std::size_t{image.width} * 4));
+    while (info.output_scanline < info.output_height) {
+        std::uint8_t* target = image.pixels.data() + row * info.output_scanline;
+        JSAMPROW rows[1] = {cmyk ? cmyk_row : target};
+        jpeg_read_scanlines(&info, rows, 1);
+        if (cmyk) cmyk_to_rgb(cmyk_row, target, image.width);
+    }
+    std::free(cmyk_row);
+    cmyk_row = nullptr;
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+bool encode_into(const RgbImage& image, const std::optional<std::string>& icc, unsigned char*& output,
+                 unsigned long& output_size, char* error_text) {
+    jpeg_compress_struct info;
+    ErrorManager errors;
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = on_error;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_compress(&info);
+        std::strcpy(error_text, errors.message);
+        return false;
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, &output, &output_size);
+    info.image_width = image.width;
+    info.image_height = image.height;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);  // JFIF header with density 1 × 1 and no units, standard Huffman tables
+    jpeg_set_quality(&info, 85, TRUE);
+    for (int component = 0; component < 3; ++component) {
+        info.comp_info[component].h_samp_factor = 1;
+        info.comp_info[component].v_samp_factor = 1;
+    }
+    jpeg_start_compress(&info, TRUE);
+    if (icc)
+        jpeg_write_icc_profile(&info, reinterpret_cast<const JOCTET*>(icc->data()), static_cast<unsigned>(icc->size()));
+    const std::size_t row = std::size_t{image.width} * 3;
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[1] = {const_cast<JSAMPLE*>(image.pixels.data() + row * info.next_scanline)};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return true;
+}
+
+}  // namespace
+
+std::expected<DecodedJpeg, std::string> decode_jpeg(std::string_view bytes, std::optional<std::uint32_t> fit_box) {
+    DecodedJpeg decoded;
+    char error_text[JMSG_LENGTH_MAX] = {};
+    if (!decode_into(bytes, fit_box, decoded.image, decoded.icc_profile, error_text))
+        return std::unexpected(std::string(error_text));
+    return decoded;
+}
+
+std::expected<std::string, std::string> encode_jpeg(const RgbImage& image, const std::optional<std::string>& icc_profile) {
+    if (image.width < 1 || image.height < 1 || image.width > 65535 || image.height > 65535)
+        return std::unexpected(std::string("picture size out of range for JPEG"));
+    if (image.pixels.size() != std::size_t{image.width} * image.height * 3)
+        return std::unexpected(std::string("picture buffer does not match its size"));
+    unsigned char* output = nullptr;
+    unsigned long output_size = 0;
+    char error_text[JMSG_LENGTH_MAX] = {};
+    const bool encoded = encode_into(image, icc_profile, output, output_size, error_text);
+    std::string bytes = encoded ? std::string(reinterpret_cast<const char*>(output), output_size) : std::string();
+    std::free(output);
+    if (!encoded) return std::unexpected(std::string(error_text));
+    return bytes;
+}
+
+}  // namespace reelwarden::media

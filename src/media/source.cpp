@@ -1,0 +1,53 @@
+#include "media/source.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+
+#include "base/unicode.h"
+#include "media/ff.h"
+
+namespace reelwarden::media {
+namespace {
+
+bool is_braw(const std::filesystem::path& path) {
+    const std::string extension = path.filename().extension().string();
+    if (extension.size() != 5) return false;
+    return unicode::to_lower(extension.substr(1)) == "braw";
+}
+
+}  // namespace
+
+std::string describe(const VideoError& error) {
+    switch (error.kind) {
+        case VideoError::Kind::Ffmpeg: return fmt::format("FFmpeg: {}", ffmpeg_error_text(error.ffmpeg_code));
+        case VideoError::Kind::Braw: return fmt::format("Blackmagic RAW: {}", error.detail);
+        case VideoError::Kind::NoVideoStream: return "no video stream";
+        case VideoError::Kind::NoAudioStream: return "no audio stream";
+        case VideoError::Kind::NoFrameDecoded: return "no frame decoded";
+        case VideoError::Kind::NotFinalized:
+            return "the recording was not finalized (no index): the camera stopped before closing the file";
+        case VideoError::Kind::Io: return error.detail;
+    }
+    return {};
+}
+
+std::expected<std::unique_ptr<VideoSource>, VideoError> open_video_source(const std::filesystem::path& path,
+                                                                          std::uint32_t max_dim) {
+    // No Blackmagic RAW decoder exists for this platform, and FFmpeg cannot read those clips.
+    if (is_braw(path))
+        return std::unexpected(VideoError{VideoError::Kind::Braw, 0, "the decoder is not available on this system"});
+    return open_ffmpeg_source(path, max_dim);
+}
+
+std::pair<std::uint32_t, std::uint32_t> fit_within(std::uint32_t width, std::uint32_t height) {
+    const std::uint32_t longest = std::max(width, height);
+    std::uint32_t w = width, h = height;
+    if (longest > 480) {
+        w = static_cast<std::uint32_t>(std::round(width * 480.0 / longest));
+        h = static_cast<std::uint32_t>(std::round(height * 480.0 / longest));
+    }
+    return {w < 3 ? 2 : w, h < 3 ? 2 : h};
+}
+
+}  // namespace reelwarden::media

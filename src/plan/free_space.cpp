@@ -1,0 +1,73 @@
+#include "plan/free_space.h"
+
+#include <fmt/format.h>
+#include <limits>
+
+#include "base/format_bytes.h"
+#include "base/text.h"
+#include "platform/file_info.h"
+#include "platform/volumes.h"
+
+namespace reelwarden::plan {
+namespace {
+
+constexpr std::uint64_t margin = 64 * 1024 * 1024;
+
+std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
+    return b > std::numeric_limits<std::uint64_t>::max() - a ? std::numeric_limits<std::uint64_t>::max() : a + b;
+}
+
+std::string for_backup(std::string message) {
+    const std::string_view destination = "the destination";
+    if (const auto at = message.find(destination); at != std::string::npos) message.replace(at, destination.size(), "the backup");
+    return message;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> nearest_existing(const std::filesystem::path& path) {
+    for (std::filesystem::path candidate = path; !candidate.empty(); candidate = candidate.parent_path()) {
+        if (platform::device_of(candidate)) return candidate;
+        if (candidate.parent_path() == candidate) break;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::uint64_t> free_space_for_path(const std::filesystem::path& path) {
+    const auto existing = nearest_existing(path);
+    if (!existing) return std::nullopt;
+    const auto space = platform::volume_space(*existing);
+    if (!space) return std::nullopt;
+    return space->available;
+}
+
+bool on_same_volume(const std::filesystem::path& a, const std::filesystem::path& b) {
+    const auto existing_a = nearest_existing(a), existing_b = nearest_existing(b);
+    if (!existing_a || !existing_b) return false;
+    const auto device_a = platform::device_of(*existing_a), device_b = platform::device_of(*existing_b);
+    return device_a && device_b && *device_a == *device_b;
+}
+
+std::optional<std::string> space_check_message(const std::filesystem::path& root, std::uint64_t needed) {
+    if (needed == 0) return std::nullopt;
+    const auto free = free_space_for_path(root);
+    if (!free) return fmt::format("Can't reach the destination {}.", text::to_display(root.string()));
+    if (*free < saturating_add(needed, margin))
+        return fmt::format("Not enough space on the destination: {} needed, {} free.", format_bytes(needed),
+                           format_bytes(*free));
+    return std::nullopt;
+}
+
+std::optional<std::string> plan_space_problem(const TransferPlan& plan, bool primary_is_cloud_staging) {
+    if (plan.destinations.empty()) return std::nullopt;
+    if (!primary_is_cloud_staging)
+        if (auto message = space_check_message(plan.destinations[0], plan.bytes_primary)) return message;
+    if (plan.destinations.size() < 2) return std::nullopt;
+    std::uint64_t backup_bytes = plan.bytes_backup;
+    if (on_same_volume(plan.destinations[1], plan.destinations[0]))
+        backup_bytes = saturating_add(backup_bytes, plan.bytes_primary);
+    if (auto message = space_check_message(plan.destinations[1], backup_bytes)) return for_backup(std::move(*message));
+    return std::nullopt;
+}
+
+}  // namespace reelwarden::plan

@@ -1,0 +1,30 @@
+#pragma once
+// Room on the destinations before an ingest starts.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "plan/plan.h"
+
+namespace reelwarden::plan {
+
+// The path itself when it exists, else its nearest existing parent; nothing when none can be read.
+std::optional<std::filesystem::path> nearest_existing(const std::filesystem::path& path);
+
+// Bytes this user may write on the volume that holds `path` (or will hold it: measured at its nearest
+// existing parent).
+std::optional<std::uint64_t> free_space_for_path(const std::filesystem::path& path);
+
+// True when the nearest existing folders of both paths lie on one file system (the same device).
+bool on_same_volume(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// Why `needed` bytes cannot go to `root` (unreachable, or less free than needed plus a 64 MiB margin);
+// nothing when they can. Nothing is measured when nothing is needed.
+std::optional<std::string> space_check_message(const std::filesystem::path& root, std::uint64_t needed);
+
+// The first space problem of a plan: the primary (not measured when it is the staging folder of a
+// cloud-only ingest), then the backup, which also has to hold the primary's bytes when both share a volume.
+std::optional<std::string> plan_space_problem(const TransferPlan& plan, bool primary_is_cloud_staging);
+
+}  // namespace reelwarden::plan

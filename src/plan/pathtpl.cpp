@@ -1,0 +1,205 @@
+#include "plan/pathtpl.h"
+
+#include <algorithm>
+#include <array>
+#include <fmt/format.h>
+#include <vector>
+
+#include "base/text.h"
+#include "base/unicode.h"
+
+namespace reelwarden::pathtpl {
+namespace {
+
+constexpr std::array<std::string_view, 12> month_names{"January", "February", "March",     "April",   "May",      "June",
+                                                       "July",    "August",   "September", "October", "November", "December"};
+
+constexpr std::array<PaletteToken, 14> palette{{
+    {"{source}", "Source name"},
+    {"{project}", "Project"},
+    {"{counter}", "Counter"},
+    {"{year4}", "Year"},
+    {"{year2}", "Year (2 digits)"},
+    {"{month0}", "Month"},
+    {"{monthname}", "Month name"},
+    {"{monthabbr}", "Month abbreviation"},
+    {"{day0}", "Day"},
+    {"{hour0}", "Hour"},
+    {"{filename}", "Filename"},
+    {"{ext}", "Extension"},
+    {"{folder}", "Camera folder"},
+    {"{model}", "Camera model"},
+}};
+
+std::string_view month_name(const LocalDateTime& time) {
+    return month_names[std::clamp<int>(time.month, 1, 12) - 1];
+}
+
+// Walks a template: literal text goes to `literal`, each token's value to `value`. Braces have no escape;
+// a lone '}' is ordinary text.
+template <typename Literal, typename Value>
+std::expected<void, PathTemplateError> walk(std::u32string_view tpl, const TemplateContext& context, Literal literal,
+                                            Value value) {
+    std::size_t at = 0;
+    while (at < tpl.size()) {
+        const std::size_t open = tpl.find(U'{', at);
+        literal(tpl.substr(at, open == std::u32string_view::npos ? tpl.size() - at : open - at));
+        if (open == std::u32string_view::npos) break;
+        const std::size_t close = tpl.find(U'}', open + 1);
+        if (close == std::u32string_view::npos)
+            return std::unexpected(PathTemplateError{PathTemplateError::Kind::MissingBrace,
+                                                     unicode::encode(tpl.substr(open + 1, 12))});
+        const std::string name = unicode::encode(tpl.substr(open + 1, close - open - 1));
+        const auto expanded = expand_token(text::trim(name), context);
+        if (!expanded) return std::unexpected(expanded.error());
+        value(*expanded);
+        at = close + 1;
+    }
+    return {};
+}
+
+bool is_replaced(char32_t c) {
+    return c <= 0x1F || (c >= 0x7F && c <= 0x9F) || std::u32string_view(U"\"*/:<>?\\|").find(c) != std::u32string_view::npos;
+}
+
+char ascii_upper(char32_t c) { return c >= U'a' && c <= U'z' ? static_cast<char>(c - U'a' + U'A') : static_cast<char>(c); }
+
+// CON, PRN, AUX, NUL, COM0-9 and LPT0-9 name devices on Windows, with or without an extension.
+bool is_reserved_device_name(std::u32string_view name) {
+    const std::u32string_view base = name.substr(0, name.find(U'.'));
+    if (std::any_of(base.begin(), base.end(), [](char32_t c) { return c >= 0x80; })) return false;
+    std::string upper;
+    for (char32_t c : base) upper += ascii_upper(c);
+    if (upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL") return true;
+    return upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT")) && upper[3] >= '0' &&
+           upper[3] <= '9';
+}
+
+bool is_dot_name(std::string_view name) { return name == "." || name == ".."; }
+
+}  // namespace
+
+TemplateContext::TemplateContext(LocalDateTime captured_at, std::string project_name, std::string camera_folder)
+    : project(std::move(project_name)), folder(std::move(camera_folder)), captured(captured_at) {}
+
+TemplateContext sample_template_context() {
+    TemplateContext context(LocalDateTime{}, "p", "f");
+    context.filename = "n";
+    context.source = "s";
+    context.ext = "e";
+    context.model = "m";
+    context.counter = "1";
+    return context;
+}
+
+std::string describe(const PathTemplateError& error) {
+    using Kind = PathTemplateError::Kind;
+    switch (error.kind) {
+        case Kind::UnknownVariable: return "unknown variable {" + error.detail + "}";
+        case Kind::MissingBrace: return "missing '}' after '{" + error.detail + "'";
+        case Kind::DotDotInFolder: return "'..' is not allowed in a folder name";
+        case Kind::CounterOutsideRename: return "{counter} only works in Rename as";
+        case Kind::SeparatorInName: return "a file name can't contain '/' or '\\'";
+        case Kind::EmptyName: return "the file name is empty";
+    }
+    return {};
+}
+
+std::expected<std::string, PathTemplateError> expand_token(std::string_view name, const TemplateContext& c) {
+    const LocalDateTime& t = c.captured;
+    if (name == "project") return c.project;
+    if (name == "source") return c.source;
+    if (name == "folder") return c.folder;
+    if (name == "filename") return c.filename;
+    if (name == "ext") return c.ext;
+    if (name == "model") return c.model;
+    if (name == "counter") {
+        if (!c.counter) return std::unexpected(PathTemplateError{PathTemplateError::Kind::CounterOutsideRename, {}});
+        return *c.counter;
+    }
+    if (name == "year4") return fmt::format("{:04}", t.year);
+    if (name == "year2") return fmt::format("{:02}", ((t.year % 100) + 100) % 100);
+    if (name == "month0") return fmt::format("{:02}", t.month);
+    if (name == "month") return fmt::format("{}", t.month);
+    if (name == "monthname") return std::string(month_name(t));
+    if (name == "monthabbr") return std::string(month_name(t).substr(0, 3));
+    if (name == "day0") return fmt::format("{:02}", t.day);
+    if (name == "day") return fmt::format("{}", t.day);
+    if (name == "hour0") return fmt::format("{:02}", t.hour);
+    if (name == "minute0") return fmt::format("{:02}", t.minute);
+    return std::unexpected(PathTemplateError{PathTemplateError::Kind::UnknownVariable, std::string(name)});
+}
+
+std::expected<std::string, PathTemplateError> expand_name_template(std::string_view name_template,
+                                                                   const TemplateContext& context) {
+    if (name_template.find_first_of("/\\") != std::string_view::npos)
+        return std::unexpected(PathTemplateError{PathTemplateError::Kind::SeparatorInName, {}});
+    std::u32string expanded;
+    const auto walked = walk(unicode::decode(name_template), context,
+                             [&](std::u32string_view text) { expanded += text; },
+                             [&](const std::string& value) { expanded += unicode::decode(value); });
+    if (!walked) return std::unexpected(walked.error());
+    std::string name = sanitize_name_component(unicode::encode(expanded));
+    if (name.empty() || is_dot_name(name))
+        return std::unexpected(PathTemplateError{PathTemplateError::Kind::EmptyName, {}});
+    return name;
+}
+
+std::expected<std::filesystem::path, PathTemplateError> expand_folder_template(std::string_view folder_template,
+                                                                               const TemplateContext& context) {
+    // Only the template's own separators split; a '/' inside a value stays in its component.
+    std::vector<std::u32string> pieces(1);
+    const auto walked = walk(
+        unicode::decode(folder_template), context,
+        [&](std::u32string_view text) {
+            for (char32_t c : text) {
+                if (c == U'/' || c == U'\\')
+                    pieces.emplace_back();
+                else
+                    pieces.back() += c;
+            }
+        },
+        [&](const std::string& value) {
+            for (char32_t c : unicode::decode(value))
+                if (c != 0) pieces.back() += c;
+        });
+    if (!walked) return std::unexpected(walked.error());
+    std::filesystem::path folder;
+    for (const std::u32string& piece : pieces) {
+        const std::string component = sanitize_name_component(unicode::encode(piece));
+        if (is_dot_name(component)) return std::unexpected(PathTemplateError{PathTemplateError::Kind::DotDotInFolder, {}});
+        if (!component.empty()) folder /= component;
+    }
+    return folder;
+}
+
+std::string sanitize_name_component(std::string_view text) {
+    std::u32string name = unicode::decode(text);
+    std::replace_if(name.begin(), name.end(), is_replaced, U'_');
+    const std::string replaced = unicode::encode(name);
+    if (const std::string_view trimmed = text::trim(replaced); trimmed == "." || trimmed == "..") return std::string(trimmed);
+    const std::size_t begin = name.find_first_not_of(U' ');
+    if (begin == std::u32string::npos) return {};
+    const std::size_t end = name.find_last_not_of(U". ");
+    name = end == std::u32string::npos || end < begin ? std::u32string{} : name.substr(begin, end - begin + 1);
+    if (is_reserved_device_name(name)) name += U'_';
+    return unicode::encode(name);
+}
+
+std::string name_with_extension(std::string_view stem, std::string_view ext, ExtensionCase extension_case) {
+    if (ext.empty()) return std::string(stem);
+    switch (extension_case) {
+        case ExtensionCase::Keep: return fmt::format("{}.{}", stem, ext);
+        case ExtensionCase::Lower: return fmt::format("{}.{}", stem, unicode::to_lower(ext));
+        case ExtensionCase::Upper: return fmt::format("{}.{}", stem, unicode::to_upper(ext));
+    }
+    return std::string(stem);
+}
+
+std::string counter_text(std::uint32_t value, std::uint32_t digits) {
+    return fmt::format("{:0{}}", value, std::min(digits, MediaTemplate::max_counter_digits));
+}
+
+std::span<const PaletteToken> token_palette() { return palette; }
+
+}  // namespace reelwarden::pathtpl

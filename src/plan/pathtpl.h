@@ -1,0 +1,82 @@
+#pragma once
+// The path-template language: the folder template and the Rename-as template of a media kind, expanded
+// with one file's values into a folder below the destination and a file name. Pure text processing.
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "base/local_date_time.h"
+#include "settings/preferences.h"
+#include "settings/templates.h"
+
+namespace reelwarden::pathtpl {
+
+// The values one template is expanded with, for one file.
+struct TemplateContext {
+    std::string project;
+    std::string folder;    // the file's camera folder, '/' between folders
+    std::string filename;  // the file's stem
+    std::string source;
+    std::string ext;
+    std::string model;
+    std::optional<std::string> counter;  // already padded; present only while a Rename-as template expands
+    LocalDateTime captured;
+
+    TemplateContext() = default;
+    TemplateContext(LocalDateTime captured, std::string project, std::string folder);
+    bool operator==(const TemplateContext&) const = default;
+};
+
+// One-letter values that only show whether a template expands at all.
+TemplateContext sample_template_context();
+
+struct PathTemplateError {
+    enum class Kind : std::uint8_t {
+        UnknownVariable,       // detail: the trimmed token name
+        MissingBrace,          // detail: up to 12 characters after the unmatched '{'
+        DotDotInFolder,
+        CounterOutsideRename,
+        SeparatorInName,
+        EmptyName,
+    };
+    Kind kind = Kind::EmptyName;
+    std::string detail;
+    bool operator==(const PathTemplateError&) const = default;
+};
+
+// "unknown variable {x}", "the file name is empty", ...
+std::string describe(const PathTemplateError& error);
+
+// A file name without extension, or why the template is refused.
+std::expected<std::string, PathTemplateError> expand_name_template(std::string_view name_template,
+                                                                   const TemplateContext& context);
+
+// A relative folder of plain components (never "..", never absolute; possibly empty), or why not.
+std::expected<std::filesystem::path, PathTemplateError> expand_folder_template(std::string_view folder_template,
+                                                                               const TemplateContext& context);
+
+// One token's value; `name` is the text between the braces, already trimmed.
+std::expected<std::string, PathTemplateError> expand_token(std::string_view name, const TemplateContext& context);
+
+// Makes one text safe as a single folder or file name on every file system the media may travel to.
+// May return "", "." or "..", which callers refuse.
+std::string sanitize_name_component(std::string_view text);
+
+// The stem, '.', and the extension in the chosen case; the stem alone when the extension is empty.
+std::string name_with_extension(std::string_view stem, std::string_view ext, ExtensionCase extension_case);
+
+// A counter padded with zeros to `digits` (at most 9, whatever a settings file says); wider values stay whole.
+std::string counter_text(std::uint32_t value, std::uint32_t digits);
+
+// The tokens the template editor offers for insertion, with their labels.
+struct PaletteToken {
+    std::string_view token;
+    std::string_view label;
+};
+std::span<const PaletteToken> token_palette();
+
+}  // namespace reelwarden::pathtpl

@@ -1,0 +1,43 @@
+#include "plan/plan.h"
+
+namespace reelwarden::plan {
+
+const std::string& naming_key(const ScannedFile& file) { return file.name_key ? *file.name_key : file.stem; }
+
+FileNameParts split_file_name(std::string_view name) {
+    const auto dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0 || name == "..") return {std::string(name), {}};
+    return {std::string(name.substr(0, dot)), std::string(name.substr(dot + 1))};
+}
+
+std::uint8_t template_slot(MediaKind kind) {
+    switch (kind) {
+        case MediaKind::Raw:
+        case MediaKind::Jpeg: return 0;
+        case MediaKind::Video: return 1;
+        case MediaKind::Audio: return 2;
+    }
+    return 0;
+}
+
+const MediaTemplate& PlanRequest::template_of_slot(std::uint8_t slot) const {
+    switch (slot) {
+        case 1: return video;
+        case 2: return audio;
+        default: return photos;
+    }
+}
+
+std::vector<std::span<const PlannedFile>> TransferPlan::destination_lists() const {
+    std::vector<std::span<const PlannedFile>> lists{primary};
+    if (!backup.empty()) lists.emplace_back(backup);
+    return lists;
+}
+
+bool TransferPlan::needs_copy(std::size_t i) const {
+    for (const auto& list : destination_lists())
+        if (!list[i].already_there) return true;
+    return false;
+}
+
+}  // namespace reelwarden::plan

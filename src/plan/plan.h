@@ -1,0 +1,126 @@
+#pragma once
+// The transfer plan: every source file's copy path and sidecar path on each disk destination, decided
+// before a byte is copied, with copies already there recognised.
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/file_time.h"
+#include "base/local_date_time.h"
+#include "base/media_kind.h"
+#include "plan/pathtpl.h"
+#include "settings/preferences.h"
+#include "settings/templates.h"
+
+namespace reelwarden::plan {
+
+// One media file found on the source. Filters drop records but never change one.
+struct ScannedFile {
+    std::filesystem::path path;
+    std::string camera_folder;  // relative to the source root, '/' between folders; empty at the root
+    std::string stem;
+    std::string ext;  // without the dot, in its own case; empty when the name has none
+    std::optional<std::string> name_key;  // the base name the files of one grouped clip share
+    std::uint64_t size = 0;
+    FileTime modified = 0;
+    std::optional<FileTime> modified_override;  // dates and orders the members of a grouped clip
+    bool read_only = false;
+    MediaKind kind = MediaKind::Raw;
+    bool operator==(const ScannedFile&) const = default;
+};
+
+// The naming key: the clip's `name_key` when the scan grouped the file, else its stem.
+const std::string& naming_key(const ScannedFile& file);
+
+struct FileNameParts {
+    std::string stem;
+    std::string ext;
+    bool operator==(const FileNameParts&) const = default;
+};
+
+// Splits at the last '.'; a name without one, a name whose only '.' leads, and ".." are their own stem.
+FileNameParts split_file_name(std::string_view name);
+
+// Which template and counter sequence a kind uses: 0 photos (Raw, Jpeg), 1 video, 2 audio.
+std::uint8_t template_slot(MediaKind kind);
+
+// Times keyed by a source file's full path.
+using PathTimes = std::map<std::filesystem::path, LocalDateTime>;
+
+// What the Ingest window gives the plan builder for one ingest.
+struct PlanRequest {
+    std::filesystem::path primary_root;
+    MediaTemplate photos;
+    MediaTemplate video;
+    MediaTemplate audio;
+    std::string project;
+    std::string source_name;
+    std::optional<std::filesystem::path> backup_root;
+    std::optional<std::map<std::filesystem::path, std::string>> camera_models;  // by source path
+    bool incremental = true;  // files already on a destination are not copied again
+    ExtensionCase extension_case = ExtensionCase::Keep;
+    bool operator==(const PlanRequest&) const = default;
+
+    // The template of a slot (see template_slot).
+    const MediaTemplate& template_of_slot(std::uint8_t slot) const;
+};
+
+// One source file on one destination.
+struct PlannedFile {
+    ScannedFile source;
+    std::filesystem::path dest_path;  // for a copy already there: the existing file as its folder spells it
+    std::filesystem::path sidecar_path;
+    bool already_there = false;  // an identical copy exists: nothing is copied there, no bytes counted
+    bool operator==(const PlannedFile&) const = default;
+};
+
+// The value a template slot's counter takes after the last one this plan used.
+struct NextCounter {
+    std::uint8_t slot = 0;
+    std::uint32_t value = 0;
+    bool operator==(const NextCounter&) const = default;
+};
+
+// The plan of one ingest. Entry i of `primary` and of a non-empty `backup` describe source file i.
+struct TransferPlan {
+    std::vector<PlannedFile> primary;
+    std::vector<PlannedFile> backup;  // empty without backup
+    std::vector<std::filesystem::path> destinations;  // the primary root, then the backup root
+    std::vector<NextCounter> next_counters;  // in slot order
+    PathTimes shifted_times;  // shifted capture times to write into the copies' sidecars
+    std::uint64_t bytes_primary = 0;  // sizes of the `primary` entries not already there
+    std::uint64_t bytes_backup = 0;
+    bool operator==(const TransferPlan&) const = default;
+
+    // `primary`, then `backup` when it is not empty.
+    std::vector<std::span<const PlannedFile>> destination_lists() const;
+    // True when file i still has to be copied to at least one destination; i must be below the file count.
+    bool needs_copy(std::size_t i) const;
+};
+
+// The context a file's templates expand with: the request's project and source name, the file's camera
+// folder, stem, extension and camera model, and its local capture time; no counter.
+pathtpl::TemplateContext template_context_for_file(const PlanRequest& request, const ScannedFile& file,
+                                                   const LocalDateTime& captured);
+
+// One local time per file: its capture time, else its (override) modification time in local time; the files
+// of one clip (same camera folder and naming key) all take the clip's earliest time.
+std::vector<LocalDateTime> plan_local_times(const std::vector<ScannedFile>& files, const PathTimes& capture_times);
+
+// The folder on the primary destination of each file, in file order, or the first template failure.
+std::expected<std::vector<std::filesystem::path>, pathtpl::PathTemplateError> plan_destination_folders(
+    const std::vector<ScannedFile>& files, const PathTimes& capture_times, const PlanRequest& request);
+
+// The plan of one ingest: reads the destination folders, writes nothing. `capture_times` holds the effective
+// local capture time of the files that have one.
+std::expected<TransferPlan, pathtpl::PathTemplateError> build_ingest_plan(const std::vector<ScannedFile>& files,
+                                                                          const PathTimes& capture_times,
+                                                                          const PlanRequest& request);
+
+}  // namespace reelwarden::plan

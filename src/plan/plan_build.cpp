@@ -1,0 +1,109 @@
+// Building the plan of one ingest: folders, name groups in capture order, names on every destination.
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+#include "base/unicode.h"
+#include "plan/plan.h"
+#include "plan/plan_builder.h"
+#include "plan/plan_names.h"
+
+namespace reelwarden::plan {
+namespace {
+
+// The files that get one name together: same destination folder, naming key and camera folder.
+struct NameGroup {
+    std::vector<std::string> folder_parts;  // the relative destination folder, by component
+    std::string key;                        // the naming key, lower-cased
+    std::string camera_folder;
+    std::filesystem::path folder;
+    std::vector<std::size_t> files;  // ascending
+    LocalDateTime time;              // the earliest local time of its files
+};
+
+std::vector<std::string> parts_of(const std::filesystem::path& relative) {
+    std::vector<std::string> parts;
+    for (const auto& part : relative) parts.push_back(part.string());
+    return parts;
+}
+
+std::vector<NameGroup> group_files(const std::vector<ScannedFile>& files,
+                                   const std::vector<std::filesystem::path>& folders,
+                                   const std::vector<LocalDateTime>& times) {
+    std::map<std::tuple<std::vector<std::string>, std::string, std::string>, std::size_t> index;
+    std::vector<NameGroup> groups;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        std::vector<std::string> parts = parts_of(folders[i]);
+        std::string key = unicode::to_lower(naming_key(files[i]));
+        const auto [at, added] = index.try_emplace({parts, key, files[i].camera_folder}, groups.size());
+        if (added)
+            groups.push_back({std::move(parts), std::move(key), files[i].camera_folder, folders[i], {}, times[i]});
+        NameGroup& group = groups[at->second];
+        group.files.push_back(i);
+        group.time = std::min(group.time, times[i]);
+    }
+    // Capture order first, so counters follow the shooting order across the whole ingest.
+    std::stable_sort(groups.begin(), groups.end(), [](const NameGroup& a, const NameGroup& b) {
+        return std::tie(a.time, a.folder_parts, a.key, a.camera_folder) <
+               std::tie(b.time, b.folder_parts, b.key, b.camera_folder);
+    });
+    return groups;
+}
+
+std::vector<PlannedFile> list_of(std::vector<std::optional<PlannedFile>>& slots) {
+    std::vector<PlannedFile> list;
+    list.reserve(slots.size());
+    for (auto& slot : slots)
+        if (slot) list.push_back(std::move(*slot));
+    return list;
+}
+
+std::uint64_t bytes_to_copy(const std::vector<PlannedFile>& list) {
+    std::uint64_t bytes = 0;
+    for (const PlannedFile& file : list)
+        if (!file.already_there) bytes += file.source.size;
+    return bytes;
+}
+
+}  // namespace
+
+std::expected<TransferPlan, pathtpl::PathTemplateError> build_ingest_plan(const std::vector<ScannedFile>& files,
+                                                                          const PathTimes& capture_times,
+                                                                          const PlanRequest& request) {
+    const std::vector<LocalDateTime> times = plan_local_times(files, capture_times);
+    const auto folders = plan_relative_folders(files, times, request);
+    if (!folders) return std::unexpected(folders.error());
+    // Every Rename-as template in use must expand, whether or not this card holds its kind.
+    for (std::uint8_t slot = 0; slot < 3; ++slot) {
+        const MediaTemplate& tpl = request.template_of_slot(slot);
+        if (!tpl.rename) continue;
+        if (auto name = pathtpl::expand_name_template(tpl.name, pathtpl::sample_template_context()); !name)
+            return std::unexpected(name.error());
+    }
+
+    TransferPlan plan;
+    plan.destinations.push_back(request.primary_root);
+    if (request.backup_root) plan.destinations.push_back(*request.backup_root);
+    PlanBuilder builder(request, files, plan.destinations.size());
+    for (const NameGroup& group : group_files(files, *folders, times)) {
+        std::vector<std::filesystem::path> group_folders;
+        for (const std::filesystem::path& root : plan.destinations)
+            group_folders.push_back(group.folder.empty() ? root : root / group.folder);
+        const MediaTemplate& tpl = request.template_of_slot(template_slot(files[group.files.front()].kind));
+        if (tpl.rename) {
+            if (auto named = assign_file_names(builder, group_folders, group.files, tpl, times[group.files.front()]); !named)
+                return std::unexpected(named.error());
+        } else {
+            keep_file_names(builder, group_folders, group.files);
+        }
+    }
+
+    plan.primary = list_of(builder.slots[0]);
+    if (request.backup_root) plan.backup = list_of(builder.slots[1]);
+    for (const auto& [slot, value] : builder.counters) plan.next_counters.push_back({slot, value});
+    plan.bytes_primary = bytes_to_copy(plan.primary);
+    plan.bytes_backup = bytes_to_copy(plan.backup);
+    return plan;
+}
+
+}  // namespace reelwarden::plan

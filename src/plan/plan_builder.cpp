@@ -1,0 +1,156 @@
+#include "plan/plan_builder.h"
+
+#include "base/unicode.h"
+
+namespace reelwarden::plan {
+namespace {
+
+constexpr FileTime time_tolerance = 2 * file_time_units_per_second;
+// The engine may embed a colour profile into a JPEG copy, which grows it by at most this much.
+constexpr std::uint64_t max_profile_growth = 4 * 1024 * 1024;
+// Enough of the compressed image or sound data at a file's end to tell two recordings apart.
+constexpr std::size_t compared_tail = 4096;
+
+std::pair<std::string, std::string> split_key(const std::string& key) {
+    const auto slash = key.rfind('/');
+    if (slash == std::string::npos) return {{}, key};
+    return {key.substr(0, slash == 0 ? 1 : slash), key.substr(slash + 1)};
+}
+
+const std::string& key_of(const std::string& key) { return key; }
+const std::string& key_of(const std::pair<const std::string, std::string>& entry) { return entry.first; }
+
+// Keys equal to `base` or beginning with `base` and '.' sort next to each other.
+template <typename Sorted>
+bool holds_base(const Sorted& keys, const std::string& base) {
+    if (keys.contains(base)) return true;
+    const std::string prefix = base + '.';
+    const auto next = keys.lower_bound(prefix);
+    return next != keys.end() && key_of(*next).starts_with(prefix);
+}
+
+void list_once(PlanBuilder& builder, const std::filesystem::path& folder) {
+    const std::string key = path_key(folder, false);
+    if (builder.folder_names.contains(key)) return;
+    auto& names = builder.folder_names[key];
+    auto& entries = builder.folder_entries[key];
+    for (platform::ListedEntry& listed : platform::list_folder(folder)) {
+        names[unicode::to_lower(listed.name)] = listed.name;
+        if (listed.info) {
+            std::string lower_ext = unicode::to_lower(split_file_name(listed.name).ext);
+            entries.push_back({std::move(listed.name), std::move(lower_ext), *listed.info});
+        }
+    }
+}
+
+}  // namespace
+
+PlanBuilder::PlanBuilder(const PlanRequest& plan_request, const std::vector<ScannedFile>& plan_files,
+                         std::size_t destinations)
+    : request(plan_request), files(plan_files), slots(destinations, std::vector<std::optional<PlannedFile>>(plan_files.size())) {}
+
+std::string path_key(const std::filesystem::path& path, bool lower) {
+    const std::string text = lower ? unicode::to_lower(path.string()) : path.string();
+    std::string key;
+    if (!text.empty() && (text.front() == '/' || text.front() == '\\')) key.push_back('/');
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find_first_of("/\\", start), text.size());
+        const std::string_view part(text.data() + start, end - start);
+        if (!part.empty() && part != ".") {
+            if (!key.empty() && key.back() != '/') key += '/';
+            key += part;
+        }
+        start = end + 1;
+    }
+    return key;
+}
+
+std::vector<std::string> split_camera_folder(const std::string& camera_folder) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (start <= camera_folder.size()) {
+        const std::size_t end = std::min(camera_folder.find('/', start), camera_folder.size());
+        if (end > start) pieces.push_back(camera_folder.substr(start, end - start));
+        start = end + 1;
+    }
+    return pieces;
+}
+
+void plan_set_entry(PlanBuilder& builder, std::size_t destination, std::size_t file, std::filesystem::path dest_path,
+                    std::filesystem::path sidecar_path, bool already_there) {
+    if (!already_there) {
+        std::string key = path_key(dest_path, true);
+        auto [folder, name] = split_key(key);
+        builder.claimed_names[folder].insert(std::move(name));
+        builder.claimed.insert(std::move(key));
+    }
+    builder.slots.at(destination).at(file) =
+        PlannedFile{builder.files.at(file), std::move(dest_path), std::move(sidecar_path), already_there};
+}
+
+const std::map<std::string, std::string>& folder_names(PlanBuilder& builder, const std::filesystem::path& folder) {
+    list_once(builder, folder);
+    return builder.folder_names.at(path_key(folder, false));
+}
+
+const std::vector<FolderEntry>& folder_entries(PlanBuilder& builder, const std::filesystem::path& folder) {
+    list_once(builder, folder);
+    return builder.folder_entries.at(path_key(folder, false));
+}
+
+std::optional<std::string> existing_name(PlanBuilder& builder, const std::filesystem::path& folder,
+                                         const std::string& name) {
+    const auto& names = folder_names(builder, folder);
+    const auto found = names.find(unicode::to_lower(name));
+    if (found == names.end()) return std::nullopt;
+    return found->second;
+}
+
+bool is_claimed(const PlanBuilder& builder, const std::filesystem::path& path) {
+    return builder.claimed.contains(path_key(path, true));
+}
+
+bool folder_name_taken(PlanBuilder& builder, const std::filesystem::path& folder, const std::string& base) {
+    const std::string lower = unicode::to_lower(base);
+    if (holds_base(folder_names(builder, folder), lower)) return true;
+    const auto claimed = builder.claimed_names.find(path_key(folder, true));
+    return claimed != builder.claimed_names.end() && holds_base(claimed->second, lower);
+}
+
+bool is_identical_copy(const ScannedFile& source, const platform::FileInfo& existing) {
+    if (existing.directory || existing.symlink) return false;
+    const bool same_size = existing.size == source.size ||
+                           (source.kind == MediaKind::Jpeg && existing.size > source.size &&
+                            existing.size - source.size <= max_profile_growth);
+    const FileTime difference =
+        existing.modified > source.modified ? existing.modified - source.modified : source.modified - existing.modified;
+    return same_size && difference <= time_tolerance;
+}
+
+bool is_existing_copy(const ScannedFile& source, const std::filesystem::path& existing, const platform::FileInfo& info) {
+    if (!is_identical_copy(source, info)) return false;
+    const auto source_tail = platform::read_tail(source.path, compared_tail);
+    const auto existing_tail = platform::read_tail(existing, compared_tail);
+    return source_tail && existing_tail && *source_tail == *existing_tail;
+}
+
+std::optional<std::string> find_existing_copy(PlanBuilder& builder, const std::filesystem::path& folder,
+                                              const ScannedFile& source) {
+    const std::string lower_ext = unicode::to_lower(source.ext);
+    for (const FolderEntry& entry : folder_entries(builder, folder)) {
+        if (entry.lower_ext != lower_ext || !is_identical_copy(source, entry.info)) continue;
+        std::string key = path_key(folder / entry.name, true);
+        if (builder.matched.contains(key) || !is_existing_copy(source, folder / entry.name, entry.info)) continue;
+        builder.matched.insert(std::move(key));
+        return entry.name;
+    }
+    return std::nullopt;
+}
+
+std::string sidecar_name(PlanBuilder& builder, const std::filesystem::path& folder, const std::string& base) {
+    const std::string name = base + (builder.request.extension_case == ExtensionCase::Upper ? ".XMP" : ".xmp");
+    return existing_name(builder, folder, name).value_or(name);
+}
+
+}  // namespace reelwarden::plan

@@ -1,0 +1,87 @@
+#pragma once
+// The plan builder's working state and its view of the destination folders. Lives only while one plan
+// is built, on one thread; nothing here is shared.
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "plan/plan.h"
+#include "platform/file_info.h"
+
+namespace reelwarden::plan {
+
+// One entry of a destination folder, as the listing reports it. `name` holds the name's own bytes.
+struct FolderEntry {
+    std::string name;
+    std::string lower_ext;  // the name's extension, lower-cased, for matching copies quickly
+    platform::FileInfo info;
+};
+
+struct PlanBuilder {
+    const PlanRequest& request;
+    const std::vector<ScannedFile>& files;
+    std::vector<std::vector<std::optional<PlannedFile>>> slots;  // per destination, one per file
+
+    // Per destination folder (keyed by its components), listed once: lower-cased name -> name as listed,
+    // and the entries whose metadata could be read.
+    std::unordered_map<std::string, std::map<std::string, std::string>> folder_names;
+    std::unordered_map<std::string, std::vector<FolderEntry>> folder_entries;
+    // Lower-cased full paths of entries to copy, and of existing files taken as some file's copy.
+    std::unordered_set<std::string> claimed;
+    std::unordered_set<std::string> matched;
+    // Lower-cased names of the claimed paths, per lower-cased folder.
+    std::unordered_map<std::string, std::set<std::string>> claimed_names;
+    std::map<std::uint8_t, std::uint32_t> counters;  // slot -> next counter value
+
+    PlanBuilder(const PlanRequest& plan_request, const std::vector<ScannedFile>& plan_files, std::size_t destinations);
+};
+
+// A path as comparable text: its components joined by '/', either separator splitting, empty and "."
+// components dropped; `lower` also lower-cases it.
+std::string path_key(const std::filesystem::path& path, bool lower);
+
+// The non-empty pieces of a '/'-separated camera folder.
+std::vector<std::string> split_camera_folder(const std::string& camera_folder);
+
+// Folders relative to the destination root, one per file (see plan_destination_folders).
+std::expected<std::vector<std::filesystem::path>, pathtpl::PathTemplateError> plan_relative_folders(
+    const std::vector<ScannedFile>& files, const std::vector<LocalDateTime>& times, const PlanRequest& request);
+
+// Stores the entry of file `file` on destination `destination`; an entry to copy claims its path.
+void plan_set_entry(PlanBuilder& builder, std::size_t destination, std::size_t file, std::filesystem::path dest_path,
+                    std::filesystem::path sidecar_path, bool already_there);
+
+const std::map<std::string, std::string>& folder_names(PlanBuilder& builder, const std::filesystem::path& folder);
+const std::vector<FolderEntry>& folder_entries(PlanBuilder& builder, const std::filesystem::path& folder);
+
+// The folder's own spelling of `name`, compared without regard to case.
+std::optional<std::string> existing_name(PlanBuilder& builder, const std::filesystem::path& folder,
+                                         const std::string& name);
+
+bool is_claimed(const PlanBuilder& builder, const std::filesystem::path& path);
+
+// True when `base` is in use in the folder with any extension: by a listed entry or by a planned copy.
+bool folder_name_taken(PlanBuilder& builder, const std::filesystem::path& folder, const std::string& base);
+
+// An existing file that may stand for the source's copy: a plain file of the same size (a JPEG may have
+// grown by an embedded colour profile) and a modification time within 2 seconds.
+bool is_identical_copy(const ScannedFile& source, const platform::FileInfo& existing);
+
+// is_identical_copy, and the two files end in the same bytes: photos of one burst often share their size and
+// their time to the second, and only the content tells their copies apart. (An embedded colour profile
+// changes the start of a JPEG copy, never its end.)
+bool is_existing_copy(const ScannedFile& source, const std::filesystem::path& existing, const platform::FileInfo& info);
+
+// The name of a not yet matched existing file in the folder that is an identical copy of the source with
+// the same extension; marks it matched.
+std::optional<std::string> find_existing_copy(PlanBuilder& builder, const std::filesystem::path& folder,
+                                              const ScannedFile& source);
+
+// "<base>.xmp" ("XMP" for upper-case extensions), as the folder spells it when it holds one already.
+std::string sidecar_name(PlanBuilder& builder, const std::filesystem::path& folder, const std::string& base);
+
+}  // namespace reelwarden::plan

@@ -1,0 +1,77 @@
+// Where each file goes on the primary destination, and the local times that date it.
+#include <algorithm>
+#include <unordered_map>
+
+#include "base/unicode.h"
+#include "plan/plan.h"
+#include "plan/plan_builder.h"
+
+namespace reelwarden::plan {
+
+pathtpl::TemplateContext template_context_for_file(const PlanRequest& request, const ScannedFile& file,
+                                                   const LocalDateTime& captured) {
+    pathtpl::TemplateContext context(captured, request.project, file.camera_folder);
+    context.filename = file.stem;
+    context.ext = file.ext;
+    context.source = request.source_name;
+    if (request.camera_models)
+        if (const auto model = request.camera_models->find(file.path); model != request.camera_models->end())
+            context.model = model->second;
+    return context;
+}
+
+std::vector<LocalDateTime> plan_local_times(const std::vector<ScannedFile>& files, const PathTimes& capture_times) {
+    std::vector<LocalDateTime> times;
+    times.reserve(files.size());
+    for (const ScannedFile& file : files) {
+        const auto captured = capture_times.find(file.path);
+        times.push_back(captured != capture_times.end()
+                            ? captured->second
+                            : local_date_time_from_file_time(file.modified_override.value_or(file.modified)));
+    }
+    // A raw photo and its JPEG, or the files of one clip, share the earliest time among them.
+    std::unordered_map<std::string, LocalDateTime> earliest;
+    std::vector<std::string> clips;
+    clips.reserve(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        clips.push_back(files[i].camera_folder + '\0' + unicode::to_lower(naming_key(files[i])));
+        const auto [at, added] = earliest.emplace(clips.back(), times[i]);
+        if (!added) at->second = std::min(at->second, times[i]);
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) times[i] = earliest.at(clips[i]);
+    return times;
+}
+
+std::expected<std::vector<std::filesystem::path>, pathtpl::PathTemplateError> plan_relative_folders(
+    const std::vector<ScannedFile>& files, const std::vector<LocalDateTime>& times, const PlanRequest& request) {
+    std::vector<std::filesystem::path> folders;
+    folders.reserve(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const ScannedFile& file = files[i];
+        const MediaTemplate& tpl = request.template_of_slot(template_slot(file.kind));
+        auto folder = pathtpl::expand_folder_template(tpl.into_folder ? tpl.folder : std::string(),
+                                                      template_context_for_file(request, file, times[i]));
+        if (!folder) return std::unexpected(folder.error());
+        if (tpl.structure == FolderStructure::KeepCameraFolders) {
+            for (const std::string& piece : split_camera_folder(file.camera_folder)) {
+                // Camera folders are taken as they are, but never one that would leave the destination.
+                if (piece == "." || piece == "..")
+                    return std::unexpected(pathtpl::PathTemplateError{pathtpl::PathTemplateError::Kind::DotDotInFolder, {}});
+                *folder /= piece;
+            }
+        }
+        folders.push_back(std::move(*folder));
+    }
+    return folders;
+}
+
+std::expected<std::vector<std::filesystem::path>, pathtpl::PathTemplateError> plan_destination_folders(
+    const std::vector<ScannedFile>& files, const PathTimes& capture_times, const PlanRequest& request) {
+    auto folders = plan_relative_folders(files, plan_local_times(files, capture_times), request);
+    if (!folders) return folders;
+    for (std::filesystem::path& folder : *folders)
+        folder = folder.empty() ? request.primary_root : request.primary_root / folder;
+    return folders;
+}
+
+}  // namespace reelwarden::plan

@@ -1,0 +1,243 @@
+#include "plan/plan_names.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+#include <limits>
+#include <unordered_map>
+
+#include "base/text.h"
+
+namespace reelwarden::plan {
+namespace {
+
+constexpr std::uint32_t last_counter = std::numeric_limits<std::uint32_t>::max();
+
+// Per destination: the files already there (with the existing name) and the files to copy.
+struct Placement {
+    std::vector<std::pair<std::size_t, std::string>> there;
+    std::vector<std::size_t> to_copy;
+};
+
+// One name group while it is named.
+struct Group {
+    const std::vector<std::filesystem::path>& folders;    // per destination
+    const std::vector<std::size_t>& files;                // ascending
+    std::unordered_map<std::size_t, std::string> suffix;  // by file index
+    std::vector<Placement> placements;                    // per destination
+};
+
+// The suffix each file adds to the group's base: the rest of its stem after the naming key; files whose
+// stem does not start with the key are variants, numbered by time ("", "_2", "_3", ...).
+std::unordered_map<std::size_t, std::string> group_suffixes(const PlanBuilder& builder,
+                                                            const std::vector<std::size_t>& files) {
+    struct Variant { std::string stem; FileTime time; };
+    std::unordered_map<std::size_t, std::string> suffixes;
+    std::vector<std::size_t> variant_files;
+    std::vector<Variant> variants;
+    bool some_empty_suffix = false;
+    for (std::size_t index : files) {
+        const ScannedFile& file = builder.files[index];
+        const std::string& key = naming_key(file);
+        if (file.stem.size() >= key.size() && text::equal_ignoring_ascii_case(std::string_view(file.stem).substr(0, key.size()), key)) {
+            suffixes[index] = file.stem.substr(key.size());
+            some_empty_suffix = some_empty_suffix || suffixes[index].empty();
+            continue;
+        }
+        variant_files.push_back(index);
+        const bool known = std::any_of(variants.begin(), variants.end(),
+                                       [&](const Variant& v) { return text::equal_ignoring_ascii_case(v.stem, file.stem); });
+        if (!known) variants.push_back({file.stem, file.modified_override.value_or(file.modified)});
+    }
+    std::sort(variants.begin(), variants.end(),
+              [](const Variant& a, const Variant& b) { return std::tie(a.time, a.stem) < std::tie(b.time, b.stem); });
+    for (std::size_t index : variant_files) {
+        const std::string& stem = builder.files[index].stem;
+        const auto at = std::find_if(variants.begin(), variants.end(),
+                                     [&](const Variant& v) { return text::equal_ignoring_ascii_case(v.stem, stem); });
+        const std::size_t number = static_cast<std::size_t>(at - variants.begin()) + (some_empty_suffix ? 2 : 1);
+        suffixes[index] = number == 1 ? std::string() : fmt::format("_{}", number);
+    }
+    return suffixes;
+}
+
+// True when no file to copy meets its name (base plus suffix, any extension) in use on its destination.
+bool name_is_free(PlanBuilder& builder, const Group& group, const std::string& base) {
+    for (std::size_t d = 0; d < group.folders.size(); ++d)
+        for (std::size_t file : group.placements[d].to_copy)
+            if (folder_name_taken(builder, group.folders[d], base + group.suffix.at(file))) return false;
+    return true;
+}
+
+// The base an earlier ingest gave the group, read back from a copy already there, while its names are free.
+std::optional<std::string> existing_base(PlanBuilder& builder, const Group& group) {
+    std::optional<std::string> candidate;
+    for (const Placement& placement : group.placements) {
+        for (const auto& [file, name] : placement.there) {
+            const std::string stem = split_file_name(name).stem;
+            const std::string& suffix = group.suffix.at(file);
+            if (stem.size() > suffix.size() &&
+                text::equal_ignoring_ascii_case(std::string_view(stem).substr(stem.size() - suffix.size()), suffix)) {
+                candidate = stem.substr(0, stem.size() - suffix.size());
+                break;
+            }
+        }
+        if (candidate) break;
+    }
+    if (!candidate) return std::nullopt;
+    for (std::size_t d = 0; d < group.folders.size(); ++d) {
+        for (std::size_t file : group.placements[d].to_copy) {
+            const std::string name = pathtpl::name_with_extension(*candidate + group.suffix.at(file), builder.files[file].ext,
+                                                                  builder.request.extension_case);
+            if (existing_name(builder, group.folders[d], name) || is_claimed(builder, group.folders[d] / name))
+                return std::nullopt;
+        }
+    }
+    return candidate;
+}
+
+std::string with_number(const std::string& base, std::uint64_t n) { return fmt::format("{}_{}", base, n); }
+
+// `name`, or the first free "<name>_<n>".
+std::string free_variant(PlanBuilder& builder, const Group& group, const std::string& name) {
+    if (name_is_free(builder, group, name)) return name;
+    for (std::uint64_t n = 1;; ++n)
+        if (std::string numbered = with_number(name, n); name_is_free(builder, group, numbered)) return numbered;
+}
+
+std::expected<std::string, pathtpl::PathTemplateError> base_from_template(PlanBuilder& builder, const Group& group,
+                                                                          const MediaTemplate& tpl,
+                                                                          const LocalDateTime& group_time) {
+    const auto main = std::find_if(group.files.begin(), group.files.end(),
+                                   [&](std::size_t file) { return group.suffix.at(file).empty(); });
+    const ScannedFile& main_file = builder.files[main == group.files.end() ? group.files.front() : *main];
+    pathtpl::TemplateContext context = template_context_for_file(builder.request, main_file, group_time);
+
+    std::string compact = tpl.name;
+    std::erase_if(compact, [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
+    if (compact.find("{counter}") == std::string::npos) {
+        auto name = pathtpl::expand_name_template(tpl.name, context);
+        if (!name) return name;
+        return free_variant(builder, group, *name);
+    }
+    // One sequence per slot across the ingest; values whose names are taken anywhere are skipped for good.
+    const std::uint8_t slot = template_slot(main_file.kind);
+    const auto stored = builder.counters.find(slot);
+    std::uint32_t value = stored != builder.counters.end() ? stored->second : tpl.counter;
+    while (true) {
+        context.counter = pathtpl::counter_text(value, tpl.counter_digits);
+        auto name = pathtpl::expand_name_template(tpl.name, context);
+        if (!name) return name;
+        const std::uint32_t next = value == last_counter ? last_counter : value + 1;
+        if (name_is_free(builder, group, *name)) {
+            builder.counters[slot] = next;
+            return name;
+        }
+        if (next == last_counter) {
+            // The counter range is used up: a numbered variant keeps the name free rather than reuse one.
+            builder.counters[slot] = next;
+            return free_variant(builder, group, *name);
+        }
+        value = next;
+    }
+}
+
+}  // namespace
+
+std::expected<void, pathtpl::PathTemplateError> assign_file_names(PlanBuilder& builder,
+                                                                  const std::vector<std::filesystem::path>& folders,
+                                                                  const std::vector<std::size_t>& files,
+                                                                  const MediaTemplate& tpl,
+                                                                  const LocalDateTime& group_time) {
+    Group group{folders, files, group_suffixes(builder, files), std::vector<Placement>(folders.size())};
+    for (std::size_t d = 0; d < folders.size(); ++d) {
+        for (std::size_t file : files) {
+            auto existing = builder.request.incremental ? find_existing_copy(builder, folders[d], builder.files[file])
+                                                        : std::nullopt;
+            if (existing)
+                group.placements[d].there.emplace_back(file, std::move(*existing));
+            else
+                group.placements[d].to_copy.push_back(file);
+        }
+    }
+    const bool anything_to_copy = std::any_of(group.placements.begin(), group.placements.end(),
+                                              [](const Placement& p) { return !p.to_copy.empty(); });
+    std::string base;
+    if (anything_to_copy) {
+        if (auto earlier = existing_base(builder, group)) {
+            base = std::move(*earlier);
+        } else {
+            auto made = base_from_template(builder, group, tpl, group_time);
+            if (!made) return std::unexpected(made.error());
+            base = std::move(*made);
+        }
+    }
+    for (std::size_t d = 0; d < folders.size(); ++d) {
+        for (const auto& [file, name] : group.placements[d].there)
+            plan_set_entry(builder, d, file, folders[d] / name,
+                           folders[d] / sidecar_name(builder, folders[d], split_file_name(name).stem), true);
+        for (std::size_t file : group.placements[d].to_copy) {
+            const std::string stem = base + group.suffix.at(file);
+            const std::string name =
+                pathtpl::name_with_extension(stem, builder.files[file].ext, builder.request.extension_case);
+            plan_set_entry(builder, d, file, folders[d] / name, folders[d] / sidecar_name(builder, folders[d], stem), false);
+        }
+    }
+    return {};
+}
+
+void keep_file_names(PlanBuilder& builder, const std::vector<std::filesystem::path>& folders,
+                     const std::vector<std::size_t>& files) {
+    std::vector<Placement> placements(folders.size());
+    bool clash = false;
+    for (std::size_t d = 0; d < folders.size(); ++d) {
+        for (std::size_t file : files) {
+            const ScannedFile& source = builder.files[file];
+            const std::string name =
+                pathtpl::name_with_extension(source.stem, source.ext, builder.request.extension_case);
+            const std::optional<std::string> existing = existing_name(builder, folders[d], name);
+            const std::filesystem::path path = folders[d] / existing.value_or(name);
+            const std::string key = path_key(path, true);
+            bool there = false;
+            // One existing file stands for one source file only.
+            if (existing && builder.request.incremental && !builder.claimed.contains(key) && !builder.matched.contains(key)) {
+                const auto info = platform::file_info(path);
+                there = info && is_existing_copy(source, path, *info);
+                if (there) builder.matched.insert(key);
+            }
+            if (there) {
+                placements[d].there.emplace_back(file, *existing);
+            } else {
+                clash = clash || existing || builder.claimed.contains(key);
+                placements[d].to_copy.push_back(file);
+            }
+        }
+    }
+    std::uint64_t n = 0;
+    if (clash) {
+        std::vector<std::string> stems;
+        for (const Placement& placement : placements)
+            for (std::size_t file : placement.to_copy)
+                if (std::find(stems.begin(), stems.end(), builder.files[file].stem) == stems.end())
+                    stems.push_back(builder.files[file].stem);
+        const auto all_free = [&](std::uint64_t candidate) {
+            for (const std::filesystem::path& folder : folders)
+                for (const std::string& stem : stems)
+                    if (folder_name_taken(builder, folder, with_number(stem, candidate))) return false;
+            return true;
+        };
+        for (n = 1; !all_free(n); ++n) {}
+    }
+    for (std::size_t d = 0; d < folders.size(); ++d) {
+        for (const auto& [file, name] : placements[d].there)
+            plan_set_entry(builder, d, file, folders[d] / name,
+                           folders[d] / sidecar_name(builder, folders[d], builder.files[file].stem), true);
+        for (std::size_t file : placements[d].to_copy) {
+            const ScannedFile& source = builder.files[file];
+            const std::string base = clash ? with_number(source.stem, n) : source.stem;
+            const std::string name = pathtpl::name_with_extension(base, source.ext, builder.request.extension_case);
+            plan_set_entry(builder, d, file, folders[d] / name, folders[d] / sidecar_name(builder, folders[d], base), false);
+        }
+    }
+}
+
+}  // namespace reelwarden::plan

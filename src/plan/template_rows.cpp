@@ -1,0 +1,136 @@
+#include "plan/template_rows.h"
+
+#include <algorithm>
+#include <array>
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include "base/text.h"
+#include "plan/glob.h"
+#include "plan/pathtpl.h"
+
+namespace reelwarden {
+namespace {
+
+struct Sample {
+    std::string_view filename, ext, model;
+};
+constexpr std::array<Sample, 3> samples{{{"_DSC8983", "ARW", "ILCE-7M3"}, {"C0001", "MP4", "ILCE-7M3"}, {"ZOOM0001", "WAV", "F6"}}};
+
+std::string trimmed(std::string_view text) { return std::string(text::trim(text)); }
+
+const MediaTemplate& of_kind(const MediaTemplates& templates, EditorKind kind) {
+    return kind == 1 ? templates.video : kind == 2 ? templates.audio : templates.photos;
+}
+
+const std::vector<TemplatePreset>& saved_presets(const TemplatePresets& presets, EditorKind kind) {
+    return kind == 1 ? presets.video : kind == 2 ? presets.audio : presets.photos;
+}
+
+}  // namespace
+
+TemplateRow media_template_to_row(const MediaTemplate& tpl) {
+    return TemplateRow{
+        .counter_text = pathtpl::counter_text(tpl.counter, tpl.counter_digits),
+        .folder = tpl.folder,
+        .name = tpl.name,
+        .skip_files = tpl.skip_files,
+        .skip_folders = tpl.skip_folders,
+        .folder_choice = tpl.into_folder ? 0 : 1,
+        .structure_choice = tpl.structure == FolderStructure::KeepCameraFolders ? 1 : 0,
+        .rename = tpl.rename,
+        .restart = tpl.restart,
+    };
+}
+
+MediaTemplate media_template_from_row(const TemplateRow& row, std::uint32_t default_counter,
+                                      std::uint32_t default_digits) {
+    const auto counter = parse_counter_text(row.counter_text);
+    MediaTemplate tpl;
+    tpl.structure = row.structure_choice == 1 ? FolderStructure::KeepCameraFolders : FolderStructure::Flatten;
+    tpl.into_folder = row.folder_choice == 0;
+    tpl.folder = trimmed(row.folder);
+    tpl.rename = row.rename;
+    tpl.name = trimmed(row.name);
+    tpl.counter = counter ? counter->value : default_counter;
+    tpl.counter_digits = counter ? counter->digits : default_digits;
+    tpl.restart = row.restart;
+    tpl.skip_files = trimmed(row.skip_files);
+    tpl.skip_folders = trimmed(row.skip_folders);
+    return tpl;
+}
+
+std::optional<CounterStart> parse_counter_text(std::string_view text) {
+    const std::string digits = trimmed(text);
+    if (digits.empty() || digits.size() > MediaTemplate::max_counter_digits ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return CounterStart{static_cast<std::uint32_t>(std::stoul(digits)), static_cast<std::uint32_t>(digits.size())};
+}
+
+std::vector<TemplatePreset> preset_rows(const Settings& settings, EditorKind kind) {
+    std::vector<TemplatePreset> presets{{"Default", of_kind(MediaTemplates{}, kind)}};
+    const auto& saved = saved_presets(settings.ingest.presets, kind);
+    presets.insert(presets.end(), saved.begin(), saved.end());
+    return presets;
+}
+
+std::optional<std::size_t> matching_preset_index(const Settings& settings, const TemplateRow& row, EditorKind kind) {
+    const MediaTemplate edited = media_template_from_row(row, 1, 3);
+    const std::vector<TemplatePreset> presets = preset_rows(settings, kind);
+    for (std::size_t i = presets.size(); i-- > 0;) {
+        MediaTemplate candidate = edited;
+        candidate.counter = presets[i].template_.counter;  // the start value never decides a match
+        if (candidate == presets[i].template_) return i;
+    }
+    return std::nullopt;
+}
+
+TemplatePreview template_preview(const TemplateRow& row, EditorKind kind, const std::string& project) {
+    return template_preview(row, kind, project, local_date_time_now());
+}
+
+TemplatePreview template_preview(const TemplateRow& row, EditorKind kind, const std::string& project,
+                                 const LocalDateTime& now) {
+    const MediaTemplate tpl = media_template_from_row(row, 1, 3);
+    const Sample& sample = samples[std::min<std::size_t>(kind, samples.size() - 1)];
+    pathtpl::TemplateContext context(now, project, "100MSDCF");
+    context.filename = sample.filename;
+    context.ext = sample.ext;
+    context.model = sample.model;
+    context.source = "Untitled";
+
+    TemplatePreview preview;
+    if (const auto folder = pathtpl::expand_folder_template(tpl.into_folder ? tpl.folder : std::string(), context)) {
+        std::vector<std::string> components;
+        for (const auto& component : *folder) components.push_back(component.string());
+        if (tpl.structure == FolderStructure::KeepCameraFolders) components.emplace_back("<camera folder>");
+        preview.folder_preview = components.empty() ? "(the destination folder)" : fmt::format("{}", fmt::join(components, "/"));
+    } else {
+        preview.folder_error = fmt::format("Folder template: {}.", pathtpl::describe(folder.error()));
+    }
+    if (!tpl.rename) {
+        preview.name_preview = fmt::format("{}.{} (the camera's names)", sample.filename, sample.ext);
+    } else if (const auto counter = parse_counter_text(row.counter_text); !counter) {
+        preview.name_error = "The counter must be a number of up to 9 digits.";
+    } else {
+        context.counter = pathtpl::counter_text(counter->value, counter->digits);
+        if (const auto name = pathtpl::expand_name_template(tpl.name, context))
+            preview.name_preview = fmt::format("{}.{}", *name, sample.ext);
+        else
+            preview.name_error = fmt::format("Rename as: {}.", pathtpl::describe(name.error()));
+    }
+    return preview;
+}
+
+std::string skip_rules_error_text(const TemplateRow& row) {
+    const auto rules = glob::skip_rules_parse(media_template_from_row(row, 1, 3).skip_folders);
+    return rules ? std::string() : fmt::format("Ignore folders: {}.", rules.error());
+}
+
+bool template_row_is_valid(const TemplateRow& row) {
+    const TemplatePreview preview = template_preview(row, 0, "p");
+    return preview.folder_error.empty() && preview.name_error.empty() && skip_rules_error_text(row).empty();
+}
+
+}  // namespace reelwarden

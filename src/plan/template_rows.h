@@ -1,0 +1,67 @@
+#pragma once
+// The template editor's logic: a media template as one flat row, the counter field, presets, the live
+// preview on a sample file and the test that a row can be applied. Pure functions.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/local_date_time.h"
+#include "settings/settings.h"
+
+namespace reelwarden {
+
+// The editor's row for one media kind.
+struct TemplateRow {
+    std::string counter_text;  // the counter start as typed, e.g. "001"
+    std::string folder;
+    std::string name;
+    std::string skip_files;
+    std::string skip_folders;
+    int folder_choice = 0;     // 0: into the template's folder; anything else: the template is not used
+    int structure_choice = 0;  // 1: keep camera folders; anything else: flatten
+    bool rename = false;
+    bool restart = true;
+    bool operator==(const TemplateRow&) const = default;
+};
+
+// The texts shown under the templates; each empty when it has nothing to say.
+struct TemplatePreview {
+    std::string folder_preview;
+    std::string folder_error;
+    std::string name_preview;
+    std::string name_error;
+    bool operator==(const TemplatePreview&) const = default;
+};
+
+// Media kinds of the editor: 0 photos, 1 video, 2 audio.
+using EditorKind = std::uint8_t;
+
+TemplateRow media_template_to_row(const MediaTemplate& tpl);
+// Texts lose surrounding white space; an unreadable counter text gives the defaults.
+MediaTemplate media_template_from_row(const TemplateRow& row, std::uint32_t default_counter,
+                                      std::uint32_t default_digits);
+
+struct CounterStart {
+    std::uint32_t value = 0;
+    std::uint32_t digits = 0;  // leading zeros included
+    bool operator==(const CounterStart&) const = default;
+};
+// 1 to 9 ASCII digits after trimming; anything else gives nothing.
+std::optional<CounterStart> parse_counter_text(std::string_view text);
+
+// "Default" (the kind's built-in template) first, then the saved presets in their order.
+std::vector<TemplatePreset> preset_rows(const Settings& settings, EditorKind kind);
+// The last preset equal to the row in everything but the counter's start value.
+std::optional<std::size_t> matching_preset_index(const Settings& settings, const TemplateRow& row, EditorKind kind);
+
+TemplatePreview template_preview(const TemplateRow& row, EditorKind kind, const std::string& project);
+TemplatePreview template_preview(const TemplateRow& row, EditorKind kind, const std::string& project,
+                                 const LocalDateTime& now);
+
+// "Ignore folders: ..." when the folder rules do not parse, else empty.
+std::string skip_rules_error_text(const TemplateRow& row);
+
+bool template_row_is_valid(const TemplateRow& row);
+
+}  // namespace reelwarden

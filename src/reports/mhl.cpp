@@ -1,0 +1,274 @@
+#include "reports/mhl.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <ctime>
+#include <fmt/format.h>
+#include <openssl/sha.h>
+#include <optional>
+#include <system_error>
+
+#include "base/text.h"
+#include "platform/file_ops.h"
+#include "platform/host_name.h"
+#include "version.h"
+
+namespace reelwarden::reports {
+namespace fs = std::filesystem;
+using std::chrono::system_clock;
+
+namespace {
+
+constexpr std::string_view chain_file = "ascmhl_chain.xml";
+constexpr std::string_view chain_close = "</ascmhldirectory>";
+constexpr std::int64_t filetime_unix_offset = 116444736000000000LL;  // 1601-01-01 to 1970-01-01 in 100 ns
+
+// Local date-time in RFC 3339 with a numeric offset ("+00:00", never "Z"); `micros` adds six fraction digits.
+std::string rfc3339_local(std::int64_t unix_seconds, std::optional<std::int64_t> micros) {
+    const std::time_t t = static_cast<std::time_t>(unix_seconds);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &local);
+    const long offset = local.tm_gmtoff;
+    const char sign = offset < 0 ? '-' : '+';
+    const long minutes = std::abs(offset) / 60;
+    const std::string fraction = micros ? fmt::format(".{:06}", *micros) : std::string();
+    return fmt::format("{}{}{}{:02}:{:02}", stamp, fraction, sign, minutes / 60, minutes % 60);
+}
+
+std::int64_t floor_div(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+std::string filetime_rfc3339(std::uint64_t modified) {
+    const std::int64_t since_unix = static_cast<std::int64_t>(modified) - filetime_unix_offset;
+    return rfc3339_local(floor_div(since_unix, 10'000'000), std::nullopt);
+}
+
+// An optional "+", then digits only, within 32 bits.
+std::optional<std::uint32_t> parse_sequence(std::string_view text) {
+    if (text.starts_with('+')) text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    std::uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+        if (value > 0xFFFFFFFFULL) return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
+std::uint32_t highest_in_chain(std::string_view chain) {
+    std::uint32_t highest = 0;
+    constexpr std::string_view marker = "sequencenr=\"";
+    for (auto at = chain.find(marker); at != std::string_view::npos; at = chain.find(marker, at + 1)) {
+        const std::string_view rest = chain.substr(at + marker.size());
+        if (auto value = parse_sequence(rest.substr(0, rest.find('"')))) highest = std::max(highest, *value);
+    }
+    return highest;
+}
+
+std::uint32_t highest_in_folder(const fs::path& folder) {
+    std::uint32_t highest = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.ends_with(".mhl")) continue;
+        if (auto value = parse_sequence(std::string_view(name).substr(0, name.find('_'))))
+            highest = std::max(highest, *value);
+    }
+    return highest;
+}
+
+// XML 1.0 cannot carry these even as references.
+bool has_forbidden_control(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 0x20 && u != '\t' && u != '\n' && u != '\r';
+    });
+}
+
+std::string chain_entry(std::uint32_t sequence, std::string_view name, std::string_view c4) {
+    return fmt::format("  <hashlist sequencenr=\"{}\">\n    <path>{}</path>\n    <c4>{}</c4>\n  </hashlist>\n",
+                       sequence, xml_escape(name), c4);
+}
+
+struct ChainState {
+    std::string text;               // empty: a new chain
+    std::uint32_t highest = 0;      // the highest sequence number it held, damaged or not
+    std::optional<std::string> warning;
+};
+
+std::optional<std::string> read_bytes(const fs::path& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return std::nullopt;
+    std::string bytes;
+    char buffer[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) return std::nullopt;
+    return bytes;
+}
+
+// Reads the chain; one that cannot be extended is set aside under a free name so nothing it holds is lost.
+std::expected<ChainState, std::string> read_chain(const fs::path& folder) {
+    const fs::path path = folder / chain_file;
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(path, ec))) return ChainState{};
+    const std::optional<std::string> bytes = read_bytes(path);
+    if (bytes && text::is_valid_utf8(*bytes) && (bytes->empty() || bytes->find(chain_close) != std::string::npos))
+        return ChainState{*bytes, highest_in_chain(*bytes), std::nullopt};
+
+    fs::path aside = folder / (std::string(chain_file) + ".damaged");
+    for (int n = 1; fs::exists(fs::symlink_status(aside, ec)); ++n)
+        aside = folder / fmt::format("{}.damaged.{}", chain_file, n);
+    if (std::rename(path.c_str(), aside.c_str()) != 0)
+        return std::unexpected(fmt::format("the chain cannot be set aside: {}", platform::os_error_text(errno)));
+    return ChainState{
+        .text = {},
+        .highest = bytes ? highest_in_chain(*bytes) : 0,
+        .warning = fmt::format("The ASC MHL chain could not be read and was kept as {}. A new chain was started.",
+                               aside.filename().string()),
+    };
+}
+
+}  // namespace
+
+std::string xml_escape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string c4_id(std::string_view bytes) {
+    std::array<unsigned char, SHA512_DIGEST_LENGTH> digest{};
+    SHA512(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest.data());
+    constexpr std::string_view alphabet = "123456789ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz";
+    // Repeated division of the big-endian number by 58; digits come out least significant first.
+    std::string digits;
+    std::array<unsigned char, SHA512_DIGEST_LENGTH> number = digest;
+    auto is_zero = [&] { return std::all_of(number.begin(), number.end(), [](unsigned char b) { return b == 0; }); };
+    while (!is_zero()) {
+        unsigned remainder = 0;
+        for (unsigned char& byte : number) {
+            const unsigned value = (remainder << 8) | byte;
+            byte = static_cast<unsigned char>(value / 58);
+            remainder = value % 58;
+        }
+        digits += alphabet[remainder];
+    }
+    digits.resize(88, '1');
+    std::reverse(digits.begin(), digits.end());
+    return "c4" + digits;
+}
+
+std::string manifest_text(const std::vector<MhlEntry>& entries, system_clock::time_point now,
+                          std::string_view host_name) {
+    const auto since_epoch = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count();
+    const std::int64_t seconds = floor_div(since_epoch, 1'000'000);
+    const std::int64_t micros = since_epoch - seconds * 1'000'000;
+    const std::string creation = rfc3339_local(seconds, std::nullopt);
+    const std::string hash_date = rfc3339_local(seconds, micros);
+
+    std::string out;
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    out += "<hashlist version=\"2.0\" xmlns=\"urn:ASC:MHL:v2.0\">\n";
+    out += "  <creatorinfo>\n";
+    out += fmt::format("    <creationdate>{}</creationdate>\n", creation);
+    out += fmt::format("    <hostname>{}</hostname>\n", xml_escape(host_name));
+    out += fmt::format("    <tool version=\"{}\">Reelwarden</tool>\n", reelwarden::version);
+    out += "  </creatorinfo>\n";
+    out += "  <processinfo>\n";
+    out += "    <process>transfer</process>\n";
+    out += "    <ignore>\n";
+    for (const char* pattern : {".DS_Store", "ascmhl", "ascmhl/"}) out += fmt::format("      <pattern>{}</pattern>\n", pattern);
+    out += "    </ignore>\n";
+    out += "  </processinfo>\n";
+    out += "  <hashes>\n";
+    for (const MhlEntry& entry : entries) {
+        out += "    <hash>\n";
+        out += fmt::format("      <path size=\"{}\" lastmodificationdate=\"{}\">{}</path>\n", entry.size,
+                           filetime_rfc3339(entry.modified), xml_escape(entry.path));
+        out += fmt::format("      <xxh64 action=\"original\" hashdate=\"{}\">{:016x}</xxh64>\n", hash_date, entry.xxh64);
+        out += "    </hash>\n";
+    }
+    out += "  </hashes>\n";
+    out += "</hashlist>\n";
+    return out;
+}
+
+std::string manifest_name(std::uint32_t sequence, const fs::path& root, system_clock::time_point now) {
+    fs::path last = root;
+    while (!last.empty() && last.filename().empty() && last.has_parent_path() && last != last.parent_path())
+        last = last.parent_path();  // "Day 2/" names its folder too
+    std::string folder = text::to_display(last.filename().string());
+    if (folder.empty()) folder = "root";
+    const std::time_t t = system_clock::to_time_t(now);
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H%M%SZ", &utc);
+    return fmt::format("{:04}_{}_{}.mhl", sequence, folder, stamp);
+}
+
+std::string mhl_host_name() {
+    if (const char* name = std::getenv("COMPUTERNAME")) return text::is_valid_utf8(name) ? std::string(name) : std::string();
+    auto own = platform::host_name();
+    return own && text::is_valid_utf8(*own) ? *own : std::string();
+}
+
+std::expected<MhlWritten, std::string> write_ascmhl(const fs::path& root, const std::vector<MhlEntry>& entries,
+                                                    system_clock::time_point now) {
+    const fs::path folder = root / "ascmhl";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) return std::unexpected(fmt::format("{} (os error {})", ec.message(), ec.value()));
+
+    MhlWritten written;
+    std::vector<MhlEntry> kept;
+    kept.reserve(entries.size());
+    for (const MhlEntry& entry : entries) {
+        if (has_forbidden_control(entry.path))
+            written.warnings.push_back(fmt::format(
+                "{} was left out of the ASC MHL manifest: its name holds a control character.", text::to_display(entry.path)));
+        else
+            kept.push_back(entry);
+    }
+
+    auto chain = read_chain(folder);
+    if (!chain) return std::unexpected(chain.error());
+    if (chain->warning) written.warnings.push_back(*chain->warning);
+    const std::uint32_t sequence = std::max(chain->highest, highest_in_folder(folder)) + 1;
+
+    const std::string manifest = manifest_text(kept, now, mhl_host_name());
+    const std::string name = manifest_name(sequence, root, now);
+    written.manifest = folder / name;
+    if (auto created = platform::write_new_file_durably(written.manifest, manifest); !created)
+        return std::unexpected(created.error());
+
+    const std::string entry = chain_entry(sequence, name, c4_id(manifest));
+    std::string new_chain;
+    if (chain->text.empty()) {
+        new_chain = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ascmhldirectory xmlns=\"urn:ASC:MHL:DIRECTORY:v2.0\">\n" +
+                    entry + std::string(chain_close) + "\n";
+    } else {
+        new_chain = chain->text;
+        new_chain.insert(new_chain.rfind(chain_close), entry);
+    }
+    if (auto replaced = platform::replace_file_durably(folder / chain_file, new_chain); !replaced)
+        return std::unexpected(replaced.error());
+    return written;
+}
+
+}  // namespace reelwarden::reports

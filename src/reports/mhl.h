@@ -1,0 +1,49 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace reelwarden::reports {
+
+// One file of an ASC MHL generation.
+struct MhlEntry {
+    std::string path;            // relative to the destination root, joined with "/"
+    std::uint64_t size = 0;      // bytes
+    std::uint64_t modified = 0;  // 100-nanosecond intervals since 1601-01-01 UTC
+    std::uint64_t xxh64 = 0;
+    bool operator==(const MhlEntry&) const = default;
+};
+
+// What a generation left out or repaired: each a sentence for the transfer report.
+struct MhlWritten {
+    std::filesystem::path manifest;
+    std::vector<std::string> warnings;
+};
+
+// Writes one new generation (manifest and chain entry) into "ascmhl" under `root`.
+// `now` is the generation's time; error: the text of the failed step.
+std::expected<MhlWritten, std::string> write_ascmhl(const std::filesystem::path& root,
+                                                    const std::vector<MhlEntry>& entries,
+                                                    std::chrono::system_clock::time_point now);
+
+std::string xml_escape(std::string_view text);
+
+// "c4" and the SHA-512 of `bytes` in base 58, padded to 88 digits: 90 characters.
+std::string c4_id(std::string_view bytes);
+
+// The manifest text of one generation, as written.
+std::string manifest_text(const std::vector<MhlEntry>& entries, std::chrono::system_clock::time_point now,
+                          std::string_view host_name);
+
+// "0006_Day 2_2025-03-14_083005Z.mhl"
+std::string manifest_name(std::uint32_t sequence, const std::filesystem::path& root,
+                          std::chrono::system_clock::time_point now);
+
+// The host name written into manifests: COMPUTERNAME when set, else the machine's own name.
+std::string mhl_host_name();
+
+}  // namespace reelwarden::reports

@@ -1,0 +1,134 @@
+#include "reports/trail.h"
+
+#include <ctime>
+#include <fmt/format.h>
+#include <system_error>
+
+#include "base/local_date_time.h"
+#include "base/logging.h"
+#include "base/text.h"
+#include "platform/file_ops.h"
+#include "reports/mhl.h"
+#include "reports/trail_text.h"
+
+namespace reelwarden::reports {
+namespace fs = std::filesystem;
+using std::chrono::system_clock;
+
+namespace {
+
+std::string outcome_text(const transfer::FileOutcome& outcome) {
+    switch (outcome.kind) {
+        case transfer::FileOutcome::Kind::Copied: return "copied";
+        case transfer::FileOutcome::Kind::Moved: return "moved";
+        case transfer::FileOutcome::Kind::AlreadyThere: return "already there";
+        case transfer::FileOutcome::Kind::Failed: return "failed: " + outcome.failure;
+        case transfer::FileOutcome::Kind::NotCopied: return "not copied";
+    }
+    return {};
+}
+
+std::string modified_text(FileTime modified) {
+    const LocalDateTime t = local_date_time_from_file_time(modified);
+    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", t.year, t.month, t.day, t.hour, t.minute, t.second);
+}
+
+std::string path_text(const fs::path& path) { return text::to_display(path.string()); }
+
+std::string csv_line(const transfer::TransferRow& row, const std::vector<fs::path>& roots, bool with_destination) {
+    const fs::path* root = row.destination < roots.size() ? &roots[row.destination] : nullptr;
+    std::string line;
+    if (with_destination) line += csv_field(root ? path_text(*root) : std::string()) + ',';
+    const auto relative = root ? relative_path_string(*root, row.destination_path) : std::nullopt;
+    line += csv_field(relative ? *relative : path_text(row.destination_path)) + ',';
+    line += fmt::format("{},", row.size);
+    line += csv_field(modified_text(row.modified)) + ',';
+    line += (row.checksum ? fmt::format("{:016x}", *row.checksum) : std::string()) + ',';
+    line += csv_field(outcome_text(row.outcome)) + ',';
+    line += csv_field(path_text(row.source));
+    line += '\n';
+    return line;
+}
+
+}  // namespace
+
+std::string transfer_log_name(system_clock::time_point now, std::string_view source_name) {
+    const std::time_t t = system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H%M%S", &local);
+    return fmt::format("{} {}.csv", stamp, sanitize_name_part(source_name));
+}
+
+std::expected<void, std::string> write_transfer_log_csv(const fs::path& file, const std::vector<const transfer::TransferRow*>& rows,
+                                                        const std::vector<fs::path>& destination_roots,
+                                                        bool with_destination) {
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    if (ec) return std::unexpected(fmt::format("{} (os error {})", ec.message(), ec.value()));
+    std::string text = with_destination ? "destination,path,size,modified,xxh64,result,source\n"
+                                        : "path,size,modified,xxh64,result,source\n";
+    for (const transfer::TransferRow* row : rows) text += csv_line(*row, destination_roots, with_destination);
+    return platform::replace_file_durably(file, text);
+}
+
+void prune_transfer_logs(const fs::path& folder, fs::file_time_type cutoff) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const auto dot = name.rfind('.');
+        if (dot == std::string::npos || dot == 0 || name.substr(dot + 1) != "csv") continue;
+        std::error_code entry_error;
+        const auto written = it->last_write_time(entry_error);
+        if (entry_error || written >= cutoff) continue;
+        fs::remove(it->path(), entry_error);  // a log that cannot be removed is left for the next run
+    }
+}
+
+std::vector<TrailWarning> write_transfer_logs(const transfer::TransferSummary& summary, const std::vector<fs::path>& roots,
+                                              const transfer::TransferOptions& options) {
+    const auto now = system_clock::now();
+    const std::string name = transfer_log_name(now, options.source_name);
+    std::vector<TrailWarning> warnings;
+
+    if (options.log_format != 2) {
+        for (std::size_t j = 0; j < roots.size(); ++j) {
+            if (j < summary.destinations.size() && summary.destinations[j].state != transfer::DestinationState::Live) continue;
+            std::vector<const transfer::TransferRow*> rows;
+            for (const transfer::TransferRow& row : summary.rows)
+                if (row.destination == j) rows.push_back(&row);
+            if (rows.empty()) continue;
+            if (options.log_format == 1) {
+                if (auto written = write_transfer_log_csv(roots[j] / "Transfer logs" / name, rows, roots, false); !written)
+                    warnings.push_back({transfer::ReportPlace::dest(j), fmt::format("{} not written ({}).", "Transfer log", written.error())});
+                continue;
+            }
+            std::vector<MhlEntry> entries;
+            for (const transfer::TransferRow* row : rows) {
+                if (!row->checksum) continue;
+                if (auto relative = relative_path_string(roots[j], row->destination_path))
+                    entries.push_back({*relative, row->size, row->modified, *row->checksum});
+            }
+            if (entries.empty()) continue;
+            auto written = write_ascmhl(roots[j], entries, now);
+            if (!written) {
+                warnings.push_back({transfer::ReportPlace::dest(j), fmt::format("{} not written ({}).", "ASC MHL", written.error())});
+                continue;
+            }
+            for (const std::string& warning : written->warnings) warnings.push_back({transfer::ReportPlace::dest(j), warning});
+        }
+    }
+
+    if (options.log_folder) {
+        std::vector<const transfer::TransferRow*> all;
+        for (const transfer::TransferRow& row : summary.rows) all.push_back(&row);
+        if (auto written = write_transfer_log_csv(*options.log_folder / name, all, roots, true); !written)
+            logging::get("reelwarden::ingest::trail")
+                ->warn("cannot write the local transfer log in {}: {}", path_text(*options.log_folder), written.error());
+        prune_transfer_logs(*options.log_folder, fs::file_time_type::clock::now() - std::chrono::days(90));
+    }
+    return warnings;
+}
+
+}  // namespace reelwarden::reports

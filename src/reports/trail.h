@@ -1,0 +1,37 @@
+#pragma once
+#include <chrono>
+#include <expected>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "transfer/transfer_events.h"
+
+namespace reelwarden::reports {
+
+// A problem on one destination's paper trail, for the transfer report.
+struct TrailWarning {
+    transfer::ReportPlace place;
+    std::string text;
+    bool operator==(const TrailWarning&) const = default;
+};
+
+// Leaves a finished run's paper trail: a CSV log or an ASC MHL generation on every live destination
+// (as the options choose), and the local CSV log with a destination column, pruned after 90 days.
+std::vector<TrailWarning> write_transfer_logs(const transfer::TransferSummary& summary,
+                                              const std::vector<std::filesystem::path>& destination_roots,
+                                              const transfer::TransferOptions& options);
+
+// Writes one CSV transfer log in one go; `with_destination` adds the first column of the local log.
+std::expected<void, std::string> write_transfer_log_csv(const std::filesystem::path& file,
+                                                        const std::vector<const transfer::TransferRow*>& rows,
+                                                        const std::vector<std::filesystem::path>& destination_roots,
+                                                        bool with_destination);
+
+// "2025-03-14_093005 Card 1.csv": the local time the logs were started and the source's name.
+std::string transfer_log_name(std::chrono::system_clock::time_point now, std::string_view source_name);
+
+// Deletes the ".csv" files of `folder` last written before `cutoff`; everything else stays.
+void prune_transfer_logs(const std::filesystem::path& folder, std::filesystem::file_time_type cutoff);
+
+}  // namespace reelwarden::reports

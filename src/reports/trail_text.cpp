@@ -1,0 +1,50 @@
+#include "reports/trail_text.h"
+
+#include "base/text.h"
+#include "base/unicode.h"
+
+namespace reelwarden::reports {
+namespace fs = std::filesystem;
+
+std::string csv_field(std::string_view field) {
+    if (field.find_first_of("\",\r\n") == std::string_view::npos) return std::string(field);
+    std::string out = "\"";
+    for (char c : field) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+std::string sanitize_name_part(std::string_view name) {
+    std::u32string kept = unicode::decode(name);
+    for (char32_t& c : kept)
+        if (!unicode::is_alphanumeric(c) && c != U' ' && c != U'-' && c != U'_' && c != U'.') c = U'_';
+    // White space and full stops are trimmed until neither is left at an end, so " . . " is empty too.
+    const auto trimmable = [](char32_t c) { return c == U'.' || unicode::is_space(c); };
+    std::size_t begin = 0, end = kept.size();
+    while (begin < end && trimmable(kept[begin])) ++begin;
+    while (end > begin && trimmable(kept[end - 1])) --end;
+    const std::string result = unicode::encode(std::u32string_view(kept).substr(begin, end - begin));
+    return result.empty() ? std::string("source") : result;
+}
+
+std::optional<std::string> relative_path_string(const fs::path& root, const fs::path& path) {
+    auto p = path.begin();
+    for (auto r = root.begin(); r != root.end(); ++r) {
+        if (r->empty()) continue;  // a trailing separator of the root
+        while (p != path.end() && p->empty()) ++p;
+        if (p == path.end() || *p != *r) return std::nullopt;
+        ++p;
+    }
+    std::string out;
+    for (; p != path.end(); ++p) {
+        if (p->empty()) continue;
+        if (!out.empty()) out += '/';
+        out += text::to_display(p->string());
+    }
+    return out;
+}
+
+}  // namespace reelwarden::reports

@@ -1,0 +1,18 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace reelwarden::reports {
+
+// A CSV field: quoted, with inner quotes doubled, when it holds '"', ',', CR or LF.
+std::string csv_field(std::string_view field);
+
+// A source or destination name made fit for a file name; "source" when nothing is left.
+std::string sanitize_name_part(std::string_view name);
+
+// `path` below `root`, components joined with "/"; empty for the root itself; none when not below it.
+std::optional<std::string> relative_path_string(const std::filesystem::path& root, const std::filesystem::path& path);
+
+}  // namespace reelwarden::reports

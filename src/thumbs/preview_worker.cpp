@@ -1,0 +1,63 @@
+#include "thumbs/preview_worker.h"
+
+#include <deque>
+
+#include "base/logging.h"
+#include "base/text.h"
+#include "base/thread_start.h"
+#include "exiftool/exiftool.h"
+#include "media/histogram.h"
+
+namespace reelwarden::thumbs {
+namespace {
+
+void replace_queue(std::deque<PreviewJob>& queue, PreviewBatch batch) {
+    queue.assign(std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end()));
+}
+
+}  // namespace
+
+PreviewResult make_preview(const PreviewJob& job, ExifToolPool* pool) {
+    PreviewResult result{job.path, std::nullopt, std::nullopt, job.sheet, job.position, job.orientation};
+    auto preview = media::embedded_preview(job.path, job.preview_location, job.orientation, pool, preview_box);
+    if (!preview) {
+        logging::get("reelwarden::app")
+            ->warn("preview failed for {}: {}", text::to_display(job.path.native()), media::describe(preview.error()));
+        return result;
+    }
+    media::RgbImage image = std::move(preview->image);
+    if (image.width > preview_box || image.height > preview_box) {
+        const auto [width, height] = media::fit_into(image.width, image.height, preview_box);
+        image = media::resize(image, width, height);
+    }
+    result.histogram = media::histogram_paths(media::count_histogram(image));
+    result.image = std::move(image);
+    return result;
+}
+
+void preview_worker(PreviewWorkerContext context) {
+    std::deque<PreviewJob> queue;
+    while (true) {
+        if (queue.empty()) {
+            auto batch = context.batches.recv();
+            if (!batch) return;
+            replace_queue(queue, std::move(*batch));
+        }
+        while (auto newer = context.batches.try_recv()) replace_queue(queue, std::move(*newer));
+        if (queue.empty()) continue;
+        const PreviewJob job = std::move(queue.front());
+        queue.pop_front();
+        const auto pool = context.exiftool ? context.exiftool->get() : nullptr;
+        if (!context.results.send(make_preview(job, pool.get()))) return;
+    }
+}
+
+PreviewWorker start_preview_worker(std::shared_ptr<ExifToolCell> exiftool, Sender<PreviewResult> results) {
+    auto [sender, receiver] = make_channel<PreviewBatch>();
+    PreviewWorkerContext context{std::move(receiver), std::move(exiftool), std::move(results)};
+    auto thread = start_named_thread("loupe-previews", "spawn preview worker",
+                                     [context = std::move(context)]() mutable { preview_worker(std::move(context)); });
+    return {std::move(thread), std::move(sender)};
+}
+
+}  // namespace reelwarden::thumbs

@@ -1,0 +1,66 @@
+#include "transfer/checksum.h"
+
+#include <fmt/format.h>
+#include <memory>
+#include <xxhash.h>
+
+namespace reelwarden::transfer {
+namespace {
+
+constexpr std::size_t read_size = 4 * 1024 * 1024;
+
+}  // namespace
+
+std::string checksum_text(std::uint64_t checksum) { return fmt::format("{:016x}", checksum); }
+
+platform::FileResult<std::uint64_t> xxh64_file(const std::filesystem::path& path, std::atomic<std::uint64_t>& counter) {
+    auto reader = platform::UncachedReader::open(path);
+    if (!reader) return std::unexpected(reader.error());
+    // One buffer per file; the window starts on the alignment that unbuffered reads demand.
+    const auto storage = std::make_unique_for_overwrite<std::byte[]>(read_size + platform::UncachedReader::alignment);
+    void* start = storage.get();
+    std::size_t space = read_size + platform::UncachedReader::alignment;
+    std::align(platform::UncachedReader::alignment, read_size, start, space);
+    const std::span<std::byte> window(static_cast<std::byte*>(start), read_size);
+
+    const std::unique_ptr<XXH64_state_t, decltype(&XXH64_freeState)> state(XXH64_createState(), &XXH64_freeState);
+    XXH64_reset(state.get(), 0);
+    for (;;) {
+        auto got = reader->read(window);
+        if (!got) return std::unexpected(got.error());
+        if (*got == 0) break;
+        XXH64_update(state.get(), window.data(), *got);
+        counter.fetch_add(*got);
+    }
+    return XXH64_digest(state.get());
+}
+
+platform::FileResult<void> verify_destination_file(const std::filesystem::path& path, std::uint64_t expected,
+                                                   std::atomic<std::uint64_t>& counter) {
+    auto checksum = xxh64_file(path, counter);
+    if (checksum && *checksum == expected) return {};
+    platform::remove_quietly(path);
+    if (!checksum) return std::unexpected(checksum.error());
+    return std::unexpected(platform::FileError{
+        platform::FileErrorKind::invalid_data,
+        fmt::format("Checksum mismatch: XXH64 {:016x}, the source has {:016x}", *checksum, expected)});
+}
+
+platform::FileResult<void> verify_source_reread(const std::filesystem::path& source_path, std::uint64_t first,
+                                                std::span<const plan::PlannedFile> files,
+                                                std::span<const std::optional<platform::FileError>> results) {
+    std::atomic<std::uint64_t> unseen{0};  // the second read does not show as progress
+    auto second = xxh64_file(source_path, unseen);
+    if (second && *second == first) return {};
+    const platform::FileError error =
+        second ? platform::FileError{platform::FileErrorKind::invalid_data,
+                                     fmt::format("the source gave another checksum when read again "
+                                                 "(XXH64 {:016x}, first {:016x})",
+                                                 *second, first)}
+               : second.error();
+    for (std::size_t i = 0; i < files.size() && i < results.size(); ++i)
+        if (!results[i]) platform::remove_quietly(files[i].dest_path);
+    return std::unexpected(error);
+}
+
+}  // namespace reelwarden::transfer

@@ -1,0 +1,32 @@
+#pragma once
+// XXH64 checksums of whole files read from the medium, and the two verifications built on them.
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "plan/plan.h"
+#include "platform/file_io.h"
+
+namespace reelwarden::transfer {
+
+// "0123456789abcdef": 16 lower-case hexadecimal digits.
+std::string checksum_text(std::uint64_t checksum);
+
+// XXH64 (seed 0) of the whole file, read past the page cache in 4 MiB requests; adds each read's bytes
+// to `counter`.
+platform::FileResult<std::uint64_t> xxh64_file(const std::filesystem::path& path, std::atomic<std::uint64_t>& counter);
+
+// Nothing when the copy at `path` has checksum `expected`; otherwise the copy has been removed.
+platform::FileResult<void> verify_destination_file(const std::filesystem::path& path, std::uint64_t expected,
+                                                   std::atomic<std::uint64_t>& counter);
+
+// A second read of the source must give `first`. On error, every copy whose result is empty (in place)
+// has been removed; copies that failed are not touched.
+platform::FileResult<void> verify_source_reread(const std::filesystem::path& source_path, std::uint64_t first,
+                                                std::span<const plan::PlannedFile> files,
+                                                std::span<const std::optional<platform::FileError>> results);
+
+}  // namespace reelwarden::transfer

@@ -1,0 +1,35 @@
+#pragma once
+// Copies one source file to every live destination, reading the source once.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <variant>
+#include <vector>
+
+#include "plan/plan.h"
+#include "platform/file_io.h"
+#include "platform/mount_presence.h"
+#include "transfer/transfer_events.h"
+
+namespace reelwarden::transfer {
+
+struct CopyFailed {
+    platform::FileError error;
+    std::optional<std::uint64_t> read_position;  // bytes read before a read error while streaming
+};
+
+struct CopyWritten {
+    std::vector<std::optional<platform::FileError>> results;  // per entry; empty: the copy is in place
+    std::optional<std::uint64_t> hash;                        // XXH64 of the bytes written
+};
+
+// Failed: no copy of the file was left anywhere. Written: per-destination outcomes.
+using CopyResult = std::variant<CopyFailed, CopyWritten>;
+
+// `files`: the file's entries on its live destinations, never empty; `volumes`: one per entry (or null)
+// to refuse writing into a mount point whose volume is gone. Blocks until every writer has ended.
+CopyResult copy_file_to_destinations(std::span<const plan::PlannedFile> files,
+                                     std::span<const platform::MountPresence* const> volumes,
+                                     Verification verification, bool hashing, ProgressSink& progress);
+
+}  // namespace reelwarden::transfer

@@ -1,0 +1,51 @@
+#include "transfer/metadata_stage.h"
+
+#include <fmt/format.h>
+
+#include "base/text.h"
+#include "exiftool/exiftool.h"
+#include "xmp/metadata_template.h"
+
+namespace reelwarden::transfer {
+
+std::vector<SidecarDates> arrived_sidecars(const TransferRun& run) {
+    std::vector<SidecarDates> sidecars(run.lists.size());
+    for (std::size_t i = 0; i < run.file_count(); ++i) {
+        if (!run.results[i]) continue;
+        for (std::size_t d = 0; d < run.lists.size(); ++d) {
+            if ((*run.results[i])[d].kind != DestinationResult::Kind::Done) continue;
+            const plan::PlannedFile& entry = run.lists[d][i];
+            std::optional<LocalDateTime> shifted;
+            if (const auto found = run.plan.shifted_times.find(entry.source.path); found != run.plan.shifted_times.end())
+                shifted = found->second;
+            auto [slot, added] = sidecars[d].try_emplace(entry.sidecar_path, shifted);
+            if (!added && !slot->second) slot->second = shifted;
+        }
+    }
+    return sidecars;
+}
+
+void write_copy_metadata(TransferRun& run) {
+    ExifToolPool* pool = run.options.exiftool.get();
+    if (!pool) return;
+    const auto& fields = run.options.metadata_template;
+    const std::vector<SidecarDates> sidecars = arrived_sidecars(run);
+    for (std::size_t d = 0; d < sidecars.size(); ++d) {
+        for (const auto& [sidecar, shifted] : sidecars[d]) {
+            const std::string name = text::to_display(sidecar.filename().string());
+            const auto warn = [&](std::string_view message, const ExifToolError& error) {
+                const std::string text = describe(error);
+                run.report(Severity::Warning, ReportPlace::dest(d), name, fmt::format(fmt::runtime(message), text));
+                run.summary.destinations[d].warnings.push_back({sidecar, text});
+            };
+            if (fields)
+                if (auto written = write_metadata_template(*pool, sidecar, *fields); !written)
+                    warn("Metadata template not written ({}).", written.error());
+            if (shifted)
+                if (auto written = write_shifted_capture_date(*pool, sidecar, *shifted); !written)
+                    warn("Shifted capture date not written ({}).", written.error());
+        }
+    }
+}
+
+}  // namespace reelwarden::transfer

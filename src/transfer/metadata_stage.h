@@ -1,0 +1,25 @@
+#pragma once
+// After the last file (or a stop): the metadata template and the shifted capture dates written into the
+// sidecars of the files that arrived on each destination. Failures are warnings; copies are never touched.
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "base/local_date_time.h"
+#include "transfer/transfer_run.h"
+
+namespace reelwarden::transfer {
+
+// Sidecar path to the shifted capture time of a file that arrived there, if it has one.
+using SidecarDates = std::map<std::filesystem::path, std::optional<LocalDateTime>>;
+
+// Per destination in plan order: the sidecar of every file whose copy there is Done. Two files sharing a
+// sidecar leave one entry, holding the first shifted time either had.
+std::vector<SidecarDates> arrived_sidecars(const TransferRun& run);
+
+// Writes through the run's ExifTool pool, template first, then the date, for every entry; does nothing
+// without a pool, and makes no command when there is neither a template nor a shifted time.
+void write_copy_metadata(TransferRun& run);
+
+}  // namespace reelwarden::transfer

@@ -1,0 +1,260 @@
+#include "transfer/run.h"
+
+#include <exception>
+#include <fmt/format.h>
+
+#include "reports/trail.h"
+#include "transfer/checksum.h"
+#include "transfer/copy_file.h"
+#include "transfer/copy_with_profile.h"
+#include "transfer/metadata_stage.h"
+#include "transfer/part_file.h"
+#include "transfer/transfer_run.h"
+
+namespace reelwarden::transfer {
+namespace {
+
+using Kind = DestinationResult::Kind;
+using platform::FileError;
+using platform::FileErrorKind;
+
+bool is_photo(MediaKind kind) { return kind == MediaKind::Raw || kind == MediaKind::Jpeg; }
+
+// Moves the source onto the entry's path by renaming; never replaces a file that is there.
+CopyWritten move_file(const plan::PlannedFile& entry, const platform::MountPresence* volume, bool hashing,
+                      ProgressSink& progress) {
+    auto moved = [&]() -> platform::FileResult<void> {
+        if (auto present = check_volume(volume); !present) return present;
+        if (entry.dest_path.has_parent_path())
+            if (auto made = platform::create_folders(entry.dest_path.parent_path()); !made) return made;
+        if (platform::path_exists(entry.dest_path))
+            return std::unexpected(FileError{FileErrorKind::already_exists, "a file with this name is already there"});
+        auto renamed = platform::rename_no_replace(entry.source.path, entry.dest_path);
+        if (renamed) platform::sync_folder(entry.dest_path.parent_path());
+        return renamed;
+    }();
+    CopyWritten outcome;
+    if (!moved) {
+        outcome.results.push_back(moved.error());
+        return outcome;
+    }
+    outcome.results.emplace_back();
+    send_progress(progress, entry.source.size, {entry.source.size});
+    if (hashing) {
+        std::atomic<std::uint64_t> unseen{0};
+        if (auto checksum = xxh64_file(entry.dest_path, unseen)) outcome.hash = *checksum;
+    }
+    return outcome;
+}
+
+class Runner {
+public:
+    Runner(const plan::TransferPlan& plan, const TransferOptions& options, const std::atomic<bool>& cancel,
+           EventSender events)
+        : run_(plan, options, std::move(events)), cancel_(cancel) {}
+
+    TransferSummary run() {
+        try {
+            copy_every_file();
+        } catch (const std::exception& fault) {
+            stop_on_fault(fault.what());
+        } catch (...) {
+            stop_on_fault("unknown error");
+        }
+        write_metadata();
+        build_rows();
+        write_logs();
+        send_event(run_.events, event::Finished{run_.summary});
+        return std::move(run_.summary);
+    }
+
+private:
+    // Whatever ended the loop, the files that arrived get their metadata; a fault here is only a warning.
+    void write_metadata() {
+        try {
+            write_copy_metadata(run_);
+        } catch (const std::exception& fault) {
+            metadata_fault(fault.what());
+        } catch (...) {
+            metadata_fault("unknown error");
+        }
+    }
+
+    void metadata_fault(std::string_view what) {
+        run_.report(Severity::Warning, ReportPlace::source(), "", fmt::format("Metadata not written ({}).", what));
+    }
+
+    void copy_every_file() {
+        send_start();
+        run_.source_anchor = find_anchor(run_.options.source_root);
+        for (const auto& root : run_.plan.destinations) run_.destination_anchors.push_back(find_anchor(root));
+        run_.destination_anchors.resize(run_.lists.size());
+        sink_.destination_bytes.assign(run_.lists.size(), 0);
+        sink_.last_sent = std::chrono::steady_clock::now();
+        sink_.sender = &run_.events;
+        hashing_ = run_.options.checksums || run_.options.verification != Verification::Transfer ||
+                   run_.options.log_format == 0;
+
+        for (next_uncounted_ = 0; next_uncounted_ < run_.file_count(); ++next_uncounted_)
+            if (!copy_one(next_uncounted_)) return;
+    }
+
+    void send_start() {
+        std::uint64_t files = 0;
+        std::uint64_t bytes = 0;
+        for (std::size_t i = 0; i < run_.file_count(); ++i) {
+            if (!run_.plan.needs_copy(i)) continue;
+            ++files;
+            bytes += run_.lists.front()[i].source.size;
+        }
+        send_event(run_.events, event::Start{files, bytes});
+    }
+
+    // False when the run stops after (or before) this file.
+    bool copy_one(std::size_t i) {
+        const plan::PlannedFile& primary = run_.lists.front()[i];
+        if (run_.is_live(0) && is_photo(primary.source.kind) && primary.dest_path.has_parent_path())
+            run_.summary.photo_folders.insert(primary.dest_path.parent_path());
+
+        std::vector<std::size_t> live;
+        for (std::size_t d = 0; d < run_.lists.size(); ++d)
+            if (!run_.lists[d][i].already_there && run_.is_live(d)) live.push_back(d);
+        ResultList results = planned_results(i);
+        if (live.empty()) {
+            count_and_send(i, results);
+            return true;
+        }
+        if (cancel_.load()) {
+            run_.summary.cancelled = true;
+            run_.count_rest_as_stopped(i);
+            next_uncounted_ = run_.file_count();
+            return false;
+        }
+
+        send_event(run_.events, event::FileStarted{display_name(primary.source), i});
+        sink_.base_done = sink_.bytes_done;
+        sink_.base_destination_bytes = sink_.destination_bytes;
+        sink_.live = live;
+        std::vector<plan::PlannedFile> entries;
+        std::vector<const platform::MountPresence*> volumes;
+        for (const std::size_t d : live) {
+            entries.push_back(run_.lists[d][i]);
+            const auto& presence = run_.destination_anchors[d].presence;
+            volumes.push_back(presence ? &*presence : nullptr);
+        }
+        const CopyResult copied = copy_or_move(entries, volumes);
+        sink_.bytes_done = sink_.base_done + primary.source.size;
+
+        if (const auto* failure = std::get_if<CopyFailed>(&copied)) {
+            if (handle_unreadable_source(run_, i, *failure, live, results)) {
+                next_uncounted_ = run_.file_count();
+                return false;
+            }
+        } else {
+            const auto& written = std::get<CopyWritten>(copied);
+            run_.file_checksums[i] = written.hash;
+            for (std::size_t k = 0; k < written.results.size(); ++k) {
+                const std::size_t d = live[k];
+                if (written.results[k])
+                    handle_destination_failure(run_, i, d, *written.results[k], results);
+                else
+                    results[d] = {Kind::Done, {}};
+            }
+        }
+        count_and_send(i, results);
+        send_event(run_.events, event::Progress{sink_.destination_bytes, sink_.bytes_done});
+        for (std::size_t d = 0; d < run_.lists.size(); ++d)
+            if (run_.is_live(d)) return true;
+        stop_with_no_destination_left(run_, i);
+        next_uncounted_ = run_.file_count();
+        return false;
+    }
+
+    ResultList planned_results(std::size_t i) const {
+        ResultList results;
+        for (const auto& list : run_.lists)
+            results.push_back({list[i].already_there ? Kind::AlreadyThere : Kind::NotCopied, {}});
+        return results;
+    }
+
+    // A JPEG that is to receive a colour profile is rewritten in memory; everything else streams.
+    CopyResult copy_or_move(std::span<const plan::PlannedFile> entries, std::span<const platform::MountPresence* const> volumes) {
+        const TransferOptions& options = run_.options;
+        if (options.move_files) return move_file(entries.front(), volumes.front(), hashing_, sink_);
+        if (options.embed_profile && entries.front().source.kind == MediaKind::Jpeg &&
+            entries.front().source.size <= max_in_memory_jpeg)
+            return copy_jpeg_with_profile(entries, volumes, *options.embed_profile, options.verification, sink_);
+        return copy_file_to_destinations(entries, volumes, options.verification, hashing_, sink_);
+    }
+
+    void count_and_send(std::size_t i, const ResultList& results) {
+        for (std::size_t d = 0; d < results.size(); ++d) {
+            auto& destination = run_.summary.destinations[d];
+            switch (results[d].kind) {
+                case Kind::Done: ++destination.copied; break;
+                case Kind::AlreadyThere: ++destination.skipped; break;
+                case Kind::NotCopied: ++destination.not_copied; break;
+                case Kind::Failed: break;  // counted by its entry in `failures`
+            }
+        }
+        run_.results[i] = results;
+        send_event(run_.events, event::FileResult{results, i});
+    }
+
+    // Whatever throws inside a run still ends it with a report, counts and Finished: nobody is left waiting.
+    void stop_on_fault(std::string_view what) {
+        run_.report(Severity::Fatal, ReportPlace::source(), "",
+                    fmt::format("The transfer stopped unexpectedly ({}).\nFiles not yet reported were not copied.",
+                                what));
+        if (next_uncounted_ < run_.file_count()) run_.count_rest_as_stopped(next_uncounted_);
+        next_uncounted_ = run_.file_count();
+    }
+
+    void build_rows() {
+        for (std::size_t i = 0; i < run_.file_count(); ++i) {
+            const plan::ScannedFile& source = run_.lists.front()[i].source;
+            for (std::size_t d = 0; d < run_.lists.size(); ++d) {
+                const plan::PlannedFile& entry = run_.lists[d][i];
+                std::optional<DestinationResult> result;
+                if (run_.results[i]) result = (*run_.results[i])[d];
+                TransferRow row;
+                row.outcome = file_outcome(result, entry.already_there, run_.options.move_files);
+                if (row.outcome.kind == FileOutcome::Kind::Copied || row.outcome.kind == FileOutcome::Kind::Moved)
+                    row.checksum = run_.file_checksums[i];
+                row.source = source.path;
+                row.destination_path = entry.dest_path;
+                row.sidecar_path = entry.sidecar_path;
+                row.destination = d;
+                row.size = source.size;
+                row.modified = source.modified;
+                run_.summary.rows.push_back(std::move(row));
+            }
+        }
+    }
+
+    // The paper trail never stops a run: what cannot be written becomes a warning in the report.
+    void write_logs() {
+        try {
+            for (const reports::TrailWarning& warning : reports::write_transfer_logs(run_.summary, run_.plan.destinations, run_.options))
+                run_.report(Severity::Warning, warning.place, "", warning.text);
+        } catch (const std::exception& fault) {
+            run_.report(Severity::Warning, ReportPlace::source(), "",
+                        fmt::format("The transfer logs were not written ({}).", fault.what()));
+        }
+    }
+
+    TransferRun run_;
+    const std::atomic<bool>& cancel_;
+    ProgressSink sink_;
+    bool hashing_ = false;
+    std::size_t next_uncounted_ = 0;  // the first file whose counts are not yet in the summary
+};
+
+}  // namespace
+
+TransferSummary run_transfer(const plan::TransferPlan& plan, const TransferOptions& options, const std::atomic<bool>& cancel,
+                             EventSender events) {
+    return Runner(plan, options, cancel, std::move(events)).run();
+}
+
+}  // namespace reelwarden::transfer

@@ -1,0 +1,198 @@
+#pragma once
+// What a transfer hands out: its options, the events the transfer window follows, the report lines, the
+// per-file and per-destination results and the summary it returns.
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "base/channel.h"
+#include "base/file_time.h"
+#include "color/profiles.h"
+#include "settings/ingest.h"
+
+namespace reelwarden {
+class ExifToolPool;
+}
+
+namespace reelwarden::transfer {
+
+// Destination indices are positions in the plan's destination list: 0 the primary, 1 the backup.
+struct TransferOptions {
+    std::optional<std::filesystem::path> log_folder;  // none: no local transfer log
+    std::filesystem::path source_root;
+    std::string source_name;
+    std::vector<std::string> destination_names;  // one per disk destination, in plan order
+    bool checksums = false;                      // hash every file even when nothing else needs it
+    bool move_files = false;
+    Verification verification = Verification::Transfer;
+    std::uint8_t log_format = 2;  // 0 ASC MHL, 1 CSV, 2 no logs on the destinations
+    // Written into the sidecars of the copies after the last file, with the plan's shifted times.
+    std::optional<std::map<std::string, std::string>> metadata_template;
+    std::shared_ptr<ExifToolPool> exiftool;  // none: no metadata is written
+    std::optional<color::DefaultProfile> embed_profile;  // given to JPEG copies without one; none: copied as is
+    bool operator==(const TransferOptions&) const = default;
+};
+
+// A destination leaves Live at most once and then receives no further file.
+enum class DestinationState : std::uint8_t { Disconnected = 0, Full = 1, Live = 2 };
+
+// What became of one file on one destination.
+struct DestinationResult {
+    enum class Kind : std::uint8_t { Done, AlreadyThere, Failed, NotCopied };
+    Kind kind = Kind::NotCopied;
+    std::string failure;  // the error text of Failed
+    bool operator==(const DestinationResult&) const = default;
+};
+
+struct ReportPlace {
+    enum class Kind : std::uint8_t { Source, Dest };
+    Kind kind = Kind::Source;
+    std::size_t destination = 0;  // for Dest
+    static ReportPlace source() { return {}; }
+    static ReportPlace dest(std::size_t index) { return {Kind::Dest, index}; }
+    bool operator==(const ReportPlace&) const = default;
+};
+
+// "Source", or "Dest(1)" for the backup: the form the log file shows.
+std::string debug_form(const ReportPlace& place);
+
+// Warning: the copies are complete (metadata, logs); Error: a file missed a destination; Fatal: the run ended.
+enum class Severity : std::uint8_t { Warning = 0, Error = 1, Fatal = 2 };
+std::string_view severity_word(Severity severity);
+
+struct ReportEntry {
+    ReportPlace place;
+    std::string time;     // local "%H:%M:%S"
+    std::string file;     // the file's display name; empty for a line about no single file
+    std::string message;  // a second line follows a line feed
+    Severity severity = Severity::Warning;
+    bool operator==(const ReportEntry&) const = default;
+};
+
+struct FileProblem {
+    std::filesystem::path path;
+    std::string text;
+    bool operator==(const FileProblem&) const = default;
+};
+
+struct DestinationSummary {
+    std::vector<FileProblem> failures;  // source path and error of every file that failed here
+    std::vector<FileProblem> warnings;  // sidecar path and error of every metadata write that failed here
+    std::uint64_t copied = 0;
+    std::uint64_t skipped = 0;  // already there, also after a stop
+    std::uint64_t not_copied = 0;
+    DestinationState state = DestinationState::Live;
+    bool operator==(const DestinationSummary&) const = default;
+};
+
+// The final state of one file on one destination, as the logs record it.
+struct FileOutcome {
+    enum class Kind : std::uint8_t { Copied, Moved, AlreadyThere, Failed, NotCopied };
+    Kind kind = Kind::NotCopied;
+    std::string failure;
+    bool operator==(const FileOutcome&) const = default;
+};
+
+struct TransferRow {
+    std::optional<std::uint64_t> checksum;  // only for Copied or Moved files that were hashed
+    std::filesystem::path source;
+    std::filesystem::path destination_path;
+    std::filesystem::path sidecar_path;
+    FileOutcome outcome;
+    std::size_t destination = 0;
+    std::uint64_t size = 0;
+    FileTime modified = 0;
+    bool operator==(const TransferRow&) const = default;
+};
+
+struct TransferSummary {
+    std::vector<DestinationSummary> destinations;  // in plan order
+    std::vector<FileProblem> source_failures;
+    std::vector<TransferRow> rows;  // file by file in plan order, destination by destination within a file
+    std::vector<ReportEntry> reports;
+    std::set<std::filesystem::path> photo_folders;  // primary folders that photos of this run went into
+    bool source_lost = false;
+    bool no_destination_left = false;
+    bool cancelled = false;
+    bool moved = false;
+    Verification verification = Verification::Transfer;
+    bool operator==(const TransferSummary&) const = default;
+};
+
+namespace event {
+struct Start {
+    std::uint64_t files = 0;  // files that still have to reach at least one destination
+    std::uint64_t bytes = 0;
+    bool operator==(const Start&) const = default;
+};
+struct FileStarted {
+    std::string name;
+    std::uint64_t index = 0;
+    bool operator==(const FileStarted&) const = default;
+};
+struct Progress {
+    std::vector<std::uint64_t> destination_bytes;  // per destination: written plus read back
+    std::uint64_t bytes_done = 0;
+    bool operator==(const Progress&) const = default;
+};
+struct FileResult {
+    std::vector<DestinationResult> results;  // per destination, in plan order
+    std::uint64_t index = 0;
+    bool operator==(const FileResult&) const = default;
+};
+struct Report {
+    ReportEntry entry;
+    bool operator==(const Report&) const = default;
+};
+struct DestinationState {
+    std::uint64_t destination = 0;
+    transfer::DestinationState state = transfer::DestinationState::Live;
+    bool operator==(const DestinationState&) const = default;
+};
+struct Finished {
+    TransferSummary summary;
+    bool operator==(const Finished&) const = default;
+};
+}  // namespace event
+
+using TransferEvent = std::variant<event::Start, event::FileStarted, event::Progress, event::FileResult,
+                                   event::Report, event::DestinationState, event::Finished>;
+
+// The sending end of a transfer's unbounded event channel; the stream ends when the last one goes.
+using EventSender = Sender<TransferEvent>;
+
+// Never blocks; discarded without notice when the receiving end is gone.
+void send_event(EventSender& sender, TransferEvent event);
+
+// The one way a run adds a report line: kept in the summary, logged at warn, sent as Report.
+void report_event(TransferSummary& summary, EventSender& sender, Severity severity, ReportPlace place,
+                  std::string_view file, std::string_view message);
+
+// The progress state of a run, handed to the copy of each file. Only the job's thread touches it.
+struct ProgressSink {
+    std::uint64_t bytes_done = 0;
+    std::uint64_t base_done = 0;       // bytes_done when the current file started
+    std::vector<std::size_t> live;     // destinations of the current file, in plan order
+    std::vector<std::uint64_t> destination_bytes;
+    std::vector<std::uint64_t> base_destination_bytes;
+    std::chrono::steady_clock::time_point last_sent;
+    EventSender* sender = nullptr;
+};
+
+// Updates the totals from the current file's bytes read and one value per `live` entry; sends Progress at
+// most every 100 ms.
+void send_progress(ProgressSink& sink, std::uint64_t file_bytes, const std::vector<std::uint64_t>& values);
+
+// The outcome a row records; a file the run never reached is AlreadyThere when planned so, else NotCopied.
+FileOutcome file_outcome(const std::optional<DestinationResult>& result, bool planned_already_there,
+                         bool move_mode);
+
+}  // namespace reelwarden::transfer

@@ -1,0 +1,146 @@
+#include "transfer/transfer_run.h"
+
+#include <fmt/format.h>
+
+#include "base/format_bytes.h"
+
+namespace reelwarden::transfer {
+namespace {
+
+using platform::FileErrorKind;
+
+DestinationResult failed(std::string text) { return {DestinationResult::Kind::Failed, std::move(text)}; }
+
+void lose_destination(TransferRun& run, std::size_t destination, DestinationState state) {
+    run.summary.destinations[destination].state = state;
+    send_event(run.events, event::DestinationState{destination, state});
+}
+
+std::string other_live_names(const TransferRun& run, std::size_t destination) {
+    std::string names;
+    for (std::size_t d = 0; d < run.summary.destinations.size(); ++d) {
+        if (d == destination || !run.is_live(d)) continue;
+        if (!names.empty()) names += ", ";
+        names += destination_name(run.options, d);
+    }
+    return names;
+}
+
+void stop_after_lost_source(TransferRun& run, std::size_t file, std::span<const std::size_t> live,
+                            ResultList& results) {
+    run.summary.source_lost = true;
+    const std::string where = run.lists.size() == 2 ? "both destinations" : destination_name(run.options, 0);
+    run.report(Severity::Fatal, ReportPlace::source(), display_name(run.lists.front()[file].source),
+               fmt::format("{} disconnected while reading. Transfer stopped.\n"
+                           "The unfinished .part file was removed from {}.",
+                           run.options.source_name, where));
+    for (const std::size_t d : live) {
+        results[d] = failed("source disconnected");
+        run.summary.destinations[d].failures.push_back({run.lists.front()[file].source.path, "source disconnected"});
+    }
+    for (std::size_t d = 0; d < results.size(); ++d)
+        if (results[d].kind == DestinationResult::Kind::AlreadyThere) ++run.summary.destinations[d].skipped;
+    run.results[file] = results;
+    send_event(run.events, event::FileResult{results, file});
+    run.count_rest_as_stopped(file + 1);
+}
+
+}  // namespace
+
+Anchor find_anchor(const std::filesystem::path& path) {
+    for (std::filesystem::path current = path;;) {
+        if (auto presence = platform::mount_presence(current)) return {current, std::move(presence)};
+        const std::filesystem::path parent = current.parent_path();
+        if (parent.empty() || parent == current) return {path, std::nullopt};
+        current = parent;
+    }
+}
+
+bool is_gone(const Anchor& anchor) {
+    if (!anchor.presence) return !platform::path_exists(anchor.path);
+    return !platform::still_present(*anchor.presence);
+}
+
+std::string destination_name(const TransferOptions& options, std::size_t destination) {
+    if (destination < options.destination_names.size()) return options.destination_names[destination];
+    return std::string(destination_role(destination));
+}
+
+std::string_view destination_role(std::size_t destination) { return destination == 0 ? "Primary" : "Backup"; }
+
+std::string display_name(const plan::ScannedFile& file) {
+    if (file.ext.empty()) return file.stem;
+    return file.stem + "." + file.ext;
+}
+
+TransferRun::TransferRun(const plan::TransferPlan& plan, const TransferOptions& options, EventSender events)
+    : plan(plan), options(options), events(std::move(events)), lists(plan.destination_lists()) {
+    summary.destinations.resize(lists.size());
+    summary.moved = options.move_files;
+    summary.verification = options.verification;
+    results.resize(file_count());
+    file_checksums.resize(file_count());
+}
+
+void TransferRun::count_rest_as_stopped(std::size_t first_file) {
+    for (std::size_t i = first_file; i < file_count(); ++i)
+        for (std::size_t d = 0; d < lists.size(); ++d)
+            ++(lists[d][i].already_there ? summary.destinations[d].skipped : summary.destinations[d].not_copied);
+}
+
+void handle_destination_failure(TransferRun& run, std::size_t file, std::size_t destination,
+                                const platform::FileError& error, ResultList& results) {
+    std::optional<DestinationState> lost;
+    if (error.kind == FileErrorKind::storage_full)
+        lost = DestinationState::Full;
+    else if (is_gone(run.destination_anchors[destination]))
+        lost = DestinationState::Disconnected;
+
+    const std::string name = destination_name(run.options, destination);
+    const std::string_view role = destination_role(destination);
+    std::string message;
+    if (lost == DestinationState::Full) {
+        message = fmt::format("{} is full. {} stopped.", name, role);
+    } else if (lost == DestinationState::Disconnected) {
+        const std::string continuing = other_live_names(run, destination);
+        message = continuing.empty()
+                      ? fmt::format("{} disconnected during the write ({}).", name, error.text)
+                      : fmt::format("{} disconnected during the write ({}).\n{} stopped. {} continues; re-run the "
+                                    "ingest later to complete it.",
+                                    name, error.text, role, continuing);
+    } else if (error.kind == FileErrorKind::invalid_data) {
+        message = fmt::format("{}. The copy was removed.", error.text);
+    } else {
+        message = fmt::format("Not copied ({}). No partial file was left behind.", error.text);
+    }
+    const plan::ScannedFile& source = run.lists.front()[file].source;
+    run.report(Severity::Error, ReportPlace::dest(destination), display_name(source), message);
+    run.summary.destinations[destination].failures.push_back({source.path, error.text});
+    if (lost) lose_destination(run, destination, *lost);
+    results[destination] = failed(error.text);
+}
+
+bool handle_unreadable_source(TransferRun& run, std::size_t file, const CopyFailed& failure,
+                              std::span<const std::size_t> live, ResultList& results) {
+    if (is_gone(run.source_anchor)) {
+        stop_after_lost_source(run, file, live, results);
+        return true;
+    }
+    const std::string position = failure.read_position ? " at " + format_bytes(*failure.read_position) : "";
+    const std::string_view skipped = run.lists.size() == 2 ? "Skipped on every destination." : "Not copied.";
+    const plan::ScannedFile& source = run.lists.front()[file].source;
+    run.report(Severity::Error, ReportPlace::source(), display_name(source),
+               fmt::format("Unreadable{} ({}). {}\nNo partial file was left behind.", position, failure.error.text,
+                           skipped));
+    run.summary.source_failures.push_back({source.path, failure.error.text});
+    for (const std::size_t d : live) results[d] = failed("unreadable: " + failure.error.text);
+    return false;
+}
+
+void stop_with_no_destination_left(TransferRun& run, std::size_t file) {
+    run.summary.no_destination_left = true;
+    run.report(Severity::Fatal, ReportPlace::dest(0), "", "No destination left. Transfer stopped.");
+    run.count_rest_as_stopped(file + 1);
+}
+
+}  // namespace reelwarden::transfer

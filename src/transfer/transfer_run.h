@@ -1,0 +1,75 @@
+#pragma once
+// The working state of one run and the handling of lost destinations and a lost source. Used by the
+// transfer job only.
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "plan/plan.h"
+#include "platform/file_io.h"
+#include "platform/mount_presence.h"
+#include "transfer/copy_file.h"
+#include "transfer/transfer_events.h"
+
+namespace reelwarden::transfer {
+
+// The deepest existing path, from the path itself upwards, at the start of the run, with the volume it
+// was on then.
+struct Anchor {
+    std::filesystem::path path;
+    std::optional<platform::MountPresence> presence;
+};
+
+Anchor find_anchor(const std::filesystem::path& path);
+// Gone once the anchor is unreadable, or lies on another device or mount than at the start.
+bool is_gone(const Anchor& anchor);
+
+// The entry of `destination_names`, else "Primary" for index 0 and "Backup" for any other.
+std::string destination_name(const TransferOptions& options, std::size_t destination);
+// "Primary" for index 0, "Backup" otherwise, whatever the name.
+std::string_view destination_role(std::size_t destination);
+// The stem, a full stop and the extension; the stem alone without an extension.
+std::string display_name(const plan::ScannedFile& file);
+
+using ResultList = std::vector<DestinationResult>;
+
+struct TransferRun {
+    const plan::TransferPlan& plan;
+    const TransferOptions& options;
+    EventSender events;
+    std::vector<std::span<const plan::PlannedFile>> lists;  // the plan's destination lists
+    TransferSummary summary;
+    std::vector<std::optional<ResultList>> results;  // per file: the last results sent
+    std::vector<std::optional<std::uint64_t>> file_checksums;
+    Anchor source_anchor;
+    std::vector<Anchor> destination_anchors;
+
+    TransferRun(const plan::TransferPlan& plan, const TransferOptions& options, EventSender events);
+    std::size_t file_count() const { return lists.front().size(); }
+    bool is_live(std::size_t destination) const {
+        return summary.destinations[destination].state == DestinationState::Live;
+    }
+    void report(Severity severity, ReportPlace place, std::string_view file, std::string_view message) {
+        report_event(summary, events, severity, place, file, message);
+    }
+    // After a stop: every entry from `first_file` on counts as skipped when already there, else not copied.
+    void count_rest_as_stopped(std::size_t first_file);
+};
+
+// A failure of file i on destination d: reported, recorded, and d may become Full or Disconnected.
+void handle_destination_failure(TransferRun& run, std::size_t file, std::size_t destination,
+                                const platform::FileError& error, ResultList& results);
+
+// A file the source did not deliver. Returns true when the source is gone: the run then stops, and this
+// call has stored and sent the file's results.
+bool handle_unreadable_source(TransferRun& run, std::size_t file, const CopyFailed& failure,
+                              std::span<const std::size_t> live, ResultList& results);
+
+// No destination is Live after file i: the fatal report and the rest counted.
+void stop_with_no_destination_left(TransferRun& run, std::size_t file);
+
+}  // namespace reelwarden::transfer

@@ -1,0 +1,123 @@
+#pragma once
+// Background tasks: a job runs on a thread of its own and its result is handed to a handler on the UI
+// thread. A job that throws still delivers a result (an error), so a handler that clears a busy flag
+// always runs. Also the pump that drains a worker's result channel on the UI thread.
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+
+#include <atomic>
+#include <exception>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "base/channel.h"
+#include "base/thread_start.h"
+
+namespace reelwarden::bg {
+
+// Why a job gave no value: it threw.
+struct TaskFailed {
+    std::string reason;
+    bool operator==(const TaskFailed&) const = default;
+};
+
+template <class T>
+using Outcome = std::expected<T, TaskFailed>;
+
+namespace detail {
+
+void log_failed_task(const TaskFailed& failure);
+void log_cannot_schedule(std::string_view reason);
+
+template <class Job>
+auto run_catching(Job& job) -> Outcome<std::invoke_result_t<Job&>> {
+    try {
+        return job();
+    } catch (const std::exception& error) {
+        return std::unexpected(TaskFailed{error.what()});
+    } catch (...) {
+        return std::unexpected(TaskFailed{"unknown exception"});
+    }
+}
+
+// Runs `job` on a new detached thread and `deliver(outcome)` on the UI thread afterwards.
+template <class Job, class Deliver>
+void start(Job job, Deliver deliver) {
+    using Result = std::invoke_result_t<Job&>;
+    static_assert(!std::is_void_v<Result>, "a background job returns a value");
+    if (!QCoreApplication::instance()) {
+        log_cannot_schedule("no application event loop");
+        start_detached_thread("failed to spawn thread", [job = std::move(job)]() mutable { (void)run_catching(job); });
+        return;
+    }
+    start_detached_thread("failed to spawn thread", [job = std::move(job), deliver = std::move(deliver)]() mutable {
+        auto outcome = run_catching(job);
+        if (!outcome) log_failed_task(outcome.error());
+        QCoreApplication* application = QCoreApplication::instance();
+        if (!application) return log_cannot_schedule("the application has ended");
+        // Posted to the application object, which lives on the UI thread for the whole run.
+        const bool posted = QMetaObject::invokeMethod(
+            application,
+            [deliver = std::move(deliver), outcome = std::move(outcome)]() mutable { deliver(std::move(outcome)); },
+            Qt::QueuedConnection);
+        if (!posted) log_cannot_schedule("the event loop refused the result");
+    });
+}
+
+}  // namespace detail
+
+// Runs `job()` on its own thread; `handler(Outcome<R>)` runs later on the UI thread unless `context`
+// has been destroyed by then. Call on the UI thread.
+template <class Job, class Handler>
+void spawn(QObject* context, Job job, Handler handler) {
+    detail::start(std::move(job), [context = QPointer<QObject>(context), handler = std::move(handler)](auto&& outcome) mutable {
+        if (context) handler(std::move(outcome));
+    });
+}
+
+// As above for a controller state held by shared pointer: `handler(State&, Outcome<R>)` runs only
+// while the state still exists; the task holds only a weak reference to it.
+template <class State, class Job, class Handler>
+void spawn(const std::shared_ptr<State>& state, Job job, Handler handler) {
+    detail::start(std::move(job), [weak = std::weak_ptr<State>(state), handler = std::move(handler)](auto&& outcome) mutable {
+        if (const auto alive = weak.lock()) handler(*alive, std::move(outcome));
+    });
+}
+
+// Drains `receiver` on the UI thread: `handler(value)` runs for every value, in the order sent, while
+// `context` lives. Destroying `context` closes the receiving end, so the senders' next send fails and
+// their workers end.
+template <class T, class Handler>
+void pump(QObject* context, Receiver<T> receiver, Handler handler) {
+    struct Pump {
+        Receiver<T> receiver;
+        Handler handler;
+        std::atomic<bool> scheduled = false;
+    };
+    auto state = std::make_shared<Pump>(std::move(receiver), std::move(handler));
+    std::weak_ptr<Pump> weak = state;
+    // The pump is owned by a connection of a child of `context`, so it goes when `context` goes.
+    auto* holder = new QObject(context);
+    QObject::connect(holder, &QObject::destroyed, [state] {});
+    auto drain = [weak] {
+        const auto alive = weak.lock();
+        if (!alive) return;
+        alive->scheduled = false;  // before draining, so a value sent meanwhile schedules another drain
+        while (auto value = alive->receiver.try_recv()) alive->handler(std::move(*value));
+    };
+    state->receiver.set_on_ready([weak, drain] {
+        const auto alive = weak.lock();
+        if (!alive || alive->scheduled.exchange(true)) return;
+        if (QCoreApplication* application = QCoreApplication::instance())
+            QMetaObject::invokeMethod(application, drain, Qt::QueuedConnection);
+    });
+    QMetaObject::invokeMethod(holder, drain, Qt::QueuedConnection);  // values sent before the pump existed
+}
+
+}  // namespace reelwarden::bg

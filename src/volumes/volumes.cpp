@@ -1,0 +1,102 @@
+#include "volumes/volumes.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "platform/volumes.h"
+#include "base/text.h"
+#include "base/unicode.h"
+#include "camera/card_layout.h"
+#include "plan/glob.h"
+#include "platform/eject.h"
+
+namespace reelwarden {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path normalized_root(const fs::path& root) {
+    fs::path normal = root.lexically_normal();
+    // "/media/card/" normalises to "/media/card/" with an empty last element; the folder is the same.
+    if (!normal.has_filename() && normal.has_relative_path()) normal = normal.parent_path();
+    return normal;
+}
+
+std::string trimmed(std::string_view piece) {
+    std::u32string code_points = unicode::decode(piece);
+    const auto first = std::find_if_not(code_points.begin(), code_points.end(), unicode::is_space);
+    const auto last = std::find_if_not(code_points.rbegin(), code_points.rend(), unicode::is_space).base();
+    return first < last ? unicode::encode(std::u32string_view(&*first, static_cast<std::size_t>(last - first))) : std::string();
+}
+
+}  // namespace
+
+bool volume_label_matches(std::string_view patterns, std::string_view label) {
+    if (label.empty()) return false;
+    for (std::size_t start = 0; start <= patterns.size();) {
+        const std::size_t end = std::min(patterns.find(';', start), patterns.size());
+        const std::string piece = trimmed(patterns.substr(start, end - start));
+        if (!piece.empty() && glob::glob_match(piece, label)) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+bool is_source_card(const Preferences& preferences, const Volume& volume) {
+    if (volume.card) return true;
+    return preferences.auto_source && volume_label_matches(preferences.source_names, volume.label);
+}
+
+bool same_root(const fs::path& a, const fs::path& b) { return normalized_root(a) == normalized_root(b); }
+
+void sort_volumes(std::vector<Volume>& volumes) {
+    std::stable_sort(volumes.begin(), volumes.end(), [](const Volume& a, const Volume& b) {
+        if (a.card != b.card) return a.card;
+        return a.root < b.root;
+    });
+}
+
+std::vector<Volume> list_volumes() {
+    std::vector<Volume> volumes;
+    for (const platform::MountedVolume& mounted : platform::mounted_volumes()) {
+        Volume volume{.root = mounted.root, .removable = mounted.removable};
+        volume.label = text::to_display(platform::identify_volume(mounted.device).label.value_or(""));
+        // Unreadable sizes leave total and used at 0.
+        if (const auto space = platform::volume_space(mounted.root)) {
+            volume.total = space->total;
+            volume.used = space->total > space->free ? space->total - space->free : 0;
+        }
+        volume.card = camera::probe_card_layout(mounted.root).has_value();
+        volumes.push_back(std::move(volume));
+    }
+    sort_volumes(volumes);
+    return volumes;
+}
+
+std::expected<void, std::string> eject_volume(const fs::path& root) {
+    // The volume list is built from these same mounts, so this admits exactly the listed volumes
+    // without probing every card's layout again.
+    const auto mounted = platform::mounted_volumes();
+    const auto volume = std::find_if(mounted.begin(), mounted.end(),
+                                     [&](const platform::MountedVolume& v) { return same_root(v.root, root); });
+    if (volume == mounted.end())
+        return std::unexpected(fmt::format("{} is not an ejectable volume", text::to_display(root.string())));
+
+    if (auto unmounted = platform::unmount_volume(*volume); !unmounted) {
+        if (unmounted.error().kind == platform::EjectError::Kind::not_started) return std::unexpected(unmounted.error().message);
+        return std::unexpected(fmt::format("eject failed: {}", unmounted.error().message));
+    }
+    // The mount point stays behind as an empty folder, so "gone" is decided by the mount table.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (true) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return std::unexpected(fmt::format("{} is still mounted (in use?)", text::to_display(root.string())));
+        if (!platform::is_still_mounted(volume->root, volume->device_id)) return {};
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+}
+
+}  // namespace reelwarden

@@ -1,0 +1,46 @@
+#include "base/text.h"
+
+#include <gtest/gtest.h>
+
+using namespace reelwarden;
+
+TEST(DisplayText, ReplacesInvalidBytes) {
+    struct Case { std::string_view input, expected; bool valid; };
+    const Case cases[] = {
+        {"plain", "plain", true},
+        {"caf\xC3\xA9", "caf\xC3\xA9", true},
+        {"bad\xFF", "bad\xEF\xBF\xBD", false},
+        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD", false},          // overlong "/"
+        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", false},  // surrogate
+        {"\xF0\x9F\x8E\xAC", "\xF0\x9F\x8E\xAC", true},           // four bytes
+        {"cut\xE2\x80", "cut\xEF\xBF\xBD\xEF\xBF\xBD", false},   // truncated at the end
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        EXPECT_EQ(text::to_display(c.input), c.expected);
+        EXPECT_EQ(text::is_valid_utf8(c.input), c.valid);
+    }
+}
+
+TEST(DisplayText, AsciiCaseOnly) {
+    EXPECT_TRUE(text::equal_ignoring_ascii_case("Clip.XML", "clip.xml"));
+    EXPECT_FALSE(text::equal_ignoring_ascii_case("\xC3\x89", "\xC3\xA9"));  // É and é differ beyond ASCII
+    EXPECT_FALSE(text::equal_ignoring_ascii_case("ab", "abc"));
+}
+
+TEST(DisplayText, TrimRemovesUnicodeWhiteSpaceAtBothEnds) {
+    struct Case { std::string_view input, expected; };
+    const Case cases[] = {
+        {"  plain\t\n", "plain"},
+        {"\xC2\xA0" "inner space\xE2\x80\x83", "inner space"},  // no-break space, em space
+        {"\xE3\x80\x80" "x" "\xE2\x80\xA9", "x"},                // ideographic space, paragraph separator
+        {"caf\xC3\xA9 ", "caf\xC3\xA9"},
+        {" \xFF ", "\xFF"},                                      // invalid bytes are not white space
+        {"\xE2\x80\x8B" "x", "\xE2\x80\x8B" "x"},                 // zero-width space is not White_Space
+        {"   ", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        EXPECT_EQ(text::trim(c.input), c.expected);
+    }
+}

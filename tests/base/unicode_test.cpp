@@ -1,0 +1,25 @@
+#include "base/unicode.h"
+
+#include <gtest/gtest.h>
+
+using namespace reelwarden::unicode;
+
+TEST(Unicode, Classification) {
+    EXPECT_TRUE(is_alphanumeric(U'a'));
+    EXPECT_TRUE(is_alphanumeric(U'\u00E9'));   // é
+    EXPECT_TRUE(is_alphanumeric(U'\u65E5'));   // 日
+    EXPECT_TRUE(is_alphanumeric(U'\u0663'));   // Arabic-Indic three
+    EXPECT_FALSE(is_alphanumeric(U'?'));
+    EXPECT_FALSE(is_alphanumeric(U'_'));
+    EXPECT_FALSE(is_alphanumeric(U'\U0001F3AC'));  // clapper board
+    EXPECT_TRUE(is_space(U' '));
+    EXPECT_TRUE(is_space(U'\u3000'));
+}
+
+TEST(Unicode, LowerCaseAndRoundTrip) {
+    EXPECT_EQ(to_lower("C0001.MXF"), "c0001.mxf");
+    EXPECT_EQ(to_lower("\xC3\x89TAPE \xCE\xA3"), "\xC3\xA9tape \xCF\x83");  // ÉTAPE Σ
+    EXPECT_EQ(to_upper("\xC3\xA9tape.mov"), "\xC3\x89TAPE.MOV");
+    EXPECT_EQ(encode(decode("a\xF0\x9F\x8E\xAC\xE6\x97\xA5")), "a\xF0\x9F\x8E\xAC\xE6\x97\xA5");
+    EXPECT_EQ(decode("x\xFF"), (std::u32string{U'x', U'\uFFFD'}));
+}

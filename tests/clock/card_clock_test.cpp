@@ -1,0 +1,177 @@
+// A camera card made with ffmpeg and exiftool, from the scan to the plan: its layout and clip groups,
+// the capture information read through ExifTool, the clock check's findings and suggestion, and a
+// shift that renames the copies.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include "camera/card_layout.h"
+#include "camera/card_scan.h"
+#include "clock/clock.h"
+#include "clock/clock_text.h"
+#include "clock/time_shift.h"
+#include "support/clock_fixture.h"
+#include "transfer/run.h"
+
+using namespace reelwarden;
+using namespace reelwarden::clock;
+namespace fs = std::filesystem;
+namespace rt = reelwarden::testing;
+using rt::at;
+
+namespace {
+
+std::string quote(const fs::path& path) { return "'" + path.string() + "'"; }
+int run(const std::string& command) { return std::system(command.c_str()); }
+
+// A Sony card: two clips of an ILCE-7SM3 with their metadata files, photos of two ILCE-7M3 bodies, one
+// of them with its clock reset to 2015.
+class SonyCard : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!rt::have_program("exiftool") || !rt::have_program("ffmpeg")) GTEST_SKIP() << "needs exiftool and ffmpeg";
+        const fs::path clips = card / "PRIVATE/M4ROOT/CLIP";
+        const fs::path photos = card / "DCIM/100MSDCF";
+        fs::create_directories(clips);
+        fs::create_directories(photos);
+        for (const auto& [stem, utc] : {std::pair{"C0001", "07:00:00"}, std::pair{"C0002", "07:40:00"}}) {
+            ASSERT_EQ(run(fmt::format("ffmpeg -loglevel error -y -f lavfi -i testsrc=size=64x36:rate=25 -t 0.2 "
+                                      "-metadata creation_time=2024-05-17T{}Z -metadata model=ILCE-7SM3 "
+                                      "-movflags use_metadata_tags {}",
+                                      utc, quote(clips / (std::string(stem) + ".MP4")))),
+                      0);
+            rt::write_file(clips / (std::string(stem) + "M01.XML"), "<NonRealTimeMeta/>\n");
+        }
+        const fs::path blank = dir / "blank.jpg";
+        ASSERT_EQ(run("ffmpeg -loglevel error -y -f lavfi -i color=c=gray:s=16x16 -frames:v 1 " + quote(blank)), 0);
+        const auto photo = [&](const char* name, const char* serial, const char* time) {
+            fs::copy_file(blank, photos / name);
+            ASSERT_EQ(run(fmt::format("exiftool -q -overwrite_original -Make=SONY -Model=ILCE-7M3 -SerialNumber={} "
+                                      "'-DateTimeOriginal={}' {}",
+                                      serial, time, quote(photos / name))),
+                      0);
+        };
+        photo("DSC00001.JPG", "111", "2024:05:17 12:00:00");
+        photo("DSC00002.JPG", "111", "2024:05:17 12:30:00");
+        photo("DSC00003.JPG", "999", "2015:03:04 10:00:00");
+        auto started = ExifToolPool::start({"exiftool"});
+        ASSERT_TRUE(started) << describe(started.error());
+        pool = *started;
+    }
+
+    const ClockGroup& group(const ClockCheck& check, std::string_view label) {
+        for (const ClockGroup& g : check.groups)
+            if (g.label == label) return g;
+        ADD_FAILURE() << "no group " << label;
+        return check.groups.front();
+    }
+
+    rt::TimeZone berlin{"Europe/Berlin"};
+    rt::TempDir dir;
+    fs::path card = dir / "card";
+    std::shared_ptr<ExifToolPool> pool;
+};
+
+}  // namespace
+
+TEST_F(SonyCard, ScanClockCheckAndShiftedPlan) {
+    ASSERT_EQ(camera::probe_card_layout(card)->kind, camera::CardLayout::Kind::Sony);
+    const auto scanned = camera::scan_camera_card(card, {});
+    ASSERT_TRUE(scanned) << platform::describe(scanned.error());
+    std::vector<std::pair<std::string, std::string>> groups;
+    for (const camera::CardFile& file : *scanned)
+        groups.emplace_back(file.path.filename(), file.folder + ":" + file.group.value_or("-"));
+    EXPECT_EQ(groups, (std::vector<std::pair<std::string, std::string>>{{"DSC00001.JPG", "100MSDCF:-"},
+                                                                        {"DSC00002.JPG", "100MSDCF:-"},
+                                                                        {"DSC00003.JPG", "100MSDCF:-"},
+                                                                        {"C0001.MP4", "CLIP:C0001"},
+                                                                        {"C0001M01.XML", "CLIP:C0001"},
+                                                                        {"C0002.MP4", "CLIP:C0002"},
+                                                                        {"C0002M01.XML", "CLIP:C0002"}}));
+
+    const std::vector<plan::ScannedFile> files = camera::to_scanned_files(*scanned);
+    const auto [capture, check] = clock_job_main(files, pool);
+    EXPECT_EQ(capture.at(card / "PRIVATE/M4ROOT/CLIP/C0001.MP4").captured, at(2024, 5, 17, 9));  // UTC in Berlin
+    EXPECT_EQ(capture.at(card / "DCIM/100MSDCF/DSC00003.JPG").serial, "999");
+
+    // The reset body is flagged against its model's release year; the other body is not.
+    const ClockGroup& reset = group(check, "ILCE-7M3 (999)");
+    ASSERT_EQ(reset.findings.size(), 1u);
+    EXPECT_EQ(clock_summary_text(reset.findings[0], reset.noun),
+              "1 photo dated 04-03-2015 10:00, before this model existed (2018)");
+    EXPECT_TRUE(group(check, "ILCE-7M3 (111)").findings.empty());
+    EXPECT_TRUE(group(check, "ILCE-7SM3").findings.empty());
+
+    // Photos of one body three hours after the clips of the other camera: a shift of 3 h is suggested.
+    const std::vector<GroupGap> gaps = suggest_time_shift(check, {});
+    ASSERT_EQ(gaps.size(), 1u);
+    EXPECT_EQ(gaps[0].suggested_shift, 10'800);
+    EXPECT_EQ(capture_range_text(gaps[0], check),
+              "ILCE-7SM3 and ILCE-7M3 (111) don't overlap: 09:00–09:40 vs. 12:00–12:30 on 17-05-2024");
+
+    const TimeShifts shifts{{group(check, "ILCE-7M3 (111)").camera(), -gaps[0].suggested_shift}};
+    EXPECT_TRUE(suggest_time_shift(check, shifts).empty());
+    const ShiftedTimes shifted = apply_time_shift(files, capture, check, shifts);
+    EXPECT_EQ(shifted.shifted, (plan::PathTimes{{card / "DCIM/100MSDCF/DSC00001.JPG", at(2024, 5, 17, 9)},
+                                          {card / "DCIM/100MSDCF/DSC00002.JPG", at(2024, 5, 17, 9, 30)}}));
+
+    plan::PlanRequest request{.primary_root = dir / "primary", .project = "North"};
+    request.photos = MediaTemplate::with_folder("{year4}-{month0}-{day0}");
+    request.photos.rename = true;
+    request.photos.name = "{hour0}{minute0}_{counter}";
+    request.video = request.photos;
+    const auto names = [&](const plan::PathTimes& times) {
+        auto plan = plan::build_ingest_plan(files, times, request);
+        EXPECT_TRUE(plan);
+        std::vector<std::string> targets;
+        for (const plan::PlannedFile& planned : plan->primary)
+            if (planned.source.kind == MediaKind::Jpeg)
+                targets.push_back(planned.dest_path.lexically_relative(request.primary_root).string());
+        return targets;
+    };
+    EXPECT_EQ(names(apply_time_shift(files, capture, check, {}).times),
+              (std::vector<std::string>{"2024-05-17/1200_002.JPG", "2024-05-17/1230_003.JPG", "2015-03-04/1000_001.JPG"}));
+    EXPECT_EQ(names(shifted.times),
+              (std::vector<std::string>{"2024-05-17/0900_002.JPG", "2024-05-17/0930_003.JPG", "2015-03-04/1000_001.JPG"}));
+
+    // The ingest: the template and the shifted dates go into the copies' sidecars; nothing on the card changes.
+    std::map<fs::path, std::string> card_before;
+    for (const auto& entry : fs::recursive_directory_iterator(card))
+        if (entry.is_regular_file()) card_before[entry.path()] = rt::read_file(entry.path());
+    auto plan = plan::build_ingest_plan(files, shifted.times, request);
+    ASSERT_TRUE(plan);
+    plan->shifted_times = shifted.shifted;
+    transfer::TransferOptions options{.source_root = card, .source_name = "CARD"};
+    options.exiftool = pool;
+    options.metadata_template = std::map<std::string, std::string>{{"creator", "Doe, Jane"}, {"credit", "North"}};
+    auto [sender, events] = make_channel<transfer::TransferEvent>();
+    const transfer::TransferSummary summary = transfer::run_transfer(*plan, options, false, std::move(sender));
+    EXPECT_TRUE(summary.reports.empty());
+    EXPECT_EQ(summary.destinations.at(0).copied, files.size());
+
+    const auto sidecar_of = [&](const char* name) {
+        for (const plan::PlannedFile& planned : plan->primary)
+            if (planned.source.path.filename() == name) return planned;
+        ADD_FAILURE() << name;
+        return plan->primary.front();
+    };
+    const auto tags = [&](const fs::path& sidecar) {
+        const auto out = dir / "tags.json";
+        EXPECT_EQ(run("exiftool -q -j -XMP:Creator -XMP:Credit -XMP:DateTimeOriginal -XMP:DateCreated " + quote(sidecar) +
+                      " > " + quote(out)),
+                  0);
+        auto stored = nlohmann::json::parse(rt::read_file(out))[0];
+        stored.erase("SourceFile");
+        return stored;
+    };
+    const plan::PlannedFile shifted_photo = sidecar_of("DSC00001.JPG");
+    EXPECT_EQ(tags(shifted_photo.sidecar_path), (nlohmann::json{{"Creator", "Doe, Jane"}, {"Credit", "North"},
+                                                                {"DateTimeOriginal", "2024:05:17 09:00:00"},
+                                                                {"DateCreated", "2024:05:17 09:00:00"}}));
+    EXPECT_EQ(tags(sidecar_of("C0001.MP4").sidecar_path), (nlohmann::json{{"Creator", "Doe, Jane"}, {"Credit", "North"}}));
+    EXPECT_EQ(rt::read_file(shifted_photo.dest_path), card_before.at(card / "DCIM/100MSDCF/DSC00001.JPG"));
+    std::map<fs::path, std::string> card_after;
+    for (const auto& entry : fs::recursive_directory_iterator(card))
+        if (entry.is_regular_file()) card_after[entry.path()] = rt::read_file(entry.path());
+    EXPECT_EQ(card_after, card_before);
+}

@@ -1,0 +1,154 @@
+#include "media/preview.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <fmt/format.h>
+
+#include "exiftool/exiftool.h"
+#include "media/jpeg.h"
+#include "support/media_fixtures.h"
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace reelwarden::media {
+namespace {
+
+using testing::TempDir;
+
+std::string jpeg_of(std::uint32_t width, std::uint32_t height) { return *encode_jpeg(testing::solid_image(width, height, 90), std::nullopt); }
+
+std::string box(const char* type, const std::string& payload) {
+    const std::uint32_t size = std::uint32_t(payload.size() + 8);
+    return std::string{char(size >> 24), char(size >> 16), char(size >> 8), char(size)} + type + payload;
+}
+
+TEST(PreviewTags, TheLargestUsablePreviewWins) {
+    using nlohmann::json;
+    struct Case { const char* name; json record; std::optional<PreviewLocation> expected; };
+    const Case cases[] = {
+        {"only a thumbnail", {{"ThumbnailOffset", 100}, {"ThumbnailLength", 8000}}, PreviewLocation{100, 8000}},
+        {"the larger wins", {{"PreviewImageStart", 10}, {"PreviewImageLength", 200'000}, {"JpgFromRawStart", 20},
+                             {"JpgFromRawLength", 4'000'000}}, PreviewLocation{20, 4'000'000}},
+        {"equal lengths: the later", {{"PreviewImageStart", 10}, {"PreviewImageLength", 500}, {"OtherImageStart", 30},
+                                      {"OtherImageLength", 500}}, PreviewLocation{30, 500}},
+        {"above 64 MiB is ignored", {{"PreviewImageStart", 10}, {"PreviewImageLength", 70'000'000},
+                                     {"ThumbnailOffset", 5}, {"ThumbnailLength", 9000}}, PreviewLocation{5, 9000}},
+        {"texts count", {{"PreviewImageStart", " +123 "}, {"PreviewImageLength", "123456"}}, PreviewLocation{123, 123456}},
+        {"bad texts and negatives", {{"PreviewImageStart", "-5"}, {"PreviewImageLength", "12.5"}, {"JpgFromRawStart", -1},
+                                     {"JpgFromRawLength", 10}, {"OtherImageStart", 1}, {"OtherImageLength", 0}}, std::nullopt},
+        {"nothing", json::object(), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(preview_tag_offsets(c.record), c.expected);
+    }
+}
+
+class PreviewTest : public ::testing::Test {
+protected:
+    TempDir dir;
+};
+
+TEST_F(PreviewTest, RawPhotoAtAKnownLocation) {
+    const std::string preview = jpeg_of(60, 40);
+    const fs::path raw = dir / "photo.nef";
+    testing::write_file(raw, std::string(4096, 'R') + preview + std::string(100, 'R'));
+    auto found = embedded_preview(raw, PreviewLocation{4096, preview.size()}, 6, nullptr);
+    ASSERT_TRUE(found) << describe(found.error());
+    EXPECT_EQ(found->image.width, 40u);  // turned by orientation 6
+    EXPECT_EQ(found->image.height, 60u);
+
+    const auto failed = [&](const fs::path& path, std::optional<PreviewLocation> location) {
+        auto result = embedded_preview(path, location, 1, nullptr);
+        return result ? std::string("no failure") : describe(result.error());
+    };
+    EXPECT_EQ(failed(dir / "never-opened.nef", PreviewLocation{4096, 0}), "no embedded preview found");
+    EXPECT_EQ(failed(raw, std::nullopt), "no embedded preview found");  // ExifTool not started yet
+    EXPECT_NE(failed(raw, PreviewLocation{4096, 10'000'000}).find("cannot read"), std::string::npos);
+    EXPECT_NE(failed(raw, PreviewLocation{0, 100}).find("cannot decode image"), std::string::npos);
+}
+
+TEST_F(PreviewTest, RawPhotoThroughExifTool) {
+    if (!testing::have_program("exiftool")) GTEST_SKIP() << "needs exiftool";
+    // A JPEG carrying an EXIF thumbnail, renamed: ExifTool reads it by content and reports the thumbnail.
+    const fs::path photo = dir / "camera.jpg", raw = dir / "camera.arw", thumbnail = dir / "thumb.jpg";
+    testing::write_file(photo, jpeg_of(320, 240));
+    testing::write_file(thumbnail, jpeg_of(160, 120));
+    ASSERT_TRUE(testing::run_tool("exiftool -q -overwrite_original '-ThumbnailImage<=" + thumbnail.string() + "' " +
+                                  testing::quoted(photo)));
+    fs::rename(photo, raw);
+    auto pool = ExifToolPool::start();
+    ASSERT_TRUE(pool) << describe(pool.error());
+    auto found = embedded_preview(raw, std::nullopt, 1, pool->get());
+    ASSERT_TRUE(found) << describe(found.error());
+    EXPECT_EQ(found->image.width, 160u);  // the thumbnail, not the photo itself
+}
+
+TEST_F(PreviewTest, JpegOtherPicturesAndSound) {
+    const fs::path jpeg = dir / "photo.JPG";
+    testing::write_file(jpeg, *encode_jpeg(testing::solid_image(60, 40, 50), std::string("fake profile")));
+    auto photo = embedded_preview(jpeg, std::nullopt, 8, nullptr);
+    ASSERT_TRUE(photo);
+    EXPECT_EQ(photo->image.width, 40u);
+    EXPECT_EQ(photo->icc_profile, "fake profile");
+
+    QImage png(30, 20, QImage::Format_ARGB32);
+    png.fill(QColor(255, 0, 0, 128));
+    ASSERT_TRUE(png.save(QString::fromStdString((dir / "picture.png").string()), "PNG"));
+    fs::copy_file(dir / "picture.png", dir / "picture.dat");
+    for (const char* name : {"picture.png", "picture.dat"}) {
+        auto other = embedded_preview(dir / name, std::nullopt, 1, nullptr);
+        ASSERT_TRUE(other) << describe(other.error());
+        EXPECT_EQ(other->image.width, 30u);
+        EXPECT_EQ(other->image.pixels[0], 255);
+        EXPECT_EQ(other->icc_profile, std::nullopt);
+    }
+    testing::write_file(dir / "noise.dat", "not a picture at all");
+    EXPECT_EQ(embedded_preview(dir / "noise.dat", std::nullopt, 1, nullptr).error().kind, PreviewError::Kind::Image);
+
+    testing::write_file(dir / "take.wav", "RIFF");
+    EXPECT_EQ(describe(embedded_preview(dir / "take.wav", std::nullopt, 1, nullptr).error()), "no embedded preview found");
+}
+
+TEST_F(PreviewTest, ClipsGiveAFrameNearTheirStart) {
+    if (!testing::have_program("ffmpeg")) GTEST_SKIP() << "ffmpeg makes the fixtures";
+    // Brightness rises with time, so a picture's grey level tells when it was taken.
+    struct Case { const char* name; double length; double slope; int expected_grey; };
+    for (const Case& c : {Case{"short.mp4", 1.2, 200, 121}, Case{"long.mp4", 3.0, 100, 98}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(testing::ffmpeg(fmt::format("-f lavfi -i color=black:s=64x32:r=10:d={} -vf "
+                                                "geq=lum='T*{}':cb=128:cr=128 -pix_fmt yuv420p",
+                                                c.length, c.slope),
+                                    dir / c.name));
+        auto frame = embedded_preview(dir / c.name, std::nullopt, 1, nullptr);
+        ASSERT_TRUE(frame) << describe(frame.error());
+        EXPECT_EQ(frame->image.width, 64u);
+        EXPECT_NEAR(frame->image.pixels[(16 * 64 + 32) * 3], c.expected_grey, 8);
+    }
+}
+
+TEST_F(PreviewTest, ClipsThatCannotBeDecoded) {
+    const std::string ftyp = box("ftyp", "isom\0\0\2\0isom");
+    testing::write_file(dir / "interrupted.mp4", ftyp + box("mdat", std::string(4000, '\x55')));
+    auto interrupted = embedded_preview(dir / "interrupted.mp4", std::nullopt, 1, nullptr);
+    ASSERT_FALSE(interrupted);
+    EXPECT_EQ(describe(interrupted.error()),
+              "the recording was not finalized (no index): the camera stopped before closing the file");
+
+    testing::write_file(dir / "with-jpeg.mov", ftyp + box("jpeg", "header" + jpeg_of(1000, 500) + "tail") +
+                                                   box("mdat", std::string(100, '\0')));
+    auto from_box = embedded_preview(dir / "with-jpeg.mov", std::nullopt, 1, nullptr);
+    ASSERT_TRUE(from_box) << describe(from_box.error());
+    EXPECT_EQ(from_box->image.width, 480u);
+    EXPECT_EQ(from_box->image.height, 240u);
+
+    auto braw = embedded_preview(dir / "clip.braw", std::nullopt, 1, nullptr);
+    ASSERT_FALSE(braw);
+    EXPECT_EQ(braw.error().video.kind, VideoError::Kind::Braw);
+}
+
+}  // namespace
+}  // namespace reelwarden::media

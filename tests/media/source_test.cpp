@@ -1,0 +1,154 @@
+#include "media/source.h"
+
+#include <gtest/gtest.h>
+
+#include "media/mp4_boxes.h"
+#include "support/media_fixtures.h"
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace reelwarden::media {
+namespace {
+
+using testing::TempDir;
+
+class VideoSourceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!testing::have_program("ffmpeg")) GTEST_SKIP() << "ffmpeg makes the fixtures";
+    }
+    TempDir dir;
+};
+
+std::vector<VideoFrame> all_frames(VideoSource& source) {
+    std::vector<VideoFrame> frames;
+    while (true) {
+        auto frame = source.next_frame();
+        EXPECT_TRUE(frame) << (frame ? "" : describe(frame.error()));
+        if (!frame || !*frame) break;
+        frames.push_back(std::move(**frame));
+    }
+    return frames;
+}
+
+TEST(FitWithin, FitsInto480AndNeverBelowTwo) {
+    using Size = std::pair<std::uint32_t, std::uint32_t>;
+    EXPECT_EQ(fit_within(1920, 1080), Size(480, 270));
+    EXPECT_EQ(fit_within(480, 270), Size(480, 270));
+    EXPECT_EQ(fit_within(100, 1), Size(100, 2));
+    EXPECT_EQ(fit_within(1, 1), Size(2, 2));
+    EXPECT_EQ(fit_within(4096, 2160), Size(480, 253));
+}
+
+TEST_F(VideoSourceTest, DecodesEveryPictureScaledAndSeeksBack) {
+    const fs::path clip = dir / "clip.mp4";
+    ASSERT_TRUE(testing::ffmpeg("-f lavfi -i testsrc=size=320x240:rate=10 -t 2 -pix_fmt yuv420p", clip));
+    auto source = open_video_source(clip, no_size_limit);
+    ASSERT_TRUE(source) << describe(source.error());
+    EXPECT_NEAR((*source)->duration(), 2.0, 0.05);
+    EXPECT_DOUBLE_EQ((*source)->frame_rate(), 10.0);
+    EXPECT_FALSE((*source)->is_intra_only());
+    auto frames = all_frames(**source);
+    ASSERT_EQ(frames.size(), 20u);
+    EXPECT_EQ(frames[0].image.width, 320u);
+    EXPECT_EQ(frames[0].image.pixels.size(), 320u * 240 * 3);
+    EXPECT_NEAR(frames[5].time, 0.5, 1e-6);
+    auto after_end = (*source)->next_frame();
+    ASSERT_TRUE(after_end);
+    EXPECT_FALSE(*after_end);
+
+    ASSERT_TRUE((*source)->seek(-5));
+    auto first = (*source)->next_frame();
+    ASSERT_TRUE(first && *first);
+    EXPECT_NEAR((*first)->time, 0.0, 1e-6);
+
+    auto small = open_video_source(clip, 160);
+    ASSERT_TRUE(small);
+    auto frame = (*small)->next_frame();
+    ASSERT_TRUE(frame && *frame);
+    EXPECT_EQ((*frame)->image.width, 160u);
+    EXPECT_EQ((*frame)->image.height, 120u);
+}
+
+TEST_F(VideoSourceTest, TurnsAPortraitClipUpright) {
+    if (!testing::have_program("exiftool")) GTEST_SKIP() << "exiftool writes the display matrix";
+    const fs::path clip = dir / "phone.mp4";
+    ASSERT_TRUE(testing::ffmpeg("-f lavfi -i testsrc=size=192x108:rate=10 -t 0.5 -pix_fmt yuv420p", clip));
+    ASSERT_TRUE(testing::run_tool("exiftool -q -overwrite_original -Rotation=90 " + testing::quoted(clip)));
+    struct Case { std::uint32_t max_dim, width, height; };
+    for (const Case& c : {Case{no_size_limit, 108, 192}, Case{48, 27, 48}}) {
+        auto source = open_video_source(clip, c.max_dim);
+        ASSERT_TRUE(source);
+        auto frame = (*source)->next_frame();
+        ASSERT_TRUE(frame && *frame);
+        EXPECT_EQ((*frame)->image.width, c.width);
+        EXPECT_EQ((*frame)->image.height, c.height);
+    }
+}
+
+TEST_F(VideoSourceTest, ReportsWhyAClipCannotBeOpened) {
+    const fs::path wav = dir / "sound.wav";
+    ASSERT_TRUE(testing::ffmpeg("-f lavfi -i sine=duration=0.2", wav));
+    auto sound = open_video_source(wav, 480);
+    ASSERT_FALSE(sound);
+    EXPECT_EQ(describe(sound.error()), "no video stream");
+
+    for (const char* name : {"clip.BRAW", "clip.Braw", "clip.braw"}) {
+        auto braw = open_video_source(dir / name, 480);
+        ASSERT_FALSE(braw);
+        EXPECT_EQ(braw.error().kind, VideoError::Kind::Braw);
+    }
+    for (const char* name : {"clip.braw.mov", ".braw"}) {
+        auto other = open_video_source(dir / name, 480);
+        ASSERT_FALSE(other);
+        EXPECT_EQ(other.error().kind, VideoError::Kind::Ffmpeg);
+        EXPECT_EQ(describe(other.error()), "FFmpeg: No such file or directory");
+    }
+}
+
+std::string box(std::uint32_t size, const char* type, std::string payload = {}) {
+    std::string bytes = {char(size >> 24), char(size >> 16), char(size >> 8), char(size)};
+    return bytes + type + payload;
+}
+
+std::string u64(std::uint64_t value) {
+    std::string bytes;
+    for (int shift = 56; shift >= 0; shift -= 8) bytes += char(value >> shift);
+    return bytes;
+}
+
+TEST_F(VideoSourceTest, ListsTopLevelBoxes) {
+    const fs::path clip = dir / "clip.mp4";
+    ASSERT_TRUE(testing::ffmpeg("-f lavfi -i testsrc=size=64x48:rate=10 -t 0.3", clip));
+    std::vector<std::string> types;
+    for (const Mp4Box& b : top_level_boxes(clip)) types.emplace_back(b.type.data(), 4);
+    EXPECT_NE(std::find(types.begin(), types.end(), "ftyp"), types.end());
+    EXPECT_NE(std::find(types.begin(), types.end(), "moov"), types.end());
+    EXPECT_NE(std::find(types.begin(), types.end(), "mdat"), types.end());
+
+    struct Case { const char* name; std::string bytes; std::vector<Mp4Box> expected; };
+    std::string many;
+    for (int i = 0; i < 70; ++i) many += box(8, "free");
+    const Case cases[] = {
+        {"size below 8", box(4, "ftyp") + std::string(8, '\0'), {}},
+        {"64-bit size", box(1, "mdat", u64(20) + "four") + box(8, "free"),
+         {{0, {'m', 'd', 'a', 't'}, 20}, {20, {'f', 'r', 'e', 'e'}, 8}}},
+        {"64-bit size cut short", box(1, "mdat", "\0\0\0"), {}},
+        {"size that wraps", box(8, "ftyp") + box(1, "mdat", u64(0xFFFFFFFFFFFFFFF8ULL)) + box(8, "free"),
+         {{0, {'f', 't', 'y', 'p'}, 8}, {8, {'m', 'd', 'a', 't'}, 0xFFFFFFFFFFFFFFF8ULL}}},
+        {"size 0 runs to the end", box(8, "ftyp") + box(0, "mdat", "abcd"), {{0, {'f', 't', 'y', 'p'}, 8}, {8, {'m', 'd', 'a', 't'}, 12}}},
+        {"unprintable type", box(8, "ftyp") + box(8, "\x01xyz"), {{0, {'f', 't', 'y', 'p'}, 8}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::write_file(dir / "boxes.mp4", c.bytes);
+        EXPECT_EQ(top_level_boxes(dir / "boxes.mp4"), c.expected);
+    }
+    testing::write_file(dir / "many.mp4", many);
+    EXPECT_EQ(top_level_boxes(dir / "many.mp4").size(), 64u);
+    EXPECT_TRUE(top_level_boxes(dir / "missing.mp4").empty());
+}
+
+}  // namespace
+}  // namespace reelwarden::media

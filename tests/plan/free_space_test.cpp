@@ -1,0 +1,136 @@
+#include "plan/free_space.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+
+#include "base/format_bytes.h"
+#include "platform/volumes.h"
+#include "support/test_support.h"
+
+namespace reelwarden::plan {
+namespace {
+
+using reelwarden::testing::TempDir;
+
+constexpr std::uint64_t margin = 64 * 1024 * 1024;
+
+// A tmpfs of a known size, so the free space is exactly what the test expects.
+class Tmpfs {
+public:
+    Tmpfs(const std::filesystem::path& where, const char* size) : where_(where) {
+        std::filesystem::create_directories(where_);
+        mounted_ = ::mount("tmpfs", where_.c_str(), "tmpfs", 0, size) == 0;
+    }
+    ~Tmpfs() {
+        if (mounted_) ::umount2(where_.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+
+private:
+    std::filesystem::path where_;
+    bool mounted_ = false;
+};
+
+#define REQUIRE_TMPFS(volume)                                                              \
+    if (!reelwarden::testing::running_as_root()) GTEST_SKIP() << "mounting a tmpfs needs root"; \
+    if (!(volume).mounted()) GTEST_SKIP() << "cannot mount a tmpfs here"
+
+TEST(FreeSpace, MeasuredAtTheNearestExistingFolder) {
+    TempDir dir;
+    const auto here = platform::volume_space(dir.path());
+    ASSERT_TRUE(here.has_value());
+    EXPECT_EQ(nearest_existing(dir / "new/deeper"), dir.path());
+    const auto free = free_space_for_path(dir / "new/deeper");
+    ASSERT_TRUE(free.has_value());
+    EXPECT_NEAR(static_cast<double>(*free), static_cast<double>(here->available), 64.0 * 1024 * 1024);
+    EXPECT_EQ(space_check_message(dir / "new/deeper", 1000), std::nullopt);
+}
+
+TEST(FreeSpace, NothingNeededMeasuresNothing) {
+    EXPECT_EQ(space_check_message("no-such-folder-here/dest", 0), std::nullopt);
+}
+
+TEST(FreeSpace, UnreachableDestination) {
+    EXPECT_EQ(free_space_for_path("no-such-folder-here/dest"), std::nullopt);
+    EXPECT_EQ(space_check_message("no-such-folder-here/dest", 1),
+              "Can't reach the destination no-such-folder-here/dest.");
+    EXPECT_EQ(space_check_message("", 1), "Can't reach the destination .");
+}
+
+TEST(FreeSpace, KeepsA64MiBMargin) {
+    TempDir dir;
+    Tmpfs volume(dir / "volume", "size=256m");
+    REQUIRE_TMPFS(volume);
+    const std::uint64_t free = free_space_for_path(dir / "volume").value();
+    ASSERT_GT(free, margin);
+    EXPECT_EQ(space_check_message(dir / "volume/Alpha", free - margin), std::nullopt);
+    EXPECT_EQ(space_check_message(dir / "volume/Alpha", free - margin + 1),
+              fmt::format("Not enough space on the destination: {} needed, {} free.", format_bytes(free - margin + 1),
+                          format_bytes(free)));
+    EXPECT_EQ(space_check_message(dir / "volume", UINT64_MAX),
+              fmt::format("Not enough space on the destination: {} needed, {} free.", format_bytes(UINT64_MAX),
+                          format_bytes(free)));
+}
+
+TEST(FreeSpace, MessageWithTheFiguresPeopleRead) {
+    TempDir dir;
+    Tmpfs tight(dir / "tight", "size=1060000000"), roomy(dir / "roomy", "size=1070000000");
+    REQUIRE_TMPFS(tight);
+    REQUIRE_TMPFS(roomy);
+    EXPECT_EQ(space_check_message(dir / "tight", 1'000'000'000),
+              "Not enough space on the destination: 1.0 GB needed, 1.1 GB free.");
+    EXPECT_EQ(space_check_message(dir / "roomy", 1'000'000'000), std::nullopt);
+}
+
+TransferPlan two_destination_plan(const std::filesystem::path& primary, const std::filesystem::path& backup,
+                                  std::uint64_t bytes) {
+    TransferPlan plan;
+    plan.destinations = {primary, backup};
+    plan.bytes_primary = bytes;
+    plan.bytes_backup = bytes;
+    return plan;
+}
+
+TEST(PlanSpaceProblem, BackupOnTheSameVolumeHoldsBoth) {
+    TempDir dir;
+    Tmpfs volume(dir / "volume", "size=512m");
+    REQUIRE_TMPFS(volume);
+    const std::uint64_t free = free_space_for_path(dir / "volume").value();
+    const std::uint64_t each = (free - margin) / 2 + 1;  // one fits, two do not
+    const TransferPlan plan = two_destination_plan(dir / "volume/primary", dir / "volume/backup/new", each);
+    EXPECT_TRUE(on_same_volume(plan.destinations[0], plan.destinations[1]));
+    EXPECT_EQ(plan_space_problem(plan, false),
+              fmt::format("Not enough space on the backup: {} needed, {} free.", format_bytes(2 * each),
+                          format_bytes(free)));
+}
+
+// Every Linux path starts with "/": only the device tells two volumes apart.
+TEST(PlanSpaceProblem, BackupOnAnotherVolumeHoldsItsOwnBytes) {
+    TempDir dir;
+    Tmpfs first(dir / "first", "size=512m"), second(dir / "second", "size=512m");
+    REQUIRE_TMPFS(first);
+    REQUIRE_TMPFS(second);
+    const std::uint64_t free = free_space_for_path(dir / "second").value();
+    const TransferPlan plan = two_destination_plan(dir / "first/primary", dir / "second/backup", (free - margin) / 2 + 1);
+    EXPECT_FALSE(on_same_volume(plan.destinations[0], plan.destinations[1]));
+    EXPECT_FALSE(on_same_volume(dir / "first", dir.path()));
+    EXPECT_EQ(plan_space_problem(plan, false), std::nullopt);
+}
+
+TEST(PlanSpaceProblem, PrimaryFirstThenBackup) {
+    TempDir dir;
+    Tmpfs small(dir / "small", "size=1m");
+    REQUIRE_TMPFS(small);
+    TransferPlan plan = two_destination_plan(dir / "small/primary", "no-such-folder-here", 10);
+    EXPECT_EQ(plan_space_problem(plan, false),
+              fmt::format("Not enough space on the destination: {} needed, {} free.", format_bytes(10),
+                          format_bytes(free_space_for_path(dir / "small").value())));
+    // The staging folder of a cloud-only ingest is not measured.
+    EXPECT_EQ(plan_space_problem(plan, true), "Can't reach the backup no-such-folder-here.");
+    plan.destinations.pop_back();
+    EXPECT_EQ(plan_space_problem(plan, true), std::nullopt);
+}
+
+}  // namespace
+}  // namespace reelwarden::plan

@@ -1,0 +1,201 @@
+#include "plan/pathtpl.h"
+
+#include <gtest/gtest.h>
+
+namespace reelwarden::pathtpl {
+namespace {
+
+using Kind = PathTemplateError::Kind;
+
+TemplateContext march_seventh() {
+    TemplateContext context(LocalDateTime{2024, 3, 7, 9, 5, 3, 0}, "Alpha", "DCIM/100MSDCF");
+    context.filename = "_DSC8983";
+    context.source = "Card A";
+    context.ext = "ARW";
+    context.model = "ILCE-7M3";
+    return context;
+}
+
+TEST(PathTemplate, EveryTokenExpands) {
+    TemplateContext context = march_seventh();
+    context.counter = "007";
+    struct Case { std::string_view token, value; };
+    const Case cases[] = {
+        {"project", "Alpha"},     {"source", "Card A"},    {"folder", "DCIM/100MSDCF"}, {"filename", "_DSC8983"},
+        {"ext", "ARW"},           {"model", "ILCE-7M3"},   {"counter", "007"},          {"year4", "2024"},
+        {"year2", "24"},          {"month0", "03"},        {"month", "3"},              {"monthname", "March"},
+        {"monthabbr", "Mar"},     {"day0", "07"},          {"day", "7"},                {"hour0", "09"},
+        {"minute0", "05"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.token);
+        EXPECT_EQ(expand_token(c.token, context), c.value);
+    }
+}
+
+TEST(PathTemplate, DateTokensAtTheirEdges) {
+    struct Case { LocalDateTime time; std::string_view token, value; };
+    const Case cases[] = {
+        {{2005, 5, 1, 0, 5, 0, 0}, "year2", "05"},    {{2005, 5, 1, 0, 5, 0, 0}, "monthabbr", "May"},
+        {{2005, 5, 1, 0, 5, 0, 0}, "hour0", "00"},    {{2000, 1, 1, 0, 0, 0, 0}, "year2", "00"},
+        {{999, 12, 31, 23, 59, 0, 0}, "year4", "0999"}, {{2024, 9, 30, 23, 59, 0, 0}, "monthname", "September"},
+        {{2024, 12, 31, 23, 59, 0, 0}, "day", "31"},  {{2024, 12, 31, 23, 59, 0, 0}, "minute0", "59"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.token);
+        EXPECT_EQ(expand_token(c.token, TemplateContext(c.time, "", "")), c.value);
+    }
+}
+
+TEST(PathTemplate, NameTemplates) {
+    TemplateContext with_counter = march_seventh();
+    with_counter.counter = "007";
+    struct Case { std::string_view name; std::expected<std::string, PathTemplateError> result; };
+    const Case cases[] = {
+        {"{year4}{month0}{day0}_{counter}", "20240307_007"},
+        {"{ month0 }", "03"},
+        {"{filename}-{model}", "_DSC8983-ILCE-7M3"},
+        {"}{project}}", "}Alpha}"},
+        {"{folder}", "DCIM_100MSDCF"},
+        {"{Month0}", std::unexpected(PathTemplateError{Kind::UnknownVariable, "Month0"})},
+        {"{}", std::unexpected(PathTemplateError{Kind::UnknownVariable, ""})},
+        {"{  }", std::unexpected(PathTemplateError{Kind::UnknownVariable, ""})},
+        {"{year4", std::unexpected(PathTemplateError{Kind::MissingBrace, "year4"})},
+        {"x{abcdefghijklmnop", std::unexpected(PathTemplateError{Kind::MissingBrace, "abcdefghijkl"})},
+        {"{\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
+         std::unexpected(PathTemplateError{Kind::MissingBrace,
+                                           "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"})},
+        {"{nope}{year4", std::unexpected(PathTemplateError{Kind::UnknownVariable, "nope"})},
+        {"{year4}/x", std::unexpected(PathTemplateError{Kind::SeparatorInName, ""})},
+        {"{nope}\\x", std::unexpected(PathTemplateError{Kind::SeparatorInName, ""})},
+        {"...", std::unexpected(PathTemplateError{Kind::EmptyName, ""})},
+        {" . ", std::unexpected(PathTemplateError{Kind::EmptyName, ""})},
+        {"..", std::unexpected(PathTemplateError{Kind::EmptyName, ""})},
+        {"", std::unexpected(PathTemplateError{Kind::EmptyName, ""})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(expand_name_template(c.name, with_counter), c.result);
+    }
+}
+
+TEST(PathTemplate, CounterOnlyInRenameAs) {
+    const TemplateContext context = march_seventh();
+    const PathTemplateError outside{Kind::CounterOutsideRename, ""};
+    EXPECT_EQ(expand_name_template("{year4}{month0}{day0}_{counter}", context), std::unexpected(outside));
+    EXPECT_EQ(expand_folder_template("{year4}/{counter}", context), std::unexpected(outside));
+    EXPECT_EQ(describe(outside), "{counter} only works in Rename as");
+}
+
+TEST(PathTemplate, FolderTemplates) {
+    using std::filesystem::path;
+    struct Case { std::string_view folder; std::expected<path, PathTemplateError> result; };
+    const PathTemplateError dot_dot{Kind::DotDotInFolder, ""};
+    const Case cases[] = {
+        {"{year4}/{month0} {monthname}/{project}", path("2024/03 March/Alpha")},
+        {"", path()},
+        {"{year4}\\x", path("2024/x")},
+        {"//a//b/", path("a/b")},
+        {"a/.../b", path("a/b")},
+        {"a/ . . /b", path("a/b")},
+        {"{folder}", path("DCIM_100MSDCF")},
+        {"{year4}/../x", std::unexpected(dot_dot)},
+        {"a/./b", std::unexpected(dot_dot)},
+        {"a/ .. /b", std::unexpected(dot_dot)},
+        {"{nope}/../x", std::unexpected(PathTemplateError{Kind::UnknownVariable, "nope"})},
+        {"a/{year4", std::unexpected(PathTemplateError{Kind::MissingBrace, "year4"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        EXPECT_EQ(expand_folder_template(c.folder, march_seventh()), c.result);
+    }
+}
+
+// Token values come from the card and the user: none of them may lead a copy out of its destination.
+TEST(PathTemplate, ValuesNeverClimbOutOfTheDestination) {
+    struct Case { std::string project; std::expected<std::filesystem::path, PathTemplateError> result; };
+    const Case cases[] = {
+        {"..", std::unexpected(PathTemplateError{Kind::DotDotInFolder, ""})},
+        {" .. ", std::unexpected(PathTemplateError{Kind::DotDotInFolder, ""})},
+        {"../../etc", std::filesystem::path("x/.._.._etc")},
+        {"/etc", std::filesystem::path("x/_etc")},
+        {"\\\\server\\share", std::filesystem::path("x/__server_share")},
+        {"C:\\Windows", std::filesystem::path("x/C__Windows")},
+        {std::string("a\0b", 3), std::filesystem::path("x/ab")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.project);
+        const auto folder = expand_folder_template("x/{project}", TemplateContext({}, c.project, ""));
+        EXPECT_EQ(folder, c.result);
+        if (folder) {
+            for (const auto& component : *folder) EXPECT_NE(component, "..");
+            EXPECT_TRUE(folder->is_relative());
+        }
+    }
+    EXPECT_EQ(expand_name_template("{project}", TemplateContext({}, "..", "")),
+              std::unexpected(PathTemplateError{Kind::EmptyName, ""}));
+    EXPECT_EQ(expand_name_template("{project}", TemplateContext({}, "../x", "")), ".._x");
+}
+
+TEST(PathTemplate, ErrorTexts) {
+    struct Case { PathTemplateError error; std::string_view text; };
+    const Case cases[] = {
+        {{Kind::UnknownVariable, "nope"}, "unknown variable {nope}"},
+        {{Kind::MissingBrace, "year4"}, "missing '}' after '{year4'"},
+        {{Kind::DotDotInFolder, ""}, "'..' is not allowed in a folder name"},
+        {{Kind::SeparatorInName, ""}, "a file name can't contain '/' or '\\'"},
+        {{Kind::EmptyName, ""}, "the file name is empty"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(describe(c.error), c.text);
+}
+
+TEST(SanitizeNameComponent, LinuxAndWindowsRules) {
+    struct Case { std::string_view text, safe; };
+    const Case cases[] = {
+        {"aux", "aux_"},           {"Aux.2024", "Aux.2024_"},     {"AUXILIARY", "AUXILIARY"},
+        {"CONSOLE", "CONSOLE"},    {"LPT1", "LPT1_"},             {"COM10", "COM10"},
+        {"com0.txt", "com0.txt_"}, {"con.txt", "con.txt_"},       {"nul ", "nul_"},
+        {"  My:Project?. ", "My_Project_"},                      {"a\"*/:<>?\\|b", "a_________b"},
+        {"tab\there", "tab_here"}, {"del\x7F", "del_"},           {"c1\xC2\x85", "c1_"},
+        {"caf\xC3\xA9", "caf\xC3\xA9"},                           {"bad\xFF", "bad\xEF\xBF\xBD"},
+        {" . ", "."},              {"..", ".."},                  {"...", ""},
+        {"   ", ""},               {".hidden", ".hidden"},        {"x. . ", "x"},
+        {"\tx", "_x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(sanitize_name_component(c.text), c.safe);
+    }
+}
+
+TEST(NameWithExtension, AppliesTheExtensionCase) {
+    EXPECT_EQ(name_with_extension("A001", "MOV", ExtensionCase::Lower), "A001.mov");
+    EXPECT_EQ(name_with_extension("A001", "", ExtensionCase::Lower), "A001");
+    EXPECT_EQ(name_with_extension("img_1", "cr2", ExtensionCase::Upper), "img_1.CR2");
+    EXPECT_EQ(name_with_extension("Img", "Jpg", ExtensionCase::Keep), "Img.Jpg");
+    EXPECT_EQ(name_with_extension("x", "\xC3\x89T", ExtensionCase::Lower), "x.\xC3\xA9t");
+}
+
+TEST(CounterText, PadsAndClampsTheWidth) {
+    EXPECT_EQ(counter_text(5, 3), "005");
+    EXPECT_EQ(counter_text(1234, 3), "1234");
+    EXPECT_EQ(counter_text(7, 0), "7");
+    EXPECT_EQ(counter_text(42, 9), "000000042");
+    // A hand-edited settings file may hold any width: it stops at nine digits.
+    EXPECT_EQ(counter_text(42, 70000), "000000042");
+    EXPECT_EQ(counter_text(4294967295u, 4294967295u), "4294967295");
+}
+
+TEST(SampleContext, ExpandsEveryPaletteToken) {
+    const TemplateContext sample = sample_template_context();
+    EXPECT_EQ(sample.captured, LocalDateTime{});
+    EXPECT_EQ(token_palette().size(), 14u);
+    for (const PaletteToken& entry : token_palette()) {
+        SCOPED_TRACE(entry.token);
+        EXPECT_TRUE(expand_name_template(entry.token, sample).has_value());
+    }
+    EXPECT_EQ(expand_name_template("{project}{folder}{filename}{source}{ext}{model}{counter}", sample), "pfnsem1");
+}
+
+}  // namespace
+}  // namespace reelwarden::pathtpl

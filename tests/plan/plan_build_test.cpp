@@ -1,0 +1,379 @@
+#include <gtest/gtest.h>
+
+#include "plan/glob.h"
+#include "plan/plan.h"
+#include "platform/file_info.h"
+#include "support/plan_fixture.h"
+
+namespace reelwarden::plan {
+namespace {
+
+using pathtpl::PathTemplateError;
+using reelwarden::testing::TempDir;
+using testing::at;
+using testing::copy_as_planned;
+using testing::make_file;
+using testing::source_file;
+using Targets = std::vector<std::string>;
+
+const FileTime march_7 = at(2024, 3, 7, 10, 0, 0);
+
+// The planned copies relative to their destination root; "=" marks a copy already there.
+Targets targets(const std::vector<PlannedFile>& list, const std::filesystem::path& root) {
+    Targets out;
+    for (const PlannedFile& file : list)
+        out.push_back((file.already_there ? "=" : "") + file.dest_path.lexically_relative(root).string());
+    return out;
+}
+
+Targets sidecars(const std::vector<PlannedFile>& list, const std::filesystem::path& root) {
+    Targets out;
+    for (const PlannedFile& file : list) out.push_back(file.sidecar_path.lexically_relative(root).string());
+    return out;
+}
+
+class BuildPlan : public ::testing::Test {
+protected:
+    BuildPlan() {
+        request.primary_root = primary.path();
+        request.project = "P";
+        request.photos.folder.clear();
+        request.video.folder = "Video";
+        request.audio.folder = "Audio";
+    }
+    void with_backup() { request.backup_root = backup.path(); }
+    void rename_all() {
+        for (MediaTemplate* tpl : {&request.photos, &request.video, &request.audio}) tpl->rename = true;
+    }
+    TransferPlan plan(const std::vector<ScannedFile>& files, const PathTimes& times = {}) {
+        auto built = build_ingest_plan(files, times, request);
+        EXPECT_TRUE(built.has_value()) << (built ? "" : pathtpl::describe(built.error()));
+        return built.value_or(TransferPlan{});
+    }
+    // A real file on the card, so copies already on a destination can be compared with it.
+    ScannedFile file(const std::string& folder, const std::string& name, std::uint64_t size = 100,
+                     FileTime modified = march_7, char fill = 'x') {
+        ScannedFile scanned = source_file(card.path(), folder, name, size, modified);
+        make_file(scanned.path, size, modified, fill);
+        return scanned;
+    }
+
+    testing::UtcZone utc;
+    TempDir card, primary, backup;
+    PlanRequest request;
+};
+
+TEST_F(BuildPlan, CountersFollowCaptureOrderPerSlot) {
+    rename_all();
+    const std::vector<ScannedFile> files{
+        file("", "IMG_0003.CR2", 100, at(2024, 3, 7, 12, 0, 0)), file("", "IMG_0001.CR2", 100, at(2024, 3, 7, 9, 0, 0)),
+        file("", "IMG_0001.JPG", 50, at(2024, 3, 7, 9, 0, 1)),      file("", "IMG_0002.CR2", 100, at(2024, 3, 7, 10, 0, 0)),
+        file("", "C0001.MP4", 500, at(2024, 3, 7, 9, 30, 0)),
+    };
+    const TransferPlan result = plan(files);
+    EXPECT_EQ(targets(result.primary, primary.path()),
+              (Targets{"20240307_003.CR2", "20240307_001.CR2", "20240307_001.JPG", "20240307_002.CR2", "Video/20240307_001.MP4"}));
+    EXPECT_EQ(sidecars(result.primary, primary.path()),
+              (Targets{"20240307_003.xmp", "20240307_001.xmp", "20240307_001.xmp", "20240307_002.xmp", "Video/20240307_001.xmp"}));
+    EXPECT_EQ(result.next_counters, (std::vector<NextCounter>{{0, 4}, {1, 2}}));
+    EXPECT_EQ(result.bytes_primary, 850u);
+    EXPECT_TRUE(result.backup.empty());
+    EXPECT_EQ(result.destinations, std::vector<std::filesystem::path>{primary.path()});
+}
+
+TEST_F(BuildPlan, CountersSkipNamesInUseForGood) {
+    rename_all();
+    make_file(primary / "20240307_002.CR2", 7, march_7);
+    const std::vector<ScannedFile> files{file("", "A.CR2", 100, march_7), file("", "B.CR2", 100, march_7 + 1),
+                                         file("", "C.CR2", 100, march_7 + 2)};
+    const TransferPlan result = plan(files);
+    EXPECT_EQ(targets(result.primary, primary.path()),
+              (Targets{"20240307_001.CR2", "20240307_003.CR2", "20240307_004.CR2"}));
+    EXPECT_EQ(result.next_counters, (std::vector<NextCounter>{{0, 5}}));
+}
+
+TEST_F(BuildPlan, CountersRunAcrossFolders) {
+    rename_all();
+    request.photos.folder = "{filename}";
+    request.photos.counter = 41;
+    request.photos.counter_digits = 4;
+    // Folder B is shot first, so it takes the first value although A sorts first.
+    const std::vector<ScannedFile> files{file("", "A.CR2", 1, at(2024, 3, 7, 10, 0, 0)),
+                                         file("", "B.CR2", 1, at(2024, 3, 7, 9, 0, 0))};
+    EXPECT_EQ(targets(plan(files).primary, primary.path()), (Targets{"A/20240307_0042.CR2", "B/20240307_0041.CR2"}));
+}
+
+TEST_F(BuildPlan, CounterWidthFromTheSettingsFileIsClamped) {
+    rename_all();
+    request.photos.counter_digits = 70000;
+    EXPECT_EQ(targets(plan({file("", "A.CR2")}).primary, primary.path()), (Targets{"20240307_000000001.CR2"}));
+}
+
+TEST_F(BuildPlan, EndOfTheCounterRangeNeverReusesAName) {
+    rename_all();
+    request.photos.name = "{counter}";
+    request.photos.counter = 4294967294u;
+    make_file(primary / "4294967294.CR2", 7, march_7);
+    const TransferPlan result = plan({file("", "A.CR2", 1, march_7), file("", "B.CR2", 1, march_7 + 1)});
+    EXPECT_EQ(targets(result.primary, primary.path()), (Targets{"4294967294_1.CR2", "4294967295.CR2"}));
+    EXPECT_EQ(result.next_counters, (std::vector<NextCounter>{{0, 4294967295u}}));
+}
+
+TEST_F(BuildPlan, ClipMembersShareTheBase) {
+    rename_all();
+    std::vector<ScannedFile> files{file("CLIP", "C0001.MP4"), file("CLIP", "C0001M01.XML")};
+    files[0].name_key = files[1].name_key = "C0001";
+    const TransferPlan result = plan(files);
+    EXPECT_EQ(targets(result.primary, primary.path()), (Targets{"Video/20240307_001.MP4", "Video/20240307_001M01.XML"}));
+    EXPECT_EQ(sidecars(result.primary, primary.path()), (Targets{"Video/20240307_001.xmp", "Video/20240307_001M01.xmp"}));
+}
+
+TEST_F(BuildPlan, VariantsOfAClipAreNumbered) {
+    rename_all();
+    std::vector<ScannedFile> files{file("CLIP", "C0001.MP4"), file("CLIP", "other_b.WAV", 1, march_7 + 2),
+                                   file("CLIP", "other_a.WAV", 1, march_7 + 1), file("CLIP", "OTHER_A.BWF", 1, march_7 + 9)};
+    for (ScannedFile& f : files) {
+        f.name_key = "C0001";
+        f.kind = MediaKind::Video;
+    }
+    EXPECT_EQ(targets(plan(files).primary, primary.path()),
+              (Targets{"Video/20240307_001.MP4", "Video/20240307_001_3.WAV", "Video/20240307_001_2.WAV",
+                       "Video/20240307_001_2.BWF"}));
+}
+
+TEST_F(BuildPlan, RenameWithoutCounterNumbersRepeats) {
+    rename_all();
+    request.photos.name = "{project}";
+    const TransferPlan result = plan({file("", "A.CR2", 1, march_7), file("", "B.CR2", 1, march_7 + 1), file("", "C.CR2", 1, march_7 + 2)});
+    EXPECT_EQ(targets(result.primary, primary.path()), (Targets{"P.CR2", "P_1.CR2", "P_2.CR2"}));
+    EXPECT_TRUE(result.next_counters.empty());
+}
+
+TEST_F(BuildPlan, IncrementalRerunFindsEveryCopy) {
+    rename_all();
+    with_backup();
+    const std::vector<ScannedFile> files{file("", "A.CR2", 10, march_7), file("", "A.JPG", 20, march_7),
+                                         file("", "B.CR2", 30, march_7 + 1), file("", "C1.MP4", 40, march_7)};
+    const TransferPlan first = plan(files);
+    copy_as_planned(first);
+    const TransferPlan again = plan(files);
+    EXPECT_EQ(targets(again.primary, primary.path()),
+              (Targets{"=20240307_001.CR2", "=20240307_001.JPG", "=20240307_002.CR2", "=Video/20240307_001.MP4"}));
+    EXPECT_EQ(targets(again.backup, backup.path()), targets(again.primary, primary.path()));
+    EXPECT_TRUE(again.next_counters.empty());
+    EXPECT_EQ(again.bytes_primary, 0u);
+    EXPECT_EQ(again.bytes_backup, 0u);
+    for (std::size_t i = 0; i < files.size(); ++i) EXPECT_FALSE(again.needs_copy(i));
+}
+
+TEST_F(BuildPlan, RerunGivesMissingFilesTheirOldNames) {
+    rename_all();
+    const std::vector<ScannedFile> files{file("", "A.CR2", 10), file("", "A.JPG", 20), file("", "B.CR2", 30, march_7 + 1)};
+    copy_as_planned(plan(files));
+    std::filesystem::remove(primary / "20240307_001.JPG");
+    const TransferPlan again = plan(files);
+    EXPECT_EQ(targets(again.primary, primary.path()), (Targets{"=20240307_001.CR2", "20240307_001.JPG", "=20240307_002.CR2"}));
+    EXPECT_EQ(again.bytes_primary, 20u);
+    EXPECT_TRUE(again.next_counters.empty());
+}
+
+// A burst: equal sizes, one time to the second. A copy that never reached the destination must not be
+// taken for the copy of its neighbour.
+TEST_F(BuildPlan, BurstShotsAreToldApartByContent) {
+    rename_all();
+    const std::vector<ScannedFile> files{file("", "A.CR2", 100, march_7, 'a'), file("", "B.CR2", 100, march_7, 'b'),
+                                         file("", "C.CR2", 100, march_7, 'c')};
+    const TransferPlan first = plan(files);
+    EXPECT_EQ(targets(first.primary, primary.path()), (Targets{"20240307_001.CR2", "20240307_002.CR2", "20240307_003.CR2"}));
+    copy_as_planned(first);
+    std::filesystem::remove(primary / "20240307_001.CR2");
+    const TransferPlan again = plan(files);
+    EXPECT_EQ(targets(again.primary, primary.path()), (Targets{"20240307_001.CR2", "=20240307_002.CR2", "=20240307_003.CR2"}));
+    EXPECT_EQ(again.bytes_primary, 100u);
+
+    request.photos.rename = false;
+    make_file(primary / "D.CR2", 100, march_7, 'z');
+    EXPECT_EQ(targets(plan({file("", "D.CR2", 100, march_7, 'd')}).primary, primary.path()), (Targets{"D_1.CR2"}));
+}
+
+TEST_F(BuildPlan, BackupTakesTheNameFromThePrimary) {
+    rename_all();
+    with_backup();
+    make_file(primary / "20240301_007.CR2", 10, march_7 + 10'000'000);
+    const std::vector<ScannedFile> files{file("", "A.CR2", 10)};
+    TransferPlan result = plan(files);
+    EXPECT_EQ(targets(result.primary, primary.path()), (Targets{"=20240301_007.CR2"}));
+    EXPECT_EQ(targets(result.backup, backup.path()), (Targets{"20240301_007.CR2"}));
+    EXPECT_EQ(result.bytes_primary, 0u);
+    EXPECT_EQ(result.bytes_backup, 10u);
+    EXPECT_TRUE(result.needs_copy(0));
+
+    // Another file of that name on the backup: the group takes the next free counter value there.
+    make_file(backup / "20240301_007.CR2", 99, march_7);
+    result = plan(files);
+    EXPECT_EQ(targets(result.primary, primary.path()), (Targets{"=20240301_007.CR2"}));
+    EXPECT_EQ(targets(result.backup, backup.path()), (Targets{"20240307_001.CR2"}));
+}
+
+TEST_F(BuildPlan, IncrementalOffCopiesAgainUnderNewNames) {
+    rename_all();
+    request.incremental = false;
+    const std::vector<ScannedFile> files{file("", "A.CR2", 10)};
+    copy_as_planned(plan(files));
+    EXPECT_EQ(targets(plan(files).primary, primary.path()), (Targets{"20240307_002.CR2"}));
+}
+
+TEST_F(BuildPlan, UpperCaseExtensionsAndSidecars) {
+    rename_all();
+    request.extension_case = ExtensionCase::Upper;
+    make_file(primary / "20240307_002.xmp", 1, march_7);
+    request.photos.counter = 2;
+    request.photos.name = "{year4}{month0}{day0}_{ counter }";
+    // 002 is taken by its sidecar, so the group takes 003.
+    TransferPlan result = plan({file("", "a.cr2", 10)});
+    EXPECT_EQ(targets(result.primary, primary.path()), (Targets{"20240307_003.CR2"}));
+    EXPECT_EQ(sidecars(result.primary, primary.path()), (Targets{"20240307_003.XMP"}));
+
+    request.photos.rename = false;
+    make_file(primary / "IMG_0001.xmp", 1, march_7);
+    result = plan({file("", "IMG_0001.cr2", 10)});
+    EXPECT_EQ(targets(result.primary, primary.path()), (Targets{"IMG_0001.CR2"}));
+    EXPECT_EQ(sidecars(result.primary, primary.path()), (Targets{"IMG_0001.xmp"}));
+}
+
+TEST_F(BuildPlan, KeptNameAlreadyThereAsTheFolderSpellsIt) {
+    make_file(primary / "img_0001.cr2", 100, march_7 + 10'000'000);
+    const TransferPlan result = plan({file("", "IMG_0001.CR2"), file("", "IMG_0001.JPG")});
+    EXPECT_EQ(targets(result.primary, primary.path()), (Targets{"=img_0001.cr2", "IMG_0001.JPG"}));
+    EXPECT_EQ(sidecars(result.primary, primary.path()), (Targets{"IMG_0001.xmp", "IMG_0001.xmp"}));
+}
+
+TEST_F(BuildPlan, KeptNameClashesSuffixTheWholeGroup) {
+    with_backup();
+    make_file(backup / "IMG_0001.CR2", 555, march_7);
+    const std::vector<ScannedFile> files{file("", "IMG_0001.CR2"), file("", "IMG_0001.JPG")};
+    TransferPlan result = plan(files);
+    EXPECT_EQ(targets(result.primary, primary.path()), (Targets{"IMG_0001_1.CR2", "IMG_0001_1.JPG"}));
+    EXPECT_EQ(targets(result.backup, backup.path()), (Targets{"IMG_0001_1.CR2", "IMG_0001_1.JPG"}));
+
+    make_file(primary / "IMG_0001_1.xmp", 1, march_7);
+    result = plan(files);
+    EXPECT_EQ(targets(result.backup, backup.path()), (Targets{"IMG_0001_2.CR2", "IMG_0001_2.JPG"}));
+}
+
+TEST_F(BuildPlan, KeptNameClashes) {
+    struct Case { const char* what; bool incremental; bool folder; };
+    for (const Case& c : {Case{"identical, incremental off", false, false}, Case{"a folder of that name", true, true}}) {
+        SCOPED_TRACE(c.what);
+        TempDir dest;
+        request.primary_root = dest.path();
+        request.incremental = c.incremental;
+        if (c.folder)
+            std::filesystem::create_directory(dest / "IMG_0001.CR2");
+        else
+            make_file(dest / "IMG_0001.CR2", 100, march_7);
+        EXPECT_EQ(targets(plan({file("", "IMG_0001.CR2")}).primary, dest.path()), (Targets{"IMG_0001_1.CR2"}));
+    }
+}
+
+TEST_F(BuildPlan, SameNameFromTwoCameraFolders) {
+    const std::vector<ScannedFile> files{file("DCIM/101CANON", "IMG_0001.CR2", 100, march_7 + 5),
+                                         file("DCIM/100CANON", "IMG_0001.CR2", 100, march_7)};
+    EXPECT_EQ(targets(plan(files).primary, primary.path()), (Targets{"IMG_0001_1.CR2", "IMG_0001.CR2"}));
+}
+
+// Two different source files equal in size and time must not both count as one existing copy.
+TEST_F(BuildPlan, OneExistingFileStandsForOneKeptName) {
+    request.photos.structure = FolderStructure::Flatten;
+    make_file(primary / "IMG_0001.CR2", 100, march_7);
+    const std::vector<ScannedFile> files{file("DCIM/100CANON", "IMG_0001.CR2"), file("DCIM/101CANON", "IMG_0001.CR2", 100, march_7 + 1)};
+    EXPECT_EQ(targets(plan(files).primary, primary.path()), (Targets{"=IMG_0001.CR2", "IMG_0001_1.CR2"}));
+}
+
+TEST_F(BuildPlan, LowerCaseExtensionsStillFindCopies) {
+    request.extension_case = ExtensionCase::Lower;
+    make_file(primary / "IMG_0001.CR2", 100, march_7);
+    EXPECT_EQ(targets(plan({file("", "IMG_0001.CR2"), file("", "IMG_0002.CR2")}).primary, primary.path()),
+              (Targets{"=IMG_0001.CR2", "IMG_0002.cr2"}));
+}
+
+TEST_F(BuildPlan, RawAndJpegShareTheEarlierTime) {
+    rename_all();
+    request.photos.name = "{hour0}{minute0}_{counter}";
+    const TransferPlan result =
+        plan({file("", "IMG_0001.CR2", 1, at(2024, 3, 7, 10, 0, 5)), file("", "IMG_0001.JPG", 1, at(2024, 3, 7, 10, 0, 4))});
+    EXPECT_EQ(targets(result.primary, primary.path()), (Targets{"1000_001.CR2", "1000_001.JPG"}));
+}
+
+TEST_F(BuildPlan, TemplateFailures) {
+    request.video.rename = true;
+    request.video.name = "{nope";
+    EXPECT_EQ(build_ingest_plan({file("", "A.JPG")}, {}, request),
+              std::unexpected(PathTemplateError{PathTemplateError::Kind::MissingBrace, "nope"}));
+    EXPECT_EQ(build_ingest_plan({}, {}, request),
+              std::unexpected(PathTemplateError{PathTemplateError::Kind::MissingBrace, "nope"}));
+    request.photos.folder = "{nope}";
+    EXPECT_EQ(build_ingest_plan({file("", "A.JPG")}, {}, request),
+              std::unexpected(PathTemplateError{PathTemplateError::Kind::UnknownVariable, "nope"}));
+}
+
+TEST_F(BuildPlan, EmptyCard) {
+    with_backup();
+    const TransferPlan result = plan({});
+    EXPECT_TRUE(result.primary.empty());
+    EXPECT_TRUE(result.backup.empty());
+    EXPECT_TRUE(result.next_counters.empty());
+    EXPECT_EQ(result.bytes_primary + result.bytes_backup, 0u);
+    EXPECT_EQ(result.destinations, (std::vector<std::filesystem::path>{primary.path(), backup.path()}));
+}
+
+// A small card on disk, its skip rules, and a plan to two destinations, checked path by path.
+TEST_F(BuildPlan, CardToTwoDestinations) {
+    make_file(card / "DCIM/100MSDCF/_DSC0001.ARW", 300, at(2024, 3, 7, 9, 0, 1));
+    make_file(card / "DCIM/100MSDCF/_DSC0001.JPG", 200, at(2024, 3, 7, 9, 0, 0));
+    make_file(card / "DCIM/100MSDCF/_DSC0002.JPG", 210, at(2024, 3, 8, 23, 0, 0));
+    make_file(card / "PRIVATE/M4ROOT/CLIP/C0001.MP4", 900, at(2024, 3, 7, 11, 0, 0));
+    make_file(card / "ZOOM0001.WAV", 400, at(2024, 3, 7, 11, 0, 2));
+    make_file(card / ".Trashes/501/_DSC0009.JPG", 50, at(2024, 3, 7, 8, 0, 0));
+    std::vector<ScannedFile> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(card.path())) {
+        if (!entry.is_regular_file()) continue;
+        const auto info = platform::file_info(entry.path());
+        const std::string folder = entry.path().parent_path().lexically_relative(card.path()).generic_string();
+        files.push_back(source_file(card.path(), folder == "." ? "" : folder, entry.path().filename().string(),
+                                    info->size, info->modified));
+    }
+    std::sort(files.begin(), files.end(), [](const ScannedFile& a, const ScannedFile& b) { return a.path < b.path; });
+
+    MediaTemplates templates;
+    templates.photos.skip_folders = ".*";
+    files = glob::apply_skip_rules(std::move(files), card.path(), templates);
+    request.photos = templates.photos;
+    request.photos.rename = true;
+    request.video = templates.video;
+    request.audio = templates.audio;
+    request.audio.structure = FolderStructure::KeepCameraFolders;
+    request.project = "Alpha";
+    with_backup();
+    make_file(backup / "Alpha/2024-03-07/Audio/ZOOM0001.WAV", 1, march_7);
+
+    const TransferPlan result = plan(files);
+    // Sorted by source path: .Trashes (skipped), DCIM/100MSDCF/_DSC0001.ARW, ...
+    // The backup's clash renames the recording on both destinations, so the copies keep one name.
+    EXPECT_EQ(targets(result.primary, primary.path()),
+              (Targets{"2024/03 March/Alpha/20240307_001.ARW", "2024/03 March/Alpha/20240307_001.JPG",
+                       "2024/03 March/Alpha/20240308_002.JPG", "Alpha/2024-03-07/Video/C0001.MP4",
+                       "Alpha/2024-03-07/Audio/ZOOM0001_1.WAV"}));
+    EXPECT_EQ(targets(result.backup, backup.path()),
+              (Targets{"2024/03 March/Alpha/20240307_001.ARW", "2024/03 March/Alpha/20240307_001.JPG",
+                       "2024/03 March/Alpha/20240308_002.JPG", "Alpha/2024-03-07/Video/C0001.MP4",
+                       "Alpha/2024-03-07/Audio/ZOOM0001_1.WAV"}));
+    EXPECT_EQ(sidecars(result.backup, backup.path()).back(), "Alpha/2024-03-07/Audio/ZOOM0001_1.xmp");
+    EXPECT_EQ(result.bytes_primary, 300u + 200 + 210 + 900 + 400);
+    EXPECT_EQ(result.bytes_backup, result.bytes_primary);
+    EXPECT_EQ(result.next_counters, (std::vector<NextCounter>{{0, 3}}));
+    for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(result.primary[i].source, files[i]);
+}
+
+}  // namespace
+}  // namespace reelwarden::plan

@@ -1,0 +1,153 @@
+#include "plan/plan_builder.h"
+
+#include <gtest/gtest.h>
+
+#include "support/plan_fixture.h"
+
+namespace reelwarden::plan {
+namespace {
+
+using reelwarden::testing::TempDir;
+using testing::at;
+using testing::make_file;
+using testing::source_file;
+
+const FileTime noon = at(2024, 3, 7, 12, 0, 0);
+
+TEST(PlanBuilder, SetEntryKeepsTheLastAndClaimsOnlyCopies) {
+    const std::vector<ScannedFile> files{source_file("/card", "", "A.JPG", 10, noon)};
+    const PlanRequest request;
+    PlanBuilder builder(request, files, 1);
+    plan_set_entry(builder, 0, 0, "/dest/Old.JPG", "/dest/Old.xmp", true);
+    EXPECT_FALSE(is_claimed(builder, "/dest/old.jpg"));
+    plan_set_entry(builder, 0, 0, "/dest/New.JPG", "/dest/New.xmp", false);
+    ASSERT_TRUE(builder.slots[0][0].has_value());
+    EXPECT_EQ(builder.slots[0][0]->dest_path, "/dest/New.JPG");
+    EXPECT_EQ(builder.slots[0][0]->source, files[0]);
+    EXPECT_FALSE(builder.slots[0][0]->already_there);
+    EXPECT_TRUE(is_claimed(builder, "/dest//NEW.jpg"));
+    EXPECT_TRUE(is_claimed(builder, "\\dest\\new.jpg"));
+    EXPECT_TRUE(folder_name_taken(builder, "/dest/", "new"));
+    plan_set_entry(builder, 0, 0, "/Top.JPG", "/Top.xmp", false);
+    EXPECT_TRUE(folder_name_taken(builder, "/", "top"));
+}
+
+TEST(PlanBuilder, BaseNamesTakenByAnyExtension) {
+    TempDir dest;
+    make_file(dest / "IMG_0001.CR2", 1, noon);
+    make_file(dest / "img_0002.xmp", 1, noon);
+    std::filesystem::create_directory(dest / "IMG_0003");
+    make_file(dest / "IMG_00040.CR2", 1, noon);
+    make_file(dest / "IMG_0005_1.CR2", 1, noon);
+    make_file(dest / "IMG.0006.CR2", 1, noon);
+    const std::vector<ScannedFile> files{source_file("/card", "", "X.JPG", 1, noon)};
+    const PlanRequest request;
+    PlanBuilder builder(request, files, 1);
+    plan_set_entry(builder, 0, 0, dest / "IMG_0007.JPG", dest / "IMG_0007.xmp", false);
+
+    struct Case { std::string base; bool taken; };
+    const Case cases[] = {
+        {"IMG_0001", true}, {"img_0001", true},  {"IMG_0002", true},   {"IMG_0003", true},
+        {"IMG_0004", false}, {"IMG_0005", false}, {"IMG_0005_1", true}, {"IMG", true},
+        {"IMG.0006", true}, {"IMG_0007", true},  {"img_0007", true},   {"IMG_000", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.base);
+        EXPECT_EQ(folder_name_taken(builder, dest.path(), c.base), c.taken);
+    }
+    EXPECT_EQ(existing_name(builder, dest.path(), "IMG_0002.XMP"), "img_0002.xmp");
+    // A folder that does not exist holds nothing, but names planned into it count.
+    EXPECT_FALSE(folder_name_taken(builder, dest / "new", "IMG_0001"));
+    EXPECT_TRUE(folder_names(builder, dest / "new").empty());
+}
+
+TEST(PlanBuilder, FoldersAreListedOncePerBuild) {
+    TempDir dest;
+    const std::vector<ScannedFile> files;
+    const PlanRequest request;
+    PlanBuilder builder(request, files, 1);
+    EXPECT_FALSE(existing_name(builder, dest.path(), "late.CR2"));
+    make_file(dest / "late.CR2", 1, noon);
+    EXPECT_FALSE(existing_name(builder, dest.path(), "late.CR2"));
+    EXPECT_TRUE(folder_entries(builder, dest.path()).empty());
+}
+
+TEST(IsIdenticalCopy, SizeTimeAndKind) {
+    ScannedFile jpeg = source_file("/card", "", "A.JPG", 10'000, noon);
+    ScannedFile raw = source_file("/card", "", "A.CR2", 10'000, noon);
+    struct Case { const char* what; const ScannedFile& source; platform::FileInfo existing; bool identical; };
+    const Case cases[] = {
+        {"same", raw, {10'000, noon, false, false}, true},
+        {"jpeg with a profile", jpeg, {13'000, noon, false, false}, true},
+        {"jpeg grown by 4 MiB", jpeg, {10'000 + 4'194'304, noon, false, false}, true},
+        {"jpeg grown by more", jpeg, {10'000 + 4'194'305, noon, false, false}, false},
+        {"jpeg shrunk", jpeg, {9'999, noon, false, false}, false},
+        {"raw one byte larger", raw, {10'001, noon, false, false}, false},
+        {"2 s later", raw, {10'000, noon + 20'000'000, false, false}, true},
+        {"2 s earlier", raw, {10'000, noon - 20'000'000, false, false}, true},
+        {"2.0000001 s later", raw, {10'000, noon + 20'000'001, false, false}, false},
+        {"a folder", raw, {10'000, noon, true, false}, false},
+        {"a symbolic link", raw, {10'000, noon, false, true}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(is_identical_copy(c.source, c.existing), c.identical);
+    }
+    ScannedFile clip = raw;
+    clip.modified_override = noon + 100'000'000;  // plays no part
+    EXPECT_TRUE(is_identical_copy(clip, {10'000, noon, false, false}));
+}
+
+TEST(FindExistingCopy, EachExistingFileStandsForOneSource) {
+    TempDir card, dest;
+    make_file(dest / "20240307_001.cr2", 100, noon);
+    make_file(dest / "20240307_001.JPG", 100, noon);
+    std::filesystem::create_symlink(dest / "20240307_001.cr2", dest / "link.CR2");
+    const std::vector<ScannedFile> files{source_file(card.path(), "A", "IMG_1.CR2", 100, noon),
+                                         source_file(card.path(), "B", "IMG_1.CR2", 100, noon),
+                                         source_file(card.path(), "A", "IMG_1", 100, noon)};
+    for (const ScannedFile& file : files) make_file(file.path, 100, noon);
+    const PlanRequest request;
+    PlanBuilder builder(request, files, 1);
+    EXPECT_EQ(find_existing_copy(builder, dest.path(), files[0]), "20240307_001.cr2");
+    EXPECT_EQ(find_existing_copy(builder, dest.path(), files[1]), std::nullopt);
+    EXPECT_EQ(find_existing_copy(builder, dest.path(), files[2]), std::nullopt);  // no extension, no match
+    EXPECT_TRUE(builder.matched.contains(path_key(dest / "20240307_001.CR2", true)));
+}
+
+TEST(IsExistingCopy, ComparesTheEndsOfBothFiles) {
+    TempDir card, dest;
+    const ScannedFile jpeg = source_file(card.path(), "", "A.JPG", 6000, noon);
+    reelwarden::testing::write_file(jpeg.path, std::string(1000, 'h') + std::string(5000, 'i'));
+    reelwarden::testing::write_file(dest / "same.JPG", std::string(1000, 'h') + std::string(5000, 'i'));
+    // A colour profile embedded after the header makes the copy longer; its end stays the same.
+    reelwarden::testing::write_file(dest / "profile.JPG", std::string(1000, 'h') + std::string(3000, 'p') + std::string(5000, 'i'));
+    reelwarden::testing::write_file(dest / "other.JPG", std::string(6000, 'o'));
+    for (const char* name : {"same.JPG", "profile.JPG", "other.JPG"}) {
+        SCOPED_TRACE(name);
+        const auto info = platform::file_info(dest / name);
+        ASSERT_TRUE(info.has_value());
+        platform::FileInfo at_noon = *info;
+        at_noon.modified = noon;
+        EXPECT_EQ(is_existing_copy(jpeg, dest / name, at_noon), std::string_view(name) != "other.JPG");
+    }
+    ScannedFile gone = jpeg;
+    gone.path = card / "gone.JPG";
+    EXPECT_FALSE(is_existing_copy(gone, dest / "same.JPG", {6000, noon, false, false}));
+}
+
+TEST(SidecarName, FollowsTheFolderAndTheExtensionCase) {
+    TempDir dest;
+    make_file(dest / "IMG_0001.XMP", 1, noon);
+    const std::vector<ScannedFile> files;
+    PlanRequest request;
+    PlanBuilder lower(request, files, 1);
+    EXPECT_EQ(sidecar_name(lower, dest.path(), "IMG_0001"), "IMG_0001.XMP");
+    EXPECT_EQ(sidecar_name(lower, dest.path(), "IMG_0002"), "IMG_0002.xmp");
+    request.extension_case = ExtensionCase::Upper;
+    PlanBuilder upper(request, files, 1);
+    EXPECT_EQ(sidecar_name(upper, dest.path(), "IMG_0002"), "IMG_0002.XMP");
+}
+
+}  // namespace
+}  // namespace reelwarden::plan

@@ -1,0 +1,165 @@
+#include "plan/template_rows.h"
+
+#include <gtest/gtest.h>
+
+namespace reelwarden {
+namespace {
+
+const LocalDateTime march_7{2024, 3, 7, 14, 30, 0, 0};
+
+TemplateRow default_row(EditorKind kind) {
+    const MediaTemplates defaults;
+    return media_template_to_row(kind == 1 ? defaults.video : kind == 2 ? defaults.audio : defaults.photos);
+}
+
+TEST(TemplateRow, RoundTripsATemplate) {
+    MediaTemplate tpl;
+    tpl.structure = FolderStructure::KeepCameraFolders;
+    tpl.into_folder = false;
+    tpl.folder = "{project}";
+    tpl.rename = true;
+    tpl.counter = 42;
+    tpl.counter_digits = 4;
+    tpl.restart = false;
+    tpl.skip_files = ".xml";
+    tpl.skip_folders = "PROXY";
+    const TemplateRow row = media_template_to_row(tpl);
+    EXPECT_EQ(row, (TemplateRow{"0042", "{project}", tpl.name, ".xml", "PROXY", 1, 1, true, false}));
+    EXPECT_EQ(media_template_from_row(row, 1, 3), tpl);
+    EXPECT_EQ(media_template_to_row(MediaTemplate{}).counter_text, "001");
+}
+
+TEST(TemplateRow, TextsLoseSurroundingSpace) {
+    TemplateRow row = default_row(0);
+    row.folder = "  {year4} ";
+    row.name = "\t{counter}\n";
+    row.skip_files = " .xml ";
+    row.skip_folders = " PROXY ";
+    row.folder_choice = 7;
+    row.structure_choice = 2;
+    const MediaTemplate tpl = media_template_from_row(row, 1, 3);
+    EXPECT_EQ(tpl.folder, "{year4}");
+    EXPECT_EQ(tpl.name, "{counter}");
+    EXPECT_EQ(tpl.skip_files, ".xml");
+    EXPECT_EQ(tpl.skip_folders, "PROXY");
+    EXPECT_FALSE(tpl.into_folder);
+    EXPECT_EQ(tpl.structure, FolderStructure::Flatten);
+}
+
+TEST(TemplateRow, HandEditedCounterWidthStaysUsable) {
+    MediaTemplate tpl;
+    tpl.counter = 7;
+    tpl.counter_digits = 4'000'000'000u;
+    EXPECT_EQ(media_template_to_row(tpl).counter_text, "000000007");
+}
+
+TEST(ParseCounterText, Table) {
+    struct Case { std::string_view text; std::optional<CounterStart> start; };
+    const Case cases[] = {
+        {"001", CounterStart{1, 3}},        {" 0042 ", CounterStart{42, 4}},  {"999999999", CounterStart{999999999, 9}},
+        {"0", CounterStart{0, 1}},          {"1234567890", std::nullopt},     {"-1", std::nullopt},
+        {"+1", std::nullopt},               {"1 2", std::nullopt},            {"", std::nullopt},
+        {"  ", std::nullopt},               {"1a", std::nullopt},             {"\xD9\xA1", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(parse_counter_text(c.text), c.start);
+    }
+    for (const char* bad : {"1234567890", "-1", "1 2", ""}) {
+        TemplateRow row = default_row(0);
+        row.counter_text = bad;
+        const MediaTemplate tpl = media_template_from_row(row, 1, 3);
+        EXPECT_EQ(tpl.counter, 1u);
+        EXPECT_EQ(tpl.counter_digits, 3u);
+        row.rename = true;
+        EXPECT_EQ(template_preview(row, 0, "P", march_7).name_error, "The counter must be a number of up to 9 digits.");
+        EXPECT_FALSE(template_row_is_valid(row));
+    }
+}
+
+TEST(TemplatePreview, DefaultsAndCameraNames) {
+    EXPECT_EQ(template_preview(default_row(0), 0, "P", march_7),
+              (TemplatePreview{"2024/03 March/P", "", "_DSC8983.ARW (the camera's names)", ""}));
+    EXPECT_EQ(template_preview(default_row(1), 1, "P", march_7),
+              (TemplatePreview{"P/2024-03-07/Video", "", "C0001.MP4 (the camera's names)", ""}));
+    TemplateRow renamed = default_row(0);
+    renamed.rename = true;
+    EXPECT_EQ(template_preview(renamed, 0, "P", march_7).name_preview, "20240307_001.ARW");
+    renamed.name = "{model}_{ counter }_{source}";
+    renamed.counter_text = "0042";
+    EXPECT_EQ(template_preview(renamed, 2, "P", march_7).name_preview, "F6_0042_Untitled.WAV");
+}
+
+TEST(TemplatePreview, FolderChoices) {
+    struct Case { int folder_choice, structure_choice; std::string preview; };
+    const Case cases[] = {
+        {1, 0, "(the destination folder)"},
+        {1, 1, "<camera folder>"},
+        {0, 1, "2024/03 March/P/<camera folder>"},
+    };
+    for (const Case& c : cases) {
+        TemplateRow row = default_row(0);
+        row.folder_choice = c.folder_choice;
+        row.structure_choice = c.structure_choice;
+        EXPECT_EQ(template_preview(row, 0, "P", march_7).folder_preview, c.preview);
+    }
+}
+
+TEST(TemplatePreview, ErrorsLeaveTheOtherTexts) {
+    TemplateRow row = default_row(0);
+    row.folder = "{nope}";
+    row.rename = true;
+    EXPECT_EQ(template_preview(row, 0, "P", march_7),
+              (TemplatePreview{"", "Folder template: unknown variable {nope}.", "20240307_001.ARW", ""}));
+    EXPECT_FALSE(template_row_is_valid(row));
+    row = default_row(0);
+    row.rename = true;
+    row.name = "{year4}/x";
+    EXPECT_EQ(template_preview(row, 0, "P", march_7).name_error,
+              "Rename as: a file name can't contain '/' or '\\'.");
+    EXPECT_FALSE(template_row_is_valid(row));
+    row.rename = false;  // the Rename-as text is not used then
+    EXPECT_TRUE(template_row_is_valid(row));
+    row = default_row(0);
+    row.folder = "a/../b";
+    EXPECT_EQ(template_preview(row, 0, "P", march_7).folder_error, "Folder template: '..' is not allowed in a folder name.");
+}
+
+TEST(SkipRulesErrorText, OnlyFolderRulesAreRefused) {
+    TemplateRow row = default_row(0);
+    row.skip_folders = "AVCHD<2XB";
+    EXPECT_EQ(skip_rules_error_text(row), "Ignore folders: \u201C2XB\u201D isn't a size (e.g. 2MB).");
+    EXPECT_FALSE(template_row_is_valid(row));
+    row.skip_folders = "AVCHD<2MB";
+    row.skip_files = "<<<*;;{nope}";
+    EXPECT_EQ(skip_rules_error_text(row), "");
+    EXPECT_TRUE(template_row_is_valid(row));
+}
+
+TEST(Presets, DefaultFirstThenSaved) {
+    Settings settings;
+    MediaTemplate saved = MediaTemplates{}.photos;
+    saved.rename = true;
+    saved.counter = 5;
+    settings.ingest.presets.photos = {{"Rename", saved}, {"Again", saved}};
+    settings.ingest.presets.video = {{"Video one", MediaTemplates{}.video}};
+    const auto photos = preset_rows(settings, 0);
+    ASSERT_EQ(photos.size(), 3u);
+    EXPECT_EQ(photos[0].name, "Default");
+    EXPECT_EQ(photos[0].template_, MediaTemplates{}.photos);
+    EXPECT_EQ(photos[2].name, "Again");
+    EXPECT_EQ(preset_rows(settings, 2).size(), 1u);
+
+    // Equal apart from the counter start: the later of two equal presets.
+    TemplateRow row = media_template_to_row(saved);
+    row.counter_text = "017";
+    EXPECT_EQ(matching_preset_index(settings, row, 0), 2u);
+    row.counter_text = "0017";
+    EXPECT_EQ(matching_preset_index(settings, row, 0), std::nullopt);
+    EXPECT_EQ(matching_preset_index(settings, default_row(0), 0), 0u);
+    // Video matches its saved preset, which equals the built-in one, at the higher index.
+    EXPECT_EQ(matching_preset_index(settings, default_row(1), 1), 1u);
+}
+
+}  // namespace
+}  // namespace reelwarden

@@ -1,0 +1,216 @@
+#include "reports/mhl.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <ctime>
+
+#include "support/test_support.h"
+#include "version.h"
+
+using namespace reelwarden;
+using namespace reelwarden::reports;
+using reelwarden::testing::EnvGuard;
+using reelwarden::testing::TempDir;
+using reelwarden::testing::have_program;
+using reelwarden::testing::read_file;
+using reelwarden::testing::write_file;
+namespace fs = std::filesystem;
+using std::chrono::system_clock;
+
+namespace {
+
+// 2025-03-14 08:30:05.123456 UTC.
+const system_clock::time_point generation_time =
+    std::chrono::sys_days{std::chrono::year{2025} / 3 / 14} + std::chrono::hours{8} + std::chrono::minutes{30} +
+    std::chrono::seconds{5} + std::chrono::microseconds{123456};
+
+// 2024-07-01 12:00:00 UTC as 100-nanosecond intervals since 1601.
+constexpr std::uint64_t july_first = (1719835200ULL * 10'000'000ULL) + 116444736000000000ULL;
+
+std::string run_command(const std::string& command) {
+    std::string out;
+    if (std::FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+        pclose(pipe);
+    }
+    return out;
+}
+
+void expect_well_formed(const fs::path& file) {
+    if (!have_program("xmllint")) return;
+    EXPECT_EQ(std::system(("xmllint --noout '" + file.string() + "' 2>/dev/null").c_str()), 0) << file;
+}
+
+}  // namespace
+
+TEST(AscMhl, ManifestTextByteForByte) {
+    reelwarden::testing::TimeZone berlin("CET-1CEST,M3.5.0,M10.5.0/3");
+    const std::vector<MhlEntry> entries{{"A001/Clip <1>.mov", 1234, july_first, 0x0123456789abcdefULL},
+                                        {"DCIM/It's.JPG", 5, july_first, 0x2a}};
+    const std::string expected = std::string(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<hashlist version=\"2.0\" xmlns=\"urn:ASC:MHL:v2.0\">\n"
+        "  <creatorinfo>\n"
+        "    <creationdate>2025-03-14T09:30:05+01:00</creationdate>\n"
+        "    <hostname>Cart &amp; Co</hostname>\n"
+        "    <tool version=\"") + reelwarden::version + "\">Reelwarden</tool>\n"
+        "  </creatorinfo>\n"
+        "  <processinfo>\n"
+        "    <process>transfer</process>\n"
+        "    <ignore>\n"
+        "      <pattern>.DS_Store</pattern>\n"
+        "      <pattern>ascmhl</pattern>\n"
+        "      <pattern>ascmhl/</pattern>\n"
+        "    </ignore>\n"
+        "  </processinfo>\n"
+        "  <hashes>\n"
+        "    <hash>\n"
+        "      <path size=\"1234\" lastmodificationdate=\"2024-07-01T14:00:00+02:00\">A001/Clip &lt;1&gt;.mov</path>\n"
+        "      <xxh64 action=\"original\" hashdate=\"2025-03-14T09:30:05.123456+01:00\">0123456789abcdef</xxh64>\n"
+        "    </hash>\n"
+        "    <hash>\n"
+        "      <path size=\"5\" lastmodificationdate=\"2024-07-01T14:00:00+02:00\">DCIM/It's.JPG</path>\n"
+        "      <xxh64 action=\"original\" hashdate=\"2025-03-14T09:30:05.123456+01:00\">000000000000002a</xxh64>\n"
+        "    </hash>\n"
+        "  </hashes>\n"
+        "</hashlist>\n";
+    EXPECT_EQ(manifest_text(entries, generation_time, "Cart & Co"), expected);
+}
+
+TEST(AscMhl, OffsetZeroIsWrittenAsNumbers) {
+    reelwarden::testing::TimeZone utc("UTC0");
+    const std::string text = manifest_text({}, generation_time, "h");
+    EXPECT_NE(text.find("<creationdate>2025-03-14T08:30:05+00:00</creationdate>"), std::string::npos) << text;
+}
+
+TEST(AscMhl, Escaping) {
+    struct Case { const char* in; const char* out; };
+    for (const Case& c : {Case{"a&b", "a&amp;b"}, Case{"<x>", "&lt;x&gt;"}, Case{"say \"hi\"", "say &quot;hi&quot;"},
+                          Case{"it's", "it's"}, Case{"&lt;", "&amp;lt;"}, Case{"caf\xC3\xA9", "caf\xC3\xA9"}}) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(xml_escape(c.in), c.out);
+    }
+}
+
+TEST(AscMhl, C4IdMatchesAnIndependentComputation) {
+    if (!have_program("python3")) GTEST_SKIP() << "python3 is needed to compute the reference C4 IDs";
+    TempDir dir;
+    for (const std::string& input : {std::string(), std::string("abc"), std::string(100000, 'x')}) {
+        write_file(dir / "input", input);
+        const std::string reference = run_command(
+            "python3 -c \"import hashlib,sys\n"
+            "n=int.from_bytes(hashlib.sha512(open(sys.argv[1],'rb').read()).digest(),'big')\n"
+            "a='123456789ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz'\n"
+            "s=''\n"
+            "while n: n,r=divmod(n,58); s=a[r]+s\n"
+            "print('c4'+s.rjust(88,'1'),end='')\" '" + (dir / "input").string() + "'");
+        const std::string id = c4_id(input);
+        EXPECT_EQ(id, reference);
+        EXPECT_EQ(id.size(), 90u);
+        EXPECT_TRUE(id.starts_with("c4"));
+    }
+}
+
+TEST(AscMhl, ManifestNames) {
+    EXPECT_EQ(manifest_name(3, "/Jobs/Day 2", generation_time), "0003_Day 2_2025-03-14_083005Z.mhl");
+    EXPECT_EQ(manifest_name(12345, "/Jobs/Day 2/", generation_time), "12345_Day 2_2025-03-14_083005Z.mhl");
+    EXPECT_EQ(manifest_name(1, "/", generation_time), "0001_root_2025-03-14_083005Z.mhl");
+}
+
+TEST(AscMhl, FirstGenerationStartsANewChain) {
+    reelwarden::testing::TimeZone berlin("CET-1CEST,M3.5.0,M10.5.0/3");
+    EnvGuard host("COMPUTERNAME", "cart");
+    TempDir dir;
+    const fs::path root = dir / "Day 2";
+    auto written = write_ascmhl(root, {{"A001/C0001.MP4", 10, july_first, 1}}, generation_time);
+    ASSERT_TRUE(written) << written.error();
+    EXPECT_TRUE(written->warnings.empty());
+    const fs::path manifest = root / "ascmhl/0001_Day 2_2025-03-14_083005Z.mhl";
+    EXPECT_EQ(written->manifest, manifest);
+    const std::string chain = read_file(root / "ascmhl/ascmhl_chain.xml");
+    EXPECT_EQ(chain, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                     "<ascmhldirectory xmlns=\"urn:ASC:MHL:DIRECTORY:v2.0\">\n"
+                     "  <hashlist sequencenr=\"1\">\n"
+                     "    <path>0001_Day 2_2025-03-14_083005Z.mhl</path>\n"
+                     "    <c4>" + c4_id(read_file(manifest)) + "</c4>\n"
+                     "  </hashlist>\n"
+                     "</ascmhldirectory>\n");
+    EXPECT_NE(read_file(manifest).find("<hostname>cart</hostname>"), std::string::npos);
+    EXPECT_FALSE(fs::exists(root / "ascmhl/ascmhl_chain.xml.tmp"));
+    expect_well_formed(manifest);
+    expect_well_formed(root / "ascmhl/ascmhl_chain.xml");
+}
+
+TEST(AscMhl, ContinuesAHistoryAfterTheHighestNumber) {
+    TempDir dir;
+    const fs::path folder = dir / "Day 2/ascmhl";
+    const std::string old_chain =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ascmhldirectory xmlns=\"urn:ASC:MHL:DIRECTORY:v2.0\">\n"
+        "  <hashlist sequencenr=\"1\">\n    <path>a.mhl</path>\n    <c4>c4x</c4>\n  </hashlist>\n"
+        "  <hashlist sequencenr=\"2\">\n    <path>b.mhl</path>\n    <c4>c4y</c4>\n  </hashlist>\n"
+        "  <hashlist sequencenr=\"99999999999\">\n    <path>overflow.mhl</path>\n  </hashlist>\n"
+        "</ascmhldirectory>\n";
+    write_file(folder / "ascmhl_chain.xml", old_chain);
+    write_file(folder / "0005_Day 2_2025-03-01_101500Z.mhl", "<hashlist/>");
+    write_file(folder / "notes_9.txt", "");
+    auto written = write_ascmhl(dir / "Day 2", {{"x.wav", 1, july_first, 7}}, generation_time);
+    ASSERT_TRUE(written) << written.error();
+    EXPECT_TRUE(written->manifest.filename().string().starts_with("0006_Day 2_"));
+    const std::string chain = read_file(folder / "ascmhl_chain.xml");
+    const std::string entry = "  <hashlist sequencenr=\"6\">\n    <path>" + written->manifest.filename().string() +
+                              "</path>\n    <c4>" + c4_id(read_file(written->manifest)) + "</c4>\n  </hashlist>\n";
+    std::string expected = old_chain;
+    expected.insert(expected.rfind("</ascmhldirectory>"), entry);
+    EXPECT_EQ(chain, expected);
+    expect_well_formed(folder / "ascmhl_chain.xml");
+}
+
+TEST(AscMhl, DamagedChainIsSetAsideAndNumberingContinues) {
+    struct Case { const char* name; std::string chain; };
+    const Case cases[] = {
+        {"not UTF-8", "<ascmhldirectory>\n  <hashlist sequencenr=\"7\">\xFF\xFE</ascmhldirectory>\n"},
+        {"no closing tag", "<ascmhldirectory>\n  <hashlist sequencenr=\"7\">\n  </hashlist>\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path folder = dir / "D/ascmhl";
+        write_file(folder / "ascmhl_chain.xml", c.chain);
+        write_file(folder / "ascmhl_chain.xml.damaged", "an earlier one");
+        auto written = write_ascmhl(dir / "D", {{"x", 1, july_first, 1}}, generation_time);
+        ASSERT_TRUE(written) << written.error();
+        EXPECT_EQ(read_file(folder / "ascmhl_chain.xml.damaged.1"), c.chain);
+        EXPECT_EQ(read_file(folder / "ascmhl_chain.xml.damaged"), "an earlier one");
+        ASSERT_EQ(written->warnings.size(), 1u);
+        EXPECT_NE(written->warnings[0].find("ascmhl_chain.xml.damaged.1"), std::string::npos);
+        EXPECT_TRUE(written->manifest.filename().string().starts_with("0008_"));
+        const std::string chain = read_file(folder / "ascmhl_chain.xml");
+        EXPECT_NE(chain.find("<hashlist sequencenr=\"8\">"), std::string::npos);
+        expect_well_formed(folder / "ascmhl_chain.xml");
+    }
+}
+
+TEST(AscMhl, ControlCharactersAreLeftOutWithAWarning) {
+    TempDir dir;
+    auto written = write_ascmhl(dir / "D",
+                                {{"good\tname.wav", 1, july_first, 1}, {"bad\x01name.wav", 2, july_first, 2},
+                                 {"also good.wav", 3, july_first, 3}},
+                                generation_time);
+    ASSERT_TRUE(written) << written.error();
+    ASSERT_EQ(written->warnings.size(), 1u);
+    EXPECT_NE(written->warnings[0].find("name.wav was left out of the ASC MHL manifest"), std::string::npos);
+    const std::string manifest = read_file(written->manifest);
+    EXPECT_EQ(manifest.find("bad"), std::string::npos);
+    EXPECT_NE(manifest.find("also good.wav"), std::string::npos);
+    expect_well_formed(written->manifest);
+}
+
+TEST(AscMhl, UnwritableDestinationIsAnError) {
+    TempDir dir;
+    write_file(dir / "D/ascmhl", "a file where the folder should be");
+    auto written = write_ascmhl(dir / "D", {{"x", 1, july_first, 1}}, generation_time);
+    ASSERT_FALSE(written);
+    EXPECT_NE(written.error().find("(os error "), std::string::npos) << written.error();
+}

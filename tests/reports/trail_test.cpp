@@ -1,0 +1,169 @@
+#include "reports/trail.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <ctime>
+
+#include "support/test_support.h"
+
+using namespace reelwarden;
+using namespace reelwarden::reports;
+using reelwarden::testing::EnvGuard;
+using reelwarden::testing::TempDir;
+using reelwarden::testing::have_program;
+using reelwarden::testing::read_file;
+using reelwarden::testing::write_file;
+namespace fs = std::filesystem;
+
+namespace {
+
+// 2024-07-01 12:00:00 UTC.
+constexpr FileTime july_first = 1719835200ULL * file_time_units_per_second + file_time_unix_epoch;
+
+transfer::TransferRow row(const fs::path& root, const std::string& relative, std::size_t destination, transfer::FileOutcome outcome,
+                std::optional<std::uint64_t> checksum) {
+    return {.checksum = checksum,
+            .source = fs::path("/media/card") / relative,
+            .destination_path = root / relative,
+            .sidecar_path = root / (relative + ".xmp"),
+            .outcome = std::move(outcome),
+            .destination = destination,
+            .size = 1234,
+            .modified = july_first};
+}
+
+transfer::TransferOptions log_options(std::optional<fs::path> log_folder, std::string source_name, std::uint8_t log_format) {
+    transfer::TransferOptions options;
+    options.log_folder = std::move(log_folder);
+    options.source_name = std::move(source_name);
+    options.log_format = log_format;
+    return options;
+}
+
+fs::path only_file(const fs::path& folder) {
+    for (const auto& entry : fs::directory_iterator(folder)) return entry.path();
+    return {};
+}
+
+fs::path first_manifest(const fs::path& folder) {
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".mhl") return entry.path();
+    return {};
+}
+
+std::string python_csv_rows(const fs::path& file) {
+    std::string out;
+    const std::string command = "python3 -c \"import csv,sys\nfor r in csv.reader(open(sys.argv[1],newline='',encoding='utf-8')): "
+                                "print('|'.join(r))\" '" + file.string() + "'";
+    if (std::FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[1024];
+        while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+        pclose(pipe);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(TransferLogs, CsvOnEveryLiveDestinationAndTheLocalLog) {
+    reelwarden::testing::TimeZone berlin("CET-1CEST,M3.5.0,M10.5.0/3");
+    TempDir dir;
+    const fs::path primary = dir / "Primary", backup = dir / "Backup", local = dir / "logs";
+    transfer::TransferSummary summary;
+    summary.destinations.resize(2);
+    summary.rows = {
+        row(primary, "A001/C0001.MP4", 0, {transfer::FileOutcome::Kind::Copied, {}}, 0x2a),
+        row(backup, "A001/C0001.MP4", 1, {transfer::FileOutcome::Kind::Copied, {}}, 0x2a),
+        row(primary, "A001/say \"hi\".wav", 0, {transfer::FileOutcome::Kind::Failed, "disk error, retry"}, std::nullopt),
+        row(backup, "A001/say \"hi\".wav", 1, {transfer::FileOutcome::Kind::AlreadyThere, {}}, std::nullopt),
+    };
+    const transfer::TransferOptions options = log_options(local, ".Card 1?", 1);
+    EXPECT_TRUE(write_transfer_logs(summary, {primary, backup}, options).empty());
+
+    const fs::path primary_log = only_file(primary / "Transfer logs");
+    EXPECT_TRUE(primary_log.filename().string().ends_with(" Card 1_.csv")) << primary_log;
+    EXPECT_EQ(primary_log.filename(), only_file(backup / "Transfer logs").filename());
+    EXPECT_EQ(primary_log.filename(), only_file(local).filename());
+    EXPECT_EQ(read_file(primary_log),
+              "path,size,modified,xxh64,result,source\n"
+              "A001/C0001.MP4,1234,2024-07-01 14:00:00,000000000000002a,copied,/media/card/A001/C0001.MP4\n"
+              "\"A001/say \"\"hi\"\".wav\",1234,2024-07-01 14:00:00,,\"failed: disk error, retry\","
+              "\"/media/card/A001/say \"\"hi\"\".wav\"\n");
+    if (!have_program("python3")) GTEST_SKIP() << "python3 is needed to read the logs back";
+    EXPECT_EQ(python_csv_rows(only_file(local)),
+              "destination|path|size|modified|xxh64|result|source\n" + primary.string() +
+                  "|A001/C0001.MP4|1234|2024-07-01 14:00:00|000000000000002a|copied|/media/card/A001/C0001.MP4\n" +
+                  backup.string() +
+                  "|A001/C0001.MP4|1234|2024-07-01 14:00:00|000000000000002a|copied|/media/card/A001/C0001.MP4\n" +
+                  primary.string() +
+                  "|A001/say \"hi\".wav|1234|2024-07-01 14:00:00||failed: disk error, retry|/media/card/A001/say \"hi\".wav\n" +
+                  backup.string() + "|A001/say \"hi\".wav|1234|2024-07-01 14:00:00||already there|/media/card/A001/say \"hi\".wav\n");
+}
+
+TEST(TransferLogs, AscMhlLeavesOutUnhashedRowsAndLostDestinations) {
+    TempDir dir;
+    const fs::path primary = dir / "Primary", backup = dir / "Backup";
+    transfer::TransferSummary summary;
+    summary.destinations.resize(2);
+    summary.destinations[1].state = transfer::DestinationState::Full;
+    summary.rows = {row(primary, "a.wav", 0, {transfer::FileOutcome::Kind::Copied, {}}, 1),
+                    row(backup, "a.wav", 1, {transfer::FileOutcome::Kind::Copied, {}}, 1),
+                    row(primary, "b.wav", 0, {transfer::FileOutcome::Kind::AlreadyThere, {}}, std::nullopt)};
+    const transfer::TransferOptions options = log_options(std::nullopt, "card", 0);
+    EXPECT_TRUE(write_transfer_logs(summary, {primary, backup}, options).empty());
+    const std::string manifest = read_file(first_manifest(primary / "ascmhl"));
+    EXPECT_NE(manifest.find(">a.wav</path>"), std::string::npos);
+    EXPECT_EQ(manifest.find("b.wav"), std::string::npos);
+    EXPECT_FALSE(fs::exists(backup / "ascmhl"));
+}
+
+TEST(TransferLogs, NoDestinationLogsStillWritesTheLocalOne) {
+    TempDir dir;
+    const fs::path primary = dir / "Primary";
+    transfer::TransferSummary summary;
+    summary.destinations.resize(1);
+    summary.rows = {row(primary, "a.wav", 0, {transfer::FileOutcome::Kind::Copied, {}}, 1)};
+    const transfer::TransferOptions options = log_options(dir / "logs", "card", 2);
+    EXPECT_TRUE(write_transfer_logs(summary, {primary}, options).empty());
+    EXPECT_FALSE(fs::exists(primary / "Transfer logs"));
+    EXPECT_FALSE(fs::exists(primary / "ascmhl"));
+    EXPECT_FALSE(only_file(dir / "logs").empty());
+}
+
+TEST(TransferLogs, AWriteFailureBecomesOneWarningForThatDestination) {
+    TempDir dir;
+    const fs::path primary = dir / "Primary", backup = dir / "Backup";
+    write_file(backup / "Transfer logs", "a file where the folder should be");
+    write_file(dir / "logs", "and one where the local folder should be");
+    transfer::TransferSummary summary;
+    summary.destinations.resize(2);
+    summary.rows = {row(primary, "a.wav", 0, {transfer::FileOutcome::Kind::Copied, {}}, 1),
+                    row(backup, "a.wav", 1, {transfer::FileOutcome::Kind::Copied, {}}, 1)};
+    const transfer::TransferOptions options = log_options(dir / "logs", "card", 1);
+    const auto warnings = write_transfer_logs(summary, {primary, backup}, options);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].place, transfer::ReportPlace::dest(1));
+    EXPECT_TRUE(warnings[0].text.starts_with("Transfer log not written (")) << warnings[0].text;
+    EXPECT_TRUE(warnings[0].text.ends_with(").")) << warnings[0].text;
+    EXPECT_FALSE(only_file(primary / "Transfer logs").empty());
+}
+
+TEST(TransferLogs, PruningRemovesOnlyOldCsvFiles) {
+    TempDir dir;
+    const auto now = fs::file_time_type::clock::now();
+    struct Case { const char* name; int age_days; bool kept; };
+    const Case cases[] = {{"a.csv", 100, false}, {"b.CSV", 100, true}, {"c.txt", 100, true},
+                          {"d.csv", 10, true},   {".csv", 100, true}};
+    for (const Case& c : cases) {
+        write_file(dir / c.name, "x");
+        fs::last_write_time(dir / c.name, now - std::chrono::days(c.age_days));
+    }
+    fs::create_directory(dir / "old.csv");
+    fs::last_write_time(dir / "old.csv", now - std::chrono::days(100));
+    prune_transfer_logs(dir.path(), now - std::chrono::days(90));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fs::exists(dir / c.name), c.kept);
+    }
+}

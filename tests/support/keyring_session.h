@@ -1,0 +1,98 @@
+#pragma once
+// A private Secret Service for one test: its own D-Bus session bus and an unlocked gnome-keyring in a
+// temporary home, ended when the test ends.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "support/command_output.h"
+#include "support/test_support.h"
+
+namespace reelwarden::testing {
+
+class KeyringSession {
+public:
+    static bool available() {
+        return have_program("dbus-daemon") && have_program("gnome-keyring-daemon") && have_program("secret-tool") &&
+               have_program("dbus-send");
+    }
+
+    KeyringSession()
+        : home_guard_("HOME", home_.path().string()),
+          data_guard_("XDG_DATA_HOME", (home_ / "data").string()),
+          config_guard_("XDG_CONFIG_HOME", (home_ / "config").string()),
+          runtime_guard_("XDG_RUNTIME_DIR", (home_ / "run").string()),
+          display_guard_("DISPLAY", std::nullopt) {
+        std::filesystem::create_directories(home_ / "run");
+        std::filesystem::permissions(home_ / "run", std::filesystem::perms::owner_all);
+        const std::string out =
+            capture_output("dbus-daemon --session --fork --print-address=1 --print-pid=1 --nopidfile");
+        const auto line_end = out.find('\n');
+        if (line_end == std::string::npos) return;
+        bus_guard_ = std::make_unique<EnvGuard>("DBUS_SESSION_BUS_ADDRESS", out.substr(0, line_end));
+        bus_pid_ = std::stoi(out.substr(line_end + 1));
+
+        int password[2];
+        if (pipe(password) != 0) return;
+        keyring_pid_ = fork();
+        if (keyring_pid_ == 0) {
+            dup2(password[0], STDIN_FILENO);
+            close(password[0]);
+            close(password[1]);
+            std::freopen("/dev/null", "w", stdout);
+            std::freopen("/dev/null", "w", stderr);
+            execlp("gnome-keyring-daemon", "gnome-keyring-daemon", "--foreground", "--unlock", "--components=secrets",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(password[0]);
+        (void)!write(password[1], "test", 4);
+        close(password[1]);
+        for (int tries = 0; tries < 100 && !ready_; ++tries) {
+            ready_ = capture_output("dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus "
+                                    "org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null")
+                         .find("boolean true") != std::string::npos;
+            if (!ready_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+
+    ~KeyringSession() {
+        if (keyring_pid_ > 0) {
+            kill(keyring_pid_, SIGTERM);
+            waitpid(keyring_pid_, nullptr, 0);
+        }
+        if (bus_pid_ > 0) kill(bus_pid_, SIGTERM);
+    }
+
+    bool ready() const { return ready_; }
+    const std::filesystem::path& home() const { return home_.path(); }
+
+    // secret-tool's view of an entry, as an independent reader; none when it finds nothing.
+    std::optional<std::string> lookup(const std::string& service, const std::string& user) const {
+        const std::string command = "secret-tool lookup service '" + service + "' user '" + user + "'; echo \"rc=$?\"";
+        const std::string out = capture_output(command);
+        if (out.ends_with("rc=0\n")) return out.substr(0, out.size() - 5);
+        return std::nullopt;
+    }
+
+    bool store(const std::string& service, const std::string& user, const std::string& secret) const {
+        const std::string command = "printf '%s' '" + secret + "' | secret-tool store --label=test service '" + service +
+                                    "' user '" + user + "'";
+        return std::system(command.c_str()) == 0;
+    }
+
+private:
+    TempDir home_;
+    EnvGuard home_guard_, data_guard_, config_guard_, runtime_guard_, display_guard_;
+    std::unique_ptr<EnvGuard> bus_guard_;
+    pid_t bus_pid_ = -1;
+    pid_t keyring_pid_ = -1;
+    bool ready_ = false;
+};
+
+}  // namespace reelwarden::testing

@@ -1,0 +1,39 @@
+#pragma once
+// Tests against the real ExifTool: a pool of it, and what the program reads from a sidecar on its own.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "exiftool/exiftool.h"
+#include "support/test_support.h"
+
+namespace reelwarden::testing {
+
+inline std::string shell_quote(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+
+// Every XMP tag of a sidecar as `exiftool -j` prints it, without the file's name and the toolkit;
+// null when exiftool cannot read it.
+inline nlohmann::json xmp_tags_of(const TempDir& dir, const std::filesystem::path& sidecar) {
+    const auto out = dir / "xmp-tags.json";
+    const std::string command =
+        "exiftool -q -j -XMP:all " + shell_quote(sidecar) + " > " + shell_quote(out) + " 2>/dev/null";
+    if (std::system(command.c_str()) != 0) return nullptr;
+    nlohmann::json stored = nlohmann::json::parse(read_file(out))[0];
+    for (const char* bookkeeping : {"SourceFile", "XMPToolkit"}) stored.erase(bookkeeping);
+    return stored;
+}
+
+class RealExifTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!have_program("exiftool")) GTEST_SKIP() << "needs exiftool";
+        auto started = ExifToolPool::start({"exiftool"});
+        ASSERT_TRUE(started) << describe(started.error());
+        pool = *started;
+    }
+    TempDir dir;
+    std::shared_ptr<ExifToolPool> pool;
+};
+
+}  // namespace reelwarden::testing

@@ -1,0 +1,103 @@
+#pragma once
+// Real file systems for the volume tests: a disk image on a loop device, mounted in a test folder, or a
+// small tmpfs. Needs root; `skip_reason` says why a fixture cannot be made here.
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/run_program.h"
+#include "support/test_support.h"
+
+namespace reelwarden::testing {
+
+inline bool run_quietly(const std::vector<std::string>& arguments) {
+    const auto result = platform::run_program(arguments);
+    return result && result->exit_code == 0;
+}
+
+// Tests that list every volume may be looking into this one for a moment; umount then says busy.
+inline bool unmount_when_free(const std::filesystem::path& root) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (run_quietly({"umount", root.string()})) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+class MountedImage {
+public:
+    enum class Format { Fat, Ext4 };
+
+    // None, with `why` filled, when the machine cannot make this fixture.
+    static std::unique_ptr<MountedImage> create(Format format, const std::string& label, std::string& why,
+                                                int megabytes = 32) {
+        if (!running_as_root()) return why = "mounting needs root", nullptr;
+        const char* needed = format == Format::Fat ? "fusefat" : "mkfs.ext4";
+        for (const char* tool : {"losetup", needed, format == Format::Fat ? "mkfs.vfat" : "mount"})
+            if (!have_program(tool)) return why = std::string(tool) + " is not installed", nullptr;
+        auto image = std::unique_ptr<MountedImage>(new MountedImage(format));
+        const std::string file = (image->dir_ / "card.img").string();
+        if (!run_quietly({"truncate", "-s", std::to_string(megabytes) + "M", file})) return why = "cannot make an image", nullptr;
+        const bool formatted = format == Format::Fat
+                                   ? run_quietly({"mkfs.vfat", "-F", "16", "-n", label, file})
+                                   : run_quietly({"mkfs.ext4", "-q", "-L", label, file});
+        if (!formatted) return why = "cannot format the image", nullptr;
+        const auto attached = platform::run_program({"losetup", "-f", "--show", file});
+        if (!attached || attached->exit_code != 0) return why = "no free loop device", nullptr;
+        image->device_ = attached->standard_output.substr(0, attached->standard_output.find('\n'));
+        std::filesystem::create_directories(image->root());
+        if (!image->mount()) return why = "the image cannot be mounted here", nullptr;
+        return image;
+    }
+
+    ~MountedImage() {
+        if (mounted()) unmount_when_free(root());
+        if (!device_.empty()) run_quietly({"losetup", "-d", device_});
+    }
+
+    const std::filesystem::path root() const { return dir_ / "CARD"; }
+    const std::string& device() const { return device_; }
+
+    // FAT goes through FUSE (no vfat in this kernel); its source is named after the device, as the kernel's
+    // own vfat mount would show it. FAT16, because this FUSE helper reports no sizes for FAT32.
+    bool mount() {
+        if (format_ == Format::Fat)
+            return run_quietly({"fusefat", "-o", "rw+,fsname=" + device_ + ",subtype=vfat", device_, root().string()});
+        return run_quietly({"mount", device_, root().string()});
+    }
+    bool unmount() { return unmount_when_free(root()); }
+    bool mounted() const { return run_quietly({"mountpoint", "-q", root().string()}); }
+
+private:
+    explicit MountedImage(Format format) : format_(format) {}
+    Format format_;
+    TempDir dir_;
+    std::string device_;
+};
+
+// A tmpfs of `megabytes` mounted in a test folder; unmounted with the fixture.
+class MountedTmpfs {
+public:
+    static std::unique_ptr<MountedTmpfs> create(int megabytes, std::string& why, bool read_only = false) {
+        if (!running_as_root()) return why = "mounting needs root", nullptr;
+        auto fs = std::unique_ptr<MountedTmpfs>(new MountedTmpfs);
+        std::filesystem::create_directories(fs->root());
+        std::string options = "size=" + std::to_string(megabytes) + "m";
+        if (read_only) options += ",ro";
+        if (!run_quietly({"mount", "-t", "tmpfs", "-o", options, "tmpfs", fs->root().string()}))
+            return why = "tmpfs cannot be mounted here", nullptr;
+        return fs;
+    }
+    ~MountedTmpfs() { unmount_when_free(root()); }
+    std::filesystem::path root() const { return dir_ / "mnt"; }
+
+private:
+    MountedTmpfs() = default;
+    TempDir dir_;
+};
+
+}  // namespace reelwarden::testing

@@ -1,0 +1,172 @@
+#include "thumbs/sort_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fmt/format.h>
+#include <thread>
+
+#include "base/fnv1a64.h"
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using nlohmann::json;
+
+namespace reelwarden::sort_cache {
+namespace {
+
+using testing::TempDir;
+using testing::write_file;
+
+FolderFile sample(const fs::path& folder) {
+    FolderFile file{format_version, folder, {}};
+    file.files["b.jpg"] = {12, 1'700'000'000'000'000'001ULL, {{"Rating", 3}, {"Keywords", json::array({"a", "b"})}}};
+    file.files["A.CR3"] = {4'294'967'296ULL, 5, {{"Model", "Cam \"X\""}, {"Empty", nullptr}}};
+    return file;
+}
+
+TEST(SortCache, FileNameIsTheHashOfTheFolderPath) {
+    EXPECT_EQ(file_path("/cache/sort", "/shoot/day1"), fs::path("/cache/sort") / (fnv1a64_hex("/shoot/day1") + ".json"));
+    EXPECT_NE(file_path("/c", "D:\\Shoot\\Day1"), file_path("/c", "D:/Shoot/Day1"));
+    EXPECT_EQ(file_path("/c", "/bad\xff"), fs::path("/c") / (fnv1a64_hex("/bad\xEF\xBF\xBD") + ".json"));
+}
+
+TEST(SortCache, GoldenJson) {
+    EXPECT_EQ(serialize(sample("D:\\Shoot\\Day1")).value(),
+              R"({"version":8,"dir":"D:\\Shoot\\Day1","files":{)"
+              R"("A.CR3":{"size":4294967296,"mtime":5,"tags":{"Empty":null,"Model":"Cam \"X\""}},)"
+              R"("b.jpg":{"size":12,"mtime":1700000000000000001,"tags":{"Keywords":["a","b"],"Rating":3}}}})");
+    EXPECT_EQ(serialize(FolderFile{format_version, "/bad\xff", {}}), std::nullopt);
+}
+
+TEST(SortCache, SavedFileLoadsBackForEitherSpelling) {
+    TempDir dir;
+    const fs::path cache = dir / "sort";
+    save(cache, "D:\\Shoot\\Day1", sample("D:\\Shoot\\Day1").files);
+    EXPECT_EQ(load(cache, "D:\\Shoot\\Day1"), sample("D:\\Shoot\\Day1"));
+    // The other spelling names another file, but this file accepts it as its folder.
+    fs::copy_file(file_path(cache, "D:\\Shoot\\Day1"), file_path(cache, "D:/Shoot/Day1/"));
+    EXPECT_EQ(load(cache, "D:/Shoot/Day1/").files, sample("D:\\Shoot\\Day1").files);
+    EXPECT_EQ(load(cache, "/elsewhere"), FolderFile{});
+}
+
+TEST(SortCache, ReadsOnlyValidFilesOfItsFolder) {
+    struct Case { std::string_view name, text; bool valid; };
+    const Case cases[] = {
+        {"version 8", R"({"version":8,"dir":"/f","files":{"a":{"size":1,"mtime":2,"tags":{}}}})", true},
+        {"version 7", R"({"version":7,"dir":"/f","files":{}})", false},
+        {"no version", R"({"dir":"/f","files":{}})", false},
+        {"other folder", R"({"version":8,"dir":"/g","files":{}})", false},
+        {"same folder, other spelling", R"({"version":8,"dir":"/f/./","files":{}})", true},
+        {"extra keys", R"({"version":8,"x":[1],"dir":"/f","files":{"a":{"size":1,"y":0,"mtime":2,"tags":{}}}})", true},
+        {"array form", R"([8,"/f",{"a":{"size":1,"mtime":2,"tags":{}}}])", true},
+        {"negative size", R"({"version":8,"dir":"/f","files":{"a":{"size":-1,"mtime":2,"tags":{}}}})", false},
+        {"fractional size", R"({"version":8,"dir":"/f","files":{"a":{"size":1.5,"mtime":2,"tags":{}}}})", false},
+        {"version too large", R"({"version":4294967296,"dir":"/f","files":{}})", false},
+        {"tags not an object", R"({"version":8,"dir":"/f","files":{"a":{"size":1,"mtime":2,"tags":[]}}})", false},
+        {"missing mtime", R"({"version":8,"dir":"/f","files":{"a":{"size":1,"tags":{}}}})", false},
+        {"key twice in the file", R"({"version":8,"dir":"/f","dir":"/f","files":{}})", false},
+        {"key twice in an entry", R"({"version":8,"dir":"/f","files":{"a":{"size":1,"size":1,"mtime":2,"tags":{}}}})", false},
+        {"trailing text", R"({"version":8,"dir":"/f","files":{}} x)", false},
+        {"not JSON", "{", false},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file(file_path(dir.path(), "/f"), c.text);
+        const FolderFile loaded = load(dir.path(), "/f");
+        EXPECT_EQ(loaded.version, c.valid ? format_version : 0u);
+        if (!c.valid) {
+            EXPECT_EQ(loaded, FolderFile{});
+        }
+    }
+}
+
+TEST(SortCache, ANameGivenTwiceKeepsItsLaterValue) {
+    const auto file = parse(R"({"version":8,"dir":"/f","files":{"a":{"size":1,"mtime":2,"tags":{"T":1,"T":2}},)"
+                            R"("a":{"size":3,"mtime":4,"tags":{"T":5,"T":6}}}})");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->files.at("a"), (Entry{3, 4, {{"T", 6}}}));
+}
+
+TEST(SortCache, EqualEntriesLeaveTheFileAloneAndNoEntriesDeleteIt) {
+    TempDir dir;
+    save(dir.path(), "/f", sample("/f").files);
+    const fs::path path = file_path(dir.path(), "/f");
+    const auto old_time = fs::file_time_type::clock::now() - 48h;
+    fs::last_write_time(path, old_time);
+    save(dir.path(), "/f", sample("/f").files);
+    EXPECT_EQ(fs::last_write_time(path), old_time);
+    auto changed = sample("/f").files;
+    changed["b.jpg"].tags["Rating"] = 4;
+    save(dir.path(), "/f", changed);
+    EXPECT_EQ(load(dir.path(), "/f").files, changed);
+    save(dir.path(), "/f", {});
+    EXPECT_FALSE(fs::exists(path));
+}
+
+TEST(SortCache, StartUpSweepDeletesOldFiles) {
+    TempDir dir;
+    const auto make = [&](const char* name, std::chrono::hours age) {
+        write_file(dir / name, "{}");
+        fs::last_write_time(dir / name, fs::file_time_type::clock::now() - age);
+    };
+    make("0123456789abcdef.json", 25h);
+    make("0123456789abcdee.json.tmp", 25h);
+    make("0123456789abcded.json", 23h);
+    make("notes.json", 100h);
+    CacheSettings settings;
+    settings.sort_expire_days = 0;  // counts as one day
+    settings.sort_expire = false;
+    sort_cache_expire_thread(std::make_shared<SortCache>(dir.path(), expiry_secs(settings)));
+    EXPECT_EQ(list_files(dir.path()).size(), 3u);
+    settings.sort_expire = true;
+    EXPECT_EQ(expiry_secs(settings), 86'400u);
+    sort_cache_expire_thread(std::make_shared<SortCache>(dir.path(), expiry_secs(settings)));
+    EXPECT_TRUE(fs::exists(dir / "0123456789abcded.json"));
+    EXPECT_FALSE(fs::exists(dir / "0123456789abcdef.json"));
+    EXPECT_FALSE(fs::exists(dir / "0123456789abcdee.json.tmp"));
+    EXPECT_TRUE(fs::exists(dir / "notes.json"));
+}
+
+TEST(SortCache, MeasuresAndEmpties) {
+    TempDir dir;
+    auto cache = std::make_shared<SortCache>(dir.path(), 0);
+    EXPECT_EQ(sort_cache_status_text(false, sort_cache_job(cache, false)), "The sort cache is empty.");
+    EXPECT_EQ(sort_cache_status_text(true, sort_cache_job(cache, true)), "The sort cache was already empty.");
+    write_file(dir / "0123456789abcdef.json", "{}");
+    write_file(dir / "0123456789abcdee.json", "{}");
+    write_file(dir / "0123456789abcded.json.tmp", "{");
+    EXPECT_EQ(sort_cache_status_text(false, sort_cache_job(cache, false)), "Holds 2 folders.");
+    EXPECT_EQ(sort_cache_status_text(true, sort_cache_job(cache, true)), "Emptied: removed 3 folders.");
+    EXPECT_EQ(sort_cache_status_text(false, 1), "Holds 1 folder.");
+    EXPECT_EQ(sort_cache_status_text(true, 1), "Emptied: removed 1 folder.");
+}
+
+TEST(SortCache, ConcurrentSavesOfOneFolderLeaveAWholeFile) {
+    TempDir dir;
+    save(dir.path(), "/f", sample("/f").files);
+    std::atomic<bool> stop = false;
+    std::atomic<int> unreadable = 0;
+    std::vector<std::jthread> savers;
+    for (int t = 0; t < 6; ++t)
+        savers.emplace_back([&, t] {
+            for (int i = 0; i < 12; ++i) {
+                auto entries = sample("/f").files;
+                for (int n = 0; n < 200; ++n)
+                    entries[fmt::format("file{:04}.jpg", n)] = {std::uint64_t(t), std::uint64_t(i), {{"n", n}}};
+                save(dir.path(), "/f", entries);
+            }
+        });
+    std::jthread reader([&] {
+        while (!stop) unreadable += load(dir.path(), "/f").version != format_version;
+    });
+    for (auto& saver : savers) saver.join();
+    stop = true;
+    reader.join();
+    EXPECT_EQ(unreadable.load(), 0);
+}
+
+}  // namespace
+}  // namespace reelwarden::sort_cache

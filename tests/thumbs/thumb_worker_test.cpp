@@ -1,0 +1,182 @@
+#include "thumbs/thumb_worker.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <map>
+
+#include "base/fnv1a64.h"
+#include "base/unix_nanos.h"
+#include "media/jpeg.h"
+#include "support/media_fixtures.h"
+#include "support/test_support.h"
+#include "thumbs/disk_cache.h"
+
+namespace fs = std::filesystem;
+
+namespace reelwarden::thumbs {
+namespace {
+
+using testing::TempDir;
+
+class ThumbnailWorkers : public ::testing::Test {
+protected:
+    ThumbnailWorkers() {
+        auto [sender, receiver] = make_channel<ThumbResult>();
+        results_sender.emplace(std::move(sender));
+        results.emplace(std::move(receiver));
+    }
+
+    // Starts the workers, hands them `jobs` (the job's generation 0 means the current one) and collects
+    // every answer once all four have finished.
+    std::vector<ThumbResult> work(std::vector<ThumbJob> jobs, std::uint64_t advance_generation_by = 1) {
+        {
+            ThumbWorkers workers(cache, nullptr, *results_sender);
+            std::uint64_t current = 0;
+            for (std::uint64_t i = 0; i < advance_generation_by; ++i) current = workers.next_generation();
+            for (ThumbJob& job : jobs) {
+                if (job.generation == 0) job.generation = current;
+                workers.send(std::move(job));
+            }
+        }  // closes the job channel and waits for the workers
+        std::vector<ThumbResult> answers;
+        while (auto answer = results->try_recv()) answers.push_back(std::move(*answer));
+        return answers;
+    }
+
+    const ThumbResult& answer_for(const std::vector<ThumbResult>& answers, const fs::path& path) {
+        const auto found = std::find_if(answers.begin(), answers.end(), [&](auto& a) { return a.path == path; });
+        EXPECT_NE(found, answers.end()) << path;
+        return *found;
+    }
+
+    fs::path cache_file(const fs::path& source, std::uint8_t orientation, bool video) {
+        const auto nanos = unix_nanos(fs::last_write_time(source));
+        return cache->dir() / (fnv1a64_hex(thumbnail_key(source, fs::file_size(source), nanos, orientation, video)) + ".jpg");
+    }
+
+    TempDir dir;
+    std::shared_ptr<thumbs::DiskCache> cache =
+        std::make_shared<thumbs::DiskCache>(dir / "thumbs", thumbs::DiskCacheLimits{1 << 30, 0, std::nullopt});
+    std::optional<Sender<ThumbResult>> results_sender;
+    std::optional<Receiver<ThumbResult>> results;
+};
+
+TEST(ThumbnailKeys, NameTheFileItsVersionAndTheRotation) {
+    EXPECT_EQ(thumbnail_key("/shoot/A001.JPG", 12, 34, 6, false), "v2|/shoot/A001.JPG|12|34|6|480");
+    EXPECT_EQ(thumbnail_key("/shoot/C001.MP4", 12, 34, 1, true), "v2|/shoot/C001.MP4|12|34|1|480|t1");
+    EXPECT_EQ(waveform_key("/shoot/bad\xff.wav", 5, 0), "peaks1|/shoot/bad\xEF\xBF\xBD.wav|5|0");
+}
+
+TEST(ThumbnailKeys, WaveformBars) {
+    EXPECT_EQ(waveform_bars({}), std::vector<float>(64, 0.0f));
+    std::vector<std::uint8_t> quiet(512, 0);
+    quiet[8] = 4;  // the loudest peak, in bar 1
+    const auto bars = waveform_bars(quiet);
+    EXPECT_FLOAT_EQ(bars[1], 4 / 255.0f * 32);  // amplified 32 times, not to full scale
+    EXPECT_FLOAT_EQ(bars[0], 0.0f);
+    std::vector<std::uint8_t> loud(512, 51);
+    loud[511] = 255;
+    const auto full = waveform_bars(loud);
+    EXPECT_FLOAT_EQ(full[63], 1.0f);
+    EXPECT_FLOAT_EQ(full[0], 0.2f);
+}
+
+TEST_F(ThumbnailWorkers, MakeAndCacheThumbnailsOfEveryKind) {
+    if (!testing::have_program("ffmpeg") || !testing::have_program("sox")) GTEST_SKIP() << "ffmpeg and sox make the fixtures";
+    const std::string profile = "an ICC profile's bytes";
+    const fs::path jpeg = dir / "photo.jpg", png = dir / "drawing.png", raw = dir / "photo.nef", clip = dir / "phone.mp4",
+                   wav = dir / "take.wav";
+    testing::write_file(jpeg, *media::encode_jpeg(testing::solid_image(1200, 800, 70), profile));
+    QImage drawing(200, 100, QImage::Format_RGB888);
+    drawing.fill(QColor(10, 200, 30));
+    ASSERT_TRUE(drawing.save(QString::fromStdString(png.string()), "PNG"));
+    const std::string embedded = *media::encode_jpeg(testing::solid_image(600, 400, 200), std::nullopt);
+    testing::write_file(raw, std::string(1000, 'R') + embedded);
+    ASSERT_TRUE(testing::ffmpeg("-f lavfi -i testsrc=size=192x108:rate=10 -t 2 -pix_fmt yuv420p", clip));
+    if (testing::have_program("exiftool")) {
+        ASSERT_TRUE(testing::run_tool("exiftool -q -overwrite_original -Rotation=90 " + testing::quoted(clip)));
+    }
+    ASSERT_TRUE(testing::run_tool("sox -n -r 8000 -b 16 -c 1 " + testing::quoted(wav) + " synth 1 square 50 vol 0.5"));
+
+    const auto answers = work({{jpeg, std::nullopt, 1},
+                               {png, std::nullopt, 1},
+                               {raw, media::PreviewLocation{1000, embedded.size()}, 6},
+                               {clip, std::nullopt, 1},
+                               {wav, std::nullopt, 1}});
+    ASSERT_EQ(answers.size(), 5u);
+    struct Expected { fs::path path; std::uint32_t width, height; };
+    const bool rotated = testing::have_program("exiftool");
+    for (const Expected& e : {Expected{jpeg, 480, 320}, Expected{png, 480, 240}, Expected{raw, 320, 480},
+                              Expected{clip, rotated ? 270u : 480u, rotated ? 480u : 270u}}) {
+        SCOPED_TRACE(e.path);
+        const ThumbResult& answer = answer_for(answers, e.path);
+        ASSERT_TRUE(answer.image);
+        EXPECT_EQ(answer.image->width, e.width);
+        EXPECT_EQ(answer.image->height, e.height);
+        EXPECT_FALSE(answer.waveform);
+    }
+    const ThumbResult& strip = answer_for(answers, wav);
+    EXPECT_TRUE(strip.waveform);
+    ASSERT_TRUE(strip.bars);
+    EXPECT_EQ(*strip.bars, std::vector<float>(64, 1.0f));  // a steady square wave, normalised
+
+    // The cache holds each thumbnail in the source's colour space, with the source's profile.
+    auto cached = media::decode_jpeg(testing::read_file(cache_file(jpeg, 1, false)));
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(cached->icc_profile, profile);
+    EXPECT_EQ(cached->image.width, 480u);
+    EXPECT_FALSE(media::decode_jpeg(testing::read_file(cache_file(png, 1, false)))->icc_profile);
+    EXPECT_TRUE(fs::exists(cache_file(clip, 1, true)));
+    EXPECT_TRUE(fs::exists(cache_file(raw, 6, false)));
+    EXPECT_EQ(thumbs::DiskCache::list_entries(cache->dir()).size(), 5u);
+
+    // A later request is served from the cache without decoding the source.
+    testing::write_file(cache_file(jpeg, 1, false), *media::encode_jpeg(testing::solid_image(12, 10, 0), std::nullopt));
+    const auto again = work({{jpeg, std::nullopt, 1}});
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].image->width, 12u);
+    // Another orientation is another thumbnail.
+    const auto turned = work({{jpeg, std::nullopt, 6}});
+    EXPECT_EQ(turned[0].image->width, 320u);
+}
+
+TEST_F(ThumbnailWorkers, StaleJobsAreDroppedOrAnsweredAsSkipped) {
+    const fs::path jpeg = dir / "photo.jpg", wav = dir / "take.wav";
+    testing::write_file(jpeg, *media::encode_jpeg(testing::solid_image(64, 48, 70), std::nullopt));
+    testing::write_file(wav, "RIFF");
+    // Jobs of request 1 while request 3 is the current one, then one job of the current request.
+    const auto answers = work({{jpeg, std::nullopt, 1, 255, 1, 0, 0},
+                               {wav, std::nullopt, 1, 255, 1, 0, 1},
+                               {jpeg, std::nullopt, 1, 255, 0, 0, 2}},
+                              3);
+    ASSERT_EQ(answers.size(), 2u);
+    const auto skipped = std::find_if(answers.begin(), answers.end(), [](auto& a) { return a.waveform; });
+    ASSERT_NE(skipped, answers.end());
+    EXPECT_TRUE(skipped->skipped);
+    EXPECT_FALSE(skipped->bars);
+    EXPECT_EQ(skipped->position, 1u);
+    const auto picture = std::find_if(answers.begin(), answers.end(), [](auto& a) { return !a.waveform; });
+    EXPECT_EQ(picture->position, 2u);
+    EXPECT_TRUE(picture->image);
+}
+
+TEST_F(ThumbnailWorkers, FailuresAnswerWithoutAPictureAndBadCacheFilesAreReplaced) {
+    if (!testing::have_program("sox")) GTEST_SKIP() << "sox makes the fixture";
+    const fs::path wav = dir / "take.wav";
+    ASSERT_TRUE(testing::run_tool("sox -n -r 8000 -b 16 -c 1 " + testing::quoted(wav) + " synth 0.5 sine 300"));
+    const auto nanos = unix_nanos(fs::last_write_time(wav));
+    const fs::path peaks = cache->dir() / (fnv1a64_hex(waveform_key(wav, fs::file_size(wav), nanos)) + ".peaks");
+    testing::write_file(peaks, std::string(511, '\x7f'));
+    testing::write_file(dir / "broken.jpg", "not a JPEG");
+    const auto answers = work({{wav, std::nullopt, 1}, {dir / "broken.jpg", std::nullopt, 1},
+                               {dir / "missing.jpg", std::nullopt, 1}, {dir / "clip.braw", std::nullopt, 1}});
+    ASSERT_EQ(answers.size(), 4u);
+    EXPECT_TRUE(answer_for(answers, wav).bars);
+    EXPECT_EQ(testing::read_file(peaks).size(), 512u);
+    for (const char* name : {"broken.jpg", "missing.jpg", "clip.braw"}) EXPECT_FALSE(answer_for(answers, dir / name).image);
+}
+
+}  // namespace
+}  // namespace reelwarden::thumbs

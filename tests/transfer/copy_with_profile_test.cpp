@@ -1,0 +1,148 @@
+#include "transfer/copy_with_profile.h"
+
+#include <gtest/gtest.h>
+
+#include "color/jpeg_icc.h"
+#include "support/engine_fixture.h"
+#include "transfer/checksum.h"
+#include "transfer/run.h"
+
+using namespace reelwarden;
+using namespace reelwarden::transfer;
+namespace rt = reelwarden::testing;
+
+namespace {
+
+int run(const std::string& command) { return std::system(command.c_str()); }
+std::string quote(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+
+// A camera-like JPEG made by ffmpeg (which writes no ICC profile), described as the card scan would.
+plan::ScannedFile camera_jpeg(const std::filesystem::path& path, std::uint32_t seed) {
+    plan::ScannedFile file = rt::make_source_file(path, 0, MediaKind::Jpeg, seed);  // the names and the time
+    run("ffmpeg -loglevel error -y -f lavfi -i testsrc=size=96x64 -frames:v 1 " + quote(path));
+    file.size = std::filesystem::file_size(path);
+    return file;
+}
+
+TransferSummary run_now(const plan::TransferPlan& plan, const TransferOptions& options) {
+    auto [sender, events] = make_channel<TransferEvent>();
+    std::atomic<bool> cancel{false};
+    return run_transfer(plan, options, cancel, std::move(sender));
+}
+
+std::string icc_profile_of(const std::filesystem::path& file) {
+    const auto out = file.string() + ".icc";
+    run("exiftool -b -icc_profile " + quote(file) + " > " + quote(out));
+    return rt::read_file(out);
+}
+
+bool decodes(const std::filesystem::path& file) {
+    return run("ffmpeg -loglevel error -xerror -i " + quote(file) + " -f null - 2>/dev/null") == 0;
+}
+
+class CopyWithProfile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!rt::have_program("ffmpeg") || !rt::have_program("exiftool") || !rt::have_program("xxhsum"))
+            GTEST_SKIP() << "needs ffmpeg, exiftool and xxhsum";
+    }
+    rt::TempDir dir;
+};
+
+}  // namespace
+
+TEST_F(CopyWithProfile, JpegCopiesCarryTheProfileAndTheChecksumOfTheirBytes) {
+    const plan::ScannedFile jpeg = camera_jpeg(dir / "card/DCIM/IMG_0001.JPG", 1);
+    const std::string original = rt::read_file(jpeg.path);
+    const std::string prophoto = **color::builtin_profile_bytes(color::BuiltinProfile::ProPhotoRgb);
+    for (const Verification verification :
+         {Verification::Transfer, Verification::Source, Verification::SourceAndDestination}) {
+        SCOPED_TRACE(static_cast<int>(verification));
+        const auto root = dir / std::to_string(static_cast<int>(verification));
+        auto options = rt::options_for(dir / "card", verification);
+        options.embed_profile = color::BuiltinProfile::ProPhotoRgb;
+        const auto summary = run_now(rt::plan_for({jpeg}, root / "a", root / "b"), options);
+        ASSERT_EQ(summary.rows.size(), 2u);
+        for (const auto& row : summary.rows) {
+            SCOPED_TRACE(row.destination_path.string());
+            ASSERT_EQ(row.outcome.kind, FileOutcome::Kind::Copied);
+            EXPECT_EQ(icc_profile_of(row.destination_path), prophoto);
+            EXPECT_TRUE(decodes(row.destination_path));
+            EXPECT_EQ(std::filesystem::file_size(row.destination_path), original.size() + prophoto.size() + 18);
+            ASSERT_TRUE(row.checksum);
+            EXPECT_EQ(checksum_text(*row.checksum), rt::xxhsum_of(row.destination_path));
+            EXPECT_EQ(rt::modified_time_of(row.destination_path), jpeg.modified);
+        }
+        EXPECT_TRUE(rt::part_files(root).empty());
+        EXPECT_EQ(rt::read_file(jpeg.path), original);  // the card is never touched
+    }
+}
+
+TEST_F(CopyWithProfile, ExifColourSpaceWinsOverTheDefault) {
+    const plan::ScannedFile jpeg = [&] {
+        plan::ScannedFile file = camera_jpeg(dir / "card/DCIM/IMG_0002.JPG", 2);
+        run("exiftool -q -overwrite_original -ExifIFD:ColorSpace#=1 " + quote(file.path));
+        file.size = std::filesystem::file_size(file.path);
+        return file;
+    }();
+    auto options = rt::options_for(dir / "card", Verification::SourceAndDestination);
+    options.embed_profile = color::BuiltinProfile::ProPhotoRgb;
+    const auto summary = run_now(rt::plan_for({jpeg}, dir / "a"), options);
+    ASSERT_EQ(summary.rows.size(), 1u);
+    EXPECT_EQ(icc_profile_of(summary.rows[0].destination_path),
+              **color::builtin_profile_bytes(color::BuiltinProfile::Srgb));
+}
+
+TEST_F(CopyWithProfile, FilesThatCannotTakeAProfileAreCopiedAsTheyAre) {
+    const plan::ScannedFile tagged = [&] {
+        plan::ScannedFile file = camera_jpeg(dir / "card/DCIM/TAGGED.JPG", 3);
+        const std::string with_profile = *color::embed_profile_in_jpeg(rt::read_file(file.path), [](auto) {
+            return color::builtin_profile_bytes(color::BuiltinProfile::DisplayP3);
+        });
+        rt::write_file(file.path, with_profile);
+        file.size = with_profile.size();
+        return file;
+    }();
+    const std::vector<plan::ScannedFile> files = {
+        tagged,
+        rt::make_source_file(dir / "card/DCIM/NOTJPEG.JPG", 5000, MediaKind::Jpeg, 4),
+        rt::make_source_file(dir / "card/DCIM/IMG_0003.CR2", 5000, MediaKind::Raw, 5),
+    };
+    auto options = rt::options_for(dir / "card", Verification::Source);
+    options.embed_profile = color::FileProfile{"Mine", std::make_shared<const std::string>("never used")};
+    const auto summary = run_now(rt::plan_for(files, dir / "a"), options);
+    ASSERT_EQ(summary.rows.size(), files.size());
+    for (const auto& row : summary.rows) {
+        SCOPED_TRACE(row.destination_path.string());
+        ASSERT_EQ(row.outcome.kind, FileOutcome::Kind::Copied);
+        EXPECT_EQ(rt::read_file(row.destination_path), rt::read_file(row.source));
+        ASSERT_TRUE(row.checksum);
+        EXPECT_EQ(checksum_text(*row.checksum), rt::xxhsum_of(row.source));
+    }
+}
+
+TEST_F(CopyWithProfile, AJpegAboveTheMemoryBoundStreamsWithoutAProfile) {
+    plan::ScannedFile large = camera_jpeg(dir / "card/DCIM/LARGE.JPG", 6);
+    std::filesystem::resize_file(large.path, max_in_memory_jpeg + 1);  // decoders ignore what follows the image
+    large.size = std::filesystem::file_size(large.path);
+    auto options = rt::options_for(dir / "card", Verification::Transfer);
+    options.embed_profile = color::BuiltinProfile::ProPhotoRgb;
+    const auto summary = run_now(rt::plan_for({large}, dir / "a"), options);
+    ASSERT_EQ(summary.rows.size(), 1u);
+    ASSERT_EQ(summary.rows[0].outcome.kind, FileOutcome::Kind::Copied);
+    EXPECT_EQ(rt::xxhsum_of(summary.rows[0].destination_path), rt::xxhsum_of(large.path));
+}
+
+TEST_F(CopyWithProfile, ASourceOfAnotherSizeThanPlannedWritesNothing) {
+    plan::ScannedFile jpeg = camera_jpeg(dir / "card/DCIM/IMG_0004.JPG", 6);
+    jpeg.size += 1;
+    auto options = rt::options_for(dir / "card", Verification::Transfer);
+    options.embed_profile = color::BuiltinProfile::Srgb;
+    const auto summary = run_now(rt::plan_for({jpeg}, dir / "a", dir / "b"), options);
+    for (const auto& row : summary.rows) {
+        EXPECT_NE(row.outcome.kind, FileOutcome::Kind::Copied);
+        EXPECT_FALSE(std::filesystem::exists(row.destination_path));
+    }
+    EXPECT_TRUE(rt::part_files(dir / "a").empty());
+    EXPECT_TRUE(rt::part_files(dir / "b").empty());
+}

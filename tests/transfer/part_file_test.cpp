@@ -1,0 +1,122 @@
+#include "transfer/part_file.h"
+
+#include <gtest/gtest.h>
+
+#include "support/engine_fixture.h"
+
+namespace reelwarden::transfer {
+namespace {
+
+using testing::TempDir;
+
+plan::PlannedFile entry_at(const std::filesystem::path& dest, FileTime modified) {
+    plan::PlannedFile entry;
+    entry.dest_path = dest;
+    entry.source.modified = modified;
+    return entry;
+}
+
+// Runs one writer over `chunks` the way the copy feeds it.
+std::optional<platform::FileError> write_through(const plan::PlannedFile& entry, std::uint64_t planned,
+                                                 const std::vector<std::string>& chunks, bool source_failed = false) {
+    WriterContext context;
+    auto [sender, receiver] = make_channel<Chunk>(2);
+    context.chunks = std::move(receiver);
+    context.entry = &entry;
+    context.planned_size = planned;
+    std::atomic<bool> failed{false};
+    std::optional<std::uint64_t> digest;
+    std::atomic<std::uint64_t> progress{0};
+    context.source_failed = &failed;
+    context.digest = &digest;
+    context.progress = &progress;
+    std::optional<platform::FileError> result;
+    std::jthread writer([&] { result = copy_writer_thread_main(context); });
+    for (const auto& text : chunks) {
+        auto bytes = std::make_shared<std::byte[]>(text.size());
+        std::memcpy(bytes.get(), text.data(), text.size());
+        sender.send({std::move(bytes), text.size()});
+    }
+    failed = source_failed;
+    { auto last = std::move(sender); }  // the reader's end goes: the writer finishes the file
+    writer.join();
+    return result;
+}
+
+constexpr FileTime some_time = file_time_unix_epoch + 1'650'000'000ULL * file_time_units_per_second;
+
+TEST(PartFile, PartPathAddsTheSuffixToTheWholeName) {
+    EXPECT_EQ(part_path_for("/d/A001.MOV"), std::filesystem::path("/d/A001.MOV.part"));
+}
+
+TEST(CopyWriter, WritesIntoNewFoldersAndPutsTheCopyInPlaceWithItsTime) {
+    TempDir dir;
+    const auto entry = entry_at(dir / "x/y/z/A001.MOV", some_time);
+    EXPECT_FALSE(write_through(entry, 6, {"abc", "def"}));
+    EXPECT_EQ(testing::read_file(entry.dest_path), "abcdef");
+    EXPECT_EQ(testing::modified_time_of(entry.dest_path), some_time);
+    EXPECT_TRUE(testing::part_files(dir.path()).empty());
+}
+
+TEST(CopyWriter, AnEmptySourceGivesAnEmptyCopy) {
+    TempDir dir;
+    const auto entry = entry_at(dir / "EMPTY.WAV", some_time);
+    EXPECT_FALSE(write_through(entry, 0, {}));
+    EXPECT_TRUE(std::filesystem::exists(entry.dest_path));
+    EXPECT_EQ(std::filesystem::file_size(entry.dest_path), 0u);
+}
+
+TEST(CopyWriter, ReplacesAStalePartFileFromAnEarlierRun) {
+    TempDir dir;
+    const auto entry = entry_at(dir / "A001.MOV", some_time);
+    testing::write_file(part_path_for(entry.dest_path), "half of an old copy");
+    EXPECT_FALSE(write_through(entry, 3, {"new"}));
+    EXPECT_EQ(testing::read_file(entry.dest_path), "new");
+    EXPECT_FALSE(std::filesystem::exists(part_path_for(entry.dest_path)));
+}
+
+TEST(CopyWriter, FailuresLeaveNoPartFileAndNeverTouchAnotherFile) {
+    TempDir dir;
+    struct Case {
+        const char* name;
+        std::uint64_t planned;
+        bool source_failed;
+        bool taken;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"short", 10, false, false, "size mismatch: expected 10 bytes, got 3 bytes"},
+        {"source", 3, true, false, "source read failed"},
+        {"taken", 3, false, true, (dir / "taken").string() + " appeared during ingest"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto entry = entry_at(dir / c.name, some_time);
+        if (c.taken) testing::write_file(entry.dest_path, "someone else's");
+        const auto error = write_through(entry, c.planned, {"abc"}, c.source_failed);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->text, c.error);
+        EXPECT_FALSE(std::filesystem::exists(part_path_for(entry.dest_path)));
+        EXPECT_EQ(std::filesystem::exists(entry.dest_path), c.taken);
+        if (c.taken) {
+            EXPECT_EQ(testing::read_file(entry.dest_path), "someone else's");
+        }
+    }
+}
+
+TEST(CopyWriter, RefusesToWriteOnceTheVolumeIsGone) {
+    if (!testing::running_as_root()) GTEST_SKIP() << "mounting a tmpfs needs root";
+    TempDir dir;
+    testing::TmpfsMount drive(dir / "drive", "1m");
+    ASSERT_TRUE(drive.mounted());
+    const auto volume = platform::mount_presence(drive.path());
+    ASSERT_TRUE(volume);
+    drive.unmount();
+    const auto created = create_part_file(drive.path() / "A/B.MOV", drive.path() / "A/B.MOV.part", &*volume);
+    ASSERT_FALSE(created);
+    EXPECT_EQ(created.error().kind, platform::FileErrorKind::not_found);
+    EXPECT_FALSE(std::filesystem::exists(drive.path() / "A"));
+}
+
+}  // namespace
+}  // namespace reelwarden::transfer

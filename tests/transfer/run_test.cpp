@@ -1,0 +1,506 @@
+#include "transfer/run.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fmt/format.h>
+#include <functional>
+#include <sys/wait.h>
+
+#include "support/engine_fixture.h"
+#include "transfer/checksum.h"
+#include "transfer/part_file.h"
+
+namespace reelwarden::transfer {
+namespace {
+
+using testing::TempDir;
+using Kind = DestinationResult::Kind;
+
+// A run on its own thread, as the program runs it; the test follows its events as the window would.
+struct BackgroundRun {
+    plan::TransferPlan plan;
+    TransferOptions options;
+    std::atomic<bool> cancel{false};
+    TransferSummary summary;
+    std::vector<TransferEvent> seen;
+
+    // `react` sees each event as it arrives; returns when Finished came.
+    void run(const std::function<void(const TransferEvent&)>& react = {}) {
+        auto [sender, events] = make_channel<TransferEvent>();
+        std::jthread worker(
+            [this, sender = std::move(sender)]() mutable { summary = run_transfer(plan, options, cancel, std::move(sender));
+        });
+        while (auto event = events.recv()) {
+            if (react) react(*event);
+            seen.push_back(*event);
+            if (std::holds_alternative<event::Finished>(seen.back())) break;
+        }
+    }
+    std::vector<std::string> messages() const {
+        std::vector<std::string> texts;
+        for (const auto& entry : summary.reports) texts.push_back(entry.message);
+        return texts;
+    }
+};
+
+TransferSummary run_now(const plan::TransferPlan& plan, const TransferOptions& options, std::vector<TransferEvent>* seen = nullptr) {
+    auto [sender, events] = make_channel<TransferEvent>();
+    std::atomic<bool> cancel{false};
+    auto summary = run_transfer(plan, options, cancel, std::move(sender));
+    if (seen) *seen = testing::drain(events);
+    return summary;
+}
+
+// `count` clips "C0000.MP4"... of `size` bytes in `folder`.
+std::vector<plan::ScannedFile> clips(const std::filesystem::path& folder, int count, std::size_t size) {
+    std::vector<plan::ScannedFile> files;
+    for (int i = 0; i < count; ++i)
+        files.push_back(testing::make_source_file(folder / fmt::format("C{:04}.MP4", i), size, MediaKind::Video,
+                                                  static_cast<std::uint32_t>(i)));
+    return files;
+}
+
+bool is_file_result(const TransferEvent& event, std::uint64_t index) {
+    const auto* result = std::get_if<event::FileResult>(&event);
+    return result && result->index == index;
+}
+
+TEST(TransferRun, CopiesEveryFileToBothDestinationsWithTheSourceChecksumAndTime) {
+    if (!testing::have_program("xxhsum")) GTEST_SKIP() << "xxhsum is not installed";
+    TempDir dir;
+    const std::vector<plan::ScannedFile> files = {
+        testing::make_source_file(dir / "card/DCIM/EMPTY.JPG", 0, MediaKind::Jpeg, 1),
+        testing::make_source_file(dir / "card/DCIM/IMG_0001.CR2", 1, MediaKind::Raw, 2),
+        testing::make_source_file(dir / "card/DCIM/IMG_0002.JPG", 4 * 1024 * 1024, MediaKind::Jpeg, 3),
+        testing::make_source_file(dir / "card/PRIVATE/C0001.MP4", 9 * 1024 * 1024 + 3, MediaKind::Video, 4),
+        testing::make_source_file(dir / "card/AUDIO/ZOOM0001", 4097, MediaKind::Audio, 5),
+    };
+    for (const Verification verification :
+         {Verification::Transfer, Verification::Source, Verification::SourceAndDestination}) {
+        SCOPED_TRACE(static_cast<int>(verification));
+        const auto destinations = std::to_string(static_cast<int>(verification));
+        const auto plan = testing::plan_for(files, dir / destinations / "a", dir / destinations / "b");
+        auto options = testing::options_for(dir / "card", verification);
+        options.checksums = true;
+        std::vector<TransferEvent> seen;
+        const auto summary = run_now(plan, options, &seen);
+
+        ASSERT_EQ(summary.destinations.size(), 2u);
+        for (const auto& destination : summary.destinations) {
+            EXPECT_EQ(destination.copied, files.size());
+            EXPECT_EQ(destination.state, DestinationState::Live);
+            EXPECT_TRUE(destination.failures.empty());
+        }
+        EXPECT_TRUE(summary.reports.empty());
+        ASSERT_EQ(summary.rows.size(), 2 * files.size());
+        for (const auto& row : summary.rows) {
+            SCOPED_TRACE(row.destination_path.string());
+            EXPECT_EQ(row.outcome.kind, FileOutcome::Kind::Copied);
+            EXPECT_EQ(testing::read_file(row.destination_path), testing::read_file(row.source));
+            ASSERT_TRUE(row.checksum);
+            EXPECT_EQ(checksum_text(*row.checksum), testing::xxhsum_of(row.source));
+            EXPECT_EQ(testing::modified_time_of(row.destination_path), row.modified);
+        }
+        EXPECT_TRUE(testing::part_files(dir / destinations).empty());
+        EXPECT_EQ(summary.photo_folders, (std::set<std::filesystem::path>{dir / destinations / "a/2023"}));
+
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(std::get<event::Start>(seen.front()).files, files.size());
+        EXPECT_TRUE(std::holds_alternative<event::Finished>(seen.back()));
+        EXPECT_EQ(testing::events_of<event::FileStarted>(seen).size(), files.size());
+        EXPECT_EQ(testing::events_of<event::FileResult>(seen).size(), files.size());
+        const auto last = testing::events_of<event::Progress>(seen).back();
+        std::uint64_t total = 0;
+        for (const auto& file : files) total += file.size;
+        EXPECT_EQ(last.bytes_done, total);
+        // A read-back counts as progress of its destination too.
+        const std::uint64_t per_destination = verification == Verification::SourceAndDestination ? 2 * total : total;
+        EXPECT_EQ(last.destination_bytes, (std::vector<std::uint64_t>{per_destination, per_destination}));
+    }
+}
+
+TEST(TransferRun, ChecksumsAreLeftOutWhenNothingAsksForThem) {
+    TempDir dir;
+    const auto plan = testing::plan_for({testing::make_source_file(dir / "card/A.MOV", 100, MediaKind::Video, 1)},
+                                        dir / "a");
+    const auto summary = run_now(plan, testing::options_for(dir / "card", Verification::Transfer));
+    ASSERT_EQ(summary.rows.size(), 1u);
+    EXPECT_EQ(summary.rows[0].outcome.kind, FileOutcome::Kind::Copied);
+    EXPECT_FALSE(summary.rows[0].checksum);
+}
+
+TEST(TransferRun, IncrementalReRunCopiesNothing) {
+    TempDir dir;
+    const std::vector<plan::ScannedFile> files = {
+        testing::make_source_file(dir / "card/A.MOV", 1000, MediaKind::Video, 1),
+        testing::make_source_file(dir / "card/B.JPG", 2000, MediaKind::Jpeg, 2)};
+    auto plan = testing::plan_for(files, dir / "a", dir / "b");
+    const auto options = testing::options_for(dir / "card", Verification::SourceAndDestination);
+    ASSERT_EQ(run_now(plan, options).destinations[1].copied, 2u);
+
+    // The plan of the second ingest finds both copies already there everywhere.
+    for (auto* list : {&plan.primary, &plan.backup})
+        for (auto& entry : *list) entry.already_there = true;
+    std::vector<TransferEvent> seen;
+    const auto summary = run_now(plan, options, &seen);
+    EXPECT_EQ(std::get<event::Start>(seen.front()), (event::Start{0, 0}));
+    EXPECT_TRUE(testing::events_of<event::FileStarted>(seen).empty());
+    EXPECT_TRUE(testing::events_of<event::Progress>(seen).empty());
+    for (const auto& result : testing::events_of<event::FileResult>(seen))
+        EXPECT_EQ(result.results, (std::vector<DestinationResult>{{Kind::AlreadyThere, {}}, {Kind::AlreadyThere, {}}}));
+    for (const auto& destination : summary.destinations) {
+        EXPECT_EQ(destination.copied, 0u);
+        EXPECT_EQ(destination.skipped, 2u);
+    }
+    for (const auto& row : summary.rows) EXPECT_EQ(row.outcome.kind, FileOutcome::Kind::AlreadyThere);
+}
+
+TEST(TransferRun, CopiesOnlyToTheDestinationThatLacksTheFile) {
+    TempDir dir;
+    auto plan = testing::plan_for({testing::make_source_file(dir / "card/A.MOV", 1000, MediaKind::Video, 1)},
+                                  dir / "a", dir / "b");
+    plan.primary[0].already_there = true;
+    const auto summary = run_now(plan, testing::options_for(dir / "card", Verification::Transfer));
+    EXPECT_FALSE(std::filesystem::exists(dir / "a/2023/A.MOV"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "b/2023/A.MOV"));
+    EXPECT_EQ(summary.destinations[0].skipped, 1u);
+    EXPECT_EQ(summary.destinations[1].copied, 1u);
+}
+
+TEST(TransferRun, CancelStopsBeforeTheNextFileAndLetsTheRunningOneFinish) {
+    TempDir dir;
+    BackgroundRun run;
+    std::vector<plan::ScannedFile> files = {testing::make_source_file(dir / "card/BIG.MOV", 48 * 1024 * 1024, MediaKind::Video, 1)};
+    for (int i = 0; i < 3; ++i)
+        files.push_back(testing::make_source_file(dir / "card" / ("S" + std::to_string(i) + ".WAV"), 10, MediaKind::Audio, 2 + i));
+    run.plan = testing::plan_for(files, dir / "a", dir / "b");
+    run.plan.backup[3].already_there = true;
+    run.options = testing::options_for(dir / "card", Verification::SourceAndDestination);
+    run.run([&](const TransferEvent& event) {
+        if (std::holds_alternative<event::FileStarted>(event)) run.cancel = true;
+    });
+    EXPECT_TRUE(run.summary.cancelled);
+    EXPECT_EQ(testing::read_file(dir / "a/2023/BIG.MOV"), testing::read_file(files[0].path));
+    EXPECT_FALSE(std::filesystem::exists(dir / "a/2023/S0.WAV"));
+    EXPECT_EQ(testing::events_of<event::FileResult>(run.seen).size(), 1u);
+    EXPECT_EQ(run.summary.destinations[0].copied, 1u);
+    EXPECT_EQ(run.summary.destinations[0].not_copied, 3u);
+    EXPECT_EQ(run.summary.destinations[1].not_copied, 2u);
+    EXPECT_EQ(run.summary.destinations[1].skipped, 1u);
+    EXPECT_EQ(run.summary.rows[7].outcome.kind, FileOutcome::Kind::AlreadyThere);
+    EXPECT_EQ(run.summary.rows[2].outcome.kind, FileOutcome::Kind::NotCopied);
+}
+
+TEST(TransferRun, AShorterSourceThanPlannedFailsOnEveryDestinationAndLeavesNothing) {
+    TempDir dir;
+    auto file = testing::make_source_file(dir / "card/A.MOV", 120, MediaKind::Video, 1);
+    file.size = 100;
+    const auto plan = testing::plan_for({file}, dir / "a", dir / "b");
+    const auto summary = run_now(plan, testing::options_for(dir / "card", Verification::SourceAndDestination));
+    for (const auto& destination : summary.destinations) {
+        EXPECT_EQ(destination.state, DestinationState::Live);
+        ASSERT_EQ(destination.failures.size(), 1u);
+        EXPECT_EQ(destination.failures[0].text, "size mismatch: expected 100 bytes, got 120 bytes");
+    }
+    ASSERT_EQ(summary.reports.size(), 2u);
+    EXPECT_EQ(summary.reports[1].message,
+              "Not copied (size mismatch: expected 100 bytes, got 120 bytes). No partial file was left behind.");
+    EXPECT_EQ(summary.reports[1].place, ReportPlace::dest(1));
+    EXPECT_EQ(summary.reports[1].file, "A.MOV");
+    EXPECT_FALSE(std::filesystem::exists(dir / "a/2023/A.MOV"));
+    EXPECT_TRUE(testing::part_files(dir.path()).empty());
+}
+
+TEST(TransferRun, AnUnreadableFileIsReportedOnceAndTheRunGoesOn) {
+    TempDir dir;
+    std::vector<plan::ScannedFile> files = {testing::make_source_file(dir / "card/A.MOV", 10, MediaKind::Video, 1),
+                                      testing::make_source_file(dir / "card/B.MOV", 10, MediaKind::Video, 2)};
+    // A folder where a file was listed: it opens, and its first read fails.
+    std::filesystem::remove(files[0].path);
+    std::filesystem::create_directory(files[0].path);
+    for (const bool with_backup : {false, true}) {
+        SCOPED_TRACE(with_backup);
+        const auto root = dir / (with_backup ? "two" : "one");
+        const auto plan = testing::plan_for(files, root / "a", with_backup ? std::optional(root / "b") : std::nullopt);
+        const auto summary = run_now(plan, testing::options_for(dir / "card", Verification::Transfer));
+        ASSERT_EQ(summary.reports.size(), 1u);
+        EXPECT_EQ(summary.reports[0].place, ReportPlace::source());
+        EXPECT_EQ(summary.reports[0].message,
+                  fmt::format("Unreadable at 0 B (Is a directory (os error 21)). {}\nNo partial file was left behind.",
+                              with_backup ? "Skipped on every destination." : "Not copied."));
+        EXPECT_FALSE(summary.source_lost);
+        ASSERT_EQ(summary.source_failures.size(), 1u);
+        EXPECT_EQ(summary.rows[0].outcome, (FileOutcome{FileOutcome::Kind::Failed, "unreadable: Is a directory (os error 21)"}));
+        EXPECT_EQ(summary.destinations[0].copied, 1u);
+        EXPECT_TRUE(std::filesystem::exists(root / "a/2023/B.MOV"));
+        EXPECT_TRUE(testing::part_files(root).empty());
+    }
+}
+
+TEST(TransferRun, MoveModeRenamesTheFileToTheFirstDestinationOnly) {
+    TempDir dir;
+    const auto file = testing::make_source_file(dir / "card/A.MOV", 5000, MediaKind::Video, 1);
+    const std::string bytes = testing::read_file(file.path);
+    testing::write_file(dir / "card/B.MOV", "taken");
+    testing::write_file(dir / "a/2023/B.MOV", "already here");
+    auto second = file;
+    second.path = dir / "card/B.MOV";
+    second.stem = "B";
+    second.size = 5;
+    auto options = testing::options_for(dir / "card", Verification::Transfer);
+    options.move_files = true;
+    options.checksums = true;
+    const auto summary = run_now(testing::plan_for({file, second}, dir / "a", dir / "b"), options);
+    EXPECT_FALSE(std::filesystem::exists(file.path));
+    EXPECT_EQ(testing::read_file(dir / "a/2023/A.MOV"), bytes);
+    EXPECT_FALSE(std::filesystem::exists(dir / "b/2023/A.MOV"));
+    EXPECT_EQ(summary.rows[0].outcome.kind, FileOutcome::Kind::Moved);
+    EXPECT_TRUE(summary.rows[0].checksum);
+    EXPECT_EQ(summary.rows[1].outcome.kind, FileOutcome::Kind::NotCopied);
+    // The name was taken: the file that is there stays, and the source too.
+    EXPECT_EQ(testing::read_file(dir / "a/2023/B.MOV"), "already here");
+    EXPECT_TRUE(std::filesystem::exists(second.path));
+    EXPECT_EQ(summary.rows[2].outcome,
+              (FileOutcome{FileOutcome::Kind::Failed, "a file with this name is already there"}));
+}
+
+TEST(TransferRun, WithoutAReceiverTheRunStillCompletes) {
+    TempDir dir;
+    const auto plan = testing::plan_for({testing::make_source_file(dir / "card/A.MOV", 100, MediaKind::Video, 1)},
+                                        dir / "a");
+    auto channel = make_channel<TransferEvent>();
+    channel.second = Receiver<TransferEvent>(nullptr);  // the window is gone
+    std::atomic<bool> cancel{false};
+    const auto summary =
+        run_transfer(plan, testing::options_for(dir / "card", Verification::Transfer), cancel, std::move(channel.first));
+    EXPECT_EQ(summary.destinations[0].copied, 1u);
+}
+
+// ---- Real file systems, mounted by the test (root only) ----
+
+TEST(TransferRun, AFullDestinationStopsAndTheOtherFinishes) {
+    if (!testing::running_as_root()) GTEST_SKIP() << "mounting a small tmpfs needs root";
+    TempDir dir;
+    testing::TmpfsMount small(dir / "small", "8m");
+    ASSERT_TRUE(small.mounted());
+    const auto files = clips(dir / "card", 5, 3 * 1024 * 1024);
+    BackgroundRun run;
+    run.plan = testing::plan_for(files, dir / "a", small.path() / "Backup");
+    run.options = testing::options_for(dir / "card", Verification::Transfer);
+    run.run();
+
+    EXPECT_EQ(run.summary.destinations[0].copied, 5u);
+    EXPECT_EQ(run.summary.destinations[0].state, DestinationState::Live);
+    const auto& backup = run.summary.destinations[1];
+    EXPECT_EQ(backup.state, DestinationState::Full);
+    EXPECT_EQ(backup.copied, 2u);
+    EXPECT_EQ(backup.failures.size(), 1u);
+    EXPECT_EQ(backup.not_copied, 2u);
+    EXPECT_EQ(run.messages(), std::vector<std::string>{"Shuttle B is full. Backup stopped."});
+    EXPECT_EQ(testing::events_of<event::DestinationState>(run.seen),
+              (std::vector<event::DestinationState>{{1, DestinationState::Full}}));
+    EXPECT_TRUE(testing::part_files(small.path()).empty());
+    EXPECT_FALSE(run.summary.no_destination_left);
+}
+
+TEST(TransferRun, TheLastDestinationFillingUpEndsTheRun) {
+    if (!testing::running_as_root()) GTEST_SKIP() << "mounting a small tmpfs needs root";
+    TempDir dir;
+    testing::TmpfsMount small(dir / "small", "4m");
+    ASSERT_TRUE(small.mounted());
+    const std::vector<plan::ScannedFile> files = {
+        testing::make_source_file(dir / "card/A.MOV", 3 * 1024 * 1024, MediaKind::Video, 1),
+        testing::make_source_file(dir / "card/B.MOV", 3 * 1024 * 1024, MediaKind::Video, 2),
+        testing::make_source_file(dir / "card/C.MOV", 10, MediaKind::Video, 3)};
+    const auto summary = run_now(testing::plan_for(files, small.path()), testing::options_for(dir / "card", Verification::Transfer));
+    EXPECT_TRUE(summary.no_destination_left);
+    ASSERT_EQ(summary.reports.size(), 2u);
+    EXPECT_EQ(summary.reports[1].message, "No destination left. Transfer stopped.");
+    EXPECT_EQ(summary.reports[1].severity, Severity::Fatal);
+    EXPECT_EQ(summary.destinations[0].not_copied, 1u);
+}
+
+TEST(TransferRun, ADestinationPulledDuringTheRunBecomesDisconnected) {
+    if (!testing::running_as_root()) GTEST_SKIP() << "mounting and unmounting a tmpfs needs root";
+    TempDir dir;
+    testing::TmpfsMount drive(dir / "drive", "256m");
+    ASSERT_TRUE(drive.mounted());
+    const auto files = clips(dir / "card", 24, 4 * 1024 * 1024 + 1);
+    BackgroundRun run;
+    run.plan = testing::plan_for(files, dir / "a", drive.path() / "Backup");
+    run.options = testing::options_for(dir / "card", Verification::SourceAndDestination);
+    run.run([&](const TransferEvent& event) {
+        if (is_file_result(event, 1)) drive.unmount();
+    });
+
+    const auto& backup = run.summary.destinations[1];
+    EXPECT_EQ(backup.state, DestinationState::Disconnected);
+    EXPECT_GT(backup.not_copied, 0u);
+    EXPECT_EQ(run.summary.destinations[0].copied, files.size());
+    ASSERT_EQ(run.summary.reports.size(), 1u);
+    const std::string& message = run.summary.reports[0].message;
+    EXPECT_TRUE(message.starts_with("Shuttle B disconnected during the write (")) << message;
+    EXPECT_TRUE(message.ends_with(").\nBackup stopped. Shuttle A continues; re-run the ingest later to complete it."))
+        << message;
+    // Nothing went into the empty folder the volume left behind.
+    std::error_code ignored;
+    EXPECT_FALSE(std::filesystem::exists(drive.path() / "Backup", ignored));
+}
+
+TEST(TransferRun, TheOnlyDestinationPulledEndsTheRun) {
+    if (!testing::running_as_root()) GTEST_SKIP() << "mounting and unmounting a tmpfs needs root";
+    TempDir dir;
+    testing::TmpfsMount drive(dir / "drive", "256m");
+    ASSERT_TRUE(drive.mounted());
+    const auto files = clips(dir / "card", 24, 4 * 1024 * 1024);
+    BackgroundRun run;
+    run.plan = testing::plan_for(files, drive.path());
+    run.options = testing::options_for(dir / "card", Verification::SourceAndDestination);
+    run.run([&](const TransferEvent& event) {
+        if (is_file_result(event, 0)) drive.unmount();
+    });
+    EXPECT_EQ(run.summary.destinations[0].state, DestinationState::Disconnected);
+    EXPECT_TRUE(run.summary.no_destination_left);
+    const auto messages = run.messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_TRUE(messages[0].starts_with("Shuttle A disconnected during the write (")) << messages[0];
+    EXPECT_TRUE(messages[0].ends_with(").")) << messages[0];
+    EXPECT_EQ(messages[1], "No destination left. Transfer stopped.");
+}
+
+TEST(TransferRun, TheSourcePulledMidRunStopsItWithTheRestNotCopied) {
+    if (!testing::running_as_root()) GTEST_SKIP() << "mounting and unmounting a tmpfs needs root";
+    TempDir dir;
+    testing::TmpfsMount card(dir / "card", "256m");
+    ASSERT_TRUE(card.mounted());
+    std::vector<plan::ScannedFile> files;
+    for (int i = 0; i < 24; ++i)
+        files.push_back(testing::make_source_file(card.path() / "DCIM" / fmt::format("IMG_{:04}.CR2", i),
+                                                  4 * 1024 * 1024, MediaKind::Raw, i));
+    BackgroundRun run;
+    run.plan = testing::plan_for(files, dir / "a", dir / "b");
+    run.options = testing::options_for(card.path(), Verification::SourceAndDestination);
+    run.run([&](const TransferEvent& event) {
+        if (is_file_result(event, 1)) card.unmount();
+    });
+
+    EXPECT_TRUE(run.summary.source_lost);
+    ASSERT_FALSE(run.summary.reports.empty());
+    const auto& last = run.summary.reports.back();
+    EXPECT_EQ(last.severity, Severity::Fatal);
+    EXPECT_EQ(last.message,
+              "CARD disconnected while reading. Transfer stopped.\nThe unfinished .part file was removed from both "
+              "destinations.");
+    for (const auto& destination : run.summary.destinations) {
+        EXPECT_EQ(destination.state, DestinationState::Live);
+        EXPECT_GT(destination.not_copied, 0u);
+        EXPECT_EQ(destination.copied + destination.not_copied + destination.failures.size(), files.size());
+    }
+    // Whatever reached a final name is complete.
+    for (const auto& row : run.summary.rows) {
+        if (row.outcome.kind == FileOutcome::Kind::Copied)
+            EXPECT_EQ(std::filesystem::file_size(row.destination_path), row.size);
+        else
+            EXPECT_FALSE(std::filesystem::exists(row.destination_path));
+    }
+    EXPECT_TRUE(testing::part_files(dir / "a").empty());
+    EXPECT_TRUE(testing::part_files(dir / "b").empty());
+}
+
+TEST(TransferRun, ACopyThatReadsBackDifferentlyIsDetectedAndRemoved) {
+    if (!testing::running_as_root()) GTEST_SKIP() << "watching opens with fanotify needs root";
+    TempDir dir;
+    testing::TmpfsMount drive(dir / "drive", "64m");
+    ASSERT_TRUE(drive.mounted());
+    const std::vector<plan::ScannedFile> files = {
+        testing::make_source_file(dir / "card/A001.MOV", 5 * 1024 * 1024, MediaKind::Video, 1),
+        testing::make_source_file(dir / "card/A002.MOV", 1000, MediaKind::Video, 2)};
+    const testing::OpenTamperer tamperer(drive.path(), "A001.MOV", 1);
+    ASSERT_TRUE(tamperer.ready());
+    const auto summary = run_now(testing::plan_for(files, dir / "a", drive.path() / "Backup"),
+                                 testing::options_for(dir / "card", Verification::SourceAndDestination));
+    ASSERT_TRUE(tamperer.tampered());
+    EXPECT_EQ(summary.destinations[1].state, DestinationState::Live);
+    EXPECT_EQ(summary.destinations[1].copied, 1u);
+    ASSERT_EQ(summary.reports.size(), 1u);
+    EXPECT_TRUE(summary.reports[0].message.starts_with("Checksum mismatch: XXH64 ")) << summary.reports[0].message;
+    EXPECT_TRUE(summary.reports[0].message.ends_with(
+        fmt::format(", the source has {}. The copy was removed.", checksum_text(*summary.rows[0].checksum))));
+    EXPECT_FALSE(std::filesystem::exists(drive.path() / "Backup/2023/A001.MOV"));
+    EXPECT_TRUE(std::filesystem::exists(drive.path() / "Backup/2023/A002.MOV"));
+    EXPECT_EQ(testing::read_file(dir / "a/2023/A001.MOV"), testing::read_file(files[0].path));
+}
+
+TEST(TransferRun, ASourceThatChangesBeforeItsSecondReadLeavesNoCopyAnywhere) {
+    if (!testing::running_as_root()) GTEST_SKIP() << "watching opens with fanotify needs root";
+    TempDir dir;
+    testing::TmpfsMount card(dir / "card", "64m");
+    ASSERT_TRUE(card.mounted());
+    const std::vector<plan::ScannedFile> files = {
+        testing::make_source_file(card.path() / "A001.MOV", 2 * 1024 * 1024, MediaKind::Video, 1)};
+    const testing::OpenTamperer tamperer(card.path(), "A001.MOV", 2);
+    ASSERT_TRUE(tamperer.ready());
+    const auto summary = run_now(testing::plan_for(files, dir / "a", dir / "b"),
+                                 testing::options_for(card.path(), Verification::Source));
+    ASSERT_TRUE(tamperer.tampered());
+    ASSERT_EQ(summary.reports.size(), 1u);
+    EXPECT_TRUE(summary.reports[0].message.starts_with(
+        "Unreadable (the source gave another checksum when read again (XXH64 "))
+        << summary.reports[0].message;
+    EXPECT_FALSE(std::filesystem::exists(dir / "a/2023/A001.MOV"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "b/2023/A001.MOV"));
+    EXPECT_FALSE(summary.source_lost);
+}
+
+// ---- A process killed mid-copy ----
+
+TEST(TransferRun, AKilledProcessLeavesOnlyPartFilesNeverAShortCopy) {
+    TempDir dir;
+    const auto files = clips(dir / "card", 4, 24 * 1024 * 1024);
+    const auto plan = testing::plan_for(files, dir / "a", dir / "b");
+    const auto options = testing::options_for(dir / "card", Verification::SourceAndDestination);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::atomic<bool> cancel{false};
+        run_transfer(plan, options, cancel, make_channel<TransferEvent>().first);
+        ::_exit(0);
+    }
+    // Kill it while the second file is on its way.
+    const auto second_part = part_path_for(plan.primary[1].dest_path);
+    for (int waited = 0; waited < 20'000 && !std::filesystem::exists(second_part); ++waited) ::usleep(500);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the copy ended before it could be killed";
+
+    for (const auto& list : {plan.primary, plan.backup}) {
+        for (const auto& entry : list) {
+            if (std::filesystem::exists(entry.dest_path)) {
+                EXPECT_EQ(testing::read_file(entry.dest_path), testing::read_file(entry.source.path))
+                    << entry.dest_path;
+            }
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(plan.primary.back().dest_path));
+
+    // The next run (whose plan finds the finished copies already there) replaces the stale part files.
+    auto again = plan;
+    for (auto* list : {&again.primary, &again.backup})
+        for (auto& entry : *list) entry.already_there = std::filesystem::exists(entry.dest_path);
+    const auto summary = run_now(again, options);
+    for (const auto& destination : summary.destinations) {
+        EXPECT_TRUE(destination.failures.empty());
+        EXPECT_EQ(destination.copied + destination.skipped, files.size());
+    }
+    for (const auto& list : {plan.primary, plan.backup})
+        for (const auto& entry : list)
+            EXPECT_EQ(testing::read_file(entry.dest_path), testing::read_file(entry.source.path));
+    EXPECT_TRUE(testing::part_files(dir / "a").empty());
+    EXPECT_TRUE(testing::part_files(dir / "b").empty());
+}
+
+}  // namespace
+}  // namespace reelwarden::transfer

@@ -1,0 +1,177 @@
+#include "volumes/volumes.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include "platform/volumes.h"
+#include "support/volume_fixture.h"
+
+namespace fs = std::filesystem;
+using reelwarden::Volume;
+using reelwarden::testing::MountedImage;
+
+namespace {
+
+std::optional<Volume> listed(const fs::path& root) {
+    for (const Volume& volume : reelwarden::list_volumes())
+        if (volume.root == root) return volume;
+    return std::nullopt;
+}
+
+}  // namespace
+
+TEST(Volumes, CardsFirstThenByRoot) {
+    std::vector<Volume> volumes = {
+        {.root = "/media/me/DISK"}, {.root = "/media/me/F", .card = true},
+        {.root = "/media/me/E", .card = true}, {.root = "/media/me/A"},
+    };
+    reelwarden::sort_volumes(volumes);
+    std::vector<fs::path> roots;
+    for (const Volume& v : volumes) roots.push_back(v.root);
+    EXPECT_EQ(roots, (std::vector<fs::path>{"/media/me/E", "/media/me/F", "/media/me/A", "/media/me/DISK"}));
+}
+
+TEST(Volumes, LabelMatches) {
+    const char* defaults = "EOS_DIGITAL;UNTITLED;A*_*;B*_*";
+    struct Case { const char* patterns; const char* label; bool matches; };
+    const Case cases[] = {
+        {defaults, "EOS_DIGITAL", true},     {defaults, "A001_C002", true},   {defaults, "A001", false},
+        {defaults, "b002_x", true},          {defaults, "BACKUP", false},     {defaults, "", false},
+        {defaults, "UNTITLED 1", false},     {" ; eos_digital ;", "EOS_DIGITAL", true},
+        {"", "UNTITLED", false},             {" ;; \t;", "UNTITLED", false}, {"*", "", false},
+        {"*", "ANY", true},                  {"\u3000CARD\u2003", "card", true},  // Unicode blanks are trimmed
+        {"CARD?", "CARDX", false},           {"ÉTÉ*", "été_2024", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.patterns) + " / " + c.label);
+        EXPECT_EQ(reelwarden::volume_label_matches(c.patterns, c.label), c.matches);
+    }
+}
+
+TEST(Volumes, SourceCard) {
+    struct Case { bool card; bool auto_source; const char* label; bool source; };
+    const Case cases[] = {
+        {true, false, "NOTHING", true},   {false, true, "A001_C003", true}, {false, true, "BACKUP", false},
+        {false, false, "EOS_DIGITAL", false}, {false, true, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        reelwarden::Preferences preferences;
+        preferences.auto_source = c.auto_source;
+        EXPECT_EQ(reelwarden::is_source_card(preferences, Volume{.label = c.label, .card = c.card}), c.source);
+    }
+}
+
+TEST(Volumes, SameRoot) {
+    struct Case { const char* a; const char* b; bool same; };
+    const Case cases[] = {
+        {"/media/card", "/media/card/", true},  {"/media/card", "/media//card", true},
+        {"/media/card", "/media/./card", true}, {"/media/card", "/media/Card", false},
+        {"/media/card", "/media", false},       {"/", "/", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
+        EXPECT_EQ(reelwarden::same_root(c.a, c.b), c.same);
+    }
+}
+
+TEST(Volumes, SystemMountsAreNeverListed) {
+    for (const Volume& volume : reelwarden::list_volumes()) {
+        SCOPED_TRACE(volume.root.string());
+        EXPECT_NE(volume.root, "/");
+        EXPECT_FALSE(volume.root.string().starts_with("/proc"));
+        EXPECT_FALSE(volume.root.string().starts_with("/sys"));
+    }
+}
+
+TEST(Volumes, EjectRefusesWhatIsNoListedVolume) {
+    for (const char* root : {"/", "/proc", "/no/such/volume"}) {
+        SCOPED_TRACE(root);
+        const auto ejected = reelwarden::eject_volume(root);
+        ASSERT_FALSE(ejected);
+        EXPECT_EQ(ejected.error(), std::string(root) + " is not an ejectable volume");
+    }
+}
+
+TEST(Volumes, FatCameraCardIsListedWithLabelAndSizes) {
+    std::string why;
+    const auto card = MountedImage::create(MountedImage::Format::Fat, "EOS_DIGITAL", why);
+    if (!card) GTEST_SKIP() << why;
+    fs::create_directories(card->root() / "DCIM/100CANON");
+
+    const auto volume = listed(card->root());
+    ASSERT_TRUE(volume) << card->root() << " is not listed";
+    EXPECT_EQ(volume->label, "EOS_DIGITAL");
+    EXPECT_TRUE(volume->removable);
+    EXPECT_TRUE(volume->card);
+    struct statvfs info {};
+    ASSERT_EQ(statvfs(card->root().c_str(), &info), 0);
+    EXPECT_EQ(volume->total, std::uint64_t(info.f_blocks) * info.f_frsize);
+    EXPECT_EQ(volume->used, std::uint64_t(info.f_blocks - info.f_bfree) * info.f_frsize);
+    EXPECT_GT(volume->total, 30u * 1000 * 1000);
+
+    const auto identity = reelwarden::platform::identify_volume(card->device());
+    EXPECT_EQ(identity.type, "vfat");
+    EXPECT_EQ(identity.version, "FAT16");
+}
+
+TEST(Volumes, DriveWithoutCardLayoutComesAfterCards) {
+    std::string why;
+    const auto disk = MountedImage::create(MountedImage::Format::Ext4, "Backup Día 2", why);
+    const auto card = disk ? MountedImage::create(MountedImage::Format::Ext4, "A001_C002", why) : nullptr;
+    if (!card) GTEST_SKIP() << why;
+    fs::create_directories(card->root() / "DCIM");
+
+    const auto volumes = reelwarden::list_volumes();
+    const auto at = [&](const fs::path& root) {
+        return std::find_if(volumes.begin(), volumes.end(), [&](const Volume& v) { return v.root == root; });
+    };
+    ASSERT_NE(at(disk->root()), volumes.end());
+    ASSERT_NE(at(card->root()), volumes.end());
+    EXPECT_LT(at(card->root()), at(disk->root()));
+    EXPECT_EQ(at(disk->root())->label, "Backup Día 2");
+    EXPECT_FALSE(at(disk->root())->card);
+}
+
+TEST(Volumes, EjectUnmountsALoopDevice) {
+    std::string why;
+    const auto card = MountedImage::create(MountedImage::Format::Ext4, "EJECT_ME", why);
+    if (!card) GTEST_SKIP() << why;
+    ASSERT_TRUE(listed(card->root()));
+
+    const auto ejected = reelwarden::eject_volume(card->root().string() + "/");
+    ASSERT_TRUE(ejected) << ejected.error();
+    EXPECT_FALSE(card->mounted());
+    EXPECT_TRUE(fs::is_directory(card->root()));  // the mount point outlives the volume
+    EXPECT_FALSE(listed(card->root()));
+}
+
+TEST(Volumes, EjectOfAVolumeInUseFailsAndLeavesItMounted) {
+    std::string why;
+    const auto card = MountedImage::create(MountedImage::Format::Ext4, "BUSY", why);
+    if (!card) GTEST_SKIP() << why;
+    const int open_file = open((card->root() / "clip.mov").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(open_file, 0);
+
+    const auto ejected = reelwarden::eject_volume(card->root());
+    close(open_file);
+    ASSERT_FALSE(ejected);
+    EXPECT_TRUE(ejected.error().starts_with("eject failed: ")) << ejected.error();
+    EXPECT_GT(ejected.error().size(), std::string("eject failed: ").size());
+    EXPECT_TRUE(card->mounted());
+}
+
+TEST(Volumes, StillMountedFollowsTheMountNotTheFolder) {
+    std::string why;
+    const auto card = MountedImage::create(MountedImage::Format::Ext4, "GONE", why);
+    if (!card) GTEST_SKIP() << why;
+    const auto mounted = reelwarden::platform::mounted_volumes();
+    const auto it = std::find_if(mounted.begin(), mounted.end(), [&](const auto& v) { return v.root == card->root(); });
+    ASSERT_NE(it, mounted.end());
+    EXPECT_TRUE(reelwarden::platform::is_still_mounted(it->root, it->device_id));
+    ASSERT_TRUE(card->unmount());
+    EXPECT_TRUE(fs::is_directory(card->root()));
+    EXPECT_FALSE(reelwarden::platform::is_still_mounted(it->root, it->device_id));
+}
