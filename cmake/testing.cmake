@@ -6,7 +6,9 @@ function(reelwarden_test name)
     add_executable(${target} ${CMAKE_SOURCE_DIR}/tests/${name}_test.cpp)
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+    # Run in the build folder, where the compiler's relative __FILE__ paths start.
     gtest_discover_tests(${target}
+        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
         DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
