@@ -17,6 +17,7 @@
 #include "desktop/quit_signals.h"
 #include "exiftool/exiftool.h"
 #include "settings/settings.h"
+#include "ui/accessibility.h"
 #include "ui/window_host.h"
 
 Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
@@ -93,6 +94,7 @@ std::expected<void, StartError> run(int argc, char** argv) {
     const std::shared_ptr<Settings> settings = load_settings(settings_path);
 
     QGuiApplication application(argc, argv);
+    ui::install_accessibility();
     QGuiApplication::setApplicationName(QString::fromUtf8(product_name.data(), product_name.size()));
     desktop::quit_event_loop_on_stop_request(&application);
     ui::WindowHost main_window(QUrl(QStringLiteral("qrc:/Reelwarden/ui/MainWindow.qml")));

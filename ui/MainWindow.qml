@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Window
+import Reelwarden
 
 // The main browser window; its contents arrive with the browser.
 Window {
@@ -8,6 +9,7 @@ Window {
     width: 1280
     height: 800
     visible: true
+    color: Theme.window_background
 
     // Set when ExifTool could not be started: why metadata is unavailable for this run.
     property string metadata_notice: ""

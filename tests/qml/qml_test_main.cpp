@@ -3,6 +3,7 @@
 #include <QQmlEngineExtensionPlugin>
 #include <QtQuickTest>
 
+#include "ui/accessibility.h"
 #include "ui/window_host.h"
 
 Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
@@ -10,6 +11,8 @@ Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 class Setup : public QObject {
     Q_OBJECT
 public slots:
+    // The controls are tested with the accessibility the program runs with.
+    void applicationAvailable() { reelwarden::ui::install_accessibility(); }
     // Each test file gets an engine of its own, so each starts with fresh window globals.
     void qmlEngineAvailable(QQmlEngine* engine) { reelwarden::ui::prepare_engine(*engine); }
 };

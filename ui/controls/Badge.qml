@@ -13,7 +13,7 @@ Rectangle {
     // 6 px padding, the 12 px icon and 4 px spacing, then the text; laid out by hand because a Row
     // drops the spacing of an empty text.
     readonly property real text_x: show_icon ? 22 : 6
-    implicitWidth: text_x + (mono ? mono_text.implicitWidth : label.implicitWidth) + 6
+    implicitWidth: text_x + Math.ceil(mono ? mono_text.implicitWidth : label.implicitWidth) + 6
     implicitHeight: 20
     radius: 4
     color: Theme.overlay

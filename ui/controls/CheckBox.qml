@@ -9,7 +9,7 @@ Item {
     property bool checked
     signal toggled(bool value)
 
-    implicitWidth: caption.item ? 24 + caption.item.implicitWidth : 16
+    implicitWidth: caption.item ? 24 + Math.ceil(caption.item.implicitWidth) : 16
     implicitHeight: 28
     height: 28
     Accessible.role: Accessible.CheckBox

@@ -8,7 +8,7 @@ Rectangle {
     readonly property int kind: UploadsPanelState.status_kind
     readonly property color icon_color: StateColors.state_color(kind)
 
-    implicitWidth: 12 + 16 + 8 + title.implicitWidth + 8 + 16 + 8 + detail.implicitWidth + 16
+    implicitWidth: 12 + 16 + 8 + Math.ceil(title.implicitWidth) + 8 + 16 + 8 + Math.ceil(detail.implicitWidth) + 16
     implicitHeight: 32
     height: 32
     radius: 16
@@ -44,9 +44,9 @@ Rectangle {
 
     // Title and detail share what is left after the icon, the gap and the paddings; both elide.
     readonly property real text_room: Math.max(width - 52 - 16 - 16, 0)
-    readonly property real title_width: Math.min(title.implicitWidth,
+    readonly property real title_width: Math.ceil(Math.min(title.implicitWidth,
         Math.max(text_room - detail.implicitWidth, text_room * title.implicitWidth
-                 / Math.max(title.implicitWidth + detail.implicitWidth, 1)))
+                 / Math.max(title.implicitWidth + detail.implicitWidth, 1))))
     BoldLabel {
         id: title
         x: 36

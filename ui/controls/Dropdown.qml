@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import Reelwarden
 
 // A single choice from a short list of strings. A click on the field opens the list below it; a
@@ -54,16 +53,13 @@ Item {
         onClicked: root.open_popup()
     }
 
-    T.Popup {
+    ControlPopup {
         id: popup
         objectName: "list"
+        opener: root
         y: 34
         width: root.width
         height: 8 + 28 * root.count
-        padding: 0
-        closePolicy: T.Popup.CloseOnPressOutside | T.Popup.CloseOnEscape
-
-        background: PopupPanel {}
 
         contentItem: Item {
             Repeater {

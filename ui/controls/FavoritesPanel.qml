@@ -39,26 +39,15 @@ Rectangle {
                 text: "Favorites"
                 font.weight: 600
             }
-            Rectangle {
+            SmallIconButton {
                 x: 216 - 24
                 width: 24
                 height: 24
-                radius: 4
-                color: root.add_enabled && add_area.containsMouse ? Theme.surface_hover : "transparent"
-                Accessible.ignored: true
-                Icon {
-                    x: 4
-                    y: 4
-                    source: "plus"
-                    color: root.add_enabled ? Theme.text : Theme.text_disabled
-                }
-                MouseArea {
-                    id: add_area
-                    anchors.fill: parent
-                    enabled: root.add_enabled
-                    hoverEnabled: true
-                    onClicked: root.add_clicked()
-                }
+                enabled: root.add_enabled
+                icon: "plus"
+                icon_color: enabled ? Theme.text : Theme.text_disabled
+                label: "Add to Favorites"
+                onClicked: root.add_clicked()
             }
         }
 
@@ -71,7 +60,7 @@ Rectangle {
                 text: "Sort:"
             }
             Dropdown {
-                x: sort_caption.implicitWidth + 8
+                x: Math.ceil(sort_caption.implicitWidth) + 8
                 width: 216 - x
                 model: ["↑ Name", "↓ Name"]
                 current_index: own.sort_index

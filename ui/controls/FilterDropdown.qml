@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import Reelwarden
 
 // A multi-choice filter button: its list offers "Any" and one row per entry of `model` (true = the
@@ -56,15 +55,13 @@ Rectangle {
         }
     }
 
-    T.Popup {
+    ControlPopup {
         id: popup
         objectName: "list"
+        opener: root
         y: 34
         width: 180
         height: 4 + 28 + 1 + 28 * root.count + 4
-        padding: 0
-        closePolicy: T.Popup.CloseOnPressOutside | T.Popup.CloseOnEscape
-        background: PopupPanel {}
 
         // Rows placed by index: a Column would reorder rebuilt delegates.
         contentItem: Item {

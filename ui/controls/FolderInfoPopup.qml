@@ -1,10 +1,10 @@
 import QtQuick
-import QtQuick.Templates as T
 import Reelwarden
 
 // The folder tab's popup: the folder's full path and a button that shows it in the file manager.
-// Clicks inside keep it open; a click outside closes it. The tab makes a new one at each opening.
-T.Popup {
+// Clicks inside keep it open; a click outside or Escape closes it. The tab makes a new one at each
+// opening.
+ControlPopup {
     id: root
     property string path
     signal reveal_clicked()
@@ -14,9 +14,6 @@ T.Popup {
     width: 480
     implicitHeight: contentHeight + topPadding + bottomPadding
     padding: 12
-    closePolicy: T.Popup.CloseOnPressOutside | T.Popup.CloseOnEscape
-
-    background: PopupPanel {}
 
     contentItem: Column {
         spacing: 8

@@ -39,7 +39,7 @@ Rectangle {
         menu_popup = null
     }
 
-    implicitWidth: title_text.implicitWidth + 100
+    implicitWidth: Math.ceil(title_text.implicitWidth) + 100
     height: 32
     radius: 6
     border.width: active ? 1 : 0
@@ -69,57 +69,32 @@ Rectangle {
         font.weight: 600
     }
 
-    Rectangle {
+    SmallIconButton {
         id: info_button
         objectName: "info_button"
         x: root.width - 56
         y: 6
         width: 20
         height: 20
-        radius: 4
-        color: info_area.containsMouse ? Theme.surface_pressed : "transparent"
-        Accessible.role: Accessible.Button
-        Accessible.name: "Folder info"
-        Accessible.onPressAction: root.open_menu()
-
-        Icon {
-            x: 3
-            y: 3
-            width: 14
-            height: 14
-            source: "info"
-            color: Theme.text_secondary
-        }
-        MouseArea {
-            id: info_area
-            anchors.fill: parent
-            hoverEnabled: true
-            onClicked: root.open_menu()
-        }
+        icon: "info"
+        icon_size: 14
+        icon_color: Theme.text_secondary
+        hover_color: Theme.surface_pressed
+        label: "Folder info"
+        onClicked: root.open_menu()
     }
 
-    Rectangle {
+    SmallIconButton {
+        objectName: "close_button"
         x: root.width - 28
         y: 6
         width: 20
         height: 20
-        radius: 4
-        color: close_area.containsMouse ? Theme.surface_pressed : "transparent"
-        Accessible.ignored: true
-
-        Icon {
-            x: 3
-            y: 3
-            width: 14
-            height: 14
-            source: "cross"
-        }
-        MouseArea {
-            id: close_area
-            anchors.fill: parent
-            hoverEnabled: true
-            onClicked: root.close_clicked()
-        }
+        icon: "cross"
+        icon_size: 14
+        hover_color: Theme.surface_pressed
+        label: "Close Tab"
+        onClicked: root.close_clicked()
     }
 
     Loader {
@@ -135,6 +110,7 @@ Rectangle {
     Component {
         id: info_popup_component
         FolderInfoPopup {
+            opener: info_button
             path: root.path
             onClosed: destroy()
             onReveal_clicked: {

@@ -7,7 +7,7 @@ Item {
     property string text
     signal clicked()
 
-    implicitWidth: caption.implicitWidth
+    implicitWidth: Math.ceil(caption.implicitWidth)
     implicitHeight: caption.implicitHeight
     Accessible.role: Accessible.Link
     Accessible.name: text

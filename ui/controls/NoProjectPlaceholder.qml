@@ -5,7 +5,7 @@ import Reelwarden
 Rectangle {
     id: root
     color: Theme.backdrop
-    implicitWidth: Math.max(title.implicitWidth, hint.implicitWidth)
+    implicitWidth: Math.ceil(Math.max(title.implicitWidth, hint.implicitWidth))
     implicitHeight: title.implicitHeight + 8 + hint.implicitHeight
 
     Column {

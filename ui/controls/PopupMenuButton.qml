@@ -1,7 +1,9 @@
 import QtQuick
 import Reelwarden
+import "activation.js" as Activation
 
-// One entry of a small popup menu: a label that fills with the pale accent under the pointer.
+// One entry of a small popup menu: a label that fills with the pale accent under the pointer or
+// while it has the keyboard focus (Tab reaches it; Space and Enter choose it).
 Rectangle {
     id: root
     property string text
@@ -10,10 +12,13 @@ Rectangle {
     implicitHeight: 28
     height: 28
     radius: 4
-    color: area.containsMouse ? Theme.accent_soft : "transparent"
+    color: area.containsMouse || activeFocus ? Theme.accent_soft : "transparent"
+    activeFocusOnTab: true
     Accessible.role: Accessible.Button
     Accessible.name: text
+    Accessible.focusable: true
     Accessible.onPressAction: root.clicked()
+    Keys.onPressed: event => { if (Activation.activates(event)) root.clicked() }
 
     RegularLabel {
         x: 12

@@ -1,5 +1,6 @@
 import QtQuick
 import Reelwarden
+import "activation.js" as Activation
 
 // The command button: "default" (surface with a thin border) or "primary" (accent fill); shows its
 // caption, or only a pictogram when `icon` is set. Space and Enter act on press while it has focus.
@@ -9,7 +10,7 @@ Item {
     property string icon               // pictogram name; when set it replaces the caption
     property string kind: "default"
     readonly property bool is_primary: kind === "primary"
-    readonly property real min_width: Math.max(caption.implicitWidth + 32, 64)
+    readonly property real min_width: Math.max(Math.ceil(caption.implicitWidth) + 32, 64)
     signal clicked()
 
     implicitWidth: min_width
@@ -22,11 +23,7 @@ Item {
     Accessible.focusable: true
     Accessible.onPressAction: if (root.enabled) root.clicked()
 
-    Keys.onPressed: event => {
-        const activates = event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter
-        event.accepted = activates
-        if (activates && !event.isAutoRepeat) root.clicked()  // a held key is one press
-    }
+    Keys.onPressed: event => { if (Activation.activates(event)) root.clicked() }
 
     Rectangle {
         anchors.fill: parent
@@ -42,7 +39,7 @@ Item {
 
     RegularLabel {
         id: caption
-        x: (root.width - width) / 2
+        x: Math.round((root.width - width) / 2)
         y: (32 - height) / 2
         visible: root.icon === ""
         text: root.text
@@ -70,15 +67,6 @@ Item {
     Loader {
         active: root.activeFocus
         visible: active
-        sourceComponent: Rectangle {
-            x: -4
-            y: -4
-            width: root.width + 8
-            height: 40
-            radius: 10
-            color: "transparent"
-            border.width: 2
-            border.color: Theme.accent
-        }
+        sourceComponent: FocusRing { target: root; radius: 10 }
     }
 }

@@ -9,7 +9,7 @@ Item {
     property bool checked
     signal clicked()
 
-    implicitWidth: 24 + caption.implicitWidth
+    implicitWidth: 24 + Math.ceil(caption.implicitWidth)
     implicitHeight: 28
     height: 28
     Accessible.role: Accessible.RadioButton
@@ -17,6 +17,7 @@ Item {
     Accessible.checkable: true
     Accessible.checked: checked
     Accessible.onPressAction: if (root.enabled) root.clicked()
+    Accessible.onToggleAction: if (root.enabled) root.clicked()
 
     Rectangle {
         y: 6

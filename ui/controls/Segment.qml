@@ -6,7 +6,7 @@ Rectangle {
     id: root
     property string text
     property bool selected
-    readonly property real preferred_width: label.implicitWidth
+    readonly property real preferred_width: Math.ceil(label.implicitWidth)
     signal activated()
 
     height: 28

@@ -44,8 +44,9 @@ Rectangle {
         sourceComponent: Icon { source: root.icon; color: Theme.text_secondary }
     }
 
+    // Keyed on what the field shows, not on the host's text, which may store an edit later.
     RegularLabel {
-        visible: root.text === ""
+        visible: input.text === "" && input.preeditText === ""
         x: root.inset
         y: (32 - height) / 2
         width: Math.max(root.width - root.inset - 12, 0)
@@ -56,6 +57,7 @@ Rectangle {
 
     TextInput {
         id: input
+        objectName: "input"
         x: root.inset
         width: Math.max(root.width - root.inset - 12, 0)
         height: 32
@@ -74,6 +76,11 @@ Rectangle {
         onAccepted: root.accepted(text)
         Accessible.role: Accessible.EditableText
         Accessible.description: root.placeholder_text
-        Accessible.passwordEdit: root.password
+
+        // A text written by assistive technology is an edit like typing.
+        function accessible_set_value(value) {
+            text = String(value)
+            root.edited(text)
+        }
     }
 }

@@ -9,7 +9,7 @@ Rectangle {
     property bool checked
     signal toggled(bool value)
 
-    implicitWidth: label.implicitWidth + 24
+    implicitWidth: Math.ceil(label.implicitWidth) + 24
     implicitHeight: 32
     height: 32
     radius: 6

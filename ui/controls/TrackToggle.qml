@@ -22,6 +22,7 @@ Rectangle {
     Accessible.checkable: true
     Accessible.checked: checked
     Accessible.onPressAction: root.clicked()
+    Accessible.onToggleAction: root.clicked()
 
     SmallLabel {
         anchors.centerIn: parent

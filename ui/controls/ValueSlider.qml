@@ -2,27 +2,45 @@ import QtQuick
 import Reelwarden
 
 // A horizontal slider: a 4 px track, its filled part up to the thumb's centre and a 14 x 20 thumb.
-// Dragging reports values through `moved`; the host stores them in `value`.
+// Dragging reports values through `moved`; the host stores them in `value`. A value outside
+// from..to is drawn and reported at the nearer end. Assistive technology's Increase, Decrease
+// (one `step`, a tenth of the range when step is 0) and value writes ask the host through `moved`.
 Item {
     id: root
     property real from: 0
     property real to: 100
     property real value
     property real step: 1                // 0 reports every position
-    readonly property real position: to > from ? (value - from) / (to - from) : 0
+    // The range assistive technology reads (the names Qt looks for).
+    readonly property real minimumValue: from
+    readonly property real maximumValue: to
+    readonly property real shown_value: to > from ? Math.max(from, Math.min(value, to)) : from
+    readonly property real position: to > from ? (shown_value - from) / (to - from) : 0
     readonly property real thumb_x: position * (width - 14)
+    readonly property real action_step: step > 0 ? step : (to - from) / 10
     signal moved(real value)
 
+    function snapped(raw: real): real {
+        const on_step = step > 0 ? Math.round(raw / step) * step : raw
+        return to > from ? Math.max(from, Math.min(on_step, to)) : from
+    }
     function value_at(x: real): real {
         const fraction = Math.max(0, Math.min(1, (x - 7) / Math.max(width - 14, 1)))
-        const raw = from + fraction * (to - from)
-        return step > 0 ? Math.round(raw / step) * step : raw
+        return snapped(from + fraction * (to - from))
     }
+    // Asks the host for `raw` (on a step, inside the range) unless the thumb already shows it.
+    function ask(raw: real) {
+        const next = snapped(raw)
+        if (enabled && Number.isFinite(next) && next !== shown_value) moved(next)
+    }
+    function accessible_set_value(raw) { ask(Number(raw)) }
 
     implicitWidth: 120
     implicitHeight: 20
     Accessible.role: Accessible.Slider
-    Accessible.description: String(value)
+    Accessible.description: String(shown_value)
+    Accessible.onIncreaseAction: ask(shown_value + action_step)
+    Accessible.onDecreaseAction: ask(shown_value - action_step)
 
     Rectangle { y: 8; width: root.width; height: 4; radius: 2; color: Theme.separator_1 }
     Rectangle { y: 8; width: root.thumb_x + 7; height: 4; radius: 2; color: Theme.accent }

@@ -76,7 +76,7 @@ TestCase {
         compare(bare_box.height, 28)
         verify(box.implicitWidth > 24)
         const label = box.children[1].item
-        compare(box.implicitWidth, 24 + label.implicitWidth)
+        compare(box.implicitWidth, 24 + Math.ceil(label.implicitWidth), "a whole number of pixels")
         compare(box.children[0].y, 6)
     }
 

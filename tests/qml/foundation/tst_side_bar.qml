@@ -184,7 +184,7 @@ TestCase {
         compare(title.font.weight, 600)
         compare(tab.children[3].x, 240 - 56)
         compare(tab.children[4].x, 240 - 28)
-        compare(tab.implicitWidth, title.implicitWidth + 100)
+        compare(tab.implicitWidth, Math.ceil(title.implicitWidth) + 100, "a whole number of pixels")
     }
 
     function test_tab_buttons_reach_host() {

@@ -119,8 +119,8 @@ TestCase {
         compare(badge.radius, 4)
         const label = plain_badge.children[2]
         compare(label.x, 6)
-        compare(plain_badge.implicitWidth, label.implicitWidth + 12, "6 px on both sides of the label alone")
-        compare(badge.implicitWidth, 12 + 4 + label.implicitWidth + 12)
+        compare(plain_badge.implicitWidth, Math.ceil(label.implicitWidth) + 12, "6 px on both sides of the label alone")
+        compare(badge.implicitWidth, 12 + 4 + Math.ceil(label.implicitWidth) + 12)
     }
 
     // IconButton

@@ -1,0 +1,118 @@
+#include "ui/accessibility.h"
+
+#include <QAccessible>
+#include <QQuickItem>
+#include <QtQuick/private/qaccessiblequickitem_p.h>
+#include <QtQuick/private/qquickaccessibleattached_p.h>
+#include <QtQuick/private/qquickitem_p.h>
+#include <QtQuick/private/qquicktextinput_p.h>
+
+#include <algorithm>
+
+namespace reelwarden::ui {
+namespace {
+
+constexpr const char* set_value_function = "accessible_set_value(QVariant)";
+
+bool holds_secret(const QQuickItem* item) {
+    const auto* input = qobject_cast<const QQuickTextInput*>(item);
+    return input && input->echoMode() != QQuickTextInput::Normal;
+}
+
+class ControlAccessible : public QAccessibleQuickItem {
+public:
+    using QAccessibleQuickItem::QAccessibleQuickItem;
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleQuickItem::state();
+        if (!item()->isEnabled()) {
+            state.disabled = true;
+            state.focusable = false;
+        }
+        return state;
+    }
+
+    QString text(QAccessible::Text kind) const override {
+        if (holds_secret(item()) && (kind == QAccessible::Value || kind == QAccessible::Name)) return {};
+        return QAccessibleQuickItem::text(kind);
+    }
+
+    // Text written by an assistive tool is an edit, like typing.
+    void setText(QAccessible::Text kind, const QString& text) override {
+        if (kind == QAccessible::Value && role() == QAccessible::EditableText) ask_control(text);
+    }
+
+    void doAction(const QString& name) override {
+        if (!item()->isEnabled()) return;
+        QQuickAccessibleAttached* attached = QQuickAccessibleAttached::attachedProperties(item());
+        if (attached && attached->doAction(name)) return;
+        // Moving the focus is the one default that writes nothing of the control's own.
+        if (name == QAccessibleActionInterface::setFocusAction()) QAccessibleQuickItem::doAction(name);
+    }
+
+    QVariant currentValue() const override {
+        const QVariant value = QAccessibleQuickItem::currentValue();
+        bool is_number = false, has_low = false, has_high = false;
+        const double number = value.toDouble(&is_number);
+        const double low = minimumValue().toDouble(&has_low);
+        const double high = maximumValue().toDouble(&has_high);
+        if (!is_number || !has_low || !has_high || low > high) return value;
+        return std::clamp(number, low, high);
+    }
+
+    void setCurrentValue(const QVariant& value) override { ask_control(value); }
+
+    QString text(int start, int end) const override {
+        return holds_secret(item()) ? QString() : QAccessibleQuickItem::text(start, end);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const override {
+        if (holds_secret(item())) return nothing(start, end);
+        return QAccessibleQuickItem::textBeforeOffset(offset, boundary, start, end);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const override {
+        if (holds_secret(item())) return nothing(start, end);
+        return QAccessibleQuickItem::textAfterOffset(offset, boundary, start, end);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const override {
+        if (holds_secret(item())) return nothing(start, end);
+        return QAccessibleQuickItem::textAtOffset(offset, boundary, start, end);
+    }
+    int characterCount() const override { return holds_secret(item()) ? 0 : QAccessibleQuickItem::characterCount(); }
+    int cursorPosition() const override { return holds_secret(item()) ? 0 : QAccessibleQuickItem::cursorPosition(); }
+    int selectionCount() const override { return holds_secret(item()) ? 0 : QAccessibleQuickItem::selectionCount(); }
+    void selection(int index, int* start, int* end) const override {
+        if (holds_secret(item())) {
+            nothing(start, end);
+            return;
+        }
+        QAccessibleQuickItem::selection(index, start, end);
+    }
+
+private:
+    static QString nothing(int* start, int* end) {
+        *start = 0;
+        *end = 0;
+        return {};
+    }
+
+    // A disabled control takes no writes, as it takes no clicks.
+    void ask_control(const QVariant& value) {
+        if (!item()->isEnabled() || item()->metaObject()->indexOfMethod(set_value_function) < 0) return;
+        QMetaObject::invokeMethod(item(), "accessible_set_value", Q_ARG(QVariant, value));
+    }
+};
+
+QAccessibleInterface* control_accessible(const QString&, QObject* object) {
+    auto* item = qobject_cast<QQuickItem*>(object);
+    // Qt's own factory answers windows and items without an accessible role.
+    if (!item || !QQuickItemPrivate::get(item)->isAccessible) return nullptr;
+    return new ControlAccessible(item);
+}
+
+}  // namespace
+
+void install_accessibility() {
+    QAccessible::installFactory(control_accessible);  // Qt keeps one entry per factory
+}
+
+}  // namespace reelwarden::ui

@@ -1,0 +1,19 @@
+#pragma once
+// What assistive technology sees of the program's controls, beyond what QML's Accessible can say.
+
+namespace reelwarden::ui {
+
+// Installs the program's accessibility factory. Call it right after the QGuiApplication is made and
+// before any QML loads: Qt keeps an item's accessibility interface from its first use.
+//
+// Its interfaces differ from Qt's own in three ways:
+// - a disabled item is reported disabled (not sensitive) and takes no action;
+// - a field that holds a secret (any echo mode but normal) exposes no text, selection or cursor;
+// - actions and value writes never change a control's properties behind its host: an action runs
+//   only the control's own handler (Accessible.onPressAction, onToggleAction, onIncreaseAction, ...),
+//   and a value or text written by an assistive tool is handed to the control's function
+//   `accessible_set_value(value)`, which asks its host as a click or key would. A control without
+//   that function takes no writes. The value read is kept inside minimumValue..maximumValue.
+void install_accessibility();
+
+}  // namespace reelwarden::ui
