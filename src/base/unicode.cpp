@@ -62,6 +62,8 @@ bool is_alphanumeric(char32_t c) { return iswalnum_l(static_cast<wint_t>(c), utf
 
 bool is_space(char32_t c) { return iswspace_l(static_cast<wint_t>(c), utf8_locale()) != 0; }
 
+bool is_lower(char32_t c) { return iswlower_l(static_cast<wint_t>(c), utf8_locale()) != 0; }
+
 std::string to_lower(std::string_view utf8) {
     std::u32string code_points = decode(utf8);
     for (char32_t& c : code_points) c = static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), utf8_locale()));

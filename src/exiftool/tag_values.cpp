@@ -17,6 +17,10 @@ const nlohmann::json* find(const nlohmann::json& tags, std::string_view key) {
     return found == tags.end() ? nullptr : &*found;
 }
 
+bool is_size_separator(char c) { return c == 'x' || c == ' ' || (c >= '\t' && c <= '\r'); }
+
+}  // namespace
+
 std::optional<std::uint32_t> parse_u32(std::string_view piece) {
     if (piece.starts_with('+')) piece.remove_prefix(1);
     if (piece.empty() || piece.front() < '0' || piece.front() > '9') return std::nullopt;
@@ -25,10 +29,6 @@ std::optional<std::uint32_t> parse_u32(std::string_view piece) {
     if (error != std::errc() || end != piece.data() + piece.size()) return std::nullopt;
     return value;
 }
-
-bool is_size_separator(char c) { return c == 'x' || c == ' ' || (c >= '\t' && c <= '\r'); }
-
-}  // namespace
 
 std::optional<double> parse_decimal(std::string_view text) {
     if (text.starts_with('+')) text.remove_prefix(1);

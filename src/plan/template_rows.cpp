@@ -133,4 +133,21 @@ bool template_row_is_valid(const TemplateRow& row) {
     return preview.folder_error.empty() && preview.name_error.empty() && skip_rules_error_text(row).empty();
 }
 
+project::MediaItem sample_photo_item() {
+    project::MediaItem item;
+    item.folder = "/Photos";
+    item.files = {"/Photos/_DSC9011.ARW", "/Photos/_DSC9011.JPG"};
+    item.stem = "_DSC9011";
+    item.kind = MediaKind::Raw;
+    item.sidecar = "/Photos/_DSC9011.xmp";
+    item.make = "SONY";
+    item.model = "ILCE-7M3";
+    item.capture_time = LocalDateTime{2026, 11, 20, 16, 23, 48};
+    item.exposure_time = 0.02;
+    item.focal_length = 33.0f;
+    item.f_number = 8.0f;
+    item.iso = 4000;
+    return item;
+}
+
 }  // namespace reelwarden

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/local_date_time.h"
+#include "project/media_item.h"
 #include "settings/settings.h"
 
 namespace reelwarden {
@@ -63,5 +64,10 @@ TemplatePreview template_preview(const TemplateRow& row, EditorKind kind, const 
 std::string skip_rules_error_text(const TemplateRow& row);
 
 bool template_row_is_valid(const TemplateRow& row);
+
+// The photo the thumbnail-text preview renders: _DSC9011.ARW and .JPG in /Photos, a SONY ILCE-7M3 at
+// 1/50 s, f/8, 33 mm and ISO 4000, taken 20 November 2026 at 16:23:48. The video and audio samples
+// start from it.
+project::MediaItem sample_photo_item();
 
 }  // namespace reelwarden

@@ -71,7 +71,12 @@ void save(const fs::path& cache_dir, const fs::path& folder, std::map<std::strin
         return;
     }
     const FolderFile updated{format_version, folder, std::move(entries)};
-    if (load(cache_dir, folder) == updated) return;  // unchanged: keeps its age, so it still expires
+    if (load(cache_dir, folder) == updated) {
+        // Unchanged bytes stay; the new time tells the expiry sweep the folder is still in use.
+        std::error_code ignored;
+        fs::last_write_time(path, fs::file_time_type::clock::now(), ignored);
+        return;
+    }
 
     const auto log = logging::get("reelwarden::sort_cache");
     std::error_code error;

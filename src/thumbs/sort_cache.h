@@ -50,8 +50,8 @@ std::filesystem::path file_path(const std::filesystem::path& cache_dir, const st
 // The stored file when it is valid and belongs to `folder`; otherwise an empty FolderFile.
 FolderFile load(const std::filesystem::path& cache_dir, const std::filesystem::path& folder);
 
-// Brings the folder's file up to date with `entries`: deleted when there are none, untouched when equal,
-// else rewritten whole. Saves of one folder run one at a time. Failures are logged.
+// Brings the folder's file up to date with `entries`: deleted when there are none, only given the
+// current time when equal, else rewritten whole. Saves of one folder run one at a time. Failures are logged.
 void save(const std::filesystem::path& cache_dir, const std::filesystem::path& folder,
           std::map<std::string, Entry> entries);
 

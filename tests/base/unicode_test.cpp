@@ -14,6 +14,12 @@ TEST(Unicode, Classification) {
     EXPECT_FALSE(is_alphanumeric(U'\U0001F3AC'));  // clapper board
     EXPECT_TRUE(is_space(U' '));
     EXPECT_TRUE(is_space(U'\u3000'));
+    EXPECT_TRUE(is_lower(U'a'));
+    EXPECT_TRUE(is_lower(U'\u00DF'));  // ß
+    EXPECT_TRUE(is_lower(U'\u03C3'));  // σ
+    EXPECT_FALSE(is_lower(U'A'));
+    EXPECT_FALSE(is_lower(U'\u00C9'));  // É
+    EXPECT_FALSE(is_lower(U'1'));
 }
 
 TEST(Unicode, LowerCaseAndRoundTrip) {

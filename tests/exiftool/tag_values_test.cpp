@@ -41,6 +41,13 @@ TEST(TagValues, ImageSizes) {
     for (const Case& c : cases) EXPECT_EQ(parse_image_size(c.text), c.size) << c.text;
 }
 
+TEST(TagValues, UnsignedTexts) {
+    struct Case { std::string_view text; std::optional<std::uint32_t> value; };
+    for (const Case& c : {Case{"171", 171u}, Case{"+16", 16u}, Case{"4294967295", 4294967295u}, Case{"4294967296", {}},
+                          Case{"-1", {}}, Case{"+", {}}, Case{"1 2", {}}, Case{"", {}}})
+        EXPECT_EQ(parse_u32(c.text), c.value) << c.text;
+}
+
 TEST(TagValues, FrameRateTexts) {
     struct Case { float rate; std::string_view text; };
     for (const Case& c : {Case{25, "25"}, Case{23.976f, "24"}, Case{29.97f, "30"}, Case{59.94f, "59.9"},

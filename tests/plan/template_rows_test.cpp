@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "project/text_lines.h"
+
 namespace reelwarden {
 namespace {
 
@@ -159,6 +161,28 @@ TEST(Presets, DefaultFirstThenSaved) {
     EXPECT_EQ(matching_preset_index(settings, default_row(0), 0), 0u);
     // Video matches its saved preset, which equals the built-in one, at the higher index.
     EXPECT_EQ(matching_preset_index(settings, default_row(1), 1), 1u);
+}
+
+TEST(TemplateRow, SamplePhotoItem) {
+    project::MediaItem expected;
+    expected.folder = "/Photos";
+    expected.files = {"/Photos/_DSC9011.ARW", "/Photos/_DSC9011.JPG"};
+    expected.stem = "_DSC9011";
+    expected.sidecar = "/Photos/_DSC9011.xmp";
+    expected.make = "SONY";
+    expected.model = "ILCE-7M3";
+    expected.capture_time = LocalDateTime{2026, 11, 20, 16, 23, 48, 0};
+    expected.exposure_time = 0.02;
+    expected.focal_length = 33.0f;
+    expected.f_number = 8.0f;
+    expected.iso = 4000;
+    const project::MediaItem sample = sample_photo_item();
+    EXPECT_EQ(sample, expected);
+    const Settings settings;
+    std::vector<std::string> lines;
+    for (const std::string& line : settings.cell_rows) lines.push_back(project::render_text_line(line, sample));
+    EXPECT_EQ(lines, (std::vector<std::string>{"_DSC9011.ARW", "20-11-2026 16:23:48", "33mm f/8 ISO4000"}));
+    EXPECT_EQ(project::render_text_line("{shutter} {model}", sample), "1/50 ILCE-7M3");
 }
 
 }  // namespace

@@ -90,14 +90,16 @@ TEST(SortCache, ANameGivenTwiceKeepsItsLaterValue) {
     EXPECT_EQ(file->files.at("a"), (Entry{3, 4, {{"T", 6}}}));
 }
 
-TEST(SortCache, EqualEntriesLeaveTheFileAloneAndNoEntriesDeleteIt) {
+TEST(SortCache, EqualEntriesKeepTheBytesAndRefreshTheTimeAndNoEntriesDeleteIt) {
     TempDir dir;
     save(dir.path(), "/f", sample("/f").files);
     const fs::path path = file_path(dir.path(), "/f");
-    const auto old_time = fs::file_time_type::clock::now() - 48h;
-    fs::last_write_time(path, old_time);
+    const std::string bytes = testing::read_file(path);
+    fs::last_write_time(path, fs::file_time_type::clock::now() - 48h);
+    const auto before = fs::file_time_type::clock::now() - 1s;  // file systems may round the time down
     save(dir.path(), "/f", sample("/f").files);
-    EXPECT_EQ(fs::last_write_time(path), old_time);
+    EXPECT_EQ(testing::read_file(path), bytes);
+    EXPECT_GE(fs::last_write_time(path), before);
     auto changed = sample("/f").files;
     changed["b.jpg"].tags["Rating"] = 4;
     save(dir.path(), "/f", changed);

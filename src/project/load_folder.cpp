@@ -1,0 +1,203 @@
+#include "project/load_folder.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <system_error>
+
+#include "base/logging.h"
+#include "base/text.h"
+#include "base/unix_nanos.h"
+#include "clock/timecode.h"
+#include "exiftool/tag_values.h"
+#include "project/tag_fields.h"
+
+namespace fs = std::filesystem;
+
+namespace reelwarden::project {
+namespace {
+
+using nlohmann::json;
+
+const std::array<std::string, 75> file_tags = {
+    "DateTimeOriginal", "Make", "Model", "SerialNumber", "InternalSerialNumber", "Software", "LensMake",
+    "LensModel", "FocalLength", "FNumber", "ISO", "ExposureTime", "GPSLatitude", "GPSLongitude", "Orientation",
+    "Rating", "PreviewImageSize", "ImageWidth", "ImageHeight", "PreviewImageStart", "PreviewImageLength",
+    "JpgFromRawStart", "JpgFromRawLength", "OtherImageStart", "OtherImageLength", "Lens", "ColorSpace",
+    "InteropIndex", "CreationDate", "CreationDateValue", "CreateDate", "Duration", "BwfxmlCircled", "ReelName",
+    "AppleProappsReel", "BwfxmlTape", "ProductionName", "BwfxmlProject", "BwfxmlNote", "Scene", "Take",
+    "AppleProappsScene", "AppleProappsShot", "BwfxmlScene", "BwfxmlTake", "VideoFrameRate",
+    "Blackmagic-designCameraIso", "ZcamCameraIso", "Blackmagic-designCameraShutterAngle", "ZcamCameraShutterAngle",
+    "LtcChangeTableLtcChangeValue", "SampleRate", "BitsPerSample", "Encoding", "NumChannels", "TimeReference",
+    "BwfxmlSpeedTimecodeRate", "BwfxmlSpeedTimecodeFlag", "ImageSize", "Originator", "OriginatorReference",
+    "Description", "CameraType", "Blackmagic-designCameraCameraType", "CameraModel", "DeviceModelName",
+    "AppleProappsImageTIFFModel", "Manufacturer", "AppleProappsManufacturer", "CameraMaker", "DeviceManufacturer",
+    "CameraNumber", "AppleProappsCameraName", "LensType", "Blackmagic-designCameraLensType",
+};
+const std::array<std::string, 1> chapter_tags = {"Duration"};
+const std::array<std::string, 6> sidecar_tags = {"XMP-xmp:Rating",     "XMP-xmp:Label",        "XMP-tiff:Orientation",
+                                                 "XMP-xmpDM:Scene",    "XMP-xmpDM:TakeNumber", "XMP-xmpDM:Good"};
+
+struct Stamp {
+    std::uint64_t size = 0;
+    std::uint64_t mtime = 0;  // nanoseconds since 1970-01-01 00:00 UTC
+};
+
+// None when the file cannot be asked, or its time lies before 1970.
+std::optional<Stamp> stamp_of(const fs::path& file) {
+    std::error_code error;
+    const auto size = fs::file_size(file, error);
+    if (error) return std::nullopt;
+    const auto modified = fs::last_write_time(file, error);
+    if (error || std::chrono::file_clock::to_sys(modified).time_since_epoch().count() < 0) return std::nullopt;
+    return Stamp{size, unix_nanos(modified)};
+}
+
+// What one item brings to the load: its cache key and stamp, and its tags once known.
+struct Record {
+    std::string name;
+    std::optional<Stamp> stamp;
+    std::optional<json> tags;
+    bool read_now = false;
+};
+
+bool has_timecode_track(const fs::path& file) {
+    const std::string extension = file.extension().string();
+    for (const char* known : {".braw", ".mp4", ".mov"})
+        if (text::equal_ignoring_ascii_case(extension, known)) return true;
+    return false;
+}
+
+json tags_of(const sort_cache::Entry& entry) {
+    json tags = json::object();
+    for (const auto& [name, value] : entry.tags) tags[name] = value;
+    return tags;
+}
+
+// The answers, one per request, or the error kept as the first of the load.
+using Answers = std::vector<std::optional<TagObject>>;
+std::optional<Answers> ask(const TagReader& read_tags, std::span<const fs::path> files,
+                           std::span<const std::string> tags, std::optional<ExifToolError>& first_error) {
+    auto answers = read_tags(files, tags);
+    if (!answers) {
+        if (!first_error) first_error = std::move(answers.error());
+        return std::nullopt;
+    }
+    answers->resize(files.size());
+    return std::move(*answers);
+}
+
+// Each item's stamp and tags: the cache answers for unchanged files, one read for the rest.
+std::vector<Record> file_records(const fs::path& folder, const std::vector<MediaItem>& items,
+                                 const TagReader& read_tags, const sort_cache::SortCache& cache,
+                                 std::optional<ExifToolError>& first_error) {
+    const sort_cache::FolderFile cached = sort_cache::load(cache.dir, folder);
+    std::vector<Record> records;
+    std::vector<fs::path> to_read;
+    std::vector<std::size_t> read_index;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        Record record{file_name_string(items[i]), stamp_of(items[i].files.front()), std::nullopt};
+        const auto entry = cached.files.find(record.name);
+        if (record.stamp && entry != cached.files.end() && entry->second.size == record.stamp->size &&
+            entry->second.mtime == record.stamp->mtime) {
+            record.tags = tags_of(entry->second);
+        } else {
+            to_read.push_back(items[i].files.front());
+            read_index.push_back(i);
+        }
+        records.push_back(std::move(record));
+    }
+    if (to_read.empty()) return records;
+    const auto answers = ask(read_tags, to_read, file_tags, first_error);
+    if (!answers) return records;
+    for (std::size_t k = 0; k < read_index.size(); ++k) {
+        auto tags = (*answers)[k];
+        if (!tags || !tags->is_object()) continue;
+        tags->erase("SourceFile");  // the name ExifTool was given, not a tag of the file
+        if (has_timecode_track(to_read[k])) {
+            if (auto timecode = quicktime_start_timecode(to_read[k])) (*tags)["_StartTimecode"] = *timecode;
+        }
+        records[read_index[k]].tags = std::move(*tags);
+        records[read_index[k]].read_now = true;
+    }
+    return records;
+}
+
+// The further chapters of each recording, whose durations add to the first one's.
+void add_chapter_durations(std::vector<MediaItem>& items, const TagReader& read_tags,
+                           std::optional<ExifToolError>& first_error) {
+    std::vector<fs::path> chapters;
+    std::vector<std::size_t> owner;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].kind != MediaKind::Video || items[i].files.size() < 2) continue;
+        for (std::size_t f = 1; f < items[i].files.size(); ++f) {
+            if (media_kind_of_path(items[i].files[f]) != MediaKind::Video) continue;
+            chapters.push_back(items[i].files[f]);
+            owner.push_back(i);
+        }
+    }
+    if (chapters.empty()) return;
+    const auto answers = ask(read_tags, chapters, chapter_tags, first_error);
+    if (!answers) return;
+    for (std::size_t k = 0; k < chapters.size(); ++k) {
+        if (!(*answers)[k]) continue;
+        const auto duration = json_map_get(*(*answers)[k], "Duration");
+        auto& total = items[owner[k]].duration;
+        if (duration && total) *total += *duration;
+    }
+}
+
+void save_cache(const fs::path& folder, const std::vector<Record>& records, const sort_cache::SortCache& cache) {
+    std::map<std::string, sort_cache::Entry> entries;
+    for (const Record& record : records) {
+        if (!record.stamp || !record.tags) continue;
+        sort_cache::Entry entry{record.stamp->size, record.stamp->mtime, {}};
+        for (const auto& [name, value] : record.tags->items()) entry.tags.emplace(name, value);
+        entries.insert_or_assign(record.name, std::move(entry));
+    }
+    sort_cache::save(cache.dir, folder, std::move(entries));
+}
+
+bool is_plain_file(const fs::path& path) {  // not a folder, not a link
+    std::error_code error;
+    return fs::is_regular_file(fs::symlink_status(path, error));
+}
+
+void read_sidecars(std::vector<MediaItem>& items, const TagReader& read_tags,
+                   std::optional<ExifToolError>& first_error) {
+    std::vector<fs::path> sidecars;
+    std::vector<std::size_t> owner;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!is_plain_file(items[i].sidecar)) continue;
+        sidecars.push_back(items[i].sidecar);
+        owner.push_back(i);
+    }
+    if (sidecars.empty()) return;
+    const auto answers = ask(read_tags, sidecars, sidecar_tags, first_error);
+    if (!answers) return;
+    for (std::size_t k = 0; k < sidecars.size(); ++k)
+        if (const auto& tags = (*answers)[k]; tags && tags->is_object()) apply_sidecar_tags(items[owner[k]], *tags);
+}
+
+}  // namespace
+
+std::span<const std::string> folder_tags() { return file_tags; }
+
+std::expected<void, ExifToolError> load_folder(const fs::path& folder, std::vector<MediaItem>& items,
+                                               const TagReader& read_tags, const sort_cache::SortCache& cache) {
+    std::optional<ExifToolError> first_error;
+    const std::vector<Record> records = file_records(folder, items, read_tags, cache, first_error);
+    const auto from_cache = std::ranges::count_if(records, [](const Record& r) { return r.tags && !r.read_now; });
+    logging::get("reelwarden::project")
+        ->debug("{}: {} of {} photos from the sort cache", text::to_display(folder.native()), from_cache, items.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (records[i].tags) apply_tags(items[i], *records[i].tags);
+    add_chapter_durations(items, read_tags, first_error);
+    // A failed read would drop the entries of the files it could not answer.
+    if (!first_error) save_cache(folder, records, cache);
+    read_sidecars(items, read_tags, first_error);
+    if (first_error) return std::unexpected(std::move(*first_error));
+    return {};
+}
+
+}  // namespace reelwarden::project

@@ -1,0 +1,31 @@
+#pragma once
+// Fills the metadata of a folder's items from the folder's sort cache, ExifTool and the XMP sidecars.
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "exiftool/exiftool.h"
+#include "project/media_item.h"
+#include "thumbs/sort_cache.h"
+
+namespace reelwarden::project {
+
+// Reads tags of files: one answer per file in request order (the pool's read_tags in the program).
+using TagReader = std::function<std::expected<std::vector<std::optional<TagObject>>, ExifToolError>(
+    std::span<const std::filesystem::path> files, std::span<const std::string> tags)>;
+
+// The tags asked for files that are new or changed since the sort cache was written.
+std::span<const std::string> folder_tags();
+
+// At most three reads: the files the cache cannot answer, the further chapters of recordings, the XMP
+// sidecars. A failed read keeps everything else going (cached items keep their tags, sidecars are still
+// read) and its error is returned; the sort cache is rewritten only when no file or chapter read failed.
+// Runs on the folder-loading thread and blocks on each read.
+std::expected<void, ExifToolError> load_folder(const std::filesystem::path& folder, std::vector<MediaItem>& items,
+                                               const TagReader& read_tags, const sort_cache::SortCache& cache);
+
+}  // namespace reelwarden::project

@@ -1,0 +1,77 @@
+#include "project/media_item.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace reelwarden::project {
+namespace {
+
+TEST(MediaItem, StemNumberIsTheNumberEndingTheName) {
+    struct Case { std::string_view stem; std::optional<std::uint32_t> number; };
+    const Case cases[] = {
+        {"ZOOM0042", 42},
+        {"A001_11201624_C003", 3},
+        {"_0042", 42},
+        {"IMG_1234_1", 1234},
+        {"IMG_1234_12", 1234},
+        {"IMG_1234_", 1234},
+        {"IMG_1234_123", 123},
+        {"IMG_", std::nullopt},
+        {"A001C003_AB", std::nullopt},
+        {"4294967295", 4294967295u},
+        {"4294967296", std::nullopt},
+        {"X000000000000000000000000000042", 42},
+        {"123456789012345678901234567890", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stem);
+        EXPECT_EQ(stem_number_of(c.stem), c.number);
+    }
+}
+
+TEST(MediaItem, GroupGivesOneItemWithItsRepresentativeFirst) {
+    FileGroups groups;
+    groups[{"/shoot", "img_0001", 0}] = {{"/shoot/IMG_0001.JPG", 300}, {"/shoot/IMG_0001.CR2", 20'000}};
+    groups[{"/shoot", "b", 0}] = {{"/shoot/B.JPG", 1}, {"/shoot/A.JPG", 2}};
+    const auto first = next_grouped_item(groups);  // "b" sorts before "img_0001"
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->files, (std::vector<fs::path>{"/shoot/A.JPG", "/shoot/B.JPG"}));
+    const auto raw = next_grouped_item(groups);
+    ASSERT_TRUE(raw);
+    MediaItem expected;
+    expected.folder = "/shoot";
+    expected.files = {"/shoot/IMG_0001.CR2", "/shoot/IMG_0001.JPG"};
+    expected.stem = "IMG_0001";
+    expected.stem_number = 1;
+    expected.kind = MediaKind::Raw;
+    expected.size = 20'300;
+    expected.sidecar = "/shoot/IMG_0001.xmp";
+    EXPECT_EQ(*raw, expected);
+    EXPECT_EQ(file_name_string(*raw), "IMG_0001.CR2");
+    EXPECT_FALSE(next_grouped_item(groups));
+}
+
+TEST(MediaItem, GroupOfCameraSidecarsAloneIsSkipped) {
+    FileGroups groups;
+    groups[{"/f", "a001", 1}] = {{"/f/A001.sidecar", 1}};
+    groups[{"/f", "c0001", 1}] = {{"/f/C0001M01.XML", 1}, {"/f/C0001.MP4", 5}};
+    const auto item = next_grouped_item(groups);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->files, (std::vector<fs::path>{"/f/C0001.MP4", "/f/C0001M01.XML"}));
+    EXPECT_EQ(item->kind, MediaKind::Video);
+    EXPECT_TRUE(groups.empty());
+}
+
+TEST(MediaItem, StemOfUnusualNames) {
+    struct Case { const char* name; std::string_view stem; };
+    for (const Case& c : {Case{"a.b.JPG", "a.b"}, Case{"noext", "noext"}, Case{".hidden", ".hidden"}, Case{"..", ".."},
+                          Case{"bad\xff.MOV", "bad\xEF\xBF\xBD"}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(file_stem_text(fs::path("/f") / c.name), c.stem);
+    }
+}
+
+}  // namespace
+}  // namespace reelwarden::project
