@@ -11,9 +11,10 @@ WindowGlobals::WindowGlobals(QObject* parent)
       uploads_panel_(this),
       browser_(this),
       cell_playback_(this),
-      template_samples_(this) {
+      template_samples_(this),
+      ingest_(this) {
     for (QObject* record : std::initializer_list<QObject*>{&style_palette_, &theme_, &uploads_panel_, &browser_,
-                                                           &cell_playback_, &template_samples_})
+                                                           &cell_playback_, &template_samples_, &ingest_})
         QJSEngine::setObjectOwnership(record, QJSEngine::CppOwnership);
 }
 

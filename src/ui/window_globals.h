@@ -4,6 +4,7 @@
 // child window made by the same engine shares them with its owner.
 #include <QObject>
 
+#include "ui/ingest/ingest_window_state.h"
 #include "ui/style_palette.h"
 #include "ui/theme.h"
 #include "ui/window_state.h"
@@ -23,6 +24,7 @@ public:
     BrowserState& browser() { return browser_; }
     CellPlaybackState& cell_playback() { return cell_playback_; }
     TemplateSamples& template_samples() { return template_samples_; }
+    IngestWindowState& ingest() { return ingest_; }
 
     // Light is 2, dark is 1; from the first write on the window no longer follows the desktop.
     void set_color_scheme(int scheme) { style_palette_.set_color_scheme(scheme); }
@@ -34,6 +36,7 @@ private:
     BrowserState browser_;
     CellPlaybackState cell_playback_;
     TemplateSamples template_samples_;
+    IngestWindowState ingest_;
 };
 
 // The globals of the window that `engine` builds, made on first use and owned by the engine.

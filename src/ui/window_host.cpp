@@ -10,6 +10,7 @@ namespace reelwarden::ui {
 void prepare_engine(QQmlEngine& engine) {
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.addImageProvider(QStringLiteral("icon"), new IconProvider);
+    window_globals(engine).ingest().serve_drag_pictures(engine);
 }
 
 WindowHost::WindowHost(QUrl url) : url_(std::move(url)) {

@@ -1,0 +1,276 @@
+#pragma once
+// Everything the Ingest window shows and every action it hands on: the controller writes the values
+// and installs the slots, the window's QML binds to the values and calls the invokables.
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QQmlEngine>
+#include <QStringList>
+#include <QUrl>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/ingest/ingest_rows.h"
+#include "ui/row_list_model.h"
+#include "ui/window_state.h"  // store
+
+namespace reelwarden::ui {
+
+class DragPictures;
+
+// What a drop on a slot carries, as the controller judges it: a payload text, or else the files.
+struct DragData {
+    std::optional<std::string> text;
+    std::optional<std::vector<std::filesystem::path>> files;
+    bool operator==(const DragData&) const = default;
+};
+
+// A file manager's drag brings the URLs and a text/plain that repeats them: such a text is no
+// payload of its own, so the drag counts as a file list. Any other text stays the drag's text.
+DragData make_drag_data(const QString& text, const QList<QUrl>& urls);
+
+// The values only the controller writes: type, name, value before the controller first writes it.
+#define REELWARDEN_INGEST_VALUES(X)                                                  \
+    X(bool, has_source, false)                                                       \
+    X(int, source_kind, 0) /* 0 drive, 1 camera card, 2 folder */                    \
+    X(QString, source_name, {})                                                      \
+    X(QString, source_label, {})                                                     \
+    X(bool, source_is_volume, false)                                                 \
+    X(bool, source_is_new, false)                                                    \
+    X(QString, source_scope, QStringLiteral("Whole card"))                           \
+    X(QString, source_folder, {})                                                    \
+    X(QStringList, source_folders, {})                                               \
+    X(QString, source_summary, {})                                                   \
+    X(QString, source_detail, {})                                                    \
+    X(int, photo_count, -1) /* -1 until the source is counted */                     \
+    X(int, video_count, -1)                                                          \
+    X(int, audio_count, -1)                                                          \
+    X(QString, photos_label, QStringLiteral("Photos"))                               \
+    X(QString, video_label, QStringLiteral("Video"))                                 \
+    X(QString, audio_label, QStringLiteral("Audio"))                                 \
+    X(QString, photo_files, {})                                                      \
+    X(QString, video_files, {})                                                      \
+    X(QString, audio_files, {})                                                      \
+    X(bool, has_primary, false)                                                      \
+    X(QString, primary_name, {})                                                     \
+    X(QString, primary_folder, {})                                                   \
+    X(bool, primary_is_folder, false)                                                \
+    X(bool, primary_is_cloud, false)                                                 \
+    X(QString, primary_free, {})                                                     \
+    X(bool, primary_on_volume, false)                                                \
+    X(QString, primary_volume, {})                                                   \
+    X(QStringList, primary_recent_folders, {})                                       \
+    X(bool, has_backup, false)                                                       \
+    X(QString, backup_name, {})                                                      \
+    X(QString, backup_folder, {})                                                    \
+    X(bool, backup_is_folder, false)                                                 \
+    X(bool, backup_is_cloud, false)                                                  \
+    X(QString, backup_free, {})                                                      \
+    X(bool, backup_on_volume, false)                                                 \
+    X(QString, backup_volume, {})                                                    \
+    X(QString, backup_warning, {})                                                   \
+    X(bool, options_saved, false)                                                    \
+    X(QString, plan_summary, {})                                                     \
+    X(QString, plan_hint, {})                                                        \
+    X(QString, template_error, {})                                                   \
+    X(int, clock_warning, 0) /* 0 none, 1 a clock looks wrong, 2 other notes */      \
+    X(QString, clock_title, {})                                                      \
+    X(QString, clock_detail, {})                                                     \
+    X(QString, device_warning, {})                                                   \
+    X(bool, busy, false)                                                             \
+    X(QString, status_text, {})                                                      \
+    X(bool, jobs_active, false)                                                      \
+    X(QString, jobs_text, QStringLiteral("No jobs running"))                         \
+    X(bool, uploads_failed, false)                                                   \
+    X(QString, reveal_label, default_reveal_label())                                 \
+    X(bool, options_open, false)                                                     \
+    X(bool, template_open, false)                                                    \
+    X(bool, health_open, false)                                                      \
+    X(bool, time_shift_open, false)                                                  \
+    X(int, template_kind, 0) /* 0 photos, 1 video, 2 audio */                        \
+    X(QString, health_name, {})                                                      \
+    X(QString, health_path, {})                                                      \
+    X(bool, health_measured, false)                                                  \
+    X(bool, health_checking, false)                                                  \
+    X(bool, speed_test_running, false)                                               \
+    X(double, speed_test_progress, 0.0) /* 0 to 1 */                                 \
+    X(QString, speed_test_status, {})                                                \
+    X(QString, volume_drag_image, {}) /* image://ingest-drag/<n>, empty for none */  \
+    X(int, volume_drag_hotspot_x, 0)                                                 \
+    X(int, volume_drag_hotspot_y, 0)
+
+// The values the window writes too: the transfer options, the Project field, the drag state.
+#define REELWARDEN_INGEST_SHARED(X)                                                  \
+    X(bool, copy_photos, true)                                                       \
+    X(bool, copy_video, true)                                                        \
+    X(bool, copy_audio, true)                                                        \
+    X(bool, incremental, true)                                                       \
+    X(int, verification, 2) /* 0 sizes only, 1 source, 2 source and destination */   \
+    X(int, photo_filter, 0) /* 0 both, 1 raw, 2 JPEG */                              \
+    X(int, locked_filter, 0) /* 0 both, 1 locked, 2 unlocked */                      \
+    X(bool, apply_template, false)                                                   \
+    X(int, open_mode, 0) /* 0 after the ingest, 1 don't open */                      \
+    X(bool, open_in_background, false)                                               \
+    X(bool, unmount_after, true)                                                     \
+    X(QString, project_name, {})                                                     \
+    X(bool, volume_dragging, false)                                                  \
+    X(QString, pressed_volume, {}) /* key of the tile whose button just went down */
+
+#define REELWARDEN_INGEST_VALUE(Type, name, initial)                                  \
+    Q_PROPERTY(Type name READ name NOTIFY name##_changed)                             \
+public:                                                                              \
+    Type name() const { return name##_; }                                            \
+    void set_##name(const Type& value) { store(this, name##_, value, &IngestWindowState::name##_changed); } \
+    Q_SIGNAL void name##_changed();                                                  \
+                                                                                     \
+private:                                                                             \
+    Type name##_ = initial;
+
+#define REELWARDEN_INGEST_SHARED_VALUE(Type, name, initial)                           \
+    Q_PROPERTY(Type name READ name WRITE set_##name NOTIFY name##_changed)            \
+public:                                                                              \
+    Type name() const { return name##_; }                                            \
+    void set_##name(const Type& value) { store(this, name##_, value, &IngestWindowState::name##_changed); } \
+    Q_SIGNAL void name##_changed();                                                  \
+                                                                                     \
+private:                                                                             \
+    Type name##_ = initial;
+
+// The platform's word for the reveal entries until the controller writes its own.
+QString default_reveal_label();
+
+class IngestWindowState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    REELWARDEN_INGEST_VALUES(REELWARDEN_INGEST_VALUE)
+    REELWARDEN_INGEST_SHARED(REELWARDEN_INGEST_SHARED_VALUE)
+    Q_PROPERTY(reelwarden::ui::RowListModelBase* volumes READ volumes_model CONSTANT)
+    Q_PROPERTY(reelwarden::ui::RowListModelBase* preview_rows READ preview_rows_model CONSTANT)
+    Q_PROPERTY(reelwarden::ui::RowListModelBase* destination_warnings READ destination_warnings_model CONSTANT)
+    Q_PROPERTY(reelwarden::ui::RowListModelBase* health_rows READ health_rows_model CONSTANT)
+    Q_PROPERTY(reelwarden::ui::RowListModelBase* time_shift_groups READ time_shift_groups_model CONSTANT)
+
+public:
+    explicit IngestWindowState(QObject* parent);
+    ~IngestWindowState() override;
+    static IngestWindowState* create(QQmlEngine* qml, QJSEngine* js);
+
+    RowListModel<VolumeEntry>& volumes() { return volumes_; }
+    RowListModel<PreviewRow>& preview_rows() { return preview_rows_; }
+    RowListModel<DestinationHint>& destination_warnings() { return destination_warnings_; }
+    RowListModel<HealthRow>& health_rows() { return health_rows_; }
+    RowListModel<TimeShiftGroup>& time_shift_groups() { return time_shift_groups_; }
+
+    // Shows `picture` under the pointer of the next volume drag; a null picture clears it. Each
+    // picture gets a URL of its own, since the image provider is asked only once per URL.
+    void set_volume_drag_picture(const QImage& picture);
+    // Lets `engine` (the window's) load the drag pictures; the engine owns what it is given.
+    void serve_drag_pictures(QQmlEngine& engine) const;
+
+    // Calls from the window; without a slot nothing happens, drops are refused, payloads are empty.
+    Q_INVOKABLE bool accepts_drop(int role, const QString& text, const QList<QUrl>& urls) const;
+    Q_INVOKABLE void drop(int role, const QString& text, const QList<QUrl>& urls) const;
+    Q_INVOKABLE QString drag_text(const QString& key) const;
+    Q_INVOKABLE void drag_image(double x, double y, double width, double height, double pointer_x,
+                                double pointer_y) const;
+    Q_INVOKABLE void volume_action(const QString& key, const QString& word) const;
+    Q_INVOKABLE void choose_folder(int role) const;  // 0 source, 1 primary
+    Q_INVOKABLE void source_path(const QString& folder) const;
+    Q_INVOKABLE void primary_path(const QString& path) const;
+    Q_INVOKABLE void source_action(const QString& word) const;
+    Q_INVOKABLE void primary_action(const QString& word) const;
+    Q_INVOKABLE void backup_action(const QString& word) const;
+    Q_INVOKABLE void toggle_media_type(int kind) const;
+    Q_INVOKABLE void media_types_all(const QString& which) const;
+    Q_INVOKABLE void options_changed() const;
+    Q_INVOKABLE void project_changed() const;
+    Q_INVOKABLE void open_options() const;
+    Q_INVOKABLE void close_options(bool keep) const;
+    Q_INVOKABLE void apply_options() const;
+    Q_INVOKABLE void revert_options() const;
+    Q_INVOKABLE void edit_metadata_template() const;
+    Q_INVOKABLE void edit_template(int kind) const;
+    Q_INVOKABLE void template_default() const;
+    Q_INVOKABLE void close_template(bool accept) const;
+    Q_INVOKABLE void check_health(int destination) const;
+    Q_INVOKABLE void speed_test() const;
+    Q_INVOKABLE void stop_test() const;
+    Q_INVOKABLE void close_health() const;
+    Q_INVOKABLE void open_time_shift() const;
+    Q_INVOKABLE void shift_minutes(int group, const QString& days, const QString& hours, const QString& minutes) const;
+    Q_INVOKABLE void shift_first_file(int group, const QString& text) const;
+    Q_INVOKABLE void use_suggested_shift(int group) const;
+    Q_INVOKABLE void clear_shifts() const;
+    Q_INVOKABLE void close_time_shift(bool apply) const;
+    Q_INVOKABLE void retry_uploads() const;
+    Q_INVOKABLE void start() const;
+    Q_INVOKABLE void close() const;
+    Q_INVOKABLE void close_requested() const;
+
+    // The controller's slots, one per invokable above.
+    std::function<bool(int role, const DragData&)> on_accepts_drop;
+    std::function<void(int role, const DragData&)> on_drop;
+    std::function<QString(const QString& key)> on_drag_text;
+    std::function<void(double x, double y, double width, double height, double pointer_x, double pointer_y)>
+        on_drag_image;
+    std::function<void(const QString& key, const QString& word)> on_volume_action;
+    std::function<void(int role)> on_choose_folder;
+    std::function<void(const QString& folder)> on_source_path;
+    std::function<void(const QString& path)> on_primary_path;
+    std::function<void(const QString& word)> on_source_action;
+    std::function<void(const QString& word)> on_primary_action;
+    std::function<void(const QString& word)> on_backup_action;
+    std::function<void(int kind)> on_toggle_media_type;
+    std::function<void(const QString& which)> on_media_types_all;
+    std::function<void()> on_options_changed;
+    std::function<void()> on_project_changed;
+    std::function<void()> on_open_options;
+    std::function<void(bool keep)> on_close_options;
+    std::function<void()> on_apply_options;
+    std::function<void()> on_revert_options;
+    std::function<void()> on_edit_metadata_template;
+    std::function<void(int kind)> on_edit_template;
+    std::function<void()> on_template_default;
+    std::function<void(bool accept)> on_close_template;
+    std::function<void(int destination)> on_check_health;
+    std::function<void()> on_speed_test;
+    std::function<void()> on_stop_test;
+    std::function<void()> on_close_health;
+    std::function<void()> on_open_time_shift;
+    std::function<void(int group, const QString& days, const QString& hours, const QString& minutes)>
+        on_shift_minutes;
+    std::function<void(int group, const QString& text)> on_shift_first_file;
+    std::function<void(int group)> on_use_suggested_shift;
+    std::function<void()> on_clear_shifts;
+    std::function<void(bool apply)> on_close_time_shift;
+    std::function<void()> on_retry_uploads;
+    std::function<void()> on_start;
+    std::function<void()> on_close;
+    std::function<void()> on_close_requested;
+
+private:
+    RowListModelBase* volumes_model() { return &volumes_; }
+    RowListModelBase* preview_rows_model() { return &preview_rows_; }
+    RowListModelBase* destination_warnings_model() { return &destination_warnings_; }
+    RowListModelBase* health_rows_model() { return &health_rows_; }
+    RowListModelBase* time_shift_groups_model() { return &time_shift_groups_; }
+
+    RowListModel<VolumeEntry> volumes_;
+    RowListModel<PreviewRow> preview_rows_;
+    RowListModel<DestinationHint> destination_warnings_;
+    RowListModel<HealthRow> health_rows_;
+    RowListModel<TimeShiftGroup> time_shift_groups_;
+    std::shared_ptr<DragPictures> drag_pictures_;
+    int drag_picture_serial_ = 0;
+};
+
+#undef REELWARDEN_INGEST_VALUE
+#undef REELWARDEN_INGEST_SHARED_VALUE
+
+}  // namespace reelwarden::ui
