@@ -14,9 +14,14 @@ function(reelwarden_test name)
 endfunction()
 
 # reelwarden_qml_test(controls): every tst_*.qml under tests/qml/controls, run by Qt Quick Test.
+# MAIN names another runner, for suites whose engines need more set up than the window globals.
 function(reelwarden_qml_test name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "MAIN" "")
+    if(NOT arg_MAIN)
+        set(arg_MAIN ${CMAKE_SOURCE_DIR}/tests/qml/qml_test_main.cpp)
+    endif()
     set(target "qml_${name}_test")
-    add_executable(${target} ${CMAKE_SOURCE_DIR}/tests/qml/qml_test_main.cpp)
+    add_executable(${target} ${arg_MAIN})
     target_link_libraries(${target} PRIVATE reelwarden_ui reelwarden_uiplugin Qt6::QuickTest)
     add_test(NAME ${target}
         COMMAND ${target} -input ${CMAKE_SOURCE_DIR}/tests/qml/${name})

@@ -7,6 +7,7 @@
 #include "ui/ingest/ingest_window_state.h"
 #include "ui/style_palette.h"
 #include "ui/theme.h"
+#include "ui/templates/template_samples.h"
 #include "ui/window_state.h"
 
 class QQmlEngine;

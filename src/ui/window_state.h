@@ -197,24 +197,4 @@ private:
     int playing_index_ = -1;
 };
 
-// Sample values of path-template previews; raising `revision` recomputes every preview.
-class TemplateSamples : public QObject {
-    Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
-    Q_PROPERTY(int revision READ revision WRITE set_revision NOTIFY revision_changed)
-public:
-    explicit TemplateSamples(QObject* parent) : QObject(parent) {}
-    static TemplateSamples* create(QQmlEngine* qml, QJSEngine* js);
-
-    int revision() const { return revision_; }
-    void set_revision(int value) { store(this, revision_, value, &TemplateSamples::revision_changed); }
-
-Q_SIGNALS:
-    void revision_changed();
-
-private:
-    int revision_ = 0;
-};
-
 }  // namespace reelwarden::ui

@@ -24,6 +24,11 @@ Rectangle {
         input.cursorPosition = position
     }
 
+    // Puts the cursor at `position` without taking the keyboard focus.
+    function place_cursor(position: int) {
+        input.cursorPosition = position
+    }
+
     // The host's text reaches the input also after the user has typed (which replaced the input's
     // own binding); an unchanged text leaves the cursor alone.
     onTextChanged: if (input.text !== text) input.text = text

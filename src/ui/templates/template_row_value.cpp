@@ -1,0 +1,38 @@
+#include "ui/templates/template_row_value.h"
+
+namespace reelwarden::ui {
+namespace {
+
+template <typename Field>
+TemplateRowValue changed(reelwarden::TemplateRow row, Field reelwarden::TemplateRow::*field, Field value) {
+    row.*field = std::move(value);
+    return TemplateRowValue(std::move(row));
+}
+
+}  // namespace
+
+TemplateRowValue TemplateRowValue::with_counter_text(const QString& value) const {
+    return changed(row_, &reelwarden::TemplateRow::counter_text, value.toStdString());
+}
+TemplateRowValue TemplateRowValue::with_folder(const QString& value) const {
+    return changed(row_, &reelwarden::TemplateRow::folder, value.toStdString());
+}
+TemplateRowValue TemplateRowValue::with_name(const QString& value) const {
+    return changed(row_, &reelwarden::TemplateRow::name, value.toStdString());
+}
+TemplateRowValue TemplateRowValue::with_skip_files(const QString& value) const {
+    return changed(row_, &reelwarden::TemplateRow::skip_files, value.toStdString());
+}
+TemplateRowValue TemplateRowValue::with_skip_folders(const QString& value) const {
+    return changed(row_, &reelwarden::TemplateRow::skip_folders, value.toStdString());
+}
+TemplateRowValue TemplateRowValue::with_folder_choice(int value) const {
+    return changed(row_, &reelwarden::TemplateRow::folder_choice, value);
+}
+TemplateRowValue TemplateRowValue::with_structure_choice(int value) const {
+    return changed(row_, &reelwarden::TemplateRow::structure_choice, value);
+}
+TemplateRowValue TemplateRowValue::with_rename(bool value) const { return changed(row_, &reelwarden::TemplateRow::rename, value); }
+TemplateRowValue TemplateRowValue::with_restart(bool value) const { return changed(row_, &reelwarden::TemplateRow::restart, value); }
+
+}  // namespace reelwarden::ui

@@ -1,0 +1,252 @@
+// The template editor's controller, asked through a window's TemplateSamples as the editor parts ask,
+// over settings saved to a real file in a temporary configuration folder.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "app/app_folders.h"
+#include "base/logging.h"
+#include "settings/settings.h"
+#include "support/test_support.h"
+#include "ui/templates/templates_ui.h"
+
+using namespace reelwarden;
+using reelwarden::testing::EnvGuard;
+using reelwarden::testing::read_file;
+using reelwarden::testing::TempDir;
+using reelwarden::testing::write_file;
+using reelwarden::ui::TemplateRowValue;
+namespace fs = std::filesystem;
+
+namespace {
+
+TemplateRowValue row_of(const MediaTemplate& tpl) { return TemplateRowValue(media_template_to_row(tpl)); }
+
+MediaTemplate wedding_template() {
+    MediaTemplate tpl = templates_ui::builtin_media_template(0);
+    tpl.folder = "{year4}/Wedding";
+    tpl.rename = true;
+    return tpl;
+}
+
+MediaTemplate studio_template() {
+    MediaTemplate tpl = templates_ui::builtin_media_template(0);
+    tpl.folder = "Studio/{month0}";
+    tpl.counter_digits = 4;
+    return tpl;
+}
+
+// A window's samples wired to settings that are saved in a configuration folder of its own.
+class TemplatesUi : public ::testing::Test {
+protected:
+    TempDir config_;
+    EnvGuard config_dir_{"REELWARDEN_CONFIG_DIR", config_.path().string()};
+    fs::path settings_path_ = settings_file_path().value();
+    std::shared_ptr<Settings> settings_ = std::make_shared<Settings>();
+    ui::TemplateSamples samples_{nullptr};
+
+    void SetUp() override { templates_ui::setup(samples_, settings_, settings_path_); }
+
+    void save(const MediaTemplate& tpl, const QString& name) { ASSERT_TRUE(samples_.save_preset(row_of(tpl), 0, name)); }
+    std::vector<std::string> saved_names() const {
+        std::vector<std::string> names;
+        for (const auto& preset : Settings::load(settings_path_).ingest.presets.photos) names.push_back(preset.name);
+        return names;
+    }
+};
+
+TEST(TemplateSamplesBeforeSetup, AnswerDefaultsAndSetupRaisesTheRevision) {
+    ui::TemplateSamples samples(nullptr);
+    const TemplateRowValue row = row_of(templates_ui::builtin_media_template(0));
+    EXPECT_TRUE(samples.preset_names(row, 0, 0).isEmpty());
+    EXPECT_EQ(samples.preset_index(row, 0, 0), 0);
+    EXPECT_FALSE(samples.save_preset(row, 0, "Kept"));
+    EXPECT_EQ(samples.preview(row, 0, "p", 0), ui::TemplatePreviewValue());
+    EXPECT_TRUE(samples.tokens().isEmpty());
+    templates_ui::setup(samples, std::make_shared<Settings>(), std::nullopt);
+    EXPECT_EQ(samples.revision(), 1);
+    ASSERT_EQ(samples.tokens().size(), 14);
+    EXPECT_EQ(samples.tokens().front().label, "Source name");
+    EXPECT_EQ(samples.tokens().front().token, "{source}");
+    EXPECT_EQ(samples.tokens().back().label, "Camera model");
+    EXPECT_EQ(samples.tokens().back().token, "{model}");
+    EXPECT_EQ(samples.preset_names(row, 0, 1), QStringList{"Default"});
+}
+
+TEST(TemplateSamplesRevision, StartsAgainAtZeroPastTheLargestInt) {
+    ui::TemplateSamples samples(nullptr);
+    samples.set_revision(std::numeric_limits<int>::max() - 1);
+    samples.raise_revision();
+    EXPECT_EQ(samples.revision(), std::numeric_limits<int>::max());
+    samples.raise_revision();
+    EXPECT_EQ(samples.revision(), 0);
+}
+
+TEST_F(TemplatesUi, InsertsTokensAtQtPositions) {
+    struct Case {
+        QString text;
+        int position;
+        QString expected;
+    };
+    const QString pair = QString::fromUtf8("\xF0\x9F\x8E\xAC");  // one character, two UTF-16 units
+    for (const Case& c : {Case{"IMG_", -5, "{counter}IMG_"}, Case{"IMG_", 99, "IMG_{counter}"},
+                          Case{"IMG_", 3, "IMG{counter}_"}, Case{"a" + pair + "b", 2, "a{counter}" + pair + "b"},
+                          Case{QString::fromUtf8("Café"), 4, QString::fromUtf8("Café{counter}")},
+                          Case{QString::fromUtf8("Café"), 3, QString::fromUtf8("Caf{counter}é")}}) {
+        SCOPED_TRACE(c.text.toStdString() + " at " + std::to_string(c.position));
+        EXPECT_EQ(samples_.insert_token(c.text, c.position, "{counter}"), c.expected);
+    }
+}
+
+TEST_F(TemplatesUi, CounterResetKeepsTheDigitCount) {
+    struct Case {
+        QString counter, expected;
+    };
+    for (const Case& c : {Case{"0042", "0001"}, Case{"7", "1"}, Case{" 123456789 ", "000000001"},
+                          Case{"0123456789", "001"}, Case{"abc", "001"}, Case{"", "001"}}) {
+        SCOPED_TRACE(c.counter.toStdString());
+        EXPECT_EQ(samples_.counter_reset_text(c.counter), c.expected);
+    }
+}
+
+TEST_F(TemplatesUi, PreviewShowsFoldersNamesAndErrors) {
+    struct Case {
+        std::string label;
+        TemplateRow row;
+        QString folder, folder_error, name, name_error;
+    };
+    TemplateRow keep = media_template_to_row(templates_ui::builtin_media_template(0));
+    keep.folder = "Shoot";
+    keep.structure_choice = 1;
+    TemplateRow destination = keep;
+    destination.structure_choice = 0;
+    destination.folder_choice = 1;
+    TemplateRow bad_counter = destination;
+    bad_counter.rename = true;
+    bad_counter.name = "IMG_{counter}";
+    bad_counter.counter_text = "12a";
+    TemplateRow renamed = bad_counter;
+    renamed.counter_text = "0042";
+    for (const Case& c : {Case{"keep camera folders", keep, "Shoot/<camera folder>", "", "_DSC8983.ARW (the camera's names)", ""},
+                          Case{"into the destination", destination, "(the destination folder)", "", "_DSC8983.ARW (the camera's names)", ""},
+                          Case{"bad counter", bad_counter, "(the destination folder)", "", "",
+                               "The counter must be a number of up to 9 digits."},
+                          Case{"renamed", renamed, "(the destination folder)", "", "IMG_0042.ARW", ""}}) {
+        SCOPED_TRACE(c.label);
+        const ui::TemplatePreviewValue preview = samples_.preview(TemplateRowValue(c.row), 0, "Wedding", 0);
+        EXPECT_EQ(preview.folder(), c.folder);
+        EXPECT_EQ(preview.folder_error(), c.folder_error);
+        EXPECT_EQ(preview.name(), c.name);
+        EXPECT_EQ(preview.name_error(), c.name_error);
+    }
+    TemplateRow bad_rules = keep;
+    bad_rules.skip_folders = "AVCHD<2XB";
+    EXPECT_EQ(samples_.skip_rules_error(TemplateRowValue(bad_rules), 0),
+              QString::fromUtf8("Ignore folders: \u201C2XB\u201D isn't a size (e.g. 2MB)."));
+    EXPECT_TRUE(samples_.skip_rules_error(TemplateRowValue(keep), 0).isEmpty());
+}
+
+TEST_F(TemplatesUi, PresetsAreListedMatchedSavedAndDeleted) {
+    const TemplateRowValue builtin = row_of(templates_ui::builtin_media_template(0));
+    const TemplateRowValue edited = builtin.with_folder("Elsewhere");
+    save(wedding_template(), "Wedding");
+    save(studio_template(), "Studio");
+
+    struct Listing {
+        std::string label;
+        TemplateRowValue row;
+        QStringList names;
+        int index;
+        bool has_preset;
+    };
+    for (const Listing& c : {Listing{"built-in", builtin, {"Default", "Wedding", "Studio"}, 0, false},
+                             Listing{"a preset", row_of(studio_template()), {"Default", "Wedding", "Studio"}, 2, true},
+                             Listing{"no preset", edited, {"Default", "Wedding", "Studio", "Custom"}, 3, false}}) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(samples_.preset_names(c.row, 0, 0), c.names);
+        EXPECT_EQ(samples_.preset_index(c.row, 0, 0), c.index);
+        EXPECT_EQ(samples_.has_preset(0, c.index, 0), c.has_preset);
+    }
+    EXPECT_EQ(samples_.preset_names(edited, 1, 0), (QStringList{"Default", "Custom"})) << "other kinds keep their own";
+    EXPECT_EQ(saved_names(), (std::vector<std::string>{"Wedding", "Studio"})) << "each save is on disk at once";
+
+    // A name equal but for ASCII case replaces that preset in place, taking the new spelling.
+    MediaTemplate changed = wedding_template();
+    changed.folder = "{year4}/Weddings";
+    save(changed, "  wedding ");
+    EXPECT_EQ(saved_names(), (std::vector<std::string>{"wedding", "Studio"}));
+    EXPECT_EQ(Settings::load(settings_path_).ingest.presets.photos.front().template_, changed);
+    EXPECT_FALSE(samples_.save_preset(row_of(changed), 0, " \t "));
+    EXPECT_EQ(saved_names(), (std::vector<std::string>{"wedding", "Studio"}));
+
+    // Deleting picker row 1 removes every preset of that name; row 0 and rows past the end nothing.
+    save(studio_template(), "Studio two");
+    settings_->ingest.presets.photos.push_back({"wedding", studio_template()});
+    samples_.delete_preset(0, 0);
+    samples_.delete_preset(0, 5);
+    EXPECT_EQ(settings_->ingest.presets.photos.size(), 4u);
+    samples_.delete_preset(0, 1);
+    EXPECT_EQ(saved_names(), (std::vector<std::string>{"Studio", "Studio two"}));
+    EXPECT_EQ(Settings::load(settings_path_).ingest.presets, settings_->ingest.presets);
+}
+
+TEST_F(TemplatesUi, LoadingAPresetKeepsATypedStartValue) {
+    save(studio_template(), "Studio");
+    struct Case {
+        std::string label;
+        QString typed_counter;
+        int index;
+        QString counter, folder;
+    };
+    for (const Case& c : {Case{"typed start, preset digits", "0042", 1, "0042", "Studio/{month0}"},
+                          Case{"three digits typed", "042", 1, "0042", "Studio/{month0}"},
+                          Case{"unreadable counter", "abc", 1, "0001", "Studio/{month0}"},
+                          Case{"default", "0042", 0, "042", "{year4}/{month0} {monthname}/{project}"},
+                          Case{"custom row", "abc", 2, "abc", "Mine"},
+                          Case{"negative row", "abc", -1, "abc", "Mine"}}) {
+        SCOPED_TRACE(c.label);
+        const TemplateRowValue typed = row_of(studio_template()).with_folder("Mine").with_counter_text(c.typed_counter);
+        const TemplateRowValue loaded = samples_.load_preset(typed, 0, c.index);
+        EXPECT_EQ(loaded.counter_text(), c.counter);
+        EXPECT_EQ(loaded.folder(), c.folder);
+    }
+}
+
+TEST_F(TemplatesUi, BuiltinTemplatesClampTheKind) {
+    EXPECT_EQ(templates_ui::builtin_media_template(0).folder, "{year4}/{month0} {monthname}/{project}");
+    EXPECT_EQ(templates_ui::builtin_media_template(1).folder, "{project}/{year4}-{month0}-{day0}/Video");
+    EXPECT_EQ(templates_ui::builtin_media_template(5), templates_ui::builtin_media_template(2));
+    EXPECT_EQ(templates_ui::builtin_media_template(2).folder, "{project}/{year4}-{month0}-{day0}/Audio");
+    EXPECT_EQ(samples_.preset_names(row_of(templates_ui::builtin_media_template(2)), 7, 0), QStringList{"Default"});
+}
+
+TEST(TemplatesUiSaving, WithoutAPathPresetsLiveInMemory) {
+    TempDir config;
+    EnvGuard config_dir("REELWARDEN_CONFIG_DIR", config.path().string());
+    auto settings = std::make_shared<Settings>();
+    ui::TemplateSamples ingest(nullptr);
+    ui::TemplateSamples preferences(nullptr);
+    templates_ui::setup(ingest, settings, std::nullopt);
+    templates_ui::setup(preferences, settings, std::nullopt);
+    ASSERT_TRUE(ingest.save_preset(row_of(wedding_template()), 0, "Wedding"));
+    EXPECT_EQ(preferences.preset_names(row_of(wedding_template()), 0, 0), (QStringList{"Default", "Wedding"}));
+    EXPECT_TRUE(fs::is_empty(config.path()));
+}
+
+TEST(TemplatesUiSaving, AnUnwritableFolderIsLogged) {
+    TempDir dir;
+    logging::install({.filter = "info", .style = logging::Style::Never, .logs_folder = dir / "logs"});
+    write_file(dir / "not-a-folder", "");
+    const fs::path settings_path = dir / "not-a-folder/settings.json";
+    auto settings = std::make_shared<Settings>();
+    ui::TemplateSamples samples(nullptr);
+    templates_ui::setup(samples, settings, settings_path);
+    ASSERT_TRUE(samples.save_preset(row_of(wedding_template()), 0, "Wedding"));
+    EXPECT_EQ(settings->ingest.presets.photos.size(), 1u) << "the change stays in memory";
+    logging::get("reelwarden::templates_ui")->flush();
+    const std::string log = read_file(dir / "logs/reelwarden.log");
+    EXPECT_NE(log.find("reelwarden::templates_ui"), std::string::npos) << log;
+    EXPECT_NE(log.find("cannot save settings to " + settings_path.string() + ": "), std::string::npos) << log;
+}
+
+}  // namespace
