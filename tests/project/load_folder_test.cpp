@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "support/media_fixtures.h"
+#include "base/unix_nanos.h"
 #include "project/listing.h"
 #include "support/real_exiftool.h"
 
@@ -177,6 +178,43 @@ TEST_F(LoadFolder, WritesTheCacheFileInItsFormat) {
                           R"("LensModel":"RF24-70mm F2.8 L IS USM","Make":"Canon","Model":"Canon EOS R5",)"
                           R"("Orientation":6}}}}}}}})",
                           shoot.string(), fs::file_size(shoot / "IMG_0001.JPG"), mtime));
+}
+
+TEST_F(LoadFolder, ClipTakesItsStartTimecodeFromItsTrackAndTheCacheKeepsIt) {
+    ASSERT_TRUE(testing::ffmpeg("-f lavfi -i testsrc=d=1:s=64x48:r=25 -c:v mpeg4 -timecode 10:00:00:00",
+                                shoot / "C0001.MOV"));
+    const auto items = load();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].start_timecode, "10:00:00:00");
+    EXPECT_EQ(items[0].frame_rate, 25.0);
+    EXPECT_NE(read_file(cache_file()).find(R"("_StartTimecode":"10:00:00:00")"), std::string::npos);
+    EXPECT_EQ(load(), items);
+    EXPECT_TRUE(requests.empty());
+}
+
+TEST_F(LoadFolder, EmptyCachedTagsCountAsCached) {
+    make_photo();
+    const auto stamp = unix_nanos(fs::last_write_time(shoot / "IMG_0001.JPG"));
+    testing::write_file(cache_file(), fmt::format(R"({{"version":8,"dir":"{}","files":{{"IMG_0001.JPG":)"
+                                                  R"({{"size":{},"mtime":{},"tags":{{}}}}}}}})",
+                                                  shoot.string(), fs::file_size(shoot / "IMG_0001.JPG"), stamp));
+    const auto items = load();
+    EXPECT_TRUE(requests.empty());
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].orientation, 1);
+    EXPECT_EQ(items[0].make, std::nullopt);
+}
+
+TEST_F(LoadFolder, NoTagsForAnyFileDeletesTheCacheFile) {
+    make_photo();
+    load();
+    ASSERT_TRUE(fs::exists(cache_file()));
+    auto items = list_folder(shoot);
+    ASSERT_TRUE(items);
+    fs::remove(shoot / "IMG_0001.JPG");  // gone between listing and loading: no stamp, no tags
+    EXPECT_TRUE(load_folder(shoot, *items, reader(), cache));
+    EXPECT_EQ(items->front().make, std::nullopt);
+    EXPECT_FALSE(fs::exists(cache_file()));
 }
 
 TEST_F(LoadFolder, FailedFileReadKeepsCachedTagsAndStillReadsSidecars) {
