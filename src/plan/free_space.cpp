@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "base/format_bytes.h"
 #include "base/text.h"
@@ -23,6 +25,17 @@ std::string for_backup(std::string message) {
     return message;
 }
 
+// Where drives are mounted, each in a folder of its own: /mnt, /media and /run/media, and the per-user
+// folders inside the last two.
+bool is_mount_folder(const std::filesystem::path& folder) {
+    std::vector<std::string> parts;
+    for (const auto& part : folder.lexically_normal())
+        if (!part.empty() && part != "/") parts.push_back(part.string());
+    if (parts.size() == 1) return parts[0] == "mnt" || parts[0] == "media";
+    if (parts.size() == 2) return parts[0] == "media" || (parts[0] == "run" && parts[1] == "media");
+    return parts.size() == 3 && parts[0] == "run" && parts[1] == "media";
+}
+
 }  // namespace
 
 std::optional<std::filesystem::path> nearest_existing(const std::filesystem::path& path) {
@@ -31,6 +44,17 @@ std::optional<std::filesystem::path> nearest_existing(const std::filesystem::pat
         if (candidate.parent_path() == candidate) break;
     }
     return std::nullopt;
+}
+
+std::optional<std::string> unmounted_destination_message(const std::filesystem::path& root,
+                                                         std::optional<std::uint64_t> chosen_device) {
+    const std::filesystem::path absolute = std::filesystem::absolute(root).lexically_normal();
+    const auto existing = nearest_existing(absolute);
+    if (!existing || *existing == absolute) return std::nullopt;
+    const auto device = platform::device_of(*existing);
+    const bool other_device = chosen_device && device && *device != *chosen_device;
+    if (!other_device && !is_mount_folder(*existing)) return std::nullopt;
+    return fmt::format("{} is not reachable: its drive is not mounted.", text::to_display(root.string()));
 }
 
 std::optional<std::uint64_t> free_space_for_path(const std::filesystem::path& path) {
@@ -60,6 +84,8 @@ std::optional<std::string> space_check_message(const std::filesystem::path& root
 
 std::optional<std::string> plan_space_problem(const TransferPlan& plan, bool primary_is_cloud_staging) {
     if (plan.destinations.empty()) return std::nullopt;
+    for (std::size_t d = primary_is_cloud_staging ? 1 : 0; d < plan.destinations.size(); ++d)
+        if (auto message = unmounted_destination_message(plan.destinations[d], std::nullopt)) return message;
     if (!primary_is_cloud_staging)
         if (auto message = space_check_message(plan.destinations[0], plan.bytes_primary)) return message;
     if (plan.destinations.size() < 2) return std::nullopt;

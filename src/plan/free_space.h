@@ -12,6 +12,13 @@ namespace reelwarden::plan {
 // The path itself when it exists, else its nearest existing parent; nothing when none can be read.
 std::optional<std::filesystem::path> nearest_existing(const std::filesystem::path& path);
 
+// Why a destination that does not exist yet cannot be its drive: its nearest existing folder lies on another
+// device than `chosen_device` (the one it was chosen on, when known), or its missing part starts right
+// under a folder where drives are mounted (/media, /mnt, /run/media or a user's folder in them), so the
+// drive is not mounted and the copies would land on the disk below. Nothing when it is fine.
+std::optional<std::string> unmounted_destination_message(const std::filesystem::path& root,
+                                                         std::optional<std::uint64_t> chosen_device);
+
 // Bytes this user may write on the volume that holds `path` (or will hold it: measured at its nearest
 // existing parent).
 std::optional<std::uint64_t> free_space_for_path(const std::filesystem::path& path);

@@ -1,5 +1,8 @@
 #include "plan/plan_builder.h"
 
+#include <algorithm>
+#include <xxhash.h>
+
 #include "base/unicode.h"
 
 namespace reelwarden::plan {
@@ -35,12 +38,46 @@ void list_once(PlanBuilder& builder, const std::filesystem::path& folder) {
     auto& names = builder.folder_names[key];
     auto& entries = builder.folder_entries[key];
     for (platform::ListedEntry& listed : platform::list_folder(folder)) {
+        // A part file is a copy in progress or left over, not a name in use: the copy that makes it
+        // (or the next one of that name) replaces it.
+        if (listed.name.ends_with(".part")) continue;
         names[unicode::to_lower(listed.name)] = listed.name;
         if (listed.info) {
             std::string lower_ext = unicode::to_lower(split_file_name(listed.name).ext);
             entries.push_back({std::move(listed.name), std::move(lower_ext), *listed.info});
         }
     }
+}
+
+std::optional<std::uint64_t> tail_hash(const std::filesystem::path& path) {
+    const auto tail = platform::read_tail(path, compared_tail);
+    if (!tail) return std::nullopt;
+    return XXH64(tail->data(), tail->size(), 0);
+}
+
+CopyIndex& copy_index(PlanBuilder& builder, const std::filesystem::path& folder) {
+    const std::string key = path_key(folder, false);
+    const auto [at, added] = builder.copy_indexes.try_emplace(key);
+    if (added) {
+        const auto& entries = folder_entries(builder, folder);
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            at->second.buckets[{entries[i].lower_ext, entries[i].info.size}].entries.push_back(i);
+    }
+    return at->second;
+}
+
+void read_tails_once(CopyIndex::Bucket& bucket, const std::filesystem::path& folder,
+                     const std::vector<FolderEntry>& entries) {
+    if (bucket.tails_read) return;
+    bucket.tails_read = true;
+    for (std::size_t i : bucket.entries)
+        if (auto hash = tail_hash(folder / entries[i].name)) bucket.by_tail.emplace(*hash, i);
+}
+
+const std::optional<std::uint64_t>& source_tail(PlanBuilder& builder, const ScannedFile& source) {
+    const auto [at, added] = builder.source_tails.try_emplace(source.path.string());
+    if (added) at->second = tail_hash(source.path);
+    return at->second;
 }
 
 }  // namespace
@@ -136,12 +173,27 @@ bool is_existing_copy(const ScannedFile& source, const std::filesystem::path& ex
 }
 
 std::optional<std::string> find_existing_copy(PlanBuilder& builder, const std::filesystem::path& folder,
-                                              const ScannedFile& source) {
+                                              const ScannedFile& source,
+                                              const std::function<bool(const std::string&)>& accept) {
     const std::string lower_ext = unicode::to_lower(source.ext);
-    for (const FolderEntry& entry : folder_entries(builder, folder)) {
-        if (entry.lower_ext != lower_ext || !is_identical_copy(source, entry.info)) continue;
+    CopyIndex& index = copy_index(builder, folder);
+    const auto& entries = folder_entries(builder, folder);
+    const std::uint64_t largest = source.kind == MediaKind::Jpeg ? source.size + max_profile_growth : source.size;
+    std::vector<std::size_t> candidates;  // same end as the source, in listing order
+    for (auto it = index.buckets.lower_bound({lower_ext, source.size});
+         it != index.buckets.end() && it->first.first == lower_ext && it->first.second <= largest; ++it) {
+        read_tails_once(it->second, folder, entries);
+        const auto& tail = source_tail(builder, source);
+        if (!tail) return std::nullopt;
+        const auto [first, last] = it->second.by_tail.equal_range(*tail);
+        for (auto match = first; match != last; ++match) candidates.push_back(match->second);
+    }
+    std::sort(candidates.begin(), candidates.end());
+    for (std::size_t i : candidates) {
+        const FolderEntry& entry = entries[i];
+        if (!is_identical_copy(source, entry.info) || (accept && !accept(entry.name))) continue;
         std::string key = path_key(folder / entry.name, true);
-        if (builder.matched.contains(key) || !is_existing_copy(source, folder / entry.name, entry.info)) continue;
+        if (builder.matched.contains(key)) continue;
         builder.matched.insert(std::move(key));
         return entry.name;
     }

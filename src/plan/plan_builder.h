@@ -1,6 +1,7 @@
 #pragma once
 // The plan builder's working state and its view of the destination folders. Lives only while one plan
 // is built, on one thread; nothing here is shared.
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -21,6 +22,18 @@ struct FolderEntry {
     platform::FileInfo info;
 };
 
+// The entries of one folder that may be copies of a source, by lower-cased extension and size. The ends
+// of a bucket's files are read once, when a source of that size is first looked for, and indexed by
+// their hash, so many files of one size and second cost one read each, not one per pair.
+struct CopyIndex {
+    struct Bucket {
+        std::vector<std::size_t> entries;  // into the folder's entries, in listing order
+        bool tails_read = false;
+        std::unordered_multimap<std::uint64_t, std::size_t> by_tail;
+    };
+    std::map<std::pair<std::string, std::uint64_t>, Bucket> buckets;
+};
+
 struct PlanBuilder {
     const PlanRequest& request;
     const std::vector<ScannedFile>& files;
@@ -36,6 +49,8 @@ struct PlanBuilder {
     // Lower-cased names of the claimed paths, per lower-cased folder.
     std::unordered_map<std::string, std::set<std::string>> claimed_names;
     std::map<std::uint8_t, std::uint32_t> counters;  // slot -> next counter value
+    std::unordered_map<std::string, CopyIndex> copy_indexes;  // per folder, like folder_entries
+    std::unordered_map<std::string, std::optional<std::uint64_t>> source_tails;  // by source path, read once
 
     PlanBuilder(const PlanRequest& plan_request, const std::vector<ScannedFile>& plan_files, std::size_t destinations);
 };
@@ -77,9 +92,10 @@ bool is_identical_copy(const ScannedFile& source, const platform::FileInfo& exis
 bool is_existing_copy(const ScannedFile& source, const std::filesystem::path& existing, const platform::FileInfo& info);
 
 // The name of a not yet matched existing file in the folder that is an identical copy of the source with
-// the same extension; marks it matched.
+// the same extension (and a name `accept` takes, when given); marks it matched.
 std::optional<std::string> find_existing_copy(PlanBuilder& builder, const std::filesystem::path& folder,
-                                              const ScannedFile& source);
+                                              const ScannedFile& source,
+                                              const std::function<bool(const std::string&)>& accept = {});
 
 // "<base>.xmp" ("XMP" for upper-case extensions), as the folder spells it when it holds one already.
 std::string sidecar_name(PlanBuilder& builder, const std::filesystem::path& folder, const std::string& base);

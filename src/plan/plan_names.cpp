@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "base/text.h"
+#include "base/unicode.h"
 
 namespace reelwarden::plan {
 namespace {
@@ -96,6 +97,20 @@ std::optional<std::string> existing_base(PlanBuilder& builder, const Group& grou
 }
 
 std::string with_number(const std::string& base, std::uint64_t n) { return fmt::format("{}_{}", base, n); }
+
+// n when `stem` is "<camera stem>_<n>" (the camera stem compared without regard to case), as a clash was named.
+std::optional<std::uint64_t> clash_number(const std::string& stem, const std::string& camera_stem) {
+    if (stem.size() < camera_stem.size() + 2 || stem[camera_stem.size()] != '_' ||
+        unicode::to_lower(stem.substr(0, camera_stem.size())) != unicode::to_lower(camera_stem))
+        return std::nullopt;
+    const std::string_view digits = std::string_view(stem).substr(camera_stem.size() + 1);
+    std::uint64_t n = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9' || n > 1'000'000'000) return std::nullopt;
+        n = n * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return n >= 1 ? std::optional(n) : std::nullopt;
+}
 
 // `name`, or the first free "<name>_<n>".
 std::string free_variant(PlanBuilder& builder, const Group& group, const std::string& name) {
@@ -189,6 +204,7 @@ void keep_file_names(PlanBuilder& builder, const std::vector<std::filesystem::pa
                      const std::vector<std::size_t>& files) {
     std::vector<Placement> placements(folders.size());
     bool clash = false;
+    std::optional<std::uint64_t> earlier_n;  // the suffix an earlier ingest gave this group's clash
     for (std::size_t d = 0; d < folders.size(); ++d) {
         for (std::size_t file : files) {
             const ScannedFile& source = builder.files[file];
@@ -206,10 +222,24 @@ void keep_file_names(PlanBuilder& builder, const std::vector<std::filesystem::pa
             }
             if (there) {
                 placements[d].there.emplace_back(file, *existing);
-            } else {
-                clash = clash || existing || builder.claimed.contains(key);
-                placements[d].to_copy.push_back(file);
+                continue;
             }
+            const bool clashes = existing || builder.claimed.contains(key);
+            // A clash an earlier ingest resolved already: its "<stem>_<n>" copy is there.
+            if (clashes && builder.request.incremental) {
+                std::optional<std::uint64_t> n;
+                auto numbered = find_existing_copy(builder, folders[d], source, [&](const std::string& candidate) {
+                    n = clash_number(split_file_name(candidate).stem, source.stem);
+                    return n.has_value();
+                });
+                if (numbered) {
+                    placements[d].there.emplace_back(file, std::move(*numbered));
+                    if (!earlier_n) earlier_n = n;
+                    continue;
+                }
+            }
+            clash = clash || clashes;
+            placements[d].to_copy.push_back(file);
         }
     }
     std::uint64_t n = 0;
@@ -225,12 +255,29 @@ void keep_file_names(PlanBuilder& builder, const std::vector<std::filesystem::pa
                     if (folder_name_taken(builder, folder, with_number(stem, candidate))) return false;
             return true;
         };
-        for (n = 1; !all_free(n); ++n) {}
+        // The rest of a group found under an earlier suffix keeps it, while its own names are free.
+        const auto names_free = [&](std::uint64_t candidate) {
+            for (std::size_t d = 0; d < folders.size(); ++d)
+                for (std::size_t file : placements[d].to_copy) {
+                    const ScannedFile& source = builder.files[file];
+                    const std::string name = pathtpl::name_with_extension(with_number(source.stem, candidate), source.ext,
+                                                                          builder.request.extension_case);
+                    if (existing_name(builder, folders[d], name) || is_claimed(builder, folders[d] / name)) return false;
+                }
+            return true;
+        };
+        if (earlier_n && names_free(*earlier_n))
+            n = *earlier_n;
+        else
+            for (n = 1; !all_free(n); ++n) {}
     }
     for (std::size_t d = 0; d < folders.size(); ++d) {
-        for (const auto& [file, name] : placements[d].there)
-            plan_set_entry(builder, d, file, folders[d] / name,
-                           folders[d] / sidecar_name(builder, folders[d], builder.files[file].stem), true);
+        for (const auto& [file, name] : placements[d].there) {
+            // A copy found under its clash name keeps the sidecar of that name.
+            const std::string stem = split_file_name(name).stem;
+            const std::string& base = clash_number(stem, builder.files[file].stem) ? stem : builder.files[file].stem;
+            plan_set_entry(builder, d, file, folders[d] / name, folders[d] / sidecar_name(builder, folders[d], base), true);
+        }
         for (std::size_t file : placements[d].to_copy) {
             const ScannedFile& source = builder.files[file];
             const std::string base = clash ? with_number(source.stem, n) : source.stem;

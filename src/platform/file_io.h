@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -26,6 +27,27 @@ FileError file_error_from_errno(int error_number);
 template <typename T>
 using FileResult = std::expected<T, FileError>;
 
+// FAT keeps write times to 2 seconds; a time within this of the one set has taken.
+inline constexpr FileTime modified_time_grain = 2 * file_time_units_per_second;
+
+// Which file a descriptor or a name stands for: equal identities are one and the same file.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// What changes when a file is written or its times are set; compared before and after a copy reads it.
+struct FileStamp {
+    std::uint64_t size = 0;
+    FileTime modified = 0;
+    FileTime changed = 0;  // the status-change time, which nobody can set back
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The file a name stands for, without following a link; none when nothing is there.
+std::optional<FileIdentity> identity_of(const std::filesystem::path& path);
+
 // An open file descriptor, closed when the object goes.
 class File {
 public:
@@ -33,6 +55,8 @@ public:
     static FileResult<File> open_for_reading(const std::filesystem::path& path);
     // Write only; fails when anything (also a dangling link) is already under that name.
     static FileResult<File> create_new(const std::filesystem::path& path);
+    // Opens what is under the name for reading without following a link (a link fails as `other`).
+    static FileResult<File> open_no_follow(const std::filesystem::path& path);
 
     File(File&& other) noexcept;
     File& operator=(File&& other) noexcept;
@@ -47,7 +71,14 @@ public:
     // Flushes the data to the device.
     FileResult<void> sync();
     FileResult<std::uint64_t> size() const;
+    FileResult<FileIdentity> identity() const;
+    FileResult<FileStamp> stamp() const;
+    // Sets the last-write time together with the last-access time it already has (some FUSE file systems
+    // ignore a call that sets the write time alone), then reads it back: a time the file system did not
+    // keep (to its 2-second grain) is an error.
     FileResult<void> set_modified(FileTime time);
+    // An exclusive advisory lock, held until the descriptor is closed; false when another holds it.
+    FileResult<bool> try_lock();
     FileResult<void> close();
 
 private:
@@ -71,6 +102,7 @@ public:
 
     // `buffer` must start on an `alignment` boundary and be a multiple of it long. 0 at the end.
     FileResult<std::size_t> read(std::span<std::byte> buffer);
+    FileResult<FileIdentity> identity() const;
     bool bypasses_cache() const { return direct_; }
 
 private:
@@ -93,9 +125,6 @@ void sync_folder(const std::filesystem::path& folder);
 
 // True when the path's attributes can be read (following links).
 bool path_exists(const std::filesystem::path& path);
-
-// Sets the last-write time only; the last-access time stays.
-FileResult<void> set_modified(const std::filesystem::path& path, FileTime time);
 
 // Removes a file; any failure, also that nothing is there, is ignored.
 void remove_quietly(const std::filesystem::path& path);

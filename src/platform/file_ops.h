@@ -12,6 +12,11 @@ std::string os_error_text(int error_number);
 // Creates `path` as a new file (never replacing one), writes `bytes`, flushes them to the device, closes it.
 std::expected<void, std::string> write_new_file_durably(const std::filesystem::path& path, std::string_view bytes);
 
+// As write_new_file_durably, but a taken name gives way to "<stem> (2)<extension>", then " (3)" and so on:
+// the first free name is written. Returns the path written.
+std::expected<std::filesystem::path, std::string> write_new_file_under_free_name(const std::filesystem::path& path,
+                                                                               std::string_view bytes);
+
 // Writes `bytes` to "<name>.tmp" beside `path`, flushes it, renames it onto `path` and flushes the folder,
 // so a power loss leaves either the old or the new file, never a partial one.
 std::expected<void, std::string> replace_file_durably(const std::filesystem::path& path, std::string_view bytes);

@@ -11,6 +11,7 @@
 
 #include "base/text.h"
 #include "platform/file_ops.h"
+#include "reports/mhl_history.h"
 #include "platform/host_name.h"
 #include "version.h"
 
@@ -43,19 +44,6 @@ std::int64_t floor_div(std::int64_t a, std::int64_t b) { return a / b - ((a % b 
 std::string filetime_rfc3339(std::uint64_t modified) {
     const std::int64_t since_unix = static_cast<std::int64_t>(modified) - filetime_unix_offset;
     return rfc3339_local(floor_div(since_unix, 10'000'000), std::nullopt);
-}
-
-// An optional "+", then digits only, within 32 bits.
-std::optional<std::uint32_t> parse_sequence(std::string_view text) {
-    if (text.starts_with('+')) text.remove_prefix(1);
-    if (text.empty()) return std::nullopt;
-    std::uint64_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + static_cast<std::uint64_t>(c - '0');
-        if (value > 0xFFFFFFFFULL) return std::nullopt;
-    }
-    return static_cast<std::uint32_t>(value);
 }
 
 std::uint32_t highest_in_chain(std::string_view chain) {
@@ -97,6 +85,7 @@ struct ChainState {
     std::string text;               // empty: a new chain
     std::uint32_t highest = 0;      // the highest sequence number it held, damaged or not
     std::optional<std::string> warning;
+    bool set_aside = false;         // the new chain then lists the intact manifests again
 };
 
 std::optional<std::string> read_bytes(const fs::path& path) {
@@ -129,8 +118,10 @@ std::expected<ChainState, std::string> read_chain(const fs::path& folder) {
     return ChainState{
         .text = {},
         .highest = bytes ? highest_in_chain(*bytes) : 0,
-        .warning = fmt::format("The ASC MHL chain could not be read and was kept as {}. A new chain was started.",
+        .warning = fmt::format("The ASC MHL chain could not be read and was kept as {}. A new chain was started "
+                               "with the intact manifests.",
                                aside.filename().string()),
+        .set_aside = true,
     };
 }
 
@@ -145,6 +136,7 @@ std::string xml_escape(std::string_view text) {
             case '<': out += "&lt;"; break;
             case '>': out += "&gt;"; break;
             case '"': out += "&quot;"; break;
+            case '\r': out += "&#13;"; break;  // written raw, a parser would read it as a line feed
             default: out += c;
         }
     }
@@ -239,7 +231,10 @@ std::expected<MhlWritten, std::string> write_ascmhl(const fs::path& root, const 
     std::vector<MhlEntry> kept;
     kept.reserve(entries.size());
     for (const MhlEntry& entry : entries) {
-        if (has_forbidden_control(entry.path))
+        if (!text::is_valid_utf8(entry.path))
+            written.warnings.push_back(fmt::format(
+                "{} was left out of the ASC MHL manifest: its name is not valid UTF-8.", text::to_display(entry.path)));
+        else if (has_forbidden_control(entry.path))
             written.warnings.push_back(fmt::format(
                 "{} was left out of the ASC MHL manifest: its name holds a control character.", text::to_display(entry.path)));
         else
@@ -260,8 +255,12 @@ std::expected<MhlWritten, std::string> write_ascmhl(const fs::path& root, const 
     const std::string entry = chain_entry(sequence, name, c4_id(manifest));
     std::string new_chain;
     if (chain->text.empty()) {
+        std::string earlier;
+        if (chain->set_aside)
+            for (const HistoryManifest& intact : intact_manifests(folder))
+                if (intact.name != name) earlier += chain_entry(intact.sequence, intact.name, c4_id(intact.bytes));
         new_chain = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ascmhldirectory xmlns=\"urn:ASC:MHL:DIRECTORY:v2.0\">\n" +
-                    entry + std::string(chain_close) + "\n";
+                    earlier + entry + std::string(chain_close) + "\n";
     } else {
         new_chain = chain->text;
         new_chain.insert(new_chain.rfind(chain_close), entry);

@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "platform/file_ops.h"
 #include "reports/mhl.h"
+#include "reports/mhl_history.h"
 #include "reports/trail_text.h"
 
 namespace reelwarden::reports {
@@ -61,7 +62,7 @@ std::string transfer_log_name(system_clock::time_point now, std::string_view sou
     return fmt::format("{} {}.csv", stamp, sanitize_name_part(source_name));
 }
 
-std::expected<void, std::string> write_transfer_log_csv(const fs::path& file, const std::vector<const transfer::TransferRow*>& rows,
+std::expected<fs::path, std::string> write_transfer_log_csv(const fs::path& file, const std::vector<const transfer::TransferRow*>& rows,
                                                         const std::vector<fs::path>& destination_roots,
                                                         bool with_destination) {
     std::error_code ec;
@@ -70,7 +71,7 @@ std::expected<void, std::string> write_transfer_log_csv(const fs::path& file, co
     std::string text = with_destination ? "destination,path,size,modified,xxh64,result,source\n"
                                         : "path,size,modified,xxh64,result,source\n";
     for (const transfer::TransferRow* row : rows) text += csv_line(*row, destination_roots, with_destination);
-    return platform::replace_file_durably(file, text);
+    return platform::write_new_file_under_free_name(file, text);
 }
 
 void prune_transfer_logs(const fs::path& folder, fs::file_time_type cutoff) {
@@ -107,9 +108,13 @@ std::vector<TrailWarning> write_transfer_logs(const transfer::TransferSummary& s
             std::vector<MhlEntry> entries;
             for (const transfer::TransferRow* row : rows) {
                 if (!row->checksum) continue;
-                if (auto relative = relative_path_string(roots[j], row->destination_path))
+                if (auto relative = relative_path_bytes(roots[j], row->destination_path))
                     entries.push_back({*relative, row->size, row->modified, *row->checksum});
             }
+            // The history covers every file on the destination, also those an earlier run left unlisted.
+            UnlistedCopies unlisted = unlisted_copies(roots[j], rows);
+            entries.insert(entries.end(), unlisted.entries.begin(), unlisted.entries.end());
+            for (std::string& warning : unlisted.warnings) warnings.push_back({transfer::ReportPlace::dest(j), std::move(warning)});
             if (entries.empty()) continue;
             auto written = write_ascmhl(roots[j], entries, now);
             if (!written) {

@@ -22,8 +22,10 @@ std::vector<TrailWarning> write_transfer_logs(const transfer::TransferSummary& s
                                               const std::vector<std::filesystem::path>& destination_roots,
                                               const transfer::TransferOptions& options);
 
-// Writes one CSV transfer log in one go; `with_destination` adds the first column of the local log.
-std::expected<void, std::string> write_transfer_log_csv(const std::filesystem::path& file,
+// Writes one CSV transfer log in one go, as a new file: an earlier log of the same name stays, and this
+// one takes "<name> (2).csv" (or the next free number). `with_destination` adds the first column of the
+// local log. Returns the path written.
+std::expected<std::filesystem::path, std::string> write_transfer_log_csv(const std::filesystem::path& file,
                                                         const std::vector<const transfer::TransferRow*>& rows,
                                                         const std::vector<std::filesystem::path>& destination_roots,
                                                         bool with_destination);

@@ -30,7 +30,9 @@ std::string sanitize_name_part(std::string_view name) {
     return result.empty() ? std::string("source") : result;
 }
 
-std::optional<std::string> relative_path_string(const fs::path& root, const fs::path& path) {
+namespace {
+
+std::optional<std::string> relative_path(const fs::path& root, const fs::path& path, bool display) {
     auto p = path.begin();
     for (auto r = root.begin(); r != root.end(); ++r) {
         if (r->empty()) continue;  // a trailing separator of the root
@@ -42,9 +44,19 @@ std::optional<std::string> relative_path_string(const fs::path& root, const fs::
     for (; p != path.end(); ++p) {
         if (p->empty()) continue;
         if (!out.empty()) out += '/';
-        out += text::to_display(p->string());
+        out += display ? text::to_display(p->string()) : p->string();
     }
     return out;
+}
+
+}  // namespace
+
+std::optional<std::string> relative_path_string(const fs::path& root, const fs::path& path) {
+    return relative_path(root, path, true);
+}
+
+std::optional<std::string> relative_path_bytes(const fs::path& root, const fs::path& path) {
+    return relative_path(root, path, false);
 }
 
 }  // namespace reelwarden::reports

@@ -15,4 +15,7 @@ std::string sanitize_name_part(std::string_view name);
 // `path` below `root`, components joined with "/"; empty for the root itself; none when not below it.
 std::optional<std::string> relative_path_string(const std::filesystem::path& root, const std::filesystem::path& path);
 
+// The same with each component's own bytes, for what must name the file exactly (ASC MHL manifests).
+std::optional<std::string> relative_path_bytes(const std::filesystem::path& root, const std::filesystem::path& path);
+
 }  // namespace reelwarden::reports

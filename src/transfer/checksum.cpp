@@ -9,13 +9,7 @@ namespace {
 
 constexpr std::size_t read_size = 4 * 1024 * 1024;
 
-}  // namespace
-
-std::string checksum_text(std::uint64_t checksum) { return fmt::format("{:016x}", checksum); }
-
-platform::FileResult<std::uint64_t> xxh64_file(const std::filesystem::path& path, std::atomic<std::uint64_t>& counter) {
-    auto reader = platform::UncachedReader::open(path);
-    if (!reader) return std::unexpected(reader.error());
+platform::FileResult<std::uint64_t> xxh64_of(platform::UncachedReader& reader, std::atomic<std::uint64_t>& counter) {
     // One buffer per file; the window starts on the alignment that unbuffered reads demand.
     const auto storage = std::make_unique_for_overwrite<std::byte[]>(read_size + platform::UncachedReader::alignment);
     void* start = storage.get();
@@ -26,7 +20,7 @@ platform::FileResult<std::uint64_t> xxh64_file(const std::filesystem::path& path
     const std::unique_ptr<XXH64_state_t, decltype(&XXH64_freeState)> state(XXH64_createState(), &XXH64_freeState);
     XXH64_reset(state.get(), 0);
     for (;;) {
-        auto got = reader->read(window);
+        auto got = reader.read(window);
         if (!got) return std::unexpected(got.error());
         if (*got == 0) break;
         XXH64_update(state.get(), window.data(), *got);
@@ -35,11 +29,25 @@ platform::FileResult<std::uint64_t> xxh64_file(const std::filesystem::path& path
     return XXH64_digest(state.get());
 }
 
-platform::FileResult<void> verify_destination_file(const std::filesystem::path& path, std::uint64_t expected,
-                                                   std::atomic<std::uint64_t>& counter) {
-    auto checksum = xxh64_file(path, counter);
+}  // namespace
+
+std::string checksum_text(std::uint64_t checksum) { return fmt::format("{:016x}", checksum); }
+
+platform::FileResult<std::uint64_t> xxh64_file(const std::filesystem::path& path, std::atomic<std::uint64_t>& counter) {
+    auto reader = platform::UncachedReader::open(path);
+    if (!reader) return std::unexpected(reader.error());
+    return xxh64_of(*reader, counter);
+}
+
+platform::FileResult<void> verify_destination_file(const std::filesystem::path& path, platform::FileIdentity identity,
+                                                   std::uint64_t expected, std::atomic<std::uint64_t>& counter) {
+    auto reader = platform::UncachedReader::open(path);
+    if (!reader) return std::unexpected(reader.error());
+    if (reader->identity() != identity)
+        return std::unexpected(platform::FileError{platform::FileErrorKind::other,
+                                                   fmt::format("{} was replaced by another ingest", path.string())});
+    auto checksum = xxh64_of(*reader, counter);
     if (checksum && *checksum == expected) return {};
-    platform::remove_quietly(path);
     if (!checksum) return std::unexpected(checksum.error());
     return std::unexpected(platform::FileError{
         platform::FileErrorKind::invalid_data,

@@ -19,9 +19,10 @@ std::string checksum_text(std::uint64_t checksum);
 // to `counter`.
 platform::FileResult<std::uint64_t> xxh64_file(const std::filesystem::path& path, std::atomic<std::uint64_t>& counter);
 
-// Nothing when the copy at `path` has checksum `expected`; otherwise the copy has been removed.
-platform::FileResult<void> verify_destination_file(const std::filesystem::path& path, std::uint64_t expected,
-                                                   std::atomic<std::uint64_t>& counter);
+// Nothing when the file at `path`, which must still be the file `identity`, has checksum `expected`.
+// Otherwise the error; the file is left to its writer, who removes it.
+platform::FileResult<void> verify_destination_file(const std::filesystem::path& path, platform::FileIdentity identity,
+                                                   std::uint64_t expected, std::atomic<std::uint64_t>& counter);
 
 // A second read of the source must give `first`. On error, every copy whose result is empty (in place)
 // has been removed; copies that failed are not touched.

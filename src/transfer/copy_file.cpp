@@ -11,6 +11,7 @@
 
 #include "transfer/checksum.h"
 #include "transfer/part_file.h"
+#include "transfer/source_file.h"
 
 namespace reelwarden::transfer {
 namespace {
@@ -66,8 +67,7 @@ void run_writer(Writer& writer) {
     try {
         writer.result = copy_writer_thread_main(writer.context);
     } catch (...) {
-        Receiver<Chunk> closing(std::move(writer.context.chunks));
-        platform::remove_quietly(part_path_for(writer.context.entry->dest_path));
+        Receiver<Chunk> closing(std::move(writer.context.chunks));  // the part file went with the unwinding
         writer.result = platform::FileError{platform::FileErrorKind::other, "writer panicked"};
     }
     writer.finished->release();
@@ -99,7 +99,7 @@ CopyResult copy_file_to_destinations(std::span<const plan::PlannedFile> files,
                                      std::span<const platform::MountPresence* const> volumes,
                                      Verification verification, bool hashing, ProgressSink& progress) {
     const plan::PlannedFile& first = files.front();
-    auto source = platform::File::open_for_reading(first.source.path);
+    auto source = SourceFile::open(first.source.path);
     if (!source) return CopyFailed{source.error(), std::nullopt};
 
     std::atomic<bool> source_failed{false};
@@ -124,6 +124,7 @@ CopyResult copy_file_to_destinations(std::span<const plan::PlannedFile> files,
     XXH64_reset(state.get(), 0);
     std::uint64_t total = 0;
     std::optional<platform::FileError> read_error;
+    std::optional<platform::FileError> changed;
     bool at_end = false;
     for (;;) {
         std::shared_ptr<std::byte[]> buffer = chunk_buffers().take();
@@ -134,7 +135,13 @@ CopyResult copy_file_to_destinations(std::span<const plan::PlannedFile> files,
             break;
         }
         if (*got == 0) {
-            at_end = true;
+            // A copy of a file that changed meanwhile would be neither the old file nor the new one.
+            if (auto unchanged = source->check_unchanged(); !unchanged) {
+                changed = unchanged.error();
+                source_failed.store(true);
+            } else {
+                at_end = true;
+            }
             break;
         }
         if (hashing) XXH64_update(state.get(), buffer.get(), *got);
@@ -170,6 +177,7 @@ CopyResult copy_file_to_destinations(std::span<const plan::PlannedFile> files,
     source->close();
 
     if (read_error) return CopyFailed{*read_error, total};
+    if (changed) return CopyFailed{*changed, std::nullopt};
     if (!digest) return written;
     if (verification == Verification::Source) {
         if (auto reread = verify_source_reread(first.source.path, *digest, files, written.results); !reread)

@@ -21,6 +21,7 @@ struct CopyFailed {
 struct CopyWritten {
     std::vector<std::optional<platform::FileError>> results;  // per entry; empty: the copy is in place
     std::optional<std::uint64_t> hash;                        // XXH64 of the bytes written
+    std::optional<std::uint64_t> written_size;  // the copies' size where it is not the source's (a profile added)
 };
 
 // Failed: no copy of the file was left anywhere. Written: per-destination outcomes.

@@ -8,6 +8,7 @@
 #include "color/jpeg_icc.h"
 #include "transfer/checksum.h"
 #include "transfer/part_file.h"
+#include "transfer/source_file.h"
 
 namespace reelwarden::transfer {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 constexpr std::size_t read_size = 4 * 1024 * 1024;
 
 platform::FileResult<std::string> read_whole(const plan::PlannedFile& first) {
-    auto source = platform::File::open_for_reading(first.source.path);
+    auto source = SourceFile::open(first.source.path);
     if (!source) return std::unexpected(source.error());
     std::string bytes;
     bytes.reserve(first.source.size + read_size);  // room for the last, empty read without a reallocation
@@ -27,33 +28,23 @@ platform::FileResult<std::string> read_whole(const plan::PlannedFile& first) {
         bytes.resize(at + *got);
         if (*got == 0) break;
     }
+    if (auto unchanged = source->check_unchanged(); !unchanged) return std::unexpected(unchanged.error());
     source->close();
     return bytes;
 }
 
 std::uint64_t xxh64(std::string_view bytes) { return XXH64(bytes.data(), bytes.size(), 0); }
 
-// One destination's copy: a part file written whole, flushed, its size checked, its time set, renamed.
+// One destination's copy: a part file written whole, flushed, its size checked, its time set, read back
+// when `read_back` holds the checksum, renamed.
 platform::FileResult<void> write_copy(const plan::PlannedFile& entry, const platform::MountPresence* volume,
-                                      std::string_view data) {
-    const std::filesystem::path part_path = part_path_for(entry.dest_path);
-    auto file = create_part_file(entry.dest_path, part_path, volume);
-    if (!file) return std::unexpected(file.error());
-    auto finished = [&]() -> platform::FileResult<void> {
-        if (auto written = file->write_all(std::as_bytes(std::span(data.data(), data.size()))); !written) return written;
-        if (auto synced = file->sync(); !synced) return synced;
-        auto size = file->size();
-        if (!size) return std::unexpected(size.error());
-        if (auto checked = check_copied_size(data.size(), *size); !checked) return checked;
-        if (auto timed = file->set_modified(entry.source.modified); !timed) return timed;
-        if (auto closed = file->close(); !closed) return closed;
-        return finalize_part_file(entry, part_path, volume);
-    }();
-    if (!finished) {
-        file->close();
-        platform::remove_quietly(part_path);
-    }
-    return finished;
+                                      std::string_view data, std::optional<std::uint64_t> read_back,
+                                      std::atomic<std::uint64_t>& counter) {
+    auto part = PartFile::create(entry, volume);
+    if (!part) return std::unexpected(part.error());
+    if (auto written = part->write_all(std::as_bytes(std::span(data.data(), data.size()))); !written) return written;
+    counter = data.size();
+    return part->finish(data.size(), read_back, counter);
 }
 
 std::vector<std::uint64_t> snapshot(const std::vector<std::atomic<std::uint64_t>>& counters) {
@@ -93,14 +84,10 @@ CopyResult copy_jpeg_with_profile(std::span<const plan::PlannedFile> files,
 
     for (std::size_t i = 0; i < files.size(); ++i) {
         std::optional<platform::FileError> result;
-        if (auto copied = write_copy(files[i], i < volumes.size() ? volumes[i] : nullptr, data); !copied) {
+        const auto read_back = verification == Verification::SourceAndDestination ? std::optional(hash) : std::nullopt;
+        if (auto copied = write_copy(files[i], i < volumes.size() ? volumes[i] : nullptr, data, read_back, counters[i]);
+            !copied)
             result = copied.error();
-        } else {
-            counters[i] = data.size();
-            if (verification == Verification::SourceAndDestination)
-                if (auto verified = verify_destination_file(files[i].dest_path, hash, counters[i]); !verified)
-                    result = verified.error();
-        }
         written.results.push_back(std::move(result));
         send_progress(progress, bytes->size(), snapshot(counters));
     }
@@ -109,6 +96,7 @@ CopyResult copy_jpeg_with_profile(std::span<const plan::PlannedFile> files,
         if (auto reread = verify_source_reread(first.source.path, xxh64(*bytes), files, written.results); !reread)
             return CopyFailed{reread.error(), std::nullopt};
     written.hash = hash;
+    if (data.size() != bytes->size()) written.written_size = data.size();
     return written;
 }
 

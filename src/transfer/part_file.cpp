@@ -1,6 +1,7 @@
 #include "transfer/part_file.h"
 
 #include <fmt/format.h>
+#include <xxhash.h>
 
 #include "transfer/checksum.h"
 
@@ -10,6 +11,9 @@ namespace {
 using platform::FileError;
 using platform::FileErrorKind;
 
+constexpr std::size_t max_name_bytes = 255;
+constexpr std::string_view part_suffix = ".part";
+
 // The reader's next send to this writer then fails, and it stops feeding it.
 void close_receiving_end(Receiver<Chunk>& chunks) { Receiver<Chunk> closing(std::move(chunks)); }
 
@@ -17,25 +21,25 @@ std::unexpected<FileError> other_error(std::string text) {
     return std::unexpected(FileError{FileErrorKind::other, std::move(text)});
 }
 
-// Flush, size, time, close and rename: the steps after the last chunk, in this order.
-platform::FileResult<void> finish_part_file(platform::File& file, const WriterContext& context,
-                                            const std::filesystem::path& part_path) {
-    if (context.source_failed->load()) return other_error("source read failed");
-    if (auto synced = file.sync(); !synced) return synced;
-    auto size = file.size();
-    if (!size) return std::unexpected(size.error());
-    if (auto checked = check_copied_size(context.planned_size, *size); !checked) return checked;
-    if (auto timed = file.set_modified(context.entry->source.modified); !timed) return timed;
-    if (auto closed = file.close(); !closed) return closed;
-    return finalize_part_file(*context.entry, part_path, context.volume);
+std::unexpected<FileError> appeared(const std::filesystem::path& path) {
+    return std::unexpected(FileError{FileErrorKind::already_exists, fmt::format("{} appeared during ingest", path.string())});
 }
+
+bool is_continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 }  // namespace
 
 std::filesystem::path part_path_for(const std::filesystem::path& path) {
-    std::filesystem::path part = path;
-    part += ".part";
-    return part;
+    const std::string name = path.filename().string();
+    if (name.size() + part_suffix.size() <= max_name_bytes) {
+        std::filesystem::path part = path;
+        part += part_suffix;
+        return part;
+    }
+    const std::string tag = fmt::format("~{:08x}{}", XXH64(name.data(), name.size(), 0) & 0xFFFFFFFFu, part_suffix);
+    std::size_t keep = max_name_bytes - tag.size();
+    while (keep > 0 && is_continuation_byte(name[keep])) --keep;
+    return path.parent_path() / (name.substr(0, keep) + tag);
 }
 
 platform::FileResult<void> check_volume(const platform::MountPresence* volume) {
@@ -44,69 +48,114 @@ platform::FileResult<void> check_volume(const platform::MountPresence* volume) {
     return {};
 }
 
-platform::FileResult<platform::File> create_part_file(const std::filesystem::path& final_path,
-                                                      const std::filesystem::path& part_path,
-                                                      const platform::MountPresence* volume) {
-    if (auto present = check_volume(volume); !present) return std::unexpected(present.error());
-    if (final_path.has_parent_path())
-        if (auto made = platform::create_folders(final_path.parent_path()); !made) return std::unexpected(made.error());
-    platform::remove_quietly(part_path);
-    return platform::File::create_new(part_path);
-}
-
 platform::FileResult<void> check_copied_size(std::uint64_t expected, std::uint64_t actual) {
     if (expected == actual) return {};
     return other_error(fmt::format("size mismatch: expected {} bytes, got {} bytes", expected, actual));
 }
 
-platform::FileResult<void> finalize_part_file(const plan::PlannedFile& entry, const std::filesystem::path& part_path,
-                                              const platform::MountPresence* volume) {
-    if (platform::path_exists(entry.dest_path))
-        return std::unexpected(
-            FileError{FileErrorKind::already_exists, fmt::format("{} appeared during ingest", entry.dest_path.string())});
-    if (auto present = check_volume(volume); !present) return present;
-    if (auto renamed = platform::rename_no_replace(part_path, entry.dest_path); !renamed) {
-        if (renamed.error().kind == FileErrorKind::already_exists)
-            return std::unexpected(FileError{FileErrorKind::already_exists,
-                                             fmt::format("{} appeared during ingest", entry.dest_path.string())});
+platform::FileResult<void> clear_stale_part(const std::filesystem::path& final_path) {
+    const std::filesystem::path part_path = part_path_for(final_path);
+    auto existing = platform::File::open_no_follow(part_path);
+    if (!existing) {
+        // A link or something unreadable under the part name is nobody's copy in progress.
+        if (existing.error().kind != FileErrorKind::not_found) platform::remove_quietly(part_path);
+        return {};
+    }
+    auto locked = existing->try_lock();
+    if (!locked) return std::unexpected(locked.error());
+    if (!*locked) return other_error(fmt::format("{} is being written by another ingest", final_path.string()));
+    // The name may have been taken over meanwhile by an ingest that removed this one first.
+    if (auto identity = existing->identity(); identity && platform::identity_of(part_path) == *identity)
+        platform::remove_quietly(part_path);
+    return {};
+}
+
+PartFile::PartFile(platform::File file, const plan::PlannedFile& entry, std::filesystem::path part_path,
+                   const platform::MountPresence* volume, platform::FileIdentity identity)
+    : file_(std::move(file)), entry_(&entry), part_path_(std::move(part_path)), volume_(volume), identity_(identity) {}
+
+PartFile::PartFile(PartFile&& other) noexcept
+    : file_(std::move(other.file_)),
+      entry_(other.entry_),
+      part_path_(std::move(other.part_path_)),
+      volume_(other.volume_),
+      identity_(other.identity_),
+      open_(std::exchange(other.open_, false)) {}
+
+platform::FileResult<PartFile> PartFile::create(const plan::PlannedFile& entry, const platform::MountPresence* volume) {
+    if (auto present = check_volume(volume); !present) return std::unexpected(present.error());
+    if (entry.dest_path.has_parent_path())
+        if (auto made = platform::create_folders(entry.dest_path.parent_path()); !made)
+            return std::unexpected(made.error());
+    if (auto cleared = clear_stale_part(entry.dest_path); !cleared) return std::unexpected(cleared.error());
+    std::filesystem::path part_path = part_path_for(entry.dest_path);
+    auto file = platform::File::create_new(part_path);
+    if (!file) return std::unexpected(file.error());
+    auto identity = file->identity();
+    auto locked = identity ? file->try_lock() : std::unexpected(identity.error());
+    if (!locked || !*locked) {
+        // Another ingest took the lock between the creation and now, and will remove this file as stale.
+        if (!locked) return std::unexpected(locked.error());
+        return other_error(fmt::format("{} is being written by another ingest", entry.dest_path.string()));
+    }
+    return PartFile(std::move(*file), entry, std::move(part_path), volume, *identity);
+}
+
+platform::FileResult<void> PartFile::finish(std::uint64_t expected_size, std::optional<std::uint64_t> checksum,
+                                            std::atomic<std::uint64_t>& counter) {
+    if (auto synced = file_.sync(); !synced) return synced;
+    auto size = file_.size();
+    if (!size) return std::unexpected(size.error());
+    if (auto checked = check_copied_size(expected_size, *size); !checked) return checked;
+    if (auto timed = file_.set_modified(entry_->source.modified); !timed) return timed;
+    // A final name always means a verified copy: the read-back happens while the copy is still a part file.
+    if (checksum)
+        if (auto verified = verify_destination_file(part_path_, identity_, *checksum, counter); !verified)
+            return verified;
+    return put_in_place();
+}
+
+platform::FileResult<void> PartFile::put_in_place() {
+    if (platform::path_exists(entry_->dest_path)) return appeared(entry_->dest_path);
+    if (auto present = check_volume(volume_); !present) return present;
+    if (platform::identity_of(part_path_) != identity_)
+        return other_error(fmt::format("{} was replaced by another ingest", part_path_.string()));
+    if (auto renamed = platform::rename_no_replace(part_path_, entry_->dest_path); !renamed) {
+        if (renamed.error().kind == FileErrorKind::already_exists) return appeared(entry_->dest_path);
         return renamed;
     }
-    auto timed = platform::set_modified(entry.dest_path, entry.source.modified);
-    platform::sync_folder(entry.dest_path.parent_path());
-    return timed;
+    open_ = false;
+    platform::sync_folder(entry_->dest_path.parent_path());
+    return file_.close();
+}
+
+void PartFile::abandon() {
+    if (!open_) return;
+    open_ = false;
+    if (platform::identity_of(part_path_) == identity_) platform::remove_quietly(part_path_);
+    file_.close();
 }
 
 std::optional<FileError> copy_writer_thread_main(WriterContext& context) {
-    const std::filesystem::path part_path = part_path_for(context.entry->dest_path);
-    auto file = create_part_file(context.entry->dest_path, part_path, context.volume);
-    if (!file) {
+    auto part = PartFile::create(*context.entry, context.volume);
+    if (!part) {
         close_receiving_end(context.chunks);
-        platform::remove_quietly(part_path);
-        return file.error();
+        return part.error();
     }
     while (auto chunk = context.chunks.recv()) {
-        auto written = file->write_all({chunk->bytes.get(), chunk->size});
-        if (!written) {
+        if (auto written = part->write_all({chunk->bytes.get(), chunk->size}); !written) {
             chunk.reset();
             close_receiving_end(context.chunks);
-            file->close();
-            platform::remove_quietly(part_path);
-            return written.error();
+            return written.error();  // the part file goes with `part`
         }
         context.progress->fetch_add(chunk->size);
     }
     close_receiving_end(context.chunks);
-    if (auto finished = finish_part_file(*file, context, part_path); !finished) {
-        file->close();
-        // After a failed rename the part file is still ours; after a name that appeared, the other file
-        // is left alone and only the part file goes.
-        platform::remove_quietly(part_path);
+    if (context.source_failed->load()) return FileError{FileErrorKind::other, "source read failed"};
+    const bool read_back = context.verify_destination && context.digest->has_value();
+    if (auto finished = part->finish(context.planned_size, read_back ? *context.digest : std::nullopt, *context.progress);
+        !finished)
         return finished.error();
-    }
-    if (context.verify_destination && context.digest->has_value())
-        if (auto verified = verify_destination_file(context.entry->dest_path, **context.digest, *context.progress);
-            !verified)
-            return verified.error();
     return std::nullopt;
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "base/channel.h"
 #include "plan/plan.h"
@@ -22,23 +23,56 @@ struct Chunk {
 };
 
 
+// "<name>.part" beside the copy. A name too long to take the suffix within 255 bytes is cut on a UTF-8
+// boundary and given a short hash of the whole name, so the part name stays unique and still ends in ".part".
 std::filesystem::path part_path_for(const std::filesystem::path& path);
 
 // Refuses to write when the destination's volume is gone, so nothing lands in an empty mount point.
 platform::FileResult<void> check_volume(const platform::MountPresence* volume);
 
-// Creates the missing folders, removes a stale part file and creates `part_path` exclusively.
-platform::FileResult<platform::File> create_part_file(const std::filesystem::path& final_path,
-                                                      const std::filesystem::path& part_path,
-                                                      const platform::MountPresence* volume = nullptr);
-
 // "size mismatch: expected {} bytes, got {} bytes".
 platform::FileResult<void> check_copied_size(std::uint64_t expected, std::uint64_t actual);
 
-// Renames the finished part file onto the entry's destination path unless something appeared there, then
-// sets the copy's modification time.
-platform::FileResult<void> finalize_part_file(const plan::PlannedFile& entry, const std::filesystem::path& part_path,
-                                              const platform::MountPresence* volume = nullptr);
+// Removes the part file of `final_path` when it is stale: left by an ingest that ended, so nobody holds
+// its lock. A locked one belongs to an ingest still writing that name, and is an error.
+platform::FileResult<void> clear_stale_part(const std::filesystem::path& final_path);
+
+// One copy in progress. Its part file stays locked while this object holds it, so a second ingest
+// writing the same name sees it is live and neither removes nor renames it. Destroying an unfinished
+// part file removes it.
+class PartFile {
+public:
+    // Creates the missing folders, clears a stale part file and creates the part file exclusively.
+    static platform::FileResult<PartFile> create(const plan::PlannedFile& entry,
+                                                 const platform::MountPresence* volume = nullptr);
+
+    PartFile(PartFile&& other) noexcept;
+    PartFile& operator=(PartFile&&) = delete;
+    ~PartFile() { abandon(); }
+
+    platform::FileResult<void> write_all(std::span<const std::byte> bytes) { return file_.write_all(bytes); }
+
+    // Flushes the data, checks the size, sets the time, reads the copy back from the medium when
+    // `checksum` is given (adding what it reads to `counter`), and only then gives it its final name,
+    // while that name is free and the part file is still this one.
+    platform::FileResult<void> finish(std::uint64_t expected_size, std::optional<std::uint64_t> checksum,
+                                      std::atomic<std::uint64_t>& counter);
+
+    // Removes the part file, as long as the name still stands for it; nothing after a finish.
+    void abandon();
+
+private:
+    PartFile(platform::File file, const plan::PlannedFile& entry, std::filesystem::path part_path,
+             const platform::MountPresence* volume, platform::FileIdentity identity);
+    platform::FileResult<void> put_in_place();
+
+    platform::File file_;
+    const plan::PlannedFile* entry_ = nullptr;
+    std::filesystem::path part_path_;
+    const platform::MountPresence* volume_ = nullptr;
+    platform::FileIdentity identity_;
+    bool open_ = true;  // false once renamed or removed
+};
 
 struct WriterContext {
     Receiver<Chunk> chunks{nullptr};  // bounded; the reader drops its sending end after the last chunk

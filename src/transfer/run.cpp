@@ -3,6 +3,7 @@
 #include <exception>
 #include <fmt/format.h>
 
+#include "plan/free_space.h"
 #include "reports/trail.h"
 #include "transfer/checksum.h"
 #include "transfer/copy_file.h"
@@ -89,6 +90,7 @@ private:
         run_.source_anchor = find_anchor(run_.options.source_root);
         for (const auto& root : run_.plan.destinations) run_.destination_anchors.push_back(find_anchor(root));
         run_.destination_anchors.resize(run_.lists.size());
+        if (!refuse_unmounted_destinations()) return;
         sink_.destination_bytes.assign(run_.lists.size(), 0);
         sink_.last_sent = std::chrono::steady_clock::now();
         sink_.sender = &run_.events;
@@ -97,6 +99,26 @@ private:
 
         for (next_uncounted_ = 0; next_uncounted_ < run_.file_count(); ++next_uncounted_)
             if (!copy_one(next_uncounted_)) return;
+    }
+
+    // A destination whose drive is not mounted would fill the disk below its mount folder instead. False
+    // when none is left to copy to.
+    bool refuse_unmounted_destinations() {
+        bool any_live = false;
+        for (std::size_t d = 0; d < run_.lists.size() && d < run_.plan.destinations.size(); ++d) {
+            const auto& devices = run_.options.destination_devices;
+            const auto chosen = d < devices.size() ? devices[d] : std::nullopt;
+            if (auto message = plan::unmounted_destination_message(run_.plan.destinations[d], chosen)) {
+                run_.report(Severity::Error, ReportPlace::dest(d), "", *message);
+                lose_destination(run_, d, DestinationState::Disconnected);
+            } else {
+                any_live = true;
+            }
+        }
+        if (any_live) return true;
+        stop_with_no_destination_left(run_, 0);
+        next_uncounted_ = run_.file_count();
+        return false;
     }
 
     void send_start() {
@@ -117,8 +139,14 @@ private:
             run_.summary.photo_folders.insert(primary.dest_path.parent_path());
 
         std::vector<std::size_t> live;
-        for (std::size_t d = 0; d < run_.lists.size(); ++d)
-            if (!run_.lists[d][i].already_there && run_.is_live(d)) live.push_back(d);
+        for (std::size_t d = 0; d < run_.lists.size(); ++d) {
+            const plan::PlannedFile& entry = run_.lists[d][i];
+            if (!run_.is_live(d)) continue;
+            if (!entry.already_there)
+                live.push_back(d);
+            else
+                (void)clear_stale_part(entry.dest_path);  // left by an ingest that ended; the copy is there
+        }
         ResultList results = planned_results(i);
         if (live.empty()) {
             count_and_send(i, results);
@@ -153,6 +181,7 @@ private:
         } else {
             const auto& written = std::get<CopyWritten>(copied);
             run_.file_checksums[i] = written.hash;
+            run_.written_sizes[i] = written.written_size;
             for (std::size_t k = 0; k < written.results.size(); ++k) {
                 const std::size_t d = live[k];
                 if (written.results[k])
@@ -165,7 +194,7 @@ private:
         send_event(run_.events, event::Progress{sink_.destination_bytes, sink_.bytes_done});
         for (std::size_t d = 0; d < run_.lists.size(); ++d)
             if (run_.is_live(d)) return true;
-        stop_with_no_destination_left(run_, i);
+        stop_with_no_destination_left(run_, i + 1);
         next_uncounted_ = run_.file_count();
         return false;
     }
@@ -219,13 +248,15 @@ private:
                 if (run_.results[i]) result = (*run_.results[i])[d];
                 TransferRow row;
                 row.outcome = file_outcome(result, entry.already_there, run_.options.move_files);
-                if (row.outcome.kind == FileOutcome::Kind::Copied || row.outcome.kind == FileOutcome::Kind::Moved)
+                row.size = source.size;
+                if (row.outcome.kind == FileOutcome::Kind::Copied || row.outcome.kind == FileOutcome::Kind::Moved) {
                     row.checksum = run_.file_checksums[i];
+                    row.size = run_.written_sizes[i].value_or(source.size);  // a copy that took a profile grew
+                }
                 row.source = source.path;
                 row.destination_path = entry.dest_path;
                 row.sidecar_path = entry.sidecar_path;
                 row.destination = d;
-                row.size = source.size;
                 row.modified = source.modified;
                 run_.summary.rows.push_back(std::move(row));
             }

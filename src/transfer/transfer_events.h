@@ -30,6 +30,9 @@ struct TransferOptions {
     std::filesystem::path source_root;
     std::string source_name;
     std::vector<std::string> destination_names;  // one per disk destination, in plan order
+    // Per destination, the device its nearest existing folder was on when it was chosen; a destination
+    // found on another device at the start is not mounted, and is refused.
+    std::vector<std::optional<std::uint64_t>> destination_devices;
     bool checksums = false;                      // hash every file even when nothing else needs it
     bool move_files = false;
     Verification verification = Verification::Transfer;

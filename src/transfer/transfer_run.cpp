@@ -11,11 +11,6 @@ using platform::FileErrorKind;
 
 DestinationResult failed(std::string text) { return {DestinationResult::Kind::Failed, std::move(text)}; }
 
-void lose_destination(TransferRun& run, std::size_t destination, DestinationState state) {
-    run.summary.destinations[destination].state = state;
-    send_event(run.events, event::DestinationState{destination, state});
-}
-
 std::string other_live_names(const TransferRun& run, std::size_t destination) {
     std::string names;
     for (std::size_t d = 0; d < run.summary.destinations.size(); ++d) {
@@ -80,6 +75,12 @@ TransferRun::TransferRun(const plan::TransferPlan& plan, const TransferOptions& 
     summary.verification = options.verification;
     results.resize(file_count());
     file_checksums.resize(file_count());
+    written_sizes.resize(file_count());
+}
+
+void lose_destination(TransferRun& run, std::size_t destination, DestinationState state) {
+    run.summary.destinations[destination].state = state;
+    send_event(run.events, event::DestinationState{destination, state});
 }
 
 void TransferRun::count_rest_as_stopped(std::size_t first_file) {
@@ -137,10 +138,10 @@ bool handle_unreadable_source(TransferRun& run, std::size_t file, const CopyFail
     return false;
 }
 
-void stop_with_no_destination_left(TransferRun& run, std::size_t file) {
+void stop_with_no_destination_left(TransferRun& run, std::size_t first_unreached) {
     run.summary.no_destination_left = true;
     run.report(Severity::Fatal, ReportPlace::dest(0), "", "No destination left. Transfer stopped.");
-    run.count_rest_as_stopped(file + 1);
+    run.count_rest_as_stopped(first_unreached);
 }
 
 }  // namespace reelwarden::transfer

@@ -45,6 +45,7 @@ struct TransferRun {
     TransferSummary summary;
     std::vector<std::optional<ResultList>> results;  // per file: the last results sent
     std::vector<std::optional<std::uint64_t>> file_checksums;
+    std::vector<std::optional<std::uint64_t>> written_sizes;  // per file, where the copies differ in size
     Anchor source_anchor;
     std::vector<Anchor> destination_anchors;
 
@@ -69,7 +70,10 @@ void handle_destination_failure(TransferRun& run, std::size_t file, std::size_t 
 bool handle_unreadable_source(TransferRun& run, std::size_t file, const CopyFailed& failure,
                               std::span<const std::size_t> live, ResultList& results);
 
-// No destination is Live after file i: the fatal report and the rest counted.
-void stop_with_no_destination_left(TransferRun& run, std::size_t file);
+// The destination leaves Live for good, and the window hears of it.
+void lose_destination(TransferRun& run, std::size_t destination, DestinationState state);
+
+// No destination is Live any more: the fatal report, and the files from `first_unreached` on counted.
+void stop_with_no_destination_left(TransferRun& run, std::size_t first_unreached);
 
 }  // namespace reelwarden::transfer

@@ -94,14 +94,19 @@ TEST(UncachedReader, FallsBackWhenTheDeviceRefusesTheRequest) {
     EXPECT_FALSE(reader->bypasses_cache());
 }
 
-TEST(SetModified, SetsTheLastWriteTimeOnly) {
+TEST(SetModified, SetsTheLastWriteTimeAndKeepsTheAccessTime) {
     TempDir dir;
     testing::write_file(dir / "f", "x");
+    struct stat before{};
+    ASSERT_EQ(::stat((dir / "f").c_str(), &before), 0);
     const FileTime time = file_time_unix_epoch + 1'600'000'000ULL * file_time_units_per_second + 1234500;
-    ASSERT_TRUE(set_modified(dir / "f", time));
+    auto file = File::open_for_reading(dir / "f");
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(file->set_modified(time));
     struct stat info{};
     ASSERT_EQ(::stat((dir / "f").c_str(), &info), 0);
     EXPECT_EQ(file_time_from_timespec(info.st_mtim), time);
+    EXPECT_EQ(file_time_from_timespec(info.st_atim), file_time_from_timespec(before.st_atim));
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <ctime>
+#include <set>
 
+#include "reports/mhl_history.h"
 #include "support/test_support.h"
 #include "version.h"
 
@@ -205,6 +207,44 @@ TEST(AscMhl, ControlCharactersAreLeftOutWithAWarning) {
     EXPECT_EQ(manifest.find("bad"), std::string::npos);
     EXPECT_NE(manifest.find("also good.wav"), std::string::npos);
     expect_well_formed(written->manifest);
+}
+
+TEST(AscMhl, ARebuiltChainListsTheIntactEarlierManifestsAgain) {
+    TempDir dir;
+    const fs::path folder = dir / "D/ascmhl";
+    auto first = write_ascmhl(dir / "D", {{"a.wav", 1, july_first, 1}}, generation_time);
+    auto second = write_ascmhl(dir / "D", {{"b.wav", 2, july_first, 2}}, generation_time + std::chrono::seconds(1));
+    ASSERT_TRUE(first && second);
+    write_file(folder / "0003_D_broken.mhl", "<hashlist version=\"2.0\"><hashes>");
+    write_file(folder / "ascmhl_chain.xml", "<ascmhldirectory>\n  <hashlist sequencenr=\"2\">\n");
+    auto third = write_ascmhl(dir / "D", {{"c.wav", 3, july_first, 3}}, generation_time + std::chrono::seconds(2));
+    ASSERT_TRUE(third) << third.error();
+    EXPECT_TRUE(third->manifest.filename().string().starts_with("0004_"));
+    std::string expected = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ascmhldirectory xmlns=\"urn:ASC:MHL:DIRECTORY:v2.0\">\n";
+    std::uint32_t sequence = 1;
+    for (const auto* manifest : {&first->manifest, &second->manifest, &third->manifest}) {
+        if (sequence == 3) sequence = 4;  // the damaged third manifest is left out
+        expected += "  <hashlist sequencenr=\"" + std::to_string(sequence++) + "\">\n    <path>" +
+                    manifest->filename().string() + "</path>\n    <c4>" + c4_id(read_file(*manifest)) +
+                    "</c4>\n  </hashlist>\n";
+    }
+    expected += "</ascmhldirectory>\n";
+    EXPECT_EQ(read_file(folder / "ascmhl_chain.xml"), expected);
+}
+
+TEST(AscMhl, NamesAreWrittenSoAParserReadsThemBackExactly) {
+    TempDir dir;
+    auto written = write_ascmhl(dir / "D",
+                                {{"take\r1.wav", 1, july_first, 1}, {"not \xFF UTF-8.wav", 2, july_first, 2},
+                                 {"line\nfeed & <tab>\t.wav", 3, july_first, 3}},
+                                generation_time);
+    ASSERT_TRUE(written) << written.error();
+    ASSERT_EQ(written->warnings.size(), 1u);
+    EXPECT_EQ(written->warnings[0],
+              "not \xEF\xBF\xBD UTF-8.wav was left out of the ASC MHL manifest: its name is not valid UTF-8.");
+    const std::string manifest = read_file(written->manifest);
+    EXPECT_NE(manifest.find(">take&#13;1.wav</path>"), std::string::npos);
+    EXPECT_EQ(history_paths(dir / "D/ascmhl"), (std::set<std::string>{"take\r1.wav", "line\nfeed & <tab>\t.wav"}));
 }
 
 TEST(AscMhl, UnwritableDestinationIsAnError) {

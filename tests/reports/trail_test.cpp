@@ -107,9 +107,10 @@ TEST(TransferLogs, AscMhlLeavesOutUnhashedRowsAndLostDestinations) {
     transfer::TransferSummary summary;
     summary.destinations.resize(2);
     summary.destinations[1].state = transfer::DestinationState::Full;
+    // (Copies already there are read back and listed: see the transfer run's history tests.)
     summary.rows = {row(primary, "a.wav", 0, {transfer::FileOutcome::Kind::Copied, {}}, 1),
                     row(backup, "a.wav", 1, {transfer::FileOutcome::Kind::Copied, {}}, 1),
-                    row(primary, "b.wav", 0, {transfer::FileOutcome::Kind::AlreadyThere, {}}, std::nullopt)};
+                    row(primary, "b.wav", 0, {transfer::FileOutcome::Kind::NotCopied, {}}, std::nullopt)};
     const transfer::TransferOptions options = log_options(std::nullopt, "card", 0);
     EXPECT_TRUE(write_transfer_logs(summary, {primary, backup}, options).empty());
     const std::string manifest = read_file(first_manifest(primary / "ascmhl"));
@@ -147,6 +148,27 @@ TEST(TransferLogs, AWriteFailureBecomesOneWarningForThatDestination) {
     EXPECT_TRUE(warnings[0].text.starts_with("Transfer log not written (")) << warnings[0].text;
     EXPECT_TRUE(warnings[0].text.ends_with(").")) << warnings[0].text;
     EXPECT_FALSE(only_file(primary / "Transfer logs").empty());
+}
+
+TEST(TransferLogs, ALogOfTheSameNameKeepsTheEarlierOne) {
+    TempDir dir;
+    const fs::path primary = dir / "Primary";
+    const auto first = row(primary, "a.wav", 0, {transfer::FileOutcome::Kind::Copied, {}}, 1);
+    const auto second = row(primary, "b.wav", 0, {transfer::FileOutcome::Kind::Copied, {}}, 2);
+    const fs::path log = dir / "logs/2025-03-14_093005 card.csv";
+    const auto written = {write_transfer_log_csv(log, {&first}, {primary}, false),
+                          write_transfer_log_csv(log, {&second}, {primary}, false),
+                          write_transfer_log_csv(log, {&first, &second}, {primary}, false)};
+    std::vector<fs::path> paths;
+    for (const auto& result : written) {
+        ASSERT_TRUE(result) << result.error();
+        paths.push_back(*result);
+    }
+    EXPECT_EQ(paths, (std::vector<fs::path>{log, dir / "logs/2025-03-14_093005 card (2).csv",
+                                            dir / "logs/2025-03-14_093005 card (3).csv"}));
+    EXPECT_NE(read_file(paths[0]).find("a.wav"), std::string::npos);
+    EXPECT_EQ(read_file(paths[0]).find("b.wav"), std::string::npos);
+    EXPECT_NE(read_file(paths[1]).find("b.wav"), std::string::npos);
 }
 
 TEST(TransferLogs, PruningRemovesOnlyOldCsvFiles) {

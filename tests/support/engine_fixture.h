@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <poll.h>
 #include <random>
@@ -99,14 +100,25 @@ std::vector<T> events_of(const std::vector<transfer::TransferEvent>& events) {
     return found;
 }
 
-// Every file below `root` with a name ending in ".part".
-inline std::vector<std::filesystem::path> part_files(const std::filesystem::path& root) {
+// Every file below `root` whose name ends in `extension` (".part"), in name order.
+inline std::vector<std::filesystem::path> files_with_extension(const std::filesystem::path& root,
+                                                                std::string_view extension) {
     std::vector<std::filesystem::path> found;
     std::error_code ignored;
     for (auto it = std::filesystem::recursive_directory_iterator(root, ignored);
          it != std::filesystem::recursive_directory_iterator(); it.increment(ignored))
-        if (it->path().extension() == ".part") found.push_back(it->path());
+        if (it->path().extension() == extension) found.push_back(it->path());
+    std::sort(found.begin(), found.end());
     return found;
+}
+
+inline std::vector<std::filesystem::path> part_files(const std::filesystem::path& root) {
+    return files_with_extension(root, ".part");
+}
+
+// Whether two files hold the same bytes (a failure then names the files, not their bytes).
+inline bool same_bytes(const std::filesystem::path& a, const std::filesystem::path& b) {
+    return read_file(a) == read_file(b);
 }
 
 inline FileTime modified_time_of(const std::filesystem::path& path) {
@@ -149,21 +161,23 @@ private:
     bool mounted_ = false;
 };
 
-// Watches a mount and flips the first byte of the file named `name` when it is opened for the `nth`
-// time (1 for the first open), before the opener reads it: a medium that gives back other bytes.
-class OpenTamperer {
+// Watches a mount and runs `action` on the file named `name` at its `nth` event of `mask` (1 for the
+// first), before the process that opened or reads it goes on: FAN_OPEN_PERM stops an open, FAN_ACCESS_PERM
+// a read. `action` gets a descriptor of the file and says whether it did its work.
+class FileHook {
 public:
-    OpenTamperer(const std::filesystem::path& mount_point, std::string name, int nth)
-        : name_(std::move(name)), nth_(nth) {
+    using Action = std::function<bool(int fd)>;
+    FileHook(const std::filesystem::path& mount_point, std::string name, int nth, std::uint64_t mask, Action action)
+        : name_(std::move(name)), nth_(nth), action_(std::move(action)) {
         fan_ = ::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDWR | O_LARGEFILE);
         stop_ = ::eventfd(0, EFD_CLOEXEC);
         if (fan_ < 0 || stop_ < 0 ||
-            ::fanotify_mark(fan_, FAN_MARK_ADD | FAN_MARK_MOUNT, FAN_OPEN_PERM, AT_FDCWD, mount_point.c_str()) != 0)
+            ::fanotify_mark(fan_, FAN_MARK_ADD | FAN_MARK_MOUNT, mask, AT_FDCWD, mount_point.c_str()) != 0)
             return;
         ready_ = true;
         thread_ = std::jthread([this] { listen(); });
     }
-    ~OpenTamperer() {
+    ~FileHook() {
         if (stop_ >= 0) {
             const std::uint64_t one = 1;
             [[maybe_unused]] auto ignored = ::write(stop_, &one, sizeof one);
@@ -172,10 +186,10 @@ public:
         if (fan_ >= 0) ::close(fan_);
         if (stop_ >= 0) ::close(stop_);
     }
-    OpenTamperer(const OpenTamperer&) = delete;
-    OpenTamperer& operator=(const OpenTamperer&) = delete;
+    FileHook(const FileHook&) = delete;
+    FileHook& operator=(const FileHook&) = delete;
     bool ready() const { return ready_; }
-    bool tampered() const { return tampered_.load(); }
+    bool fired() const { return fired_.load(); }
 
 private:
     void listen() {
@@ -189,14 +203,7 @@ private:
             auto* event = reinterpret_cast<fanotify_event_metadata*>(buffer);
             for (ssize_t left = length; FAN_EVENT_OK(event, left); event = FAN_EVENT_NEXT(event, left)) {
                 if (event->fd < 0) continue;
-                if (opened_name(event->fd) == name_ && ++opens_ == nth_) {
-                    char byte = 0;
-                    if (::pread(event->fd, &byte, 1, 0) == 1) {
-                        byte = static_cast<char>(byte ^ 0x5A);
-                        tampered_ = ::pwrite(event->fd, &byte, 1, 0) == 1;
-                        ::fsync(event->fd);
-                    }
-                }
+                if (opened_name(event->fd) == name_ && ++events_ == nth_) fired_ = action_(event->fd);
                 const fanotify_response allow{event->fd, FAN_ALLOW};
                 [[maybe_unused]] auto ignored = ::write(fan_, &allow, sizeof allow);
                 ::close(event->fd);
@@ -212,12 +219,33 @@ private:
 
     std::string name_;
     int nth_ = 1;
-    int opens_ = 0;
+    int events_ = 0;
+    Action action_;
     int fan_ = -1;
     int stop_ = -1;
     bool ready_ = false;
-    std::atomic<bool> tampered_{false};
+    std::atomic<bool> fired_{false};
     std::jthread thread_;
+};
+
+// Changes one byte of the file in place (its size stays): what a medium that gives back other bytes,
+// or a program writing into a file being copied, looks like.
+inline bool flip_byte(int fd, off_t at) {
+    char byte = 0;
+    if (::pread(fd, &byte, 1, at) != 1) return false;
+    byte = static_cast<char>(byte ^ 0x5A);
+    const bool written = ::pwrite(fd, &byte, 1, at) == 1;
+    ::fsync(fd);
+    return written;
+}
+
+// Flips the first byte of the file named `name` when it is opened for the `nth` time, before the opener
+// reads it.
+class OpenTamperer : public FileHook {
+public:
+    OpenTamperer(const std::filesystem::path& mount_point, std::string name, int nth)
+        : FileHook(mount_point, std::move(name), nth, FAN_OPEN_PERM, [](int fd) { return flip_byte(fd, 0); }) {}
+    bool tampered() const { return fired(); }
 };
 
 }  // namespace reelwarden::testing

@@ -34,23 +34,27 @@ TEST(Xxh64File, AMissingFileIsAnError) {
     EXPECT_EQ(checksum.error().kind, platform::FileErrorKind::not_found);
 }
 
-TEST(VerifyDestinationFile, KeepsAMatchingCopyAndRemovesAnAlteredOne) {
+TEST(VerifyDestinationFile, AcceptsOnlyAMatchingCopyOfTheSameFile) {
     TempDir dir;
     testing::write_file(dir / "good", "frame data");
     std::atomic<std::uint64_t> counter{0};
     const auto expected = xxh64_file(dir / "good", counter);
     ASSERT_TRUE(expected);
-    EXPECT_TRUE(verify_destination_file(dir / "good", *expected, counter));
+    EXPECT_TRUE(verify_destination_file(dir / "good", *platform::identity_of(dir / "good"), *expected, counter));
     EXPECT_TRUE(std::filesystem::exists(dir / "good"));
 
     testing::write_file(dir / "bad", "frame dat4");
     const auto actual = xxh64_file(dir / "bad", counter);
-    const auto verified = verify_destination_file(dir / "bad", *expected, counter);
+    const auto verified = verify_destination_file(dir / "bad", *platform::identity_of(dir / "bad"), *expected, counter);
     ASSERT_FALSE(verified);
     EXPECT_EQ(verified.error(), (platform::FileError{platform::FileErrorKind::invalid_data,
                                                      "Checksum mismatch: XXH64 " + checksum_text(*actual) +
                                                          ", the source has " + checksum_text(*expected)}));
-    EXPECT_FALSE(std::filesystem::exists(dir / "bad"));
+
+    // A name that stands for another file now is not read as the copy.
+    const auto other = verify_destination_file(dir / "good", *platform::identity_of(dir / "bad"), *expected, counter);
+    ASSERT_FALSE(other);
+    EXPECT_EQ(other.error().text, (dir / "good").string() + " was replaced by another ingest");
 }
 
 TEST(VerifySourceReread, RemovesOnlyTheCompletedCopiesWhenTheSourceChanged) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "color/jpeg_icc.h"
 #include "support/engine_fixture.h"
 #include "transfer/checksum.h"
@@ -75,6 +77,28 @@ TEST_F(CopyWithProfile, JpegCopiesCarryTheProfileAndTheChecksumOfTheirBytes) {
         }
         EXPECT_TRUE(rt::part_files(root).empty());
         EXPECT_EQ(rt::read_file(jpeg.path), original);  // the card is never touched
+    }
+}
+
+TEST_F(CopyWithProfile, TheLogsGiveTheSizeOfTheCopyWritten) {
+    const plan::ScannedFile jpeg = camera_jpeg(dir / "card/DCIM/IMG_0001.JPG", 1);
+    for (const std::uint8_t log_format : {std::uint8_t{0}, std::uint8_t{1}}) {
+        SCOPED_TRACE(static_cast<int>(log_format));
+        const auto root = dir / std::to_string(log_format);
+        auto options = rt::options_for(dir / "card", Verification::Transfer);
+        options.embed_profile = color::BuiltinProfile::ProPhotoRgb;
+        options.log_format = log_format;
+        const auto summary = run_now(rt::plan_for({jpeg}, root / "a"), options);
+        ASSERT_EQ(summary.rows.size(), 1u);
+        const auto written = std::filesystem::file_size(summary.rows[0].destination_path);
+        ASSERT_GT(written, jpeg.size);
+        EXPECT_EQ(summary.rows[0].size, written);
+        std::string trail;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "a"))
+            if (entry.path().extension() == ".mhl" || entry.path().extension() == ".csv") trail = rt::read_file(entry.path());
+        const std::string size_text = log_format == 0 ? fmt::format("size=\"{}\"", written) : fmt::format(",{},", written);
+        EXPECT_NE(trail.find(size_text), std::string::npos) << trail;
+        EXPECT_EQ(trail.find(std::to_string(jpeg.size)), std::string::npos) << trail;
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "base/text.h"
 #include "support/engine_fixture.h"
 
 namespace reelwarden::transfer {
@@ -47,6 +50,46 @@ constexpr FileTime some_time = file_time_unix_epoch + 1'650'000'000ULL * file_ti
 
 TEST(PartFile, PartPathAddsTheSuffixToTheWholeName) {
     EXPECT_EQ(part_path_for("/d/A001.MOV"), std::filesystem::path("/d/A001.MOV.part"));
+    const std::string longest_plain(250, 'a');
+    EXPECT_EQ(part_path_for("/d/" + longest_plain), std::filesystem::path("/d/" + longest_plain + ".part"));
+}
+
+TEST(PartFile, APartNameStaysWithinTheNameLimitAndUnique) {
+    const std::string e_acute = "\xC3\xA9";
+    std::string accented;
+    while (accented.size() < 252) accented += e_acute;
+    const std::vector<std::string> names = {std::string(251, 'a'), std::string(255, 'a'), std::string(254, 'a') + "b",
+                                            "x" + accented, accented + "y"};
+    std::set<std::string> seen;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name.size());
+        const auto part = part_path_for("/d/" + name);
+        const std::string part_name = part.filename().string();
+        EXPECT_EQ(part.parent_path(), std::filesystem::path("/d"));
+        EXPECT_LE(part_name.size(), 255u);
+        EXPECT_TRUE(part_name.ends_with(".part"));
+        EXPECT_TRUE(text::is_valid_utf8(part_name));
+        EXPECT_TRUE(seen.insert(part_name).second) << "two names share the part file " << part_name;
+        EXPECT_EQ(part_name.substr(0, 16), name.substr(0, 16));
+    }
+}
+
+TEST(PartFile, APartFileStillLockedIsAnotherIngestsAndIsLeftAlone) {
+    TempDir dir;
+    const auto entry = entry_at(dir / "A001.MOV", some_time);
+    auto created = PartFile::create(entry);
+    ASSERT_TRUE(created);
+    std::optional<PartFile> theirs(std::move(*created));
+    ASSERT_TRUE(theirs->write_all(std::as_bytes(std::span("their frames", 12))));
+    const auto ours = PartFile::create(entry);
+    ASSERT_FALSE(ours);
+    EXPECT_EQ(ours.error().text, (dir / "A001.MOV").string() + " is being written by another ingest");
+    EXPECT_EQ(testing::read_file(part_path_for(entry.dest_path)), "their frames");
+
+    // Once its writer is gone, the part file is stale and makes way.
+    theirs.reset();
+    testing::write_file(part_path_for(entry.dest_path), "left by a killed ingest");
+    EXPECT_TRUE(PartFile::create(entry));
 }
 
 TEST(CopyWriter, WritesIntoNewFoldersAndPutsTheCopyInPlaceWithItsTime) {
@@ -112,7 +155,7 @@ TEST(CopyWriter, RefusesToWriteOnceTheVolumeIsGone) {
     const auto volume = platform::mount_presence(drive.path());
     ASSERT_TRUE(volume);
     drive.unmount();
-    const auto created = create_part_file(drive.path() / "A/B.MOV", drive.path() / "A/B.MOV.part", &*volume);
+    const auto created = PartFile::create(entry_at(drive.path() / "A/B.MOV", some_time), &*volume);
     ASSERT_FALSE(created);
     EXPECT_EQ(created.error().kind, platform::FileErrorKind::not_found);
     EXPECT_FALSE(std::filesystem::exists(drive.path() / "A"));

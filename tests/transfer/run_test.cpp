@@ -7,6 +7,11 @@
 #include <functional>
 #include <sys/wait.h>
 
+#include <set>
+
+#include "base/media_kind.h"
+#include "platform/file_info.h"
+#include "reports/mhl_history.h"
 #include "support/engine_fixture.h"
 #include "transfer/checksum.h"
 #include "transfer/part_file.h"
@@ -52,13 +57,36 @@ TransferSummary run_now(const plan::TransferPlan& plan, const TransferOptions& o
     return summary;
 }
 
-// `count` clips "C0000.MP4"... of `size` bytes in `folder`.
-std::vector<plan::ScannedFile> clips(const std::filesystem::path& folder, int count, std::size_t size) {
+// `count` clips "C0000.MP4"... of `size` bytes in `folder`; `seed` picks their content.
+std::vector<plan::ScannedFile> clips(const std::filesystem::path& folder, int count, std::size_t size,
+                                     std::uint32_t seed = 0) {
     std::vector<plan::ScannedFile> files;
     for (int i = 0; i < count; ++i)
         files.push_back(testing::make_source_file(folder / fmt::format("C{:04}.MP4", i), size, MediaKind::Video,
-                                                  static_cast<std::uint32_t>(i)));
+                                                  seed + static_cast<std::uint32_t>(i)));
     return files;
+}
+
+// Runs `body` in a child process that starts once `ready` says so, and waits for it to end; true when
+// it was killed.
+bool killed_in_child(const std::function<void()>& body, const std::function<void(pid_t)>& ready) {
+    int go[2];
+    if (::pipe(go) != 0) return false;
+    const pid_t child = ::fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        char byte = 0;
+        ::close(go[1]);
+        if (::read(go[0], &byte, 1) == 1) body();
+        ::_exit(0);
+    }
+    ::close(go[0]);
+    ready(child);
+    [[maybe_unused]] auto written = ::write(go[1], "x", 1);
+    ::close(go[1]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status);
 }
 
 bool is_file_result(const TransferEvent& event, std::uint64_t index) {
@@ -416,7 +444,8 @@ TEST(TransferRun, ACopyThatReadsBackDifferentlyIsDetectedAndRemoved) {
     const std::vector<plan::ScannedFile> files = {
         testing::make_source_file(dir / "card/A001.MOV", 5 * 1024 * 1024, MediaKind::Video, 1),
         testing::make_source_file(dir / "card/A002.MOV", 1000, MediaKind::Video, 2)};
-    const testing::OpenTamperer tamperer(drive.path(), "A001.MOV", 1);
+    // Its second open is the read-back (the first created it).
+    const testing::OpenTamperer tamperer(drive.path(), "A001.MOV.part", 2);
     ASSERT_TRUE(tamperer.ready());
     const auto summary = run_now(testing::plan_for(files, dir / "a", drive.path() / "Backup"),
                                  testing::options_for(dir / "card", Verification::SourceAndDestination));
@@ -453,7 +482,268 @@ TEST(TransferRun, ASourceThatChangesBeforeItsSecondReadLeavesNoCopyAnywhere) {
     EXPECT_FALSE(summary.source_lost);
 }
 
+TEST(TransferRun, ASourceChangedWhileItIsCopiedFailsTheFileAndLeavesNoCopy) {
+    if (!testing::running_as_root()) GTEST_SKIP() << "watching reads with fanotify needs root";
+    for (const Verification verification : {Verification::Transfer, Verification::SourceAndDestination}) {
+        SCOPED_TRACE(static_cast<int>(verification));
+        TempDir dir;
+        testing::TmpfsMount card(dir / "card", "64m");
+        ASSERT_TRUE(card.mounted());
+        const auto files = clips(card.path(), 1, 9 * 1024 * 1024);
+        // The first chunk has been read when the second read starts; a byte in it changes then.
+        const testing::FileHook writer(card.path(), "C0000.MP4", 2, FAN_ACCESS_PERM,
+                                       [](int fd) { return testing::flip_byte(fd, 100); });
+        ASSERT_TRUE(writer.ready());
+        auto options = testing::options_for(card.path(), verification);
+        options.checksums = true;
+        const auto summary = run_now(testing::plan_for(files, dir / "a", dir / "b"), options);
+        ASSERT_TRUE(writer.fired());
+        ASSERT_EQ(summary.source_failures.size(), 1u);
+        EXPECT_EQ(summary.source_failures[0].text, "the source changed while it was copied");
+        for (const auto& row : summary.rows) EXPECT_EQ(row.outcome.kind, FileOutcome::Kind::Failed);
+        EXPECT_FALSE(std::filesystem::exists(dir / "a/2023/C0000.MP4"));
+        EXPECT_FALSE(std::filesystem::exists(dir / "b/2023/C0000.MP4"));
+        EXPECT_TRUE(testing::part_files(dir.path()).empty());
+    }
+}
+
+TEST(TransferRun, TwoIngestsIntoOneFolderNeverLogACopyTheFileThereDoesNotMatch) {
+    TempDir dir;
+    // Two cameras' cards with the same names and sizes, other pictures, ingested at once into one folder.
+    const auto first = clips(dir / "card1", 24, 1024 * 1024, 0);
+    const auto second = clips(dir / "card2", 24, 1024 * 1024, 1000);
+    auto options = testing::options_for(dir.path(), Verification::Transfer);
+    options.checksums = true;
+    TransferSummary summaries[2];
+    {
+        std::jthread a([&] { summaries[0] = run_now(testing::plan_for(first, dir / "shared"), options); });
+        std::jthread b([&] { summaries[1] = run_now(testing::plan_for(second, dir / "shared"), options); });
+    }
+    std::size_t copied = 0;
+    for (const auto& summary : summaries) {
+        for (const auto& row : summary.rows) {
+            if (row.outcome.kind != FileOutcome::Kind::Copied) continue;
+            ++copied;
+            ASSERT_TRUE(row.checksum);
+            std::atomic<std::uint64_t> unseen{0};
+            const auto on_disk = xxh64_file(row.destination_path, unseen);
+            ASSERT_TRUE(on_disk) << row.destination_path;
+            EXPECT_EQ(checksum_text(*on_disk), checksum_text(*row.checksum)) << row.destination_path;
+            EXPECT_TRUE(testing::same_bytes(row.destination_path, row.source)) << row.destination_path;
+        }
+    }
+    // Every name ends up copied by exactly one of the two.
+    EXPECT_EQ(copied, first.size());
+    EXPECT_TRUE(testing::part_files(dir / "shared").empty());
+}
+
+TEST(TransferRun, ADestinationWhoseDriveIsNotMountedIsRefused) {
+    TempDir dir;
+    const auto files = clips(dir / "card", 2, 1000);
+    const std::string unique = dir.path().filename().string();
+    const auto here = platform::device_of(dir.path());
+    const auto elsewhere = platform::device_of("/proc");
+    ASSERT_TRUE(here && elsewhere && *here != *elsewhere);
+    struct Case {
+        std::string name;
+        std::filesystem::path root;
+        std::optional<std::uint64_t> chosen_device;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"missing drive in /mnt", std::filesystem::path("/mnt") / unique / "Day 1", std::nullopt, true},
+        {"missing drive in /media/<user>", std::filesystem::path("/media") / unique / "DISK" / "Day 1", std::nullopt, true},
+        {"chosen on another drive", dir / "backup/Day 1", elsewhere, true},
+        {"a new folder on the drive it was chosen on", dir / "backup/Day 1", here, false},
+        {"a new folder where nothing was chosen", dir / "other/Day 1", std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.root.string().starts_with("/media") && !std::filesystem::is_directory("/media")) continue;
+        auto options = testing::options_for(dir / "card", Verification::Transfer);
+        options.destination_devices = {here, c.chosen_device};
+        const auto summary = run_now(testing::plan_for(files, dir / "primary" / c.name, c.root), options);
+        EXPECT_EQ(summary.destinations[0].copied, 2u);
+        if (c.refused) {
+            EXPECT_EQ(summary.destinations[1].state, DestinationState::Disconnected);
+            ASSERT_FALSE(summary.reports.empty());
+            EXPECT_EQ(summary.reports[0].message, c.root.string() + " is not reachable: its drive is not mounted.");
+            EXPECT_EQ(summary.destinations[1].not_copied, 2u);
+        } else {
+            EXPECT_EQ(summary.destinations[1].copied, 2u);
+        }
+        EXPECT_EQ(std::filesystem::exists(c.root), !c.refused);
+    }
+    for (const char* mount_folder : {"/mnt", "/media"}) std::filesystem::remove_all(std::filesystem::path(mount_folder) / unique);
+
+    // With the only destination refused, nothing is left to copy to.
+    auto options = testing::options_for(dir / "card", Verification::Transfer);
+    const auto summary = run_now(testing::plan_for(files, std::filesystem::path("/mnt") / unique / "Day 1"), options);
+    EXPECT_TRUE(summary.no_destination_left);
+    EXPECT_EQ(summary.destinations[0].not_copied, 2u);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path("/mnt") / unique));
+}
+
+TEST(TransferRun, TheAscMhlHistoryCoversCopiesAlreadyThere) {
+    TempDir dir;
+    const auto files = clips(dir / "card", 3, 100'000);
+    auto plan = testing::plan_for(files, dir / "a");
+    auto options = testing::options_for(dir / "card", Verification::Transfer);
+    options.log_format = 0;
+    // An ingest that died before its logs left two copies and no history; the second copy went bad since.
+    testing::write_file(plan.primary[0].dest_path, testing::read_file(files[0].path));
+    std::string damaged = testing::read_file(files[1].path);
+    damaged[500] = static_cast<char>(damaged[500] ^ 1);
+    testing::write_file(plan.primary[1].dest_path, damaged);
+    plan.primary[0].already_there = plan.primary[1].already_there = true;
+
+    const auto summary = run_now(plan, options);
+    EXPECT_EQ(reports::history_paths(dir / "a/ascmhl"), (std::set<std::string>{"2023/C0000.MP4", "2023/C0002.MP4"}));
+    std::atomic<std::uint64_t> unseen{0};
+    const auto manifests = testing::files_with_extension(dir / "a/ascmhl", ".mhl");
+    ASSERT_EQ(manifests.size(), 1u);
+    const std::string manifest = testing::read_file(manifests[0]);
+    EXPECT_NE(manifest.find(checksum_text(*xxh64_file(files[0].path, unseen))), std::string::npos);
+    ASSERT_EQ(summary.reports.size(), 1u);
+    EXPECT_EQ(summary.reports[0].message,
+              "2023/C0001.MP4 was left out of the ASC MHL manifest: the copy already there differs from the source.");
+    EXPECT_EQ(summary.reports[0].severity, Severity::Warning);
+
+    // Once listed, copies already there are not read again and make no new generation.
+    plan.primary[2].already_there = true;
+    run_now(plan, options);
+    EXPECT_EQ(testing::files_with_extension(dir / "a/ascmhl", ".mhl").size(), 1u);
+}
+
+TEST(TransferRun, NamesTooLongForThePartSuffixAreCopied) {
+    TempDir dir;
+    const std::string accented = "\xC3\xA9";  // two bytes, one character
+    const std::vector<std::string> names = {
+        std::string(247, 'a') + ".MOV",           // 251 bytes
+        std::string(251, 'b') + ".MOV",           // 255 bytes
+        std::string(1, 'c') + [&] { std::string s; for (int i = 0; i < 125; ++i) s += accented; return s; }() + ".MOV",
+    };
+    std::vector<plan::ScannedFile> files;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        files.push_back(testing::make_source_file(dir / "card" / names[i], 5 * 1024 * 1024 + i, MediaKind::Video,
+                                                  static_cast<std::uint32_t>(i)));
+    const auto summary = run_now(testing::plan_for(files, dir / "a"),
+                                 testing::options_for(dir / "card", Verification::SourceAndDestination));
+    EXPECT_TRUE(summary.reports.empty()) << summary.reports.front().message;
+    for (const auto& file : files)
+        EXPECT_TRUE(testing::same_bytes(dir / "a/2023" / file.path.filename(), file.path)) << file.path.filename();
+    EXPECT_TRUE(testing::part_files(dir / "a").empty());
+}
+
+// ---- Re-runs ----
+
+// The card scan's view of the files below `root`, in name order.
+std::vector<plan::ScannedFile> scanned(const std::filesystem::path& root) {
+    std::vector<plan::ScannedFile> files;
+    std::vector<std::filesystem::path> paths;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+        if (entry.is_regular_file()) paths.push_back(entry.path());
+    std::sort(paths.begin(), paths.end());
+    for (const auto& path : paths) {
+        plan::ScannedFile file;
+        file.path = path;
+        file.camera_folder = path.parent_path().lexically_relative(root).generic_string();
+        const auto parts = plan::split_file_name(path.filename().string());
+        file.stem = parts.stem;
+        file.ext = parts.ext;
+        file.size = std::filesystem::file_size(path);
+        file.modified = testing::modified_time_of(path);
+        file.kind = media_kind_of_path(path).value_or(MediaKind::Video);
+        files.push_back(std::move(file));
+    }
+    return files;
+}
+
+TEST(TransferRun, AReRunWithTheDefaultSettingsCopiesNothingAgain) {
+    TempDir dir;
+    // Two camera folders of one card with the same names, flattened into one folder by the default templates.
+    for (const char* folder : {"DCIM/100CANON", "DCIM/101CANON"})
+        for (const char* name : {"IMG_0001.CR2", "IMG_0001.JPG", "IMG_0002.JPG"})
+            testing::make_source_file(dir / "card" / folder / name, 3000, MediaKind::Raw,
+                                      static_cast<std::uint32_t>(std::hash<std::string>{}(std::string(folder) + name) % 1000));
+    plan::PlanRequest request;
+    request.primary_root = dir / "a";
+    request.backup_root = dir / "b";
+    const auto options = testing::options_for(dir / "card", Verification::Transfer);
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        const auto plan = plan::build_ingest_plan(scanned(dir / "card"), {}, request);
+        ASSERT_TRUE(plan);
+        const auto summary = run_now(*plan, options);
+        for (const auto& destination : summary.destinations) {
+            EXPECT_TRUE(destination.failures.empty());
+            EXPECT_EQ(destination.copied, run == 0 ? 6u : 0u);
+            EXPECT_EQ(destination.skipped, run == 0 ? 0u : 6u);
+        }
+    }
+    std::size_t copies = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir / "a"))
+        copies += entry.is_regular_file();
+    EXPECT_EQ(copies, 6u);
+}
+
+TEST(TransferRun, StalePartFilesNeitherTakeANameNorStay) {
+    TempDir dir;
+    const auto files = clips(dir / "card", 2, 5000);
+    plan::PlanRequest request;
+    request.primary_root = dir / "a";
+    request.video.folder.clear();
+    request.video.rename = true;
+    request.video.name = "CLIP_{counter}";
+    // Left by ingests that were killed: one of a name still free, one beside a copy already there.
+    testing::write_file(dir / "a/CLIP_001.MP4.part", "half a clip");
+    testing::write_file(dir / "a/CLIP_002.MP4", testing::read_file(files[1].path));
+    const std::timespec times[2] = {timespec_from_file_time(files[1].modified), timespec_from_file_time(files[1].modified)};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (dir / "a/CLIP_002.MP4").c_str(), times, 0), 0);
+    testing::write_file(dir / "a/CLIP_002.MP4.part", "half a clip");
+    const auto plan = plan::build_ingest_plan(files, {}, request);
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->primary[0].dest_path, dir / "a/CLIP_001.MP4");
+    EXPECT_EQ(plan->primary[1].dest_path, dir / "a/CLIP_002.MP4");
+    EXPECT_TRUE(plan->primary[1].already_there);
+    const auto summary = run_now(*plan, testing::options_for(dir / "card", Verification::Transfer));
+    EXPECT_EQ(summary.destinations[0].copied, 1u);
+    EXPECT_TRUE(testing::same_bytes(dir / "a/CLIP_001.MP4", files[0].path));
+    EXPECT_TRUE(testing::part_files(dir / "a").empty());
+}
+
 // ---- A process killed mid-copy ----
+
+TEST(TransferRun, AKillDuringTheReadBackLeavesOnlyThePartFile) {
+    if (!testing::running_as_root()) GTEST_SKIP() << "watching opens with fanotify needs root";
+    TempDir dir;
+    testing::TmpfsMount drive(dir / "drive", "64m");
+    ASSERT_TRUE(drive.mounted());
+    const auto files = clips(dir / "card", 1, 6 * 1024 * 1024);
+    const auto plan = testing::plan_for(files, drive.path() / "a");
+    const auto options = testing::options_for(dir / "card", Verification::SourceAndDestination);
+    // The copy is read back either as the part file (its second open) or under its final name.
+    pid_t copier = 0;
+    const auto kill_copier = [&](int) { return ::kill(copier, SIGKILL) == 0; };
+    std::optional<testing::FileHook> at_part, at_final;
+    const bool killed = killed_in_child(
+        [&] {
+            std::atomic<bool> cancel{false};
+            run_transfer(plan, options, cancel, make_channel<TransferEvent>().first);
+        },
+        [&](pid_t child) {
+            copier = child;
+            at_part.emplace(drive.path(), "C0000.MP4.part", 2, FAN_OPEN_PERM, kill_copier);
+            at_final.emplace(drive.path(), "C0000.MP4", 1, FAN_OPEN_PERM, kill_copier);
+            ASSERT_TRUE(at_part->ready() && at_final->ready());
+        });
+    ASSERT_TRUE(killed) << "the copy ended before its read-back";
+    EXPECT_FALSE(std::filesystem::exists(plan.primary[0].dest_path)) << "an unverified copy has its final name";
+    const auto part = part_path_for(plan.primary[0].dest_path);
+    ASSERT_TRUE(std::filesystem::exists(part));
+    EXPECT_TRUE(testing::same_bytes(part, files[0].path));
+}
+
 
 TEST(TransferRun, AKilledProcessLeavesOnlyPartFilesNeverAShortCopy) {
     TempDir dir;

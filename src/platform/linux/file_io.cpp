@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -29,6 +30,16 @@ FileResult<std::size_t> read_retrying(int fd, std::span<std::byte> buffer) {
         if (errno == EPIPE) return 0;
         return last_error();
     }
+}
+
+FileIdentity identity_from(const struct stat& info) {
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+FileResult<FileIdentity> identity_of_descriptor(int fd) {
+    struct stat info{};
+    if (::fstat(fd, &info) != 0) return last_error();
+    return identity_from(info);
 }
 
 void close_descriptor(int& fd) {
@@ -69,6 +80,12 @@ FileError file_error_from_errno(int error_number) {
 
 FileResult<File> File::open_for_reading(const std::filesystem::path& path) {
     const int fd = open_retrying(path.c_str(), O_RDONLY);
+    if (fd < 0) return last_error();
+    return File(fd);
+}
+
+FileResult<File> File::open_no_follow(const std::filesystem::path& path) {
+    const int fd = open_retrying(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return last_error();
     return File(fd);
 }
@@ -115,10 +132,35 @@ FileResult<std::uint64_t> File::size() const {
     return static_cast<std::uint64_t>(info.st_size);
 }
 
+FileResult<FileIdentity> File::identity() const { return identity_of_descriptor(fd_); }
+
+FileResult<FileStamp> File::stamp() const {
+    struct stat info{};
+    if (::fstat(fd_, &info) != 0) return last_error();
+    return FileStamp{static_cast<std::uint64_t>(info.st_size), file_time_from_timespec(info.st_mtim),
+                     file_time_from_timespec(info.st_ctim)};
+}
+
 FileResult<void> File::set_modified(FileTime time) {
-    const timespec times[2] = {{0, UTIME_OMIT}, timespec_from_file_time(time)};
+    struct stat before{};
+    if (::fstat(fd_, &before) != 0) return last_error();
+    const timespec times[2] = {before.st_atim, timespec_from_file_time(time)};
     if (::futimens(fd_, times) != 0) return last_error();
+    struct stat after{};
+    if (::fstat(fd_, &after) != 0) return last_error();
+    const FileTime kept = file_time_from_timespec(after.st_mtim);
+    const FileTime difference = kept > time ? kept - time : time - kept;
+    if (difference > modified_time_grain)
+        return std::unexpected(FileError{FileErrorKind::other, "the drive did not keep the modification time"});
     return {};
+}
+
+FileResult<bool> File::try_lock() {
+    for (;;) {
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno == EWOULDBLOCK) return false;
+        if (errno != EINTR) return last_error();
+    }
 }
 
 FileResult<void> File::close() {
@@ -160,6 +202,8 @@ FileResult<void> UncachedReader::fall_back_to_cache_drop() {
     return {};
 }
 
+FileResult<FileIdentity> UncachedReader::identity() const { return identity_of_descriptor(fd_); }
+
 FileResult<std::size_t> UncachedReader::read(std::span<std::byte> buffer) {
     auto got = read_retrying(fd_, buffer);
     // Some file systems accept O_DIRECT at open and refuse it at the first read.
@@ -190,15 +234,15 @@ void sync_folder(const std::filesystem::path& folder) {
     ::close(fd);
 }
 
+std::optional<FileIdentity> identity_of(const std::filesystem::path& path) {
+    struct stat info{};
+    if (::lstat(path.c_str(), &info) != 0) return std::nullopt;
+    return identity_from(info);
+}
+
 bool path_exists(const std::filesystem::path& path) {
     struct stat info{};
     return ::stat(path.c_str(), &info) == 0;
-}
-
-FileResult<void> set_modified(const std::filesystem::path& path, FileTime time) {
-    const timespec times[2] = {{0, UTIME_OMIT}, timespec_from_file_time(time)};
-    if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) return last_error();
-    return {};
 }
 
 void remove_quietly(const std::filesystem::path& path) { ::unlink(path.c_str()); }

@@ -27,9 +27,11 @@ std::expected<void, std::string> write_all_and_sync(int fd, std::string_view byt
     return {};
 }
 
+// `open_error` receives the errno of a failed open (0 once open), so a caller can try another name.
 std::expected<void, std::string> write_with_flags(const std::filesystem::path& path, std::string_view bytes,
-                                                  int flags) {
+                                                  int flags, int* open_error = nullptr) {
     const int fd = ::open(path.c_str(), flags | O_WRONLY | O_CLOEXEC, 0666);
+    if (open_error) *open_error = fd >= 0 ? 0 : errno;
     if (fd < 0) return last_error();
     auto written = write_all_and_sync(fd, bytes);
     if (::close(fd) != 0 && written) return last_error();
@@ -44,6 +46,18 @@ std::string os_error_text(int error_number) {
 
 std::expected<void, std::string> write_new_file_durably(const std::filesystem::path& path, std::string_view bytes) {
     return write_with_flags(path, bytes, O_CREAT | O_EXCL);
+}
+
+std::expected<std::filesystem::path, std::string> write_new_file_under_free_name(const std::filesystem::path& path,
+                                                                               std::string_view bytes) {
+    std::filesystem::path candidate = path;
+    for (int n = 2;; ++n) {
+        int open_error = 0;
+        auto written = write_with_flags(candidate, bytes, O_CREAT | O_EXCL, &open_error);
+        if (written) return candidate;
+        if (open_error != EEXIST) return std::unexpected(written.error());
+        candidate = path.parent_path() / fmt::format("{} ({}){}", path.stem().string(), n, path.extension().string());
+    }
 }
 
 std::expected<void, std::string> replace_file_durably(const std::filesystem::path& path, std::string_view bytes) {

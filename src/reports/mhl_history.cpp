@@ -1,0 +1,119 @@
+#include "reports/mhl_history.h"
+
+#include <algorithm>
+#include <atomic>
+#include <fmt/format.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <memory>
+#include <system_error>
+#include <tuple>
+
+#include "base/text.h"
+#include "platform/file_info.h"
+#include "platform/file_ops.h"
+#include "reports/trail_text.h"
+#include "transfer/checksum.h"
+
+namespace reelwarden::reports {
+namespace fs = std::filesystem;
+
+namespace {
+
+using Document = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
+
+// The manifest as a tree, or nothing when it is not well-formed XML whose root is a hash list. Never
+// reaches the network, never prints.
+Document parse_manifest(std::string_view bytes) {
+    Document document(xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), "manifest.mhl", nullptr,
+                                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+                      &xmlFreeDoc);
+    const xmlNode* root = document ? xmlDocGetRootElement(document.get()) : nullptr;
+    if (!root || xmlStrcmp(root->name, BAD_CAST "hashlist") != 0) return {nullptr, &xmlFreeDoc};
+    return document;
+}
+
+bool named(const xmlNode* node, const char* name) {
+    return node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, BAD_CAST name) == 0;
+}
+
+std::string text_of(const xmlNode* node) {
+    std::unique_ptr<xmlChar, decltype(xmlFree)> content(xmlNodeGetContent(node), xmlFree);
+    return content ? std::string(reinterpret_cast<const char*>(content.get())) : std::string();
+}
+
+void collect_paths(const xmlDoc& document, std::set<std::string>& paths) {
+    for (const xmlNode* hashes = xmlDocGetRootElement(&document)->children; hashes; hashes = hashes->next) {
+        if (!named(hashes, "hashes")) continue;
+        for (const xmlNode* hash = hashes->children; hash; hash = hash->next) {
+            if (!named(hash, "hash")) continue;
+            for (const xmlNode* field = hash->children; field; field = field->next)
+                if (named(field, "path")) paths.insert(text_of(field));
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> parse_sequence(std::string_view text) {
+    if (text.starts_with('+')) text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    std::uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+        if (value > 0xFFFFFFFFULL) return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
+std::vector<HistoryManifest> intact_manifests(const fs::path& folder) {
+    std::vector<HistoryManifest> manifests;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (!name.ends_with(".mhl")) continue;
+        const auto sequence = parse_sequence(std::string_view(name).substr(0, name.find('_')));
+        if (!sequence) continue;
+        auto bytes = platform::read_whole_file(it->path());
+        if (!bytes || !parse_manifest(*bytes)) continue;
+        manifests.push_back({*sequence, std::move(name), std::move(*bytes)});
+    }
+    std::sort(manifests.begin(), manifests.end(), [](const HistoryManifest& a, const HistoryManifest& b) {
+        return std::tie(a.sequence, a.name) < std::tie(b.sequence, b.name);
+    });
+    return manifests;
+}
+
+UnlistedCopies unlisted_copies(const fs::path& root, const std::vector<const transfer::TransferRow*>& rows) {
+    UnlistedCopies unlisted;
+    std::optional<std::set<std::string>> listed;  // read once, and only when some copy needs it
+    for (const transfer::TransferRow* row : rows) {
+        if (row->outcome.kind != transfer::FileOutcome::Kind::AlreadyThere) continue;
+        auto relative = relative_path_bytes(root, row->destination_path);
+        if (!relative) continue;
+        if (!listed) listed = history_paths(root / "ascmhl");
+        if (listed->contains(*relative)) continue;
+        const auto info = platform::file_info(row->destination_path);
+        std::atomic<std::uint64_t> unseen{0};
+        const auto copy = transfer::xxh64_file(row->destination_path, unseen);
+        const auto source = transfer::xxh64_file(row->source, unseen);
+        if (info && copy && source && *copy == *source) {
+            unlisted.entries.push_back({*relative, info->size, info->modified, *copy});
+            continue;
+        }
+        unlisted.warnings.push_back(fmt::format(
+            "{} was left out of the ASC MHL manifest: the copy already there {}.", text::to_display(*relative),
+            !info || !copy ? "cannot be read" : !source ? "cannot be checked against the source" : "differs from the source"));
+    }
+    return unlisted;
+}
+
+std::set<std::string> history_paths(const fs::path& folder) {
+    std::set<std::string> paths;
+    for (const HistoryManifest& manifest : intact_manifests(folder))
+        if (const Document document = parse_manifest(manifest.bytes)) collect_paths(*document, paths);
+    return paths;
+}
+
+}  // namespace reelwarden::reports

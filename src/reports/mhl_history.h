@@ -1,0 +1,42 @@
+#pragma once
+// What an ASC MHL history on a destination already holds: its intact manifests and the paths they list.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "reports/mhl.h"
+#include "transfer/transfer_events.h"
+
+namespace reelwarden::reports {
+
+// One manifest of the "ascmhl" folder that reads as a hash list.
+struct HistoryManifest {
+    std::uint32_t sequence = 0;  // from the number its name starts with
+    std::string name;
+    std::string bytes;
+    bool operator==(const HistoryManifest&) const = default;
+};
+
+// The intact manifests in `folder`, by sequence number; damaged or unreadable ones are left out.
+std::vector<HistoryManifest> intact_manifests(const std::filesystem::path& folder);
+
+// Every file path (relative to the destination root, as written) that a manifest of `folder` lists.
+std::set<std::string> history_paths(const std::filesystem::path& folder);
+
+// Copies planned as already there that the history of `root` does not list yet (copied by an ingest that
+// ended before its logs): each is read back from the medium and checked against its source; those that
+// match become entries, those that do not become warnings for the report.
+struct UnlistedCopies {
+    std::vector<MhlEntry> entries;
+    std::vector<std::string> warnings;
+};
+UnlistedCopies unlisted_copies(const std::filesystem::path& root, const std::vector<const transfer::TransferRow*>& rows);
+
+// An optional "+", then digits only, within 32 bits: how sequence numbers are read from names and chains.
+std::optional<std::uint32_t> parse_sequence(std::string_view text);
+
+}  // namespace reelwarden::reports
