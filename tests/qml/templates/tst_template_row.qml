@@ -26,7 +26,8 @@ TestCase {
     function test_with_functions_change_one_field_of_a_copy(data) {
         const fields = ["counter_text", "folder", "name", "skip_files", "skip_folders", "folder_choice",
                         "structure_choice", "rename", "restart"]
-        const before = host.row
+        // A row read from a property reads through to it; a with_ copy stands on its own.
+        const before = host.row.with_name(host.row.name)
         const changed = host.row["with_" + data.field](data.value)
         compare(changed[data.field], data.value)
         compare(host.row[data.field], before[data.field], "the bound row is not written")

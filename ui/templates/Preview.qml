@@ -1,0 +1,29 @@
+import QtQuick
+import Reelwarden
+
+// The "Preview" line: what a template resolves to for the sample file, cut at the end when too long.
+Item {
+    id: root
+    property string text
+
+    implicitWidth: caption.implicitWidth + 12 + value.implicitWidth
+    implicitHeight: Math.max(caption.implicitHeight, value.implicitHeight)
+
+    RegularLabel {
+        id: caption
+        width: Math.min(implicitWidth, root.width)
+        height: root.height
+        text: "Preview"
+        color: Theme.text_secondary
+    }
+
+    MonoText {
+        id: value
+        x: caption.width + 12
+        width: Math.max(root.width - x, 0)
+        height: root.height
+        text: root.text
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+    }
+}
