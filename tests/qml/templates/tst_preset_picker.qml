@@ -85,6 +85,9 @@ TestCase {
         verify(part("name_field").item)
         compare(TemplateSamples.revision, revision, "nothing looks saved")
         compare(TemplateSamples.preset_names(host.row, 0, TemplateSamples.revision), ["Default"])
+        picker.media_kind = 1
+        compare(picker.naming, true, "another media kind keeps the naming row")
+        picker.media_kind = 0
         mouseClick(part("cancel_button").item)
         compare(picker.naming, false)
         mouseClick(part("save_button").item)

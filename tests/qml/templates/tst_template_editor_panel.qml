@@ -111,6 +111,18 @@ TestCase {
         compare(host.panel.valid, true)
     }
 
+    function test_valid_needs_no_preview_error_and_readable_skip_rules_data() {
+        return [{ tag: "valid", folder: "Day", counter: "001", rules: "", valid: true },
+                { tag: "folder error", folder: "a/../b", counter: "001", rules: "", valid: false },
+                { tag: "counter error", folder: "Day", counter: "1234567890", rules: "", valid: false },
+                { tag: "skip rules error", folder: "Day", counter: "001", rules: "AVCHD<2XB", valid: false }]
+    }
+    function test_valid_needs_no_preview_error_and_readable_skip_rules(data) {
+        const host = make(base.with_folder(data.folder).with_counter_text(data.counter).with_skip_folders(data.rules))
+        compare(host.panel.valid, data.valid)
+        compare(part(host, "folder_error").item !== null, data.tag === "folder error")
+    }
+
     function test_wide_columns_share_the_width_data() {
         return [{ tag: "612", width: 612, column: 290 }, { tag: "712", width: 712, column: 340 },
                 { tag: "812", width: 812, column: 390 }]
