@@ -73,11 +73,12 @@ Item {
             objectName: "counter_row"
             width: root.width
             height: 40
-            implicitWidth: caption.implicitWidth + 8 + 90 + 8 + reset_button.implicitWidth
+            implicitWidth: caption.width + 8 + 90 + 8 + reset_button.implicitWidth
 
             RegularLabel {
                 id: caption
                 y: 8
+                width: Math.ceil(implicitWidth)
                 height: 32
                 text: "Counter:"
                 color: root.template.rename ? Theme.text : Theme.text_disabled

@@ -6,12 +6,12 @@ Item {
     id: root
     property string text
 
-    implicitWidth: caption.implicitWidth + 12 + value.implicitWidth
+    implicitWidth: Math.ceil(caption.implicitWidth) + 12 + Math.ceil(value.implicitWidth)
     implicitHeight: Math.max(caption.implicitHeight, value.implicitHeight)
 
     RegularLabel {
         id: caption
-        width: Math.min(implicitWidth, root.width)
+        width: Math.min(Math.ceil(implicitWidth), root.width)
         height: root.height
         text: "Preview"
         color: Theme.text_secondary

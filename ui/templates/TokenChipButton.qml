@@ -7,7 +7,7 @@ Rectangle {
     property string text
     signal clicked()
 
-    width: label.implicitWidth + 24
+    width: Math.ceil(label.implicitWidth) + 24
     height: 28
     radius: 6
     border.width: 1

@@ -20,7 +20,7 @@ Item {
 
             StrongText {
                 id: title
-                width: Math.min(implicitWidth, root.width)
+                width: Math.min(Math.ceil(implicitWidth), root.width)
                 height: parent.height
                 text: "Insert token"
             }
