@@ -9,7 +9,9 @@ reach the hosts, disabled controls are not sensitive, and a secret field exposes
 process it starts is stopped again, also when a check fails. Exits 77 (skipped) when a facility is
 missing.
 """
+import fcntl
 import os
+import select
 import shutil
 import signal
 import subprocess
@@ -28,10 +30,15 @@ def skip(reason):
 
 
 class Processes:
-    """Starts each process in a group of its own and stops every group on exit."""
+    """Starts each process in a group of its own and stops every group (and lets go of its locks) on exit."""
 
     def __init__(self):
         self.started = []
+        self.held = []
+
+    def keep(self, file):
+        """Holds `file` (a lock) open until stop_all."""
+        self.held.append(file)
 
     def start(self, command, **options):
         process = subprocess.Popen(command, start_new_session=True, **options)
@@ -50,6 +57,8 @@ class Processes:
             except subprocess.TimeoutExpired:
                 os.killpg(process.pid, signal.SIGKILL)
                 process.wait()
+        for file in self.held:
+            file.close()
 
 
 def wait_for(condition, what, seconds=20.0):
@@ -63,17 +72,35 @@ def wait_for(condition, what, seconds=20.0):
 
 
 def start_display(processes):
+    """The first display of DISPLAYS that a new Xvfb can take; Xvfb names it on a pipe once it is ready.
+
+    Runs of this test at the same time take a display each: a run holds a lock of its own on the number
+    it tries, since two X servers starting on one number can take each other's socket away.
+    """
     for number in DISPLAYS:
+        claim = open(os.path.join(tempfile.gettempdir(), f"reelwarden-atspi-display-{number}.lock"), "w")
+        try:
+            fcntl.flock(claim, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        except OSError:
+            claim.close()
+            continue
+        processes.keep(claim)
         if os.path.exists(f"/tmp/.X{number}-lock"):
             continue
-        server = processes.start(["Xvfb", f":{number}", "-screen", "0", "1920x1200x24", "-nolisten", "tcp"],
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        socket = f"/tmp/.X11-unix/X{number}"
-        deadline = time.monotonic() + 10
-        while time.monotonic() < deadline and server.poll() is None and not os.path.exists(socket):
-            time.sleep(0.05)
-        if server.poll() is None and os.path.exists(socket):
+        ready, ready_write = os.pipe()
+        # -noreset: the server would otherwise reset when its first client (the bus launcher) leaves,
+        # refusing the scene's connection meanwhile.
+        server = processes.start(["Xvfb", f":{number}", "-screen", "0", "1920x1200x24", "-nolisten", "tcp",
+                                  "-noreset", "-displayfd", str(ready_write)],
+                                 pass_fds=(ready_write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(ready_write)
+        with os.fdopen(ready) as answer:
+            readable, _, _ = select.select([answer], [], [], 10)
+            named = answer.readline().strip() if readable else ""
+        if named == str(number):
             return f":{number}"
+        server.kill()  # the display was taken meanwhile, or the server did not come up
+        server.wait()
     raise RuntimeError(f"no free display among :{DISPLAYS.start} to :{DISPLAYS.stop - 1}")
 
 
