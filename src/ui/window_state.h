@@ -3,12 +3,15 @@
 // values a window shows before its controller first writes it; the controllers add what they own.
 // None is default-constructible: Qt 6.4 would then make each singleton itself instead of calling
 // `create`, which hands QML the one record of its window.
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QQmlEngine>
 #include <QStringList>
 
 #include <functional>
+
+#include "ui/browser/grid_rows_model.h"
 
 namespace reelwarden::ui {
 
@@ -18,6 +21,13 @@ void store(Owner* owner, T& field, const T& value, Signal signal) {
     if (field == value) return;
     field = value;
     Q_EMIT(owner->*signal)();
+}
+
+// Runs a controller's handler; without one nothing happens and a result is its type's default.
+template <typename R, typename... Params, typename... Args>
+R call(const std::function<R(Params...)>& handler, Args&&... args) {
+    if (!handler) return R();
+    return handler(std::forward<Args>(args)...);
 }
 
 // The cloud-backup panel of the main window.
@@ -92,8 +102,23 @@ class BrowserState : public QObject {
     Q_PROPERTY(QString rating_filter_caption READ rating_filter_caption WRITE set_rating_filter_caption
                    NOTIFY rating_filter_caption_changed)
     Q_PROPERTY(QList<int> kind_counts READ kind_counts WRITE set_kind_counts NOTIFY kind_counts_changed)
+    Q_PROPERTY(QStringList sort_options READ sort_options WRITE set_sort_options NOTIFY sort_options_changed)
+    Q_PROPERTY(bool rating_filter_active READ rating_filter_active WRITE set_rating_filter_active
+                   NOTIFY rating_filter_active_changed)
+    Q_PROPERTY(bool label_filter_active READ label_filter_active WRITE set_label_filter_active
+                   NOTIFY label_filter_active_changed)
+    // The contact sheet: its rows as the controller cut them, and the rows the view shows.
+    Q_PROPERTY(reelwarden::ui::browser::GridRowsModel* rows READ rows CONSTANT)
+    Q_PROPERTY(bool loading READ loading WRITE set_loading NOTIFY loading_changed)
+    Q_PROPERTY(int first_visible_row READ first_visible_row WRITE set_first_visible_row
+                   NOTIFY first_visible_row_changed)
+    // Exclusive, and not limited to the number of rows.
+    Q_PROPERTY(int end_visible_row READ end_visible_row WRITE set_end_visible_row NOTIFY end_visible_row_changed)
+    // Any change asks the view to bring scroll_row into sight; write scroll_row first.
+    Q_PROPERTY(int scroll_request READ scroll_request WRITE set_scroll_request NOTIFY scroll_request_changed)
+    Q_PROPERTY(int scroll_row READ scroll_row WRITE set_scroll_row NOTIFY scroll_row_changed)
 public:
-    explicit BrowserState(QObject* parent) : QObject(parent) {}
+    explicit BrowserState(QObject* parent) : QObject(parent), rows_(this) {}
     static BrowserState* create(QQmlEngine* qml, QJSEngine* js);
 
     double thumbnail_size() const { return thumbnail_size_; }
@@ -130,6 +155,31 @@ public:
     }
     QList<int> kind_counts() const { return kind_counts_; }
     void set_kind_counts(const QList<int>& value) { store(this, kind_counts_, value, &BrowserState::kind_counts_changed); }
+    QStringList sort_options() const { return sort_options_; }
+    void set_sort_options(const QStringList& value) {
+        store(this, sort_options_, value, &BrowserState::sort_options_changed);
+    }
+    bool rating_filter_active() const { return rating_filter_active_; }
+    void set_rating_filter_active(bool value) {
+        store(this, rating_filter_active_, value, &BrowserState::rating_filter_active_changed);
+    }
+    bool label_filter_active() const { return label_filter_active_; }
+    void set_label_filter_active(bool value) {
+        store(this, label_filter_active_, value, &BrowserState::label_filter_active_changed);
+    }
+    browser::GridRowsModel* rows() { return &rows_; }
+    bool loading() const { return loading_; }
+    void set_loading(bool value) { store(this, loading_, value, &BrowserState::loading_changed); }
+    int first_visible_row() const { return first_visible_row_; }
+    void set_first_visible_row(int value) {
+        store(this, first_visible_row_, value, &BrowserState::first_visible_row_changed);
+    }
+    int end_visible_row() const { return end_visible_row_; }
+    void set_end_visible_row(int value) { store(this, end_visible_row_, value, &BrowserState::end_visible_row_changed); }
+    int scroll_request() const { return scroll_request_; }
+    void set_scroll_request(int value) { store(this, scroll_request_, value, &BrowserState::scroll_request_changed); }
+    int scroll_row() const { return scroll_row_; }
+    void set_scroll_row(int value) { store(this, scroll_row_, value, &BrowserState::scroll_row_changed); }
 
     // Requests of the toolbar, handled by the browser controller. The user's new thumbnail size is
     // already stored when report_thumbnail_size runs.
@@ -142,9 +192,39 @@ public:
     Q_INVOKABLE void delete_selected() const {
         if (on_delete_selected) on_delete_selected();
     }
+    Q_INVOKABLE void view_options_changed() const { call(on_view_options_changed); }  // sort or kind filter
+    Q_INVOKABLE void filter_reset(bool rating) const { call(on_filter_reset, rating); }  // "Any"; false: label
+    Q_INVOKABLE void rating_filter_toggled(int index) const { call(on_rating_filter_toggled, index); }
+    Q_INVOKABLE void label_filter_toggled(int index) const { call(on_label_filter_toggled, index); }
     std::function<void()> on_thumbnail_size;
     std::function<void(int)> on_open_loupe;
     std::function<void()> on_delete_selected;
+    std::function<void()> on_view_options_changed;
+    std::function<void(bool)> on_filter_reset;
+    std::function<void(int)> on_rating_filter_toggled;
+    std::function<void(int)> on_label_filter_toggled;
+
+    // Reports and requests of the contact sheet. `columns` is already stored when report_columns runs,
+    // and the visible rows when visible_rows_changed runs.
+    Q_INVOKABLE void report_columns(int columns) const { call(on_columns, columns); }
+    Q_INVOKABLE void visible_rows_changed(int first, int end) const { call(on_visible_rows_changed, first, end); }
+    // `key` is a command word ("left", "enter", "delete", ...) or the key's text; true: the key was used.
+    Q_INVOKABLE bool key_pressed(const QString& key, bool control, bool shift) const {
+        return call(on_key_pressed, key, control, shift);
+    }
+    Q_INVOKABLE void clear_selection() const { call(on_clear_selection); }
+    Q_INVOKABLE void item_clicked(int index, bool range, bool toggle) const { call(on_item_clicked, index, range, toggle); }
+    Q_INVOKABLE void cycle_color_label(int index) const { call(on_cycle_color_label, index); }
+    Q_INVOKABLE void show_info(int index) const { call(on_show_info, index); }
+    Q_INVOKABLE void rate_item(int index, int stars) const { call(on_rate_item, index, stars); }
+    std::function<void(int)> on_columns;
+    std::function<void(int, int)> on_visible_rows_changed;
+    std::function<bool(const QString&, bool, bool)> on_key_pressed;
+    std::function<void()> on_clear_selection;
+    std::function<void(int, bool, bool)> on_item_clicked;
+    std::function<void(int)> on_cycle_color_label;
+    std::function<void(int)> on_show_info;
+    std::function<void(int, int)> on_rate_item;
 
 Q_SIGNALS:
     void thumbnail_size_changed();
@@ -160,6 +240,14 @@ Q_SIGNALS:
     void rating_filter_states_changed();
     void rating_filter_caption_changed();
     void kind_counts_changed();
+    void sort_options_changed();
+    void rating_filter_active_changed();
+    void label_filter_active_changed();
+    void loading_changed();
+    void first_visible_row_changed();
+    void end_visible_row_changed();
+    void scroll_request_changed();
+    void scroll_row_changed();
 
 private:
     double thumbnail_size_ = 160;
@@ -175,26 +263,75 @@ private:
     QList<bool> rating_filter_states_ = QList<bool>(6, true);
     QString rating_filter_caption_ = QStringLiteral("Rating");
     QList<int> kind_counts_ = QList<int>(4, 0);
+    QStringList sort_options_;
+    bool rating_filter_active_ = false;
+    bool label_filter_active_ = false;
+    browser::GridRowsModel rows_;
+    bool loading_ = false;
+    int first_visible_row_ = 0;
+    int end_visible_row_ = 0;
+    int scroll_request_ = 0;
+    int scroll_row_ = 0;
 };
 
-// Inline playback in contact-sheet cells.
+// Inline playback in contact-sheet cells, written by the inline player; the cells only read it.
 class CellPlaybackState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(int playing_index READ playing_index WRITE set_playing_index NOTIFY playing_index_changed)
+    // False while paused, ended or opened paused.
+    Q_PROPERTY(bool playing READ playing WRITE set_playing NOTIFY playing_changed)
+    Q_PROPERTY(double position READ position WRITE set_position NOTIFY position_changed)  // 0 to 1 of the clip
+    Q_PROPERTY(QString position_text READ position_text WRITE set_position_text NOTIFY position_text_changed)
+    Q_PROPERTY(QImage frame READ frame WRITE set_frame NOTIFY frame_changed)  // the latest decoded frame
+    Q_PROPERTY(bool has_frame READ has_frame WRITE set_has_frame NOTIFY has_frame_changed)
 public:
     explicit CellPlaybackState(QObject* parent) : QObject(parent) {}
     static CellPlaybackState* create(QQmlEngine* qml, QJSEngine* js);
 
     int playing_index() const { return playing_index_; }  // -1 while no cell plays
     void set_playing_index(int value) { store(this, playing_index_, value, &CellPlaybackState::playing_index_changed); }
+    bool playing() const { return playing_; }
+    void set_playing(bool value) { store(this, playing_, value, &CellPlaybackState::playing_changed); }
+    double position() const { return position_; }
+    void set_position(double value) { store(this, position_, value, &CellPlaybackState::position_changed); }
+    QString position_text() const { return position_text_; }
+    void set_position_text(const QString& value) {
+        store(this, position_text_, value, &CellPlaybackState::position_text_changed);
+    }
+    QImage frame() const { return frame_; }
+    // Every frame is news: its pixels are not compared.
+    void set_frame(const QImage& value) {
+        frame_ = value;
+        Q_EMIT frame_changed();
+    }
+    bool has_frame() const { return has_frame_; }
+    void set_has_frame(bool value) { store(this, has_frame_, value, &CellPlaybackState::has_frame_changed); }
+
+    // Requests of the cells, each with the item's index; the inline player answers through the properties.
+    Q_INVOKABLE void toggle_play(int index) const { call(on_toggle_play, index); }
+    Q_INVOKABLE void seek(int index, double fraction) const { call(on_seek, index, fraction); }
+    Q_INVOKABLE void stop(int index) const { call(on_stop, index); }
+    std::function<void(int)> on_toggle_play;
+    std::function<void(int, double)> on_seek;
+    std::function<void(int)> on_stop;
 
 Q_SIGNALS:
     void playing_index_changed();
+    void playing_changed();
+    void position_changed();
+    void position_text_changed();
+    void frame_changed();
+    void has_frame_changed();
 
 private:
     int playing_index_ = -1;
+    bool playing_ = false;
+    double position_ = 0;
+    QString position_text_;
+    QImage frame_;
+    bool has_frame_ = false;
 };
 
 }  // namespace reelwarden::ui

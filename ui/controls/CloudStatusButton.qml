@@ -19,20 +19,10 @@ Rectangle {
     Accessible.name: UploadsPanelState.status_title + " " + UploadsPanelState.status_detail
     Accessible.onPressAction: UploadsPanelState.toggle_panel()
 
-    Icon {
-        id: spinner
+    Spinner {
         x: 12
         y: 8
         visible: root.kind === 0
-        source: "spinner"
-        color: Theme.accent
-        RotationAnimator on rotation {
-            running: spinner.visible
-            from: 0
-            to: 360
-            duration: 1000
-            loops: Animation.Infinite
-        }
     }
     Icon {
         x: 12

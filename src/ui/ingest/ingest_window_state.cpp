@@ -61,12 +61,6 @@ bool echoes_urls(const QString& text, const QList<QUrl>& urls) {
     return any_line;
 }
 
-// Calls the controller's slot, when it has installed one.
-template <typename Slot, typename... Args>
-void call(const Slot& slot, const Args&... args) {
-    if (slot) slot(args...);
-}
-
 }  // namespace
 
 DragData make_drag_data(const QString& text, const QList<QUrl>& urls) {

@@ -1,0 +1,36 @@
+#pragma once
+// Draws a QImage inside the item, whole and with its aspect kept (Qt 6.4's Image takes no QImage):
+// thumbnails, inline video frames and the loupe's pictures.
+#include <QImage>
+#include <QQuickItem>
+#include <QRectF>
+
+namespace reelwarden::ui {
+
+// The largest rectangle of `image`'s aspect inside `box`, centred in it; empty without a picture.
+QRectF contain_rect(QSizeF image, QSizeF box);
+
+class PictureItem : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QImage image READ image WRITE set_image NOTIFY image_changed)
+public:
+    explicit PictureItem(QQuickItem* parent = nullptr);
+
+    QImage image() const { return image_; }
+    // Its pixel size becomes the item's implicit size.
+    void set_image(const QImage& image);
+
+Q_SIGNALS:
+    void image_changed();
+
+protected:
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
+    void geometryChange(const QRectF& now, const QRectF& before) override;
+
+private:
+    QImage image_;
+    bool texture_stale_ = true;
+};
+
+}  // namespace reelwarden::ui

@@ -1,0 +1,134 @@
+// Runs the contact sheet's tst_*.qml files. Each engine also gets `Fixture`: cell records with real
+// images, rows handed to BrowserState, and a record of the callbacks the view and its cells raise.
+// A file turns the recording on with Fixture.record(); until then no callback has a handler, as in
+// a fresh window.
+#include <QColor>
+#include <QImage>
+#include <QObject>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlEngineExtensionPlugin>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQuickTest>
+
+#include "ui/accessibility.h"
+#include "ui/browser/cell_data.h"
+#include "ui/browser/cell_row_model.h"
+#include "ui/window_globals.h"
+#include "ui/window_host.h"
+
+Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
+
+namespace reelwarden::testing {
+
+class BrowserFixture : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QStringList calls READ calls NOTIFY calls_changed)
+    Q_PROPERTY(bool key_answer MEMBER key_answer_)  // what the key handler answers
+public:
+    BrowserFixture(ui::WindowGlobals& globals, QObject* parent) : QObject(parent), globals_(globals) {}
+
+    QStringList calls() const { return calls_; }
+
+    // A solid image of that size, standing in for a thumbnail or a decoded frame.
+    Q_INVOKABLE QImage image(int width, int height, const QColor& colour) const {
+        QImage picture(width, height, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(colour);
+        return picture;
+    }
+
+    // A record from the CellData field names; "thumbnail": [width, height] (and "colour") makes the
+    // thumbnail and sets has_thumbnail.
+    Q_INVOKABLE ui::browser::CellData cell(const QVariantMap& fields) const {
+        ui::browser::CellData data;
+        const QMetaObject& meta = ui::browser::CellData::staticMetaObject;
+        for (auto field = fields.begin(); field != fields.end(); ++field) {
+            if (field.key() == QLatin1String("thumbnail")) {
+                const QVariantList size = field.value().toList();
+                data.thumbnail = image(size.value(0).toInt(), size.value(1).toInt(),
+                                       QColor(fields.value(QStringLiteral("colour"), QStringLiteral("#808080")).toString()));
+                data.has_thumbnail = true;
+            } else if (field.key() == QLatin1String("peaks")) {
+                for (const QVariant& peak : field.value().toList()) data.peaks.append(peak.toFloat());
+            } else if (const int property = meta.indexOfProperty(field.key().toUtf8()); property >= 0) {
+                meta.property(property).writeOnGadget(&data, field.value());
+            }
+        }
+        return data;
+    }
+
+    // Replaces BrowserState's rows: each row a list of cell field maps.
+    Q_INVOKABLE void set_rows(const QVariantList& rows) const {
+        QList<ui::browser::CellRowModel*> models;
+        for (const QVariant& row : rows) {
+            QList<ui::browser::CellData> cells;
+            for (const QVariant& fields : row.toList()) cells.append(cell(fields.toMap()));
+            models.append(new ui::browser::CellRowModel(cells));
+        }
+        globals_.browser().rows()->set_rows(models);
+    }
+
+    // Installs handlers on BrowserState and CellPlaybackState that write each call into `calls`.
+    Q_INVOKABLE void record() {
+        auto& browser = globals_.browser();
+        browser.on_columns = [this](int columns) { log({"report_columns", columns}); };
+        browser.on_visible_rows_changed = [this](int first, int end) { log({"visible_rows_changed", first, end}); };
+        browser.on_key_pressed = [this](const QString& key, bool control, bool shift) {
+            log({"key_pressed", key, control, shift});
+            return key_answer_;
+        };
+        browser.on_clear_selection = [this] { log({"clear_selection"}); };
+        browser.on_item_clicked = [this](int index, bool range, bool toggle) { log({"item_clicked", index, range, toggle}); };
+        browser.on_cycle_color_label = [this](int index) { log({"cycle_color_label", index}); };
+        browser.on_show_info = [this](int index) { log({"show_info", index}); };
+        browser.on_open_loupe = [this](int index) { log({"open_loupe", index}); };
+        browser.on_rate_item = [this](int index, int stars) { log({"rate_item", index, stars}); };
+        browser.on_view_options_changed = [this] { log({"view_options_changed"}); };
+        browser.on_filter_reset = [this](bool rating) { log({"filter_reset", rating}); };
+        browser.on_rating_filter_toggled = [this](int index) { log({"rating_filter_toggled", index}); };
+        browser.on_label_filter_toggled = [this](int index) { log({"label_filter_toggled", index}); };
+        auto& playback = globals_.cell_playback();
+        playback.on_toggle_play = [this](int index) { log({"toggle_play", index}); };
+        playback.on_seek = [this](int index, double fraction) { log({"seek", index, fraction}); };
+        playback.on_stop = [this](int index) { log({"stop", index}); };
+    }
+    Q_INVOKABLE void clear() {
+        calls_.clear();
+        Q_EMIT calls_changed();
+    }
+
+Q_SIGNALS:
+    void calls_changed();
+
+private:
+    void log(const QVariantList& words) {
+        QStringList text;
+        for (const QVariant& word : words) text.append(word.toString());
+        calls_.append(text.join(' '));
+        Q_EMIT calls_changed();
+    }
+
+    ui::WindowGlobals& globals_;
+    QStringList calls_;
+    bool key_answer_ = false;
+};
+
+}  // namespace reelwarden::testing
+
+class Setup : public QObject {
+    Q_OBJECT
+public slots:
+    void applicationAvailable() { reelwarden::ui::install_accessibility(); }
+    void qmlEngineAvailable(QQmlEngine* engine) {
+        reelwarden::ui::prepare_engine(*engine);
+        auto& globals = reelwarden::ui::window_globals(*engine);
+        engine->rootContext()->setContextProperty(QStringLiteral("Fixture"),
+                                                  new reelwarden::testing::BrowserFixture(globals, engine));
+    }
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(reelwarden_browser, Setup)
+
+#include "browser_test_main.moc"

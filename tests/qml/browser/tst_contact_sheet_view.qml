@@ -1,0 +1,224 @@
+import QtQuick
+import QtTest
+import Reelwarden
+
+TestCase {
+    id: test
+    name: "ContactSheetView"
+    when: windowShown
+    visible: true
+    width: 1400
+    height: 800
+
+    // Keys the view leaves unused travel on to its parent.
+    Item {
+        id: host
+        width: test.width
+        height: test.height
+        property var passed_on: []
+        Keys.onPressed: event => host.passed_on.push(event.key)
+        TextInput { id: elsewhere; x: 1300; y: 780; width: 90; height: 16 }
+    }
+
+    Component {
+        id: view_component
+        ContactSheetView {}
+    }
+
+    function make_view(width, height) {
+        const view = createTemporaryObject(view_component, host, { width: width, height: height })
+        verify(view)
+        return view
+    }
+    function list_of(view) { return findChild(view, "grid_list") }
+    function grid_of(view) { return findChild(view, "grid_area") }
+    function one_cell_rows(count) {
+        const rows = []
+        for (let r = 0; r < count; ++r) rows.push([{ index: r, kind: 0, line1: "IMG_" + r + ".JPG" }])
+        return rows
+    }
+
+    function init() {
+        Fixture.record()
+        BrowserState.thumbnail_size = 160
+        BrowserState.loading = false
+        BrowserState.empty_text = "No photos in this folder."
+        Fixture.set_rows([])
+        Fixture.key_answer = false
+        host.passed_on = []
+        Fixture.clear()
+    }
+
+    function test_columns_are_published_once_at_creation_data() {
+        return [{ tag: "1051 px", width: 1051, columns: 5 },
+                { tag: "1052 px", width: 1052, columns: 6 },
+                { tag: "narrower than one cell", width: 120, columns: 1 },
+                { tag: "no width", width: 0, columns: 1 }]
+    }
+    function test_columns_are_published_once_at_creation(data) {
+        const view = make_view(data.width, 600)
+        compare(view.columns, data.columns)
+        compare(BrowserState.columns, data.columns)
+        // 552 px under the toolbar at a pitch of 242: rows 0 to 2 show.
+        compare(Fixture.calls, ["report_columns " + data.columns, "visible_rows_changed 0 3"])
+        compare(BrowserState.first_visible_row, 0)
+        compare(BrowserState.end_visible_row, 3)
+    }
+
+    function test_only_changes_are_reported() {
+        const view = make_view(1052, 600)
+        Fixture.clear()
+        view.width = 1100      // still 6 columns
+        view.height = 620      // still rows 0 to 2
+        compare(Fixture.calls, [], "a resize keeping both values calls nothing")
+        view.width = 1300
+        compare(Fixture.calls, ["report_columns 7"])
+        Fixture.clear()
+        BrowserState.thumbnail_size = 200  // pitch 282: 572 px still show rows 0 to 2
+        compare(Fixture.calls, ["report_columns 6"])
+        compare(BrowserState.columns, 6)
+        Fixture.clear()
+        view.height = 1000
+        compare(Fixture.calls, ["visible_rows_changed 0 4"])
+    }
+
+    function test_reveal_row_data() {
+        return [{ tag: "already visible", from: 0, row: 1, to: 0 },
+                { tag: "row 0 from further down", from: 968, row: 0, to: 0 },
+                { tag: "above the view", from: 968, row: 2, to: 484 },
+                { tag: "below the view: its bottom meets the bottom", from: 0, row: 5, to: 968 },
+                { tag: "past the end: no further than the content", from: 0, row: 30, to: 4356 }]
+    }
+    function test_reveal_row(data) {
+        Fixture.set_rows(one_cell_rows(20))
+        const view = make_view(400, 48 + 484)  // two rows of 242 fit
+        const list = list_of(view)
+        list.contentY = data.from
+        BrowserState.scroll_row = data.row
+        BrowserState.scroll_request += 1
+        compare(list.contentY, data.to)
+        compare(BrowserState.first_visible_row, Math.floor(data.to / 242))
+        compare(BrowserState.end_visible_row, Math.ceil((484 + data.to) / 242))
+    }
+
+    function test_writing_the_same_scroll_request_does_nothing() {
+        Fixture.set_rows(one_cell_rows(20))
+        const view = make_view(400, 48 + 484)
+        BrowserState.scroll_row = 5
+        BrowserState.scroll_request = BrowserState.scroll_request
+        compare(list_of(view).contentY, 0)
+    }
+
+    function test_keys_become_command_words_data() {
+        return [{ tag: "Backspace", key: Qt.Key_Backspace, modifiers: Qt.NoModifier, call: "delete false false" },
+                { tag: "Delete", key: Qt.Key_Delete, modifiers: Qt.NoModifier, call: "delete false false" },
+                { tag: "Ctrl+A", key: Qt.Key_A, modifiers: Qt.ControlModifier, call: "a true false" },
+                { tag: "Ctrl+2", key: Qt.Key_2, modifiers: Qt.ControlModifier, call: "2 true false" },
+                { tag: "Shift+Down", key: Qt.Key_Down, modifiers: Qt.ShiftModifier, call: "down false true" },
+                { tag: "Return", key: Qt.Key_Return, modifiers: Qt.NoModifier, call: "enter false false" },
+                { tag: "Escape", key: Qt.Key_Escape, modifiers: Qt.NoModifier, call: "escape false false" },
+                { tag: "Space", key: Qt.Key_Space, modifiers: Qt.NoModifier, call: "space false false" },
+                { tag: "Left", key: Qt.Key_Left, modifiers: Qt.NoModifier, call: "left false false" },
+                { tag: "3", key: Qt.Key_3, modifiers: Qt.NoModifier, call: "3 false false" },
+                { tag: "Alt+x: Alt is not passed", key: Qt.Key_X, modifiers: Qt.AltModifier, call: "x false false" }]
+    }
+    function test_keys_become_command_words(data) {
+        const view = make_view(800, 600)
+        view.focus_grid()
+        verify(grid_of(view).activeFocus)
+        for (const answer of [false, true]) {
+            Fixture.key_answer = answer
+            Fixture.clear()
+            host.passed_on = []
+            keyClick(data.key, data.modifiers)
+            compare(Fixture.calls, ["key_pressed " + data.call])
+            compare(host.passed_on.filter(key => key === data.key).length, answer ? 0 : 1,
+                    "accepted only when the handler says true")
+        }
+    }
+
+    function test_clicks_beside_cells_focus_the_grid_and_clear_the_selection_data() {
+        // Row coordinates: cells at x 16-176 and 188-348, y 6-236; the row is 242 high.
+        return [{ tag: "gap between cells", x: 182, y: 100 },
+                { tag: "left margin", x: 8, y: 100 },
+                { tag: "right of the last cell", x: 600, y: 100 },
+                { tag: "strip above the cells", x: 100, y: 3 },
+                { tag: "strip below the cells", x: 100, y: 239 },
+                { tag: "background below the rows", x: 100, y: 400 }]
+    }
+    function test_clicks_beside_cells_focus_the_grid_and_clear_the_selection(data) {
+        Fixture.set_rows([[{ index: 0 }, { index: 1 }]])
+        const view = make_view(800, 600)
+        elsewhere.forceActiveFocus()
+        Fixture.clear()
+        mouseClick(view, data.x, 48 + data.y)
+        verify(grid_of(view).activeFocus)
+        compare(Fixture.calls, ["clear_selection"])
+    }
+
+    function test_cell_clicks_never_clear_the_selection() {
+        Fixture.set_rows([[{ index: 0 }, { index: 1 }]])
+        const view = make_view(800, 600)
+        elsewhere.forceActiveFocus()
+        Fixture.clear()
+        mouseClick(view, 268, 48 + 100)
+        verify(grid_of(view).activeFocus, "a cell click gives the grid the keys")
+        compare(Fixture.calls, ["item_clicked 1 false false"])
+    }
+
+    function test_note_text_data() {
+        return [{ tag: "loading an empty sheet", rows: 0, loading: true, note: "Loading…" },
+                { tag: "empty", rows: 0, loading: false, note: "No photos in this folder." },
+                { tag: "rows while loading", rows: 2, loading: true, note: "" },
+                { tag: "rows", rows: 2, loading: false, note: "" }]
+    }
+    function test_note_text(data) {
+        Fixture.set_rows(one_cell_rows(data.rows))
+        BrowserState.loading = data.loading
+        const view = make_view(800, 600)
+        const note = findChild(view, "ContactSheetNote")
+        compare(note.active, data.note !== "")
+        if (data.note !== "") {
+            compare(note.item.text, data.note)
+            compare(note.item.x + note.x + note.item.width / 2, 400)
+        }
+        Fixture.set_rows(data.rows === 0 ? one_cell_rows(1) : [])
+        tryCompare(note, "active", data.note === "", 1000, "the first row removes the note, the last brings it back")
+    }
+
+    function test_rows_follow_the_thumbnail_size() {
+        Fixture.set_rows([[{ index: 0 }, { index: 1 }, { index: 2 }], [{ index: 3 }]])
+        const view = make_view(800, 800)
+        const list = list_of(view)
+        BrowserState.thumbnail_size = 200
+        wait(0)
+        const second = list.itemAtIndex(1)
+        compare(second.y, 282)
+        compare(second.height, 282)
+        const cells = findChild(second, "cells")
+        compare(cells.children[0].x + cells.x, 16, "the short last row starts at the left too")
+        const first_row = findChild(list.itemAtIndex(0), "cells")
+        compare(first_row.children[2].x + first_row.x, 16 + 2 * 212)
+        compare(first_row.children[2].width, 200)
+        compare(first_row.children[2].height, 270)
+    }
+
+    function test_toolbar_reports_through_the_browser_state() {
+        BrowserState.sort_options = ["Capture time", "Filename"]
+        BrowserState.rating_filter_active = true
+        const view = make_view(1300, 600)
+        const toolbar = view.children[0]
+        compare(toolbar.sort_options, ["Capture time", "Filename"])
+        compare(toolbar.rating_filter_active, true)
+        compare(toolbar.label_filter_active, false)
+        Fixture.clear()
+        toolbar.view_changed()
+        toolbar.filter_any(false)
+        toolbar.rating_option_toggled(3)
+        toolbar.label_option_toggled(4)
+        compare(Fixture.calls, ["view_options_changed", "filter_reset false", "rating_filter_toggled 3",
+                                "label_filter_toggled 4"])
+        BrowserState.rating_filter_active = false
+        BrowserState.sort_options = []
+    }
+}

@@ -1,0 +1,37 @@
+import QtQuick
+import Reelwarden
+
+// One row of the contact sheet: its cells from the left, 12 px apart. A click beside the cells is
+// a click on the sheet's background; every cell action goes to BrowserState with the item's index.
+MouseArea {
+    id: root
+    property real thumbnail_size: 160
+    property var cells
+    signal background_clicked()
+    signal cell_pressed()       // asks for the keyboard focus before a cell's click is passed on
+
+    height: thumbnail_size + 82
+    onClicked: root.background_clicked()
+
+    Row {
+        objectName: "cells"
+        x: 16
+        y: 6
+        spacing: 12
+        Repeater {
+            model: root.cells
+            MediaCell {
+                width: root.thumbnail_size
+                item: model.item
+                onClicked: (index, range, toggle) => {
+                    root.cell_pressed()
+                    BrowserState.item_clicked(index, range, toggle)
+                }
+                onLoupe_clicked: index => BrowserState.open_loupe(index)
+                onInfo_clicked: index => BrowserState.show_info(index)
+                onColor_label_clicked: index => BrowserState.cycle_color_label(index)
+                onRating_changed: (index, stars) => BrowserState.rate_item(index, stars)
+            }
+        }
+    }
+}

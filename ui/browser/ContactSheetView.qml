@@ -1,0 +1,149 @@
+import QtQuick
+import QtQuick.Controls
+import Reelwarden
+
+// The contact sheet: the toolbar over a scrolling list of cell rows. What it shows comes from
+// BrowserState and what the user does goes back through it; the view itself measures, scrolls and
+// turns keys into command words.
+Rectangle {
+    id: root
+    readonly property real thumbnail_size: BrowserState.thumbnail_size
+    readonly property real pitch: thumbnail_size + 82
+    readonly property int columns: Math.max(1, to_int(Math.floor((width - 32 + 12) / (thumbnail_size + 12))))
+    readonly property real scrolled: list.contentY - list.originY
+    readonly property int first_visible_row: Math.max(0, to_int(Math.floor(scrolled / pitch)))
+    readonly property int end_visible_row: to_int(Math.ceil((grid_area.height + scrolled) / pitch))
+    property bool created: false
+
+    // Saturating conversion to int: NaN gives 0, values beyond the range its ends.
+    function to_int(value: real): int {
+        if (isNaN(value)) return 0
+        return Math.max(-2147483648, Math.min(2147483647, value))
+    }
+
+    function publish_columns() {
+        BrowserState.columns = columns
+        BrowserState.report_columns(columns)
+    }
+    function sync_visible_rows() {
+        BrowserState.first_visible_row = first_visible_row
+        BrowserState.end_visible_row = end_visible_row
+        BrowserState.visible_rows_changed(first_visible_row, end_visible_row)
+    }
+
+    // Brings BrowserState.scroll_row into sight with as little scrolling as possible, within the content.
+    function reveal_row() {
+        const top = BrowserState.scroll_row * pitch
+        let target = scrolled
+        if (scrolled > top)
+            target = top
+        else if (top + pitch > grid_area.height + scrolled)
+            target = top + pitch - grid_area.height
+        const last = Math.max(0, list.count * pitch - grid_area.height)
+        list.contentY = Math.max(0, Math.min(target, last)) + list.originY
+    }
+
+    // Qt gives control characters as the text of Control+letter ("\x01" for Ctrl+A): those keys
+    // are named by their letter.
+    function command_word(key: int, text: string, control: bool): string {
+        switch (key) {
+        case Qt.Key_Left: return "left"
+        case Qt.Key_Right: return "right"
+        case Qt.Key_Up: return "up"
+        case Qt.Key_Down: return "down"
+        case Qt.Key_Return:
+        case Qt.Key_Enter: return "enter"
+        case Qt.Key_Escape: return "escape"
+        case Qt.Key_Backspace:
+        case Qt.Key_Delete: return "delete"
+        case Qt.Key_Space: return "space"
+        }
+        if (control && key >= 0x20 && key <= 0x7e) return String.fromCharCode(key).toLowerCase()
+        return text  // empty for keys that type nothing, such as a modifier on its own
+    }
+
+    function focus_grid() { grid_area.forceActiveFocus(Qt.MouseFocusReason) }
+    function background_clicked() {
+        focus_grid()
+        BrowserState.clear_selection()
+    }
+
+    color: Theme.backdrop
+
+    Component.onCompleted: {
+        publish_columns()
+        sync_visible_rows()
+        created = true
+    }
+    onColumnsChanged: if (created) publish_columns()
+    onFirst_visible_rowChanged: if (created) sync_visible_rows()
+    onEnd_visible_rowChanged: if (created) sync_visible_rows()
+    Connections {
+        target: BrowserState
+        function onScroll_requestChanged() { root.reveal_row() }
+    }
+
+    BrowserToolbar {
+        id: toolbar
+        width: root.width
+        sort_options: BrowserState.sort_options
+        type_counts: BrowserState.kind_counts
+        rating_filter_active: BrowserState.rating_filter_active
+        rating_filter_selected: BrowserState.rating_filter_states
+        rating_filter_label: BrowserState.rating_filter_caption
+        label_filter_active: BrowserState.label_filter_active
+        label_filter_selected: BrowserState.label_filter_states
+        label_filter_label: BrowserState.label_filter_caption
+        onView_changed: BrowserState.view_options_changed()
+        onFilter_any: rating => BrowserState.filter_reset(rating)
+        onRating_option_toggled: index => BrowserState.rating_filter_toggled(index)
+        onLabel_option_toggled: index => BrowserState.label_filter_toggled(index)
+    }
+
+    Item {
+        id: grid_area
+        objectName: "grid_area"
+        y: 48
+        width: root.width
+        height: Math.max(root.height - 48, 50)
+        Keys.onPressed: event => {
+            const control = (event.modifiers & Qt.ControlModifier) !== 0
+            const shift = (event.modifiers & Qt.ShiftModifier) !== 0
+            const word = root.command_word(event.key, event.text, control)
+            event.accepted = word !== "" && BrowserState.key_pressed(word, control, shift)
+        }
+
+        ListView {
+            id: list
+            objectName: "grid_list"
+            anchors.fill: parent
+            clip: true
+            model: BrowserState.rows
+            boundsBehavior: Flickable.StopAtBounds
+            Accessible.role: Accessible.List
+            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            // The background beneath the last row, as part of the content: the list itself takes
+            // the presses that land on it.
+            footer: MouseArea {
+                width: list.width
+                height: Math.max(0, list.height - list.count * root.pitch)
+                onClicked: root.background_clicked()
+            }
+            delegate: ContactSheetRow {
+                width: list.width
+                thumbnail_size: root.thumbnail_size
+                cells: model.cells
+                onBackground_clicked: root.background_clicked()
+                onCell_pressed: root.focus_grid()
+            }
+        }
+
+        Loader {
+            objectName: "ContactSheetNote"
+            active: list.count === 0
+            visible: active
+            anchors.centerIn: parent
+            sourceComponent: ContactSheetNote {}
+        }
+    }
+}
