@@ -21,7 +21,10 @@ function(reelwarden_qml_test name)
         set(arg_MAIN ${CMAKE_SOURCE_DIR}/tests/qml/qml_test_main.cpp)
     endif()
     set(target "qml_${name}_test")
-    add_executable(${target} ${arg_MAIN})
+    # Every runner can offer the Ingest window's test stand-in (IngestFixture).
+    add_executable(${target} ${arg_MAIN}
+        ${CMAKE_SOURCE_DIR}/tests/support/ingest_state_fixture.cpp ${CMAKE_SOURCE_DIR}/tests/support/ingest_state_fixture.h)
+    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(${target} PRIVATE reelwarden_ui reelwarden_uiplugin Qt6::QuickTest)
     add_test(NAME ${target}
         COMMAND ${target} -input ${CMAKE_SOURCE_DIR}/tests/qml/${name})

@@ -3,6 +3,7 @@
 #include <QQmlEngineExtensionPlugin>
 #include <QtQuickTest>
 
+#include "support/ingest_state_fixture.h"
 #include "ui/accessibility.h"
 #include "ui/window_host.h"
 
@@ -14,7 +15,15 @@ public slots:
     // The controls are tested with the accessibility the program runs with.
     void applicationAvailable() { reelwarden::ui::install_accessibility(); }
     // Each test file gets an engine of its own, so each starts with fresh window globals.
-    void qmlEngineAvailable(QQmlEngine* engine) { reelwarden::ui::prepare_engine(*engine); }
+    // IngestFixture (import ReelwardenTest) writes that engine's Ingest window state and records
+    // the window's calls.
+    void qmlEngineAvailable(QQmlEngine* engine) {
+        reelwarden::ui::prepare_engine(*engine);
+        qmlRegisterSingletonType<reelwarden::testing::IngestStateFixture>(
+            "ReelwardenTest", 1, 0, "IngestFixture", [](QQmlEngine* qml, QJSEngine*) -> QObject* {
+                return new reelwarden::testing::IngestStateFixture(reelwarden::ui::window_globals(*qml).ingest());
+            });
+    }
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(reelwarden, Setup)

@@ -24,17 +24,6 @@ Rectangle {
         input.cursorPosition = position
     }
 
-    // Selects from `start` to `end`, both Qt positions (UTF-16 code units, never bytes).
-    function select(start: int, end: int) {
-        input.select(start, end)
-    }
-
-    // Shows `value` and reports it through `edited` exactly as if it had been typed; the host stores it.
-    function set_text(value: string) {
-        input.text = value
-        root.edited(value)
-    }
-
     // Puts the cursor at `position` without taking the keyboard focus.
     function place_cursor(position: int) {
         input.cursorPosition = position
@@ -83,7 +72,7 @@ Rectangle {
         font.pixelSize: 13
         font.family: root.monospace ? "monospace" : Qt.application.font.family
         color: root.enabled ? Theme.text : Theme.text_disabled
-        selectionColor: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.35)
+        selectionColor: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0x4c / 255)
         selectedTextColor: Theme.text
         selectByMouse: true
         echoMode: root.password ? TextInput.Password : TextInput.Normal
@@ -94,6 +83,9 @@ Rectangle {
         Accessible.description: root.placeholder_text
 
         // A text written by assistive technology is an edit like typing.
-        function accessible_set_value(value) { root.set_text(String(value)) }
+        function accessible_set_value(value) {
+            text = String(value)
+            root.edited(text)
+        }
     }
 }

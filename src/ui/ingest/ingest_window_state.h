@@ -17,6 +17,7 @@
 
 #include "ui/ingest/ingest_rows.h"
 #include "ui/row_list_model.h"
+#include "ui/templates/template_row_value.h"
 #include "ui/window_state.h"  // store
 
 namespace reelwarden::ui {
@@ -150,6 +151,8 @@ class IngestWindowState : public QObject {
     QML_SINGLETON
     REELWARDEN_INGEST_VALUES(REELWARDEN_INGEST_VALUE)
     REELWARDEN_INGEST_SHARED(REELWARDEN_INGEST_SHARED_VALUE)
+    // The naming template being edited (a C++ keyword, so its accessors are named apart).
+    Q_PROPERTY(reelwarden::ui::TemplateRowValue template READ template_row WRITE set_template_row NOTIFY template_changed)
     Q_PROPERTY(reelwarden::ui::RowListModelBase* volumes READ volumes_model CONSTANT)
     Q_PROPERTY(reelwarden::ui::RowListModelBase* preview_rows READ preview_rows_model CONSTANT)
     Q_PROPERTY(reelwarden::ui::RowListModelBase* destination_warnings READ destination_warnings_model CONSTANT)
@@ -160,6 +163,11 @@ public:
     explicit IngestWindowState(QObject* parent);
     ~IngestWindowState() override;
     static IngestWindowState* create(QQmlEngine* qml, QJSEngine* js);
+
+    TemplateRowValue template_row() const { return template_row_; }
+    void set_template_row(const TemplateRowValue& value) {
+        store(this, template_row_, value, &IngestWindowState::template_changed);
+    }
 
     RowListModel<VolumeEntry>& volumes() { return volumes_; }
     RowListModel<PreviewRow>& preview_rows() { return preview_rows_; }
@@ -254,6 +262,9 @@ public:
     std::function<void()> on_close;
     std::function<void()> on_close_requested;
 
+Q_SIGNALS:
+    void template_changed();
+
 private:
     RowListModelBase* volumes_model() { return &volumes_; }
     RowListModelBase* preview_rows_model() { return &preview_rows_; }
@@ -261,6 +272,7 @@ private:
     RowListModelBase* health_rows_model() { return &health_rows_; }
     RowListModelBase* time_shift_groups_model() { return &time_shift_groups_; }
 
+    TemplateRowValue template_row_;
     RowListModel<VolumeEntry> volumes_;
     RowListModel<PreviewRow> preview_rows_;
     RowListModel<DestinationHint> destination_warnings_;

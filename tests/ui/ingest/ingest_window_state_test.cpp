@@ -59,6 +59,7 @@ TEST_F(IngestWindowStateTest, StartsWithTheWindowsDefaults) {
         {"health_checking", false}, {"speed_test_running", false}, {"speed_test_progress", 0.0},
         {"speed_test_status", none}, {"volume_drag_image", none}, {"volume_drag_hotspot_x", 0},
         {"volume_drag_hotspot_y", 0}, {"pressed_volume", none}, {"volume_dragging", false},
+        {"template", QVariant::fromValue(TemplateRowValue())},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,7 +86,7 @@ TEST_F(IngestWindowStateTest, WindowWritesOnlyTheTwoWayValues) {
     const QStringList two_way = {"copy_photos", "copy_video", "copy_audio", "incremental", "verification",
                                  "photo_filter", "locked_filter", "apply_template", "open_mode",
                                  "open_in_background", "unmount_after", "project_name", "volume_dragging",
-                                 "pressed_volume"};
+                                 "pressed_volume", "template"};
     const QMetaObject& meta = *state.metaObject();
     for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
         const QMetaProperty property = meta.property(i);

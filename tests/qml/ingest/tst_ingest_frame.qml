@@ -1,0 +1,180 @@
+import QtQuick
+import QtTest
+import Reelwarden
+import ReelwardenTest
+
+IngestWindowCase {
+    name: "IngestFrame"
+
+    readonly property var parts: [
+        "FailedUploadsNotice", "SourceDropHint", "SourceCard", "SourceOptionsButton", "NewMarker",
+        "VolumeRows", "PrimaryDropHint", "PrimaryCard", "DestinationOptionsButton", "BackupDropHint",
+        "BackupCard", "BackupOptionsButton", "PreviewEmptyNote", "TransferPreviewRows", "IngestNoteB",
+        "ClockWarning", "DeviceOverlapWarning", "BackupWarning", "HealthWarnings", "IngestNoteC",
+        "TransferOptionsPopup", "TemplatePopup", "HealthCheckPopup", "ShiftTimesPopup"]
+
+    // A conditional part exists while its Loader is active; a repeated part counts its rows.
+    function present(name) {
+        const item = part(name)
+        return item.count !== undefined ? item.count : (item.active ? 1 : 0)
+    }
+
+    function test_dynamic_parts_data() {
+        const volume = {key: "/media/a", name: "A", detail: "1 GB free"}
+        const row = {kind: 0, label: "Photos", files: "1 · 1 B", template: "Photos template"}
+        return [
+            {tag: "nothing chosen", values: {},
+             present: {SourceDropHint: 1, PrimaryDropHint: 1, BackupDropHint: 1, PreviewEmptyNote: 1, BackupWarning: 1}},
+            {tag: "everything chosen", values: {
+                 uploads_failed: true, has_source: true, source_is_new: true, has_primary: true, has_backup: true,
+                 volumes: [volume, {key: "acc-1", name: "Cloud", cloud: true}], preview_rows: [row, row],
+                 template_error: "Photos folder template: bad", clock_warning: 1, device_warning: "A and B don't overlap",
+                 backup_warning: "Doesn't protect against the drive failing or being lost.",
+                 destination_warnings: [{destination: 0, title: "Primary runs at USB 2 speed"}],
+                 status_text: "That account is already Primary.", options_open: true, template_open: true,
+                 health_open: true, time_shift_open: true},
+             present: {FailedUploadsNotice: 1, SourceCard: 1, SourceOptionsButton: 1, NewMarker: 1, VolumeRows: 2,
+                       PrimaryCard: 1, DestinationOptionsButton: 1, BackupCard: 1, BackupOptionsButton: 1,
+                       TransferPreviewRows: 2, IngestNoteB: 1, ClockWarning: 1, DeviceOverlapWarning: 1,
+                       BackupWarning: 1, HealthWarnings: 1, IngestNoteC: 1, TransferOptionsPopup: 1,
+                       TemplatePopup: 1, HealthCheckPopup: 1, ShiftTimesPopup: 1}},
+            {tag: "new marker needs a source", values: {source_is_new: true},
+             present: {SourceDropHint: 1, PrimaryDropHint: 1, BackupDropHint: 1, PreviewEmptyNote: 1, BackupWarning: 1}},
+            {tag: "backup without warning, other clock notes", values: {has_backup: true, clock_warning: 2},
+             present: {SourceDropHint: 1, PrimaryDropHint: 1, BackupCard: 1, BackupOptionsButton: 1,
+                       PreviewEmptyNote: 1, ClockWarning: 1}},
+            {tag: "negative clock, blank strings are text", values: {clock_warning: -1, device_warning: " ", status_text: " "},
+             present: {SourceDropHint: 1, PrimaryDropHint: 1, BackupDropHint: 1, PreviewEmptyNote: 1,
+                       DeviceOverlapWarning: 1, BackupWarning: 1, IngestNoteC: 1}},
+        ]
+    }
+    function test_dynamic_parts(data) {
+        state(data.values)
+        for (const name of parts)
+            compare(present(name), data.present[name] || 0, name)
+    }
+
+    function test_escape_data() {
+        return [
+            {tag: "health and options open", values: {health_open: true, options_open: true}, call: "close_health()"},
+            {tag: "options and template open", values: {options_open: true, template_open: true}, call: "close_options(false)"},
+            {tag: "template and shift open", values: {template_open: true, time_shift_open: true}, call: "close_template(false)"},
+            {tag: "shift times open", values: {time_shift_open: true}, call: "close_time_shift(false)"},
+            {tag: "nothing open", values: {}, call: "close()"},
+        ]
+    }
+    function test_escape(data) {
+        state(data.values)
+        keyClick(Qt.Key_Escape)
+        compare(calls(), [data.call])
+    }
+
+    function test_escape_from_the_project_field_and_other_keys_pass() {
+        const field = findChild(part("project_field"), "input")
+        mouseClick(field)
+        verify(field.activeFocus)
+        keyClick(Qt.Key_Return)
+        keyClick(Qt.Key_A)
+        compare(calls(), ["project_changed()"])
+        compare(IngestWindowState.project_name, "a")
+        keyClick(Qt.Key_Escape)
+        compare(calls(), ["project_changed()", "close()"])
+    }
+
+    function test_start_button_data() {
+        const ready = {has_source: true, has_primary: true, preview_rows: [{kind: 1, label: "Video"}],
+                       template_error: "", busy: false}
+        const without = (name, value) => { const v = Object.assign({}, ready); v[name] = value; return v }
+        return [
+            {tag: "ready", values: ready, enabled: true},
+            {tag: "ready with a backup", values: Object.assign({has_backup: true}, ready), enabled: true},
+            {tag: "no source", values: without("has_source", false), enabled: false},
+            {tag: "no primary", values: without("has_primary", false), enabled: false},
+            {tag: "no preview row", values: without("preview_rows", []), enabled: false},
+            {tag: "template error", values: without("template_error", "Video Rename as: bad"), enabled: false},
+            {tag: "busy", values: without("busy", true), enabled: false},
+        ]
+    }
+    function test_start_button(data) {
+        state(data.values)
+        const start = part("start_button")
+        compare(start.enabled, data.enabled)
+        mouseClick(start)
+        compare(calls(), data.enabled ? ["start()"] : [])
+    }
+
+    function test_geometry_data() {
+        return [{tag: "1280", width: 1280, side: 384, volumes: 510}, {tag: "1000", width: 1000, side: 300, volumes: 398}]
+    }
+    function test_geometry(data) {
+        window.width = data.width
+        settle()
+        const sources = part("sources"), volumes = part("volumes"), destinations = part("destinations")
+        compare(sources.width, data.side)
+        compare(volumes.x, data.side + 1)
+        compare(volumes.width, data.volumes)
+        compare(destinations.x, data.side + 1 + data.volumes + 1)
+        compare(destinations.width, data.side)
+        const origin = item => item.mapToItem(window.contentItem, 0, 0)
+        const source_slot = part("source_slot"), primary_slot = part("primary_slot"), backup_slot = part("backup_slot")
+        compare(source_slot.width, data.side - 48)
+        compare(source_slot.height, 140)
+        compare(origin(source_slot).x, 24)
+        compare(primary_slot.width, data.side - 48)
+        compare(primary_slot.height, 120)
+        compare(backup_slot.height, 100)
+        compare(origin(primary_slot).x, destinations.x + 24)
+        compare(origin(source_slot).y, origin(primary_slot).y)  // the slots line up
+        const tile = part("ChooseFolderTile")
+        compare(tile.width, 142)
+        compare(tile.height, 128)
+        compare(origin(tile).x, volumes.x + 24)  // no volume: the tile comes first
+        const header = part("table_header")
+        compare(header.width, window.width - 96)
+        compare([part("header_type").x, part("header_files").x, part("header_template").x, part("header_destination").x],
+                [0, 216, 402, 598])
+        compare([part("header_type").width, part("header_files").width, part("header_template").width],
+                [200, 170, 180])
+        compare(part("header_destination").width, window.width - 96 - 598)
+        compare(origin(header).x, 48)
+    }
+
+    function test_window_size_limits() {
+        compare(window.minimumWidth, 1000)
+        compare(window.minimumHeight, 660)
+        compare(window.height, 840)
+    }
+
+    function test_tiles_wrap_onto_a_second_row() {
+        const volumes = []
+        for (let i = 0; i < 4; ++i) volumes.push({key: "/media/v" + i, name: "V" + i, detail: "1 GB free"})
+        state({volumes: volumes})
+        window.width = 1000
+        settle()
+        const tile = part("ChooseFolderTile")
+        const first = part("volume:/media/v0")
+        // 398 - 48 px hold two 124 px tiles: each further row starts 144 px lower
+        compare(part("volume:/media/v2").y, first.y + 144)
+        compare(part("volume:/media/v1").y, first.y)
+        compare(tile.y, first.y + 288)
+    }
+
+    function test_header_note_jobs_dot_and_replace_hint() {
+        state({source_detail: "212.4 GB used", jobs_active: false})
+        compare(part("source_detail").text, "212.4 GB used")
+        compare(part("jobs_dot").color, Qt.rgba(0, 0, 0, 0))
+        compare(part("jobs_dot").border.width, 1.5)
+        state({jobs_active: true})
+        compare(part("jobs_dot").color, Theme.accent)
+        compare(part("jobs_dot").border.width, 0)
+        compare(part("replace_hint").text, "")
+        state({has_source: true})
+        compare(part("replace_hint").text, "Dropping another source replaces this one.")
+    }
+
+    function test_close_button_keeps_the_window() {
+        window.close()
+        compare(calls(), ["close_requested()"])
+        verify(window.visible)
+    }
+}

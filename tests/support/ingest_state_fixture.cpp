@@ -1,0 +1,166 @@
+#include "support/ingest_state_fixture.h"
+
+#include <QJSEngine>
+#include <QMetaProperty>
+
+#include <map>
+#include <string>
+
+namespace reelwarden::testing {
+namespace {
+
+using Setter = void (*)(ui::IngestWindowState&, const QVariant&);
+
+#define REELWARDEN_FIXTURE_SETTER(Type, name, initial) \
+    {#name, [](ui::IngestWindowState& state, const QVariant& value) { state.set_##name(value.value<Type>()); }},
+
+const std::map<std::string, Setter> value_setters = {
+    REELWARDEN_INGEST_VALUES(REELWARDEN_FIXTURE_SETTER) REELWARDEN_INGEST_SHARED(REELWARDEN_FIXTURE_SETTER)};
+
+#undef REELWARDEN_FIXTURE_SETTER
+
+template <typename Row>
+std::vector<Row> rows_from(const QVariant& list) {
+    std::vector<Row> rows;
+    for (const QVariant& item : list.toList()) {
+        const QVariantMap fields = item.toMap();
+        Row row;
+        for (int i = 0; i < Row::staticMetaObject.propertyCount(); ++i) {
+            const QMetaProperty field = Row::staticMetaObject.property(i);
+            if (fields.contains(field.name())) field.writeOnGadget(&row, fields.value(field.name()));
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+QString describe(const ui::DragData& data) {
+    QStringList files;
+    for (const auto& file : data.files.value_or(std::vector<std::filesystem::path>{}))
+        files << QString::fromStdString(file.string());
+    return QStringLiteral("text=%1 files=%2")
+        .arg(data.text ? QString::fromStdString(*data.text) : QStringLiteral("-"),
+             data.files ? "[" + files.join(',') + "]" : QStringLiteral("-"));
+}
+
+QString text(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+QString text(int value) { return QString::number(value); }
+QString text(const QString& value) { return value; }
+
+}  // namespace
+
+IngestStateFixture::IngestStateFixture(ui::IngestWindowState& state, QObject* parent)
+    : QObject(parent), state_(state) {
+    auto& s = state_;
+    const auto plain = [this](const char* name) { return [this, name] { record(QString::fromLatin1(name) + "()"); }; };
+    const auto with = [this](const char* name) {
+        return [this, name](const auto& argument) { record(QStringLiteral("%1(%2)").arg(name, text(argument))); };
+    };
+    s.on_accepts_drop = [this](int role, const ui::DragData& data) {
+        record(QStringLiteral("accepts_drop(%1, %2)").arg(role).arg(describe(data)));
+        return accept_drops;
+    };
+    s.on_drop = [this](int role, const ui::DragData& data) {
+        record(QStringLiteral("drop(%1, %2)").arg(role).arg(describe(data)));
+    };
+    // The controller's payloads: a volume by its root path, a cloud account by its id.
+    s.on_drag_text = [this](const QString& key) {
+        for (const ui::VolumeEntry& row : state_.volumes().rows())
+            if (row.key == key) return (row.cloud ? QStringLiteral("reelwarden-cloud:") : QStringLiteral("reelwarden-volume:")) + key;
+        return QString();
+    };
+    // As the controller does, the pressed look lasts only until the picture is taken.
+    s.on_drag_image = [this](double x, double y, double width, double height, double pointer_x, double pointer_y) {
+        record(QStringLiteral("drag_image(%1, %2, %3, %4, %5, %6) pressed=%7")
+                   .arg(x).arg(y).arg(width).arg(height).arg(pointer_x).arg(pointer_y).arg(state_.pressed_volume()));
+        state_.set_pressed_volume(QString());
+    };
+    s.on_volume_action = [this](const QString& key, const QString& word) {
+        record(QStringLiteral("volume_action(%1, %2)").arg(key, word));
+    };
+    s.on_shift_minutes = [this](int group, const QString& days, const QString& hours, const QString& minutes) {
+        record(QStringLiteral("shift_minutes(%1, %2, %3, %4)").arg(group).arg(days, hours, minutes));
+    };
+    s.on_shift_first_file = [this](int group, const QString& text) {
+        record(QStringLiteral("shift_first_file(%1, %2)").arg(group).arg(text));
+    };
+    s.on_choose_folder = with("choose_folder");
+    s.on_source_path = with("source_path");
+    s.on_primary_path = with("primary_path");
+    s.on_source_action = with("source_action");
+    s.on_primary_action = with("primary_action");
+    s.on_backup_action = with("backup_action");
+    s.on_toggle_media_type = with("toggle_media_type");
+    s.on_media_types_all = with("media_types_all");
+    s.on_close_options = with("close_options");
+    s.on_edit_template = with("edit_template");
+    s.on_close_template = with("close_template");
+    s.on_check_health = with("check_health");
+    s.on_use_suggested_shift = with("use_suggested_shift");
+    s.on_close_time_shift = with("close_time_shift");
+    // The menus write the verification before they ask for a refresh.
+    s.on_options_changed = [this] { record(QStringLiteral("options_changed() verification=%1").arg(state_.verification())); };
+    s.on_project_changed = plain("project_changed");
+    s.on_open_options = plain("open_options");
+    s.on_apply_options = plain("apply_options");
+    s.on_revert_options = plain("revert_options");
+    s.on_edit_metadata_template = plain("edit_metadata_template");
+    s.on_template_default = plain("template_default");
+    s.on_speed_test = plain("speed_test");
+    s.on_stop_test = plain("stop_test");
+    s.on_close_health = plain("close_health");
+    s.on_open_time_shift = plain("open_time_shift");
+    s.on_clear_shifts = plain("clear_shifts");
+    s.on_retry_uploads = plain("retry_uploads");
+    s.on_start = plain("start");
+    s.on_close = plain("close");
+    s.on_close_requested = plain("close_requested");
+}
+
+bool IngestStateFixture::set(const QVariantMap& values) {
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const std::string name = it.key().toStdString();
+        if (const auto setter = value_setters.find(name); setter != value_setters.end()) setter->second(state_, *it);
+        else if (name == "volumes") state_.volumes().set_rows(rows_from<ui::VolumeEntry>(*it));
+        else if (name == "preview_rows") state_.preview_rows().set_rows(rows_from<ui::PreviewRow>(*it));
+        else if (name == "destination_warnings") state_.destination_warnings().set_rows(rows_from<ui::DestinationHint>(*it));
+        else if (name == "health_rows") state_.health_rows().set_rows(rows_from<ui::HealthRow>(*it));
+        else if (name == "time_shift_groups") state_.time_shift_groups().set_rows(rows_from<ui::TimeShiftGroup>(*it));
+        else {
+            if (QJSEngine* engine = qjsEngine(this)) engine->throwError(QStringLiteral("no such state value: ") + it.key());
+            return false;
+        }
+    }
+    return true;
+}
+
+void IngestStateFixture::reset() {
+    using namespace ui;  // the defaults name the state's own helpers
+#define REELWARDEN_FIXTURE_RESET(Type, name, initial) \
+    {                                                 \
+        const Type value = initial;                   \
+        state_.set_##name(value);                     \
+    }
+    REELWARDEN_INGEST_VALUES(REELWARDEN_FIXTURE_RESET)
+    REELWARDEN_INGEST_SHARED(REELWARDEN_FIXTURE_RESET)
+#undef REELWARDEN_FIXTURE_RESET
+    state_.volumes().set_rows({});
+    state_.preview_rows().set_rows({});
+    state_.destination_warnings().set_rows({});
+    state_.health_rows().set_rows({});
+    state_.time_shift_groups().set_rows({});
+    accept_drops = true;
+    clear_calls();
+}
+
+void IngestStateFixture::clear_calls() {
+    calls_.clear();
+    Q_EMIT calls_changed();
+}
+
+void IngestStateFixture::record(const QString& call) {
+    calls_ << call;
+    Q_EMIT calls_changed();
+}
+
+}  // namespace reelwarden::testing

@@ -1,0 +1,58 @@
+import QtQuick
+import QtQuick.Templates as T
+import Reelwarden
+
+// One entry of a card menu. The check mark is the host's `marked`, never toggled by the entry
+// itself, so it follows the state while the menu is open.
+T.MenuItem {
+    id: root
+    property string glyph        // pictogram before the text
+    property bool markable
+    property bool marked
+    property bool shown: true  // the entry's condition: a hidden entry takes no room
+
+    visible: shown
+    implicitWidth: 232
+    implicitHeight: shown ? 28 : 0
+    height: implicitHeight
+    padding: 0
+    Accessible.checkable: markable
+    Accessible.checked: marked
+
+    background: Rectangle {
+        radius: 4
+        color: root.enabled && root.highlighted ? Theme.accent_soft : "transparent"
+    }
+    indicator: Icon {
+        x: 8
+        y: 6
+        visible: root.markable && root.marked
+        source: "tick"
+        color: root.enabled ? Theme.text : Theme.text_disabled
+    }
+    contentItem: Item {
+        Icon {
+            x: 30
+            y: 6
+            visible: root.glyph !== ""
+            source: root.glyph
+            color: root.enabled ? Theme.text : Theme.text_disabled
+        }
+        RegularLabel {
+            x: root.glyph === "" ? 30 : 54
+            width: Math.max(root.width - x - 28, 0)
+            height: 28
+            text: root.text
+            color: root.enabled ? Theme.text : Theme.text_disabled
+            Accessible.ignored: true
+        }
+        Icon {
+            x: root.width - 24
+            y: 6
+            visible: root.subMenu !== null
+            rotation: -90
+            source: "chevron-down"
+            color: Theme.text_secondary
+        }
+    }
+}

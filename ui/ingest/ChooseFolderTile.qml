@@ -1,0 +1,60 @@
+import QtQuick
+import Reelwarden
+
+// The last tile of the Volumes list: a folder chosen by dialog, as source or destination.
+Rectangle {
+    id: root
+    property var menu: null
+
+    function open_menu() {
+        if (menu) menu.close()
+        menu = choose_folder_menu.createObject(root, {x: 8, y: 112})
+        menu.open()
+    }
+
+    objectName: "ChooseFolderTile"
+    width: 142
+    height: 128
+    radius: 10
+    color: area.containsMouse ? Theme.accent_soft : "transparent"
+    border.width: area.containsMouse ? 2 : 1
+    border.color: area.containsMouse ? Theme.accent : Theme.border_strong
+    Accessible.role: Accessible.Button
+    Accessible.name: "Choose folder…"
+    Accessible.onPressAction: open_menu()
+
+    Component { id: choose_folder_menu; ChooseFolderMenu {} }
+
+    Column {
+        width: root.width
+        y: (root.height - height) / 2
+        spacing: 4
+
+        Icon {
+            x: 57
+            width: 28
+            height: 28
+            source: "folder"
+            color: Theme.text
+        }
+        BoldLabel {
+            width: root.width
+            horizontalAlignment: Text.AlignHCenter
+            text: "Choose folder…"
+        }
+        RegularLabel {
+            width: root.width
+            horizontalAlignment: Text.AlignHCenter
+            text: "Source or destination"
+            color: Theme.text_secondary
+        }
+    }
+
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: root.open_menu()
+    }
+}
