@@ -253,6 +253,52 @@ std::vector<BatchRow> UploadQueue::batch_rows(std::uint64_t batch) const {
     return found == outcomes_.end() ? std::vector<BatchRow>{} : found->second;
 }
 
+BatchSummary UploadQueue::batch_summary(std::uint64_t batch, const std::string& account_id) const {
+    BatchSummary summary;
+    {
+        std::lock_guard lock(jobs_lock_);
+        const std::uint64_t running = running_id_.load();
+        const std::uint64_t running_bytes = running_bytes_.load();
+        const auto connected = connected_accounts();
+        summary.connected = std::find(connected.begin(), connected.end(), account_id) != connected.end();
+        summary.paused = is_paused();
+        for (const Job& job : jobs_) {
+            if (job.batch != batch || job.account != account_id) continue;
+            summary.held = summary.held || job.held;
+            FileState state;
+            if (job.error) {
+                state = {FileState::Kind::Failed, 0.0F, *job.error};
+                ++summary.failed;
+            } else if (job.id == running) {
+                const std::uint64_t sent = std::min(running_bytes, job.size);
+                const float fraction = job.size == 0 ? 1.0F : static_cast<float>(sent) / static_cast<float>(job.size);
+                state = {FileState::Kind::Uploading, fraction, {}};
+                ++summary.pending;
+                summary.bytes_left += job.size - sent;
+            } else {
+                ++summary.pending;
+                summary.bytes_left += job.size;
+            }
+            summary.files.insert_or_assign(job.path, std::move(state));
+        }
+    }
+    std::lock_guard lock(outcomes_lock_);
+    const auto found = outcomes_.find(batch);
+    if (found == outcomes_.end()) return summary;
+    for (const BatchRow& row : found->second) {
+        if (row.account != account_id) continue;
+        switch (row.outcome.kind) {
+        case UploadOutcome::Kind::Uploaded:
+        case UploadOutcome::Kind::AlreadyThere: ++summary.done; break;
+        case UploadOutcome::Kind::Failed: break;  // still queued, counted as failed there
+        case UploadOutcome::Kind::Cancelled:
+            if (!summary.files.contains(row.path)) ++summary.cancelled;
+            break;
+        }
+    }
+    return summary;
+}
+
 std::vector<Job> UploadQueue::take_aborts() {
     std::lock_guard lock(abort_lock_);
     return std::exchange(to_abort_, {});

@@ -68,6 +68,29 @@ struct JobRow {
     bool operator==(const JobRow&) const = default;
 };
 
+// How one queued file of a batch stands.
+struct FileState {
+    enum class Kind { Waiting, Uploading, Failed };
+    Kind kind = Kind::Waiting;
+    float fraction = 0.0F;  // for Uploading, 0 to 1
+    std::string error;      // for Failed
+    bool operator==(const FileState&) const = default;
+};
+
+// One batch and one account as the transfer window and the cloud transfer log see it.
+struct BatchSummary {
+    std::map<std::filesystem::path, FileState> files;  // queued files; a later job of the same path wins
+    std::uint64_t pending = 0;    // queued without an error, held and running ones included
+    std::uint64_t failed = 0;     // queued with an error
+    std::uint64_t done = 0;       // outcome rows Uploaded or AlreadyThere
+    std::uint64_t cancelled = 0;  // outcome rows Cancelled whose file is not queued again
+    std::uint64_t bytes_left = 0;
+    bool held = false;
+    bool paused = false;
+    bool connected = false;
+    bool operator==(const BatchSummary&) const = default;
+};
+
 struct QueueSnapshot {
     std::vector<JobRow> rows;
     std::vector<FinishedRow> finished;
@@ -113,6 +136,7 @@ public:
 
     QueueSnapshot snapshot_all() const;
     std::vector<BatchRow> batch_rows(std::uint64_t batch) const;
+    BatchSummary batch_summary(std::uint64_t batch, const std::string& account_id) const;
 
     // The upload thread's side.
     std::vector<Job> take_aborts();

@@ -128,6 +128,50 @@ TEST(UploadQueue, CancelRecordsOutcomesAndAbortsOnlyIdleUploads) {
     EXPECT_EQ(f.queue->job_state(1), UploadFailure::removed());
 }
 
+// The view of one batch and account: queued jobs by state, outcomes counted, a file queued again after
+// its cancel shown live and not counted as cancelled.
+TEST(UploadQueue, BatchSummaryCountsOneBatchAndAccount) {
+    QueueFixture f;
+    const std::uint64_t batch = f.queue->new_batch();
+    auto in_batch = [&](std::string key, std::uint64_t size, std::string path, std::string account_id = "acc") {
+        Job j = job(std::move(key), size, std::move(path));
+        j.batch = batch;
+        j.account = std::move(account_id);
+        return j;
+    };
+    f.queue->enqueue({in_batch("up", 100, "/m/up.mov"), in_batch("run", 40, "/m/run.mov"),
+                      in_batch("bad", 7, "/m/bad.mov"), in_batch("gone", 5, "/m/gone.mov"),
+                      in_batch("again", 9, "/m/again.mov"), in_batch("other", 3, "/m/o.mov", "off")});
+    const auto queued = f.saved();
+    f.queue->finish_attempt(queued[0], UploadOutcome::Kind::Uploaded);
+    f.queue->finish_attempt(queued[2], std::unexpected(UploadFailure::permanent("403 Forbidden")));
+    f.queue->cancel_jobs(queued[3].id);
+    f.queue->cancel_jobs(queued[4].id);
+    f.queue->enqueue({in_batch("again", 9, "/m/again.mov")});
+    f.queue->set_running(queued[1].id);
+    f.queue->set_running_bytes(10);
+
+    const BatchSummary summary = f.queue->batch_summary(batch, "acc");
+    EXPECT_EQ(summary.pending, 2u);  // running, and the one queued again
+    EXPECT_EQ(summary.failed, 1u);
+    EXPECT_EQ(summary.done, 1u);
+    EXPECT_EQ(summary.cancelled, 1u);
+    EXPECT_EQ(summary.bytes_left, 30u + 9u);
+    EXPECT_TRUE(summary.connected);
+    EXPECT_FALSE(summary.paused);
+    ASSERT_EQ(summary.files.size(), 3u);
+    EXPECT_EQ(summary.files.at("/m/run.mov"), (FileState{FileState::Kind::Uploading, 0.25F, {}}));
+    EXPECT_EQ(summary.files.at("/m//again.mov"), FileState{});
+    EXPECT_EQ(summary.files.at("/m/bad.mov"), (FileState{FileState::Kind::Failed, 0.0F, "403 Forbidden"}));
+
+    const BatchSummary other = f.queue->batch_summary(batch, "off");
+    EXPECT_EQ(other.pending, 1u);
+    EXPECT_FALSE(other.connected);
+    f.queue->pause();
+    EXPECT_TRUE(f.queue->batch_summary(batch, "acc").paused);
+    EXPECT_EQ(f.queue->batch_summary(batch + 7, "acc"), (BatchSummary{.paused = true, .connected = true}));
+}
+
 TEST(UploadQueue, PauseResumeAndHeldJobs) {
     Job held = job("h");
     held.id = 1;

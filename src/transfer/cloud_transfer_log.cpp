@@ -1,0 +1,138 @@
+#include "transfer/cloud_transfer_log.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+#include <sys/stat.h>
+
+#include "base/logging.h"
+#include "base/text.h"
+#include "platform/file_ops.h"
+#include "reports/trail_text.h"
+
+namespace reelwarden::transfer {
+namespace {
+
+std::string local_time_text(std::time_t at, const char* format) {
+    std::tm local{};
+    localtime_r(&at, &local);
+    char buffer[64];
+    const std::size_t length = std::strftime(buffer, sizeof buffer, format, &local);
+    return std::string(buffer, length);
+}
+
+std::string trimmed_path(const CloudAccount& account) {
+    const auto first = account.path.find_first_not_of('/');
+    if (first == std::string::npos) return {};
+    return account.path.substr(first, account.path.find_last_not_of('/') - first + 1);
+}
+
+std::string destination_column(const CloudAccount& account) {
+    return account.path.empty() ? account.bucket : fmt::format("{} / {}", account.bucket, account.path);
+}
+
+std::string result_column(const cloud::BatchRow* row) {
+    if (!row) return "not uploaded";
+    switch (row->outcome.kind) {
+    case cloud::UploadOutcome::Kind::Uploaded: return "uploaded";
+    case cloud::UploadOutcome::Kind::AlreadyThere: return "already there";
+    case cloud::UploadOutcome::Kind::Failed: return fmt::format("failed: {}", row->outcome.message);
+    case cloud::UploadOutcome::Kind::Cancelled: return "cancelled";
+    }
+    return "not uploaded";
+}
+
+// The job that uploads the written log; none when the file cannot be looked at.
+std::optional<cloud::Job> log_upload_job(const CloudAccount& account, const std::filesystem::path& file, std::string key) {
+    struct stat info{};
+    if (::stat(file.c_str(), &info) != 0) return std::nullopt;
+    cloud::Job job;
+    job.account = account.id;
+    job.path = file;
+    job.key = std::move(key);
+    job.size = static_cast<std::uint64_t>(info.st_size);
+    job.mtime_ms = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1'000'000;
+    job.keep_existing = true;
+    return job;
+}
+
+void write_log(const PendingCloudLog& log, cloud::UploadQueue& queue, std::time_t now) {
+    if (!log.log_folder) return;
+    const auto rows = queue.batch_rows(log.batch);
+    const std::string name = cloud_log_file_name(now, log.source_name, log.account);
+    const std::filesystem::path file = *log.log_folder / name;
+    std::error_code error;
+    std::filesystem::create_directories(*log.log_folder, error);
+    auto written = error ? std::expected<void, std::string>(std::unexpected(error.message()))
+                         : platform::replace_file_durably(file, cloud_log_text(log, rows));
+    if (!written) {
+        logging::get("reelwarden::ingest::trail")
+            ->warn("cannot write the cloud transfer log in {}: {}", text::to_display(log.log_folder->string()), written.error());
+        return;
+    }
+    if (!log.upload_log) return;
+    if (auto job = log_upload_job(log.account, file, cloud_log_key(log.account, name))) queue.enqueue({std::move(*job)});
+}
+
+}  // namespace
+
+std::string cloud_account_display_name(const CloudAccount& account) {
+    const std::string_view label = text::trim(account.label);
+    if (!label.empty()) return std::string(label);
+    return destination_column(account);
+}
+
+std::string cloud_key_prefix(const CloudAccount& account) {
+    const std::string path = trimmed_path(account);
+    return path.empty() ? path : path + "/";
+}
+
+std::string cloud_log_file_name(std::time_t written, const std::string& source_name, const CloudAccount& account) {
+    return fmt::format("{} {} to {}.csv", local_time_text(written, "%Y-%m-%d_%H%M%S"), reports::sanitize_name_part(source_name),
+                       reports::sanitize_name_part(cloud_account_display_name(account)));
+}
+
+std::string cloud_log_text(const PendingCloudLog& log, const std::vector<cloud::BatchRow>& rows) {
+    using reports::csv_field;
+    const std::string prefix = cloud_key_prefix(log.account);
+    std::string text = "destination,path,size,modified,xxh64,result,source\n";
+    for (const cloud::Job& job : log.jobs) {
+        const auto match = std::find_if(rows.begin(), rows.end(), [&](const cloud::BatchRow& row) {
+            return row.account == job.account && row.key == job.key;
+        });
+        const cloud::BatchRow* row = match == rows.end() ? nullptr : &*match;
+        const std::string_view key = job.key;
+        const std::string path(!prefix.empty() && key.starts_with(prefix) ? key.substr(prefix.size()) : key);
+        const std::string checksum = row && row->xxh64 ? *row->xxh64 : job.xxh64.value_or("");
+        const std::time_t modified = static_cast<std::time_t>(std::max<std::int64_t>(job.mtime_ms, 0) / 1000);
+        text += fmt::format("{},{},{},{},{},{},{}\n", csv_field(destination_column(log.account)), csv_field(path), job.size,
+                            csv_field(local_time_text(modified, "%Y-%m-%d %H:%M:%S")), csv_field(checksum),
+                            csv_field(result_column(row)), csv_field(text::to_display(job.path.string())));
+    }
+    return text;
+}
+
+std::string cloud_log_key(const CloudAccount& account, const std::string& file_name) {
+    return fmt::format("{}Transfer logs/{}", cloud_key_prefix(account), file_name);
+}
+
+std::vector<std::uint64_t> write_cloud_transfer_logs(std::vector<PendingCloudLog>& pending, cloud::UploadQueue& queue,
+                                                     std::time_t now) {
+    std::vector<PendingCloudLog> finished;
+    std::vector<PendingCloudLog> waiting;
+    for (PendingCloudLog& log : std::exchange(pending, {})) {
+        const cloud::BatchSummary summary = queue.batch_summary(log.batch, log.account.id);
+        (summary.pending != 0 || summary.held ? waiting : finished).push_back(std::move(log));
+    }
+    pending = std::move(waiting);
+    std::vector<std::uint64_t> cleanable;
+    for (const PendingCloudLog& log : finished) {
+        write_log(log, queue, now);
+        const bool still_pending = std::any_of(pending.begin(), pending.end(),
+                                               [&](const PendingCloudLog& other) { return other.batch == log.batch; });
+        if (!still_pending && std::find(cleanable.begin(), cleanable.end(), log.batch) == cleanable.end())
+            cleanable.push_back(log.batch);
+    }
+    return cleanable;
+}
+
+}  // namespace reelwarden::transfer

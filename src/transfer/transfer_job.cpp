@@ -1,0 +1,32 @@
+#include "transfer/transfer_job.h"
+
+#include "transfer/run.h"
+
+namespace reelwarden::transfer {
+
+TransferOptions transfer_options_for(const TransferRequest& request) {
+    TransferOptions options;
+    options.log_folder = request.log_folder;
+    options.source_root = request.source_root;
+    options.source_name = request.source_name;
+    options.destination_names = request.destination_names;
+    options.checksums = request.checksums;
+    options.move_files = request.move_files;
+    options.verification = request.verification;
+    options.log_format = request.log_format ? static_cast<std::uint8_t>(*request.log_format) : 2;
+    return options;
+}
+
+TransferJobResult transfer_job_main(TransferRequest request, std::optional<std::map<std::string, std::string>> metadata_template,
+                                    std::shared_ptr<ExifToolPool> exiftool, std::shared_ptr<const std::atomic<bool>> cancel,
+                                    EventSender events) {
+    TransferOptions options = transfer_options_for(request);
+    options.metadata_template = std::move(metadata_template);
+    options.exiftool = std::move(exiftool);
+    TransferSummary summary = run_transfer(request.plan, options, *cancel, std::move(events));
+    options = {};  // the template and the pool go before the result does
+    cancel.reset();
+    return {std::move(request), std::move(summary)};
+}
+
+}  // namespace reelwarden::transfer

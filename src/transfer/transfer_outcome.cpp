@@ -1,0 +1,266 @@
+#include "transfer/transfer_outcome.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+#include <limits>
+
+#include "base/format_bytes.h"
+#include "base/text.h"
+
+namespace reelwarden::transfer {
+namespace {
+
+std::uint64_t whole_bytes(double value) {
+    if (!(value > 0.0)) return 0;
+    if (value >= static_cast<double>(std::numeric_limits<std::uint64_t>::max())) return std::numeric_limits<std::uint64_t>::max();
+    return static_cast<std::uint64_t>(value);
+}
+
+std::string last_component(const std::filesystem::path& path) { return text::to_display(path.filename().string()); }
+
+std::string join_lines(const std::vector<std::string>& lines) { return fmt::format("{}", fmt::join(lines, "\n")); }
+
+}  // namespace
+
+ProgressPanel progress_panel(const TransferProgress& progress, float file_fraction, double elapsed) {
+    ProgressPanel panel;
+    const float fraction =
+        progress.total_bytes == 0 ? 0.0F : static_cast<float>(progress.bytes_done) / static_cast<float>(progress.total_bytes);
+    std::vector<std::size_t> lost;
+    std::vector<std::string> live_names;
+    for (std::size_t i = 0; i < progress.destination_count(); ++i) {
+        if (progress.destination_states[i] != DestinationState::Live)
+            lost.push_back(i);
+        else if (i < progress.destination_names.size())
+            live_names.push_back(progress.destination_names[i]);
+    }
+    const bool timed = elapsed > 0.5;
+    const double speed = timed ? static_cast<double>(progress.bytes_done) / elapsed : 0.0;
+
+    panel.status_kind = lost.empty() ? StatusKind::busy : StatusKind::warning;
+    panel.status_text = fmt::format("Copying · {}%", percent_of(fraction));
+    panel.source_state = StatusKind::busy;
+    panel.source_state_text = "Reading";
+    panel.source_note = fmt::format("Reading file {} of {}", progress.files_started, progress.files_to_copy);
+    panel.media_counts = {progress.remaining_photos, progress.remaining_videos, progress.remaining_audio};
+    panel.current_file_progress_text =
+        fmt::format("{}%{}", percent_of(file_fraction), timed ? fmt::format(" · {}/s", format_bytes(whole_bytes(speed))) : "");
+    if (!lost.empty()) {
+        if (!live_names.empty())
+            panel.write_note = fmt::format("{} is offline. Writing to {} only.", progress.destination_names[lost.front()],
+                                           fmt::join(live_names, ", "));
+    } else if (live_names.size() == 1) {
+        panel.write_note = fmt::format("Written to {}.", live_names[0]);
+    } else if (live_names.size() == 2) {
+        panel.write_note = fmt::format("Read once, written to {} and {} at the same time.", live_names[0], live_names[1]);
+    }
+    panel.destination_cards = build_destination_rows(progress, nullptr);
+    if (!lost.empty() && !live_names.empty()) {
+        const std::size_t d = lost.front();
+        const std::string& name = progress.destination_names[d];
+        const std::uint64_t reached = progress.copied[d] + progress.skipped[d];
+        const std::uint64_t missing = progress.destination_files[d] > reached ? progress.destination_files[d] - reached : 0;
+        panel.alert = AlertText{
+            StatusKind::warning,
+            progress.destination_states[d] == DestinationState::Full ? fmt::format("{} is full.", name)
+                                                                     : fmt::format("{} disconnected.", name),
+            fmt::format("The transfer continues to {} only. {} missing from the {}.", fmt::join(live_names, ", "),
+                        missing == 1 ? std::string("1 file is") : fmt::format("{} files are", missing),
+                        d == 0 ? "primary" : "backup")};
+    }
+    panel.footer_title = fmt::format("{} of {} files · {} of {}", progress.files_done, progress.file_names.size(),
+                                     format_bytes(progress.bytes_done), format_bytes(progress.total_bytes));
+    panel.overall_progress = fraction;
+    panel.progress_kind = StatusKind::busy;
+    if (timed && speed > 0.0 && progress.bytes_done != 0) {
+        const std::uint64_t left = progress.total_bytes > progress.bytes_done ? progress.total_bytes - progress.bytes_done : 0;
+        panel.footer_text =
+            fmt::format("about {} left", duration_text(static_cast<std::uint64_t>(static_cast<double>(left) / speed)));
+    }
+    if (live_names.size() == 1 && progress.destination_count() > 1)
+        panel.footer_note = fmt::format("The transfer ends if {} disconnects too, since no destination would be left.",
+                                        live_names[0]);
+    else
+        panel.footer_note = "Files already on a destination are skipped for that destination only.";
+    return panel;
+}
+
+void apply_final_counters(TransferProgress& progress, const TransferSummary& summary) {
+    for (std::size_t d = 0; d < summary.destinations.size() && d < progress.destination_count(); ++d) {
+        const DestinationSummary& destination = summary.destinations[d];
+        progress.copied[d] = destination.copied;
+        progress.skipped[d] = destination.skipped;
+        progress.failed[d] = destination.failures.size();
+        progress.destination_states[d] = destination.state;
+    }
+}
+
+FinishView finish_view(const TransferProgress& progress, const TransferRequest& request, const TransferSummary& summary,
+                       std::uint64_t elapsed_seconds) {
+    FinishView view;
+    const std::uint64_t problems = static_cast<std::uint64_t>(std::count_if(
+        summary.reports.begin(), summary.reports.end(), [](const ReportEntry& r) { return r.severity != Severity::Warning; }));
+    const std::uint64_t unreadable = summary.source_failures.size();
+    std::uint64_t least_done = 0;
+    for (std::size_t d = 0; d < summary.destinations.size(); ++d) {
+        const std::uint64_t done = summary.destinations[d].copied + summary.destinations[d].skipped;
+        least_done = d == 0 ? done : std::min(least_done, done);
+    }
+    const std::uint64_t file_count = progress.file_names.size();
+    const std::string names = join_with_and(progress.destination_names);
+    const std::string elapsed = duration_text(elapsed_seconds);
+    const std::string& source = progress.source_name;
+
+    if (summary.source_lost) {
+        view.status_kind = StatusKind::error;
+        view.status_text = "Stopped";
+        view.source_state = StatusKind::error;
+        view.source_state_text = "Disconnected";
+        view.source_lost = true;
+        view.source_note = "Not reachable. Reconnect it and run the ingest again.";
+        view.activity_title = "Transfer";
+        view.activity_subtitle = "Stopped: the source is gone";
+        view.outcome_title = "Transfer stopped";
+        const auto fatal = std::find_if(summary.reports.begin(), summary.reports.end(),
+                                        [](const ReportEntry& r) { return r.severity == Severity::Fatal; });
+        const std::string file = fatal == summary.reports.end() ? std::string() : fatal->file;
+        const std::string place = progress.destination_count() >= 2 ? "both destinations" : "the destination";
+        view.outcome_note = join_lines({fmt::format("{} was disconnected while reading {}.", source, file),
+                                        fmt::format("Files already copied are complete on {}.", place),
+                                        fmt::format("The unfinished file was removed from {}.", place)});
+        view.alert = {StatusKind::error, fmt::format("{} disconnected.", source),
+                      "Without the source nothing more can be copied. Copied files are intact."};
+        view.footer_title = fmt::format("Stopped at {} of {} files · {} of {}", progress.files_done, file_count,
+                                        format_bytes(progress.bytes_done), format_bytes(progress.total_bytes));
+        view.progress_kind = StatusKind::error;
+        view.footer_note =
+            fmt::format("Reconnect {} and press Try again; files already on a destination will be skipped.", source);
+        view.can_retry = true;
+        view.retry_enabled = false;
+        view.watch_source = true;
+    } else {
+        view.source_state = unreadable == 0 ? StatusKind::success : StatusKind::warning;
+        view.source_state_text = unreadable == 0   ? std::string("Read")
+                                 : unreadable == 1 ? std::string("Read, 1 unreadable file")
+                                                   : fmt::format("Read, {} unreadable files", unreadable);
+        const auto needed = static_cast<std::uint64_t>(std::count(progress.file_needed.begin(), progress.file_needed.end(), true));
+        view.source_note =
+            fmt::format("{} of {} files read", needed > unreadable ? needed - unreadable : 0, progress.files_to_copy);
+        view.activity_title = "Result";
+        if (summary.moved)
+            view.activity_subtitle = "Moved on the same volume";
+        else if (summary.verification == Verification::Transfer)
+            view.activity_subtitle = "Size-checked on every destination";
+        else if (summary.verification == Verification::Source)
+            view.activity_subtitle = "Source checksummed twice; copies size-checked";
+        else
+            view.activity_subtitle = "Verified with checksums";
+
+        if (summary.cancelled) {
+            view.outcome_title = "Transfer cancelled", view.status_kind = StatusKind::warning, view.status_text = "Cancelled";
+        } else if (summary.no_destination_left) {
+            view.outcome_title = "Transfer stopped", view.status_kind = StatusKind::error, view.status_text = "Stopped";
+        } else if (problems > 0) {
+            view.outcome_title = fmt::format("Finished with {}", count_noun_text(problems, "problem"));
+            view.status_kind = StatusKind::warning;
+            view.status_text = count_noun_text(problems, "problem");
+        } else {
+            view.outcome_title = "Transfer complete", view.status_kind = StatusKind::success, view.status_text = "Complete";
+        }
+
+        std::vector<std::string> lines{fmt::format("{} files · {} · {}", file_count, format_bytes(progress.bytes_done), elapsed)};
+        if (!summary.cancelled && !summary.no_destination_left) {
+            if (summary.moved)
+                lines.push_back(fmt::format("Moved into place on {}.", names));
+            else if (summary.verification == Verification::Source)
+                lines.push_back(fmt::format("The source read the same twice; every copy matched its size on {}.", names));
+            else if (summary.verification == Verification::SourceAndDestination)
+                lines.push_back(fmt::format("Checksums matched on {}.", names));
+            else
+                lines.push_back(fmt::format("Every copy matched its source's size on {}.", names));
+        }
+        for (std::size_t i = 0; i < summary.source_failures.size() && i < 3; ++i)
+            lines.push_back(fmt::format("{} could not be read (see Log).", last_component(summary.source_failures[i].path)));
+        view.outcome_note = join_lines(lines);
+
+        view.alert.kind = view.status_kind;
+        view.alert.title = fmt::format("{}.", view.outcome_title);
+        const bool destination_trouble = std::any_of(summary.destinations.begin(), summary.destinations.end(), [](const auto& d) {
+            return !d.failures.empty() || d.state != DestinationState::Live;
+        });
+        if (summary.cancelled)
+            view.alert.text = "What was copied stays; run the ingest again to copy the rest.";
+        else if (summary.no_destination_left)
+            view.alert.text = "No destination was left to write to. Copied files are intact.";
+        else if (problems == 0)
+            view.alert.text = fmt::format("Every file is on {}.", names);
+        else if (unreadable == 0 || destination_trouble)
+            view.alert.text = "Some files are missing from a destination. See the Log.";
+        else
+            view.alert.text = fmt::format("{} not be read and {} not copied. Everything else was copied.",
+                                          files_could_text(unreadable), unreadable == 1 ? "was" : "were");
+
+        view.footer_title = fmt::format("{} of {} files copied or already there", least_done, file_count);
+        view.footer_text = elapsed;
+        view.overall_progress = 1.0F;
+        view.progress_kind = view.status_kind;
+        if (unreadable == 0)
+            view.footer_note = summary.cancelled || summary.no_destination_left
+                                   ? "Files already on a destination are skipped next time."
+                                   : "";
+        else if (unreadable == 1)
+            view.footer_note = fmt::format("{} exists only on {}. Keep the card until you have checked it.",
+                                           last_component(summary.source_failures[0].path), source);
+        else
+            view.footer_note = fmt::format("Some files exist only on {}. Keep the card until you have checked them.", source);
+        view.can_retry = view.retry_enabled = summary.no_destination_left;
+    }
+    view.can_open_sheets = !summary.destinations.empty() && !summary.photo_folders.empty() &&
+                           summary.destinations[0].state == DestinationState::Live;
+    view.eject_text = eject_text_for(request);
+    return view;
+}
+
+std::string ingest_done_text(const TransferSummary& summary) {
+    std::vector<std::string> pieces;
+    for (const DestinationSummary& d : summary.destinations)
+        pieces.push_back(fmt::format("[{} copied, {} skipped, {} failed, {} not copied]", d.copied, d.skipped,
+                                     d.failures.size(), d.not_copied));
+    return fmt::format("ingest done: {}{}{}{}", fmt::join(pieces, " "), summary.cancelled ? " (cancelled)" : "",
+                       summary.source_lost ? " (source lost)" : "",
+                       summary.no_destination_left ? " (no destination left)" : "");
+}
+
+bool went_through_completely(const TransferSummary& summary) {
+    if (summary.cancelled || summary.source_lost || summary.no_destination_left || !summary.source_failures.empty())
+        return false;
+    return std::all_of(summary.destinations.begin(), summary.destinations.end(), [](const DestinationSummary& d) {
+        return d.failures.empty() && d.state == DestinationState::Live && d.not_copied == 0;
+    });
+}
+
+namespace {
+bool uploads_from_source(const TransferRequest& request) {
+    return std::any_of(request.cloud_destinations.begin(), request.cloud_destinations.end(),
+                       [](const CloudDestination& cloud) { return cloud.from_source; });
+}
+}  // namespace
+
+bool asks_for_eject(const TransferRequest& request) {
+    return request.eject_root && request.unmount_after && !uploads_from_source(request);
+}
+
+std::string eject_text_for(const TransferRequest& request) {
+    if (!request.eject_root || uploads_from_source(request)) return {};
+    return fmt::format("Eject {}", request.source_name);
+}
+
+std::string eject_name(const std::filesystem::path& root) {
+    std::filesystem::path trimmed = root;
+    while (trimmed.has_relative_path() && !trimmed.has_filename()) trimmed = trimmed.parent_path();
+    const std::string name = text::to_display(trimmed.filename().string());
+    return name.empty() ? text::to_display(root.string()) : name;
+}
+
+}  // namespace reelwarden::transfer

@@ -1,0 +1,301 @@
+#include "transfer/transfer_progress.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+#include <limits>
+
+#include "base/format_bytes.h"
+#include "base/text.h"
+#include "transfer/transfer_run.h"
+
+namespace reelwarden::transfer {
+namespace {
+
+// The file kinds the window shows are the template slots: 0 photo, 1 video, 2 audio.
+std::uint8_t group_of(MediaKind kind) { return plan::template_slot(kind); }
+
+std::string_view group_word(std::uint8_t group) {
+    static constexpr std::string_view words[] = {"Photo", "Video", "Audio"};
+    return group < 3 ? words[group] : std::string_view{};
+}
+
+std::string path_display(const std::filesystem::path& path) { return text::to_display(path.string()); }
+
+// The row's name: the source's, or "source → copy" when a template renamed the copy.
+std::string row_name(const plan::PlannedFile& entry) {
+    const std::string shown = display_name(entry.source);
+    const std::string copy = text::to_display(entry.dest_path.filename().string());
+    if (copy.empty() || text::equal_ignoring_ascii_case(copy, shown)) return shown;
+    return fmt::format("{} → {}", shown, copy);
+}
+
+std::string extension_of(std::string_view name) {
+    std::string extension = plan::split_file_name(name).ext;
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return extension;
+}
+
+std::int32_t& remaining_of(TransferProgress& progress, std::uint8_t group) {
+    if (group == 1) return progress.remaining_videos;
+    if (group == 2) return progress.remaining_audio;
+    return progress.remaining_photos;
+}
+
+}  // namespace
+
+std::size_t disk_destination_count(const TransferRequest& request) {
+    return std::min(request.plan.destination_lists().size(), request.destination_names.size());
+}
+
+TransferProgress make_transfer_progress(const TransferRequest& request, std::chrono::steady_clock::time_point now) {
+    TransferProgress progress;
+    const auto& plan = request.plan;
+    const auto lists = plan.destination_lists();
+    const std::size_t destinations = disk_destination_count(request);
+    progress.source_name = request.source_name;
+    progress.destination_names = request.destination_names;
+    for (const CloudDestination& cloud : request.cloud_destinations) {
+        progress.cloud_names.push_back(cloud.label);
+        progress.primary_is_cloud = progress.primary_is_cloud || cloud.primary_role;
+    }
+    progress.read_back = request.verification == Verification::SourceAndDestination && !request.move_files;
+    for (std::size_t i = 0; i < plan.primary.size(); ++i) {
+        const plan::PlannedFile& entry = plan.primary[i];
+        const std::uint8_t group = group_of(entry.source.kind);
+        const bool needed = plan.needs_copy(i);
+        progress.file_groups.push_back(group);
+        progress.file_sizes.push_back(entry.source.size);
+        progress.file_names.push_back(display_name(entry.source));
+        progress.file_needed.push_back(needed);
+        if (!needed) continue;
+        ++remaining_of(progress, group);
+        progress.total_bytes += entry.source.size;
+        ++progress.files_to_copy;
+    }
+    for (std::size_t d = 0; d < destinations; ++d) {
+        std::uint64_t bytes = 0;
+        for (const plan::PlannedFile& entry : lists[d])
+            if (!entry.already_there) bytes += entry.source.size;
+        progress.destination_bytes.push_back(progress.read_back ? bytes * 2 : bytes);
+        progress.destination_files.push_back(lists[d].size());
+        progress.destination_roots.push_back(d < plan.destinations.size() ? path_display(plan.destinations[d]) : "");
+    }
+    progress.destination_done.assign(destinations, 0);
+    progress.copied.assign(destinations, 0);
+    progress.skipped.assign(destinations, 0);
+    progress.failed.assign(destinations, 0);
+    progress.file_start_destination_done.assign(destinations, 0);
+    progress.destination_states.assign(destinations, DestinationState::Live);
+    progress.started_at = now;
+    return progress;
+}
+
+std::vector<FileRowText> initial_file_rows(const TransferRequest& request) {
+    const auto lists = request.plan.destination_lists();
+    const std::size_t destinations = disk_destination_count(request);
+    std::vector<FileRowText> rows;
+    for (std::size_t i = 0; i < request.plan.primary.size(); ++i) {
+        const plan::PlannedFile& entry = request.plan.primary[i];
+        FileRowText row{row_name(entry), format_bytes(entry.source.size), {}, group_of(entry.source.kind)};
+        for (std::size_t d = 0; d < destinations; ++d)
+            row.cells.push_back(lists[d][i].already_there ? FileCell{"Skipped · already there", 0.0F, CellState::skipped}
+                                                          : FileCell{"Waiting", 0.0F, CellState::waiting});
+        for (const CloudDestination& cloud : request.cloud_destinations)
+            row.cells.push_back({cloud.from_source ? "Waiting" : "After the transfer", 0.0F, CellState::waiting});
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::string build_route_text(const TransferProgress& progress) {
+    std::vector<std::string> names;
+    bool all_live = true;
+    for (std::size_t i = 0; i < progress.destination_names.size(); ++i) {
+        const bool live = i >= progress.destination_states.size() || progress.destination_states[i] == DestinationState::Live;
+        all_live = all_live && live;
+        names.push_back(live ? progress.destination_names[i] : fmt::format("{} (lost)", progress.destination_names[i]));
+    }
+    names.insert(names.end(), progress.cloud_names.begin(), progress.cloud_names.end());
+    return fmt::format("{} → {}", progress.source_name, fmt::join(names, all_live ? " + " : ", "));
+}
+
+std::string count_noun_text(std::uint64_t n, std::string_view noun) {
+    return n == 1 ? fmt::format("1 {}", noun) : fmt::format("{} {}s", n, noun);
+}
+
+std::string join_with_and(const std::vector<std::string>& names) {
+    if (names.empty()) return {};
+    if (names.size() == 1) return names.front();
+    return fmt::format("{} and {}", fmt::join(names.begin(), names.end() - 1, ", "), names.back());
+}
+
+std::string duration_text(std::uint64_t seconds) {
+    if (seconds < 60) return fmt::format("{} s", seconds);
+    if (seconds < 3600) return fmt::format("{} min {} s", seconds / 60, seconds % 60);
+    return fmt::format("{} h {} min", seconds / 3600, seconds % 3600 / 60);
+}
+
+std::string files_could_text(std::uint64_t n) {
+    return n == 1 ? std::string("One file could") : fmt::format("{} files could", n);
+}
+
+std::int32_t percent_of(float fraction) {
+    const double value = static_cast<double>(fraction) * 100.0;
+    if (std::isnan(value)) return 0;
+    if (value >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
+    if (value <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(value);
+}
+
+double seconds_since(std::chrono::steady_clock::time_point since, std::chrono::steady_clock::time_point now) {
+    if (now < since) return 0.0;
+    return std::chrono::duration<double>(now - since).count();
+}
+
+std::vector<DestinationCard> build_destination_rows(const TransferProgress& progress, const TransferSummary* summary) {
+    std::vector<DestinationCard> rows;
+    for (std::size_t i = 0; i < progress.destination_count(); ++i) {
+        const std::uint64_t counted = progress.copied[i] + progress.failed[i] + progress.skipped[i];
+        const std::uint64_t remaining = progress.destination_files[i] > counted ? progress.destination_files[i] - counted : 0;
+        const std::uint64_t summary_not_copied =
+            summary && i < summary->destinations.size() ? summary->destinations[i].not_copied : 0;
+        DestinationCard row;
+        std::uint64_t not_copied = summary ? summary_not_copied : remaining;
+        switch (progress.destination_states[i]) {
+        case DestinationState::Disconnected: row.status = "Disconnected", row.state = StatusKind::error; break;
+        case DestinationState::Full: row.status = "Full", row.state = StatusKind::error; break;
+        case DestinationState::Live:
+            if (!summary) {
+                row.status = "Writing", row.state = StatusKind::busy, not_copied = 0;
+            } else if (summary->source_lost || summary->no_destination_left || summary->cancelled) {
+                row.status = "Stopped", row.state = StatusKind::warning;
+            } else if (progress.failed[i] != 0) {
+                row.status = "Done with problems", row.state = StatusKind::warning;
+            } else {
+                const bool verified = summary->verification == Verification::SourceAndDestination && !summary->moved;
+                row.status = verified ? "Verified" : "Done", row.state = StatusKind::success;
+            }
+            break;
+        }
+        row.summary = fmt::format("Copied {} · Skipped {} · Failed {}", progress.copied[i], progress.skipped[i],
+                                  progress.failed[i]);
+        if (not_copied != 0) row.summary += fmt::format(" · Not copied {}", not_copied);
+        row.name = i < progress.destination_names.size() ? progress.destination_names[i] : std::string();
+        row.detail = progress.destination_roots[i];
+        row.role = i == 0 && !progress.primary_is_cloud ? "Primary" : "Backup";
+        row.progress = progress.destination_bytes[i] == 0
+                           ? 1.0F
+                           : static_cast<float>(progress.destination_done[i]) / static_cast<float>(progress.destination_bytes[i]);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+CurrentFileText apply_file_started(TransferProgress& progress, const event::FileStarted& started) {
+    const std::size_t c = started.index;
+    progress.current_file = c;
+    ++progress.files_started;
+    progress.file_start_done = progress.bytes_done;
+    progress.file_start_destination_done = progress.destination_done;
+    CurrentFileText text;
+    text.name = started.name;
+    text.extension = extension_of(started.name);
+    if (c >= progress.file_groups.size()) return text;
+    text.kind = progress.file_groups[c];
+    text.detail = fmt::format("{} · {} · file {} of {}", group_word(progress.file_groups[c]),
+                              format_bytes(progress.file_sizes[c]), progress.files_started, progress.files_to_copy);
+    for (std::size_t q = c + 1; q < progress.file_needed.size(); ++q) {
+        if (!progress.file_needed[q]) continue;
+        text.next_file = fmt::format("Next: {}", progress.file_names[q]);
+        break;
+    }
+    return text;
+}
+
+FileCell started_cell(const FileCell& cell) {
+    if (cell.state != CellState::waiting) return cell;
+    return {"Copying 0%", 0.0F, CellState::in_progress};
+}
+
+std::optional<float> apply_progress(TransferProgress& progress, const event::Progress& update) {
+    progress.bytes_done = update.bytes_done;
+    progress.destination_done = update.destination_bytes;
+    progress.destination_done.resize(progress.destination_count(), 0);
+    if (!progress.current_file || *progress.current_file >= progress.file_sizes.size()) return std::nullopt;
+    const std::uint64_t size = std::max<std::uint64_t>(progress.file_sizes[*progress.current_file], 1);
+    const std::uint64_t done = progress.bytes_done > progress.file_start_done ? progress.bytes_done - progress.file_start_done : 0;
+    return std::min(static_cast<float>(done) / static_cast<float>(size), 1.0F);
+}
+
+FileCell progress_cell(const TransferProgress& progress, std::size_t destination) {
+    const std::uint64_t size = progress.current_file && *progress.current_file < progress.file_sizes.size()
+                                   ? std::max<std::uint64_t>(progress.file_sizes[*progress.current_file], 1)
+                                   : 1;
+    const std::uint64_t now = progress.destination_done[destination];
+    const std::uint64_t base = progress.file_start_destination_done[destination];
+    const std::uint64_t d = now > base ? now - base : 0;
+    const bool verifying = progress.read_back && d > size;
+    const float fraction = std::min(static_cast<float>(verifying ? d - size : d) / static_cast<float>(size), 1.0F);
+    return {fmt::format("{} {}%", verifying ? "Verifying" : "Copying", percent_of(fraction)), fraction,
+            CellState::in_progress};
+}
+
+std::vector<FileCell> apply_file_result(TransferProgress& progress, const event::FileResult& result) {
+    ++progress.files_done;
+    const std::size_t c = result.index;
+    if (c < progress.file_needed.size() && progress.file_needed[c] && !result.results.empty()) {
+        const auto first = std::find_if(result.results.begin(), result.results.end(), [](const DestinationResult& r) {
+            return r.kind != DestinationResult::Kind::AlreadyThere;
+        });
+        if (first != result.results.end() && first->kind != DestinationResult::Kind::NotCopied)
+            --remaining_of(progress, progress.file_groups[c]);
+    }
+    std::vector<FileCell> cells;
+    for (std::size_t i = 0; i < result.results.size(); ++i) {
+        const DestinationResult& r = result.results[i];
+        const bool counted = i < progress.destination_count();
+        switch (r.kind) {
+        case DestinationResult::Kind::Done:
+            cells.push_back({progress.read_back ? "Verified" : "Copied", 1.0F, CellState::done});
+            if (counted) ++progress.copied[i];
+            break;
+        case DestinationResult::Kind::AlreadyThere:
+            cells.push_back({"Skipped · already there", 0.0F, CellState::skipped});
+            if (counted) ++progress.skipped[i];
+            break;
+        case DestinationResult::Kind::Failed:
+            cells.push_back({fmt::format("Failed · {}", r.failure), 0.0F, CellState::failed});
+            if (counted) ++progress.failed[i];
+            break;
+        case DestinationResult::Kind::NotCopied: cells.push_back({"Not copied", 0.0F, CellState::not_done}); break;
+        }
+    }
+    return cells;
+}
+
+ReportStep apply_report(TransferProgress& progress, const ReportEntry& entry) {
+    const bool problem = entry.severity != Severity::Warning;
+    if (problem) ++progress.problems;
+    if (entry.severity == Severity::Fatal && entry.place.kind == ReportPlace::Kind::Source) progress.source_failed = true;
+    ReportStep step;
+    step.line.time = entry.time;
+    step.line.severity = severity_word(entry.severity);
+    if (entry.place.kind == ReportPlace::Kind::Source)
+        step.line.where = "Source";
+    else
+        step.line.where = entry.place.destination != 0 || progress.primary_is_cloud ? "Backup" : "Primary";
+    step.line.file = entry.file;
+    step.line.message = entry.message;
+    step.line.state = problem ? StatusKind::error : StatusKind::warning;
+    step.select_log = entry.severity == Severity::Fatal || progress.problems == 1;
+    return step;
+}
+
+void apply_destination_state(TransferProgress& progress, const event::DestinationState& change) {
+    if (change.destination < progress.destination_states.size())
+        progress.destination_states[change.destination] = change.state;
+}
+
+}  // namespace reelwarden::transfer

@@ -1,0 +1,151 @@
+#pragma once
+// The live model of one run as the transfer window follows it, the records of what the window shows, and
+// the steps that apply each transfer event to the model. No Qt: the window's controller copies the records
+// into its list models.
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "transfer/transfer_events.h"
+#include "transfer/transfer_request.h"
+
+namespace reelwarden::transfer {
+
+// The window's status kinds: the colour, icon or spinner of a status text.
+enum class StatusKind : std::uint8_t { busy = 0, success = 1, warning = 2, error = 3, paused = 4 };
+
+// The state of one file on one destination: 0 waiting, 1 in progress, 2 done, 3 skipped, 4 failed, 5 not done.
+enum class CellState : std::uint8_t { waiting = 0, in_progress = 1, done = 2, skipped = 3, failed = 4, not_done = 5 };
+
+struct FileCell {
+    std::string text;
+    float fraction = 0.0F;
+    CellState state = CellState::waiting;
+    bool operator==(const FileCell&) const = default;
+};
+
+struct FileRowText {
+    std::string name;  // the source name, or "source → copy" when the copy is named otherwise
+    std::string size;
+    std::vector<FileCell> cells;  // the disk destinations in plan order, then the cloud ones in request order
+    int kind = 0;                 // 0 photo, 1 video, 2 audio
+    bool operator==(const FileRowText&) const = default;
+};
+
+// One destination or cloud card.
+struct DestinationCard {
+    std::string name;
+    std::string detail;  // the root folder, or "Cloud"
+    std::string role;    // "Primary" or "Backup"
+    std::string status;
+    std::string summary;
+    float progress = 0.0F;
+    StatusKind state = StatusKind::busy;
+    bool operator==(const DestinationCard&) const = default;
+};
+
+struct LogLine {
+    std::string file;
+    std::string message;
+    std::string where;     // "Source", "Primary" or "Backup"
+    std::string severity;  // "Warning", "Error" or "Fatal"
+    std::string time;
+    StatusKind state = StatusKind::warning;
+    bool operator==(const LogLine&) const = default;
+};
+
+struct TransferProgress {
+    std::optional<std::size_t> current_file;
+    std::string source_name;
+    std::vector<std::string> destination_names;  // every name of the request
+    std::vector<std::string> cloud_names;
+    // Per file of the primary list.
+    std::vector<std::uint8_t> file_groups;  // 0 photo, 1 video, 2 audio
+    std::vector<std::uint64_t> file_sizes;
+    std::vector<std::string> file_names;
+    std::vector<bool> file_needed;
+    // Per disk destination (D of them: the names or the plan's lists, whichever are fewer).
+    std::vector<std::uint64_t> destination_bytes;  // doubled with a read-back
+    std::vector<std::uint64_t> destination_done;
+    std::vector<std::uint64_t> copied;
+    std::vector<std::uint64_t> skipped;
+    std::vector<std::uint64_t> failed;
+    std::vector<DestinationState> destination_states;
+    std::vector<std::string> destination_roots;
+    std::vector<std::uint64_t> destination_files;
+    std::uint64_t file_start_done = 0;
+    std::vector<std::uint64_t> file_start_destination_done;
+    std::chrono::steady_clock::time_point started_at;
+    std::uint64_t files_done = 0;
+    std::uint64_t total_bytes = 0;
+    std::uint64_t bytes_done = 0;
+    std::uint64_t files_started = 0;
+    std::uint64_t files_to_copy = 0;
+    std::uint64_t problems = 0;  // Error and Fatal report lines
+    std::int32_t remaining_photos = 0;
+    std::int32_t remaining_videos = 0;
+    std::int32_t remaining_audio = 0;
+    bool read_back = false;
+    bool primary_is_cloud = false;
+    bool source_failed = false;
+
+    std::size_t destination_count() const { return destination_states.size(); }
+};
+
+// The disk destinations a run shows: the request's names or the plan's lists, whichever are fewer.
+std::size_t disk_destination_count(const TransferRequest& request);
+// The model at the start of a run.
+TransferProgress make_transfer_progress(const TransferRequest& request, std::chrono::steady_clock::time_point now);
+// The file table at the start: "Waiting" or "Skipped · already there", then the cloud cells.
+std::vector<FileRowText> initial_file_rows(const TransferRequest& request);
+
+// "CARD → A + B + C" while every disk destination is live, "CARD → A, B (lost), C" once one is not.
+std::string build_route_text(const TransferProgress& progress);
+// "1 file", "0 files", "12 failed uploads".
+std::string count_noun_text(std::uint64_t n, std::string_view noun);
+// "A", "A and B", "A, B and C".
+std::string join_with_and(const std::vector<std::string>& names);
+// "59 s", "1 min 1 s", "1 h 2 min".
+std::string duration_text(std::uint64_t seconds);
+// "One file could", "4 files could".
+std::string files_could_text(std::uint64_t n);
+// A fraction as a whole percentage: truncated, saturating, 0 for NaN.
+std::int32_t percent_of(float fraction);
+// Seconds since `since`; 0 when the clock reads earlier.
+double seconds_since(std::chrono::steady_clock::time_point since, std::chrono::steady_clock::time_point now);
+
+// The disk destination cards; with a summary, their final states.
+std::vector<DestinationCard> build_destination_rows(const TransferProgress& progress, const TransferSummary* summary);
+
+// What the current-file card shows.
+struct CurrentFileText {
+    std::string name;
+    std::string extension;  // in capitals
+    std::string detail;     // "Video · 12 MB · file 2 of 5"
+    std::string next_file;  // "Next: {}", or empty
+    int kind = 0;
+    bool operator==(const CurrentFileText&) const = default;
+};
+
+// The steps of the event pump: each changes the model and returns what the window shows of it.
+CurrentFileText apply_file_started(TransferProgress& progress, const event::FileStarted& started);
+// A waiting disk cell becomes "Copying 0%" when its file starts; others stay.
+FileCell started_cell(const FileCell& cell);
+// The current file's fraction, when a file is current.
+std::optional<float> apply_progress(TransferProgress& progress, const event::Progress& update);
+// The cell of disk destination `destination` of the current file while it is copied or read back.
+FileCell progress_cell(const TransferProgress& progress, std::size_t destination);
+// The file's cells on the disk destinations, with the counters and the remaining media counted.
+std::vector<FileCell> apply_file_result(TransferProgress& progress, const event::FileResult& result);
+struct ReportStep {
+    LogLine line;
+    bool select_log = false;  // the first Error or any Fatal line brings the log to the front
+};
+ReportStep apply_report(TransferProgress& progress, const ReportEntry& entry);
+void apply_destination_state(TransferProgress& progress, const event::DestinationState& change);
+
+}  // namespace reelwarden::transfer

@@ -1,0 +1,46 @@
+#pragma once
+// One ingest as the Ingest window hands it to the transfer window: the plan and the settings of the run.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "plan/plan.h"
+#include "settings/ingest.h"
+
+namespace reelwarden::transfer {
+
+enum class LogFormat : std::uint8_t { AscMhl = 0, Csv = 1 };
+
+// A cloud account the run's files go to.
+struct CloudDestination {
+    std::string account_id;
+    std::string label;
+    bool primary_role = false;  // the account holds the primary copy; every disk destination is then a backup
+    bool from_source = false;   // uploaded straight from the source while the copy runs, else from the primary after it
+    bool operator==(const CloudDestination&) const = default;
+};
+
+struct TransferRequest {
+    std::filesystem::path source_root;
+    std::string source_name;
+    std::vector<std::string> destination_names;  // one per disk destination; empty for a run only to the cloud
+    std::vector<plan::ScannedFile> source_files;  // what the plan was built from
+    plan::TransferPlan plan;
+    Verification verification = Verification::Transfer;
+    bool move_files = false;
+    bool checksums = false;
+    std::optional<LogFormat> log_format;  // none: no logs on the destinations
+    std::optional<std::filesystem::path> log_folder;  // the local transfer-log folder; none: no local log
+    std::vector<CloudDestination> cloud_destinations;
+    std::uint64_t batch = 0;  // the upload batch of the run's cloud jobs
+    int source_kind = 0;      // 0 a drive, 1 a memory card, 2 a folder: the picture the window shows
+    OpenMode open_mode = OpenMode::AfterIngest;
+    bool open_in_background = false;
+    bool unmount_after = false;
+    std::optional<std::filesystem::path> eject_root;  // the source volume's root, when it can be ejected
+    bool operator==(const TransferRequest&) const = default;
+};
+
+}  // namespace reelwarden::transfer

@@ -1,0 +1,138 @@
+#include "transfer/cloud_transfer_log.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "support/command_output.h"
+#include "support/test_support.h"
+
+namespace reelwarden::transfer {
+namespace {
+
+// The rows of a CSV file as Python's csv module reads them.
+std::vector<std::vector<std::string>> read_csv(const std::filesystem::path& file) {
+    const std::string out = testing::capture_output(
+        "python3 -c 'import csv, json, sys; print(json.dumps(list(csv.reader(open(sys.argv[1], newline=\"\")))))' '" +
+        file.string() + "'");
+    return nlohmann::json::parse(out).get<std::vector<std::vector<std::string>>>();
+}
+
+struct LogQueue {
+    testing::TimeZone zone{"UTC"};
+    testing::TempDir dir;
+    std::unique_ptr<cloud::UploadQueue> queue;
+    std::uint64_t batch = 0;
+
+    explicit LogQueue(std::vector<CloudAccount> accounts) {
+        queue = std::make_unique<cloud::UploadQueue>(
+            dir / "uploads.json", std::move(accounts),
+            [](const std::string&) -> std::expected<std::string, std::string> { return "secret"; }, cloud::RestoredQueue{});
+        batch = queue->new_batch();
+    }
+    cloud::Job queued(const cloud::Job& job) const {
+        for (const auto& row : queue->snapshot_all().rows)
+            if (row.path == job.path && row.account == job.account) {
+                cloud::Job copy = job;
+                copy.id = row.id;
+                return copy;
+            }
+        return job;
+    }
+};
+
+constexpr std::time_t tick = 1'741'947'302;  // 2025-03-14 10:15:02 UTC
+
+TEST(CloudTransferLog, NamesKeysAndColumnsPerAccountPath) {
+    struct Case {
+        const char* why;
+        CloudAccount account;
+        std::string key;
+        const char* name;
+        const char* destination;
+        const char* path;
+        const char* log_key;
+    };
+    const std::vector<Case> cases{
+        {"path with slashes", {.id = "a", .bucket = "media", .path = "/footage/2025/", .connected = true},
+         "footage/2025/A001/C0001.MP4", "2025-03-14_101502 A001 to media _ _footage_2025_.csv", "media / /footage/2025/",
+         "A001/C0001.MP4", "footage/2025/Transfer logs/"},
+        {"no path", {.id = "a", .bucket = "media", .connected = true}, "A001/C0001.MP4",
+         "2025-03-14_101502 A001 to media.csv", "media", "A001/C0001.MP4", "Transfer logs/"},
+        {"labelled", {.id = "a", .label = " Studio archive ", .bucket = "b1", .path = "p", .connected = true},
+         "p/A001/C0001.MP4", "2025-03-14_101502 A001 to Studio archive.csv", "b1 / p", "A001/C0001.MP4", "p/Transfer logs/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        LogQueue q({c.account});
+        const std::filesystem::path source = q.dir / "card/C0001, \"take 2\".MP4";
+        testing::write_file(source, "x");
+        cloud::Job job{.account = "a", .path = source, .key = c.key, .size = 1234, .mtime_ms = 1'741'947'302'500,
+                       .xxh64 = std::string("00000000000000aa"), .batch = q.batch};
+        q.queue->enqueue({job});
+        q.queue->finish_attempt(q.queued(job), cloud::UploadOutcome::Kind::Uploaded);
+        std::vector<PendingCloudLog> pending{{c.account, "A001", {job}, q.dir / "logs", q.batch, true}};
+        EXPECT_EQ(write_cloud_transfer_logs(pending, *q.queue, tick), (std::vector<std::uint64_t>{q.batch}));
+        EXPECT_TRUE(pending.empty());
+        const auto name = cloud_log_file_name(tick, "A001", c.account);
+        EXPECT_EQ(name, c.name);
+        const auto file = q.dir / "logs" / name;
+        ASSERT_TRUE(std::filesystem::exists(file));
+        const auto rows = read_csv(file);
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0], (std::vector<std::string>{"destination", "path", "size", "modified", "xxh64", "result", "source"}));
+        EXPECT_EQ(rows[1], (std::vector<std::string>{c.destination, c.path, "1234", "2025-03-14 10:15:02", "00000000000000aa",
+                                                     "uploaded", source.string()}));
+        const auto upload = q.queue->snapshot_all().rows;
+        ASSERT_EQ(upload.size(), 1u);
+        EXPECT_EQ(upload[0].path, file);
+        EXPECT_EQ(q.queue->batch_summary(0, "a").pending, 1u);
+        EXPECT_EQ(cloud_log_key(c.account, name), std::string(c.log_key) + name);
+    }
+}
+
+// A log waits while its batch has a job waiting for a connection; once that job has failed, the next tick
+// writes it with the failure, and the staging folder may go once no log of the batch is left. A run without a
+// log folder writes nothing but still frees its batch.
+TEST(CloudTransferLog, KeptWhileAJobWaits) {
+    CloudAccount account{.id = "a", .label = "B2", .bucket = "bkt", .connected = true};
+    CloudAccount second{.id = "b", .label = "S3", .bucket = "bkt", .connected = true};
+    LogQueue q({account, second});
+    cloud::Job first{.account = "a", .path = "/card/A.MP4", .key = "A.MP4", .size = 5, .batch = q.batch};
+    cloud::Job other{.account = "b", .path = "/card/A.MP4", .key = "A.MP4", .size = 5, .batch = q.batch};
+    cloud::Job never{.account = "a", .path = "/card/B.MP4", .key = "B.MP4", .size = 5, .batch = q.batch};
+    q.queue->enqueue({first, other});
+    std::vector<PendingCloudLog> pending{{account, "CARD", {first, never}, q.dir / "logs", q.batch, false},
+                                         {second, "CARD", {other}, std::nullopt, q.batch, true}};
+    EXPECT_TRUE(write_cloud_transfer_logs(pending, *q.queue, tick).empty());
+    ASSERT_EQ(pending.size(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(q.dir / "logs"));
+
+    q.queue->finish_attempt(q.queued(first), std::unexpected(cloud::UploadFailure::permanent("403 Forbidden")));
+    EXPECT_TRUE(write_cloud_transfer_logs(pending, *q.queue, tick).empty());  // the other account's log still waits
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_EQ(pending[0].account.id, "b");
+    const auto rows = read_csv(q.dir / "logs/2025-03-14_101502 CARD to B2.csv");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1][5], "failed: 403 Forbidden");
+    EXPECT_EQ(rows[2][5], "not uploaded");
+    EXPECT_EQ(rows[2][3], "1970-01-01 00:00:00");
+    EXPECT_EQ(q.queue->snapshot_all().rows.size(), 2u);  // no upload of the log without upload_log
+
+    q.queue->finish_attempt(q.queued(other), cloud::UploadOutcome::Kind::Uploaded);
+    EXPECT_EQ(write_cloud_transfer_logs(pending, *q.queue, tick), (std::vector<std::uint64_t>{q.batch}));
+    EXPECT_TRUE(pending.empty());
+    EXPECT_EQ(q.queue->snapshot_all().rows.size(), 1u);  // nothing written, so nothing uploaded
+}
+
+TEST(CloudTransferLog, UnwritableFolderDropsTheLog) {
+    CloudAccount account{.id = "a", .bucket = "bkt", .connected = true};
+    LogQueue q({account});
+    testing::write_file(q.dir / "logs", "a file where the folder should be");
+    std::vector<PendingCloudLog> pending{{account, "CARD", {}, q.dir / "logs", q.batch, true}};
+    EXPECT_EQ(write_cloud_transfer_logs(pending, *q.queue, tick), (std::vector<std::uint64_t>{q.batch}));
+    EXPECT_TRUE(pending.empty());
+    EXPECT_TRUE(q.queue->snapshot_all().rows.empty());
+}
+
+}  // namespace
+}  // namespace reelwarden::transfer

@@ -1,0 +1,76 @@
+#include "transfer/transfer_job.h"
+
+#include <gtest/gtest.h>
+
+#include "support/engine_fixture.h"
+
+namespace reelwarden::transfer {
+namespace {
+
+using testing::TempDir;
+
+TEST(TransferJob, OptionsComeFromTheRequest) {
+    TransferRequest request;
+    request.source_root = "/card";
+    request.source_name = "CARD";
+    request.destination_names = {"A", "B"};
+    request.log_folder = "/logs";
+    request.checksums = true;
+    request.move_files = true;
+    request.verification = Verification::Source;
+    struct Case { std::optional<LogFormat> format; std::uint8_t code; };
+    for (const Case& c : {Case{LogFormat::AscMhl, 0}, Case{LogFormat::Csv, 1}, Case{std::nullopt, 2}}) {
+        SCOPED_TRACE(c.code);
+        request.log_format = c.format;
+        const TransferOptions options = transfer_options_for(request);
+        EXPECT_EQ(options.log_format, c.code);
+        EXPECT_EQ(options.log_folder, std::filesystem::path("/logs"));
+        EXPECT_EQ(options.source_root, std::filesystem::path("/card"));
+        EXPECT_EQ(options.source_name, "CARD");
+        EXPECT_EQ(options.destination_names, (std::vector<std::string>{"A", "B"}));
+        EXPECT_TRUE(options.checksums);
+        EXPECT_TRUE(options.move_files);
+        EXPECT_EQ(options.verification, Verification::Source);
+    }
+}
+
+// A real run on the job's own thread: the request comes back unchanged with the summary, the copies are
+// there, and the event stream has ended by the time the result is handed over.
+TEST(TransferJob, RunsTheRequestAndEndsTheEventStream) {
+    TempDir dir;
+    std::vector<plan::ScannedFile> files{testing::make_source_file(dir / "card/A.MP4", 300'000, MediaKind::Video, 1),
+                                         testing::make_source_file(dir / "card/B.JPG", 2'000, MediaKind::Jpeg, 2)};
+    TransferRequest request;
+    request.source_root = dir / "card";
+    request.source_name = "CARD";
+    request.destination_names = {"A", "B"};
+    request.plan = testing::plan_for(files, dir / "a", dir / "b");
+    request.source_files = files;
+    request.verification = Verification::SourceAndDestination;
+    request.log_format = LogFormat::Csv;
+    const TransferRequest sent = request;
+
+    auto [sender, events] = make_channel<TransferEvent>();
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    std::optional<TransferJobResult> result;
+    std::vector<TransferEvent> seen;
+    std::jthread job([&, sender = std::move(sender)]() mutable {
+        result = transfer_job_main(std::move(request), std::nullopt, nullptr, cancel, std::move(sender));
+        seen = testing::drain(events);
+        EXPECT_TRUE(events.closed());  // every sender released before the result goes out
+    });
+    job.join();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->request, sent);
+    ASSERT_EQ(result->summary.destinations.size(), 2u);
+    EXPECT_EQ(result->summary.destinations[1].copied, 2u);
+    EXPECT_EQ(result->summary.photo_folders, (std::set<std::filesystem::path>{dir / "a/2023"}));
+    EXPECT_TRUE(testing::same_bytes(dir / "card/A.MP4", dir / "b/2023/A.MP4"));
+    EXPECT_EQ(testing::files_with_extension(dir / "a", ".csv").size(), 1u);
+    EXPECT_EQ(cancel.use_count(), 1);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_TRUE(std::holds_alternative<event::Finished>(seen.back()));
+}
+
+}  // namespace
+}  // namespace reelwarden::transfer

@@ -1,0 +1,268 @@
+#include "transfer/transfer_outcome.h"
+
+#include <gtest/gtest.h>
+
+#include "support/engine_fixture.h"
+
+namespace reelwarden::transfer {
+namespace {
+
+// A run of `files` files of 100 bytes to "Shuttle A" and "Shuttle B" from CARD.
+TransferProgress progress_of(std::size_t files, std::size_t destinations = 2) {
+    std::vector<plan::ScannedFile> scanned;
+    for (std::size_t i = 0; i < files; ++i) {
+        plan::ScannedFile file;
+        file.path = "/card/F" + std::to_string(i) + ".MP4";
+        file.stem = "F" + std::to_string(i);
+        file.ext = "MP4";
+        file.size = 100;
+        file.kind = MediaKind::Video;
+        scanned.push_back(file);
+    }
+    TransferRequest request;
+    request.source_name = "CARD";
+    request.destination_names = {"Shuttle A", "Shuttle B"};
+    request.destination_names.resize(destinations);
+    request.plan = testing::plan_for(scanned, "/mnt/a", destinations > 1 ? std::optional<std::filesystem::path>("/mnt/b")
+                                                                         : std::nullopt);
+    return make_transfer_progress(request, {});
+}
+
+TEST(TransferPanel, BeforeTheFirstByteAndWithinHalfASecond) {
+    auto progress = progress_of(3);
+    auto panel = progress_panel(progress, 0.0F, 10.0);
+    EXPECT_EQ(panel.status_text, "Copying · 0%");
+    EXPECT_EQ(panel.current_file_progress_text, "0% · 0 B/s");
+    EXPECT_EQ(panel.footer_text, "");
+    progress.bytes_done = 150;
+    panel = progress_panel(progress, 0.5F, 0.4);
+    EXPECT_EQ(panel.status_text, "Copying · 50%");
+    EXPECT_EQ(panel.current_file_progress_text, "50%");
+    EXPECT_EQ(panel.footer_text, "");
+    EXPECT_EQ(panel.footer_title, "0 of 3 files · 150 B of 300 B");
+    EXPECT_EQ(panel.source_note, "Reading file 0 of 3");
+    EXPECT_EQ(panel.media_counts, (std::array<std::int32_t, 3>{0, 3, 0}));
+    EXPECT_EQ(panel.write_note, "Read once, written to Shuttle A and Shuttle B at the same time.");
+    EXPECT_EQ(panel.footer_note, "Files already on a destination are skipped for that destination only.");
+    EXPECT_FALSE(panel.alert);
+}
+
+TEST(TransferPanel, TimeLeftFromTheSpeedSoFar) {
+    auto progress = progress_of(1);
+    progress.total_bytes = 1'600'000'000;
+    progress.bytes_done = 100'000'000;
+    const auto panel = progress_panel(progress, 0.25F, 10.0);  // 10 MB/s, 1.5 GB left
+    EXPECT_EQ(panel.footer_text, "about 2 min 30 s left");
+    EXPECT_EQ(panel.current_file_progress_text, "25% · 10 MB/s");
+}
+
+TEST(TransferPanel, LostDestinationsWordTheAlertAndTheNotes) {
+    auto progress = progress_of(3);
+    progress.destination_states[1] = DestinationState::Full;
+    progress.copied = {2, 2};
+    auto panel = progress_panel(progress, 0.0F, 1.0);
+    EXPECT_EQ(panel.status_kind, StatusKind::warning);
+    EXPECT_EQ(panel.write_note, "Shuttle B is offline. Writing to Shuttle A only.");
+    ASSERT_TRUE(panel.alert);
+    EXPECT_EQ(*panel.alert, (AlertText{StatusKind::warning, "Shuttle B is full.",
+                                       "The transfer continues to Shuttle A only. 1 file is missing from the backup."}));
+    EXPECT_EQ(panel.footer_note, "The transfer ends if Shuttle A disconnects too, since no destination would be left.");
+    EXPECT_EQ(panel.destination_cards[1].status, "Full");
+
+    progress.destination_states = {DestinationState::Disconnected, DestinationState::Live};
+    progress.copied = {0, 0};
+    panel = progress_panel(progress, 0.0F, 1.0);
+    EXPECT_EQ(panel.alert->title, "Shuttle A disconnected.");
+    EXPECT_EQ(panel.alert->text, "The transfer continues to Shuttle B only. 3 files are missing from the primary.");
+
+    progress.destination_states = {DestinationState::Disconnected, DestinationState::Full};
+    panel = progress_panel(progress, 0.0F, 1.0);
+    EXPECT_EQ(panel.write_note, "");
+    EXPECT_FALSE(panel.alert);
+
+    auto single = progress_of(1, 1);
+    EXPECT_EQ(progress_panel(single, 0.0F, 0.0).write_note, "Written to Shuttle A.");
+    EXPECT_EQ(progress_panel(single, 0.0F, 0.0).footer_note,
+              "Files already on a destination are skipped for that destination only.");
+}
+
+ReportEntry report(Severity severity, std::string file = "F1.MP4") {
+    return {ReportPlace::source(), "10:00:00", std::move(file), "gone", severity};
+}
+
+// The result view for each way a run can end, from one clean run of five files to two destinations.
+TEST(TransferFinish, HeadlineStatusAlertFooterAndButtons) {
+    struct Case {
+        const char* why;
+        std::function<void(TransferSummary&)> change;
+        const char* headline;
+        StatusKind kind;
+        const char* status;
+        const char* alert;
+        const char* footer_note;
+        std::vector<std::string> lines;
+        bool retry;
+        const char* source_state;
+    };
+    const std::string first = "5 files · 500 B · 2 min 5 s";
+    const std::vector<Case> cases{
+        {"clean", [](TransferSummary&) {}, "Transfer complete", StatusKind::success, "Complete",
+         "Every file is on Shuttle A and Shuttle B.", "", {first, "Checksums matched on Shuttle A and Shuttle B."}, false,
+         "Read"},
+        {"cancelled", [](TransferSummary& s) { s.cancelled = true; }, "Transfer cancelled", StatusKind::warning, "Cancelled",
+         "What was copied stays; run the ingest again to copy the rest.",
+         "Files already on a destination are skipped next time.", {first}, false, "Read"},
+        {"no destination left",
+         [](TransferSummary& s) {
+             s.no_destination_left = true;
+             s.destinations[0].state = DestinationState::Full;
+             s.destinations[1].state = DestinationState::Disconnected;
+             s.reports.push_back(report(Severity::Fatal));
+         },
+         "Transfer stopped", StatusKind::error, "Stopped", "No destination was left to write to. Copied files are intact.",
+         "Files already on a destination are skipped next time.", {first}, true, "Read"},
+        {"one unreadable",
+         [](TransferSummary& s) {
+             s.source_failures.push_back({"/card/F1.MP4", "Input/output error"});
+             s.reports.push_back(report(Severity::Error));
+         },
+         "Finished with 1 problem", StatusKind::warning, "1 problem",
+         "One file could not be read and was not copied. Everything else was copied.",
+         "F1.MP4 exists only on CARD. Keep the card until you have checked it.",
+         {first, "Checksums matched on Shuttle A and Shuttle B.", "F1.MP4 could not be read (see Log)."}, false,
+         "Read, 1 unreadable file"},
+        {"four unreadable",
+         [](TransferSummary& s) {
+             for (int i = 0; i < 4; ++i) {
+                 s.source_failures.push_back({"/card/F" + std::to_string(i) + ".MP4", "Input/output error"});
+                 s.reports.push_back(report(Severity::Error));
+             }
+         },
+         "Finished with 4 problems", StatusKind::warning, "4 problems",
+         "4 files could not be read and were not copied. Everything else was copied.",
+         "Some files exist only on CARD. Keep the card until you have checked them.",
+         {first, "Checksums matched on Shuttle A and Shuttle B.", "F0.MP4 could not be read (see Log).",
+          "F1.MP4 could not be read (see Log).", "F2.MP4 could not be read (see Log)."},
+         false, "Read, 4 unreadable files"},
+        {"two errors",
+         [](TransferSummary& s) {
+             s.destinations[1].failures.push_back({"/card/F1.MP4", "x"});
+             s.reports.push_back(report(Severity::Error));
+             s.reports.push_back(report(Severity::Error));
+         },
+         "Finished with 2 problems", StatusKind::warning, "2 problems",
+         "Some files are missing from a destination. See the Log.", "",
+         {first, "Checksums matched on Shuttle A and Shuttle B."}, false, "Read"},
+        {"warnings only",
+         [](TransferSummary& s) { s.reports.push_back(report(Severity::Warning)); }, "Transfer complete",
+         StatusKind::success, "Complete", "Every file is on Shuttle A and Shuttle B.", "",
+         {first, "Checksums matched on Shuttle A and Shuttle B."}, false, "Read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        auto progress = progress_of(5);
+        progress.bytes_done = 500;
+        TransferSummary summary;
+        summary.destinations.resize(2);
+        summary.destinations[0].copied = summary.destinations[1].copied = 5;
+        summary.verification = Verification::SourceAndDestination;
+        summary.photo_folders = {"/mnt/a/2023"};
+        c.change(summary);
+        TransferRequest request;
+        request.source_name = "CARD";
+        request.eject_root = "/media/CARD";
+        apply_final_counters(progress, summary);
+        const FinishView view = finish_view(progress, request, summary, 125);
+        EXPECT_EQ(view.outcome_title, c.headline);
+        EXPECT_EQ(view.status_kind, c.kind);
+        EXPECT_EQ(view.status_text, c.status);
+        EXPECT_EQ(view.alert, (AlertText{c.kind, std::string(c.headline) + ".", c.alert}));
+        EXPECT_EQ(view.footer_note, c.footer_note);
+        std::string lines;
+        for (const auto& line : c.lines) lines += (lines.empty() ? "" : "\n") + line;
+        EXPECT_EQ(view.outcome_note, lines);
+        EXPECT_EQ(view.can_retry, c.retry);
+        EXPECT_EQ(view.retry_enabled, c.retry);
+        EXPECT_EQ(view.source_state_text, c.source_state);
+        EXPECT_EQ(view.activity_title, "Result");
+        EXPECT_EQ(view.activity_subtitle, "Verified with checksums");
+        EXPECT_EQ(view.footer_title, "5 of 5 files copied or already there");
+        EXPECT_EQ(view.footer_text, "2 min 5 s");
+        EXPECT_EQ(view.overall_progress, 1.0F);
+        EXPECT_EQ(view.eject_text, "Eject CARD");
+        EXPECT_EQ(view.can_open_sheets, summary.destinations[0].state == DestinationState::Live);
+        EXPECT_FALSE(view.watch_source);
+    }
+}
+
+TEST(TransferFinish, SourceLostStopsAndWatchesForTheSource) {
+    auto progress = progress_of(5);
+    progress.files_done = 2;
+    progress.bytes_done = 200;
+    TransferSummary summary;
+    summary.destinations.resize(2);
+    summary.source_lost = true;
+    summary.reports = {report(Severity::Warning, "F0.MP4"), report(Severity::Fatal, "F2.MP4")};
+    TransferRequest request;
+    request.source_name = "CARD";
+    const FinishView view = finish_view(progress, request, summary, 3);
+    EXPECT_EQ(view.activity_title, "Transfer");
+    EXPECT_EQ(view.activity_subtitle, "Stopped: the source is gone");
+    EXPECT_EQ(view.outcome_title, "Transfer stopped");
+    EXPECT_EQ(view.status_text, "Stopped");
+    EXPECT_EQ(view.status_kind, StatusKind::error);
+    EXPECT_EQ(view.source_state_text, "Disconnected");
+    EXPECT_TRUE(view.source_lost);
+    EXPECT_EQ(view.source_note, "Not reachable. Reconnect it and run the ingest again.");
+    EXPECT_EQ(view.outcome_note,
+              "CARD was disconnected while reading F2.MP4.\nFiles already copied are complete on both destinations.\n"
+              "The unfinished file was removed from both destinations.");
+    EXPECT_EQ(view.alert, (AlertText{StatusKind::error, "CARD disconnected.",
+                                     "Without the source nothing more can be copied. Copied files are intact."}));
+    EXPECT_EQ(view.footer_title, "Stopped at 2 of 5 files · 200 B of 500 B");
+    EXPECT_FALSE(view.footer_text);
+    EXPECT_FALSE(view.overall_progress);
+    EXPECT_EQ(view.footer_note, "Reconnect CARD and press Try again; files already on a destination will be skipped.");
+    EXPECT_TRUE(view.can_retry);
+    EXPECT_FALSE(view.retry_enabled);
+    EXPECT_TRUE(view.watch_source);
+    EXPECT_EQ(view.eject_text, "");
+}
+
+TEST(TransferFinish, LogLineEjectAndCompleteness) {
+    TransferSummary summary;
+    summary.destinations.resize(2);
+    summary.destinations[0].copied = 2;
+    summary.destinations[1].failures.push_back({"/card/x", "y"});
+    summary.destinations[1].not_copied = 1;
+    EXPECT_EQ(ingest_done_text(summary),
+              "ingest done: [2 copied, 0 skipped, 0 failed, 0 not copied] [0 copied, 0 skipped, 1 failed, 1 not copied]");
+    summary.cancelled = summary.source_lost = summary.no_destination_left = true;
+    EXPECT_TRUE(ingest_done_text(summary).ends_with("] (cancelled) (source lost) (no destination left)"));
+    EXPECT_FALSE(went_through_completely(summary));
+    TransferSummary clean;
+    clean.destinations.resize(2);
+    EXPECT_TRUE(went_through_completely(clean));
+    clean.destinations[1].not_copied = 1;
+    EXPECT_FALSE(went_through_completely(clean));
+
+    TransferRequest request;
+    request.source_name = "A001";
+    EXPECT_FALSE(asks_for_eject(request));
+    EXPECT_EQ(eject_text_for(request), "");
+    request.eject_root = "/media/u/A001";
+    EXPECT_FALSE(asks_for_eject(request));
+    request.unmount_after = true;
+    EXPECT_TRUE(asks_for_eject(request));
+    EXPECT_EQ(eject_text_for(request), "Eject A001");
+    request.cloud_destinations = {{"acc", "B2", false, false}};
+    EXPECT_TRUE(asks_for_eject(request));
+    request.cloud_destinations.push_back({"acc2", "S3", false, true});
+    EXPECT_FALSE(asks_for_eject(request));
+    EXPECT_EQ(eject_text_for(request), "");
+    EXPECT_EQ(eject_name("/media/u/A001/"), "A001");
+    EXPECT_EQ(eject_name("/"), "/");
+}
+
+}  // namespace
+}  // namespace reelwarden::transfer
