@@ -22,6 +22,7 @@
 #include "ingest_run_cloud.h"
 #include "plan/pathtpl.h"
 #include "plan/plan.h"
+#include "platform/file_io.h"
 #include "settings/settings.h"
 #include "transfer/run.h"
 
@@ -50,11 +51,17 @@ std::optional<Verification> verification_named(std::string_view name) {
     return std::nullopt;
 }
 
-// Whether `inner` is `outer` or below it, after links and ".." are resolved as far as the paths exist.
+// Whether `inner` is `outer` or below it: by path, after links and ".." are resolved as far as the paths
+// exist, and by device and inode, so a bind mount of `outer` elsewhere does not hide it.
 bool lies_within(const std::filesystem::path& inner, const std::filesystem::path& outer) {
     std::error_code error;
     const auto a = std::filesystem::weakly_canonical(std::filesystem::absolute(inner), error);
     const auto b = std::filesystem::weakly_canonical(std::filesystem::absolute(outer), error);
+    const auto outer_identity = platform::identity_of(b);
+    for (auto folder = a; outer_identity && !folder.empty(); folder = folder.parent_path()) {
+        if (platform::identity_of(folder) == outer_identity) return true;  // both resolved: no links left
+        if (folder == folder.parent_path()) break;
+    }
     auto i = a.begin();
     for (auto o = b.begin(); o != b.end(); ++o, ++i) {
         if (o->empty()) continue;  // a trailing separator
@@ -122,11 +129,15 @@ std::expected<std::vector<plan::ScannedFile>, std::string> scan_source(const std
     std::vector<std::filesystem::path> paths;
     for (auto it = std::filesystem::recursive_directory_iterator(root, error);
          !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        // Links are skipped as the card scan skips them; a link loop is then only another link.
+        std::error_code entry_error;
+        const auto status = it->symlink_status(entry_error);
+        if (entry_error || std::filesystem::is_symlink(status)) continue;
         if (it->path().filename().string().starts_with(".")) {
-            if (it->is_directory()) it.disable_recursion_pending();
+            if (std::filesystem::is_directory(status)) it.disable_recursion_pending();
             continue;
         }
-        if (it->is_regular_file() && media_kind_of_path(it->path())) paths.push_back(it->path());
+        if (std::filesystem::is_regular_file(status) && media_kind_of_path(it->path())) paths.push_back(it->path());
     }
     if (error) return std::unexpected(fmt::format("Can't read {}: {}", root.string(), error.message()));
     std::sort(paths.begin(), paths.end());

@@ -7,6 +7,7 @@
 
 #include "base/format_bytes.h"
 #include "base/text.h"
+#include "platform/drive_info.h"
 #include "platform/file_info.h"
 #include "platform/volumes.h"
 
@@ -55,6 +56,15 @@ std::optional<std::string> unmounted_destination_message(const std::filesystem::
     const bool other_device = chosen_device && device && *device != *chosen_device;
     if (!other_device && !is_mount_folder(*existing)) return std::nullopt;
     return fmt::format("{} is not reachable: its drive is not mounted.", text::to_display(root.string()));
+}
+
+std::optional<std::uint64_t> largest_file_size(const std::filesystem::path& root) {
+    const auto existing = nearest_existing(root);
+    const auto facts = existing ? platform::drive_facts(*existing) : std::nullopt;
+    if (!facts) return std::nullopt;
+    for (std::string_view fat : {"vfat", "msdos", "fat", "fuse.vfat", "fuse.fusefat"})
+        if (facts->mounted_type == fat) return 0xFFFF'FFFFULL;
+    return std::nullopt;
 }
 
 std::optional<std::uint64_t> free_space_for_path(const std::filesystem::path& path) {

@@ -19,6 +19,10 @@ std::optional<std::filesystem::path> nearest_existing(const std::filesystem::pat
 std::optional<std::string> unmounted_destination_message(const std::filesystem::path& root,
                                                          std::optional<std::uint64_t> chosen_device);
 
+// The largest file the file system that holds (or will hold) `root` can store, where that limit matters:
+// 4 GiB less one byte on FAT. Nothing for file systems without such a limit, or when it cannot be told.
+std::optional<std::uint64_t> largest_file_size(const std::filesystem::path& root);
+
 // Bytes this user may write on the volume that holds `path` (or will hold it: measured at its nearest
 // existing parent).
 std::optional<std::uint64_t> free_space_for_path(const std::filesystem::path& path);

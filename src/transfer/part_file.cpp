@@ -70,12 +70,19 @@ platform::FileResult<void> clear_stale_part(const std::filesystem::path& final_p
     return {};
 }
 
-PartFile::PartFile(platform::File file, const plan::PlannedFile& entry, std::filesystem::path part_path,
-                   const platform::MountPresence* volume, platform::FileIdentity identity)
-    : file_(std::move(file)), entry_(&entry), part_path_(std::move(part_path)), volume_(volume), identity_(identity) {}
+PartFile::PartFile(platform::File file, platform::File lock, const plan::PlannedFile& entry,
+                   std::filesystem::path part_path, const platform::MountPresence* volume,
+                   platform::FileIdentity identity)
+    : file_(std::move(file)),
+      lock_(std::move(lock)),
+      entry_(&entry),
+      part_path_(std::move(part_path)),
+      volume_(volume),
+      identity_(identity) {}
 
 PartFile::PartFile(PartFile&& other) noexcept
     : file_(std::move(other.file_)),
+      lock_(std::move(other.lock_)),
       entry_(other.entry_),
       part_path_(std::move(other.part_path_)),
       volume_(other.volume_),
@@ -91,14 +98,19 @@ platform::FileResult<PartFile> PartFile::create(const plan::PlannedFile& entry, 
     std::filesystem::path part_path = part_path_for(entry.dest_path);
     auto file = platform::File::create_new(part_path);
     if (!file) return std::unexpected(file.error());
+    // The lock sits on a descriptor of its own, which outlives the writing one: some file systems (FUSE
+    // FAT) set the write time when the writing descriptor closes, so the time is set after that.
+    auto lock = platform::File::open_no_follow(part_path);
+    if (!lock) return std::unexpected(lock.error());
     auto identity = file->identity();
-    auto locked = identity ? file->try_lock() : std::unexpected(identity.error());
+    if (!identity) return std::unexpected(identity.error());
+    auto locked = lock->identity() == identity ? lock->try_lock() : false;
     if (!locked || !*locked) {
         // Another ingest took the lock between the creation and now, and will remove this file as stale.
         if (!locked) return std::unexpected(locked.error());
         return other_error(fmt::format("{} is being written by another ingest", entry.dest_path.string()));
     }
-    return PartFile(std::move(*file), entry, std::move(part_path), volume, *identity);
+    return PartFile(std::move(*file), std::move(*lock), entry, std::move(part_path), volume, *identity);
 }
 
 platform::FileResult<void> PartFile::finish(std::uint64_t expected_size, std::optional<std::uint64_t> checksum,
@@ -107,7 +119,8 @@ platform::FileResult<void> PartFile::finish(std::uint64_t expected_size, std::op
     auto size = file_.size();
     if (!size) return std::unexpected(size.error());
     if (auto checked = check_copied_size(expected_size, *size); !checked) return checked;
-    if (auto timed = file_.set_modified(entry_->source.modified); !timed) return timed;
+    if (auto closed = file_.close(); !closed) return closed;
+    if (auto timed = lock_.set_modified(entry_->source.modified); !timed) return timed;
     // A final name always means a verified copy: the read-back happens while the copy is still a part file.
     if (checksum)
         if (auto verified = verify_destination_file(part_path_, identity_, *checksum, counter); !verified)
@@ -125,8 +138,11 @@ platform::FileResult<void> PartFile::put_in_place() {
         return renamed;
     }
     open_ = false;
+    // Set again under the final name: some file systems (FUSE FAT) give a renamed file the current time.
+    auto timed = lock_.set_modified(entry_->source.modified);
     platform::sync_folder(entry_->dest_path.parent_path());
-    return file_.close();
+    auto closed = lock_.close();
+    return timed ? closed : timed;
 }
 
 void PartFile::abandon() {
@@ -134,6 +150,7 @@ void PartFile::abandon() {
     open_ = false;
     if (platform::identity_of(part_path_) == identity_) platform::remove_quietly(part_path_);
     file_.close();
+    lock_.close();
 }
 
 std::optional<FileError> copy_writer_thread_main(WriterContext& context) {

@@ -62,11 +62,12 @@ public:
     void abandon();
 
 private:
-    PartFile(platform::File file, const plan::PlannedFile& entry, std::filesystem::path part_path,
+    PartFile(platform::File file, platform::File lock, const plan::PlannedFile& entry, std::filesystem::path part_path,
              const platform::MountPresence* volume, platform::FileIdentity identity);
     platform::FileResult<void> put_in_place();
 
-    platform::File file_;
+    platform::File file_;  // writes the copy
+    platform::File lock_;  // holds the lock until the copy has its name; sets its time
     const plan::PlannedFile* entry_ = nullptr;
     std::filesystem::path part_path_;
     const platform::MountPresence* volume_ = nullptr;

@@ -91,6 +91,8 @@ private:
         for (const auto& root : run_.plan.destinations) run_.destination_anchors.push_back(find_anchor(root));
         run_.destination_anchors.resize(run_.lists.size());
         if (!refuse_unmounted_destinations()) return;
+        for (const auto& root : run_.plan.destinations) largest_files_.push_back(plan::largest_file_size(root));
+        largest_files_.resize(run_.lists.size());
         sink_.destination_bytes.assign(run_.lists.size(), 0);
         sink_.last_sent = std::chrono::steady_clock::now();
         sink_.sender = &run_.events;
@@ -162,6 +164,30 @@ private:
         send_event(run_.events, event::FileStarted{display_name(primary.source), i});
         sink_.base_done = sink_.bytes_done;
         sink_.base_destination_bytes = sink_.destination_bytes;
+        // A file too large for a destination's file system fails there before a byte is written.
+        std::erase_if(live, [&](std::size_t d) {
+            if (!largest_files_[d] || primary.source.size <= *largest_files_[d]) return false;
+            handle_destination_failure(
+                run_, i, d,
+                {platform::FileErrorKind::other, "the file is larger than 4 GiB, the most a FAT drive holds in one file"},
+                results);
+            return true;
+        });
+        const bool go_on = live.empty() || copy_to(i, live, results);
+        sink_.bytes_done = sink_.base_done + primary.source.size;
+        if (!go_on) return false;
+        count_and_send(i, results);
+        send_event(run_.events, event::Progress{sink_.destination_bytes, sink_.bytes_done});
+        for (std::size_t d = 0; d < run_.lists.size(); ++d)
+            if (run_.is_live(d)) return true;
+        stop_with_no_destination_left(run_, i + 1);
+        next_uncounted_ = run_.file_count();
+        return false;
+    }
+
+    // Copies file i to the destinations of `live` and records the results. False when the source is gone
+    // and the run stops.
+    bool copy_to(std::size_t i, const std::vector<std::size_t>& live, ResultList& results) {
         sink_.live = live;
         std::vector<plan::PlannedFile> entries;
         std::vector<const platform::MountPresence*> volumes;
@@ -171,32 +197,24 @@ private:
             volumes.push_back(presence ? &*presence : nullptr);
         }
         const CopyResult copied = copy_or_move(entries, volumes);
-        sink_.bytes_done = sink_.base_done + primary.source.size;
-
         if (const auto* failure = std::get_if<CopyFailed>(&copied)) {
             if (handle_unreadable_source(run_, i, *failure, live, results)) {
                 next_uncounted_ = run_.file_count();
                 return false;
             }
-        } else {
-            const auto& written = std::get<CopyWritten>(copied);
-            run_.file_checksums[i] = written.hash;
-            run_.written_sizes[i] = written.written_size;
-            for (std::size_t k = 0; k < written.results.size(); ++k) {
-                const std::size_t d = live[k];
-                if (written.results[k])
-                    handle_destination_failure(run_, i, d, *written.results[k], results);
-                else
-                    results[d] = {Kind::Done, {}};
-            }
+            return true;
         }
-        count_and_send(i, results);
-        send_event(run_.events, event::Progress{sink_.destination_bytes, sink_.bytes_done});
-        for (std::size_t d = 0; d < run_.lists.size(); ++d)
-            if (run_.is_live(d)) return true;
-        stop_with_no_destination_left(run_, i + 1);
-        next_uncounted_ = run_.file_count();
-        return false;
+        const auto& written = std::get<CopyWritten>(copied);
+        run_.file_checksums[i] = written.hash;
+        run_.written_sizes[i] = written.written_size;
+        for (std::size_t k = 0; k < written.results.size(); ++k) {
+            const std::size_t d = live[k];
+            if (written.results[k])
+                handle_destination_failure(run_, i, d, *written.results[k], results);
+            else
+                results[d] = {Kind::Done, {}};
+        }
+        return true;
     }
 
     ResultList planned_results(std::size_t i) const {
@@ -278,6 +296,7 @@ private:
     const std::atomic<bool>& cancel_;
     ProgressSink sink_;
     bool hashing_ = false;
+    std::vector<std::optional<std::uint64_t>> largest_files_;  // per destination, where its file system limits it
     std::size_t next_uncounted_ = 0;  // the first file whose counts are not yet in the summary
 };
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <sys/mount.h>
 #include <sys/wait.h>
 
 #include "support/engine_fixture.h"
@@ -98,6 +99,34 @@ TEST(IngestRun, CopiesACardToBothDestinationsAndCopiesNothingTheSecondTime) {
     const auto again = last_line(second.out);
     EXPECT_EQ(again["files"], 0);
     for (const auto& destination : again["destinations"]) EXPECT_EQ(destination["copied"], 0);
+}
+
+TEST(IngestRun, SkipsLinksAndLinkLoopsOnTheCard) {
+    TempDir dir;
+    testing::write_file(dir / "card/DCIM/100CANON/IMG_0001.JPG", testing::random_bytes(70'000, 1));
+    std::filesystem::create_directory_symlink("loop", dir / "card/DCIM/loop");
+    std::filesystem::create_directory_symlink("..", dir / "card/DCIM/up");
+    std::filesystem::create_symlink("100CANON/IMG_0001.JPG", dir / "card/DCIM/IMG_0002.JPG");
+    const auto outcome = ingest_run(dir, "--source " + (dir / "card").string() + " --dest " + (dir / "a").string() +
+                                             " --log none");
+    ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
+    EXPECT_EQ(last_line(outcome.out)["files"], 1);
+    EXPECT_EQ(files_named(dir / "a", "IMG_0001.JPG").size(), 1u);
+    EXPECT_TRUE(files_named(dir / "a", "IMG_0002.JPG").empty());
+}
+
+TEST(IngestRun, RefusesADestinationInsideTheSourceThroughABindMount) {
+    if (!testing::running_as_root()) GTEST_SKIP() << "a bind mount needs root";
+    TempDir dir;
+    testing::write_file(dir / "card/ZOOM0001.WAV", testing::random_bytes(4096, 2));
+    std::filesystem::create_directories(dir / "view");
+    ASSERT_EQ(::mount((dir / "card").c_str(), (dir / "view").c_str(), nullptr, MS_BIND, nullptr), 0);
+    const auto outcome = ingest_run(dir, "--source " + (dir / "card").string() + " --dest " +
+                                             (dir / "view/copies").string() + " --log none");
+    ::umount2((dir / "view").c_str(), MNT_DETACH);
+    EXPECT_EQ(outcome.exit_code, 2);
+    EXPECT_NE(outcome.err.find("lies inside the source"), std::string::npos) << outcome.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "card/copies"));
 }
 
 TEST(IngestRun, LeavesTransferLogsOrAscMhlOnEveryDestination) {

@@ -13,6 +13,7 @@
 #include "platform/file_info.h"
 #include "reports/mhl_history.h"
 #include "support/engine_fixture.h"
+#include "support/volume_fixture.h"
 #include "transfer/checksum.h"
 #include "transfer/part_file.h"
 
@@ -444,8 +445,8 @@ TEST(TransferRun, ACopyThatReadsBackDifferentlyIsDetectedAndRemoved) {
     const std::vector<plan::ScannedFile> files = {
         testing::make_source_file(dir / "card/A001.MOV", 5 * 1024 * 1024, MediaKind::Video, 1),
         testing::make_source_file(dir / "card/A002.MOV", 1000, MediaKind::Video, 2)};
-    // Its second open is the read-back (the first created it).
-    const testing::OpenTamperer tamperer(drive.path(), "A001.MOV.part", 2);
+    // Its third open is the read-back (the first two created and locked it).
+    const testing::OpenTamperer tamperer(drive.path(), "A001.MOV.part", 3);
     ASSERT_TRUE(tamperer.ready());
     const auto summary = run_now(testing::plan_for(files, dir / "a", drive.path() / "Backup"),
                                  testing::options_for(dir / "card", Verification::SourceAndDestination));
@@ -635,6 +636,54 @@ TEST(TransferRun, NamesTooLongForThePartSuffixAreCopied) {
     EXPECT_TRUE(testing::part_files(dir / "a").empty());
 }
 
+// ---- FAT drives ----
+
+TEST(TransferRun, CopiesOnAFatDriveKeepTheirTimesAndTooLargeFilesFailBeforeWriting) {
+    std::string why;
+    const auto drive = testing::MountedImage::create(testing::MountedImage::Format::Fat, "CARD", why);
+    if (!drive) GTEST_SKIP() << "no FAT drive: " << why;
+    TempDir dir;
+    auto files = clips(dir / "card", 2, 100'000);
+    // A clip over 4 GiB, sparse, so nothing of it has to be read.
+    const auto big = dir / "card/C0099.MP4";
+    testing::write_file(big, "");
+    std::filesystem::resize_file(big, (4ULL << 30) + 1);
+    plan::ScannedFile large = files[0];
+    large.path = big;
+    large.stem = "C0099";
+    large.size = (4ULL << 30) + 1;
+    files.push_back(large);
+    const auto plan = testing::plan_for(files, drive->root() / "Day 1");
+    std::vector<TransferEvent> seen;
+    const auto summary = run_now(plan, testing::options_for(dir / "card", Verification::SourceAndDestination), &seen);
+
+    EXPECT_EQ(summary.destinations[0].copied, 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(testing::same_bytes(plan.primary[i].dest_path, files[i].path));
+        // FAT keeps write times to 2 seconds.
+        const FileTime kept = testing::modified_time_of(plan.primary[i].dest_path);
+        EXPECT_LE(kept > files[i].modified ? kept - files[i].modified : files[i].modified - kept,
+                  2 * file_time_units_per_second);
+    }
+    ASSERT_EQ(summary.reports.size(), 1u);
+    EXPECT_EQ(summary.reports[0].message,
+              "Not copied (the file is larger than 4 GiB, the most a FAT drive holds in one file). "
+              "No partial file was left behind.");
+    EXPECT_FALSE(std::filesystem::exists(plan.primary[2].dest_path));
+    EXPECT_TRUE(testing::part_files(drive->root()).empty());
+    EXPECT_EQ(testing::events_of<event::Progress>(seen).back().bytes_done, 200'000 + (4ULL << 30) + 1);
+
+    // With the times kept, the next ingest's plan finds both copies there.
+    plan::PlanRequest request;
+    request.primary_root = drive->root() / "Day 1";
+    request.video.folder = "2023";
+    files.pop_back();
+    const auto again = plan::build_ingest_plan(files, {}, request);
+    ASSERT_TRUE(again);
+    for (const auto& entry : again->primary) EXPECT_TRUE(entry.already_there) << entry.dest_path;
+}
+
 // ---- Re-runs ----
 
 // The card scan's view of the files below `root`, in name order.
@@ -722,7 +771,8 @@ TEST(TransferRun, AKillDuringTheReadBackLeavesOnlyThePartFile) {
     const auto files = clips(dir / "card", 1, 6 * 1024 * 1024);
     const auto plan = testing::plan_for(files, drive.path() / "a");
     const auto options = testing::options_for(dir / "card", Verification::SourceAndDestination);
-    // The copy is read back either as the part file (its second open) or under its final name.
+    // The copy is read back either as the part file (its third open, after creating and locking it) or
+    // under its final name.
     pid_t copier = 0;
     const auto kill_copier = [&](int) { return ::kill(copier, SIGKILL) == 0; };
     std::optional<testing::FileHook> at_part, at_final;
@@ -733,7 +783,7 @@ TEST(TransferRun, AKillDuringTheReadBackLeavesOnlyThePartFile) {
         },
         [&](pid_t child) {
             copier = child;
-            at_part.emplace(drive.path(), "C0000.MP4.part", 2, FAN_OPEN_PERM, kill_copier);
+            at_part.emplace(drive.path(), "C0000.MP4.part", 3, FAN_OPEN_PERM, kill_copier);
             at_final.emplace(drive.path(), "C0000.MP4", 1, FAN_OPEN_PERM, kill_copier);
             ASSERT_TRUE(at_part->ready() && at_final->ready());
         });

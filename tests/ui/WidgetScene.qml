@@ -8,7 +8,7 @@ import Reelwarden
 Window {
     id: scene
     width: 1480
-    height: content.implicitHeight + 180   // room for the folder popup below the tab bar
+    height: content.implicitHeight + 250   // room for the popups below the tab bar
     visible: true
     color: Theme.window_background
     title: Theme.dark ? "Widgets (dark)" : "Widgets (light)"
@@ -42,6 +42,7 @@ Window {
         onTriggered: {
             open_dropdown.open_popup()
             labelled_tab.open_menu()
+            open_filter.open_popup()
         }
     }
 
@@ -71,6 +72,12 @@ Window {
                     PushButton { text: "Button"; kind: "primary" }
                     PushButton { text: "Button"; enabled: false }
                     PushButton { text: "Add"; icon: "plus"; width: 40 }
+                    // The keyboard focus mark, drawn here for looking at (the popups hold the focus).
+                    PushButton {
+                        id: ringed
+                        text: "Focus"
+                        FocusRing { target: ringed; radius: 10 }
+                    }
                 }
                 Row {
                     spacing: 8
@@ -232,6 +239,9 @@ Window {
                 FolderTab { width: 200; title: "Day 2 selects"; path: "/srv/day2"; color_label: 3 }
                 FolderTab { width: 200; title: "Sound"; path: "/srv/sound" }
             }
+            // Below the bar, where its open list falls on free space.
+            FilterDropdown { id: open_filter; x: 640; y: 56; text: "Label 2"; active: true; color_labels: true
+                             model: scene.label_filter }
         }
     }
 }

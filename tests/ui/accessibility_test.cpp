@@ -8,8 +8,7 @@
 #include <QtGui/private/qaccessiblebridgeutils_p.h>
 #include <gtest/gtest.h>
 
-#include <memory>
-
+#include "support/accessible_application.h"
 #include "support/test_support.h"
 #include "ui/window_host.h"
 
@@ -18,23 +17,7 @@ Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 namespace reelwarden::ui {
 namespace {
 
-// The application of this test lives inside the test run: Qt's accessibility clean-up, run when the
-// application ends, reads lists that a function-static application would outlive.
-class GuiEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "reelwarden-accessibility-test";
-        static char* argv[] = {name, nullptr};
-        application_ = std::make_unique<QGuiApplication>(argc, argv);
-        install_accessibility();
-    }
-    void TearDown() override { application_.reset(); }
-
-private:
-    std::unique_ptr<QGuiApplication> application_;
-};
-const auto* const gui_environment = ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
+const auto* const gui_environment = ::testing::AddGlobalTestEnvironment(new testing::AccessibleApplication);
 
 // Controls with hosts that store what they are asked for, and the same controls with no host.
 const std::string scene = R"(

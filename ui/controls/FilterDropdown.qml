@@ -17,6 +17,11 @@ Rectangle {
     signal any_clicked()
     signal option_toggled(int index)
 
+    // A fresh opening: the list shown before closes first, so one control never shows two.
+    function open_popup() {
+        popup.close()
+        popup.open()
+    }
     function option_name(index: int): string {
         const names = color_labels ? color_label_names : rating_names
         return index < names.length ? names[index] : ""
@@ -49,10 +54,7 @@ Rectangle {
         id: area
         anchors.fill: parent
         hoverEnabled: true
-        onClicked: {
-            popup.close()
-            popup.open()
-        }
+        onClicked: root.open_popup()
     }
 
     ControlPopup {

@@ -24,6 +24,17 @@ Rectangle {
         input.cursorPosition = position
     }
 
+    // Selects from `start` to `end`, both Qt positions (UTF-16 code units, never bytes).
+    function select(start: int, end: int) {
+        input.select(start, end)
+    }
+
+    // Shows `value` and reports it through `edited` exactly as if it had been typed; the host stores it.
+    function set_text(value: string) {
+        input.text = value
+        root.edited(value)
+    }
+
     // Puts the cursor at `position` without taking the keyboard focus.
     function place_cursor(position: int) {
         input.cursorPosition = position
@@ -72,7 +83,7 @@ Rectangle {
         font.pixelSize: 13
         font.family: root.monospace ? "monospace" : Qt.application.font.family
         color: root.enabled ? Theme.text : Theme.text_disabled
-        selectionColor: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0x4c / 255)
+        selectionColor: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.35)
         selectedTextColor: Theme.text
         selectByMouse: true
         echoMode: root.password ? TextInput.Password : TextInput.Normal
@@ -83,9 +94,6 @@ Rectangle {
         Accessible.description: root.placeholder_text
 
         // A text written by assistive technology is an edit like typing.
-        function accessible_set_value(value) {
-            text = String(value)
-            root.edited(text)
-        }
+        function accessible_set_value(value) { root.set_text(String(value)) }
     }
 }

@@ -80,6 +80,34 @@ TestCase {
         compare(field.cursor_position, host.name.length)
     }
 
+    function test_select_takes_qt_positions_data() {
+        return [{ tag: "after an accent", start: 3, end: 6, selected: "é ✓" },
+                { tag: "a wide character", start: 7, end: 8, selected: "日" },
+                { tag: "past a surrogate pair", start: 10, end: 11, selected: "本" }]
+    }
+    function test_select_takes_qt_positions(data) {
+        host.name = "Café ✓ 日🎬本"
+        field.select(data.start, data.end)
+        compare(input(field).selectedText, data.selected)
+    }
+
+    function test_set_text_is_one_edit() {
+        host.name = ""
+        verify(field.children[1].visible)
+        field.set_text("Day 9")
+        compare(host.edits, ["Day 9"])
+        compare(host.name, "Day 9")
+        verify(!field.children[1].visible, "the placeholder goes with the first character")
+        host.name = "Day 10"
+        compare(input(field).text, "Day 10", "the host's binding still reaches the field")
+    }
+
+    function test_selection_colour() {
+        const colour = input(field).selectionColor
+        compare(Math.round(colour.a * 255), Math.round(0.35 * 255))
+        verify(Qt.colorEqual(Qt.rgba(colour.r, colour.g, colour.b, 1), "#0A5FC7"))
+    }
+
     function test_focus_at_ends() {
         field.focus_at(0)
         verify(field.has_focus)

@@ -1,0 +1,142 @@
+// What assistive technology is told of the contact sheet: its toolbar's actions, the cells' stars
+// and labels, and the round buttons over the pictures, asked the way the desktop bridge asks.
+#include <QAccessible>
+#include <QQmlEngineExtensionPlugin>
+#include <QQuickItem>
+#include <QTest>
+#include <QtGui/private/qaccessiblebridgeutils_p.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "support/accessible_application.h"
+#include "support/test_support.h"
+#include "ui/browser/cell_row_model.h"
+#include "ui/window_host.h"
+
+Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
+
+namespace reelwarden::ui {
+namespace {
+
+const auto* const gui_environment = ::testing::AddGlobalTestEnvironment(new testing::AccessibleApplication);
+
+const std::string scene = R"(
+import QtQuick
+import QtQuick.Window
+import Reelwarden
+Window {
+    id: host
+    width: 1300
+    height: 700
+    property int presses: 0
+    ContactSheetView { width: 1300; height: 600 }
+    MediaActionButton { objectName: "info"; y: 620; icon: "info"; label: "Info"; onClicked: host.presses++ }
+    MediaActionButton { objectName: "off info"; x: 40; y: 620; icon: "info"; label: "Info"; enabled: false
+                        onClicked: host.presses++ }
+}
+)";
+
+QAccessibleInterface* accessible(QQuickItem* item) { return QAccessible::queryAccessibleInterface(item); }
+
+// Every item below `root` with this accessible name and role, in tree order.
+void collect_named(QQuickItem* root, const QString& name, QAccessible::Role role, std::vector<QQuickItem*>& found) {
+    for (QQuickItem* child : root->childItems()) {
+        if (QAccessibleInterface* iface = accessible(child);
+            iface && iface->text(QAccessible::Name) == name && iface->role() == role)
+            found.push_back(child);
+        collect_named(child, name, role, found);
+    }
+}
+
+class ContactSheetAccessibilityTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto path = dir / "Scene.qml";
+        testing::write_file(path, scene);
+        host_ = std::make_unique<WindowHost>(QUrl::fromLocalFile(QString::fromStdString(path.string())));
+        BrowserState& browser = host_->globals().browser();
+        browser.on_delete_selected = [this] { calls.push_back("delete"); };
+        browser.on_open_loupe = [this](int index) { calls.push_back("loupe " + std::to_string(index)); };
+        browser.on_rate_item = [this](int index, int stars) {
+            calls.push_back("rate " + std::to_string(index) + " " + std::to_string(stars));
+        };
+        browser.on_cycle_color_label = [this](int index) { calls.push_back("label " + std::to_string(index)); };
+        browser::CellData cell;
+        cell.index = 4;
+        cell.rating = 3;
+        cell.color_label = 2;
+        browser.rows()->set_rows({new browser::CellRowModel({cell})});
+        auto window = host_->window();
+        ASSERT_TRUE(window) << window.error();
+        window_ = *window;
+        // The list makes its rows when the window is first laid out.
+        window_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !named_all(QStringLiteral("Color label 2")).empty(); }));
+    }
+
+    std::vector<QQuickItem*> named_all(const QString& name, QAccessible::Role role = QAccessible::Button) const {
+        std::vector<QQuickItem*> found;
+        collect_named(window_->contentItem(), name, role, found);
+        return found;
+    }
+
+    QQuickItem* named(const QString& name, QAccessible::Role role = QAccessible::Button) const {
+        const std::vector<QQuickItem*> found = named_all(name, role);
+        EXPECT_EQ(found.size(), 1u) << name.toStdString();
+        return found.empty() ? nullptr : found.front();
+    }
+    static void press(QQuickItem* item) {
+        QAccessibleBridgeUtils::performEffectiveAction(accessible(item), QAccessibleActionInterface::pressAction());
+    }
+
+    testing::TempDir dir;
+    std::unique_ptr<WindowHost> host_;
+    QQuickWindow* window_ = nullptr;
+    std::vector<std::string> calls;
+};
+
+TEST_F(ContactSheetAccessibilityTest, DeleteIsDisabledWithoutASelection) {
+    QQuickItem* remove = named(QStringLiteral("Delete…"));
+    ASSERT_NE(remove, nullptr);
+    EXPECT_TRUE(accessible(remove)->state().disabled);
+    press(remove);
+    EXPECT_TRUE(calls.empty()) << "a disabled Delete deletes nothing";
+
+    host_->globals().browser().set_selected_count(2);
+    EXPECT_FALSE(accessible(remove)->state().disabled);
+    press(remove);
+    press(named(QStringLiteral("Loupe")));
+    EXPECT_EQ(calls, (std::vector<std::string>{"delete", "loupe -1"}));
+}
+
+TEST_F(ContactSheetAccessibilityTest, CellsTellTheirStarsAndLabel) {
+    QQuickItem* rating = named(QStringLiteral("Rating"), QAccessible::Slider);
+    ASSERT_NE(rating, nullptr);
+    QAccessibleInterface* stars = accessible(rating);
+    ASSERT_NE(stars->valueInterface(), nullptr);
+    EXPECT_EQ(stars->valueInterface()->currentValue().toInt(), 3);
+    QQuickItem* label = named(QStringLiteral("Color label 2"));
+    ASSERT_NE(label, nullptr);
+    press(label);
+    QAccessibleBridgeUtils::performEffectiveAction(stars, QAccessibleActionInterface::increaseAction());
+    EXPECT_EQ(calls, (std::vector<std::string>{"label 4", "rate 4 4"}));
+}
+
+TEST_F(ContactSheetAccessibilityTest, ActionButtonsActOnlyWhileEnabled) {
+    auto* info = window_->findChild<QQuickItem*>(QStringLiteral("info"));
+    auto* off = window_->findChild<QQuickItem*>(QStringLiteral("off info"));
+    ASSERT_TRUE(info && off);
+    EXPECT_EQ(accessible(info)->role(), QAccessible::Button);
+    EXPECT_EQ(accessible(info)->text(QAccessible::Name), QStringLiteral("Info"));
+    EXPECT_FALSE(accessible(info)->state().disabled);
+    EXPECT_TRUE(accessible(off)->state().disabled);
+    press(info);
+    press(off);
+    EXPECT_EQ(window_->property("presses").toInt(), 1);
+}
+
+}  // namespace
+}  // namespace reelwarden::ui
