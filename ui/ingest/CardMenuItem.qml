@@ -40,7 +40,7 @@ T.MenuItem {
         }
         RegularLabel {
             x: root.glyph === "" ? 30 : 54
-            width: Math.max(root.width - x - 28, 0)
+            width: Math.max(root.width - x - (root.subMenu ? 28 : 12), 0)
             height: 28
             text: root.text
             color: root.enabled ? Theme.text : Theme.text_disabled

@@ -52,6 +52,8 @@ Window {
         Item {
             id: body
             objectName: "body"
+            // Tiles that need more rows than the window's height leaves stay inside the body.
+            clip: true
             y: 56
             width: window.width
             height: window.height - 56 - 1 - preview_section.height - 1 - window.footer_height

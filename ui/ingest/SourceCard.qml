@@ -73,19 +73,19 @@ Rectangle {
                     objectName: "SourcePhotosBadge"
                     active: IngestWindowState.photo_count > 0
                     visible: active
-                    sourceComponent: SourceCountBadge { count: IngestWindowState.photo_count; noun: "photos"; icon: "picture" }
+                    sourceComponent: SourceCountBadge { count: IngestWindowState.photo_count; unit: "photos"; icon: "picture" }
                 }
                 Loader {
                     objectName: "SourceVideoBadge"
                     active: IngestWindowState.video_count > 0
                     visible: active
-                    sourceComponent: SourceCountBadge { count: IngestWindowState.video_count; noun: "video"; icon: "video" }
+                    sourceComponent: SourceCountBadge { count: IngestWindowState.video_count; unit: "video"; icon: "video" }
                 }
                 Loader {
                     objectName: "SourceAudioBadge"
                     active: IngestWindowState.audio_count > 0
                     visible: active
-                    sourceComponent: SourceCountBadge { count: IngestWindowState.audio_count; noun: "audio"; icon: "waveform" }
+                    sourceComponent: SourceCountBadge { count: IngestWindowState.audio_count; unit: "audio"; icon: "waveform" }
                 }
                 Loader {
                     objectName: "SourceClockBadge"
