@@ -4,6 +4,8 @@
 #include <QQmlEngineExtensionPlugin>
 #include <QUrl>
 
+#include <cstdio>
+#include <cstdlib>
 #include <expected>
 #include <fmt/format.h>
 #include <memory>
@@ -18,6 +20,7 @@
 #include "exiftool/exiftool.h"
 #include "settings/settings.h"
 #include "ui/accessibility.h"
+#include "ui/gui_application.h"
 #include "ui/window_host.h"
 
 Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
@@ -63,19 +66,18 @@ std::expected<QQuickWindow*, StartError> create_main_window(ui::WindowHost& main
     return *window;
 }
 
-// ExifTool starts on its own thread; when it cannot, the main window's metadata banner says why.
-std::shared_ptr<ExifToolCell> start_exiftool(QQuickWindow* main_window) {
-    auto cell = std::make_shared<ExifToolCell>();
+// Where the ExifTool start thread sends its notice when ExifTool cannot be started: the main window's
+// metadata banner, set on the UI thread.
+ExifToolNotice metadata_banner_of(QQuickWindow* main_window) {
     QPointer<QObject> window = main_window;
-    start_exiftool_thread(cell, [window](std::string notice) {
+    return [window](std::string notice) {
         QMetaObject::invokeMethod(
             window.data(),
             [window, text = QString::fromStdString(notice)] {
                 if (window) window->setProperty("metadata_notice", text);
             },
             Qt::QueuedConnection);
-    });
-    return cell;
+    };
 }
 
 // The upload queue beside settings.json and its "cloud-upload" thread, which lives until the process ends.
@@ -86,21 +88,36 @@ std::shared_ptr<cloud::UploadQueue> start_cloud_backup(const std::optional<std::
     return cloud::upload_queue_start(std::move(queue_file), settings.cloud.accounts);
 }
 
-std::expected<void, StartError> run(int argc, char** argv) {
+void print_error(const StartError& error) {
+    fmt::print(stderr, "Error: {:?}\n", error);
+    std::fflush(stderr);
+}
+
+// For an error the toolkit cannot return: nothing has been saved yet, and nothing is.
+[[noreturn]] void end_with_error(const StartError& error) {
+    logging::get("reelwarden")->error("{}", error);
+    logging::get("reelwarden")->flush();
+    print_error(error);
+    std::_Exit(1);  // inside the toolkit's constructor: no destructor may run
+}
+
+std::expected<void, StartError> run(int& argc, char** argv) {
     desktop::catch_stop_requests();
     const Migration migration = migrate_earlier_folders();
     start_logger(migration);
     const auto settings_path = locate_settings();
     const std::shared_ptr<Settings> settings = load_settings(settings_path);
 
-    QGuiApplication application(argc, argv);
+    const auto application = ui::make_gui_application(argc, argv, end_with_error);
     ui::install_accessibility();
     QGuiApplication::setApplicationName(QString::fromUtf8(product_name.data(), product_name.size()));
-    desktop::quit_event_loop_on_stop_request(&application);
+    desktop::quit_event_loop_on_stop_request(application.get());
     ui::WindowHost main_window(QUrl(QStringLiteral("qrc:/Reelwarden/ui/MainWindow.qml")));
     const auto window = create_main_window(main_window);
     if (!window) return std::unexpected(window.error());
-    const auto exiftool = start_exiftool(*window);
+    const auto exiftool = std::make_shared<ExifToolCell>();
+    // Released on every way out of here, and with it every ExifTool worker of the run.
+    const ExifToolStartThread exiftool_start(exiftool, metadata_banner_of(*window));
     const Caches caches = start_caches(settings->cache);
     const auto uploads = start_cloud_backup(settings_path, *settings);
 
@@ -117,7 +134,7 @@ std::expected<void, StartError> run(int argc, char** argv) {
 int main(int argc, char** argv) {
     const auto result = reelwarden::run(argc, argv);
     if (!result) {
-        fmt::print(stderr, "Error: {:?}\n", result.error());
+        reelwarden::print_error(result.error());
         return 1;
     }
     return 0;

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <system_error>
 
+#include "platform/file_io.h"
 #include "platform/known_folders.h"
 #include "settings/settings.h"
 
@@ -83,8 +84,7 @@ Migration migrate_folders(const AppFolders& earlier, const AppFolders& current) 
     for (const fs::path* from : {&earlier.config, &earlier.data, &earlier.cache}) {
         const fs::path parent = from->parent_path();
         if (parent.filename() != fs::path(std::string(earlier_product_name))) continue;
-        std::error_code ignored;
-        fs::remove(parent, ignored);  // removes only an empty folder
+        platform::remove_empty_folder(parent);
     }
     if (!result.moved.empty()) rebase_stored_paths(current.config / "settings.json", result.moved, result.messages);
     return result;

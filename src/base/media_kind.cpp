@@ -22,7 +22,9 @@ constexpr std::array<std::pair<std::string_view, MediaKind>, 18> extensions{{
 }  // namespace
 
 std::optional<MediaKind> media_kind_of_path(const std::filesystem::path& path) {
-    const std::string name = path.filename().string();
+    std::filesystem::path named = path;
+    while (!named.has_filename() && named.has_relative_path()) named = named.parent_path();  // "x.mov/"
+    const std::string name = named.filename().string();
     const auto dot = name.rfind('.');
     if (dot == std::string::npos || dot == 0) return std::nullopt;
     std::string extension = name.substr(dot + 1);

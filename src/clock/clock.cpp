@@ -7,6 +7,7 @@
 #include <set>
 
 #include "base/civil_time.h"
+#include "base/media_kind.h"
 #include "base/unicode.h"
 #include "clock/clock_timecode.h"
 
@@ -112,6 +113,10 @@ std::optional<ZoneMismatch> zone_mismatch(std::span<const plan::ScannedFile> fil
     for (std::size_t n = 0; n < group.files.size(); ++n) {
         const CaptureInfo* info = info_of(files, capture, group.files[n]);
         if (!info || !info->offset_minutes) continue;
+        // In the hour repeated when summer time ends, either offset is right for the wall-clock reading.
+        const auto valid = utc_offsets_for_local(group.times[n]);
+        if (std::any_of(valid.begin(), valid.end(), [&](std::int32_t seconds) { return seconds / 60 == *info->offset_minutes; }))
+            continue;
         const std::int32_t computer = utc_offset_for_local(group.times[n]) / 60;
         if (computer != *info->offset_minutes) return ZoneMismatch{group.times[n], *info->offset_minutes, computer};
     }
@@ -152,11 +157,32 @@ std::string_view noun_of(std::span<const plan::ScannedFile> files, const ClockGr
     return "file";
 }
 
+// A file that is no media of its own: a camera's metadata file beside a clip (C0001M01.XML).
+bool is_sidecar(const plan::ScannedFile& file) { return !media_kind_of_path(file.path); }
+
+// For each sidecar, the clip the card scan paired it with (same folder, same naming key): the sidecar
+// belongs to that clip's camera. Its own capture information is no guide: ExifTool reads a stand-alone
+// camera XML with prefixed tag names, so the model is missing there.
+std::vector<std::optional<std::size_t>> clips_of_sidecars(std::span<const plan::ScannedFile> files) {
+    std::map<std::pair<std::filesystem::path, std::string>, std::size_t> clips;
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (!is_sidecar(files[i])) clips.try_emplace({files[i].path.parent_path(), plan::naming_key(files[i])}, i);
+    std::vector<std::optional<std::size_t>> owners(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!is_sidecar(files[i]) || !files[i].name_key) continue;
+        if (const auto clip = clips.find({files[i].path.parent_path(), *files[i].name_key}); clip != clips.end())
+            owners[i] = clip->second;
+    }
+    return owners;
+}
+
+// `owners`: the clip of each sidecar, whose time the sidecar takes.
 void check_group(std::span<const plan::ScannedFile> files, const CaptureMap& capture, const LocalDateTime& now,
-                 ClockGroup& group) {
+                 std::span<const std::optional<std::size_t>> owners, ClockGroup& group) {
     // Each file's time is worked out once; the order is that of clock_time_less.
     std::vector<std::pair<LocalDateTime, std::size_t>> timed;
-    for (const std::size_t index : group.files) timed.emplace_back(file_capture_time_local(files, capture, index), index);
+    for (const std::size_t index : group.files)
+        timed.emplace_back(file_capture_time_local(files, capture, owners[index].value_or(index)), index);
     std::stable_sort(timed.begin(), timed.end(), [&](const auto& a, const auto& b) {
         if (a.first != b.first) return a.first < b.first;
         return files[a.second].stem < files[b.second].stem;
@@ -258,9 +284,11 @@ ClockCheck run_clock_check(std::span<const plan::ScannedFile> files, const Captu
         if (const CaptureInfo* info = info_of(files, capture, i); info && info->serial)
             serials_of_model[model_key(info)].insert(*info->serial);
 
+    const std::vector<std::optional<std::size_t>> owners = clips_of_sidecars(files);
     std::map<CameraKey, ClockGroup> groups;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        const CaptureInfo* info = info_of(files, capture, i);
+        if (is_sidecar(files[i]) && !owners[i]) continue;  // a sidecar never forms a group of its own
+        const CaptureInfo* info = info_of(files, capture, owners[i].value_or(i));
         CameraKey camera{model_key(info), info ? info->serial : std::nullopt};
         if (!camera.serial)
             if (const auto known = serials_of_model.find(camera.key);
@@ -282,7 +310,7 @@ ClockCheck run_clock_check(std::span<const plan::ScannedFile> files, const Captu
     for (auto& [camera, group] : groups) {
         if (!camera.key.empty() && camera.serial && groups_of_model[camera.key] > 1)
             group.label += " (" + *camera.serial + ")";
-        check_group(files, capture, now, group);
+        check_group(files, capture, now, owners, group);
         check.groups.push_back(std::move(group));
     }
     return check;

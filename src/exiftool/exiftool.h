@@ -14,6 +14,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -144,12 +145,17 @@ public:
     bool starting() const;
     // Waits until the start has ended; the pool, or none when it could not be started.
     std::shared_ptr<ExifToolPool> wait() const;
+    // Waits up to `limit`; false when the start is still going on.
+    bool wait_for(std::chrono::milliseconds limit) const;
+    // Ends the run's use of ExifTool: takes the pool out, and a pool set later is released at once.
+    std::shared_ptr<ExifToolPool> close();
 
 private:
     mutable std::mutex lock_;
     mutable std::condition_variable started_;
     std::shared_ptr<ExifToolPool> pool_;
     bool starting_ = true;
+    bool closed_ = false;
 };
 
 // Candidates in the order they are tried: the "exiftool" folder beside the program, the build's vendor
@@ -169,7 +175,24 @@ void settle_exiftool_start(ExifToolCell& cell, std::expected<std::shared_ptr<Exi
                            const ExifToolNotice& show_notice);
 // The body of the start thread.
 void exiftool_start_thread_main(std::shared_ptr<ExifToolCell> cell, ExifToolNotice show_notice);
-// Starts the pool on its own detached thread; returns at once.
-void start_exiftool_thread(std::shared_ptr<ExifToolCell> cell, ExifToolNotice show_notice);
+
+// How long the end of a run waits for a start still going on.
+inline constexpr std::chrono::milliseconds exiftool_start_exit_wait{3000};
+
+// The thread that starts the pool into a cell; made by main and released at its end. Releasing it
+// waits up to `exiftool_start_exit_wait` for the start, then stops every worker of the pool, whoever
+// else still holds it. A start still going on after that is left behind: its workers end with the
+// process, as every child process does.
+class ExifToolStartThread {
+public:
+    ExifToolStartThread(std::shared_ptr<ExifToolCell> cell, ExifToolNotice show_notice);
+    ExifToolStartThread(const ExifToolStartThread&) = delete;
+    ExifToolStartThread& operator=(const ExifToolStartThread&) = delete;
+    ~ExifToolStartThread();
+
+private:
+    std::shared_ptr<ExifToolCell> cell_;
+    std::thread thread_;
+};
 
 }  // namespace reelwarden

@@ -27,10 +27,24 @@ void exiftool_start_thread_main(std::shared_ptr<ExifToolCell> cell, ExifToolNoti
     settle_exiftool_start(*cell, ExifToolPool::start(), show_notice);
 }
 
-void start_exiftool_thread(std::shared_ptr<ExifToolCell> cell, ExifToolNotice show_notice) {
-    start_detached_thread("failed to spawn thread", [cell = std::move(cell), show_notice = std::move(show_notice)] {
-        exiftool_start_thread_main(cell, show_notice);
-    });
+ExifToolStartThread::ExifToolStartThread(std::shared_ptr<ExifToolCell> cell, ExifToolNotice show_notice)
+    : cell_(cell) {
+    try {
+        thread_ = std::thread([cell = std::move(cell), show_notice = std::move(show_notice)] {
+            exiftool_start_thread_main(cell, show_notice);
+        });
+    } catch (const std::system_error& error) {
+        end_program("failed to spawn thread", error.what());
+    }
+}
+
+ExifToolStartThread::~ExifToolStartThread() {
+    if (cell_->wait_for(exiftool_start_exit_wait))
+        thread_.join();
+    else
+        thread_.detach();
+    // Explicitly, since a worker thread that outlives this may still hold the pool.
+    if (const auto pool = cell_->close()) pool->shutdown();
 }
 
 }  // namespace reelwarden

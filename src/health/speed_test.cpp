@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "health/probe.h"
+#include "platform/file_io.h"
 #include "platform/file_ops.h"
 
 namespace reelwarden::health {
@@ -18,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr std::size_t block_size = 4 * 1024 * 1024;
-constexpr std::size_t alignment = 4096;
+constexpr std::size_t alignment = platform::UncachedReader::alignment;
 
 // The same pseudo-random block in every test (xorshift64, little-endian words).
 const std::vector<unsigned char>& test_block() {
@@ -52,17 +53,6 @@ public:
         created_ = fd_ >= 0;
         return created_ ? 0 : errno;
     }
-    // Reads must come from the device: O_DIRECT where the file system allows it, else the file's cached
-    // pages are dropped after the flush (tmpfs refuses O_DIRECT; its pages are the medium itself).
-    int open_for_device_read() {
-        fd_ = open(path_.c_str(), O_RDONLY | O_DIRECT | O_CLOEXEC);
-        if (fd_ >= 0) return 0;
-        if (errno != EINVAL) return errno;
-        fd_ = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd_ < 0) return errno;
-        posix_fadvise(fd_, 0, 0, POSIX_FADV_DONTNEED);
-        return 0;
-    }
     int close_fd() {
         int error = 0;
         if (fd_ >= 0 && close(fd_) != 0) error = errno;
@@ -70,6 +60,7 @@ public:
         return error;
     }
     int fd() const { return fd_; }
+    const fs::path& path() const { return path_; }
 
 private:
     fs::path path_;
@@ -145,18 +136,19 @@ SpeedTestResult speed_test_job(const fs::path& path, std::uint64_t size, std::sh
     const double write_seconds = seconds_since(write_start);
 
     const auto read_start = std::chrono::steady_clock::now();
-    if (const int error = file.open_for_device_read()) return failed(platform::os_error_text(error));
+    // Past the page cache, like the verification of a copy, with its fallback where the file system
+    // refuses O_DIRECT at the open or at any read.
+    auto reader = platform::UncachedReader::open(file.path());
+    if (!reader) return failed(reader.error().text);
     std::unique_ptr<unsigned char, AlignedFree> buffer(static_cast<unsigned char*>(std::aligned_alloc(alignment, block_size)));
     if (!buffer) return failed(platform::os_error_text(ENOMEM));
     std::uint64_t read_count = 0;
     while (true) {
         if (stopped()) return {.kind = SpeedTestResult::Kind::Stopped};
-        const ssize_t n = read(file.fd(), buffer.get(), block_size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno == EPIPE) break;
-        if (n < 0) return failed(platform::os_error_text(errno));
-        if (n == 0) break;
-        read_count += static_cast<std::uint64_t>(n);
+        const auto got = reader->read({reinterpret_cast<std::byte*>(buffer.get()), block_size});
+        if (!got) return failed(got.error().text);
+        if (*got == 0) break;
+        read_count += *got;
         report(0.5f + static_cast<float>(read_count) / static_cast<float>(total) * 0.5f);
     }
     const double read_seconds = std::max(seconds_since(read_start), 0.000001);

@@ -34,7 +34,8 @@ enum class ChildInput { piped, discarded };
 
 // A program started with an argument list (never through a shell). Every pipe end this process keeps
 // is closed on exec, so other children never inherit it. Releasing the object closes the pipes but
-// does not stop the program.
+// does not stop the program. The program never outlives this process: however this process ends, the
+// system then interrupts the program (SIGINT, so it can clean up as after Ctrl-C).
 class ChildProcess {
 public:
     // `program` is a path, or a bare file name looked up on the search path. With `piped`, standard

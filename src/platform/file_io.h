@@ -129,4 +129,7 @@ bool path_exists(const std::filesystem::path& path);
 // Removes a file; any failure, also that nothing is there, is ignored.
 void remove_quietly(const std::filesystem::path& path);
 
+// Removes a folder only when it is empty; a file or a link under that name stays. Failures are ignored.
+void remove_empty_folder(const std::filesystem::path& folder);
+
 }  // namespace reelwarden::platform

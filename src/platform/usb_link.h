@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,7 @@ namespace reelwarden::platform {
 struct UsbHop {
     std::string name{};               // the device's product name, else "USB device"
     std::uint64_t speed_bps = 0;      // bits per second the link runs at now
-    bool superspeed_capable = false;  // the device could run at SuperSpeed or faster
+    bool superspeed_capable = false;  // the device says it could run at SuperSpeed or faster; false when unknown
     bool operator==(const UsbHop&) const = default;
 };
 
@@ -18,6 +19,11 @@ struct UsbHop {
 // `sysfs_device` is the disk's folder in the device tree (/sys/devices/...). Empty when the disk hangs on no
 // USB device; a level that cannot be read adds no entry and the walk goes on upward.
 std::vector<UsbHop> usb_link_of_disk(const std::filesystem::path& sysfs_device);
+
+// True when a device's BOS descriptor set (its Binary Object Store, as the device sends it) lists the
+// SuperSpeed or SuperSpeedPlus device capability. A device attached at high speed reports USB 2.10 as
+// its release, so only this tells a USB 3 drive held back by the cable, port or hub.
+bool bos_lists_superspeed(std::span<const std::uint8_t> bos);
 
 // A folder of the device tree that is a USB device and not a root hub ("2-1.4", not "usb2" or "2-1.4:1.0").
 bool is_usb_device_folder(const std::filesystem::path& folder);

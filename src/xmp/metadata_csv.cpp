@@ -6,7 +6,6 @@
 
 #include "base/text.h"
 #include "base/unicode.h"
-#include "platform/file_io.h"
 #include "platform/file_ops.h"
 #include "xmp/sidecar_fields.h"
 
@@ -94,17 +93,6 @@ std::string csv_cell(std::string_view cell) {
     return out + '"';
 }
 
-std::expected<void, std::string> write_replacing(const std::filesystem::path& path, std::string_view bytes) {
-    const std::filesystem::path temporary = temporary_export_path(path);
-    platform::remove_quietly(temporary);
-    if (auto written = platform::write_new_file_durably(temporary, bytes); !written) return written;
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) return std::unexpected(platform::os_error_text(error.value()));
-    platform::sync_folder(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."));
-    return {};
-}
-
 }  // namespace
 
 std::string metadata_csv_text(std::span<const ExportClip> clips, std::span<const FieldMap> sidecar_values) {
@@ -152,17 +140,6 @@ std::string utf16le_with_bom(std::string_view utf8) {
     return bytes;
 }
 
-std::filesystem::path temporary_export_path(const std::filesystem::path& destination) {
-    std::filesystem::path temporary = destination;
-    const std::string name = destination.filename().string();
-    const auto dot = name.rfind('.');
-    if (dot == std::string::npos || dot == 0)
-        temporary.replace_filename(name + ".csv.tmp");
-    else
-        temporary.replace_filename(name.substr(0, dot) + ".csv.tmp");
-    return temporary;
-}
-
 std::expected<std::size_t, std::string> export_metadata_csv(ExifToolPool* pool, std::span<const ExportClip> items,
                                                             const std::filesystem::path& path) {
     std::vector<ExportClip> clips;
@@ -176,8 +153,8 @@ std::expected<std::size_t, std::string> export_metadata_csv(ExifToolPool* pool, 
         if (!read) return std::unexpected(describe(read.error()));
         sidecar_values = std::move(*read);
     }
-    if (auto written = write_replacing(path, utf16le_with_bom(metadata_csv_text(clips, sidecar_values))); !written)
-        return std::unexpected(written.error());
+    const std::string bytes = utf16le_with_bom(metadata_csv_text(clips, sidecar_values));
+    if (auto written = platform::replace_file_durably(path, bytes); !written) return std::unexpected(written.error());
     return clips.size();
 }
 

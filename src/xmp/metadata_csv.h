@@ -31,11 +31,9 @@ std::string metadata_csv_text(std::span<const ExportClip> clips, std::span<const
 // UTF-16LE with the byte-order mark FF FE.
 std::string utf16le_with_bom(std::string_view utf8);
 
-// "<name>.csv.tmp": the destination with its extension replaced by "csv.tmp".
-std::filesystem::path temporary_export_path(const std::filesystem::path& destination);
-
-// Reads the clips' sidecars (when there is a pool) and writes the file through a temporary name that
-// then replaces the destination. The number of rows, or the error's text. Blocks.
+// Reads the clips' sidecars (when there is a pool) and writes the file to "<full name>.tmp", which then
+// replaces the destination; until that rename succeeds the destination keeps its former content. The
+// number of rows, or the error's text. Blocks.
 std::expected<std::size_t, std::string> export_metadata_csv(ExifToolPool* pool, std::span<const ExportClip> items,
                                                             const std::filesystem::path& path);
 

@@ -109,6 +109,28 @@ TEST(AppFolders, EarlierFileIsNotAFolder) {
     EXPECT_TRUE(migrate_earlier_folders().messages.empty());
 }
 
+// Only an emptied folder named like the earlier product goes; a file or a link of that name is the user's.
+TEST(AppFolders, NeverRemovesAFileOrLinkNamedLikeTheEarlierProduct) {
+    struct Case { const char* name; bool link; };
+    for (const Case& c : {Case{"a file", false}, Case{"a link to an empty folder", true}}) {
+        SCOPED_TRACE(c.name);
+        FakeHome fake;
+        const fs::path config_parent = fake.earlier().config.parent_path();
+        const fs::path cache_parent = fake.earlier().cache.parent_path();
+        if (c.link) {
+            fs::create_directories(fake.home / "empty");
+            fs::create_directories(config_parent.parent_path());
+            fs::create_symlink(fake.home / "empty", config_parent);
+        } else {
+            write_file(config_parent, "notes");
+        }
+        write_file(cache_parent, "notes");
+        EXPECT_TRUE(migrate_earlier_folders().messages.empty());
+        EXPECT_EQ(fs::symlink_status(config_parent).type(), c.link ? fs::file_type::symlink : fs::file_type::regular);
+        EXPECT_EQ(reelwarden::testing::read_file(cache_parent), "notes");
+    }
+}
+
 TEST(AppFolders, RebasesPathsUnderMovedFolders) {
     const std::vector<MovedFolder> moved{{"/h/old/config", "/h/new/config"}, {"/h/old/cache", "/h/new/cache"}};
     EXPECT_EQ(rebase_path("/h/old/cache/thumbs", moved), fs::path("/h/new/cache/thumbs"));

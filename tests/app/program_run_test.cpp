@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <regex>
 
+#include "support/command_output.h"
+#include "support/orphan_catcher.h"
 #include "support/program_runner.h"
 #include "support/test_support.h"
 
@@ -15,6 +17,22 @@ std::map<std::string, std::optional<std::string>> fake_home_env(const TempDir& h
             {"XDG_DATA_HOME", std::nullopt},     {"XDG_CACHE_HOME", std::nullopt},
             {"REELWARDEN_CONFIG_DIR", std::nullopt}, {"REELWARDEN_LOG", std::nullopt},
             {"QT_QPA_PLATFORM", "offscreen"}};
+}
+
+// The ExifTool the search path finds, by its full path; empty when there is none.
+fs::path real_exiftool() {
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    for (std::size_t start = 0; start <= path.size();) {
+        const std::size_t end = std::min(path.find(':', start), path.size());
+        const fs::path candidate = fs::path(path.substr(start, end - start)) / "exiftool";
+        if (end > start && access(candidate.c_str(), X_OK) == 0) return candidate;
+        start = end + 1;
+    }
+    return {};
+}
+
+bool has_exiftool_workers(const ProgramRun& program) {
+    return OrphanCatcher::children_of(program.id(), "stay_open").size() == 3;
 }
 
 }  // namespace
@@ -44,4 +62,57 @@ TEST(ProgramRun, MigratesTheEarlierFoldersAndLogsIt) {
               std::string::npos)
         << read_file(log);
     EXPECT_FALSE(fs::exists(home / ".local/share/Tallyport"));
+}
+
+// Stopped while its ExifTool pool is still starting (here an ExifTool that takes a second to come up),
+// the program still ends every worker it started.
+TEST(ProgramRun, StoppedWhileExifToolStartsLeavesNoWorkerBehind) {
+    const fs::path exiftool = real_exiftool();
+    if (exiftool.empty()) GTEST_SKIP() << "exiftool is not installed";
+    const OrphanCatcher orphans;
+    TempDir home;
+    write_file(home / "bin/exiftool", "#!/bin/sh\nsleep 1\nexec '" + exiftool.string() + "' \"$@\"\n");
+    fs::permissions(home / "bin/exiftool", fs::perms::owner_all);
+    auto env = fake_home_env(home);
+    env["PATH"] = (home / "bin").string() + ":" + std::getenv("PATH");
+    ProgramRun program({}, env);
+    ASSERT_TRUE(program.wait_until([&] { return has_exiftool_workers(program); }));
+    EXPECT_EQ(program.stop(), 0);
+    EXPECT_EQ(orphans.survivors("stay_open", std::chrono::seconds(5)), std::vector<long>{});
+}
+
+// Killed outright, the program cannot stop its workers itself: the system ends them with it.
+TEST(ProgramRun, KilledProgramTakesItsExifToolWorkersAlong) {
+    if (real_exiftool().empty()) GTEST_SKIP() << "exiftool is not installed";
+    const OrphanCatcher orphans;
+    TempDir home;
+    ProgramRun program({}, fake_home_env(home));
+    ASSERT_TRUE(program.wait_until([&] { return has_exiftool_workers(program); }));
+    program.kill_now();
+    EXPECT_EQ(orphans.survivors("stay_open", std::chrono::seconds(5)), std::vector<long>{});
+}
+
+// Without a usable display the program says why and ends with 1, instead of aborting in the toolkit, and
+// leaves the settings file as it was.
+TEST(ProgramRun, WithoutADisplayReportsTheErrorAndTouchesNoSettings) {
+    struct Case { std::string platform; std::string reason; };
+    // Display :127 belongs to this test's range and has no server.
+    const Case cases[] = {{"QT_QPA_PLATFORM=xcb DISPLAY=:127", "could not connect to display :127"},
+                          {"QT_QPA_PLATFORM=no-such-platform", "no-such-platform"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.platform);
+        TempDir home;
+        write_file(home / "config/settings.json", "{\"general\": {}}");
+        const auto before = fs::last_write_time(home / "config/settings.json");
+        const std::string out = capture_output(
+            "cd '" + home.path().string() + "' && env -u WAYLAND_DISPLAY HOME='" + home.path().string() +
+            "' REELWARDEN_CONFIG_DIR='" + (home / "config").string() + "' " + c.platform + " " REELWARDEN_PROGRAM +
+            " 2>&1 >/dev/null; echo \"rc=$?\"");
+        EXPECT_TRUE(out.ends_with("rc=1\n")) << out;
+        EXPECT_NE(out.find("Error: \""), std::string::npos) << out;
+        EXPECT_NE(out.find(c.reason), std::string::npos) << out;
+        EXPECT_EQ(read_file(home / "config/settings.json"), "{\"general\": {}}");
+        EXPECT_EQ(fs::last_write_time(home / "config/settings.json"), before);
+        EXPECT_FALSE(fs::exists(home / "config/settings.json.tmp"));
+    }
 }

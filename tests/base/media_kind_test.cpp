@@ -22,6 +22,9 @@ TEST(MediaKind, ByExtension) {
         {"a.tif", std::nullopt},                 {"a.dng", std::nullopt},
         {"a.flac", std::nullopt},                {"", std::nullopt},
         {"a.jp\xFFg", std::nullopt},             {"dir/", std::nullopt},
+        // A trailing separator does not hide the name: a folder named like a clip counts as one.
+        {"x.mov/", MediaKind::Video},            {"card/C0001.MP4//", MediaKind::Video},
+        {"/", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

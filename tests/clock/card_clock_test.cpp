@@ -24,6 +24,34 @@ namespace {
 std::string quote(const fs::path& path) { return "'" + path.string() + "'"; }
 int run(const std::string& command) { return std::system(command.c_str()); }
 
+// The metadata file a Sony camera writes beside each clip; ExifTool reads it with prefixed tag names.
+std::string sony_clip_metadata(std::string_view stem, std::string_view utc) {
+    return fmt::format(R"(<?xml version="1.0" encoding="UTF-8"?>
+<NonRealTimeMeta xmlns="urn:schemas-professionalDisc:nonRealTimeMeta:ver.2.20" xmlns:lib="urn:schemas-professionalDisc:lib:ver.2.00" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" lastUpdate="2024-05-17T{0}Z">
+	<TargetMaterial umidRef="060A2B340101010501010D43130000001F5A4F8E2A5605E4D0A8FFFE54A0C1A3"/>
+	<Duration value="5"/>
+	<LtcChangeTable tcFps="25" halfStep="false">
+		<LtcChange frameCount="0" value="00000009" status="increment"/>
+		<LtcChange frameCount="4" value="04000009" status="end"/>
+	</LtcChangeTable>
+	<CreationDate value="2024-05-17T{0}Z"/>
+	<VideoFormat>
+		<VideoRecPort port="DIRECT"/>
+		<VideoFrame videoCodec="AVC_3840_2160_HP@L51" captureFps="25.00p" formatFps="25p"/>
+		<VideoLayout pixel="3840" numOfVerticalLine="2160" aspectRatio="16:9"/>
+	</VideoFormat>
+	<Device manufacturer="Sony" modelName="ILCE-7SM3" serialNo="4294967295"/>
+	<RecordingMode type="normal" cacheRec="false"/>
+	<AcquisitionRecord>
+		<Group name="CameraUnitMetadataSet">
+			<Item name="CaptureGammaEquation" value="s-cinetone"/>
+		</Group>
+	</AcquisitionRecord>
+	<!-- {1} -->
+</NonRealTimeMeta>
+)", utc, stem);
+}
+
 // A Sony card: two clips of an ILCE-7SM3 with their metadata files, photos of two ILCE-7M3 bodies, one
 // of them with its clock reset to 2015.
 class SonyCard : public ::testing::Test {
@@ -40,7 +68,7 @@ protected:
                                       "-movflags use_metadata_tags {}",
                                       utc, quote(clips / (std::string(stem) + ".MP4")))),
                       0);
-            rt::write_file(clips / (std::string(stem) + "M01.XML"), "<NonRealTimeMeta/>\n");
+            rt::write_file(clips / (std::string(stem) + "M01.XML"), sony_clip_metadata(stem, utc));
         }
         const fs::path blank = dir / "blank.jpg";
         ASSERT_EQ(run("ffmpeg -loglevel error -y -f lavfi -i color=c=gray:s=16x16 -frames:v 1 " + quote(blank)), 0);
@@ -93,6 +121,12 @@ TEST_F(SonyCard, ScanClockCheckAndShiftedPlan) {
     const auto [capture, check] = clock_job_main(files, pool);
     EXPECT_EQ(capture.at(card / "PRIVATE/M4ROOT/CLIP/C0001.MP4").captured, at(2024, 5, 17, 9));  // UTC in Berlin
     EXPECT_EQ(capture.at(card / "DCIM/100MSDCF/DSC00003.JPG").serial, "999");
+
+    // Each metadata file belongs to its clip's camera and forms no group of its own.
+    std::vector<std::string> labels;
+    for (const ClockGroup& g : check.groups) labels.push_back(g.label);
+    EXPECT_EQ(labels, (std::vector<std::string>{"ILCE-7M3 (111)", "ILCE-7M3 (999)", "ILCE-7SM3"}));
+    EXPECT_EQ(group(check, "ILCE-7SM3").files.size(), 4u);
 
     // The reset body is flagged against its model's release year; the other body is not.
     const ClockGroup& reset = group(check, "ILCE-7M3 (999)");

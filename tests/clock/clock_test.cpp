@@ -147,8 +147,15 @@ TEST(ClockCheck, CameraZoneAgainstTheComputersZoneAtThatDate) {
     // 02:30 on 31 March does not exist in Berlin: it counts with the summer offset that follows the gap.
     EXPECT_EQ(find<ZoneMismatch>(zone_check(120, at(2024, 3, 31, 2, 30))), std::nullopt);
     EXPECT_EQ(*find<ZoneMismatch>(zone_check(60, at(2024, 3, 31, 2, 30))), (ZoneMismatch{at(2024, 3, 31, 2, 30), 60, 120}));
-    // 02:30 on 27 October is shown twice: the earlier, summer-time instant counts.
-    EXPECT_EQ(find<ZoneMismatch>(zone_check(120, at(2024, 10, 27, 2, 30))), std::nullopt);
+    // 02:30 on 27 October is shown twice, at +02:00 and then at +01:00: a camera at either is right, and
+    // a camera at neither is compared with the earlier, summer-time instant.
+    for (const std::int32_t camera : {120, 60}) {
+        SCOPED_TRACE(camera);
+        const ClockGroup repeated = zone_check(camera, at(2024, 10, 27, 2, 30));
+        EXPECT_EQ(find<ZoneMismatch>(repeated), std::nullopt);
+        EXPECT_EQ(repeated.zone_shift, std::nullopt);
+    }
+    EXPECT_EQ(*find<ZoneMismatch>(zone_check(0, at(2024, 10, 27, 2, 30))), (ZoneMismatch{at(2024, 10, 27, 2, 30), 0, 120}));
 }
 
 TEST(ClockCheck, NamesDatedMoreThanADayFromTheCapture) {

@@ -297,13 +297,38 @@ TEST(ExifToolStart, WithoutExifToolTheCellStaysEmptyAndTheBannerSaysWhy) {
 TEST(ExifToolStart, TheStartThreadFillsTheCell) {
     if (!rt::have_program("exiftool")) GTEST_SKIP() << "exiftool is not installed";
     auto cell = std::make_shared<ExifToolCell>();
-    start_exiftool_thread(cell, [](std::string text) { ADD_FAILURE() << text; });
-    for (int i = 0; i < 500 && cell->starting(); ++i) std::this_thread::sleep_for(20ms);
-    ASSERT_FALSE(cell->starting());
-    ASSERT_NE(cell->get(), nullptr);
-    EXPECT_TRUE(cell->get()->version());
-    EXPECT_EQ(cell->get()->program().path, "exiftool");
-    cell.reset();
+    {
+        const ExifToolStartThread start(cell, [](std::string text) { ADD_FAILURE() << text; });
+        for (int i = 0; i < 500 && cell->starting(); ++i) std::this_thread::sleep_for(20ms);
+        ASSERT_FALSE(cell->starting());
+        ASSERT_NE(cell->get(), nullptr);
+        EXPECT_TRUE(cell->get()->version());
+        EXPECT_EQ(cell->get()->program().path, "exiftool");
+    }
+    EXPECT_TRUE(no_children_left());
+}
+
+// The run may end while the pool is still starting: what the start made is stopped all the same.
+TEST(ExifToolStart, ReleasingTheStartThreadMidStartLeavesNoWorker) {
+    if (!rt::have_program("exiftool")) GTEST_SKIP() << "exiftool is not installed";
+    auto cell = std::make_shared<ExifToolCell>();
+    { const ExifToolStartThread start(cell, [](std::string text) { ADD_FAILURE() << text; }); }
+    EXPECT_FALSE(cell->starting());
+    EXPECT_EQ(cell->get(), nullptr);  // closed: nobody reaches a pool any more
+    EXPECT_TRUE(no_children_left());
+}
+
+// A worker thread may still hold the pool when the run ends; its workers are stopped anyway.
+TEST(ExifToolStart, ReleasingTheStartThreadStopsAPoolHeldElsewhere) {
+    if (!rt::have_program("exiftool")) GTEST_SKIP() << "exiftool is not installed";
+    auto cell = std::make_shared<ExifToolCell>();
+    std::shared_ptr<ExifToolPool> kept;
+    {
+        const ExifToolStartThread start(cell, [](std::string text) { ADD_FAILURE() << text; });
+        kept = cell->wait();
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(rt::child_processes().size(), exiftool_worker_count);
+    }
     EXPECT_TRUE(no_children_left());
 }
 

@@ -75,3 +75,57 @@ TEST(UsbLink, ADiskOutsideUsbHasNoLinks) {
     EXPECT_TRUE(usb_link_of_disk(disk).empty());
     EXPECT_TRUE(usb_link_of_disk(sys / "no/such/folder").empty());
 }
+
+namespace {
+
+// BOS descriptor sets as devices send them: the 5-byte header, then device capabilities.
+const std::vector<std::uint8_t> usb2_extension_only = {0x05, 0x0F, 0x0C, 0x00, 0x01,
+                                                       0x07, 0x10, 0x02, 0x06, 0x00, 0x00, 0x00};
+const std::vector<std::uint8_t> with_superspeed = {0x05, 0x0F, 0x16, 0x00, 0x02,
+                                                   0x07, 0x10, 0x02, 0x06, 0x00, 0x00, 0x00,
+                                                   0x0A, 0x10, 0x03, 0x00, 0x0E, 0x00, 0x01, 0x0A, 0xFF, 0x07};
+const std::vector<std::uint8_t> with_superspeed_plus = {0x05, 0x0F, 0x15, 0x00, 0x01,
+                                                        0x10, 0x10, 0x0A, 0x00, 0x01, 0x00, 0x00, 0x00,
+                                                        0x00, 0x11, 0x00, 0x00, 0x30, 0x40, 0x0A, 0x00};
+
+std::string as_text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+}  // namespace
+
+TEST(UsbLink, SuperSpeedCapabilityFromTheBosDescriptors) {
+    struct Case { const char* name; std::vector<std::uint8_t> bos; bool superspeed; };
+    std::vector<std::uint8_t> cut = with_superspeed;
+    cut.resize(15);  // the SuperSpeed capability does not fit any more
+    std::vector<std::uint8_t> zero_length = with_superspeed;
+    zero_length[5] = 0;
+    std::vector<std::uint8_t> not_bos = with_superspeed;
+    not_bos[1] = 0x02;
+    const Case cases[] = {
+        {"USB 2.0 extension only", usb2_extension_only, false}, {"SuperSpeed", with_superspeed, true},
+        {"SuperSpeedPlus", with_superspeed_plus, true},          {"cut short", cut, false},
+        {"capability of length 0", zero_length, false},          {"not a BOS descriptor", not_bos, false},
+        {"empty", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(reelwarden::platform::bos_lists_superspeed(c.bos), c.superspeed);
+    }
+}
+
+// A USB 3 drive on a USB 2 link reports release 2.10; its BOS descriptors still say SuperSpeed.
+TEST(UsbLink, AUsb3DriveAtHighSpeedIsFoundByItsBosDescriptors) {
+    struct Case { const char* name; std::optional<std::vector<std::uint8_t>> bos; bool superspeed; };
+    const Case cases[] = {{"USB 3 drive", with_superspeed, true},
+                          {"USB 2 drive", usb2_extension_only, false},
+                          {"descriptors not readable", std::nullopt, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir sys;
+        const auto root_hub = sys / "devices/pci0000:00/0000:00:14.0/usb1";
+        usb_device(root_hub, "480", " 2.00", nullptr);
+        usb_device(root_hub / "1-3", "480", " 2.10", "Portable SSD");
+        if (c.bos) write_file(root_hub / "1-3/bos_descriptors", as_text(*c.bos));
+        const std::vector<UsbHop> expected = {{"Portable SSD", 480'000'000, c.superspeed}};
+        EXPECT_EQ(usb_link_of_disk(disk_below(root_hub / "1-3")), expected);
+    }
+}

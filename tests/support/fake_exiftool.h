@@ -55,8 +55,8 @@ inline std::filesystem::path write_fake_exiftool(const TempDir& dir, bool ignore
     return script;
 }
 
-// Processes whose parent is this test process, zombies included.
-inline std::vector<long> child_processes() {
+// Processes whose parent is `parent` (this test process by default), zombies included.
+inline std::vector<long> child_processes(long parent_id = getpid()) {
     std::vector<long> children;
     DIR* proc = opendir("/proc");
     if (!proc) return children;
@@ -70,7 +70,7 @@ inline std::vector<long> child_processes() {
         if (close == std::string::npos) continue;
         char state = 0;
         long parent = 0;
-        if (std::sscanf(line.c_str() + close + 1, " %c %ld", &state, &parent) == 2 && parent == getpid())
+        if (std::sscanf(line.c_str() + close + 1, " %c %ld", &state, &parent) == 2 && parent == parent_id)
             children.push_back(std::stol(name));
     }
     closedir(proc);

@@ -73,6 +73,15 @@ public:
         return wait();
     }
 
+    // Ends the program at once, with no chance to clean up, and returns its exit code.
+    int kill_now() {
+        if (exit_code_) return *exit_code_;
+        kill(pid_, SIGKILL);
+        return wait();
+    }
+
+    long id() const { return pid_; }
+
     int wait() {
         if (exit_code_) return *exit_code_;
         int status = 0;

@@ -65,11 +65,34 @@ TEST(MetadataCsv, SidecarValuesReplaceTheClipsOwn) {
     EXPECT_EQ(metadata_csv_text(clips, sidecars), "File Name,Clip Directory,Scene\r\nA.MOV,/f,12A\r\n");
 }
 
-TEST(MetadataCsv, TemporaryNameReplacesTheExtension) {
-    EXPECT_EQ(temporary_export_path("/x/Day 2 metadata.csv"), "/x/Day 2 metadata.csv.tmp");
-    EXPECT_EQ(temporary_export_path("/x/export.txt"), "/x/export.csv.tmp");
-    EXPECT_EQ(temporary_export_path("/x/export"), "/x/export.csv.tmp");
-    EXPECT_EQ(temporary_export_path("/x/.hidden"), "/x/.hidden.csv.tmp");
+// The export writes "<full name>.tmp" and renames it: no other file is deleted or overwritten on the way,
+// and the destination keeps its content until the rename succeeds.
+TEST(MetadataCsv, WritesThroughItsOwnTemporaryNameAndKeepsOtherFiles) {
+    struct Case { const char* destination; const char* bystander; };
+    const Case cases[] = {{"export.txt", "export.csv.tmp"}, {"export", "export.csv.tmp"},
+                          {"Day 2 metadata.csv", "Day 2 metadata.tmp"}};
+    const std::vector<ExportClip> items{clip("/f", "A.MOV", MediaKind::Video)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.destination);
+        rt::TempDir dir;
+        rt::write_file(dir / c.destination, "old content");
+        rt::write_file(dir / c.bystander, "someone else's file");
+        ASSERT_TRUE(export_metadata_csv(nullptr, items, dir / c.destination));
+        EXPECT_EQ(rt::read_file(dir / c.bystander), "someone else's file");
+        EXPECT_EQ(rt::read_file(dir / c.destination).substr(0, 2), "\xFF\xFE");
+        EXPECT_FALSE(std::filesystem::exists(dir / (std::string(c.destination) + ".tmp")));
+    }
+}
+
+TEST(MetadataCsv, AFailedRenameLeavesTheDestinationAsItWas) {
+    rt::TempDir dir;
+    const auto destination = dir / "taken";
+    rt::write_file(destination / "inside", "a folder under the destination's name");
+    const std::vector<ExportClip> items{clip("/f", "A.MOV", MediaKind::Video)};
+    const auto exported = export_metadata_csv(nullptr, items, destination);
+    ASSERT_FALSE(exported);
+    EXPECT_EQ(rt::read_file(destination / "inside"), "a folder under the destination's name");
+    EXPECT_EQ(rt::read_file(dir / "taken.tmp").substr(0, 2), "\xFF\xFE");  // complete, left for the user
 }
 
 TEST(MetadataCsv, ExportOfRealSidecarsReadsBackInPython) {
@@ -92,7 +115,7 @@ TEST(MetadataCsv, ExportOfRealSidecarsReadsBackInPython) {
     const auto rows = export_metadata_job(*pool, items, destination);
     ASSERT_TRUE(rows) << rows.error();
     EXPECT_EQ(*rows, 2u);
-    EXPECT_FALSE(std::filesystem::exists(temporary_export_path(destination)));
+    EXPECT_FALSE(std::filesystem::exists(destination.string() + ".tmp"));
 
     const std::string bytes = rt::read_file(destination);
     ASSERT_GE(bytes.size(), 2u);

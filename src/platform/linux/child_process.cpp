@@ -4,12 +4,18 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
 #include <mutex>
-#include <spawn.h>
+#include <system_error>
+#include <thread>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
+#include "platform/thread_name.h"
 
 namespace reelwarden::platform {
 namespace {
@@ -38,31 +44,102 @@ struct Pipe {
     }
 };
 
-class SpawnSetup {
+// The kernel sends the parent-death signal when the thread that forked the child ends, not the process.
+// So every child is forked on one thread that lives until the process ends; it is never joined.
+class Launcher {
 public:
-    SpawnSetup() {
-        posix_spawn_file_actions_init(&actions);
-        posix_spawnattr_init(&attributes);
-        // The child starts with the usual signal handling, not with this process's ignored SIGPIPE
-        // or the mask of the thread that spawns it.
-        sigset_t defaults;
-        sigemptyset(&defaults);
-        sigaddset(&defaults, SIGPIPE);
-        posix_spawnattr_setsigdefault(&attributes, &defaults);
-        sigset_t empty;
-        sigemptyset(&empty);
-        posix_spawnattr_setsigmask(&attributes, &empty);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    static std::expected<long, std::string> run(std::function<std::expected<long, std::string>()> job) {
+        static Launcher* launcher = new Launcher();  // never destroyed: its thread must outlive every child
+        if (!launcher->started_) return std::unexpected(std::string("cannot start the launcher thread"));
+        std::packaged_task<std::expected<long, std::string>()> task(std::move(job));
+        auto result = task.get_future();
+        {
+            std::lock_guard lock(launcher->lock_);
+            launcher->jobs_.push_back(std::move(task));
+        }
+        launcher->wake_.notify_one();
+        return result.get();
     }
-    ~SpawnSetup() {
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attributes);
+
+private:
+    Launcher() {
+        try {
+            std::thread([this] {
+                set_current_thread_name("child-launcher");
+                serve();
+            }).detach();
+            started_ = true;
+        } catch (const std::system_error&) {
+        }
     }
-    SpawnSetup(const SpawnSetup&) = delete;
-    SpawnSetup& operator=(const SpawnSetup&) = delete;
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
+    [[noreturn]] void serve() {
+        for (;;) {
+            std::unique_lock lock(lock_);
+            wake_.wait(lock, [&] { return !jobs_.empty(); });
+            auto task = std::move(jobs_.front());
+            jobs_.pop_front();
+            lock.unlock();
+            task();
+        }
+    }
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::deque<std::packaged_task<std::expected<long, std::string>()>> jobs_;
+    bool started_ = false;
 };
+
+[[noreturn]] void report_and_exit(int report) {
+    const int failed = errno;
+    (void)!::write(report, &failed, sizeof failed);
+    _exit(127);
+}
+
+// Runs in the forked child of a threaded process: only async-signal-safe calls until exec.
+[[noreturn]] void become_program(char* const* argv, const int (&stdio)[3], pid_t parent, int report) {
+    if (::prctl(PR_SET_PDEATHSIG, SIGINT) != 0 || ::getppid() != parent) _exit(127);  // the parent is already gone
+    for (int target = 0; target < 3; ++target) {
+        if (stdio[target] < 0) {
+            const int null = ::open("/dev/null", target == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+            if (null < 0 || (null != target && ::dup2(null, target) < 0)) report_and_exit(report);
+            if (null != target) ::close(null);
+        } else if (::dup2(stdio[target], target) < 0) {
+            report_and_exit(report);
+        }
+    }
+    // The program starts with the usual signal handling, not with this process's ignored SIGPIPE or the
+    // mask of the thread that forked it.
+    struct sigaction usual {};
+    usual.sa_handler = SIG_DFL;
+    ::sigaction(SIGPIPE, &usual, nullptr);
+    ::sigaction(SIGINT, &usual, nullptr);
+    sigset_t empty;
+    sigemptyset(&empty);
+    ::sigprocmask(SIG_SETMASK, &empty, nullptr);
+    ::execvp(argv[0], argv);  // searches the path only for a name without "/", as a shell would
+    report_and_exit(report);
+}
+
+// Forks and execs; the child's exec failure comes back through a pipe closed on exec.
+std::expected<long, std::string> fork_program(std::vector<char*>& argv, const int (&stdio)[3]) {
+    Pipe report;
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return std::unexpected(system_message(errno));
+    report.read = ends[0];
+    report.write = ends[1];
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid < 0) return std::unexpected(system_message(errno));
+    if (pid == 0) become_program(argv.data(), stdio, parent, report.write);
+    close_handle(report.write);
+    int failed = 0;
+    ssize_t got;
+    do got = ::read(report.read, &failed, sizeof failed);
+    while (got < 0 && errno == EINTR);
+    if (got <= 0) return pid;
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    return std::unexpected(system_message(failed));
+}
 
 }  // namespace
 
@@ -89,8 +166,8 @@ std::expected<ChildProcess, std::string> ChildProcess::spawn(const std::filesyst
                                                              const std::vector<std::string>& arguments,
                                                              ChildInput stdio) {
     ignore_broken_pipes();
-    SpawnSetup setup;
     Pipe input, output, errors;
+    int child_stdio[3] = {-1, -1, -1};  // -1: the null device
     if (stdio == ChildInput::piped) {
         for (Pipe* pipe : {&input, &output, &errors}) {
             int ends[2];
@@ -98,28 +175,23 @@ std::expected<ChildProcess, std::string> ChildProcess::spawn(const std::filesyst
             pipe->read = ends[0];
             pipe->write = ends[1];
         }
-        posix_spawn_file_actions_adddup2(&setup.actions, input.read, STDIN_FILENO);
-        posix_spawn_file_actions_adddup2(&setup.actions, output.write, STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&setup.actions, errors.write, STDERR_FILENO);
-    } else {
-        posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&setup.actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&setup.actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        child_stdio[0] = input.read;
+        child_stdio[1] = output.write;
+        child_stdio[2] = errors.write;
     }
 
+    // Everything the child needs is allocated before the fork.
     std::vector<std::string> words{program.string()};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
 
-    pid_t pid = -1;
-    // posix_spawnp searches the path only for a name without "/", as a shell would.
-    const int failed = posix_spawnp(&pid, words.front().c_str(), &setup.actions, &setup.attributes, argv.data(), environ);
-    if (failed != 0) return std::unexpected(system_message(failed));
+    const auto pid = Launcher::run([&] { return fork_program(argv, child_stdio); });
+    if (!pid) return std::unexpected(pid.error());
 
     ChildProcess child;
-    child.pid_ = pid;
+    child.pid_ = *pid;
     child.input_ = std::exchange(input.write, -1);
     child.output_ = std::exchange(output.read, -1);
     child.errors_ = std::exchange(errors.read, -1);

@@ -206,8 +206,9 @@ FileResult<FileIdentity> UncachedReader::identity() const { return identity_of_d
 
 FileResult<std::size_t> UncachedReader::read(std::span<std::byte> buffer) {
     auto got = read_retrying(fd_, buffer);
-    // Some file systems accept O_DIRECT at open and refuse it at the first read.
-    if (!got && direct_ && got.error() == file_error_from_errno(EINVAL)) {
+    // Some file systems accept O_DIRECT at open and refuse it at a read.
+    if (!got && direct_ &&
+        (got.error() == file_error_from_errno(EINVAL) || got.error() == file_error_from_errno(EOPNOTSUPP))) {
         if (auto dropped = fall_back_to_cache_drop(); !dropped) return std::unexpected(dropped.error());
         got = read_retrying(fd_, buffer);
     }
@@ -246,5 +247,7 @@ bool path_exists(const std::filesystem::path& path) {
 }
 
 void remove_quietly(const std::filesystem::path& path) { ::unlink(path.c_str()); }
+
+void remove_empty_folder(const std::filesystem::path& folder) { ::rmdir(folder.c_str()); }
 
 }  // namespace reelwarden::platform

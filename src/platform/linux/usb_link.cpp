@@ -1,9 +1,13 @@
 #include "platform/usb_link.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
 #include <optional>
+#include <vector>
+
+#include <libusb.h>
 
 namespace reelwarden::platform {
 namespace {
@@ -37,7 +41,66 @@ bool is_usb_device(const fs::path& folder) { return path_exists(folder / "devnum
 
 bool is_root_hub(const fs::path& folder) { return folder.filename().string().starts_with("usb"); }
 
+std::optional<std::vector<std::uint8_t>> read_bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The BOS descriptors asked of the device itself; needs the right to open it.
+std::optional<std::vector<std::uint8_t>> bos_from_device(const fs::path& node) {
+    const auto bus = read_number(node / "busnum");
+    const auto address = read_number(node / "devnum");
+    if (!bus || !address) return std::nullopt;
+    libusb_context* context = nullptr;
+    if (libusb_init(&context) != 0) return std::nullopt;
+    std::optional<std::vector<std::uint8_t>> bos;
+    libusb_device** devices = nullptr;
+    const ssize_t count = libusb_get_device_list(context, &devices);
+    for (ssize_t i = 0; i < count && !bos; ++i) {
+        if (libusb_get_bus_number(devices[i]) != *bus || libusb_get_device_address(devices[i]) != *address) continue;
+        libusb_device_handle* handle = nullptr;
+        if (libusb_open(devices[i], &handle) != 0) break;
+        std::vector<std::uint8_t> bytes(5);
+        // The 5-byte header first: it carries the length of the whole set.
+        if (libusb_get_descriptor(handle, LIBUSB_DT_BOS, 0, bytes.data(), 5) == 5) {
+            bytes.resize(std::max<std::size_t>(5, bytes[2] | bytes[3] << 8));
+            const int got = libusb_get_descriptor(handle, LIBUSB_DT_BOS, 0, bytes.data(), static_cast<int>(bytes.size()));
+            if (got >= 5) {
+                bytes.resize(static_cast<std::size_t>(got));
+                bos = std::move(bytes);
+            }
+        }
+        libusb_close(handle);
+    }
+    if (count >= 0) libusb_free_device_list(devices, 1);
+    libusb_exit(context);
+    return bos;
+}
+
+// Newer kernels show the BOS set in the device tree; else the device is asked; else it is unknown.
+bool says_superspeed_capable(const fs::path& node) {
+    // A device attached at SuperSpeed reports 3.00 or above as its release.
+    if (read_number(node / "version").value_or(0) >= 3.0) return true;
+    auto bos = read_bytes(node / "bos_descriptors");
+    if (!bos) bos = bos_from_device(node);
+    return bos && bos_lists_superspeed(*bos);
+}
+
 }  // namespace
+
+bool bos_lists_superspeed(std::span<const std::uint8_t> bos) {
+    constexpr std::uint8_t bos_type = 0x0F, capability_type = 0x10, superspeed = 0x03, superspeed_plus = 0x0A;
+    if (bos.size() < 5 || bos[0] < 5 || bos[1] != bos_type) return false;
+    const std::size_t total = std::min<std::size_t>(bos[2] | bos[3] << 8, bos.size());
+    for (std::size_t at = bos[0]; at + 3 <= total;) {
+        const std::size_t length = bos[at];
+        if (length < 3 || at + length > total) return false;  // a broken set says nothing
+        if (bos[at + 1] == capability_type && (bos[at + 2] == superspeed || bos[at + 2] == superspeed_plus)) return true;
+        at += length;
+    }
+    return false;
+}
 
 bool is_usb_device_folder(const fs::path& folder) { return is_usb_device(folder) && !is_root_hub(folder); }
 
@@ -56,8 +119,7 @@ std::vector<UsbHop> usb_link_of_disk(const fs::path& sysfs_device) {
         hop.name = read_trimmed(node / "product");
         if (hop.name.empty()) hop.name = "USB device";
         hop.speed_bps = static_cast<std::uint64_t>(std::llround(*megabits * 1'000'000.0));
-        // "version" is the device's USB release (bcdUSB): 3.00 and above can run at SuperSpeed.
-        hop.superspeed_capable = read_number(node / "version").value_or(0) >= 3.0;
+        hop.superspeed_capable = says_superspeed_capable(node);
         hops.push_back(std::move(hop));
     }
     return hops;
