@@ -23,6 +23,7 @@
 #include <vector>
 #include <xxhash.h>
 
+#include "aws_call.h"
 #include "base/logging.h"
 #include "cloud/upload_thread.h"
 #include "single_account_queue.h"
@@ -135,13 +136,8 @@ double upload_with_queue(const Options& options, std::vector<cloud::Job> jobs) {
 }
 
 double upload_with_aws(const Options& options, const std::filesystem::path& folder) {
-    const std::string command = fmt::format(
-        "AWS_ACCESS_KEY_ID='{}' AWS_SECRET_ACCESS_KEY='{}' AWS_EC2_METADATA_DISABLED=true AWS_CONFIG_FILE=/dev/null "
-        "AWS_SHARED_CREDENTIALS_FILE=/dev/null aws --endpoint-url '{}' --region us-east-1 s3 cp --recursive --only-show-errors "
-        "'{}' 's3://{}/aws/'",
-        options.key_id, options.secret, options.endpoint, folder.string(), options.bucket);
     const auto start = Clock::now();
-    if (std::system(command.c_str()) != 0) {
+    if (run_aws_call(aws_copy_call(options.endpoint, options.key_id, options.secret, folder.string(), options.bucket)) != 0) {
         fmt::print(stderr, "aws s3 cp failed\n");
         std::exit(1);
     }

@@ -3,6 +3,7 @@
 // its last line, a JSON summary. Exit 0 when every destination ends Done, 1 otherwise, 2 on bad arguments.
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -32,9 +33,10 @@ namespace {
 constexpr std::string_view usage =
     "usage: ingest_run --source DIR --dest DIR [--dest DIR] "
     "[--verification transfer|source|source-and-destination] [--log csv|ascmhl|none] "
-    "[--cloud-endpoint URL --cloud-bucket NAME --cloud-key-id ID]\n"
+    "[--cloud-endpoint URL --cloud-bucket NAME --cloud-key-id ID [--cloud-timeout SECONDS]]\n"
     "With the cloud options the primary destination's copies are then backed up to the bucket; the secret key\n"
-    "comes from the environment variable INGEST_RUN_CLOUD_SECRET.\n";
+    "comes from the environment variable INGEST_RUN_CLOUD_SECRET. A bucket that stays out of reach for\n"
+    "--cloud-timeout seconds (120) ends the backup, and its files count as failed.\n";
 
 struct Arguments {
     std::filesystem::path source;
@@ -72,6 +74,7 @@ bool lies_within(const std::filesystem::path& inner, const std::filesystem::path
 
 std::expected<Arguments, std::string> parse_arguments(int argc, char** argv) {
     Arguments arguments;
+    std::optional<std::chrono::seconds> cloud_timeout;
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
         if (i + 1 >= argc) return std::unexpected(fmt::format("{} needs a value", option));
@@ -95,6 +98,12 @@ std::expected<Arguments, std::string> parse_arguments(int argc, char** argv) {
                 arguments.log_format = 2;
             else
                 return std::unexpected(fmt::format("unknown log format \"{}\"", value));
+        } else if (option == "--cloud-timeout") {
+            unsigned seconds = 0;
+            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+            if (error != std::errc{} || end != value.data() + value.size() || seconds == 0)
+                return std::unexpected(fmt::format("--cloud-timeout takes a number of seconds, not \"{}\"", value));
+            cloud_timeout = std::chrono::seconds(seconds);
         } else if (option == "--cloud-endpoint" || option == "--cloud-bucket" || option == "--cloud-key-id") {
             if (!arguments.cloud) arguments.cloud.emplace();
             auto& field = option == "--cloud-endpoint" ? arguments.cloud->endpoint
@@ -105,7 +114,9 @@ std::expected<Arguments, std::string> parse_arguments(int argc, char** argv) {
             return std::unexpected(fmt::format("unknown option {}", option));
         }
     }
+    if (cloud_timeout && !arguments.cloud) return std::unexpected("--cloud-timeout goes with the cloud options");
     if (arguments.cloud) {
+        if (cloud_timeout) arguments.cloud->unreachable_limit = *cloud_timeout;
         if (arguments.cloud->endpoint.empty() || arguments.cloud->bucket.empty() || arguments.cloud->key_id.empty())
             return std::unexpected("--cloud-endpoint, --cloud-bucket and --cloud-key-id go together");
         const char* secret = std::getenv("INGEST_RUN_CLOUD_SECRET");
@@ -263,8 +274,13 @@ int run(int argc, char** argv) {
     }
     if (arguments->cloud && !summary.destinations.empty() &&
         destination_state_text(summary, summary.destinations[0]) == "Done") {
-        std::vector<std::filesystem::path> copies;
-        for (const auto& file : plan->primary) copies.push_back(file.dest_path);
+        // Each copy goes up with the checksum the transfer verified, so a copy changed since is refused.
+        std::vector<CloudFile> copies;
+        for (const transfer::TransferRow& row : summary.rows)
+            if (row.destination == 0 && (row.outcome.kind == transfer::FileOutcome::Kind::Copied ||
+                                         row.outcome.kind == transfer::FileOutcome::Kind::Moved ||
+                                         row.outcome.kind == transfer::FileOutcome::Kind::AlreadyThere))
+                copies.push_back({row.destination_path, row.checksum});
         const CloudBackupResult backup = back_up_to_cloud(*arguments->cloud, plan->destinations[0], copies);
         for (const std::string& failure : backup.failures) fmt::print(stderr, "cloud: {}\n", failure);
         result["cloud"] = {{"files", backup.files},

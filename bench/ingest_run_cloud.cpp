@@ -6,6 +6,8 @@
 #include <chrono>
 #include <thread>
 
+#include <fmt/format.h>
+
 #include "base/file_time.h"
 #include "cloud/upload_thread.h"
 #include "single_account_queue.h"
@@ -13,7 +15,7 @@
 namespace reelwarden {
 
 CloudBackupResult back_up_to_cloud(const CloudTarget& target, const std::filesystem::path& root,
-                                   const std::vector<std::filesystem::path>& files) {
+                                   const std::vector<CloudFile>& files) {
     const CloudAccount account = single_s3_account("ingest_run", target.endpoint, target.bucket, target.key_id);
     auto queue = single_account_queue(account, target.secret);
 
@@ -22,12 +24,13 @@ CloudBackupResult back_up_to_cloud(const CloudTarget& target, const std::filesys
     std::vector<cloud::Job> jobs;
     for (const auto& file : files) {
         struct stat info {};
-        if (::stat(file.c_str(), &info) != 0) continue;
+        if (::stat(file.path.c_str(), &info) != 0) continue;
         const FileTime time = file_time_from_timespec(info.st_mtim);
         cloud::Job job;
         job.account = account.id;
-        job.path = file;
-        job.key = file.lexically_relative(root).generic_string();
+        job.path = file.path;
+        job.key = file.path.lexically_relative(root).generic_string();
+        if (file.xxh64) job.xxh64 = cloud::checksum_text(*file.xxh64);
         job.size = static_cast<std::uint64_t>(info.st_size);
         job.mtime_ms = time < file_time_unix_epoch
                            ? 0
@@ -41,10 +44,21 @@ CloudBackupResult back_up_to_cloud(const CloudTarget& target, const std::filesys
     const auto started = std::chrono::steady_clock::now();
     cloud::start_upload_thread(queue);
     queue->enqueue(std::move(jobs));
-    // Done once every job has left the queue or failed for good; passing failures are waited out.
+    // Done once every job has left the queue or failed for good; passing failures are waited out, up to
+    // the limit of a bucket out of reach.
     for (;;) {
-        const auto rows = queue->snapshot_all().rows;
+        const cloud::QueueSnapshot snapshot = queue->snapshot_all();
+        const auto& rows = snapshot.rows;
         if (std::all_of(rows.begin(), rows.end(), [](const cloud::JobRow& row) { return row.error.has_value(); })) break;
+        if (snapshot.waiting && std::chrono::system_clock::now() - snapshot.waiting->since >= target.unreachable_limit) {
+            for (const cloud::JobRow& row : rows)
+                if (!row.error)
+                    result.failures.push_back(fmt::format("{}: the bucket stayed out of reach for {} s ({})",
+                                                          row.path.lexically_relative(root).generic_string(),
+                                                          target.unreachable_limit.count(), snapshot.waiting->message));
+            queue->cancel_jobs(std::nullopt);  // the upload thread stops trying
+            break;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

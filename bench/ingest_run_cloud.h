@@ -1,8 +1,10 @@
 #pragma once
 // ingest_run's cloud backup: the primary destination's copies uploaded through the upload queue.
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,13 @@ struct CloudTarget {
     std::string bucket;
     std::string key_id;
     std::string secret;  // from INGEST_RUN_CLOUD_SECRET, never from the command line
+    std::chrono::seconds unreachable_limit{120};  // how long the bucket may stay out of reach
+};
+
+// A copy to back up, with the checksum its transfer verified (none when it was not hashed).
+struct CloudFile {
+    std::filesystem::path path;
+    std::optional<std::uint64_t> xxh64;
 };
 
 struct CloudBackupResult {
@@ -22,8 +31,9 @@ struct CloudBackupResult {
     std::vector<std::string> failures;  // "key: message"
 };
 
-// Uploads each file under its path relative to `root`, and waits until every upload has ended.
+// Uploads each file under its path relative to `root`, and waits until every upload has ended, or the
+// bucket has been out of reach for the target's limit: the files not uploaded then count as failed.
 CloudBackupResult back_up_to_cloud(const CloudTarget& target, const std::filesystem::path& root,
-                                   const std::vector<std::filesystem::path>& files);
+                                   const std::vector<CloudFile>& files);
 
 }  // namespace reelwarden

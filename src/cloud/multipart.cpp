@@ -77,16 +77,11 @@ std::optional<std::uint32_t> part_number(std::string_view text) {
 // Part number → ETag of a part listing; only this one page is read.
 std::map<std::uint32_t, std::string> listed_parts(std::string_view body) {
     std::map<std::uint32_t, std::string> listed;
-    std::size_t start = 0;
-    for (;;) {
-        const auto next = body.find("<Part>", start);
-        const std::string_view piece = body.substr(start, next == std::string_view::npos ? body.npos : next - start);
-        const auto number = xml_tag_text(piece, "PartNumber");
-        const auto etag = xml_tag_text(piece, "ETag");
-        if (number && etag)
-            if (const auto parsed = part_number(*number)) listed[*parsed] = *etag;
-        if (next == std::string_view::npos) break;
-        start = next + 6;
+    for (const auto& part : xml_records_at(body, {"ListPartsResult", "Part"})) {
+        const auto number = part.find("PartNumber");
+        const auto etag = part.find("ETag");
+        if (number != part.end() && etag != part.end())
+            if (const auto parsed = part_number(number->second)) listed[*parsed] = etag->second;
     }
     return listed;
 }
@@ -165,7 +160,7 @@ std::expected<void, UploadFailure> create_upload(UploadQueue& queue, const S3Cli
                                                  const HeaderPair& header) {
     auto answer = s3_request(client, "POST", job.key, {{"uploads", ""}}, header, {});
     if (!answer) return std::unexpected(classify_upload_error(answer.error()));
-    auto upload_id = xml_tag_text(answer->body, "UploadId");
+    auto upload_id = xml_text_at(answer->body, {"InitiateMultipartUploadResult", "UploadId"});
     if (!upload_id) return std::unexpected(classify_upload_error(S3Error{"", "no upload id in the answer", answer->status}));
     job.upload_id = std::move(*upload_id);
     job.part_size = new_part_size(job.size);
@@ -250,17 +245,18 @@ std::expected<void, UploadFailure> upload_multipart(UploadQueue& queue, const S3
     ::close(fd);
     job = run.working;
 
-    if (read_error) {
-        // A removed job's upload goes too, or it would stay open at the provider.
-        if (run.stop_reason && run.stop_reason->kind == UploadFailure::Kind::Removed)
-            s3_abort_multipart(client, job.key, run.upload_id);
+    // Removed meanwhile, whatever stopped the run first (a pause, a failed part) or while its last parts
+    // were sent: the upload is aborted, so it neither stays open at the provider nor completes.
+    if (auto state = queue.job_state(job.id); state && state->kind == UploadFailure::Kind::Removed) {
+        s3_abort_multipart(client, job.key, run.upload_id);
+        job.upload_id.reset();
+        job.parts.clear();
+        return std::unexpected(*state);
+    }
+    if (read_error)
         return std::unexpected(
             UploadFailure::permanent(fmt::format("{} can't be read ({})", display(job.path), *read_error)));
-    }
-    if (run.stop_reason) {
-        if (run.stop_reason->kind == UploadFailure::Kind::Removed) s3_abort_multipart(client, job.key, run.upload_id);
-        return std::unexpected(*run.stop_reason);
-    }
+    if (run.stop_reason) return std::unexpected(*run.stop_reason);
     if (job.xxh64 && !same_checksum(*job.xxh64, checksum)) {
         s3_abort_multipart(client, job.key, run.upload_id);
         drop_upload(queue, job);
@@ -268,11 +264,6 @@ std::expected<void, UploadFailure> upload_multipart(UploadQueue& queue, const S3
             UploadFailure::permanent(fmt::format("{} reads differently from the transfer's checksum", display(job.path))));
     }
 
-    // A job cancelled while its last parts were sent must not appear in the bucket after all.
-    if (auto state = queue.job_state(job.id); state && state->kind == UploadFailure::Kind::Removed) {
-        s3_abort_multipart(client, job.key, run.upload_id);
-        return std::unexpected(*state);
-    }
     auto answer = s3_request(client, "POST", job.key, {{"uploadId", run.upload_id}}, std::nullopt,
                              completion_document(job.parts));
     const auto dropped_by_provider = [&] {
@@ -284,13 +275,14 @@ std::expected<void, UploadFailure> upload_multipart(UploadQueue& queue, const S3
         return std::unexpected(classify_upload_error(answer.error()));
     }
     // A 200 answer may still carry an error document: the completion failed after it had begun.
-    const auto code = xml_tag_text(answer->body, "Code");
-    if (code && answer->body.find("<Error>") != std::string::npos) {
+    if (const auto code = xml_text_at(answer->body, {"Error", "Code"})) {
         if (*code == "NoSuchUpload") return dropped_by_provider();
-        const S3Error error{*code, xml_tag_text(answer->body, "Message").value_or(""), answer->status};
+        const S3Error error{*code, xml_text_at(answer->body, {"Error", "Message"}).value_or(""), answer->status};
         if (is_passing_completion_error(*code)) return std::unexpected(UploadFailure::transient(http_error_text(error)));
         return std::unexpected(classify_upload_error(error));
     }
+    job.upload_id.reset();  // completed: nothing is left open to abort
+    job.parts.clear();
     return {};
 }
 

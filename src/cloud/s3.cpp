@@ -153,8 +153,8 @@ S3Response s3_request(const S3Client& client, std::string_view method, std::stri
 
     if (answer.status >= 200 && answer.status <= 299)
         return S3Answer{.status = answer.status, .headers = std::move(headers), .body = std::move(answer.body)};
-    return std::unexpected(S3Error{.code = xml_tag_text(answer.body, "Code").value_or(""),
-                                   .message = xml_tag_text(answer.body, "Message").value_or(""),
+    return std::unexpected(S3Error{.code = xml_text_at(answer.body, {"Error", "Code"}).value_or(""),
+                                   .message = xml_text_at(answer.body, {"Error", "Message"}).value_or(""),
                                    .status = answer.status});
 }
 

@@ -23,6 +23,15 @@ std::string regional_part(std::string_view host, std::string_view domain) {
     return std::string(region);
 }
 
+// curl leaves the scheme's own port out of the Host header it sends, and the signature must name the
+// host exactly as sent: "s3.example.com:443" would be signed, "s3.example.com" sent, and every request
+// refused as if the keys were wrong.
+std::string without_default_port(std::string host, std::string_view scheme) {
+    const std::string_view default_port = scheme == "http" ? ":80" : ":443";
+    if (host.ends_with(default_port)) host.resize(host.size() - default_port.size());
+    return host;
+}
+
 }  // namespace
 
 std::string strip_url_scheme(std::string_view address) {
@@ -49,7 +58,7 @@ S3Client S3Client::create(const CloudAccount& account, std::string secret) {
     const std::string_view address = trim(account.endpoint);
     S3Client client;
     client.scheme = address.starts_with("http://") ? "http" : "https";
-    client.host = strip_url_scheme(address);
+    client.host = without_default_port(strip_url_scheme(address), client.scheme);
     client.bucket = std::string(trim(account.bucket));
     client.region = region_for_host(client.host);
     client.key_id = std::string(trim(account.key_id));

@@ -14,7 +14,7 @@ namespace reelwarden::cloud {
 
 struct S3Client {
     std::string scheme = "https";  // "https", or "http" for an address written with "http://"
-    std::string host;              // lower case, with a port when the address has one
+    std::string host;              // lower case, with a port when the address has one other than the scheme's
     std::string bucket;
     std::string region;
     std::string key_id;

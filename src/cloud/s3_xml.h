@@ -1,18 +1,26 @@
 #pragma once
-// The small XML readers and writer of S3 answers and requests; no general XML parser.
+// S3's XML: answers read with an XML parser, by element path, and the escaping of request bodies.
+#include <initializer_list>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace reelwarden::cloud {
-
-// Decodes &quot; &lt; &gt; and, last, &amp;, so an escaped entity decodes only once.
-std::string xml_unescape(std::string_view text);
 
 // Escapes & < > and " for element text.
 std::string xml_escape(std::string_view text);
 
-// The decoded text between the first "<tag>" and the first "</tag>" after it; none when either is missing.
-std::optional<std::string> xml_tag_text(std::string_view text, std::string_view tag);
+// Paths name elements from the root element down by their local names: the provider's namespace and
+// any prefix ("s3:Code") make no difference. Texts are decoded (entities, character references, CDATA).
+
+// The text of the first element at `path`; none when the answer is no well-formed XML or has no such element.
+std::optional<std::string> xml_text_at(std::string_view document, std::initializer_list<std::string_view> path);
+
+// For each element at `path`, in document order: the text of each of its child elements by local name
+// (the first child of a name counts).
+std::vector<std::map<std::string, std::string>> xml_records_at(std::string_view document,
+                                                               std::initializer_list<std::string_view> path);
 
 }  // namespace reelwarden::cloud

@@ -8,7 +8,9 @@ namespace reelwarden::cloud {
 namespace {
 
 std::unexpected<std::string> refused(const platform::CredentialError& error) {
-    return std::unexpected(fmt::format("The keychain refused the key ({})", error.message));
+    if (error.locked)
+        return std::unexpected(fmt::format("The {} is locked: unlock it to read the key", platform::credential_store_name));
+    return std::unexpected(fmt::format("The {} refused the key ({})", platform::credential_store_name, error.message));
 }
 
 }  // namespace

@@ -92,8 +92,11 @@ void UploadQueue::retry_failed() {
 
 void UploadQueue::cancel_jobs(std::optional<std::uint64_t> id) {
     std::vector<Job> removed;
+    std::uint64_t running = 0;
     {
         std::lock_guard lock(jobs_lock_);
+        // Read under the job lock: a running job's attempt then finds it gone and aborts it itself.
+        running = running_id_.load();
         const auto chosen = std::stable_partition(jobs_.begin(), jobs_.end(), [&](const Job& job) {
             return id && job.id != *id;
         });
@@ -103,9 +106,7 @@ void UploadQueue::cancel_jobs(std::optional<std::uint64_t> id) {
         save(jobs_);
     }
     for (const Job& job : removed) record_outcome(job, {UploadOutcome::Kind::Cancelled, {}});
-    const std::uint64_t running = running_id_.load();
     {
-        // The running job's own run sees the removal and aborts its upload itself.
         std::lock_guard lock(abort_lock_);
         for (Job& job : removed)
             if (job.upload_id && job.id != running) to_abort_.push_back(std::move(job));
@@ -334,9 +335,15 @@ std::optional<Job> UploadQueue::wait_for_job() {
 
 void UploadQueue::finish_attempt(const Job& job, const AttemptResult& result) {
     const auto log = logging::get("reelwarden::cloud::upload");
-    running_id_.store(0);
     std::unique_lock lock(jobs_lock_);
+    running_id_.store(0);
     const auto queued = [&] { return std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& q) { return q.id == job.id; }); };
+    // Whatever ended the attempt (a pause, a failed part, the removal itself), a job that leaves the queue
+    // with an open multipart upload has it aborted, or the provider keeps and bills it for good.
+    if (job.upload_id && (result || queued() == jobs_.end())) {
+        std::lock_guard abort_lock(abort_lock_);
+        to_abort_.push_back(job);
+    }
     if (result) {
         log->info("uploaded {}", job.key);
         const auto found = queued();

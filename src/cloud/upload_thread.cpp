@@ -7,7 +7,6 @@
 #include "cloud/upload_attempt.h"
 
 namespace reelwarden::cloud {
-namespace {
 
 void abort_cancelled_uploads(UploadQueue& queue) {
     for (const Job& job : queue.take_aborts()) {
@@ -18,8 +17,6 @@ void abort_cancelled_uploads(UploadQueue& queue) {
         logging::get("reelwarden::cloud::upload")->info("aborted the unfinished upload of {}", job.key);
     }
 }
-
-}  // namespace
 
 void upload_thread_main(const std::shared_ptr<UploadQueue>& queue) {
     for (;;) {

@@ -11,6 +11,7 @@ inline constexpr std::string_view credential_store_name = "system keyring";
 
 struct CredentialError {
     bool no_entry = false;  // the store answered that it holds no such entry
+    bool locked = false;    // the entry is there, but the store stays locked (an unlock was dismissed)
     std::string message;    // the store's own description otherwise
     bool operator==(const CredentialError&) const = default;
 };

@@ -23,6 +23,14 @@ TEST(S3Client, TakesSchemeHostAndAddressingFromTheAccount) {
          "s3.eu-central-1.amazonaws.com", "eu-central-1", false},
         {"s3.US-West-004.BackblazeB2.com/path", CloudProvider::BackblazeB2, "https", "s3.us-west-004.backblazeb2.com",
          "us-west-004", false},
+        // The scheme's own port is left out, as curl leaves it out of the Host header; any other port stays.
+        {"https://s3.eu-central-1.amazonaws.com:443", CloudProvider::AmazonS3, "https",
+         "s3.eu-central-1.amazonaws.com", "eu-central-1", true},
+        {"http://127.0.0.1:80/", CloudProvider::S3Compatible, "http", "127.0.0.1", "us-east-1", false},
+        {"s3.example.com:443", CloudProvider::S3Compatible, "https", "s3.example.com", "us-east-1", false},
+        {"http://host.example:443", CloudProvider::S3Compatible, "http", "host.example:443", "us-east-1", false},
+        {"https://host.example:80", CloudProvider::S3Compatible, "https", "host.example:80", "us-east-1", false},
+        {"https://[::1]:443", CloudProvider::S3Compatible, "https", "[::1]", "us-east-1", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.endpoint);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "cloud/s3_client.h"
 #include "cloud/s3_xml.h"
+#include "settings/cloud_account.h"
 #include "support/command_output.h"
 #include "support/stub_http.h"
 #include "support/test_support.h"
@@ -137,6 +139,38 @@ TEST(S3Request, SignaturesMatchBotocore) {
     }
 }
 
+// An endpoint written with its scheme's own port ("http://host:80"): curl sends the Host header without
+// the port, and the request is signed for exactly that host, as botocore signs it from what arrived.
+TEST(S3Request, AnEndpointWithItsDefaultPortIsSignedForTheHostSent) {
+    if (testing::capture_output("python3 -c 'import botocore; print(1)' 2>/dev/null").find('1') == std::string::npos)
+        GTEST_SKIP() << "python3 with botocore is not installed";
+    // A loopback address of this test's own, so port 80 is free even while other tests run.
+    StubHttpServer server([](const StubRequest&) { return ok(); }, "127.19.0.1", 80);
+    if (!server.listening()) GTEST_SKIP() << "port 80 of 127.19.0.1 cannot be bound (it needs root)";
+    const CloudAccount account{.id = "a1", .provider = CloudProvider::S3Compatible, .label = "L",
+                               .endpoint = "http://127.19.0.1:80", .bucket = "bkt", .path = "", .key_id = "AKIDTEST",
+                               .connected = true};
+    ASSERT_TRUE(s3_request(S3Client::create(account, "secret/with+chars"), "PUT", "Day 1/clip.mov", {}, std::nullopt,
+                           "hello"));
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    const StubRequest& sent = requests[0];
+    EXPECT_EQ(sent.headers.at("host"), "127.19.0.1");
+    const nlohmann::json list = {{{"method", "PUT"},
+                                  {"url", "http://" + sent.headers.at("host") + sent.target},
+                                  {"headers", {{"host", sent.headers.at("host")}}},
+                                  {"body", hex_lower(sent.body)},
+                                  {"time", sent.headers.at("x-amz-date")},
+                                  {"key_id", "AKIDTEST"},
+                                  {"secret", "secret/with+chars"},
+                                  {"region", "us-east-1"}}};
+    testing::TempDir dir;
+    testing::write_file(dir / "requests.json", list.dump());
+    const std::string script = (std::filesystem::path(__FILE__).parent_path() / "botocore_sign.py").string();
+    const std::string output = testing::capture_output("python3 '" + script + "' < '" + (dir / "requests.json").string() + "'");
+    EXPECT_EQ(sent.headers.at("authorization") + "\n", output);
+}
+
 TEST(S3Request, ErrorStatusesBecomeS3Errors) {
     struct Case {
         StubReply reply;
@@ -244,15 +278,47 @@ TEST(HttpErrorText, ShowsCodeStatusAndMessage) {
     }
 }
 
-TEST(S3Xml, FindsTheFirstElementAndDecodesOnce) {
-    EXPECT_EQ(xml_tag_text("<a><Code>One</Code><Code>Two</Code></a>", "Code"), "One");
-    EXPECT_EQ(xml_tag_text("<Code/>", "Code"), std::nullopt);
-    EXPECT_EQ(xml_tag_text("<Code>open", "Code"), std::nullopt);
-    EXPECT_EQ(xml_tag_text("<Code a=\"1\">x</Code>", "Code"), std::nullopt);
-    EXPECT_EQ(xml_tag_text("<Code></Code>", "Code"), "");
-    EXPECT_EQ(xml_unescape("&amp;lt; &apos; &#38; &quot;&lt;&gt;&amp;"), "&lt; &apos; &#38; \"<>&");
+// What searching the text for "<Tag>" got wrong: references, CDATA, prefixes, and tags of other elements.
+TEST(S3Xml, ReadsAnswersByElementPath) {
+    struct Case { std::string_view name, document; std::optional<std::string> code; };
+    const Case cases[] = {
+        {"plain", "<Error><Code>SlowDown</Code></Error>", "SlowDown"},
+        {"first of two", "<Error><Code>One</Code><Code>Two</Code></Error>", "One"},
+        {"declaration and blanks", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Error>\n  <Code>X</Code>\n</Error>", "X"},
+        {"character references", "<Error><Code>Bad&#13;&#x41;&amp;lt;</Code></Error>", "Bad\rA&lt;"},
+        {"CDATA", "<Error><Code><![CDATA[a<b>&c]]></Code></Error>", "a<b>&c"},
+        {"namespace prefix", "<s3:Error xmlns:s3=\"http://s3.amazonaws.com/doc/2006-03-01/\"><s3:Code>P</s3:Code></s3:Error>", "P"},
+        {"default namespace", "<Error xmlns=\"http://s3.amazonaws.com/doc/2006-03-01/\"><Code>N</Code></Error>", "N"},
+        {"attribute", "<Error><Code kind=\"x\">A</Code></Error>", "A"},
+        {"nested in another element", "<Error><Message><Code>inner</Code></Message><Code>outer</Code></Error>", "outer"},
+        {"only nested", "<Error><Details><Code>inner</Code></Details></Error>", std::nullopt},
+        {"other root", "<Result><Code>C</Code></Result>", std::nullopt},
+        {"empty element", "<Error><Code/></Error>", ""},
+        {"not closed", "<Error><Code>open", std::nullopt},
+        {"not xml", "not xml at all", std::nullopt},
+        {"empty", "", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(xml_text_at(c.document, {"Error", "Code"}), c.code);
+    }
+}
+
+TEST(S3Xml, ReadsEachPartOfAListingOnItsOwn) {
+    const std::string listing =
+        "<ListPartsResult xmlns=\"http://s3.amazonaws.com/doc/2006-03-01/\"><Bucket>b</Bucket>"
+        "<Part><PartNumber>1</PartNumber><ETag>&quot;e1&quot;</ETag></Part>"
+        "<Part><PartNumber>2</PartNumber></Part>"
+        "<Part><ETag><![CDATA[\"e3\"]]></ETag><PartNumber>3</PartNumber></Part></ListPartsResult>";
+    const std::vector<std::map<std::string, std::string>> parts = {
+        {{"PartNumber", "1"}, {"ETag", "\"e1\""}}, {{"PartNumber", "2"}}, {{"PartNumber", "3"}, {"ETag", "\"e3\""}}};
+    EXPECT_EQ(xml_records_at(listing, {"ListPartsResult", "Part"}), parts);
+}
+
+TEST(S3Xml, EscapesRequestText) {
     EXPECT_EQ(xml_escape("\"a&b<c>\""), "&quot;a&amp;b&lt;c&gt;&quot;");
-    EXPECT_EQ(xml_unescape(xml_escape("&quot;x&amp;")), "&quot;x&amp;");
+    EXPECT_EQ(xml_text_at("<Error><Code>" + xml_escape("&quot;x&amp;<>") + "</Code></Error>", {"Error", "Code"}),
+              "&quot;x&amp;<>");
 }
 
 }  // namespace

@@ -48,6 +48,23 @@ TEST(CloudSecrets, MissingEverywhereAsksForTheKey) {
     EXPECT_EQ(cloud_secret_load("acc-4"), std::unexpected(std::string("No key saved: Edit… to enter it")));
 }
 
+// A locked keyring whose unlock nobody answers gives libsecret's empty answer, as for a missing entry: the
+// key is there, so the text says the keyring is locked, under either service name.
+TEST(CloudSecrets, ALockedKeyringIsReportedAsLockedNotAsAMissingKey) {
+    NEED_KEYRING(keyring);
+    ASSERT_TRUE(cloud_secret_store("acc-6", "secret"));
+    ASSERT_TRUE(keyring.store("Tallyport cloud", "acc-7", "old-secret"));
+    ASSERT_NE(testing::capture_output("dbus-send --session --print-reply --dest=org.freedesktop.secrets "
+                                      "/org/freedesktop/secrets org.freedesktop.Secret.Service.Lock "
+                                      "array:objpath:/org/freedesktop/secrets/collection/login 2>&1")
+                  .find("collection/login"),
+              std::string::npos);
+    const std::unexpected<std::string> locked(std::string("The system keyring is locked: unlock it to read the key"));
+    EXPECT_EQ(cloud_secret_load("acc-6"), locked);
+    EXPECT_EQ(cloud_secret_load("acc-7"), locked);
+    EXPECT_EQ(cloud_secret_load("acc-8"), std::unexpected(std::string("No key saved: Edit… to enter it")));
+}
+
 TEST(CloudSecrets, WithoutAKeyringFailsClearlyAndWritesNoFile) {
     testing::TempDir home;
     testing::EnvGuard bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (home / "no-bus").string());
@@ -59,7 +76,7 @@ TEST(CloudSecrets, WithoutAKeyringFailsClearlyAndWritesNoFile) {
     EXPECT_TRUE(stored.error().starts_with("cannot store the key (")) << stored.error();
     const auto loaded = cloud_secret_load("acc-5");
     ASSERT_FALSE(loaded);
-    EXPECT_TRUE(loaded.error().starts_with("The keychain refused the key (")) << loaded.error();
+    EXPECT_TRUE(loaded.error().starts_with("The system keyring refused the key (")) << loaded.error();
     EXPECT_TRUE(std::filesystem::is_empty(home.path()));
 }
 

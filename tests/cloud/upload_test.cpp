@@ -260,6 +260,83 @@ TEST(Upload, RemovedOrReplacedJobsAbortTheirOpenUploads) {
     EXPECT_EQ(bucket.object("f.bin")->bytes, varied_bytes(1000, 5));
 }
 
+// However the run ended first (paused, a failed part, or not begun at all for a resumed job), a job
+// cancelled while it runs has its open upload aborted: nothing with an upload id leaves the queue open.
+TEST(Upload, ACancelAbortsTheOpenUploadWhateverStoppedTheRunFirst) {
+    struct Case { const char* name; bool resumed; std::optional<StubReply> part_two; bool pause; };
+    const Case cases[] = {{"paused first", false, std::nullopt, true},
+                          {"a part failed first", false, StubReply{403, {}, ""}, false},
+                          {"resumed with an upload id", true, std::nullopt, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StubBucket bucket;
+        TempDir dir;
+        write_file(dir / "f.bin", varied_bytes(80 * MiB, 6));  // more parts than run at once
+        auto queue = test_queue(test_account(bucket.endpoint()), dir / "uploads.json");
+        queue->enqueue({job_for(dir / "f.bin", "f.bin")});
+        bucket.set_fault([&](const StubRequest& r) -> std::optional<StubReply> {
+            const std::string part = StubBucket::query_value(r, "partNumber");
+            if (part == "1" && c.pause) queue->pause();
+            if (part == "2") return c.part_two;
+            return std::nullopt;
+        });
+        auto job = queue->wait_for_job();
+        ASSERT_TRUE(job);
+        AttemptResult result = attempt_upload(*queue, *job);
+        ASSERT_FALSE(result);
+        if (c.resumed) {
+            // The first run ended paused and kept its upload; the next run is cancelled before it begins.
+            queue->finish_attempt(*job, result);
+            bucket.set_fault(nullptr);
+            queue->resume();
+            job = queue->wait_for_job();
+            ASSERT_TRUE(job && job->upload_id);
+            queue->cancel_jobs(std::nullopt);
+            result = attempt_upload(*queue, *job);
+            EXPECT_EQ(result, std::unexpected(UploadFailure::removed()));
+        } else {
+            queue->cancel_jobs(std::nullopt);  // arrives while the thread still finishes its attempt
+        }
+        ASSERT_EQ(bucket.open_uploads(), 1u);
+        queue->finish_attempt(*job, result);
+        abort_cancelled_uploads(*queue);
+        EXPECT_EQ(bucket.open_uploads(), 0u);
+        EXPECT_TRUE(parse_jobs(read_file(dir / "uploads.json"))->empty());
+    }
+}
+
+// A job that turns out to be in the bucket already leaves the queue; an upload it had begun is aborted.
+TEST(Upload, AFileAlreadyInTheBucketAbortsTheUploadItHadBegun) {
+    StubBucket bucket;
+    TempDir dir;
+    const std::string bytes = varied_bytes(80 * MiB, 7);  // more parts than run at once
+    write_file(dir / "f.bin", bytes);
+    auto queue = test_queue(test_account(bucket.endpoint()), dir / "uploads.json");
+    queue->enqueue({job_for(dir / "f.bin", "f.bin")});
+    bucket.set_fault([&](const StubRequest& r) -> std::optional<StubReply> {
+        if (StubBucket::query_value(r, "partNumber") == "1") queue->pause();
+        return std::nullopt;
+    });
+    EXPECT_EQ(run_one_pass(*queue), std::unexpected(UploadFailure::paused()));
+    ASSERT_EQ(bucket.open_uploads(), 1u);
+    bucket.set_fault(nullptr);
+    // Meanwhile another copy of the same file reached the bucket.
+    auto other = test_queue(test_account(bucket.endpoint()), std::nullopt);
+    other->enqueue({job_for(dir / "f.bin", "f.bin")});
+    EXPECT_EQ(run_one_pass(*other), UploadOutcome::Kind::Uploaded);
+    ASSERT_EQ(bucket.open_uploads(), 1u);
+    queue->resume();
+    auto job = queue->wait_for_job();
+    ASSERT_TRUE(job);
+    job->check_first = true;
+    const AttemptResult result = attempt_upload(*queue, *job);
+    EXPECT_EQ(result, UploadOutcome::Kind::AlreadyThere);
+    queue->finish_attempt(*job, result);
+    abort_cancelled_uploads(*queue);
+    EXPECT_EQ(bucket.open_uploads(), 0u);
+    EXPECT_TRUE(parse_jobs(read_file(dir / "uploads.json"))->empty());
+}
+
 // Pausing during a run lets the parts in flight finish and be recorded, sends no more and keeps the
 // upload open; the next run after resuming sends only what is missing.
 TEST(Upload, PauseDuringAMultipartRunKeepsTheUploadOpen) {

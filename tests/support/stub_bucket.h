@@ -94,12 +94,8 @@ private:
             }
             if (request.method == "POST") {
                 std::string bytes;
-                std::size_t start = 0;
-                while ((start = request.body.find("<Part>", start)) != std::string::npos) {
-                    const auto number = cloud::xml_tag_text(request.body.substr(start), "PartNumber");
-                    bytes += upload->second.parts.at(std::stoi(*number));
-                    start += 6;
-                }
+                for (const auto& part : cloud::xml_records_at(request.body, {"CompleteMultipartUpload", "Part"}))
+                    bytes += upload->second.parts.at(std::stoi(part.at("PartNumber")));
                 objects_[upload->second.key] = Object{bytes, upload->second.checksum};
                 uploads_.erase(upload);
                 return {200, {}, "<CompleteMultipartUploadResult><ETag>\"whole\"</ETag></CompleteMultipartUploadResult>"};

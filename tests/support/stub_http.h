@@ -47,15 +47,18 @@ class StubHttpServer {
 public:
     using Handler = std::function<StubReply(const StubRequest&)>;
 
-    explicit StubHttpServer(Handler handler) : handler_(std::move(handler)) {
+    explicit StubHttpServer(Handler handler) : StubHttpServer(std::move(handler), "127.0.0.1", 0) {}
+
+    // On a given IPv4 address of the loopback and port (0: a free one); see listening().
+    StubHttpServer(Handler handler, const char* ipv4, std::uint16_t port) : handler_(std::move(handler)) {
         listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         int yes = 1;
         ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
         sockaddr_in address{};
         address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = 0;
-        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::inet_pton(AF_INET, ipv4, &address.sin_addr);
+        address.sin_port = htons(port);
+        listening_ = ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
         ::listen(listener_, 64);
         socklen_t length = sizeof address;
         ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
@@ -76,6 +79,7 @@ public:
     }
 
     std::uint16_t port() const { return port_; }
+    bool listening() const { return listening_; }
     std::string endpoint() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
     std::vector<StubRequest> requests() const {
@@ -173,6 +177,7 @@ private:
 
     Handler handler_;
     int listener_ = -1;
+    bool listening_ = false;
     std::uint16_t port_ = 0;
     std::atomic<bool> stopping_ = false;
     std::thread acceptor_;

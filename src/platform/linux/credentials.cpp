@@ -19,6 +19,20 @@ std::string take_message(GError* error) {
     return message;
 }
 
+// Whether the store holds the entry in a locked collection; locked items are listed, their secrets not.
+bool has_locked_entry(const std::string& service, const std::string& user) {
+    GHashTable* attributes =
+        secret_attributes_build(&credential_schema, "service", service.c_str(), "user", user.c_str(), nullptr);
+    GError* error = nullptr;
+    GList* items = secret_service_search_sync(nullptr, &credential_schema, attributes, SECRET_SEARCH_ALL, nullptr, &error);
+    g_hash_table_unref(attributes);
+    if (error) g_error_free(error);
+    bool locked = false;
+    for (GList* item = items; item; item = item->next) locked = locked || secret_item_get_locked(SECRET_ITEM(item->data));
+    g_list_free_full(items, g_object_unref);
+    return locked;
+}
+
 }  // namespace
 
 std::expected<std::string, CredentialError> read_credential(std::string_view service, std::string_view user) {
@@ -26,8 +40,11 @@ std::expected<std::string, CredentialError> read_credential(std::string_view ser
     GError* error = nullptr;
     gchar* secret = secret_password_lookup_sync(&credential_schema, nullptr, &error, "service", service_text.c_str(),
                                                 "user", user_text.c_str(), nullptr);
-    if (error) return std::unexpected(CredentialError{false, take_message(error)});
-    if (!secret) return std::unexpected(CredentialError{true, "no such entry"});
+    if (error) return std::unexpected(CredentialError{.message = take_message(error)});
+    // libsecret answers a dismissed unlock with nothing and no error, as if there were no entry.
+    if (!secret && has_locked_entry(service_text, user_text))
+        return std::unexpected(CredentialError{.locked = true, .message = "locked"});
+    if (!secret) return std::unexpected(CredentialError{.no_entry = true, .message = "no such entry"});
     std::string value(secret);
     secret_password_free(secret);  // wipes the store's copy
     return value;
