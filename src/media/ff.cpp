@@ -206,7 +206,7 @@ void discard_other_streams(AVFormatContext* input, int keep) {
 }
 
 std::expected<std::unique_ptr<VideoSource>, VideoError> open_ffmpeg_source(const std::filesystem::path& path,
-                                                                           std::uint32_t max_dim) {
+                                                                           std::uint32_t max_dim, DecoderThreads threads) {
     ffmpeg_init_once();
     AVFormatContext* input = nullptr;
     if (const int opened = avformat_open_input(&input, path.c_str(), nullptr, nullptr); opened < 0)
@@ -228,7 +228,7 @@ std::expected<std::unique_ptr<VideoSource>, VideoError> open_ffmpeg_source(const
         result = AVERROR_DECODER_NOT_FOUND;
     if (result >= 0) {
         decoder->thread_type = FF_THREAD_FRAME;
-        decoder->thread_count = 0;
+        decoder->thread_count = threads == DecoderThreads::one ? 1 : 0;  // 0: one per core
         result = avcodec_open2(decoder, codec, nullptr);
     }
     if (result < 0) {

@@ -25,9 +25,24 @@ void on_error(j_common_ptr info) {
     std::longjmp(manager->jump, 1);
 }
 
+// Warnings that mean pixels are missing or wrong: libjpeg fills them in grey and goes on, and such a
+// picture would be cached for good. Others (bytes between segments, an unknown colour transform code,
+// a bad profile marker) leave the pixels intact.
+bool damages_pixels(int code) {
+    switch (code) {
+        case JWRN_JPEG_EOF:
+        case JWRN_HIT_MARKER:
+        case JWRN_HUFF_BAD_CODE:
+        case JWRN_ARITH_BAD_CODE:
+        case JWRN_MUST_RESYNC:
+        case JWRN_NOT_SEQUENTIAL:
+        case JWRN_BOGUS_PROGRESSION: return true;
+        default: return false;
+    }
+}
+
 void on_warning(j_common_ptr info, int level) {
-    // A file that ends early decodes with a grey bottom; such a thumbnail would be cached for good.
-    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) on_error(info);
+    if (level < 0 && damages_pixels(info->err->msg_code)) on_error(info);
 }
 
 unsigned shrink_for(unsigned width, unsigned height, std::optional<std::uint32_t> fit_box) {

@@ -114,7 +114,7 @@ std::expected<Preview, PreviewError> video_fallback(const std::filesystem::path&
 }
 
 std::expected<RgbImage, VideoError> frame_near_start(const std::filesystem::path& path) {
-    auto source = open_video_source(path, 480);
+    auto source = open_video_source(path, 480, DecoderThreads::one);
     if (!source) return std::unexpected(source.error());
     const double duration = (*source)->duration();
     const double target = duration > 0 && duration < 2 ? duration / 2 : 1.0;

@@ -33,11 +33,11 @@ std::string describe(const VideoError& error) {
 }
 
 std::expected<std::unique_ptr<VideoSource>, VideoError> open_video_source(const std::filesystem::path& path,
-                                                                          std::uint32_t max_dim) {
+                                                                          std::uint32_t max_dim, DecoderThreads threads) {
     // No Blackmagic RAW decoder exists for this platform, and FFmpeg cannot read those clips.
     if (is_braw(path))
         return std::unexpected(VideoError{VideoError::Kind::Braw, 0, "the decoder is not available on this system"});
-    return open_ffmpeg_source(path, max_dim);
+    return open_ffmpeg_source(path, max_dim, threads);
 }
 
 std::pair<std::uint32_t, std::uint32_t> fit_within(std::uint32_t width, std::uint32_t height) {

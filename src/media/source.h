@@ -43,9 +43,13 @@ public:
 
 inline constexpr std::uint32_t no_size_limit = 0xFFFFFFFF;
 
+// How many threads a decoder may use: playback wants every core; a thumbnail needs one frame, and a
+// thread per core for each of several thumbnail workers costs hundreds of MB for one 4K clip.
+enum class DecoderThreads { one, per_core };
+
 // Opens a clip whose pictures are never larger than max_dim on either side.
-std::expected<std::unique_ptr<VideoSource>, VideoError> open_video_source(const std::filesystem::path& path,
-                                                                          std::uint32_t max_dim);
+std::expected<std::unique_ptr<VideoSource>, VideoError> open_video_source(
+    const std::filesystem::path& path, std::uint32_t max_dim, DecoderThreads threads = DecoderThreads::per_core);
 
 // The size of a picture fitted into 480 × 480, never enlarged; sides below 3 become 2.
 std::pair<std::uint32_t, std::uint32_t> fit_within(std::uint32_t width, std::uint32_t height);

@@ -89,6 +89,29 @@ TEST(Jpeg, RefusesDamagedData) {
     EXPECT_FALSE(encode_jpeg(RgbImage{}, std::nullopt));
 }
 
+// Damage that libjpeg only warns about, filling in grey: the decode fails instead, so no grey picture is
+// cached. Bytes between segments leave the pixels intact and still decode.
+TEST(Jpeg, RefusesPicturesThatLibjpegOnlyWarnsAbout) {
+    const auto encoded = encode_jpeg(gradient(256, 256), std::nullopt);
+    ASSERT_TRUE(encoded);
+    const std::size_t scan = encoded->find("\xFF\xDA");
+    ASSERT_NE(scan, std::string::npos);
+    const std::size_t middle = scan + (encoded->size() - scan) / 2;
+    const std::string end_of_image = "\xFF\xD9";
+    struct Case { const char* name; std::string bytes; bool decodes; };
+    const Case cases[] = {
+        {"premature end of data segment", encoded->substr(0, middle) + end_of_image, false},
+        {"file ends early", encoded->substr(0, middle), false},
+        {"bytes before a marker", encoded->substr(0, scan) + "\x00\x00" + encoded->substr(scan), true},
+        {"intact", *encoded, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto decoded = decode_jpeg(c.bytes);
+        EXPECT_EQ(decoded.has_value(), c.decodes) << (decoded ? "" : decoded.error());
+    }
+}
+
 TEST(RgbImage, OrientationAndFitting) {
     const RgbImage stored = gradient(6, 4);
     struct Case { std::uint8_t orientation; std::uint32_t width; };

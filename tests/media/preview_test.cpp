@@ -4,6 +4,9 @@
 
 #include <QImage>
 
+#include <atomic>
+#include <thread>
+
 #include <fmt/format.h>
 
 #include "exiftool/exiftool.h"
@@ -128,6 +131,34 @@ TEST_F(PreviewTest, ClipsGiveAFrameNearTheirStart) {
         EXPECT_EQ(frame->image.width, 64u);
         EXPECT_NEAR(frame->image.pixels[(16 * 64 + 32) * 3], c.expected_grey, 8);
     }
+}
+
+// A thumbnail needs one frame: its decoder starts no threads of its own, where one per core would cost
+// hundreds of MB for a 4K clip in each thumbnail worker. A second thread counts the process's threads
+// while the frame is decoded.
+TEST_F(PreviewTest, AClipFrameIsDecodedWithoutExtraThreads) {
+    if (!testing::have_program("ffmpeg")) GTEST_SKIP() << "ffmpeg makes the fixtures";
+    if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "a single core never gets extra decoder threads";
+    ASSERT_TRUE(testing::ffmpeg("-f lavfi -i testsrc=size=1280x720:rate=25 -t 3 -pix_fmt yuv420p", dir / "clip.mp4"));
+    const auto threads = [] {
+        std::size_t count = 0;
+        for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/task")) ++count;
+        return count;
+    };
+    std::atomic<bool> done = false;
+    std::atomic<std::size_t> most = 0;
+    const std::size_t before = threads() + 1;  // with the counting thread
+    std::thread counter([&] {
+        while (!done) {
+            most = std::max(most.load(), threads());
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    const auto frame = embedded_preview(dir / "clip.mp4", std::nullopt, 1, nullptr);
+    done = true;
+    counter.join();
+    ASSERT_TRUE(frame) << describe(frame.error());
+    EXPECT_LE(most.load(), before);
 }
 
 TEST_F(PreviewTest, ClipsThatCannotBeDecoded) {
