@@ -1,0 +1,24 @@
+#include "ui/ingest/metadata_template_dialog_state.h"
+
+#include "ui/window_globals.h"
+#include "ui/window_state.h"  // call
+
+namespace reelwarden::ui {
+
+MetadataTemplateDialogState::MetadataTemplateDialogState(QObject* parent) : QObject(parent), rows_(this) {}
+
+MetadataTemplateDialogState* MetadataTemplateDialogState::create(QQmlEngine* qml, QJSEngine*) {
+    return &window_globals(*qml).metadata_template_dialog();
+}
+
+void MetadataTemplateDialogState::set_value(int index, const QString& value) {
+    if (index < 0 || index >= rows_.count()) return;
+    TemplateFieldEntry entry = rows_.rows()[static_cast<std::size_t>(index)];
+    entry.value = value;
+    rows_.set_row(index, std::move(entry));
+}
+
+void MetadataTemplateDialogState::done() const { call(on_done); }
+void MetadataTemplateDialogState::close() const { call(on_close); }
+
+}  // namespace reelwarden::ui

@@ -1,0 +1,14 @@
+import QtQuick
+import Reelwarden
+
+// The camera clock notice: an alert (kind 1) or a plain notice (2 and above), with "Shift times…".
+WarningLine {
+    readonly property bool alert: IngestWindowState.clock_warning === 1
+    icon: alert ? "warning" : "clock"
+    icon_color: alert ? Theme.warning : Theme.text_secondary
+    title: IngestWindowState.clock_title
+    title_color: alert ? Theme.warning : Theme.text
+    message: IngestWindowState.clock_detail
+    link: "Shift times…"
+    onLink_clicked: IngestWindowState.open_time_shift()
+}

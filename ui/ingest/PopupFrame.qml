@@ -1,0 +1,103 @@
+import QtQuick
+import Reelwarden
+
+// The frame the Ingest window's popups share: a scrim over the whole window that takes every
+// pointer event, and a centred card as tall as its content (never scrolled) holding the body, a
+// rule and an 80 px button row. Keys stay with the window: on creation the frame hands the focus
+// back to the window's key scope, whose Escape chain closes the popup.
+Item {
+    id: root
+    property Item key_scope
+    property real max_width: 640
+    property real body_spacing: 16
+    property real footer_left_padding: 32
+    readonly property real card_width: Math.min(width - 48, max_width)
+    readonly property real inner_width: card_width - 64
+    // The body's children, stacked 32 px from the card's sides.
+    default property alias body: body_column.data
+    // The button row: items from the left and items ending at the right edge.
+    property alias footer_left: footer_left_row.data
+    property alias footer_right: footer_right_row.data
+    // What the two rows leave between them, for a part that fills it.
+    readonly property real footer_free_width: card_width - footer_left_padding - 32 - footer_right_row.width
+                                              - (footer_right_row.width > 0 ? 8 : 0)
+    readonly property alias card: card
+
+    Component.onCompleted: if (key_scope) key_scope.forceActiveFocus()
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.scrim_1
+    }
+    // A click or a wheel turn outside the card reaches nothing beneath and closes nothing.
+    MouseArea {
+        objectName: "backdrop_touch"
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+        hoverEnabled: true
+        onWheel: wheel => wheel.accepted = true
+    }
+
+    PopupShadow {
+        x: card.x
+        y: card.y
+        width: card.width
+        height: card.height
+        radius: 10
+        shadow: Theme.shadow_card
+    }
+
+    Rectangle {
+        id: card
+        objectName: "card"
+        x: (root.width - width) / 2
+        y: (root.height - height) / 2
+        width: root.card_width
+        height: body_column.height + 1 + 80
+        radius: 10
+        color: Theme.surface_2
+        border.width: 1
+        border.color: Theme.border
+
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.AllButtons
+            onWheel: wheel => wheel.accepted = true
+        }
+
+        Column {
+            id: body_column
+            objectName: "body"
+            width: root.card_width
+            topPadding: 32
+            bottomPadding: 24
+            leftPadding: 32
+            spacing: root.body_spacing
+        }
+
+        Rectangle {
+            objectName: "separator"
+            y: body_column.height
+            width: root.card_width
+            height: 1
+            color: Theme.border
+        }
+
+        Row {
+            id: footer_left_row
+            objectName: "footer_left"
+            x: root.footer_left_padding
+            y: body_column.height + 1 + 24
+            height: 32
+            spacing: 8
+        }
+        Row {
+            id: footer_right_row
+            objectName: "footer_right"
+            x: root.card_width - 32 - width
+            y: body_column.height + 1 + 24
+            height: 32
+            spacing: 8
+        }
+    }
+}
