@@ -19,10 +19,11 @@ Item {
         }
         Loader {
             id: note
-            objectName: "IngestNoteC"
+            objectName: "StatusNote"
             active: IngestWindowState.status_text !== ""
             visible: active
             width: parent.width
+            sourceComponent: StatusNote { width: note.width }
         }
     }
     PushButton {

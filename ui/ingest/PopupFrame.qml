@@ -7,7 +7,7 @@ import Reelwarden
 // back to the window's key scope, whose Escape chain closes the popup.
 Item {
     id: root
-    property Item key_scope
+    property Item key_handler
     property real max_width: 640
     property real body_spacing: 16
     property real footer_left_padding: 32
@@ -23,7 +23,7 @@ Item {
                                               - (footer_right_row.width > 0 ? 8 : 0)
     readonly property alias card: card
 
-    Component.onCompleted: if (key_scope) key_scope.forceActiveFocus()
+    Component.onCompleted: if (key_handler) key_handler.forceActiveFocus()
 
     Rectangle {
         anchors.fill: parent

@@ -88,40 +88,39 @@ Rectangle {
                 last: index === IngestWindowState.preview_rows.count - 1
             }
         }
-        // The notes and warnings of the preview; their lines come with the popups' parts.
+        // The notes and warnings of the preview, each only while it has something to say.
         Loader {
-            objectName: "IngestNoteB"
+            objectName: "PreviewErrorNote"
             active: IngestWindowState.template_error !== ""
             visible: active
             width: parent.width
+            sourceComponent: PreviewErrorNote { width: root.row_width }
         }
         Loader {
             objectName: "ClockWarning"
             active: IngestWindowState.clock_warning > 0
             visible: active
             width: parent.width
+            sourceComponent: ClockWarning { width: root.row_width }
         }
         Loader {
             objectName: "DeviceOverlapWarning"
             active: IngestWindowState.device_warning !== ""
             visible: active
             width: parent.width
+            sourceComponent: DeviceOverlapWarning { width: root.row_width }
         }
         Loader {
             objectName: "BackupWarning"
             active: !IngestWindowState.has_backup || IngestWindowState.backup_warning !== ""
             visible: active
             width: parent.width
+            sourceComponent: BackupWarning { width: root.row_width }
         }
         Repeater {
             objectName: "HealthWarnings"
             model: IngestWindowState.destination_warnings
-            Item {
-                required property int destination
-                required property string title
-                required property string detail
-                width: root.row_width
-            }
+            HealthWarning { width: root.row_width }
         }
     }
 }

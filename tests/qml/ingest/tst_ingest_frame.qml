@@ -9,8 +9,8 @@ IngestWindowCase {
     readonly property var parts: [
         "FailedUploadsNotice", "SourceDropHint", "SourceCard", "SourceOptionsButton", "NewMarker",
         "VolumeRows", "PrimaryDropHint", "PrimaryCard", "DestinationOptionsButton", "BackupDropHint",
-        "BackupCard", "BackupOptionsButton", "PreviewEmptyNote", "TransferPreviewRows", "IngestNoteB",
-        "ClockWarning", "DeviceOverlapWarning", "BackupWarning", "HealthWarnings", "IngestNoteC",
+        "BackupCard", "BackupOptionsButton", "PreviewEmptyNote", "TransferPreviewRows", "PreviewErrorNote",
+        "ClockWarning", "DeviceOverlapWarning", "BackupWarning", "HealthWarnings", "StatusNote",
         "TransferOptionsPopup", "TemplatePopup", "HealthCheckPopup", "ShiftTimesPopup"]
 
     // A conditional part exists while its Loader is active; a repeated part counts its rows.
@@ -35,8 +35,8 @@ IngestWindowCase {
                  health_open: true, time_shift_open: true},
              present: {FailedUploadsNotice: 1, SourceCard: 1, SourceOptionsButton: 1, NewMarker: 1, VolumeRows: 2,
                        PrimaryCard: 1, DestinationOptionsButton: 1, BackupCard: 1, BackupOptionsButton: 1,
-                       TransferPreviewRows: 2, IngestNoteB: 1, ClockWarning: 1, DeviceOverlapWarning: 1,
-                       BackupWarning: 1, HealthWarnings: 1, IngestNoteC: 1, TransferOptionsPopup: 1,
+                       TransferPreviewRows: 2, PreviewErrorNote: 1, ClockWarning: 1, DeviceOverlapWarning: 1,
+                       BackupWarning: 1, HealthWarnings: 1, StatusNote: 1, TransferOptionsPopup: 1,
                        TemplatePopup: 1, HealthCheckPopup: 1, ShiftTimesPopup: 1}},
             {tag: "new marker needs a source", values: {source_is_new: true},
              present: {SourceDropHint: 1, PrimaryDropHint: 1, BackupDropHint: 1, PreviewEmptyNote: 1, BackupWarning: 1}},
@@ -45,7 +45,7 @@ IngestWindowCase {
                        PreviewEmptyNote: 1, ClockWarning: 1}},
             {tag: "negative clock, blank strings are text", values: {clock_warning: -1, device_warning: " ", status_text: " "},
              present: {SourceDropHint: 1, PrimaryDropHint: 1, BackupDropHint: 1, PreviewEmptyNote: 1,
-                       DeviceOverlapWarning: 1, BackupWarning: 1, IngestNoteC: 1}},
+                       DeviceOverlapWarning: 1, BackupWarning: 1, StatusNote: 1}},
         ]
     }
     function test_dynamic_parts(data) {
