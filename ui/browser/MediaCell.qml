@@ -22,7 +22,7 @@ Rectangle {
     readonly property real picture_height: aspect >= 1 ? box / aspect : box
     readonly property real picture_x: 8 + (box - picture_width) / 2
     readonly property real picture_y: 8 + (box - picture_height) / 2
-    readonly property string placeholder_icon: item.kind === 1 ? "video" : item.kind === 2 ? "audio" : "picture"
+    readonly property string placeholder_icon: item.kind === 1 ? "video" : item.kind === 2 ? "waveform" : "picture"
 
     // The modifiers of the last press, not of the release.
     property bool shift_pressed: false

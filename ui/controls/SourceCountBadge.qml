@@ -9,7 +9,7 @@ Rectangle {
     property string unit                 // "photos", "video", "audio": read after the number
     readonly property string accessible_label: count + " " + unit
 
-    implicitWidth: number.implicitWidth + 36
+    implicitWidth: Math.ceil(number.implicitWidth) + 36  // whole pixels keep the border sharp
     implicitHeight: 24
     height: 24
     radius: 12

@@ -31,7 +31,7 @@ Rectangle {
             visible: active
             x: 10.5
             y: 28
-            sourceComponent: CameraCardGlyph {}
+            sourceComponent: MemoryCardGlyph {}
         }
         Loader {
             objectName: "SourceCardFolder"

@@ -61,7 +61,7 @@ Item {
                 active: root.card
                 visible: active
                 x: 43
-                sourceComponent: CameraCardGlyph {}
+                sourceComponent: MemoryCardGlyph {}
             }
             Loader {
                 objectName: "cloud_glyph"

@@ -114,7 +114,7 @@ TestCase {
         compare(badge.accessible_label, "0 photos")
         compare(badge.Accessible.name, "0 photos")
         compare(badge.children[1].text, "0")
-        compare(badge.width, badge.children[1].implicitWidth + 36)
+        compare(badge.width, Math.ceil(badge.children[1].implicitWidth) + 36)
         compare(badge.height, 24)
         compare(badge.radius, 12)
         compare([badge.children[0].x, badge.children[0].y], [8, 4])

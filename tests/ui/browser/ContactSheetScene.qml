@@ -27,7 +27,7 @@ Window {
         }
         SourceCountBadge { y: 14; count: 248; icon: "picture"; unit: "photos" }
         SourceCountBadge { y: 14; count: 12; icon: "video"; unit: "video" }
-        SourceCountBadge { y: 14; count: 3; icon: "audio"; unit: "audio" }
+        SourceCountBadge { y: 14; count: 3; icon: "waveform"; unit: "audio" }
         MemoryCardGlyph {}
         DriveGlyph { y: 5 }
         MediaActionButton { y: 10; icon: "info"; label: "Info" }
