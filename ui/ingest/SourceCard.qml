@@ -43,55 +43,63 @@ Rectangle {
         }
     }
 
-    Column {
-        id: text_column
+    // Badges that do not fit a narrow card are cut at its padding instead of crossing the column.
+    Item {
         x: 91
-        y: (108 - height) / 2 + 16
+        y: 16
         width: root.width - 131
-        spacing: 4
+        height: 108
+        clip: true
 
-        BoldLabel {
+        Column {
+            id: text_column
+            y: (108 - height) / 2
             width: parent.width
-            text: IngestWindowState.source_name
-        }
-        RegularLabel {
-            width: parent.width
-            text: IngestWindowState.source_summary
-            color: Theme.text_secondary
-        }
-        Item {
-            objectName: "badge_row"
-            width: parent.width
-            height: badges.width > 0 ? 28 : 4
+            spacing: 4
 
-            Row {
-                id: badges
-                y: 4
-                spacing: 8
+            BoldLabel {
+                width: parent.width
+                text: IngestWindowState.source_name
+            }
+            RegularLabel {
+                width: parent.width
+                text: IngestWindowState.source_summary
+                color: Theme.text_secondary
+            }
+            Item {
+                objectName: "badge_row"
+                width: parent.width
+                height: badges.width > 0 ? 28 : 4
 
-                Loader {
-                    objectName: "SourcePhotosBadge"
-                    active: IngestWindowState.photo_count > 0
-                    visible: active
-                    sourceComponent: SourceCountBadge { count: IngestWindowState.photo_count; unit: "photos"; icon: "picture" }
-                }
-                Loader {
-                    objectName: "SourceVideoBadge"
-                    active: IngestWindowState.video_count > 0
-                    visible: active
-                    sourceComponent: SourceCountBadge { count: IngestWindowState.video_count; unit: "video"; icon: "video" }
-                }
-                Loader {
-                    objectName: "SourceAudioBadge"
-                    active: IngestWindowState.audio_count > 0
-                    visible: active
-                    sourceComponent: SourceCountBadge { count: IngestWindowState.audio_count; unit: "audio"; icon: "waveform" }
-                }
-                Loader {
-                    objectName: "SourceClockBadge"
-                    active: IngestWindowState.clock_warning === 1
-                    visible: active
-                    sourceComponent: SourceClockBadge {}
+                Row {
+                    id: badges
+                    y: 4
+                    spacing: 8
+
+                    Loader {
+                        objectName: "SourcePhotosBadge"
+                        active: IngestWindowState.photo_count > 0
+                        visible: active
+                        sourceComponent: SourceCountBadge { count: IngestWindowState.photo_count; unit: "photos"; icon: "picture" }
+                    }
+                    Loader {
+                        objectName: "SourceVideoBadge"
+                        active: IngestWindowState.video_count > 0
+                        visible: active
+                        sourceComponent: SourceCountBadge { count: IngestWindowState.video_count; unit: "video"; icon: "video" }
+                    }
+                    Loader {
+                        objectName: "SourceAudioBadge"
+                        active: IngestWindowState.audio_count > 0
+                        visible: active
+                        sourceComponent: SourceCountBadge { count: IngestWindowState.audio_count; unit: "audio"; icon: "waveform" }
+                    }
+                    Loader {
+                        objectName: "SourceClockBadge"
+                        active: IngestWindowState.clock_warning === 1
+                        visible: active
+                        sourceComponent: SourceClockBadge {}
+                    }
                 }
             }
         }
