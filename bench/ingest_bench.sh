@@ -1,75 +1,141 @@
 #!/usr/bin/env bash
-# The ingest against plain copies, side by side in one run: a 1 GiB card (a few large clips, many small
-# photos) held in memory, copied to destinations in memory, so the figures measure the program and not
-# the disk. Prints each time (best of three), the peak memory of the ingest, and the ratios.
+# The ingest against plain copies, side by side in one run, so the ratios hold on any machine (a quiet one):
+# - a 1 GiB card (three 256 MiB clips, 256 photos of 1 MiB) and a card of 20,000 photos of 8 KiB, held in
+#   memory and copied to two destinations in memory, so the figures measure the program and not the disk;
+# - as root, the 1 GiB card to two ext4 loop images on the disk, against cp -r to both and one sync.
+# Prints each time (best of three), the peak memory of the ingests, the ratios and their targets.
 #   bench/ingest_bench.sh [path/to/ingest_run]
 set -euo pipefail
 
 ingest_run=${1:-build/ingest_run}
 [ -x "$ingest_run" ] || { echo "ingest_bench: build the project first ($ingest_run is missing)"; exit 2; }
-for tool in xxhsum /usr/bin/time; do
+for tool in xxhsum /usr/bin/time python3; do
   command -v "$tool" >/dev/null || { echo "ingest_bench: $tool is not installed"; exit 2; }
 done
 
 work=$(mktemp -d /dev/shm/ingest-bench-XXXXXX)
-trap 'rm -rf "$work"' EXIT
-card="$work/card"
-mkdir -p "$card/PRIVATE/M4ROOT/CLIP" "$card/DCIM/100CANON"
+disk=""
+mounts=()
+cleanup() {
+  for m in "${mounts[@]}"; do umount "$m" 2>/dev/null || umount -l "$m" 2>/dev/null || true; done
+  rm -rf "$work"
+  [ -z "$disk" ] || rm -rf "$disk"
+}
+trap cleanup EXIT
+
+large="$work/large"
+mkdir -p "$large/PRIVATE/M4ROOT/CLIP" "$large/DCIM/100CANON"
 for i in 1 2 3; do
-  head -c $((256 * 1024 * 1024)) /dev/urandom > "$card/PRIVATE/M4ROOT/CLIP/C000$i.MP4"
+  head -c $((256 * 1024 * 1024)) /dev/urandom > "$large/PRIVATE/M4ROOT/CLIP/C000$i.MP4"
 done
 for i in $(seq -w 1 256); do
-  head -c $((1024 * 1024)) /dev/urandom > "$card/DCIM/100CANON/IMG_0$i.JPG"
+  head -c $((1024 * 1024)) /dev/urandom > "$large/DCIM/100CANON/IMG_0$i.JPG"
 done
-sources=$(find "$card" -type f | sort)
 
-# Best wall time of three runs of a command; the destinations are emptied before each.
+# 20,000 photos of 8 KiB in folders of 1,000, with names of their own, as one card.
+small="$work/small"
+python3 - "$small" <<'EOF'
+import os, sys
+root = sys.argv[1]
+for i in range(20000):
+    folder = os.path.join(root, "DCIM", "%03dCANON" % (100 + i // 1000))
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "DSC%05d.JPG" % i), "wb") as f:
+        f.write(os.urandom(8192))
+EOF
+
+# Best wall time of three runs of a command; the destinations ($a, $b) are emptied before each.
 best_of_three() {
   local best=""
   for _ in 1 2 3; do
-    rm -rf "$work/a" "$work/b"
-    mkdir -p "$work/a" "$work/b"
+    rm -rf "${a:?}"/* "${b:?}"/* 2>/dev/null || true
+    mkdir -p "$a" "$b"
+    sync
     local started ended
     started=$(date +%s.%N)
     "$@" >/dev/null 2>&1
     ended=$(date +%s.%N)
-    best=$(awk -v a="$started" -v b="$ended" -v best="$best" \
-      'BEGIN { t = b - a; if (best == "" || t < best) best = t; print best }')
+    best=$(awk -v s="$started" -v e="$ended" -v best="$best" \
+      'BEGIN { t = e - s; if (best == "" || t < best) best = t; print best }')
   done
   printf '%.3f' "$best"
 }
 
-# Peak resident memory of one ingest with the given verification.
+# Peak resident memory (KiB) of one ingest of a card with the given verification.
 peak_memory_kib() {
-  rm -rf "$work/a" "$work/b"
+  rm -rf "${a:?}"/* "${b:?}"/* 2>/dev/null || true
   /usr/bin/time -f '%M' -o "$work/peak" \
-    "$ingest_run" --source "$card" --dest "$work/a" --dest "$work/b" --verification "$1" --log none >/dev/null 2>&1
+    "$ingest_run" --source "$1" --dest "$a" --dest "$b" --verification "$2" --log none >/dev/null 2>&1
   cat "$work/peak"
 }
 
-ingest_transfer() { "$ingest_run" --source "$card" --dest "$work/a" --dest "$work/b" --verification transfer --log none; }
-ingest_source() { "$ingest_run" --source "$card" --dest "$work/a" --dest "$work/b" --verification source --log none; }
-copy_once() { cp -r "$card" "$work/a/"; }
-copy_twice_and_hash() {
-  cp -r "$card" "$work/a/" && cp -r "$card" "$work/b/"
-  # shellcheck disable=SC2086
-  xxhsum -H1 $sources >/dev/null
+ingest() { "$ingest_run" --source "$card" --dest "$a" --dest "$b" --verification "$1" --log none; }
+ingest_transfer() { ingest transfer; }
+ingest_source() { ingest source; }
+ingest_both() { ingest source-and-destination; }
+copy_once() { cp -r "$card" "$a/"; }
+copy_twice_and_hash() { cp -r "$card" "$a/" && cp -r "$card" "$b/" && find "$card" -type f -exec xxhsum -H1 {} + >/dev/null; }
+copy_twice_and_sync() { cp -r "$card" "$a/" && cp -r "$card" "$b/" && sync; }
+# A second ingest into destinations that already hold every file: it only has to recognise them.
+rerun() {
+  ingest transfer >/dev/null 2>&1
+  local started ended
+  started=$(date +%s.%N)
+  ingest transfer >/dev/null 2>&1
+  ended=$(date +%s.%N)
+  awk -v s="$started" -v e="$ended" 'BEGIN { printf "%.3f", e - s }'
 }
+ratio() { awk -v x="$1" -v y="$2" 'BEGIN { printf "%.2f", x / y }'; }
 
+a="$work/a" b="$work/b"
+card="$large"
 t_transfer=$(best_of_three ingest_transfer)
 t_source=$(best_of_three ingest_source)
+t_both=$(best_of_three ingest_both)
 t_cp=$(best_of_three copy_once)
 t_cp2=$(best_of_three copy_twice_and_hash)
-peak_transfer=$(peak_memory_kib transfer)
-peak_source=$(peak_memory_kib source)
+peak_large=$(peak_memory_kib "$large" transfer)
 
-echo "card: 1 GiB (3 clips of 256 MiB, 256 photos of 1 MiB), in memory; destinations in memory"
-echo "ingest_run, 2 destinations, Transfer verification: ${t_transfer} s, peak ${peak_transfer} KiB"
-echo "ingest_run, 2 destinations, Source verification:   ${t_source} s, peak ${peak_source} KiB"
-echo "cp -r to 1 destination:                            ${t_cp} s"
-echo "cp -r to 2 destinations + xxhsum -H1 of the source: ${t_cp2} s"
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-echo "ratio ingest (Transfer) / cp -r once:          $(ratio "$t_transfer" "$t_cp") (target <= 1.30)"
-echo "ratio ingest (Transfer) / two cp -r + xxhsum:  $(ratio "$t_transfer" "$t_cp2") (target <= 0.60)"
-echo "ratio ingest (Source) / two cp -r + xxhsum:    $(ratio "$t_source" "$t_cp2")"
-echo "peak memory target: under 65536 KiB"
+card="$small"
+s_transfer=$(best_of_three ingest_transfer)
+s_cp=$(best_of_three copy_once)
+s_rerun=$(rerun)
+peak_small=$(peak_memory_kib "$small" transfer)
+
+echo "large card: 1 GiB (3 clips of 256 MiB, 256 photos of 1 MiB), in memory, to 2 destinations in memory"
+echo "  ingest, Transfer verification:               ${t_transfer} s, peak ${peak_large} KiB"
+echo "  ingest, Source verification:                 ${t_source} s"
+echo "  ingest, SourceAndDestination verification:   ${t_both} s"
+echo "  cp -r to 1 destination:                      ${t_cp} s"
+echo "  cp -r to 2 destinations + xxhsum -H1:        ${t_cp2} s"
+echo "  ratio ingest (Transfer) / cp -r once:             $(ratio "$t_transfer" "$t_cp") (target <= 1.20)"
+echo "  ratio ingest (SourceAndDestination) / cp -r once: $(ratio "$t_both" "$t_cp") (target <= 1.50)"
+echo "  ratio ingest (Transfer) / two cp -r + xxhsum:     $(ratio "$t_transfer" "$t_cp2") (target <= 0.60)"
+echo "  ratio ingest (Source) / two cp -r + xxhsum:       $(ratio "$t_source" "$t_cp2")"
+echo "small card: 20,000 photos of 8 KiB, in memory, to 2 destinations in memory"
+echo "  ingest, Transfer verification:               ${s_transfer} s, peak ${peak_small} KiB"
+echo "  cp -r to 1 destination:                      ${s_cp} s"
+echo "  a re-run that finds every copy there:        ${s_rerun} s"
+echo "  ratio ingest (Transfer) / cp -r once:             $(ratio "$s_transfer" "$s_cp") (target <= 3.00)"
+echo "peak memory: large ${peak_large} KiB, small ${peak_small} KiB (target: under 65536 KiB each)"
+
+if [ "$(id -u)" != 0 ]; then
+  echo "ext4 loop images: skipped (mounting needs root)"
+  exit 0
+fi
+disk=$(mktemp -d /var/tmp/ingest-bench-XXXXXX)
+for name in a b; do
+  truncate -s 1400M "$disk/$name.img"
+  mkfs.ext4 -q -F "$disk/$name.img"
+  mkdir -p "$disk/$name"
+  mount -o loop "$disk/$name.img" "$disk/$name"
+  mounts+=("$disk/$name")
+done
+a="$disk/a/in" b="$disk/b/in"
+card="$large"
+e_transfer=$(best_of_three ingest_transfer)
+e_cp=$(best_of_three copy_twice_and_sync)
+echo "large card to 2 ext4 loop images on the disk (as root)"
+echo "  ingest, Transfer verification:               ${e_transfer} s"
+echo "  cp -r to both + sync:                        ${e_cp} s"
+echo "  ratio ingest (Transfer) / cp -r to both + sync:   $(ratio "$e_transfer" "$e_cp") (target <= 1.10)"

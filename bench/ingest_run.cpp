@@ -193,21 +193,27 @@ std::expected<plan::TransferPlan, std::string> plan_ingest(const Arguments& argu
 void print_progress(Receiver<transfer::TransferEvent>& events) {
     std::uint64_t total = 0;
     auto last_line = std::chrono::steady_clock::now();
-    while (auto event = events.recv()) {
-        if (const auto* start = std::get_if<transfer::event::Start>(&*event)) {
-            total = start->bytes;
-            fmt::print(stderr, "copying {} files, {}\n", start->files, format_bytes(start->bytes));
-        } else if (const auto* progress = std::get_if<transfer::event::Progress>(&*event)) {
-            const auto now = std::chrono::steady_clock::now();
-            if (now - last_line < std::chrono::seconds(1)) continue;
-            last_line = now;
-            fmt::print(stderr, "{} of {}\n", format_bytes(progress->bytes_done), format_bytes(total));
-        } else if (const auto* report = std::get_if<transfer::event::Report>(&*event)) {
-            fmt::print(stderr, "{} {}: {}\n", transfer::severity_word(report->entry.severity), report->entry.file,
-                       report->entry.message);
-        } else if (std::holds_alternative<transfer::event::Finished>(*event)) {
-            return;
+    for (;;) {
+        // Woken every 50 ms rather than by each event, so following a run of many small files costs the run
+        // no thread switch per file.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        while (auto event = events.try_recv()) {
+            if (const auto* start = std::get_if<transfer::event::Start>(&*event)) {
+                total = start->bytes;
+                fmt::print(stderr, "copying {} files, {}\n", start->files, format_bytes(start->bytes));
+            } else if (const auto* progress = std::get_if<transfer::event::Progress>(&*event)) {
+                const auto now = std::chrono::steady_clock::now();
+                if (now - last_line < std::chrono::seconds(1)) continue;
+                last_line = now;
+                fmt::print(stderr, "{} of {}\n", format_bytes(progress->bytes_done), format_bytes(total));
+            } else if (const auto* report = std::get_if<transfer::event::Report>(&*event)) {
+                fmt::print(stderr, "{} {}: {}\n", transfer::severity_word(report->entry.severity), report->entry.file,
+                           report->entry.message);
+            } else if (std::holds_alternative<transfer::event::Finished>(*event)) {
+                return;
+            }
         }
+        if (events.closed()) return;
     }
 }
 

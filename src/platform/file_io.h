@@ -70,13 +70,17 @@ public:
     FileResult<void> write_all(std::span<const std::byte> bytes);
     // Flushes the data to the device.
     FileResult<void> sync();
+    // Starts writing the file's dirty pages to the device without waiting; a hint, never an error.
+    void start_write_back();
     FileResult<std::uint64_t> size() const;
     FileResult<FileIdentity> identity() const;
     FileResult<FileStamp> stamp() const;
     // Sets the last-write time together with the last-access time it already has (some FUSE file systems
-    // ignore a call that sets the write time alone), then reads it back: a time the file system did not
-    // keep (to its 2-second grain) is an error.
+    // ignore a call that sets the write time alone).
     FileResult<void> set_modified(FileTime time);
+    // Whether the file's write time is `time`, to the 2-second grain of FAT: some file systems accept a
+    // time and keep another.
+    FileResult<bool> keeps_modified(FileTime time) const;
     // An exclusive advisory lock, held until the descriptor is closed; false when another holds it.
     FileResult<bool> try_lock();
     FileResult<void> close();

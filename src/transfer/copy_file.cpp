@@ -6,10 +6,10 @@
 #include <memory>
 #include <mutex>
 #include <semaphore>
-#include <thread>
 #include <xxhash.h>
 
 #include "transfer/checksum.h"
+#include "transfer/destination_writer.h"
 #include "transfer/part_file.h"
 #include "transfer/source_file.h"
 
@@ -17,7 +17,6 @@ namespace reelwarden::transfer {
 namespace {
 
 constexpr std::size_t chunk_capacity = 4 * 1024 * 1024;
-constexpr std::size_t channel_capacity = 2;
 
 // Chunk buffers are kept for the next read instead of freed: a fresh 4 MiB buffer costs a page fault per
 // 4 KiB on its first read, which made small files several times slower to copy than to read. At most
@@ -53,49 +52,32 @@ ChunkBuffers& chunk_buffers() {
     return buffers;
 }
 
-// One destination's writer: its channel, its counter, its thread and what it ended with.
-struct Writer {
-    std::optional<Sender<Chunk>> chunks;  // the reader's end; empty once the writer stopped taking chunks
-    std::atomic<std::uint64_t> progress{0};
-    std::counting_semaphore<>* finished = nullptr;  // released once when the writer ends
-    std::optional<platform::FileError> result;
-    WriterContext context;
-    std::jthread thread;
-};
-
-void run_writer(Writer& writer) {
-    try {
-        writer.result = copy_writer_thread_main(writer.context);
-    } catch (...) {
-        Receiver<Chunk> closing(std::move(writer.context.chunks));  // the part file went with the unwinding
-        writer.result = platform::FileError{platform::FileErrorKind::other, "writer panicked"};
-    }
-    writer.finished->release();
-}
-
-// Whatever ends the call early (a thread that cannot start, memory running out), the writers are told the
-// source failed and see their channels close, so they remove their part files and the joins return.
-struct StopWritersOnExit {
-    std::vector<std::unique_ptr<Writer>>& writers;
+// Whatever ends the call early (memory running out), the writers are told the source failed and see the
+// file end, so they remove their part files; the call returns only once each has finished with its job.
+struct FinishJobsOnExit {
+    std::span<DestinationWriter* const> writers;
+    std::size_t begun = 0;
     std::atomic<bool>& source_failed;
+    std::counting_semaphore<>& done;
     bool armed = true;
-    ~StopWritersOnExit() {
+    ~FinishJobsOnExit() {
         if (!armed) return;
         source_failed.store(true);
-        for (auto& writer : writers) writer->chunks.reset();
+        for (std::size_t i = 0; i < begun; ++i) writers[i]->end();
+        for (std::size_t i = 0; i < begun; ++i) done.acquire();
     }
 };
 
-std::vector<std::uint64_t> snapshot(const std::vector<std::unique_ptr<Writer>>& writers) {
+std::vector<std::uint64_t> snapshot(const std::vector<std::unique_ptr<WriteJob>>& jobs) {
     std::vector<std::uint64_t> values;
-    values.reserve(writers.size());
-    for (const auto& writer : writers) values.push_back(writer->progress.load());
+    values.reserve(jobs.size());
+    for (const auto& job : jobs) values.push_back(job->progress.load());
     return values;
 }
 
 }  // namespace
 
-CopyResult copy_file_to_destinations(std::span<const plan::PlannedFile> files,
+CopyResult copy_file_to_destinations(std::span<const plan::PlannedFile> files, std::span<DestinationWriter* const> writers,
                                      std::span<const platform::MountPresence* const> volumes,
                                      Verification verification, bool hashing, ProgressSink& progress) {
     const plan::PlannedFile& first = files.front();
@@ -104,20 +86,22 @@ CopyResult copy_file_to_destinations(std::span<const plan::PlannedFile> files,
 
     std::atomic<bool> source_failed{false};
     std::optional<std::uint64_t> digest;
-    std::counting_semaphore<> writers_finished{0};
-    std::vector<std::unique_ptr<Writer>> writers;
-    writers.reserve(files.size());  // no push_back below can throw once a thread runs
-    StopWritersOnExit stop_on_exit{writers, source_failed};
+    std::counting_semaphore<> done{0};
+    std::vector<std::unique_ptr<WriteJob>> jobs;
+    jobs.reserve(files.size());
+    FinishJobsOnExit finish_on_exit{writers, 0, source_failed, done};
     for (std::size_t i = 0; i < files.size(); ++i) {
-        auto writer = std::make_unique<Writer>();
-        writer->finished = &writers_finished;
-        auto [sender, receiver] = make_channel<Chunk>(channel_capacity);
-        writer->chunks.emplace(std::move(sender));
-        writer->context = WriterContext{std::move(receiver), &files[i], first.source.size, &source_failed, &digest,
-                                        &writer->progress, verification == Verification::SourceAndDestination,
-                                        i < volumes.size() ? volumes[i] : nullptr};
-        writer->thread = std::jthread([w = writer.get()] { run_writer(*w); });
-        writers.push_back(std::move(writer));
+        auto job = std::make_unique<WriteJob>();
+        job->entry = &files[i];
+        job->planned_size = first.source.size;
+        job->source_failed = &source_failed;
+        job->digest = &digest;
+        job->verify_destination = verification == Verification::SourceAndDestination;
+        job->volume = i < volumes.size() ? volumes[i] : nullptr;
+        job->done = &done;
+        jobs.push_back(std::move(job));
+        writers[i]->begin(*jobs.back());
+        finish_on_exit.begun = i + 1;
     }
 
     const std::unique_ptr<XXH64_state_t, decltype(&XXH64_freeState)> state(XXH64_createState(), &XXH64_freeState);
@@ -148,32 +132,26 @@ CopyResult copy_file_to_destinations(std::span<const plan::PlannedFile> files,
         total += *got;
         const Chunk chunk{std::move(buffer), *got};
         bool any_feeding = false;
-        for (auto& writer : writers) {
-            if (!writer->chunks) continue;
-            if (!writer->chunks->send(chunk)) writer->chunks.reset();  // the writer's own error tells why
-            any_feeding = any_feeding || writer->chunks.has_value();
-        }
-        send_progress(progress, total, snapshot(writers));
+        for (std::size_t i = 0; i < jobs.size(); ++i)
+            any_feeding = writers[i]->send(chunk) || any_feeding;  // a writer that stopped says why itself
+        send_progress(progress, total, snapshot(jobs));
         if (!any_feeding) break;
     }
     if (at_end && hashing) digest = XXH64_digest(state.get());
 
-    stop_on_exit.armed = false;
-    for (auto& writer : writers) writer->chunks.reset();
-    // Progress goes on every 50 ms while the writers flush, rename and read back; a writer that ends
+    finish_on_exit.armed = false;
+    for (std::size_t i = 0; i < jobs.size(); ++i) writers[i]->end();
+    // Progress goes on every 50 ms while the writers flush, read back and rename; a writer that finishes
     // wakes the wait at once, so small files cost no polling delay.
-    for (std::size_t ended = 0; ended < writers.size();) {
-        if (writers_finished.try_acquire_for(std::chrono::milliseconds(50)))
-            ++ended;
+    for (std::size_t finished = 0; finished < jobs.size();) {
+        if (done.try_acquire_for(std::chrono::milliseconds(50)))
+            ++finished;
         else
-            send_progress(progress, total, snapshot(writers));
+            send_progress(progress, total, snapshot(jobs));
     }
     CopyWritten written;
-    for (auto& writer : writers) {
-        writer->thread.join();
-        written.results.push_back(std::move(writer->result));
-    }
-    send_progress(progress, total, snapshot(writers));
+    for (auto& job : jobs) written.results.push_back(std::move(job->result));
+    send_progress(progress, total, snapshot(jobs));
     source->close();
 
     if (read_error) return CopyFailed{*read_error, total};

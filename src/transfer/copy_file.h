@@ -13,6 +13,8 @@
 
 namespace reelwarden::transfer {
 
+class DestinationWriter;
+
 struct CopyFailed {
     platform::FileError error;
     std::optional<std::uint64_t> read_position;  // bytes read before a read error while streaming
@@ -27,9 +29,10 @@ struct CopyWritten {
 // Failed: no copy of the file was left anywhere. Written: per-destination outcomes.
 using CopyResult = std::variant<CopyFailed, CopyWritten>;
 
-// `files`: the file's entries on its live destinations, never empty; `volumes`: one per entry (or null)
-// to refuse writing into a mount point whose volume is gone. Blocks until every writer has ended.
-CopyResult copy_file_to_destinations(std::span<const plan::PlannedFile> files,
+// `files`: the file's entries on its live destinations, never empty; `writers`: the writer of each entry's
+// destination; `volumes`: one per entry (or null) to refuse writing into a mount point whose volume is gone.
+// Blocks until every writer has finished the file.
+CopyResult copy_file_to_destinations(std::span<const plan::PlannedFile> files, std::span<DestinationWriter* const> writers,
                                      std::span<const platform::MountPresence* const> volumes,
                                      Verification verification, bool hashing, ProgressSink& progress);
 

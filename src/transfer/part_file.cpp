@@ -14,9 +14,6 @@ using platform::FileErrorKind;
 constexpr std::size_t max_name_bytes = 255;
 constexpr std::string_view part_suffix = ".part";
 
-// The reader's next send to this writer then fails, and it stops feeding it.
-void close_receiving_end(Receiver<Chunk>& chunks) { Receiver<Chunk> closing(std::move(chunks)); }
-
 std::unexpected<FileError> other_error(std::string text) {
     return std::unexpected(FileError{FileErrorKind::other, std::move(text)});
 }
@@ -91,12 +88,18 @@ PartFile::PartFile(PartFile&& other) noexcept
 
 platform::FileResult<PartFile> PartFile::create(const plan::PlannedFile& entry, const platform::MountPresence* volume) {
     if (auto present = check_volume(volume); !present) return std::unexpected(present.error());
-    if (entry.dest_path.has_parent_path())
+    std::filesystem::path part_path = part_path_for(entry.dest_path);
+    // Folders and stale part files are seen to only when the creation meets them, which is seldom.
+    auto file = platform::File::create_new(part_path);
+    if (!file && file.error().kind == FileErrorKind::not_found && entry.dest_path.has_parent_path()) {
         if (auto made = platform::create_folders(entry.dest_path.parent_path()); !made)
             return std::unexpected(made.error());
-    if (auto cleared = clear_stale_part(entry.dest_path); !cleared) return std::unexpected(cleared.error());
-    std::filesystem::path part_path = part_path_for(entry.dest_path);
-    auto file = platform::File::create_new(part_path);
+        file = platform::File::create_new(part_path);
+    }
+    if (!file && file.error().kind == FileErrorKind::already_exists) {
+        if (auto cleared = clear_stale_part(entry.dest_path); !cleared) return std::unexpected(cleared.error());
+        file = platform::File::create_new(part_path);
+    }
     if (!file) return std::unexpected(file.error());
     // The lock sits on a descriptor of its own, which outlives the writing one: some file systems (FUSE
     // FAT) set the write time when the writing descriptor closes, so the time is set after that.
@@ -129,20 +132,36 @@ platform::FileResult<void> PartFile::finish(std::uint64_t expected_size, std::op
 }
 
 platform::FileResult<void> PartFile::put_in_place() {
-    if (platform::path_exists(entry_->dest_path)) return appeared(entry_->dest_path);
-    if (auto present = check_volume(volume_); !present) return present;
-    if (platform::identity_of(part_path_) != identity_)
+    // The volume was checked before the part file was made; a part file that is not there any more tells
+    // of a volume gone since, or of another ingest.
+    if (platform::identity_of(part_path_) != identity_) {
+        if (auto present = check_volume(volume_); !present) return present;
         return other_error(fmt::format("{} was replaced by another ingest", part_path_.string()));
+    }
+    // The rename itself refuses a name that appeared meanwhile. The folder is flushed once for all its
+    // copies, by the run.
     if (auto renamed = platform::rename_no_replace(part_path_, entry_->dest_path); !renamed) {
         if (renamed.error().kind == FileErrorKind::already_exists) return appeared(entry_->dest_path);
         return renamed;
     }
     open_ = false;
-    // Set again under the final name: some file systems (FUSE FAT) give a renamed file the current time.
-    auto timed = lock_.set_modified(entry_->source.modified);
-    platform::sync_folder(entry_->dest_path.parent_path());
+    auto timed = kept_time();
     auto closed = lock_.close();
     return timed ? closed : timed;
+}
+
+// Some file systems (FUSE FAT) give a renamed file the current time: it is set again under the final name
+// when it did not stay.
+platform::FileResult<void> PartFile::kept_time() {
+    const FileTime time = entry_->source.modified;
+    auto kept = lock_.keeps_modified(time);
+    if (kept && !*kept) {
+        if (auto timed = lock_.set_modified(time); !timed) return timed;
+        kept = lock_.keeps_modified(time);
+    }
+    if (!kept) return std::unexpected(kept.error());
+    if (!*kept) return other_error("the drive did not keep the modification time");
+    return {};
 }
 
 void PartFile::abandon() {
@@ -153,21 +172,19 @@ void PartFile::abandon() {
     lock_.close();
 }
 
-std::optional<FileError> copy_writer_thread_main(WriterContext& context) {
+std::optional<FileError> write_copy_from_chunks(WriterContext& context) {
     auto part = PartFile::create(*context.entry, context.volume);
     if (!part) {
-        close_receiving_end(context.chunks);
+        context.stop();
         return part.error();
     }
-    while (auto chunk = context.chunks.recv()) {
+    while (auto chunk = context.next_chunk()) {
         if (auto written = part->write_all({chunk->bytes.get(), chunk->size}); !written) {
-            chunk.reset();
-            close_receiving_end(context.chunks);
+            context.stop();
             return written.error();  // the part file goes with `part`
         }
         context.progress->fetch_add(chunk->size);
     }
-    close_receiving_end(context.chunks);
     if (context.source_failed->load()) return FileError{FileErrorKind::other, "source read failed"};
     const bool read_back = context.verify_destination && context.digest->has_value();
     if (auto finished = part->finish(context.planned_size, read_back ? *context.digest : std::nullopt, *context.progress);

@@ -5,11 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 
-#include "base/channel.h"
 #include "plan/plan.h"
 #include "platform/file_io.h"
 #include "platform/mount_presence.h"
@@ -52,6 +52,9 @@ public:
 
     platform::FileResult<void> write_all(std::span<const std::byte> bytes) { return file_.write_all(bytes); }
 
+    // Starts writing what was written so far back to the device, so that a later finish waits less.
+    void start_write_back() { file_.start_write_back(); }
+
     // Flushes the data, checks the size, sets the time, reads the copy back from the medium when
     // `checksum` is given (adding what it reads to `counter`), and only then gives it its final name,
     // while that name is free and the part file is still this one.
@@ -65,6 +68,7 @@ private:
     PartFile(platform::File file, platform::File lock, const plan::PlannedFile& entry, std::filesystem::path part_path,
              const platform::MountPresence* volume, platform::FileIdentity identity);
     platform::FileResult<void> put_in_place();
+    platform::FileResult<void> kept_time();
 
     platform::File file_;  // writes the copy
     platform::File lock_;  // holds the lock until the copy has its name; sets its time
@@ -76,18 +80,19 @@ private:
 };
 
 struct WriterContext {
-    Receiver<Chunk> chunks{nullptr};  // bounded; the reader drops its sending end after the last chunk
+    std::function<std::optional<Chunk>()> next_chunk;  // waits for the file's next chunk; none after its last
+    std::function<void()> stop;                        // the writer takes no more chunks of this file
     const plan::PlannedFile* entry = nullptr;
     std::uint64_t planned_size = 0;
-    const std::atomic<bool>* source_failed = nullptr;    // set by the reader before it closes the channel
+    const std::atomic<bool>* source_failed = nullptr;    // set by the reader before the file's last chunk
     const std::optional<std::uint64_t>* digest = nullptr;  // likewise
     std::atomic<std::uint64_t>* progress = nullptr;       // this writer alone adds to it
     bool verify_destination = false;
     const platform::MountPresence* volume = nullptr;      // the destination's volume, when known
 };
 
-// The body of one destination's writer thread: nothing when the copy is in place, else its error (and
-// no part file left). Closes the receiving end as soon as it takes no more chunks.
-std::optional<platform::FileError> copy_writer_thread_main(WriterContext& context);
+// Writes one file from its chunks as a part file and puts it in place: nothing when the copy stands under
+// its final name, else its error (and no part file left). Calls `stop` as soon as it takes no more chunks.
+std::optional<platform::FileError> write_copy_from_chunks(WriterContext& context);
 
 }  // namespace reelwarden::transfer

@@ -1,13 +1,15 @@
 #include "transfer/run.h"
 
 #include <exception>
+#include <set>
 #include <fmt/format.h>
 
 #include "plan/free_space.h"
 #include "reports/trail.h"
 #include "transfer/checksum.h"
 #include "transfer/copy_file.h"
-#include "transfer/copy_with_profile.h"
+#include "transfer/copy_in_memory.h"
+#include "transfer/destination_writer.h"
 #include "transfer/metadata_stage.h"
 #include "transfer/part_file.h"
 #include "transfer/transfer_run.h"
@@ -30,9 +32,7 @@ CopyWritten move_file(const plan::PlannedFile& entry, const platform::MountPrese
             if (auto made = platform::create_folders(entry.dest_path.parent_path()); !made) return made;
         if (platform::path_exists(entry.dest_path))
             return std::unexpected(FileError{FileErrorKind::already_exists, "a file with this name is already there"});
-        auto renamed = platform::rename_no_replace(entry.source.path, entry.dest_path);
-        if (renamed) platform::sync_folder(entry.dest_path.parent_path());
-        return renamed;
+        return platform::rename_no_replace(entry.source.path, entry.dest_path);
     }();
     CopyWritten outcome;
     if (!moved) {
@@ -62,6 +62,7 @@ public:
         } catch (...) {
             stop_on_fault("unknown error");
         }
+        sync_folders();
         write_metadata();
         build_rows();
         write_logs();
@@ -81,6 +82,12 @@ private:
         }
     }
 
+    // The renames that published the copies reach the device before the logs say they are there: each
+    // folder is flushed once, after all its copies (each copy's data was flushed before its rename).
+    void sync_folders() {
+        for (const auto& folder : folders_to_sync_) platform::sync_folder(folder);
+    }
+
     void metadata_fault(std::string_view what) {
         run_.report(Severity::Warning, ReportPlace::source(), "", fmt::format("Metadata not written ({}).", what));
     }
@@ -93,6 +100,7 @@ private:
         if (!refuse_unmounted_destinations()) return;
         for (const auto& root : run_.plan.destinations) largest_files_.push_back(plan::largest_file_size(root));
         largest_files_.resize(run_.lists.size());
+        writers_.resize(run_.lists.size());
         sink_.destination_bytes.assign(run_.lists.size(), 0);
         sink_.last_sent = std::chrono::steady_clock::now();
         sink_.sender = &run_.events;
@@ -209,10 +217,12 @@ private:
         run_.written_sizes[i] = written.written_size;
         for (std::size_t k = 0; k < written.results.size(); ++k) {
             const std::size_t d = live[k];
-            if (written.results[k])
+            if (written.results[k]) {
                 handle_destination_failure(run_, i, d, *written.results[k], results);
-            else
+            } else {
                 results[d] = {Kind::Done, {}};
+                folders_to_sync_.insert(run_.lists[d][i].dest_path.parent_path());
+            }
         }
         return true;
     }
@@ -228,10 +238,17 @@ private:
     CopyResult copy_or_move(std::span<const plan::PlannedFile> entries, std::span<const platform::MountPresence* const> volumes) {
         const TransferOptions& options = run_.options;
         if (options.move_files) return move_file(entries.front(), volumes.front(), hashing_, sink_);
-        if (options.embed_profile && entries.front().source.kind == MediaKind::Jpeg &&
-            entries.front().source.size <= max_in_memory_jpeg)
-            return copy_jpeg_with_profile(entries, volumes, *options.embed_profile, options.verification, sink_);
-        return copy_file_to_destinations(entries, volumes, options.verification, hashing_, sink_);
+        const plan::ScannedFile& source = entries.front().source;
+        if (options.embed_profile && source.kind == MediaKind::Jpeg && source.size <= max_in_memory_jpeg)
+            return copy_in_memory(entries, volumes, options.embed_profile, options.verification, hashing_, sink_);
+        if (source.size <= max_small_file)
+            return copy_in_memory(entries, volumes, std::nullopt, options.verification, hashing_, sink_);
+        std::vector<DestinationWriter*> writers;
+        for (const std::size_t d : sink_.live) {
+            if (!writers_[d]) writers_[d] = std::make_unique<DestinationWriter>();
+            writers.push_back(writers_[d].get());
+        }
+        return copy_file_to_destinations(entries, writers, volumes, options.verification, hashing_, sink_);
     }
 
     void count_and_send(std::size_t i, const ResultList& results) {
@@ -297,6 +314,8 @@ private:
     ProgressSink sink_;
     bool hashing_ = false;
     std::vector<std::optional<std::uint64_t>> largest_files_;  // per destination, where its file system limits it
+    std::vector<std::unique_ptr<DestinationWriter>> writers_;   // per destination, started at its first file
+    std::set<std::filesystem::path> folders_to_sync_;             // folders that received copies
     std::size_t next_uncounted_ = 0;  // the first file whose counts are not yet in the summary
 };
 

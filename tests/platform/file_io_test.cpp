@@ -107,6 +107,8 @@ TEST(SetModified, SetsTheLastWriteTimeAndKeepsTheAccessTime) {
     ASSERT_EQ(::stat((dir / "f").c_str(), &info), 0);
     EXPECT_EQ(file_time_from_timespec(info.st_mtim), time);
     EXPECT_EQ(file_time_from_timespec(info.st_atim), file_time_from_timespec(before.st_atim));
+    EXPECT_EQ(file->keeps_modified(time + modified_time_grain), true);
+    EXPECT_EQ(file->keeps_modified(time - modified_time_grain - 1), false);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "transfer/copy_with_profile.h"
+#include "transfer/copy_in_memory.h"
 
 #include <gtest/gtest.h>
 

@@ -19,31 +19,29 @@ plan::PlannedFile entry_at(const std::filesystem::path& dest, FileTime modified)
     return entry;
 }
 
-// Runs one writer over `chunks` the way the copy feeds it.
+// Writes one copy from `chunks` the way a destination's writer is fed.
 std::optional<platform::FileError> write_through(const plan::PlannedFile& entry, std::uint64_t planned,
                                                  const std::vector<std::string>& chunks, bool source_failed = false) {
-    WriterContext context;
-    auto [sender, receiver] = make_channel<Chunk>(2);
-    context.chunks = std::move(receiver);
-    context.entry = &entry;
-    context.planned_size = planned;
-    std::atomic<bool> failed{false};
-    std::optional<std::uint64_t> digest;
+    const std::atomic<bool> failed{source_failed};  // the reader sets it before the file's end
+    const std::optional<std::uint64_t> digest;
     std::atomic<std::uint64_t> progress{0};
-    context.source_failed = &failed;
-    context.digest = &digest;
-    context.progress = &progress;
-    std::optional<platform::FileError> result;
-    std::jthread writer([&] { result = copy_writer_thread_main(context); });
-    for (const auto& text : chunks) {
-        auto bytes = std::make_shared<std::byte[]>(text.size());
-        std::memcpy(bytes.get(), text.data(), text.size());
-        sender.send({std::move(bytes), text.size()});
-    }
-    failed = source_failed;
-    { auto last = std::move(sender); }  // the reader's end goes: the writer finishes the file
-    writer.join();
-    return result;
+    std::size_t next = 0;
+    WriterContext context{
+        .next_chunk = [&]() -> std::optional<Chunk> {
+            if (next == chunks.size()) return std::nullopt;
+            const std::string& text = chunks[next++];
+            auto bytes = std::make_shared<std::byte[]>(text.size());
+            std::memcpy(bytes.get(), text.data(), text.size());
+            return Chunk{std::move(bytes), text.size()};
+        },
+        .stop = [] {},
+        .entry = &entry,
+        .planned_size = planned,
+        .source_failed = &failed,
+        .digest = &digest,
+        .progress = &progress,
+    };
+    return write_copy_from_chunks(context);
 }
 
 constexpr FileTime some_time = file_time_unix_epoch + 1'650'000'000ULL * file_time_units_per_second;

@@ -126,6 +126,8 @@ FileResult<void> File::sync() {
     return {};
 }
 
+void File::start_write_back() { ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE); }
+
 FileResult<std::uint64_t> File::size() const {
     struct stat info{};
     if (::fstat(fd_, &info) != 0) return last_error();
@@ -146,13 +148,14 @@ FileResult<void> File::set_modified(FileTime time) {
     if (::fstat(fd_, &before) != 0) return last_error();
     const timespec times[2] = {before.st_atim, timespec_from_file_time(time)};
     if (::futimens(fd_, times) != 0) return last_error();
-    struct stat after{};
-    if (::fstat(fd_, &after) != 0) return last_error();
-    const FileTime kept = file_time_from_timespec(after.st_mtim);
-    const FileTime difference = kept > time ? kept - time : time - kept;
-    if (difference > modified_time_grain)
-        return std::unexpected(FileError{FileErrorKind::other, "the drive did not keep the modification time"});
     return {};
+}
+
+FileResult<bool> File::keeps_modified(FileTime time) const {
+    struct stat info{};
+    if (::fstat(fd_, &info) != 0) return last_error();
+    const FileTime kept = file_time_from_timespec(info.st_mtim);
+    return (kept > time ? kept - time : time - kept) <= modified_time_grain;
 }
 
 FileResult<bool> File::try_lock() {

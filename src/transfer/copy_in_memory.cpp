@@ -1,0 +1,115 @@
+#include "transfer/copy_in_memory.h"
+
+#include <algorithm>
+#include <atomic>
+#include <xxhash.h>
+
+#include "base/logging.h"
+#include "base/text.h"
+#include "color/jpeg_icc.h"
+#include "transfer/checksum.h"
+#include "transfer/part_file.h"
+#include "transfer/source_file.h"
+
+namespace reelwarden::transfer {
+namespace {
+
+constexpr std::size_t read_size = 4 * 1024 * 1024;
+
+// The whole source; a read error carries how far the reading got.
+std::expected<std::string, CopyFailed> read_whole(const plan::PlannedFile& first) {
+    auto source = SourceFile::open(first.source.path);
+    if (!source) return std::unexpected(CopyFailed{source.error(), std::nullopt});
+    // Reads of the planned size and one byte more: a small file takes one read and the one that ends it,
+    // with no buffer larger than the file.
+    const std::size_t step = static_cast<std::size_t>(std::min<std::uint64_t>(read_size, first.source.size + 1));
+    std::string bytes;
+    bytes.reserve(first.source.size + step);  // room for the last, empty read without a reallocation
+    for (;;) {
+        const std::size_t at = bytes.size();
+        bytes.resize(at + step);
+        auto got = source->read(std::as_writable_bytes(std::span(bytes.data() + at, step)));
+        if (!got) return std::unexpected(CopyFailed{got.error(), at});
+        bytes.resize(at + *got);
+        if (*got == 0) break;
+    }
+    if (auto unchanged = source->check_unchanged(); !unchanged)
+        return std::unexpected(CopyFailed{unchanged.error(), std::nullopt});
+    source->close();
+    return bytes;
+}
+
+std::uint64_t xxh64(std::string_view bytes) { return XXH64(bytes.data(), bytes.size(), 0); }
+
+std::vector<std::uint64_t> snapshot(const std::vector<std::atomic<std::uint64_t>>& counters) {
+    std::vector<std::uint64_t> values;
+    for (const auto& counter : counters) values.push_back(counter.load());
+    return values;
+}
+
+}  // namespace
+
+CopyResult copy_in_memory(std::span<const plan::PlannedFile> files,
+                          std::span<const platform::MountPresence* const> volumes,
+                          const std::optional<color::DefaultProfile>& profile, Verification verification,
+                          bool hashing, ProgressSink& progress) {
+    const plan::PlannedFile& first = files.front();
+    auto bytes = read_whole(first);
+    if (!bytes) return bytes.error();
+    std::vector<std::atomic<std::uint64_t>> counters(files.size());
+    send_progress(progress, bytes->size(), snapshot(counters));
+
+    CopyWritten written;
+    if (bytes->size() != first.source.size) {
+        for (std::size_t i = 0; i < files.size(); ++i)
+            written.results.push_back(check_copied_size(first.source.size, bytes->size()).error());
+        return written;
+    }
+
+    std::optional<std::string> embedded;
+    if (profile) {
+        auto with_profile = color::embed_profile_in_jpeg(*bytes, [&](std::optional<std::string_view> exif) {
+            return color::camera_jpeg_profile(exif, *profile);
+        });
+        if (with_profile)
+            embedded = std::move(*with_profile);
+        else
+            logging::get("reelwarden::ingest::run")
+                ->info("{}: not a JPEG we can add a profile to ({}); copied as is",
+                       text::to_display(first.source.path.string()), with_profile.error().text);
+    }
+    const std::string_view data = embedded ? std::string_view(*embedded) : std::string_view(*bytes);
+    const auto hash = profile || hashing ? std::optional(xxh64(data)) : std::nullopt;
+    const auto read_back = verification == Verification::SourceAndDestination ? hash : std::nullopt;
+
+    written.results.resize(files.size());
+    std::vector<std::optional<PartFile>> parts(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        auto part = PartFile::create(files[i], i < volumes.size() ? volumes[i] : nullptr);
+        auto copied = part ? part->write_all(std::as_bytes(std::span(data.data(), data.size())))
+                           : std::unexpected(part.error());
+        if (!copied) {
+            written.results[i] = copied.error();
+            continue;
+        }
+        counters[i] = data.size();
+        part->start_write_back();
+        parts[i].emplace(std::move(*part));
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!parts[i]) continue;
+        if (auto finished = parts[i]->finish(data.size(), read_back, counters[i]); !finished)
+            written.results[i] = finished.error();
+        parts[i].reset();  // an unfinished part file goes now
+        send_progress(progress, bytes->size(), snapshot(counters));
+    }
+
+    if (verification == Verification::Source)
+        if (auto reread = verify_source_reread(first.source.path, xxh64(*bytes), files, written.results); !reread)
+            return CopyFailed{reread.error(), std::nullopt};
+    written.hash = hash;
+    if (data.size() != bytes->size()) written.written_size = data.size();
+    return written;
+}
+
+}  // namespace reelwarden::transfer

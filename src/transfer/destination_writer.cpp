@@ -1,0 +1,76 @@
+#include "transfer/destination_writer.h"
+
+namespace reelwarden::transfer {
+namespace {
+
+constexpr std::size_t channel_capacity = 2;
+
+}  // namespace
+
+DestinationWriter::DestinationWriter() {
+    auto [sender, receiver] = make_channel<Message>(channel_capacity);
+    messages_.emplace(std::move(sender));
+    thread_ = std::jthread([this, receiver = std::move(receiver)]() mutable { run(std::move(receiver)); });
+}
+
+DestinationWriter::~DestinationWriter() {
+    messages_.reset();  // the thread sees the channel end and returns
+    if (thread_.joinable()) thread_.join();
+}
+
+void DestinationWriter::begin(WriteJob& job) {
+    current_ = &job;
+    messages_->send(&job);
+}
+
+bool DestinationWriter::send(const Chunk& chunk) {
+    if (!current_ || current_->stopped.load()) return false;
+    return messages_->send(chunk);
+}
+
+void DestinationWriter::end() {
+    messages_->send(EndOfFile{});
+    current_ = nullptr;
+}
+
+void DestinationWriter::run(Receiver<Message> messages) {
+    while (auto message = messages.recv()) {
+        WriteJob** started = std::get_if<WriteJob*>(&*message);
+        if (!started) continue;
+        WriteJob& job = **started;
+        bool ended = false;
+        WriterContext context{
+            .next_chunk = [&]() -> std::optional<Chunk> {
+                auto next = messages.recv();
+                if (!next || std::holds_alternative<EndOfFile>(*next)) {
+                    ended = true;
+                    return std::nullopt;
+                }
+                if (Chunk* chunk = std::get_if<Chunk>(&*next)) return std::move(*chunk);
+                return std::nullopt;
+            },
+            .stop = [&] { job.stopped.store(true); },
+            .entry = job.entry,
+            .planned_size = job.planned_size,
+            .source_failed = job.source_failed,
+            .digest = job.digest,
+            .progress = &job.progress,
+            .verify_destination = job.verify_destination,
+            .volume = job.volume,
+        };
+        try {
+            job.result = write_copy_from_chunks(context);
+        } catch (...) {
+            job.stopped.store(true);  // the part file went with the unwinding
+            job.result = platform::FileError{platform::FileErrorKind::other, "writer panicked"};
+        }
+        // Chunks still queued for a file this writer gave up on are dropped, up to the file's end.
+        while (!ended) {
+            auto next = messages.recv();
+            ended = !next || std::holds_alternative<EndOfFile>(*next);
+        }
+        job.done->release();
+    }
+}
+
+}  // namespace reelwarden::transfer
