@@ -1,0 +1,82 @@
+import QtQuick
+import QtTest
+import Reelwarden
+import ReelwardenTest
+
+// The metadata template dialog over its real state; the rows are what the controller puts in.
+TestCase {
+    id: test
+    name: "MetadataTemplateDialog"
+    when: windowShown
+
+    property var dialog: null
+    readonly property var labels: ["Creator", "Copyright notice", "Credit line", "Rights usage terms", "Contact email", "Contact URL"]
+
+    function rows() {
+        const found = []
+        const column = findChild(dialog.contentItem, "title").parent
+        for (let i = 0; i < column.children.length; ++i)
+            if (column.children[i].label !== undefined && column.children[i].index !== undefined) found.push(column.children[i])
+        return found
+    }
+
+    function init() {
+        DialogFixture.set_rows(["creator", "copyright", "credit", "usage_terms", "email", "url"], labels,
+                               ["Ann Lee", "", "", "", "", ""])
+        DialogFixture.clear_calls()
+        dialog = Qt.createComponent("qrc:/Reelwarden/ui/ingest/MetadataTemplateDialog.qml").createObject(null, {visible: true})
+        verify(dialog !== null)
+        tryVerify(() => dialog.visible)
+        waitForRendering(dialog.contentItem)
+    }
+    function cleanup() {
+        dialog.destroy()
+        dialog = null
+        wait(0)
+    }
+
+    function test_six_rows_in_order() {
+        compare(rows().map(row => findChild(row, "label").text), labels.map(label => label + ":"))
+        compare(findChild(rows()[0], "field").text, "Ann Lee")
+        compare(dialog.title, "Metadata template")
+        compare(dialog.width, 520)
+        compare(findChild(rows()[0], "field").x, 162)
+        compare(findChild(rows()[0], "field").width, 520 - 48 - 162)
+    }
+
+    function test_typing_writes_the_rows_value() {
+        const field = findChild(rows()[4], "field")
+        mouseClick(field)
+        keyClick(Qt.Key_A)
+        keyClick(Qt.Key_B)
+        compare(DialogFixture.value(4), "ab")
+        compare(DialogFixture.value(0), "Ann Lee")
+        keyClick(Qt.Key_Return)
+        keyClick(Qt.Key_Enter)
+        compare(DialogFixture.calls, [])
+        verify(findChild(field, "input").activeFocus)
+    }
+
+    function test_buttons_and_the_close_request() {
+        mouseClick(findChild(dialog.contentItem, "cancel_button"))
+        mouseClick(findChild(dialog.contentItem, "ok_button"))
+        dialog.close()
+        compare(DialogFixture.calls, ["close", "done", "close"])
+    }
+
+    function test_minimum_width() {
+        compare(dialog.minimumWidth, 290)
+        dialog.width = 290
+        waitForRendering(dialog.contentItem)
+        compare(findChild(rows()[0], "field").width, 80)
+    }
+
+    function test_colours_follow_the_scheme() {
+        StylePalette.set_color_scheme(2)
+        compare(dialog.color, Qt.color("#FFFFFF"))
+        compare(findChild(dialog.contentItem, "subtitle").color, Qt.color("#5F5F64"))
+        StylePalette.set_color_scheme(1)
+        compare(dialog.color, Qt.color("#242426"))
+        compare(findChild(dialog.contentItem, "subtitle").color, Qt.color("#B5B5BA"))
+    }
+}
