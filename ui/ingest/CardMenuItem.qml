@@ -16,8 +16,11 @@ T.MenuItem {
     implicitHeight: shown ? 28 : 0
     height: implicitHeight
     padding: 0
+    hoverEnabled: true  // not left to the platform's hint: the highlight follows the pointer everywhere
     Accessible.checkable: markable
     Accessible.checked: marked
+    // The menu keeps the last entry the pointer was on highlighted; leaving it clears the highlight.
+    onHoveredChanged: if (!hovered && highlighted && menu) menu.currentIndex = -1
 
     background: Rectangle {
         radius: 4

@@ -151,6 +151,22 @@ IngestWindowCase {
         tryVerify(() => part("sources").menu === null)
     }
 
+    function test_leaving_the_highlighted_entry_clears_the_highlight() {
+        state(volume_source)
+        const menu = open("source")
+        tryVerify(() => menu.opened)
+        waitForRendering(window.contentItem)
+        const options = entry(menu, ["Transfer options…"])
+        const shift = entry(menu, ["Shift times…"])
+        mouseMove(options, 40, 14)
+        verify(options.highlighted)
+        mouseMove(shift, 40, 14)
+        verify(shift.highlighted && !options.highlighted, "the highlight moves with the pointer")
+        mouseMove(window.contentItem, window.width - 2, window.height - 2)
+        compare(menu.currentIndex, -1)
+        verify(!shift.highlighted)
+    }
+
     function test_marks_and_rows_follow_the_state_while_open() {
         state(Object.assign({}, volume_source, folder_primary))
         const source = open("source")
