@@ -7,6 +7,8 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+#include "media/cmyk.h"
+
 namespace reelwarden::media {
 namespace {
 
@@ -54,27 +56,16 @@ unsigned shrink_for(unsigned width, unsigned height, std::optional<std::uint32_t
     return 1;
 }
 
-// Adobe's CMYK JPEGs store the inks inverted.
-void cmyk_to_rgb(const std::uint8_t* cmyk, std::uint8_t* rgb, unsigned pixels) {
-    for (unsigned i = 0; i < pixels; ++i, cmyk += 4, rgb += 3) {
-        const unsigned k = cmyk[3];
-        rgb[0] = static_cast<std::uint8_t>(cmyk[0] * k / 255);
-        rgb[1] = static_cast<std::uint8_t>(cmyk[1] * k / 255);
-        rgb[2] = static_cast<std::uint8_t>(cmyk[2] * k / 255);
-    }
-}
-
 // Plain C inside: nothing here may own memory across the longjmp.
+// A CMYK picture's pixels go to `cmyk` (4 bytes a pixel, as stored) and `image` keeps its size only.
 bool decode_into(std::string_view bytes, std::optional<std::uint32_t> fit_box, RgbImage& image,
-                 std::optional<std::string>& icc, char* error_text) {
+                 std::vector<std::uint8_t>& cmyk_pixels, std::optional<std::string>& icc, char* error_text) {
     jpeg_decompress_struct info;
     ErrorManager errors;
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = on_error;
     errors.base.emit_message = on_warning;
-    std::uint8_t* volatile cmyk_row = nullptr;  // read after the jump, so kept out of registers
     if (setjmp(errors.jump)) {
-        std::free(cmyk_row);
         jpeg_destroy_decompress(&info);
         std::strcpy(error_text, errors.message);
         return false;
@@ -98,17 +89,13 @@ bool decode_into(std::string_view bytes, std::optional<std::uint32_t> fit_box, R
 
     image.width = info.output_width;
     image.height = info.output_height;
-    const std::size_t row = std::size_t{image.width} * 3;
-    image.pixels.resize(row * image.height);
-    if (cmyk) cmyk_row = static_cast<std::uint8_t*>(std::malloc(std::size_t{image.width} * 4));
+    const std::size_t row = std::size_t{image.width} * (cmyk ? 4 : 3);
+    std::vector<std::uint8_t>& target = cmyk ? cmyk_pixels : image.pixels;
+    target.resize(row * image.height);
     while (info.output_scanline < info.output_height) {
-        std::uint8_t* target = image.pixels.data() + row * info.output_scanline;
-        JSAMPROW rows[1] = {cmyk ? cmyk_row : target};
+        JSAMPROW rows[1] = {target.data() + row * info.output_scanline};
         jpeg_read_scanlines(&info, rows, 1);
-        if (cmyk) cmyk_to_rgb(cmyk_row, target, image.width);
     }
-    std::free(cmyk_row);
-    cmyk_row = nullptr;
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     return true;
@@ -154,9 +141,16 @@ bool encode_into(const RgbImage& image, const std::optional<std::string>& icc, u
 
 std::expected<DecodedJpeg, std::string> decode_jpeg(std::string_view bytes, std::optional<std::uint32_t> fit_box) {
     DecodedJpeg decoded;
+    std::vector<std::uint8_t> cmyk;
     char error_text[JMSG_LENGTH_MAX] = {};
-    if (!decode_into(bytes, fit_box, decoded.image, decoded.icc_profile, error_text))
+    if (!decode_into(bytes, fit_box, decoded.image, cmyk, decoded.icc_profile, error_text))
         return std::unexpected(std::string(error_text));
+    if (!cmyk.empty()) {
+        // The pixels become RGB, so the CMYK profile no longer describes them.
+        RgbPixels rgb = rgb_from_cmyk(cmyk, decoded.icc_profile);
+        decoded.image.pixels = std::move(rgb.pixels);
+        decoded.icc_profile = std::move(rgb.icc_profile);
+    }
     return decoded;
 }
 

@@ -13,7 +13,9 @@ namespace reelwarden::media {
 
 struct DecodedJpeg {
     RgbImage image;
-    std::optional<std::string> icc_profile;  // assembled from the APP2 "ICC_PROFILE" segments
+    // Describes the pixels: the stream's own (APP2 "ICC_PROFILE" segments); for a CMYK stream, made RGB,
+    // the sRGB profile its pixels were converted to, or none when its profile could not be used.
+    std::optional<std::string> icc_profile;
 };
 
 // Decodes to RGB. With `fit_box` set, the decoder shrinks as far as it can while the picture still

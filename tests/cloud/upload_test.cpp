@@ -260,6 +260,16 @@ TEST(Upload, RemovedOrReplacedJobsAbortTheirOpenUploads) {
     EXPECT_EQ(bucket.object("f.bin")->bytes, varied_bytes(1000, 5));
 }
 
+// The thread's side after an attempt: the outcome recorded, then its abort step; the job has left the
+// queue file and no upload is open at the provider.
+void finish_and_expect_nothing_open(UploadQueue& queue, const Job& job, const AttemptResult& result,
+                                    const StubBucket& bucket, const std::filesystem::path& queue_file) {
+    queue.finish_attempt(job, result);
+    abort_cancelled_uploads(queue);
+    EXPECT_EQ(bucket.open_uploads(), 0u);
+    EXPECT_TRUE(parse_jobs(read_file(queue_file))->empty());
+}
+
 // However the run ended first (paused, a failed part, or not begun at all for a resumed job), a job
 // cancelled while it runs has its open upload aborted: nothing with an upload id leaves the queue open.
 TEST(Upload, ACancelAbortsTheOpenUploadWhateverStoppedTheRunFirst) {
@@ -298,10 +308,7 @@ TEST(Upload, ACancelAbortsTheOpenUploadWhateverStoppedTheRunFirst) {
             queue->cancel_jobs(std::nullopt);  // arrives while the thread still finishes its attempt
         }
         ASSERT_EQ(bucket.open_uploads(), 1u);
-        queue->finish_attempt(*job, result);
-        abort_cancelled_uploads(*queue);
-        EXPECT_EQ(bucket.open_uploads(), 0u);
-        EXPECT_TRUE(parse_jobs(read_file(dir / "uploads.json"))->empty());
+        finish_and_expect_nothing_open(*queue, *job, result, bucket, dir / "uploads.json");
     }
 }
 
@@ -331,10 +338,7 @@ TEST(Upload, AFileAlreadyInTheBucketAbortsTheUploadItHadBegun) {
     job->check_first = true;
     const AttemptResult result = attempt_upload(*queue, *job);
     EXPECT_EQ(result, UploadOutcome::Kind::AlreadyThere);
-    queue->finish_attempt(*job, result);
-    abort_cancelled_uploads(*queue);
-    EXPECT_EQ(bucket.open_uploads(), 0u);
-    EXPECT_TRUE(parse_jobs(read_file(dir / "uploads.json"))->empty());
+    finish_and_expect_nothing_open(*queue, *job, result, bucket, dir / "uploads.json");
 }
 
 // Pausing during a run lets the parts in flight finish and be recorded, sends no more and keeps the

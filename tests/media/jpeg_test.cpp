@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdlib>
+
+#include "support/icc_fixture.h"
+#include "support/test_support.h"
 
 namespace reelwarden::media {
 namespace {
@@ -109,6 +114,46 @@ TEST(Jpeg, RefusesPicturesThatLibjpegOnlyWarnsAbout) {
         SCOPED_TRACE(c.name);
         const auto decoded = decode_jpeg(c.bytes);
         EXPECT_EQ(decoded.has_value(), c.decodes) << (decoded ? "" : decoded.error());
+    }
+}
+
+// A CMYK JPEG decodes to RGB: through its CMYK profile to sRGB, which it then carries, or by the ink
+// formula without a profile. The CMYK profile never stays with RGB pixels (a thumbnail would carry it).
+TEST(Jpeg, CmykPicturesBecomeRgbWithAProfileThatDescribesThem) {
+    if (!testing::have_program("convert") || !testing::have_program("exiftool"))
+        GTEST_SKIP() << "ImageMagick makes the CMYK JPEG and exiftool embeds its profile";
+    testing::TempDir dir;
+    // Red ink on paper: cyan none, magenta and yellow full, no black.
+    ASSERT_EQ(std::system(("convert -size 16x16 'xc:cmyk(0,255,255,0)' -colorspace CMYK '" + (dir / "red.jpg").string() + "'").c_str()), 0);
+    const std::string grey_profile = testing::cmyk_profile_of_one_colour({50, 0, 0});
+    testing::write_file(dir / "grey.icc", grey_profile);
+    testing::write_file(dir / "srgb.icc", testing::builtin_bytes(color::BuiltinProfile::Srgb));
+    const auto with_profile = [&](const char* name, const char* profile) {
+        std::filesystem::copy_file(dir / "red.jpg", dir / name);
+        const std::string command = "exiftool -q -overwrite_original '-ICC_Profile<=" + (dir / profile).string() + "' '" +
+                                    (dir / name).string() + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        return testing::read_file(dir / name);
+    };
+    struct Case { const char* name; std::string bytes; std::array<int, 3> colour; bool srgb_profile; };
+    const Case cases[] = {
+        {"through its CMYK profile", with_profile("grey.jpg", "grey.icc"), {119, 119, 119}, true},
+        {"without a profile", testing::read_file(dir / "red.jpg"), {255, 0, 0}, false},
+        {"with an RGB profile, which cannot describe it", with_profile("srgb-tagged.jpg", "srgb.icc"), {255, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto decoded = decode_jpeg(c.bytes);
+        ASSERT_TRUE(decoded) << decoded.error();
+        ASSERT_EQ(decoded->image.pixels.size(), 16u * 16 * 3);
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(decoded->image.pixels[(8 * 16 + 8) * 3 + channel], c.colour[channel], 12) << channel;
+        if (c.srgb_profile) {
+            ASSERT_TRUE(decoded->icc_profile);
+            EXPECT_EQ(*decoded->icc_profile, testing::builtin_bytes(color::BuiltinProfile::Srgb));
+        } else {
+            EXPECT_EQ(decoded->icc_profile, std::nullopt);
+        }
     }
 }
 

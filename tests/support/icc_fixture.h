@@ -35,4 +35,33 @@ inline std::string srgb_described(std::initializer_list<std::array<const char*, 
     return bytes;
 }
 
+// A CMYK input profile that gives every ink mix the one colour `lab`: a picture converted through it
+// shows that colour, and one that ignored it shows its inks.
+inline std::string cmyk_profile_of_one_colour(cmsCIELab lab) {
+    cmsHPROFILE profile = cmsCreateProfilePlaceholder(nullptr);
+    cmsSetProfileVersion(profile, 4.3);
+    cmsSetDeviceClass(profile, cmsSigInputClass);
+    cmsSetColorSpace(profile, cmsSigCmykData);
+    cmsSetPCS(profile, cmsSigLabData);
+    cmsPipeline* pipeline = cmsPipelineAlloc(nullptr, 4, 3);
+    cmsStage* table = cmsStageAllocCLut16bit(nullptr, 2, 4, 3, nullptr);
+    cmsStageSampleCLut16bit(
+        table,
+        [](const cmsUInt16Number[], cmsUInt16Number out[], void* cargo) -> cmsInt32Number {
+            cmsFloat2LabEncoded(out, static_cast<const cmsCIELab*>(cargo));
+            return TRUE;
+        },
+        &lab, 0);
+    // Version 4 stores a table between curves, here identities.
+    cmsPipelineInsertStage(pipeline, cmsAT_END, cmsStageAllocToneCurves(nullptr, 4, nullptr));
+    cmsPipelineInsertStage(pipeline, cmsAT_END, table);
+    cmsPipelineInsertStage(pipeline, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, nullptr));
+    cmsWriteTag(profile, cmsSigAToB0Tag, pipeline);
+    cmsWriteTag(profile, cmsSigMediaWhitePointTag, cmsD50_XYZ());
+    cmsPipelineFree(pipeline);
+    std::string bytes = save_profile(profile);
+    cmsCloseProfile(profile);
+    return bytes;
+}
+
 }  // namespace reelwarden::testing
