@@ -35,6 +35,17 @@ struct DragData {
 // payload of its own, so the drag counts as a file list. Any other text stays the drag's text.
 DragData make_drag_data(const QString& text, const QList<QUrl>& urls);
 
+// The values of one destination (primary or backup), named with its prefix.
+#define REELWARDEN_INGEST_DESTINATION(X, role)                                       \
+    X(bool, has_##role, false)                                                       \
+    X(QString, role##_name, {})                                                      \
+    X(QString, role##_folder, {})                                                    \
+    X(bool, role##_is_folder, false)                                                 \
+    X(bool, role##_is_cloud, false)                                                  \
+    X(QString, role##_free, {}) /* "{} free", empty until the free space is read */  \
+    X(bool, role##_on_volume, false)                                                 \
+    X(QString, role##_volume, {})
+
 // The values only the controller writes: type, name, value before the controller first writes it.
 #define REELWARDEN_INGEST_VALUES(X)                                                  \
     X(bool, has_source, false)                                                       \
@@ -57,23 +68,9 @@ DragData make_drag_data(const QString& text, const QList<QUrl>& urls);
     X(QString, photo_files, {})                                                      \
     X(QString, video_files, {})                                                      \
     X(QString, audio_files, {})                                                      \
-    X(bool, has_primary, false)                                                      \
-    X(QString, primary_name, {})                                                     \
-    X(QString, primary_folder, {})                                                   \
-    X(bool, primary_is_folder, false)                                                \
-    X(bool, primary_is_cloud, false)                                                 \
-    X(QString, primary_free, {})                                                     \
-    X(bool, primary_on_volume, false)                                                \
-    X(QString, primary_volume, {})                                                   \
+    REELWARDEN_INGEST_DESTINATION(X, primary)                                        \
     X(QStringList, primary_recent_folders, {})                                       \
-    X(bool, has_backup, false)                                                       \
-    X(QString, backup_name, {})                                                      \
-    X(QString, backup_folder, {})                                                    \
-    X(bool, backup_is_folder, false)                                                 \
-    X(bool, backup_is_cloud, false)                                                  \
-    X(QString, backup_free, {})                                                      \
-    X(bool, backup_on_volume, false)                                                 \
-    X(QString, backup_volume, {})                                                    \
+    REELWARDEN_INGEST_DESTINATION(X, backup)                                         \
     X(QString, backup_warning, {})                                                   \
     X(bool, options_saved, false)                                                    \
     X(QString, plan_summary, {})                                                     \
