@@ -25,12 +25,25 @@ TestCase {
         ContactSheetView {}
     }
 
+    Component {
+        id: loaded_component
+        Loader {
+            anchors.fill: parent
+            sourceComponent: ContactSheetView {}
+        }
+    }
+
     function make_view(width, height) {
         const view = createTemporaryObject(view_component, host, { width: width, height: height })
         verify(view)
         return view
     }
     function list_of(view) { return findChild(view, "grid_list") }
+    // The list makes its rows when it is next laid out.
+    function wait_for_rows(view, count) {
+        const list = list_of(view)
+        tryVerify(() => list.count === count && list.itemAtIndex(count - 1) !== null)
+    }
     function grid_of(view) { return findChild(view, "grid_area") }
     function one_cell_rows(count) {
         const rows = []
@@ -63,6 +76,14 @@ TestCase {
         compare(Fixture.calls, ["report_columns " + data.columns, "visible_rows_changed 0 3"])
         compare(BrowserState.first_visible_row, 0)
         compare(BrowserState.end_visible_row, 3)
+    }
+
+    function test_a_view_sized_by_its_loader_reports_once() {
+        const frame = Qt.createQmlObject("import QtQuick; Item { width: 1052; height: 600 }", host)
+        const loader = loaded_component.createObject(frame)
+        tryVerify(() => loader.item && loader.item.created)
+        compare(Fixture.calls, ["report_columns 6", "visible_rows_changed 0 3"])
+        frame.destroy()
     }
 
     function test_only_changes_are_reported() {
@@ -149,6 +170,7 @@ TestCase {
     function test_clicks_beside_cells_focus_the_grid_and_clear_the_selection(data) {
         Fixture.set_rows([[{ index: 0 }, { index: 1 }]])
         const view = make_view(800, 600)
+        wait_for_rows(view, 1)
         elsewhere.forceActiveFocus()
         Fixture.clear()
         mouseClick(view, data.x, 48 + data.y)
@@ -159,6 +181,7 @@ TestCase {
     function test_cell_clicks_never_clear_the_selection() {
         Fixture.set_rows([[{ index: 0 }, { index: 1 }]])
         const view = make_view(800, 600)
+        wait_for_rows(view, 1)
         elsewhere.forceActiveFocus()
         Fixture.clear()
         mouseClick(view, 268, 48 + 100)
@@ -190,10 +213,10 @@ TestCase {
         Fixture.set_rows([[{ index: 0 }, { index: 1 }, { index: 2 }], [{ index: 3 }]])
         const view = make_view(800, 800)
         const list = list_of(view)
+        wait_for_rows(view, 2)
         BrowserState.thumbnail_size = 200
-        wait(0)
         const second = list.itemAtIndex(1)
-        compare(second.y, 282)
+        tryCompare(second, "y", 282)
         compare(second.height, 282)
         const cells = findChild(second, "cells")
         compare(cells.children[0].x + cells.x, 16, "the short last row starts at the left too")
