@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
+#include "support/test_support.h"
 #include "ui/accessibility.h"
+#include "ui/window_host.h"
 
 namespace reelwarden::testing {
 
@@ -26,5 +29,13 @@ public:
 private:
     std::unique_ptr<QGuiApplication> application_;
 };
+
+// The host of a window made from `qml`, written into `dir`; the window loads on the host's first
+// window() call, so a test can fill the window's globals first.
+inline std::unique_ptr<ui::WindowHost> scene_host(const TempDir& dir, const std::string& qml) {
+    const auto path = dir / "Scene.qml";
+    write_file(path, qml);
+    return std::make_unique<ui::WindowHost>(QUrl::fromLocalFile(QString::fromStdString(path.string())));
+}
 
 }  // namespace reelwarden::testing

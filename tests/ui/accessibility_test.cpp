@@ -59,9 +59,7 @@ Window {
 class AccessibilityTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto path = dir / "Scene.qml";
-        testing::write_file(path, scene);
-        host_ = std::make_unique<WindowHost>(QUrl::fromLocalFile(QString::fromStdString(path.string())));
+        host_ = testing::scene_host(dir, scene);
         auto window = host_->window();
         ASSERT_TRUE(window) << window.error();
         window_ = *window;

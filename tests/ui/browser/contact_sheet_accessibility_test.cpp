@@ -53,9 +53,7 @@ void collect_named(QQuickItem* root, const QString& name, QAccessible::Role role
 class ContactSheetAccessibilityTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto path = dir / "Scene.qml";
-        testing::write_file(path, scene);
-        host_ = std::make_unique<WindowHost>(QUrl::fromLocalFile(QString::fromStdString(path.string())));
+        host_ = testing::scene_host(dir, scene);
         BrowserState& browser = host_->globals().browser();
         browser.on_delete_selected = [this] { calls.push_back("delete"); };
         browser.on_open_loupe = [this](int index) { calls.push_back("loupe " + std::to_string(index)); };
