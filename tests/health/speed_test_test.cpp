@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/refusing_fs.h"
 #include "support/volume_fixture.h"
 
 namespace fs = std::filesystem;
@@ -80,11 +81,26 @@ TEST(SpeedTest, AFullDiskFailsAndLeavesNoFile) {
 
 TEST(SpeedTest, RunsOnAFileSystemThatRefusesDirectReads) {
     std::string why;
-    const auto tmpfs = MountedTmpfs::create(16, why);  // tmpfs refuses O_DIRECT
+    const auto tmpfs = MountedTmpfs::create(16, why);  // older kernels' tmpfs refuses O_DIRECT
     if (!tmpfs) GTEST_SKIP() << why;
     const auto result = speed_test_job(tmpfs->root(), 8 * mib, nullptr, nullptr);
     ASSERT_EQ(result.kind, Kind::Done) << result.error;
     EXPECT_TRUE(no_files_in(tmpfs->root()));
+}
+
+// Some file systems refuse O_DIRECT at the open (EOPNOTSUPP) or take it and refuse the reads (EINVAL):
+// the test then reads back through a cache emptied first, as the verification of a copy does.
+TEST(SpeedTest, RunsWhereTheFileSystemRefusesDirectReadsAtTheOpenOrAtARead) {
+    using reelwarden::testing::RefusingFs;
+    for (const auto refuses : {RefusingFs::Refuses::open, RefusingFs::Refuses::read}) {
+        SCOPED_TRACE(refuses == RefusingFs::Refuses::open ? "at the open" : "at a read");
+        std::string why;
+        const RefusingFs fuse(refuses, why);
+        if (!fuse.mounted()) GTEST_SKIP() << why;
+        const auto result = speed_test_job(fuse.root(), 8 * mib, nullptr, nullptr);
+        ASSERT_EQ(result.kind, Kind::Done) << result.error;
+        EXPECT_TRUE(no_files_in(fuse.root()));
+    }
 }
 
 TEST(SpeedTest, ChangedPercent) {

@@ -1,0 +1,67 @@
+#pragma once
+// A FUSE file system over a temporary folder that refuses O_DIRECT (tests/support/refusing_fs.c), mounted
+// for one test and unmounted with it. Needs root (or a usable /dev/fuse) and fusermount.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "support/test_support.h"
+
+namespace reelwarden::testing {
+
+class RefusingFs {
+public:
+    enum class Refuses { open, read };
+
+    // `why` tells why it could not be mounted.
+    RefusingFs(Refuses refuses, std::string& why) {
+        if (!std::filesystem::exists("/dev/fuse") || !have_program("fusermount")) {
+            why = "no /dev/fuse or no fusermount";
+            return;
+        }
+        std::filesystem::create_directories(dir_ / "folder");
+        std::filesystem::create_directories(dir_ / "mount");
+        const std::string folder = (dir_ / "folder").string(), mount = (dir_ / "mount").string();
+        const std::string mode = refuses == Refuses::open ? "open" : "read";
+        char* argv[] = {const_cast<char*>(REFUSING_FS), const_cast<char*>(folder.c_str()),
+                        const_cast<char*>(mount.c_str()), const_cast<char*>(mode.c_str()), nullptr};
+        if (posix_spawn(&pid_, REFUSING_FS, nullptr, nullptr, argv, environ) != 0) {
+            pid_ = -1;
+            why = "cannot start the FUSE file system";
+            return;
+        }
+        for (int tries = 0; tries < 200 && !mounted(); ++tries) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!mounted()) why = "the FUSE file system did not mount (it needs root)";
+    }
+    RefusingFs(const RefusingFs&) = delete;
+    RefusingFs& operator=(const RefusingFs&) = delete;
+    ~RefusingFs() {
+        if (pid_ <= 0) return;
+        if (mounted()) std::system(("fusermount -u '" + (dir_ / "mount").string() + "'").c_str());
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+
+    bool mounted() const {
+        std::ifstream mounts("/proc/self/mounts");
+        const std::string wanted = " " + (dir_ / "mount").string() + " fuse";
+        for (std::string line; std::getline(mounts, line);)
+            if (line.find(wanted) != std::string::npos) return true;
+        return false;
+    }
+    std::filesystem::path root() const { return dir_ / "mount"; }
+
+private:
+    TempDir dir_;
+    pid_t pid_ = -1;
+};
+
+}  // namespace reelwarden::testing
