@@ -1,5 +1,6 @@
 // Opens the Ingest window filled with sample values for looking at it:
-//   ingest_scene [empty|full] [light|dark] [--width N] [--menu source|primary|backup] [--shot file.png] [--check]
+//   ingest_scene [empty|full] [light|dark] [--width N] [--menu source|primary|backup]
+//                [--popup options|template|health|shift|dialog] [--shot file.png] [--check]
 // --shot saves the window once it has drawn and ends; --check loads it and ends, failing on any
 // QML warning.
 #include <QGuiApplication>
@@ -9,11 +10,14 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <string_view>
 
+#include "settings/settings.h"
 #include "support/ingest_state_fixture.h"
 #include "ui/accessibility.h"
+#include "ui/templates/templates_ui.h"
 #include "ui/window_host.h"
 
 Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
@@ -58,9 +62,47 @@ const QVariantMap full = {
 
 const QVariantMap empty = {{"plan_hint", "Choose a source: drag a card, drive or folder onto Sources."}};
 
+QVariantMap shift_group(const char* title, const char* findings, const char* overlaps, const char* suggested,
+                        const char* hours, const char* error, const char* first_file) {
+    return {{"title", title}, {"findings", findings}, {"overlaps", overlaps}, {"suggested", QString::fromUtf8(suggested)},
+            {"days", "0"}, {"hours", hours}, {"minutes", "0"}, {"error", error}, {"first_file_at", ""},
+            {"first_file", QString::fromUtf8(first_file)}};
+}
+
+// The lines under the preview and, per popup, what it shows and its open flag.
+const QVariantMap preview_lines = {
+    {"template_error", "Video Rename as: unknown token {clipname}"},
+    {"device_warning", QString::fromUtf8("FX6 and ZOOM F3 don't overlap: 09:12–11:40 vs. 14:02–15:30 on 26-12-2026")},
+    {"clock_detail", QString::fromUtf8("FX6 · the clock is 3 h ahead of the other devices")},
+    {"destination_warnings", QVariantList{QVariantMap{{"destination", 0}, {"title", "Primary runs at USB 2 speed"},
+                                                      {"detail", "A USB 3 device on a 480 Mb/s link: check the cable or port."}}}},
+    {"status_text", "Preparing A001…"},
+};
+const std::map<std::string, QVariantMap> popups = {
+    {"options", {{"options_open", true}, {"photo_files", "120 files"}, {"video_files", "48 files"},
+                 {"audio_files", "12 files"}, {"verification", 1}}},
+    {"template", {{"template_open", true}, {"template_kind", 1}}},
+    {"health", {{"health_open", true}, {"health_name", "Shuttle 2"}, {"health_path", "/media/ann/Shuttle 2/Projects/Feature"},
+                {"speed_test_running", true}, {"speed_test_progress", 0.62},
+                {"speed_test_status", QString::fromUtf8("Reading… 62 %")},
+                {"health_rows", QVariantList{
+                     QVariantMap{{"label", "Connection"}, {"value", "USB 2 · 480 Mb/s"}, {"level", 2},
+                                 {"detail", "A USB 3 device on a 480 Mb/s link: check the cable or port."}},
+                     QVariantMap{{"label", "File system"}, {"value", "exFAT"}, {"level", 1}},
+                     QVariantMap{{"label", "Free space"}, {"value", "1.2 TB of 2.0 TB"}, {"level", 0}},
+                     QVariantMap{{"label", "Latency"}, {"value", "4 ms"}, {"level", 0}}}}}},
+    {"shift", {{"time_shift_open", true},
+               {"time_shift_groups", QVariantList{
+                    shift_group("FX6 · A001", "Clock 3 h ahead of the other devices", "Doesn't overlap ZOOM F3 (Zoom)",
+                                "\u22123 h", "0", "", "First file 26-12-2026 12:12 · …/Feature/2026-12-26/A001"),
+                    shift_group("ZOOM F3", "", "Doesn't overlap FX6 (Sony)", "", "1x", "Whole numbers only, e.g. -1", ""),
+                    shift_group("ZV-1", "", "", "", "0", "", "First file 26-12-2026 09:40")}}}},
+    {"dialog", {}},
+};
+
 int usage() {
     std::fprintf(stderr, "usage: ingest_scene [empty|full] [light|dark] [--width N] [--menu source|primary|backup] "
-                         "[--shot file.png] [--check]\n");
+                         "[--popup options|template|health|shift|dialog] [--shot file.png] [--check]\n");
     return 2;
 }
 
@@ -73,7 +115,7 @@ int main(int argc, char** argv) {
     bool dark = false;
     const QVariantMap* values = &full;
     int width = 1280;
-    std::string menu, shot;
+    std::string menu, shot, popup;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         const bool has_value = i + 1 < argc;
@@ -85,6 +127,7 @@ int main(int argc, char** argv) {
         else if (argument == "--width" && has_value) width = std::stoi(argv[++i]);
         else if (argument == "--menu" && has_value) menu = argv[++i];
         else if (argument == "--shot" && has_value) shot = argv[++i];
+        else if (argument == "--popup" && has_value && popups.contains(argv[i + 1])) popup = argv[++i];
         else return usage();
     }
 
@@ -97,6 +140,14 @@ int main(int argc, char** argv) {
     host.globals().set_color_scheme(dark ? 1 : 2);
     reelwarden::testing::IngestStateFixture fixture(host.globals().ingest());
     fixture.set(*values);
+    if (!popup.empty()) {
+        fixture.set(preview_lines);
+        fixture.set(popups.at(popup));
+    }
+    const auto settings = std::make_shared<reelwarden::Settings>();
+    reelwarden::templates_ui::setup(host.globals().template_samples(), settings, std::nullopt);
+    host.globals().ingest().set_template_row(reelwarden::ui::TemplateRowValue(
+        reelwarden::media_template_to_row(reelwarden::templates_ui::builtin_media_template(1))));
     auto window = host.window();
     if (!window) {
         std::fprintf(stderr, "%s\n", window.error().c_str());
@@ -104,6 +155,30 @@ int main(int argc, char** argv) {
     }
     (*window)->setPosition(0, 0);
     (*window)->resize(width, (*window)->height());
+    (*window)->show();
+
+    // The metadata template dialog, a window of its own, over the middle of the Ingest window.
+    reelwarden::ui::WindowHost dialog_host(QUrl(QStringLiteral("qrc:/Reelwarden/ui/ingest/MetadataTemplateDialog.qml")));
+    QQuickWindow* dialog = nullptr;
+    if (popup == "dialog") {
+        QObject::connect(&dialog_host.engine(), &QQmlEngine::warnings, [&](const QList<QQmlError>& list) {
+            for (const QQmlError& warning : list) std::fprintf(stderr, "%s\n", qPrintable(warning.toString()));
+            warnings += list.size();
+        });
+        dialog_host.globals().set_color_scheme(dark ? 1 : 2);
+        dialog_host.globals().metadata_template_dialog().rows().set_rows(
+            {{"creator", "Creator", "Ann Lee"}, {"copyright", "Copyright notice", QString::fromUtf8("© 2026 Ann Lee")},
+             {"credit", "Credit line", ""}, {"usage_terms", "Rights usage terms", "Editorial use only"},
+             {"email", "Contact email", "ann@example.org"}, {"url", "Contact URL", ""}});
+        auto shown = dialog_host.window();
+        if (!shown) {
+            std::fprintf(stderr, "%s\n", shown.error().c_str());
+            return 1;
+        }
+        dialog = *shown;
+        dialog->setPosition((width - dialog->width()) / 2, 200);
+        dialog->show();
+    }
 
     // A card menu open, as a secondary click at the card's top left would open it.
     if (!menu.empty()) {
@@ -119,11 +194,12 @@ int main(int argc, char** argv) {
     }
     if (!shot.empty()) {
         QTimer::singleShot(900, &app, [&] {
-            if (!(*window)->grabWindow().save(QString::fromStdString(shot))) std::fprintf(stderr, "cannot save %s\n", shot.c_str());
-            QCoreApplication::quit();
+            if (!(dialog ? dialog : *window)->grabWindow().save(QString::fromStdString(shot))) std::fprintf(stderr, "cannot save %s\n", shot.c_str());
+            QCoreApplication::exit(0);
         });
     }
-    if (check_only) QTimer::singleShot(400, &app, &QCoreApplication::quit);
+    // exit, not quit: quit first asks every window to close, and the dialog hands that to its controller.
+    if (check_only) QTimer::singleShot(400, &app, [] { QCoreApplication::exit(0); });
     const int code = QGuiApplication::exec();
     return code != 0 ? code : warnings != 0 ? 1 : 0;
 }

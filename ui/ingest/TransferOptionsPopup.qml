@@ -66,7 +66,7 @@ PopupFrame {
                 objectName: "audio_toggle"
                 width: root.column_width
                 text: "Audio"
-                icon: "audio"
+                icon: "waveform"
                 detail: root.ingest.audio_files
                 checked: root.ingest.copy_audio
                 onToggled: value => root.set_option("copy_audio", value)
