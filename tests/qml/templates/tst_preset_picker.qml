@@ -74,6 +74,19 @@ TestCase {
         verify(part("delete_button").item, "Delete for a saved preset")
     }
 
+    // Cancel only leaves the naming row: the list and "Save as preset…" are back, nothing else changes.
+    function test_cancel_brings_the_list_back() {
+        const row = host.row
+        mouseClick(part("save_button").item)
+        mouseClick(part("cancel_button").item)
+        compare(picker.naming, false)
+        verify(part("preset_list").item)
+        verify(part("save_button").item)
+        compare(part("cancel_button").item, null)
+        compare(part("name_field").item, null)
+        compare(host.row, row)
+    }
+
     function test_blank_names_keep_the_naming_row_data() {
         return [{ tag: "empty", name: "" }, { tag: "blanks", name: "   " }]
     }
