@@ -14,6 +14,7 @@
 
 #include "app/app_folders.h"
 #include "app/caches.h"
+#include "app/cmdline.h"
 #include "base/logging.h"
 #include "cloud/upload_thread.h"
 #include "desktop/quit_signals.h"
@@ -21,6 +22,9 @@
 #include "settings/settings.h"
 #include "ui/accessibility.h"
 #include "ui/gui_application.h"
+#include "ui/shell/appearance.h"
+#include "ui/shell/startup_actions.h"
+#include "ui/shell/window_centring.h"
 #include "ui/window_host.h"
 
 Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
@@ -60,9 +64,12 @@ void save_settings(const Settings& settings, const std::optional<std::filesystem
         logging::get("reelwarden")->error("cannot save settings to {}: {}", path->string(), saved.error());
 }
 
+// Made hidden, with its native window, so that secondary windows can be centred over it before it shows.
 std::expected<QQuickWindow*, StartError> create_main_window(ui::WindowHost& main_window) {
     const auto window = main_window.window();
     if (!window) return std::unexpected(fmt::format("cannot create the main window: {}", window.error()));
+    (*window)->create();
+    ui::set_main_window(**window);
     return *window;
 }
 
@@ -115,12 +122,23 @@ std::expected<void, StartError> run(int& argc, char** argv) {
     ui::WindowHost main_window(QUrl(QStringLiteral("qrc:/Reelwarden/ui/MainWindow.qml")));
     const auto window = create_main_window(main_window);
     if (!window) return std::unexpected(window.error());
+    // Each window's host adds its window here as it makes it.
+    const auto appearance = std::make_shared<ui::AppearanceTargets>();
+    appearance->add(main_window.globals());
     const auto exiftool = std::make_shared<ExifToolCell>();
     // Released on every way out of here, and with it every ExifTool worker of the run.
     const ExifToolStartThread exiftool_start(exiftool, metadata_banner_of(*window));
     const Caches caches = start_caches(settings->cache);
     const auto uploads = start_cloud_backup(settings_path, *settings);
 
+    appearance->apply(settings->preferences.appearance);
+    const auto appearance_follow = ui::start_appearance_follow_timer(appearance, settings);
+    // Each window's owner fills its slot as that window is built.
+    const ui::StartupActions startup_actions;
+    ui::run_startup_actions(cmdline::decide_startup(cmdline::collect_args(argc, argv)),
+                            settings->preferences.startup, startup_actions);
+
+    (*window)->show();
     if (const int code = QGuiApplication::exec(); code != 0)
         return std::unexpected(fmt::format("the event loop ended with code {}", code));
     empty_disk_cache_on_exit(settings->cache, *caches.disk);

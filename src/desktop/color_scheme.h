@@ -8,7 +8,9 @@ namespace reelwarden::desktop {
 // Numbered as the window palettes store it.
 enum class ColorScheme { none = 0, dark = 1, light = 2 };
 
-// One per process: asks the desktop once, then keeps the answer current.
+// One per process: asks the desktop once, then keeps the answer current. Without a portal
+// preference the application palette decides, re-read whenever the palette changes; Qt 6.4 itself
+// knows no colour scheme, so without the portal such a change is rare.
 class ColorSchemeWatch : public QObject {
     Q_OBJECT
 public:
@@ -18,11 +20,15 @@ public:
 Q_SIGNALS:
     void changed();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     ColorSchemeWatch();
     void set_current(ColorScheme scheme);
     Q_SLOT void on_setting_changed(const QString& name_space, const QString& key, const QDBusVariant& value);
 
+    ColorScheme portal_ = ColorScheme::none;  // the portal's preference; none: the palette decides
     ColorScheme current_ = ColorScheme::none;
 };
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <chrono>
 #include <memory>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "base/logging.h"
+#include "support/event_loop.h"
 #include "support/test_support.h"
 
 namespace reelwarden {
@@ -24,13 +24,7 @@ protected:
     // Runs the UI event loop until `done` holds or two seconds pass.
     template <class Predicate>
     bool process_until(Predicate done, int limit_ms = 2000) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done() && timer.elapsed() < limit_ms) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            std::this_thread::sleep_for(1ms);
-        }
-        return done();
+        return testing::process_until(done, limit_ms);
     }
 
     int argc = 1;

@@ -5,12 +5,9 @@
 #include <set>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-
-#include <chrono>
-#include <thread>
 
 #include "base/logging.h"
+#include "support/event_loop.h"
 #include "support/volume_fixture.h"
 
 namespace reelwarden {
@@ -24,13 +21,7 @@ class MountWatcher : public ::testing::Test {
 protected:
     template <class Predicate>
     bool process_until(Predicate done, int limit_ms = 5000) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done() && timer.elapsed() < limit_ms) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
+        return testing::process_until(done, limit_ms);
     }
 
     // One poll, as a timer tick makes it, run to its end.

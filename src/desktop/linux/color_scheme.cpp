@@ -4,6 +4,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -57,18 +58,27 @@ ColorSchemeWatch& ColorSchemeWatch::instance() {
 }
 
 ColorSchemeWatch::ColorSchemeWatch() {
-    const ColorScheme portal = read_portal();
-    current_ = portal != ColorScheme::none ? portal : from_palette();
+    portal_ = read_portal();
+    current_ = portal_ != ColorScheme::none ? portal_ : from_palette();
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (bus.isConnected())
         bus.connect(portal_service, portal_path, settings_interface, QStringLiteral("SettingChanged"), this,
                     SLOT(on_setting_changed(QString, QString, QDBusVariant)));
+    // The palette's change signal is deprecated; its event reaches the application object.
+    if (QCoreApplication* application = QCoreApplication::instance()) application->installEventFilter(this);
 }
 
 void ColorSchemeWatch::on_setting_changed(const QString& name_space, const QString& key, const QDBusVariant& value) {
     if (name_space != appearance || key != color_scheme_key) return;
-    const ColorScheme portal = from_portal(unwrap(value.variant()));
-    set_current(portal != ColorScheme::none ? portal : from_palette());
+    portal_ = from_portal(unwrap(value.variant()));
+    set_current(portal_ != ColorScheme::none ? portal_ : from_palette());
+}
+
+bool ColorSchemeWatch::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ApplicationPaletteChange && watched == QCoreApplication::instance() &&
+        portal_ == ColorScheme::none)
+        set_current(from_palette());
+    return false;
 }
 
 void ColorSchemeWatch::set_current(ColorScheme scheme) {

@@ -1,0 +1,56 @@
+#include "ui/shell/appearance.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "desktop/color_scheme.h"
+
+namespace reelwarden::ui {
+
+void AppearanceTargets::add(WindowGlobals& window) {
+    std::erase_if(windows_, [](const QPointer<WindowGlobals>& known) { return known.isNull(); });
+    windows_.emplace_back(&window);
+    if (const auto scheme = scheme_in_force()) window.set_color_scheme(*scheme);
+}
+
+void AppearanceTargets::apply(Appearance appearance) {
+    if (appearance != Appearance::System) forced_ = true;
+    in_force_ = appearance;
+    const auto scheme = scheme_in_force();
+    if (!scheme) return;
+    for (const QPointer<WindowGlobals>& window : windows_)
+        if (window) window->set_color_scheme(*scheme);
+}
+
+void AppearanceTargets::follow_system(Appearance preference) {
+    if (preference == Appearance::System && forced_) apply(preference);
+}
+
+std::optional<int> AppearanceTargets::scheme_in_force() const {
+    if (!in_force_) return std::nullopt;
+    switch (*in_force_) {
+    case Appearance::Light:
+        return static_cast<int>(desktop::ColorScheme::light);
+    case Appearance::Dark:
+        return static_cast<int>(desktop::ColorScheme::dark);
+    case Appearance::System:
+        break;
+    }
+    if (!forced_) return std::nullopt;
+    const desktop::ColorScheme reported = desktop::ColorSchemeWatch::instance().current();
+    if (reported == desktop::ColorScheme::none) return std::nullopt;
+    return static_cast<int>(reported);
+}
+
+std::unique_ptr<QTimer> start_appearance_follow_timer(std::shared_ptr<AppearanceTargets> targets,
+                                                      std::shared_ptr<const Settings> settings) {
+    auto timer = std::make_unique<QTimer>();
+    timer->setInterval(std::chrono::seconds(2));
+    QObject::connect(timer.get(), &QTimer::timeout, [targets = std::move(targets), settings = std::move(settings)] {
+        targets->follow_system(settings->preferences.appearance);
+    });
+    timer->start();
+    return timer;
+}
+
+}  // namespace reelwarden::ui

@@ -1,0 +1,35 @@
+#include "ui/shell/dialog_host.h"
+
+#include <QCoreApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QThread>
+
+#include <memory>
+
+#include "base/logging.h"
+
+namespace reelwarden::ui {
+
+std::optional<std::string> why_dialogs_cannot_open() {
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (!application) return "there is no application";
+    if (QThread::currentThread() != application->thread()) return "not called on the UI thread";
+    if (QThread::currentThread()->loopLevel() == 0) return "no event loop is running";
+    return std::nullopt;
+}
+
+std::expected<QObject*, std::string> make_dialog_object(QQuickWindow& parent, std::string_view file) {
+    QQmlEngine* engine = qmlEngine(&parent);
+    if (!engine) return std::unexpected(std::string("the window was not made by a QML engine"));
+    const QUrl url(QStringLiteral("qrc:/Reelwarden/ui/dialogs/") +
+                   QString::fromUtf8(file.data(), static_cast<qsizetype>(file.size())));
+    QQmlComponent component(engine, url);
+    std::unique_ptr<QObject> made(component.create());
+    if (!made) return std::unexpected(component.errorString().trimmed().toStdString());
+    return made.release();
+}
+
+void log_dialog_failure(std::string_view why) { logging::get("reelwarden::dialogs")->error("cannot show a dialog: {}", why); }
+
+}  // namespace reelwarden::ui

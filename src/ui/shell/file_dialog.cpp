@@ -1,0 +1,134 @@
+#include "ui/shell/file_dialog.h"
+
+#include <QStringList>
+#include <QUrl>
+
+#include <system_error>
+
+#include "ui/shell/dialog_host.h"
+#include "ui/shell/theme_palette.h"
+
+namespace reelwarden::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+QString qt_text(const std::string& text) { return QString::fromStdString(text); }
+
+QUrl folder_url(const fs::path& folder) { return QUrl::fromLocalFile(QString::fromStdString(folder.string())); }
+
+// "ICC profile (*.icc *.icm)", as Qt's dialogs read a filter.
+QStringList name_filters(const std::vector<FileFilter>& filters) {
+    QStringList out;
+    for (const FileFilter& filter : filters) {
+        QStringList patterns;
+        for (const std::string& extension : filter.extensions) patterns << QStringLiteral("*.") + qt_text(extension);
+        out << qt_text(filter.name) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return out;
+}
+
+// QtQuick.Dialogs' FileDialog.fileMode values.
+int file_mode(FileDialogOperation operation) { return operation == FileDialogOperation::save_file ? 2 : 0; }
+
+void configure(QObject& dialog, const FileDialogRequest& request) {
+    dialog.setProperty("parentWindow", QVariant::fromValue<QWindow*>(request.parent.data()));
+    dialog.setProperty("title", qt_text(request.title));
+    if (request.start_folder) dialog.setProperty("currentFolder", folder_url(*request.start_folder));
+    if (request.operation == FileDialogOperation::choose_folder) return;
+    dialog.setProperty("nameFilters", name_filters(request.filters));
+    // The mode comes first: an open dialog refuses a selected file that does not exist yet.
+    dialog.setProperty("fileMode", file_mode(request.operation));
+    if (request.operation != FileDialogOperation::save_file) return;
+    dialog.setProperty("acceptLabel", QStringLiteral("Save"));
+    if (request.file_name) {
+        const fs::path folder = request.start_folder.value_or(fs::path());
+        const QUrl start = folder.empty() ? dialog.property("currentFolder").toUrl() : folder_url(folder);
+        const fs::path named = fs::path(start.toLocalFile().toStdString()) / *request.file_name;
+        dialog.setProperty("selectedFile", QUrl::fromLocalFile(QString::fromStdString(named.string())));
+    }
+}
+
+// Qt Quick's dialog draws itself as a popup that it moves into the window when it opens, and leaves
+// there when it is destroyed (Qt 6.4); one popup would stay behind for every dialog.
+QList<QObject*> dialog_popups(QQuickWindow& window) {
+    QList<QObject*> popups;
+    for (QObject* child : window.children())
+        if (child->inherits("QQuickFileDialogImpl") || child->inherits("QQuickFolderDialogImpl")) popups << child;
+    return popups;
+}
+
+}  // namespace
+
+// Carries one dialog's answer to its handler, then lets the dialog and its popup go.
+class FileDialogSession : public QObject {
+    Q_OBJECT
+public:
+    FileDialogSession(QObject& dialog, FileDialogOperation operation, FileDialogHandler handler)
+        : QObject(&dialog), dialog_(dialog), operation_(operation), handler_(std::move(handler)) {
+        connect(&dialog, SIGNAL(accepted()), this, SLOT(on_accepted()));
+        connect(&dialog, SIGNAL(rejected()), this, SLOT(on_rejected()));
+    }
+    void set_popup(QObject* popup) { popup_ = popup; }
+
+private Q_SLOTS:
+    void on_accepted() {
+        const char* property = operation_ == FileDialogOperation::choose_folder ? "selectedFolder" : "selectedFile";
+        const QUrl chosen = dialog_.property(property).toUrl();
+        finish(chosen.isLocalFile() ? std::optional(fs::path(chosen.toLocalFile().toStdString())) : std::nullopt);
+    }
+    void on_rejected() { finish(std::nullopt); }
+
+private:
+    void finish(std::optional<fs::path> answer) {
+        if (!handler_) return;
+        FileDialogHandler handler = std::move(handler_);
+        handler_ = nullptr;
+        dialog_.deleteLater();
+        if (popup_) popup_->deleteLater();  // after the dialog, which still knows it
+        handler(std::move(answer));
+    }
+
+    QObject& dialog_;
+    QPointer<QObject> popup_;
+    FileDialogOperation operation_;
+    FileDialogHandler handler_;
+};
+
+FileDialogRequest file_dialog_request(QQuickWindow& parent, std::string title, FileDialogOperation operation,
+                                      const std::optional<fs::path>& start_folder) {
+    FileDialogRequest request;
+    request.parent = &parent;
+    request.title = std::move(title);
+    request.operation = operation;
+    std::error_code error;
+    if (start_folder && fs::is_directory(*start_folder, error)) request.start_folder = start_folder;
+    return request;
+}
+
+void show_file_dialog(const FileDialogRequest& request, FileDialogHandler handler) {
+    if (const auto why = why_dialogs_cannot_open()) return log_dialog_failure(*why);
+    if (!request.parent) return log_dialog_failure("its window is gone");
+    const char* file = request.operation == FileDialogOperation::choose_folder ? "FolderChooser.qml" : "FileChooser.qml";
+    auto made = make_dialog_object(*request.parent, file);
+    if (!made) return log_dialog_failure(made.error());
+    QObject& dialog = **made;
+    dialog.setObjectName(QStringLiteral("file_dialog"));
+    dialog.setParent(request.parent.data());
+    configure(dialog, request);
+    // Qt's own dialog paints with its window's palette.
+    follow_theme_in_palette(*request.parent, dialog);
+    auto* session = new FileDialogSession(dialog, request.operation, std::move(handler));
+    const QList<QObject*> earlier = dialog_popups(*request.parent);
+    QMetaObject::invokeMethod(&dialog, "open");
+    if (!dialog.property("visible").toBool()) {
+        delete &dialog;
+        return log_dialog_failure("the dialog stayed hidden; are Qt Quick's dialog and control modules installed?");
+    }
+    for (QObject* popup : dialog_popups(*request.parent))
+        if (!earlier.contains(popup)) session->set_popup(popup);
+}
+
+}  // namespace reelwarden::ui
+
+#include "file_dialog.moc"

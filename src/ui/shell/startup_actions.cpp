@@ -1,0 +1,40 @@
+#include "ui/shell/startup_actions.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <chrono>
+
+namespace reelwarden::ui {
+namespace {
+
+void after_delay(const std::function<void()>& action) {
+    if (!action) return;
+    QTimer::singleShot(std::chrono::milliseconds(300), QCoreApplication::instance(), action);
+}
+
+void run_now(const std::function<void()>& action) {
+    if (action) action();
+}
+
+}  // namespace
+
+void run_startup_actions(const cmdline::StartupDecision& decision, StartupAction preference,
+                         const StartupActions& actions) {
+    if (decision.show_about) after_delay(actions.show_about);
+    if (decision.open_folder && actions.open_folder) actions.open_folder(*decision.open_folder);
+    if (decision.show_ingest) after_delay(actions.show_ingest);
+    if (!decision.use_preference) return;
+    switch (preference) {
+    case StartupAction::Nothing:
+        return;
+    case StartupAction::OpenFolder:
+        return after_delay(actions.open_folder_dialog);
+    case StartupAction::Ingest:
+        return after_delay(actions.show_ingest);
+    case StartupAction::RestoreSession:
+        return run_now(actions.restore_session);
+    }
+}
+
+}  // namespace reelwarden::ui

@@ -1,0 +1,59 @@
+#include "ui/shell/window_centring.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QWindow>
+
+#include <mutex>
+#include <thread>
+
+namespace reelwarden::ui {
+namespace {
+
+struct MainWindowSlot {
+    std::mutex lock;
+    QPointer<QWindow> window;
+    std::thread::id thread;
+};
+
+MainWindowSlot& main_window_slot() {
+    static MainWindowSlot slot;
+    return slot;
+}
+
+bool on_wayland() { return QGuiApplication::platformName().startsWith(QStringLiteral("wayland")); }
+
+}  // namespace
+
+void set_main_window(QWindow& window) {
+    MainWindowSlot& slot = main_window_slot();
+    std::lock_guard lock(slot.lock);
+    slot.window = &window;
+    slot.thread = std::this_thread::get_id();
+}
+
+bool center_on_main_window(QWindow& window) {
+    if (window.width() == 0 || window.height() == 0) return false;
+    QWindow* main = nullptr;
+    {
+        MainWindowSlot& slot = main_window_slot();
+        std::lock_guard lock(slot.lock);
+        // The window pointer is only looked at on its own thread.
+        if (slot.thread != std::this_thread::get_id()) return false;
+        main = slot.window.data();
+    }
+    if (!main || !main->handle()) return false;
+    if (on_wayland()) {
+        window.setTransientParent(main);
+        return false;
+    }
+    window.setPosition(centred_position(main->geometry(), window.size()));
+    return true;
+}
+
+QPoint centred_position(const QRect& host, const QSize& size) {
+    // int division truncates toward zero, so a larger window starts left of or above the host.
+    return {host.x() + (host.width() - size.width()) / 2, host.y() + (host.height() - size.height()) / 2};
+}
+
+}  // namespace reelwarden::ui

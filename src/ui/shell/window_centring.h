@@ -1,0 +1,24 @@
+#pragma once
+// Secondary windows open centred over the main window. Positions and sizes are Qt's logical pixels,
+// which are the screen's physical pixels at scale 1.
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class QWindow;
+
+namespace reelwarden::ui {
+
+// Stores the main window for centring, with the thread that stores it (replacing an earlier one).
+void set_main_window(QWindow& window);
+
+// Moves `window` so that its centre lies over the main window's; its size stays and nothing keeps it on
+// screen. False, leaving it where it is, for a 0 x 0 window, a call from another thread than the storing
+// one, or no main window (none stored, destroyed, or without a native window yet). On Wayland, where a
+// program cannot place its windows, the main window becomes the transient parent and the answer is false.
+bool center_on_main_window(QWindow& window);
+
+// The top-left corner that centres a window of `size` over `host`: signed differences, halved toward zero.
+QPoint centred_position(const QRect& host, const QSize& size);
+
+}  // namespace reelwarden::ui

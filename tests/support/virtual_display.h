@@ -1,0 +1,64 @@
+#pragma once
+// A virtual X server of the test's own on the first free display number of a range, stopped when the
+// test ends (also when it fails).
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace reelwarden::testing {
+
+class VirtualDisplay {
+public:
+    VirtualDisplay(int first, int count) {
+        for (int n = first; n < first + count && name_.empty(); ++n) {
+            if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
+            const std::string display = ":" + std::to_string(n);
+            pid_ = fork();
+            if (pid_ == 0) {
+                std::freopen("/dev/null", "w", stdout);
+                std::freopen("/dev/null", "w", stderr);
+                execlp("Xvfb", "Xvfb", display.c_str(), "-nolisten", "tcp", "-noreset", "-screen", "0",
+                       "1920x1200x24", static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            const auto socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            const auto lock = "/tmp/.X" + std::to_string(n) + "-lock";
+            for (int i = 0; i < 100 && !std::filesystem::exists(socket) && alive(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            // Another test may have taken the same number at the same moment: the lock names the winner.
+            if (std::filesystem::exists(socket) && alive() && lock_owner(lock) == pid_) name_ = display;
+            else stop();
+        }
+    }
+    ~VirtualDisplay() { stop(); }
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    bool running() const { return !name_.empty(); }
+    const std::string& name() const { return name_; }
+
+private:
+    static pid_t lock_owner(const std::string& lock) {
+        pid_t owner = -1;
+        std::ifstream(lock) >> owner;
+        return owner;
+    }
+    bool alive() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+    void stop() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        pid_ = -1;
+    }
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+}  // namespace reelwarden::testing

@@ -1,0 +1,58 @@
+// The main window with a confirmation or the folder dialog over it, in one scheme: for looking at the
+// dialogs. `dialog_scene light|dark confirmation|folder [--check]`; --check ends after the dialog has
+// opened and fails on any QML warning or a dialog that did not open.
+#include <QGuiApplication>
+#include <QQmlEngineExtensionPlugin>
+#include <QTimer>
+#include <QUrl>
+
+#include <cstdio>
+#include <cstring>
+
+#include "ui/shell/confirmations.h"
+#include "ui/shell/file_dialogs.h"
+#include "ui/shell/window_centring.h"
+#include "ui/window_host.h"
+
+Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: dialog_scene light|dark confirmation|folder [--check]\n");
+        return 2;
+    }
+    const bool dark = std::strcmp(argv[1], "dark") == 0;
+    const bool folder = std::strcmp(argv[2], "folder") == 0;
+    const bool check_only = argc > 3 && std::strcmp(argv[3], "--check") == 0;
+    int warnings = 0;
+    bool opened = false;
+    reelwarden::ui::WindowHost main_window(QUrl(QStringLiteral("qrc:/Reelwarden/ui/MainWindow.qml")));
+    QObject::connect(&main_window.engine(), &QQmlEngine::warnings, [&](const QList<QQmlError>& list) {
+        for (const QQmlError& warning : list) std::fprintf(stderr, "%s\n", qPrintable(warning.toString()));
+        warnings += list.size();
+    });
+    main_window.globals().set_color_scheme(dark ? 1 : 2);
+    auto window = main_window.window();
+    if (!window) {
+        std::fprintf(stderr, "%s\n", window.error().c_str());
+        return 1;
+    }
+    (*window)->setGeometry(0, 0, 1280, 800);
+    (*window)->show();
+    reelwarden::ui::set_main_window(**window);
+    QTimer::singleShot(300, [&] {
+        if (folder) {
+            reelwarden::ui::show_file_dialog(reelwarden::ui::open_folder_dialog(**window), [](auto) {});
+            opened = (*window)->findChild<QObject*>(QStringLiteral("file_dialog")) != nullptr;
+        } else {
+            reelwarden::ui::show_confirmation(**window, reelwarden::ui::delete_confirmation(3, 5), [](bool) {});
+            for (QWindow* shown : QGuiApplication::topLevelWindows())
+                opened = opened || shown->objectName() == QStringLiteral("message_dialog");
+        }
+        if (check_only) QTimer::singleShot(300, &app, &QCoreApplication::quit);
+    });
+    const int code = QGuiApplication::exec();
+    if (check_only && !opened) std::fprintf(stderr, "the dialog did not open\n");
+    return code != 0 ? code : warnings != 0 || (check_only && !opened) ? 1 : 0;
+}

@@ -1,0 +1,145 @@
+#include "ui/shell/file_dialog.h"
+
+#include <QPointer>
+#include <QQmlEngineExtensionPlugin>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "support/event_loop.h"
+#include "support/gui_test_main.h"
+#include "support/log_capture.h"
+#include "support/test_support.h"
+#include "ui/shell/dialog_window.h"
+#include "ui/shell/file_dialogs.h"
+
+Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
+
+namespace reelwarden::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+QUrl url_of(const fs::path& path) { return QUrl::fromLocalFile(QString::fromStdString(path.string())); }
+
+QObject* open_dialog(QQuickWindow& window) { return window.findChild<QObject*>(QStringLiteral("file_dialog")); }
+
+// The dialog's own popup, where a user picks: Qt Quick's file or folder dialog implementation.
+QObject* dialog_popup(QQuickWindow& window) {
+    for (QObject* object : window.findChildren<QObject*>())
+        if (object->inherits("QQuickFileDialogImpl") || object->inherits("QQuickFolderDialogImpl")) return object;
+    return nullptr;
+}
+
+class FileDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(dir / "start");
+        testing::write_file(dir / "chosen" / "file.json", "{}");
+    }
+    testing::TempDir dir;
+};
+
+struct Case {
+    const char* title;
+    std::function<FileDialogRequest(QQuickWindow&, const fs::path& start)> make;
+    bool opens_at_start;
+    QStringList filters;  // none for a folder dialog
+    int file_mode;        // -1 for a folder dialog, 0 open, 2 save
+    QString suggested;    // the save dialog's file name
+};
+
+const std::vector<Case>& cases() {
+    static const std::vector<Case> all = {
+        {"Folder to ingest", [](auto& w, auto& s) { return folder_to_ingest_dialog(w, s); }, true, {}, -1, {}},
+        {"Primary destination", [](auto& w, auto& s) { return primary_destination_dialog(w, s); }, true, {}, -1, {}},
+        {"Backup destination", [](auto& w, auto& s) { return backup_destination_dialog(w, s); }, true, {}, -1, {}},
+        {"Open folder", [](auto& w, auto&) { return open_folder_dialog(w); }, false, {}, -1, {}},
+        {"Disk cache location", [](auto& w, auto&) { return disk_cache_location_dialog(w); }, false, {}, -1, {}},
+        {"ICC profile", [](auto& w, auto&) { return icc_profile_dialog(w); }, false, {"ICC profile (*.icc *.icm)"}, 0,
+         {}},
+        {"Import settings", [](auto& w, auto&) { return import_settings_dialog(w); }, false, {"Settings (*.json)"}, 0,
+         {}},
+        {"Export settings", [](auto& w, auto&) { return export_settings_dialog(w); }, false, {"Settings (*.json)"}, 2,
+         "Reelwarden settings.json"},
+        {"Export Metadata for Resolve", [](auto& w, auto&) { return export_metadata_dialog(w, "/media/A001/"); },
+         false, {"CSV (*.csv)"}, 2, "A001 metadata.csv"},
+        {"Save notices", [](auto& w, auto&) { return save_notices_dialog(w); }, false, {"Text (*.txt)"}, 2,
+         "Reelwarden third-party notices.txt"},
+    };
+    return all;
+}
+
+TEST_F(FileDialogTest, EachDialogOpensAsRequestedAndHandsOverItsAnswer) {
+    testing::DialogWindow owner;
+    ASSERT_NE(owner.window(), nullptr) << owner.error();
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.title);
+        const FileDialogRequest request = c.make(*owner.window(), dir / "start");
+        const fs::path chosen = c.file_mode < 0 ? dir / "chosen" : dir / "chosen" / "file.json";
+        for (bool accept : {true, false}) {
+            std::vector<std::optional<fs::path>> answers;
+            QPointer<QObject> dialog;
+            testing::inside_event_loop([&] {
+                show_file_dialog(request, [&](std::optional<fs::path> answer) { answers.push_back(answer); });
+                dialog = open_dialog(*owner.window());
+                ASSERT_NE(dialog, nullptr);
+                EXPECT_TRUE(dialog->property("visible").toBool());
+                EXPECT_EQ(dialog->property("title").toString(), QString::fromUtf8(c.title));
+                EXPECT_EQ(dialog->property("parentWindow").value<QWindow*>(), owner.window());
+                if (c.opens_at_start) {
+                    EXPECT_EQ(dialog->property("currentFolder").toUrl(), url_of(dir / "start"));
+                }
+                if (c.file_mode >= 0) {
+                    EXPECT_EQ(dialog->property("nameFilters").toStringList(), c.filters);
+                    EXPECT_EQ(dialog->property("fileMode").toInt(), c.file_mode);
+                }
+                if (c.file_mode == 2) {
+                    EXPECT_EQ(dialog->property("acceptLabel").toString(), QStringLiteral("Save"));
+                    EXPECT_EQ(dialog->property("selectedFile").toUrl().fileName(), c.suggested);
+                }
+                EXPECT_TRUE(answers.empty()) << "nothing is answered before the user answers";
+                // Picked in the popup and answered from the event loop, as a user would.
+                QObject* popup = dialog_popup(*owner.window());
+                ASSERT_NE(popup, nullptr);
+                if (accept) popup->setProperty(c.file_mode < 0 ? "selectedFolder" : "selectedFile", url_of(chosen));
+                QMetaObject::invokeMethod(popup, accept ? "accept" : "reject", Qt::QueuedConnection);
+                EXPECT_TRUE(testing::process_until([&] { return dialog.isNull(); })) << "the dialog is let go";
+                EXPECT_EQ(dialog_popup(*owner.window()), nullptr) << "and its popup with it";
+            });
+            ASSERT_EQ(answers.size(), 1u);
+            EXPECT_EQ(answers[0], accept ? std::optional(chosen) : std::nullopt);
+        }
+    }
+}
+
+TEST_F(FileDialogTest, StartFolderIsKeptOnlyWhenItIsAnExistingFolder) {
+    testing::DialogWindow owner;
+    ASSERT_NE(owner.window(), nullptr) << owner.error();
+    testing::write_file(dir / "a file", "x");
+    struct Start {
+        fs::path folder;
+        bool kept;
+    };
+    for (const Start& s : {Start{dir / "start", true}, Start{dir / "deleted", false}, Start{dir / "a file", false}}) {
+        SCOPED_TRACE(s.folder.string());
+        const FileDialogRequest request = primary_destination_dialog(*owner.window(), s.folder);
+        EXPECT_EQ(request.start_folder, s.kept ? std::optional(s.folder) : std::nullopt);
+    }
+}
+
+TEST_F(FileDialogTest, WithoutARunningEventLoopNothingOpensAndTheFailureIsLogged) {
+    testing::DialogWindow owner;
+    ASSERT_NE(owner.window(), nullptr) << owner.error();
+    testing::LogCapture log("reelwarden::dialogs");
+    bool answered = false;
+    show_file_dialog(open_folder_dialog(*owner.window()), [&](auto) { answered = true; });
+    EXPECT_EQ(open_dialog(*owner.window()), nullptr);
+    EXPECT_FALSE(answered);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"error: cannot show a dialog: no event loop is running"});
+}
+
+}  // namespace
+}  // namespace reelwarden::ui
+
+REELWARDEN_GUI_TEST_MAIN()

@@ -1,0 +1,86 @@
+#include "ui/shell/startup_actions.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/event_loop.h"
+#include "support/gui_application.h"
+
+namespace reelwarden::ui {
+namespace {
+
+struct Calls {
+    std::vector<std::string> at_once;  // called before run_startup_actions returned
+    std::vector<std::string> later;    // called from a timer, each at least 300 ms after the start
+    bool too_early = false;
+};
+
+Calls run(const std::vector<std::string>& args, StartupAction preference) {
+    Calls calls;
+    bool started = false;
+    QElapsedTimer clock;
+    const auto record = [&](std::string name) {
+        if (!started) return calls.at_once.push_back(std::move(name));
+        if (clock.elapsed() < 300) calls.too_early = true;
+        calls.later.push_back(std::move(name));
+    };
+    StartupActions actions;
+    actions.show_about = [&] { record("about"); };
+    actions.open_folder = [&](const std::filesystem::path& folder) { record("open " + folder.string()); };
+    actions.show_ingest = [&] { record("ingest"); };
+    actions.open_folder_dialog = [&] { record("open folder dialog"); };
+    actions.restore_session = [&] { record("restore session"); };
+    clock.start();
+    run_startup_actions(cmdline::decide_startup(args), preference, actions);
+    started = true;
+    testing::process_until([] { return false; }, 600);
+    return calls;
+}
+
+using V = std::vector<std::string>;
+
+TEST(StartupActions, CommandLineFirstThenThePreference) {
+    testing::gui_application();
+    using S = StartupAction;
+    struct Case {
+        std::vector<std::string> args;
+        StartupAction preference;
+        V at_once;
+        V later;
+    };
+    const Case cases[] = {
+        {{"reelwarden"}, S::Nothing, {}, {}},
+        {{"reelwarden"}, S::OpenFolder, {}, {"open folder dialog"}},
+        {{"reelwarden"}, S::Ingest, {}, {"ingest"}},
+        {{"reelwarden"}, S::RestoreSession, {"restore session"}, {}},
+        {{"reelwarden", "--about"}, S::Ingest, {}, {"about", "ingest"}},
+        {{"reelwarden", "--open", "/media/A001"}, S::RestoreSession, {"open /media/A001"}, {}},
+        {{"reelwarden", "--open", "/media/A001", "--ingest"}, S::OpenFolder, {"open /media/A001"}, {"ingest"}},
+        {{"reelwarden", "--ingest"}, S::OpenFolder, {}, {"ingest"}},
+        {{"reelwarden", "--open"}, S::RestoreSession, {"restore session"}, {}},
+        {{"reelwarden", "--open", "--ingest"}, S::Nothing, {"open --ingest"}, {"ingest"}},
+    };
+    for (const Case& c : cases) {
+        std::string trace;
+        for (const auto& arg : c.args) trace += arg + " ";
+        SCOPED_TRACE(trace + "with preference " + std::to_string(static_cast<int>(c.preference)));
+        const Calls calls = run(c.args, c.preference);
+        EXPECT_EQ(calls.at_once, c.at_once);
+        EXPECT_EQ(calls.later, c.later);
+        EXPECT_FALSE(calls.too_early);
+    }
+}
+
+TEST(StartupActions, EmptySlotsDoNothing) {
+    testing::gui_application();
+    for (StartupAction preference : {StartupAction::OpenFolder, StartupAction::Ingest, StartupAction::RestoreSession})
+        run_startup_actions(cmdline::decide_startup({"reelwarden", "--about", "--open", "/x"}), preference, {});
+    run_startup_actions(cmdline::decide_startup({"reelwarden"}), StartupAction::Ingest, {});
+    testing::process_until([] { return false; }, 400);  // the timers, if any, fire without a slot to call
+}
+
+}  // namespace
+}  // namespace reelwarden::ui
