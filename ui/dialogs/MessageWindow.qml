@@ -39,7 +39,7 @@ Window {
             y: 24
             width: 32
             height: 32
-            source: ["info", "warning", "error"][root.level] || "info"
+            source: ["info", "warning", "circled-cross"][root.level] || "info"
             color: root.level === 2 ? Theme.danger : root.level === 1 ? Theme.warning : Theme.accent
         }
 
