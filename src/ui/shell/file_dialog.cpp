@@ -125,8 +125,11 @@ void show_file_dialog(const FileDialogRequest& request, FileDialogHandler handle
         delete &dialog;
         return log_dialog_failure("the dialog stayed hidden; are Qt Quick's dialog and control modules installed?");
     }
-    for (QObject* popup : dialog_popups(*request.parent))
-        if (!earlier.contains(popup)) session->set_popup(popup);
+    for (QObject* popup : dialog_popups(*request.parent)) {
+        if (earlier.contains(popup)) continue;
+        session->set_popup(popup);
+        follow_theme_in_path_bars(*request.parent, *popup);
+    }
 }
 
 }  // namespace reelwarden::ui

@@ -31,17 +31,40 @@ void write_palette(QObject& palette, const Theme& theme) {
     }
 }
 
+void paint_path_bars(QObject& popup, const Theme& theme) {
+    for (QObject* bar : popup.findChildren<QObject*>()) {
+        if (!bar->inherits("QQuickFolderBreadcrumbBar")) continue;
+        if (auto* palette = bar->property("palette").value<QObject*>()) palette->setProperty("button", theme.text_secondary());
+        auto* background = bar->property("background").value<QObject*>();
+        if (!background) continue;
+        background->setProperty("color", theme.surface());
+        if (auto* border = background->property("border").value<QObject*>()) border->setProperty("color", theme.border());
+    }
+}
+
+const Theme* theme_of(QQuickWindow& window) {
+    QQmlEngine* engine = qmlEngine(&window);
+    return engine ? &window_globals(*engine).theme() : nullptr;
+}
+
 }  // namespace
 
 void follow_theme_in_palette(QQuickWindow& window, QObject& context) {
-    QQmlEngine* engine = qmlEngine(&window);
+    const Theme* found = theme_of(window);
     auto* palette = window.property("palette").value<QObject*>();
-    if (!engine || !palette) return;
-    const Theme& theme = window_globals(*engine).theme();
+    if (!found || !palette) return;
+    const Theme& theme = *found;
     write_palette(*palette, theme);
     QObject::connect(&theme, &Theme::colors_changed, &context, [palette = QPointer<QObject>(palette), &theme] {
         if (palette) write_palette(*palette, theme);
     });
+}
+
+void follow_theme_in_path_bars(QQuickWindow& window, QObject& popup) {
+    const Theme* theme = theme_of(window);
+    if (!theme) return;
+    paint_path_bars(popup, *theme);
+    QObject::connect(theme, &Theme::colors_changed, &popup, [&popup, theme] { paint_path_bars(popup, *theme); });
 }
 
 }  // namespace reelwarden::ui

@@ -9,4 +9,9 @@ namespace reelwarden::ui {
 // as long as `context` lives.
 void follow_theme_in_palette(QQuickWindow& window, QObject& context);
 
+// Qt Quick's own dialog draws its folder path on a fixed white bar, with separators in the button colour:
+// unreadable in the dark scheme and without separators in the light one. Gives the bars inside `popup`
+// the Theme's colours (of `window`'s engine), and again at each scheme switch while `popup` lives.
+void follow_theme_in_path_bars(QQuickWindow& window, QObject& popup);
+
 }  // namespace reelwarden::ui

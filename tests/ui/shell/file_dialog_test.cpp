@@ -113,6 +113,47 @@ TEST_F(FileDialogTest, EachDialogOpensAsRequestedAndHandsOverItsAnswer) {
     }
 }
 
+// What Qt's dialog paints with: its window's palette, and the path bar that ignores the palette.
+struct DialogColours {
+    QColor window;
+    QColor text;
+    QColor path_bar;
+    bool operator==(const DialogColours&) const = default;
+};
+
+DialogColours colours_of(QQuickWindow& window, QObject& popup) {
+    DialogColours seen;
+    if (auto* palette = window.property("palette").value<QObject*>()) {
+        seen.window = palette->property("window").value<QColor>();
+        seen.text = palette->property("windowText").value<QColor>();
+    }
+    for (QObject* bar : popup.findChildren<QObject*>())
+        if (bar->inherits("QQuickFolderBreadcrumbBar"))
+            if (auto* background = bar->property("background").value<QObject*>())
+                seen.path_bar = background->property("color").value<QColor>();
+    return seen;
+}
+
+TEST_F(FileDialogTest, QtsDialogTakesTheThemeOfItsWindowAndFollowsASchemeSwitch) {
+    const DialogColours light{QColor(0xF5F5F5), QColor(0x1D1D1F), QColor(0xFFFFFF)};
+    const DialogColours dark{QColor(0x1C1C1E), QColor(0xF2F2F7), QColor(0x3A3A3C)};
+    for (int scheme : {2, 1}) {
+        SCOPED_TRACE(scheme == 1 ? "dark" : "light");
+        testing::DialogWindow owner(scheme);
+        ASSERT_NE(owner.window(), nullptr) << owner.error();
+        testing::inside_event_loop([&] {
+            show_file_dialog(open_folder_dialog(*owner.window()), [](auto) {});
+            QObject* popup = dialog_popup(*owner.window());
+            ASSERT_NE(popup, nullptr);
+            EXPECT_EQ(colours_of(*owner.window(), *popup), scheme == 1 ? dark : light);
+            owner.host().globals().set_color_scheme(scheme == 1 ? 2 : 1);
+            EXPECT_EQ(colours_of(*owner.window(), *popup), scheme == 1 ? light : dark);
+            QMetaObject::invokeMethod(popup, "reject", Qt::QueuedConnection);
+            testing::process_until([&] { return dialog_popup(*owner.window()) == nullptr; });
+        });
+    }
+}
+
 TEST_F(FileDialogTest, StartFolderIsKeptOnlyWhenItIsAnExistingFolder) {
     testing::DialogWindow owner;
     ASSERT_NE(owner.window(), nullptr) << owner.error();
