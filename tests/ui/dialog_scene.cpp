@@ -1,5 +1,5 @@
-// The main window with a confirmation or the folder dialog over it, in one scheme: for looking at the
-// dialogs. `dialog_scene light|dark confirmation|folder [--check]`; --check ends after the dialog has
+// The main window with a confirmation, the folder dialog or a save dialog over it, in one scheme: for
+// looking at the dialogs. `dialog_scene light|dark confirmation|folder|save [--check]`; --check ends after the dialog has
 // opened and fails on any QML warning or a dialog that did not open.
 #include <QGuiApplication>
 #include <QQmlEngineExtensionPlugin>
@@ -19,11 +19,12 @@ Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: dialog_scene light|dark confirmation|folder [--check]\n");
+        std::fprintf(stderr, "usage: dialog_scene light|dark confirmation|folder|save [--check]\n");
         return 2;
     }
     const bool dark = std::strcmp(argv[1], "dark") == 0;
     const bool folder = std::strcmp(argv[2], "folder") == 0;
+    const bool save = std::strcmp(argv[2], "save") == 0;
     const bool check_only = argc > 3 && std::strcmp(argv[3], "--check") == 0;
     int warnings = 0;
     bool opened = false;
@@ -42,8 +43,10 @@ int main(int argc, char** argv) {
     (*window)->show();
     reelwarden::ui::set_main_window(**window);
     QTimer::singleShot(300, [&] {
-        if (folder) {
-            reelwarden::ui::show_file_dialog(reelwarden::ui::open_folder_dialog(**window), [](auto) {});
+        if (folder || save) {
+            reelwarden::ui::show_file_dialog(save ? reelwarden::ui::export_settings_dialog(**window)
+                                                  : reelwarden::ui::open_folder_dialog(**window),
+                                             [](auto) {});
             opened = (*window)->findChild<QObject*>(QStringLiteral("file_dialog")) != nullptr;
         } else {
             reelwarden::ui::show_confirmation(**window, reelwarden::ui::delete_confirmation(3, 5), [](bool) {});

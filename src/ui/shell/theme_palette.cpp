@@ -12,6 +12,7 @@ namespace reelwarden::ui {
 namespace {
 
 // The palette roles (by their QML names) that Qt Quick's controls read, and the Theme colour of each.
+// Highlighted rows are drawn on a pale tint of the highlight, so their text keeps the text colour.
 void write_palette(QObject& palette, const Theme& theme) {
     const std::pair<const char*, QColor> roles[] = {
         {"window", theme.window_background()}, {"windowText", theme.text()},
@@ -19,7 +20,7 @@ void write_palette(QObject& palette, const Theme& theme) {
         {"text", theme.text()},                {"placeholderText", theme.placeholder()},
         {"button", theme.surface()},           {"buttonText", theme.text()},
         {"brightText", theme.on_accent()},     {"highlight", theme.accent()},
-        {"highlightedText", theme.on_accent()}, {"light", theme.surface_hover()},
+        {"highlightedText", theme.text()},      {"light", theme.surface_hover()},
         {"midlight", theme.surface_pressed()}, {"mid", theme.border()},
         {"dark", theme.border_strong()},       {"shadow", theme.border_strong()},
         {"toolTipBase", theme.surface_3()},    {"toolTipText", theme.text()},

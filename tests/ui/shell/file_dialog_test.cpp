@@ -117,6 +117,7 @@ TEST_F(FileDialogTest, EachDialogOpensAsRequestedAndHandsOverItsAnswer) {
 struct DialogColours {
     QColor window;
     QColor text;
+    QColor highlighted_text;  // on the pale tint of a highlighted row
     QColor path_bar;
     bool operator==(const DialogColours&) const = default;
 };
@@ -126,6 +127,7 @@ DialogColours colours_of(QQuickWindow& window, QObject& popup) {
     if (auto* palette = window.property("palette").value<QObject*>()) {
         seen.window = palette->property("window").value<QColor>();
         seen.text = palette->property("windowText").value<QColor>();
+        seen.highlighted_text = palette->property("highlightedText").value<QColor>();
     }
     for (QObject* bar : popup.findChildren<QObject*>())
         if (bar->inherits("QQuickFolderBreadcrumbBar"))
@@ -135,8 +137,8 @@ DialogColours colours_of(QQuickWindow& window, QObject& popup) {
 }
 
 TEST_F(FileDialogTest, QtsDialogTakesTheThemeOfItsWindowAndFollowsASchemeSwitch) {
-    const DialogColours light{QColor(0xF5F5F5), QColor(0x1D1D1F), QColor(0xFFFFFF)};
-    const DialogColours dark{QColor(0x1C1C1E), QColor(0xF2F2F7), QColor(0x3A3A3C)};
+    const DialogColours light{QColor(0xF5F5F5), QColor(0x1D1D1F), QColor(0x1D1D1F), QColor(0xFFFFFF)};
+    const DialogColours dark{QColor(0x1C1C1E), QColor(0xF2F2F7), QColor(0xF2F2F7), QColor(0x3A3A3C)};
     for (int scheme : {2, 1}) {
         SCOPED_TRACE(scheme == 1 ? "dark" : "light");
         testing::DialogWindow owner(scheme);
