@@ -260,6 +260,20 @@ TEST(Upload, RemovedOrReplacedJobsAbortTheirOpenUploads) {
     EXPECT_EQ(bucket.object("f.bin")->bytes, varied_bytes(1000, 5));
 }
 
+// A queue with one job for `bytes` in dir/f.bin that is paused when the bucket receives part 1.
+std::shared_ptr<UploadQueue> queue_pausing_at_the_first_part(StubBucket& bucket, const TempDir& dir,
+                                                             const std::string& bytes) {
+    write_file(dir / "f.bin", bytes);
+    auto queue = test_queue(test_account(bucket.endpoint()), dir / "uploads.json");
+    queue->enqueue({job_for(dir / "f.bin", "f.bin")});
+    bucket.set_fault([queue = std::weak_ptr(queue)](const StubRequest& r) -> std::optional<StubReply> {
+        if (StubBucket::query_value(r, "partNumber") == "1")
+            if (const auto held = queue.lock()) held->pause();
+        return std::nullopt;
+    });
+    return queue;
+}
+
 // The thread's side after an attempt: the outcome recorded, then its abort step; the job has left the
 // queue file and no upload is open at the provider.
 void finish_and_expect_nothing_open(UploadQueue& queue, const Job& job, const AttemptResult& result,
@@ -317,13 +331,7 @@ TEST(Upload, AFileAlreadyInTheBucketAbortsTheUploadItHadBegun) {
     StubBucket bucket;
     TempDir dir;
     const std::string bytes = varied_bytes(80 * MiB, 7);  // more parts than run at once
-    write_file(dir / "f.bin", bytes);
-    auto queue = test_queue(test_account(bucket.endpoint()), dir / "uploads.json");
-    queue->enqueue({job_for(dir / "f.bin", "f.bin")});
-    bucket.set_fault([&](const StubRequest& r) -> std::optional<StubReply> {
-        if (StubBucket::query_value(r, "partNumber") == "1") queue->pause();
-        return std::nullopt;
-    });
+    auto queue = queue_pausing_at_the_first_part(bucket, dir, bytes);
     EXPECT_EQ(run_one_pass(*queue), std::unexpected(UploadFailure::paused()));
     ASSERT_EQ(bucket.open_uploads(), 1u);
     bucket.set_fault(nullptr);
@@ -347,13 +355,7 @@ TEST(Upload, PauseDuringAMultipartRunKeepsTheUploadOpen) {
     StubBucket bucket;
     TempDir dir;
     const std::string bytes = varied_bytes(80 * MiB, 11);
-    write_file(dir / "f.bin", bytes);
-    auto queue = test_queue(test_account(bucket.endpoint()), dir / "uploads.json");
-    queue->enqueue({job_for(dir / "f.bin", "f.bin")});
-    bucket.set_fault([&](const StubRequest& r) -> std::optional<StubReply> {
-        if (StubBucket::query_value(r, "partNumber") == "1") queue->pause();
-        return std::nullopt;
-    });
+    auto queue = queue_pausing_at_the_first_part(bucket, dir, bytes);
     EXPECT_EQ(run_one_pass(*queue), std::unexpected(UploadFailure::paused()));
     const Job saved = parse_jobs(read_file(dir / "uploads.json"))->at(0);
     ASSERT_TRUE(saved.upload_id);
