@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/compact_path.h"
 #include "base/file_time.h"
 #include "base/local_date_time.h"
 #include "base/media_kind.h"
@@ -22,7 +23,7 @@ namespace reelwarden::plan {
 
 // One media file found on the source. Filters drop records but never change one.
 struct ScannedFile {
-    std::filesystem::path path;
+    CompactPath path;
     std::string camera_folder;  // relative to the source root, '/' between folders; empty at the root
     std::string stem;
     std::string ext;  // without the dot, in its own case; empty when the name has none
@@ -74,8 +75,8 @@ struct PlanRequest {
 // One source file on one destination.
 struct PlannedFile {
     ScannedFile source;
-    std::filesystem::path dest_path;  // for a copy already there: the existing file as its folder spells it
-    std::filesystem::path sidecar_path;
+    CompactPath dest_path;  // for a copy already there: the existing file as its folder spells it
+    CompactPath sidecar_path;
     bool already_there = false;  // an identical copy exists: nothing is copied there, no bytes counted
     bool operator==(const PlannedFile&) const = default;
 };

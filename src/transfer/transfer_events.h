@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/channel.h"
+#include "base/compact_path.h"
 #include "base/file_time.h"
 #include "color/profiles.h"
 #include "settings/ingest.h"
@@ -106,9 +107,9 @@ struct FileOutcome {
 
 struct TransferRow {
     std::optional<std::uint64_t> checksum;  // only for Copied or Moved files that were hashed
-    std::filesystem::path source;
-    std::filesystem::path destination_path;
-    std::filesystem::path sidecar_path;
+    CompactPath source;
+    CompactPath destination_path;
+    CompactPath sidecar_path;
     FileOutcome outcome;
     std::size_t destination = 0;
     std::uint64_t size = 0;
