@@ -254,7 +254,8 @@ int run(int argc, char** argv) {
     auto [sender, events] = make_channel<transfer::TransferEvent>();
     std::jthread printer([&events] { print_progress(events); });
     const std::atomic<bool> cancel{false};
-    const auto summary = transfer::run_transfer(*plan, options, cancel, std::move(sender));
+    const auto shared_summary = transfer::run_transfer(*plan, options, cancel, std::move(sender));
+    const transfer::TransferSummary& summary = *shared_summary;
     printer.join();
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
 

@@ -54,7 +54,7 @@ public:
            EventSender events)
         : run_(plan, options, std::move(events)), cancel_(cancel) {}
 
-    TransferSummary run() {
+    std::shared_ptr<const TransferSummary> run() {
         try {
             copy_every_file();
         } catch (const std::exception& fault) {
@@ -66,8 +66,9 @@ public:
         write_metadata();
         build_rows();
         write_logs();
-        send_event(run_.events, event::Finished{run_.summary});
-        return std::move(run_.summary);
+        auto summary = std::make_shared<const TransferSummary>(std::move(run_.summary));
+        send_event(run_.events, event::Finished{summary});
+        return summary;
     }
 
 private:
@@ -321,7 +322,7 @@ private:
 
 }  // namespace
 
-TransferSummary run_transfer(const plan::TransferPlan& plan, const TransferOptions& options, const std::atomic<bool>& cancel,
+std::shared_ptr<const TransferSummary> run_transfer(const plan::TransferPlan& plan, const TransferOptions& options, const std::atomic<bool>& cancel,
                              EventSender events) {
     return Runner(plan, options, cancel, std::move(events)).run();
 }

@@ -162,7 +162,7 @@ struct DestinationState {
     bool operator==(const DestinationState&) const = default;
 };
 struct Finished {
-    TransferSummary summary;
+    std::shared_ptr<const TransferSummary> summary;  // the one the run returns, shared rather than copied
     bool operator==(const Finished&) const = default;
 };
 }  // namespace event

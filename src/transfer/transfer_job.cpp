@@ -23,7 +23,7 @@ TransferJobResult transfer_job_main(TransferRequest request, std::optional<std::
     TransferOptions options = transfer_options_for(request);
     options.metadata_template = std::move(metadata_template);
     options.exiftool = std::move(exiftool);
-    TransferSummary summary = run_transfer(request.plan, options, *cancel, std::move(events));
+    auto summary = run_transfer(request.plan, options, *cancel, std::move(events));
     options = {};  // the template and the pool go before the result does
     cancel.reset();
     return {std::move(request), std::move(summary)};

@@ -13,7 +13,7 @@ namespace reelwarden::transfer {
 
 struct TransferJobResult {
     TransferRequest request;  // as it came in, for Try again
-    TransferSummary summary;
+    std::shared_ptr<const TransferSummary> summary;  // never null
 };
 
 // The options of a run as the request sets them; log format 0 ASC MHL, 1 CSV, 2 none.

@@ -179,7 +179,7 @@ TEST_F(SonyCard, ScanClockCheckAndShiftedPlan) {
     options.exiftool = pool;
     options.metadata_template = std::map<std::string, std::string>{{"creator", "Doe, Jane"}, {"credit", "North"}};
     auto [sender, events] = make_channel<transfer::TransferEvent>();
-    const transfer::TransferSummary summary = transfer::run_transfer(*plan, options, false, std::move(sender));
+    const transfer::TransferSummary summary = *transfer::run_transfer(*plan, options, false, std::move(sender));
     EXPECT_TRUE(summary.reports.empty());
     EXPECT_EQ(summary.destinations.at(0).copied, files.size());
 

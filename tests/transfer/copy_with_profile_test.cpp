@@ -29,7 +29,7 @@ plan::ScannedFile camera_jpeg(const std::filesystem::path& path, std::uint32_t s
 TransferSummary run_now(const plan::TransferPlan& plan, const TransferOptions& options) {
     auto [sender, events] = make_channel<TransferEvent>();
     std::atomic<bool> cancel{false};
-    return run_transfer(plan, options, cancel, std::move(sender));
+    return *run_transfer(plan, options, cancel, std::move(sender));
 }
 
 std::string icc_profile_of(const std::filesystem::path& file) {

@@ -29,7 +29,7 @@ protected:
 
     TransferSummary run(const std::atomic<bool>& cancel = false) {
         auto [sender, events] = make_channel<TransferEvent>();
-        TransferSummary summary = run_transfer(plan, options, cancel, std::move(sender));
+        TransferSummary summary = *run_transfer(plan, options, cancel, std::move(sender));
         all_events = rt::drain(events);
         return summary;
     }

@@ -35,7 +35,7 @@ struct BackgroundRun {
     void run(const std::function<void(const TransferEvent&)>& react = {}) {
         auto [sender, events] = make_channel<TransferEvent>();
         std::jthread worker(
-            [this, sender = std::move(sender)]() mutable { summary = run_transfer(plan, options, cancel, std::move(sender));
+            [this, sender = std::move(sender)]() mutable { summary = *run_transfer(plan, options, cancel, std::move(sender));
         });
         while (auto event = events.recv()) {
             if (react) react(*event);
@@ -53,7 +53,7 @@ struct BackgroundRun {
 TransferSummary run_now(const plan::TransferPlan& plan, const TransferOptions& options, std::vector<TransferEvent>* seen = nullptr) {
     auto [sender, events] = make_channel<TransferEvent>();
     std::atomic<bool> cancel{false};
-    auto summary = run_transfer(plan, options, cancel, std::move(sender));
+    auto summary = *run_transfer(plan, options, cancel, std::move(sender));
     if (seen) *seen = testing::drain(events);
     return summary;
 }
@@ -303,7 +303,7 @@ TEST(TransferRun, WithoutAReceiverTheRunStillCompletes) {
     std::atomic<bool> cancel{false};
     const auto summary =
         run_transfer(plan, testing::options_for(dir / "card", Verification::Transfer), cancel, std::move(channel.first));
-    EXPECT_EQ(summary.destinations[0].copied, 1u);
+    EXPECT_EQ(summary->destinations[0].copied, 1u);
 }
 
 // ---- Real file systems, mounted by the test (root only) ----

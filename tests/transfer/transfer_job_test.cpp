@@ -62,9 +62,9 @@ TEST(TransferJob, RunsTheRequestAndEndsTheEventStream) {
     job.join();
     ASSERT_TRUE(result);
     EXPECT_EQ(result->request, sent);
-    ASSERT_EQ(result->summary.destinations.size(), 2u);
-    EXPECT_EQ(result->summary.destinations[1].copied, 2u);
-    EXPECT_EQ(result->summary.photo_folders, (std::set<std::filesystem::path>{dir / "a/2023"}));
+    ASSERT_EQ(result->summary->destinations.size(), 2u);
+    EXPECT_EQ(result->summary->destinations[1].copied, 2u);
+    EXPECT_EQ(result->summary->photo_folders, (std::set<std::filesystem::path>{dir / "a/2023"}));
     EXPECT_TRUE(testing::same_bytes(dir / "card/A.MP4", dir / "b/2023/A.MP4"));
     EXPECT_EQ(testing::files_with_extension(dir / "a", ".csv").size(), 1u);
     EXPECT_EQ(cancel.use_count(), 1);
