@@ -232,12 +232,13 @@ int run(int argc, char** argv) {
         return 2;
     }
     const Settings settings;
-    const auto files = scan_source(arguments->source);
+    auto files = scan_source(arguments->source);
     if (!files) {
         fmt::print(stderr, "ingest_run: {}\n", files.error());
         return 1;
     }
     const auto plan = plan_ingest(*arguments, settings, *files);
+    files = {};  // the plan holds what the run needs of them
     if (!plan) {
         fmt::print(stderr, "ingest_run: {}\n", plan.error());
         return 1;

@@ -50,11 +50,13 @@ std::vector<NameGroup> group_files(const std::vector<ScannedFile>& files,
     return groups;
 }
 
+// The slots are emptied as they go, so a large plan is not held twice.
 std::vector<PlannedFile> list_of(std::vector<std::optional<PlannedFile>>& slots) {
     std::vector<PlannedFile> list;
     list.reserve(slots.size());
     for (auto& slot : slots)
         if (slot) list.push_back(std::move(*slot));
+    slots = {};
     return list;
 }
 

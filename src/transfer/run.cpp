@@ -276,6 +276,7 @@ private:
     }
 
     void build_rows() {
+        run_.summary.rows.reserve(run_.file_count() * run_.lists.size());
         for (std::size_t i = 0; i < run_.file_count(); ++i) {
             const plan::ScannedFile& source = run_.lists.front()[i].source;
             for (std::size_t d = 0; d < run_.lists.size(); ++d) {
