@@ -184,6 +184,7 @@ std::optional<FileError> write_copy_from_chunks(WriterContext& context) {
             return written.error();  // the part file goes with `part`
         }
         context.progress->fetch_add(chunk->size);
+        part->start_write_back();  // the device writes while the next chunk comes, so the flush waits less
     }
     if (context.source_failed->load()) return FileError{FileErrorKind::other, "source read failed"};
     const bool read_back = context.verify_destination && context.digest->has_value();
