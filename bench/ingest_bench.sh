@@ -125,7 +125,7 @@ if [ "$(id -u)" != 0 ]; then
 fi
 disk=$(mktemp -d /var/tmp/ingest-bench-XXXXXX)
 for name in a b; do
-  truncate -s 1400M "$disk/$name.img"
+  truncate -s 3G "$disk/$name.img"  # room to spare: ext4 frees deleted blocks only at its next commit
   mkfs.ext4 -q -F "$disk/$name.img"
   mkdir -p "$disk/$name"
   mount -o loop "$disk/$name.img" "$disk/$name"
