@@ -198,4 +198,14 @@ std::optional<std::string> start_timecode_from_tags(const nlohmann::json& tags) 
     return broadcast_wave_timecode(tags);
 }
 
+std::uint64_t timecode_frames(std::uint64_t hours, std::uint64_t minutes, std::uint64_t seconds, std::uint64_t frames,
+                              std::uint32_t frames_per_second, bool drop_frame) {
+    const std::uint64_t fps = std::max<std::uint32_t>(frames_per_second, 1);
+    const std::uint64_t total_minutes = 60 * hours + minutes;
+    const std::uint64_t counted = (60 * total_minutes + seconds) * fps + frames;
+    if (!drop_frame || fps < 15) return counted;
+    const std::uint64_t skipped = fps / 15 * (total_minutes - total_minutes / 10);
+    return counted >= skipped ? counted - skipped : 0;
+}
+
 }  // namespace reelwarden

@@ -15,6 +15,11 @@ namespace reelwarden {
 // "HH:MM:SS:FF", with ";" before the frames for drop-frame; hours wrap at 24.
 std::string timecode_text(std::uint64_t frames, std::uint32_t frames_per_second, bool drop_frame);
 
+// The frame count a timecode stands for: the inverse of timecode_text (with drop-frame, the frame
+// numbers skipped each minute are not counted).
+std::uint64_t timecode_frames(std::uint64_t hours, std::uint64_t minutes, std::uint64_t seconds, std::uint64_t frames,
+                              std::uint32_t frames_per_second, bool drop_frame);
+
 // The payload of the first atom of `type` among the atoms that fill `data`.
 std::optional<std::span<const std::uint8_t>> find_child_atom(std::span<const std::uint8_t> data, std::string_view type);
 

@@ -1,5 +1,6 @@
 #include "clock/timecode.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -53,6 +54,21 @@ TEST(TimecodeText, CountsFramesWithAndWithoutDrops) {
         {5, 0, false, "00:00:05:00"},      // no rate counts as one frame a second
     };
     for (const Case& c : cases) EXPECT_EQ(timecode_text(c.frames, c.fps, c.drop), c.text) << c.frames;
+}
+
+TEST(TimecodeFrames, ReadsBackWhatTimecodeTextWrites) {
+    struct Case { std::uint64_t h, m, s, f; std::uint32_t fps; bool drop; std::uint64_t frames; };
+    const Case cases[] = {
+        {0, 1, 0, 2, 30, true, 1800},     {0, 10, 0, 0, 30, true, 17982}, {1, 0, 0, 0, 30, true, 107892},
+        {1, 0, 0, 0, 60, true, 215784},   {1, 0, 0, 0, 25, false, 90000}, {0, 0, 0, 0, 30, true, 0},
+        {0, 0, 5, 0, 0, false, 5},
+    };
+    for (const Case& c : cases) {
+        const std::uint64_t frames = timecode_frames(c.h, c.m, c.s, c.f, c.fps, c.drop);
+        EXPECT_EQ(frames, c.frames) << c.h << ":" << c.m << ":" << c.s << ":" << c.f;
+        EXPECT_EQ(timecode_text(frames, c.fps, c.drop),
+                  fmt::format("{:02}:{:02}:{:02}{}{:02}", c.h, c.m, c.s, c.drop ? ';' : ':', c.f));
+    }
 }
 
 TEST(QuickTimeTimecode, ReadsFfmpegClipsWithTheirTimecodeTrack) {
