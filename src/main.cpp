@@ -25,6 +25,7 @@
 #include "ui/shell/appearance.h"
 #include "ui/shell/startup_actions.h"
 #include "ui/shell/window_centring.h"
+#include "ui/main/main_window_state.h"
 #include "ui/window_host.h"
 
 Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
@@ -74,17 +75,23 @@ std::expected<QQuickWindow*, StartError> create_main_window(ui::WindowHost& main
 }
 
 // Where the ExifTool start thread sends its notice when ExifTool cannot be started: the main window's
-// metadata banner, set on the UI thread.
-ExifToolNotice metadata_banner_of(QQuickWindow* main_window) {
-    QPointer<QObject> window = main_window;
+// banner, set on the UI thread.
+ExifToolNotice metadata_banner_of(ui::MainWindowState& main_window) {
+    QPointer<ui::MainWindowState> window = &main_window;
     return [window](std::string notice) {
         QMetaObject::invokeMethod(
             window.data(),
             [window, text = QString::fromStdString(notice)] {
-                if (window) window->setProperty("metadata_notice", text);
+                if (window) window->set_banner_text(text);
             },
             Qt::QueuedConnection);
     };
+}
+
+// The main window's requests that start-up answers. Quit ends the loop until the browser, which
+// commits pending edits first, takes the request over.
+void answer_main_window(ui::MainWindowState& main_window) {
+    main_window.on_quit = [] { QCoreApplication::exit(0); };
 }
 
 // The upload queue beside settings.json and its "cloud-upload" thread, which lives until the process ends.
@@ -118,16 +125,20 @@ std::expected<void, StartError> run(int& argc, char** argv) {
     const auto application = ui::make_gui_application(argc, argv, end_with_error);
     ui::install_accessibility();
     QGuiApplication::setApplicationName(QString::fromUtf8(product_name.data(), product_name.size()));
+    // Closing the main window asks to quit like the menu does; other windows never end the program.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     desktop::quit_event_loop_on_stop_request(application.get());
-    ui::WindowHost main_window(QUrl(QStringLiteral("qrc:/Reelwarden/ui/MainWindow.qml")));
+    ui::WindowHost main_window(QUrl(QStringLiteral("qrc:/Reelwarden/ui/main/MainWindow.qml")));
     const auto window = create_main_window(main_window);
     if (!window) return std::unexpected(window.error());
     // Each window's host adds its window here as it makes it.
     const auto appearance = std::make_shared<ui::AppearanceTargets>();
     appearance->add(main_window.globals());
+    ui::MainWindowState& main_state = main_window.globals().main_window();
+    answer_main_window(main_state);
     const auto exiftool = std::make_shared<ExifToolCell>();
     // Released on every way out of here, and with it every ExifTool worker of the run.
-    const ExifToolStartThread exiftool_start(exiftool, metadata_banner_of(*window));
+    const ExifToolStartThread exiftool_start(exiftool, metadata_banner_of(main_state));
     const Caches caches = start_caches(settings->cache);
     const auto uploads = start_cloud_backup(settings_path, *settings);
 
@@ -139,8 +150,9 @@ std::expected<void, StartError> run(int& argc, char** argv) {
                             settings->preferences.startup, startup_actions);
 
     (*window)->show();
-    if (const int code = QGuiApplication::exec(); code != 0)
-        return std::unexpected(fmt::format("the event loop ended with code {}", code));
+    const int code = QGuiApplication::exec();
+    (*window)->hide();
+    if (code != 0) return std::unexpected(fmt::format("the event loop ended with code {}", code));
     empty_disk_cache_on_exit(settings->cache, *caches.disk);
     save_settings(*settings, settings_path);
     return {};

@@ -6,6 +6,7 @@
 
 #include "ui/ingest/ingest_window_state.h"
 #include "ui/ingest/metadata_template_dialog_state.h"
+#include "ui/main/main_window_state.h"
 #include "ui/style_palette.h"
 #include "ui/theme.h"
 #include "ui/templates/template_samples.h"
@@ -28,6 +29,7 @@ public:
     TemplateSamples& template_samples() { return template_samples_; }
     IngestWindowState& ingest() { return ingest_; }
     MetadataTemplateDialogState& metadata_template_dialog() { return metadata_template_dialog_; }
+    MainWindowState& main_window() { return main_window_; }
 
     // Light is 2, dark is 1; from the first write on the window no longer follows the desktop.
     void set_color_scheme(int scheme) { style_palette_.set_color_scheme(scheme); }
@@ -41,6 +43,7 @@ private:
     TemplateSamples template_samples_;
     IngestWindowState ingest_;
     MetadataTemplateDialogState metadata_template_dialog_;
+    MainWindowState main_window_;
 };
 
 // The globals of the window that `engine` builds, made on first use and owned by the engine.

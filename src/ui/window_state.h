@@ -41,6 +41,9 @@ class UploadsPanelState : public QObject {
     Q_PROPERTY(int status_kind READ status_kind WRITE set_status_kind NOTIFY status_kind_changed)
     Q_PROPERTY(int notice_state READ notice_state WRITE set_notice_state NOTIFY notice_state_changed)
     Q_PROPERTY(QStringList counters READ counters WRITE set_counters NOTIFY counters_changed)
+    // Whether the main window shows the cloud-backup bar, and the chip in its tab strip.
+    Q_PROPERTY(bool bar_visible READ bar_visible WRITE set_bar_visible NOTIFY bar_visible_changed)
+    Q_PROPERTY(bool notice_visible READ notice_visible WRITE set_notice_visible NOTIFY notice_visible_changed)
 public:
     explicit UploadsPanelState(QObject* parent) : QObject(parent) {}
     static UploadsPanelState* create(QQmlEngine* qml, QJSEngine* js);
@@ -57,6 +60,12 @@ public:
     void set_notice_state(int value) { store(this, notice_state_, value, &UploadsPanelState::notice_state_changed); }
     QStringList counters() const { return counters_; }
     void set_counters(const QStringList& value) { store(this, counters_, value, &UploadsPanelState::counters_changed); }
+    bool bar_visible() const { return bar_visible_; }
+    void set_bar_visible(bool value) { store(this, bar_visible_, value, &UploadsPanelState::bar_visible_changed); }
+    bool notice_visible() const { return notice_visible_; }
+    void set_notice_visible(bool value) {
+        store(this, notice_visible_, value, &UploadsPanelState::notice_visible_changed);
+    }
 
     // The cloud status button asks for the panel to be shown or hidden; the uploads panel code decides.
     Q_INVOKABLE void toggle_panel() const {
@@ -70,6 +79,8 @@ Q_SIGNALS:
     void status_kind_changed();
     void notice_state_changed();
     void counters_changed();
+    void bar_visible_changed();
+    void notice_visible_changed();
 
 private:
     QString status_title_;
@@ -77,6 +88,8 @@ private:
     int status_kind_ = 4;
     int notice_state_ = 0;
     QStringList counters_{QStringLiteral("Remaining 0"), QStringLiteral("Failed 0"), QStringLiteral("Uploaded 0")};
+    bool bar_visible_ = false;
+    bool notice_visible_ = false;
 };
 
 // The browser of the main window.
@@ -117,6 +130,16 @@ class BrowserState : public QObject {
     // Any change asks the view to bring scroll_row into sight; write scroll_row first.
     Q_PROPERTY(int scroll_request READ scroll_request WRITE set_scroll_request NOTIFY scroll_request_changed)
     Q_PROPERTY(int scroll_row READ scroll_row WRITE set_scroll_row NOTIFY scroll_row_changed)
+    // The main window's menus: whether the current item is a photo (raw or JPEG), and the View
+    // entries' choice (0 all, 1 selected, 2 unselected) with their three check marks.
+    Q_PROPERTY(bool current_is_photo READ current_is_photo WRITE set_current_is_photo NOTIFY current_is_photo_changed)
+    Q_PROPERTY(int filter_mode READ filter_mode WRITE set_filter_mode NOTIFY filter_mode_changed)
+    Q_PROPERTY(bool filter_all_checked READ filter_all_checked WRITE set_filter_all_checked
+                   NOTIFY filter_all_checked_changed)
+    Q_PROPERTY(bool filter_selected_checked READ filter_selected_checked WRITE set_filter_selected_checked
+                   NOTIFY filter_selected_checked_changed)
+    Q_PROPERTY(bool filter_unselected_checked READ filter_unselected_checked WRITE set_filter_unselected_checked
+                   NOTIFY filter_unselected_checked_changed)
 public:
     explicit BrowserState(QObject* parent) : QObject(parent), rows_(this) {}
     static BrowserState* create(QQmlEngine* qml, QJSEngine* js);
@@ -180,6 +203,24 @@ public:
     void set_scroll_request(int value) { store(this, scroll_request_, value, &BrowserState::scroll_request_changed); }
     int scroll_row() const { return scroll_row_; }
     void set_scroll_row(int value) { store(this, scroll_row_, value, &BrowserState::scroll_row_changed); }
+    bool current_is_photo() const { return current_is_photo_; }
+    void set_current_is_photo(bool value) {
+        store(this, current_is_photo_, value, &BrowserState::current_is_photo_changed);
+    }
+    int filter_mode() const { return filter_mode_; }
+    void set_filter_mode(int value) { store(this, filter_mode_, value, &BrowserState::filter_mode_changed); }
+    bool filter_all_checked() const { return filter_all_checked_; }
+    void set_filter_all_checked(bool value) {
+        store(this, filter_all_checked_, value, &BrowserState::filter_all_checked_changed);
+    }
+    bool filter_selected_checked() const { return filter_selected_checked_; }
+    void set_filter_selected_checked(bool value) {
+        store(this, filter_selected_checked_, value, &BrowserState::filter_selected_checked_changed);
+    }
+    bool filter_unselected_checked() const { return filter_unselected_checked_; }
+    void set_filter_unselected_checked(bool value) {
+        store(this, filter_unselected_checked_, value, &BrowserState::filter_unselected_checked_changed);
+    }
 
     // Requests of the toolbar, handled by the browser controller. The user's new thumbnail size is
     // already stored when report_thumbnail_size runs.
@@ -226,6 +267,10 @@ public:
     std::function<void(int)> on_show_info;
     std::function<void(int, int)> on_rate_item;
 
+    // A View entry was chosen: `filter_mode` and the check marks are already stored.
+    Q_INVOKABLE void filter_changed() const { call(on_filter_changed); }
+    std::function<void()> on_filter_changed;
+
 Q_SIGNALS:
     void thumbnail_size_changed();
     void columns_changed();
@@ -248,6 +293,11 @@ Q_SIGNALS:
     void end_visible_row_changed();
     void scroll_request_changed();
     void scroll_row_changed();
+    void current_is_photo_changed();
+    void filter_mode_changed();
+    void filter_all_checked_changed();
+    void filter_selected_checked_changed();
+    void filter_unselected_checked_changed();
 
 private:
     double thumbnail_size_ = 160;
@@ -272,6 +322,11 @@ private:
     int end_visible_row_ = 0;
     int scroll_request_ = 0;
     int scroll_row_ = 0;
+    bool current_is_photo_ = false;
+    int filter_mode_ = 0;
+    bool filter_all_checked_ = true;
+    bool filter_selected_checked_ = false;
+    bool filter_unselected_checked_ = false;
 };
 
 // Inline playback in contact-sheet cells, written by the inline player; the cells only read it.

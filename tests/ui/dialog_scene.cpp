@@ -28,12 +28,14 @@ int main(int argc, char** argv) {
     const bool check_only = argc > 3 && std::strcmp(argv[3], "--check") == 0;
     int warnings = 0;
     bool opened = false;
-    reelwarden::ui::WindowHost main_window(QUrl(QStringLiteral("qrc:/Reelwarden/ui/MainWindow.qml")));
+    reelwarden::ui::WindowHost main_window(QUrl(QStringLiteral("qrc:/Reelwarden/ui/main/MainWindow.qml")));
     QObject::connect(&main_window.engine(), &QQmlEngine::warnings, [&](const QList<QQmlError>& list) {
         for (const QQmlError& warning : list) std::fprintf(stderr, "%s\n", qPrintable(warning.toString()));
         warnings += list.size();
     });
     main_window.globals().set_color_scheme(dark ? 1 : 2);
+    // As start-up does: the main window's close request (also the one a quit sends) ends the loop.
+    main_window.globals().main_window().on_quit = [] { QCoreApplication::exit(0); };
     auto window = main_window.window();
     if (!window) {
         std::fprintf(stderr, "%s\n", window.error().c_str());

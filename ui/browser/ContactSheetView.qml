@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Reelwarden
 
 // The contact sheet: the toolbar over a scrolling list of cell rows. What it shows comes from
@@ -121,7 +121,7 @@ Rectangle {
             model: BrowserState.rows
             boundsBehavior: Flickable.StopAtBounds
             Accessible.role: Accessible.List
-            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            T.ScrollBar.vertical: ScrollBar {}
             // The background beneath the last row, as part of the content: the list itself takes
             // the presses that land on it.
             footer: MouseArea {

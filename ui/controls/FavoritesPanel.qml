@@ -1,26 +1,22 @@
 import QtQuick
+import QtQuick.Templates as T
 import Reelwarden
 
 // The side bar of the main window: "Favorites" with its "+" button, the sort choice and one row per
-// favourite. `favorites` is a list model whose rows have a `name` (and a `path`).
+// favourite. `favorites` is a list model whose rows have a `name` (and a `path`). The rows scroll
+// inside the panel, so favourites beyond its height stay reachable and never draw outside it.
 Rectangle {
     id: root
     property var favorites
     property bool add_enabled
-    // Which sort the drop-down shows: the panel's own state, read by the host after sort_changed.
-    readonly property int sort_index: own.sort_index
+    property int sort_index      // which sort the drop-down shows; the host stores a pick
     signal add_clicked()
     signal open_favorite(int index)
     signal remove_favorite(int index)
-    signal sort_changed()
-
-    QtObject {
-        id: own
-        property int sort_index: 0
-    }
+    signal sort_chosen(int index)
 
     width: 240
-    implicitHeight: column.implicitHeight + 24
+    implicitHeight: list.y + list.contentHeight + 24
     color: Theme.surface_muted
 
     Column {
@@ -40,6 +36,7 @@ Rectangle {
                 font.weight: 600
             }
             SmallIconButton {
+                objectName: "add_favorite"
                 x: 216 - 24
                 width: 24
                 height: 24
@@ -60,20 +57,26 @@ Rectangle {
                 text: "Sort:"
             }
             Dropdown {
+                objectName: "sort_dropdown"
                 x: Math.ceil(sort_caption.implicitWidth) + 8
                 width: 216 - x
                 model: ["↑ Name", "↓ Name"]
-                current_index: own.sort_index
-                onSelected: index => {
-                    own.sort_index = index
-                    root.sort_changed()
-                }
+                current_index: root.sort_index
+                onSelected: index => root.sort_chosen(index)
             }
         }
 
-        Repeater {
+        ListView {
+            id: list
+            objectName: "favorite_list"
+            width: 216 + 8       // room for the scroll bar right of the rows
+            height: Math.max(root.height - y - 24, 0)
+            clip: true
+            spacing: 8
+            boundsBehavior: Flickable.StopAtBounds
             model: root.favorites
-            FavoriteRow {
+            T.ScrollBar.vertical: ScrollBar {}
+            delegate: FavoriteRow {
                 required property int index
                 required property string name
                 text: name

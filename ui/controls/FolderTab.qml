@@ -98,6 +98,7 @@ Rectangle {
     }
 
     Loader {
+        objectName: "underline"
         active: root.active && root.color_label > 0
         visible: active
         y: 30

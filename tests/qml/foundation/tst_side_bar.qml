@@ -22,15 +22,17 @@ TestCase {
         property bool can_add: true
         property var events: []
         property int sort_seen: -1
+        property int sort: 0
         FavoritesPanel {
             id: panel
             height: 480
             favorites: favourites
             add_enabled: host.can_add
+            sort_index: host.sort
             onAdd_clicked: host.events.push("add")
             onOpen_favorite: index => host.events.push("open " + index)
             onRemove_favorite: index => host.events.push("remove " + index)
-            onSort_changed: { host.events.push("sort"); host.sort_seen = sort_index }
+            onSort_chosen: index => { host.events.push("sort"); host.sort_seen = index; host.sort = index }
         }
 
         property bool tab_active: true
@@ -48,9 +50,9 @@ TestCase {
 
     function rows() {
         let found = []
-        const column = panel.children[0]
-        for (let i = 0; i < column.children.length; ++i)
-            if (column.children[i].open_clicked !== undefined) found.push(column.children[i])
+        const list = findChild(panel, "favorite_list")
+        list.forceLayout()
+        for (let i = 0; i < list.count; ++i) found.push(list.itemAtIndex(i))
         return found
     }
 
@@ -59,6 +61,7 @@ TestCase {
         StylePalette.set_color_scheme(2)
         host.can_add = true
         host.events = []
+        host.sort = 0
         host.tab_active = true
         host.tab_label = 5
     }
@@ -121,7 +124,7 @@ TestCase {
         compare(host.events, ["add"])
     }
 
-    function test_sort_choice_is_stored_before_sort_changed() {
+    function test_sort_choice_goes_to_the_host_which_stores_it() {
         const dropdown = panel.children[0].children[1].children[1]
         compare(dropdown.current_value, "↑ Name")
         mouseClick(dropdown, 60, 16)
@@ -131,6 +134,8 @@ TestCase {
         compare(host.events, ["sort"])
         compare(host.sort_seen, 1)
         compare(dropdown.current_value, "↓ Name")
+        host.sort = 0
+        compare(dropdown.current_value, "↑ Name", "the host's order reaches the drop-down")
     }
 
     function test_panel_colours() {

@@ -1,0 +1,106 @@
+#pragma once
+// Everything the main browser window shows of its own and every request it hands on: the browser
+// controller and start-up write the values and install the handlers, the window's QML binds to the
+// values and calls the invokables. A request without a handler does nothing.
+//
+// Other parts of the program know some of these by other names:
+//   current_tab        -> active_tab
+//   id, color (a tab)  -> sheet_id, tint
+//   favorites_order    -> favorites_sort
+//   favorites_sort_changed (the request) -> report_favorites_sort; the name is the property's NOTIFY
+//   cursor_is_photo    -> BrowserState.current_is_photo
+//   show_*_on          -> BrowserState.filter_*_checked
+#include <QObject>
+#include <QQmlEngine>
+#include <QString>
+
+#include <functional>
+
+#include "ui/main/main_window_rows.h"
+#include "ui/row_list_model.h"
+#include "ui/window_state.h"  // store, call
+
+namespace reelwarden::ui {
+
+class MainWindowState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(reelwarden::ui::RowListModelBase* tabs READ tabs_model CONSTANT)
+    Q_PROPERTY(int active_tab READ active_tab WRITE set_active_tab NOTIFY active_tab_changed)  // -1: none
+    Q_PROPERTY(QString status_text READ status_text WRITE set_status_text NOTIFY status_text_changed)
+    Q_PROPERTY(QString banner_text READ banner_text WRITE set_banner_text NOTIFY banner_text_changed)
+    Q_PROPERTY(reelwarden::ui::RowListModelBase* favorite_rows READ favorite_rows_model CONSTANT)
+    // 0 ascending, 1 descending by name; written by the side bar's sort choice.
+    Q_PROPERTY(int favorites_sort READ favorites_sort WRITE set_favorites_sort NOTIFY favorites_sort_changed)
+public:
+    explicit MainWindowState(QObject* parent) : QObject(parent), tabs_(this), favorite_rows_(this) {}
+    static MainWindowState* create(QQmlEngine* qml, QJSEngine* js);
+
+    RowListModel<TabRow>& tabs() { return tabs_; }
+    RowListModel<FavoriteRow>& favorite_rows() { return favorite_rows_; }
+    int active_tab() const { return active_tab_; }
+    void set_active_tab(int value) { store(this, active_tab_, value, &MainWindowState::active_tab_changed); }
+    QString status_text() const { return status_text_; }
+    void set_status_text(const QString& value) { store(this, status_text_, value, &MainWindowState::status_text_changed); }
+    QString banner_text() const { return banner_text_; }
+    void set_banner_text(const QString& value) { store(this, banner_text_, value, &MainWindowState::banner_text_changed); }
+    int favorites_sort() const { return favorites_sort_; }
+    void set_favorites_sort(int value) {
+        store(this, favorites_sort_, value, &MainWindowState::favorites_sort_changed);
+    }
+
+    // Requests of the menus, tabs and side bar; an index is a row of `tabs` or `favorite_rows`.
+    Q_INVOKABLE void ingest() const { call(on_ingest); }
+    Q_INVOKABLE void open_folder() const { call(on_open_folder); }
+    Q_INVOKABLE void close_tab(int index) const { call(on_close_tab, index); }
+    Q_INVOKABLE void select_tab(int index) const { call(on_select_tab, index); }
+    Q_INVOKABLE void reveal_tab_folder(int index) const { call(on_reveal_tab_folder, index); }
+    Q_INVOKABLE void select_all(bool select) const { call(on_select_all, select); }  // false: deselect all
+    Q_INVOKABLE void rotate(int direction) const { call(on_rotate, direction); }     // -1 left, 1 right
+    Q_INVOKABLE void export_resolve_metadata() const { call(on_export_resolve_metadata); }
+    Q_INVOKABLE void open_preferences(int page) const { call(on_open_preferences, page); }  // < 0: the last page
+    Q_INVOKABLE void show_about() const { call(on_show_about); }
+    // Also what closing the window from its title bar does.
+    Q_INVOKABLE void quit() const { call(on_quit); }
+    Q_INVOKABLE void add_favorite() const { call(on_add_favorite); }
+    Q_INVOKABLE void open_favorite(int index) const { call(on_open_favorite, index); }
+    Q_INVOKABLE void remove_favorite(int index) const { call(on_remove_favorite, index); }
+    // `favorites_sort` is already stored when this runs.
+    Q_INVOKABLE void report_favorites_sort() const { call(on_favorites_sort); }
+
+    std::function<void()> on_ingest;
+    std::function<void()> on_open_folder;
+    std::function<void(int)> on_close_tab;
+    std::function<void(int)> on_select_tab;
+    std::function<void(int)> on_reveal_tab_folder;
+    std::function<void(bool)> on_select_all;
+    std::function<void(int)> on_rotate;
+    std::function<void()> on_export_resolve_metadata;
+    std::function<void(int)> on_open_preferences;
+    std::function<void()> on_show_about;
+    std::function<void()> on_quit;
+    std::function<void()> on_add_favorite;
+    std::function<void(int)> on_open_favorite;
+    std::function<void(int)> on_remove_favorite;
+    std::function<void()> on_favorites_sort;
+
+Q_SIGNALS:
+    void active_tab_changed();
+    void status_text_changed();
+    void banner_text_changed();
+    void favorites_sort_changed();
+
+private:
+    RowListModelBase* tabs_model() { return &tabs_; }
+    RowListModelBase* favorite_rows_model() { return &favorite_rows_; }
+
+    RowListModel<TabRow> tabs_;
+    int active_tab_ = -1;
+    QString status_text_ = QStringLiteral("No project open");
+    QString banner_text_;
+    RowListModel<FavoriteRow> favorite_rows_;
+    int favorites_sort_ = 0;
+};
+
+}  // namespace reelwarden::ui

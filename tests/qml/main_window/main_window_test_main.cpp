@@ -1,0 +1,118 @@
+// Runs the main window's tst_*.qml files. Each engine also gets `Fixture`: the window's lists
+// filled from plain maps, keys and close requests sent to a window of the test's choosing (Qt Quick
+// Test sends keys only to its own), and a record of the requests the window hands on. A file turns
+// the recording on with Fixture.record(); until then no request has a handler, as in a fresh window.
+#include <QKeySequence>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlEngineExtensionPlugin>
+#include <QStringList>
+#include <QTest>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QWindow>
+#include <QtQuickTest>
+
+#include <vector>
+
+#include "ui/accessibility.h"
+#include "ui/window_globals.h"
+#include "ui/window_host.h"
+
+Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
+
+namespace reelwarden::testing {
+
+class MainWindowFixture : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QStringList calls READ calls NOTIFY calls_changed)
+public:
+    MainWindowFixture(ui::WindowGlobals& globals, QObject* parent) : QObject(parent), globals_(globals) {}
+
+    QStringList calls() const { return calls_; }
+
+    // Each map: path, title, sheet_id, tint.
+    Q_INVOKABLE void set_tabs(const QVariantList& rows) const {
+        std::vector<ui::TabRow> tabs;
+        for (const QVariant& row : rows) {
+            const QVariantMap fields = row.toMap();
+            tabs.push_back({fields.value(QStringLiteral("path")).toString(), fields.value(QStringLiteral("title")).toString(),
+                            fields.value(QStringLiteral("sheet_id")).toInt(), fields.value(QStringLiteral("tint")).toInt()});
+        }
+        globals_.main_window().tabs().set_rows(std::move(tabs));
+    }
+    // Favourites named by their final component.
+    Q_INVOKABLE void set_favorites(const QStringList& paths) const {
+        std::vector<ui::FavoriteRow> rows;
+        for (const QString& path : paths) rows.push_back({path.section(QLatin1Char('/'), -1), path});
+        globals_.main_window().favorite_rows().set_rows(std::move(rows));
+    }
+
+    // `sequence` as QKeySequence reads it, e.g. "Ctrl+I".
+    Q_INVOKABLE void key(QWindow* window, const QString& sequence) const {
+        const QKeyCombination combination = QKeySequence(sequence)[0];
+        QTest::keyClick(window, combination.key(), combination.keyboardModifiers());
+    }
+    // What the title bar's close button does: the window is asked to close.
+    Q_INVOKABLE void close(QWindow* window) const { window->close(); }
+
+    Q_INVOKABLE void record() {
+        auto& main = globals_.main_window();
+        main.on_ingest = [this] { log({"ingest"}); };
+        main.on_open_folder = [this] { log({"open_folder"}); };
+        main.on_close_tab = [this](int index) { log({"close_tab", index}); };
+        main.on_select_tab = [this](int index) { log({"select_tab", index}); };
+        main.on_reveal_tab_folder = [this](int index) { log({"reveal_tab_folder", index}); };
+        main.on_select_all = [this](bool select) { log({"select_all", select}); };
+        main.on_rotate = [this](int direction) { log({"rotate", direction}); };
+        main.on_export_resolve_metadata = [this] { log({"export_resolve_metadata"}); };
+        main.on_open_preferences = [this](int page) { log({"open_preferences", page}); };
+        main.on_show_about = [this] { log({"show_about"}); };
+        main.on_quit = [this] { log({"quit"}); };
+        main.on_add_favorite = [this] { log({"add_favorite"}); };
+        main.on_open_favorite = [this](int index) { log({"open_favorite", index}); };
+        main.on_remove_favorite = [this](int index) { log({"remove_favorite", index}); };
+        main.on_favorites_sort = [this, &main] { log({"report_favorites_sort", main.favorites_sort()}); };
+        auto& browser = globals_.browser();
+        browser.on_filter_changed = [this, &browser] { log({"filter_changed", browser.filter_mode()}); };
+        browser.on_delete_selected = [this] { log({"delete_selected"}); };
+        browser.on_columns = [this](int columns) { log({"report_columns", columns}); };
+        globals_.uploads_panel().on_toggle_panel = [this] { log({"toggle_panel"}); };
+    }
+    Q_INVOKABLE void clear() {
+        calls_.clear();
+        Q_EMIT calls_changed();
+    }
+
+Q_SIGNALS:
+    void calls_changed();
+
+private:
+    void log(const QVariantList& words) {
+        QStringList text;
+        for (const QVariant& word : words) text.append(word.toString());
+        calls_.append(text.join(' '));
+        Q_EMIT calls_changed();
+    }
+
+    ui::WindowGlobals& globals_;
+    QStringList calls_;
+};
+
+}  // namespace reelwarden::testing
+
+class Setup : public QObject {
+    Q_OBJECT
+public slots:
+    void applicationAvailable() { reelwarden::ui::install_accessibility(); }
+    void qmlEngineAvailable(QQmlEngine* engine) {
+        reelwarden::ui::prepare_engine(*engine);
+        auto& globals = reelwarden::ui::window_globals(*engine);
+        engine->rootContext()->setContextProperty(QStringLiteral("Fixture"),
+                                                  new reelwarden::testing::MainWindowFixture(globals, engine));
+    }
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(reelwarden_main_window, Setup)
+
+#include "main_window_test_main.moc"

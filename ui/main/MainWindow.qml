@@ -1,0 +1,216 @@
+import QtQuick
+import QtQuick.Templates as T
+import QtQuick.Window
+import Reelwarden
+
+// The main browser window: the menus, the favourites side bar, one tab per open folder over the
+// contact sheet (or the "No project open" note), the notice banner and the status row. What it
+// shows comes from MainWindowState and the window's other globals; what the user asks goes back
+// through them. Start-up shows it.
+T.ApplicationWindow {
+    id: window
+    readonly property bool has_tab: MainWindowState.active_tab >= 0
+    readonly property alias main_column: main_column
+
+    title: "Reelwarden"
+    minimumWidth: 800
+    minimumHeight: 500
+    width: 1520
+    height: 900
+    visible: false
+    color: Theme.window_background
+    font.pixelSize: 13
+
+    // The title bar's close takes the Quit path, so pending edits are committed before the loop ends.
+    onClosing: close => {
+        close.accepted = false
+        MainWindowState.quit()
+    }
+
+    function choose_filter(mode: int) {
+        BrowserState.filter_mode = mode
+        BrowserState.filter_all_checked = mode === 0
+        BrowserState.filter_selected_checked = mode === 1
+        BrowserState.filter_unselected_checked = mode === 2
+        BrowserState.filter_changed()
+    }
+
+    // Active with or without a folder, whether or not a menu is open.
+    Shortcut { sequence: "Ctrl+I"; onActivated: MainWindowState.ingest() }
+    Shortcut { sequence: "Ctrl+O"; onActivated: MainWindowState.open_folder() }
+    Shortcut { sequence: "Ctrl+,"; onActivated: MainWindowState.open_preferences(-1) }
+
+    menuBar: MenuBarRow {
+        WindowMenu {
+            title: "File"
+            MenuEntry { text: "Ingest…"; shortcut_text: "Ctrl+I"; onTriggered: MainWindowState.ingest() }
+            MenuEntry { text: "Open Folder…"; shortcut_text: "Ctrl+O"; onTriggered: MainWindowState.open_folder() }
+            MenuLine {}
+            MenuEntry {
+                text: "Close Tab"
+                enabled: window.has_tab
+                onTriggered: MainWindowState.close_tab(MainWindowState.active_tab)
+            }
+            MenuLine {}
+            MenuEntry { text: "Quit"; onTriggered: MainWindowState.quit() }
+        }
+        WindowMenu {
+            title: "Edit"
+            MenuEntry { text: "Select All"; enabled: window.has_tab; onTriggered: MainWindowState.select_all(true) }
+            MenuEntry { text: "Deselect All"; enabled: window.has_tab; onTriggered: MainWindowState.select_all(false) }
+            MenuLine {}
+            MenuEntry {
+                text: BrowserState.delete_label
+                enabled: window.has_tab && BrowserState.selected_count > 0
+                onTriggered: BrowserState.delete_selected()
+            }
+        }
+        WindowMenu {
+            title: "Image"
+            MenuEntry {
+                text: "Rotate Left"
+                enabled: window.has_tab && BrowserState.current_is_photo
+                onTriggered: MainWindowState.rotate(-1)
+            }
+            MenuEntry {
+                text: "Rotate Right"
+                enabled: window.has_tab && BrowserState.current_is_photo
+                onTriggered: MainWindowState.rotate(1)
+            }
+        }
+        WindowMenu {
+            title: "Audio-Video"
+            MenuEntry {
+                text: "Export Metadata for Resolve…"
+                enabled: window.has_tab
+                onTriggered: MainWindowState.export_resolve_metadata()
+            }
+        }
+        WindowMenu {
+            title: "View"
+            MenuEntry {
+                text: "Show All"
+                choice: true
+                chosen: BrowserState.filter_all_checked
+                enabled: window.has_tab
+                onTriggered: window.choose_filter(0)
+            }
+            MenuEntry {
+                text: "Show Selected"
+                choice: true
+                chosen: BrowserState.filter_selected_checked
+                enabled: window.has_tab
+                onTriggered: window.choose_filter(1)
+            }
+            MenuEntry {
+                text: "Show Unselected"
+                choice: true
+                chosen: BrowserState.filter_unselected_checked
+                enabled: window.has_tab
+                onTriggered: window.choose_filter(2)
+            }
+            MenuLine {}
+            MenuEntry { text: "Thumbnail Text…"; onTriggered: MainWindowState.open_preferences(5) }
+        }
+        WindowMenu {
+            title: "Tools"
+            MenuEntry { text: "Options…"; shortcut_text: "Ctrl+,"; onTriggered: MainWindowState.open_preferences(-1) }
+        }
+        WindowMenu {
+            title: "Window"
+            MenuEntry {
+                text: UploadsPanelState.bar_visible ? "Hide Cloud Backup" : "Show Cloud Backup"
+                onTriggered: UploadsPanelState.toggle_panel()
+            }
+        }
+        WindowMenu {
+            title: "Help"
+            MenuEntry { text: "About Reelwarden"; onTriggered: MainWindowState.show_about() }
+        }
+    }
+
+    Item {
+        id: content
+        anchors.fill: parent
+
+        Loader {
+            id: banner
+            objectName: "banner"
+            active: MainWindowState.banner_text !== ""
+            visible: active
+            width: content.width
+            sourceComponent: NoticeStrip { text: MainWindowState.banner_text }
+        }
+
+        Item {
+            id: main_row
+            objectName: "main_row"
+            y: banner.active ? banner.height : 0
+            width: content.width
+            height: Math.max(content.height - y - 24, 0)
+
+            FavoritesPanel {
+                objectName: "side_bar"
+                width: 240
+                height: main_row.height
+                favorites: MainWindowState.favorite_rows
+                add_enabled: MainWindowState.active_tab >= 0
+                sort_index: MainWindowState.favorites_sort
+                onAdd_clicked: MainWindowState.add_favorite()
+                onOpen_favorite: index => MainWindowState.open_favorite(index)
+                onRemove_favorite: index => MainWindowState.remove_favorite(index)
+                onSort_chosen: index => {
+                    MainWindowState.favorites_sort = index
+                    MainWindowState.report_favorites_sort()
+                }
+            }
+
+            Item {
+                id: main_column
+                objectName: "main_column"
+                x: 240
+                width: main_row.width - 240
+                height: main_row.height
+
+                TabStrip {
+                    objectName: "tab_strip"
+                    width: main_column.width
+                }
+                Loader {
+                    objectName: "empty_state"
+                    active: MainWindowState.tabs.count === 0
+                    visible: active
+                    y: 48
+                    width: main_column.width
+                    height: Math.max(main_column.height - 48, 0)
+                    sourceComponent: NoProjectPlaceholder {}
+                }
+                // Bound to the row count only: opening, closing and switching tabs keep the same view.
+                Loader {
+                    objectName: "contact_sheet_area"
+                    active: MainWindowState.tabs.count > 0
+                    visible: active
+                    y: 48
+                    width: main_column.width
+                    height: Math.max(main_column.height - 48, 0)
+                    sourceComponent: ContactSheetView {}
+                }
+                // Receives the cloud-backup bar: over the column's right side, below the tab strip.
+                Item {
+                    objectName: "cloud_bar_slot"
+                    x: main_column.width - 380
+                    y: 48
+                    width: 380
+                    height: Math.max(main_column.height - 48, 0)
+                }
+            }
+        }
+
+        BrowserStatusLine {
+            objectName: "status_row"
+            y: content.height - 24
+            width: content.width
+            text: MainWindowState.status_text
+        }
+    }
+}
