@@ -42,6 +42,7 @@ T.ApplicationWindow {
 
     menuBar: MenuBarRow {
         WindowMenu {
+            objectName: "file_menu"
             title: "File"
             MenuEntry { text: "Ingest…"; shortcut_text: "Ctrl+I"; onTriggered: MainWindowState.ingest() }
             MenuEntry { text: "Open Folder…"; shortcut_text: "Ctrl+O"; onTriggered: MainWindowState.open_folder() }
