@@ -8,8 +8,6 @@ namespace {
 
 std::string date_text(const LocalDateTime& t) { return fmt::format("{:02}-{:02}-{:04}", t.day, t.month, t.year); }
 std::string clock_text(const LocalDateTime& t) { return fmt::format("{:02}:{:02}", t.hour, t.minute); }
-std::string date_time_text(const LocalDateTime& t) { return date_text(t) + " " + clock_text(t); }
-
 bool same_date(const LocalDateTime& a, const LocalDateTime& b) {
     return a.year == b.year && a.month == b.month && a.day == b.day;
 }
@@ -70,6 +68,13 @@ std::string zone_text(std::int32_t minutes) {
 
 std::string clock_summary_text(const ClockFinding& finding, std::string_view noun) {
     return std::visit(SummaryText{noun}, finding);
+}
+
+std::string date_time_text(const LocalDateTime& t) { return date_text(t) + " " + clock_text(t); }
+
+std::string overlap_range_text(const LocalDateTime& start, const LocalDateTime& end) {
+    if (same_date(start, end)) return time_range_text(start, end);
+    return fmt::format("{}–{}", date_time_text(start), date_time_text(end));
 }
 
 std::string time_range_text(const LocalDateTime& start, const LocalDateTime& end) {

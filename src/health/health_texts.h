@@ -1,0 +1,67 @@
+#pragma once
+// What the drive-health popup and the destination warnings say about a probed destination.
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "health/probe.h"
+
+namespace reelwarden::health {
+
+enum class Level { Good = 0, Warning = 1, Bad = 2 };
+
+// One line of the popup's table.
+struct HealthLine {
+    std::string label{};
+    std::string value{};
+    std::string detail{};
+    Level level = Level::Good;
+    bool operator==(const HealthLine&) const = default;
+};
+
+// What the previewed transfer writes to one destination, and its largest file.
+struct TransferEstimate {
+    std::uint64_t bytes = 0;
+    std::uint64_t largest = 0;
+};
+
+// The last speed test of a folder, bytes per second.
+struct MeasuredSpeed {
+    double write_bps = 0;
+    double read_bps = 0;
+};
+
+// "480 Mb/s", "5 Gb/s", "2.5 Gb/s".
+std::string link_speed_text(std::uint64_t bits_per_second);
+// What a link carries in practice, bytes per second.
+double usable_throughput(std::uint64_t bits_per_second);
+// "40.2 MB/s", "500 MB/s".
+std::string megabyte_rate_text(double bytes_per_second);
+// "8.5 ms", "250 ms".
+std::string milliseconds_text(std::chrono::nanoseconds duration);
+// "under a minute", "about 2 min", "about 1 h 1 min".
+std::string write_time_text(std::uint64_t seconds);
+
+// Connection, Latency (shares only), File system, Free space, Measured speed.
+std::vector<HealthLine> health_lines(const DriveProbe& probe, const std::optional<TransferEstimate>& estimate,
+                                     const std::optional<MeasuredSpeed>& speed);
+
+// The speed test's line while it runs: "Writing… 49 %", "Reading… 50 %".
+std::string speed_test_progress_text(float fraction);
+
+// One warning under the destination cards.
+struct DestinationWarning {
+    std::string title{};
+    std::string detail{};
+    int destination = 0;  // 0 Primary, 1 Backup
+    bool operator==(const DestinationWarning&) const = default;
+};
+
+// The warnings of both roles, the Primary's first; a role without a probe contributes nothing.
+std::vector<DestinationWarning> destination_warnings(const std::optional<DriveProbe>& primary,
+                                                     const std::optional<DriveProbe>& backup,
+                                                     const std::optional<TransferEstimate>& estimate);
+
+}  // namespace reelwarden::health
