@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <fmt/format.h>
+#include <sys/stat.h>
+
+#include "base/file_time.h"
 
 namespace reelwarden::cloud {
 
@@ -10,6 +13,21 @@ std::string checksum_text(std::uint64_t digest) { return fmt::format("{:016x}", 
 bool same_checksum(std::string_view a, std::string_view b) {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+std::expected<Job, std::error_code> job_for_file(std::string account_id, const std::filesystem::path& path,
+                                                 std::string key, std::optional<std::uint64_t> xxh64) {
+    struct stat info{};
+    if (::stat(path.c_str(), &info) != 0) return std::unexpected(std::error_code(errno, std::generic_category()));
+    const FileTime time = file_time_from_timespec(info.st_mtim);
+    Job job;
+    job.account = std::move(account_id);
+    job.path = path;
+    job.key = std::move(key);
+    job.size = static_cast<std::uint64_t>(info.st_size);
+    job.mtime_ms = time < file_time_unix_epoch ? 0 : static_cast<std::int64_t>((time - file_time_unix_epoch) / 10'000);
+    if (xxh64) job.xxh64 = checksum_text(*xxh64);
+    return job;
 }
 
 }  // namespace reelwarden::cloud

@@ -1,10 +1,12 @@
 #pragma once
 // One local file queued for one cloud account, with the progress of its upload.
 #include <cstdint>
+#include <expected>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace reelwarden::cloud {
@@ -44,5 +46,10 @@ std::string checksum_text(std::uint64_t digest);
 
 // Checksum texts compare without regard to ASCII case.
 bool same_checksum(std::string_view a, std::string_view b);
+
+// A job for the file as it is now (its size and last write, 0 for a time before 1970), not yet queued;
+// the system's error when the file cannot be looked at.
+std::expected<Job, std::error_code> job_for_file(std::string account_id, const std::filesystem::path& path,
+                                                 std::string key, std::optional<std::uint64_t> xxh64);
 
 }  // namespace reelwarden::cloud

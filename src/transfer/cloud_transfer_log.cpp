@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fmt/format.h>
-#include <sys/stat.h>
 
 #include "base/logging.h"
 #include "base/text.h"
@@ -43,16 +42,10 @@ std::string result_column(const cloud::BatchRow* row) {
 
 // The job that uploads the written log; none when the file cannot be looked at.
 std::optional<cloud::Job> log_upload_job(const CloudAccount& account, const std::filesystem::path& file, std::string key) {
-    struct stat info{};
-    if (::stat(file.c_str(), &info) != 0) return std::nullopt;
-    cloud::Job job;
-    job.account = account.id;
-    job.path = file;
-    job.key = std::move(key);
-    job.size = static_cast<std::uint64_t>(info.st_size);
-    job.mtime_ms = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1'000'000;
-    job.keep_existing = true;
-    return job;
+    auto job = cloud::job_for_file(account.id, file, std::move(key), std::nullopt);
+    if (!job) return std::nullopt;
+    job->keep_existing = true;
+    return std::move(*job);
 }
 
 void write_log(const PendingCloudLog& log, cloud::UploadQueue& queue, std::time_t now) {

@@ -1,0 +1,38 @@
+#include "base/path_text.h"
+
+#include <vector>
+
+#include "base/text.h"
+
+namespace reelwarden {
+namespace {
+
+// The components that count: the root, then every name but "." (a first "." stays).
+std::vector<std::string> components(const std::filesystem::path& path) {
+    std::vector<std::string> parts;
+    for (const auto& part : path) {
+        const std::string name = part.native();
+        if (name.empty() || (name == "." && !parts.empty())) continue;
+        parts.push_back(name);
+    }
+    return parts;
+}
+
+}  // namespace
+
+std::string path_join_text(std::string_view prefix, std::string_view key) {
+    const auto first = prefix.find_first_not_of('/');
+    if (first == std::string_view::npos) return std::string(key);
+    const auto last = prefix.find_last_not_of('/');
+    return std::string(prefix.substr(first, last - first + 1)) + "/" + std::string(key);
+}
+
+std::string file_name_or_path(const std::filesystem::path& path) {
+    const auto parts = components(path);
+    const bool named = !parts.empty() && parts.back() != ".." && parts.back() != "/";
+    return text::to_display(named ? parts.back() : path.native());
+}
+
+bool paths_equal(const std::filesystem::path& a, const std::filesystem::path& b) { return components(a) == components(b); }
+
+}  // namespace reelwarden

@@ -1,0 +1,48 @@
+#include "base/path_text.h"
+
+#include <gtest/gtest.h>
+
+using reelwarden::file_name_or_path;
+using reelwarden::path_join_text;
+using reelwarden::paths_equal;
+
+TEST(PathText, JoinKeys) {
+    struct Case {
+        const char *prefix, *key, *joined;
+    } cases[] = {
+        {"/Projects/2024/", "A001/clip.mov", "Projects/2024/A001/clip.mov"},
+        {"a/b/", "c", "a/b/c"},
+        {"", "c", "c"},
+        {"///", "c", "c"},
+        {" x\\ ", "/c", " x\\ //c"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(path_join_text(c.prefix, c.key), c.joined) << c.prefix;
+}
+
+TEST(PathText, LastComponent) {
+    struct Case {
+        const char *path, *name;
+    } cases[] = {
+        {"/footage/Day 1/", "Day 1"}, {"/footage/Day 1", "Day 1"}, {"/", "/"},
+        {"/media/x/..", "/media/x/.."}, {"card", "card"}, {"/a/./", "a"},
+        {"/a/b\xff", "b\xef\xbf\xbd"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(file_name_or_path(c.path), c.name) << c.path;
+}
+
+TEST(PathText, EqualByComponents) {
+    struct Case {
+        const char *a, *b;
+        bool equal;
+    } cases[] = {
+        {"/media/card", "/media/card/", true},  {"/media//card", "/media/card", true},
+        {"/media/./card", "/media/card", true}, {"./media", "./media", true},
+        {"./media", "media", false},            {"/Media/card", "/media/card", false},
+        {"/media/card", "media/card", false},   {"/media/card/..", "/media", false},
+        {"C:\\x", "C:/x", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(paths_equal(c.a, c.b), c.equal) << c.a << " vs " << c.b;
+        EXPECT_EQ(paths_equal(c.b, c.a), c.equal) << c.b << " vs " << c.a;
+    }
+}

@@ -1,0 +1,104 @@
+#include "cloud/cloud_staging.h"
+
+#include <gtest/gtest.h>
+
+#include "support/real_exiftool.h"
+
+namespace reelwarden::cloud {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::write_file;
+
+plan::PlannedFile planned(const fs::path& source, const fs::path& dest, const fs::path& sidecar) {
+    plan::PlannedFile file;
+    file.source.path = source;
+    file.dest_path = dest;
+    file.sidecar_path = sidecar;
+    return file;
+}
+
+class CloudStaging : public testing::RealExifTool {
+protected:
+    void SetUp() override {
+        RealExifTool::SetUp();
+        if (IsSkipped()) return;
+        fs::create_directories(card / "DCIM");
+        write_file(card / "DCIM/IMG_0001.ARW", "raw bytes");
+        write_file(card / "DCIM/IMG_0001.JPG", "jpeg bytes");
+        write_file(card / "DCIM/IMG_0002.JPG", "more jpeg");
+        plan.destinations = {root};
+        plan.primary = {
+            planned(card / "DCIM/IMG_0001.ARW", root / "2024/05/A_0001.ARW", root / "2024/05/A_0001.xmp"),
+            planned(card / "DCIM/IMG_0001.JPG", root / "2024/05/A_0001.JPG", root / "2024/05/A_0001.xmp"),
+            planned(card / "DCIM/IMG_0002.JPG", root / "2024/05/A_0002.JPG", root / "2024/05/A_0002.xmp"),
+        };
+        account.id = "acc";
+        account.path = "/proj/";
+    }
+    fs::path card = dir / "card";
+    fs::path root = dir / "plan-root";  // never created, as the cloud-only plan folder
+    fs::path staging = dir / "cloud-staging" / "17";
+    plan::TransferPlan plan;
+    CloudAccount account;
+};
+
+std::vector<std::pair<std::string, fs::path>> keys_and_paths(const std::vector<Job>& jobs) {
+    std::vector<std::pair<std::string, fs::path>> out;
+    for (const auto& job : jobs) out.emplace_back(job.key, job.path);
+    return out;
+}
+
+TEST_F(CloudStaging, SharedSidecarIsStagedOnceAndQueuedOnce) {
+    plan.shifted_times[card / "DCIM/IMG_0002.JPG"] = LocalDateTime{.year = 2024, .month = 5, .day = 17, .hour = 10};
+    const std::map<std::string, std::string> fields{{"creator", "Ana Example"}};
+    const auto staged = stage_for_cloud(plan, staging, fields, pool.get());
+    ASSERT_EQ(staged, (StagedSidecars{{root / "2024/05/A_0001.xmp", staging / "2024/05/A_0001.xmp"},
+                                      {root / "2024/05/A_0002.xmp", staging / "2024/05/A_0002.xmp"}}));
+    EXPECT_EQ(testing::xmp_tags_of(dir, staging / "2024/05/A_0001.xmp").value("Creator", nlohmann::json()),
+              nlohmann::json("Ana Example"));
+    EXPECT_EQ(testing::xmp_tags_of(dir, staging / "2024/05/A_0002.xmp").value("DateTimeOriginal", ""),
+              "2024:05:17 10:00:00");
+    EXPECT_FALSE(fs::exists(root));
+
+    const auto jobs = staged_file_entries(account, plan, staged, 17);
+    EXPECT_EQ(keys_and_paths(jobs), (std::vector<std::pair<std::string, fs::path>>{
+                                        {"proj/2024/05/A_0001.ARW", card / "DCIM/IMG_0001.ARW"},
+                                        {"proj/2024/05/A_0001.xmp", staging / "2024/05/A_0001.xmp"},
+                                        {"proj/2024/05/A_0001.JPG", card / "DCIM/IMG_0001.JPG"},
+                                        {"proj/2024/05/A_0002.JPG", card / "DCIM/IMG_0002.JPG"},
+                                        {"proj/2024/05/A_0002.xmp", staging / "2024/05/A_0002.xmp"},
+                                    }));
+    for (const auto& job : jobs) {
+        EXPECT_EQ(job.account, "acc");
+        EXPECT_EQ(job.batch, 17u);
+        EXPECT_TRUE(job.keep_existing);
+        EXPECT_FALSE(job.check_first);
+        EXPECT_FALSE(job.xxh64);
+        EXPECT_EQ(job.size, fs::file_size(job.path));
+        EXPECT_GT(job.mtime_ms, 0);
+    }
+}
+
+TEST_F(CloudStaging, NothingToWriteStagesNothingAndUnreadableFilesGetNoJob) {
+    EXPECT_TRUE(stage_for_cloud(plan, staging, std::nullopt, pool.get()).empty());
+    EXPECT_TRUE(stage_for_cloud(plan, staging, std::map<std::string, std::string>{{"creator", "x"}}, nullptr).empty());
+    EXPECT_FALSE(fs::exists(staging));
+    fs::remove(card / "DCIM/IMG_0001.JPG");
+    account.path.clear();
+    const auto jobs = staged_file_entries(account, plan, {}, 3);
+    EXPECT_EQ(keys_and_paths(jobs), (std::vector<std::pair<std::string, fs::path>>{
+                                        {"2024/05/A_0001.ARW", card / "DCIM/IMG_0001.ARW"},
+                                        {"2024/05/A_0002.JPG", card / "DCIM/IMG_0002.JPG"},
+                                    }));
+}
+
+TEST_F(CloudStaging, SidecarOutsideThePlanRootIsNotStaged) {
+    plan.primary.resize(1);
+    plan.primary[0].sidecar_path = dir / "elsewhere/A_0001.xmp";
+    EXPECT_TRUE(stage_for_cloud(plan, staging, std::map<std::string, std::string>{{"creator", "x"}}, pool.get()).empty());
+    EXPECT_FALSE(fs::exists(dir / "elsewhere"));
+}
+
+}  // namespace
+}  // namespace reelwarden::cloud
