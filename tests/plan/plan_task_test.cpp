@@ -1,0 +1,157 @@
+#include "plan/plan_task.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "support/plan_fixture.h"
+#include "support/volume_fixture.h"
+
+namespace reelwarden::plan {
+namespace {
+
+namespace fs = std::filesystem;
+using reelwarden::testing::write_file;
+
+std::vector<std::string> names_of(const std::vector<ScannedFile>& files) {
+    std::vector<std::string> names;
+    for (const auto& file : files) names.push_back(file.path.filename().string());
+    return names;
+}
+
+class PlanTask : public ::testing::Test {
+protected:
+    void SetUp() override {
+        write_file(card / "DCIM/100CANON/IMG_0001.JPG", "jpeg one");
+        write_file(card / "DCIM/100CANON/IMG_0001.ARW", "raw one");
+        write_file(card / "DCIM/100CANON/IMG_0002.JPG", "jpeg two");
+        write_file(card / ".hidden/IMG_9999.JPG", "hidden");
+        input.header.source_root = card;
+        input.header.source_name = "Card A \u203a DCIM";
+        input.header.batch = 7;
+        input.settings.dest_primary = StoredPath(dir / "primary");
+        input.settings.dest_backup = StoredPath(dir / "backup");
+        input.settings.templates.photos.folder = "{source}";
+    }
+    testing::UtcZone zone;
+    reelwarden::testing::TempDir dir;
+    fs::path card = dir / "card";
+    PlanTaskInput input;
+};
+
+TEST_F(PlanTask, PlansBothDestinationsFromTheFilteredScan) {
+    const auto result = plan_task(input);
+    ASSERT_TRUE(result) << result.error();
+    const auto& request = result->request;
+    EXPECT_EQ(names_of(request.source_files), (std::vector<std::string>{"IMG_0001.ARW", "IMG_0001.JPG", "IMG_0002.JPG"}));
+    EXPECT_EQ(request.plan.destinations, (std::vector<fs::path>{dir / "primary", dir / "backup"}));
+    ASSERT_EQ(request.plan.primary.size(), 3u);
+    ASSERT_EQ(request.plan.backup.size(), 3u);
+    EXPECT_EQ(request.plan.primary[0].dest_path, dir / "primary/Card A/IMG_0001.ARW");
+    EXPECT_EQ(request.plan.bytes_primary, 23u);
+    EXPECT_EQ(request.batch, 7u);
+    EXPECT_TRUE(result->jobs.empty());
+    EXPECT_FALSE(fs::exists(dir / "primary"));
+}
+
+TEST_F(PlanTask, LockedFilterKeepsVideoAndPicksPhotosByTheirLock) {
+    write_file(card / "DCIM/100CANON/MVI_0003.MP4", "clip");
+    fs::permissions(card / "DCIM/100CANON/IMG_0001.JPG", fs::perms::owner_write, fs::perm_options::remove);
+    struct Case {
+        LockedFilter filter;
+        std::vector<std::string> names;
+    } cases[] = {
+        {LockedFilter::Both, {"IMG_0001.ARW", "IMG_0001.JPG", "IMG_0002.JPG", "MVI_0003.MP4"}},
+        {LockedFilter::Locked, {"IMG_0001.JPG", "MVI_0003.MP4"}},
+        {LockedFilter::Unlocked, {"IMG_0001.ARW", "IMG_0002.JPG", "MVI_0003.MP4"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.filter));
+        input.settings.locked = c.filter;
+        const auto result = plan_task(input);
+        ASSERT_TRUE(result) << result.error();
+        EXPECT_EQ(names_of(result->request.source_files), c.names);
+    }
+}
+
+TEST_F(PlanTask, RefusalsComeAsOneLine) {
+    struct Case {
+        const char* name;
+        std::function<void(PlanTaskInput&)> change;
+        std::string text;
+    } cases[] = {
+        {"no source", [&](PlanTaskInput& in) { in.header.source_root = dir / "gone"; },
+         "Can't read " + (dir / "gone").string() + ": "},
+        {"bad template", [](PlanTaskInput& in) { in.settings.templates.photos.folder = "{nonsense}"; }, "Template: "},
+        {"account gone",
+         [](PlanTaskInput& in) {
+             in.header.cloud_destinations = {{.account_id = "gone", .label = "Studio archive", .from_source = true}};
+         },
+         "The cloud account Studio archive is gone."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanTaskInput changed = input;
+        c.change(changed);
+        const auto result = plan_task(changed);
+        ASSERT_FALSE(result);
+        EXPECT_TRUE(result.error().starts_with(c.text)) << result.error();
+    }
+}
+
+TEST_F(PlanTask, CloudPrimaryWithABackupFolderCopiesOnlyToTheFolder) {
+    input.settings.dest_primary.reset();
+    input.header.cloud_destinations = {{.account_id = "acc", .label = "Studio", .primary_role = true}};
+    const auto result = plan_task(input);
+    ASSERT_TRUE(result) << result.error();
+    EXPECT_EQ(result->request.plan.destinations, (std::vector<fs::path>{dir / "backup"}));
+    EXPECT_EQ(result->request.plan.primary.size(), 3u);
+    EXPECT_TRUE(result->request.plan.backup.empty());
+    EXPECT_TRUE(result->jobs.empty());
+}
+
+TEST_F(PlanTask, CloudOnlyIngestUploadsFromTheSourceAndCopiesNothing) {
+    input.settings.dest_primary.reset();
+    input.settings.dest_backup.reset();
+    input.accounts = {CloudAccount{.id = "acc", .label = "Studio", .bucket = "b", .path = "/proj/"}};
+    input.header.cloud_destinations = {{.account_id = "acc", .label = "Studio", .primary_role = true, .from_source = true}};
+    const auto result = plan_task(input);
+    ASSERT_TRUE(result) << result.error();
+    const auto& plan = result->request.plan;
+    EXPECT_TRUE(plan.destinations.empty());
+    EXPECT_TRUE(plan.primary.empty());
+    EXPECT_EQ(plan.bytes_primary, 0u);
+    std::vector<std::pair<std::string, fs::path>> jobs;
+    for (const auto& job : result->jobs) jobs.emplace_back(job.key, job.path);
+    EXPECT_EQ(jobs, (std::vector<std::pair<std::string, fs::path>>{
+                        {"proj/Card A/IMG_0001.ARW", card / "DCIM/100CANON/IMG_0001.ARW"},
+                        {"proj/Card A/IMG_0001.JPG", card / "DCIM/100CANON/IMG_0001.JPG"},
+                        {"proj/Card A/IMG_0002.JPG", card / "DCIM/100CANON/IMG_0002.JPG"},
+                    }));
+    EXPECT_FALSE(fs::exists(cloud_plan_folder()));
+}
+
+TEST_F(PlanTask, TooLittleRoomNamesTheDestinationOrTheBackup) {
+    std::string why;
+    auto small = reelwarden::testing::MountedTmpfs::create(1, why);
+    if (!small) GTEST_SKIP() << why;
+    input.settings.dest_primary = StoredPath(small->root() / "primary");
+    auto result = plan_task(input);
+    ASSERT_FALSE(result);
+    EXPECT_TRUE(result.error().starts_with("Not enough space on the destination: 23 B needed, ")) << result.error();
+    input.settings.dest_primary = StoredPath(dir / "primary");
+    input.settings.dest_backup = StoredPath(small->root() / "backup");
+    result = plan_task(input);
+    ASSERT_FALSE(result);
+    EXPECT_TRUE(result.error().starts_with("Not enough space on the backup: 23 B needed, ")) << result.error();
+}
+
+TEST(PlanTaskNames, SourceTokenName) {
+    EXPECT_EQ(source_token_name("Card A \u203a DCIM"), "Card A");
+    EXPECT_EQ(source_token_name("Card A"), "Card A");
+    EXPECT_EQ(source_token_name("a \u203a b \u203a c"), "a");
+    EXPECT_EQ(cloud_plan_folder(), fs::temp_directory_path() / "reelwarden-cloud-plan");
+}
+
+}  // namespace
+}  // namespace reelwarden::plan
