@@ -34,9 +34,9 @@ std::string describe(const VideoError& error) {
 
 std::expected<std::unique_ptr<VideoSource>, VideoError> open_video_source(const std::filesystem::path& path,
                                                                           std::uint32_t max_dim, DecoderThreads threads) {
-    // No Blackmagic RAW decoder exists for this platform, and FFmpeg cannot read those clips.
+    // The vendor's library is not available to this build, and FFmpeg cannot read those clips.
     if (is_braw(path))
-        return std::unexpected(VideoError{VideoError::Kind::Braw, 0, "the decoder is not available on this system"});
+        return std::unexpected(VideoError{VideoError::Kind::Braw, 0, "the SDK library could not be loaded"});
     return open_ffmpeg_source(path, max_dim, threads);
 }
 

@@ -98,6 +98,7 @@ TEST_F(VideoSourceTest, ReportsWhyAClipCannotBeOpened) {
         auto braw = open_video_source(dir / name, 480);
         ASSERT_FALSE(braw);
         EXPECT_EQ(braw.error().kind, VideoError::Kind::Braw);
+        EXPECT_EQ(describe(braw.error()), "Blackmagic RAW: the SDK library could not be loaded");
     }
     for (const char* name : {"clip.braw.mov", ".braw"}) {
         auto other = open_video_source(dir / name, 480);
