@@ -67,11 +67,9 @@ platform::FileResult<void> clear_stale_part(const std::filesystem::path& final_p
     return {};
 }
 
-PartFile::PartFile(platform::File file, platform::File lock, const plan::PlannedFile& entry,
-                   std::filesystem::path part_path, const platform::MountPresence* volume,
-                   platform::FileIdentity identity)
+PartFile::PartFile(platform::File file, const plan::PlannedFile& entry, std::filesystem::path part_path,
+                   const platform::MountPresence* volume, platform::FileIdentity identity)
     : file_(std::move(file)),
-      lock_(std::move(lock)),
       entry_(&entry),
       part_path_(std::move(part_path)),
       volume_(volume),
@@ -79,7 +77,6 @@ PartFile::PartFile(platform::File file, platform::File lock, const plan::Planned
 
 PartFile::PartFile(PartFile&& other) noexcept
     : file_(std::move(other.file_)),
-      lock_(std::move(other.lock_)),
       entry_(other.entry_),
       part_path_(std::move(other.part_path_)),
       volume_(other.volume_),
@@ -101,19 +98,15 @@ platform::FileResult<PartFile> PartFile::create(const plan::PlannedFile& entry, 
         file = platform::File::create_new(part_path);
     }
     if (!file) return std::unexpected(file.error());
-    // The lock sits on a descriptor of its own, which outlives the writing one: some file systems (FUSE
-    // FAT) set the write time when the writing descriptor closes, so the time is set after that.
-    auto lock = platform::File::open_no_follow(part_path);
-    if (!lock) return std::unexpected(lock.error());
     auto identity = file->identity();
     if (!identity) return std::unexpected(identity.error());
-    auto locked = lock->identity() == identity ? lock->try_lock() : false;
+    auto locked = file->try_lock();
     if (!locked || !*locked) {
         // Another ingest took the lock between the creation and now, and will remove this file as stale.
         if (!locked) return std::unexpected(locked.error());
         return other_error(fmt::format("{} is being written by another ingest", entry.dest_path.string()));
     }
-    return PartFile(std::move(*file), std::move(*lock), entry, std::move(part_path), volume, *identity);
+    return PartFile(std::move(*file), entry, std::move(part_path), volume, *identity);
 }
 
 platform::FileResult<void> PartFile::finish(std::uint64_t expected_size, std::optional<std::uint64_t> checksum,
@@ -122,8 +115,7 @@ platform::FileResult<void> PartFile::finish(std::uint64_t expected_size, std::op
     auto size = file_.size();
     if (!size) return std::unexpected(size.error());
     if (auto checked = check_copied_size(expected_size, *size); !checked) return checked;
-    if (auto closed = file_.close(); !closed) return closed;
-    if (auto timed = lock_.set_modified(entry_->source.modified); !timed) return timed;
+    if (auto timed = file_.set_modified(entry_->source.modified); !timed) return timed;
     // A final name always means a verified copy: the read-back happens while the copy is still a part file.
     if (checksum)
         if (auto verified = verify_destination_file(part_path_, identity_, *checksum, counter); !verified)
@@ -146,7 +138,7 @@ platform::FileResult<void> PartFile::put_in_place() {
     }
     open_ = false;
     auto timed = kept_time();
-    auto closed = lock_.close();
+    auto closed = file_.close();
     return timed ? closed : timed;
 }
 
@@ -154,10 +146,10 @@ platform::FileResult<void> PartFile::put_in_place() {
 // when it did not stay.
 platform::FileResult<void> PartFile::kept_time() {
     const FileTime time = entry_->source.modified;
-    auto kept = lock_.keeps_modified(time);
+    auto kept = file_.keeps_modified(time);
     if (kept && !*kept) {
-        if (auto timed = lock_.set_modified(time); !timed) return timed;
-        kept = lock_.keeps_modified(time);
+        if (auto timed = file_.set_modified(time); !timed) return timed;
+        kept = file_.keeps_modified(time);
     }
     if (!kept) return std::unexpected(kept.error());
     if (!*kept) return other_error("the drive did not keep the modification time");
@@ -169,7 +161,6 @@ void PartFile::abandon() {
     open_ = false;
     if (platform::identity_of(part_path_) == identity_) platform::remove_quietly(part_path_);
     file_.close();
-    lock_.close();
 }
 
 std::optional<FileError> write_copy_from_chunks(WriterContext& context) {

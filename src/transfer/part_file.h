@@ -65,13 +65,12 @@ public:
     void abandon();
 
 private:
-    PartFile(platform::File file, platform::File lock, const plan::PlannedFile& entry, std::filesystem::path part_path,
+    PartFile(platform::File file, const plan::PlannedFile& entry, std::filesystem::path part_path,
              const platform::MountPresence* volume, platform::FileIdentity identity);
     platform::FileResult<void> put_in_place();
     platform::FileResult<void> kept_time();
 
-    platform::File file_;  // writes the copy
-    platform::File lock_;  // holds the lock until the copy has its name; sets its time
+    platform::File file_;  // writes the copy and holds its lock until the copy has its name
     const plan::PlannedFile* entry_ = nullptr;
     std::filesystem::path part_path_;
     const platform::MountPresence* volume_ = nullptr;

@@ -445,8 +445,8 @@ TEST(TransferRun, ACopyThatReadsBackDifferentlyIsDetectedAndRemoved) {
     const std::vector<plan::ScannedFile> files = {
         testing::make_source_file(dir / "card/A001.MOV", 5 * 1024 * 1024, MediaKind::Video, 1),
         testing::make_source_file(dir / "card/A002.MOV", 1000, MediaKind::Video, 2)};
-    // Its third open is the read-back (the first two created and locked it).
-    const testing::OpenTamperer tamperer(drive.path(), "A001.MOV.part", 3);
+    // Its second open is the read-back (the first created it).
+    const testing::OpenTamperer tamperer(drive.path(), "A001.MOV.part", 2);
     ASSERT_TRUE(tamperer.ready());
     const auto summary = run_now(testing::plan_for(files, dir / "a", drive.path() / "Backup"),
                                  testing::options_for(dir / "card", Verification::SourceAndDestination));
@@ -771,8 +771,8 @@ TEST(TransferRun, AKillDuringTheReadBackLeavesOnlyThePartFile) {
     const auto files = clips(dir / "card", 1, 6 * 1024 * 1024);
     const auto plan = testing::plan_for(files, drive.path() / "a");
     const auto options = testing::options_for(dir / "card", Verification::SourceAndDestination);
-    // The copy is read back either as the part file (its third open, after creating and locking it) or
-    // under its final name.
+    // The copy is read back either as the part file (its second open, after its creation) or under its
+    // final name.
     pid_t copier = 0;
     const auto kill_copier = [&](int) { return ::kill(copier, SIGKILL) == 0; };
     std::optional<testing::FileHook> at_part, at_final;
@@ -783,7 +783,7 @@ TEST(TransferRun, AKillDuringTheReadBackLeavesOnlyThePartFile) {
         },
         [&](pid_t child) {
             copier = child;
-            at_part.emplace(drive.path(), "C0000.MP4.part", 3, FAN_OPEN_PERM, kill_copier);
+            at_part.emplace(drive.path(), "C0000.MP4.part", 2, FAN_OPEN_PERM, kill_copier);
             at_final.emplace(drive.path(), "C0000.MP4", 1, FAN_OPEN_PERM, kill_copier);
             ASSERT_TRUE(at_part->ready() && at_final->ready());
         });
