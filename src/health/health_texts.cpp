@@ -196,6 +196,15 @@ std::string speed_test_progress_text(float fraction) {
     return fmt::format("{} {} %", fraction < 0.5f ? "Writing…" : "Reading…", percent);
 }
 
+std::string speed_test_end_text(const SpeedTestResult& result) {
+    switch (result.kind) {
+    case SpeedTestResult::Kind::Done: break;
+    case SpeedTestResult::Kind::Stopped: return "Stopped. The test file was removed.";
+    case SpeedTestResult::Kind::Failed: return fmt::format("The test failed: {}", result.error);
+    }
+    return {};
+}
+
 std::vector<DestinationWarning> destination_warnings(const std::optional<DriveProbe>& primary,
                                                      const std::optional<DriveProbe>& backup,
                                                      const std::optional<TransferEstimate>& estimate) {

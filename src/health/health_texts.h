@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "health/probe.h"
+#include "health/speed_test.h"
 
 namespace reelwarden::health {
 
@@ -50,6 +51,9 @@ std::vector<HealthLine> health_lines(const DriveProbe& probe, const std::optiona
 
 // The speed test's line while it runs: "Writing… 49 %", "Reading… 50 %".
 std::string speed_test_progress_text(float fraction);
+
+// The speed test's line once it has ended: empty after a measurement.
+std::string speed_test_end_text(const SpeedTestResult& result);
 
 // One warning under the destination cards.
 struct DestinationWarning {

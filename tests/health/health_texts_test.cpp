@@ -39,6 +39,10 @@ TEST(HealthTexts, SmallTexts) {
     EXPECT_EQ(write_time_text(3700), "about 1 h 1 min");
     EXPECT_EQ(speed_test_progress_text(0.49f), "Writing… 49 %");
     EXPECT_EQ(speed_test_progress_text(0.5f), "Reading… 50 %");
+    EXPECT_EQ(speed_test_end_text({.kind = SpeedTestResult::Kind::Done, .write_bps = 1, .read_bps = 1}), "");
+    EXPECT_EQ(speed_test_end_text({.kind = SpeedTestResult::Kind::Stopped}), "Stopped. The test file was removed.");
+    EXPECT_EQ(speed_test_end_text({.kind = SpeedTestResult::Kind::Failed, .error = "The destination isn't there."}),
+              "The test failed: The destination isn't there.");
 }
 
 TEST(HealthTexts, ConnectionLine) {
