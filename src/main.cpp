@@ -26,6 +26,7 @@
 #include "ui/shell/startup_actions.h"
 #include "ui/shell/window_centring.h"
 #include "ui/main/main_window_state.h"
+#include "ui/uploads/uploads_panel.h"
 #include "ui/window_host.h"
 
 Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
@@ -141,6 +142,7 @@ std::expected<void, StartError> run(int& argc, char** argv) {
     const ExifToolStartThread exiftool_start(exiftool, metadata_banner_of(main_state));
     const Caches caches = start_caches(settings->cache);
     const auto uploads = start_cloud_backup(settings_path, *settings);
+    const auto uploads_panel = ui::uploads_panel_setup(main_window.globals().uploads_panel(), *window, uploads, settings);
 
     appearance->apply(settings->preferences.appearance);
     const auto appearance_follow = ui::start_appearance_follow_timer(appearance, settings);

@@ -1,11 +1,11 @@
 import QtQuick
 import Reelwarden
 
-// The pill that shows the cloud backup's state from UploadsPanelState; a click asks the uploads
-// panel code to show or hide the panel.
+// The chip that says what the cloud backup does, from the notice of UploadsPanelState; a click asks
+// the uploads panel code to show or hide the cloud-backup bar.
 Rectangle {
     id: root
-    readonly property int kind: UploadsPanelState.status_kind
+    readonly property int kind: UploadsPanelState.notice_state
     readonly property color icon_color: StateColors.state_color(kind)
 
     implicitWidth: 12 + 16 + 8 + Math.ceil(title.implicitWidth) + 8 + 16 + 8 + Math.ceil(detail.implicitWidth) + 16
@@ -16,7 +16,7 @@ Rectangle {
     border.color: kind !== 0 ? icon_color : Theme.border_strong
     color: area.containsMouse ? Theme.surface_hover : Theme.surface
     Accessible.role: Accessible.Button
-    Accessible.name: UploadsPanelState.status_title + " " + UploadsPanelState.status_detail
+    Accessible.name: UploadsPanelState.notice_title + " " + UploadsPanelState.notice_detail
     Accessible.onPressAction: UploadsPanelState.toggle_panel()
 
     Spinner {
@@ -42,14 +42,14 @@ Rectangle {
         x: 36
         width: root.title_width
         height: 32
-        text: UploadsPanelState.status_title
+        text: UploadsPanelState.notice_title
     }
     RegularLabel {
         id: detail
         x: 36 + root.title_width + 8 + 16 + 8
         width: Math.max(root.text_room - root.title_width, 0)
         height: 32
-        text: UploadsPanelState.status_detail
+        text: UploadsPanelState.notice_detail
         color: Theme.text_secondary
     }
 

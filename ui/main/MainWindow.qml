@@ -196,13 +196,15 @@ T.ApplicationWindow {
                     height: Math.max(main_column.height - 48, 0)
                     sourceComponent: ContactSheetView {}
                 }
-                // Receives the cloud-backup bar: over the column's right side, below the tab strip.
-                Item {
+                // The cloud-backup bar: over the column's right side, below the tab strip, while shown.
+                Loader {
                     objectName: "cloud_bar_slot"
+                    active: UploadsPanelState.bar_visible
                     x: main_column.width - 380
                     y: 48
                     width: 380
                     height: Math.max(main_column.height - 48, 0)
+                    sourceComponent: CloudBackupBar {}
                 }
             }
         }

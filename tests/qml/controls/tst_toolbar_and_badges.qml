@@ -57,9 +57,9 @@ TestCase {
         BrowserState.sort_reverse = false
         BrowserState.media_filter = 0
         BrowserState.selected_count = 0
-        UploadsPanelState.status_kind = 4
-        UploadsPanelState.status_title = "Cloud backup"
-        UploadsPanelState.status_detail = "Nothing to upload"
+        UploadsPanelState.notice_state = 2
+        UploadsPanelState.notice_title = "Resume cloud backup"
+        UploadsPanelState.notice_detail = "2 files"
     }
     function cleanup() { keyClick(Qt.Key_Escape) }
 
@@ -142,18 +142,28 @@ TestCase {
     }
 
     // CloudStatusButton
-    function test_cloud_status_follows_the_panel_state_data() {
-        return [{ tag: "working", kind: 0, spinner: true, border: "#808080" },
-                { tag: "uploaded", kind: 1, spinner: false, border: "#1A7F37" },
-                { tag: "failed", kind: 3, spinner: false, border: "#C62828" },
-                { tag: "beyond", kind: 7, spinner: false, border: "#0A5FC7" }]
+    function test_cloud_status_follows_the_notice_data() {
+        return [{ tag: "busy", kind: 0, spinner: true, border: "#808080", dark: "#8E8E93" },
+                { tag: "attention", kind: 2, spinner: false, border: "#8F5F00", dark: "#D29922" },
+                { tag: "failed", kind: 3, spinner: false, border: "#C62828", dark: "#FF6B5E" }]
     }
-    function test_cloud_status_follows_the_panel_state(data) {
-        UploadsPanelState.status_kind = data.kind
+    function test_cloud_status_follows_the_notice(data) {
+        UploadsPanelState.notice_state = data.kind
         compare(cloud.children[0].visible, data.spinner)
         compare(cloud.children[1].visible, !data.spinner)
         verify(Qt.colorEqual(cloud.border.color, data.border))
-        compare(cloud.Accessible.name, "Cloud backup Nothing to upload")
+        if (!data.spinner) verify(Qt.colorEqual(cloud.children[1].color, data.border))
+        StylePalette.set_color_scheme(1)
+        verify(Qt.colorEqual(cloud.border.color, data.dark))
+        StylePalette.set_color_scheme(2)
+        compare(cloud.Accessible.name, "Resume cloud backup 2 files")
+    }
+
+    function test_cloud_status_width_is_84_and_its_texts() {
+        compare(cloud.implicitWidth, 84 + Math.ceil(cloud.children[2].implicitWidth)
+                                        + Math.ceil(cloud.children[3].implicitWidth))
+        UploadsPanelState.notice_detail = ""
+        compare(cloud.implicitWidth, 84 + Math.ceil(cloud.children[2].implicitWidth))
     }
 
     function test_cloud_status_hover_and_click_without_handler() {

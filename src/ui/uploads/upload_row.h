@@ -1,0 +1,33 @@
+#pragma once
+// One row of the cloud-backup bar's uploads list.
+#include <QObject>
+#include <QString>
+
+namespace reelwarden::ui {
+
+struct UploadRow {
+    Q_GADGET
+    Q_PROPERTY(QString detail MEMBER detail)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString size MEMBER size)
+    Q_PROPERTY(QString status MEMBER status)
+    Q_PROPERTY(float progress MEMBER progress)
+    Q_PROPERTY(qint64 id MEMBER id)
+    Q_PROPERTY(int kind MEMBER kind)
+    Q_PROPERTY(int state MEMBER state)
+    Q_PROPERTY(bool active MEMBER active)
+public:
+    QString detail;
+    QString name;
+    QString size;
+    QString status;
+    float progress = 0.0F;  // 0 to 1
+    // The whole job id: QML numbers hold it exactly, and a cancel must reach this job and no other.
+    qint64 id = 0;
+    int kind = 3;   // 0 photo, 1 video, 2 audio, 3 any other file
+    int state = 0;  // 0 waiting, 1 uploading, 2 paused, 3 failed, 4 uploaded
+    bool active = false;
+    bool operator==(const UploadRow&) const = default;
+};
+
+}  // namespace reelwarden::ui

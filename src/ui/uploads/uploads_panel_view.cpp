@@ -1,0 +1,261 @@
+#include "ui/uploads/uploads_panel_view.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <limits>
+#include <set>
+
+#include "base/count_text.h"
+#include "base/format_bytes.h"
+#include "base/media_kind.h"
+
+namespace reelwarden::ui {
+namespace {
+
+QString q(const std::string& text) { return QString::fromStdString(text); }
+
+const CloudAccount* find_account(const std::vector<CloudAccount>& accounts, const std::string& id) {
+    const auto found = std::ranges::find(accounts, id, &CloudAccount::id);
+    return found == accounts.end() ? nullptr : &*found;
+}
+
+// A removed account does not hold its jobs back: they are tried and fail on their own.
+bool account_ready(const std::vector<CloudAccount>& accounts, const std::string& id) {
+    const CloudAccount* account = find_account(accounts, id);
+    return account == nullptr || account->connected;
+}
+
+int kind_of(const std::filesystem::path& path) {
+    const auto kind = media_kind_of_path(path);
+    if (!kind) return 3;
+    switch (*kind) {
+    case MediaKind::Raw:
+    case MediaKind::Jpeg: return 0;
+    case MediaKind::Video: return 1;
+    case MediaKind::Audio: return 2;
+    }
+    return 3;
+}
+
+float fraction(std::uint64_t done, std::uint64_t size) {
+    return size == 0 ? 1.0F : static_cast<float>(static_cast<double>(done) / static_cast<double>(size));
+}
+
+// 100 × fraction cut towards zero; not a number gives 0.
+long long percent(double value) {
+    const double scaled = 100.0 * value;
+    if (std::isnan(scaled)) return 0;
+    return static_cast<long long>(std::clamp(scaled, 0.0, static_cast<double>(std::numeric_limits<std::int32_t>::max())));
+}
+
+QString file_name(const std::filesystem::path& path) { return q(path.filename().string()); }
+
+// Every mention of the job's path becomes "The file", and the text starts in upper case.
+QString failure_detail(const std::string& error, const std::filesystem::path& path) {
+    QString detail = q(error);
+    const QString whole = q(path.string());
+    if (!whole.isEmpty()) detail.replace(whole, QStringLiteral("The file"));
+    if (!detail.isEmpty()) detail = detail.left(1).toUpper() + detail.mid(1);
+    return detail;
+}
+
+struct Counts {
+    std::uint64_t queued = 0, held = 0, failed = 0, pending = 0, ready = 0, uploaded = 0;
+    std::uint64_t moved = 0, total = 0;
+    bool running = false;
+};
+
+Counts count(const cloud::QueueSnapshot& snapshot, const std::vector<CloudAccount>& accounts) {
+    Counts c;
+    c.queued = snapshot.rows.size();
+    c.uploaded = snapshot.finished.size();
+    for (const cloud::FinishedRow& row : snapshot.finished) {
+        c.moved += row.size;
+        c.total += row.size;
+    }
+    for (const cloud::JobRow& row : snapshot.rows) {
+        c.moved += row.done;
+        c.total += row.size;
+        c.running = c.running || row.running;
+        if (row.held) ++c.held;
+        if (row.error) ++c.failed;
+        if (row.error || row.held) continue;
+        ++c.pending;
+        if (account_ready(accounts, row.account)) ++c.ready;
+    }
+    return c;
+}
+
+void fill_state(UploadsPanelView& view, const cloud::QueueSnapshot& snapshot, const Counts& c,
+                std::optional<double> rate) {
+    const QString files_left = q(files_count_text(c.queued) + " left");
+    const auto notice = [&](const char* title, int state, const std::string& detail) {
+        view.notice_visible = true;
+        view.notice_title = QString::fromUtf8(title);
+        view.notice_state = state;
+        view.notice_detail = q(detail);
+    };
+    const auto card = [&](const char* title, int kind, QString value, std::string detail, QString aside) {
+        view.status_title = QString::fromUtf8(title);
+        view.status_kind = kind;
+        view.status_value_text = std::move(value);
+        view.status_detail = q(detail);
+        view.stats_aside_text = std::move(aside);
+    };
+    if (snapshot.paused_at) {
+        card("Paused", 2, q("since " + local_clock_text(*snapshot.paused_at)),
+             "Paused with Pause. Resume to upload the remaining files.", files_left);
+        notice("Cloud backup paused", 2, files_count_text(c.queued));
+    } else if (c.held > 0 && c.ready == 0) {
+        card("Paused", 2, QStringLiteral("since the last session"),
+             fmt::format("{} weren't uploaded when Reelwarden last quit. Resume to finish them.",
+                         files_count_text(c.held)),
+             files_left);
+        notice("Resume cloud backup", 2, files_count_text(c.held));
+    } else if (c.ready > 0 && snapshot.waiting) {
+        card("Paused", 2, q("since " + local_clock_text(snapshot.waiting->since)),
+             fmt::format("The provider can't be reached ({}). Trying again every 30 seconds.", snapshot.waiting->message),
+             files_left);
+        notice("Cloud backup paused", 2, files_count_text(c.queued));
+    } else if (c.ready > 0) {
+        const bool usable = c.running && rate.has_value();
+        QString speed;
+        if (usable) {
+            const double whole = std::clamp(std::trunc(*rate), 0.0, static_cast<double>(std::numeric_limits<std::uint64_t>::max()));
+            speed = q(format_bytes(static_cast<std::uint64_t>(whole)) + "/s");
+        }
+        const QString aside = usable && *rate > 0
+                                  ? q(estimate_text(static_cast<double>(c.total - std::min(c.moved, c.total)) / *rate))
+                                  : files_left;
+        card("Uploading", 0, speed, "Each file is checked against its checksum before it is marked as uploaded.", aside);
+        notice("Backing up to cloud", 0, fmt::format("{}%", percent(view.progress)));
+    } else if (c.pending > 0) {
+        card("Waiting", 2, {}, "The account is disconnected: connect it in Cloud settings… and the files go up.",
+             files_left);
+        notice("Cloud backup waiting", 2, files_count_text(c.pending));
+    } else if (c.failed > 0) {
+        card("Failed", 3, {},
+             fmt::format("{} couldn't be uploaded. Retry failed tries {} again.", files_count_text(c.failed),
+                         c.failed == 1 ? "it" : "them"),
+             files_left);
+        notice("Cloud backup failed", 3, files_count_text(c.failed));
+    } else if (c.uploaded > 0) {
+        card("Uploaded", 1, {}, "Every file was checked against its checksum.", {});
+    } else {
+        card("Nothing to upload", 4, {}, "Files go up here after a transfer whose Backup is a cloud account.", {});
+    }
+}
+
+std::vector<UploadRow> rows_of_tab(const cloud::QueueSnapshot& snapshot, const std::vector<CloudAccount>& accounts,
+                                   int tab, bool paused, bool paused_or_held) {
+    std::vector<UploadRow> rows;
+    if (tab == 2) {
+        for (auto row = snapshot.finished.rbegin(); row != snapshot.finished.rend(); ++row)
+            rows.push_back({{}, file_name(row->path), q(format_bytes(row->size)), QStringLiteral("Uploaded"), 1.0F, 0,
+                            kind_of(row->path), 4, false});
+        return rows;
+    }
+    for (const cloud::JobRow& job : snapshot.rows)
+        if (tab != 1 || job.error) rows.push_back(upload_status_text(job, paused, paused_or_held, accounts));
+    return rows;
+}
+
+QString empty_list_text(int tab, const Counts& c) {
+    switch (tab) {
+    case 2: return QStringLiteral("Nothing uploaded yet.");
+    case 1: return QStringLiteral("No failed uploads.");
+    case 0:
+        if (c.queued + c.uploaded > 0) return QStringLiteral("Every file is uploaded.");
+        [[fallthrough]];
+    default: return QStringLiteral("Nothing waiting to upload.");
+    }
+}
+
+}  // namespace
+
+std::uint64_t bytes_moved(const cloud::QueueSnapshot& snapshot) { return count(snapshot, {}).moved; }
+
+UploadsPanelView uploads_panel_view(const cloud::QueueSnapshot& snapshot, const std::vector<CloudAccount>& accounts,
+                                    int selected_tab, std::optional<double> rate) {
+    const Counts c = count(snapshot, accounts);
+    const bool paused = snapshot.paused_at.has_value();
+    const bool paused_or_held = paused || c.held > 0;
+    UploadsPanelView view;
+    view.progress = c.total == 0 ? 1.0 : static_cast<double>(c.moved) / static_cast<double>(c.total);
+    fill_state(view, snapshot, c, rate);
+    view.destination_text = q(destination_text(snapshot, accounts));
+    if (view.status_kind != 4)
+        view.stats_text = q(fmt::format("{} of {} · {} of {}", c.uploaded, files_count_text(c.queued + c.uploaded),
+                                        format_bytes(c.moved), format_bytes(c.total)));
+    view.show_progress = c.queued + c.uploaded > 0;
+    view.counters = {q(fmt::format("Remaining {}", c.queued)), q(fmt::format("Failed {}", c.failed)),
+                     q(fmt::format("Uploaded {}", c.uploaded))};
+    view.empty_list_text = empty_list_text(selected_tab, c);
+    view.can_retry = c.failed > 0;
+    view.can_cancel_all = c.queued > 0;
+    view.paused = paused_or_held;
+    view.can_pause = !paused_or_held && c.ready > 0;
+    view.rows = rows_of_tab(snapshot, accounts, selected_tab, paused, paused_or_held);
+    return view;
+}
+
+UploadRow upload_status_text(const cloud::JobRow& job, bool paused, bool paused_or_held,
+                             const std::vector<CloudAccount>& accounts) {
+    UploadRow row;
+    row.name = file_name(job.path);
+    row.size = q(format_bytes(job.size));
+    row.progress = fraction(job.done, job.size);
+    row.id = static_cast<qint64>(job.id);
+    row.kind = kind_of(job.path);
+    row.active = job.running;
+    if (job.error) {
+        row.status = QStringLiteral("Failed");
+        row.state = 3;
+        row.detail = failure_detail(*job.error, job.path);
+    } else if (job.running && !paused) {
+        row.status = q(fmt::format("Uploading {}%", percent(row.progress)));
+        row.state = 1;
+    } else if (job.done > 0 && (job.running || paused_or_held)) {
+        row.status = q(fmt::format("Paused at {}%", percent(row.progress)));
+        row.state = 2;
+    } else {
+        row.status = QStringLiteral("Waiting");
+        const CloudAccount* account = find_account(accounts, job.account);
+        if (account && !account->connected) row.detail = QStringLiteral("account disconnected");
+    }
+    return row;
+}
+
+std::string estimate_text(double seconds) {
+    const auto whole = static_cast<std::uint64_t>(std::llround(std::max(1.0, seconds)));
+    if (whole < 60) return "less than a minute left";
+    if (whole < 3600) return fmt::format("about {} min left", whole / 60 + (whole % 60 != 0 ? 1 : 0));
+    const std::uint64_t hours = whole / 3600;
+    const std::uint64_t minutes = whole % 3600 / 60;
+    if (minutes == 0) return fmt::format("about {} h left", hours);
+    return fmt::format("about {} h {} min left", hours, minutes);
+}
+
+std::string destination_text(const cloud::QueueSnapshot& snapshot, const std::vector<CloudAccount>& accounts) {
+    std::set<std::string> ids;
+    for (const cloud::JobRow& row : snapshot.rows) ids.insert(row.account);
+    for (const cloud::FinishedRow& row : snapshot.finished) ids.insert(row.account);
+    if (ids.empty()) return {};
+    if (ids.size() > 1) return fmt::format("{} accounts", ids.size());
+    const CloudAccount* account = find_account(accounts, *ids.begin());
+    if (!account) return "A removed account";
+    const std::string bucket = account->path.empty() ? account->bucket : fmt::format("{} / {}", account->bucket, account->path);
+    return fmt::format("{} · {}", display_name(account->provider), bucket);
+}
+
+std::string local_clock_text(std::chrono::system_clock::time_point time) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return fmt::format("{:02}:{:02}", local.tm_hour, local.tm_min);
+}
+
+}  // namespace reelwarden::ui

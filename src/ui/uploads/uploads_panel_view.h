@@ -1,0 +1,62 @@
+#pragma once
+// What the cloud-backup panel shows for one snapshot of the upload queue: the chip's notice, the
+// status card, the tab titles, the selected tab's rows and the buttons' states.
+#include <QString>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cloud/upload_queue.h"
+#include "settings/cloud_account.h"
+#include "ui/uploads/upload_row.h"
+
+namespace reelwarden::ui {
+
+struct UploadsPanelView {
+    bool notice_visible = false;
+    int notice_state = 0;
+    QString notice_title;
+    QString notice_detail;
+    QString destination_text;
+    int status_kind = 4;
+    QString status_title;
+    QString status_value_text;
+    QString status_detail;
+    QString stats_text;
+    QString stats_aside_text;
+    double progress = 1.0;
+    bool show_progress = false;
+    std::array<QString, 3> counters;
+    QString empty_list_text;
+    bool can_retry = false;
+    bool can_cancel_all = false;
+    bool can_pause = false;
+    bool paused = false;
+    std::vector<UploadRow> rows;
+};
+
+// The bytes moved so far: finished sizes plus the queued jobs' done bytes (what the speed is measured on).
+std::uint64_t bytes_moved(const cloud::QueueSnapshot& snapshot);
+
+// `rate` is bytes per second, present only while a job runs and the speed is usable.
+UploadsPanelView uploads_panel_view(const cloud::QueueSnapshot& snapshot, const std::vector<CloudAccount>& accounts,
+                                    int selected_tab, std::optional<double> rate);
+
+// A queued job's row of the Remaining and Failed tabs.
+UploadRow upload_status_text(const cloud::JobRow& job, bool paused, bool paused_or_held,
+                             const std::vector<CloudAccount>& accounts);
+
+// "less than a minute left", "about {} min left", "about {} h left" or "about {} h {} min left".
+std::string estimate_text(double seconds);
+
+// Which account the queue's jobs and finished uploads belong to.
+std::string destination_text(const cloud::QueueSnapshot& snapshot, const std::vector<CloudAccount>& accounts);
+
+// "%H:%M" in local time.
+std::string local_clock_text(std::chrono::system_clock::time_point time);
+
+}  // namespace reelwarden::ui

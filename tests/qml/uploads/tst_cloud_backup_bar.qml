@@ -1,0 +1,126 @@
+import QtQuick
+import QtTest
+import Reelwarden
+
+TestCase {
+    id: test
+    name: "CloudBackupBar"
+    when: windowShown
+    visible: true
+    width: 800
+    height: 640
+
+    // A scrolled list stands in for the contact sheet under the bar.
+    ListView {
+        id: sheet
+        anchors.fill: parent
+        model: 200
+        delegate: Rectangle { width: 800; height: 40; color: index % 2 ? "#ddd" : "#eee" }
+    }
+    CloudBackupBar {
+        id: bar
+        x: 420
+        y: 48
+        height: 592
+    }
+
+    function part(name) { return findChild(bar, name) }
+
+    function init() {
+        StylePalette.set_color_scheme(2)
+        Fixture.set_rows([])
+        UploadsPanelState.status_kind = 4
+        UploadsPanelState.show_progress = false
+        UploadsPanelState.paused = false
+        UploadsPanelState.can_pause = false
+        UploadsPanelState.selected_tab = 0
+        UploadsPanelState.empty_list_text = "Nothing waiting to upload."
+        Fixture.clear_calls()
+        sheet.contentY = 0
+    }
+
+    function test_card_by_state_data() {
+        return [{ tag: "uploading", state: 0, border: "#D1D1D1", title: "#0A5FC7", tone: 0 },
+                { tag: "uploaded", state: 1, border: "#D1D1D1", title: "#1A7F37", tone: 1 },
+                { tag: "paused", state: 2, border: "#8F5F00", title: "#8F5F00", tone: 2 },
+                { tag: "failed", state: 3, border: "#C62828", title: "#C62828", tone: 3 },
+                { tag: "nothing", state: 4, border: "#D1D1D1", title: "#1D1D1F", tone: 0 }]
+    }
+    function test_card_by_state(data) {
+        UploadsPanelState.status_kind = data.state
+        UploadsPanelState.show_progress = true
+        verify(Qt.colorEqual(part("CloudBackupCard").border.color, data.border))
+        verify(Qt.colorEqual(part("CloudBackupTitle").color, data.title))
+        const progress = part("CloudBackupProgress")
+        compare(progress.item.children[0].tone, data.tone)
+        tryCompare(progress, "height", 14)
+        UploadsPanelState.show_progress = false
+        verify(!part("CloudBackupProgress").item)
+    }
+
+    function test_dark_border_of_a_failure() {
+        UploadsPanelState.status_kind = 3
+        StylePalette.set_color_scheme(1)
+        verify(Qt.colorEqual(part("CloudBackupCard").border.color, "#FF6B5E"))
+    }
+
+    function test_note_and_list_swap() {
+        const note = part("CloudBackupNote")
+        const list = part("CloudBackupList")
+        verify(note.item && !list.item)
+        compare(note.item.text, "Nothing waiting to upload.")
+        UploadsPanelState.empty_list_text = "No failed uploads."
+        compare(note.item.text, "No failed uploads.")
+        Fixture.set_rows([{ name: "a.mov", status: "Waiting" }])
+        verify(!note.item && list.item)
+        Fixture.set_rows([])
+        verify(note.item && !list.item)
+    }
+
+    function test_tab_pick_writes_the_tab_then_refreshes() {
+        UploadsPanelState.counters = ["Remaining 3", "Failed 1", "Uploaded 2"]
+        const tabs = part("CloudBackupTabs")
+        const failed = findChild(tabs, "Tab1")
+        wait(50)  // the strip lays the new titles out
+        mouseClick(failed)
+        compare(UploadsPanelState.selected_tab, 1)
+        compare(Fixture.calls, ["refresh"])
+        compare(failed.Accessible.name, "Failed 1")
+    }
+
+    function test_resume_or_pause() {
+        verify(!part("ResumeButton").item)
+        const pause = part("PauseButton").item
+        verify(!pause.enabled)
+        mouseClick(pause)
+        compare(Fixture.calls, [])
+        UploadsPanelState.can_pause = true
+        mouseClick(pause)
+        compare(Fixture.calls, ["pause"])
+        UploadsPanelState.paused = true
+        verify(!part("PauseButton").item)
+        mouseClick(part("ResumeButton").item)
+        compare(Fixture.calls, ["pause", "resume"])
+    }
+
+    function test_close_and_footer_actions() {
+        mouseClick(part("CloudBackupClose"))
+        part("CloudBackupClose").Accessible.pressAction()
+        mouseClick(part("CloudSettingsLink"))
+        UploadsPanelState.can_retry = false
+        mouseClick(part("RetryButton"))
+        UploadsPanelState.can_retry = true
+        UploadsPanelState.can_cancel_all = true
+        mouseClick(part("RetryButton"))
+        mouseClick(part("CancelAllButton"))
+        compare(Fixture.calls, ["toggle_panel", "toggle_panel", "open_cloud_settings", "retry_failed", "cancel_all"])
+    }
+
+    function test_wheel_over_the_bar_does_not_scroll_the_sheet() {
+        mouseWheel(bar, 200, 560, 0, -360)
+        wait(50)
+        compare(sheet.contentY, 0)
+        mouseWheel(sheet, 100, 300, 0, -360)
+        tryVerify(() => sheet.contentY > 0, 2000, "the sheet itself still scrolls")
+    }
+}

@@ -1,0 +1,65 @@
+import QtQuick
+import QtTest
+import Reelwarden
+
+TestCase {
+    id: test
+    name: "UploadRow"
+    when: windowShown
+    visible: true
+    width: 400
+    height: 300
+
+    UploadRow { id: row; width: 348 }
+
+    function part(name) { return findChild(row, name) }
+
+    function init() {
+        StylePalette.set_color_scheme(2)
+        Fixture.clear_calls()
+        row.detail = ""
+        row.active = false
+    }
+
+    function test_row_by_state_data() {
+        return [{ tag: "waiting", state: 0, back: "transparent", glyph: 4, separator: true, progress: false, filler: true },
+                { tag: "uploading", state: 1, back: "#E3EEFC", glyph: 0, separator: false, progress: true, filler: false },
+                { tag: "paused", state: 2, back: "#F0F0F0", glyph: 2, separator: false, progress: true, filler: false },
+                { tag: "failed", state: 3, back: "transparent", glyph: 3, separator: true, progress: false, filler: true },
+                { tag: "uploaded", state: 4, back: "transparent", glyph: 1, separator: true, progress: false, filler: true }]
+    }
+    function test_row_by_state(data) {
+        row.state = data.state
+        const background = part("UploadRowBackground")
+        if (data.back === "transparent") compare(background.color.a, 0)
+        else verify(Qt.colorEqual(background.color, data.back))
+        compare(part("UploadRowGlyph").glyph_state, data.glyph)
+        compare(part("UploadRowSeparator").visible, data.separator)
+        compare(part("UploadRowProgress").active, data.progress)
+        compare(part("UploadRowFiller").visible, data.filler)
+        verify(!part("UploadRowDetail").active)
+        if (data.progress) compare(part("UploadRowProgress").item.tone, data.state === 2 ? 2 : 0)
+        row.detail = "account disconnected"
+        verify(part("UploadRowDetail").active)
+        verify(!part("UploadRowFiller").visible)
+    }
+
+    function test_cross_only_while_active_and_cancel_passes_the_id() {
+        row.state = 1
+        row.job_id = 8589934592  // 2^33: the whole job id reaches the cancel
+        verify(!part("CancelUploadButton").item)
+        row.active = true
+        const cross = part("CancelUploadButton").item
+        verify(cross)
+        compare(cross.Accessible.name, "Cancel upload")
+        mouseClick(cross)
+        compare(Fixture.calls, ["cancel_uploads 8589934592"])
+    }
+
+    function test_kind_icons() {
+        for (const [kind, icon] of [[0, "picture"], [1, "video"], [2, "waveform"], [3, "picture"]]) {
+            row.kind = kind
+            compare(part("UploadRowKind").source, icon)
+        }
+    }
+}

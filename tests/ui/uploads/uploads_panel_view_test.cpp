@@ -1,0 +1,93 @@
+#include "ui/uploads/uploads_panel_view.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+namespace reelwarden::ui {
+namespace {
+
+CloudAccount account(std::string id, std::string bucket, std::string path, CloudProvider provider) {
+    CloudAccount a;
+    a.id = std::move(id);
+    a.bucket = std::move(bucket);
+    a.path = std::move(path);
+    a.provider = provider;
+    a.connected = true;
+    return a;
+}
+
+cloud::JobRow job(std::string account, std::uint64_t id = 1) {
+    cloud::JobRow row;
+    row.account = std::move(account);
+    row.path = "/media/a.mov";
+    row.id = id;
+    row.size = 100;
+    return row;
+}
+
+TEST(UploadsPanelView, Estimates) {
+    const std::vector<std::pair<double, std::string>> cases = {
+        {0.2, "less than a minute left"},  {59.4, "less than a minute left"}, {59.6, "about 1 min left"},
+        {61, "about 2 min left"},          {3599, "about 60 min left"},       {3600, "about 1 h left"},
+        {3630, "about 1 h left"},          {3700, "about 1 h 1 min left"},    {7260, "about 2 h 1 min left"},
+    };
+    for (const auto& [seconds, text] : cases) EXPECT_EQ(estimate_text(seconds), text) << seconds;
+}
+
+TEST(UploadsPanelView, DestinationLine) {
+    const std::vector<CloudAccount> accounts = {account("a", "photos", "", CloudProvider::BackblazeB2),
+                                                account("b", "bkt", "shoots/2026", CloudProvider::CloudflareR2)};
+    struct Case {
+        std::vector<std::string> queued;
+        std::vector<std::string> finished;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {{}, {}, ""},
+        {{"a"}, {}, "Backblaze B2 · photos"},
+        {{}, {"b"}, "Cloudflare R2 · bkt / shoots/2026"},
+        {{"a", "a"}, {"a"}, "Backblaze B2 · photos"},
+        {{"a"}, {"b"}, "2 accounts"},
+        {{"gone"}, {}, "A removed account"},
+    };
+    for (const Case& c : cases) {
+        cloud::QueueSnapshot snapshot;
+        for (const auto& id : c.queued) snapshot.rows.push_back(job(id));
+        for (const auto& id : c.finished) snapshot.finished.push_back({id, "/media/b.jpg", 5});
+        EXPECT_EQ(destination_text(snapshot, accounts), c.text) << c.text;
+    }
+}
+
+// The provider unreachable: "Paused" since the first failure, with the latest message; a pause beats it.
+TEST(UploadsPanelView, UnreachableProviderAndPausePrecedence) {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    cloud::QueueSnapshot snapshot;
+    snapshot.rows = {job("a"), job("a", 2)};
+    snapshot.rows[1].error = "refused";
+    const auto since = std::chrono::system_clock::from_time_t(13 * 3600 + 7 * 60 + 59);
+    snapshot.waiting = cloud::Waiting{since, "connection refused"};
+    UploadsPanelView view = uploads_panel_view(snapshot, {}, 0, std::nullopt);
+    EXPECT_EQ(view.status_title, "Paused");
+    EXPECT_EQ(view.status_kind, 2);
+    EXPECT_EQ(view.status_value_text, "since 13:07");
+    EXPECT_EQ(view.status_detail,
+              "The provider can't be reached (connection refused). Trying again every 30 seconds.");
+    EXPECT_EQ(view.notice_title, "Cloud backup paused");
+    EXPECT_EQ(view.notice_detail, "2 files");
+    EXPECT_EQ(view.stats_aside_text, "2 files left");
+    EXPECT_FALSE(view.paused);
+    EXPECT_TRUE(view.can_pause);
+
+    snapshot.paused_at = since + std::chrono::hours(2);
+    view = uploads_panel_view(snapshot, {}, 0, std::nullopt);
+    EXPECT_EQ(view.status_value_text, "since 15:07");
+    EXPECT_EQ(view.status_detail, "Paused with Pause. Resume to upload the remaining files.");
+    EXPECT_TRUE(view.paused);
+    EXPECT_FALSE(view.can_pause);
+}
+
+}  // namespace
+}  // namespace reelwarden::ui

@@ -1,0 +1,249 @@
+import QtQuick
+import QtQuick.Layouts
+import Reelwarden
+
+// The cloud-backup bar over the right of the contact sheet: destination, status card, the three
+// counted tabs, the uploads or a note, and the actions. Everything comes from UploadsPanelState.
+Item {
+    id: root
+    width: 380
+    readonly property int state_kind: UploadsPanelState.status_kind
+
+    PopupShadow {
+        anchors.fill: panel
+        radius: 0
+        shadow: Theme.shadow_card
+    }
+    Rectangle {
+        id: panel
+        anchors.fill: parent
+        color: Theme.surface_muted
+
+        // Presses and the wheel over any empty part stop here, never reaching the contact sheet.
+        MouseArea {
+            objectName: "CloudBackupBarCatcher"
+            anchors.fill: parent
+            acceptedButtons: Qt.AllButtons
+            onWheel: wheel => wheel.accepted = true
+        }
+        Rectangle {
+            width: 1
+            height: parent.height
+            color: Theme.border
+        }
+        ColumnLayout {
+            x: 16
+            y: 16
+            width: 348
+            height: parent.height - 28
+            spacing: 12
+
+            RowLayout {
+                spacing: 0
+                Layout.fillWidth: true
+                ColumnLayout {
+                    spacing: 2
+                    Layout.fillWidth: true
+                    Heading {
+                        text: "Cloud backup"
+                    }
+                    RegularLabel {
+                        objectName: "CloudBackupDestination"
+                        text: UploadsPanelState.destination_text
+                        color: Theme.text_secondary
+                        Layout.fillWidth: true
+                    }
+                }
+                Rectangle {
+                    objectName: "CloudBackupClose"
+                    Layout.preferredWidth: 24
+                    Layout.preferredHeight: 24
+                    Layout.alignment: Qt.AlignTop
+                    radius: 4
+                    color: close_area.containsMouse ? Theme.surface_hover : "transparent"
+                    Accessible.role: Accessible.Button
+                    Accessible.name: "Close"
+                    Accessible.onPressAction: UploadsPanelState.toggle_panel()
+                    Icon {
+                        x: 4
+                        y: 4
+                        source: "cross"
+                        color: Theme.text
+                    }
+                    MouseArea {
+                        id: close_area
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        onClicked: UploadsPanelState.toggle_panel()
+                    }
+                }
+            }
+
+            Rectangle {
+                objectName: "CloudBackupCard"
+                Layout.preferredWidth: 348
+                Layout.preferredHeight: card.implicitHeight + 32
+                radius: 10
+                border.width: 1
+                color: Theme.surface_2
+                border.color: root.state_kind === 3 ? Theme.danger : root.state_kind === 2 ? Theme.warning : Theme.border
+                ColumnLayout {
+                    id: card
+                    x: 16
+                    y: 16
+                    width: 316
+                    spacing: 8
+                    RowLayout {
+                        spacing: 8
+                        Layout.fillWidth: true
+                        StateGlyph {
+                            glyph_state: root.state_kind
+                            Layout.preferredWidth: 16
+                            Layout.preferredHeight: 16
+                        }
+                        BoldLabel {
+                            objectName: "CloudBackupTitle"
+                            text: UploadsPanelState.status_title
+                            color: root.state_kind === 4 ? Theme.text : StateColors.state_color(root.state_kind)
+                            Layout.fillWidth: true
+                        }
+                        RegularLabel {
+                            text: UploadsPanelState.status_value_text
+                            color: Theme.text_secondary
+                        }
+                    }
+                    RegularLabel {
+                        objectName: "CloudBackupDetail"
+                        text: UploadsPanelState.status_detail
+                        color: Theme.text_secondary
+                        wrapMode: Text.WordWrap
+                        elide: Text.ElideNone
+                        Layout.preferredWidth: 316
+                    }
+                    Loader {
+                        objectName: "CloudBackupProgress"
+                        active: UploadsPanelState.show_progress
+                        visible: active
+                        Layout.preferredWidth: 316
+                        Layout.preferredHeight: 14
+                        sourceComponent: Item {
+                            implicitWidth: 316
+                            implicitHeight: 14
+                            ProgressBar {
+                                y: 4
+                                width: 316
+                                height: 6
+                                value: UploadsPanelState.progress
+                                tone: root.state_kind === 4 ? 0 : root.state_kind
+                            }
+                        }
+                    }
+                    RowLayout {
+                        spacing: 8
+                        Layout.fillWidth: true
+                        RegularLabel {
+                            text: UploadsPanelState.stats_text
+                            Layout.fillWidth: true
+                        }
+                        RegularLabel {
+                            text: UploadsPanelState.stats_aside_text
+                            color: Theme.text_secondary
+                            horizontalAlignment: Text.AlignRight
+                        }
+                    }
+                }
+            }
+
+            CounterTabStrip {
+                objectName: "CloudBackupTabs"
+                Layout.preferredWidth: 348
+                Layout.preferredHeight: 32
+                titles: UploadsPanelState.counters
+                min_tab_width: 60
+                current_index: UploadsPanelState.selected_tab
+                onPicked: index => {
+                    UploadsPanelState.selected_tab = index
+                    UploadsPanelState.refresh()
+                }
+            }
+
+            Item {
+                id: area
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                readonly property bool has_rows: UploadsPanelState.rows !== null && UploadsPanelState.rows.count > 0
+                Loader {
+                    objectName: "CloudBackupList"
+                    anchors.fill: parent
+                    active: area.has_rows
+                    sourceComponent: UploadsList {}
+                }
+                Loader {
+                    objectName: "CloudBackupNote"
+                    active: !area.has_rows
+                    anchors.centerIn: parent
+                    sourceComponent: RegularLabel {
+                        text: UploadsPanelState.empty_list_text
+                        color: Theme.text_secondary
+                    }
+                }
+            }
+
+            RowLayout {
+                spacing: 8
+                Layout.fillWidth: true
+                Text {
+                    objectName: "CloudSettingsLink"
+                    text: "Cloud settings…"
+                    font.pixelSize: 13
+                    elide: Text.ElideRight
+                    color: link_area.containsMouse ? Theme.accent_text : Theme.accent
+                    Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignVCenter
+                    Accessible.role: Accessible.Button
+                    Accessible.name: text
+                    Accessible.onPressAction: UploadsPanelState.open_cloud_settings()
+                    MouseArea {
+                        id: link_area
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: UploadsPanelState.open_cloud_settings()
+                    }
+                }
+                PushButton {
+                    objectName: "CancelAllButton"
+                    text: "Cancel all"
+                    enabled: UploadsPanelState.can_cancel_all
+                    onClicked: UploadsPanelState.cancel_all()
+                }
+                PushButton {
+                    objectName: "RetryButton"
+                    text: "Retry"
+                    enabled: UploadsPanelState.can_retry
+                    onClicked: UploadsPanelState.retry_failed()
+                }
+                Loader {
+                    objectName: "ResumeButton"
+                    active: UploadsPanelState.paused
+                    visible: active
+                    sourceComponent: PushButton {
+                        text: "Resume"
+                        kind: "primary"
+                        onClicked: UploadsPanelState.resume()
+                    }
+                }
+                Loader {
+                    objectName: "PauseButton"
+                    active: !UploadsPanelState.paused
+                    visible: active
+                    sourceComponent: PushButton {
+                        text: "Pause"
+                        enabled: UploadsPanelState.can_pause
+                        onClicked: UploadsPanelState.pause()
+                    }
+                }
+            }
+        }
+    }
+}

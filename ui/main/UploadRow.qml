@@ -1,0 +1,144 @@
+import QtQuick
+import QtQuick.Layouts
+import Reelwarden
+
+// One upload of the cloud-backup bar's list: kind, name and size over the cancel cross (the running
+// upload only), the state glyph, the status and the progress, detail or an empty filler.
+Item {
+    id: root
+    property string name
+    property string size
+    property string status
+    property string detail
+    property real progress
+    property var job_id: 0
+    property int kind
+    property int state
+    property bool active
+    readonly property int glyph_state: [4, 0, 2, 3, 1][root.state] ?? 4
+    readonly property bool busy: root.state === 1 || root.state === 2
+
+    height: 60
+
+    Rectangle {
+        objectName: "UploadRowBackground"
+        width: root.width - 12
+        height: 60
+        radius: 6
+        color: root.state === 1 ? Theme.accent_soft : root.state === 2 ? Theme.surface_hover : "transparent"
+    }
+    ColumnLayout {
+        x: 8
+        y: 8
+        width: root.width - 28
+        height: 44
+        spacing: 4
+        RowLayout {
+            spacing: 8
+            Layout.fillWidth: true
+            Layout.preferredHeight: 20
+            Icon {
+                objectName: "UploadRowKind"
+                source: root.kind === 1 ? "video" : root.kind === 2 ? "waveform" : "picture"
+                color: Theme.text_secondary
+                Layout.preferredWidth: 16
+                Layout.preferredHeight: 16
+            }
+            MonoText {
+                text: root.name
+                elide: Text.ElideRight
+                verticalAlignment: Text.AlignVCenter
+                Layout.fillWidth: true
+            }
+            MonoText {
+                text: root.size
+                color: Theme.text_secondary
+                verticalAlignment: Text.AlignVCenter
+                horizontalAlignment: Text.AlignRight
+            }
+        }
+        RowLayout {
+            spacing: 8
+            Layout.fillWidth: true
+            Layout.preferredHeight: 20
+            Item {
+                Layout.preferredWidth: 16
+                Layout.preferredHeight: 16
+                Loader {
+                    objectName: "CancelUploadButton"
+                    active: root.active
+                    sourceComponent: Rectangle {
+                        width: 16
+                        height: 16
+                        radius: 4
+                        color: cancel_area.containsMouse ? Theme.surface_hover : "transparent"
+                        Accessible.role: Accessible.Button
+                        Accessible.name: "Cancel upload"
+                        Accessible.onPressAction: UploadsPanelState.cancel_uploads(root.job_id)
+                        Icon {
+                            x: 2
+                            y: 2
+                            width: 12
+                            height: 12
+                            source: "cross"
+                            color: cancel_area.containsMouse ? Theme.danger : Theme.text_secondary
+                        }
+                        MouseArea {
+                            id: cancel_area
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: UploadsPanelState.cancel_uploads(root.job_id)
+                        }
+                    }
+                }
+            }
+            StateGlyph {
+                objectName: "UploadRowGlyph"
+                glyph_state: root.glyph_state
+                Layout.preferredWidth: 16
+                Layout.preferredHeight: 16
+            }
+            RegularLabel {
+                objectName: "UploadRowStatus"
+                text: root.status
+                color: StateColors.state_color(root.glyph_state)
+            }
+            Loader {
+                objectName: "UploadRowProgress"
+                active: root.busy
+                visible: active
+                Layout.fillWidth: true
+                Layout.preferredHeight: 6
+                sourceComponent: ProgressBar {
+                    value: root.progress
+                    tone: root.state === 2 ? 2 : 0
+                }
+            }
+            Loader {
+                objectName: "UploadRowDetail"
+                active: root.detail !== ""
+                visible: active
+                Layout.fillWidth: true
+                sourceComponent: RegularLabel {
+                    text: root.detail
+                    color: Theme.text_secondary
+                }
+            }
+            Item {
+                objectName: "UploadRowFiller"
+                visible: !root.busy && root.detail === ""
+                Layout.fillWidth: visible
+            }
+        }
+    }
+    Rectangle {
+        objectName: "UploadRowSeparator"
+        x: 8
+        y: 59
+        width: root.width - 28
+        height: 1
+        visible: !root.busy
+        color: Theme.border
+    }
+}
