@@ -46,9 +46,23 @@ int main(int argc, char** argv) {
             auto& main = host.globals().main_window();
             // As start-up does: the window's close request (also the one a quit sends) ends the loop.
             main.on_quit = [] { QCoreApplication::exit(0); };
-            host.globals().uploads_panel().set_status_title(QStringLiteral("Cloud backup"));
-            host.globals().uploads_panel().set_status_detail(QStringLiteral("12 files uploaded"));
-            host.globals().uploads_panel().set_status_kind(1);
+            auto& uploads = host.globals().uploads_panel();
+            uploads.set_notice_title(QStringLiteral("Resume cloud backup"));
+            uploads.set_notice_detail(QStringLiteral("2 files"));
+            uploads.set_notice_state(2);
+            uploads.set_bar_visible(tabs);
+            uploads.set_destination_text(QStringLiteral("S3-compatible · shoots"));
+            uploads.set_status_kind(2);
+            uploads.set_status_title(QStringLiteral("Paused"));
+            uploads.set_status_value_text(QStringLiteral("since the last session"));
+            uploads.set_status_detail(QStringLiteral("2 files weren't uploaded when Reelwarden last quit. Resume to finish them."));
+            uploads.set_stats_text(QStringLiteral("0 of 2 files · 0 B of 12 MB"));
+            uploads.set_stats_aside_text(QStringLiteral("2 files left"));
+            uploads.set_show_progress(true);
+            uploads.set_progress(0.3);
+            uploads.set_counters({QStringLiteral("Remaining 2"), QStringLiteral("Failed 0"), QStringLiteral("Uploaded 0")});
+            uploads.set_paused(true);
+            uploads.set_can_cancel_all(true);
             if (tabs || (both && count++ % 2 == 1)) {
                 fill_tabs(main);
                 host.globals().uploads_panel().set_notice_visible(true);
