@@ -116,12 +116,28 @@ void print_error(const StartError& error) {
     std::_Exit(1);  // inside the toolkit's constructor: no destructor may run
 }
 
+// The developers' page of the program's own controls, alone: no other window, controller, thread or
+// service starts, and nothing is saved. It follows the desktop's colour scheme.
+std::expected<void, StartError> run_gallery(int& argc, char** argv) {
+    const auto application = ui::make_gui_application(argc, argv, end_with_error);
+    ui::install_accessibility();
+    desktop::quit_event_loop_on_stop_request(application.get());
+    ui::WindowHost gallery(QUrl(QStringLiteral("qrc:/Reelwarden/ui/gallery/WidgetGalleryWindow.qml")));
+    const auto window = gallery.window();
+    if (!window) return std::unexpected(fmt::format("cannot create the widget gallery: {}", window.error()));
+    (*window)->show();
+    if (const int code = QGuiApplication::exec(); code != 0)
+        return std::unexpected(fmt::format("the event loop ended with code {}", code));
+    return {};
+}
+
 std::expected<void, StartError> run(int& argc, char** argv) {
     desktop::catch_stop_requests();
     const Migration migration = migrate_earlier_folders();
     start_logger(migration);
     const auto settings_path = locate_settings();
     const std::shared_ptr<Settings> settings = load_settings(settings_path);
+    if (cmdline::args_has_gallery(cmdline::collect_args(argc, argv))) return run_gallery(argc, argv);
 
     const auto application = ui::make_gui_application(argc, argv, end_with_error);
     ui::install_accessibility();

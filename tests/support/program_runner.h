@@ -80,6 +80,12 @@ public:
         return wait();
     }
 
+    // Waits up to `limit` for the program to end by itself: its exit code, or nothing while it still runs.
+    std::optional<int> wait_for(std::chrono::milliseconds limit) {
+        wait_until([] { return false; }, limit);
+        return exit_code_;
+    }
+
     long id() const { return pid_; }
 
     int wait() {

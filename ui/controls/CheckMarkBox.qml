@@ -1,15 +1,15 @@
 import QtQuick
 import Reelwarden
 
-// The 16 px box of check boxes and toggles; draws only, its host feeds it the states.
+// The box of check boxes and toggles (16 px unless `size` says otherwise); draws only, its host feeds it the states.
 Rectangle {
     id: root
     property bool checked
     property bool hovered
     property real size: 16
 
-    implicitWidth: 16
-    implicitHeight: 16
+    implicitWidth: size
+    implicitHeight: size
     radius: 4
     border.width: checked ? 0 : 1
     border.color: enabled ? Theme.border_strong : Theme.border

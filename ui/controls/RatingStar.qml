@@ -6,6 +6,7 @@ Item {
     id: root
     required property int index
     property int value
+    property bool interactive: true
     readonly property bool filled: index < value
     signal picked(int value)
 
@@ -22,6 +23,7 @@ Item {
 
     MouseArea {
         anchors.fill: parent
+        enabled: root.interactive
         onClicked: root.picked(root.value === root.index + 1 ? 0 : root.index + 1)
     }
 }
