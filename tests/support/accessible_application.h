@@ -2,6 +2,8 @@
 // The application of a test that asks Qt's accessibility for what the controls tell assistive
 // technology, with the program's accessibility factory installed before any QML loads.
 #include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -36,6 +38,13 @@ inline std::unique_ptr<ui::WindowHost> scene_host(const TempDir& dir, const std:
     const auto path = dir / "Scene.qml";
     write_file(path, qml);
     return std::make_unique<ui::WindowHost>(QUrl::fromLocalFile(QString::fromStdString(path.string())));
+}
+
+// The item of `window` named `name`; a test failure when there is none.
+inline QQuickItem* named_item(const QQuickWindow& window, const char* name) {
+    auto* found = window.findChild<QQuickItem*>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
 }
 
 }  // namespace reelwarden::testing

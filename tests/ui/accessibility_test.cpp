@@ -65,11 +65,7 @@ protected:
         window_ = *window;
     }
 
-    QQuickItem* item(const char* name) const {
-        auto* found = window_->findChild<QQuickItem*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
+    QQuickItem* item(const char* name) const { return testing::named_item(*window_, name); }
     // The text fields expose their input element, not their frame.
     QQuickItem* input(const char* field) const { return item(field)->findChild<QQuickItem*>(QStringLiteral("input")); }
     static QAccessibleInterface* accessible(QQuickItem* item) { return QAccessible::queryAccessibleInterface(item); }

@@ -16,6 +16,11 @@ Window {
     minimumHeight: page.implicitHeight + 48
     visible: false
     color: Theme.surface_2
+    // The page may ask for more than the size above; the window never opens smaller than the page.
+    Component.onCompleted: {
+        width = Math.max(width, minimumWidth)
+        height = Math.max(height, minimumHeight)
+    }
 
     // The three live demonstrations write these.
     property int radio_choice: 0

@@ -166,6 +166,8 @@ TestCase {
     // The window asks for the page column's size, and at that size the whole page shows.
     function test_minimum_size() {
         const page = gallery.contentItem.children[0]
+        verify(gallery.width >= 720 && gallery.width >= gallery.minimumWidth, "opened " + gallery.width)
+        verify(gallery.height >= 1180 && gallery.height >= gallery.minimumHeight, "opened " + gallery.height)
         compare(gallery.minimumWidth, page.implicitWidth + 48)
         compare(gallery.minimumHeight, page.implicitHeight + 48)
         verify(gallery.minimumWidth >= find("text_fields_card").implicitWidth + 48)

@@ -23,11 +23,7 @@ protected:
         ASSERT_TRUE(window) << window.error();
         window_ = *window;
     }
-    QQuickItem* item(const char* name) const {
-        auto* found = window_->findChild<QQuickItem*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
+    QQuickItem* item(const char* name) const { return testing::named_item(*window_, name); }
     void act(const char* name, const QString& action) const {
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(item(name));
         ASSERT_NE(iface, nullptr) << name;
