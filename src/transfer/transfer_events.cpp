@@ -6,7 +6,6 @@
 #include "base/logging.h"
 
 namespace reelwarden::transfer {
-namespace {
 
 std::string local_time_of_day() {
     const std::time_t now = std::time(nullptr);
@@ -14,8 +13,6 @@ std::string local_time_of_day() {
     localtime_r(&now, &local);
     return fmt::format("{:02}:{:02}:{:02}", local.tm_hour, local.tm_min, local.tm_sec);
 }
-
-}  // namespace
 
 std::string debug_form(const ReportPlace& place) {
     if (place.kind == ReportPlace::Kind::Source) return "Source";

@@ -65,6 +65,9 @@ struct ReportPlace {
     bool operator==(const ReportPlace&) const = default;
 };
 
+// The local time as report lines carry it, "%H:%M:%S".
+std::string local_time_of_day();
+
 // "Source", or "Dest(1)" for the backup: the form the log file shows.
 std::string debug_form(const ReportPlace& place);
 

@@ -222,6 +222,30 @@ FinishView finish_view(const TransferProgress& progress, const TransferRequest& 
     return view;
 }
 
+FinishView failed_job_view(const TransferProgress& progress, const TransferRequest& request) {
+    FinishView view;
+    view.activity_title = "Transfer";
+    view.activity_subtitle = "Stopped: the copy job ended early";
+    view.status_kind = StatusKind::error;
+    view.status_text = "Stopped";
+    view.outcome_title = "Transfer stopped";
+    view.outcome_note = "The copy job ended before its last file. See the Log for the reason.";
+    view.source_state = StatusKind::warning;
+    view.source_state_text = "Stopped";
+    view.alert = {StatusKind::error, "Transfer stopped.", "Copied files are intact; run the ingest again to copy the rest."};
+    view.footer_title = fmt::format("Stopped at {} of {} files · {} of {}", progress.files_done, progress.file_names.size(),
+                                    format_bytes(progress.bytes_done), format_bytes(progress.total_bytes));
+    view.progress_kind = StatusKind::error;
+    view.footer_note = "Files already on a destination are skipped next time.";
+    view.can_retry = view.retry_enabled = true;
+    view.eject_text = eject_text_for(request);
+    return view;
+}
+
+LogLine failed_job_line(const std::string& reason, const std::string& time) {
+    return {"", fmt::format("The copy job stopped: {}", reason), "Source", "Fatal", time, StatusKind::error};
+}
+
 std::string ingest_done_text(const TransferSummary& summary) {
     std::vector<std::string> pieces;
     for (const DestinationSummary& d : summary.destinations)

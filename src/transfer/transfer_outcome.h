@@ -72,6 +72,11 @@ struct FinishView {
 FinishView finish_view(const TransferProgress& progress, const TransferRequest& request, const TransferSummary& summary,
                        std::uint64_t elapsed_seconds);
 
+// The result view when the copy job itself broke off without a summary: stopped, Try again offered.
+FinishView failed_job_view(const TransferProgress& progress, const TransferRequest& request);
+// The log line that gives the reason of such a stop.
+LogLine failed_job_line(const std::string& reason, const std::string& time);
+
 // "ingest done: [2 copied, 0 skipped, 0 failed, 0 not copied] [...] (cancelled)".
 std::string ingest_done_text(const TransferSummary& summary);
 // Nothing stopped the run, nothing was unreadable, and every destination is live with every file.

@@ -55,6 +55,14 @@ public:
         Q_EMIT dataChanged(at, at);
     }
 
+    // Adds one row at the end; the rows before it report nothing.
+    void append(Row row) {
+        const int at = static_cast<int>(rows_.size());
+        beginInsertRows({}, at, at);
+        rows_.push_back(std::move(row));
+        endInsertRows();
+    }
+
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : static_cast<int>(rows_.size());
     }

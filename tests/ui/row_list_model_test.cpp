@@ -136,6 +136,21 @@ TEST_F(RowListModelTest, SetRowChangesOneRowOnly) {
     EXPECT_EQ(model.rows()[2], (Line{"z", 9}));
 }
 
+TEST_F(RowListModelTest, AppendInsertsOneRowAtTheEnd) {
+    RowListModel<Line> model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.set_rows(lines({"a", "b"}));
+    ModelSignals spy(model);
+    QSignalSpy count(&model, &RowListModelBase::count_changed);
+    model.append({"c", 3});
+    ASSERT_EQ(spy.inserted.count(), 1);
+    EXPECT_EQ(spy.inserted.at(0).at(1).toInt(), 2);
+    EXPECT_EQ(spy.inserted.at(0).at(2).toInt(), 2);
+    EXPECT_EQ(spy.changed.count(), 0);
+    EXPECT_EQ(count.count(), 1);
+    EXPECT_EQ(model.rows().back(), (Line{"c", 3}));
+}
+
 TEST_F(RowListModelTest, KeyedRowsFollowTheirKeys) {
     struct Case {
         const char* name;

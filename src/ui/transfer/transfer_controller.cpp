@@ -1,0 +1,449 @@
+#include "ui/transfer/transfer_controller.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+#include "base/format_bytes.h"
+#include "base/logging.h"
+#include "base/text.h"
+#include "transfer/cloud_view.h"
+#include "transfer/transfer_outcome.h"
+#include "ui/bg.h"
+#include "volumes/volumes.h"
+
+namespace reelwarden::ui {
+namespace {
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+QList<int> media_list(const std::array<std::int32_t, 3>& counts) { return {counts[0], counts[1], counts[2]}; }
+
+std::vector<DestinationCardRow> card_rows(const std::vector<transfer::DestinationCard>& cards) {
+    std::vector<DestinationCardRow> rows;
+    for (const auto& card : cards) rows.push_back(card_row(card));
+    return rows;
+}
+
+transfer::DestinationCard card_of(const DestinationCardRow& row) {
+    return {row.name.toStdString(),   row.detail.toStdString(),  row.role.toStdString(),
+            row.status.toStdString(), row.summary.toStdString(), static_cast<float>(row.progress),
+            static_cast<transfer::StatusKind>(row.state)};
+}
+
+bool is_folder(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
+}
+
+// Cells still waiting or under way on a disk destination were never reached.
+void mark_unreached(FileRowsModel& rows, std::size_t disk) {
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        const StatusListModel* cells = rows.statuses(row);
+        for (std::size_t i = 0; i < std::min<std::size_t>(cells->rows().size(), disk); ++i) {
+            const int state = cells->rows()[i].state;
+            if (state == static_cast<int>(transfer::CellState::waiting) ||
+                state == static_cast<int>(transfer::CellState::in_progress))
+                rows.set_status(row, static_cast<int>(i),
+                                {QStringLiteral("Not copied"), 0.0, static_cast<int>(transfer::CellState::not_done)});
+        }
+    }
+}
+
+}  // namespace
+
+TransferController::TransferController(TransferWindowState& window, QObject* parent) : QObject(parent), window_(window) {
+    reconnect_timer_.setInterval(2000);
+    connect(&reconnect_timer_, &QTimer::timeout, this,
+            [this] { window_.set_retry_enabled(is_folder(watched_source_)); });
+    uploads_timer_.setInterval(1000);
+    connect(&uploads_timer_, &QTimer::timeout, this, &TransferController::refresh_transfer_rows);
+    window_.on_cancel = [this] { cancel(); };
+    window_.on_close_requested = [this] { return close_requested(); };
+    window_.on_close = [this] { close(); };
+    window_.on_open_contact_sheets = [this] { open_contact_sheets(); };
+    window_.on_try_again = [this] { try_again(); };
+    window_.on_eject_source = [this] { eject_source_after_ingest(); };
+}
+
+TransferController::~TransferController() {
+    window_.on_cancel = nullptr;
+    window_.on_close_requested = nullptr;
+    window_.on_close = nullptr;
+    window_.on_open_contact_sheets = nullptr;
+    window_.on_try_again = nullptr;
+    window_.on_eject_source = nullptr;
+}
+
+void TransferController::prepare_run(const transfer::TransferRequest& request) {
+    reconnect_timer_.stop();
+    uploads_timer_.stop();
+    transfer::TransferProgress progress = transfer::make_transfer_progress(request, std::chrono::steady_clock::now());
+    window_.set_route_text(qs(transfer::build_route_text(progress)));
+    std::vector<DestinationCardRow> clouds;
+    cloud_targets_.clear();
+    for (const transfer::CloudDestination& destination : request.cloud_destinations) {
+        clouds.push_back(card_row(transfer::initial_cloud_card(destination)));
+        CloudTarget target{destination, request.batch, {}};
+        if (destination.from_source)
+            for (std::size_t i = 0; i < request.plan.primary.size(); ++i)
+                target.files.push_back({static_cast<int>(i), request.plan.primary[i].source.path});
+        cloud_targets_.push_back(std::move(target));
+    }
+    window_.cloud_cards().set_rows(std::move(clouds));
+    cloud_only_ = request.destination_names.empty();
+
+    std::uint64_t source_bytes = 0;
+    for (const plan::ScannedFile& file : request.source_files) source_bytes += file.size;
+    window_.set_source_kind(request.source_kind);
+    window_.set_source_name(qs(request.source_name));
+    window_.set_source_detail(qs(fmt::format("{} · {} files", format_bytes(source_bytes), request.plan.primary.size())));
+    window_.set_source_lost(false);
+    window_.set_phase(0);
+    window_.set_activity_title(QStringLiteral("Now copying"));
+    window_.set_activity_subtitle(QStringLiteral("One file at a time, to every live destination"));
+    window_.set_current_file_name({});
+    window_.set_current_file_detail({});
+    window_.set_current_file_extension({});
+    window_.set_next_file_text({});
+    window_.set_progress_caption(qs(fmt::format("Reading from {}", request.source_name)));
+    window_.set_current_file_progress(0.0);
+    window_.set_current_file_progress_text({});
+    window_.set_alert_title({});
+    window_.set_selected_tab(0);
+    window_.set_current_file_index(-1);
+    window_.replace_rows(transfer::initial_file_rows(request));
+    window_.set_log_problem_count(0);
+    window_.set_finished(false);
+    window_.set_cancelling(false);
+    window_.set_can_retry(false);
+    window_.set_eject_text({});
+    window_.set_can_open_sheets(false);
+    window_.set_footer_text({});
+    window_.set_outcome_title({});
+    window_.set_outcome_note({});
+    progress_ = std::move(progress);
+    refresh_progress_panel();
+    if (on_show) on_show();
+    if (std::any_of(request.cloud_destinations.begin(), request.cloud_destinations.end(),
+                    [](const auto& cloud) { return cloud.from_source; }))
+        transfer_window_tick();
+    if (!cloud_only_) return;
+    window_.set_phase(1);
+    window_.set_finished(true);
+    window_.set_current_file_index(-1);
+    window_.set_media_counts({});
+    window_.destination_cards().set_rows({});
+    refresh_transfer_rows();
+    last_run_.reset();
+}
+
+void TransferController::start_transfer(transfer::TransferRequest request,
+                                        std::optional<std::map<std::string, std::string>> metadata_template,
+                                        std::shared_ptr<ExifToolPool> exiftool) {
+    prepare_run(request);
+    if (cloud_only_) return;
+    cancel_->store(false);
+    copying_ = true;
+    running_request_ = request;
+    auto [sender, events] = make_channel<transfer::TransferEvent>();
+    bg::pump(this, std::move(events), [this](transfer::TransferEvent event) { apply_event(event); });
+    bg::spawn(
+        this,
+        [request = std::move(request), metadata_template = std::move(metadata_template), exiftool = std::move(exiftool),
+         cancel = std::shared_ptr<const std::atomic<bool>>(cancel_), sender = std::move(sender)]() mutable {
+            return transfer::transfer_job_main(std::move(request), std::move(metadata_template), std::move(exiftool),
+                                               std::move(cancel), std::move(sender));
+        },
+        [this](bg::Outcome<transfer::TransferJobResult> outcome) {
+            copying_ = false;
+            if (!outcome) return on_copy_job_failed(outcome.error().reason);
+            running_request_.reset();
+            on_transfer_finished(std::move(outcome->request), *outcome->summary);
+        });
+}
+
+void TransferController::write_cell(int row, std::size_t index, const transfer::FileCell& cell) {
+    window_.file_rows().set_status(row, static_cast<int>(index), status_row(cell));
+}
+
+void TransferController::apply_event(const transfer::TransferEvent& event) {
+    if (!progress_) return;
+    transfer::TransferProgress& progress = *progress_;
+    const std::size_t disk = progress.destination_names.size();
+    if (const auto* start = std::get_if<transfer::event::Start>(&event)) {
+        progress.files_to_copy = start->files;
+        progress.total_bytes = start->bytes;
+    } else if (const auto* started = std::get_if<transfer::event::FileStarted>(&event)) {
+        const transfer::CurrentFileText text = transfer::apply_file_started(progress, *started);
+        window_.set_current_file_name(qs(text.name));
+        window_.set_current_file_kind(text.kind);
+        window_.set_current_file_extension(qs(text.extension));
+        window_.set_current_file_detail(qs(text.detail));
+        window_.set_next_file_text(qs(text.next_file));
+        const int row = static_cast<int>(started->index);
+        window_.set_current_file_index(row);
+        if (const StatusListModel* cells = window_.file_rows().statuses(row))
+            for (std::size_t i = 0; i < std::min<std::size_t>(cells->rows().size(), disk); ++i)
+                write_cell(row, i, transfer::started_cell(file_cell(cells->rows()[i])));
+    } else if (const auto* update = std::get_if<transfer::event::Progress>(&event)) {
+        if (const auto fraction = transfer::apply_progress(progress, *update)) {
+            window_.set_current_file_progress(*fraction);
+            const int row = static_cast<int>(*progress.current_file);
+            if (const StatusListModel* cells = window_.file_rows().statuses(row))
+                for (std::size_t i = 0; i < std::min<std::size_t>(cells->rows().size(), progress.destination_count()); ++i)
+                    if (cells->rows()[i].state == static_cast<int>(transfer::CellState::in_progress))
+                        write_cell(row, i, transfer::progress_cell(progress, i));
+        }
+    } else if (const auto* result = std::get_if<transfer::event::FileResult>(&event)) {
+        const auto cells = transfer::apply_file_result(progress, *result);
+        for (std::size_t i = 0; i < cells.size(); ++i) write_cell(static_cast<int>(result->index), i, cells[i]);
+    } else if (const auto* report = std::get_if<transfer::event::Report>(&event)) {
+        const transfer::ReportStep step = transfer::apply_report(progress, report->entry);
+        window_.log_rows().append(log_row(step.line));
+        window_.set_log_problem_count(static_cast<int>(progress.problems));
+        if (step.select_log) window_.set_selected_tab(1);
+    } else if (const auto* change = std::get_if<transfer::event::DestinationState>(&event)) {
+        transfer::apply_destination_state(progress, *change);
+        window_.set_route_text(qs(transfer::build_route_text(progress)));
+    }
+    refresh_progress_panel();
+}
+
+void TransferController::refresh_progress_panel() {
+    if (!progress_ || window_.finished()) return;
+    const double elapsed = transfer::seconds_since(progress_->started_at, std::chrono::steady_clock::now());
+    const transfer::ProgressPanel panel =
+        transfer::progress_panel(*progress_, static_cast<float>(window_.current_file_progress()), elapsed);
+    window_.set_status_text(qs(panel.status_text));
+    window_.set_status_kind(static_cast<int>(panel.status_kind));
+    window_.set_source_state_text(qs(panel.source_state_text));
+    window_.set_source_state(static_cast<int>(panel.source_state));
+    window_.set_source_note(qs(panel.source_note));
+    window_.set_media_counts(media_list(panel.media_counts));
+    window_.set_current_file_progress_text(qs(panel.current_file_progress_text));
+    window_.set_write_note(qs(panel.write_note));
+    window_.destination_cards().set_rows(card_rows(panel.destination_cards));
+    if (panel.alert) {
+        window_.set_alert_kind(static_cast<int>(panel.alert->kind));
+        window_.set_alert_title(qs(panel.alert->title));
+        window_.set_alert_text(qs(panel.alert->text));
+    }
+    window_.set_footer_title(qs(panel.footer_title));
+    window_.set_overall_progress(panel.overall_progress);
+    window_.set_progress_kind(static_cast<int>(panel.progress_kind));
+    window_.set_footer_text(qs(panel.footer_text));
+    window_.set_footer_note(qs(panel.footer_note));
+}
+
+void TransferController::show_finish(const transfer::FinishView& view) {
+    window_.set_finished(true);
+    window_.set_current_file_index(-1);
+    window_.set_phase(1);
+    window_.set_media_counts({});
+    window_.set_status_kind(static_cast<int>(view.status_kind));
+    window_.set_status_text(qs(view.status_text));
+    window_.set_source_state(static_cast<int>(view.source_state));
+    window_.set_source_state_text(qs(view.source_state_text));
+    window_.set_source_note(qs(view.source_note));
+    window_.set_source_lost(view.source_lost);
+    window_.set_activity_title(qs(view.activity_title));
+    window_.set_activity_subtitle(qs(view.activity_subtitle));
+    window_.set_outcome_kind(static_cast<int>(view.status_kind));
+    window_.set_outcome_title(qs(view.outcome_title));
+    window_.set_outcome_note(qs(view.outcome_note));
+    window_.set_alert_kind(static_cast<int>(view.alert.kind));
+    window_.set_alert_title(qs(view.alert.title));
+    window_.set_alert_text(qs(view.alert.text));
+    window_.set_footer_title(qs(view.footer_title));
+    if (view.footer_text) window_.set_footer_text(qs(*view.footer_text));
+    if (view.overall_progress) window_.set_overall_progress(*view.overall_progress);
+    window_.set_progress_kind(static_cast<int>(view.progress_kind));
+    window_.set_footer_note(qs(view.footer_note));
+    window_.set_can_retry(view.can_retry);
+    window_.set_retry_enabled(view.retry_enabled);
+    window_.set_can_open_sheets(view.can_open_sheets);
+    window_.set_eject_text(qs(view.eject_text));
+}
+
+void TransferController::on_transfer_finished(transfer::TransferRequest request, transfer::TransferSummary summary) {
+    logging::get("reelwarden::ingest::progress")->info("{}", transfer::ingest_done_text(summary));
+    if (!progress_) return;
+    transfer::TransferProgress& progress = *progress_;
+    mark_unreached(window_.file_rows(), progress.destination_count());
+    transfer::apply_final_counters(progress, summary);
+    window_.destination_cards().set_rows(card_rows(transfer::build_destination_rows(progress, &summary)));
+    window_.set_route_text(qs(transfer::build_route_text(progress)));
+    const auto elapsed = static_cast<std::uint64_t>(transfer::seconds_since(progress.started_at, std::chrono::steady_clock::now()));
+    const transfer::FinishView view = transfer::finish_view(progress, request, summary, elapsed);
+    show_finish(view);
+    if (view.watch_source) {
+        watched_source_ = request.source_root;
+        reconnect_timer_.start();
+    }
+    if (!summary.cancelled && on_notify) on_notify(view.outcome_title, view.alert.text);
+    if (on_finished) on_finished(request, summary);
+    if (std::any_of(request.cloud_destinations.begin(), request.cloud_destinations.end(),
+                    [](const auto& cloud) { return !cloud.from_source; })) {
+        prepare_uploads_from_primary(request, summary);
+        transfer_window_tick();
+    }
+    const bool stopped = summary.source_lost || summary.cancelled || summary.no_destination_left;
+    const bool open = !stopped && request.open_mode == OpenMode::AfterIngest;
+    const bool eject = transfer::went_through_completely(summary) && transfer::asks_for_eject(request);
+    const bool in_background = request.open_in_background;
+    last_run_ = transfer::TransferJobResult{std::move(request),
+                                            std::make_shared<const transfer::TransferSummary>(std::move(summary))};
+    if (open) open_ingested_folders(in_background);
+    if (eject) eject_source_after_ingest();
+}
+
+void TransferController::prepare_uploads_from_primary(const transfer::TransferRequest& request,
+                                                      const transfer::TransferSummary& summary) {
+    const std::size_t disk = progress_ ? progress_->destination_names.size() : 0;
+    for (std::size_t j = 0; j < cloud_targets_.size(); ++j) {
+        CloudTarget& target = cloud_targets_[j];
+        if (target.destination.from_source) continue;
+        target.files.clear();
+        for (std::size_t i = 0; i < request.plan.primary.size(); ++i) {
+            const plan::PlannedFile& planned = request.plan.primary[i];
+            const auto row = std::find_if(summary.rows.begin(), summary.rows.end(), [&](const transfer::TransferRow& r) {
+                return r.destination == 0 && r.source.path().compare(planned.source.path) == 0;
+            });
+            using Outcome = transfer::FileOutcome::Kind;
+            const bool on_primary = row != summary.rows.end() && (row->outcome.kind == Outcome::Copied ||
+                                                                  row->outcome.kind == Outcome::Moved ||
+                                                                  row->outcome.kind == Outcome::AlreadyThere);
+            if (on_primary) target.files.push_back({static_cast<int>(i), planned.dest_path});
+            write_cell(static_cast<int>(i), disk + j,
+                       on_primary ? transfer::FileCell{"Waiting", 0.0F, transfer::CellState::waiting}
+                                  : transfer::FileCell{"Not uploaded · not on Primary", 0.0F, transfer::CellState::not_done});
+        }
+    }
+}
+
+void TransferController::refresh_transfer_rows() {
+    const std::shared_ptr<cloud::UploadQueue> queue = upload_queue_;
+    if (!queue) return;
+    std::vector<DestinationCardRow> cards = window_.cloud_cards().rows();
+    const std::size_t disk = progress_ ? progress_->destination_names.size() : 0;
+    transfer::CloudTotals totals;
+    std::vector<std::string> labels;
+    for (std::size_t k = 0; k < cloud_targets_.size(); ++k) {
+        const CloudTarget& target = cloud_targets_[k];
+        labels.push_back(target.destination.label);
+        if (target.files.empty() || k >= cards.size()) continue;
+        const cloud::BatchSummary summary = queue->batch_summary(target.batch, target.destination.account_id);
+        const std::vector<cloud::BatchRow> rows = queue->batch_rows(target.batch);
+        cards[k] = card_row(transfer::cloud_card(card_of(cards[k]), summary));
+        for (const CloudTarget::File& file : target.files)
+            write_cell(file.row, disk + k, transfer::cloud_cell(summary, rows, target.destination.account_id, file.path));
+        totals.add(summary);
+    }
+    window_.cloud_cards().set_rows(std::move(cards));
+    if (cloud_only_) {
+        if (progress_) window_.set_route_text(qs(transfer::build_route_text(*progress_)));
+        const transfer::CloudOnlyView view = transfer::cloud_only_view(totals, labels);
+        window_.set_activity_title(qs(view.activity_title));
+        window_.set_activity_subtitle(qs(view.activity_subtitle));
+        window_.set_source_state(static_cast<int>(view.source_state));
+        window_.set_source_state_text(qs(view.source_state_text));
+        window_.set_source_note(qs(view.source_note));
+        window_.set_footer_title(qs(view.footer_title));
+        window_.set_overall_progress(view.overall_progress);
+        window_.set_progress_kind(static_cast<int>(view.progress_kind));
+        window_.set_footer_text({});
+        window_.set_footer_note({});
+        window_.set_status_kind(static_cast<int>(view.status_kind));
+        window_.set_status_text(qs(view.status_text));
+        window_.set_outcome_kind(static_cast<int>(view.status_kind));
+        window_.set_outcome_title(qs(view.outcome_title));
+        window_.set_outcome_note(qs(view.outcome_note));
+    }
+    if (!totals.uploading) uploads_timer_.stop();
+}
+
+void TransferController::transfer_window_tick() {
+    refresh_transfer_rows();
+    uploads_timer_.start();
+}
+
+void TransferController::open_ingested_folders(bool in_background) {
+    if (!last_run_ || last_run_->summary->photo_folders.empty() || !on_open_folders) return;
+    const auto& folders = last_run_->summary->photo_folders;
+    on_open_folders(std::vector<std::filesystem::path>(folders.begin(), folders.end()), in_background);
+}
+
+void TransferController::eject_source_after_ingest() {
+    if (!last_run_ || !last_run_->request.eject_root) return;
+    const std::filesystem::path root = *last_run_->request.eject_root;
+    const std::string name = transfer::eject_name(root);
+    window_.set_eject_text({});
+    window_.set_footer_note(qs(fmt::format("Ejecting {}…", name)));
+    bg::spawn(
+        this, [root] { return eject_volume(root); },
+        [this, name](bg::Outcome<std::expected<void, std::string>> outcome) {
+            const std::expected<void, std::string> ejected =
+                outcome ? *outcome : std::expected<void, std::string>(std::unexpected(outcome.error().reason));
+            if (ejected) return window_.set_footer_note(qs(fmt::format("{} was ejected; you can remove it.", name)));
+            window_.set_footer_note(qs(fmt::format("Couldn't eject {}: {}", name, ejected.error())));
+            window_.set_eject_text(qs(fmt::format("Eject {}", name)));
+        });
+}
+
+// The window still ends, and copying is cleared, so no ingest is refused for good.
+void TransferController::on_copy_job_failed(const std::string& reason) {
+    copying_ = false;
+    logging::get("reelwarden::ingest::progress")->error("the copy job stopped: {}", reason);
+    if (!progress_) return;
+    mark_unreached(window_.file_rows(), progress_->destination_count());
+    window_.log_rows().append(log_row(transfer::failed_job_line(reason, transfer::local_time_of_day())));
+    window_.set_log_problem_count(static_cast<int>(++progress_->problems));
+    window_.set_selected_tab(1);
+    transfer::TransferRequest request = running_request_ ? std::move(*running_request_) : transfer::TransferRequest{};
+    running_request_.reset();
+    show_finish(transfer::failed_job_view(*progress_, request));
+    transfer::TransferSummary summary;
+    summary.destinations.resize(progress_->destination_count());
+    last_run_ = transfer::TransferJobResult{std::move(request),
+                                            std::make_shared<const transfer::TransferSummary>(std::move(summary))};
+}
+
+void TransferController::hide() {
+    if (on_hide) on_hide();
+}
+
+void TransferController::cancel() {
+    cancel_->store(true);
+    window_.set_cancelling(true);
+}
+
+bool TransferController::close_requested() {
+    if (copying_) {
+        cancel();
+        return true;
+    }
+    reconnect_timer_.stop();
+    return false;
+}
+
+void TransferController::close() {
+    reconnect_timer_.stop();
+    hide();
+}
+
+void TransferController::open_contact_sheets() {
+    open_ingested_folders(false);
+    reconnect_timer_.stop();
+    hide();
+}
+
+void TransferController::try_again() {
+    reconnect_timer_.stop();
+    if (!last_run_ || !on_retry) return;
+    transfer::TransferRequest copy = last_run_->request;
+    window_.set_retry_enabled(false);
+    window_.set_footer_note(QStringLiteral("Preparing…"));
+    on_retry(std::move(copy));
+}
+
+}  // namespace reelwarden::ui

@@ -1,0 +1,100 @@
+#pragma once
+// The transfer window's controller: starts the copy job of one ingest, follows its events, shows its
+// outcome and the cloud uploads of the run, and answers the window's actions.
+#include <QObject>
+#include <QTimer>
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cloud/upload_queue.h"
+#include "transfer/transfer_job.h"
+#include "transfer/transfer_outcome.h"
+#include "ui/transfer/transfer_window_state.h"
+
+namespace reelwarden::ui {
+
+// A cloud destination of the current run and the files whose uploads it follows.
+struct CloudTarget {
+    struct File {
+        int row = 0;                 // in the Files table
+        std::filesystem::path path;  // as the upload queue knows the file's job
+    };
+    transfer::CloudDestination destination;
+    std::uint64_t batch = 0;
+    std::vector<File> files;  // from the source at the start, or from the primary once the copy has ended
+};
+
+class TransferController : public QObject {
+    Q_OBJECT
+public:
+    // `window` outlives the controller.
+    explicit TransferController(TransferWindowState& window, QObject* parent = nullptr);
+    ~TransferController() override;
+
+    // Resets the window for the request, shows it and starts the copy job (or, for a run only to the
+    // cloud, shows its uploads). The caller makes sure no copy is running.
+    void start_transfer(transfer::TransferRequest request, std::optional<std::map<std::string, std::string>> metadata_template,
+                        std::shared_ptr<ExifToolPool> exiftool);
+    // True from the start of a copy until its result has arrived; a new ingest is refused meanwhile.
+    bool copying() const { return copying_; }
+    void set_upload_queue(std::shared_ptr<cloud::UploadQueue> queue) { upload_queue_ = std::move(queue); }
+
+    // The steps of a run, also used by the tests to replay a recorded one.
+    void prepare_run(const transfer::TransferRequest& request);
+    void apply_event(const transfer::TransferEvent& event);
+    void on_transfer_finished(transfer::TransferRequest request, transfer::TransferSummary summary);
+    void refresh_transfer_rows();
+    // The copy job broke off without a result (it threw): the window still ends the run.
+    void on_copy_job_failed(const std::string& reason);
+    bool uploads_timer_active() const { return uploads_timer_.isActive(); }
+    bool source_watch_active() const { return reconnect_timer_.isActive(); }
+    const std::optional<transfer::TransferProgress>& progress() const { return progress_; }
+    const std::vector<CloudTarget>& cloud_targets() const { return cloud_targets_; }
+
+    // Filled by the Ingest window's controller; an empty slot makes its action do nothing.
+    std::function<void(std::vector<std::filesystem::path> folders, bool in_background)> on_open_folders;
+    std::function<void(transfer::TransferRequest request)> on_retry;
+    std::function<void(const std::string& title, const std::string& body)> on_notify;
+    std::function<void(const transfer::TransferRequest& request, const transfer::TransferSummary& summary)> on_finished;
+    // The window host's: show the window (centred over the main window when it is not shown yet), hide it.
+    std::function<void()> on_show;
+    std::function<void()> on_hide;
+
+private:
+    void refresh_progress_panel();
+    void transfer_window_tick();
+    void show_finish(const transfer::FinishView& view);
+    void prepare_uploads_from_primary(const transfer::TransferRequest& request, const transfer::TransferSummary& summary);
+    void open_ingested_folders(bool in_background);
+    void eject_source_after_ingest();
+    void write_cell(int row, std::size_t index, const transfer::FileCell& cell);
+    void hide();
+
+    void cancel();
+    bool close_requested();
+    void close();
+    void open_contact_sheets();
+    void try_again();
+
+    TransferWindowState& window_;
+    std::shared_ptr<std::atomic<bool>> cancel_ = std::make_shared<std::atomic<bool>>(false);
+    std::optional<transfer::TransferProgress> progress_;
+    std::optional<transfer::TransferJobResult> last_run_;
+    std::optional<transfer::TransferRequest> running_request_;  // the copy's request, should its job break off
+    QTimer reconnect_timer_;
+    std::filesystem::path watched_source_;
+    std::shared_ptr<cloud::UploadQueue> upload_queue_;
+    QTimer uploads_timer_;
+    std::vector<CloudTarget> cloud_targets_;
+    bool copying_ = false;
+    bool cloud_only_ = false;
+};
+
+}  // namespace reelwarden::ui
