@@ -72,12 +72,6 @@ std::vector<plan::ScannedFile> clips(const std::filesystem::path& folder, int co
     return files;
 }
 
-QStringList status_texts(const StatusListModel* statuses) {
-    QStringList texts;
-    for (const auto& status : statuses->rows()) texts << status.text;
-    return texts;
-}
-
 QStringList column(TransferWindowState& window, int index) {
     QStringList texts;
     for (int row = 0; row < window.file_rows().rowCount(); ++row) texts << window.file_rows().statuses(row)->rows()[index].text;
@@ -155,7 +149,9 @@ TEST(TransferController, FollowsACleanRunToTwoDestinations) {
                 EXPECT_EQ(c.window.current_file_detail(), "Video · 9 MB · file 3 of 3");
                 EXPECT_EQ(c.window.next_file_text(), "");
             }
-            if (started->index == 0) EXPECT_EQ(c.window.next_file_text(), "Next: IMG_0002.JPG");
+            if (started->index == 0) {
+                EXPECT_EQ(c.window.next_file_text(), "Next: IMG_0002.JPG");
+            }
         }
         if (as<transfer::event::FileResult>(event)) counts.push_back(c.window.media_counts());
     }

@@ -1,0 +1,252 @@
+import QtQuick
+import QtTest
+import Reelwarden
+
+// The transfer window's parts over its state: which exist in which state, the column widths, the
+// status marks, the tab badge, the Files table's header and scrolling, the status cell's bar, the empty
+// log and the alert's icon.
+TestCase {
+    id: test
+    name: "TransferWindow"
+    when: windowShown
+    visible: true
+    width: 1000
+    height: 800
+
+    Component { id: state_component; TransferWindowState {} }
+    Component { id: view_component; TransferView { width: 1000; height: 800 } }
+    Component { id: indicator_component; StatusIndicator { width: 200; height: 56 } }
+    Component { id: tab_component; TransferTab { label: "Log"; count_text: "12" } }
+    Component { id: cell_component; DestinationStatusCell {} }
+    Component { id: alert_component; TransferAlert { width: 1000; title: "Shuttle B is full." } }
+    Component { id: files_component; FilesTable { width: 1000; height: 401 } }
+    Component { id: log_component; LogTable { width: 1000; height: 400 } }
+    Component {
+        id: stub_component
+        QtObject {
+            property int current_file_index: -1
+            property var file_rows: ListModel {}
+            property var destination_cards: ListModel { ListElement { name: "Shuttle A" } ListElement { name: "Shuttle B" } }
+            property var cloud_cards: ListModel { ListElement { name: "B2" } }
+            property var log_rows: ListModel {}
+        }
+    }
+
+    function find(root, name) {
+        if (root.objectName === name) return root
+        const children = root.children || []
+        for (let i = 0; i < children.length; ++i) {
+            const found = find(children[i], name)
+            if (found) return found
+        }
+        return null
+    }
+    function part(root, name) {
+        const found = find(root, name)
+        verify(found !== null, "no part " + name)
+        return found
+    }
+    // The state is the view's child, so it goes after the view's bindings.
+    function view_with(values) {
+        const view = createTemporaryObject(view_component, test)
+        const model = state_component.createObject(view)
+        for (const key in values) model[key] = values[key]
+        view.window_state = model
+        return view
+    }
+    readonly property var loaders: ["SourceCardPicture", "SourceDrivePicture", "SourceFolderPicture", "SourceStatusSpinner",
+        "SourceStatusIcon", "MediaCountRow", "RemainingNote", "CurrentFileCard", "FileProgressLine", "WriteNote",
+        "OutcomeLine", "OutcomeNote", "TransferAlert", "FilesTable", "LogTable", "CancelButton", "CloseButton",
+        "TryAgainButton", "EjectButton", "OpenSheetsButton"]
+
+    function test_parts_by_state_data() {
+        return [
+            {tag: "fresh", values: {},
+             present: ["SourceDrivePicture", "SourceStatusSpinner", "CurrentFileCard", "FileProgressLine", "FilesTable",
+                       "CancelButton"]},
+            {tag: "running with a lost backup",
+             values: {source_kind: 1, media_counts: [3, 1, 0], write_note: "Shuttle B is offline. Writing to Shuttle A only.",
+                      alert_title: "Shuttle B is full.", alert_kind: 2, selected_tab: 1, cancelling: true},
+             present: ["SourceCardPicture", "SourceStatusSpinner", "MediaCountRow", "RemainingNote", "CurrentFileCard",
+                       "FileProgressLine", "WriteNote", "TransferAlert", "LogTable", "CancelButton"]},
+            {tag: "ended with every button",
+             values: {source_kind: 2, source_state: 1, phase: 1, finished: true, can_retry: true, eject_text: "Eject CARD",
+                      can_open_sheets: true, write_note: "left from the run", outcome_title: "Transfer complete"},
+             present: ["SourceFolderPicture", "SourceStatusIcon", "OutcomeLine", "OutcomeNote", "FilesTable",
+                       "CloseButton", "TryAgainButton", "EjectButton", "OpenSheetsButton"]},
+            {tag: "ended, Close alone", values: {phase: 1, finished: true, source_state: 2},
+             present: ["SourceDrivePicture", "SourceStatusIcon", "OutcomeLine", "OutcomeNote", "FilesTable", "CloseButton"]},
+            {tag: "values out of range", values: {source_kind: 5, phase: 2, selected_tab: 3, media_counts: [1, 2, 3, 4],
+                                                  alert_text: "no title"},
+             present: ["SourceStatusSpinner", "CancelButton"]},
+        ]
+    }
+    function test_parts_by_state(data) {
+        const view = view_with(data.values)
+        for (const name of loaders)
+            compare(part(view, name).active, data.present.indexOf(name) >= 0, name)
+    }
+
+    function test_buttons_follow_the_state() {
+        const view = view_with({cancelling: true})
+        const cancel = part(view, "CancelButton").item
+        compare(cancel.text, "Cancelling…")
+        compare(cancel.enabled, false)
+        view.window_state.cancelling = false
+        compare(cancel.text, "Cancel")
+        compare(cancel.enabled, true)
+        view.window_state.finished = true
+        view.window_state.can_retry = true
+        compare(part(view, "TryAgainButton").item.enabled, false)
+        view.window_state.retry_enabled = true
+        compare(part(view, "TryAgainButton").item.enabled, true)
+        view.window_state.eject_text = "Eject A001"
+        compare(part(view, "EjectButton").item.text, "Eject A001")
+    }
+
+    function test_columns_at_1000_px() {
+        const view = view_with({})
+        compare(part(view, "source_column").width, 300)
+        compare(part(view, "middle_column").width, 398)
+        compare(part(view, "destinations_column").width, 300)
+        compare(part(view, "destinations_column").x, 700)
+        view.width = 2000
+        compare(part(view, "source_column").width, 600)
+        compare(part(view, "middle_column").width, 798)
+    }
+
+    function test_tabs_switch_the_table() {
+        const view = view_with({log_problem_count: 2})
+        mouseClick(part(view, "log_tab"))
+        compare(view.window_state.selected_tab, 1)
+        verify(part(view, "LogTable").active)
+        verify(part(part(view, "log_tab"), "TransferTabBadge").visible)
+        verify(!part(part(view, "files_tab"), "TransferTabBadge").visible)
+        mouseClick(part(view, "files_tab"))
+        compare(view.window_state.selected_tab, 0)
+        verify(part(view, "FilesTable").active)
+    }
+
+    function test_status_indicator_by_kind_data() {
+        return [
+            {tag: "busy", kind: 0, spinner: true},
+            {tag: "success", kind: 1, icon: "circled-check", colour: Theme.success},
+            {tag: "warning", kind: 2, icon: "warning", colour: Theme.warning},
+            {tag: "error", kind: 3, icon: "circled-cross", colour: Theme.danger},
+            {tag: "paused", kind: 4, icon: "clock", colour: Theme.text_secondary},
+            {tag: "beyond", kind: 7, icon: "clock", colour: Theme.accent},
+        ]
+    }
+    function test_status_indicator_by_kind(data) {
+        const indicator = createTemporaryObject(indicator_component, test, {kind: data.kind, text: "Verified"})
+        compare(part(indicator, "StatusSpinner").active, data.spinner === true)
+        compare(part(indicator, "StatusIcon").active, data.spinner !== true)
+        if (data.spinner) return
+        const icon = part(indicator, "StatusIcon").item
+        compare(icon.source, data.icon)
+        compare(String(icon.color), String(data.colour))
+        compare(String(indicator.label.color), String(data.colour))
+        compare(part(indicator, "StatusIcon").y, 20)  // centred in 56 px
+        compare(indicator.label.x, 24)
+    }
+
+    function test_status_indicator_at_the_end() {
+        const indicator = createTemporaryObject(indicator_component, test, {kind: 1, text: "Done", alignment: Qt.AlignRight})
+        const text_width = Math.ceil(indicator.label.implicitWidth)
+        compare(part(indicator, "StatusIcon").mapToItem(indicator, 0, 0).x, 200 - text_width - 24)
+    }
+
+    // The outcome line's mark follows its kind: a spinner while busy, a clock while paused, the cross only
+    // for an error.
+    function test_outcome_line_mark_by_kind() {
+        const view = view_with({phase: 1, finished: true, outcome_title: "Uploading to B2", outcome_kind: 0})
+        const line = part(view, "OutcomeLine").item
+        verify(part(line, "StatusSpinner").active)
+        view.window_state.outcome_kind = 4
+        compare(part(line, "StatusIcon").item.source, "clock")
+        view.window_state.outcome_kind = 3
+        compare(part(line, "StatusIcon").item.source, "circled-cross")
+    }
+
+    function test_tab_badge_width() {
+        const tab = createTemporaryObject(tab_component, test)
+        const label = tab.children[0].children[0]
+        const count = part(tab, "TransferTabCount")
+        compare(tab.implicitWidth, 8 + Math.ceil(label.implicitWidth) + 12 + Math.ceil(count.implicitWidth))
+        tab.problem_count = 3
+        const badge = part(tab, "TransferTabBadge")
+        verify(badge.visible)
+        verify(!count.visible)
+        compare(badge.width, 20)
+        compare(badge.radius, 10)
+        tab.problem_count = 123456
+        const number = badge.children[0]
+        compare(badge.width, Math.ceil(number.implicitWidth) + 8)
+        compare(tab.implicitWidth, 8 + Math.ceil(label.implicitWidth) + 12 + badge.width)
+        tab.problem_count = 0
+        verify(count.visible)
+    }
+
+    function test_files_header_columns() {
+        const stub = createTemporaryObject(stub_component, test)
+        const table = createTemporaryObject(files_component, test, {window_state: stub})
+        compare(part(table, "title_name").x, 0)
+        compare(part(table, "title_type").x, 380)
+        compare(part(table, "title_size").x, 500)
+        compare(part(table, "title_gap").x, 590)
+        const first = part(table, "destination_title")
+        compare(first.x, 622)
+        compare(first.width, (952 - 622) / 3)
+        compare(part(table, "cloud_title").x, 622 + 2 * (952 - 622) / 3)
+    }
+
+    function test_current_file_scrolls_into_view() {
+        const stub = createTemporaryObject(stub_component, test)
+        for (let i = 0; i < 100; ++i) stub.file_rows.append({name: "C" + i, size: "1 MB", kind: 1, statuses: []})
+        stub.current_file_index = 50
+        const table = createTemporaryObject(files_component, test, {window_state: stub})
+        const list = table.list
+        compare(list.height, 360)
+        compare(list.contentY, 0)  // nothing on creation
+        const steps = [[5, 0], [20, 600], [99, 3240], [20, 600], [5, 60], [-1, 60]]
+        for (const [file, offset] of steps) {
+            stub.current_file_index = file
+            compare(list.contentY, offset, "current file " + file)
+        }
+    }
+
+    function test_status_cell_bar_share_data() {
+        return [{tag: "100 spare", spare: 100, bar: 50}, {tag: "300 spare", spare: 300, bar: 120},
+                {tag: "too narrow", spare: -20, bar: 0}]
+    }
+    function test_status_cell_bar_share(data) {
+        const cell = createTemporaryObject(cell_component, test, {text: "Copying 40%", progress: 0.4, state_code: 1})
+        cell.width = Math.ceil(cell.text_width) + 40 + data.spare
+        compare(part(cell, "CellBar").width, data.bar)
+        verify(part(cell, "CellSpinner").active)
+        cell.state_code = 2
+        verify(!part(cell, "CellBar").active)
+        compare(part(cell, "CellIcon").item.source, "tick")
+    }
+
+    function test_empty_log_says_so() {
+        const stub = createTemporaryObject(stub_component, test)
+        const table = createTemporaryObject(log_component, test, {window_state: stub})
+        const note = part(table, "LogEmptyNote")
+        verify(note.active)
+        compare(note.item.text, "Nothing to report.")
+        stub.log_rows.append({path: "A.MP4", message: "gone", where: "Source", state: 3, severity: "Fatal", time: "10:00:00"})
+        verify(!note.active)
+    }
+
+    function test_alert_icon_by_kind_data() {
+        return [{tag: "success", kind: 1, icon: "circled-check"}, {tag: "warning", kind: 2, icon: "warning"},
+                {tag: "error", kind: 3, icon: "circled-cross"}, {tag: "busy", kind: 0, icon: "warning"},
+                {tag: "paused", kind: 4, icon: "warning"}]
+    }
+    function test_alert_icon_by_kind(data) {
+        const alert = createTemporaryObject(alert_component, test, {kind: data.kind})
+        compare(part(alert, "alert_icon").source, data.icon)
+        compare(String(part(alert, "alert_icon").color), String(StateColors.state_color_alt(data.kind)))
+    }
+}

@@ -1,0 +1,123 @@
+import QtQuick
+import Reelwarden
+
+// The Files table: Name, Type, Size, a gap, then one column per destination and cloud destination. The
+// current file is highlighted and scrolled into view when it changes (never when the table is made).
+Item {
+    id: root
+    property var window_state
+    readonly property int current_file: window_state ? window_state.current_file_index : -1
+    readonly property real row_width: Math.max(width - 48, 50)
+    readonly property var rows: window_state ? window_state.file_rows : null
+    readonly property int destination_columns: (window_state && window_state.destination_cards ? window_state.destination_cards.count : 0)
+                                               + (window_state && window_state.cloud_cards ? window_state.cloud_cards.count : 0)
+    readonly property real column_width: destination_columns > 0 ? Math.max(0, (row_width - 622) / destination_columns) : 0
+    property alias list: list
+
+    onCurrent_fileChanged: {
+        const i = current_file
+        if (i < 0) return
+        const t = 36 * i
+        const h = list.height
+        const v = list.contentY
+        const n = rows ? rows.count : 0
+        if (t >= v && t + 36 <= v + h) return
+        list.contentY = Math.max(0, Math.min(t - h / 3, Math.max(36 * n - h, 0)))
+    }
+
+    Item {
+        id: header
+        objectName: "files_header"
+        x: 24
+        width: root.width - 48
+        height: 40
+        RegularLabel { objectName: "title_name"; x: 0; width: 380; height: 40; text: "Name"; color: Theme.text_secondary }
+        RegularLabel { objectName: "title_type"; x: 380; width: 120; height: 40; text: "Type"; color: Theme.text_secondary }
+        RegularLabel {
+            objectName: "title_size"; x: 500; width: 90; height: 40; text: "Size"
+            horizontalAlignment: Text.AlignRight; color: Theme.text_secondary
+        }
+        Item { objectName: "title_gap"; x: 590; width: 32; height: 40 }
+        Repeater {
+            model: root.window_state ? root.window_state.destination_cards : null
+            RegularLabel {
+                required property int index
+                required property string name
+                objectName: "destination_title"
+                x: 622 + index * root.column_width
+                width: root.column_width
+                height: 40
+                text: name
+                color: Theme.text_secondary
+            }
+        }
+        Repeater {
+            model: root.window_state ? root.window_state.cloud_cards : null
+            RegularLabel {
+                required property int index
+                required property string name
+                objectName: "cloud_title"
+                x: 622 + (root.window_state.destination_cards.count + index) * root.column_width
+                width: root.column_width
+                height: 40
+                text: name
+                color: Theme.text_secondary
+            }
+        }
+    }
+    Rectangle { x: 24; y: 40; width: root.width - 48; height: 1; color: Theme.dark ? "#38383a" : "#d1d1d1" }
+    ListView {
+        id: list
+        objectName: "files_list"
+        x: 24
+        y: 41
+        width: root.row_width
+        height: Math.max(root.height - 41, 50)
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        model: root.rows
+        Accessible.role: Accessible.List
+        delegate: Item {
+            id: file_row
+            required property int index
+            required property string name
+            required property string size
+            required property var statuses
+            required property int kind
+            width: root.row_width
+            height: 36
+            Rectangle {
+                anchors.fill: parent
+                visible: file_row.index === root.current_file
+                color: Theme.accent_soft
+            }
+            Icon {
+                x: 0
+                y: 10
+                source: file_row.kind === 0 ? "picture" : file_row.kind === 1 ? "video" : "waveform"
+                color: Theme.text_secondary
+            }
+            RegularLabel { x: 24; width: 356; height: 36; text: file_row.name }
+            RegularLabel {
+                x: 380; width: 120; height: 36; color: Theme.text_secondary
+                text: file_row.kind === 0 ? "Photo" : file_row.kind === 1 ? "Video" : "Audio"
+            }
+            RegularLabel {
+                x: 500; width: 90; height: 36; text: file_row.size
+                horizontalAlignment: Text.AlignRight; color: Theme.text_secondary
+            }
+            Repeater {
+                model: file_row.statuses
+                DestinationStatusCell {
+                    required property int index
+                    required property var model
+                    x: 622 + index * root.column_width
+                    width: root.column_width - 8
+                    text: model.text
+                    progress: model.progress
+                    state_code: model.state
+                }
+            }
+        }
+    }
+}

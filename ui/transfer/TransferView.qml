@@ -1,0 +1,439 @@
+import QtQuick
+import Reelwarden
+
+// The content of the transfer window over its state: header, the Source, activity and Destinations
+// columns, the alert line, the Files / Log switch with its table, and the footer with the actions.
+Rectangle {
+    id: root
+    property TransferWindowState window_state
+    // Empty values while no state is given (also while the window goes away).
+    readonly property TransferWindowState empty_state: TransferWindowState {}
+    readonly property TransferWindowState s: window_state ? window_state : empty_state
+    readonly property real side_width: width * 0.3
+    readonly property real middle_width: width - 2 * side_width - 2
+    readonly property bool counts_shown: s.media_counts.length === 3
+
+    color: Theme.window_background
+
+    // Header
+    Item {
+        id: header
+        width: root.width
+        height: 56
+        Heading { id: heading; x: 24; height: 56; verticalAlignment: Text.AlignVCenter; text: "Ingest" }
+        RegularLabel {
+            objectName: "route_text"
+            x: heading.x + heading.implicitWidth + 16
+            width: Math.max(0, header_status.x - 16 - x)
+            height: 56
+            text: root.s.route_text
+            color: Theme.text_secondary
+        }
+        StatusIndicator {
+            id: header_status
+            objectName: "header_status"
+            width: Math.min(implicitWidth, root.width / 3)
+            x: root.width - 24 - width
+            height: 56
+            kind: root.s.status_kind
+            text: root.s.status_text
+        }
+        Rectangle { y: 55; width: root.width; height: 1; color: Theme.separator_1 }
+    }
+
+    // Body
+    Item {
+        id: body
+        y: 56
+        width: root.width
+        height: 340
+
+        Item {
+            id: source_column
+            objectName: "source_column"
+            width: root.side_width
+            height: 340
+            Column {
+                x: 24
+                y: 24
+                width: parent.width - 48
+                spacing: 12
+                SectionCard { width: parent.width; title: "Source"; subtitle: "Read-only, one file at a time" }
+                Rectangle {
+                    width: parent.width
+                    height: 130
+                    radius: 8
+                    color: Theme.surface
+                    border.width: 1
+                    border.color: root.s.source_lost ? Theme.danger : Theme.border
+                    Item {
+                        x: 24
+                        y: 24
+                        width: 60
+                        height: 82
+                        Loader {
+                            objectName: "SourceCardPicture"
+                            active: root.s.source_kind === 1
+                            visible: active
+                            anchors.centerIn: parent
+                            sourceComponent: MemoryCardGlyph {}
+                        }
+                        Loader {
+                            objectName: "SourceDrivePicture"
+                            active: root.s.source_kind === 0
+                            visible: active
+                            anchors.centerIn: parent
+                            sourceComponent: DriveGlyph {}
+                        }
+                        Loader {
+                            objectName: "SourceFolderPicture"
+                            active: root.s.source_kind === 2
+                            visible: active
+                            anchors.centerIn: parent
+                            sourceComponent: Icon { width: 48; height: 48; source: "folder"; color: Theme.text_secondary }
+                        }
+                    }
+                    Column {
+                        x: 108
+                        width: parent.width - 132
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 4
+                        BoldLabel { width: parent.width; text: root.s.source_name; elide: Text.ElideRight }
+                        RegularLabel { width: parent.width; text: root.s.source_detail; color: Theme.text_secondary }
+                        Row {
+                            topPadding: 8
+                            spacing: 8
+                            Loader {
+                                objectName: "SourceStatusSpinner"
+                                active: root.s.source_state === 0
+                                visible: active
+                                width: 16
+                                height: 16
+                                sourceComponent: Spinner {}
+                            }
+                            Loader {
+                                objectName: "SourceStatusIcon"
+                                active: root.s.source_state !== 0
+                                visible: active
+                                width: 16
+                                height: 16
+                                sourceComponent: Icon {
+                                    source: header_status.icon_of(root.s.source_state)
+                                    color: StateColors.state_color_alt(root.s.source_state)
+                                }
+                            }
+                            RegularLabel {
+                                height: 16
+                                text: root.s.source_state_text
+                                color: StateColors.state_color_alt(root.s.source_state)
+                            }
+                        }
+                    }
+                }
+                RegularLabel {
+                    width: parent.width
+                    text: root.s.source_note
+                    wrapMode: Text.WordWrap
+                    color: Theme.text_secondary
+                }
+                Loader {
+                    objectName: "MediaCountRow"
+                    active: root.counts_shown
+                    visible: active
+                    sourceComponent: Row {
+                        spacing: 16
+                        Repeater {
+                            model: 3
+                            TransferCountBadge {
+                                required property int index
+                                visible: root.s.media_counts[index] > 0
+                                kind: index
+                                count: root.s.media_counts[index]
+                            }
+                        }
+                    }
+                }
+                Loader {
+                    objectName: "RemainingNote"
+                    active: root.counts_shown
+                    visible: active
+                    sourceComponent: SmallLabel { text: "Remaining on the source"; color: Theme.text_secondary }
+                }
+            }
+        }
+        Rectangle { x: root.side_width; width: 1; height: 340; color: Theme.separator_1 }
+
+        Item {
+            id: middle_column
+            objectName: "middle_column"
+            x: root.side_width + 1
+            width: root.middle_width
+            height: 340
+            Column {
+                x: 24
+                y: 24
+                width: parent.width - 48
+                spacing: 16
+                SectionCard { width: parent.width; title: root.s.activity_title; subtitle: root.s.activity_subtitle }
+                Loader {
+                    objectName: "CurrentFileCard"
+                    active: root.s.phase === 0
+                    visible: active
+                    width: parent.width
+                    sourceComponent: Rectangle {
+                        height: 72
+                        radius: 8
+                        color: Theme.surface
+                        border.width: 1
+                        border.color: Theme.border
+                        Icon {
+                            x: 16
+                            y: 16
+                            width: 24
+                            height: 24
+                            source: root.s.current_file_kind === 0 ? "picture" : root.s.current_file_kind === 1 ? "video" : "waveform"
+                            color: Theme.text_secondary
+                        }
+                        Column {
+                            x: 56
+                            y: 12
+                            width: parent.width - 72
+                            spacing: 4
+                            Row {
+                                spacing: 8
+                                BoldLabel { text: root.s.current_file_name; width: Math.min(implicitWidth, parent.parent.width - 60); elide: Text.ElideMiddle }
+                                Rectangle {
+                                    visible: root.s.current_file_extension !== ""
+                                    width: ext.implicitWidth + 8
+                                    height: 16
+                                    radius: 4
+                                    color: Theme.surface_3
+                                    SmallLabel { id: ext; anchors.centerIn: parent; text: root.s.current_file_extension }
+                                }
+                            }
+                            RegularLabel { width: parent.width; text: root.s.current_file_detail; color: Theme.text_secondary }
+                            RegularLabel { width: parent.width; text: root.s.next_file_text; color: Theme.text_secondary }
+                        }
+                    }
+                }
+                Loader {
+                    objectName: "FileProgressLine"
+                    active: root.s.phase === 0
+                    visible: active
+                    width: parent.width
+                    sourceComponent: Column {
+                        spacing: 6
+                        Item {
+                            width: parent.width
+                            height: 16
+                            RegularLabel { height: 16; text: root.s.progress_caption; color: Theme.text_secondary }
+                            RegularLabel {
+                                anchors.right: parent.right
+                                height: 16
+                                text: root.s.current_file_progress_text
+                            }
+                        }
+                        ProgressBar { width: parent.width; value: root.s.current_file_progress }
+                    }
+                }
+                Loader {
+                    objectName: "WriteNote"
+                    active: root.s.phase === 0 && root.s.write_note !== ""
+                    visible: active
+                    width: parent.width
+                    sourceComponent: RegularLabel { text: root.s.write_note; wrapMode: Text.WordWrap; color: Theme.text_secondary }
+                }
+                Loader {
+                    objectName: "OutcomeLine"
+                    active: root.s.phase === 1
+                    visible: active
+                    width: parent.width
+                    sourceComponent: StatusIndicator {
+                        // The mark follows the kind as everywhere: a spinner while busy, a clock while paused.
+                        height: 24
+                        kind: root.s.outcome_kind
+                        text: root.s.outcome_title
+                        label.font.pixelSize: 17
+                        label.font.weight: 600
+                    }
+                }
+                Loader {
+                    objectName: "OutcomeNote"
+                    active: root.s.phase === 1
+                    visible: active
+                    width: parent.width
+                    sourceComponent: RegularLabel { text: root.s.outcome_note; wrapMode: Text.WordWrap; color: Theme.text_secondary }
+                }
+            }
+        }
+        Rectangle { x: root.side_width + 1 + root.middle_width; width: 1; height: 340; color: Theme.separator_1 }
+
+        Item {
+            id: destinations_column
+            objectName: "destinations_column"
+            x: root.width - root.side_width
+            width: root.side_width
+            height: 340
+            clip: true
+            Column {
+                x: 24
+                y: 24
+                width: parent.width - 48
+                spacing: 12
+                SectionCard { width: parent.width; title: "Destinations"; subtitle: "Written in parallel, skipped per destination" }
+                Repeater {
+                    objectName: "destination_cards"
+                    model: root.s.destination_cards
+                    TransferDestinationCard {
+                        required property var model
+                        objectName: "DestinationCard"
+                        width: parent.width
+                        name: model.name; detail: model.detail; role: model.role; status: model.status
+                        summary: model.summary; progress: model.progress; state_kind: model.state
+                    }
+                }
+                Repeater {
+                    objectName: "cloud_cards"
+                    model: root.s.cloud_cards
+                    TransferDestinationCard {
+                        required property var model
+                        objectName: "CloudDestinationCard"
+                        cloud: true
+                        width: parent.width
+                        name: model.name; detail: model.detail; role: model.role; status: model.status
+                        summary: model.summary; progress: model.progress; state_kind: model.state
+                    }
+                }
+            }
+        }
+    }
+    Rectangle { y: 396; width: root.width; height: 1; color: Theme.separator_1 }
+
+    Loader {
+        id: alert
+        objectName: "TransferAlert"
+        y: 397
+        width: root.width
+        height: active ? 60 : 0
+        active: root.s.alert_title !== ""
+        visible: active
+        sourceComponent: TransferAlert { kind: root.s.alert_kind; title: root.s.alert_title; text: root.s.alert_text }
+    }
+
+    Row {
+        id: tabs
+        x: 24
+        y: alert.y + alert.height
+        height: 44
+        spacing: 32
+        TransferTab {
+            objectName: "files_tab"
+            width: implicitWidth
+            label: "Files"
+            count_text: String(root.s.file_rows ? root.s.file_rows.count : 0)
+            active: root.s.selected_tab === 0
+            onClicked: root.s.selected_tab = 0
+        }
+        TransferTab {
+            objectName: "log_tab"
+            width: implicitWidth
+            label: "Log"
+            count_text: String(root.s.log_rows ? root.s.log_rows.count : 0)
+            problem_count: root.s.log_problem_count
+            active: root.s.selected_tab === 1
+            onClicked: root.s.selected_tab = 1
+        }
+    }
+    Rectangle { id: tabs_line; y: tabs.y + 44; width: root.width; height: 1; color: Theme.separator_1 }
+
+    // Each switch makes a fresh table, which starts at the top.
+    Loader {
+        objectName: "FilesTable"
+        y: tabs_line.y + 1
+        width: root.width
+        height: footer_line.y - y
+        active: root.s.selected_tab === 0
+        visible: active
+        sourceComponent: FilesTable { window_state: root.s }
+    }
+    Loader {
+        objectName: "LogTable"
+        y: tabs_line.y + 1
+        width: root.width
+        height: footer_line.y - y
+        active: root.s.selected_tab === 1
+        visible: active
+        sourceComponent: LogTable { window_state: root.s }
+    }
+
+    Rectangle { id: footer_line; y: footer.y - 1; width: root.width; height: 1; color: Theme.separator_1 }
+    Item {
+        id: footer
+        objectName: "footer"
+        y: root.height - height
+        width: root.width
+        height: progress_column.height + 32
+        Column {
+            id: progress_column
+            x: 24
+            y: 16
+            width: root.width * 0.6
+            spacing: 8
+            Item {
+                width: parent.width
+                height: 16
+                BoldLabel {
+                    width: parent.width - footer_text.implicitWidth - 8
+                    height: 16
+                    font.weight: 400
+                    text: root.s.footer_title
+                    elide: Text.ElideRight
+                }
+                RegularLabel { id: footer_text; anchors.right: parent.right; height: 16; text: root.s.footer_text; color: Theme.text_secondary }
+            }
+            ProgressBar { width: parent.width; value: root.s.overall_progress; tone: root.s.progress_kind }
+            RegularLabel { width: parent.width; height: 16; text: root.s.footer_note; color: Theme.text_secondary }
+        }
+        Row {
+            objectName: "actions"
+            anchors.right: parent.right
+            anchors.rightMargin: 24
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 12
+            Loader {
+                objectName: "CancelButton"
+                active: !root.s.finished
+                visible: active
+                sourceComponent: PushButton {
+                    text: root.s.cancelling ? "Cancelling…" : "Cancel"
+                    enabled: !root.s.cancelling
+                    onClicked: root.s.cancel()
+                }
+            }
+            Loader {
+                objectName: "CloseButton"
+                active: root.s.finished
+                visible: active
+                sourceComponent: PushButton { text: "Close"; onClicked: root.s.close() }
+            }
+            Loader {
+                objectName: "TryAgainButton"
+                active: root.s.finished && root.s.can_retry
+                visible: active
+                sourceComponent: PushButton { text: "Try again"; enabled: root.s.retry_enabled; onClicked: root.s.try_again() }
+            }
+            Loader {
+                objectName: "EjectButton"
+                active: root.s.finished && root.s.eject_text !== ""
+                visible: active
+                sourceComponent: PushButton { text: root.s.eject_text; onClicked: root.s.eject_source() }
+            }
+            Loader {
+                objectName: "OpenSheetsButton"
+                active: root.s.finished && root.s.can_open_sheets
+                visible: active
+                sourceComponent: PushButton { text: "Open contact sheets"; kind: "primary"; onClicked: root.s.open_contact_sheets() }
+            }
+        }
+    }
+}
