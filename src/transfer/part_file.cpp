@@ -45,6 +45,27 @@ platform::FileResult<void> check_volume(const platform::MountPresence* volume) {
     return {};
 }
 
+// A volume pulled between the check and the creation leaves its empty mount folder on the system disk,
+// where the missing folders would be made: the volume is checked again and what was made taken back.
+platform::FileResult<platform::File> create_in_new_folders(const std::filesystem::path& folder,
+                                                           const std::filesystem::path& part_path,
+                                                           const platform::MountPresence* volume) {
+    std::vector<std::filesystem::path> missing;  // deepest first
+    for (auto at = folder; !at.empty() && at != at.root_path() && !platform::path_exists(at); at = at.parent_path())
+        missing.push_back(at);
+    if (auto made = platform::create_folders(folder); !made) return std::unexpected(made.error());
+    auto file = platform::File::create_new(part_path);
+    if (auto present = check_volume(volume); !present) {
+        if (file) {
+            file = std::unexpected(present.error());
+            platform::remove_quietly(part_path);
+        }
+        for (const auto& made : missing) platform::remove_empty_folder(made);
+        return std::unexpected(present.error());
+    }
+    return file;
+}
+
 platform::FileResult<void> check_copied_size(std::uint64_t expected, std::uint64_t actual) {
     if (expected == actual) return {};
     return other_error(fmt::format("size mismatch: expected {} bytes, got {} bytes", expected, actual));
@@ -88,11 +109,8 @@ platform::FileResult<PartFile> PartFile::create(const plan::PlannedFile& entry, 
     std::filesystem::path part_path = part_path_for(entry.dest_path);
     // Folders and stale part files are seen to only when the creation meets them, which is seldom.
     auto file = platform::File::create_new(part_path);
-    if (!file && file.error().kind == FileErrorKind::not_found && entry.dest_path.has_parent_path()) {
-        if (auto made = platform::create_folders(entry.dest_path.parent_path()); !made)
-            return std::unexpected(made.error());
-        file = platform::File::create_new(part_path);
-    }
+    if (!file && file.error().kind == FileErrorKind::not_found && entry.dest_path.has_parent_path())
+        file = create_in_new_folders(entry.dest_path.parent_path(), part_path, volume);
     if (!file && file.error().kind == FileErrorKind::already_exists) {
         if (auto cleared = clear_stale_part(entry.dest_path); !cleared) return std::unexpected(cleared.error());
         file = platform::File::create_new(part_path);
