@@ -9,118 +9,17 @@ reach the hosts, disabled controls are not sensitive, and a secret field exposes
 process it starts is stopped again, also when a check fails. Exits 77 (skipped) when a facility is
 missing.
 """
-import fcntl
 import os
-import select
-import shutil
-import signal
 import subprocess
 import sys
 import tempfile
 import time
 
-SKIP = 77
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from desktop_session import (AccessibleApplication, Checks, Processes, import_pyatspi,  # noqa: E402
+                             require_desktop_facilities, start_desktop, wait_for)
+
 DISPLAYS = range(130, 140)
-BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
-
-
-def skip(reason):
-    print(f"SKIP: {reason}")
-    sys.exit(SKIP)
-
-
-class Processes:
-    """Starts each process in a group of its own and stops every group (and lets go of its locks) on exit."""
-
-    def __init__(self):
-        self.started = []
-        self.held = []
-
-    def keep(self, file):
-        """Holds `file` (a lock) open until stop_all."""
-        self.held.append(file)
-
-    def start(self, command, **options):
-        process = subprocess.Popen(command, start_new_session=True, **options)
-        self.started.append(process)
-        return process
-
-    def stop_all(self):
-        for process in reversed(self.started):
-            try:
-                os.killpg(process.pid, signal.SIGTERM)
-            except ProcessLookupError:
-                pass
-        for process in reversed(self.started):
-            try:
-                process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                os.killpg(process.pid, signal.SIGKILL)
-                process.wait()
-        for file in self.held:
-            file.close()
-
-
-def wait_for(condition, what, seconds=20.0):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        result = condition()
-        if result:
-            return result
-        time.sleep(0.1)
-    raise RuntimeError(f"timed out waiting for {what}")
-
-
-def start_display(processes):
-    """The first display of DISPLAYS that a new Xvfb can take; Xvfb names it on a pipe once it is ready.
-
-    Runs of this test at the same time take a display each: a run holds a lock of its own on the number
-    it tries, since two X servers starting on one number can take each other's socket away.
-    """
-    for number in DISPLAYS:
-        claim = open(os.path.join(tempfile.gettempdir(), f"reelwarden-atspi-display-{number}.lock"), "w")
-        try:
-            fcntl.flock(claim, fcntl.LOCK_EX | fcntl.LOCK_NB)
-        except OSError:
-            claim.close()
-            continue
-        processes.keep(claim)
-        if os.path.exists(f"/tmp/.X{number}-lock"):
-            continue
-        ready, ready_write = os.pipe()
-        # -noreset: the server would otherwise reset when its first client (the bus launcher) leaves,
-        # refusing the scene's connection meanwhile.
-        server = processes.start(["Xvfb", f":{number}", "-screen", "0", "1920x1200x24", "-nolisten", "tcp",
-                                  "-noreset", "-displayfd", str(ready_write)],
-                                 pass_fds=(ready_write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(ready_write)
-        with os.fdopen(ready) as answer:
-            readable, _, _ = select.select([answer], [], [], 10)
-            named = answer.readline().strip() if readable else ""
-        if named == str(number):
-            return f":{number}"
-        server.kill()  # the display was taken meanwhile, or the server did not come up
-        server.wait()
-    raise RuntimeError(f"no free display among :{DISPLAYS.start} to :{DISPLAYS.stop - 1}")
-
-
-def start_session_bus(processes, environment):
-    bus = processes.start(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, env=environment)
-    address = bus.stdout.readline().strip()
-    if not address:
-        raise RuntimeError("the D-Bus session bus did not start")
-    return address
-
-
-class Checks:
-    def __init__(self):
-        self.failures = []
-
-    def expect(self, condition, message):
-        print(("ok    " if condition else "FAIL  ") + message)
-        if not condition:
-            self.failures.append(message)
 
 
 def main():
@@ -128,31 +27,12 @@ def main():
         print(__doc__)
         return 2
     scene_program = sys.argv[1]
-    for program in ("Xvfb", "dbus-daemon"):
-        if not shutil.which(program):
-            skip(f"{program} is not installed (Debian: xvfb, dbus)")
-    if not os.access(BUS_LAUNCHER, os.X_OK):
-        skip("the accessibility bus is not installed (Debian: at-spi2-core)")
-    try:
-        import gi  # noqa: F401  (pyatspi needs it; imported here to tell a missing module apart)
-    except ImportError:
-        skip("python3-gi is not installed")
-
+    require_desktop_facilities()
     processes = Processes()
     runtime = tempfile.TemporaryDirectory(prefix="reelwarden-atspi-")
     try:
-        display = start_display(processes)
-        environment = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=runtime.name)
-        environment["DBUS_SESSION_BUS_ADDRESS"] = start_session_bus(processes, environment)
-        processes.start([BUS_LAUNCHER, "--launch-immediately"], env=environment,
-                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        # pyatspi finds the accessibility bus through the session bus of this process.
-        os.environ.update(DISPLAY=display, DBUS_SESSION_BUS_ADDRESS=environment["DBUS_SESSION_BUS_ADDRESS"],
-                          XDG_RUNTIME_DIR=runtime.name)
-        try:
-            import pyatspi
-        except ImportError:
-            skip("python3-pyatspi is not installed")
+        environment = start_desktop(processes, DISPLAYS, runtime.name)
+        pyatspi = import_pyatspi()
         scene_environment = dict(environment, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         processes.start([scene_program, "light"], env=scene_environment, stdout=subprocess.DEVNULL)
         return drive(pyatspi)
@@ -162,44 +42,9 @@ def main():
 
 
 def drive(pyatspi):
-    desktop = pyatspi.Registry.getDesktop(0)
-
-    def scene_application():
-        for index in range(desktop.childCount):
-            application = desktop.getChildAtIndex(index)
-            if application is not None and application.name == "widget_scene":
-                return application
-        return None
-
-    application = wait_for(scene_application, "the scene on the accessibility bus")
-
-    def nodes():
-        found = []
-
-        def walk(node):
-            found.append(node)
-            for index in range(node.childCount):
-                child = node.getChildAtIndex(index)
-                if child is not None:
-                    walk(child)
-
-        walk(application)
-        return found
-
-    def all_of(role, name=None):
-        return [n for n in nodes() if n.getRoleName() == role and (name is None or n.name == name)]
-
+    scene = AccessibleApplication(pyatspi, "widget_scene")
+    all_of, state, act = scene.all_of, scene.has_state, scene.act
     wait_for(lambda: all_of("radio button"), "the scene's controls")
-
-    def state(node, which):
-        return node.getState().contains(which)
-
-    def act(node, action):
-        actions = node.queryAction()
-        names = [actions.getName(i) for i in range(actions.nActions)]
-        if action not in names:
-            raise RuntimeError(f"{node.getRoleName()} {node.name!r} offers no {action} (only {names})")
-        actions.doAction(names.index(action))
 
     def value(node):
         return node.queryValue().currentValue
@@ -282,10 +127,7 @@ def drive(pyatspi):
                       f"the secret field's text reads empty: {text.getText(0, -1)!r}")
         checks.expect(field.name == "", f"the secret field has no name that holds it: {field.name!r}")
 
-    if checks.failures:
-        print(f"{len(checks.failures)} check(s) failed")
-        return 1
-    return 0
+    return checks.exit_code()
 
 
 if __name__ == "__main__":

@@ -123,4 +123,48 @@ TestCase {
         mouseWheel(sheet, 100, 300, 0, -360)
         tryVerify(() => sheet.contentY > 0, 2000, "the sheet itself still scrolls")
     }
+
+    // The detail wraps inside the card's 316 px, and the card grows with it, pushing the tabs down.
+    function test_long_detail_grows_the_card() {
+        UploadsPanelState.status_detail = "Waiting for the network."
+        const card = part("CloudBackupCard")
+        const tabs = part("CloudBackupTabs")
+        const detail = part("CloudBackupDetail")
+        wait(50)
+        const short_height = card.height
+        const short_tabs_y = tabs.y
+        UploadsPanelState.status_detail = "The bucket answered that the access key is not valid for this account. "
+            + "Enter the key again in the cloud settings, then press Retry to send the files that failed."
+        tryVerify(() => detail.lineCount >= 3, 1000, "the long detail wraps")
+        compare(detail.width, 316)
+        tryVerify(() => card.height >= short_height + 2 * 14, 1000, "the card grows with the detail")
+        compare(tabs.y - short_tabs_y, card.height - short_height)
+    }
+
+    // What assistive technology sees: the texts, the close button, the tab list and the footer's
+    // buttons, whose actions are the clicks' own.
+    function test_accessible_parts() {
+        UploadsPanelState.destination_text = "S3-compatible · bkt"
+        const heading = findChild(bar, "CloudBackupDestination").parent.children[0]
+        compare(heading.Accessible.role, Accessible.StaticText)
+        compare(heading.Accessible.name, "Cloud backup")
+        compare(part("CloudBackupDestination").Accessible.role, Accessible.StaticText)
+        compare(part("CloudBackupDestination").Accessible.name, "S3-compatible · bkt")
+        compare(part("CloudBackupClose").Accessible.role, Accessible.Button)
+        compare(part("CloudBackupClose").Accessible.name, "Close")
+        compare(part("CloudBackupTabs").Accessible.role, Accessible.PageTabList)
+        compare(part("CloudSettingsLink").Accessible.role, Accessible.Button)
+        compare(part("CloudSettingsLink").Accessible.name, "Cloud settings…")
+        for (const name of ["CancelAllButton", "RetryButton"]) {
+            compare(part(name).Accessible.role, Accessible.Button)
+            compare(part(name).Accessible.name, part(name).text)
+        }
+        compare(part("PauseButton").item.Accessible.name, "Pause")
+        part("CloudSettingsLink").Accessible.pressAction()
+        UploadsPanelState.can_retry = true
+        part("RetryButton").Accessible.pressAction()
+        UploadsPanelState.can_retry = false
+        part("RetryButton").Accessible.pressAction()
+        compare(Fixture.calls, ["open_cloud_settings", "retry_failed"])
+    }
 }

@@ -1,0 +1,205 @@
+"""A private desktop for end-to-end tests: a virtual display, a D-Bus session with its own
+accessibility bus, and the processes started on it, all stopped again when the test ends.
+
+Imported by the test scripts under tests/ (they put this folder on sys.path).
+"""
+import fcntl
+import os
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+
+
+def skip(reason):
+    print(f"SKIP: {reason}")
+    sys.exit(SKIP)
+
+
+def require_desktop_facilities():
+    """Skips the test when the display, the bus or the accessibility bridge is missing."""
+    for program in ("Xvfb", "dbus-daemon"):
+        if not shutil.which(program):
+            skip(f"{program} is not installed (Debian: xvfb, dbus)")
+    if not os.access(BUS_LAUNCHER, os.X_OK):
+        skip("the accessibility bus is not installed (Debian: at-spi2-core)")
+    try:
+        import gi  # noqa: F401  (pyatspi needs it; imported here to tell a missing module apart)
+    except ImportError:
+        skip("python3-gi is not installed")
+
+
+class Processes:
+    """Starts each process in a group of its own and stops every group (and lets go of its locks) on exit."""
+
+    def __init__(self):
+        self.started = []
+        self.held = []
+
+    def keep(self, file):
+        """Holds `file` (a lock) open until stop_all."""
+        self.held.append(file)
+
+    def start(self, command, **options):
+        process = subprocess.Popen(command, start_new_session=True, **options)
+        self.started.append(process)
+        return process
+
+    def stop_all(self):
+        for process in reversed(self.started):
+            try:
+                os.killpg(process.pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+        for process in reversed(self.started):
+            try:
+                process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                os.killpg(process.pid, signal.SIGKILL)
+                process.wait()
+        for file in self.held:
+            file.close()
+
+
+def wait_for(condition, what, seconds=20.0):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        result = condition()
+        if result:
+            return result
+        time.sleep(0.1)
+    raise RuntimeError(f"timed out waiting for {what}")
+
+
+def start_display(processes, displays):
+    """The first display of `displays` that a new Xvfb can take; Xvfb names it on a pipe once it is ready.
+
+    Runs at the same time take a display each: a run holds a lock of its own on the number it tries,
+    since two X servers starting on one number can take each other's socket away.
+    """
+    for number in displays:
+        claim = open(os.path.join(tempfile.gettempdir(), f"reelwarden-atspi-display-{number}.lock"), "w")
+        try:
+            fcntl.flock(claim, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        except OSError:
+            claim.close()
+            continue
+        processes.keep(claim)
+        if os.path.exists(f"/tmp/.X{number}-lock"):
+            continue
+        ready, ready_write = os.pipe()
+        # -noreset: the server would otherwise reset when its first client (the bus launcher) leaves,
+        # refusing the program's connection meanwhile.
+        server = processes.start(["Xvfb", f":{number}", "-screen", "0", "1920x1200x24", "-nolisten", "tcp",
+                                  "-noreset", "-displayfd", str(ready_write)],
+                                 pass_fds=(ready_write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(ready_write)
+        with os.fdopen(ready) as answer:
+            readable, _, _ = select.select([answer], [], [], 10)
+            named = answer.readline().strip() if readable else ""
+        if named == str(number):
+            return f":{number}"
+        server.kill()  # the display was taken meanwhile, or the server did not come up
+        server.wait()
+    raise RuntimeError(f"no free display among :{displays.start} to :{displays.stop - 1}")
+
+
+def start_session_bus(processes, environment):
+    bus = processes.start(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, env=environment)
+    address = bus.stdout.readline().strip()
+    if not address:
+        raise RuntimeError("the D-Bus session bus did not start")
+    return address
+
+
+def start_desktop(processes, displays, runtime_dir):
+    """Display, session bus and accessibility bus; returns the environment for programs on them.
+
+    This process joins the same session, so pyatspi (imported after this call) sees those programs.
+    """
+    display = start_display(processes, displays)
+    environment = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=runtime_dir)
+    environment["DBUS_SESSION_BUS_ADDRESS"] = start_session_bus(processes, environment)
+    processes.start([BUS_LAUNCHER, "--launch-immediately"], env=environment,
+                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.environ.update(DISPLAY=display, DBUS_SESSION_BUS_ADDRESS=environment["DBUS_SESSION_BUS_ADDRESS"],
+                      XDG_RUNTIME_DIR=runtime_dir)
+    return environment
+
+
+def import_pyatspi():
+    try:
+        import pyatspi
+    except ImportError:
+        skip("python3-pyatspi is not installed")
+    return pyatspi
+
+
+class Checks:
+    def __init__(self):
+        self.failures = []
+
+    def expect(self, condition, message):
+        print(("ok    " if condition else "FAIL  ") + message)
+        if not condition:
+            self.failures.append(message)
+
+    def exit_code(self):
+        if self.failures:
+            print(f"{len(self.failures)} check(s) failed")
+            return 1
+        return 0
+
+
+class AccessibleApplication:
+    """One program's tree on the accessibility bus, looked up afresh at each question."""
+
+    def __init__(self, pyatspi, name):
+        self.pyatspi = pyatspi
+        desktop = pyatspi.Registry.getDesktop(0)
+
+        def find():
+            for index in range(desktop.childCount):
+                application = desktop.getChildAtIndex(index)
+                if application is not None and application.name == name:
+                    return application
+            return None
+
+        self.root = wait_for(find, f"{name} on the accessibility bus")
+
+    def nodes(self):
+        found = []
+
+        def walk(node):
+            found.append(node)
+            for index in range(node.childCount):
+                child = node.getChildAtIndex(index)
+                if child is not None:
+                    walk(child)
+
+        walk(self.root)
+        return found
+
+    def all_of(self, role, name=None):
+        return [n for n in self.nodes() if n.getRoleName() == role and (name is None or n.name == name)]
+
+    def has_state(self, node, which):
+        return node.getState().contains(which)
+
+    def act(self, node, action):
+        actions = node.queryAction()
+        names = [actions.getName(i) for i in range(actions.nActions)]
+        if action not in names:
+            raise RuntimeError(f"{node.getRoleName()} {node.name!r} offers no {action} (only {names})")
+        actions.doAction(names.index(action))
+
+    def centre_on_screen(self, node):
+        box = node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
+        return box.x + box.width // 2, box.y + box.height // 2

@@ -1,0 +1,215 @@
+#!/usr/bin/python3
+"""A cloud backup left over from the last run, resumed from the main window as a person would.
+
+Usage: resume_through_the_bar.py <reelwarden program> <s3rver folder> [--dark] [--shots FOLDER]
+
+A fake home holds an account for a local S3 server on 127.0.0.1 (its secret in a private keyring)
+and an uploads.json of two jobs for files the test wrote. The program must start with the chip
+reading "Resume cloud backup" "2 files"; a click on the chip opens the cloud-backup bar, a click on
+Resume sends both files, which must arrive in the bucket byte for byte, and the Uploaded tab must
+list them. With --shots the bar is photographed (to be looked at); --dark runs in the dark scheme.
+Every process it starts is stopped again, also when a check fails. Exits 77 (skipped) when a
+facility is missing.
+"""
+import argparse
+import json
+import os
+import random
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from desktop_session import (AccessibleApplication, Checks, Processes, import_pyatspi,  # noqa: E402
+                             require_desktop_facilities, skip, start_desktop, wait_for)
+
+DISPLAYS = range(190, 200)
+SECRET_SERVICE = "Reelwarden cloud"
+ACCOUNT = "acc"
+BUCKET = "bkt"
+FILES = {"day1/A001.mov": 300_000, "day1/A002.wav": 1_200_000}
+
+
+def require_facilities(s3rver):
+    require_desktop_facilities()
+    for program in ("gnome-keyring-daemon", "secret-tool", "xdotool", "node", "aws"):
+        if not shutil.which(program):
+            skip(f"{program} is not installed")
+    if not os.access(os.path.join(s3rver, "node_modules/.bin/s3rver"), os.X_OK):
+        skip("s3rver is not installed (scripts/install-deps puts it in the build folder)")
+
+
+def start_keyring(processes, environment):
+    """An unlocked keyring of the fake home on the test's session bus, with the account's secret."""
+    keyring = processes.start(["gnome-keyring-daemon", "--foreground", "--unlock", "--components=secrets"],
+                              env=environment, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+    keyring.stdin.write(b"test")
+    keyring.stdin.close()
+
+    def owned():
+        answer = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                                 "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+                                 "string:org.freedesktop.secrets"], env=environment, capture_output=True, text=True)
+        return "boolean true" in answer.stdout
+
+    wait_for(owned, "the keyring on the session bus")
+    subprocess.run(["secret-tool", "store", "--label=test", "service", SECRET_SERVICE, "user", ACCOUNT],
+                   input="S3RVER", text=True, env=environment, check=True)
+
+
+def start_s3(processes, s3rver, folder):
+    """The local S3 server on a free port, with the bucket; its address."""
+    os.makedirs(os.path.join(folder, "data"))
+    log_path = os.path.join(folder, "s3rver.log")
+    with open(log_path, "w") as log:
+        processes.start(["node", os.path.join(s3rver, "node_modules/.bin/s3rver"), "-d", os.path.join(folder, "data"),
+                         "-a", "127.0.0.1", "-p", "0", "--configure-bucket", BUCKET],
+                        stdout=log, stderr=subprocess.DEVNULL)
+
+    def port():
+        with open(log_path) as log:
+            found = re.search(r"listening on 127\.0\.0\.1:(\d+)\n", log.read())
+        return found and int(found.group(1))
+
+    return f"http://127.0.0.1:{wait_for(port, 's3rver to listen')}"
+
+
+def write_home(home, endpoint, dark):
+    """The media files, settings.json with the account, and uploads.json with one job per file."""
+    config = os.path.join(home, "config")
+    os.makedirs(config)
+    generator = random.Random(7)
+    jobs, contents = [], {}
+    for number, (key, size) in enumerate(FILES.items(), start=1):
+        path = os.path.join(home, "media", os.path.basename(key))
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        contents[key] = generator.randbytes(size)
+        with open(path, "wb") as file:
+            file.write(contents[key])
+        jobs.append({"id": number, "account": ACCOUNT, "path": path, "key": key, "size": size,
+                     "mtime_ms": os.stat(path).st_mtime_ns // 1_000_000, "xxh64": None, "upload_id": None,
+                     "part_size": 0, "parts": [], "error": None, "check_first": False, "keep_existing": False,
+                     "batch": 1})
+    settings = {"preferences": {"appearance": "Dark" if dark else "Light"},
+                "cloud": {"accounts": [{"id": ACCOUNT, "provider": "S3Compatible", "label": "Local",
+                                        "endpoint": endpoint, "bucket": BUCKET, "path": "", "key_id": "S3RVER",
+                                        "connected": True}]}}
+    with open(os.path.join(config, "settings.json"), "w") as file:
+        json.dump(settings, file)
+    with open(os.path.join(config, "uploads.json"), "w") as file:
+        json.dump(jobs, file)
+    return config, contents
+
+
+def bucket_object(endpoint, key, folder):
+    """The object's bytes as an independent client reads them; None while it is not there."""
+    target = os.path.join(folder, "downloaded")
+    environment = dict(os.environ, AWS_ACCESS_KEY_ID="S3RVER", AWS_SECRET_ACCESS_KEY="S3RVER",
+                       AWS_EC2_METADATA_DISABLED="true", AWS_CONFIG_FILE="/dev/null",
+                       AWS_SHARED_CREDENTIALS_FILE="/dev/null")
+    answer = subprocess.run(["aws", "--endpoint-url", endpoint, "--region", "us-east-1", "s3api", "get-object",
+                             "--bucket", BUCKET, "--key", key, target], env=environment, capture_output=True)
+    if answer.returncode != 0:
+        return None
+    with open(target, "rb") as file:
+        return file.read()
+
+
+def click(environment, point):
+    subprocess.run(["xdotool", "mousemove", str(point[0]), str(point[1]), "click", "1"], env=environment, check=True)
+
+
+def photograph(environment, path):
+    subprocess.run(["import", "-window", "root", path], env=environment, check=True)
+
+
+def main():
+    arguments = argparse.ArgumentParser()
+    arguments.add_argument("program")
+    arguments.add_argument("s3rver")
+    arguments.add_argument("--dark", action="store_true")
+    arguments.add_argument("--shots")
+    options = arguments.parse_args()
+    require_facilities(options.s3rver)
+
+    processes = Processes()
+    runtime = tempfile.TemporaryDirectory(prefix="reelwarden-uploads-run-")
+    home = tempfile.TemporaryDirectory(prefix="reelwarden-uploads-home-")
+    try:
+        environment = start_desktop(processes, DISPLAYS, runtime.name)
+        for name in ("XDG_CONFIG_HOME", "XDG_CACHE_HOME", "REELWARDEN_LOG", "WAYLAND_DISPLAY"):
+            environment.pop(name, None)
+        environment.update(HOME=home.name, XDG_DATA_HOME=os.path.join(home.name, "data"))
+        start_keyring(processes, environment)
+        endpoint = start_s3(processes, options.s3rver, os.path.join(home.name, "s3"))
+        config, contents = write_home(home.name, endpoint, options.dark)
+        pyatspi = import_pyatspi()
+        processes.start([options.program], env=dict(environment, REELWARDEN_CONFIG_DIR=config, QT_QPA_PLATFORM="xcb",
+                                                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"),
+                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return drive(AccessibleApplication(pyatspi, "Reelwarden"), environment, endpoint, contents, options,
+                     home.name)
+    finally:
+        processes.stop_all()
+        runtime.cleanup()
+        home.cleanup()
+
+
+def drive(program, environment, endpoint, contents, options, home):
+    checks = Checks()
+    chip = wait_for(lambda: program.all_of("push button", "Resume cloud backup 2 files"),
+                    "the chip to offer resuming the two restored files")[0]
+    checks.expect(True, "the chip reads \"Resume cloud backup\" \"2 files\" at start-up")
+
+    click(environment, program.centre_on_screen(chip))
+    resume = wait_for(lambda: program.all_of("push button", "Resume"), "the bar's Resume button")[0]
+    checks.expect(True, "a click on the chip opens the bar with Resume")
+    scheme = "dark" if options.dark else "light"
+    if options.shots:
+        time.sleep(0.5)
+        photograph(environment, os.path.join(options.shots, f"cloud-bar-paused-{scheme}.png"))
+
+    click(environment, program.centre_on_screen(resume))
+    arrived = {}
+
+    def all_arrived():
+        for key in contents:
+            if key not in arrived:
+                data = bucket_object(endpoint, key, home)
+                if data is not None:
+                    arrived[key] = data
+        return len(arrived) == len(contents)
+
+    try:
+        wait_for(all_arrived, "both objects in the bucket", seconds=60)
+    except RuntimeError:
+        pass
+    for key, data in contents.items():
+        checks.expect(arrived.get(key) == data, f"{key} arrives in the bucket with the file's bytes")
+
+    def uploaded_tab():
+        return [t for t in program.all_of("page tab") if t.name.startswith("Uploaded")]
+
+    tab = wait_for(uploaded_tab, "the Uploaded tab")[0]
+    click(environment, program.centre_on_screen(tab))
+
+    def listed():
+        names = {node.name for node in program.all_of("label")}
+        return all(os.path.basename(key) in names for key in contents)
+
+    try:
+        wait_for(listed, "the uploaded files in the list", seconds=10)
+        checks.expect(True, "the Uploaded tab lists both files")
+    except RuntimeError:
+        checks.expect(False, "the Uploaded tab lists both files")
+    if options.shots:
+        photograph(environment, os.path.join(options.shots, f"cloud-bar-uploaded-{scheme}.png"))
+    return checks.exit_code()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
