@@ -1,0 +1,19 @@
+#pragma once
+// Ratings, colour labels and orientation codes as the browser changes and writes them.
+#include <cstdint>
+#include <string>
+
+namespace reelwarden::browser {
+
+// The sidecar value of a label: "Red" … "Purple", empty for none (which removes the tag).
+std::string label_name(std::uint8_t label);
+// The click cycle: none, Red, Yellow, Green, Blue, Purple, none.
+std::uint8_t next_label(std::uint8_t label);
+// The EXIF code after a quarter turn; 0 and codes above 8 count as 1.
+std::uint8_t rotate_orientation(std::uint8_t code, bool clockwise);
+
+inline constexpr const char* label_tag = "XMP-xmp:Label";
+inline constexpr const char* rating_tag = "XMP-xmp:Rating";
+inline constexpr const char* orientation_tag = "XMP-tiff:Orientation#";
+
+}  // namespace reelwarden::browser
