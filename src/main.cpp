@@ -21,6 +21,7 @@
 #include "exiftool/exiftool.h"
 #include "settings/settings.h"
 #include "ui/accessibility.h"
+#include "ui/browser/app/app_callbacks.h"
 #include "ui/gui_application.h"
 #include "ui/shell/appearance.h"
 #include "ui/shell/startup_actions.h"
@@ -163,14 +164,18 @@ std::expected<void, StartError> run(int& argc, char** argv) {
     appearance->apply(settings->preferences.appearance);
     const auto appearance_follow = ui::start_appearance_follow_timer(appearance, settings);
     // Each window's owner fills its slot as that window is built.
-    const ui::StartupActions startup_actions;
+    const auto browser = ui::browser::app_build({main_window.globals(), *window, settings, settings_path, exiftool, caches});
+    ui::StartupActions startup_actions;
+    ui::browser::fill_startup_actions(browser, startup_actions);
     ui::run_startup_actions(cmdline::decide_startup(cmdline::collect_args(argc, argv)),
                             settings->preferences.startup, startup_actions);
+    browser->after_start();
 
     (*window)->show();
     const int code = QGuiApplication::exec();
     (*window)->hide();
     if (code != 0) return std::unexpected(fmt::format("the event loop ended with code {}", code));
+    browser->on_exit();
     empty_disk_cache_on_exit(settings->cache, *caches.disk);
     save_settings(*settings, settings_path);
     return {};

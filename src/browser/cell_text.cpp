@@ -12,12 +12,11 @@
 
 namespace reelwarden::browser {
 
-LineTemplates cell_line_templates(std::uint8_t cell_lines, const std::vector<std::string>& photo_rows,
-                                  const std::vector<std::string>& video_rows,
-                                  const std::vector<std::string>& audio_rows) {
+LineTemplates cell_line_templates(std::uint8_t cell_lines, const TemplateRows& photo_rows,
+                                  const TemplateRows& video_rows, const TemplateRows& audio_rows) {
     const std::size_t count = std::clamp<std::size_t>(cell_lines, 1, 3);
     LineTemplates templates;
-    const std::array<const std::vector<std::string>*, 3> groups{&photo_rows, &video_rows, &audio_rows};
+    const std::array<const TemplateRows*, 3> groups{&photo_rows, &video_rows, &audio_rows};
     for (std::size_t group = 0; group < groups.size(); ++group)
         for (std::size_t line = 0; line < count && line < groups[group]->size(); ++line)
             templates[group][line] = (*groups[group])[line];

@@ -15,9 +15,9 @@ namespace reelwarden::browser {
 using LineTemplates = std::array<std::array<std::string, 3>, 3>;
 
 // `cell_lines` 0 counts as 1, above 3 as 3; the groups' lines are copied up to that count.
-LineTemplates cell_line_templates(std::uint8_t cell_lines, const std::vector<std::string>& photo_rows,
-                                  const std::vector<std::string>& video_rows,
-                                  const std::vector<std::string>& audio_rows);
+using TemplateRows = std::array<std::string, 3>;
+LineTemplates cell_line_templates(std::uint8_t cell_lines, const TemplateRows& photo_rows,
+                                  const TemplateRows& video_rows, const TemplateRows& audio_rows);
 
 // 0 photo (raw or JPEG), 1 video, 2 audio: the cell's kind and the template group.
 int kind_group(MediaKind kind);

@@ -5,6 +5,7 @@
 #include "base/logging.h"
 #include "base/text.h"
 #include "base/thread_start.h"
+#include "color/manager.h"
 #include "exiftool/exiftool.h"
 #include "media/histogram.h"
 
@@ -17,7 +18,7 @@ void replace_queue(std::deque<PreviewJob>& queue, PreviewBatch batch) {
 
 }  // namespace
 
-PreviewResult make_preview(const PreviewJob& job, ExifToolPool* pool) {
+PreviewResult make_preview(const PreviewJob& job, ExifToolPool* pool, color::ColorManager* colors) {
     PreviewResult result{job.path, std::nullopt, std::nullopt, job.sheet, job.position, job.orientation};
     auto preview = media::embedded_preview(job.path, job.preview_location, job.orientation, pool, preview_box);
     if (!preview) {
@@ -30,6 +31,9 @@ PreviewResult make_preview(const PreviewJob& job, ExifToolPool* pool) {
         const auto [width, height] = media::fit_into(image.width, image.height, preview_box);
         image = media::resize(image, width, height);
     }
+    if (colors)
+        color::color_manage_pixels(*colors, image.pixels, image.width, image.height, preview->icc_profile,
+                                   job.color_hint, color::ColorPurpose::Previews);
     result.histogram = media::histogram_paths(media::count_histogram(image));
     result.image = std::move(image);
     return result;
@@ -48,13 +52,14 @@ void preview_worker(PreviewWorkerContext context) {
         const PreviewJob job = std::move(queue.front());
         queue.pop_front();
         const auto pool = context.exiftool ? context.exiftool->get() : nullptr;
-        if (!context.results.send(make_preview(job, pool.get()))) return;
+        if (!context.results.send(make_preview(job, pool.get(), context.colors.get()))) return;
     }
 }
 
-PreviewWorker start_preview_worker(std::shared_ptr<ExifToolCell> exiftool, Sender<PreviewResult> results) {
+PreviewWorker start_preview_worker(std::shared_ptr<ExifToolCell> exiftool, Sender<PreviewResult> results,
+                                   std::shared_ptr<color::ColorManager> colors) {
     auto [sender, receiver] = make_channel<PreviewBatch>();
-    PreviewWorkerContext context{std::move(receiver), std::move(exiftool), std::move(results)};
+    PreviewWorkerContext context{std::move(receiver), std::move(exiftool), std::move(results), std::move(colors)};
     auto thread = start_named_thread("loupe-previews", "spawn preview worker",
                                      [context = std::move(context)]() mutable { preview_worker(std::move(context)); });
     return {std::move(thread), std::move(sender)};

@@ -16,7 +16,10 @@
 
 namespace reelwarden {
 class ExifToolCell;
+namespace color {
+class ColorManager;
 }
+}  // namespace reelwarden
 
 namespace reelwarden::thumbs {
 
@@ -47,19 +50,22 @@ struct PreviewWorkerContext {
     Receiver<PreviewBatch> batches;
     std::shared_ptr<ExifToolCell> exiftool;
     Sender<PreviewResult> results;
+    std::shared_ptr<color::ColorManager> colors;  // none: pixels as decoded
 };
 
 // The worker's loop; returns when the batch channel is closed or the results are no longer received.
 void preview_worker(PreviewWorkerContext context);
 
-// One preview: the embedded picture fitted into 2560 × 2560 (never enlarged) and its histogram.
-PreviewResult make_preview(const PreviewJob& job, ExifToolPool* pool);
+// One preview: the embedded picture fitted into 2560 × 2560 (never enlarged), converted for the display
+// when `colors` is given, and its histogram.
+PreviewResult make_preview(const PreviewJob& job, ExifToolPool* pool, color::ColorManager* colors = nullptr);
 
 // Starts the "loupe-previews" thread; the returned sender feeds it.
 struct PreviewWorker {
     std::jthread thread;  // declared first, so the sender below closes the channel before the join
     Sender<PreviewBatch> batches;
 };
-PreviewWorker start_preview_worker(std::shared_ptr<ExifToolCell> exiftool, Sender<PreviewResult> results);
+PreviewWorker start_preview_worker(std::shared_ptr<ExifToolCell> exiftool, Sender<PreviewResult> results,
+                                   std::shared_ptr<color::ColorManager> colors = nullptr);
 
 }  // namespace reelwarden::thumbs

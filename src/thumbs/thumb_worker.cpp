@@ -10,6 +10,7 @@
 #include "base/text.h"
 #include "base/thread_start.h"
 #include "base/unix_nanos.h"
+#include "color/manager.h"
 #include "exiftool/exiftool.h"
 #include "media/audio.h"
 #include "media/jpeg.h"
@@ -63,10 +64,17 @@ ThumbResult picture(const ThumbJob& job, bool video, const ThumbWorkerContext& c
     }
     const fs::path file = context.cache->dir() /
         (fnv1a64_hex(thumbnail_key(job.path, stamp->size, stamp->mtime_nanos, job.orientation, video)) + ".jpg");
+    // The cache keeps the pixels as decoded, so a changed display or setting needs no new cache.
+    const auto managed = [&](media::RgbImage image, const std::optional<std::string>& embedded) {
+        if (context.colors)
+            color::color_manage_pixels(*context.colors, image.pixels, image.width, image.height, embedded,
+                                       job.color_hint, color::ColorPurpose::Thumbnails);
+        return image;
+    };
     if (const auto cached = read_whole_file(file)) {
         if (auto decoded = media::decode_jpeg_preview(*cached)) {
             thumbs::touch_cache_file(file);
-            result.image = std::move(decoded->image);
+            result.image = managed(std::move(decoded->image), decoded->icc_profile);
             return result;
         }
     }
@@ -79,7 +87,7 @@ ThumbResult picture(const ThumbJob& job, bool video, const ThumbWorkerContext& c
     const auto [width, height] = media::fit_into(preview->image.width, preview->image.height, thumbnail_box);
     media::RgbImage thumbnail = media::resize(preview->image, width, height);
     store_thumbnail(*context.cache, file, thumbnail, preview->icc_profile);
-    result.image = std::move(thumbnail);
+    result.image = managed(std::move(thumbnail), preview->icc_profile);
     return result;
 }
 
@@ -157,13 +165,13 @@ void thumbnail_worker(ThumbWorkerContext context) {
 }
 
 ThumbWorkers::ThumbWorkers(std::shared_ptr<thumbs::DiskCache> cache, std::shared_ptr<ExifToolCell> exiftool,
-                           Sender<ThumbResult> results)
+                           Sender<ThumbResult> results, std::shared_ptr<color::ColorManager> colors)
     : generation_(std::make_shared<std::atomic<std::uint64_t>>(0)) {
     auto [sender, receiver] = make_channel<ThumbJob>();
     jobs_.emplace(std::move(sender));
     auto shared_jobs = std::make_shared<Receiver<ThumbJob>>(std::move(receiver));
     for (int i = 0; i < 4; ++i) {
-        ThumbWorkerContext context{shared_jobs, generation_, cache, exiftool, results};
+        ThumbWorkerContext context{shared_jobs, generation_, cache, exiftool, results, colors};
         threads_.push_back(start_named_thread(fmt::format("thumbs-{}", i), "spawn thumbnail worker",
                                               [context = std::move(context)]() mutable { thumbnail_worker(std::move(context)); }));
     }

@@ -19,6 +19,9 @@ class ExifToolCell;
 namespace thumbs {
 class DiskCache;
 }
+namespace color {
+class ColorManager;
+}
 }  // namespace reelwarden
 
 namespace reelwarden::thumbs {
@@ -55,6 +58,7 @@ struct ThumbWorkerContext {
     std::shared_ptr<thumbs::DiskCache> cache;
     std::shared_ptr<ExifToolCell> exiftool;  // empty pool while ExifTool starts
     Sender<ThumbResult> results;
+    std::shared_ptr<color::ColorManager> colors;  // none: pixels as decoded
 };
 
 // One worker's loop; returns when the job channel is closed or the results are no longer received.
@@ -72,7 +76,7 @@ std::vector<float> waveform_bars(const std::vector<std::uint8_t>& peaks);
 class ThumbWorkers {
 public:
     ThumbWorkers(std::shared_ptr<thumbs::DiskCache> cache, std::shared_ptr<ExifToolCell> exiftool,
-                 Sender<ThumbResult> results);
+                 Sender<ThumbResult> results, std::shared_ptr<color::ColorManager> colors = nullptr);
     // A new request: later jobs carry the number this returns, and every older job is stale.
     std::uint64_t next_generation();
     void send(ThumbJob job);

@@ -23,7 +23,7 @@ project::MediaItem item(std::string name, MediaKind kind = MediaKind::Jpeg) {
 }
 
 TEST(BrowserRules, CellLineCount) {
-    const std::vector<std::string> photo{"p1", "p2", "p3"}, video{"v1", "v2", "v3"}, audio{"a1", "a2", "a3"};
+    const TemplateRows photo{"p1", "p2", "p3"}, video{"v1", "v2", "v3"}, audio{"a1", "a2", "a3"};
     struct Case { std::uint8_t lines; std::array<std::string, 3> photo_lines; };
     const Case cases[] = {{0, {"p1", "", ""}}, {2, {"p1", "p2", ""}}, {7, {"p1", "p2", "p3"}}};
     for (const auto& c : cases) {

@@ -1,0 +1,187 @@
+#pragma once
+// The browser controller: the open folders as tabs of the main window, each sheet's filter and sort,
+// the cells with their thumbnails and waveforms, selection, ratings, labels and rotation, the status
+// row. Lives on the UI thread; window callbacks, timers and result pumps hold weak references to it.
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/caches.h"
+#include "browser/cell_text.h"
+#include "browser/contact_sheet.h"
+#include "browser/visible_rows.h"
+#include "color/manager.h"
+#include "exiftool/exiftool.h"
+#include "settings/settings.h"
+#include "thumbs/preview_worker.h"
+#include "thumbs/thumb_worker.h"
+#include "ui/browser/cell_data.h"
+#include "xmp/writer.h"
+
+namespace reelwarden::ui {
+class BrowserState;
+class CellPlaybackState;
+class MainWindowState;
+class WindowGlobals;
+}  // namespace reelwarden::ui
+
+namespace reelwarden::ui::browser {
+
+namespace rules = reelwarden::browser;
+using rules::ContactSheet;
+using rules::LineTemplates;
+using rules::VisibleRows;
+
+// What start-up hands the controller.
+struct AppInputs {
+    WindowGlobals& globals;                 // the main window's states
+    QPointer<QQuickWindow> main_window;     // parent of the folder dialog; may be empty in tests
+    std::shared_ptr<Settings> settings;
+    std::optional<std::filesystem::path> settings_path;
+    std::shared_ptr<ExifToolCell> exiftool;
+    Caches caches;
+    // How long a folder's listing waits for a starting ExifTool before it goes on without metadata.
+    std::chrono::milliseconds exiftool_wait = std::chrono::seconds(15);
+};
+
+// (sheet id, item index)
+using ItemKey = std::pair<std::uint32_t, std::uint64_t>;
+
+struct ThumbEntry {
+    QImage image;
+    std::uint64_t stamp = 0;
+};
+
+class App : public std::enable_shared_from_this<App> {
+public:
+    explicit App(AppInputs inputs);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Start-up's last step and the exit step.
+    void after_start();
+    void on_exit();
+
+    // Folders and tabs.
+    void open_folder(const std::filesystem::path& folder, bool background);
+    void show_open_folder_dialog();
+    void rebuild_tabs();
+    void activate_view(std::optional<std::uint32_t> target);
+    void close_tab(int index);
+    void select_tab(int index);
+    void reveal_tab(int index);
+
+    // Filter, sort and the grid.
+    void reset_model();
+    void apply_filter();
+    void sync_filter_bar();
+    void toggle_filter_choice(bool rating, int index);
+    void reset_filter_choices(bool rating);
+    void set_columns(int count);
+    CellData cell_data(const ContactSheet& sheet, std::size_t position, const LineTemplates& templates) const;
+    LineTemplates cell_line_templates() const;
+    void refresh_rows(std::size_t position);
+
+    // Thumbnails and waveforms.
+    void request_visible_thumbnails(VisibleRows rows);
+    void on_thumb_result(thumbs::ThumbResult result);
+    bool result_matches_item(std::uint32_t sheet, std::uint64_t item, const std::filesystem::path& path,
+                             std::uint8_t orientation) const;
+
+    // Selection and the status row.
+    void click_select(int position, bool range, bool toggle);
+    void set_all_selected(bool value);
+    bool clear_selection();
+    void move_cursor(long delta, bool extend);
+    void selection_summary();
+    void show_status_note(const std::string& note);
+    void clear_status_note();
+
+    // Ratings, labels and rotation.
+    void set_rating(std::vector<std::size_t> targets, int stars);
+    void set_colour_label(std::vector<std::size_t> targets, std::uint8_t label);
+    void rate_cell(int position, int stars);
+    void cycle_cell_label(int position);
+    void rotate(int direction);
+    std::vector<std::size_t> targets_for_row(std::size_t position) const;
+
+    // The contact sheet's keys; true when the key was used.
+    bool on_key(const QString& key, bool control, bool shift);
+
+    // State the tests and the callbacks read.
+    const std::vector<ContactSheet>& sheets() const { return sheets_; }
+    std::optional<std::uint32_t> active() const { return active_; }
+    const std::map<ItemKey, ThumbEntry>& thumbs() const { return thumbs_; }
+    std::uint64_t image_budget() const { return image_budget_; }
+    std::size_t columns() const { return columns_; }
+    std::uint64_t thumb_generation() const { return thumb_generation_; }
+
+private:
+    friend void register_main_callbacks(const std::shared_ptr<App>& app);
+    friend void start_result_pumps(const std::shared_ptr<App>& app);
+    friend std::shared_ptr<App> app_build(AppInputs inputs);
+
+    ContactSheet* active_sheet();
+    const ContactSheet* active_sheet() const;
+    ContactSheet* sheet_by_id(std::uint32_t id);
+    VisibleRows shown_rows() const;
+    void on_folder_listed(std::uint32_t id, std::expected<std::vector<project::MediaItem>, std::string> result);
+    void finish_selection_change(const std::vector<bool>& before);
+    void selection_changed(const std::vector<std::size_t>& changed);
+    void after_marks_changed(const std::vector<std::size_t>& targets, bool rebuild);
+    void queue_sidecar_write(const std::filesystem::path& sidecar, std::string tag, std::string value);
+    void stop_cell_playback();
+
+    WindowGlobals& globals_;
+    BrowserState& browser_;
+    MainWindowState& main_;
+    CellPlaybackState& cell_playback_;
+    QPointer<QQuickWindow> main_window_;
+    std::shared_ptr<Settings> settings_;
+    std::optional<std::filesystem::path> settings_path_;
+    std::shared_ptr<ExifToolCell> exiftool_;
+    Caches caches_;
+    std::chrono::milliseconds exiftool_wait_;
+    std::shared_ptr<color::ColorManager> colors_;
+    std::uint64_t image_budget_ = 0;
+
+    // Owns the pumps and timers; destroyed first, so nothing runs into a half-destroyed controller.
+    std::unique_ptr<QObject> context_;
+    QTimer* status_timer_ = nullptr;
+    std::optional<xmp::XmpWriter> xmp_writer_;
+    std::optional<thumbs::PreviewWorker> preview_worker_;
+    std::unique_ptr<thumbs::ThumbWorkers> thumb_workers_;
+
+    std::vector<ContactSheet> sheets_;
+    std::optional<std::uint32_t> active_;
+    std::optional<std::string> status_note_;
+    std::size_t columns_ = 1;
+    std::map<ItemKey, ThumbEntry> thumbs_;
+    std::map<ItemKey, std::shared_ptr<const std::vector<float>>> peaks_;
+    std::set<ItemKey> waveform_pending_;
+    std::set<ItemKey> waveform_missing_;
+    std::uint64_t thumb_tick_ = 0;
+    std::uint64_t thumb_generation_ = 0;  // of the last request
+    std::optional<std::size_t> cell_play_;  // position of the cell that plays inline
+    std::uint32_t next_sheet_id_ = 1;
+    bool started_ = false;
+};
+
+// Builds the controller: the colour manager, the workers and their pumps, the window's callbacks.
+std::shared_ptr<App> app_build(AppInputs inputs);
+
+}  // namespace reelwarden::ui::browser

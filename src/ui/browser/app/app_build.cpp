@@ -1,0 +1,66 @@
+// Building the controller: what it shares with its workers, the workers, the result pumps, the callbacks.
+#include "ui/browser/app/app.h"
+
+#include "base/logging.h"
+#include "browser/image_budget.h"
+#include "platform/memory.h"
+#include "ui/bg.h"
+#include "ui/browser/app/app_callbacks.h"
+#include "ui/window_globals.h"
+
+namespace reelwarden::ui::browser {
+
+App::App(AppInputs inputs)
+    : globals_(inputs.globals),
+      browser_(inputs.globals.browser()),
+      main_(inputs.globals.main_window()),
+      cell_playback_(inputs.globals.cell_playback()),
+      main_window_(inputs.main_window),
+      settings_(std::move(inputs.settings)),
+      settings_path_(std::move(inputs.settings_path)),
+      exiftool_(std::move(inputs.exiftool)),
+      caches_(std::move(inputs.caches)),
+      exiftool_wait_(inputs.exiftool_wait),
+      context_(std::make_unique<QObject>()) {
+    status_timer_ = new QTimer(context_.get());
+    status_timer_->setSingleShot(true);
+    status_timer_->setInterval(std::chrono::seconds(15));
+}
+
+// The pumps and timers go first, so none of them can run into a controller being taken apart; the
+// workers then end as their job channels close.
+App::~App() { context_.reset(); }
+
+std::shared_ptr<App> app_build(AppInputs inputs) {
+    const Settings& settings = *inputs.settings;
+    auto app = std::make_shared<App>(std::move(inputs));
+    app->image_budget_ = reelwarden::browser::image_budget(platform::physical_memory_bytes(),
+                                                           settings.cache.memory_percent);
+    app->colors_ = color::ColorManager::create(settings.color);  // logs the display profile
+
+    auto [thumb_results, thumb_receiver] = make_channel<thumbs::ThumbResult>();
+    auto [preview_results, preview_receiver] = make_channel<thumbs::PreviewResult>();
+    app->thumb_workers_ = std::make_unique<thumbs::ThumbWorkers>(app->caches_.disk, app->exiftool_,
+                                                                 std::move(thumb_results), app->colors_);
+    app->preview_worker_ = thumbs::start_preview_worker(app->exiftool_, std::move(preview_results), app->colors_);
+    app->xmp_writer_ = xmp::start_xmp_writer(app->exiftool_);
+
+    register_main_callbacks(app);
+    const std::weak_ptr<App> weak = app;
+    bg::pump(app->context_.get(), std::move(thumb_receiver), [weak](thumbs::ThumbResult result) {
+        if (const auto alive = weak.lock()) alive->on_thumb_result(std::move(result));
+    });
+    // The loupe takes the previews; until then they are received and dropped so the worker runs freely.
+    bg::pump(app->context_.get(), std::move(preview_receiver), [](thumbs::PreviewResult) {});
+    app->rebuild_tabs();
+    app->apply_filter();
+    return app;
+}
+
+void App::after_start() { started_ = true; }
+
+void App::on_exit() {
+    if (xmp_writer_) xmp_writer_->flush();
+}
+
+}  // namespace reelwarden::ui::browser

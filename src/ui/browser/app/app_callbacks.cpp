@@ -1,0 +1,68 @@
+#include "ui/browser/app/app_callbacks.h"
+
+#include <algorithm>
+
+#include "desktop/words.h"
+#include "ui/browser/app/app.h"
+#include "ui/main/main_window_state.h"
+#include "ui/window_state.h"
+
+namespace reelwarden::ui::browser {
+
+namespace {
+
+// A handler that runs `operation` on the controller while it exists.
+template <class Operation>
+auto weak_handler(const std::shared_ptr<App>& app, Operation operation) {
+    return [weak = std::weak_ptr<App>(app), operation](auto... args) {
+        if (const auto alive = weak.lock()) operation(*alive, args...);
+    };
+}
+
+}  // namespace
+
+void register_main_callbacks(const std::shared_ptr<App>& app) {
+    BrowserState& browser = app->browser_;
+    MainWindowState& main = app->main_;
+    const Preferences& preferences = app->settings_->preferences;
+    browser.set_sort_options({QStringLiteral("Capture time"), QStringLiteral("Filename"), QStringLiteral("File size"),
+                              QStringLiteral("Rating")});
+    if (preferences.thumb_size) browser.set_thumbnail_size(std::clamp<double>(*preferences.thumb_size, 96, 256));
+    browser.set_delete_label(preferences.delete_to_bin ? desktop::move_to_trash_label() : QStringLiteral("Delete…"));
+
+    browser.on_filter_changed = weak_handler(app, [](App& a) { a.reset_model(); });
+    browser.on_view_options_changed = weak_handler(app, [](App& a) { a.reset_model(); });
+    browser.on_rating_filter_toggled = weak_handler(app, [](App& a, int index) { a.toggle_filter_choice(true, index); });
+    browser.on_label_filter_toggled = weak_handler(app, [](App& a, int index) { a.toggle_filter_choice(false, index); });
+    browser.on_filter_reset = weak_handler(app, [](App& a, bool rating) { a.reset_filter_choices(rating); });
+    browser.on_columns = weak_handler(app, [](App& a, int count) { a.set_columns(count); });
+    browser.on_visible_rows_changed = weak_handler(app, [](App& a, int first, int end) {
+        a.request_visible_thumbnails(VisibleRows::from_view(first, end));
+    });
+    browser.on_item_clicked =
+        weak_handler(app, [](App& a, int position, bool range, bool toggle) { a.click_select(position, range, toggle); });
+    browser.on_clear_selection = weak_handler(app, [](App& a) { a.clear_selection(); });
+    browser.on_rate_item = weak_handler(app, [](App& a, int position, int stars) { a.rate_cell(position, stars); });
+    browser.on_cycle_color_label = weak_handler(app, [](App& a, int position) { a.cycle_cell_label(position); });
+    browser.on_key_pressed = [weak = std::weak_ptr<App>(app)](const QString& key, bool control, bool shift) {
+        const auto alive = weak.lock();
+        return alive && alive->on_key(key, control, shift);
+    };
+
+    main.on_open_folder = weak_handler(app, [](App& a) { a.show_open_folder_dialog(); });
+    main.on_select_tab = weak_handler(app, [](App& a, int index) { a.select_tab(index); });
+    main.on_close_tab = weak_handler(app, [](App& a, int index) { a.close_tab(index); });
+    main.on_reveal_tab_folder = weak_handler(app, [](App& a, int index) { a.reveal_tab(index); });
+    main.on_select_all = weak_handler(app, [](App& a, bool select) { a.set_all_selected(select); });
+    main.on_rotate = weak_handler(app, [](App& a, int direction) { a.rotate(direction); });
+
+    const auto clear_note = weak_handler(app, [](App& a) { a.clear_status_note(); });
+    QObject::connect(app->status_timer_, &QTimer::timeout, app->context_.get(), [clear_note] { clear_note(); });
+}
+
+void fill_startup_actions(const std::shared_ptr<App>& app, StartupActions& actions) {
+    actions.open_folder = weak_handler(app, [](App& a, const std::filesystem::path& folder) { a.open_folder(folder, false); });
+    actions.open_folder_dialog = weak_handler(app, [](App& a) { a.show_open_folder_dialog(); });
+}
+
+}  // namespace reelwarden::ui::browser

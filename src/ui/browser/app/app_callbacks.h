@@ -1,0 +1,17 @@
+#pragma once
+// The main window's requests turned into the controller's operations.
+#include <memory>
+
+#include "ui/browser/app/app.h"
+#include "ui/shell/startup_actions.h"
+
+namespace reelwarden::ui::browser {
+
+// Sets the toolbar's first values and installs every handler of the main window's states; each holds
+// a weak reference and does nothing (a key: not used) once the controller is gone.
+void register_main_callbacks(const std::shared_ptr<App>& app);
+
+// Start-up's slots the browser answers: a folder opened in the foreground, the open-folder dialog.
+void fill_startup_actions(const std::shared_ptr<App>& app, StartupActions& actions);
+
+}  // namespace reelwarden::ui::browser

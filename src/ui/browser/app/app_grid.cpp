@@ -1,0 +1,160 @@
+// The grid of the active sheet: the filter bar's state, the rows of cells, one cell refreshed in place.
+#include <QList>
+
+#include "browser/filter_bar.h"
+#include "browser/status_text.h"
+#include "ui/browser/app/app.h"
+#include "ui/window_state.h"
+
+namespace reelwarden::ui::browser {
+
+namespace {
+
+rules::FilterBar read_filter_bar(const BrowserState& bar) {
+    return {bar.sort_index(), bar.sort_reverse(), bar.filter_mode(), bar.rating_filter_active(),
+            bar.label_filter_active(), bar.media_filter()};
+}
+
+QList<bool> choice_list(const rules::Choices& choices) { return QList<bool>(choices.begin(), choices.end()); }
+
+}  // namespace
+
+ContactSheet* App::active_sheet() { return active_ ? sheet_by_id(*active_) : nullptr; }
+
+const ContactSheet* App::active_sheet() const { return const_cast<App*>(this)->active_sheet(); }
+
+ContactSheet* App::sheet_by_id(std::uint32_t id) {
+    for (auto& sheet : sheets_)
+        if (sheet.id == id) return &sheet;
+    return nullptr;
+}
+
+VisibleRows App::shown_rows() const {
+    return VisibleRows::from_view(browser_.first_visible_row(), browser_.end_visible_row());
+}
+
+void App::reset_model() {
+    stop_cell_playback();
+    if (ContactSheet* sheet = active_sheet()) {
+        rules::take_filter_bar(*sheet, read_filter_bar(browser_));
+        rules::filter_and_sort(*sheet);
+    }
+    apply_filter();
+}
+
+LineTemplates App::cell_line_templates() const {
+    return rules::cell_line_templates(settings_->preferences.cell_lines, settings_->cell_rows, settings_->video_rows,
+                                      settings_->audio_rows);
+}
+
+CellData App::cell_data(const ContactSheet& sheet, std::size_t position, const LineTemplates& templates) const {
+    const std::size_t index = sheet.visible[position];
+    const project::MediaItem& item = sheet.items[index];
+    const ItemKey key{sheet.id, index};
+    CellData cell;
+    if (const auto thumb = thumbs_.find(key); thumb != thumbs_.end()) {
+        cell.thumbnail = thumb->second.image;
+        cell.has_thumbnail = true;
+    }
+    if (const auto peaks = peaks_.find(key); peaks != peaks_.end()) {
+        cell.peaks = QList<float>(peaks->second->begin(), peaks->second->end());
+        cell.has_peaks = true;
+    }
+    const auto lines = rules::cell_lines(templates, item);
+    cell.line1 = QString::fromStdString(lines[0]);
+    cell.line2 = QString::fromStdString(lines[1]);
+    cell.line3 = QString::fromStdString(lines[2]);
+    cell.extension = QString::fromStdString(rules::item_extensions_text(item.files));
+    cell.duration = QString::fromStdString(rules::duration_text(item.duration));
+    cell.kind = rules::kind_group(item.kind);
+    cell.circled = rules::shows_circled(item);
+    cell.color_label = item.color_label;
+    cell.rating = item.rating;
+    cell.selected = item.selected;
+    cell.index = static_cast<int>(position);
+    return cell;
+}
+
+void App::apply_filter() {
+    const LineTemplates templates = cell_line_templates();
+    const ContactSheet* sheet = active_sheet();
+    QList<CellRowModel*> rows;
+    std::array<int, 4> counts{0, 0, 0, 0};
+    if (sheet) {
+        const std::size_t n = std::max<std::size_t>(columns_, 1);
+        for (std::size_t start = 0; start < sheet->visible.size(); start += n) {
+            QList<CellData> cells;
+            for (std::size_t p = start; p < std::min(start + n, sheet->visible.size()); ++p)
+                cells.push_back(cell_data(*sheet, p, templates));
+            rows.push_back(new CellRowModel(cells));
+        }
+        counts = rules::kind_counts(*sheet);
+    }
+    browser_.rows()->set_rows(rows);
+    browser_.set_loading(sheet && sheet->loading);
+    QString empty = QStringLiteral("Nothing matches the filter.");
+    if (sheet && sheet->error)
+        empty = QStringLiteral("Couldn't read this folder: %1").arg(QString::fromStdString(*sheet->error));
+    else if (sheet && sheet->items.empty())
+        empty = QStringLiteral("Nothing in this folder.");
+    browser_.set_empty_text(empty);
+    browser_.set_kind_counts(QList<int>(counts.begin(), counts.end()));
+    selection_summary();
+    request_visible_thumbnails(shown_rows());
+}
+
+void App::sync_filter_bar() {
+    const ContactSheet* sheet = active_sheet();
+    if (!sheet) return;
+    browser_.set_rating_filter_states(choice_list(sheet->rating_choices));
+    browser_.set_label_filter_states(choice_list(sheet->label_choices));
+    browser_.set_rating_filter_caption(QString::fromStdString(rules::filter_caption(
+        rules::MenuKind::Rating, browser_.rating_filter_active(), sheet->rating_choices)));
+    browser_.set_label_filter_caption(QString::fromStdString(
+        rules::filter_caption(rules::MenuKind::Label, browser_.label_filter_active(), sheet->label_choices)));
+}
+
+void App::toggle_filter_choice(bool rating, int index) {
+    ContactSheet* sheet = active_sheet();
+    if (index < 0 || !sheet) return;
+    const auto kind = rating ? rules::MenuKind::Rating : rules::MenuKind::Label;
+    switch (rules::toggle_filter_choice(*sheet, kind, index)) {
+        case rules::ChoiceOutcome::Nothing: return;
+        case rules::ChoiceOutcome::ShowEverything: return reset_filter_choices(rating);
+        case rules::ChoiceOutcome::FilterOn: break;
+    }
+    if (rating)
+        browser_.set_rating_filter_active(true);
+    else
+        browser_.set_label_filter_active(true);
+    sync_filter_bar();
+    reset_model();
+}
+
+void App::reset_filter_choices(bool rating) {
+    if (ContactSheet* sheet = active_sheet()) (rating ? sheet->rating_choices : sheet->label_choices) = rules::all_choices;
+    if (rating)
+        browser_.set_rating_filter_active(false);
+    else
+        browser_.set_label_filter_active(false);
+    sync_filter_bar();
+    reset_model();
+}
+
+void App::set_columns(int count) {
+    const std::size_t value = count >= 2 ? static_cast<std::size_t>(count) : 1;
+    if (value == columns_) return;
+    columns_ = value;
+    apply_filter();
+}
+
+void App::refresh_rows(std::size_t position) {
+    const ContactSheet* sheet = active_sheet();
+    if (!sheet || position >= sheet->visible.size()) return;
+    const auto place = rules::grid_place(position, columns_);
+    CellRowModel* row = browser_.rows()->row(static_cast<int>(place.row));
+    if (!row || static_cast<int>(place.column) >= row->rowCount()) return;
+    row->set_cell(static_cast<int>(place.column), cell_data(*sheet, position, cell_line_templates()));
+}
+
+}  // namespace reelwarden::ui::browser

@@ -1,0 +1,111 @@
+// Ratings, colour labels and rotation: the items change at once, the sidecars follow on the writer thread.
+#include <QMetaObject>
+#include <QPointer>
+
+#include <algorithm>
+#include <fmt/format.h>
+
+#include "base/text.h"
+#include "browser/item_marks.h"
+#include "browser/selection.h"
+#include "ui/browser/app/app.h"
+#include "ui/main/main_window_state.h"
+#include "ui/window_state.h"
+
+namespace reelwarden::ui::browser {
+
+std::vector<std::size_t> App::targets_for_row(std::size_t position) const {
+    const ContactSheet* sheet = active_sheet();
+    return sheet ? rules::targets_for_position(*sheet, position) : std::vector<std::size_t>{};
+}
+
+void App::queue_sidecar_write(const std::filesystem::path& sidecar, std::string tag, std::string value) {
+    if (!xmp_writer_) return;
+    QPointer<MainWindowState> window = &main_;
+    const std::string shown = text::to_display(sidecar.native());
+    // Runs on the writer thread: it only forms the text and posts it to the UI thread.
+    auto reply = [window, shown](const xmp::WriteOutcome& outcome) {
+        if (outcome) return;
+        const QString message =
+            QString::fromStdString(fmt::format("Couldn't save metadata to {}: {}", shown, outcome.error()));
+        QMetaObject::invokeMethod(
+            window.data(), [window, message] { if (window) window->set_status_text(message); }, Qt::QueuedConnection);
+    };
+    xmp_writer_->send(xmp::SidecarWrite{sidecar, {TagWrite{std::move(tag), std::move(value)}}, std::move(reply)});
+}
+
+void App::after_marks_changed(const std::vector<std::size_t>& targets, bool rebuild) {
+    if (rebuild) {
+        reset_model();
+    } else {
+        const ContactSheet* sheet = active_sheet();
+        for (const std::size_t target : targets)
+            if (const auto position = sheet ? rules::visible_position(*sheet, target) : std::nullopt)
+                refresh_rows(*position);
+        selection_summary();
+    }
+    selection_changed(targets);
+}
+
+void App::set_colour_label(std::vector<std::size_t> targets, std::uint8_t label) {
+    ContactSheet* sheet = active_sheet();
+    if (targets.empty() || !sheet) return;
+    std::vector<std::filesystem::path> writes;
+    for (const std::size_t target : targets) {
+        if (target >= sheet->items.size() || sheet->items[target].color_label == label) continue;
+        sheet->items[target].color_label = label;
+        writes.push_back(sheet->items[target].sidecar);
+    }
+    const bool rebuild = sheet->label_filter.has_value();
+    for (const auto& sidecar : writes) queue_sidecar_write(sidecar, rules::label_tag, rules::label_name(label));
+    after_marks_changed(targets, rebuild);
+}
+
+void App::set_rating(std::vector<std::size_t> targets, int stars) {
+    ContactSheet* sheet = active_sheet();
+    if (targets.empty() || !sheet) return;
+    const auto rating = static_cast<std::uint8_t>(std::clamp(stars, 0, 5));
+    std::vector<std::filesystem::path> writes;
+    for (const std::size_t target : targets) {
+        if (target >= sheet->items.size() || sheet->items[target].rating == rating) continue;
+        sheet->items[target].rating = rating;
+        writes.push_back(sheet->items[target].sidecar);
+    }
+    const bool rebuild = sheet->rating_filter.has_value() || sheet->sort_by == rules::SortColumn::Rating;
+    for (const auto& sidecar : writes) queue_sidecar_write(sidecar, rules::rating_tag, std::to_string(rating));
+    after_marks_changed(targets, rebuild);
+}
+
+void App::rate_cell(int position, int stars) {
+    if (position < 0) return;
+    set_rating(targets_for_row(static_cast<std::size_t>(position)), std::clamp(stars, 0, 5));
+}
+
+void App::cycle_cell_label(int position) {
+    const ContactSheet* sheet = active_sheet();
+    if (position < 0 || !sheet || static_cast<std::size_t>(position) >= sheet->visible.size()) return;
+    const auto& item = sheet->items[sheet->visible[static_cast<std::size_t>(position)]];
+    set_colour_label(targets_for_row(static_cast<std::size_t>(position)), rules::next_label(item.color_label));
+}
+
+void App::rotate(int direction) {
+    ContactSheet* sheet = active_sheet();
+    if (!sheet || !sheet->cursor) return;
+    const auto position = rules::visible_position(*sheet, *sheet->cursor);
+    if (!position) return;
+    std::vector<std::size_t> targets = rules::targets_for_position(*sheet, *position);
+    std::erase_if(targets, [sheet](std::size_t t) { return !rules::is_photo(sheet->items[t].kind); });
+    if (targets.empty()) return;
+    std::vector<std::pair<std::filesystem::path, std::uint8_t>> writes;
+    for (const std::size_t target : targets) {
+        thumbs_.erase({sheet->id, target});
+        auto& item = sheet->items[target];
+        item.orientation = rules::rotate_orientation(item.orientation, direction > 0);
+        writes.emplace_back(item.sidecar, item.orientation);
+    }
+    for (const auto& [sidecar, code] : writes) queue_sidecar_write(sidecar, rules::orientation_tag, std::to_string(code));
+    after_marks_changed(targets, false);
+    request_visible_thumbnails(shown_rows());
+}
+
+}  // namespace reelwarden::ui::browser

@@ -1,0 +1,82 @@
+// Selection changes and the status row that sums the active sheet up.
+#include "browser/selection.h"
+#include "browser/status_text.h"
+#include "ui/browser/app/app.h"
+#include "ui/main/main_window_state.h"
+#include "ui/window_state.h"
+
+namespace reelwarden::ui::browser {
+
+void App::finish_selection_change(const std::vector<bool>& before) {
+    const ContactSheet* sheet = active_sheet();
+    if (!sheet) return;
+    const auto items = rules::changed_items(*sheet, before);
+    const auto positions = rules::changed_positions(*sheet, before);
+    if (sheet->show != rules::ShowMode::All) {
+        reset_model();
+    } else {
+        for (const std::size_t position : positions) refresh_rows(position);
+        selection_summary();
+    }
+    selection_changed(items);
+}
+
+// The loupe follows the changed items once it exists; the grid has already been brought up to date.
+void App::selection_changed(const std::vector<std::size_t>&) {}
+
+void App::click_select(int position, bool range, bool toggle) {
+    ContactSheet* sheet = active_sheet();
+    if (!sheet) return;
+    const auto before = rules::selection_flags(*sheet);
+    if (!rules::click_select(*sheet, position, range, toggle)) return;
+    finish_selection_change(before);
+}
+
+void App::set_all_selected(bool value) {
+    ContactSheet* sheet = active_sheet();
+    if (!sheet) return;
+    const auto before = rules::selection_flags(*sheet);
+    rules::set_all_visible(*sheet, value);
+    finish_selection_change(before);
+}
+
+bool App::clear_selection() {
+    ContactSheet* sheet = active_sheet();
+    if (!sheet) return false;
+    const auto before = rules::selection_flags(*sheet);
+    const bool any = rules::clear_all(*sheet);
+    finish_selection_change(before);
+    return any;
+}
+
+void App::move_cursor(long delta, bool extend) {
+    const ContactSheet* sheet = active_sheet();
+    if (!sheet) return;
+    const auto target = rules::cursor_target(*sheet, delta);
+    if (!target) return;
+    click_select(static_cast<int>(*target), extend, false);
+    browser_.set_scroll_row(static_cast<int>(*target / std::max<std::size_t>(columns_, 1)));
+    browser_.set_scroll_request(browser_.scroll_request() + 1);
+}
+
+void App::selection_summary() {
+    const ContactSheet* sheet = active_sheet();
+    const std::string status = rules::selection_status(sheet);
+    browser_.set_selected_count(sheet ? rules::selected_visible_count(*sheet) : 0);
+    browser_.set_current_is_photo(sheet && sheet->cursor && *sheet->cursor < sheet->items.size() &&
+                                  rules::is_photo(sheet->items[*sheet->cursor].kind));
+    main_.set_status_text(QString::fromStdString(rules::status_with_note(status, status_note_)));
+}
+
+void App::show_status_note(const std::string& note) {
+    status_note_ = note;
+    selection_summary();
+    status_timer_->start();
+}
+
+void App::clear_status_note() {
+    status_note_.reset();
+    selection_summary();
+}
+
+}  // namespace reelwarden::ui::browser

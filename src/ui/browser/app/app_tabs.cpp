@@ -1,0 +1,78 @@
+// The tab bar kept in step with the open sheets; switching, closing and revealing tabs.
+#include "base/logging.h"
+#include "base/text.h"
+#include "browser/filter_bar.h"
+#include "browser/tab_labels.h"
+#include "desktop/file_manager.h"
+#include "ui/browser/app/app.h"
+#include "ui/main/main_window_state.h"
+#include "ui/window_state.h"
+
+namespace reelwarden::ui::browser {
+
+void App::rebuild_tabs() {
+    std::vector<std::filesystem::path> folders;
+    for (const auto& sheet : sheets_) folders.push_back(sheet.folder);
+    const auto labels = rules::tab_labels(folders);
+    std::vector<TabRow> rows;
+    int current = -1;
+    for (std::size_t i = 0; i < sheets_.size(); ++i) {
+        rows.push_back(TabRow{QString::fromStdString(text::to_display(sheets_[i].folder.native())),
+                              QString::fromStdString(labels[i]), static_cast<int>(sheets_[i].id),
+                              sheets_[i].tab_color + 1});
+        if (active_ == sheets_[i].id) current = static_cast<int>(i);
+    }
+    main_.tabs().set_rows(std::move(rows));
+    main_.set_active_tab(current);
+}
+
+void App::activate_view(std::optional<std::uint32_t> target) {
+    stop_cell_playback();
+    active_ = target;
+    if (const ContactSheet* sheet = active_sheet()) {
+        const auto bar = rules::filter_bar_of(*sheet);
+        browser_.set_sort_index(bar.sort_index);
+        browser_.set_sort_reverse(bar.reverse);
+        browser_.set_filter_mode(bar.show_index);
+        browser_.set_filter_all_checked(sheet->show == rules::ShowMode::All);
+        browser_.set_filter_selected_checked(sheet->show == rules::ShowMode::Selected);
+        browser_.set_filter_unselected_checked(sheet->show == rules::ShowMode::Unselected);
+        browser_.set_rating_filter_active(bar.rating_filter_on);
+        browser_.set_label_filter_active(bar.label_filter_on);
+        browser_.set_media_filter(bar.type_index);
+        sync_filter_bar();
+    }
+    rebuild_tabs();
+    apply_filter();
+}
+
+void App::select_tab(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= sheets_.size()) return;
+    activate_view(sheets_[static_cast<std::size_t>(index)].id);
+}
+
+void App::close_tab(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= sheets_.size()) return;
+    const std::size_t at = static_cast<std::size_t>(index);
+    const auto successor = rules::close_successor(sheets_.size(), at);
+    const std::uint32_t closed = sheets_[at].id;
+    // A listing still running for it finds no sheet, and its result is dropped.
+    sheets_.erase(sheets_.begin() + static_cast<std::ptrdiff_t>(at));
+    const auto of_closed = [closed](const auto& entry) { return entry.first.first == closed; };
+    std::erase_if(thumbs_, of_closed);
+    std::erase_if(peaks_, of_closed);
+    std::erase_if(waveform_pending_, [closed](const ItemKey& key) { return key.first == closed; });
+    std::erase_if(waveform_missing_, [closed](const ItemKey& key) { return key.first == closed; });
+    rebuild_tabs();
+    if (active_ == closed)
+        activate_view(successor ? std::optional(sheets_[*successor].id) : std::nullopt);
+}
+
+void App::reveal_tab(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= sheets_.size()) return;
+    const std::filesystem::path folder = sheets_[static_cast<std::size_t>(index)].folder;
+    if (const auto shown = desktop::reveal_in_file_manager(folder); !shown)
+        logging::get("reelwarden::app")->warn("{}", shown.error());
+}
+
+}  // namespace reelwarden::ui::browser

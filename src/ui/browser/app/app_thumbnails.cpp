@@ -1,0 +1,79 @@
+// Thumbnails and waveforms for the rows the grid shows, and their answers.
+#include <QImage>
+
+#include "base/path_text.h"
+#include "ui/browser/app/app.h"
+
+namespace reelwarden::ui::browser {
+
+namespace {
+
+// The worker's picture as the cells share it: converted once, here.
+QImage thumbnail_image(const media::RgbImage& image) {
+    const QImage view(image.pixels.data(), static_cast<int>(image.width), static_cast<int>(image.height),
+                      static_cast<qsizetype>(image.width) * 3, QImage::Format_RGB888);
+    return view.copy();
+}
+
+}  // namespace
+
+void App::request_visible_thumbnails(VisibleRows rows) {
+    if (cell_play_ && rules::outside_rows(*cell_play_, columns_, rows)) stop_cell_playback();
+    if (!thumb_workers_) return;
+    const std::uint64_t generation = thumb_generation_ = thumb_workers_->next_generation();
+    const ContactSheet* sheet = active_sheet();
+    if (!sheet) return;
+    const auto range = rules::positions_around(rows, columns_, sheet->visible.size(), 2);
+    std::set<ItemKey> asked;
+    for (std::size_t p = range.begin; p < range.end; ++p) {
+        const std::size_t index = sheet->visible[p];
+        const ItemKey key{sheet->id, index};
+        if (thumbs_.contains(key) || peaks_.contains(key) || !asked.insert(key).second) continue;
+        const project::MediaItem& item = sheet->items[index];
+        if (item.files.empty()) continue;
+        if (item.kind == MediaKind::Audio) {
+            if (waveform_missing_.contains(key) || !waveform_pending_.insert(key).second) continue;
+        }
+        thumb_workers_->send(thumbs::ThumbJob{
+            .path = item.files.front(),
+            .preview_location = item.preview_location,
+            .orientation = item.orientation,
+            .color_hint = item.kind == MediaKind::Video ? std::uint8_t{2} : item.color_space,
+            .generation = generation,
+            .sheet = sheet->id,
+            .position = index,
+        });
+    }
+}
+
+bool App::result_matches_item(std::uint32_t sheet_id, std::uint64_t item, const std::filesystem::path& path,
+                              std::uint8_t orientation) const {
+    for (const auto& sheet : sheets_) {
+        if (sheet.id != sheet_id) continue;
+        if (item >= sheet.items.size() || sheet.items[item].files.empty()) return false;
+        return paths_equal(sheet.items[item].files.front(), path) && sheet.items[item].orientation == orientation;
+    }
+    return false;
+}
+
+void App::on_thumb_result(thumbs::ThumbResult result) {
+    if (!result_matches_item(result.sheet, result.position, result.path, result.orientation)) return;
+    const ItemKey key{result.sheet, result.position};
+    if (result.waveform) {
+        waveform_pending_.erase(key);
+        if (result.skipped) return;
+        if (!result.bars) {
+            waveform_missing_.insert(key);
+            return;
+        }
+        peaks_[key] = std::make_shared<const std::vector<float>>(std::move(*result.bars));
+    } else {
+        if (!result.image) return;  // asked again by the next request
+        thumbs_[key] = ThumbEntry{thumbnail_image(*result.image), ++thumb_tick_};
+    }
+    const ContactSheet* sheet = active_sheet();
+    if (!sheet || sheet->id != result.sheet) return;
+    if (const auto position = rules::visible_position(*sheet, result.position)) refresh_rows(*position);
+}
+
+}  // namespace reelwarden::ui::browser

@@ -1,0 +1,325 @@
+// The browser controller against the main window's real states, on real folders of FFmpeg-made media,
+// with the real ExifTool where sidecars are written.
+#include "ui/browser/app/app.h"
+
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <thread>
+
+#include "app/caches.h"
+#include "support/event_loop.h"
+#include "support/gui_application.h"
+#include "support/media_fixtures.h"
+#include "support/real_exiftool.h"
+#include "support/test_support.h"
+#include "ui/main/main_window_state.h"
+#include "ui/window_globals.h"
+#include "ui/window_state.h"
+
+namespace reelwarden::ui::browser {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::process_until;
+
+// One small JPEG made by FFmpeg, copied under the given names.
+bool make_jpegs(const fs::path& folder, const std::vector<std::string>& names) {
+    fs::create_directories(folder);
+    const fs::path first = folder / names.front();
+    if (!testing::ffmpeg("-f lavfi -i color=c=orange:s=64x48 -frames:v 1", first)) return false;
+    for (std::size_t i = 1; i < names.size(); ++i) fs::copy_file(first, folder / names[i]);
+    return true;
+}
+
+std::vector<std::string> numbered(int count) {
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) names.push_back(fmt::format("IMG_{:04}.JPG", i));
+    return names;
+}
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::gui_application();
+        if (!testing::have_program("ffmpeg")) GTEST_SKIP() << "needs ffmpeg";
+        settings->cache.location = StoredPath(dir / "cache");
+    }
+
+    // The controller over this test's window states; `exiftool` decides what metadata and sidecars do.
+    std::shared_ptr<App> build(std::shared_ptr<ExifToolCell> exiftool,
+                               std::chrono::milliseconds wait = std::chrono::seconds(15)) {
+        return app_build(AppInputs{globals, nullptr, settings, std::nullopt, std::move(exiftool),
+                                   start_caches(settings->cache), wait});
+    }
+    static std::shared_ptr<ExifToolCell> without_exiftool() {
+        auto cell = std::make_shared<ExifToolCell>();
+        cell->mark_unavailable();
+        return cell;
+    }
+    std::shared_ptr<ExifToolCell> real_exiftool() {
+        auto started = ExifToolPool::start({"exiftool"});
+        if (!started) return nullptr;
+        auto cell = std::make_shared<ExifToolCell>();
+        cell->set(*started);
+        return cell;
+    }
+    bool loaded(const App& app) {
+        return process_until([&] {
+            for (const auto& sheet : app.sheets())
+                if (sheet.loading) return false;
+            return true;
+        }, 20000);
+    }
+    std::vector<QString> tab_titles() {
+        std::vector<QString> titles;
+        for (const auto& row : globals.main_window().tabs().rows()) titles.push_back(row.title);
+        return titles;
+    }
+    CellData cell(int row, int column) { return browser().rows()->row(row)->cells().at(column); }
+    BrowserState& browser() { return globals.browser(); }
+
+    testing::TempDir dir;
+    std::shared_ptr<Settings> settings = std::make_shared<Settings>();
+    WindowGlobals globals;
+};
+
+TEST_F(AppTest, OpensFoldersAsTabsOnce) {
+    ASSERT_TRUE(make_jpegs(dir / "a" / "DCIM", {"A.JPG"}));
+    ASSERT_TRUE(make_jpegs(dir / "b" / "DCIM", {"B.JPG", "C.JPG"}));
+    ASSERT_TRUE(make_jpegs(dir / "c", {"D.JPG"}));
+    const auto app = build(without_exiftool());
+    EXPECT_EQ(globals.main_window().status_text(), QStringLiteral("No project open"));
+    app->open_folder(dir / "a" / "DCIM", false);
+    // At once: the tab, loading, and the status says so.
+    ASSERT_EQ(app->sheets().size(), 1u);
+    EXPECT_TRUE(browser().loading());
+    EXPECT_EQ(globals.main_window().status_text().toStdString(),
+              fmt::format("Loading {}\u2026", (dir / "a" / "DCIM").string()));
+    ASSERT_TRUE(loaded(*app));
+    EXPECT_FALSE(browser().loading());
+    EXPECT_EQ(browser().rows()->rowCount(), 1);
+    app->open_folder(dir / "b" / "DCIM", true);  // in the background: the first stays active
+    EXPECT_EQ(app->active(), app->sheets()[0].id);
+    EXPECT_EQ(tab_titles(), (std::vector<QString>{QStringLiteral("DCIM \u00B7 a"), QStringLiteral("DCIM \u00B7 b")}));
+    // The same folder with a trailing separator only switches to it; a background open changes nothing.
+    app->open_folder(dir / "b" / "DCIM" / "", false);
+    app->open_folder(dir / "a" / "DCIM", true);
+    ASSERT_EQ(app->sheets().size(), 2u);
+    EXPECT_EQ(app->active(), app->sheets()[1].id);
+    EXPECT_EQ(globals.main_window().active_tab(), 1);
+    // Another letter case is another folder (it does not exist: its error shows as the empty text).
+    app->open_folder(dir / "A" / "DCIM", false);
+    ASSERT_EQ(app->sheets().size(), 3u);
+    ASSERT_TRUE(loaded(*app));
+    EXPECT_TRUE(browser().empty_text().startsWith(QStringLiteral("Couldn't read this folder: ")))
+        << browser().empty_text().toStdString();
+    EXPECT_EQ(browser().rows()->rowCount(), 0);
+
+    // Colours 0, 1, 2; closing the middle one frees colour 1 for the next folder and activates the
+    // tab that moved into its place.
+    app->select_tab(1);
+    app->close_tab(1);
+    EXPECT_EQ(app->active(), app->sheets()[1].id);
+    EXPECT_EQ(globals.main_window().active_tab(), 1);
+    app->open_folder(dir / "c", false);
+    ASSERT_EQ(app->sheets().size(), 3u);
+    EXPECT_EQ(app->sheets()[2].tab_color, 1);
+    EXPECT_EQ(globals.main_window().tabs().rows()[2].tint, 2);
+    // Closing the last, active tab activates the new last one; closing every tab leaves none.
+    app->close_tab(2);
+    EXPECT_EQ(globals.main_window().active_tab(), 1);
+    app->close_tab(0);
+    app->close_tab(0);
+    EXPECT_EQ(app->active(), std::nullopt);
+    EXPECT_EQ(globals.main_window().active_tab(), -1);
+    EXPECT_EQ(globals.main_window().status_text(), QStringLiteral("No project open"));
+    app->close_tab(0);  // nothing open: nothing happens
+}
+
+TEST_F(AppTest, AClosedTabsListingIsDropped) {
+    ASSERT_TRUE(make_jpegs(dir / "a", {"A.JPG"}));
+    ASSERT_TRUE(make_jpegs(dir / "b", {"B.JPG", "C.JPG"}));
+    const auto app = build(without_exiftool());
+    app->open_folder(dir / "a", false);
+    app->open_folder(dir / "b", false);
+    app->close_tab(1);  // before its listing came back
+    ASSERT_TRUE(loaded(*app));
+    // Give the closed tab's listing time to arrive too.
+    process_until([] { return false; }, 300);
+    ASSERT_EQ(app->sheets().size(), 1u);
+    EXPECT_EQ(app->sheets()[0].items.size(), 1u);
+    EXPECT_EQ(browser().rows()->rowCount(), 1);
+}
+
+TEST_F(AppTest, AStartingExifToolIsWaitedForThenTheFolderLoadsWithoutMetadata) {
+    ASSERT_TRUE(make_jpegs(dir / "a", {"A.JPG", "B.JPG"}));
+    const auto starting = std::make_shared<ExifToolCell>();  // never ends its start
+    const auto app = build(starting, std::chrono::milliseconds(300));
+    const auto begun = std::chrono::steady_clock::now();
+    app->open_folder(dir / "a", false);
+    process_until([] { return false; }, 150);
+    EXPECT_TRUE(app->sheets()[0].loading);  // still waiting
+    ASSERT_TRUE(loaded(*app));
+    EXPECT_GE(std::chrono::steady_clock::now() - begun, std::chrono::milliseconds(300));
+    ASSERT_EQ(app->sheets()[0].items.size(), 2u);
+    EXPECT_FALSE(app->sheets()[0].items[0].capture_time);
+    EXPECT_EQ(globals.main_window().status_text(),
+              QStringLiteral("Selected: 0 of 2 (0.0 MB)  |  2 photos + 0 video + 0 audio  |  2 unknown"));
+}
+
+TEST_F(AppTest, VisibleRowsGetThumbnailsWithTwoRowsAround) {
+    ASSERT_TRUE(make_jpegs(dir / "many", numbered(80)));
+    const auto app = build(without_exiftool());
+    browser().set_columns(4);
+    browser().report_columns(4);
+    // The view shows rows 10 to 12 (its end row is exclusive).
+    browser().set_first_visible_row(10);
+    browser().set_end_visible_row(13);
+    app->open_folder(dir / "many", false);
+    ASSERT_TRUE(loaded(*app));
+    const std::uint32_t id = app->sheets()[0].id;
+    std::set<ItemKey> wanted;
+    for (std::uint64_t position = 32; position <= 59; ++position) wanted.insert({id, position});  // rows 8 to 14
+    ASSERT_TRUE(process_until([&] { return app->thumbs().size() == wanted.size(); }, 20000));
+    process_until([] { return false; }, 200);
+    std::set<ItemKey> stored;
+    for (const auto& [key, entry] : app->thumbs()) stored.insert(key);
+    EXPECT_EQ(stored, wanted);
+    // Each arrival refreshed its cell: row 9 shows pictures, row 2 none.
+    EXPECT_TRUE(cell(9, 0).has_thumbnail);
+    EXPECT_EQ(cell(9, 0).thumbnail.width() * 3, cell(9, 0).thumbnail.height() * 4);
+    EXPECT_FALSE(cell(2, 0).has_thumbnail);
+    // Every request is a new generation.
+    const auto before = app->thumb_generation();
+    browser().visible_rows_changed(0, 2);
+    EXPECT_EQ(app->thumb_generation(), before + 1);
+    browser().visible_rows_changed(0, 2);
+    EXPECT_EQ(app->thumb_generation(), before + 2);
+    ASSERT_TRUE(process_until([&] { return cell(0, 0).has_thumbnail && cell(3, 3).has_thumbnail; }, 20000));
+}
+
+TEST_F(AppTest, ARotatedItemsThumbnailResultIsDropped) {
+    ASSERT_TRUE(make_jpegs(dir / "a", {"A.JPG"}));
+    const auto app = build(without_exiftool());
+    app->open_folder(dir / "a", false);
+    ASSERT_TRUE(loaded(*app));
+    ASSERT_TRUE(process_until([&] { return app->thumbs().size() == 1; }, 20000));
+    const std::uint32_t id = app->sheets()[0].id;
+    const fs::path file = app->sheets()[0].items[0].files.front();
+    app->click_select(0, false, false);
+    app->rotate(1);
+    EXPECT_EQ(app->sheets()[0].items[0].orientation, 6);
+    EXPECT_TRUE(app->thumbs().empty());  // the old picture is gone at once
+    // A late answer for the old orientation is not stored; one for the new one is.
+    thumbs::ThumbResult late{file, false, false, testing::solid_image(8, 8, 0), std::nullopt, id, 0, 1};
+    app->on_thumb_result(late);
+    EXPECT_FALSE(app->thumbs().contains({id, 0}));
+    late.orientation = 6;
+    app->on_thumb_result(late);
+    EXPECT_TRUE(app->thumbs().contains({id, 0}));
+    // A result of a closed sheet is dropped.
+    app->close_tab(0);
+    app->on_thumb_result(late);
+    EXPECT_TRUE(app->thumbs().empty());
+}
+
+TEST_F(AppTest, WithoutExifToolTheStatusRowTellsTheWriteFailed) {
+    ASSERT_TRUE(make_jpegs(dir / "a", {"A.JPG", "B.JPG"}));
+    const auto app = build(without_exiftool());
+    browser().report_columns(4);
+    app->open_folder(dir / "a", false);
+    ASSERT_TRUE(loaded(*app));
+    app->click_select(1, false, false);
+    EXPECT_TRUE(globals.browser().key_pressed(QStringLiteral("4"), false, false));
+    EXPECT_EQ(app->sheets()[0].items[1].rating, 4);  // the item changes at once
+    EXPECT_EQ(cell(0, 1).rating, 4);
+    const QString expected = QStringLiteral("Couldn't save metadata to %1: metadata unavailable (exiftool not running)")
+                                 .arg(QString::fromStdString((dir / "a" / "B.xmp").string()));
+    EXPECT_TRUE(process_until([&] { return globals.main_window().status_text() == expected; }))
+        << globals.main_window().status_text().toStdString();
+}
+
+TEST_F(AppTest, LabelsRefreshCellsInPlaceOrRebuildUnderALabelFilter) {
+    ASSERT_TRUE(make_jpegs(dir / "a", {"A.JPG", "B.JPG", "C.JPG"}));
+    const auto app = build(without_exiftool());
+    browser().report_columns(3);
+    app->open_folder(dir / "a", false);
+    ASSERT_TRUE(loaded(*app));
+    CellRowModel* row = browser().rows()->row(0);
+    // No label filter: the clicked cell alone, in the same row object.
+    browser().cycle_color_label(1);
+    EXPECT_EQ(browser().rows()->row(0), row);
+    EXPECT_EQ(cell(0, 1).color_label, 1);
+    EXPECT_EQ(cell(0, 0).color_label, 0);
+    // Only "Red" shown; the next click makes B Yellow, and it leaves the grid.
+    browser().label_filter_toggled(1);
+    EXPECT_TRUE(browser().label_filter_active());
+    EXPECT_EQ(browser().label_filter_caption(), QStringLiteral("Label · 1"));
+    ASSERT_EQ(browser().rows()->rowCount(), 1);
+    ASSERT_EQ(browser().rows()->row(0)->rowCount(), 1);
+    browser().cycle_color_label(0);
+    EXPECT_EQ(app->sheets()[0].items[1].color_label, 2);
+    EXPECT_EQ(browser().rows()->rowCount(), 0);
+    EXPECT_EQ(browser().empty_text(), QStringLiteral("Nothing matches the filter."));
+    EXPECT_EQ(browser().kind_counts(), (QList<int>{0, 0, 0, 0}));
+    browser().filter_reset(false);
+    EXPECT_EQ(browser().rows()->row(0)->rowCount(), 3);
+    EXPECT_EQ(browser().kind_counts(), (QList<int>{3, 3, 0, 0}));
+}
+
+class AppWithExifTool : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        if (IsSkipped()) return;
+        if (!testing::have_program("exiftool")) GTEST_SKIP() << "needs exiftool";
+    }
+};
+
+TEST_F(AppWithExifTool, ARatingWritesOnlyTheItemsItChangesAndComesBackOnReopening) {
+    ASSERT_TRUE(make_jpegs(dir / "a", {"A.JPG", "B.JPG", "C.JPG"}));
+    const auto exiftool = real_exiftool();
+    ASSERT_TRUE(exiftool);
+    {
+        const auto app = build(exiftool);
+        browser().report_columns(4);
+        app->open_folder(dir / "a", false);
+        ASSERT_TRUE(loaded(*app));
+        browser().set_sort_index(1);  // by name, whatever times ExifTool finds
+        browser().view_options_changed();
+        // A has 3 stars already (without a sidecar); A and B are selected and rated 3 from A's cell.
+        app->set_rating({0}, 3);
+        app->on_exit();
+        fs::remove(dir / "a" / "A.xmp");
+        app->click_select(0, false, false);
+        app->click_select(1, false, true);
+        browser().rate_item(0, 3);
+        // Stars out of range are clamped.
+        browser().rate_item(2, 9);
+        browser().cycle_color_label(2);
+        app->on_exit();
+        EXPECT_FALSE(fs::exists(dir / "a" / "A.xmp"));
+        EXPECT_EQ(testing::xmp_tags_of(dir, dir / "a" / "B.xmp").value("Rating", 0), 3);
+        EXPECT_EQ(testing::xmp_tags_of(dir, dir / "a" / "C.xmp").value("Rating", 0), 5);
+        EXPECT_EQ(testing::xmp_tags_of(dir, dir / "a" / "C.xmp").value("Label", ""), "Red");
+        EXPECT_EQ(globals.main_window().status_text().left(9), QStringLiteral("Selected:"));
+    }
+    // The next run reads them back from the sidecars.
+    const auto app = build(exiftool);
+    browser().report_columns(4);
+    app->open_folder(dir / "a", false);
+    ASSERT_TRUE(loaded(*app));
+    browser().set_sort_index(1);
+    browser().view_options_changed();
+    EXPECT_EQ(cell(0, 1).rating, 3);
+    EXPECT_EQ(cell(0, 2).rating, 5);
+    EXPECT_EQ(cell(0, 2).color_label, 1);
+}
+
+}  // namespace
+}  // namespace reelwarden::ui::browser
