@@ -11,16 +11,10 @@
 #include "browser/status_text.h"
 #include "browser/tab_labels.h"
 #include "browser/visible_rows.h"
+#include "sheet_item.h"
 
 namespace reelwarden::browser {
 namespace {
-
-project::MediaItem item(std::string name, MediaKind kind = MediaKind::Jpeg) {
-    project::MediaItem made;
-    made.files = {"/shoot/" + name};
-    made.kind = kind;
-    return made;
-}
 
 TEST(BrowserRules, CellLineCount) {
     const TemplateRows photo{"p1", "p2", "p3"}, video{"v1", "v2", "v3"}, audio{"a1", "a2", "a3"};

@@ -5,16 +5,10 @@
 
 #include "browser/contact_sheet.h"
 #include "browser/filter_bar.h"
+#include "sheet_item.h"
 
 namespace reelwarden::browser {
 namespace {
-
-project::MediaItem item(std::string name, MediaKind kind = MediaKind::Jpeg) {
-    project::MediaItem made;
-    made.files = {"/shoot/" + name};
-    made.kind = kind;
-    return made;
-}
 
 project::MediaItem timed(std::string name, int second) {
     auto made = item(std::move(name));

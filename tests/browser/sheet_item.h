@@ -1,0 +1,16 @@
+#pragma once
+// A media item of one file in a made-up folder, for the browser's rule tables.
+#include <string>
+
+#include "project/media_item.h"
+
+namespace reelwarden::browser {
+
+inline project::MediaItem item(std::string name, MediaKind kind = MediaKind::Jpeg) {
+    project::MediaItem made;
+    made.files = {"/shoot/" + name};
+    made.kind = kind;
+    return made;
+}
+
+}  // namespace reelwarden::browser
