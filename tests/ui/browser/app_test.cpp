@@ -272,6 +272,33 @@ TEST_F(AppTest, LabelsRefreshCellsInPlaceOrRebuildUnderALabelFilter) {
     EXPECT_EQ(browser().kind_counts(), (QList<int>{3, 3, 0, 0}));
 }
 
+TEST_F(AppTest, InlinePlaybackStopsOnceItsRowLeavesTheRowsShown) {
+    ASSERT_TRUE(make_jpegs(dir / "a", {"A.JPG", "B.JPG", "C.JPG", "D.JPG"}));
+    ASSERT_TRUE(testing::ffmpeg("-f lavfi -i testsrc=d=3:s=160x120:r=25 -pix_fmt yuv420p", dir / "a" / "E.MP4"));
+    const auto app = build(without_exiftool());  // one cell a row
+    app->open_folder(dir / "a", false);
+    ASSERT_TRUE(loaded(*app));
+    CellPlaybackState& playback = globals.cell_playback();
+    playback.toggle_play(0);  // a photo does not play
+    EXPECT_EQ(playback.playing_index(), -1);
+    const auto plays_after = [&](int first, int end) {
+        playback.toggle_play(4);
+        EXPECT_EQ(playback.playing_index(), 4);
+        browser().visible_rows_changed(first, end);
+        return playback.playing_index() == 4;
+    };
+    EXPECT_FALSE(plays_after(0, 4)) << "the row just below the rows shown";
+    EXPECT_TRUE(plays_after(4, 8));
+    browser().visible_rows_changed(2, 5);
+    EXPECT_EQ(playback.playing_index(), 4) << "the last row shown";
+    EXPECT_FALSE(plays_after(5, 9)) << "the row just above";
+    // A new order stops it too.
+    playback.toggle_play(4);
+    browser().set_sort_reverse(true);
+    browser().view_options_changed();
+    EXPECT_EQ(playback.playing_index(), -1);
+}
+
 class AppWithExifTool : public AppTest {
 protected:
     void SetUp() override {

@@ -29,6 +29,7 @@
 #include "thumbs/preview_worker.h"
 #include "thumbs/thumb_worker.h"
 #include "ui/browser/cell_data.h"
+#include "ui/browser/cell_playback.h"
 #include "xmp/writer.h"
 
 namespace reelwarden::ui {
@@ -145,11 +146,12 @@ private:
     void after_marks_changed(const std::vector<std::size_t>& targets, bool rebuild);
     void queue_sidecar_write(const std::filesystem::path& sidecar, std::string tag, std::string value);
     void stop_cell_playback();
+    void start_cell_playback(CellPlayback::ThreadStarter start_thread);
+    std::optional<CellPlayItem> cell_play_item(int cell) const;
 
     WindowGlobals& globals_;
     BrowserState& browser_;
     MainWindowState& main_;
-    CellPlaybackState& cell_playback_;
     QPointer<QQuickWindow> main_window_;
     std::shared_ptr<Settings> settings_;
     std::optional<std::filesystem::path> settings_path_;
@@ -162,6 +164,7 @@ private:
     // Owns the pumps and timers; destroyed first, so nothing runs into a half-destroyed controller.
     std::unique_ptr<QObject> context_;
     QTimer* status_timer_ = nullptr;
+    CellPlayback* cell_player_ = nullptr;  // a child of the context
     std::optional<xmp::XmpWriter> xmp_writer_;
     std::optional<thumbs::PreviewWorker> preview_worker_;
     std::unique_ptr<thumbs::ThumbWorkers> thumb_workers_;
@@ -176,7 +179,6 @@ private:
     std::set<ItemKey> waveform_missing_;
     std::uint64_t thumb_tick_ = 0;
     std::uint64_t thumb_generation_ = 0;  // of the last request
-    std::optional<std::size_t> cell_play_;  // position of the cell that plays inline
     std::uint32_t next_sheet_id_ = 1;
     bool started_ = false;
 };

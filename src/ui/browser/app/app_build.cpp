@@ -14,7 +14,6 @@ App::App(AppInputs inputs)
     : globals_(inputs.globals),
       browser_(inputs.globals.browser()),
       main_(inputs.globals.main_window()),
-      cell_playback_(inputs.globals.cell_playback()),
       main_window_(inputs.main_window),
       settings_(std::move(inputs.settings)),
       settings_path_(std::move(inputs.settings_path)),
@@ -45,6 +44,7 @@ std::shared_ptr<App> app_build(AppInputs inputs) {
     app->preview_worker_ = thumbs::start_preview_worker(app->exiftool_, std::move(preview_results), app->colors_);
     app->xmp_writer_ = xmp::start_xmp_writer(app->exiftool_);
 
+    app->start_cell_playback(CellPlayback::video_player_thread());
     register_main_callbacks(app);
     const std::weak_ptr<App> weak = app;
     bg::pump(app->context_.get(), std::move(thumb_receiver), [weak](thumbs::ThumbResult result) {

@@ -1,15 +1,29 @@
-// Inline playback in the contact sheet's cells, as far as the grid needs it.
+// Inline playback in the contact sheet's cells: the clip behind a cell, and stopping it.
 #include "ui/browser/app/app.h"
-#include "ui/window_state.h"
+#include "ui/window_globals.h"
 
 namespace reelwarden::ui::browser {
 
+void App::start_cell_playback(CellPlayback::ThreadStarter start_thread) {
+    cell_player_ = new CellPlayback(
+        globals_.cell_playback(), std::move(start_thread),
+        [weak = weak_from_this()](int cell) -> std::optional<CellPlayItem> {
+            const auto alive = weak.lock();
+            return alive ? alive->cell_play_item(cell) : std::nullopt;
+        },
+        context_.get());
+}
+
+std::optional<CellPlayItem> App::cell_play_item(int cell) const {
+    const ContactSheet* sheet = active_sheet();
+    if (!sheet || cell < 0 || static_cast<std::size_t>(cell) >= sheet->visible.size()) return std::nullopt;
+    const project::MediaItem& item = sheet->items[sheet->visible[static_cast<std::size_t>(cell)]];
+    if (item.kind != MediaKind::Video || item.files.empty()) return std::nullopt;
+    return CellPlayItem{item.files.front(), item.duration.value_or(0)};
+}
+
 void App::stop_cell_playback() {
-    cell_play_.reset();
-    cell_playback_.set_playing_index(-1);
-    cell_playback_.set_playing(false);
-    cell_playback_.set_position(0);
-    cell_playback_.set_position_text(QString());
+    if (cell_player_) cell_player_->cell_play_stop();
 }
 
 }  // namespace reelwarden::ui::browser

@@ -18,7 +18,9 @@ QImage thumbnail_image(const media::RgbImage& image) {
 }  // namespace
 
 void App::request_visible_thumbnails(VisibleRows rows) {
-    if (cell_play_ && rules::outside_rows(*cell_play_, columns_, rows)) stop_cell_playback();
+    if (const auto playing = cell_player_ ? cell_player_->playing_cell() : std::nullopt;
+        playing && *playing >= 0 && rules::outside_rows(static_cast<std::size_t>(*playing), columns_, rows))
+        stop_cell_playback();
     if (!thumb_workers_) return;
     const std::uint64_t generation = thumb_generation_ = thumb_workers_->next_generation();
     const ContactSheet* sheet = active_sheet();
