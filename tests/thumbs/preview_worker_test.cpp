@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "color/manager.h"
 #include "media/histogram.h"
+#include "support/icc_fixture.h"
 #include "media/jpeg.h"
 #include "support/media_fixtures.h"
 #include "support/test_support.h"
@@ -32,6 +34,24 @@ TEST(PreviewWorker, FitsLargePicturesInto2560AndLeavesSmallerOnes) {
     const PreviewResult failed = make_preview({dir / "photo.nef", std::nullopt, 1, 255, 0, 0}, nullptr);
     EXPECT_FALSE(failed.image);
     EXPECT_FALSE(failed.histogram);
+}
+
+// Converted for the display before the histogram is counted, so both show what the loupe shows.
+TEST(PreviewWorker, PreviewsAreConvertedForTheDisplay) {
+    testing::TempDir dir;
+    const auto photo = dir / "red.jpg";
+    ASSERT_TRUE(testing::ffmpeg("-f lavfi -i color=c=0xC83228:s=64x48 -frames:v 1", photo));
+    ColorSettings settings;
+    const auto display = [] { return std::optional(testing::builtin_bytes(color::BuiltinProfile::AdobeRgb)); };
+    const auto colors = color::ColorManager::create(settings, display);
+    const PreviewResult plain = make_preview({photo, std::nullopt, 1, 2, 0, 0}, nullptr);
+    const PreviewResult converted = make_preview({photo, std::nullopt, 1, 2, 0, 0}, nullptr, colors.get());
+    ASSERT_TRUE(plain.image && converted.image);
+    EXPECT_LT(converted.image->pixels[0], plain.image->pixels[0]);
+    EXPECT_EQ(converted.histogram, media::histogram_paths(media::count_histogram(*converted.image)));
+    settings.manage_previews = false;
+    colors->update(settings);
+    EXPECT_EQ(make_preview({photo, std::nullopt, 1, 2, 0, 0}, nullptr, colors.get()).image, plain.image);
 }
 
 TEST(PreviewWorker, OnlyTheNewestBatchIsWorkedInItsOrder) {

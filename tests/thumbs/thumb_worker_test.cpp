@@ -8,6 +8,8 @@
 
 #include "base/fnv1a64.h"
 #include "base/unix_nanos.h"
+#include "color/manager.h"
+#include "support/icc_fixture.h"
 #include "media/jpeg.h"
 #include "support/media_fixtures.h"
 #include "support/test_support.h"
@@ -30,9 +32,10 @@ protected:
 
     // Starts the workers, hands them `jobs` (the job's generation 0 means the current one) and collects
     // every answer once all four have finished.
-    std::vector<ThumbResult> work(std::vector<ThumbJob> jobs, std::uint64_t advance_generation_by = 1) {
+    std::vector<ThumbResult> work(std::vector<ThumbJob> jobs, std::uint64_t advance_generation_by = 1,
+                                  std::shared_ptr<color::ColorManager> colors = nullptr) {
         {
-            ThumbWorkers workers(cache, nullptr, *results_sender);
+            ThumbWorkers workers(cache, nullptr, *results_sender, std::move(colors));
             std::uint64_t current = 0;
             for (std::uint64_t i = 0; i < advance_generation_by; ++i) current = workers.next_generation();
             for (ThumbJob& job : jobs) {
@@ -140,6 +143,34 @@ TEST_F(ThumbnailWorkers, MakeAndCacheThumbnailsOfEveryKind) {
     // Another orientation is another thumbnail.
     const auto turned = work({{jpeg, std::nullopt, 6}});
     EXPECT_EQ(turned[0].image->width, 320u);
+}
+
+// The pictures reach the cells converted for the display (here an Adobe RGB one, so an sRGB red
+// changes), also when they come from the disk cache, which keeps them as decoded; with thumbnails not
+// managed they stay as they are.
+TEST_F(ThumbnailWorkers, PicturesAreConvertedForTheDisplay) {
+    const fs::path photo = dir / "red.jpg";
+    ASSERT_TRUE(testing::ffmpeg("-f lavfi -i color=c=0xC83228:s=64x48 -frames:v 1", photo));
+    const auto display = [] { return std::optional(testing::builtin_bytes(color::BuiltinProfile::AdobeRgb)); };
+    const auto managed = [&](bool manage) {
+        ColorSettings settings;
+        settings.manage_thumbnails = manage;
+        return color::ColorManager::create(settings, display);
+    };
+    const ThumbJob job{.path = photo, .color_hint = 2};
+    const auto plain = work({job}, 1, managed(false));
+    ASSERT_EQ(plain.size(), 1u);
+    ASSERT_TRUE(plain[0].image);
+    const auto converted = work({job}, 1, managed(true));  // from the cache now
+    ASSERT_TRUE(converted[0].image);
+    const auto& before = plain[0].image->pixels;
+    const auto& after = converted[0].image->pixels;
+    ASSERT_EQ(before.size(), after.size());
+    EXPECT_NE(before, after);
+    EXPECT_LT(after[0], before[0]);  // Adobe RGB needs less red for the same sRGB red
+    const auto cached = media::decode_jpeg_preview(testing::read_file(cache_file(photo, 1, false)));
+    ASSERT_TRUE(cached);
+    EXPECT_NEAR(cached->image.pixels[0], before[0], 2);
 }
 
 TEST_F(ThumbnailWorkers, StaleJobsAreDroppedOrAnsweredAsSkipped) {
