@@ -1,0 +1,55 @@
+import QtQuick
+import Reelwarden
+
+// One tab of the Preferences page bar: a 22 px pictogram over a caption, 88 x 56. The host keeps
+// which tab is `selected`; a click only asks through `clicked`.
+Rectangle {
+    id: root
+    property string icon
+    property string label
+    property bool selected
+    signal clicked()
+
+    readonly property color ink: selected ? Theme.accent : Theme.text
+    readonly property real block_height: caption.height + 22 + 3
+
+    implicitWidth: 88
+    implicitHeight: 56
+    width: 88
+    height: 56
+    radius: 6
+    color: selected ? Theme.surface_pressed : touch.containsMouse ? Theme.surface_hover : "transparent"
+
+    Accessible.role: Accessible.PageTab
+    Accessible.name: label
+    Accessible.selected: selected
+    Accessible.onPressAction: root.clicked()
+
+    Icon {
+        id: picture
+        x: 33
+        y: Math.round((56 - root.block_height) / 2)
+        width: 22
+        height: 22
+        source: root.icon
+        color: root.ink
+    }
+
+    RegularLabel {
+        id: caption
+        x: Math.max(0, (88 - width) / 2)
+        y: picture.y + 22 + 3
+        width: Math.min(Math.ceil(implicitWidth), 88)
+        font.pixelSize: 12
+        horizontalAlignment: Text.AlignHCenter
+        text: root.label
+        color: root.ink
+    }
+
+    MouseArea {
+        id: touch
+        anchors.fill: parent
+        hoverEnabled: true
+        onClicked: root.clicked()
+    }
+}
