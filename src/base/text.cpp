@@ -47,24 +47,30 @@ bool is_white_space(std::uint32_t code) {
 
 }  // namespace
 
-std::string_view trim(std::string_view text) {
+std::string_view trim_start(std::string_view text) {
     std::size_t start = 0;
     while (start < text.size()) {
         const std::size_t length = valid_sequence_length(text, start);
         if (length == 0 || !is_white_space(code_point(text, start, length))) break;
         start += length;
     }
+    return text.substr(start);
+}
+
+std::string_view trim_end(std::string_view text) {
     std::size_t end = text.size();
-    while (end > start) {
+    while (end > 0) {
         // Step back to the first byte of the last sequence.
         std::size_t begin = end - 1;
-        while (begin > start && (static_cast<std::uint8_t>(text[begin]) & 0xC0) == 0x80 && end - begin < 4) --begin;
+        while (begin > 0 && (static_cast<std::uint8_t>(text[begin]) & 0xC0) == 0x80 && end - begin < 4) --begin;
         const std::size_t length = valid_sequence_length(text, begin);
         if (length != end - begin || !is_white_space(code_point(text, begin, length))) break;
         end = begin;
     }
-    return text.substr(start, end - start);
+    return text.substr(0, end);
 }
+
+std::string_view trim(std::string_view text) { return trim_end(trim_start(text)); }
 
 bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };

@@ -8,6 +8,8 @@ bool is_valid_utf8(std::string_view bytes);
 std::string to_display(std::string_view bytes);
 // The text without the characters of Unicode's White_Space property at either end.
 std::string_view trim(std::string_view text);
+std::string_view trim_start(std::string_view text);
+std::string_view trim_end(std::string_view text);
 // Equal when ASCII letters are compared without regard to case and every other byte exactly.
 bool equal_ignoring_ascii_case(std::string_view a, std::string_view b);
 }

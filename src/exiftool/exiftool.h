@@ -93,6 +93,8 @@ public:
 
     // ExifTool's "-ver", trimmed; asked anew on every call.
     std::expected<std::string, ExifToolError> version();
+    // The version the start asked for; no command, so any thread may read it without waiting.
+    const std::string& started_version() const { return started_version_; }
 
     // One entry per file, in request order: the file's tag object, or none when ExifTool gave nothing for
     // it. An empty tag list asks for every tag. Values are numeric ("-n"). A file whose name holds a line
@@ -124,6 +126,7 @@ private:
 
     const ExifToolProgram program_;
     const std::chrono::seconds command_limit_;
+    std::string started_version_;  // set once by start, before the pool is handed out
     std::array<Slot, exiftool_worker_count> slots_;
     std::atomic<std::uint64_t> next_worker_{0};
     std::atomic<std::uint64_t> next_command_{1};

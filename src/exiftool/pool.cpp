@@ -60,6 +60,7 @@ std::expected<std::shared_ptr<ExifToolPool>, ExifToolError> ExifToolPool::start(
     auto version = pool->version();
     if (!version) return std::unexpected(version.error());
     log()->info("exiftool {} ({} workers): {}", *version, exiftool_worker_count, program.path.string());
+    pool->started_version_ = std::move(*version);
     return pool;
 }
 

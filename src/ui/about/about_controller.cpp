@@ -1,0 +1,165 @@
+#include "ui/about/about_controller.h"
+
+#include <QtGlobal>
+
+#include <fmt/format.h>
+
+#include "about/build_line.h"
+#include "about/licence_notices.h"
+#include "about/licence_search.h"
+#include "about/notices_text.h"
+#include "about/tool_versions.h"
+#include "base/logging.h"
+#include "desktop/open_link.h"
+#include "exiftool/exiftool.h"
+#include "version.h"
+
+#ifndef REELWARDEN_WEBSITE
+#define REELWARDEN_WEBSITE ""
+#endif
+
+namespace reelwarden::ui {
+namespace {
+
+auto log() { return logging::get("reelwarden::about"); }
+
+QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+about::FixedEntryInputs entry_inputs(const ExifToolCell* exiftool) {
+    return about::FixedEntryInputs{
+        .app_version = reelwarden::version,
+        .exiftool_version = exiftool ? about::exiftool_version_text(*exiftool) : std::string(about::no_version),
+        .ffmpeg_version = about::ffmpeg_version_text(),
+        .ffmpeg_gpl = about::ffmpeg_is_gpl(),
+    };
+}
+
+}  // namespace
+
+QString about_clipboard_text() {
+    return q(fmt::format("Reelwarden {} (build {})", reelwarden::version, about::build_line()));
+}
+
+QString built_with_text() { return QStringLiteral("Qt %1, LGPL-3.0").arg(QString::fromLatin1(qVersion())); }
+
+AboutController::AboutController(AboutWindowState& about, LicencesWindowState& licences,
+                                 std::shared_ptr<const ExifToolCell> exiftool, AboutWindowHooks hooks, QObject* parent)
+    : QObject(parent), about_(about), about_for_timer_(&about), licences_(licences), exiftool_(std::move(exiftool)),
+      hooks_(std::move(hooks)) {
+    copied_timer_.setSingleShot(true);
+    copied_timer_.setTimerType(Qt::PreciseTimer);  // a coarse timer may end the note up to 75 ms early
+    copied_timer_.setInterval(copied_note_time);
+    connect(&copied_timer_, &QTimer::timeout, this, [window = about_for_timer_] {
+        if (window) window->set_copied(false);
+    });
+    fill_fixed_texts();
+    about_.on_copy_build_line = [this] { copy_build_line(); };
+    about_.on_open_link = [this](const QString& address) { open_link(address); };
+    about_.on_show_licences = [this] { show_licences(); };
+    about_.on_open_metadata_prefs = [this] {
+        if (open_metadata_prefs_) open_metadata_prefs_();
+    };
+    about_.on_close = [this] { call(hooks_.hide_about); };
+    licences_.on_select = [this](const QString& id) { show_licence(id); };
+    licences_.on_search_edited = [this](const QString&) { apply_licence_search(); };
+    licences_.on_show_all_components = [this] { show_all_components(); };
+    licences_.on_open_link = [this](const QString& address) { open_link(address); };
+    licences_.on_save_notices = [this] { save_notices(); };
+    licences_.on_close = [this] { call(hooks_.hide_licences); };
+}
+
+void AboutController::fill_fixed_texts() {
+    about_.set_version(QString::fromUtf8(reelwarden::version));
+    about_.set_build_line(q(about::build_line()));
+    about_.set_maker_line(QStringLiteral("Made by the Reelwarden authors"));
+    about_.set_copyright_line(q(fmt::format("Copyright \u00A9 {} the Reelwarden authors", about::build_year())));
+    about_.set_website(QStringLiteral(REELWARDEN_WEBSITE));
+    about_.set_disclaimer(q(about::disclaimer));
+    about_.set_built_with(built_with_text());
+    licences_.set_toolkit_licence(QStringLiteral("GNU Lesser General Public License v3.0"));
+    licences_.set_toolkit_note(QStringLiteral(
+        "Reelwarden uses Qt's shared libraries under the LGPL; you may replace them with your own build of Qt."));
+    licences_.set_toolkit_terms(QStringLiteral("www.gnu.org/licenses/lgpl-3.0.html"));
+}
+
+void AboutController::show_about_window() {
+    const about::FixedEntryInputs inputs = entry_inputs(exiftool_.get());
+    about_.tools().set_rows({
+        AboutToolInfo{"exiftool", q(inputs.exiftool_version), "Artistic License or GPL", true},
+        AboutToolInfo{"FFmpeg", q(inputs.ffmpeg_version), q(about::ffmpeg_licence_id(inputs.ffmpeg_gpl)), false},
+        AboutToolInfo{"Blackmagic RAW SDK", q(about::no_version), "Not included in this build", false},
+    });
+    about_.set_copied(false);
+    call(hooks_.show_about);
+}
+
+void AboutController::copy_build_line() {
+    desktop::copy_to_clipboard(about_clipboard_text());
+    about_.set_copied(true);
+    copied_timer_.start();  // a copy while the note shows starts the 1.5 s again
+}
+
+void AboutController::open_link(const QString& address) {
+    if (auto opened = desktop::open_link(address); !opened)
+        log()->warn("cannot open {}: {}", address.toStdString(), opened.error());
+}
+
+void AboutController::show_licences() {
+    entries_ = about::build_licence_entries(about::load_licence_notices(), entry_inputs(exiftool_.get()));
+    licences_.set_search_text({});
+    apply_licence_search();
+    show_licence(QStringLiteral("app"));
+    call(hooks_.show_licences);
+}
+
+void AboutController::apply_licence_search() {
+    std::vector<LicenceListItem> items;
+    for (const about::LicenceListRow& row :
+         about::licence_rows(entries_, about::load_licence_notices(), licences_.search_text().toStdString()))
+        items.push_back(LicenceListItem{q(row.count), q(row.heading), q(row.id), q(row.licence), q(row.name)});
+    licences_.licence_rows().set_rows(std::move(items));
+}
+
+void AboutController::show_licence(const QString& id) {
+    const std::string wanted = id.toStdString();
+    const auto found = std::find_if(entries_.begin(), entries_.end(),
+                                    [&](const about::LicenceEntry& e) { return e.id == wanted; });
+    if (found == entries_.end()) return;
+    if (licences_.selected_id() != id) show_all_components_ = false;
+    const about::LicenceDetail detail = about::licence_detail(*found, show_all_components_);
+    licences_.set_selected_id(id);
+    licences_.set_detail_variant(detail.variant);
+    licences_.set_detail_title(q(detail.title));
+    licences_.set_detail_description(q(detail.description));
+    QStringList components;
+    for (const std::string& name : detail.components) components.push_back(q(name));
+    licences_.set_detail_components(components);
+    licences_.set_detail_more_count(static_cast<int>(detail.more_count));
+    licences_.set_detail_all_components_shown(detail.all_components_shown);
+    licences_.set_detail_text(q(detail.text));
+    licences_.set_detail_note(q(detail.note));
+}
+
+void AboutController::show_all_components() {
+    show_all_components_ = true;
+    show_licence(licences_.selected_id());
+}
+
+void AboutController::save_notices() {
+    if (!hooks_.choose_notices_file) return;
+    // A snapshot: what the list shows now is what the file gets.
+    std::string text = about::build_notices_text(entries_, about::load_licence_notices());
+    QPointer<AboutController> self = this;
+    hooks_.choose_notices_file([self, text = std::move(text)](std::filesystem::path file) {
+        if (self) self->write_notices(file, text);
+    });
+}
+
+void AboutController::write_notices(const std::filesystem::path& file, const std::string& text) {
+    const auto written = about::write_notices_file(file, text);
+    if (written) return;
+    log()->error("cannot write {}: {}", file.string(), written.error());
+    if (hooks_.show_error) hooks_.show_error("Notices not saved", fmt::format("Cannot write {}: {}", file.string(), written.error()));
+}
+
+}  // namespace reelwarden::ui

@@ -1,0 +1,84 @@
+#pragma once
+// The About controller: fills the About window on every show, copies the build line, opens links and
+// the Preferences' Metadata page, and drives the Licences window: entries, search, detail, the notices
+// file. It talks to the windows only through their states and the hooks that setup installs.
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "about/licence_entries.h"
+#include "ui/about/about_window_state.h"
+#include "ui/about/licences_window_state.h"
+
+namespace reelwarden {
+class ExifToolCell;
+}
+
+namespace reelwarden::ui {
+
+// What the controller asks of the windows themselves and of the desktop.
+struct AboutWindowHooks {
+    std::function<void()> show_about;     // centred over the main window when it was hidden
+    std::function<void()> hide_about;
+    std::function<void()> show_licences;  // likewise
+    std::function<void()> hide_licences;
+    // Asks for the notices file's path; the handler runs only when one was chosen.
+    std::function<void(std::function<void(std::filesystem::path)>)> choose_notices_file;
+    std::function<void(const std::string& title, const std::string& text)> show_error;
+};
+
+inline constexpr std::chrono::milliseconds copied_note_time{1500};
+
+class AboutController : public QObject {
+    Q_OBJECT
+public:
+    // The states outlive the controller. Writes the fixed texts and installs the windows' handlers.
+    AboutController(AboutWindowState& about, LicencesWindowState& licences, std::shared_ptr<const ExifToolCell> exiftool,
+                    AboutWindowHooks hooks, QObject* parent = nullptr);
+
+    // Rebuilds the tool rows, clears "Copied" and shows the window.
+    void show_about_window();
+    // Stores the handler of "Preferences › Metadata", dropping an earlier one.
+    void set_open_metadata_prefs(std::function<void()> handler) { open_metadata_prefs_ = std::move(handler); }
+
+    // The window's actions, also reached through the states.
+    void copy_build_line();
+    void open_link(const QString& address);
+    void show_licences();
+    void apply_licence_search();
+    void show_licence(const QString& id);
+    void show_all_components();
+    void save_notices();
+    // Writes the notices text to `file`; a failure is logged and shown, and the old file stays.
+    void write_notices(const std::filesystem::path& file, const std::string& text);
+
+    const std::vector<about::LicenceEntry>& entries() const { return entries_; }
+    bool copied_timer_active() const { return copied_timer_.isActive(); }
+
+private:
+    void fill_fixed_texts();
+
+    AboutWindowState& about_;
+    QPointer<AboutWindowState> about_for_timer_;
+    LicencesWindowState& licences_;
+    std::shared_ptr<const ExifToolCell> exiftool_;
+    AboutWindowHooks hooks_;
+    std::vector<about::LicenceEntry> entries_;
+    QTimer copied_timer_;
+    std::function<void()> open_metadata_prefs_;
+    bool show_all_components_ = false;
+};
+
+// The About window's texts of this build.
+QString about_clipboard_text();
+QString built_with_text();
+
+}  // namespace reelwarden::ui

@@ -1,0 +1,257 @@
+#include "ui/about/about_controller.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTest>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "about/licence_notices.h"
+#include "about/licence_search.h"
+#include "about/tool_versions.h"
+#include "base/text.h"
+#include "exiftool/exiftool.h"
+#include "support/gui_application.h"
+#include "support/log_capture.h"
+#include "support/real_exiftool.h"
+#include "support/test_support.h"
+
+namespace reelwarden::ui {
+namespace {
+
+// Receives what the desktop would open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public Q_SLOTS:
+    void take(const QUrl& url) { urls.push_back(url); }
+};
+
+struct Stand {
+    Stand() { testing::gui_application(); }
+    AboutWindowState about;
+    LicencesWindowState licences;
+    std::shared_ptr<ExifToolCell> cell = std::make_shared<ExifToolCell>();
+    int about_shows = 0, licences_shows = 0, about_hides = 0, licences_hides = 0;
+    std::optional<std::filesystem::path> chosen;  // what the save dialog answers
+    std::vector<std::pair<std::string, std::string>> errors;
+    AboutController controller{about, licences, cell, AboutWindowHooks{
+        .show_about = [this] { ++about_shows; },
+        .hide_about = [this] { ++about_hides; },
+        .show_licences = [this] { ++licences_shows; },
+        .hide_licences = [this] { ++licences_hides; },
+        .choose_notices_file = [this](std::function<void(std::filesystem::path)> take) { if (chosen) take(*chosen); },
+        .show_error = [this](const std::string& t, const std::string& x) { errors.emplace_back(t, x); },
+    }};
+};
+
+QStringList names(const RowListModel<AboutToolInfo>& tools) {
+    QStringList out;
+    for (const AboutToolInfo& row : tools.rows()) out << row.name + "|" + row.version + "|" + row.licence;
+    return out;
+}
+
+TEST(AboutController, FixedTextsAndToolRows) {
+    Stand s;
+    EXPECT_EQ(s.about.version(), "0.1.0");
+    EXPECT_TRUE(s.about.build_line().startsWith("v0.1.0")) << s.about.build_line().toStdString();
+    EXPECT_EQ(s.about.maker_line(), "Made by the Reelwarden authors");
+    EXPECT_TRUE(s.about.copyright_line().startsWith("Copyright \u00A9 20"));
+    EXPECT_TRUE(s.about.copyright_line().endsWith(" the Reelwarden authors"));
+    EXPECT_EQ(s.about.website(), "");
+    EXPECT_EQ(s.about.built_with(), QStringLiteral("Qt %1, LGPL-3.0").arg(qVersion()));
+    EXPECT_EQ(s.licences.toolkit_terms(), "www.gnu.org/licenses/lgpl-3.0.html");
+
+    s.controller.show_about_window();
+    EXPECT_EQ(s.about_shows, 1);
+    const QString ffmpeg = QString::fromStdString(about::ffmpeg_version_text());
+    EXPECT_EQ(names(s.about.tools()), (QStringList{"exiftool|\u2013|Artistic License or GPL",
+                                                   "FFmpeg|" + ffmpeg + "|GPL-2.0-or-later",
+                                                   "Blackmagic RAW SDK|\u2013|Not included in this build"}));
+    EXPECT_TRUE(s.about.tools().rows()[0].metadata_hint);
+    EXPECT_FALSE(s.about.tools().rows()[1].metadata_hint);
+    s.about.close();
+    EXPECT_EQ(s.about_hides, 1);
+}
+
+using AboutControllerWithExifTool = testing::RealExifTool;
+
+// The About window never asks ExifTool: once the pool runs it shows the version the pool started with.
+TEST_F(AboutControllerWithExifTool, ShowsTheStartedVersionWithoutACommand) {
+    Stand s;
+    ASSERT_TRUE(s.cell->set(pool));
+    const auto commands = pool->last_command_number();
+    s.controller.show_about_window();
+    s.controller.show_licences();
+    EXPECT_EQ(pool->last_command_number(), commands);
+    EXPECT_EQ(s.about.tools().rows()[0].version, QString::fromStdString(pool->started_version()));
+    EXPECT_EQ(s.controller.entries()[1].name, "ExifTool " + pool->started_version());
+}
+
+TEST(AboutController, CopiedStaysUntilOneAndAHalfSecondsAfterTheLastCopy) {
+    Stand s;
+    QGuiApplication::clipboard()->clear();
+    s.about.copy_build_line();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Reelwarden 0.1.0 (build " + s.about.build_line() + ")");
+    EXPECT_TRUE(s.about.copied());
+    QElapsedTimer since_second;
+    QTest::qWait(900);
+    since_second.start();
+    s.about.copy_build_line();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Reelwarden 0.1.0 (build " + s.about.build_line() + ")");
+    // still there past 1.5 s after the first copy
+    QTest::qWait(1000);
+    EXPECT_TRUE(s.about.copied());
+    while (s.about.copied() && since_second.elapsed() < 5000) QTest::qWait(10);
+    EXPECT_FALSE(s.about.copied());
+    EXPECT_GE(since_second.elapsed(), 1500);
+}
+
+TEST(AboutController, AShowClearsCopied) {
+    Stand s;
+    s.about.copy_build_line();
+    ASSERT_TRUE(s.about.copied());
+    s.controller.show_about_window();
+    EXPECT_FALSE(s.about.copied());
+}
+
+TEST(AboutController, TheTimerAfterTheWindowIsGoneChangesNothing) {
+    testing::gui_application();
+    auto about = std::make_unique<AboutWindowState>();
+    LicencesWindowState licences;
+    AboutController controller(*about, licences, nullptr, AboutWindowHooks{});
+    about->copy_build_line();
+    about.reset();
+    QTest::qWait(1700);
+    EXPECT_FALSE(controller.copied_timer_active());
+}
+
+TEST(AboutController, MetadataHintRunsTheStoredHandlerOnly) {
+    Stand s;
+    s.about.open_metadata_prefs();  // none stored yet: nothing happens
+    int opened = 0;
+    s.controller.set_open_metadata_prefs([&] { ++opened; });
+    s.about.open_metadata_prefs();
+    EXPECT_EQ(opened, 1);
+}
+
+TEST(AboutController, LinksReachTheDesktopsUrlHandler) {
+    Stand s;
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler("https", &catcher, "take");
+    s.about.open_link("https://example.org/a b");
+    s.licences.open_link("https://" + s.licences.toolkit_terms());
+    QDesktopServices::unsetUrlHandler("https");  // before the catcher goes
+    ASSERT_EQ(catcher.urls.size(), 2);
+    EXPECT_EQ(catcher.urls[0], QUrl("https://example.org/a b"));  // one address, its blank kept
+    EXPECT_EQ(catcher.urls[1].toString(), "https://www.gnu.org/licenses/lgpl-3.0.html");
+}
+
+TEST(AboutController, LicencesOpenOnTheProgramWithTheSearchCleared) {
+    Stand s;
+    s.licences.set_search_text("zzz nothing");
+    s.controller.show_licences();
+    EXPECT_EQ(s.licences_shows, 1);
+    EXPECT_EQ(s.licences.search_text(), "");
+    EXPECT_EQ(s.licences.selected_id(), "app");
+    EXPECT_EQ(s.licences.detail_title(), "Reelwarden 0.1.0");
+    EXPECT_EQ(s.licences.detail_variant(), 0);
+    const auto& rows = s.licences.licence_rows().rows();
+    ASSERT_GE(rows.size(), 6u);
+    EXPECT_EQ(rows[0].heading, "Application");
+    EXPECT_EQ(rows[0].licence, "MIT; this build GPL-3.0-or-later");
+    EXPECT_EQ(rows[1].heading, "Bundled tools");
+    EXPECT_EQ(rows[4].id, "qt");
+    EXPECT_EQ(rows[4].name, "Qt " + QString::fromLatin1(qVersion()));
+    const std::size_t packages = about::distinct_component_count(about::load_licence_notices());
+    EXPECT_EQ(rows[5].heading, QString::fromStdString("C and C++ libraries \u00B7 " + std::to_string(packages) + " packages"));
+
+    s.licences.set_search_text("nothing matches this");
+    s.licences.search_edited(s.licences.search_text());
+    EXPECT_EQ(s.licences.licence_rows().rows().size(), 0u);
+    EXPECT_EQ(s.licences.selected_id(), "app");  // the detail stays
+
+    s.licences.select("qt");
+    EXPECT_EQ(s.licences.detail_variant(), 1);
+    EXPECT_TRUE(s.licences.detail_text().contains("GNU LESSER GENERAL PUBLIC LICENSE"));
+    s.licences.close();
+    EXPECT_EQ(s.licences_hides, 1);
+}
+
+TEST(AboutController, ShowAllComponentsHoldsForTheSameEntryOnly) {
+    Stand s;
+    s.controller.show_licences();
+    // an entry of the real list with the most names
+    const about::LicenceEntry* most = nullptr;
+    for (const auto& e : s.controller.entries())
+        if (e.kind == about::LicenceEntryKind::ComponentLicence && (!most || e.components.size() > most->components.size()))
+            most = &e;
+    ASSERT_NE(most, nullptr);
+    const QString id = QString::fromStdString(most->id);
+    s.licences.select(id);
+    const int count = static_cast<int>(most->components.size());
+    EXPECT_EQ(s.licences.detail_components().size(), std::min(count, 8));
+    EXPECT_EQ(s.licences.detail_more_count(), std::max(0, count - 8));
+    s.licences.show_all_components();
+    EXPECT_EQ(s.licences.detail_components().size(), count);
+    EXPECT_EQ(s.licences.detail_more_count(), 0);
+    EXPECT_EQ(s.licences.detail_all_components_shown(), count > 8);
+    s.licences.select(id);  // the same entry keeps them all
+    EXPECT_EQ(s.licences.detail_components().size(), count);
+    s.licences.select("app");
+    s.licences.select(id);
+    EXPECT_EQ(s.licences.detail_components().size(), std::min(count, 8));
+    s.licences.select("no such entry");
+    EXPECT_EQ(s.licences.selected_id(), id);
+}
+
+// Each listed text appears once in the saved file.
+TEST(AboutController, SavedNoticesHoldEveryTextOnce) {
+    Stand s;
+    const testing::TempDir dir;
+    s.chosen = dir.path() / "notices.txt";
+    s.controller.show_licences();
+    s.licences.save_notices();
+    const std::string saved = testing::read_file(*s.chosen);
+    ASSERT_FALSE(saved.empty());
+    for (const about::Licence& licence : about::load_licence_notices().licences) {
+        for (const about::LicenceText& text : licence.texts) {
+            const std::string section = "Used by: " + [&] {
+                std::string joined;
+                for (const auto& c : text.components) joined += (joined.empty() ? "" : ", ") + c;
+                return joined;
+            }() + "\n\n" + std::string(reelwarden::text::trim_end(text.text));
+            const auto first = saved.find(section);
+            EXPECT_NE(first, std::string::npos) << licence.id;
+            EXPECT_EQ(saved.find(section, first + 1), std::string::npos) << licence.id;
+        }
+    }
+    EXPECT_TRUE(s.errors.empty());
+}
+
+TEST(AboutController, AFailedSaveKeepsTheOldFileAndSaysSo) {
+    Stand s;
+    const testing::TempDir dir;
+    s.chosen = dir.path() / "notices.txt";
+    testing::write_file(*s.chosen, "old");
+    std::filesystem::create_directory(dir.path() / "notices.txt.tmp");
+    const testing::LogCapture log("reelwarden::about");
+    s.controller.show_licences();
+    s.licences.save_notices();
+    EXPECT_EQ(testing::read_file(*s.chosen), "old");
+    ASSERT_EQ(s.errors.size(), 1u);
+    EXPECT_EQ(s.errors[0].first, "Notices not saved");
+    EXPECT_TRUE(s.errors[0].second.starts_with("Cannot write " + s.chosen->string() + ": ")) << s.errors[0].second;
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.lines()[0].starts_with("error: cannot write " + s.chosen->string() + ": ")) << log.lines()[0];
+}
+
+}  // namespace
+}  // namespace reelwarden::ui
+
+#include "about_controller_test.moc"
