@@ -1,5 +1,6 @@
 #pragma once
-// The loupe window's shared state as far as its player writes and reads it; the window adds the rest.
+// The loupe window's shared state as far as its player and the browser write and read it; the window
+// adds the rest.
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -12,6 +13,15 @@ namespace reelwarden::ui {
 
 class LoupeWindowState : public QObject {
     Q_OBJECT
+    Q_PROPERTY(int current_index READ current_index WRITE set_current_index NOTIFY current_index_changed)  // index of the shown item in the loupe list
+    Q_PROPERTY(int item_count READ item_count WRITE set_item_count NOTIFY item_count_changed)  // items in the loupe list
+    Q_PROPERTY(QString file_name READ file_name WRITE set_file_name NOTIFY file_name_changed)  // the shown item's main file
+    Q_PROPERTY(QString file_types READ file_types WRITE set_file_types NOTIFY file_types_changed)  // "CR2+JPG"
+    Q_PROPERTY(int media_kind READ media_kind WRITE set_media_kind NOTIFY media_kind_changed)  // 0 still image, 1 video, 2 audio
+    Q_PROPERTY(QString clip_info READ clip_info WRITE set_clip_info NOTIFY clip_info_changed)  // a clip's resolution and length, or its sound format
+    Q_PROPERTY(int image_width READ image_width WRITE set_image_width NOTIFY image_width_changed)  // the full image as oriented; 0 when unknown
+    Q_PROPERTY(int image_height READ image_height WRITE set_image_height NOTIFY image_height_changed)
+    Q_PROPERTY(int file_size_kib READ file_size_kib WRITE set_file_size_kib NOTIFY file_size_kib_changed)
     Q_PROPERTY(QImage picture READ picture WRITE set_picture NOTIFY picture_changed)  // the current video frame or still
     Q_PROPERTY(int frame_width READ frame_width WRITE set_frame_width NOTIFY frame_width_changed)
     Q_PROPERTY(int frame_height READ frame_height WRITE set_frame_height NOTIFY frame_height_changed)
@@ -35,6 +45,24 @@ class LoupeWindowState : public QObject {
 public:
     explicit LoupeWindowState(QObject* parent = nullptr) : QObject(parent) {}
 
+    int current_index() const { return current_index_; }
+    void set_current_index(int value) { store(this, current_index_, value, &LoupeWindowState::current_index_changed); }
+    int item_count() const { return item_count_; }
+    void set_item_count(int value) { store(this, item_count_, value, &LoupeWindowState::item_count_changed); }
+    QString file_name() const { return file_name_; }
+    void set_file_name(const QString& value) { store(this, file_name_, value, &LoupeWindowState::file_name_changed); }
+    QString file_types() const { return file_types_; }
+    void set_file_types(const QString& value) { store(this, file_types_, value, &LoupeWindowState::file_types_changed); }
+    int media_kind() const { return media_kind_; }
+    void set_media_kind(int value) { store(this, media_kind_, value, &LoupeWindowState::media_kind_changed); }
+    QString clip_info() const { return clip_info_; }
+    void set_clip_info(const QString& value) { store(this, clip_info_, value, &LoupeWindowState::clip_info_changed); }
+    int image_width() const { return image_width_; }
+    void set_image_width(int value) { store(this, image_width_, value, &LoupeWindowState::image_width_changed); }
+    int image_height() const { return image_height_; }
+    void set_image_height(int value) { store(this, image_height_, value, &LoupeWindowState::image_height_changed); }
+    int file_size_kib() const { return file_size_kib_; }
+    void set_file_size_kib(int value) { store(this, file_size_kib_, value, &LoupeWindowState::file_size_kib_changed); }
     QImage picture() const { return picture_; }
     void set_picture(const QImage& value) {  // every picture is news: pixels are not compared
         picture_ = value;
@@ -107,6 +135,15 @@ public:
     std::function<void()> on_timecode_display_changed;
 
 Q_SIGNALS:
+    void current_index_changed();
+    void item_count_changed();
+    void file_name_changed();
+    void file_types_changed();
+    void media_kind_changed();
+    void clip_info_changed();
+    void image_width_changed();
+    void image_height_changed();
+    void file_size_kib_changed();
     void picture_changed();
     void frame_width_changed();
     void frame_height_changed();
@@ -129,6 +166,15 @@ Q_SIGNALS:
     void histogram_blue_path_changed();
 
 private:
+    int current_index_ = 0;
+    int item_count_ = 0;
+    QString file_name_;
+    QString file_types_;
+    int media_kind_ = 0;
+    QString clip_info_;
+    int image_width_ = 0;
+    int image_height_ = 0;
+    int file_size_kib_ = 0;
     QImage picture_;
     int frame_width_ = 0;
     int frame_height_ = 0;

@@ -350,3 +350,69 @@ TEST_F(AppWithExifTool, ARatingWritesOnlyTheItemsItChangesAndComesBackOnReopenin
 
 }  // namespace
 }  // namespace reelwarden::ui::browser
+
+namespace reelwarden::ui::browser {
+namespace {
+
+TEST_F(AppWithExifTool, TheLoupeShowsItsItemAndOpensClipsInThePlayer) {
+    ASSERT_TRUE(make_jpegs(dir / "a", {"A.JPG", "B.JPG"}));
+    ASSERT_TRUE(testing::ffmpeg("-f lavfi -i testsrc=d=3:s=160x120:r=25 -pix_fmt yuv420p", dir / "a" / "C.MP4"));
+    ASSERT_TRUE(make_jpegs(dir / "other", {"X.JPG"}));
+    const auto exiftool = real_exiftool();
+    ASSERT_TRUE(exiftool);
+    const auto app = build(exiftool);
+    browser().report_columns(4);
+    app->open_folder(dir / "other", false);
+    app->open_folder(dir / "a", false);
+    ASSERT_TRUE(loaded(*app));
+    browser().set_sort_index(1);
+    browser().view_options_changed();
+    const std::uint32_t id = app->sheets()[1].id;
+    ASSERT_TRUE(process_until([&] { return app->thumbs().size() == 3; }, 20000));
+    LoupeWindowState& loupe = app->loupe_window();
+
+    app->loupe_item() = LoupeState{{0, 1, 2}, 0, id};
+    app->show_item();
+    EXPECT_EQ(loupe.current_index(), 0);
+    EXPECT_EQ(loupe.item_count(), 3);
+    EXPECT_EQ(loupe.file_name(), QStringLiteral("A.JPG"));
+    EXPECT_EQ(loupe.media_kind(), 0);
+    EXPECT_EQ(loupe.file_types(), QStringLiteral("JPG"));
+    EXPECT_EQ(loupe.file_size_kib(), static_cast<int>(fs::file_size(dir / "a" / "A.JPG") / 1024));
+    EXPECT_EQ(loupe.image_width(), 64);
+    EXPECT_EQ(loupe.image_height(), 48);
+    EXPECT_EQ(loupe.clip_info(), QString());
+    EXPECT_FALSE(loupe.picture().isNull());  // the thumbnail until a preview comes
+    EXPECT_FALSE(app->loupe_player().clip());
+
+    // The player's "next file" moves on; a clip opens paused in the player with its duration.
+    ASSERT_TRUE(loupe.on_next_file);
+    loupe.on_next_file();
+    EXPECT_EQ(loupe.file_name(), QStringLiteral("B.JPG"));
+    app->open_in_loupe(2);
+    EXPECT_EQ(loupe.media_kind(), 1);
+    EXPECT_TRUE(loupe.clip_info().contains(QStringLiteral("00:00:03"))) << loupe.clip_info().toStdString();
+    ASSERT_TRUE(app->loupe_player().clip());
+    EXPECT_DOUBLE_EQ(app->loupe_player().clip()->duration, 3.0);
+    EXPECT_FALSE(loupe.is_playing());
+    EXPECT_EQ(app->sheets()[1].cursor, 2u);
+    // The same clip shown again keeps playing where it is; out of range changes nothing.
+    const auto counter = app->loupe_player().clip_counter();
+    app->show_item();
+    app->open_in_loupe(3);
+    app->open_in_loupe(-1);
+    EXPECT_EQ(app->loupe_player().clip_counter(), counter);
+    EXPECT_EQ(loupe.current_index(), 2);
+    // A photo closes the clip.
+    app->open_in_loupe(0);
+    EXPECT_FALSE(app->loupe_player().clip());
+    // Another tab leaves the loupe, which first asks the grid to bring the item it showed into view.
+    const int requests = browser().scroll_request();
+    app->select_tab(0);
+    EXPECT_FALSE(app->loupe_item());
+    EXPECT_TRUE(loupe.picture().isNull());
+    EXPECT_EQ(browser().scroll_request(), requests + 1);
+}
+
+}  // namespace
+}  // namespace reelwarden::ui::browser

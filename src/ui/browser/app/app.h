@@ -30,6 +30,8 @@
 #include "thumbs/thumb_worker.h"
 #include "ui/browser/cell_data.h"
 #include "ui/browser/cell_playback.h"
+#include "ui/loupe/loupe_player.h"
+#include "ui/loupe/loupe_window_state.h"
 #include "xmp/writer.h"
 
 namespace reelwarden::ui {
@@ -60,6 +62,13 @@ struct AppInputs {
 
 // (sheet id, item index)
 using ItemKey = std::pair<std::uint32_t, std::uint64_t>;
+
+// The loupe while it is open: the sheet it shows, the order it walks through, where it stands.
+struct LoupeState {
+    std::vector<std::size_t> order;  // item indices
+    std::size_t position = 0;        // into order
+    std::uint32_t sheet = 0;
+};
 
 struct ThumbEntry {
     QImage image;
@@ -120,6 +129,14 @@ public:
     void rotate(int direction);
     std::vector<std::size_t> targets_for_row(std::size_t position) const;
 
+    // The loupe: moving to a position of its order, and showing the item there.
+    void open_in_loupe(int position);
+    void show_item();
+    void leave_view();
+    std::optional<LoupeState>& loupe_item() { return loupe_item_; }
+    LoupeWindowState& loupe_window() { return *loupe_; }
+    const LoupePlayer& loupe_player() const { return *loupe_player_; }
+
     // The contact sheet's keys; true when the key was used.
     bool on_key(const QString& key, bool control, bool shift);
 
@@ -147,6 +164,8 @@ private:
     void queue_sidecar_write(const std::filesystem::path& sidecar, std::string tag, std::string value);
     void stop_cell_playback();
     void start_cell_playback(CellPlayback::ThreadStarter start_thread);
+    void start_loupe_player(LoupePlayer::ThreadStarter start_thread);
+    void play_in_loupe(const project::MediaItem& item, ItemKey key);
     std::optional<CellPlayItem> cell_play_item(int cell) const;
 
     WindowGlobals& globals_;
@@ -164,7 +183,9 @@ private:
     // Owns the pumps and timers; destroyed first, so nothing runs into a half-destroyed controller.
     std::unique_ptr<QObject> context_;
     QTimer* status_timer_ = nullptr;
-    CellPlayback* cell_player_ = nullptr;  // a child of the context
+    CellPlayback* cell_player_ = nullptr;  // children of the context
+    LoupeWindowState* loupe_ = nullptr;
+    LoupePlayer* loupe_player_ = nullptr;
     std::optional<xmp::XmpWriter> xmp_writer_;
     std::optional<thumbs::PreviewWorker> preview_worker_;
     std::unique_ptr<thumbs::ThumbWorkers> thumb_workers_;
@@ -179,6 +200,8 @@ private:
     std::set<ItemKey> waveform_missing_;
     std::uint64_t thumb_tick_ = 0;
     std::uint64_t thumb_generation_ = 0;  // of the last request
+    std::optional<LoupeState> loupe_item_;
+    std::optional<ItemKey> loupe_clip_;  // the item whose clip the loupe player has open
     std::uint32_t next_sheet_id_ = 1;
     bool started_ = false;
 };

@@ -45,6 +45,7 @@ std::shared_ptr<App> app_build(AppInputs inputs) {
     app->xmp_writer_ = xmp::start_xmp_writer(app->exiftool_);
 
     app->start_cell_playback(CellPlayback::video_player_thread());
+    app->start_loupe_player(LoupePlayer::playback_thread());
     register_main_callbacks(app);
     const std::weak_ptr<App> weak = app;
     bg::pump(app->context_.get(), std::move(thumb_receiver), [weak](thumbs::ThumbResult result) {

@@ -1,4 +1,6 @@
 // Selection changes and the status row that sums the active sheet up.
+#include <algorithm>
+
 #include "browser/selection.h"
 #include "browser/status_text.h"
 #include "ui/browser/app/app.h"
@@ -21,8 +23,12 @@ void App::finish_selection_change(const std::vector<bool>& before) {
     selection_changed(items);
 }
 
-// The loupe follows the changed items once it exists; the grid has already been brought up to date.
-void App::selection_changed(const std::vector<std::size_t>&) {}
+// The grid is already up to date; the loupe shows its item again when it changed.
+void App::selection_changed(const std::vector<std::size_t>& changed) {
+    if (!loupe_item_ || !sheet_by_id(loupe_item_->sheet) || loupe_item_->position >= loupe_item_->order.size()) return;
+    const std::size_t current = loupe_item_->order[loupe_item_->position];
+    if (std::find(changed.begin(), changed.end(), current) != changed.end()) show_item();
+}
 
 void App::click_select(int position, bool range, bool toggle) {
     ContactSheet* sheet = active_sheet();

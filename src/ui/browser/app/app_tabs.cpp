@@ -28,6 +28,7 @@ void App::rebuild_tabs() {
 
 void App::activate_view(std::optional<std::uint32_t> target) {
     stop_cell_playback();
+    if (loupe_item_ && (!target || loupe_item_->sheet != *target)) leave_view();
     active_ = target;
     if (const ContactSheet* sheet = active_sheet()) {
         const auto bar = rules::filter_bar_of(*sheet);
@@ -58,6 +59,7 @@ void App::close_tab(int index) {
     const std::uint32_t closed = sheets_[at].id;
     // A listing still running for it finds no sheet, and its result is dropped.
     sheets_.erase(sheets_.begin() + static_cast<std::ptrdiff_t>(at));
+    if (loupe_item_ && loupe_item_->sheet == closed) leave_view();
     const auto of_closed = [closed](const auto& entry) { return entry.first.first == closed; };
     std::erase_if(thumbs_, of_closed);
     std::erase_if(peaks_, of_closed);
