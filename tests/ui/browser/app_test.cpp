@@ -141,6 +141,23 @@ TEST_F(AppTest, OpensFoldersAsTabsOnce) {
     app->close_tab(0);  // nothing open: nothing happens
 }
 
+// Requests that come after the controller is gone do nothing, and a key is not taken.
+TEST_F(AppTest, RequestsAfterTheControllerIsGoneDoNothing) {
+    ASSERT_TRUE(make_jpegs(dir / "a", {"A.JPG"}));
+    auto app = build(without_exiftool());
+    app->open_folder(dir / "a", false);
+    ASSERT_TRUE(loaded(*app));
+    app.reset();
+    EXPECT_FALSE(browser().key_pressed(QStringLiteral("3"), false, false));
+    browser().item_clicked(0, false, false);
+    browser().rate_item(0, 3);
+    browser().visible_rows_changed(0, 4);
+    globals.main_window().close_tab(0);
+    globals.cell_playback().toggle_play(0);
+    EXPECT_EQ(globals.main_window().tabs().rows().size(), 1u);
+    EXPECT_EQ(browser().selected_count(), 0);
+}
+
 TEST_F(AppTest, AClosedTabsListingIsDropped) {
     ASSERT_TRUE(make_jpegs(dir / "a", {"A.JPG"}));
     ASSERT_TRUE(make_jpegs(dir / "b", {"B.JPG", "C.JPG"}));
