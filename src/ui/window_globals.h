@@ -7,6 +7,7 @@
 #include "ui/ingest/ingest_window_state.h"
 #include "ui/ingest/metadata_template_dialog_state.h"
 #include "ui/main/main_window_state.h"
+#include "ui/preferences/preferences_window_state.h"
 #include "ui/style_palette.h"
 #include "ui/theme.h"
 #include "ui/templates/template_samples.h"
@@ -30,6 +31,7 @@ public:
     IngestWindowState& ingest() { return ingest_; }
     MetadataTemplateDialogState& metadata_template_dialog() { return metadata_template_dialog_; }
     MainWindowState& main_window() { return main_window_; }
+    PreferencesWindowState& preferences() { return preferences_; }
 
     // Light is 2, dark is 1; from the first write on the window no longer follows the desktop.
     void set_color_scheme(int scheme) { style_palette_.set_color_scheme(scheme); }
@@ -44,6 +46,7 @@ private:
     IngestWindowState ingest_;
     MetadataTemplateDialogState metadata_template_dialog_;
     MainWindowState main_window_;
+    PreferencesWindowState preferences_;
 };
 
 // The globals of the window that `engine` builds, made on first use and owned by the engine.
