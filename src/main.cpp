@@ -27,6 +27,7 @@
 #include "ui/shell/startup_actions.h"
 #include "ui/shell/window_centring.h"
 #include "ui/main/main_window_state.h"
+#include "ui/preferences/prefs_setup.h"
 #include "ui/uploads/uploads_panel.h"
 #include "ui/window_host.h"
 
@@ -160,6 +161,9 @@ std::expected<void, StartError> run(int& argc, char** argv) {
     const Caches caches = start_caches(settings->cache);
     const auto uploads = start_cloud_backup(settings_path, *settings);
     const auto uploads_panel = ui::uploads_panel_setup(main_window.globals().uploads_panel(), *window, uploads, settings);
+    // Hidden until asked for; the Ingest and browser hooks stay empty until those controllers exist.
+    const ui::PreferencesWindow preferences = ui::preferences_setup(
+        {settings, settings_path, uploads, uploads_panel, caches, exiftool, {}, {}, {}}, main_state, *appearance);
 
     appearance->apply(settings->preferences.appearance);
     const auto appearance_follow = ui::start_appearance_follow_timer(appearance, settings);

@@ -84,6 +84,14 @@ TEST(ExifToolPool, FirstCommandIsTheVersionAndNumbersRise) {
     EXPECT_EQ(pool->last_command_number(), 3u);
 }
 
+TEST(ExifToolPool, TheStartsVersionIsKeptWithoutAskingAgain) {
+    TempDir dir;
+    auto pool = start_fake(dir);
+    ASSERT_TRUE(pool);
+    EXPECT_EQ(pool->started_version(), "12.99");
+    EXPECT_EQ(pool->last_command_number(), 1u);
+}
+
 TEST(ExifToolPool, ArgumentWithLineBreakFailsBeforeAnythingIsSent) {
     TempDir dir;
     auto pool = start_fake(dir);

@@ -1,0 +1,219 @@
+#include "ui/preferences/prefs.h"
+
+#include <chrono>
+
+#include "base/logging.h"
+#include "cloud/secrets.h"
+#include "platform/credentials.h"
+#include "plan/template_rows.h"
+#include "prefs/number_fields.h"
+#include "ui/shell/file_dialogs.h"
+#include "ui/shell/window_centring.h"
+#include "ui/templates/templates_ui.h"
+#include "ui/window_globals.h"
+
+namespace reelwarden::ui {
+namespace {
+
+auto log() { return logging::get("reelwarden::prefs"); }
+
+// Runs `action` on the controller while it lives.
+template <typename... Args>
+auto weakly(std::weak_ptr<Prefs> self, void (Prefs::*action)(Args...)) {
+    return [self = std::move(self), action](Args... args) {
+        if (const auto prefs = self.lock()) ((*prefs).*action)(args...);
+    };
+}
+
+}  // namespace
+
+Prefs::Prefs(PreferencesWindowState& state, QPointer<QQuickWindow> window, std::shared_ptr<Settings> settings,
+             std::optional<std::filesystem::path> settings_path, std::vector<std::filesystem::path> profile_folders)
+    : state_(&state),
+      window_(std::move(window)),
+      settings_(std::move(settings)),
+      settings_path_(std::move(settings_path)),
+      profile_folders_(std::move(profile_folders)) {}
+
+void Prefs::show(int page) {
+    if (page >= 0) state_->set_selected_page(page);
+    populate();
+    if (!window_) {
+        log()->error("cannot show the preferences dialog: {}", "the window was not made");
+        return;
+    }
+    if (window_->isVisible()) {
+        window_->show();
+        return;
+    }
+    const bool centred = services.center && services.center(*window_);
+    window_->show();
+    if (!centred && services.center) services.center(*window_);
+}
+
+void Prefs::populate() {
+    for (const int page : {0, 1, 2, 3, 5, 6, 7}) fill_page(page, *settings_);
+    fill_metadata_page();
+    refresh();
+    empty_disk_cache(false);
+    empty_sort_cache(false);
+}
+
+void Prefs::refresh() {
+    const Settings edited = settings_from_window(*settings_);
+    state_->set_settings_changed(edited != *settings_ || rows_differ_from(*settings_));
+}
+
+bool Prefs::apply() {
+    if (const auto invalid = invalid_template_kind()) {
+        // Nothing is stored while a template cannot be used: the page shows the row and its error.
+        state_->set_selected_page(1);
+        state_->set_template_kind(*invalid);
+        state_->set_edited_template(state_->template_rows().rows()[static_cast<std::size_t>(*invalid)]);
+        return false;
+    }
+    Settings edited = settings_from_window(*settings_);
+    const bool changed = edited != *settings_;
+    *settings_ = std::move(edited);
+    if (changed) {
+        save_settings();
+        if (on_applied_) on_applied_();
+    }
+    populate();
+    return true;
+}
+
+void Prefs::save_settings() {
+    if (!settings_path_) return;
+    if (auto saved = settings_->save(*settings_path_); !saved)
+        log()->error("cannot save settings to {}: {}", settings_path_->string(), saved.error());
+}
+
+void Prefs::setting_edited() {
+    const int selected = state_->selected_profile();
+    if (selected >= 0 && selected < static_cast<int>(profile_choices_.size())) chosen_profile_ = selected;
+    refresh();
+}
+
+void Prefs::reset_to_defaults(int page) {
+    const Settings defaults;
+    if (page == 1) {
+        const int kind = prefs::clamp_kind(state_->template_kind());
+        const TemplateRowValue row(media_template_to_row(templates_ui::builtin_media_template(kind)));
+        state_->template_rows().set_row(kind, row);
+        state_->set_edited_template(row);
+    } else {
+        fill_page(page, defaults);
+    }
+    refresh();
+}
+
+void Prefs::reset_alerts() {
+    settings_->preferences.suppressed_alerts.clear();
+    save_settings();
+    fill_metadata_page();
+}
+
+void Prefs::clear_recent_values() {
+    settings_->recent_values.clear();
+    save_settings();
+    fill_metadata_page();
+}
+
+void Prefs::choose_cache_folder() {
+    if (!window_) return;
+    services.file_dialog(disk_cache_location_dialog(*window_),
+                         [weak = weak_from_this()](std::optional<std::filesystem::path> folder) {
+                             const auto self = weak.lock();
+                             if (!self || !folder) return;
+                             self->state_->set_cache_location(QString::fromStdString(folder->string()));
+                             self->refresh();
+                         });
+}
+
+void Prefs::ok() {
+    if (apply()) hide();
+}
+
+void Prefs::cancel() { hide(); }
+
+void Prefs::hide() {
+    if (window_) window_->hide();
+}
+
+void Prefs::edit_metadata_template() const {
+    if (on_edit_metadata_template_) on_edit_metadata_template_();
+}
+
+void register_callbacks(const std::shared_ptr<Prefs>& prefs, WindowGlobals& globals,
+                        const std::optional<std::filesystem::path>& default_cache_folder) {
+    PreferencesWindowState& s = prefs->state();
+    s.text_tokens().set_rows(text_token_rows(0));
+    prefs->set_template_samples(globals.template_samples());
+    s.on_text_line_preview = [samples = prefs::text_line_samples()](const QString& line, int kind) {
+        return QString::fromStdString(prefs::text_line_preview(samples, line.toStdString(), kind));
+    };
+    s.on_text_kind_chosen = weakly(prefs, &Prefs::choose_text_kind);
+    s.on_insert_token = templates_ui::insert_token_at_cursor;
+    s.set_default_cache_folder(default_cache_folder ? QString::fromStdString(default_cache_folder->string()) : QString());
+
+    const std::weak_ptr<Prefs> self = prefs;
+    s.on_setting_edited = weakly(self, &Prefs::setting_edited);
+    s.on_choose_profile = weakly(self, &Prefs::choose_profile);
+    s.on_reset_to_defaults = weakly(self, &Prefs::reset_to_defaults);
+    s.on_ok = weakly(self, &Prefs::ok);
+    s.on_apply = [self] {
+        if (const auto alive = self.lock()) alive->apply();
+    };
+    s.on_cancel = weakly(self, &Prefs::cancel);
+    s.on_choose_cache_folder = weakly(self, &Prefs::choose_cache_folder);
+    s.on_edit_metadata_template = [self] {
+        if (const auto alive = self.lock()) alive->edit_metadata_template();
+    };
+    s.on_empty_disk_cache = [self] {
+        if (const auto alive = self.lock()) alive->empty_disk_cache(true);
+    };
+    s.on_empty_sort_cache = [self] {
+        if (const auto alive = self.lock()) alive->empty_sort_cache(true);
+    };
+    s.on_import_settings = weakly(self, &Prefs::start_import);
+    s.on_export_settings = weakly(self, &Prefs::start_export);
+    s.on_provider_selected = weakly(self, &Prefs::select_provider);
+    s.on_account_selected = weakly(self, &Prefs::edit_account);
+    s.on_remove_account = weakly(self, &Prefs::remove_account);
+    s.on_account_saved = weakly(self, &Prefs::save_account);
+    s.on_connect_account = weakly(self, &Prefs::connect_account);
+    s.on_account_row_action = weakly(self, &Prefs::disconnect_account);
+    s.on_add_account = [self] {
+        if (const auto alive = self.lock()) alive->fill_account_editor(std::nullopt);
+    };
+    s.on_reset_alerts = weakly(self, &Prefs::reset_alerts);
+    s.on_clear_recent_values = weakly(self, &Prefs::clear_recent_values);
+    templates_ui::setup(globals.template_samples(), prefs->shared_settings(), prefs->settings_path());
+}
+
+PrefsServices desktop_prefs_services(QPointer<QQuickWindow> window) {
+    PrefsServices services;
+    services.message = [window](const Message& message) {
+        if (window) show_message(*window, message);
+    };
+    services.confirm = [window](const Confirmation& confirmation, std::function<void(bool)> handler) {
+        if (window) show_confirmation(*window, confirmation, std::move(handler));
+    };
+    services.store_secret = [](const std::string& id, const std::string& secret) {
+        return cloud::cloud_secret_store(id, secret);
+    };
+    services.delete_secrets = [](const std::string& id) {
+        (void)platform::delete_credential(cloud::cloud_secret_service, id);
+        (void)platform::delete_credential(cloud::earlier_cloud_secret_service, id);
+    };
+    services.now_nanos = [] {
+        const auto since = std::chrono::system_clock::now().time_since_epoch();
+        const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(since).count();
+        return nanos < 0 ? std::uint64_t{0} : static_cast<std::uint64_t>(nanos);
+    };
+    services.center = center_on_main_window;
+    return services;
+}
+
+}  // namespace reelwarden::ui

@@ -1,0 +1,167 @@
+// The Cloud page: the account list, the account editor, bucket checks, disconnecting and removing.
+#include "ui/preferences/prefs.h"
+
+#include <algorithm>
+
+#include "transfer/cloud_transfer_log.h"
+#include "ui/bg.h"
+
+namespace reelwarden::ui {
+namespace {
+
+QString text_of(const std::string& text) { return QString::fromStdString(text); }
+
+std::string location_of(const CloudAccount& account) {
+    return account.path.empty() ? account.bucket : account.bucket + " / " + account.path;
+}
+
+}  // namespace
+
+std::vector<CloudAccount> Prefs::provider_accounts() const {
+    const CloudProvider provider = cloud_provider_at(state_->selected_provider());
+    std::vector<CloudAccount> accounts;
+    for (const CloudAccount& account : settings_->cloud.accounts)
+        if (account.provider == provider) accounts.push_back(account);
+    return accounts;
+}
+
+std::optional<CloudAccount> Prefs::stored_account(const std::string& id) const {
+    const auto& accounts = settings_->cloud.accounts;
+    const auto found = std::ranges::find(accounts, id, &CloudAccount::id);
+    return found == accounts.end() ? std::nullopt : std::optional(*found);
+}
+
+void Prefs::refresh_accounts_model() {
+    std::vector<AccountRowValue> rows;
+    for (const CloudAccount& account : provider_accounts()) {
+        const prefs::AccountStatus status = prefs::account_status(account, checks_.find(account.id));
+        rows.push_back({text_of(transfer::cloud_account_display_name(account)), text_of(location_of(account)),
+                        text_of(status.text), status.state, account.connected});
+    }
+    state_->account_rows().set_rows(std::move(rows));
+}
+
+void Prefs::select_provider(int index) {
+    state_->set_selected_provider(index);
+    state_->set_selected_account(-1);
+    refresh_accounts_model();
+}
+
+void Prefs::fill_account_editor(const std::optional<std::string>& id) {
+    PreferencesWindowState& s = *state_;
+    const CloudProvider provider = cloud_provider_at(s.selected_provider());
+    const prefs::ProviderTexts texts = prefs::provider_texts(provider);
+    const std::optional<CloudAccount> stored = id ? stored_account(*id) : std::nullopt;
+    CloudAccount account = stored.value_or(CloudAccount{{}, provider, {}, texts.default_endpoint, {}, {}, {}, false});
+    s.set_key_id_label(text_of(texts.key_id_label));
+    s.set_secret_label(text_of(texts.secret_label));
+    s.set_secret_field_label(text_of(texts.secret_field_label));
+    s.set_secret_noun(text_of(texts.secret_noun));
+    s.set_editing_existing_account(stored.has_value());
+    s.set_account_endpoint(text_of(account.endpoint));
+    s.set_account_bucket(text_of(account.bucket));
+    s.set_account_path(text_of(account.path));
+    s.set_account_key_id(text_of(account.key_id));
+    s.set_account_label(text_of(account.label));
+    s.set_account_secret({});
+    s.set_account_error({});
+    editing_id_ = stored ? std::optional(account.id) : std::nullopt;
+    s.set_account_editor_open(true);
+}
+
+void Prefs::edit_account(int row) {
+    const std::vector<CloudAccount> accounts = provider_accounts();
+    if (row < 0 || row >= static_cast<int>(accounts.size())) return;
+    fill_account_editor(accounts[static_cast<std::size_t>(row)].id);
+}
+
+void Prefs::save_account() {
+    PreferencesWindowState& s = *state_;
+    // The add path always makes a new id, so it never replaces an account or its key.
+    const std::string id =
+        editing_id_ ? *editing_id_ : prefs::new_account_id(services.now_nanos ? services.now_nanos() : 0,
+                                                           settings_->cloud.accounts);
+    auto account = prefs::account_from_editor({s.account_label().toStdString(), s.account_endpoint().toStdString(),
+                                               s.account_bucket().toStdString(), s.account_path().toStdString(),
+                                               s.account_key_id().toStdString()},
+                                              id, cloud_provider_at(s.selected_provider()));
+    if (!account) {
+        s.set_account_error(text_of(account.error()));
+        return;
+    }
+    const std::string secret = s.account_secret().toStdString();
+    if (!secret.empty()) {
+        const auto stored = services.store_secret ? services.store_secret(id, secret)
+                                                  : std::expected<void, std::string>(std::unexpected("no key store"));
+        if (!stored) {
+            s.set_account_error(text_of("Couldn't save the key: " + stored.error() + "."));
+            return;
+        }
+    }
+    const std::optional<CloudAccount> before = editing_id_ ? stored_account(id) : std::nullopt;
+    account->connected = prefs::keeps_connection(before, *account, !secret.empty());
+    checks_.forget(id);
+    auto& accounts = settings_->cloud.accounts;
+    const auto found = std::ranges::find(accounts, id, &CloudAccount::id);
+    if (found != accounts.end()) *found = *account;
+    else accounts.push_back(*account);
+    accounts_changed();
+    s.set_account_editor_open(false);
+}
+
+void Prefs::connect_account(int row) {
+    const std::vector<CloudAccount> accounts = provider_accounts();
+    if (row < 0 || row >= static_cast<int>(accounts.size())) return;
+    const CloudAccount account = accounts[static_cast<std::size_t>(row)];
+    const std::uint64_t generation = checks_.start(account);
+    refresh_accounts_model();
+    bg::spawn(shared_from_this(), [check = services.bucket_check, account] { return check(account); },
+              [id = account.id, generation](Prefs& self, bg::Outcome<std::expected<void, std::string>> outcome) {
+                  const auto result = outcome ? *outcome
+                                              : std::expected<void, std::string>(
+                                                    std::unexpected(std::string("the check stopped unexpectedly")));
+                  if (!self.checks_.finish(id, generation, self.stored_account(id), result)) return;
+                  if (!result) return self.refresh_accounts_model();
+                  auto& stored = self.settings_->cloud.accounts;
+                  if (const auto found = std::ranges::find(stored, id, &CloudAccount::id); found != stored.end())
+                      found->connected = true;
+                  self.accounts_changed();
+              });
+}
+
+void Prefs::disconnect_account(int row) {
+    const std::vector<CloudAccount> accounts = provider_accounts();
+    if (row < 0 || row >= static_cast<int>(accounts.size())) return;
+    const std::string id = accounts[static_cast<std::size_t>(row)].id;
+    checks_.forget(id);
+    auto& stored = settings_->cloud.accounts;
+    if (const auto found = std::ranges::find(stored, id, &CloudAccount::id); found != stored.end())
+        found->connected = false;
+    accounts_changed();
+}
+
+void Prefs::remove_account(int row) {
+    const std::vector<CloudAccount> accounts = provider_accounts();
+    if (row < 0 || row >= static_cast<int>(accounts.size()) || !services.confirm) return;
+    const CloudAccount& account = accounts[static_cast<std::size_t>(row)];
+    services.confirm(remove_account_confirmation(transfer::cloud_account_display_name(account)),
+                     [weak = weak_from_this(), id = account.id](bool confirmed) {
+                         const auto self = weak.lock();
+                         if (!self || !confirmed) return;
+                         std::erase_if(self->settings_->cloud.accounts,
+                                       [&](const CloudAccount& stored) { return stored.id == id; });
+                         if (self->services.delete_secrets) self->services.delete_secrets(id);
+                         self->checks_.forget(id);
+                         self->state_->set_selected_account(-1);
+                         self->accounts_changed();
+                     });
+}
+
+void Prefs::accounts_changed() {
+    save_settings();
+    if (upload_queue_) upload_queue_->set_accounts(settings_->cloud.accounts);
+    if (on_accounts_changed_) on_accounts_changed_();
+    refresh_accounts_model();
+}
+
+}  // namespace reelwarden::ui

@@ -1,0 +1,277 @@
+// Filling the pages from a settings value and reading the window back into one.
+#include "ui/preferences/prefs.h"
+
+#include <fmt/format.h>
+
+#include "base/text.h"
+#include "plan/template_rows.h"
+#include "prefs/metadata_summary.h"
+#include "prefs/number_fields.h"
+#include "ui/shell/file_dialogs.h"
+#include "ui/shell/messages.h"
+#include "xmp/field_groups.h"
+
+namespace reelwarden::ui {
+namespace {
+
+QString text_of(const std::string& text) { return QString::fromStdString(text); }
+QString number_text(std::uint32_t value) { return QString::number(value); }
+std::string trimmed(const QString& text) { return std::string(text::trim(text.toStdString())); }
+
+TextRows lines_of(const PreferencesWindowState& s) {
+    return {s.text_line_1().toStdString(), s.text_line_2().toStdString(), s.text_line_3().toStdString()};
+}
+
+void show_lines(PreferencesWindowState& s, const TextRows& lines) {
+    s.set_text_line_1(text_of(lines[0]));
+    s.set_text_line_2(text_of(lines[1]));
+    s.set_text_line_3(text_of(lines[2]));
+}
+
+const MediaTemplate& template_of(const MediaTemplates& templates, int kind) {
+    return kind == 0 ? templates.photos : kind == 1 ? templates.video : templates.audio;
+}
+
+MediaTemplate& template_of(MediaTemplates& templates, int kind) {
+    return kind == 0 ? templates.photos : kind == 1 ? templates.video : templates.audio;
+}
+
+}  // namespace
+
+void Prefs::fill_page(int page, const Settings& settings) {
+    PreferencesWindowState& s = *state_;
+    const Preferences& p = settings.preferences;
+    switch (page) {
+        case 0:
+            s.set_startup_action(static_cast<int>(p.startup));
+            s.set_mount_action(static_cast<int>(p.on_mount));
+            s.set_appearance(static_cast<int>(p.appearance));
+            s.set_notify_finished(p.notify_finished);
+            s.set_notify_auto_hide(p.notify_auto_hide);
+            s.set_auto_source(p.auto_source);
+            s.set_source_names(text_of(p.source_names));
+            s.set_unmount_after(settings.ingest.unmount_after);
+            s.set_volume_double_click(static_cast<int>(p.volume_double_click));
+            s.set_remember_dests(p.remember_dests);
+            return;
+        case 1: {
+            std::vector<TemplateRowValue> rows;
+            for (const int kind : {0, 1, 2})
+                rows.emplace_back(media_template_to_row(template_of(settings.ingest.templates, kind)));
+            s.set_edited_template(rows[static_cast<std::size_t>(prefs::clamp_kind(s.template_kind()))]);
+            s.template_rows().set_rows(std::move(rows));
+            s.set_template_project(QStringLiteral("Your Project"));
+            if (template_samples_) template_samples_->raise_revision();
+            return;
+        }
+        case 2: {
+            const TransferSettings& t = settings.transfers;
+            s.set_move_same_volume(t.move_same_volume);
+            s.set_checksums(t.checksums);
+            s.set_include_logs(t.include_logs);
+            s.set_log_format(static_cast<int>(t.log_format));
+            s.set_verification(prefs::index_of(settings.ingest.verification));
+            s.set_override_verification(t.override_verification);
+            s.set_override_mode(prefs::index_of(t.override_mode));
+            s.set_override_names(text_of(t.override_names));
+            return;
+        }
+        case 3:
+            s.set_include_xmp(settings.cloud.include_xmp);
+            refresh_accounts_model();
+            return;
+        case 5:
+            s.set_cell_lines_choice(prefs::cell_lines_choice(p.cell_lines));
+            text_lines_ = {settings.cell_rows, settings.video_rows, settings.audio_rows};
+            show_lines(s, text_lines_[static_cast<std::size_t>(prefs::clamp_kind(s.text_kind()))]);
+            return;
+        case 6: {
+            const CacheSettings& c = settings.cache;
+            s.set_delete_to_bin(p.delete_to_bin);
+            s.set_extension_case(static_cast<int>(p.extension_case));
+            s.set_cache_location(c.location ? QString::fromStdString(c.location->string()) : QString());
+            s.set_cache_size_text(number_text(c.size_mb));
+            s.set_cache_reserve_text(number_text(c.reserve_mb));
+            s.set_empty_on_exit(c.empty_on_exit);
+            s.set_cache_expire(c.expire);
+            s.set_cache_expire_days_text(number_text(c.expire_days));
+            s.set_memory_percent(c.memory_percent);
+            s.set_sort_expire(c.sort_expire);
+            s.set_sort_expire_days_text(number_text(c.sort_expire_days));
+            return;
+        }
+        case 7:
+            fill_profiles_page(settings.color);
+            return;
+        default:
+            return;
+    }
+}
+
+std::vector<TemplateRow> Prefs::window_template_rows() const {
+    std::vector<TemplateRow> rows;
+    for (const TemplateRowValue& row : state_->template_rows().rows()) rows.push_back(row.row());
+    return rows;
+}
+
+std::optional<int> Prefs::invalid_template_kind() const {
+    const std::vector<TemplateRow> rows = window_template_rows();
+    for (std::size_t kind = 0; kind < rows.size() && kind < 3; ++kind)
+        if (!template_row_is_valid(rows[kind])) return static_cast<int>(kind);
+    return std::nullopt;
+}
+
+bool Prefs::rows_differ_from(const Settings& stored) const {
+    const std::vector<TemplateRow> rows = window_template_rows();
+    for (std::size_t kind = 0; kind < rows.size() && kind < 3; ++kind)
+        if (rows[kind] != media_template_to_row(template_of(stored.ingest.templates, static_cast<int>(kind))))
+            return true;
+    return false;
+}
+
+Settings Prefs::settings_from_window(const Settings& base) const {
+    const PreferencesWindowState& s = *state_;
+    Settings out = base;
+    Preferences& p = out.preferences;
+    p.startup = prefs::startup_action_at(s.startup_action());
+    p.on_mount = prefs::mount_action_at(s.mount_action());
+    p.appearance = prefs::appearance_at(s.appearance());
+    p.notify_finished = s.notify_finished();
+    p.notify_auto_hide = s.notify_auto_hide();
+    p.auto_source = s.auto_source();
+    p.source_names = trimmed(s.source_names());
+    out.ingest.unmount_after = s.unmount_after();
+    p.volume_double_click = prefs::volume_double_click_at(s.volume_double_click());
+    p.remember_dests = s.remember_dests();
+    p.cell_lines = prefs::cell_lines_from_choice(s.cell_lines_choice());
+    p.delete_to_bin = s.delete_to_bin();
+    p.extension_case = prefs::extension_case_at(s.extension_case());
+
+    std::array<TextRows, 3> lines = text_lines_;
+    lines[static_cast<std::size_t>(prefs::clamp_kind(s.text_kind()))] = lines_of(s);
+    out.cell_rows = lines[0];
+    out.video_rows = lines[1];
+    out.audio_rows = lines[2];
+
+    const std::vector<TemplateRow> rows = window_template_rows();
+    for (std::size_t kind = 0; kind < rows.size() && kind < 3; ++kind) {
+        if (!template_row_is_valid(rows[kind])) continue;
+        MediaTemplate& target = template_of(out.ingest.templates, static_cast<int>(kind));
+        target = media_template_from_row(rows[kind], target.counter, target.counter_digits);
+    }
+
+    TransferSettings& t = out.transfers;
+    t.move_same_volume = s.move_same_volume();
+    t.checksums = s.checksums();
+    t.include_logs = s.include_logs();
+    t.log_format = prefs::log_format_at(s.log_format());
+    out.ingest.verification = prefs::verification_at(s.verification());
+    t.override_verification = s.override_verification();
+    t.override_mode = prefs::verification_at(s.override_mode());
+    t.override_names = trimmed(s.override_names());
+
+    out.cloud.include_xmp = s.include_xmp();
+
+    CacheSettings& c = out.cache;
+    const std::string location = trimmed(s.cache_location());
+    c.location = location.empty() ? std::nullopt : std::optional<StoredPath>(location);
+    c.size_mb = prefs::megabytes_from_text(s.cache_size_text().toStdString(), c.size_mb);
+    c.reserve_mb = prefs::megabytes_from_text(s.cache_reserve_text().toStdString(), c.reserve_mb);
+    c.empty_on_exit = s.empty_on_exit();
+    c.expire = s.cache_expire();
+    c.expire_days = prefs::days_from_text(s.cache_expire_days_text().toStdString(), c.expire_days);
+    c.memory_percent = prefs::memory_percent_from_control(s.memory_percent());
+    c.sort_expire = s.sort_expire();
+    c.sort_expire_days = prefs::days_from_text(s.sort_expire_days_text().toStdString(), c.sort_expire_days);
+
+    if (const auto choice = prefs::choice_at(profile_choices_, s.selected_profile())) {
+        out.color.default_profile = choice->name;
+        out.color.default_profile_path =
+            choice->path ? std::optional<StoredPath>(*choice->path) : std::optional<StoredPath>();
+    }
+    out.color.manage_thumbnails = s.manage_thumbnails();
+    out.color.manage_previews = s.manage_previews();
+    out.color.embed_in_jpegs = s.embed_in_jpegs();
+    return out;
+}
+
+void Prefs::choose_text_kind(int kind) {
+    const int shown = prefs::clamp_kind(state_->text_kind());
+    const int next = prefs::clamp_kind(kind);
+    text_lines_[static_cast<std::size_t>(shown)] = lines_of(*state_);
+    state_->set_text_kind(next);
+    show_lines(*state_, text_lines_[static_cast<std::size_t>(next)]);
+    state_->text_tokens().set_rows(text_token_rows(next));
+}
+
+std::vector<TextTokenValue> text_token_rows(int kind) {
+    std::vector<TextTokenValue> rows;
+    for (const auto& token : xmp::thumbnail_token_rows(static_cast<xmp::MediaGroup>(prefs::clamp_kind(kind))))
+        rows.push_back({text_of(token.description), text_of(token.label), text_of(token.key)});
+    return rows;
+}
+
+void Prefs::fill_metadata_page() {
+    PreferencesWindowState& s = *state_;
+    s.set_template_fields_summary(text_of(prefs::template_fields_summary(settings_->metadata_template.fields)));
+    s.set_has_suppressed_alerts(!settings_->preferences.suppressed_alerts.empty());
+    const prefs::RecentValuesSummary recent = prefs::recent_values_summary(settings_->recent_values);
+    s.set_has_recent_values(recent.has_values);
+    s.set_recent_values_summary(text_of(recent.text));
+    const std::shared_ptr<ExifToolPool> pool = exiftool_ ? exiftool_->get() : nullptr;
+    if (!pool) {
+        s.set_exiftool_path({});
+        s.set_exiftool_version(QStringLiteral("not running (see the banner in the main window)"));
+        return;
+    }
+    s.set_exiftool_path(text_of(prefs::shortened_path_text(text::to_display(pool->program().path.string()))));
+    // The version the pool learnt when it started: asking again would wait on the UI thread.
+    s.set_exiftool_version(text_of(pool->started_version()));
+}
+
+std::optional<std::filesystem::path> Prefs::profile_folder() const {
+    if (!settings_path_) return std::nullopt;
+    return settings_path_->parent_path() / "profiles";
+}
+
+void Prefs::fill_profiles_page(const ColorSettings& color) {
+    std::vector<std::filesystem::path> folders = profile_folders_;
+    if (const auto own = profile_folder()) folders.push_back(*own);
+    publish_profile_choices(prefs::profile_choices(prefs::find_profiles(folders), color));
+    state_->set_profile_message(text_of(color::resolve_default_color_profile(color).warning.value_or("")));
+    state_->set_manage_thumbnails(color.manage_thumbnails);
+    state_->set_manage_previews(color.manage_previews);
+    state_->set_embed_in_jpegs(color.embed_in_jpegs);
+}
+
+void Prefs::publish_profile_choices(prefs::ProfileChoices choices) {
+    QStringList names;
+    for (const prefs::ProfileChoice& choice : choices.choices) names.append(text_of(choice.name));
+    names.append(QStringLiteral("Other…"));
+    state_->set_profile_names(names);
+    state_->set_selected_profile(choices.selected);
+    chosen_profile_ = choices.selected;
+    profile_choices_ = std::move(choices.choices);
+}
+
+void Prefs::choose_profile() {
+    if (!window_) return;
+    services.file_dialog(icc_profile_dialog(*window_), [weak = weak_from_this()](std::optional<std::filesystem::path> file) {
+        if (const auto self = weak.lock()) self->picked_profile(file);
+    });
+}
+
+void Prefs::picked_profile(const std::optional<std::filesystem::path>& file) {
+    if (!file) {
+        state_->set_selected_profile(chosen_profile_);
+    } else if (auto copied = prefs::copy_profile_into(profile_folder(), *file)) {
+        state_->set_profile_message({});
+        publish_profile_choices(prefs::with_profile_file({profile_choices_, chosen_profile_}, copied->name, copied->path));
+    } else {
+        state_->set_profile_message(text_of(fmt::format("{} can't be used: {}.", quoted_file_name(*file), copied.error())));
+        state_->set_selected_profile(chosen_profile_);
+    }
+    refresh();
+}
+
+}  // namespace reelwarden::ui

@@ -1,0 +1,49 @@
+#include "ui/preferences/prefs_setup.h"
+
+#include <QUrl>
+
+#include "app/app_folders.h"
+#include "base/logging.h"
+#include "base/system_memory.h"
+#include "platform/display_profile.h"
+#include "platform/memory.h"
+
+namespace reelwarden::ui {
+
+PreferencesWindow preferences_setup(PrefsWiring wiring, MainWindowState& main_window, AppearanceTargets& appearance) {
+    PreferencesWindow made;
+    made.host = std::make_unique<WindowHost>(QUrl(QStringLiteral("qrc:/Reelwarden/ui/preferences/PreferencesWindow.qml")));
+    WindowGlobals& globals = made.host->globals();
+    appearance.add(globals);
+    QPointer<QQuickWindow> window;
+    if (const auto loaded = made.host->window()) window = *loaded;
+    else logging::get("reelwarden::prefs")->error("cannot create the preferences window: {}", loaded.error());
+
+    PreferencesWindowState& state = globals.preferences();
+    made.prefs = std::make_shared<Prefs>(state, window, wiring.settings, wiring.settings_path,
+                                         platform::color_profile_folders());
+    const std::shared_ptr<Prefs>& prefs = made.prefs;
+    prefs->services = desktop_prefs_services(window);
+    state.set_credential_store_name(default_credential_store_name());
+    state.set_provider_names(default_provider_names());
+    state.set_physical_memory_mb(memory_mib_for_display(platform::physical_memory_bytes()));
+
+    const auto folders = app_folders(product_name);
+    register_callbacks(prefs, globals, folders ? std::optional(folders->cache) : std::nullopt);
+    prefs->set_upload_queue(wiring.upload_queue);
+    if (wiring.uploads_panel) wiring.uploads_panel->set_open_settings([prefs] { prefs->show(3); });
+    prefs->set_on_accounts_changed(
+        [panel = std::weak_ptr(wiring.uploads_panel), revalidate = wiring.revalidate_destinations] {
+            if (const auto alive = panel.lock()) alive->accounts_changed();
+            if (revalidate) revalidate();
+        });
+    prefs->set_disk_cache(wiring.caches.disk);
+    prefs->set_sort_cache(wiring.caches.sort);
+    main_window.on_open_preferences = [prefs](int page) { prefs->show(page); };
+    prefs->set_on_edit_metadata_template(wiring.show_metadata_template_dialog);
+    prefs->set_exiftool(wiring.exiftool);
+    prefs->set_on_applied(wiring.on_applied);
+    return made;
+}
+
+}  // namespace reelwarden::ui

@@ -1,0 +1,42 @@
+#pragma once
+// The Preferences window of the run: made once, hidden, with its controller wired in start-up's order.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "app/caches.h"
+#include "cloud/upload_queue.h"
+#include "exiftool/exiftool.h"
+#include "settings/settings.h"
+#include "ui/main/main_window_state.h"
+#include "ui/preferences/prefs.h"
+#include "ui/shell/appearance.h"
+#include "ui/uploads/uploads_panel.h"
+#include "ui/window_host.h"
+
+namespace reelwarden::ui {
+
+// What start-up hands the Preferences window; the hooks of controllers not built yet stay empty.
+struct PrefsWiring {
+    std::shared_ptr<Settings> settings;
+    std::optional<std::filesystem::path> settings_path;
+    std::shared_ptr<cloud::UploadQueue> upload_queue;
+    std::shared_ptr<UploadsPanel> uploads_panel;
+    Caches caches;
+    std::shared_ptr<ExifToolCell> exiftool;
+    std::function<void()> revalidate_destinations;      // the Ingest window's, after an account change
+    std::function<void()> show_metadata_template_dialog;  // the Ingest window's
+    std::function<void()> on_applied;                   // passes applied settings to the running program
+};
+
+struct PreferencesWindow {
+    std::unique_ptr<WindowHost> host;
+    std::shared_ptr<Prefs> prefs;
+};
+
+// Makes the window (hidden) and its controller, adds it to the appearance targets, and installs the
+// openers of the main window (its page) and of the uploads panel (Cloud).
+PreferencesWindow preferences_setup(PrefsWiring wiring, MainWindowState& main_window, AppearanceTargets& appearance);
+
+}  // namespace reelwarden::ui

@@ -1,0 +1,608 @@
+#include "ui/preferences/prefs.h"
+
+#include <QQuickWindow>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <latch>
+
+#include "plan/template_rows.h"
+#include "support/event_loop.h"
+#include "support/fake_exiftool.h"
+#include "support/gui_application.h"
+#include "support/icc_fixture.h"
+#include "support/keyring_session.h"
+#include "support/log_capture.h"
+#include "support/stub_bucket.h"
+#include "support/test_support.h"
+#include "support/upload_fixture.h"
+#include "ui/templates/templates_ui.h"
+#include "ui/window_globals.h"
+
+namespace reelwarden::ui {
+namespace {
+
+using testing::process_until;
+
+CloudAccount account_of(const std::string& id, const std::string& endpoint, const std::string& bucket) {
+    CloudAccount account = testing::test_account(endpoint, "key");
+    account.id = id;
+    account.provider = CloudProvider::AmazonS3;  // the provider the Cloud page lists first
+    account.bucket = bucket;
+    return account;
+}
+
+// Settings far from the defaults on every page.
+Settings unusual_settings() {
+    Settings s;
+    Preferences& p = s.preferences;
+    p.startup = StartupAction::RestoreSession;
+    p.on_mount = MountAction::Nothing;
+    p.appearance = Appearance::Dark;
+    p.notify_finished = false;
+    p.notify_auto_hide = false;
+    p.auto_source = false;
+    p.source_names = "CARD*;X";
+    p.volume_double_click = VolumeDoubleClick::Source;
+    p.remember_dests = false;
+    p.delete_to_bin = false;
+    p.extension_case = ExtensionCase::Upper;
+    p.cell_lines = 2;
+    p.suppressed_alerts = {"eject"};
+    s.ingest.unmount_after = false;
+    s.ingest.verification = Verification::Source;
+    s.ingest.templates.video.folder = "{project}/Clips";
+    s.ingest.templates.video.rename = true;
+    s.transfers = {true, false, false, LogFormat::Csv, true, Verification::Transfer, "B*"};
+    s.cloud.include_xmp = false;
+    s.cache.location = StoredPath("/srv/cache");
+    s.cache.size_mb = 2048;
+    s.cache.reserve_mb = 300;
+    s.cache.empty_on_exit = true;
+    s.cache.expire = false;
+    s.cache.expire_days = 30;
+    s.cache.memory_percent = 35;
+    s.cache.sort_expire = false;
+    s.cache.sort_expire_days = 7;
+    s.color.default_profile = "Display P3";
+    s.color.manage_previews = false;
+    s.color.embed_in_jpegs = false;
+    s.cell_rows = {"{stem}", "  {iso}", ""};
+    s.video_rows = {"{scene}", "{take}", "{fps}"};
+    s.recent_values = {{"city", {"Oslo"}}};
+    return s;
+}
+
+struct Answers {
+    std::vector<FileDialogRequest> dialogs;
+    std::vector<FileDialogHandler> handlers;
+    std::vector<Message> messages;
+    std::vector<Confirmation> confirmations;
+    std::vector<std::function<void(bool)>> confirm_handlers;
+};
+
+class PrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override { make_prefs(Settings{}); }
+
+    void make_prefs(Settings initial) {
+        *settings = std::move(initial);
+        prefs = std::make_shared<Prefs>(globals.preferences(), &window, settings, settings_path,
+                                        std::vector<std::filesystem::path>{system_profiles.path()});
+        prefs->services.file_dialog = [this](const FileDialogRequest& request, FileDialogHandler handler) {
+            answers.dialogs.push_back(request);
+            answers.handlers.push_back(std::move(handler));
+        };
+        prefs->services.message = [this](const Message& message) { answers.messages.push_back(message); };
+        prefs->services.confirm = [this](const Confirmation& confirmation, std::function<void(bool)> handler) {
+            answers.confirmations.push_back(confirmation);
+            answers.confirm_handlers.push_back(std::move(handler));
+        };
+        prefs->services.store_secret = [this](const std::string& id, const std::string& secret) {
+            secrets[id] = secret;
+            return std::expected<void, std::string>();
+        };
+        prefs->services.delete_secrets = [this](const std::string& id) { secrets.erase(id); };
+        prefs->services.now_nanos = [] { return std::uint64_t{0xabc}; };
+        prefs->set_on_applied([this] { ++applied; });
+        register_callbacks(prefs, globals, std::filesystem::path("/home/u/.cache/Reelwarden/cache"));
+    }
+
+    PreferencesWindowState& state() { return globals.preferences(); }
+    bool saved() const { return std::filesystem::exists(*settings_path); }
+    Settings saved_settings() const { return Settings::load(*settings_path); }
+    void wait_idle() {
+        ASSERT_TRUE(process_until([&] { return !state().disk_cache_busy() && !state().sort_cache_busy(); }));
+    }
+
+    QGuiApplication& application = testing::gui_application();  // first: the globals need it
+    testing::TempDir config;
+    testing::TempDir system_profiles;
+    std::optional<std::filesystem::path> settings_path = config.path() / "settings.json";
+    std::shared_ptr<Settings> settings = std::make_shared<Settings>();
+    WindowGlobals globals;
+    QQuickWindow window;
+    std::shared_ptr<Prefs> prefs;
+    Answers answers;
+    std::map<std::string, std::string> secrets;
+    int applied = 0;
+};
+
+TEST_F(PrefsTest, FillingThenReadingBackGivesTheStoredSettings) {
+    make_prefs(unusual_settings());
+    prefs->show(-1);
+    EXPECT_EQ(prefs->settings_from_window(*settings), *settings);
+    EXPECT_FALSE(state().settings_changed());
+    EXPECT_EQ(prefs->settings_from_window(Settings{}).cell_rows, settings->cell_rows);
+    EXPECT_EQ(state().text_line_2(), "  {iso}");
+    EXPECT_EQ(state().cell_lines_choice(), 1);
+    EXPECT_EQ(state().cache_size_text(), "2048");
+    EXPECT_EQ(state().selected_profile(), 3);
+    EXPECT_EQ(state().default_cache_folder(), "/home/u/.cache/Reelwarden/cache");
+}
+
+TEST_F(PrefsTest, NumberFieldsReadBackAsTheRulesSay) {
+    prefs->show(6);
+    struct Case {
+        QString size, days;
+        std::uint32_t size_mb, expire_days;
+    };
+    for (const Case& c : {Case{" 50 ", "0", 100, 1}, Case{"4194304", "400", 4194303, 365}, Case{"+7", "+7", 100, 7},
+                          Case{"-7", "-7", 1024, 5}, Case{"12a", "", 1024, 5}, Case{"", "+", 1024, 5}}) {
+        state().set_cache_size_text(c.size);
+        state().set_cache_expire_days_text(c.days);
+        const Settings read = prefs->settings_from_window(*settings);
+        EXPECT_EQ(read.cache.size_mb, c.size_mb) << c.size.toStdString();
+        EXPECT_EQ(read.cache.expire_days, c.expire_days) << c.days.toStdString();
+    }
+    for (const auto& [percent, stored] : {std::pair{150, 100}, std::pair{-5, 0}}) {
+        state().set_memory_percent(percent);
+        EXPECT_EQ(prefs->settings_from_window(*settings).cache.memory_percent, stored);
+    }
+    for (const int index : {-1, 9}) {
+        state().set_appearance(index);
+        state().set_startup_action(index);
+        state().set_verification(index);
+        const Settings read = prefs->settings_from_window(*settings);
+        EXPECT_EQ(read.preferences.appearance, Appearance::System);
+        EXPECT_EQ(read.preferences.startup, StartupAction::Nothing);
+        EXPECT_EQ(read.ingest.verification, Verification::SourceAndDestination);
+    }
+}
+
+TEST_F(PrefsTest, EditingBackDisablesApplyAndApplyWithoutChangeSavesNothing) {
+    prefs->show(0);
+    state().set_notify_finished(false);
+    state().setting_edited();
+    EXPECT_TRUE(state().settings_changed());
+    state().set_notify_finished(true);
+    state().setting_edited();
+    EXPECT_FALSE(state().settings_changed());
+
+    auto disk = std::make_shared<thumbs::DiskCache>(config.path() / "thumbs", thumbs::DiskCacheLimits{});
+    prefs->set_disk_cache(disk);
+    state().set_disk_cache_status("old");
+    state().apply();
+    EXPECT_FALSE(saved());
+    EXPECT_EQ(applied, 0);
+    EXPECT_TRUE(state().disk_cache_busy());  // measured again
+    wait_idle();
+    EXPECT_EQ(state().disk_cache_status(), "The disk cache is empty.");
+
+    state().set_remember_dests(false);
+    state().ok();
+    EXPECT_EQ(applied, 1);
+    EXPECT_FALSE(saved_settings().preferences.remember_dests);
+    EXPECT_FALSE(settings->preferences.remember_dests);
+    wait_idle();
+}
+
+TEST_F(PrefsTest, ResetToDefaultsPerPage) {
+    make_prefs(unusual_settings());
+    prefs->show(-1);
+    state().set_template_kind(1);
+    state().reset_to_defaults(1);
+    const Settings templates = prefs->settings_from_window(*settings);
+    EXPECT_EQ(templates.ingest.templates.video, templates_ui::builtin_media_template(1));
+    EXPECT_EQ(templates.ingest.templates.photos, settings->ingest.templates.photos);
+    EXPECT_TRUE(state().settings_changed());
+
+    prefs->show(-1);
+    state().reset_to_defaults(4);
+    EXPECT_FALSE(state().settings_changed());
+    state().reset_to_defaults(3);
+    const Settings cloud = prefs->settings_from_window(*settings);
+    EXPECT_TRUE(cloud.cloud.include_xmp);
+    cloud.cloud.accounts == settings->cloud.accounts ? SUCCEED() : ADD_FAILURE();
+    state().reset_to_defaults(6);
+    EXPECT_EQ(prefs->settings_from_window(*settings).cache, CacheSettings{});
+    EXPECT_FALSE(saved());
+}
+
+TEST_F(PrefsTest, ResettingAlertsSavesAndKeepsPendingEdits) {
+    make_prefs(unusual_settings());
+    prefs->show(0);
+    EXPECT_TRUE(state().has_suppressed_alerts());
+    state().set_source_names("EDITED");
+    state().setting_edited();
+    state().reset_alerts();
+    EXPECT_FALSE(state().has_suppressed_alerts());
+    EXPECT_TRUE(saved_settings().preferences.suppressed_alerts.empty());
+    EXPECT_EQ(saved_settings().preferences.source_names, "CARD*;X");
+    EXPECT_EQ(state().source_names(), "EDITED");
+    EXPECT_TRUE(state().settings_changed());
+}
+
+TEST_F(PrefsTest, PreviewsAndTheKindSwitch) {
+    prefs->show(5);
+    struct Case {
+        int kind;
+        QString expected;
+    };
+    for (const Case& c : {Case{0, "\u2013"}, Case{1, "12A"}, Case{2, "12A"}, Case{-1, "\u2013"}, Case{7, "12A"}})
+        EXPECT_EQ(state().text_line_preview("{scene}", c.kind), c.expected) << c.kind;
+    EXPECT_EQ(state().text_line_preview("{circled}", 7), "Circled");
+    EXPECT_EQ(state().text_line_preview("plain", 1), "plain");
+
+    state().set_text_line_1("{stem} edited");
+    state().text_kind_chosen(2);
+    EXPECT_EQ(state().text_line_1(), QString::fromStdString(settings->audio_rows[0]));
+    EXPECT_EQ(state().text_tokens().rows().back().key, "circled");
+    state().text_kind_chosen(0);
+    EXPECT_EQ(state().text_line_1(), "{stem} edited");
+    EXPECT_EQ(prefs->settings_from_window(*settings).cell_rows[0], "{stem} edited");
+}
+
+TEST_F(PrefsTest, AnInvalidTemplateRowStoresNothingAndIsShown) {
+    prefs->show(0);
+    TemplateRow bad = state().template_rows().rows()[2].row();
+    bad.folder = "{nonsense";
+    state().template_rows().set_row(2, TemplateRowValue(bad));
+    state().setting_edited();
+    EXPECT_TRUE(state().settings_changed());
+    state().ok();
+    EXPECT_FALSE(saved());
+    EXPECT_EQ(applied, 0);
+    EXPECT_EQ(state().selected_page(), 1);
+    EXPECT_EQ(state().template_kind(), 2);
+    EXPECT_EQ(state().edited_template().row(), bad);
+}
+
+TEST_F(PrefsTest, ExportTakesTheWindowsEditsAndLeavesSettingsJsonAlone) {
+    settings->save(*settings_path).value();
+    const std::string before = testing::read_file(*settings_path);
+    prefs->show(0);
+    state().set_source_names("EXPORTED");
+    state().export_settings();
+    ASSERT_EQ(answers.dialogs.size(), 1u);
+    EXPECT_EQ(answers.dialogs[0].title, "Export settings");
+    const auto file = config.path() / "out" / "Reelwarden settings.json";
+    answers.handlers[0](file);
+    EXPECT_EQ(Settings::load(file).preferences.source_names, "EXPORTED");
+    EXPECT_EQ(testing::read_file(*settings_path), before);
+    EXPECT_EQ(state().source_names(), "EXPORTED");
+
+    answers.handlers[0](std::filesystem::path("/proc/no/such/place.json"));
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_EQ(answers.messages[0].title, "Settings not exported");
+}
+
+TEST_F(PrefsTest, ImportRefusesWhatIsNoSettingsFileWithTheExactText) {
+    struct Case {
+        std::string name, bytes, reason;
+    };
+    const std::string prefix = "the file has a value Reelwarden can't use: ";
+    for (const Case& c : {Case{"empty.json", "", "the file is not JSON"}, Case{"trail.json", "{}x", "the file is not JSON"},
+                          Case{"array.json", "[1]", "the file is not a Reelwarden settings file"},
+                          Case{"foo.json", "{\"foo\":1}", "the file is not a Reelwarden settings file"},
+                          Case{"look.json", "{\"preferences\":{\"appearance\":\"Purple\"}}", prefix}}) {
+        SCOPED_TRACE(c.name);
+        answers.messages.clear();
+        const auto file = config.path() / c.name;
+        testing::write_file(file, c.bytes);
+        prefs->import_settings_file(file);
+        ASSERT_EQ(answers.messages.size(), 1u);
+        EXPECT_EQ(answers.messages[0].title, "Settings not imported");
+        EXPECT_TRUE(answers.messages[0].text.starts_with("\u201C" + c.name + "\u201D wasn't imported: " + c.reason))
+            << answers.messages[0].text;
+        EXPECT_TRUE(answers.messages[0].text.ends_with(".\n\nYour settings are unchanged.")) << answers.messages[0].text;
+        EXPECT_TRUE(answers.confirmations.empty());
+    }
+    answers.messages.clear();
+    prefs->import_settings_file(config.path() / "missing.json");
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_NE(answers.messages[0].text.find("wasn't imported: cannot read the file: "), std::string::npos);
+    EXPECT_FALSE(saved());
+}
+
+TEST_F(PrefsTest, AConfirmedImportReplacesEverythingAndReachesTheQueue) {
+    CloudAccount known = account_of("acct-1", "http://127.0.0.1:1", "known");
+    CloudAccount stranger = known;
+    stranger.id = "acct-2";
+    Settings before = unusual_settings();
+    before.cloud.accounts = {known};
+    make_prefs(before);
+    const auto queue = testing::test_queue(known, std::nullopt);
+    prefs->set_upload_queue(queue);
+    int accounts_handler = 0;
+    prefs->set_on_accounts_changed([&] { ++accounts_handler; });
+    prefs->show(0);
+
+    Settings imported_source;
+    imported_source.cache.size_mb = 4096;
+    imported_source.cloud.accounts = {known, stranger};
+    const auto file = config.path() / "cache-only.json";
+    testing::write_file(file, "{\"cache\":{\"size_mb\":4096},\"cloud\":" +
+                                  nlohmann::json(imported_source.to_value().value()["cloud"]).dump() + "}");
+
+    state().set_source_names("PENDING");
+    prefs->import_settings_file(file);
+    ASSERT_EQ(answers.confirmations.size(), 1u);
+    EXPECT_EQ(answers.confirmations[0].confirm_label, "Replace");
+    answers.confirm_handlers[0](false);  // Cancel keeps everything
+    EXPECT_EQ(state().source_names(), "PENDING");
+    EXPECT_EQ(*settings, before);
+
+    prefs->import_settings_file(file);
+    answers.confirm_handlers[1](true);
+    EXPECT_EQ(settings->cache.size_mb, 4096u);
+    EXPECT_EQ(settings->preferences, Preferences{});
+    EXPECT_EQ(settings->cell_rows, Settings{}.cell_rows);
+    ASSERT_EQ(settings->cloud.accounts.size(), 2u);
+    EXPECT_TRUE(settings->cloud.accounts[0].connected);
+    EXPECT_FALSE(settings->cloud.accounts[1].connected);
+    EXPECT_EQ(saved_settings(), *settings);
+    EXPECT_EQ(queue->connected_accounts(), std::vector<std::string>{"acct-1"});
+    EXPECT_EQ(accounts_handler, 1);
+    EXPECT_EQ(applied, 1);
+    EXPECT_EQ(state().source_names(), QString::fromStdString(Preferences{}.source_names));
+}
+
+TEST_F(PrefsTest, CacheStatusAndBusyFlags) {
+    const auto disk_dir = config.path() / "thumbs";
+    auto disk = std::make_shared<thumbs::DiskCache>(disk_dir, thumbs::DiskCacheLimits{});
+    prefs->set_disk_cache(disk);
+    std::filesystem::create_directories(disk_dir);
+    testing::write_file(disk_dir / "0123456789abcdef.jpg", "x");
+    prefs->empty_disk_cache(false);
+    prefs->empty_disk_cache(true);  // dropped: a task runs
+    EXPECT_TRUE(state().disk_cache_busy());
+    wait_idle();
+    EXPECT_EQ(state().disk_cache_status(), "In use: 1 B for 1 thumbnail.");
+    EXPECT_TRUE(std::filesystem::exists(disk_dir / "0123456789abcdef.jpg"));
+
+    state().empty_disk_cache();
+    EXPECT_EQ(state().disk_cache_status(), "Emptying…");
+    wait_idle();
+    EXPECT_EQ(state().disk_cache_status(), "Emptied: removed 1 thumbnail (1 B).");
+
+    const auto sort_dir = config.path() / "sort";
+    auto sort = std::make_shared<sort_cache::SortCache>(sort_dir, 0);
+    prefs->set_sort_cache(sort);
+    for (const char* name : {"0000000000000001.json", "0000000000000002.json", "0000000000000003.json",
+                             "0000000000000004.json.tmp"})
+        testing::write_file(sort_dir / name, "{}");
+    prefs->empty_sort_cache(false);
+    wait_idle();
+    EXPECT_EQ(state().sort_cache_status(), "Holds 3 folders.");
+    state().empty_sort_cache();
+    wait_idle();
+    EXPECT_EQ(state().sort_cache_status(), "Emptied: removed 4 folders.");
+    std::filesystem::remove_all(sort_dir);
+    prefs->empty_sort_cache(false);
+    wait_idle();
+    EXPECT_EQ(state().sort_cache_status(), "The sort cache is empty.");
+
+    prefs->services.disk_cache_job = [](const std::shared_ptr<thumbs::DiskCache>&, bool) -> thumbs::DiskCacheReport {
+        throw std::runtime_error("broken");
+    };
+    state().set_disk_cache_status("before");
+    state().empty_disk_cache();
+    wait_idle();
+    EXPECT_FALSE(state().disk_cache_busy());
+    EXPECT_EQ(state().disk_cache_status(), "before");
+}
+
+TEST_F(PrefsTest, AccountSaveRulesAndIds) {
+    CloudAccount existing = account_of("acct-abc", "https://s3.example.com", "b");
+    Settings initial;
+    initial.cloud.accounts = {existing};
+    make_prefs(initial);
+    int accounts_handler = 0;
+    prefs->set_on_accounts_changed([&] { ++accounts_handler; });
+    prefs->show(3);
+    ASSERT_EQ(state().account_rows().count(), 1);
+    EXPECT_EQ(state().account_rows().rows()[0].status, "Connected");
+
+    state().add_account();
+    EXPECT_TRUE(state().account_editor_open());
+    EXPECT_EQ(state().account_endpoint(), "https://s3.us-east-1.amazonaws.com");
+    state().set_account_bucket(" new ");
+    state().set_account_key_id("key2");
+    state().set_account_secret("s3cr3t-value");
+    state().account_saved();
+    EXPECT_FALSE(state().account_editor_open());
+    EXPECT_EQ(state().account_secret(), "");
+    ASSERT_EQ(settings->cloud.accounts.size(), 2u);
+    EXPECT_EQ(settings->cloud.accounts[0], existing);  // never replaced by the add path
+    EXPECT_EQ(settings->cloud.accounts[1].id, "acct-abd");
+    EXPECT_EQ(secrets.at("acct-abd"), "s3cr3t-value");
+    EXPECT_FALSE(secrets.contains("acct-abc"));
+    EXPECT_EQ(saved_settings().cloud.accounts, settings->cloud.accounts);
+    EXPECT_EQ(accounts_handler, 1);
+    EXPECT_EQ(testing::read_file(*settings_path).find("s3cr3t-value"), std::string::npos);
+
+    state().account_selected(0);
+    state().set_account_label("Renamed");
+    state().account_saved();
+    EXPECT_TRUE(settings->cloud.accounts[0].connected);
+    state().account_selected(0);
+    state().set_account_bucket("other");
+    state().account_saved();
+    EXPECT_FALSE(settings->cloud.accounts[0].connected);
+
+    state().account_selected(1);
+    state().set_account_key_id("  ");
+    state().account_saved();
+    EXPECT_EQ(state().account_error(), "The bucket and the key id can't be empty.");
+    EXPECT_TRUE(state().account_editor_open());
+    state().set_account_editor_open(false);
+}
+
+TEST_F(PrefsTest, AStaleBucketCheckIsIgnored) {
+    testing::StubBucket bucket;
+    std::latch answer(1);
+    std::atomic<bool> asked = false;
+    bucket.set_fault([&](const testing::StubRequest& request) -> std::optional<testing::StubReply> {
+        if (request.method != "HEAD") return std::nullopt;
+        asked = true;
+        answer.wait();
+        return testing::StubReply{200, {}, ""};
+    });
+    CloudAccount account = account_of("acct-1", bucket.endpoint(), "b");
+    account.provider = CloudProvider::S3Compatible;  // path-style requests to the stub
+    account.connected = false;
+    Settings initial;
+    initial.cloud.accounts = {account};
+    make_prefs(initial);
+    prefs->services.bucket_check = [](CloudAccount checked) { return cloud::check_bucket(checked, "secret"); };
+    prefs->show(3);
+    state().provider_selected(4);
+    state().connect_account(0);
+    EXPECT_EQ(state().account_rows().rows()[0].status, "Connecting…");
+    ASSERT_TRUE(process_until([&] { return asked.load(); }));
+    state().account_selected(0);
+    state().set_account_path("moved");
+    state().account_saved();
+    answer.count_down();
+    process_until([] { return false; }, 300);
+    EXPECT_FALSE(settings->cloud.accounts[0].connected);
+    EXPECT_EQ(state().account_rows().rows()[0].status, "Not connected");
+
+    bucket.set_fault([](const testing::StubRequest& request) -> std::optional<testing::StubReply> {
+        if (request.method == "HEAD") return testing::StubReply{200, {}, ""};
+        return std::nullopt;
+    });
+    state().connect_account(0);
+    ASSERT_TRUE(process_until([&] { return settings->cloud.accounts[0].connected; }));
+    EXPECT_EQ(state().account_rows().rows()[0].status, "Connected");
+    EXPECT_TRUE(saved_settings().cloud.accounts[0].connected);
+
+    prefs->services.bucket_check = [](CloudAccount) -> std::expected<void, std::string> {
+        throw std::runtime_error("broken");
+    };
+    state().account_row_action(0);
+    state().connect_account(0);
+    ASSERT_TRUE(process_until([&] { return state().account_rows().rows()[0].state == 2; }));
+    EXPECT_EQ(state().account_rows().rows()[0].status, "the check stopped unexpectedly");
+}
+
+TEST_F(PrefsTest, RemovingAnAccountDeletesBothKeyringEntries) {
+    testing::KeyringSession keyring;
+    if (!testing::KeyringSession::available() || !keyring.ready()) GTEST_SKIP() << "no private keyring can be started";
+    CloudAccount account = account_of("acct-9", "https://s3.example.com", "b");
+    Settings initial;
+    initial.cloud.accounts = {account};
+    make_prefs(initial);
+    prefs->services = desktop_prefs_services(&window);
+    prefs->services.confirm = [this](const Confirmation& confirmation, std::function<void(bool)> handler) {
+        answers.confirmations.push_back(confirmation);
+        answers.confirm_handlers.push_back(std::move(handler));
+    };
+    ASSERT_TRUE(keyring.store("Reelwarden cloud", "acct-9", "current"));
+    ASSERT_TRUE(keyring.store("Tallyport cloud", "acct-9", "earlier"));
+    testing::LogCapture log("reelwarden::prefs");
+    prefs->show(3);
+    state().set_selected_account(0);
+    state().remove_account(0);
+    ASSERT_EQ(answers.confirmations.size(), 1u);
+    EXPECT_NE(answers.confirmations[0].text.find("Its key is deleted from the system keyring"), std::string::npos);
+    answers.confirm_handlers[0](true);
+    EXPECT_TRUE(settings->cloud.accounts.empty());
+    EXPECT_FALSE(keyring.lookup("Reelwarden cloud", "acct-9"));
+    EXPECT_FALSE(keyring.lookup("Tallyport cloud", "acct-9"));
+    EXPECT_EQ(state().selected_account(), -1);
+
+    state().add_account();
+    state().set_account_bucket("b");
+    state().set_account_key_id("k");
+    state().set_account_secret("kept-in-the-keyring");
+    state().account_saved();
+    ASSERT_EQ(settings->cloud.accounts.size(), 1u);
+    EXPECT_EQ(keyring.lookup("Reelwarden cloud", settings->cloud.accounts[0].id), "kept-in-the-keyring");
+    EXPECT_EQ(testing::read_file(*settings_path).find("kept-in-the-keyring"), std::string::npos);
+    for (const std::string& line : log.lines()) EXPECT_EQ(line.find("kept-in-the-keyring"), std::string::npos);
+}
+
+TEST_F(PrefsTest, ColourProfilesOfTheFolders) {
+    testing::write_file(system_profiles.path() / "dup.icc", testing::srgb_described({{"en", "US", "display p3"}}));
+    testing::write_file(system_profiles.path() / "studio.icc", testing::srgb_described({{"en", "US", "Studio"}}));
+    testing::write_file(config.path() / "profiles" / "studio.icc", testing::srgb_described({{"en", "US", "Studio"}}));
+    Settings elsewhere;
+    elsewhere.color.default_profile = "Far";
+    elsewhere.color.default_profile_path = StoredPath(config.path() / "far.icc");
+    testing::write_file(config.path() / "far.icc", testing::srgb_described({{"en", "US", "Far"}}));
+    make_prefs(elsewhere);
+    prefs->show(7);
+    EXPECT_EQ(state().profile_names(), (QStringList{"ProPhoto RGB", "Adobe RGB (1998)", "sRGB IEC61966-2.1",
+                                                    "Display P3", "Studio", "Far", "Other…"}));
+    EXPECT_EQ(prefs->profile_choices()[4].path, system_profiles.path() / "studio.icc");
+    EXPECT_EQ(state().selected_profile(), 5);
+
+    state().set_selected_profile(6);
+    state().choose_profile();
+    answers.handlers.back()(std::nullopt);
+    EXPECT_EQ(state().selected_profile(), 5);
+    EXPECT_FALSE(state().settings_changed());
+
+    testing::write_file(config.path() / "cmyk.icc", testing::cmyk_profile_of_one_colour({50, 0, 0}));
+    state().choose_profile();
+    answers.handlers.back()(config.path() / "cmyk.icc");
+    EXPECT_EQ(state().profile_message(), "\u201Ccmyk.icc\u201D can't be used: not an RGB profile.");
+    EXPECT_EQ(state().selected_profile(), 5);
+
+    testing::write_file(config.path() / "pick" / "studio.icc", testing::srgb_described({{"en", "US", "Picked"}}));
+    state().choose_profile();
+    answers.handlers.back()(config.path() / "pick" / "studio.icc");
+    EXPECT_EQ(state().profile_message(), "");
+    EXPECT_EQ(prefs->profile_choices()[static_cast<std::size_t>(state().selected_profile())].path,
+              config.path() / "profiles" / "studio (2).icc");
+    EXPECT_TRUE(state().settings_changed());
+
+    Settings unknown;
+    unknown.color.default_profile = "Nobody's";
+    make_prefs(unknown);
+    prefs->show(7);
+    EXPECT_EQ(state().selected_profile(), 0);
+}
+
+TEST_F(PrefsTest, MetadataPageAsksExifToolNothing) {
+    Settings initial;
+    initial.metadata_template.fields = {{"creator", "Ana"}, {"url", " "}};
+    initial.recent_values = {{"city", {"Oslo", "Rome"}}, {"scene", {"1"}}};
+    make_prefs(initial);
+    prefs->show(4);
+    EXPECT_EQ(state().template_fields_summary(), "1 field set");
+    EXPECT_EQ(state().recent_values_summary(), "3 recent values across 2 fields");
+    EXPECT_EQ(state().exiftool_version(), "not running (see the banner in the main window)");
+    EXPECT_EQ(state().exiftool_path(), "");
+    state().clear_recent_values();
+    EXPECT_FALSE(state().has_recent_values());
+    EXPECT_TRUE(saved_settings().recent_values.empty());
+
+    testing::TempDir tools;
+    auto pool = ExifToolPool::start({testing::write_fake_exiftool(tools)}, std::chrono::seconds(2));
+    ASSERT_TRUE(pool);
+    const auto cell = std::make_shared<ExifToolCell>();
+    cell->set(*pool);
+    prefs->set_exiftool(cell);
+    const auto commands = (*pool)->last_command_number();
+    prefs->fill_metadata_page();
+    EXPECT_EQ(state().exiftool_version(), "12.99");
+    EXPECT_FALSE(state().exiftool_path().isEmpty());
+    EXPECT_EQ((*pool)->last_command_number(), commands);
+    (*pool)->shutdown();
+}
+
+}  // namespace
+}  // namespace reelwarden::ui
