@@ -9,13 +9,14 @@
 #include "plan/template_rows.h"
 #include "support/event_loop.h"
 #include "support/fake_exiftool.h"
-#include "support/gui_application.h"
+#include "support/gui_test_main.h"
 #include "support/icc_fixture.h"
 #include "support/keyring_session.h"
 #include "support/log_capture.h"
 #include "support/stub_bucket.h"
 #include "support/test_support.h"
 #include "support/upload_fixture.h"
+#include "platform/display_profile.h"
 #include "ui/templates/templates_ui.h"
 #include "ui/window_globals.h"
 
@@ -88,7 +89,7 @@ protected:
     void make_prefs(Settings initial) {
         *settings = std::move(initial);
         prefs = std::make_shared<Prefs>(globals.preferences(), &window, settings, settings_path,
-                                        std::vector<std::filesystem::path>{system_profiles.path()});
+                                        platform::color_profile_folders());
         prefs->services.file_dialog = [this](const FileDialogRequest& request, FileDialogHandler handler) {
             answers.dialogs.push_back(request);
             answers.handlers.push_back(std::move(handler));
@@ -115,9 +116,11 @@ protected:
         ASSERT_TRUE(process_until([&] { return !state().disk_cache_busy() && !state().sort_cache_busy(); }));
     }
 
-    QGuiApplication& application = testing::gui_application();  // first: the globals need it
     testing::TempDir config;
-    testing::TempDir system_profiles;
+    testing::TempDir data;  // the user's installed colour profiles, and no system-wide ones
+    testing::EnvGuard data_home{"XDG_DATA_HOME", data.path().string()};
+    testing::EnvGuard data_dirs{"XDG_DATA_DIRS", (data.path() / "none").string()};
+    const std::filesystem::path system_profiles = data.path() / "color" / "icc";
     std::optional<std::filesystem::path> settings_path = config.path() / "settings.json";
     std::shared_ptr<Settings> settings = std::make_shared<Settings>();
     WindowGlobals globals;
@@ -139,6 +142,23 @@ TEST_F(PrefsTest, FillingThenReadingBackGivesTheStoredSettings) {
     EXPECT_EQ(state().cache_size_text(), "2048");
     EXPECT_EQ(state().selected_profile(), 3);
     EXPECT_EQ(state().default_cache_folder(), "/home/u/.cache/Reelwarden/cache");
+}
+
+TEST_F(PrefsTest, ShowingKeepsTheLastPageAndDropsCancelledEdits) {
+    prefs->show(-1);
+    EXPECT_EQ(state().selected_page(), 0);
+    prefs->show(6);
+    prefs->show(-1);
+    EXPECT_EQ(state().selected_page(), 6);
+    state().set_cache_size_text("4096");
+    state().setting_edited();
+    EXPECT_TRUE(state().settings_changed());
+    state().cancel();
+    EXPECT_FALSE(window.isVisible());
+    prefs->show(-1);
+    EXPECT_EQ(state().cache_size_text(), "1024");
+    EXPECT_FALSE(state().settings_changed());
+    EXPECT_FALSE(saved());
 }
 
 TEST_F(PrefsTest, NumberFieldsReadBackAsTheRulesSay) {
@@ -371,10 +391,17 @@ TEST_F(PrefsTest, CacheStatusAndBusyFlags) {
     EXPECT_EQ(state().disk_cache_status(), "In use: 1 B for 1 thumbnail.");
     EXPECT_TRUE(std::filesystem::exists(disk_dir / "0123456789abcdef.jpg"));
 
+    testing::write_file(disk_dir / "00000000000000aa.peaks", "yz");
+    prefs->empty_disk_cache(false);
+    wait_idle();
+    EXPECT_EQ(state().disk_cache_status(), "In use: 3 B for 2 thumbnails.");
     state().empty_disk_cache();
     EXPECT_EQ(state().disk_cache_status(), "Emptying…");
     wait_idle();
-    EXPECT_EQ(state().disk_cache_status(), "Emptied: removed 1 thumbnail (1 B).");
+    EXPECT_EQ(state().disk_cache_status(), "Emptied: removed 2 thumbnails (3 B).");
+    state().empty_disk_cache();
+    wait_idle();
+    EXPECT_EQ(state().disk_cache_status(), "The disk cache was already empty.");
 
     const auto sort_dir = config.path() / "sort";
     auto sort = std::make_shared<sort_cache::SortCache>(sort_dir, 0);
@@ -505,6 +532,10 @@ TEST_F(PrefsTest, RemovingAnAccountDeletesBothKeyringEntries) {
     initial.cloud.accounts = {account};
     make_prefs(initial);
     prefs->services = desktop_prefs_services(&window);
+    prefs->services.file_dialog = [this](const FileDialogRequest& request, FileDialogHandler handler) {
+        answers.dialogs.push_back(request);
+        answers.handlers.push_back(std::move(handler));
+    };
     prefs->services.confirm = [this](const Confirmation& confirmation, std::function<void(bool)> handler) {
         answers.confirmations.push_back(confirmation);
         answers.confirm_handlers.push_back(std::move(handler));
@@ -531,12 +562,16 @@ TEST_F(PrefsTest, RemovingAnAccountDeletesBothKeyringEntries) {
     ASSERT_EQ(settings->cloud.accounts.size(), 1u);
     EXPECT_EQ(keyring.lookup("Reelwarden cloud", settings->cloud.accounts[0].id), "kept-in-the-keyring");
     EXPECT_EQ(testing::read_file(*settings_path).find("kept-in-the-keyring"), std::string::npos);
+    state().export_settings();
+    answers.handlers.back()(config.path() / "export.json");
+    EXPECT_EQ(testing::read_file(config.path() / "export.json").find("kept-in-the-keyring"), std::string::npos);
+    EXPECT_NE(testing::read_file(config.path() / "export.json").find(settings->cloud.accounts[0].id), std::string::npos);
     for (const std::string& line : log.lines()) EXPECT_EQ(line.find("kept-in-the-keyring"), std::string::npos);
 }
 
 TEST_F(PrefsTest, ColourProfilesOfTheFolders) {
-    testing::write_file(system_profiles.path() / "dup.icc", testing::srgb_described({{"en", "US", "display p3"}}));
-    testing::write_file(system_profiles.path() / "studio.icc", testing::srgb_described({{"en", "US", "Studio"}}));
+    testing::write_file(system_profiles / "dup.icc", testing::srgb_described({{"en", "US", "display p3"}}));
+    testing::write_file(system_profiles / "studio.icc", testing::srgb_described({{"en", "US", "Studio"}}));
     testing::write_file(config.path() / "profiles" / "studio.icc", testing::srgb_described({{"en", "US", "Studio"}}));
     Settings elsewhere;
     elsewhere.color.default_profile = "Far";
@@ -546,7 +581,7 @@ TEST_F(PrefsTest, ColourProfilesOfTheFolders) {
     prefs->show(7);
     EXPECT_EQ(state().profile_names(), (QStringList{"ProPhoto RGB", "Adobe RGB (1998)", "sRGB IEC61966-2.1",
                                                     "Display P3", "Studio", "Far", "Other…"}));
-    EXPECT_EQ(prefs->profile_choices()[4].path, system_profiles.path() / "studio.icc");
+    EXPECT_EQ(prefs->profile_choices()[4].path, system_profiles / "studio.icc");
     EXPECT_EQ(state().selected_profile(), 5);
 
     state().set_selected_profile(6);
@@ -606,3 +641,5 @@ TEST_F(PrefsTest, MetadataPageAsksExifToolNothing) {
 
 }  // namespace
 }  // namespace reelwarden::ui
+
+REELWARDEN_GUI_TEST_MAIN()
