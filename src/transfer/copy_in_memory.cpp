@@ -20,8 +20,8 @@ constexpr std::size_t read_size = 4 * 1024 * 1024;
 std::expected<std::string, CopyFailed> read_whole(const plan::PlannedFile& first) {
     auto source = SourceFile::open(first.source.path);
     if (!source) return std::unexpected(CopyFailed{source.error(), std::nullopt});
-    // Reads of the planned size and one byte more: a small file takes one read and the one that ends it,
-    // with no buffer larger than the file.
+    // Reads of the planned size and one byte more, with no buffer larger than the file. A read that stops
+    // short at the planned size has met the end: the check below finds a file that grew or shrank since.
     const std::size_t step = static_cast<std::size_t>(std::min<std::uint64_t>(read_size, first.source.size + 1));
     std::string bytes;
     bytes.reserve(first.source.size + step);  // room for the last, empty read without a reallocation
@@ -31,7 +31,7 @@ std::expected<std::string, CopyFailed> read_whole(const plan::PlannedFile& first
         auto got = source->read(std::as_writable_bytes(std::span(bytes.data() + at, step)));
         if (!got) return std::unexpected(CopyFailed{got.error(), at});
         bytes.resize(at + *got);
-        if (*got == 0) break;
+        if (*got == 0 || (*got < step && bytes.size() == first.source.size)) break;
     }
     if (auto unchanged = source->check_unchanged(); !unchanged)
         return std::unexpected(CopyFailed{unchanged.error(), std::nullopt});
@@ -49,39 +49,41 @@ std::vector<std::uint64_t> snapshot(const std::vector<std::atomic<std::uint64_t>
 
 }  // namespace
 
-CopyResult copy_in_memory(std::span<const plan::PlannedFile> files,
-                          std::span<const platform::MountPresence* const> volumes,
-                          const std::optional<color::DefaultProfile>& profile, Verification verification,
-                          bool hashing, ProgressSink& progress) {
-    const plan::PlannedFile& first = files.front();
+std::expected<HeldFile, CopyFailed> hold_file(const plan::PlannedFile& first,
+                                              const std::optional<color::DefaultProfile>& profile, bool hashing) {
     auto bytes = read_whole(first);
-    if (!bytes) return bytes.error();
-    std::vector<std::atomic<std::uint64_t>> counters(files.size());
-    send_progress(progress, bytes->size(), snapshot(counters));
-
-    CopyWritten written;
-    if (bytes->size() != first.source.size) {
-        for (std::size_t i = 0; i < files.size(); ++i)
-            written.results.push_back(check_copied_size(first.source.size, bytes->size()).error());
-        return written;
-    }
-
-    std::optional<std::string> embedded;
-    if (profile) {
-        auto with_profile = color::embed_profile_in_jpeg(*bytes, [&](std::optional<std::string_view> exif) {
+    if (!bytes) return std::unexpected(bytes.error());
+    HeldFile held{std::move(*bytes), std::nullopt, std::nullopt};
+    if (profile && held.bytes.size() == first.source.size) {
+        auto with_profile = color::embed_profile_in_jpeg(held.bytes, [&](std::optional<std::string_view> exif) {
             return color::camera_jpeg_profile(exif, *profile);
         });
         if (with_profile)
-            embedded = std::move(*with_profile);
+            held.embedded = std::move(*with_profile);
         else
             logging::get("reelwarden::ingest::run")
                 ->info("{}: not a JPEG we can add a profile to ({}); copied as is",
                        text::to_display(first.source.path.string()), with_profile.error().text);
     }
-    const std::string_view data = embedded ? std::string_view(*embedded) : std::string_view(*bytes);
-    const auto hash = profile || hashing ? std::optional(xxh64(data)) : std::nullopt;
-    const auto read_back = verification == Verification::SourceAndDestination ? hash : std::nullopt;
+    if (profile || hashing) held.hash = xxh64(held.written());
+    return held;
+}
 
+CopyResult copy_held_file(const HeldFile& held, std::span<const plan::PlannedFile> files,
+                          std::span<const platform::MountPresence* const> volumes, Verification verification,
+                          ProgressSink& progress) {
+    const plan::PlannedFile& first = files.front();
+    std::vector<std::atomic<std::uint64_t>> counters(files.size());
+    send_progress(progress, held.bytes.size(), snapshot(counters));
+    CopyWritten written;
+    if (held.bytes.size() != first.source.size) {
+        for (std::size_t i = 0; i < files.size(); ++i)
+            written.results.push_back(check_copied_size(first.source.size, held.bytes.size()).error());
+        return written;
+    }
+
+    const std::string_view data = held.written();
+    const auto read_back = verification == Verification::SourceAndDestination ? held.hash : std::nullopt;
     written.results.resize(files.size());
     std::vector<std::optional<PartFile>> parts(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -101,14 +103,20 @@ CopyResult copy_in_memory(std::span<const plan::PlannedFile> files,
         if (auto finished = parts[i]->finish(data.size(), read_back, counters[i]); !finished)
             written.results[i] = finished.error();
         parts[i].reset();  // an unfinished part file goes now
-        send_progress(progress, bytes->size(), snapshot(counters));
+        send_progress(progress, held.bytes.size(), snapshot(counters));
     }
+    return held_copy_outcome(held, files, std::move(written), verification);
+}
 
-    if (verification == Verification::Source)
-        if (auto reread = verify_source_reread(first.source.path, xxh64(*bytes), files, written.results); !reread)
+CopyResult held_copy_outcome(const HeldFile& held, std::span<const plan::PlannedFile> files, CopyWritten written,
+                             Verification verification) {
+    if (verification == Verification::Source) {
+        const std::uint64_t as_read = held.embedded || !held.hash ? xxh64(held.bytes) : *held.hash;
+        if (auto reread = verify_source_reread(files.front().source.path, as_read, files, written.results); !reread)
             return CopyFailed{reread.error(), std::nullopt};
-    written.hash = hash;
-    if (data.size() != bytes->size()) written.written_size = data.size();
+    }
+    written.hash = held.hash;
+    if (held.written().size() != held.bytes.size()) written.written_size = held.written().size();
     return written;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
-// The copy path of a file held whole in memory: a small file, or a JPEG photo that receives a colour
-// profile (rewritten in memory with it). The calling thread writes each destination in turn, every copy
-// before any is flushed, so the devices write them back together and a small file costs no thread hand-off.
+// Files copied from memory: a small file, or a JPEG photo that receives a colour profile (rewritten in
+// memory with it). The run reads such files whole and hands them to the destinations' writers in batches.
 #include <cstdint>
+#include <expected>
 #include <optional>
-#include <span>
+#include <string>
+#include <string_view>
 
 #include "color/profiles.h"
 #include "transfer/copy_file.h"
@@ -17,12 +18,36 @@ inline constexpr std::uint64_t max_in_memory_jpeg = 256ULL << 20;
 // Files up to this size are copied in memory.
 inline constexpr std::uint64_t max_small_file = 256ULL << 10;
 
-// As copy_file_to_destinations. With a profile the copies carry it when the file has none and can take one,
-// and the hash (then always taken) is that of the bytes written; a second read of the source compares with
-// the source as read.
-CopyResult copy_in_memory(std::span<const plan::PlannedFile> files,
-                          std::span<const platform::MountPresence* const> volumes,
-                          const std::optional<color::DefaultProfile>& profile, Verification verification,
-                          bool hashing, ProgressSink& progress);
+// Files up to this size go to the destinations' writers in batches of at most this many files and bytes:
+// handing work to another thread costs more than writing such a file. Up to three batches are held at a
+// time: one written, the next waiting for the writers, the one after it being read.
+inline constexpr std::uint64_t max_batched_file = 64ULL << 10;
+inline constexpr std::size_t max_batch_files = 64;
+inline constexpr std::uint64_t max_batch_bytes = 2ULL << 20;
+
+// A source read whole, with the bytes its copies get.
+struct HeldFile {
+    std::string bytes;                    // the source as read
+    std::optional<std::string> embedded;  // the bytes with a colour profile, when one was added
+    std::optional<std::uint64_t> hash;    // XXH64 of the bytes written, when asked for or with a profile
+
+    std::string_view written() const { return embedded ? std::string_view(*embedded) : std::string_view(bytes); }
+};
+
+// Reads the source of `first` whole. With a profile the copies carry it when the file has none and can take
+// one, and the hash (then always taken) is that of the bytes written.
+std::expected<HeldFile, CopyFailed> hold_file(const plan::PlannedFile& first,
+                                              const std::optional<color::DefaultProfile>& profile, bool hashing);
+
+// Writes a held file to each entry's destination on the calling thread, every copy before any is flushed,
+// so the devices write them back together; as copy_file_to_destinations otherwise.
+CopyResult copy_held_file(const HeldFile& held, std::span<const plan::PlannedFile> files,
+                          std::span<const platform::MountPresence* const> volumes, Verification verification,
+                          ProgressSink& progress);
+
+// The outcome of a held file written to `files` with the per-entry `written.results`: with Source
+// verification the source is read again (and, when it differs, the copies in place removed).
+CopyResult held_copy_outcome(const HeldFile& held, std::span<const plan::PlannedFile> files, CopyWritten written,
+                             Verification verification);
 
 }  // namespace reelwarden::transfer

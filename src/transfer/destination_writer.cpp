@@ -33,8 +33,35 @@ void DestinationWriter::end() {
     current_ = nullptr;
 }
 
+void DestinationWriter::write(BatchJob& batch) { messages_->send(&batch); }
+
+void DestinationWriter::resume() { messages_->send(Resume{}); }
+
+void DestinationWriter::write_batch(BatchJob& batch) {
+    for (const BatchJob::Copy& copy : batch.copies) {
+        if (stopped_) break;
+        std::atomic<std::uint64_t> progress{0};
+        try {
+            batch.results.push_back(write_copy_from_memory(*copy.entry, copy.bytes, copy.read_back, batch.volume, progress));
+        } catch (...) {
+            batch.results.push_back(platform::FileError{platform::FileErrorKind::other, "writer panicked"});
+        }
+        batch.progress.push_back(progress.load());
+        stopped_ = batch.results.back().has_value();
+    }
+    batch.done->release();
+}
+
 void DestinationWriter::run(Receiver<Message> messages) {
     while (auto message = messages.recv()) {
+        if (BatchJob** batch = std::get_if<BatchJob*>(&*message)) {
+            write_batch(**batch);
+            continue;
+        }
+        if (std::holds_alternative<Resume>(*message)) {
+            stopped_ = false;
+            continue;
+        }
         WriteJob** started = std::get_if<WriteJob*>(&*message);
         if (!started) continue;
         WriteJob& job = **started;

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <optional>
 #include <semaphore>
+#include <span>
 #include <thread>
 #include <variant>
+#include <vector>
 
 #include "base/channel.h"
 #include "plan/plan.h"
@@ -30,6 +32,23 @@ struct WriteJob {
     std::counting_semaphore<>* done = nullptr;  // released once when the file is finished
 };
 
+// Files held whole in memory for one destination, written one after the other in a single hand-off (a
+// thread hand-off costs more than writing a small file). At the first copy that fails the writer stops
+// and attempts no copy of any batch until it is told to resume: the files after the failure are left to
+// the run, which decides whether the destination still takes them.
+struct BatchJob {
+    struct Copy {
+        const plan::PlannedFile* entry = nullptr;
+        std::span<const std::byte> bytes;
+        std::optional<std::uint64_t> read_back;  // the checksum the copy must read back with, if any
+    };
+    std::vector<Copy> copies;
+    const platform::MountPresence* volume = nullptr;
+    std::vector<std::optional<platform::FileError>> results;  // one per copy attempted
+    std::vector<std::uint64_t> progress;                      // bytes written and read back, likewise
+    std::counting_semaphore<>* done = nullptr;                // released once when the writer is through
+};
+
 class DestinationWriter {
 public:
     DestinationWriter();
@@ -43,11 +62,19 @@ public:
     // chunks are queued, so the slowest destination paces the reader.
     bool send(const Chunk& chunk);
     void end();
+    // Hands over a batch, to be written after those handed over before; it lives until `done`.
+    void write(BatchJob& batch);
+    // The batches handed over after this call are written again, after a copy that failed.
+    void resume();
 
 private:
     struct EndOfFile {};
-    using Message = std::variant<WriteJob*, Chunk, EndOfFile>;
+    struct Resume {};
+    using Message = std::variant<WriteJob*, Chunk, EndOfFile, BatchJob*, Resume>;
     void run(Receiver<Message> messages);
+    void write_batch(BatchJob& batch);
+
+    bool stopped_ = false;  // the writer's own: a copy of a batch failed, no resume came since
 
     WriteJob* current_ = nullptr;
     std::optional<Sender<Message>> messages_;

@@ -203,4 +203,16 @@ std::optional<FileError> write_copy_from_chunks(WriterContext& context) {
     return std::nullopt;
 }
 
+std::optional<FileError> write_copy_from_memory(const plan::PlannedFile& entry, std::span<const std::byte> bytes,
+                                                std::optional<std::uint64_t> read_back,
+                                                const platform::MountPresence* volume,
+                                                std::atomic<std::uint64_t>& progress) {
+    auto part = PartFile::create(entry, volume);
+    if (!part) return part.error();
+    if (auto written = part->write_all(bytes); !written) return written.error();
+    progress.fetch_add(bytes.size());
+    if (auto finished = part->finish(bytes.size(), read_back, progress); !finished) return finished.error();
+    return std::nullopt;
+}
+
 }  // namespace reelwarden::transfer

@@ -94,4 +94,12 @@ struct WriterContext {
 // its final name, else its error (and no part file left). Calls `stop` as soon as it takes no more chunks.
 std::optional<platform::FileError> write_copy_from_chunks(WriterContext& context);
 
+// As write_copy_from_chunks, for a file held whole in memory: `bytes` are the copy, `read_back` the checksum
+// the copy must have when read back from the medium (none: no read-back); adds what it writes and reads
+// back to `progress`.
+std::optional<platform::FileError> write_copy_from_memory(const plan::PlannedFile& entry, std::span<const std::byte> bytes,
+                                                          std::optional<std::uint64_t> read_back,
+                                                          const platform::MountPresence* volume,
+                                                          std::atomic<std::uint64_t>& progress);
+
 }  // namespace reelwarden::transfer

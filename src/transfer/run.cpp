@@ -1,6 +1,8 @@
 #include "transfer/run.h"
 
+#include <algorithm>
 #include <exception>
+#include <semaphore>
 #include <set>
 #include <fmt/format.h>
 
@@ -22,6 +24,16 @@ using platform::FileError;
 using platform::FileErrorKind;
 
 bool is_photo(MediaKind kind) { return kind == MediaKind::Raw || kind == MediaKind::Jpeg; }
+
+// Adds the folder of `path` to `folders`, unless its text is that of the folder added last (`last`): files
+// in a row mostly share their folder, and the folder as a path costs a parse to build and to compare.
+void add_folder_of(const CompactPath& path, std::set<std::filesystem::path>& folders, std::string& last) {
+    const std::string& text = path.native();
+    const std::string_view folder = std::string_view(text).substr(0, std::min(text.rfind('/'), text.size()));
+    if (folder == last) return;
+    last = folder;
+    folders.insert(path.parent_path());
+}
 
 // Moves the source onto the entry's path by renaming; never replaces a file that is there.
 CopyWritten move_file(const plan::PlannedFile& entry, const platform::MountPresence* volume, bool hashing,
@@ -102,14 +114,19 @@ private:
         for (const auto& root : run_.plan.destinations) largest_files_.push_back(plan::largest_file_size(root));
         largest_files_.resize(run_.lists.size());
         writers_.resize(run_.lists.size());
+        last_folders_to_sync_.resize(run_.lists.size());
         sink_.destination_bytes.assign(run_.lists.size(), 0);
         sink_.last_sent = std::chrono::steady_clock::now();
         sink_.sender = &run_.events;
         hashing_ = run_.options.checksums || run_.options.verification != Verification::Transfer ||
                    run_.options.log_format == 0;
 
-        for (next_uncounted_ = 0; next_uncounted_ < run_.file_count(); ++next_uncounted_)
-            if (!copy_one(next_uncounted_)) return;
+        for (std::size_t i = 0; i < run_.file_count();) {
+            next_uncounted_ = i;
+            std::size_t after = i + 1;
+            if (!(batched(i) ? copy_batches(i, after) : copy_one(i))) return;
+            i = after;
+        }
     }
 
     // A destination whose drive is not mounted would fill the disk below its mount folder instead. False
@@ -145,34 +162,17 @@ private:
 
     // False when the run stops after (or before) this file.
     bool copy_one(std::size_t i) {
-        const plan::PlannedFile& primary = run_.lists.front()[i];
-        if (run_.is_live(0) && is_photo(primary.source.kind) && primary.dest_path.has_parent_path())
-            run_.summary.photo_folders.insert(primary.dest_path.parent_path());
-
-        std::vector<std::size_t> live;
-        for (std::size_t d = 0; d < run_.lists.size(); ++d) {
-            const plan::PlannedFile& entry = run_.lists[d][i];
-            if (!run_.is_live(d)) continue;
-            if (!entry.already_there)
-                live.push_back(d);
-            else
-                (void)clear_stale_part(entry.dest_path);  // left by an ingest that ended; the copy is there
-        }
+        note_photo_folder(i);
+        std::vector<std::size_t> live = destinations_to_copy(i);
         ResultList results = planned_results(i);
         if (live.empty()) {
             count_and_send(i, results);
             return true;
         }
-        if (cancel_.load()) {
-            run_.summary.cancelled = true;
-            run_.count_rest_as_stopped(i);
-            next_uncounted_ = run_.file_count();
-            return false;
-        }
+        if (stopped_by_cancel(i)) return false;
 
-        send_event(run_.events, event::FileStarted{display_name(primary.source), i});
-        sink_.base_done = sink_.bytes_done;
-        sink_.base_destination_bytes = sink_.destination_bytes;
+        const plan::PlannedFile& primary = run_.lists.front()[i];
+        start_file(i);
         // A file too large for a destination's file system fails there before a byte is written.
         std::erase_if(live, [&](std::size_t d) {
             if (!largest_files_[d] || primary.source.size <= *largest_files_[d]) return false;
@@ -182,8 +182,57 @@ private:
                 results);
             return true;
         });
-        const bool go_on = live.empty() || copy_to(i, live, results);
-        sink_.bytes_done = sink_.base_done + primary.source.size;
+        return finish_file(i, live.empty() || copy_to(i, live, results), results);
+    }
+
+    void note_photo_folder(std::size_t i) {
+        const plan::PlannedFile& primary = run_.lists.front()[i];
+        if (run_.is_live(0) && is_photo(primary.source.kind) && primary.dest_path.has_parent_path())
+            add_folder_of(primary.dest_path, run_.summary.photo_folders, last_photo_folder_);
+    }
+
+    // The live destinations that lack file i. A stale part file beside a copy already there goes.
+    std::vector<std::size_t> destinations_to_copy(std::size_t i) {
+        std::vector<std::size_t> live;
+        for (std::size_t d = 0; d < run_.lists.size(); ++d) {
+            const plan::PlannedFile& entry = run_.lists[d][i];
+            if (!run_.is_live(d)) continue;
+            if (!entry.already_there)
+                live.push_back(d);
+            else
+                (void)clear_stale_part(entry.dest_path);  // left by an ingest that ended; the copy is there
+        }
+        return live;
+    }
+
+    bool has_somewhere_to_go(std::size_t i) const {
+        for (std::size_t d = 0; d < run_.lists.size(); ++d)
+            if (run_.is_live(d) && !run_.lists[d][i].already_there) return true;
+        return false;
+    }
+
+    bool stopped_by_cancel(std::size_t i) {
+        if (!cancel_.load()) return false;
+        run_.summary.cancelled = true;
+        run_.count_rest_as_stopped(i);
+        next_uncounted_ = run_.file_count();
+        return true;
+    }
+
+    void start_file(std::size_t i, bool announced = false) {
+        if (!announced) announce(i);
+        sink_.base_done = sink_.bytes_done;
+        sink_.base_destination_bytes = sink_.destination_bytes;
+    }
+
+    void announce(std::size_t i) {
+        send_event(run_.events, event::FileStarted{display_name(run_.lists.front()[i].source), i});
+    }
+
+    // After file i was copied (`go_on` false: the run stops): its counts and results. False when the run
+    // stops, also because no destination is left.
+    bool finish_file(std::size_t i, bool go_on, const ResultList& results) {
+        sink_.bytes_done = sink_.base_done + run_.lists.front()[i].source.size;
         if (!go_on) return false;
         count_and_send(i, results);
         send_event(run_.events, event::Progress{sink_.destination_bytes, sink_.bytes_done});
@@ -198,14 +247,29 @@ private:
     // and the run stops.
     bool copy_to(std::size_t i, const std::vector<std::size_t>& live, ResultList& results) {
         sink_.live = live;
-        std::vector<plan::PlannedFile> entries;
-        std::vector<const platform::MountPresence*> volumes;
-        for (const std::size_t d : live) {
-            entries.push_back(run_.lists[d][i]);
-            const auto& presence = run_.destination_anchors[d].presence;
-            volumes.push_back(presence ? &*presence : nullptr);
+        set_entries(i, live);
+        return record_copy(i, live, copy_or_move(entries_, volumes_), results);
+    }
+
+    // The file's entries on the destinations of `live`, with their volumes. Assigned rather than built
+    // afresh: the entries' strings keep their buffers from file to file.
+    void set_entries(std::size_t i, const std::vector<std::size_t>& live) {
+        entries_.resize(live.size());
+        volumes_.clear();
+        for (std::size_t k = 0; k < live.size(); ++k) {
+            entries_[k] = run_.lists[live[k]][i];
+            volumes_.push_back(volume_of(live[k]));
         }
-        const CopyResult copied = copy_or_move(entries, volumes);
+    }
+
+    const platform::MountPresence* volume_of(std::size_t d) const {
+        const auto& presence = run_.destination_anchors[d].presence;
+        return presence ? &*presence : nullptr;
+    }
+
+    // Records how file i went on the destinations of `live`. False when the source is gone and the run stops.
+    bool record_copy(std::size_t i, const std::vector<std::size_t>& live, const CopyResult& copied,
+                     ResultList& results) {
         if (const auto* failure = std::get_if<CopyFailed>(&copied)) {
             if (handle_unreadable_source(run_, i, *failure, live, results)) {
                 next_uncounted_ = run_.file_count();
@@ -222,7 +286,7 @@ private:
                 handle_destination_failure(run_, i, d, *written.results[k], results);
             } else {
                 results[d] = {Kind::Done, {}};
-                folders_to_sync_.insert(run_.lists[d][i].dest_path.parent_path());
+                add_folder_of(run_.lists[d][i].dest_path, folders_to_sync_, last_folders_to_sync_[d]);
             }
         }
         return true;
@@ -235,21 +299,215 @@ private:
         return results;
     }
 
-    // A JPEG that is to receive a colour profile is rewritten in memory; everything else streams.
+    // A file not copied in a batch: moved, copied from memory on this thread, or streamed.
     CopyResult copy_or_move(std::span<const plan::PlannedFile> entries, std::span<const platform::MountPresence* const> volumes) {
         const TransferOptions& options = run_.options;
         if (options.move_files) return move_file(entries.front(), volumes.front(), hashing_, sink_);
         const plan::ScannedFile& source = entries.front().source;
-        if (options.embed_profile && source.kind == MediaKind::Jpeg && source.size <= max_in_memory_jpeg)
-            return copy_in_memory(entries, volumes, options.embed_profile, options.verification, hashing_, sink_);
-        if (source.size <= max_small_file)
-            return copy_in_memory(entries, volumes, std::nullopt, options.verification, hashing_, sink_);
-        std::vector<DestinationWriter*> writers;
-        for (const std::size_t d : sink_.live) {
-            if (!writers_[d]) writers_[d] = std::make_unique<DestinationWriter>();
-            writers.push_back(writers_[d].get());
+        if (takes_profile(source) || source.size <= max_small_file) {
+            auto held = hold_file(entries.front(), profile_for(source), hashing_);
+            if (!held) return held.error();
+            return copy_held_file(*held, entries, volumes, options.verification, sink_);
         }
+        std::vector<DestinationWriter*> writers;
+        for (const std::size_t d : sink_.live) writers.push_back(&writer(d));
         return copy_file_to_destinations(entries, writers, volumes, options.verification, hashing_, sink_);
+    }
+
+    DestinationWriter& writer(std::size_t d) {
+        if (!writers_[d]) writers_[d] = std::make_unique<DestinationWriter>();
+        return *writers_[d];
+    }
+
+    bool takes_profile(const plan::ScannedFile& source) const {
+        return run_.options.embed_profile && source.kind == MediaKind::Jpeg && source.size <= max_in_memory_jpeg;
+    }
+
+    // A small file still to be copied somewhere goes in a batch.
+    bool batched(std::size_t i) const {
+        return !run_.options.move_files && run_.lists.front()[i].source.size <= max_batched_file &&
+               has_somewhere_to_go(i);
+    }
+
+    std::optional<color::DefaultProfile> profile_for(const plan::ScannedFile& source) const {
+        return takes_profile(source) ? run_.options.embed_profile : std::nullopt;
+    }
+
+    // Files copied from memory, read together and handed to each destination's writer at once.
+    struct Batch {
+        std::size_t first = 0;
+        std::vector<std::expected<HeldFile, CopyFailed>> files;  // a file that could not be read ends it
+        std::size_t end() const { return first + files.size(); }
+    };
+
+    // File `first` and the small files to copy after it, within the batch limits.
+    Batch read_batch(std::size_t first) const {
+        Batch batch{first, {}};
+        std::uint64_t bytes = 0;
+        for (std::size_t i = first; i < run_.file_count() && batch.files.size() < max_batch_files; ++i) {
+            const std::uint64_t size = run_.lists.front()[i].source.size;
+            if (i > first && (bytes + size > max_batch_bytes || !batched(i))) break;
+            batch.files.push_back(hold_file(run_.lists.front()[i], profile_for(run_.lists.front()[i].source), hashing_));
+            bytes += size;
+            if (!batch.files.back()) break;
+        }
+        return batch;
+    }
+
+    // A batch handed to the writers: the destinations each of its files goes to, and one job per destination.
+    // Whatever ends the run early, the writers are through with the batch before it goes.
+    struct Flight {
+        std::vector<std::vector<std::size_t>> live;
+        std::vector<BatchJob> jobs;
+        std::counting_semaphore<> done{0};
+        std::size_t handed = 0;
+        bool first_announced = false;  // FileStarted of its first file went as the writers started
+        void wait() {
+            for (; handed > 0; --handed) done.acquire();
+        }
+        ~Flight() { wait(); }
+    };
+
+    // `announce`: no other batch is in flight, so the first file's FileStarted may go now, as the writers start
+    // on it, and a cancel that follows it has that file's time to take effect before the next file.
+    std::unique_ptr<Flight> hand_off(const Batch& batch, bool announce_first) {
+        auto flight = std::make_unique<Flight>();
+        for (std::size_t i = batch.first; i < batch.end(); ++i) flight->live.push_back(destinations_to_copy(i));
+        flight->jobs.resize(run_.lists.size());
+        for (std::size_t k = 0; k < batch.files.size(); ++k) {
+            const auto& held = batch.files[k];
+            if (!held || held->bytes.size() != run_.lists.front()[batch.first + k].source.size) continue;
+            for (const std::size_t d : flight->live[k])
+                flight->jobs[d].copies.push_back({&run_.lists[d][batch.first + k], as_bytes(*held), read_back_of(*held)});
+        }
+        for (std::size_t d = 0; d < flight->jobs.size(); ++d) {
+            BatchJob& job = flight->jobs[d];
+            if (job.copies.empty()) continue;
+            job.volume = volume_of(d);
+            job.done = &flight->done;
+            job.results.reserve(job.copies.size());
+            job.progress.reserve(job.copies.size());
+            writer(d).write(job);
+            ++flight->handed;
+        }
+        if (announce_first && !flight->live.front().empty()) {
+            announce(batch.first);
+            flight->first_announced = true;
+        }
+        return flight;
+    }
+
+    // A batch whose files were all read whole may be followed by the next before its results are recorded:
+    // a destination changes only by a failure of its own writer, which then attempts nothing more until the
+    // run has recorded the failure. With Source verification the results wait for the second read, which
+    // may still stop the run.
+    bool next_may_follow_at_once(const Batch& batch) const {
+        if (run_.options.verification == Verification::Source || cancel_.load()) return false;
+        for (std::size_t k = 0; k < batch.files.size(); ++k)
+            if (!batch.files[k] || batch.files[k]->bytes.size() != run_.lists.front()[batch.first + k].source.size)
+                return false;
+        return true;
+    }
+
+    // Copies the batches of files held in memory from file `first` on; `after` becomes the first file past
+    // them. While the writers write a batch, the next one is read and handed over, so they never wait for
+    // the run. Cancel is read before each batch.
+    bool copy_batches(std::size_t first, std::size_t& after) {
+        Batch batch = read_batch(first);
+        if (stopped_by_cancel(first)) return false;
+        std::unique_ptr<Flight> flight = hand_off(batch, true);
+        for (;;) {
+            std::optional<Batch> next;
+            const std::size_t following = batch.end();
+            if (following < run_.file_count() && batched(following)) next = read_batch(following);
+            std::unique_ptr<Flight> next_flight;
+            if (next && next_may_follow_at_once(batch)) next_flight = hand_off(*next, false);
+            flight->wait();
+            if (!record_batch(batch, *flight)) return false;
+            resume_stopped_writers(*flight);
+            if (!next) {
+                after = following;
+                return true;
+            }
+            if (!next_flight) {
+                if (stopped_by_cancel(following)) return false;
+                next_flight = hand_off(*next, true);
+            }
+            flight = std::move(next_flight);  // the last batch's writers are through with it
+            batch = std::move(*next);
+        }
+    }
+
+    // A writer whose copy failed in this batch, now recorded, writes the batches handed over from here on.
+    // (One that attempted nothing of it had stopped in an earlier batch, whose resume follows that batch.)
+    void resume_stopped_writers(const Flight& flight) {
+        for (std::size_t d = 0; d < flight.jobs.size(); ++d) {
+            const BatchJob& job = flight.jobs[d];
+            if (!job.results.empty() && job.results.back()) writer(d).resume();
+        }
+    }
+
+    // The results of a batch the writers are through with, file by file as for a file copied on its own.
+    bool record_batch(const Batch& batch, Flight& flight) {
+        std::vector<std::size_t> taken(flight.jobs.size(), 0);  // per destination, the copies looked at
+        for (std::size_t k = 0; k < batch.files.size(); ++k) {
+            const std::size_t i = batch.first + k;
+            next_uncounted_ = i;
+            note_photo_folder(i);
+            ResultList results = planned_results(i);
+            std::vector<std::size_t> now;  // a destination lost in this batch stopped at its failure
+            for (const std::size_t d : flight.live[k])
+                if (run_.is_live(d)) now.push_back(d);
+            if (now.empty()) {
+                count_and_send(i, results);
+                continue;
+            }
+            start_file(i, k == 0 && flight.first_announced);
+            sink_.live = now;
+            set_entries(i, now);
+            const CopyResult copied = batch.files[k] ? written_from_batch(i, *batch.files[k], now, flight.jobs, taken)
+                                                     : CopyResult(batch.files[k].error());
+            if (!finish_file(i, record_copy(i, now, copied, results), results)) return false;
+        }
+        return true;
+    }
+
+    static std::span<const std::byte> as_bytes(const HeldFile& held) {
+        const std::string_view data = held.written();
+        return std::as_bytes(std::span(data.data(), data.size()));
+    }
+
+    std::optional<std::uint64_t> read_back_of(const HeldFile& held) const {
+        return run_.options.verification == Verification::SourceAndDestination ? held.hash : std::nullopt;
+    }
+
+    // How file i, held in memory, went on the destinations of `now` (entries_ set to them). A destination
+    // whose writer stopped before the file (at a failure that left it live) gets its copy here.
+    CopyResult written_from_batch(std::size_t i, const HeldFile& held, const std::vector<std::size_t>& now,
+                                  std::vector<BatchJob>& jobs, std::vector<std::size_t>& taken) {
+        CopyWritten written;
+        const plan::ScannedFile& source = run_.lists.front()[i].source;
+        if (held.bytes.size() != source.size) {
+            for (std::size_t k = 0; k < now.size(); ++k)
+                written.results.push_back(check_copied_size(source.size, held.bytes.size()).error());
+            return written;
+        }
+        std::vector<std::uint64_t> progress;
+        for (const std::size_t d : now) {
+            BatchJob& job = jobs[d];
+            const std::size_t at = taken[d]++;
+            if (at < job.results.size()) {
+                written.results.push_back(std::move(job.results[at]));
+                progress.push_back(job.progress[at]);
+                continue;
+            }
+            std::atomic<std::uint64_t> counter{0};
+            written.results.push_back(
+                write_copy_from_memory(run_.lists[d][i], as_bytes(held), read_back_of(held), volume_of(d), counter));
+            progress.push_back(counter.load());
+        }
+        send_progress(sink_, held.bytes.size(), progress);
+        return held_copy_outcome(held, entries_, std::move(written), run_.options.verification);
     }
 
     void count_and_send(std::size_t i, const ResultList& results) {
@@ -318,6 +576,10 @@ private:
     std::vector<std::optional<std::uint64_t>> largest_files_;  // per destination, where its file system limits it
     std::vector<std::unique_ptr<DestinationWriter>> writers_;   // per destination, started at its first file
     std::set<std::filesystem::path> folders_to_sync_;             // folders that received copies
+    std::vector<std::string> last_folders_to_sync_;               // per destination, the last one added
+    std::string last_photo_folder_;
+    std::vector<plan::PlannedFile> entries_;  // the current file's entries on its live destinations
+    std::vector<const platform::MountPresence*> volumes_;  // and their volumes
     std::size_t next_uncounted_ = 0;  // the first file whose counts are not yet in the summary
 };
 

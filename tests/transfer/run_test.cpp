@@ -15,6 +15,7 @@
 #include "support/engine_fixture.h"
 #include "support/volume_fixture.h"
 #include "transfer/checksum.h"
+#include "transfer/copy_in_memory.h"
 #include "transfer/part_file.h"
 
 namespace reelwarden::transfer {
@@ -464,11 +465,14 @@ TEST(TransferRun, ACopyThatReadsBackDifferentlyIsDetectedAndRemoved) {
 
 TEST(TransferRun, ASourceThatChangesBeforeItsSecondReadLeavesNoCopyAnywhere) {
     if (!testing::running_as_root()) GTEST_SKIP() << "watching opens with fanotify needs root";
+    // A file that streams, and a small one copied in a batch.
+    for (const std::size_t size : {std::size_t{2 * 1024 * 1024}, std::size_t{8 * 1024}}) {
+    SCOPED_TRACE(size);
     TempDir dir;
     testing::TmpfsMount card(dir / "card", "64m");
     ASSERT_TRUE(card.mounted());
     const std::vector<plan::ScannedFile> files = {
-        testing::make_source_file(card.path() / "A001.MOV", 2 * 1024 * 1024, MediaKind::Video, 1)};
+        testing::make_source_file(card.path() / "A001.MOV", size, MediaKind::Video, 1)};
     const testing::OpenTamperer tamperer(card.path(), "A001.MOV", 2);
     ASSERT_TRUE(tamperer.ready());
     const auto summary = run_now(testing::plan_for(files, dir / "a", dir / "b"),
@@ -481,6 +485,7 @@ TEST(TransferRun, ASourceThatChangesBeforeItsSecondReadLeavesNoCopyAnywhere) {
     EXPECT_FALSE(std::filesystem::exists(dir / "a/2023/A001.MOV"));
     EXPECT_FALSE(std::filesystem::exists(dir / "b/2023/A001.MOV"));
     EXPECT_FALSE(summary.source_lost);
+    }
 }
 
 TEST(TransferRun, ASourceChangedWhileItIsCopiedFailsTheFileAndLeavesNoCopy) {
@@ -765,10 +770,13 @@ TEST(TransferRun, StalePartFilesNeitherTakeANameNorStay) {
 
 TEST(TransferRun, AKillDuringTheReadBackLeavesOnlyThePartFile) {
     if (!testing::running_as_root()) GTEST_SKIP() << "watching opens with fanotify needs root";
+    // A file that streams, and a small one that goes to its writer in a batch.
+    for (const std::size_t size : {std::size_t{6 * 1024 * 1024}, std::size_t{8 * 1024}}) {
+    SCOPED_TRACE(size);
     TempDir dir;
     testing::TmpfsMount drive(dir / "drive", "64m");
     ASSERT_TRUE(drive.mounted());
-    const auto files = clips(dir / "card", 1, 6 * 1024 * 1024);
+    const auto files = clips(dir / "card", 1, size);
     const auto plan = testing::plan_for(files, drive.path() / "a");
     const auto options = testing::options_for(dir / "card", Verification::SourceAndDestination);
     // The copy is read back either as the part file (its second open, after its creation) or under its
@@ -792,6 +800,7 @@ TEST(TransferRun, AKillDuringTheReadBackLeavesOnlyThePartFile) {
     const auto part = part_path_for(plan.primary[0].dest_path);
     ASSERT_TRUE(std::filesystem::exists(part));
     EXPECT_TRUE(testing::same_bytes(part, files[0].path));
+    }
 }
 
 
@@ -840,6 +849,111 @@ TEST(TransferRun, AKilledProcessLeavesOnlyPartFilesNeverAShortCopy) {
             EXPECT_EQ(testing::read_file(entry.dest_path), testing::read_file(entry.source.path));
     EXPECT_TRUE(testing::part_files(dir / "a").empty());
     EXPECT_TRUE(testing::part_files(dir / "b").empty());
+}
+
+
+// Whether each copy the summary counts is in place with the source's bytes, and nothing else is.
+void expect_copies_as_counted(const TransferSummary& summary) {
+    for (const auto& row : summary.rows) {
+        if (row.outcome.kind == FileOutcome::Kind::Copied) {
+            EXPECT_TRUE(testing::same_bytes(row.destination_path, row.source)) << row.destination_path;
+        } else if (row.outcome.kind == FileOutcome::Kind::NotCopied) {
+            EXPECT_FALSE(std::filesystem::exists(row.destination_path)) << row.destination_path;
+        }
+    }
+}
+
+// Small files go to each destination's writer in batches, the next handed over before the last is recorded.
+TEST(TransferRun, SmallFilesStopAtAFullDestinationAndGoOnToTheOther) {
+    if (!testing::running_as_root()) GTEST_SKIP() << "mounting a small tmpfs needs root";
+    TempDir dir;
+    testing::TmpfsMount small(dir / "small", "2m");
+    ASSERT_TRUE(small.mounted());
+    const auto files = clips(dir / "card", 5 * max_batch_files, 16 * 1024);
+    BackgroundRun run;
+    run.plan = testing::plan_for(files, dir / "a", small.path() / "Backup");
+    run.options = testing::options_for(dir / "card", Verification::Transfer);
+    run.run();
+
+    EXPECT_EQ(run.summary.destinations[0].copied, files.size());
+    const auto& backup = run.summary.destinations[1];
+    EXPECT_EQ(backup.state, DestinationState::Full);
+    EXPECT_GT(backup.copied, max_batch_files);
+    EXPECT_EQ(backup.failures.size(), 1u);
+    EXPECT_EQ(backup.copied + backup.failures.size() + backup.not_copied, files.size());
+    EXPECT_EQ(testing::events_of<event::DestinationState>(run.seen),
+              (std::vector<event::DestinationState>{{1, DestinationState::Full}}));
+    expect_copies_as_counted(run.summary);
+    EXPECT_TRUE(testing::part_files(small.path()).empty());
+}
+
+TEST(TransferRun, SmallFilesGoOnAfterAFailureThatLeavesTheDestinationLive) {
+    TempDir dir;
+    const auto files = clips(dir / "card", 3 * max_batch_files + 8, 8 * 1024);
+    const auto plan = testing::plan_for(files, dir / "a", dir / "b");
+    // Names taken on the backup once the plan was made: in the first batch, in the one handed over before
+    // that failure was recorded, and in a later one.
+    const std::set<std::size_t> taken = {10, max_batch_files + 6, 2 * max_batch_files + 22};
+    for (const std::size_t i : taken) testing::write_file(plan.backup[i].dest_path, "another copy");
+    const auto summary = run_now(plan, testing::options_for(dir / "card", Verification::Transfer));
+
+    EXPECT_EQ(summary.destinations[0].copied, files.size());
+    const auto& backup = summary.destinations[1];
+    EXPECT_EQ(backup.state, DestinationState::Live);
+    EXPECT_EQ(backup.failures.size(), taken.size());
+    EXPECT_EQ(backup.copied, files.size() - taken.size());
+    for (const std::size_t i : taken) EXPECT_EQ(testing::read_file(plan.backup[i].dest_path), "another copy");
+    expect_copies_as_counted(summary);
+    EXPECT_TRUE(testing::part_files(dir.path()).empty());
+}
+
+TEST(TransferRun, SmallFilesInBatchesAreReadBackBeforeTheyTakeTheirNames) {
+    if (!testing::running_as_root()) GTEST_SKIP() << "watching opens with fanotify needs root";
+    TempDir dir;
+    testing::TmpfsMount drive(dir / "drive", "64m");
+    ASSERT_TRUE(drive.mounted());
+    const auto files = clips(dir / "card", 2 * max_batch_files, 8 * 1024);
+    // Its second open is the read-back (the first created it).
+    const testing::OpenTamperer tamperer(drive.path(), "C0037.MP4.part", 2);
+    ASSERT_TRUE(tamperer.ready());
+    const auto plan = testing::plan_for(files, dir / "a", drive.path() / "Backup");
+    const auto summary = run_now(plan, testing::options_for(dir / "card", Verification::SourceAndDestination));
+
+    ASSERT_TRUE(tamperer.tampered());
+    EXPECT_EQ(summary.destinations[0].copied, files.size());
+    EXPECT_EQ(summary.destinations[1].state, DestinationState::Live);
+    EXPECT_EQ(summary.destinations[1].copied, files.size() - 1);
+    ASSERT_EQ(summary.reports.size(), 1u);
+    EXPECT_TRUE(summary.reports[0].message.starts_with("Checksum mismatch: XXH64 ")) << summary.reports[0].message;
+    EXPECT_FALSE(std::filesystem::exists(plan.backup[37].dest_path));
+    expect_copies_as_counted(summary);
+    EXPECT_TRUE(testing::part_files(drive.path()).empty());
+}
+
+TEST(TransferRun, CancelDuringSmallFilesStopsBeforeTheNextBatch) {
+    if (!testing::running_as_root()) GTEST_SKIP() << "watching opens with fanotify needs root";
+    TempDir dir;
+    testing::TmpfsMount card(dir / "card", "64m");
+    ASSERT_TRUE(card.mounted());
+    const auto files = clips(card.path(), 3 * max_batch_files, 8 * 1024);
+    BackgroundRun run;
+    run.plan = testing::plan_for(files, dir / "a", dir / "b");
+    run.options = testing::options_for(card.path(), Verification::Transfer);
+    // The second batch is read while the writers have the first; the cancel comes then.
+    const testing::FileHook canceller(card.path(), fmt::format("C{:04}.MP4", max_batch_files + 5), 1, FAN_OPEN_PERM,
+                                      [&](int) { return run.cancel.exchange(true) == false; });
+    ASSERT_TRUE(canceller.ready());
+    run.run();
+
+    ASSERT_TRUE(canceller.fired());
+    EXPECT_TRUE(run.summary.cancelled);
+    for (const auto& destination : run.summary.destinations) {
+        EXPECT_EQ(destination.copied, max_batch_files);
+        EXPECT_EQ(destination.not_copied, files.size() - max_batch_files);
+    }
+    EXPECT_EQ(testing::events_of<event::FileResult>(run.seen).size(), max_batch_files);
+    expect_copies_as_counted(run.summary);
+    EXPECT_TRUE(testing::part_files(dir.path()).empty());
 }
 
 }  // namespace
