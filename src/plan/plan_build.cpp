@@ -50,14 +50,16 @@ std::vector<NameGroup> group_files(const std::vector<ScannedFile>& files,
     return groups;
 }
 
-// The slots are emptied as they go, so a large plan is not held twice.
-std::vector<PlannedFile> list_of(std::vector<std::optional<PlannedFile>>& slots) {
-    std::vector<PlannedFile> list;
-    list.reserve(slots.size());
-    for (auto& slot : slots)
-        if (slot) list.push_back(std::move(*slot));
-    slots = {};
-    return list;
+// The entries that were set, in file order, in the slots' own vector, so a large plan is not held twice.
+std::vector<PlannedFile> list_of(std::vector<PlannedFile>& slots, const std::vector<bool>& set) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        if (!set[i]) continue;
+        if (kept != i) slots[kept] = std::move(slots[i]);
+        ++kept;
+    }
+    slots.resize(kept);
+    return std::move(slots);
 }
 
 std::uint64_t bytes_to_copy(const std::vector<PlannedFile>& list) {
@@ -100,8 +102,8 @@ std::expected<TransferPlan, pathtpl::PathTemplateError> build_ingest_plan(const 
         }
     }
 
-    plan.primary = list_of(builder.slots[0]);
-    if (request.backup_root) plan.backup = list_of(builder.slots[1]);
+    plan.primary = list_of(builder.slots[0], builder.slot_set[0]);
+    if (request.backup_root) plan.backup = list_of(builder.slots[1], builder.slot_set[1]);
     for (const auto& [slot, value] : builder.counters) plan.next_counters.push_back({slot, value});
     plan.bytes_primary = bytes_to_copy(plan.primary);
     plan.bytes_backup = bytes_to_copy(plan.backup);

@@ -84,7 +84,10 @@ const std::optional<std::uint64_t>& source_tail(PlanBuilder& builder, const Scan
 
 PlanBuilder::PlanBuilder(const PlanRequest& plan_request, const std::vector<ScannedFile>& plan_files,
                          std::size_t destinations)
-    : request(plan_request), files(plan_files), slots(destinations, std::vector<std::optional<PlannedFile>>(plan_files.size())) {}
+    : request(plan_request),
+      files(plan_files),
+      slots(destinations, std::vector<PlannedFile>(plan_files.size())),
+      slot_set(destinations, std::vector<bool>(plan_files.size())) {}
 
 std::string path_key(const std::filesystem::path& path, bool lower) {
     const std::string text = lower ? unicode::to_lower(path.string()) : path.string();
@@ -124,6 +127,7 @@ void plan_set_entry(PlanBuilder& builder, std::size_t destination, std::size_t f
     }
     builder.slots.at(destination).at(file) =
         PlannedFile{builder.files.at(file), std::move(dest_path), std::move(sidecar_path), already_there};
+    builder.slot_set[destination][file] = true;
 }
 
 const std::map<std::string, std::string>& folder_names(PlanBuilder& builder, const std::filesystem::path& folder) {

@@ -37,7 +37,10 @@ struct CopyIndex {
 struct PlanBuilder {
     const PlanRequest& request;
     const std::vector<ScannedFile>& files;
-    std::vector<std::vector<std::optional<PlannedFile>>> slots;  // per destination, one per file
+    // Per destination, one entry per file, and which of them are set: the entries are made in group order,
+    // and kept whole so that the finished list is the same vector, not a second copy of a large plan.
+    std::vector<std::vector<PlannedFile>> slots;
+    std::vector<std::vector<bool>> slot_set;
 
     // Per destination folder (keyed by its components), listed once: lower-cased name -> name as listed,
     // and the entries whose metadata could be read.

@@ -21,10 +21,10 @@ TEST(PlanBuilder, SetEntryKeepsTheLastAndClaimsOnlyCopies) {
     plan_set_entry(builder, 0, 0, "/dest/Old.JPG", "/dest/Old.xmp", true);
     EXPECT_FALSE(is_claimed(builder, "/dest/old.jpg"));
     plan_set_entry(builder, 0, 0, "/dest/New.JPG", "/dest/New.xmp", false);
-    ASSERT_TRUE(builder.slots[0][0].has_value());
-    EXPECT_EQ(builder.slots[0][0]->dest_path, "/dest/New.JPG");
-    EXPECT_EQ(builder.slots[0][0]->source, files[0]);
-    EXPECT_FALSE(builder.slots[0][0]->already_there);
+    ASSERT_TRUE(builder.slot_set[0][0]);
+    EXPECT_EQ(builder.slots[0][0].dest_path, "/dest/New.JPG");
+    EXPECT_EQ(builder.slots[0][0].source, files[0]);
+    EXPECT_FALSE(builder.slots[0][0].already_there);
     EXPECT_TRUE(is_claimed(builder, "/dest//NEW.jpg"));
     EXPECT_TRUE(is_claimed(builder, "\\dest\\new.jpg"));
     EXPECT_TRUE(folder_name_taken(builder, "/dest/", "new"));
