@@ -57,9 +57,9 @@ QStringList PreferencesWindowState::page_titles() {
 }
 
 QStringList PreferencesWindowState::page_icons() {
-    return {QStringLiteral("prefs_general"),  QStringLiteral("prefs_templates"), QStringLiteral("prefs_transfers"),
-            QStringLiteral("prefs_cloud"),    QStringLiteral("prefs_metadata"),  QStringLiteral("prefs_contact_sheet"),
-            QStringLiteral("prefs_files"),    QStringLiteral("prefs_color")};
+    return {QStringLiteral("prefs-general"),  QStringLiteral("prefs-templates"), QStringLiteral("prefs-transfers"),
+            QStringLiteral("prefs-cloud"),    QStringLiteral("prefs-metadata"),  QStringLiteral("prefs-contact-sheet"),
+            QStringLiteral("prefs-files"),    QStringLiteral("prefs-color")};
 }
 
 QString PreferencesWindowState::page_title() const { return text_at(page_titles(), selected_page_); }
@@ -111,6 +111,43 @@ QString PreferencesWindowState::memory_text() const {
     return QStringLiteral("%1%, %2 MB").arg(memory_percent_).arg(static_cast<qint64>(std::llround(megabytes)));
 }
 
+QString PreferencesWindowState::checksum_note() const {
+    return checksums_required() ? QStringLiteral("Read from the source files; the verification or ASC MHL needs them.")
+                                : QStringLiteral("Read from the source files; stored in transfer logs and MHLs.");
+}
+
+QString PreferencesWindowState::paper_trail_note() const {
+    return (log_format_ == 0 ? QStringLiteral("In an ascmhl folder in the destination. ")
+                             : QStringLiteral("In a Transfer logs folder in the destination. ")) +
+           QStringLiteral("Transfer logs are always saved on this computer as well.");
+}
+
+QString PreferencesWindowState::template_kind_title() const {
+    if (template_kind_ == 0) return QStringLiteral("Photos");
+    if (template_kind_ == 1) return QStringLiteral("Video");
+    return QStringLiteral("Audio");
+}
+
+QString PreferencesWindowState::template_kind_description() const {
+    if (template_kind_ == 0) return QStringLiteral("RAW, JPEG and sidecar files.");
+    if (template_kind_ == 1) return QStringLiteral("Clips with their chapters and sidecar files.");
+    return QStringLiteral("Recordings with their takes and tracks.");
+}
+
+void PreferencesWindowState::keep_edited_template() { template_rows_.set_row(template_kind_, edited_template_); }
+
+void PreferencesWindowState::choose_template_kind(int kind) {
+    keep_edited_template();
+    set_template_kind(kind);
+    const auto& rows = template_rows_.rows();
+    set_edited_template(kind >= 0 && kind < static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(kind)]
+                                                                           : TemplateRowValue());
+}
+
+QString PreferencesWindowState::media_tab_line(int folder_choice, const QString& folder) {
+    return folder_choice != 0 ? QStringLiteral("(destination folder)") : folder;
+}
+
 void PreferencesWindowState::connect_derived() {
     using S = PreferencesWindowState;
     const auto follow = [this](Signal derived, std::initializer_list<Signal> inputs) {
@@ -132,6 +169,10 @@ void PreferencesWindowState::connect_derived() {
     follow(&S::account_secret_placeholder_changed, {&S::editing_existing_account_changed, &S::secret_label_changed});
     follow(&S::account_footer_note_changed, {&S::secret_noun_changed, &S::credential_store_name_changed});
     follow(&S::memory_text_changed, {&S::memory_percent_changed, &S::physical_memory_mb_changed});
+    follow(&S::checksum_note_changed, {&S::checksums_required_changed});
+    follow(&S::paper_trail_note_changed, {&S::log_format_changed});
+    follow(&S::template_kind_title_changed, {&S::template_kind_changed});
+    follow(&S::template_kind_description_changed, {&S::template_kind_changed});
     // The account list's rows decide the selection's validity too.
     for (const Signal derived : {&S::has_selection_changed, &S::selected_connected_changed}) {
         connect(&account_rows_, &RowListModelBase::count_changed, this, derived);

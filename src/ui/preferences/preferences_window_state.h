@@ -132,7 +132,11 @@ namespace reelwarden::ui {
     X(QString, account_subtitle)                                                     \
     X(QString, account_secret_placeholder)                                           \
     X(QString, account_footer_note)                                                  \
-    X(QString, memory_text)
+    X(QString, memory_text)                                                          \
+    X(QString, checksum_note)                                                        \
+    X(QString, paper_trail_note)                                                     \
+    X(QString, template_kind_title)                                                  \
+    X(QString, template_kind_description)
 
 // The window's requests without an argument, and with one int argument.
 #define REELWARDEN_PREFERENCES_REQUESTS(X0, X1)                                      \
@@ -234,6 +238,14 @@ public:
         return call(on_insert_token, text, position, token);
     }
     std::function<QString(const QString& line, int kind)> on_text_line_preview;
+
+    // The Templates page: the edited row goes back into its kind's row; a media tab's choice keeps the
+    // edit, then shows the chosen kind's row (an empty one when the list lacks it). No edit is reported.
+    Q_INVOKABLE void keep_edited_template();
+    Q_INVOKABLE void choose_template_kind(int kind);
+    // A media tab's second line: the folder template, or "(destination folder)" for media that go
+    // straight into the destination.
+    Q_INVOKABLE static QString media_tab_line(int folder_choice, const QString& folder);
     std::function<QString(const QString& text, int position, const QString& token)> on_insert_token;
 
 Q_SIGNALS:

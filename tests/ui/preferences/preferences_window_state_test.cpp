@@ -131,5 +131,67 @@ TEST(PreferencesWindowState, RequestsReachTheirHandlers) {
     EXPECT_EQ(state.text_line_preview("x", 2), "x2");
 }
 
+TEST(PreferencesWindowState, TransferNotesFollowTheirSettings) {
+    PreferencesWindowState state(nullptr);
+    QSignalSpy checksum_note(&state, &PreferencesWindowState::checksum_note_changed);
+    EXPECT_EQ(state.checksum_note(), "Read from the source files; the verification or ASC MHL needs them.");
+    state.set_verification(0);
+    EXPECT_EQ(state.checksum_note(), "Read from the source files; stored in transfer logs and MHLs.");
+    EXPECT_GE(checksum_note.count(), 1);
+    EXPECT_EQ(state.paper_trail_note(),
+              "In an ascmhl folder in the destination. Transfer logs are always saved on this computer as well.");
+    state.set_log_format(1);
+    EXPECT_EQ(state.paper_trail_note(),
+              "In a Transfer logs folder in the destination. Transfer logs are always saved on this computer as well.");
+}
+
+// Three rows whose folder templates name their kind.
+void fill_rows(PreferencesWindowState& state) {
+    std::vector<TemplateRowValue> rows;
+    for (const char* folder : {"photos", "video", "audio"}) {
+        TemplateRow row;
+        row.folder = folder;
+        rows.emplace_back(row);
+    }
+    state.template_rows().set_rows(rows);
+    state.set_edited_template(rows[0]);
+}
+
+TEST(PreferencesWindowState, ChoosingAKindKeepsTheEditAndShowsTheChosenRow) {
+    PreferencesWindowState state(nullptr);
+    fill_rows(state);
+    int edits = 0;
+    state.on_setting_edited = [&] { ++edits; };
+    state.set_edited_template(state.edited_template().with_folder("photos/edited"));
+    state.choose_template_kind(2);
+    EXPECT_EQ(state.template_kind(), 2);
+    EXPECT_EQ(state.edited_template().folder(), "audio");
+    EXPECT_EQ(state.template_rows().rows()[0].folder(), "photos/edited");
+    state.choose_template_kind(0);
+    EXPECT_EQ(state.edited_template().folder(), "photos/edited");
+    state.choose_template_kind(3);
+    EXPECT_EQ(state.edited_template(), TemplateRowValue());
+    EXPECT_EQ(edits, 0);
+}
+
+TEST(PreferencesWindowState, KindTextsAndMediaTabLines) {
+    PreferencesWindowState state(nullptr);
+    struct Case {
+        int kind;
+        QString title, description;
+    };
+    for (const Case& c : {Case{0, "Photos", "RAW, JPEG and sidecar files."},
+                          Case{1, "Video", "Clips with their chapters and sidecar files."},
+                          Case{2, "Audio", "Recordings with their takes and tracks."},
+                          Case{-1, "Audio", "Recordings with their takes and tracks."}}) {
+        state.set_template_kind(c.kind);
+        EXPECT_EQ(state.template_kind_title(), c.title) << c.kind;
+        EXPECT_EQ(state.template_kind_description(), c.description) << c.kind;
+    }
+    EXPECT_EQ(PreferencesWindowState::media_tab_line(0, "{year4}/{project}"), "{year4}/{project}");
+    EXPECT_EQ(PreferencesWindowState::media_tab_line(1, "{year4}/{project}"), "(destination folder)");
+    EXPECT_EQ(PreferencesWindowState::media_tab_line(0, ""), "");
+}
+
 }  // namespace
 }  // namespace reelwarden::ui
