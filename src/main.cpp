@@ -20,6 +20,7 @@
 #include "desktop/quit_signals.h"
 #include "exiftool/exiftool.h"
 #include "settings/settings.h"
+#include "ui/about/about_windows.h"
 #include "ui/accessibility.h"
 #include "ui/browser/app/app_callbacks.h"
 #include "ui/gui_application.h"
@@ -171,6 +172,8 @@ std::expected<void, StartError> run(int& argc, char** argv) {
     const auto browser = ui::browser::app_build({main_window.globals(), *window, settings, settings_path, exiftool, caches});
     ui::StartupActions startup_actions;
     ui::browser::fill_startup_actions(browser, startup_actions);
+    const auto about = ui::setup_about_windows(exiftool, *appearance, main_state, startup_actions);
+    if (!about) return std::unexpected(about.error());
     ui::run_startup_actions(cmdline::decide_startup(cmdline::collect_args(argc, argv)),
                             settings->preferences.startup, startup_actions);
     browser->after_start();

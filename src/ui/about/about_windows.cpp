@@ -1,0 +1,100 @@
+#include "ui/about/about_windows.h"
+
+#include <QPointer>
+#include <QQuickWindow>
+#include <QVariant>
+
+#include <fmt/format.h>
+
+#include "about/notices_text.h"
+#include "base/logging.h"
+#include "ui/main/main_window_state.h"
+#include "ui/shell/appearance.h"
+#include "ui/shell/file_dialog.h"
+#include "ui/shell/message_dialog.h"
+#include "ui/shell/startup_actions.h"
+#include "ui/shell/window_centring.h"
+
+namespace reelwarden::ui {
+namespace {
+
+// A hidden window opens centred over the main window; one that shows already only comes forward. A
+// window never shown has no size yet, so the centring is tried again once it shows.
+void show_window(const QPointer<QQuickWindow>& window) {
+    if (!window) return;
+    if (window->isVisible()) {
+        window->show();
+        window->raise();
+        return;
+    }
+    const bool placed = center_on_main_window(*window);
+    window->show();
+    if (!placed) center_on_main_window(*window);
+}
+
+void hide_window(const QPointer<QQuickWindow>& window) {
+    if (window) window->hide();
+}
+
+std::expected<QQuickWindow*, std::string> make_window(WindowHost& host, QObject& state, AppearanceTargets& appearance,
+                                                      std::string_view what) {
+    auto window = host.window();
+    if (!window) return std::unexpected(fmt::format("cannot create the {}: {}", what, window.error()));
+    (*window)->setProperty("window_state", QVariant::fromValue(&state));
+    (*window)->create();
+    appearance.add(host.globals());
+    return *window;
+}
+
+}  // namespace
+
+AboutState::AboutState()
+    : about_host_(QUrl(QStringLiteral("qrc:/Reelwarden/ui/about/AboutWindow.qml"))),
+      licences_host_(QUrl(QStringLiteral("qrc:/Reelwarden/ui/about/LicencesWindow.qml"))) {}
+
+AboutState::~AboutState() = default;
+
+std::expected<std::shared_ptr<AboutState>, std::string> setup_about_windows(
+    std::shared_ptr<const ExifToolCell> exiftool, AppearanceTargets& appearance, MainWindowState& main_window,
+    StartupActions& startup_actions) {
+    auto state = std::make_shared<AboutState>();
+    const auto about = make_window(state->about_host_, state->about_, appearance, "About window");
+    if (!about) return std::unexpected(about.error());
+    const auto licences = make_window(state->licences_host_, state->licences_, appearance, "Licences window");
+    if (!licences) return std::unexpected(licences.error());
+    const QPointer<QQuickWindow> about_window = *about;
+    const QPointer<QQuickWindow> licences_window = *licences;
+    AboutWindowHooks hooks{
+        .show_about = [about_window] { show_window(about_window); },
+        .hide_about = [about_window] { hide_window(about_window); },
+        .show_licences = [licences_window] { show_window(licences_window); },
+        .hide_licences = [licences_window] { hide_window(licences_window); },
+        .choose_notices_file =
+            [licences_window](std::function<void(std::filesystem::path)> chosen) {
+                if (!licences_window) return;
+                FileDialogRequest request =
+                    file_dialog_request(*licences_window, "Save notices", FileDialogOperation::save_file);
+                request.file_name = std::string(about::notices_file_name);
+                request.filters = {FileFilter{"Text", {"txt"}}};
+                show_file_dialog(request, [chosen = std::move(chosen)](std::optional<std::filesystem::path> file) {
+                    if (file) chosen(*file);
+                });
+            },
+        .show_error =
+            [licences_window](const std::string& title, const std::string& text) {
+                show_message_dialog(MessageDialogRequest{.parent = licences_window, .level = MessageLevel::Error,
+                                                         .title = title, .text = text});
+            },
+    };
+    state->controller_ = std::make_unique<AboutController>(state->about_, state->licences_, std::move(exiftool),
+                                                           std::move(hooks));
+    main_window.on_show_about = [state] { state->show_about_window(); };
+    startup_actions.show_about = [state] { state->show_about_window(); };
+    QPointer<MainWindowState> prefs_host = &main_window;
+    state->set_open_metadata_prefs([prefs_host] {
+        if (prefs_host) prefs_host->open_preferences(4);  // the Metadata page
+    });
+    return state;
+}
+
+}  // namespace reelwarden::ui

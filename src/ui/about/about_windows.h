@@ -1,0 +1,51 @@
+#pragma once
+// The About and Licences windows of the run: made hidden at start-up, with their states and the
+// controller that drives them.
+#include <expected>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ui/about/about_controller.h"
+#include "ui/window_host.h"
+
+namespace reelwarden {
+class ExifToolCell;
+}
+
+namespace reelwarden::ui {
+
+class AppearanceTargets;
+class MainWindowState;
+struct StartupActions;
+
+class AboutState {
+public:
+    AboutState();
+    ~AboutState();
+    AboutState(const AboutState&) = delete;
+    AboutState& operator=(const AboutState&) = delete;
+
+    void show_about_window() { controller_->show_about_window(); }
+    void set_open_metadata_prefs(std::function<void()> handler) { controller_->set_open_metadata_prefs(std::move(handler)); }
+    AboutController& controller() { return *controller_; }
+
+private:
+    friend std::expected<std::shared_ptr<AboutState>, std::string> setup_about_windows(
+        std::shared_ptr<const ExifToolCell>, AppearanceTargets&, MainWindowState&, StartupActions&);
+
+    // The states outlive the windows that show them, and the controller goes first.
+    AboutWindowState about_;
+    LicencesWindowState licences_;
+    WindowHost about_host_;
+    WindowHost licences_host_;
+    std::unique_ptr<AboutController> controller_;
+};
+
+// Makes both windows hidden and their controller. The main window's "About Reelwarden" and --about show
+// the About window; its "Preferences › Metadata" goes through the main window's open_preferences(4).
+std::expected<std::shared_ptr<AboutState>, std::string> setup_about_windows(
+    std::shared_ptr<const ExifToolCell> exiftool, AppearanceTargets& appearance, MainWindowState& main_window,
+    StartupActions& startup_actions);
+
+}  // namespace reelwarden::ui

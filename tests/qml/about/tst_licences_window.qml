@@ -1,0 +1,151 @@
+import QtQuick
+import QtTest
+import Reelwarden
+
+TestCase {
+    id: test
+    name: "LicencesWindow"
+    when: windowShown
+    visible: true
+    width: 960
+    height: 680
+
+    property var view: null
+    readonly property var state: Fixture.licences
+
+    Component {
+        id: view_component
+        LicencesView { width: 960; height: 680; window_state: Fixture.licences }
+    }
+
+    function init() {
+        state.detail_variant = 0
+        state.detail_components = []
+        state.detail_more_count = 0
+        state.detail_all_components_shown = false
+        state.detail_description = ""
+        state.detail_note = ""
+        state.detail_title = "T"
+        state.detail_text = "text"
+        state.toolkit_terms = "www.gnu.org/licenses/lgpl-3.0.html"
+        state.toolkit_licence = "GNU Lesser General Public License v3.0"
+        state.toolkit_note = "note"
+        state.selected_id = ""
+        Fixture.set_rows([])
+        view = createTemporaryObject(view_component, test)
+        Fixture.clear_calls()
+    }
+
+    function part(name) { return findChild(view, name) }
+
+    function names(count) {
+        var out = []
+        for (var i = 0; i < count; ++i) out.push("component" + i)
+        return out
+    }
+
+    function test_slot_conditions_data() {
+        return [
+            { tag: "plain, components", variant: 0, components: 3, all: false, collapsed: true, expanded: false, toolkit: false },
+            { tag: "plain, none", variant: 0, components: 0, all: false, collapsed: false, expanded: false, toolkit: false },
+            { tag: "plain, all shown", variant: 0, components: 20, all: true, collapsed: false, expanded: true, toolkit: false },
+            { tag: "plain, all shown, none", variant: 0, components: 0, all: true, collapsed: false, expanded: true, toolkit: false },
+            { tag: "toolkit, components", variant: 1, components: 3, all: false, collapsed: false, expanded: false, toolkit: true },
+            { tag: "toolkit, all shown", variant: 1, components: 20, all: true, collapsed: false, expanded: false, toolkit: true },
+            { tag: "other variant", variant: 2, components: 3, all: true, collapsed: false, expanded: false, toolkit: false },
+        ]
+    }
+
+    function test_slot_conditions(data) {
+        state.detail_variant = data.variant
+        state.detail_components = names(data.components)
+        state.detail_all_components_shown = data.all
+        compare(part("collapsed_part").active, data.collapsed)
+        compare(part("expanded_part").active, data.expanded)
+        compare(part("card_part").active, data.toolkit)
+        compare(part("options_part").active, data.toolkit)
+    }
+
+    function test_description_and_note_leave_no_gap() {
+        const box = part("text_box")
+        const top_without = box.y
+        state.detail_description = "One line about it."
+        verify(part("description_part").active)
+        tryVerify(() => box.y > top_without + 12)
+        state.detail_description = ""
+        tryCompare(box, "y", top_without)
+        const bottom_without = box.y + box.height
+        state.detail_note = "A note."
+        verify(part("note_part").active)
+        tryVerify(() => box.y + box.height < bottom_without - 12)
+    }
+
+    function test_rows_are_52_or_34_high_and_a_heading_adds_32() {
+        Fixture.set_rows([
+            { id: "app", name: "Reelwarden 0.1.0", licence: "MIT", heading: "Application" },
+            { id: "exiftool", name: "ExifTool 12", licence: "Artistic License or GPL", heading: "" },
+            { id: "licence:MIT", name: "MIT", licence: "", count: "7", heading: "C and C++ libraries · 3 packages" },
+            { id: "licence:Zlib", name: "Zlib", licence: "", count: "1", heading: "" },
+        ])
+        const heights = [52 + 32, 52, 34 + 32, 34]
+        for (var i = 0; i < heights.length; ++i)
+            compare(findChild(view, "licence_entry_" + i).height, heights[i], "row " + i)
+        verify(!part("nothing_matches").active)
+        Fixture.set_rows([])
+        verify(part("nothing_matches").active)
+    }
+
+    function test_a_click_selects_through_the_state() {
+        Fixture.set_rows([{ id: "app", name: "Reelwarden 0.1.0", licence: "MIT", heading: "Application" }])
+        const entry = findChild(view, "licence_entry_0")
+        mouseClick(entry, entry.width / 2, 32 + 26)
+        compare(Fixture.calls, ["select app"])
+    }
+
+    function test_twenty_names_show_eight_chips_then_the_scrolling_list() {
+        const all = names(20)
+        state.detail_components = all.slice(0, 8)
+        state.detail_more_count = 12
+        const collapsed = part("collapsed_part").item
+        verify(collapsed)
+        var chips = 0
+        var more = null
+        for (var i = 0; i < collapsed.children.length; ++i) {
+            const child = collapsed.children[i]
+            if (child.text !== undefined && child.text.startsWith("component")) ++chips
+            if (child.item && child.item.count !== undefined) more = child.item
+        }
+        compare(chips, 8)
+        verify(more)
+        compare(more.children[0].text, "+12 more")
+        mouseClick(more)
+        compare(Fixture.calls, ["show_all_components"])
+        // what the controller answers
+        state.detail_components = all
+        state.detail_more_count = 0
+        state.detail_all_components_shown = true
+        verify(!part("collapsed_part").active)
+        const expanded = part("expanded_part").item
+        verify(expanded)
+        compare(expanded.height, 156)
+        compare(expanded.width, 679 - 64)
+    }
+
+    function test_the_card_opens_the_terms_over_https() {
+        state.detail_variant = 1
+        const card = part("card_part").item
+        verify(card)
+        const row = card.children[1]
+        mouseClick(row.children[0])  // the link
+        mouseClick(row.children[1])  // the button
+        compare(Fixture.calls, ["open_link https://www.gnu.org/licenses/lgpl-3.0.html",
+                                "open_link https://www.gnu.org/licenses/lgpl-3.0.html"])
+    }
+
+    function test_the_search_field_stores_then_reports() {
+        const field = findChild(view, "search_field")
+        field.set_text("mit")
+        compare(state.search_text, "mit")
+        compare(Fixture.calls, ["search_edited mit"])
+    }
+}

@@ -1,0 +1,66 @@
+import QtQuick
+import QtQuick.Templates as T
+import Reelwarden
+
+// The entries of the Licences window, grouped under headings, or "Nothing matches." for a search that
+// finds none. A click hands the entry's id to the state, which selects it.
+Flickable {
+    id: root
+    property LicencesWindowState window_state
+
+    clip: true
+    contentWidth: width
+    contentHeight: rows.height
+    boundsBehavior: Flickable.StopAtBounds
+    T.ScrollBar.vertical: ScrollBar {}
+
+    Column {
+        id: rows
+        width: root.width
+        spacing: 2
+
+        Repeater {
+            model: root.window_state.licence_rows
+            delegate: Column {
+                id: entry
+                objectName: "licence_entry_" + model.index
+                required property var model
+                width: rows.width
+                Loader {
+                    active: entry.model.heading !== ""
+                    visible: active
+                    width: entry.width
+                    height: active ? 32 : 0
+                    sourceComponent: SmallLabel {
+                        leftPadding: 8
+                        horizontalAlignment: Text.AlignLeft
+                        verticalAlignment: Text.AlignBottom
+                        text: entry.model.heading
+                    }
+                }
+                LicenceRow {
+                    width: entry.width
+                    entry_id: entry.model.id
+                    entry_name: entry.model.name
+                    licence: entry.model.licence
+                    count: entry.model.count
+                    selected: entry.model.id === root.window_state.selected_id
+                    onClicked: id => root.window_state.select(id)
+                }
+            }
+        }
+
+        Loader {
+            objectName: "nothing_matches"
+            active: root.window_state.licence_rows.count === 0
+            visible: active
+            width: rows.width
+            sourceComponent: RegularLabel {
+                horizontalAlignment: Text.AlignHCenter
+                color: Theme.text_secondary
+                text: "Nothing matches."
+            }
+        }
+    }
+
+}

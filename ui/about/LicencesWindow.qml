@@ -1,0 +1,24 @@
+import QtQuick
+import QtQuick.Window
+import Reelwarden
+
+// The Licences window: one per program, opened from the About window. Fixed at 960 x 680.
+Window {
+    id: window
+    property LicencesWindowState window_state
+
+    title: "Licences"
+    width: 960
+    height: 680
+    minimumWidth: 960
+    maximumWidth: 960
+    minimumHeight: 680
+    maximumHeight: 680
+    color: Theme.window_background
+
+    Loader {
+        anchors.fill: parent
+        active: window.window_state !== null
+        sourceComponent: LicencesView { window_state: window.window_state }
+    }
+}
