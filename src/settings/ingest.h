@@ -55,4 +55,7 @@ struct IngestSettings {
     void fold_legacy();
 };
 
+// Copies the eleven transfer options (what "Save as defaults" stores) and nothing else.
+void copy_ingest_options(IngestSettings& to, const IngestSettings& from);
+
 }  // namespace reelwarden

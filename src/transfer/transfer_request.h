@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "clock/time_shift.h"
 #include "plan/plan.h"
 #include "settings/ingest.h"
 
@@ -40,6 +41,8 @@ struct TransferRequest {
     bool open_in_background = false;
     bool unmount_after = false;
     std::optional<std::filesystem::path> eject_root;  // the source volume's root, when it can be ejected
+    IngestSettings settings;     // the Ingest window's options at the start, for planning it again
+    clock::TimeShifts time_shifts;
     bool operator==(const TransferRequest&) const = default;
 };
 

@@ -1,0 +1,230 @@
+#include "plan/ingest_preview.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <string_view>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include "base/format_bytes.h"
+#include "base/path_text.h"
+#include "base/text.h"
+#include "clock/clock_text.h"
+#include "plan/glob.h"
+#include "plan/pathtpl.h"
+
+namespace reelwarden::plan {
+namespace {
+
+constexpr std::array<std::string_view, 3> type_labels{"Photos", "Video", "Audio"};
+
+bool type_on(const MediaTypes& types, int type) {
+    return type == 0 ? types.photos : type == 1 ? types.video : types.audio;
+}
+
+const MediaTemplate& template_of(const MediaTemplates& templates, int type) {
+    return type == 0 ? templates.photos : type == 1 ? templates.video : templates.audio;
+}
+
+bool is_photo(MediaKind kind) { return kind == MediaKind::Raw || kind == MediaKind::Jpeg; }
+
+// The Transfer options' choices of what is copied.
+bool options_keep(const IngestSettings& settings, const ScannedFile& file) {
+    if (!type_on(settings.types, media_type_of(file.kind))) return false;
+    if (!is_photo(file.kind)) return true;
+    if (settings.filter == PhotoFilter::Raw && file.kind == MediaKind::Jpeg) return false;
+    if (settings.filter == PhotoFilter::Jpeg && file.kind == MediaKind::Raw) return false;
+    if (settings.locked == LockedFilter::Locked && !file.read_only) return false;
+    if (settings.locked == LockedFilter::Unlocked && file.read_only) return false;
+    return true;
+}
+
+std::map<std::filesystem::path, std::string> models_of(const clock::CaptureMap& captures) {
+    std::map<std::filesystem::path, std::string> models;
+    for (const auto& [path, info] : captures)
+        if (info.model) models.emplace(path, *info.model);
+    return models;
+}
+
+
+std::optional<PreviewLine> line_for(int type, const std::vector<ScannedFile>& files,
+                                    const std::vector<std::filesystem::path>& folders, const std::filesystem::path& root,
+                                    IngestPreview& totals) {
+    std::uint64_t count = 0;
+    std::uint64_t bytes = 0;
+    std::uint64_t largest = 0;
+    std::vector<const std::filesystem::path*> planned;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (media_type_of(files[i].kind) != type) continue;
+        if (is_media_file(files[i])) ++count;
+        bytes += files[i].size;
+        largest = std::max(largest, files[i].size);
+        planned.push_back(&folders[i]);
+    }
+    if (count == 0) return std::nullopt;
+    std::ranges::stable_sort(planned, [](const auto* a, const auto* b) { return *a < *b; });
+    const auto distinct = std::ranges::unique(planned, [](const auto* a, const auto* b) { return paths_equal(*a, *b); });
+    planned.erase(distinct.begin(), distinct.end());
+    std::string folder = folder_display_text(*planned.front(), root);
+    if (planned.size() > 1) folder = fmt::format("{}  (+{} more)", folder, planned.size() - 1);
+    totals.files += count;
+    totals.bytes += bytes;
+    totals.largest = std::max(totals.largest, largest);
+    const std::string_view label = type_labels[static_cast<std::size_t>(type)];
+    return PreviewLine{.kind = type,
+                       .label = std::string(label),
+                       .files = fmt::format("{} \u00b7 {}", count, format_bytes(bytes)),
+                       .folder = std::move(folder),
+                       .template_text = fmt::format("{} template", label)};
+}
+
+template <class Finding>
+bool is_finding(const clock::ClockFinding& finding) {
+    return std::holds_alternative<Finding>(finding);
+}
+
+bool is_timecode_finding(const clock::ClockFinding& finding) {
+    return is_finding<clock::TimecodeOutlier>(finding) || is_finding<clock::TimecodeHourOffset>(finding);
+}
+
+bool is_clock_off(const clock::ClockFinding& finding) {
+    return !is_timecode_finding(finding) && !is_finding<clock::FileDatesOnly>(finding);
+}
+
+std::int64_t shift_of(const clock::TimeShifts& shifts, const clock::ClockGroup& group) {
+    const auto found = shifts.find(group.camera());
+    return found == shifts.end() ? 0 : found->second;
+}
+
+}  // namespace
+
+bool is_media_file(const ScannedFile& file) { return media_kind_of_path(file.path.path()).has_value(); }
+
+int media_type_of(MediaKind kind) {
+    switch (kind) {
+        case MediaKind::Raw:
+        case MediaKind::Jpeg: return 0;
+        case MediaKind::Video: return 1;
+        case MediaKind::Audio: return 2;
+    }
+    return 2;
+}
+
+std::string first_template_error(const IngestSettings& settings) {
+    const pathtpl::TemplateContext sample = pathtpl::sample_template_context();
+    for (int type = 0; type < 3; ++type) {
+        if (!type_on(settings.types, type)) continue;
+        const MediaTemplate& tpl = template_of(settings.templates, type);
+        const std::string_view label = type_labels[static_cast<std::size_t>(type)];
+        if (auto folder = pathtpl::expand_folder_template(tpl.into_folder ? tpl.folder : "", sample); !folder)
+            return fmt::format("{} folder template: {}", label, pathtpl::describe(folder.error()));
+        if (!tpl.rename) continue;
+        if (auto name = pathtpl::expand_name_template(tpl.name, sample); !name)
+            return fmt::format("{} Rename as: {}", label, pathtpl::describe(name.error()));
+    }
+    return {};
+}
+
+std::expected<IngestPreview, std::string> ingest_preview(const PreviewInput& input) {
+    const IngestSettings& settings = input.settings;
+    const std::vector<ScannedFile>& all = *input.files;
+    clock::ShiftedTimes shifted;
+    std::optional<std::map<std::filesystem::path, std::string>> models;
+    if (input.captures) {
+        shifted = clock::apply_time_shift(all, *input.captures, *input.check, *input.shifts);
+        models = models_of(*input.captures);
+    } else {
+        models.emplace();
+    }
+    std::vector<ScannedFile> kept;
+    for (const ScannedFile& file : all)
+        if (options_keep(settings, file)) kept.push_back(file);
+    kept = glob::apply_skip_rules(std::move(kept), input.source_folder, settings.templates);
+    if (all.empty()) return std::unexpected(std::string("No photos, video or audio on this source."));
+    if (kept.empty()) return std::unexpected(std::string("Nothing to copy with these Transfer options."));
+
+    const std::filesystem::path root = input.primary.value_or(std::filesystem::path("\u2026"));
+    const PlanRequest request{.primary_root = root,
+                              .photos = settings.templates.photos,
+                              .video = settings.templates.video,
+                              .audio = settings.templates.audio,
+                              .project = settings.project,
+                              .source_name = input.source_name,
+                              .camera_models = std::move(models),
+                              .incremental = settings.incremental,
+                              .extension_case = input.extension_case};
+    auto folders = plan_destination_folders(kept, shifted.times, request);
+    if (!folders) return std::unexpected(fmt::format("Folder template: {}", pathtpl::describe(folders.error())));
+    IngestPreview preview;
+    for (int type = 0; type < 3; ++type)
+        if (auto line = line_for(type, kept, *folders, root, preview)) preview.lines.push_back(std::move(*line));
+    return preview;
+}
+
+std::string folder_display_text(const std::filesystem::path& folder, const std::filesystem::path& root) {
+    const std::string root_text = root.string();
+    if (root_text.size() <= 32 || !path_inside(folder, root)) return text::to_display(folder.string());
+    std::filesystem::path shown = "\u2026";
+    shown /= file_name_or_path(root);
+    shown /= folder.lexically_relative(root) == "." ? std::filesystem::path("") : folder.lexically_relative(root);
+    return text::to_display(shown.string());
+}
+
+std::string preview_summary(const IngestPreview& preview, const std::optional<std::string>& primary_title,
+                            const std::optional<std::string>& backup_title) {
+    if (preview.lines.empty()) return {};
+    const std::string types =
+        preview.lines.size() == 1 ? std::string("1 media type") : fmt::format("{} media types", preview.lines.size());
+    std::string destinations;
+    if (primary_title) {
+        destinations = fmt::format(" \u2192 {}", *primary_title);
+        if (backup_title) destinations += fmt::format(" + {}", *backup_title);
+    }
+    return fmt::format("{} \u00b7 {} files \u00b7 {}{}", types, preview.files, format_bytes(preview.bytes), destinations);
+}
+
+ClockLine clock_line(const clock::ClockCheck& check, const clock::TimeShifts& shifts) {
+    std::vector<std::string> shifted;
+    for (const clock::ClockGroup& group : check.groups)
+        if (const std::int64_t shift = shift_of(shifts, group); shift != 0)
+            shifted.push_back(fmt::format("{} {}{}", group.label, shift < 0 ? "\u2212" : "+", clock::duration_words(shift)));
+    if (!shifted.empty()) return {2, "Times shifted", fmt::format("{}", fmt::join(shifted, " \u00b7 "))};
+
+    const clock::ClockGroup* first_off = nullptr;
+    const clock::ClockFinding* first_finding = nullptr;
+    std::size_t off_groups = 0;
+    for (const clock::ClockGroup& group : check.groups) {
+        const auto found = std::ranges::find_if(group.findings, is_clock_off);
+        if (found == group.findings.end()) continue;
+        if (++off_groups == 1) first_off = &group, first_finding = &*found;
+    }
+    if (first_off) {
+        const std::string more = off_groups > 1 ? fmt::format(" (+{} more)", off_groups - 1) : std::string();
+        return {1, "Clock looks off",
+                fmt::format("{} \u00b7 {}{}", first_off->label, clock::clock_summary_text(*first_finding, first_off->noun), more)};
+    }
+    for (const clock::ClockGroup& group : check.groups)
+        if (const auto found = std::ranges::find_if(group.findings, is_timecode_finding); found != group.findings.end())
+            return {2, "Timecode off the clock",
+                    fmt::format("{} \u00b7 {}", group.label, clock::clock_summary_text(*found, group.noun))};
+    for (const clock::ClockGroup& group : check.groups) {
+        if (std::ranges::none_of(group.findings, is_finding<clock::FileDatesOnly>)) continue;
+        const std::string count = group.files.size() == 1 ? fmt::format("1 {}", group.noun)
+                                                           : fmt::format("{} {}s", group.files.size(), group.noun);
+        return {2, "Times from file dates only",
+                fmt::format("{} with no clock metadata \u00b7 check the device's clock", count)};
+    }
+    return {};
+}
+
+std::string overlap_hint(const clock::ClockCheck& check, const clock::TimeShifts& shifts) {
+    const auto gaps = clock::suggest_time_shift(check, shifts);
+    if (gaps.empty()) return {};
+    std::string text = clock::capture_range_text(gaps.front(), check);
+    if (gaps.size() > 1) text = fmt::format("{} (+{} more)", text, gaps.size() - 1);
+    return text;
+}
+
+}  // namespace reelwarden::plan

@@ -1,0 +1,80 @@
+#pragma once
+// What the Ingest window derives from the scanned source before a start: the template error, the transfer
+// preview (or the hint why there is none) with its summary, the camera-clock line and the overlap hint.
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "clock/capture_info.h"
+#include "clock/clock.h"
+#include "clock/time_shift.h"
+#include "plan/plan.h"
+#include "settings/ingest.h"
+
+namespace reelwarden::plan {
+
+// A sidecar rides with its clip: copied and counted in bytes, but not a media file of its own.
+bool is_media_file(const ScannedFile& file);
+
+// 0 photos, 1 video, 2 audio.
+int media_type_of(MediaKind kind);
+
+// The first template of a switched-on media type that does not expand: "{} folder template: {}" or
+// "{} Rename as: {}"; empty when all pass.
+std::string first_template_error(const IngestSettings& settings);
+
+struct PreviewLine {
+    int kind = 0;  // 0 photos, 1 video, 2 audio
+    std::string label;
+    std::string files;  // "{count} · {size}"
+    std::string folder;
+    std::string template_text;
+    bool operator==(const PreviewLine&) const = default;
+};
+
+struct IngestPreview {
+    std::vector<PreviewLine> lines;
+    std::uint64_t files = 0;
+    std::uint64_t bytes = 0;
+    std::uint64_t largest = 0;
+    bool operator==(const IngestPreview&) const = default;
+};
+
+struct PreviewInput {
+    const std::vector<ScannedFile>* files = nullptr;  // the whole scan
+    const clock::CaptureMap* captures = nullptr;      // none until the capture dates are read
+    const clock::ClockCheck* check = nullptr;
+    const clock::TimeShifts* shifts = nullptr;
+    IngestSettings settings;
+    std::optional<std::filesystem::path> primary;  // none: the root reads "…"
+    std::filesystem::path source_folder;           // the source path with its subfolder
+    std::string source_name;
+    ExtensionCase extension_case = ExtensionCase::Keep;
+};
+
+// The preview of what would be copied, or the hint shown in its place.
+std::expected<IngestPreview, std::string> ingest_preview(const PreviewInput& input);
+
+// A planned folder as the preview shows it: below a root of more than 32 bytes, "…/<root's name>/<rest>".
+std::string folder_display_text(const std::filesystem::path& folder, const std::filesystem::path& root);
+
+// "2 media types · 148 files · 12.4 GB → Primary + Backup"; empty without lines.
+std::string preview_summary(const IngestPreview& preview, const std::optional<std::string>& primary_title,
+                            const std::optional<std::string>& backup_title);
+
+// The camera-clock line under the source card.
+struct ClockLine {
+    int kind = 0;  // 0 none, 1 a clock looks off, 2 a note
+    std::string title;
+    std::string text;
+    bool operator==(const ClockLine&) const = default;
+};
+ClockLine clock_line(const clock::ClockCheck& check, const clock::TimeShifts& shifts);
+
+// "{pair}" or "{first pair} (+{n} more)" for cameras whose times don't overlap; empty for none.
+std::string overlap_hint(const clock::ClockCheck& check, const clock::TimeShifts& shifts);
+
+}  // namespace reelwarden::plan

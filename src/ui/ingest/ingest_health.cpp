@@ -1,0 +1,137 @@
+// The destinations' drive probes, the drive-health popup and the speed test.
+#include <QPointer>
+
+#include "base/path_text.h"
+#include "health/speed_test.h"
+#include "ui/ingest/ingest_text.h"
+#include "ui/ingest/ingest_ui.h"
+
+namespace reelwarden::ui {
+
+void IngestUi::start_drive_probe(int which, bool force) {
+    const auto folder = destination_folder(which);
+    auto& slot = health_[static_cast<std::size_t>(which)];
+    if (!folder) {
+        slot.reset();
+        return;
+    }
+    const bool probed = slot && slot->probe && paths_equal(slot->path, *folder);
+    if (probed && !force) return;
+    if (!probed) slot = HealthSlot{.path = *folder};
+    bg::spawn(shared_from_this(), [folder = *folder] { return health::drive_probe_job(folder); },
+              [which, folder = *folder](IngestUi& ui, bg::Outcome<health::DriveProbe> result) {
+                  ui.on_drive_probe(which, folder, std::move(result));
+              });
+}
+
+void IngestUi::on_drive_probe(int which, const std::filesystem::path& folder, bg::Outcome<health::DriveProbe> result) {
+    if (!result) return;
+    const auto current = destination_folder(which);
+    if (!current || !paths_equal(*current, folder)) return;
+    health_[static_cast<std::size_t>(which)] = HealthSlot{.path = folder, .probe = std::move(*result)};
+    update_destination_warnings();
+    health_texts();
+}
+
+std::optional<health::DriveProbe> IngestUi::health_state(int which) const {
+    const auto folder = destination_folder(which);
+    const auto& slot = health_[static_cast<std::size_t>(which)];
+    if (!folder || !slot || !slot->probe || !paths_equal(slot->path, *folder)) return std::nullopt;
+    return slot->probe;
+}
+
+void IngestUi::health_texts() {
+    if (!health_target_) return;
+    IngestWindowState& w = window();
+    const int role = *health_target_;
+    const auto folder = destination_folder(role);
+    if (!folder) {
+        close_health();
+        return;
+    }
+    w.set_health_name(role == 1 ? w.backup_name() : w.primary_name());
+    w.set_health_path(path_text(*folder));
+    const auto probe = health_state(role);
+    w.set_health_checking(!probe);
+    std::optional<health::MeasuredSpeed> speed;
+    for (const auto& [path, measured] : speed_results_)
+        if (paths_equal(path, *folder)) speed = measured;
+    w.set_health_measured(speed.has_value());
+    std::vector<HealthRow> rows;
+    if (probe)
+        for (const health::HealthLine& line : health::health_lines(*probe, transfer_estimate_, speed))
+            rows.push_back({.label = q(line.label), .value = q(line.value), .detail = q(line.detail),
+                            .level = static_cast<int>(line.level)});
+    w.health_rows().set_rows(std::move(rows));
+}
+
+void IngestUi::check_health(int role) {
+    const int which = role == 1 ? 1 : 0;
+    if (!destination_folder(which)) return;
+    health_target_ = which;
+    window().set_speed_test_status({});
+    window().set_health_open(true);
+    health_texts();
+    start_drive_probe(which, true);
+}
+
+void IngestUi::close_health() {
+    if (speed_test_cancel_) speed_test_cancel_->store(true);
+    health_target_.reset();
+    window().set_health_open(false);
+}
+
+void IngestUi::speed_test() {
+    if (!health_target_) return;
+    const auto folder = destination_folder(*health_target_);
+    if (!folder || speed_test_cancel_ || transfer_->copying()) return;
+    const auto probe = health_state(*health_target_);
+    const auto size = health::speed_test_size_for(probe ? probe->free : std::nullopt);
+    IngestWindowState& w = window();
+    if (!size) {
+        w.set_speed_test_status(QStringLiteral("Too little free space for a test file."));
+        return;
+    }
+    speed_test_cancel_ = std::make_shared<std::atomic<bool>>(false);
+    w.set_speed_test_running(true);
+    w.set_speed_test_progress(0.0);
+    w.set_speed_test_status(QStringLiteral("Writing\u2026"));
+    QPointer<IngestWindowState> progress_window = &w;
+    auto progress = [self = weak_from_this(), progress_window](float fraction, std::int32_t) {
+        QMetaObject::invokeMethod(progress_window.data(), [self, fraction] {
+            if (const auto alive = self.lock()) alive->on_speed_test_progress(fraction);
+        }, Qt::QueuedConnection);
+    };
+    bg::spawn(shared_from_this(),
+              [folder = *folder, size = *size, cancel = std::shared_ptr<const std::atomic<bool>>(speed_test_cancel_),
+               progress = std::move(progress)] { return health::speed_test_job(folder, size, cancel, progress); },
+              [folder = *folder](IngestUi& ui, bg::Outcome<health::SpeedTestResult> result) {
+                  ui.on_speed_test(folder, std::move(result));
+              });
+}
+
+void IngestUi::stop_test() {
+    if (speed_test_cancel_) speed_test_cancel_->store(true);
+}
+
+void IngestUi::on_speed_test_progress(float fraction) {
+    if (!window().speed_test_running()) return;
+    window().set_speed_test_progress(fraction);
+    window().set_speed_test_status(q(health::speed_test_progress_text(fraction)));
+}
+
+void IngestUi::on_speed_test(const std::filesystem::path& folder, bg::Outcome<health::SpeedTestResult> result) {
+    speed_test_cancel_.reset();
+    window().set_speed_test_running(false);
+    // A test that broke off is a failed test, so the button comes back.
+    const health::SpeedTestResult outcome =
+        result ? *result : health::SpeedTestResult{.kind = health::SpeedTestResult::Kind::Failed, .error = result.error().reason};
+    window().set_speed_test_status(q(health::speed_test_end_text(outcome)));
+    if (outcome.kind == health::SpeedTestResult::Kind::Done) {
+        std::erase_if(speed_results_, [&](const auto& entry) { return paths_equal(entry.first, folder); });
+        speed_results_.emplace_back(folder, health::MeasuredSpeed{.write_bps = outcome.write_bps, .read_bps = outcome.read_bps});
+    }
+    health_texts();
+}
+
+}  // namespace reelwarden::ui

@@ -1,0 +1,158 @@
+// The header's jobs line, the uploads queued after a transfer, the cloud transfer logs and Try again.
+#include <ctime>
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+#include <set>
+
+#include "base/count_text.h"
+#include "base/format_bytes.h"
+#include "base/logging.h"
+#include "base/path_text.h"
+#include "cloud/staging_cleaner.h"
+#include "reports/trail_text.h"
+#include "ui/ingest/ingest_text.h"
+#include "ui/ingest/ingest_ui.h"
+
+namespace reelwarden::ui {
+namespace {
+
+bool uploadable(transfer::FileOutcome::Kind kind) {
+    using Kind = transfer::FileOutcome::Kind;
+    return kind == Kind::Copied || kind == Kind::Moved || kind == Kind::AlreadyThere;
+}
+
+bool regular_file(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error));
+}
+
+}  // namespace
+
+void IngestUi::update_status_line() {
+    const bool running = transfer_->copying();
+    std::uint64_t pending = 0, failed = 0, waiting = 0, bytes = 0, sent = 0;
+    bool paused = false;
+    if (upload_queue_) {
+        const cloud::QueueSnapshot snapshot = upload_queue_->snapshot_all();
+        const auto connected = upload_queue_->connected_accounts();
+        for (const cloud::JobRow& job : snapshot.rows) {
+            if (job.held) continue;
+            if (job.error) {
+                ++failed;
+                continue;
+            }
+            ++pending;
+            if (std::ranges::find(connected, job.account) == connected.end()) ++waiting;
+            bytes += job.size;
+            sent += job.done;
+        }
+        paused = snapshot.paused_at.has_value();
+    }
+    const std::uint64_t left = bytes > sent ? bytes - sent : 0;
+    IngestWindowState& w = window();
+    w.set_jobs_active(pending > 0 || running);
+    w.set_uploads_failed(failed > 0);
+    std::vector<std::string> parts;
+    if (running) parts.emplace_back("Transfer running");
+    if (pending > waiting)
+        parts.push_back(fmt::format(fmt::runtime(paused ? "Uploads paused \u00b7 {} \u00b7 {} left" : "Uploading {} \u00b7 {} left"),
+                                    files_count_text(pending - waiting), format_bytes(left)));
+    if (waiting > 0) parts.push_back(fmt::format("{} waiting for a cloud connection", files_count_text(waiting)));
+    if (failed == 1) parts.emplace_back("1 upload failed");
+    if (failed > 1) parts.push_back(fmt::format("{} uploads failed", failed));
+    w.set_jobs_text(parts.empty() ? QStringLiteral("No jobs running") : q(fmt::format("{}", fmt::join(parts, " \u00b7 "))));
+}
+
+void IngestUi::retry_uploads() {
+    if (upload_queue_) upload_queue_->retry_failed();
+    update_status_line();
+}
+
+void IngestUi::on_upload_later(const transfer::TransferRequest& request, const transfer::TransferSummary& summary) {
+    if (!upload_queue_) return;
+    const auto log = logging::get("reelwarden::ingest::ui");
+    for (const transfer::CloudDestination& destination : request.cloud_destinations) {
+        if (destination.from_source) continue;
+        const auto account = std::ranges::find(settings_->cloud.accounts, destination.account_id, &CloudAccount::id);
+        if (account == settings_->cloud.accounts.end()) {
+            log->warn("cloud account {} is gone; nothing uploaded", destination.account_id);
+            continue;
+        }
+        std::vector<cloud::Job> jobs;
+        if (!request.plan.destinations.empty()) {
+            const std::filesystem::path& first = request.plan.destinations.front();
+            std::set<std::filesystem::path> sidecars;
+            const auto add = [&](const std::filesystem::path& path, std::optional<std::uint64_t> checksum, bool check_first) {
+                const auto relative = reports::relative_path_string(first, path);
+                if (!relative) return;
+                auto job = cloud::job_for_file(account->id, path, path_join_text(account->path, *relative), checksum);
+                if (!job) return;
+                job->check_first = check_first;
+                job->batch = request.batch;
+                jobs.push_back(std::move(*job));
+            };
+            for (const transfer::TransferRow& row : summary.rows) {
+                if (row.destination != 0 || !uploadable(row.outcome.kind)) continue;
+                const bool there = row.outcome.kind == transfer::FileOutcome::Kind::AlreadyThere;
+                add(row.destination_path.path(), row.checksum, there);
+                const std::filesystem::path sidecar = row.sidecar_path.path();
+                if (settings_->cloud.include_xmp && !sidecar.empty() && regular_file(sidecar) && sidecars.insert(sidecar).second)
+                    add(sidecar, std::nullopt, there);
+            }
+        }
+        log->info("{} files queued for {}", jobs.size(), transfer::cloud_account_display_name(*account));
+        watch_cloud_uploads(request, account->id, jobs);
+        upload_queue_->enqueue(std::move(jobs));
+    }
+    update_status_line();
+}
+
+void IngestUi::watch_cloud_uploads(const transfer::TransferRequest& request, const std::string& account_id,
+                                   std::vector<cloud::Job> jobs) {
+    if (request.batch == 0 || jobs.empty()) return;
+    const auto account = std::ranges::find(settings_->cloud.accounts, account_id, &CloudAccount::id);
+    if (account == settings_->cloud.accounts.end()) return;
+    std::erase_if(pending_cloud_logs_, [&](const transfer::PendingCloudLog& log) {
+        return log.batch == request.batch && log.account.id == account_id;
+    });
+    pending_cloud_logs_.push_back({.account = *account,
+                                   .source_name = request.source_name,
+                                   .jobs = std::move(jobs),
+                                   .log_folder = request.log_folder,
+                                   .batch = request.batch,
+                                   .upload_log = request.log_format.has_value()});
+    if (!cloud_log_timer_.isActive()) cloud_log_timer_.start();
+}
+
+void IngestUi::on_cloud_log_timer() {
+    if (upload_queue_ && !pending_cloud_logs_.empty()) {
+        const auto finished = transfer::write_cloud_transfer_logs(pending_cloud_logs_, *upload_queue_, std::time(nullptr));
+        // Their sidecars are uploaded: the staging folder loses what no queued job names.
+        if (const auto root = staging_root(); root && !finished.empty())
+            cloud::clean_cloud_staging(*root, *upload_queue_, batches_in_preparation_);
+    }
+    if (pending_cloud_logs_.empty()) cloud_log_timer_.stop();
+    update_status_line();
+}
+
+void IngestUi::try_again(transfer::TransferRequest header) {
+    if (transfer_->copying()) return;
+    header.plan = {};
+    header.source_files.clear();
+    const std::uint64_t batch = header.batch;
+    if (batch != 0) batches_in_preparation_.insert(batch);
+    bg::spawn(shared_from_this(), [input = plan_inputs(std::move(header))]() mutable { return plan::plan_task(std::move(input)); },
+              [batch](IngestUi& ui, PlanOutcome result) {
+                  ui.batches_in_preparation_.erase(batch);
+                  std::string failure;
+                  if (!result)
+                      failure = fmt::format("The ingest could not be prepared: {}", result.error().reason);
+                  else if (!*result)
+                      failure = result->error();
+                  else if (auto begun = ui.begin_ingest(std::move((*result)->request), std::move((*result)->jobs)); !begun)
+                      failure = begun.error();
+                  if (!failure.empty()) ui.transfer_window().set_status_text(q(failure));
+              });
+}
+
+}  // namespace reelwarden::ui

@@ -1,0 +1,106 @@
+// The window's derived values, recomputed as a whole after every change.
+#include <fmt/format.h>
+
+#include "base/count_text.h"
+#include "base/path_text.h"
+#include "plan/ingest_preview.h"
+#include "ui/ingest/ingest_text.h"
+#include "ui/ingest/ingest_ui.h"
+
+namespace reelwarden::ui {
+namespace {
+
+
+bool card_needs_a_drive(const std::optional<IngestSource>& source, const std::optional<std::string>& cloud_primary) {
+    return cloud_primary && source && source->volume && source->volume->card;
+}
+
+}  // namespace
+
+void IngestUi::refresh() {
+    IngestWindowState& w = window();
+    const IngestSettings collected = collect_settings();
+    IngestSettings stored_options = collected;
+    copy_ingest_options(stored_options, settings_->ingest);
+    w.set_options_saved(stored_options == collected);
+
+    std::string same_drive;
+    if (primary_ && backup_) {
+        const auto a = volume_for_path(*primary_);
+        const auto b = volume_for_path(*backup_);
+        if ((a && b && paths_equal(a->root, b->root)) || (!a && !b))
+            same_drive = "Doesn't protect against the drive failing or being lost.";
+    }
+    w.set_backup_warning(q(same_drive));
+
+    w.set_photos_label(q(label_with_count("Photos", w.photo_count())));
+    w.set_video_label(q(label_with_count("Video", w.video_count())));
+    w.set_audio_label(q(label_with_count("Audio", w.audio_count())));
+    w.set_photo_files(q(files_count_text_opt(w.photo_count())));
+    w.set_video_files(q(files_count_text_opt(w.video_count())));
+    w.set_audio_files(q(files_count_text_opt(w.audio_count())));
+    w.set_template_error(q(plan::first_template_error(collected)));
+
+    std::expected<plan::IngestPreview, std::string> preview = std::unexpected(std::string());
+    if (!source_) {
+        preview = std::unexpected(std::string("Choose a source: drag a card, drive or folder onto Sources."));
+    } else if (card_needs_a_drive(source_, cloud_primary_)) {
+        preview = std::unexpected(std::string(
+            "A card needs a drive or folder as Primary: it must not stay the only copy while the uploads run."));
+    } else if (!source_scan_) {
+        preview = std::unexpected(fmt::format("Scanning {}\u2026", volume_display_name(*source_)));
+    } else {
+        preview = plan::ingest_preview({.files = &source_scan_->files,
+                                        .captures = source_scan_->captures ? &*source_scan_->captures : nullptr,
+                                        .check = &source_scan_->check,
+                                        .shifts = &time_shifts_,
+                                        .settings = collected,
+                                        .primary = primary_,
+                                        .source_folder = scan_path(*source_),
+                                        .source_name = source_short_name(*source_),
+                                        .extension_case = settings_->preferences.extension_case});
+    }
+
+    plan::ClockLine clock;
+    std::string overlap;
+    if (source_ && source_scan_) {
+        clock = plan::clock_line(source_scan_->check, time_shifts_);
+        if (source_scan_->captures) overlap = plan::overlap_hint(source_scan_->check, time_shifts_);
+    }
+    w.set_clock_warning(clock.kind);
+    w.set_clock_title(q(clock.title));
+    w.set_clock_detail(q(clock.text));
+    w.set_device_warning(q(overlap));
+
+    if (preview)
+        transfer_estimate_ = health::TransferEstimate{.bytes = preview->bytes, .largest = preview->largest};
+    else
+        transfer_estimate_.reset();
+    update_destination_warnings();
+
+    std::vector<PreviewRow> rows;
+    if (preview) {
+        for (const plan::PreviewLine& line : preview->lines)
+            rows.push_back({.kind = line.kind, .label = q(line.label), .files = q(line.files),
+                            .template_text = q(line.template_text), .destination = q(line.folder)});
+        std::optional<std::string> primary_title, backup_title;
+        if (w.has_primary()) primary_title = w.primary_name().toStdString();
+        if (w.has_backup()) backup_title = w.backup_name().toStdString();
+        w.set_plan_hint({});
+        w.set_plan_summary(q(plan::preview_summary(*preview, primary_title, backup_title)));
+    } else {
+        w.set_plan_hint(q(preview.error()));
+        w.set_plan_summary({});
+    }
+    w.preview_rows().set_rows(std::move(rows));
+}
+
+void IngestUi::update_destination_warnings() {
+    std::vector<DestinationHint> rows;
+    for (const health::DestinationWarning& warning :
+         health::destination_warnings(health_state(0), health_state(1), transfer_estimate_))
+        rows.push_back({.destination = warning.destination, .title = q(warning.title), .detail = q(warning.detail)});
+    window().destination_warnings().set_rows(std::move(rows));
+}
+
+}  // namespace reelwarden::ui

@@ -1,0 +1,59 @@
+#include "ui/ingest/ingest_source.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "base/path_text.h"
+#include "base/text.h"
+#include "base/unicode.h"
+#include "camera/card_layout.h"
+
+namespace reelwarden::ui {
+
+bool same_volume(const Volume& a, const Volume& b) {
+    return a.used == b.used && a.total == b.total && a.removable == b.removable && a.card == b.card &&
+           a.label == b.label && paths_equal(a.root, b.root);
+}
+
+bool same_source(const std::optional<IngestSource>& a, const std::optional<IngestSource>& b) {
+    if (!a || !b) return !a && !b;
+    if (!paths_equal(a->path, b->path) || a->subfolder != b->subfolder) return false;
+    if (!a->volume || !b->volume) return !a->volume && !b->volume;
+    return same_volume(*a->volume, *b->volume);
+}
+
+std::string source_short_name(const IngestSource& source) {
+    if (source.volume && !source.volume->label.empty()) return source.volume->label;
+    return file_name_or_path(source.path);
+}
+
+std::string volume_display_name(const IngestSource& source) {
+    const std::string name = source_short_name(source);
+    return source.subfolder ? fmt::format("{} \u203a {}", name, *source.subfolder) : name;
+}
+
+std::filesystem::path scan_path(const IngestSource& source) {
+    return source.subfolder ? source.path / *source.subfolder : source.path;
+}
+
+std::vector<std::string> source_subfolder_names(const std::filesystem::path& path) {
+    std::vector<std::string> names;
+    std::error_code error;
+    std::filesystem::directory_iterator it(path, error);
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        std::error_code type_error;
+        const auto status = it->symlink_status(type_error);
+        if (type_error || !std::filesystem::is_directory(status)) continue;
+        std::string name = text::to_display(it->path().filename().string());
+        if (camera::is_skipped_card_entry(name)) continue;
+        names.push_back(std::move(name));
+    }
+    std::ranges::stable_sort(names, [](const std::string& a, const std::string& b) {
+        return unicode::to_lower(a) < unicode::to_lower(b);
+    });
+    return names;
+}
+
+}  // namespace reelwarden::ui

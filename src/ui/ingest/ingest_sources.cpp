@@ -1,0 +1,151 @@
+// The source and its three background tasks: the scan, the capture dates and the subfolder listing.
+#include <fmt/format.h>
+
+#include "base/format_bytes.h"
+#include "base/path_text.h"
+#include "camera/card_scan.h"
+#include "plan/ingest_preview.h"
+#include "ui/ingest/ingest_ui.h"
+
+namespace reelwarden::ui {
+namespace {
+
+IngestUi::ScanResult source_scan_job(const std::filesystem::path& path) {
+    auto scanned = camera::scan_camera_card(path, {.media = {}, .photos = PhotoFilter::Both});
+    if (!scanned) return std::unexpected(fmt::format("Can't read {}: {}", path.string(), scanned.error().message));
+    return camera::to_scanned_files(*scanned);
+}
+
+int verification_index(int value) { return std::min(value, 2); }
+
+}  // namespace
+
+void IngestUi::set_source(std::optional<IngestSource> source) {
+    const bool same = same_source(source, source_);
+    if (!same && source) {
+        const TransferSettings& transfers = settings_->transfers;
+        const int current = verification_index(window().verification());
+        if (const auto mode = verification_override(transfers, source_short_name(*source));
+            mode && static_cast<int>(*mode) != current)
+            window().set_verification(static_cast<int>(*mode));
+    }
+    const std::optional<std::filesystem::path> old_path = source_ ? std::optional(source_->path) : std::nullopt;
+    source_ = std::move(source);
+    if (!same) {
+        source_scan_.reset();
+        ++source_generation_;
+        time_shifts_.clear();
+        drop_time_shift_popup();
+        if (source_) {
+            std::shared_ptr<ExifToolPool> pool = exiftool_ ? exiftool_->get() : nullptr;
+            bg::spawn(shared_from_this(), [path = scan_path(*source_)] { return source_scan_job(path); },
+                      [generation = source_generation_, pool](IngestUi& ui, bg::Outcome<ScanResult> result) {
+                          ui.on_source_scanned(generation, pool, std::move(result));
+                      });
+        }
+        const bool same_path = old_path && source_ && paths_equal(*old_path, source_->path);
+        if (!same_path) {
+            window().set_source_folders({});
+            if (source_)
+                bg::spawn(shared_from_this(), [path = source_->path] { return source_subfolder_names(path); },
+                          [path = source_->path](IngestUi& ui, bg::Outcome<std::vector<std::string>> result) {
+                              ui.on_source_listing(path, std::move(result));
+                          });
+        }
+    }
+    source_summary();
+    update_volume_rows();
+    refresh();
+}
+
+void IngestUi::on_source_scanned(std::uint64_t generation, std::shared_ptr<ExifToolPool> pool,
+                                 bg::Outcome<ScanResult> result) {
+    if (!result || generation != source_generation_) return;
+    std::vector<plan::ScannedFile> files;
+    if (*result) {
+        files = std::move(**result);
+        // A failed scan's notice goes once the source reads again.
+        if (scan_notice_ && window().status_text() == QString::fromStdString(*scan_notice_)) window().set_status_text({});
+        scan_notice_.reset();
+    } else {
+        scan_notice_ = result->error();
+        window().set_status_text(QString::fromStdString(result->error()));
+    }
+    source_scan_ = SourceScan{.files = files};
+    source_summary();
+    refresh();
+    bg::spawn(shared_from_this(), [files = std::move(files), pool] { return clock::clock_job_main(files, pool); },
+              [generation](IngestUi& ui, bg::Outcome<CaptureResult> capture) { ui.on_capture_dates(generation, std::move(capture)); });
+}
+
+void IngestUi::on_capture_dates(std::uint64_t generation, bg::Outcome<CaptureResult> result) {
+    if (!result || generation != source_generation_) return;
+    auto& [captures, check] = *result;
+    for (const clock::ClockGroup& group : check.groups)
+        if (const auto remembered = remembered_shifts_.find(group.camera()); remembered != remembered_shifts_.end())
+            time_shifts_[group.camera()] = remembered->second;
+    if (source_scan_) {
+        source_scan_->captures = std::move(captures);
+        source_scan_->check = std::move(check);
+    }
+    refresh();
+}
+
+void IngestUi::on_source_listing(const std::filesystem::path& listed, bg::Outcome<std::vector<std::string>> result) {
+    if (!result || !source_ || !paths_equal(source_->path, listed)) return;
+    QStringList names;
+    for (const std::string& name : *result) names.push_back(QString::fromStdString(name));
+    window().set_source_folders(names);
+}
+
+void IngestUi::source_summary() {
+    IngestWindowState& w = window();
+    if (!source_) {
+        w.set_has_source(false);
+        w.set_source_detail({});
+        return;
+    }
+    const IngestSource& s = *source_;
+    w.set_has_source(true);
+    w.set_source_name(QString::fromStdString(volume_display_name(s)));
+    w.set_source_kind(!s.volume ? 2 : s.volume->card ? 1 : 0);
+    w.set_source_is_volume(s.volume.has_value());
+    w.set_source_label(QString::fromStdString(source_short_name(s)));
+    w.set_source_folder(QString::fromStdString(s.subfolder.value_or("")));
+    w.set_source_scope(!s.volume ? QStringLiteral("Whole folder") : s.volume->card ? QStringLiteral("Whole card")
+                                                                                   : QStringLiteral("Whole drive"));
+    bool is_new = false;
+    if (s.volume && s.volume->card) {
+        std::lock_guard lock(startup_roots_->mutex);
+        is_new = startup_roots_->roots && !startup_roots_->roots->contains(s.volume->root);
+    }
+    w.set_source_is_new(is_new);
+
+    const std::string used = s.volume ? fmt::format("{} used", format_bytes(s.volume->used)) : std::string();
+    if (!source_scan_) {
+        w.set_source_summary(QString::fromStdString(s.volume ? fmt::format("{} \u00b7 scanning\u2026", used)
+                                                             : std::string("Scanning\u2026")));
+        w.set_source_detail({});
+        w.set_photo_count(-1);
+        w.set_video_count(-1);
+        w.set_audio_count(-1);
+        return;
+    }
+    std::uint64_t count = 0, bytes = 0;
+    std::array<int, 3> counts{};
+    for (const plan::ScannedFile& file : source_scan_->files) {
+        bytes += file.size;
+        if (!plan::is_media_file(file)) continue;
+        ++count;
+        ++counts[static_cast<std::size_t>(plan::media_type_of(file.kind))];
+    }
+    const std::string count_text = fmt::format("{} files", count);
+    w.set_source_summary(QString::fromStdString(
+        fmt::format("{} \u00b7 {}", s.volume ? used : format_bytes(bytes), count_text)));
+    w.set_source_detail(QString::fromStdString(count_text));
+    w.set_photo_count(counts[0]);
+    w.set_video_count(counts[1]);
+    w.set_audio_count(counts[2]);
+}
+
+}  // namespace reelwarden::ui

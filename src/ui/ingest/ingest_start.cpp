@@ -1,0 +1,169 @@
+// Starting an ingest: the refusals, the plan task in the background and the hand-over to the transfer.
+#include <fmt/format.h>
+
+#include "base/logging.h"
+#include "base/path_text.h"
+#include "plan/free_space.h"
+#include "ui/ingest/ingest_text.h"
+#include "ui/ingest/ingest_ui.h"
+
+namespace reelwarden::ui {
+namespace {
+
+constexpr std::size_t max_recent_destinations = 30;
+
+std::optional<std::map<std::string, std::string>> template_fields_for(const Settings& settings, const IngestSettings& snapshot) {
+    if (!snapshot.apply_template) return std::nullopt;
+    return settings.metadata_template.fields;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> IngestUi::staging_root() const {
+    if (!settings_path_ || !settings_path_->has_parent_path()) return std::nullopt;
+    return settings_path_->parent_path() / "cloud-staging";
+}
+
+plan::PlanTaskInput IngestUi::plan_inputs(transfer::TransferRequest header) const {
+    const Settings& s = *settings_;
+    plan::PlanTaskInput input{.header = std::move(header)};
+    input.settings = input.header.settings;
+    input.time_shifts = input.header.time_shifts;
+    input.extension_case = s.preferences.extension_case;
+    input.accounts = s.cloud.accounts;
+    input.include_xmp = s.cloud.include_xmp;
+    input.template_fields = template_fields_for(s, input.settings);
+    if (const auto root = staging_root()) input.staging_folder = *root / std::to_string(input.header.batch);
+    input.pool = exiftool_ ? exiftool_->get() : nullptr;
+    return input;
+}
+
+void IngestUi::start_ingest() {
+    IngestWindowState& w = window();
+    const IngestSettings snapshot = collect_settings();
+    if (!source_) return;
+    const std::filesystem::path source_path = scan_path(*source_);
+    std::filesystem::path first;
+    if (primary_)
+        first = *primary_;
+    else if (!cloud_primary_)
+        return;
+    else
+        first = backup_.value_or(plan::cloud_plan_folder());
+    const auto refuse = [&](const char* text) { w.set_status_text(QString::fromUtf8(text)); };
+    if (cloud_primary_ && source_->volume && source_->volume->card)
+        return refuse("A card needs a drive or folder as Primary: it must not stay the only copy while the uploads run.");
+    if (path_inside(first, source_path)) return refuse("A destination can't be inside the source.");
+    if (primary_ && backup_) {
+        if (path_inside(*backup_, source_path)) return refuse("A destination can't be inside the source.");
+        if (path_inside(*backup_, *primary_) || path_inside(*primary_, *backup_))
+            return refuse("The backup can't be the primary folder, or inside it.");
+    }
+    if (transfer_->copying()) return refuse("An ingest is already running.");
+
+    if (primary_ && settings_->preferences.remember_dests) {
+        auto& recents = settings_->ingest.recent_dests;
+        std::erase_if(recents, [&](const StoredPath& entry) { return paths_equal(entry, *primary_); });
+        recents.insert(recents.begin(), StoredPath(*primary_));
+        if (recents.size() > max_recent_destinations) recents.resize(max_recent_destinations);
+    }
+    store_settings();
+    w.set_busy(true);
+    w.set_status_text(q(fmt::format("Preparing {}\u2026", volume_display_name(*source_))));
+
+    transfer::TransferRequest header;
+    header.source_root = source_path;
+    header.source_name = volume_display_name(*source_);
+    if (primary_) header.destination_names.push_back(w.primary_name().toStdString());
+    if (backup_) header.destination_names.push_back(w.backup_name().toStdString());
+    if (cloud_primary_)
+        header.cloud_destinations.push_back(
+            {.account_id = *cloud_primary_, .label = w.primary_name().toStdString(), .primary_role = true, .from_source = true});
+    if (cloud_backup_)
+        header.cloud_destinations.push_back({.account_id = *cloud_backup_,
+                                             .label = w.backup_name().toStdString(),
+                                             .primary_role = false,
+                                             .from_source = cloud_primary_.has_value()});
+    const bool cloud = cloud_primary_ || cloud_backup_;
+    const TransferSettings& transfers = settings_->transfers;
+    header.settings = snapshot;
+    header.verification = snapshot.verification;
+    header.move_files = !backup_ && !cloud && transfers.move_same_volume && plan::on_same_volume(source_path, first);
+    header.checksums = transfers.checksums;
+    if (transfers.include_logs) header.log_format = static_cast<transfer::LogFormat>(transfers.log_format);
+    if (settings_path_ && settings_path_->has_parent_path()) header.log_folder = settings_path_->parent_path() / "logs";
+    header.time_shifts = time_shifts_;
+    header.batch = cloud && upload_queue_ ? upload_queue_->new_batch() : 0;
+    header.source_kind = w.source_kind();
+    header.open_mode = snapshot.open_mode;
+    header.open_in_background = snapshot.open_in_background;
+    header.unmount_after = snapshot.unmount_after;
+    if (source_->volume) header.eject_root = source_->volume->root;
+
+    const std::uint64_t batch = header.batch;
+    if (batch != 0) batches_in_preparation_.insert(batch);
+    bg::spawn(shared_from_this(), [input = plan_inputs(std::move(header))]() mutable { return plan::plan_task(std::move(input)); },
+              [batch](IngestUi& ui, PlanOutcome result) { ui.on_ingest_plan(batch, std::move(result)); });
+}
+
+void IngestUi::on_ingest_plan(std::uint64_t batch, PlanOutcome result) {
+    batches_in_preparation_.erase(batch);
+    IngestWindowState& w = window();
+    w.set_busy(false);
+    if (!result) {
+        w.set_status_text(q(fmt::format("The ingest could not be prepared: {}", result.error().reason)));
+        return;
+    }
+    if (!*result) {
+        w.set_status_text(q(result->error()));
+        return;
+    }
+    if (auto begun = begin_ingest(std::move((*result)->request), std::move((*result)->jobs)); !begun)
+        w.set_status_text(q(begun.error()));
+}
+
+std::expected<void, std::string> IngestUi::begin_ingest(transfer::TransferRequest request, std::vector<cloud::Job> jobs) {
+    const plan::TransferPlan& plan = request.plan;
+    const auto already = static_cast<std::size_t>(std::ranges::count_if(plan.primary, &plan::PlannedFile::already_there));
+    const auto backup_to_copy = static_cast<std::size_t>(
+        std::ranges::count_if(plan.backup, [](const plan::PlannedFile& file) { return !file.already_there; }));
+    const auto log = logging::get("reelwarden::ingest::ui");
+    log->info("ingest plan: {} files, {} to copy ({} bytes), {} already ingested; backup: {} to copy ({} bytes)",
+              plan.primary.size(), plan.primary.size() - already, plan.bytes_primary, already, backup_to_copy,
+              plan.bytes_backup);
+    const bool cloud_only = request.destination_names.empty() && !request.cloud_destinations.empty();
+    if (plan.primary.empty() && (!cloud_only || jobs.empty()))
+        return std::unexpected(std::string("Nothing to ingest: no media of the selected types on the source."));
+    if (transfer_->copying()) return std::unexpected(std::string("An ingest is already running."));
+
+    bool counters_changed = false;
+    for (const plan::NextCounter& next : plan.next_counters) {
+        IngestSettings& ingest = settings_->ingest;
+        MediaTemplate& tpl = next.slot == 0 ? ingest.templates.photos : next.slot == 1 ? ingest.templates.video : ingest.templates.audio;
+        if (!tpl.restart && tpl.counter != next.value) {
+            tpl.counter = next.value;
+            counters_changed = true;
+        }
+    }
+    if (counters_changed) save_settings();
+
+    if (!jobs.empty()) {
+        for (const transfer::CloudDestination& destination : request.cloud_destinations) {
+            if (!destination.from_source) continue;
+            std::vector<cloud::Job> mine;
+            for (const cloud::Job& job : jobs)
+                if (job.account == destination.account_id) mine.push_back(job);
+            watch_cloud_uploads(request, destination.account_id, std::move(mine));
+        }
+        log->info("{} files queued for the cloud from {}", jobs.size(), request.source_name);
+        if (upload_queue_) upload_queue_->enqueue(std::move(jobs));
+        update_status_line();
+    }
+    auto fields = template_fields_for(*settings_, request.settings);
+    std::shared_ptr<ExifToolPool> pool = exiftool_ ? exiftool_->get() : nullptr;
+    close_window();
+    transfer_->start_transfer(std::move(request), std::move(fields), std::move(pool));
+    return {};
+}
+
+}  // namespace reelwarden::ui

@@ -1,0 +1,129 @@
+#include "plan/ingest_preview.h"
+
+#include <gtest/gtest.h>
+
+namespace reelwarden::plan {
+namespace {
+
+namespace fs = std::filesystem;
+
+ScannedFile file(const std::string& path, MediaKind kind, std::uint64_t size, std::string folder = "") {
+    ScannedFile f;
+    f.path = fs::path(path);
+    const auto parts = split_file_name(fs::path(path).filename().string());
+    f.stem = parts.stem;
+    f.ext = parts.ext;
+    f.size = size;
+    f.kind = kind;
+    f.camera_folder = std::move(folder);
+    f.modified = file_time_unix_epoch + 1'700'000'000ULL * file_time_units_per_second;
+    return f;
+}
+
+struct Preview : ::testing::Test {
+    std::expected<IngestPreview, std::string> run() {
+        return ingest_preview({.files = &files, .check = &check, .shifts = &shifts, .settings = settings,
+                               .primary = primary, .source_folder = "/card", .source_name = "Card"});
+    }
+    std::vector<ScannedFile> files;
+    clock::ClockCheck check;
+    clock::TimeShifts shifts;
+    IngestSettings settings;
+    std::optional<fs::path> primary = fs::path("/media/drive");
+};
+
+TEST_F(Preview, RowsByTypeWithTheirFoldersAndTotals) {
+    settings.templates.photos.into_folder = true;
+    settings.templates.photos.folder = "{folder}";
+    files = {file("/card/DCIM/B/IMG_2.JPG", MediaKind::Jpeg, 10, "DCIM/B"), file("/card/DCIM/A/IMG_1.JPG", MediaKind::Jpeg, 20, "DCIM/A"),
+             file("/card/DCIM/C/IMG_3.ARW", MediaKind::Raw, 30, "DCIM/C"), file("/card/DCIM/A/IMG_4.JPG", MediaKind::Jpeg, 5, "DCIM/A"),
+             file("/card/AUDIO/Z.WAV", MediaKind::Audio, 7),
+             // a sidecar rides with its clip: counted in bytes, not as a file, and alone gives no row
+             file("/card/CLIPS/C0001M01.XML", MediaKind::Video, 3)};
+    const auto preview = run();
+    ASSERT_TRUE(preview) << preview.error();
+    ASSERT_EQ(preview->lines.size(), 2u);
+    EXPECT_EQ(preview->lines[0].files, "4 \u00b7 65 B");
+    EXPECT_EQ(preview->lines[0].folder, "/media/drive/DCIM_A  (+2 more)");
+    EXPECT_EQ(preview->lines[1].label, "Audio");
+    EXPECT_EQ(preview->files, 5u);
+    EXPECT_EQ(preview->bytes, 72u);
+    EXPECT_EQ(preview->largest, 30u);
+    EXPECT_EQ(preview_summary(*preview, "Drive", std::nullopt), "2 media types \u00b7 5 files \u00b7 72 B \u2192 Drive");
+    EXPECT_EQ(preview_summary(*preview, std::nullopt, "Backup"), "2 media types \u00b7 5 files \u00b7 72 B");
+}
+
+TEST_F(Preview, HintsInsteadOfAPreview) {
+    EXPECT_EQ(run().error(), "No photos, video or audio on this source.");
+    files = {file("/card/DCIM/IMG_1.JPG", MediaKind::Jpeg, 1)};
+    settings.filter = PhotoFilter::Raw;
+    EXPECT_EQ(run().error(), "Nothing to copy with these Transfer options.");
+    settings.filter = PhotoFilter::Both;
+    settings.locked = LockedFilter::Locked;
+    EXPECT_EQ(run().error(), "Nothing to copy with these Transfer options.");
+    files[0].read_only = true;
+    EXPECT_TRUE(run());
+    settings.templates.photos.folder = "{nope}";
+    EXPECT_EQ(run().error(), "Folder template: unknown variable {nope}");
+    primary.reset();
+    settings.templates.photos.folder = "Stills";
+    EXPECT_EQ(run()->lines[0].folder, "\u2026/Stills");
+}
+
+TEST(FolderDisplayText, LongRootsAreShortened) {
+    const fs::path root32 = "/media/abcdefghijklmnopqrstu/Day1";  // 33 bytes
+    ASSERT_EQ(root32.string().size(), 33u);
+    EXPECT_EQ(folder_display_text(root32 / "Photos", root32), "\u2026/Day1/Photos");
+    EXPECT_EQ(folder_display_text(root32, root32), "\u2026/Day1/");
+    const fs::path short_root = "/media/abcdefghijklmnopqrst/Day1";  // 32 bytes
+    EXPECT_EQ(folder_display_text(short_root / "Photos", short_root), "/media/abcdefghijklmnopqrst/Day1/Photos");
+    EXPECT_EQ(folder_display_text("/elsewhere/x", root32), "/elsewhere/x");
+}
+
+TEST(FirstTemplateError, OnlySwitchedOnTypesAndTheFirstOne) {
+    IngestSettings settings;
+    EXPECT_EQ(first_template_error(settings), "");
+    settings.templates.video.folder = "{bad}";
+    settings.templates.photos.rename = true;
+    settings.templates.photos.name = "{bad}";
+    EXPECT_EQ(first_template_error(settings), "Photos Rename as: unknown variable {bad}");
+    settings.types.photos = false;
+    EXPECT_EQ(first_template_error(settings), "Video folder template: unknown variable {bad}");
+    settings.types.video = false;
+    EXPECT_EQ(first_template_error(settings), "");
+}
+
+clock::ClockGroup group(std::string key, std::vector<clock::ClockFinding> findings, std::size_t files = 1) {
+    clock::ClockGroup g;
+    g.key = key;
+    g.label = key;
+    g.findings = std::move(findings);
+    g.files.resize(files);
+    g.noun = "clip";
+    return g;
+}
+
+TEST(ClockLine, ShiftsThenClocksThenTimecodeThenFileDates) {
+    clock::ClockCheck check{{group("a", {clock::FileDatesOnly{}}, 3), group("b", {clock::TimecodeHourOffset{.shift_seconds = 3600}}),
+                             group("c", {clock::FutureDates{}}), group("d", {clock::ResetClockDates{}})}};
+    clock::TimeShifts shifts{{{"a", std::nullopt}, 3600}, {{"b", std::nullopt}, -1800}, {{"c", std::nullopt}, 0}};
+    const ClockLine shifted = clock_line(check, shifts);
+    EXPECT_EQ(shifted.kind, 2);
+    EXPECT_EQ(shifted.title, "Times shifted");
+    EXPECT_EQ(shifted.text, "a +1 h \u00b7 b \u221230 min");
+    const ClockLine off = clock_line(check, {});
+    EXPECT_EQ(off.kind, 1);
+    EXPECT_EQ(off.title, "Clock looks off");
+    EXPECT_TRUE(off.text.starts_with("c \u00b7 ")) << off.text;
+    EXPECT_TRUE(off.text.ends_with(" (+1 more)")) << off.text;
+    check.groups.erase(check.groups.begin() + 2, check.groups.end());
+    EXPECT_EQ(clock_line(check, {}).title, "Timecode off the clock");
+    check.groups.erase(check.groups.begin() + 1);
+    const ClockLine dates = clock_line(check, {});
+    EXPECT_EQ(dates.title, "Times from file dates only");
+    EXPECT_EQ(dates.text, "3 clips with no clock metadata \u00b7 check the device's clock");
+    EXPECT_EQ(clock_line({}, {}), ClockLine{});
+}
+
+}  // namespace
+}  // namespace reelwarden::plan
