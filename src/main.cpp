@@ -24,6 +24,7 @@
 #include "ui/accessibility.h"
 #include "ui/browser/app/app_callbacks.h"
 #include "ui/gui_application.h"
+#include "ui/ingest/ingest_program.h"
 #include "ui/shell/appearance.h"
 #include "ui/shell/startup_actions.h"
 #include "ui/shell/window_centring.h"
@@ -165,12 +166,19 @@ std::expected<void, StartError> run(int& argc, char** argv) {
     // Hidden until asked for; the Ingest and browser hooks stay empty until those controllers exist.
     const ui::PreferencesWindow preferences = ui::preferences_setup(
         {settings, settings_path, uploads, uploads_panel, caches, exiftool, {}, {}, {}}, main_state, *appearance);
+    // Each window's owner fills its slot as that window is built.
+    ui::StartupActions startup_actions;
+    const auto ingest = ui::start_ingest_program(settings, settings_path, exiftool, uploads, *appearance, main_state,
+                                                 startup_actions);
+    if (!ingest) return std::unexpected(ingest.error());
 
     appearance->apply(settings->preferences.appearance);
     const auto appearance_follow = ui::start_appearance_follow_timer(appearance, settings);
-    // Each window's owner fills its slot as that window is built.
     const auto browser = ui::browser::app_build({main_window.globals(), *window, settings, settings_path, exiftool, caches});
-    ui::StartupActions startup_actions;
+    ingest->ui->set_open_folders_handler([weak = std::weak_ptr(browser)](std::vector<std::filesystem::path> folders, bool background) {
+        if (const auto app = weak.lock())
+            for (std::size_t i = 0; i < folders.size(); ++i) app->open_folder(folders[i], i > 0 || background);
+    });
     ui::browser::fill_startup_actions(browser, startup_actions);
     const auto about = ui::setup_about_windows(exiftool, *appearance, main_state, startup_actions);
     if (!about) return std::unexpected(about.error());
@@ -180,6 +188,7 @@ std::expected<void, StartError> run(int& argc, char** argv) {
 
     (*window)->show();
     const int code = QGuiApplication::exec();
+    ingest->ui->close_window();
     (*window)->hide();
     if (code != 0) return std::unexpected(fmt::format("the event loop ended with code {}", code));
     browser->on_exit();

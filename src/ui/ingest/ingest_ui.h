@@ -223,10 +223,10 @@ private:
     std::shared_ptr<Settings> settings_;
     std::optional<std::filesystem::path> settings_path_;
     std::shared_ptr<ExifToolCell> exiftool_;
+    TransferWindowState transfer_state_;  // before the windows, so it outlives the transfer window's bindings
     std::unique_ptr<WindowHost> ingest_host_;
     std::unique_ptr<WindowHost> dialog_host_;
     std::unique_ptr<WindowHost> transfer_host_;
-    TransferWindowState transfer_state_;
     std::unique_ptr<TransferController> transfer_;
 
     mutable std::mutex volumes_mutex_;

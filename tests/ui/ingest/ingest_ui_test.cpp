@@ -8,7 +8,7 @@
 
 #include <fmt/format.h>
 
-#include "support/gui_application.h"
+#include "support/gui_test_main.h"
 #include "support/test_support.h"
 #include "support/upload_fixture.h"
 
@@ -25,7 +25,6 @@ using testing::write_file;
 class IngestUiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testing::gui_application();
         fs::create_directories(config);
         settings->preferences.remember_dests = true;
         auto cell = std::make_shared<ExifToolCell>();
@@ -433,6 +432,7 @@ TEST_F(IngestUiTest, TheMountReaction) {
     ui->close_window();
     ui->open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !ui->volumes_listing(); }, 10000));
+    ui->set_source(std::nullopt);  // a card of another test may have been taken meanwhile
     ui->set_pending_source(dir / "nowhere");
     ui->on_volume_list(std::vector<Volume>{mounted});
     ASSERT_TRUE(ui->source());
@@ -509,3 +509,5 @@ TEST_F(IngestUiTest, TheJobsLine) {
 
 }  // namespace
 }  // namespace reelwarden::ui
+
+REELWARDEN_GUI_TEST_MAIN()

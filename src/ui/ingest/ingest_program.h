@@ -1,0 +1,30 @@
+#pragma once
+// What start-up does with the Ingest controller: build it, hand it the upload queue, clean the staging
+// folder, include its windows in the appearance, answer the main window's "Ingest…", fill the start-up
+// Ingest slot and watch for cards mounted while the program runs.
+#include <expected>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ui/ingest/ingest_ui.h"
+#include "ui/mount_watch.h"
+#include "ui/shell/appearance.h"
+#include "ui/shell/startup_actions.h"
+
+namespace reelwarden::ui {
+
+struct IngestProgram {
+    std::shared_ptr<IngestUi> ui;
+    mount_watch::Handle mount_watch;
+};
+
+std::expected<IngestProgram, std::string> start_ingest_program(std::shared_ptr<Settings> settings,
+                                                               std::optional<std::filesystem::path> settings_path,
+                                                               std::shared_ptr<ExifToolCell> exiftool,
+                                                               std::shared_ptr<cloud::UploadQueue> uploads,
+                                                               AppearanceTargets& appearance, MainWindowState& main_window,
+                                                               StartupActions& startup);
+
+}  // namespace reelwarden::ui

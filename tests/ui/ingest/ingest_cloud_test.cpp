@@ -1,0 +1,148 @@
+// Ingests with a cloud role over what ingest_ui::build makes, against the local S3 server on 127.0.0.1.
+#include <QQmlEngineExtensionPlugin>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "cloud/staging_cleaner.h"
+#include "cloud/upload_thread.h"
+#include "support/command_output.h"
+#include "support/gui_test_main.h"
+#include "support/local_s3.h"
+#include "support/test_support.h"
+#include "support/upload_fixture.h"
+#include "ui/ingest/ingest_ui.h"
+
+Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
+
+namespace reelwarden::ui {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace reelwarden::testing;
+
+class IngestCloud : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!LocalS3Server::program()) GTEST_SKIP() << "s3rver is not installed (scripts/install-deps puts it in the build folder)";
+        if (!have_program("aws")) GTEST_SKIP() << "the aws command line is not installed";
+        server.emplace();
+        ASSERT_TRUE(server->running());
+        account = test_account(server->endpoint(), LocalS3Server::key_id);
+        account.label = "Archive";
+        settings->cloud.accounts = {account};
+        settings->transfers.include_logs = true;
+        settings->transfers.log_format = LogFormat::Csv;
+        fs::create_directories(config);
+        queue = test_queue(account, config / "uploads.json", LocalS3Server::secret);
+        cloud::start_upload_thread(queue);
+        auto cell = std::make_shared<ExifToolCell>();
+        if (have_program("exiftool"))
+            if (auto pool = ExifToolPool::start()) exiftool_pool = *pool;
+        if (exiftool_pool)
+            cell->set(exiftool_pool);
+        else
+            cell->mark_unavailable();
+        auto built = ingest_ui::build(settings, config / "settings.json", cell);
+        ASSERT_TRUE(built) << built.error();
+        ui = *built;
+        ui->set_upload_queue(queue);
+        write_file(card / "DCIM/100CANON/IMG_0001.JPG", varied_bytes(3000, 1));
+        write_file(card / "DCIM/100CANON/IMG_0001.ARW", varied_bytes(4000, 2));
+        write_file(card / "DCIM/100CANON/IMG_0002.JPG", varied_bytes(5000, 3));
+    }
+    void TearDown() override {
+        if (ui) {
+            QTest::qWaitFor([&] { return !ui->transfer().copying(); }, 60000);
+            ui->close_window();
+        }
+        ui.reset();
+        if (queue) queue->cancel_jobs(std::nullopt);
+        if (exiftool_pool) exiftool_pool->shutdown();
+    }
+
+    std::set<std::string> keys() const {
+        const std::string listing = capture_output(server->aws("s3api list-objects --bucket bkt --query 'Contents[].Key' --output text"));
+        std::set<std::string> found;
+        std::string key;
+        for (char c : listing + "\t") {
+            if (c == '\t' || c == '\n') {
+                if (!key.empty() && key != "None") found.insert(key);
+                key.clear();
+            } else {
+                key += c;
+            }
+        }
+        return found;
+    }
+    bool uploads_done() {
+        return QTest::qWaitFor([&] { return queue->snapshot_all().rows.empty() && ui->pending_cloud_logs().empty(); }, 90000);
+    }
+
+    TempDir dir;
+    fs::path card = dir / "Card A";
+    fs::path config = dir / "config";
+    std::optional<LocalS3Server> server;
+    CloudAccount account;
+    std::shared_ptr<Settings> settings = std::make_shared<Settings>();
+    std::shared_ptr<cloud::UploadQueue> queue;
+    std::shared_ptr<ExifToolPool> exiftool_pool;
+    std::shared_ptr<IngestUi> ui;
+};
+
+// A cloud Backup beside a local Primary: the copies go up after the transfer, the log under "Transfer logs/".
+TEST_F(IngestCloud, ABackupAccountUploadsTheCopies) {
+    ui->open();
+    ui->set_source(IngestSource{.path = card});
+    ui->set_primary_destination(dir / "Primary");
+    ui->set_cloud_backup("acc");
+    ASSERT_TRUE(ui->window().has_backup());
+    ui->start_ingest();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui->transfer_window().finished(); }, 60000)) << ui->window().status_text().toStdString();
+    ASSERT_TRUE(uploads_done());
+    const auto found = keys();
+    for (const char* name : {"IMG_0001.JPG", "IMG_0001.ARW", "IMG_0002.JPG"})
+        EXPECT_TRUE(std::ranges::any_of(found, [&](const std::string& key) { return key.ends_with(name); })) << name;
+    EXPECT_TRUE(std::ranges::any_of(found, [](const std::string& key) { return key.starts_with("Transfer logs/"); }));
+
+    // Again: the copies are already there, so their jobs look in the bucket first.
+    ui->open();
+    ui->set_source(IngestSource{.path = card});
+    ui->start_ingest();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui->transfer().copying() || !ui->window().busy(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ui->transfer().copying(); }, 60000));
+    ASSERT_TRUE(uploads_done());
+    EXPECT_EQ(keys().size(), found.size() + 1);  // one more log, nothing else
+}
+
+// Only to the cloud: sidecars staged per batch, the files go up from the source, the folder goes afterwards.
+TEST_F(IngestCloud, ACloudOnlyIngestStagesItsSidecarsAndCleansThem) {
+    if (!exiftool_pool) GTEST_SKIP() << "ExifTool is not installed";
+    settings->metadata_template.fields["creator"] = "Ada";
+    settings->ingest.apply_template = true;
+    ui->open();
+    ui->set_source(IngestSource{.path = card});
+    ui->set_cloud_primary("acc");
+    ui->start_ingest();
+    ASSERT_EQ(ui->batches_in_preparation().size(), 1u);
+    const std::uint64_t batch = *ui->batches_in_preparation().begin();
+    const fs::path staged = config / "cloud-staging" / std::to_string(batch);
+    // A clean while the batch is still being planned leaves its folder.
+    write_file(staged / "in preparation", "x");
+    cloud::clean_cloud_staging(config / "cloud-staging", *queue, ui->batches_in_preparation());
+    EXPECT_TRUE(fs::exists(staged / "in preparation"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui->batches_in_preparation().empty(); }, 60000));
+    EXPECT_TRUE(std::ranges::any_of(fs::recursive_directory_iterator(staged),
+                                    [](const auto& entry) { return entry.path().extension() == ".xmp"; }));
+    ASSERT_TRUE(uploads_done());
+    const auto found = keys();
+    EXPECT_TRUE(std::ranges::any_of(found, [](const std::string& key) { return key.ends_with(".xmp"); }));
+    EXPECT_TRUE(std::ranges::any_of(found, [](const std::string& key) { return key.starts_with("Transfer logs/"); }));
+    EXPECT_FALSE(fs::exists(staged));
+    EXPECT_FALSE(fs::exists(dir / "Primary"));
+    EXPECT_FALSE(fs::exists(plan::cloud_plan_folder()));
+}
+
+}  // namespace
+}  // namespace reelwarden::ui
+
+REELWARDEN_GUI_TEST_MAIN()

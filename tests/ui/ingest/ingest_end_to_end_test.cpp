@@ -1,0 +1,225 @@
+// One ingest end to end over what ingest_ui::build makes: a card image with photos, a raw file, a clip
+// and a recording, two destinations, the real ExifTool; only the window state's invokables act.
+#include <QQmlEngineExtensionPlugin>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+#include <map>
+
+#include "app/app_folders.h"
+#include "platform/run_program.h"
+#include "support/gui_test_main.h"
+#include "support/media_fixtures.h"
+#include "support/test_support.h"
+#include "support/volume_fixture.h"
+#include "ui/ingest/ingest_ui.h"
+
+Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
+
+namespace reelwarden::ui {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::quoted;
+using testing::run_tool;
+
+std::string xxh64_of(const fs::path& file) {
+    const auto out = platform::run_program({"xxhsum", "-H1", file.string()});
+    if (!out || out->exit_code != 0) return "unreadable " + file.string();
+    return out->standard_output.substr(0, out->standard_output.find(' '));
+}
+
+// Every regular file below `root`, by its path relative to it, with its checksum.
+std::map<std::string, std::string> files_below(const fs::path& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.is_regular_file()) files[entry.path().lexically_relative(root).string()] = xxh64_of(entry.path());
+    return files;
+}
+
+std::map<std::string, fs::file_time_type> times_below(const fs::path& root) {
+    std::map<std::string, fs::file_time_type> times;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.is_regular_file()) times[entry.path().lexically_relative(root).string()] = entry.last_write_time();
+    return times;
+}
+
+QList<QUrl> urls(const fs::path& folder) { return {QUrl::fromLocalFile(QString::fromStdString(folder.string()))}; }
+
+class IngestEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* tool : {"ffmpeg", "exiftool", "xxhsum", "xmllint"})
+            if (!testing::have_program(tool)) GTEST_SKIP() << tool << " is not installed";
+        std::string why;
+        // An ext4 image labelled like a card: this kernel has no vfat, and the FUSE FAT helper keeps no
+        // modification times, which the naming by capture date needs here.
+        image = testing::MountedImage::create(testing::MountedImage::Format::Ext4, "EOS_DIGITAL", why, 64);
+        if (!image) GTEST_SKIP() << "no card image: " << why;
+        card = image->root();
+        const fs::path folder = card / "DCIM/100CANON";
+        fs::create_directories(folder);
+        ASSERT_TRUE(testing::ffmpeg("-f lavfi -i color=c=red:s=64x48 -frames:v 1", folder / "IMG_0001.JPG"));
+        ASSERT_TRUE(testing::ffmpeg("-f lavfi -i color=c=blue:s=64x48 -frames:v 1", folder / "IMG_0002.JPG"));
+        testing::write_file(folder / "IMG_0001.ARW", "raw sensor data");
+        ASSERT_TRUE(testing::ffmpeg("-f lavfi -i testsrc=duration=1:size=160x120:rate=10 -pix_fmt yuv420p", folder / "MVI_0003.MP4"));
+        ASSERT_TRUE(testing::ffmpeg("-f lavfi -i sine=frequency=440:duration=1", folder / "ZOOM0004.WAV"));
+        fs::create_directories(card / "DCIM/.hidden");
+        ASSERT_TRUE(testing::ffmpeg("-f lavfi -i color=c=green:s=64x48 -frames:v 1", card / "DCIM/.hidden/IMG_9999.JPG"));
+        ASSERT_TRUE(run_tool(fmt::format("find {} -type f -exec touch -m -d '2024-05-17 09:05:00' {{}} +", quoted(card))));
+        source_before = files_below(card);
+
+        config_dir.emplace("REELWARDEN_CONFIG_DIR", (dir / "config").string());
+        settings_path = settings_file_path();
+        ASSERT_TRUE(settings_path);
+        fs::create_directories(settings_path->parent_path());
+        settings->ingest.verification = Verification::SourceAndDestination;
+        settings->ingest.templates.photos.rename = true;
+        settings->ingest.templates.photos.restart = false;
+        settings->ingest.templates.photos.name = "shot_{counter}";
+        settings->transfers.log_format = LogFormat::AscMhl;
+        settings->transfers.include_logs = true;
+        settings->transfers.move_same_volume = true;
+        settings->preferences.remember_dests = true;
+        settings->ingest.recent_dests = {dir / "elsewhere"};
+        auto pool = ExifToolPool::start();
+        ASSERT_TRUE(pool) << "ExifTool does not start";
+        exiftool->set(*pool);
+        auto built = ingest_ui::build(settings, settings_path, exiftool);
+        ASSERT_TRUE(built) << built.error();
+        ui = *built;
+        fs::create_directories(primary);
+        fs::create_directories(backup);
+    }
+    void TearDown() override {
+        if (ui) {
+            QTest::qWaitFor([&] { return !ui->transfer().copying(); }, 60000);
+            ui->close_window();
+        }
+        ui.reset();
+        if (auto pool = exiftool->get()) pool->shutdown();
+    }
+
+    IngestWindowState& w() { return ui->window(); }
+
+    // The card's tile made the source through its "source" word, found by its key.
+    void take_card_as_source() {
+        ui->open();
+        const QString key = QString::fromStdString(card.string());
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return std::ranges::any_of(w().volumes().rows(), [&](const VolumeEntry& row) { return row.key == key; });
+        }, 15000)) << "the card is not listed";
+        w().volume_action(key, "source");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ui->source_scan() && ui->source_scan()->captures; }, 30000));
+    }
+
+    testing::TempDir dir;
+    std::unique_ptr<testing::MountedImage> image;
+    fs::path card;
+    std::map<std::string, std::string> source_before;
+    std::optional<testing::EnvGuard> config_dir;
+    std::optional<fs::path> settings_path;
+    fs::path primary = dir / "Shuttle A";
+    fs::path backup = dir / "Shuttle B";
+    std::shared_ptr<Settings> settings = std::make_shared<Settings>();
+    std::shared_ptr<ExifToolCell> exiftool = std::make_shared<ExifToolCell>();
+    std::shared_ptr<IngestUi> ui;
+};
+
+TEST_F(IngestEndToEnd, ACardToTwoDestinations) {
+    take_card_as_source();
+    ASSERT_TRUE(w().accepts_drop(1, {}, urls(primary)));
+    w().drop(1, {}, urls(primary));
+    ASSERT_TRUE(w().accepts_drop(2, {}, urls(backup)));
+    w().drop(2, {}, urls(backup));
+    EXPECT_EQ(w().source_kind(), 1);
+    EXPECT_EQ(w().photo_count(), 3);
+    EXPECT_EQ(w().video_count(), 1);
+    EXPECT_EQ(w().audio_count(), 1);
+    EXPECT_EQ(w().plan_hint(), "");
+
+    w().start();
+    EXPECT_EQ(w().status_text(), "Preparing EOS_DIGITAL\u2026");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui->transfer().copying() || !w().busy(); }, 60000));
+    ASSERT_TRUE(ui->transfer().copying()) << w().status_text().toStdString();
+    auto ingest_window = ui->ingest_host().window();
+    EXPECT_FALSE((*ingest_window)->isVisible());
+    w().start();  // a second start meanwhile
+    EXPECT_EQ(w().status_text(), "An ingest is already running.");
+
+    TransferWindowState& t = ui->transfer_window();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t.finished(); }, 120000));
+    EXPECT_EQ(t.outcome_title(), "Transfer complete");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !image->mounted(); }, 30000)) << "the card was not ejected";
+
+    // Every planned file on both destinations with the source's checksum; the hidden one is not copied.
+    const auto on_primary = files_below(primary);
+    const auto on_backup = files_below(backup);
+    std::multiset<std::string> source_sums, primary_sums, backup_sums;
+    for (const auto& [path, sum] : source_before)
+        if (path.starts_with("DCIM/100CANON/")) source_sums.insert(sum);
+
+    bool mhl_primary = false, mhl_backup = false;
+    for (const auto& [path, sum] : on_primary) {
+        EXPECT_FALSE(path.ends_with(".part")) << path;
+        EXPECT_EQ(path.find("IMG_9999"), std::string::npos) << path;
+        if (path.starts_with("ascmhl/")) {
+            mhl_primary |= path.ends_with(".mhl");
+            EXPECT_TRUE(run_tool("xmllint --noout " + quoted(primary / path))) << path;
+        } else if (!path.ends_with(".xmp")) {
+            primary_sums.insert(sum);
+        }
+    }
+    for (const auto& [path, sum] : on_backup) {
+        EXPECT_FALSE(path.ends_with(".part")) << path;
+        if (path.starts_with("ascmhl/")) {
+            mhl_backup |= path.ends_with(".mhl");
+            EXPECT_TRUE(run_tool("xmllint --noout " + quoted(backup / path))) << path;
+        } else if (!path.ends_with(".xmp")) {
+            backup_sums.insert(sum);
+        }
+    }
+    EXPECT_EQ(primary_sums, source_sums);
+    EXPECT_TRUE(on_primary.contains("2024/05 May/shot_001.JPG"));
+    EXPECT_TRUE(on_primary.contains("2024/05 May/shot_001.ARW"));
+    EXPECT_TRUE(on_primary.contains("2024/05 May/shot_002.JPG"));
+    EXPECT_EQ(backup_sums, source_sums);
+    EXPECT_TRUE(mhl_primary);
+    EXPECT_TRUE(mhl_backup);
+    bool csv = false;
+    for (const auto& entry : fs::directory_iterator(settings_path->parent_path() / "logs")) csv |= entry.path().extension() == ".csv";
+    EXPECT_TRUE(csv) << "no transfer log in the config's logs folder";
+
+    // The source is untouched (read back after mounting the card again).
+    ASSERT_TRUE(image->mount());
+    EXPECT_EQ(files_below(card), source_before);
+
+    // What the start stored: the primary leads the recent destinations, the photo counter moved on.
+    const auto saved = Settings::load(*settings_path);
+    ASSERT_FALSE(saved.ingest.recent_dests.empty());
+    EXPECT_EQ(fs::path(saved.ingest.recent_dests.front()), primary);
+    EXPECT_EQ(saved.ingest.templates.photos.counter, 3u);  // the raw file and its JPEG share one number
+
+    // The same card again: every file is already there, nothing is copied again.
+    const auto primary_times = times_below(primary);
+    take_card_as_source();
+    EXPECT_TRUE(w().has_primary());
+    EXPECT_TRUE(w().has_backup());
+    w().start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui->transfer().copying() || !w().busy(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t.finished(); }, 120000)) << w().status_text().toStdString();
+    const auto times_after = times_below(primary);
+    for (const auto& [path, time] : primary_times)
+        if (!path.starts_with("ascmhl/")) EXPECT_EQ(times_after.at(path), time) << path;
+    auto after = files_below(primary);
+    std::erase_if(after, [](const auto& entry) { return entry.first.starts_with("ascmhl/"); });
+    auto before = on_primary;
+    std::erase_if(before, [](const auto& entry) { return entry.first.starts_with("ascmhl/"); });
+    EXPECT_EQ(after, before);
+}
+
+}  // namespace
+}  // namespace reelwarden::ui
+
+REELWARDEN_GUI_TEST_MAIN()
