@@ -59,6 +59,13 @@ RgbImage upright(RgbImage image, std::uint8_t orientation) {
     }
 }
 
+QImage to_qimage(const RgbImage& image) {
+    if (image.width == 0 || image.height == 0) return {};
+    return QImage(image.pixels.data(), static_cast<int>(image.width), static_cast<int>(image.height),
+                  static_cast<qsizetype>(image.width) * 3, QImage::Format_RGB888)
+        .copy();
+}
+
 RgbImage resize(const RgbImage& image, std::uint32_t width, std::uint32_t height) {
     if (image.width == width && image.height == height) return image;
     const QImage view(image.pixels.data(), static_cast<int>(image.width), static_cast<int>(image.height),

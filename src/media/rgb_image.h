@@ -17,6 +17,8 @@ struct RgbImage {
 
 // Any picture Qt decoded, as 8-bit RGB (grey widened, alpha dropped).
 RgbImage from_qimage(const QImage& source);
+// A copy of the picture with Qt's own row alignment.
+QImage to_qimage(const RgbImage& image);
 
 // Clockwise quarter turns, 0 to 3.
 RgbImage rotate_clockwise(const RgbImage& image, unsigned quarter_turns);

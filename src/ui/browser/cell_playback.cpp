@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include <fmt/format.h>
 
@@ -17,14 +16,6 @@ namespace {
 const auto& log() {
     static const auto logger = logging::get("reelwarden::app::play");
     return logger;
-}
-
-QImage to_qimage(const media::RgbImage& image) {
-    QImage picture(int(image.width), int(image.height), QImage::Format_RGB888);
-    const std::size_t row = std::size_t{image.width} * 3;
-    for (std::uint32_t y = 0; y < image.height; ++y)
-        std::memcpy(picture.scanLine(int(y)), image.pixels.data() + y * row, row);
-    return picture;
 }
 
 }  // namespace
@@ -157,7 +148,7 @@ void CellPlayback::apply(media::cell_event::Error& error) {
 
 void CellPlayback::apply(media::cell_event::Frame& frame) {
     if (!(duration_ > 0)) duration_ = frame.duration;
-    state_.set_frame(to_qimage(frame.image));
+    state_.set_frame(media::to_qimage(frame.image));
     state_.set_has_frame(true);
     cell_play_update_position(frame.time, duration_);
 }

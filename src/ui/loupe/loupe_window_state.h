@@ -36,7 +36,7 @@ class LoupeWindowState : public QObject {
     Q_PROPERTY(bool play_audio READ play_audio WRITE set_play_audio NOTIFY play_audio_updated)
     Q_PROPERTY(double volume READ volume WRITE set_volume NOTIFY volume_updated)
     Q_PROPERTY(int speed_index READ speed_index WRITE set_speed_index NOTIFY speed_index_changed)  // into ½×, 1×, 2×, 4×
-    Q_PROPERTY(QImage clipping_overlay READ clipping_overlay WRITE set_clipping_overlay NOTIFY clipping_overlay_changed)
+    Q_PROPERTY(QImage clipping_overlay READ clipping_overlay WRITE set_clipping_overlay NOTIFY clipping_overlay_updated)
     Q_PROPERTY(int clipping_mode READ clipping_mode WRITE set_clipping_mode NOTIFY clipping_mode_changed)  // 0 off, 1 blown highlights, 2 lost shadow detail
     Q_PROPERTY(QString histogram_luminance_path READ histogram_luminance_path WRITE set_histogram_luminance_path NOTIFY histogram_luminance_path_changed)
     Q_PROPERTY(QString histogram_red_path READ histogram_red_path WRITE set_histogram_red_path NOTIFY histogram_red_path_changed)
@@ -100,7 +100,7 @@ public:
     QImage clipping_overlay() const { return clipping_overlay_; }
     void set_clipping_overlay(const QImage& value) {  // every picture is news: pixels are not compared
         clipping_overlay_ = value;
-        Q_EMIT clipping_overlay_changed();
+        Q_EMIT clipping_overlay_updated();
     }
     int clipping_mode() const { return clipping_mode_; }
     void set_clipping_mode(int value) { store(this, clipping_mode_, value, &LoupeWindowState::clipping_mode_changed); }
@@ -113,8 +113,9 @@ public:
     QString histogram_blue_path() const { return histogram_blue_path_; }
     void set_histogram_blue_path(const QString& value) { store(this, histogram_blue_path_, value, &LoupeWindowState::histogram_blue_path_changed); }
 
-    // The player controls; each runs its handler (nothing without one). The three named like a
-    // property's change carry the user's choice; the property's own notification ends in _updated.
+    // The player, zoom and clipping controls; each runs its handler (nothing without one). The four
+    // named like a property's change carry the user's choice; the property's own notification ends in
+    // _updated.
     Q_INVOKABLE void play_state_changed() const { call(on_play_state_changed); }
     Q_INVOKABLE void seek_to_start() const { call(on_seek_to_start); }
     Q_INVOKABLE void seek_to_fraction(double fraction) const { call(on_seek_to_fraction, fraction); }
@@ -124,6 +125,8 @@ public:
     Q_INVOKABLE void volume_changed(double volume) const { call(on_volume_changed, volume); }
     Q_INVOKABLE void speed_changed(int index) const { call(on_speed_changed, index); }
     Q_INVOKABLE void timecode_display_changed() const { call(on_timecode_display_changed); }
+    Q_INVOKABLE void zoom_changed() const { call(on_zoom_changed); }
+    Q_INVOKABLE void clipping_overlay_changed(int mode) const { call(on_clipping_overlay_changed, mode); }
     std::function<void()> on_play_state_changed;
     std::function<void()> on_seek_to_start;
     std::function<void(double)> on_seek_to_fraction;
@@ -133,6 +136,8 @@ public:
     std::function<void(double)> on_volume_changed;
     std::function<void(int)> on_speed_changed;
     std::function<void()> on_timecode_display_changed;
+    std::function<void()> on_zoom_changed;
+    std::function<void(int)> on_clipping_overlay_changed;
 
 Q_SIGNALS:
     void current_index_changed();
@@ -158,7 +163,7 @@ Q_SIGNALS:
     void play_audio_updated();
     void volume_updated();
     void speed_index_changed();
-    void clipping_overlay_changed();
+    void clipping_overlay_updated();
     void clipping_mode_changed();
     void histogram_luminance_path_changed();
     void histogram_red_path_changed();
