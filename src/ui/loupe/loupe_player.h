@@ -13,6 +13,7 @@
 
 #include "base/channel.h"
 #include "color/manager.h"
+#include "media/loupe_audio.h"
 #include "media/loupe_events.h"
 #include "media/playback.h"
 #include "ui/loupe/loupe_window_state.h"
@@ -24,6 +25,7 @@ struct LoupeClip {
     double frame_rate = 0;  // 0 when unknown
     double duration = 0;    // seconds; 0 when unknown
     double position = 0;
+    std::optional<media::LoupeAudio> audio;  // none for clips without an audio view
 };
 
 // The loupe's picture of a thread frame, sharing its pixels (rows of 3-byte pixels are not 32-bit
@@ -54,6 +56,7 @@ public:
 
     std::uint64_t clip_counter() const { return clip_counter_; }
     const std::optional<LoupeClip>& clip() const { return clip_; }
+    std::optional<LoupeClip>& clip() { return clip_; }  // the audio view keeps its flags in the clip
 
     // Hooks of the zoom overlay and the waveform, set by their owners.
     std::function<void()> update_clipping_overlay;

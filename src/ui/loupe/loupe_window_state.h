@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include "ui/loupe/loupe_audio_rows.h"
+#include "ui/row_list_model.h"
 #include "ui/window_state.h"
 
 namespace reelwarden::ui {
@@ -38,6 +40,15 @@ class LoupeWindowState : public QObject {
     Q_PROPERTY(int speed_index READ speed_index WRITE set_speed_index NOTIFY speed_index_changed)  // into ½×, 1×, 2×, 4×
     Q_PROPERTY(QImage clipping_overlay READ clipping_overlay WRITE set_clipping_overlay NOTIFY clipping_overlay_updated)
     Q_PROPERTY(int clipping_mode READ clipping_mode WRITE set_clipping_mode NOTIFY clipping_mode_changed)  // 0 off, 1 blown highlights, 2 lost shadow detail
+    Q_PROPERTY(reelwarden::ui::RowListModelBase* mixer_tracks READ mixer_tracks_model CONSTANT)  // the inspector's track rows
+    Q_PROPERTY(reelwarden::ui::RowListModelBase* audio_tracks READ audio_tracks_model CONSTANT)  // the audio view's strips
+    Q_PROPERTY(reelwarden::ui::RowListModelBase* waveform_ticks READ waveform_ticks_model CONSTANT)
+    Q_PROPERTY(double waveform_view_start READ waveform_view_start WRITE set_waveform_view_start NOTIFY waveform_view_start_changed)
+    Q_PROPERTY(double waveform_view_span READ waveform_view_span WRITE set_waveform_view_span NOTIFY waveform_view_span_changed)
+    Q_PROPERTY(double waveform_path_width READ waveform_path_width WRITE set_waveform_path_width NOTIFY waveform_path_width_changed)
+    Q_PROPERTY(double waveform_aspect READ waveform_aspect WRITE set_waveform_aspect NOTIFY waveform_aspect_changed)  // the waveform's detail
+    Q_PROPERTY(bool waveform_db_scale READ waveform_db_scale WRITE set_waveform_db_scale NOTIFY waveform_db_scale_changed)
+    Q_PROPERTY(int waveform_zoom_index READ waveform_zoom_index WRITE set_waveform_zoom_index NOTIFY waveform_zoom_index_changed)  // into 1, 2, 4, 8
     Q_PROPERTY(QString histogram_luminance_path READ histogram_luminance_path WRITE set_histogram_luminance_path NOTIFY histogram_luminance_path_changed)
     Q_PROPERTY(QString histogram_red_path READ histogram_red_path WRITE set_histogram_red_path NOTIFY histogram_red_path_changed)
     Q_PROPERTY(QString histogram_green_path READ histogram_green_path WRITE set_histogram_green_path NOTIFY histogram_green_path_changed)
@@ -104,6 +115,24 @@ public:
     }
     int clipping_mode() const { return clipping_mode_; }
     void set_clipping_mode(int value) { store(this, clipping_mode_, value, &LoupeWindowState::clipping_mode_changed); }
+    RowListModel<AudioTrack>& mixer_tracks() { return mixer_tracks_; }
+    RowListModel<AudioTrack>& audio_tracks() { return audio_tracks_; }
+    RowListModel<WaveformTick>& waveform_ticks() { return waveform_ticks_; }
+    RowListModelBase* mixer_tracks_model() { return &mixer_tracks_; }
+    RowListModelBase* audio_tracks_model() { return &audio_tracks_; }
+    RowListModelBase* waveform_ticks_model() { return &waveform_ticks_; }
+    double waveform_view_start() const { return waveform_view_start_; }
+    void set_waveform_view_start(double value) { store(this, waveform_view_start_, value, &LoupeWindowState::waveform_view_start_changed); }
+    double waveform_view_span() const { return waveform_view_span_; }
+    void set_waveform_view_span(double value) { store(this, waveform_view_span_, value, &LoupeWindowState::waveform_view_span_changed); }
+    double waveform_path_width() const { return waveform_path_width_; }
+    void set_waveform_path_width(double value) { store(this, waveform_path_width_, value, &LoupeWindowState::waveform_path_width_changed); }
+    double waveform_aspect() const { return waveform_aspect_; }
+    void set_waveform_aspect(double value) { store(this, waveform_aspect_, value, &LoupeWindowState::waveform_aspect_changed); }
+    bool waveform_db_scale() const { return waveform_db_scale_; }
+    void set_waveform_db_scale(bool value) { store(this, waveform_db_scale_, value, &LoupeWindowState::waveform_db_scale_changed); }
+    int waveform_zoom_index() const { return waveform_zoom_index_; }
+    void set_waveform_zoom_index(int value) { store(this, waveform_zoom_index_, value, &LoupeWindowState::waveform_zoom_index_changed); }
     QString histogram_luminance_path() const { return histogram_luminance_path_; }
     void set_histogram_luminance_path(const QString& value) { store(this, histogram_luminance_path_, value, &LoupeWindowState::histogram_luminance_path_changed); }
     QString histogram_red_path() const { return histogram_red_path_; }
@@ -126,6 +155,11 @@ public:
     Q_INVOKABLE void speed_changed(int index) const { call(on_speed_changed, index); }
     Q_INVOKABLE void timecode_display_changed() const { call(on_timecode_display_changed); }
     Q_INVOKABLE void zoom_changed() const { call(on_zoom_changed); }
+    Q_INVOKABLE void track_mute_toggled(int track) const { call(on_track_mute_toggled, track); }
+    Q_INVOKABLE void track_solo_toggled(int track) const { call(on_track_solo_toggled, track); }
+    Q_INVOKABLE void track_option_changed(int track, bool on) const { call(on_track_option_changed, track, on); }
+    Q_INVOKABLE void waveform_view_changed() const { call(on_waveform_view_changed); }  // scale or zoom
+    Q_INVOKABLE void waveform_resized() const { call(on_waveform_resized); }
     Q_INVOKABLE void clipping_overlay_changed(int mode) const { call(on_clipping_overlay_changed, mode); }
     std::function<void()> on_play_state_changed;
     std::function<void()> on_seek_to_start;
@@ -137,6 +171,11 @@ public:
     std::function<void(int)> on_speed_changed;
     std::function<void()> on_timecode_display_changed;
     std::function<void()> on_zoom_changed;
+    std::function<void(int)> on_track_mute_toggled;
+    std::function<void(int)> on_track_solo_toggled;
+    std::function<void(int, bool)> on_track_option_changed;
+    std::function<void()> on_waveform_view_changed;
+    std::function<void()> on_waveform_resized;
     std::function<void(int)> on_clipping_overlay_changed;
 
 Q_SIGNALS:
@@ -165,6 +204,12 @@ Q_SIGNALS:
     void speed_index_changed();
     void clipping_overlay_updated();
     void clipping_mode_changed();
+    void waveform_view_start_changed();
+    void waveform_view_span_changed();
+    void waveform_path_width_changed();
+    void waveform_aspect_changed();
+    void waveform_db_scale_changed();
+    void waveform_zoom_index_changed();
     void histogram_luminance_path_changed();
     void histogram_red_path_changed();
     void histogram_green_path_changed();
@@ -196,6 +241,15 @@ private:
     int speed_index_ = 1;
     QImage clipping_overlay_;
     int clipping_mode_ = 0;
+    RowListModel<AudioTrack> mixer_tracks_;
+    RowListModel<WaveformTick> waveform_ticks_;
+    RowListModel<AudioTrack> audio_tracks_;
+    double waveform_view_start_ = 0;
+    double waveform_view_span_ = 1;
+    double waveform_path_width_ = 1000;
+    double waveform_aspect_ = 10;
+    bool waveform_db_scale_ = false;
+    int waveform_zoom_index_ = 0;
     QString histogram_luminance_path_;
     QString histogram_red_path_;
     QString histogram_green_path_;

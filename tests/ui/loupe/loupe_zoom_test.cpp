@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 #include "support/event_loop.h"
-#include "support/gui_application.h"
+#include "support/loupe_player_fixture.h"
 
 namespace reelwarden::ui {
 namespace {
@@ -32,16 +32,8 @@ QImage picture_of(int width, int height, QRgb top_left) {
 
 // The zoom with a player whose thread is the test, a target the test sets, and a renderer that counts
 // its calls; a held renderer waits until released.
-struct Rig {
+struct Rig : testing::LoupePlayerFixture {
     Rig() {
-        testing::gui_application();
-        player = std::make_unique<LoupePlayer>(
-            state, nullptr,
-            [this](Receiver<media::PlaybackCommand> commands, media::EventPoster) {
-                this->commands.emplace(std::move(commands));
-                return std::jthread();
-            },
-            nullptr, nullptr);
         zoom = std::make_unique<LoupeZoom>(
             state, *player, nullptr, nullptr, [this] { return target; },
             [this](const media::ZoomJob& job) -> std::optional<media::RgbImage> {
@@ -80,9 +72,6 @@ struct Rig {
     }
 
     enum class Fail { none, nothing, throws };
-    LoupeWindowState state;
-    std::optional<Receiver<media::PlaybackCommand>> commands;
-    std::unique_ptr<LoupePlayer> player;
     std::unique_ptr<LoupeZoom> zoom;
     std::optional<ZoomTarget> target;
     std::atomic<int> renders = 0;

@@ -1,0 +1,28 @@
+#pragma once
+// A loupe player whose playback thread is the test: it keeps the command channel the player opens.
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "support/gui_application.h"
+#include "ui/loupe/loupe_player.h"
+
+namespace reelwarden::testing {
+
+struct LoupePlayerFixture {
+    LoupePlayerFixture() {
+        gui_application();
+        player = std::make_unique<ui::LoupePlayer>(
+            state, nullptr,
+            [this](Receiver<media::PlaybackCommand> sent, media::EventPoster) {
+                commands.emplace(std::move(sent));
+                return std::jthread();
+            },
+            nullptr, nullptr);
+    }
+    ui::LoupeWindowState state;
+    std::optional<Receiver<media::PlaybackCommand>> commands;
+    std::unique_ptr<ui::LoupePlayer> player;
+};
+
+}  // namespace reelwarden::testing
