@@ -13,8 +13,8 @@
 
 #include "base/media_kind.h"
 #include "base/read_file.h"
-#include "base/unicode.h"
 #include "exiftool/exiftool.h"
+#include "media/braw.h"
 #include "media/jpeg.h"
 #include "media/mp4_boxes.h"
 
@@ -78,14 +78,10 @@ std::expected<Preview, PreviewError> raw_preview(const std::filesystem::path& pa
     return from_jpeg_bytes(*bytes, orientation, fit_box);
 }
 
-bool is_braw_name(const std::filesystem::path& path) {
-    return unicode::to_lower(path.filename().extension().string()) == ".braw";
-}
-
 // A clip that cannot be decoded may still carry a JPEG of itself in a top-level "jpeg" box.
 std::expected<Preview, PreviewError> video_fallback(const std::filesystem::path& path, VideoError pending,
                                                     std::uint8_t orientation) {
-    if (is_braw_name(path)) return video_failure(std::move(pending));
+    if (is_braw_path(path)) return video_failure(std::move(pending));
     const auto boxes = top_level_boxes(path);
     for (const Mp4Box& box : boxes) {
         if (std::string_view(box.type.data(), 4) != "jpeg") continue;

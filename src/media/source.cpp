@@ -4,20 +4,10 @@
 #include <cmath>
 #include <fmt/format.h>
 
-#include "base/unicode.h"
+#include "media/braw.h"
 #include "media/ff.h"
 
 namespace reelwarden::media {
-namespace {
-
-bool is_braw(const std::filesystem::path& path) {
-    const std::string extension = path.filename().extension().string();
-    if (extension.size() != 5) return false;
-    return unicode::to_lower(extension.substr(1)) == "braw";
-}
-
-}  // namespace
-
 std::string describe(const VideoError& error) {
     switch (error.kind) {
         case VideoError::Kind::Ffmpeg: return fmt::format("FFmpeg: {}", ffmpeg_error_text(error.ffmpeg_code));
@@ -34,9 +24,12 @@ std::string describe(const VideoError& error) {
 
 std::expected<std::unique_ptr<VideoSource>, VideoError> open_video_source(const std::filesystem::path& path,
                                                                           std::uint32_t max_dim, DecoderThreads threads) {
-    // The vendor's library is not available to this build, and FFmpeg cannot read those clips.
-    if (is_braw(path))
-        return std::unexpected(VideoError{VideoError::Kind::Braw, 0, "the SDK library could not be loaded"});
+    // FFmpeg cannot read these clips: without the vendor's library they fail.
+    if (is_braw_path(path)) {
+        auto braw = BrawSource::open(path, max_dim);
+        if (!braw) return std::unexpected(VideoError{VideoError::Kind::Braw, 0, std::move(braw.error())});
+        return std::unique_ptr<VideoSource>(std::move(*braw));
+    }
     return open_ffmpeg_source(path, max_dim, threads);
 }
 

@@ -95,11 +95,14 @@ TEST_F(VideoSourceTest, ReportsWhyAClipCannotBeOpened) {
     EXPECT_EQ(describe(sound.error()), "no video stream");
 
     for (const char* name : {"clip.BRAW", "clip.Braw", "clip.braw"}) {
+        testing::write_file(dir / name, "raw frames");
         auto braw = open_video_source(dir / name, 480);
         ASSERT_FALSE(braw);
         EXPECT_EQ(braw.error().kind, VideoError::Kind::Braw);
         EXPECT_EQ(describe(braw.error()), "Blackmagic RAW: the SDK library could not be loaded");
     }
+    EXPECT_EQ(describe(open_video_source(dir / "gone.braw", 480).error()),
+              "Blackmagic RAW: " + (dir / "gone.braw").string() + " not found");
     for (const char* name : {"clip.braw.mov", ".braw"}) {
         auto other = open_video_source(dir / name, 480);
         ASSERT_FALSE(other);
