@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,14 +23,31 @@ using namespace std::chrono_literals;
 namespace {
 
 // The device's sink, seen from outside: the played count at any moment gives the heard position.
+// ALSA's file plugin over `null` has no clock and takes the sound as fast as it is pushed, so the
+// count is held to real time from the first sample after a clear, as a device plays it.
 class RecordingSink final : public media::AudioSink {
 public:
     explicit RecordingSink(std::unique_ptr<media::AudioSink> inner) : inner_(std::move(inner)) {}
     std::uint32_t sample_rate() const override { return inner_->sample_rate(); }
-    void push_samples(std::span<const float> samples) override { inner_->push_samples(samples); }
-    void clear() override { inner_->clear(); }
-    std::uint64_t played_frames() const override { return inner_->played_frames(); }
-    std::uint64_t queued_frames() const override { return inner_->queued_frames(); }
+    void push_samples(std::span<const float> samples) override {
+        {
+            std::lock_guard lock(mutex_);
+            if (!started_) started_ = Clock::now();
+        }
+        inner_->push_samples(samples);
+    }
+    void clear() override {
+        {
+            std::lock_guard lock(mutex_);
+            started_.reset();
+        }
+        inner_->clear();
+    }
+    std::uint64_t played_frames() const override { return std::min(inner_->played_frames(), real_time_frames()); }
+    std::uint64_t queued_frames() const override {
+        const std::uint64_t consumed = inner_->played_frames();
+        return inner_->queued_frames() + consumed - std::min(consumed, real_time_frames());
+    }
     void set_volume(float volume) override { inner_->set_volume(volume); }
     double output_latency() const override { return inner_->output_latency(); }
     double heard_seconds() const {
@@ -36,7 +55,15 @@ public:
     }
 
 private:
+    std::uint64_t real_time_frames() const {
+        std::lock_guard lock(mutex_);
+        if (!started_) return 0;
+        return std::uint64_t(std::chrono::duration<double>(Clock::now() - *started_).count() * sample_rate());
+    }
+
     std::unique_ptr<media::AudioSink> inner_;
+    mutable std::mutex mutex_;
+    std::optional<Clock::time_point> started_;
 };
 
 int usage() {
@@ -85,13 +112,16 @@ int main(int argc, char** argv) {
     commands->send(media::command::SetPlayAudio{audio});
     commands->send(media::command::SetSpeed{speed});
     commands->send(media::command::Open{clip, 1, 0, 1920, false});
-    // Wait for the opening picture.
-    for (auto until = Clock::now() + 5s; Clock::now() < until;)
-        if (auto e = events.recv_for(50ms); e && std::holds_alternative<media::event::PlayState>(*e)) break;
+    // Wait for the opening picture, the clip's first, which counts as presented.
+    std::uint64_t presented = 0;
+    for (auto until = Clock::now() + 5s; Clock::now() < until;) {
+        auto e = events.recv_for(50ms);
+        if (e && std::holds_alternative<media::loupe_event::Frame>(*e)) ++presented;
+        if (e && std::holds_alternative<media::event::PlayState>(*e)) break;
+    }
 
     const double played_span = std::min(seconds, duration > 0 ? duration : seconds);
     commands->send(media::command::Play{});
-    std::uint64_t presented = 0;
     double largest_gap = 0, offset_sum = 0, offset_max = 0;
     std::uint64_t offsets = 0;
     std::optional<Clock::time_point> last_frame;
