@@ -19,6 +19,52 @@ Window {
                                                                               .with_skip_folders("AVCHD<2XB")
     property templateRow blank_row
 
+    property int zoom_index: 3
+    property bool rgb: false
+    property real position: 0.35
+    property int current_card: 1
+    property var card_ratings: [3, 0, 5]
+    property var keywords: ["Beach", "Dusk", "Golden hour"]
+    property string keyword_text: ""
+
+    ListModel {
+        id: strip
+        ListElement { kind: 0; file_name: "A001_C002.JPG"; duration_text: ""; file_types: "JPG+CR3"; has_thumbnail: false
+                      has_peaks: false; color_label: 2; rating: 3; selected: false }
+        ListElement { kind: 1; file_name: "A001_C003.MOV"; duration_text: "00:12"; file_types: "MOV"; has_thumbnail: false
+                      has_peaks: false; color_label: 0; rating: 0; selected: true }
+        ListElement { kind: 2; file_name: "Interview.WAV"; duration_text: "03:40"; file_types: "WAV"; has_thumbnail: false
+                      has_peaks: true; color_label: 4; rating: 5; selected: false }
+    }
+
+    readonly property var waveform: {
+        const peaks = []
+        for (let i = 0; i < 64; ++i) peaks.push(0.15 + 0.8 * Math.abs(Math.sin(i / 5)))
+        return peaks
+    }
+
+    // The suggestions under the keyword box and one recent-values list, open for a screenshot.
+    Timer {
+        interval: 300
+        running: true
+        onTriggered: {
+            const keyword_row = scene.named(keyword_entry, "keyword_box")
+            keyword_row.set_input_text("Su")
+            keyword_row.highlighted_suggestion = 1
+            scene.named(recent_entry, "trigger").open_list()
+        }
+    }
+
+    function named(item, name) {
+        for (let i = 0; i < item.children.length; ++i) {
+            const child = item.children[i]
+            if (child.objectName === name) return child
+            const inner = named(child, name)
+            if (inner) return inner
+        }
+        return null
+    }
+
     ListModel {
         id: licences
         ListElement { count: ""; entry_id: "app"; licence: "All rights reserved"; name: "Reelwarden 1.0" }
@@ -101,6 +147,126 @@ Window {
                     template: scene.skip_row
                     onEdited: row => scene.skip_row = row
                 }
+            }
+        }
+
+        BoldLabel { text: "Loupe" }
+        Row {
+            spacing: 32
+
+            Column {
+                spacing: 12
+                Rectangle {
+                    width: 3 * 158 + 16
+                    height: 168 + 24
+                    color: Theme.surface_2
+                    Repeater {
+                        model: strip
+                        LoupeStripCell {
+                            required property var model
+                            index: model.index
+                            kind: model.kind
+                            file_name: model.file_name
+                            duration_text: model.duration_text
+                            file_types: model.file_types
+                            thumbnail: undefined
+                            has_thumbnail: false
+                            peaks: scene.waveform
+                            has_peaks: model.has_peaks
+                            color_label: model.color_label
+                            rating: scene.card_ratings[model.index]
+                            selected: model.selected
+                            current_index: scene.current_card
+                            onClicked: scene.current_card = index
+                        }
+                    }
+                }
+                Rectangle {
+                    width: 3 * 158 + 16
+                    height: 70 + 24
+                    color: Theme.surface_2
+                    Repeater {
+                        model: strip
+                        LoupeStripCell {
+                            required property var model
+                            index: model.index
+                            kind: model.kind
+                            file_name: model.file_name
+                            duration_text: model.duration_text
+                            file_types: model.file_types
+                            thumbnail: undefined
+                            has_thumbnail: false
+                            peaks: []
+                            has_peaks: false
+                            color_label: model.color_label
+                            rating: scene.card_ratings[model.index]
+                            selected: model.selected
+                            compact: true
+                            current_index: scene.current_card
+                        }
+                    }
+                }
+                Row {
+                    spacing: 8
+                    ToolbarIconButton { width: 28; height: 28; icon: "play"; label: "Play" }
+                    ToolbarIconButton { width: 28; height: 28; icon: "loupe"; label: "Zoom"; active: true }
+                    ToolbarIconButton { width: 28; height: 28; icon: "skip"; label: "Next"; enabled: false }
+                    PlayerSlider { y: 7; width: 240; label: "Position"; value: scene.position; onChanged: v => scene.position = v }
+                }
+                Row {
+                    spacing: 16
+                    LoupeViewTab { width: 110; height: 32; icon: "picture"; label: "Picture"; selected: true }
+                    LoupeViewTab { width: 100; height: 32; icon: "waveform"; label: "Audio" }
+                    LoupeViewTab { width: 100; height: 32; icon: "info"; label: "Info" }
+                }
+                Item {
+                    width: 376
+                    height: 28
+                    CollapsibleGroup { width: 376; title: "Histogram" }
+                    HistogramModeSwitch { x: 292; y: 4; rgb: scene.rgb; onMode_changed: rgb => scene.rgb = rgb }
+                }
+                CollapsibleGroup { width: 376; title: "Tracks"; expanded: false }
+                ZoomControl {
+                    width: 360
+                    labels: ["¼", "½", "¾", "1", "2", "3", "4", "5", "6", "7"]
+                    current_index: scene.zoom_index
+                    onIndex_changed: index => scene.zoom_index = index
+                }
+            }
+
+            Column {
+                width: 400
+                spacing: 0
+                MetadataFieldList { width: 400; index: 0; row: ({ section: "Description", expanded: true, field_count: 4, note: "" }) }
+                MetadataFieldList {
+                    id: keyword_entry
+                    width: 400
+                    index: 1
+                    row: ({ section: "", shown: true, is_keywords: true, label: "Keywords", keywords: scene.keywords })
+                    keyword_suggestions: ["Sunset", "Sunrise", "Summer", "Sun"]
+                    keyword_input_changed: (index, text) => false
+                    onKeyword_deleted: (index, at) => scene.keywords = scene.keywords.filter((word, i) => i !== at)
+                }
+                MetadataFieldList {
+                    id: recent_entry
+                    width: 400
+                    index: 2
+                    row: ({ section: "", shown: true, label: "Headline", value: "Low tide at dusk", lines: 1,
+                            recent_values: ["Low tide at dusk", "Harbour in the morning", "Market day", "Nets", "Gulls"] })
+                }
+                MetadataFieldList {
+                    width: 400
+                    index: 3
+                    row: ({ section: "", shown: true, label: "City", value: "Porto", lines: 1, pairs_with_next: true })
+                    row_at: at => ({ label: "Country", value: "Portugal", lines: 1, recent_values: [] })
+                }
+                MetadataFieldList {
+                    width: 400
+                    index: 5
+                    row: ({ section: "", shown: true, label: "Caption", value: "Boats drawn up on the sand while the light goes.", lines: 3 })
+                }
+                MetadataFieldList { width: 400; index: 6; row: ({ section: "", shown: true, label: "Flagged", value: "True", is_boolean: true }) }
+                MetadataFieldList { width: 400; index: 7; row: ({ section: "Rights", expanded: false, field_count: 1, note: "" }) }
             }
         }
     }

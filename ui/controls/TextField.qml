@@ -35,6 +35,11 @@ Rectangle {
         root.edited(value)
     }
 
+    // Shows `value` in place of what was typed, without reporting it (the host answered it already).
+    function replace_text(value: string) {
+        input.text = value
+    }
+
     // Puts the cursor at `position` without taking the keyboard focus.
     function place_cursor(position: int) {
         input.cursorPosition = position

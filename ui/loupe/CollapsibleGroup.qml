@@ -1,0 +1,51 @@
+import QtQuick
+import Reelwarden
+
+// The 28 px title bar of a group of the loupe's inspector; a click opens or closes the group. The
+// host shows the group's body while `expanded`.
+Rectangle {
+    id: root
+    property string title
+    property bool expanded: true
+
+    implicitWidth: 36 + Math.ceil(caption.implicitWidth)
+    implicitHeight: 28
+    height: 28
+    radius: 4
+    border.width: 1
+    border.color: Theme.border
+    color: touch.containsMouse ? Theme.surface_hover : Theme.surface
+
+    // Qt's Accessible has no expanded state: a checkable button, checked while expanded.
+    Accessible.role: Accessible.Button
+    Accessible.name: title
+    Accessible.checkable: true
+    Accessible.checked: expanded
+    Accessible.onPressAction: root.expanded = !root.expanded
+
+    Icon {
+        objectName: "chevron"
+        x: 8
+        y: 8
+        width: 12
+        height: 12
+        rotation: root.expanded ? 0 : -90
+        source: "chevron-down"
+        color: Theme.text_secondary
+    }
+
+    StrongText {
+        id: caption
+        x: 28
+        width: Math.max(0, root.width - 36)
+        height: 28
+        text: root.title
+    }
+
+    MouseArea {
+        id: touch
+        anchors.fill: parent
+        hoverEnabled: true
+        onClicked: root.expanded = !root.expanded
+    }
+}

@@ -1,0 +1,155 @@
+import QtQuick
+import Reelwarden
+
+// One card of the loupe's thumbnail strip, 150 px wide at x = index × 158 + 12: the picture (the
+// thumbnail, else the waveform bars, else the kind's pictogram, with the badge), the name, the stars
+// and the colour label, and the kind as a word. Compact cards drop the picture. The host answers
+// the card's click, a rating and a click on the label.
+Item {
+    id: root
+    required property int index
+    required property int kind
+    required property string file_name
+    required property string duration_text
+    required property string file_types
+    required property var thumbnail
+    required property bool has_thumbnail
+    required property var peaks
+    required property bool has_peaks
+    required property int color_label
+    required property int rating
+    required property bool selected
+    property bool compact
+    property int current_index: -1
+    signal clicked()
+    signal rating_changed(int value)
+    signal label_clicked()
+
+    readonly property bool is_current: index === current_index
+    readonly property string kind_icon: kind === 1 ? "video" : kind === 2 ? "waveform" : "picture"
+    readonly property string kind_word: kind === 1 ? "Video" : kind === 2 ? "Audio" : "Photo"
+    readonly property string badge_text: duration_text !== "" ? duration_text : file_types
+    readonly property real text_top: compact ? 4 : 92
+
+    x: index * 158 + 12
+    y: 12
+    width: 150
+    height: compact ? 70 : 168
+
+    Rectangle {
+        id: card
+        anchors.fill: parent
+        radius: 4
+        color: root.is_current ? Theme.accent_soft : Theme.surface_hover
+
+        MouseArea {
+            anchors.fill: parent
+            onClicked: root.clicked()
+        }
+
+        Loader {
+            objectName: "picture"
+            active: !root.compact
+            visible: active
+            x: 8
+            y: 8
+            width: 134
+            height: 80
+            sourceComponent: Rectangle {
+                radius: 4
+                clip: true
+                color: root.has_thumbnail ? "transparent" : Theme.backdrop
+
+                Loader {
+                    objectName: "thumbnail"
+                    active: root.has_thumbnail
+                    visible: active
+                    anchors.fill: parent
+                    sourceComponent: PictureItem { image: root.thumbnail }
+                }
+                Loader {
+                    objectName: "waveform"
+                    active: !root.has_thumbnail && root.has_peaks
+                    visible: active
+                    x: 4
+                    y: 4
+                    width: 126
+                    height: 56
+                    sourceComponent: LoupeStripWaveform { peaks: root.peaks }
+                }
+                Loader {
+                    objectName: "kind_icon"
+                    active: !root.has_thumbnail && !root.has_peaks
+                    visible: active
+                    x: 55
+                    y: 28
+                    width: 24
+                    height: 24
+                    sourceComponent: Icon { width: 24; height: 24; source: root.kind_icon; color: Theme.text_secondary }
+                }
+                OverlayBadge {
+                    x: 4
+                    y: 56
+                    width: implicitWidth
+                    height: 20
+                    icon: root.kind_icon
+                    text: root.badge_text
+                }
+            }
+        }
+
+        Rectangle {
+            objectName: "name_row"
+            x: 8
+            y: root.text_top
+            width: 134
+            height: 16
+            radius: 4
+            color: root.selected ? Theme.accent_soft : "transparent"
+
+            SmallLabel {
+                x: 2
+                y: (16 - height) / 2
+                width: 130
+                horizontalAlignment: Text.AlignLeft
+                text: root.file_name
+                color: Theme.text
+            }
+        }
+
+        Rating {
+            objectName: "rating"
+            x: 8
+            y: root.text_top + 18 + Math.max(0, (14 - height) / 2)
+            value: root.rating
+            onRated: value => root.rating_changed(value)
+        }
+
+        ColorLabelSwatch {
+            objectName: "color_label"
+            x: 8 + 134 - 24
+            y: root.text_top + 18 + 1
+            label: root.color_label
+            onClicked: root.label_clicked()
+        }
+
+        SmallLabel {
+            objectName: "kind_word"
+            x: 8
+            y: root.text_top + 18 + 14 + 2
+            width: 134
+            horizontalAlignment: Text.AlignLeft
+            text: root.kind_word
+        }
+
+        Rectangle {
+            objectName: "current_frame"
+            visible: root.is_current
+            anchors.fill: parent
+            radius: 4
+            color: "transparent"
+            border.width: 3
+            border.color: Theme.accent
+        }
+    }
+}

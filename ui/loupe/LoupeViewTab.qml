@@ -1,0 +1,53 @@
+import QtQuick
+import Reelwarden
+
+// A tab of the loupe's toolbar: a 16 px pictogram and a label, bold with an accent bar while selected.
+Item {
+    id: root
+    property string icon
+    property string label
+    property bool selected
+    signal clicked()
+
+    readonly property color ink: selected ? Theme.text : Theme.text_secondary
+
+    implicitWidth: 16 + 8 + Math.ceil(caption.implicitWidth)
+    implicitHeight: Math.max(16, caption.implicitHeight)
+
+    Accessible.role: Accessible.PageTab
+    Accessible.name: label
+    Accessible.selected: selected
+    Accessible.onPressAction: root.clicked()
+
+    Icon {
+        objectName: "icon"
+        y: Math.max(root.height - 16, 0) / 2
+        source: root.icon
+        color: root.ink
+    }
+
+    RegularLabel {
+        id: caption
+        x: 24
+        width: Math.max(0, root.width - 24)
+        height: root.height
+        text: root.label
+        color: root.ink
+        font.weight: root.selected ? 600 : 400
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        onClicked: root.clicked()
+    }
+
+    Rectangle {
+        objectName: "accent_bar"
+        visible: root.selected
+        x: 12
+        y: root.height - 2
+        width: root.width - 24
+        height: 2
+        color: Theme.accent
+    }
+}

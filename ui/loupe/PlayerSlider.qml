@@ -1,0 +1,66 @@
+import QtQuick
+import Reelwarden
+
+// The transport bar's position slider: a 4 px track filled up to a round white knob whose centre
+// marks `value` (0 to 1, drawn clamped). A press and every drag report a position through `changed`;
+// the host feeds it back through `value`.
+Item {
+    id: root
+    property real value
+    property string label
+    // The range assistive technology reads (the names Qt looks for).
+    readonly property real minimumValue: 0
+    readonly property real maximumValue: 1
+    readonly property real shown_value: Math.max(0, Math.min(value, 1))
+    readonly property real knob_x: shown_value * width - 7
+    signal changed(real value)
+
+    function value_at(x: real): real {
+        return width > 0 ? Math.max(0, Math.min(x / width, 1)) : 0
+    }
+
+    implicitHeight: 14
+    Accessible.role: Accessible.Slider
+    Accessible.name: label
+    Accessible.description: String(value)
+
+    Rectangle {
+        y: (root.height - 4) / 2
+        width: root.width
+        height: 4
+        radius: 2
+        color: Theme.separator_1
+    }
+    Rectangle {
+        objectName: "filled"
+        y: (root.height - 4) / 2
+        width: Math.max(0, root.knob_x + 7)
+        height: 4
+        radius: 2
+        color: Theme.accent
+    }
+    Rectangle {
+        objectName: "knob_shadow"
+        x: root.knob_x
+        y: (root.height - 14) / 2 + 1
+        width: 14
+        height: 14
+        radius: 7
+        color: "#60000000"
+    }
+    Rectangle {
+        objectName: "knob"
+        x: root.knob_x
+        y: (root.height - 14) / 2
+        width: 14
+        height: 14
+        radius: 7
+        color: "#FFFFFF"
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        onPressed: mouse => root.changed(root.value_at(mouse.x))
+        onPositionChanged: mouse => { if (pressed) root.changed(root.value_at(mouse.x)) }
+    }
+}

@@ -1,0 +1,59 @@
+import QtQuick
+import Reelwarden
+
+// The 24 px trigger at the end of a field's value editor: it opens the field's recent values below
+// itself, one list at a time, while there are values and the field may be edited.
+Rectangle {
+    id: root
+    property var values: []
+    property bool available: true
+    readonly property int count: values ? values.length || 0 : 0
+    readonly property bool usable: available && count > 0
+    readonly property FieldPopupList list: popup.item
+    signal value_chosen(string value)
+
+    // A list this trigger still shows is closed first: a new one is built from the current values.
+    function open_list() {
+        if (!usable) return
+        popup.active = false
+        popup.active = true
+        popup.item.open()
+    }
+
+    width: 24
+    height: 24
+    radius: 4
+    border.width: 1
+    border.color: usable ? Theme.border_strong : Theme.border
+    color: usable && touch.containsMouse ? Theme.surface_hover : Theme.surface
+    Accessible.role: Accessible.Button
+    Accessible.name: "Recent values"
+    Accessible.onPressAction: root.open_list()
+
+    Icon {
+        x: 6
+        y: 6
+        width: 12
+        height: 12
+        source: "chevron-down"
+        color: root.usable ? Theme.text : Theme.text_disabled
+    }
+
+    MouseArea {
+        id: touch
+        anchors.fill: parent
+        hoverEnabled: true
+        enabled: root.usable
+        onClicked: root.open_list()
+    }
+
+    Loader {
+        id: popup
+        active: false
+        sourceComponent: FieldPopupList {
+            opener: root
+            values: root.values
+            onValue_chosen: value => root.value_chosen(value)
+        }
+    }
+}

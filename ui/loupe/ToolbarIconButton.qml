@@ -1,0 +1,39 @@
+import QtQuick
+import Reelwarden
+
+// A square pictogram button of the loupe's toolbar and transport bar; `active` shows it pressed in.
+Rectangle {
+    id: root
+    property string icon
+    property string label
+    property bool active
+    signal clicked()
+
+    // Raises `clicked` unless the button is disabled.
+    function activate() {
+        if (enabled) clicked()
+    }
+
+    implicitWidth: 28
+    implicitHeight: 28
+    radius: 4
+    color: active ? Theme.surface_pressed : root.enabled && touch.containsMouse ? Theme.surface_hover : "transparent"
+
+    Accessible.role: Accessible.Button
+    Accessible.name: label
+    Accessible.onPressAction: root.activate()
+
+    MouseArea {
+        id: touch
+        anchors.fill: parent
+        hoverEnabled: true
+        onClicked: root.activate()
+    }
+
+    Icon {
+        x: 6
+        y: 6
+        source: root.icon
+        color: root.enabled ? Theme.text : Theme.text_disabled
+    }
+}
