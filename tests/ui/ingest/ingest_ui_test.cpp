@@ -221,6 +221,12 @@ TEST_F(IngestUiTest, RefusalsKeepTheWindowAsItIs) {
     EXPECT_EQ(w().status_text(), "Preparing Card A\u2026");
     EXPECT_TRUE(w().busy());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w().busy(); }, 20000));
+    // The ingest it started runs to its end before the test's folders go.
+    const auto copied = [&] {
+        std::error_code error;
+        return fs::exists(dir / "Card A2", error) && !fs::is_empty(dir / "Card A2", error);
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return copied() && !ui->transfer().copying(); }, 20000));
 }
 
 TEST_F(IngestUiTest, NothingIsShownWithoutASourceOrAPrimary) {
