@@ -1,16 +1,22 @@
 include(GoogleTest)
 
 # reelwarden_test(plan/plan reelwarden_core): tests/plan/plan_test.cpp as one GoogleTest executable.
+# RUN_SERIAL: its tests run alone, for end-to-end runs whose timing the other tests' load would upset.
 function(reelwarden_test name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "RUN_SERIAL" "" "")
     string(REPLACE "/" "_" target "${name}_test")
     add_executable(${target} ${CMAKE_SOURCE_DIR}/tests/${name}_test.cpp)
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-    target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${target} PRIVATE ${arg_UNPARSED_ARGUMENTS} GTest::gtest GTest::gmock GTest::gtest_main)
+    set(serial FALSE)
+    if(arg_RUN_SERIAL)
+        set(serial TRUE)
+    endif()
     # Run in the build folder, where the compiler's relative __FILE__ paths start.
     gtest_discover_tests(${target}
         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" RUN_SERIAL ${serial})
 endfunction()
 
 # reelwarden_qml_test(controls): every tst_*.qml under tests/qml/controls, run by Qt Quick Test.

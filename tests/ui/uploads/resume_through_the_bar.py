@@ -194,15 +194,21 @@ def drive(program, environment, endpoint, contents, options, home):
     def uploaded_tab():
         return [t for t in program.all_of("page tab") if t.name.startswith("Uploaded")]
 
-    tab = wait_for(uploaded_tab, "the Uploaded tab")[0]
-    click(environment, program.centre_on_screen(tab))
-
     def listed():
         names = {node.name for node in program.all_of("label")}
         return all(os.path.basename(key) in names for key in contents)
 
+    # The tab is looked up afresh for each click: its title (and so its node) changes as the
+    # counts come in.
+    def shown_after_a_click():
+        click(environment, program.centre_on_screen(wait_for(uploaded_tab, "the Uploaded tab")[0]))
+        try:
+            return wait_for(listed, "the uploaded files in the list", seconds=3)
+        except RuntimeError:
+            return False
+
     try:
-        wait_for(listed, "the uploaded files in the list", seconds=10)
+        wait_for(shown_after_a_click, "the Uploaded tab to list the files", seconds=30)
         checks.expect(True, "the Uploaded tab lists both files")
     except RuntimeError:
         checks.expect(False, "the Uploaded tab lists both files")
