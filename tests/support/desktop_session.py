@@ -134,6 +134,16 @@ def start_desktop(processes, displays, runtime_dir):
     return environment
 
 
+def click(environment, point):
+    """A press and release of the first mouse button at a point of the screen, as a person makes it."""
+    subprocess.run(["xdotool", "mousemove", str(point[0]), str(point[1]), "click", "1"], env=environment, check=True)
+
+
+def photograph(environment, path):
+    """The whole screen as a picture file, to be looked at."""
+    subprocess.run(["import", "-window", "root", path], env=environment, check=True)
+
+
 def import_pyatspi():
     try:
         import pyatspi

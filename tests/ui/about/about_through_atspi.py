@@ -21,8 +21,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-from desktop_session import (AccessibleApplication, Checks, Processes, import_pyatspi,  # noqa: E402
-                             require_desktop_facilities, skip, start_desktop, wait_for)
+from desktop_session import (AccessibleApplication, Checks, Processes, click, import_pyatspi,  # noqa: E402
+                             photograph, require_desktop_facilities, skip, start_desktop, wait_for)
 
 DISPLAYS = range(160, 170)
 
@@ -32,10 +32,6 @@ def ffmpeg_version():
     answer = subprocess.run(["ffmpeg", "-version"], capture_output=True, text=True)
     found = re.match(r"ffmpeg version (\S+)", answer.stdout)
     return found.group(1) if found else None
-
-
-def photograph(environment, path):
-    subprocess.run(["import", "-window", "root", path], env=environment, check=True)
 
 
 def main():
@@ -141,8 +137,7 @@ def save_notices(program, pyatspi, environment, path):
         save = wait_for(lambda: showing(program, pyatspi, "push button", "Save"), "the save dialog")[0]
     except RuntimeError:
         return False
-    x, y = program.centre_on_screen(save)
-    subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], env=environment, check=True)
+    click(environment, program.centre_on_screen(save))
     try:
         wait_for(lambda: os.path.exists(path) and os.path.getsize(path) > 0, "the notices file")
     except RuntimeError:

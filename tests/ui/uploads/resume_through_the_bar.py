@@ -23,8 +23,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-from desktop_session import (AccessibleApplication, Checks, Processes, import_pyatspi,  # noqa: E402
-                             require_desktop_facilities, skip, start_desktop, wait_for)
+from desktop_session import (AccessibleApplication, Checks, Processes, click, import_pyatspi,  # noqa: E402
+                             photograph, require_desktop_facilities, skip, start_desktop, wait_for)
 
 DISPLAYS = range(190, 200)
 SECRET_SERVICE = "Reelwarden cloud"
@@ -117,14 +117,6 @@ def bucket_object(endpoint, key, folder):
         return None
     with open(target, "rb") as file:
         return file.read()
-
-
-def click(environment, point):
-    subprocess.run(["xdotool", "mousemove", str(point[0]), str(point[1]), "click", "1"], env=environment, check=True)
-
-
-def photograph(environment, path):
-    subprocess.run(["import", "-window", "root", path], env=environment, check=True)
 
 
 def main():
