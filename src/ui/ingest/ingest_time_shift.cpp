@@ -109,43 +109,44 @@ TimeShiftGroup IngestUi::time_shift_row(const clock::ClockGroup& group, const Ti
     return row;
 }
 
-void IngestUi::shift_minutes(int row, const QString& days, const QString& hours, const QString& minutes) {
-    row = std::max(row, 0);
+std::optional<IngestUi::EditedRow> IngestUi::edited_row(int row) const {
+    const auto index = static_cast<std::size_t>(std::max(row, 0));
     const auto& rows = window().time_shift_groups().rows();
-    if (static_cast<std::size_t>(row) >= rows.size() || !source_scan_ ||
-        static_cast<std::size_t>(row) >= source_scan_->check.groups.size())
-        return;
-    TimeShiftGroup typed = rows[static_cast<std::size_t>(row)];
+    if (index >= rows.size() || !source_scan_ || index >= source_scan_->check.groups.size()) return std::nullopt;
+    return EditedRow{static_cast<int>(index), rows[index], &source_scan_->check.groups[index]};
+}
+
+void IngestUi::shift_minutes(int row, const QString& days, const QString& hours, const QString& minutes) {
+    auto edited = edited_row(row);
+    if (!edited) return;
+    TimeShiftGroup& typed = edited->row;
     typed.days = days;
     typed.hours = hours;
     typed.minutes = minutes;
     typed.first_file_at.clear();
-    const clock::ClockGroup& group = source_scan_->check.groups[static_cast<std::size_t>(row)];
+    const clock::ClockGroup& group = *edited->group;
     if (const auto shift = clock::shift_from_parts(days.toStdString(), hours.toStdString(), minutes.toStdString())) {
         time_shift_edits_[group.camera()] = *shift;
         typed = time_shift_row(group, &typed);
     } else {
         typed.error = QStringLiteral("Whole numbers only, e.g. -1");
     }
-    window().time_shift_groups().set_row(row, std::move(typed));
+    window().time_shift_groups().set_row(edited->index, std::move(typed));
 }
 
 void IngestUi::shift_first_file(int row, const QString& text) {
-    row = std::max(row, 0);
-    const auto& rows = window().time_shift_groups().rows();
-    if (static_cast<std::size_t>(row) >= rows.size() || !source_scan_ ||
-        static_cast<std::size_t>(row) >= source_scan_->check.groups.size())
-        return;
-    TimeShiftGroup typed = rows[static_cast<std::size_t>(row)];
+    auto edited = edited_row(row);
+    if (!edited) return;
+    TimeShiftGroup& typed = edited->row;
     typed.first_file_at = text;
-    const clock::ClockGroup& group = source_scan_->check.groups[static_cast<std::size_t>(row)];
+    const clock::ClockGroup& group = *edited->group;
     const auto time = clock::parse_date_time_text(text.toStdString());
     if (time && !group.times.empty()) {
         time_shift_edits_[group.camera()] = clock::shift_to(group.times.front(), *time);
         typed = time_shift_row(group, nullptr);
         typed.first_file_at = text;
     }
-    window().time_shift_groups().set_row(row, std::move(typed));
+    window().time_shift_groups().set_row(edited->index, std::move(typed));
 }
 
 void IngestUi::use_suggested_shift(int row) {

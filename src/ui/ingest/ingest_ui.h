@@ -205,6 +205,13 @@ public:
 
 private:
     struct DestinationCard;
+    // A row of the Shift times popup being typed into, with its camera group.
+    struct EditedRow {
+        int index = 0;
+        TimeShiftGroup row;
+        const clock::ClockGroup* group = nullptr;
+    };
+    std::optional<EditedRow> edited_row(int row) const;
     void set_destination_folder(int which, std::optional<std::filesystem::path> folder);
     void set_cloud_role(int which, std::optional<std::string> id);
     void start_free_space(int which, const std::filesystem::path& folder);
