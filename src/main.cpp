@@ -163,14 +163,14 @@ std::expected<void, StartError> run(int& argc, char** argv) {
     const Caches caches = start_caches(settings->cache);
     const auto uploads = start_cloud_backup(settings_path, *settings);
     const auto uploads_panel = ui::uploads_panel_setup(main_window.globals().uploads_panel(), *window, uploads, settings);
-    // Hidden until asked for; the Ingest and browser hooks stay empty until those controllers exist.
-    const ui::PreferencesWindow preferences = ui::preferences_setup(
-        {settings, settings_path, uploads, uploads_panel, caches, exiftool, {}, {}, {}}, main_state, *appearance);
     // Each window's owner fills its slot as that window is built.
     ui::StartupActions startup_actions;
     const auto ingest = ui::start_ingest_program(settings, settings_path, exiftool, uploads, *appearance, main_state,
                                                  startup_actions);
     if (!ingest) return std::unexpected(ingest.error());
+    // Hidden until asked for; the browser's hook stays empty until that controller takes it.
+    const ui::PreferencesWindow preferences = ui::preferences_setup(
+        {settings, settings_path, uploads, uploads_panel, caches, exiftool, ingest->ui, {}}, main_state, *appearance);
 
     appearance->apply(settings->preferences.appearance);
     const auto appearance_follow = ui::start_appearance_follow_timer(appearance, settings);

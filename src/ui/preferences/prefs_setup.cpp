@@ -32,15 +32,21 @@ PreferencesWindow preferences_setup(PrefsWiring wiring, MainWindowState& main_wi
     register_callbacks(prefs, globals, folders ? std::optional(folders->cache) : std::nullopt);
     prefs->set_upload_queue(wiring.upload_queue);
     if (wiring.uploads_panel) wiring.uploads_panel->set_open_settings([prefs] { prefs->show(3); });
-    prefs->set_on_accounts_changed(
-        [panel = std::weak_ptr(wiring.uploads_panel), revalidate = wiring.revalidate_destinations] {
-            if (const auto alive = panel.lock()) alive->accounts_changed();
-            if (revalidate) revalidate();
-        });
+    const std::weak_ptr<IngestUi> ingest = wiring.ingest;
+    prefs->set_on_accounts_changed([panel = std::weak_ptr(wiring.uploads_panel), ingest] {
+        if (const auto alive = panel.lock()) alive->accounts_changed();
+        if (const auto alive = ingest.lock()) alive->revalidate_destinations();
+    });
     prefs->set_disk_cache(wiring.caches.disk);
     prefs->set_sort_cache(wiring.caches.sort);
     main_window.on_open_preferences = [prefs](int page) { prefs->show(page); };
-    prefs->set_on_edit_metadata_template(wiring.show_metadata_template_dialog);
+    prefs->set_on_edit_metadata_template([ingest] {
+        if (const auto alive = ingest.lock()) alive->show_metadata_template_dialog();
+    });
+    if (wiring.ingest)
+        wiring.ingest->on_metadata_template_changed = [weak = std::weak_ptr(prefs)] {
+            if (const auto alive = weak.lock()) alive->fill_metadata_page();
+        };
     prefs->set_exiftool(wiring.exiftool);
     prefs->set_on_applied(wiring.on_applied);
     return made;

@@ -9,6 +9,7 @@
 #include "cloud/upload_queue.h"
 #include "exiftool/exiftool.h"
 #include "settings/settings.h"
+#include "ui/ingest/ingest_ui.h"
 #include "ui/main/main_window_state.h"
 #include "ui/preferences/prefs.h"
 #include "ui/shell/appearance.h"
@@ -25,9 +26,8 @@ struct PrefsWiring {
     std::shared_ptr<UploadsPanel> uploads_panel;
     Caches caches;
     std::shared_ptr<ExifToolCell> exiftool;
-    std::function<void()> revalidate_destinations;      // the Ingest window's, after an account change
-    std::function<void()> show_metadata_template_dialog;  // the Ingest window's
-    std::function<void()> on_applied;                   // passes applied settings to the running program
+    std::shared_ptr<IngestUi> ingest;   // held weakly both ways
+    std::function<void()> on_applied;  // passes applied settings to the running program
 };
 
 struct PreferencesWindow {
@@ -36,7 +36,9 @@ struct PreferencesWindow {
 };
 
 // Makes the window (hidden) and its controller, adds it to the appearance targets, and installs the
-// openers of the main window (its page) and of the uploads panel (Cloud).
+// openers of the main window (its page) and of the uploads panel (Cloud). With the Ingest controller:
+// an account change re-checks its destinations, the Metadata page's button opens its template dialog,
+// and a template stored there refills the Metadata page.
 PreferencesWindow preferences_setup(PrefsWiring wiring, MainWindowState& main_window, AppearanceTargets& appearance);
 
 }  // namespace reelwarden::ui

@@ -53,7 +53,7 @@ TEST(PreferencesWindowOnX, OkStoresThePagesAndCancelDropsThem) {
         const auto settings = std::make_shared<Settings>();
         WindowGlobals main_globals;
         AppearanceTargets appearance;
-        PreferencesWindow made = preferences_setup({settings, settings_path, nullptr, nullptr, {}, nullptr, {}, {}, {}},
+        PreferencesWindow made = preferences_setup({settings, settings_path, nullptr, nullptr, {}, nullptr, nullptr, {}},
                                                    main_globals.main_window(), appearance);
         const auto window = made.host->window();
         ASSERT_TRUE(window) << window.error();

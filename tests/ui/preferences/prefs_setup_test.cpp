@@ -3,6 +3,7 @@
 #include <QQmlEngineExtensionPlugin>
 #include <gtest/gtest.h>
 
+#include "exiftool/exiftool.h"
 #include "support/gui_test_main.h"
 #include "support/test_support.h"
 #include "support/upload_fixture.h"
@@ -22,7 +23,7 @@ TEST(PreferencesSetup, TheOpenersShowTheHiddenWindowOnTheirPage) {
     const auto queue = testing::test_queue(testing::test_account("http://127.0.0.1:1"), std::nullopt);
     const auto panel = uploads_panel_setup(main_globals.uploads_panel(), nullptr, queue, settings);
 
-    PreferencesWindow made = preferences_setup({settings, settings_path, queue, panel, {}, nullptr, {}, {}, {}},
+    PreferencesWindow made = preferences_setup({settings, settings_path, queue, panel, {}, nullptr, nullptr, {}},
                                                main_globals.main_window(), appearance);
     ASSERT_TRUE(made.prefs);
     const auto window = made.host->window();
@@ -45,6 +46,50 @@ TEST(PreferencesSetup, TheOpenersShowTheHiddenWindowOnTheirPage) {
     EXPECT_TRUE((*window)->isVisible());
     state.ok();
     EXPECT_FALSE((*window)->isVisible());
+}
+
+TEST(PreferencesSetup, TheIngestControllersHooks) {
+    testing::TempDir config;
+    const auto settings = std::make_shared<Settings>();
+    const auto settings_path = config.path() / "settings.json";
+    settings->cloud.accounts = {testing::test_account("http://127.0.0.1:1")};
+    const auto cell = std::make_shared<ExifToolCell>();
+    cell->mark_unavailable();
+    auto built = ingest_ui::build(settings, settings_path, cell);
+    ASSERT_TRUE(built) << built.error();
+    const std::shared_ptr<IngestUi> ingest = *built;
+    WindowGlobals main_globals;
+    AppearanceTargets appearance;
+    PreferencesWindow made = preferences_setup({settings, settings_path, nullptr, nullptr, {}, nullptr, ingest, {}},
+                                               main_globals.main_window(), appearance);
+    PreferencesWindowState& state = made.host->globals().preferences();
+
+    // The Metadata page's button opens the Ingest window's template dialog with the stored fields.
+    settings->metadata_template.fields = {{"creator", "Ann"}};
+    made.prefs->fill_metadata_page();
+    EXPECT_EQ(state.template_fields_summary(), "1 field set");
+    state.edit_metadata_template();
+    const auto dialog = ingest->dialog_host().window();
+    ASSERT_TRUE(dialog) << dialog.error();
+    EXPECT_TRUE((*dialog)->isVisible());
+    ASSERT_FALSE(ingest->dialog().rows().rows().empty());
+    EXPECT_EQ(ingest->dialog().rows().rows()[0].value, "Ann");
+    // A template stored there refills the Metadata page.
+    ingest->dialog().set_value(1, QStringLiteral("\u00a9 Ann"));
+    ingest->dialog().done();
+    EXPECT_FALSE((*dialog)->isVisible());
+    EXPECT_EQ(settings->metadata_template.fields["copyright"], "\u00a9 Ann");
+    EXPECT_EQ(state.template_fields_summary(), "2 fields set");
+
+    // An account removed from the settings is no longer the Ingest window's Backup once accounts change.
+    ingest->set_cloud_backup("acc");
+    ASSERT_EQ(ingest->cloud_backup(), "acc");
+    EXPECT_TRUE(ingest->window().backup_is_cloud());
+    settings->cloud.accounts.clear();
+    made.prefs->accounts_changed();
+    EXPECT_EQ(ingest->cloud_backup(), std::nullopt);
+    EXPECT_FALSE(ingest->window().has_backup());
+    ingest->close_window();
 }
 
 }  // namespace
