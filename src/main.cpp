@@ -189,6 +189,8 @@ std::expected<void, StartError> run(int& argc, char** argv) {
     (*window)->show();
     const int code = QGuiApplication::exec();
     ingest->ui->close_window();
+    // A copy under way ends as cancelled, after the file it is copying, before anything it uses goes.
+    ingest->ui->transfer().stop_copy();
     (*window)->hide();
     if (code != 0) return std::unexpected(fmt::format("the event loop ended with code {}", code));
     browser->on_exit();

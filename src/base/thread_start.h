@@ -27,6 +27,16 @@ std::jthread start_named_thread(std::string name, std::string_view what, Body bo
     }
 }
 
+// An unnamed thread its owner joins.
+template <class Body>
+std::jthread start_joinable_thread(std::string_view what, Body body) {
+    try {
+        return std::jthread(std::move(body));
+    } catch (const std::system_error& error) {
+        end_program(what, error.what());
+    }
+}
+
 // An unnamed thread that nobody joins; it ends when `body` returns.
 template <class Body>
 void start_detached_thread(std::string_view what, Body body) {

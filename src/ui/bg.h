@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <utility>
 
@@ -46,17 +47,10 @@ auto run_catching(Job& job) -> Outcome<std::invoke_result_t<Job&>> {
     }
 }
 
-// Runs `job` on a new detached thread and `deliver(outcome)` on the UI thread afterwards.
+// The body of a task's thread: runs `job`, then hands `deliver(outcome)` to the UI thread.
 template <class Job, class Deliver>
-void start(Job job, Deliver deliver) {
-    using Result = std::invoke_result_t<Job&>;
-    static_assert(!std::is_void_v<Result>, "a background job returns a value");
-    if (!QCoreApplication::instance()) {
-        log_cannot_schedule("no application event loop");
-        start_detached_thread("failed to spawn thread", [job = std::move(job)]() mutable { (void)run_catching(job); });
-        return;
-    }
-    start_detached_thread("failed to spawn thread", [job = std::move(job), deliver = std::move(deliver)]() mutable {
+auto task_body(Job job, Deliver deliver) {
+    return [job = std::move(job), deliver = std::move(deliver)]() mutable {
         auto outcome = run_catching(job);
         if (!outcome) log_failed_task(outcome.error());
         QCoreApplication* application = QCoreApplication::instance();
@@ -67,7 +61,20 @@ void start(Job job, Deliver deliver) {
             [deliver = std::move(deliver), outcome = std::move(outcome)]() mutable { deliver(std::move(outcome)); },
             Qt::QueuedConnection);
         if (!posted) log_cannot_schedule("the event loop refused the result");
-    });
+    };
+}
+
+// Runs `job` on a new detached thread and `deliver(outcome)` on the UI thread afterwards.
+template <class Job, class Deliver>
+void start(Job job, Deliver deliver) {
+    using Result = std::invoke_result_t<Job&>;
+    static_assert(!std::is_void_v<Result>, "a background job returns a value");
+    if (!QCoreApplication::instance()) {
+        log_cannot_schedule("no application event loop");
+        start_detached_thread("failed to spawn thread", [job = std::move(job)]() mutable { (void)run_catching(job); });
+        return;
+    }
+    start_detached_thread("failed to spawn thread", task_body(std::move(job), std::move(deliver)));
 }
 
 }  // namespace detail
@@ -79,6 +86,18 @@ void spawn(QObject* context, Job job, Handler handler) {
     detail::start(std::move(job), [context = QPointer<QObject>(context), handler = std::move(handler)](auto&& outcome) mutable {
         if (context) handler(std::move(outcome));
     });
+}
+
+// As above, on a thread the caller owns: joining the returned thread (destroying it does so too) waits
+// until the job has ended and its result has been handed on, for work that must not outlive its owner.
+template <class Job, class Handler>
+[[nodiscard]] std::jthread spawn_joinable(QObject* context, Job job, Handler handler) {
+    static_assert(!std::is_void_v<std::invoke_result_t<Job&>>, "a background job returns a value");
+    return start_joinable_thread("failed to spawn thread",
+                                 detail::task_body(std::move(job), [context = QPointer<QObject>(context),
+                                                                    handler = std::move(handler)](auto&& outcome) mutable {
+                                     if (context) handler(std::move(outcome));
+                                 }));
 }
 
 // As above for a controller state held by shared pointer: `handler(State&, Outcome<R>)` runs only

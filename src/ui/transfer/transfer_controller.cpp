@@ -66,6 +66,7 @@ TransferController::TransferController(TransferWindowState& window, QObject* par
 }
 
 TransferController::~TransferController() {
+    stop_copy();
     window_.on_cancel = nullptr;
     window_.on_close_requested = nullptr;
     window_.on_close = nullptr;
@@ -142,12 +143,14 @@ void TransferController::start_transfer(transfer::TransferRequest request,
                                         std::shared_ptr<ExifToolPool> exiftool) {
     prepare_run(request);
     if (cloud_only_) return;
+    if (copy_job_.joinable()) copy_job_.join();  // the last run's thread, whose result has arrived
     cancel_->store(false);
+    stopped_ = false;
     copying_ = true;
     running_request_ = request;
     auto [sender, events] = make_channel<transfer::TransferEvent>();
     bg::pump(this, std::move(events), [this](transfer::TransferEvent event) { apply_event(event); });
-    bg::spawn(
+    copy_job_ = bg::spawn_joinable(
         this,
         [request = std::move(request), metadata_template = std::move(metadata_template), exiftool = std::move(exiftool),
          cancel = std::shared_ptr<const std::atomic<bool>>(cancel_), sender = std::move(sender)]() mutable {
@@ -155,11 +158,22 @@ void TransferController::start_transfer(transfer::TransferRequest request,
                                                std::move(cancel), std::move(sender));
         },
         [this](bg::Outcome<transfer::TransferJobResult> outcome) {
+            if (stopped_) return;
             copying_ = false;
             if (!outcome) return on_copy_job_failed(outcome.error().reason);
             running_request_.reset();
             on_transfer_finished(std::move(outcome->request), *outcome->summary);
         });
+}
+
+void TransferController::stop_copy() {
+    if (!copy_job_.joinable()) return;
+    if (copying_) {
+        logging::get("reelwarden::ingest::progress")->info("stopping the transfer: the file being copied is finished first");
+        cancel_->store(true);
+    }
+    copy_job_.join();
+    stopped_ = true;
 }
 
 void TransferController::write_cell(int row, std::size_t index, const transfer::FileCell& cell) {

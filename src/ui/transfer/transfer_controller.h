@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cloud/upload_queue.h"
@@ -44,6 +45,10 @@ public:
                         std::shared_ptr<ExifToolPool> exiftool);
     // True from the start of a copy until its result has arrived; a new ingest is refused meanwhile.
     bool copying() const { return copying_; }
+    // For the program's exit (and the controller's end): a running copy stops as a cancel stops it, after
+    // the file it is copying, with its logs written; returns once the copy job has ended. Its result is
+    // not shown.
+    void stop_copy();
     void set_upload_queue(std::shared_ptr<cloud::UploadQueue> queue) { upload_queue_ = std::move(queue); }
 
     // The steps of a run, also used by the tests to replay a recorded one.
@@ -95,6 +100,8 @@ private:
     std::vector<CloudTarget> cloud_targets_;
     bool copying_ = false;
     bool cloud_only_ = false;
+    bool stopped_ = false;   // by stop_copy: a result still on its way is not shown
+    std::jthread copy_job_;  // last: joined before anything the job's handlers reach goes
 };
 
 }  // namespace reelwarden::ui

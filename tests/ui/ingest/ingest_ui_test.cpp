@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
+#include <map>
 
 #include "support/gui_test_main.h"
 #include "support/test_support.h"
@@ -511,6 +512,112 @@ TEST_F(IngestUiTest, TheJobsLine) {
     EXPECT_EQ(w().jobs_text(), "Uploading 1 file \u00b7 2 KB left \u00b7 1 file waiting for a cloud connection");
     EXPECT_TRUE(w().jobs_active());
     EXPECT_FALSE(w().uploads_failed());
+}
+
+TEST_F(IngestUiTest, TheJobsLineOfPausedHeldAndFailedUploads) {
+    write_file(dir / "a.bin", std::string(1000, 'a'));
+    write_file(dir / "b.bin", std::string(2000, 'b'));
+    write_file(dir / "c.bin", std::string(3000, 'c'));
+    struct Queued {
+        const char* file;
+        const char* account;
+        bool failed;
+        bool held;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Queued> jobs;
+        bool paused;
+        const char* text;
+        bool active;
+        bool failed;
+    };
+    const std::vector<Case> cases{
+        {"one failed upload alone", {{"a.bin", "acc", true, false}}, false, "1 upload failed", false, true},
+        {"uploading beside two failed",
+         {{"a.bin", "acc", false, false}, {"b.bin", "acc", true, false}, {"c.bin", "acc", true, false}},
+         false, "Uploading 1 file \u00b7 1 KB left \u00b7 2 uploads failed", true, true},
+        {"paused", {{"a.bin", "acc", false, false}, {"b.bin", "acc", false, false}}, true,
+         "Uploads paused \u00b7 2 files \u00b7 3 KB left", true, false},
+        {"paused with only jobs of a disconnected account", {{"a.bin", "gone", false, false}}, true,
+         "1 file waiting for a cloud connection", true, false},
+        {"held jobs, one of them failed, are left out",
+         {{"a.bin", "acc", false, true}, {"b.bin", "acc", true, true}, {"c.bin", "acc", false, false}}, false,
+         "Uploading 1 file \u00b7 3 KB left", true, false},
+        {"only held jobs", {{"a.bin", "acc", false, true}, {"b.bin", "acc", true, true}}, false, "No jobs running",
+         false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cloud::RestoredQueue restored;
+        std::uint64_t id = 1;
+        for (const Queued& queued : c.jobs) {
+            cloud::Job job = testing::job_for(dir / queued.file, queued.file);
+            job.id = id++;
+            job.account = queued.account;
+            if (queued.failed) job.error = "403 Forbidden";
+            job.held = queued.held;
+            restored.jobs.push_back(std::move(job));
+        }
+        restored.next_id = id;
+        auto queue = testing::test_queue(testing::test_account("http://127.0.0.1:9"), std::nullopt, "secret", restored);
+        if (c.paused) queue->pause();
+        ui->set_upload_queue(queue);
+        ui->update_status_line();
+        EXPECT_EQ(w().jobs_text(), c.text);
+        EXPECT_EQ(w().jobs_active(), c.active);
+        EXPECT_EQ(w().uploads_failed(), c.failed);
+    }
+}
+
+// Quitting the program stops a copy under way as Cancel does: the file being copied is finished, nothing
+// half written stays behind, and the run's log is written before the call returns.
+TEST_F(IngestUiTest, DuringACopyACardLeavesTheWindowClosedAndStoppingFinishesTheFileInProgress) {
+    const fs::path shoot = dir / "Shoot";
+    std::map<fs::path, std::string> sources;
+    for (int number = 1; number <= 4; ++number) {
+        const fs::path file = shoot / fmt::format("CLIP_000{}.MP4", number);
+        sources[file.filename()] = testing::varied_bytes(24 * 1024 * 1024, static_cast<std::uint64_t>(number));
+        write_file(file, sources[file.filename()]);
+    }
+    folder_source(shoot);
+    ASSERT_TRUE(settle());
+    ui->set_primary_destination(dir / "Primary");
+    ui->set_backup_destination(dir / "Backup");
+    ui->start_ingest();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui->transfer().copying(); }, 20000)) << w().status_text().toStdString();
+
+    settings->preferences.on_mount = MountAction::Ingest;
+    ingest_ui::on_card_mounted(*ui, card);
+    EXPECT_FALSE(ui->refresh_timer_active());
+    const auto shown = ui->ingest_host().window();
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE((*shown)->isVisible());
+    ui->update_status_line();
+    EXPECT_EQ(w().jobs_text(), "Transfer running");
+    EXPECT_TRUE(w().jobs_active());
+
+    ui->transfer().stop_copy();
+    for (const fs::path& destination : {dir / "Primary", dir / "Backup"}) {
+        SCOPED_TRACE(destination.string());
+        std::size_t copied = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(destination)) {
+            if (!entry.is_regular_file()) continue;
+            EXPECT_NE(entry.path().extension(), ".part") << entry.path();
+            const auto source = sources.find(entry.path().filename());
+            if (source == sources.end()) continue;  // the run's own log
+            ++copied;
+            EXPECT_EQ(testing::read_file(entry.path()), source->second) << entry.path();
+        }
+        EXPECT_GE(copied, 1U);
+        EXPECT_LT(copied, sources.size()) << "the copy was not cancelled";
+    }
+    bool logged = false;
+    for (const auto& entry : fs::directory_iterator(config / "logs")) logged |= entry.path().extension() == ".csv";
+    EXPECT_TRUE(logged) << "no transfer log in the config's logs folder";
+    // Its result, arriving later, is not shown.
+    QTest::qWait(100);
+    EXPECT_FALSE(ui->transfer_window().finished());
 }
 
 }  // namespace
