@@ -39,7 +39,7 @@ void DestinationWriter::resume() { messages_->send(Resume{}); }
 
 void DestinationWriter::write_batch(BatchJob& batch) {
     for (const BatchJob::Copy& copy : batch.copies) {
-        if (stopped_) break;
+        if (stopped_ || !batch.gate->starts(copy.file)) break;
         std::atomic<std::uint64_t> progress{0};
         try {
             batch.results.push_back(write_copy_from_memory(*copy.entry, copy.bytes, copy.read_back, batch.volume, progress));

@@ -15,6 +15,7 @@
 #include "platform/file_io.h"
 #include "platform/mount_presence.h"
 #include "transfer/part_file.h"
+#include "transfer/start_gate.h"
 
 namespace reelwarden::transfer {
 
@@ -35,15 +36,18 @@ struct WriteJob {
 // Files held whole in memory for one destination, written one after the other in a single hand-off (a
 // thread hand-off costs more than writing a small file). At the first copy that fails the writer stops
 // and attempts no copy of any batch until it is told to resume: the files after the failure are left to
-// the run, which decides whether the destination still takes them.
+// the run, which decides whether the destination still takes them. A copy the gate does not start ends
+// the batch likewise.
 struct BatchJob {
     struct Copy {
+        std::size_t file = 0;  // its index in the plan
         const plan::PlannedFile* entry = nullptr;
         std::span<const std::byte> bytes;
         std::optional<std::uint64_t> read_back;  // the checksum the copy must read back with, if any
     };
     std::vector<Copy> copies;
     const platform::MountPresence* volume = nullptr;
+    StartGate* gate = nullptr;  // asked before each copy: a copy not started ends the batch (a cancel)
     std::vector<std::optional<platform::FileError>> results;  // one per copy attempted
     std::vector<std::uint64_t> progress;                      // bytes written and read back, likewise
     std::counting_semaphore<>* done = nullptr;                // released once when the writer is through

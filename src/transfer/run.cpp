@@ -14,6 +14,7 @@
 #include "transfer/destination_writer.h"
 #include "transfer/metadata_stage.h"
 #include "transfer/part_file.h"
+#include "transfer/start_gate.h"
 #include "transfer/transfer_run.h"
 
 namespace reelwarden::transfer {
@@ -213,10 +214,14 @@ private:
 
     bool stopped_by_cancel(std::size_t i) {
         if (!cancel_.load()) return false;
+        stop_as_cancelled(i);
+        return true;
+    }
+
+    void stop_as_cancelled(std::size_t i) {
         run_.summary.cancelled = true;
         run_.count_rest_as_stopped(i);
         next_uncounted_ = run_.file_count();
-        return true;
     }
 
     void start_file(std::size_t i, bool announced = false) {
@@ -368,9 +373,9 @@ private:
         ~Flight() { wait(); }
     };
 
-    // `announce`: no other batch is in flight, so the first file's FileStarted may go now, as the writers start
-    // on it, and a cancel that follows it has that file's time to take effect before the next file.
-    std::unique_ptr<Flight> hand_off(const Batch& batch, bool announce_first) {
+    // `announce_first`: no other batch is in flight, so the first file's FileStarted may go now, as the writers
+    // start on it, and a cancel that follows it has that file's time to take effect before the next file.
+    std::unique_ptr<Flight> hand_off(const Batch& batch, StartGate& gate, bool announce_first) {
         auto flight = std::make_unique<Flight>();
         for (std::size_t i = batch.first; i < batch.end(); ++i) flight->live.push_back(destinations_to_copy(i));
         flight->jobs.resize(run_.lists.size());
@@ -378,19 +383,23 @@ private:
             const auto& held = batch.files[k];
             if (!held || held->bytes.size() != run_.lists.front()[batch.first + k].source.size) continue;
             for (const std::size_t d : flight->live[k])
-                flight->jobs[d].copies.push_back({&run_.lists[d][batch.first + k], as_bytes(*held), read_back_of(*held)});
+                flight->jobs[d].copies.push_back(
+                    {batch.first + k, &run_.lists[d][batch.first + k], as_bytes(*held), read_back_of(*held)});
         }
+        const bool announcing = announce_first && !flight->live.front().empty();
+        if (announcing) gate.open_before(batch.first + 1);
         for (std::size_t d = 0; d < flight->jobs.size(); ++d) {
             BatchJob& job = flight->jobs[d];
             if (job.copies.empty()) continue;
             job.volume = volume_of(d);
+            job.gate = &gate;
             job.done = &flight->done;
             job.results.reserve(job.copies.size());
             job.progress.reserve(job.copies.size());
             writer(d).write(job);
             ++flight->handed;
         }
-        if (announce_first && !flight->live.front().empty()) {
+        if (announcing) {
             announce(batch.first);
             flight->first_announced = true;
         }
@@ -411,19 +420,20 @@ private:
 
     // Copies the batches of files held in memory from file `first` on; `after` becomes the first file past
     // them. While the writers write a batch, the next one is read and handed over, so they never wait for
-    // the run. Cancel is read before each batch.
+    // the run. Cancel is read once a file, before it starts, by whichever writer reaches it first.
     bool copy_batches(std::size_t first, std::size_t& after) {
+        StartGate gate(cancel_, first);
         Batch batch = read_batch(first);
         if (stopped_by_cancel(first)) return false;
-        std::unique_ptr<Flight> flight = hand_off(batch, true);
+        std::unique_ptr<Flight> flight = hand_off(batch, gate, true);
         for (;;) {
             std::optional<Batch> next;
             const std::size_t following = batch.end();
             if (following < run_.file_count() && batched(following)) next = read_batch(following);
             std::unique_ptr<Flight> next_flight;
-            if (next && next_may_follow_at_once(batch)) next_flight = hand_off(*next, false);
+            if (next && next_may_follow_at_once(batch)) next_flight = hand_off(*next, gate, false);
             flight->wait();
-            if (!record_batch(batch, *flight)) return false;
+            if (!record_batch(batch, *flight, gate)) return false;
             resume_stopped_writers(*flight);
             if (!next) {
                 after = following;
@@ -431,7 +441,7 @@ private:
             }
             if (!next_flight) {
                 if (stopped_by_cancel(following)) return false;
-                next_flight = hand_off(*next, true);
+                next_flight = hand_off(*next, gate, true);
             }
             flight = std::move(next_flight);  // the last batch's writers are through with it
             batch = std::move(*next);
@@ -447,8 +457,9 @@ private:
         }
     }
 
-    // The results of a batch the writers are through with, file by file as for a file copied on its own.
-    bool record_batch(const Batch& batch, Flight& flight) {
+    // The results of a batch the writers are through with, file by file as for a file copied on its own; a
+    // file the gate does not start (the writers did not) stops the run as cancelled.
+    bool record_batch(const Batch& batch, Flight& flight, StartGate& gate) {
         std::vector<std::size_t> taken(flight.jobs.size(), 0);  // per destination, the copies looked at
         for (std::size_t k = 0; k < batch.files.size(); ++k) {
             const std::size_t i = batch.first + k;
@@ -461,6 +472,10 @@ private:
             if (now.empty()) {
                 count_and_send(i, results);
                 continue;
+            }
+            if (!gate.starts(i)) {
+                stop_as_cancelled(i);
+                return false;
             }
             start_file(i, k == 0 && flight.first_announced);
             sink_.live = now;

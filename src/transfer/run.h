@@ -9,8 +9,7 @@
 
 namespace reelwarden::transfer {
 
-// Runs on the calling thread; `cancel` is read once before each file that still has somewhere to go, and
-// before each batch of small files, which the destinations' writers take together (a few milliseconds).
+// Runs on the calling thread; `cancel` is read once before each file that still has somewhere to go.
 // Always returns a summary and always sends Finished last, also when something inside fails unexpectedly;
 // the event stream ends when it returns (unless the caller kept another sender).
 std::shared_ptr<const TransferSummary> run_transfer(const plan::TransferPlan& plan, const TransferOptions& options, const std::atomic<bool>& cancel,

@@ -930,28 +930,45 @@ TEST(TransferRun, SmallFilesInBatchesAreReadBackBeforeTheyTakeTheirNames) {
     EXPECT_TRUE(testing::part_files(drive.path()).empty());
 }
 
-TEST(TransferRun, CancelDuringSmallFilesStopsBeforeTheNextBatch) {
+// The writers reach the files of a batch at their own pace; a cancel still takes effect before the next
+// file, the same one on every destination, and what was started finishes everywhere.
+TEST(TransferRun, ACancelAmongSmallFilesStopsEveryDestinationBeforeTheSameFile) {
     if (!testing::running_as_root()) GTEST_SKIP() << "watching opens with fanotify needs root";
     TempDir dir;
-    testing::TmpfsMount card(dir / "card", "64m");
-    ASSERT_TRUE(card.mounted());
-    const auto files = clips(card.path(), 3 * max_batch_files, 8 * 1024);
+    testing::TmpfsMount main_drive(dir / "a", "64m");
+    testing::TmpfsMount backup_drive(dir / "b", "64m");
+    ASSERT_TRUE(main_drive.mounted() && backup_drive.mounted());
+    const auto files = clips(dir / "card", 2 * max_batch_files, 8 * 1024);
     BackgroundRun run;
-    run.plan = testing::plan_for(files, dir / "a", dir / "b");
-    run.options = testing::options_for(card.path(), Verification::Transfer);
-    // The second batch is read while the writers have the first; the cancel comes then.
-    const testing::FileHook canceller(card.path(), fmt::format("C{:04}.MP4", max_batch_files + 5), 1, FAN_OPEN_PERM,
-                                      [&](int) { return run.cancel.exchange(true) == false; });
-    ASSERT_TRUE(canceller.ready());
+    run.plan = testing::plan_for(files, main_drive.path(), backup_drive.path());
+    run.options = testing::options_for(dir / "card", Verification::Transfer);
+    // The backup's writer is held at its third copy until the main one, at its fourth, has been cancelled.
+    const testing::FileHook canceller(main_drive.path(), "C0003.MP4.part", 1, FAN_OPEN_PERM,
+                                      [&](int) { return !run.cancel.exchange(true); });
+    const testing::FileHook laggard(backup_drive.path(), "C0002.MP4.part", 1, FAN_OPEN_PERM, [&](int) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!run.cancel.load() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return run.cancel.load();
+    });
+    ASSERT_TRUE(canceller.ready() && laggard.ready());
     run.run();
 
     ASSERT_TRUE(canceller.fired());
+    ASSERT_TRUE(laggard.fired());
     EXPECT_TRUE(run.summary.cancelled);
+    constexpr std::size_t started = 4;
     for (const auto& destination : run.summary.destinations) {
-        EXPECT_EQ(destination.copied, max_batch_files);
-        EXPECT_EQ(destination.not_copied, files.size() - max_batch_files);
+        EXPECT_EQ(destination.copied, started);
+        EXPECT_EQ(destination.not_copied, files.size() - started);
     }
-    EXPECT_EQ(testing::events_of<event::FileResult>(run.seen).size(), max_batch_files);
+    for (const auto& row : run.summary.rows) {
+        const bool before_the_cancel = row.source.filename().string() < fmt::format("C{:04}.MP4", started);
+        EXPECT_EQ(row.outcome.kind, before_the_cancel ? FileOutcome::Kind::Copied : FileOutcome::Kind::NotCopied)
+            << row.destination_path;
+        EXPECT_EQ(std::filesystem::exists(row.destination_path), before_the_cancel) << row.destination_path;
+    }
+    EXPECT_EQ(testing::events_of<event::FileResult>(run.seen).size(), started);
     expect_copies_as_counted(run.summary);
     EXPECT_TRUE(testing::part_files(dir.path()).empty());
 }
