@@ -1,13 +1,17 @@
 #pragma once
 // The application of a test that asks Qt's accessibility for what the controls tell assistive
 // technology, with the program's accessibility factory installed before any QML loads.
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <gtest/gtest.h>
 
+#include <QtGui/private/qaccessiblebridgeutils_p.h>
+
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "support/test_support.h"
 #include "ui/accessibility.h"
@@ -45,6 +49,27 @@ inline QQuickItem* named_item(const QQuickWindow& window, const char* name) {
     auto* found = window.findChild<QQuickItem*>(QString::fromLatin1(name));
     EXPECT_NE(found, nullptr) << name;
     return found;
+}
+
+inline QAccessibleInterface* accessible(QQuickItem* item) { return QAccessible::queryAccessibleInterface(item); }
+
+// Every item below `root` that assistive technology sees with this name and role, in tree order.
+inline std::vector<QQuickItem*> accessible_named(QQuickItem* root, const QString& name, QAccessible::Role role) {
+    std::vector<QQuickItem*> found;
+    for (QQuickItem* child : root->childItems()) {
+        if (QAccessibleInterface* iface = accessible(child);
+            iface && iface->text(QAccessible::Name) == name && iface->role() == role)
+            found.push_back(child);
+        const auto below = accessible_named(child, name, role);
+        found.insert(found.end(), below.begin(), below.end());
+    }
+    return found;
+}
+
+// The default action, as the desktop bridge asks for it; false when the item offers none.
+inline bool press(QQuickItem* item) {
+    return item && QAccessibleBridgeUtils::performEffectiveAction(accessible(item),
+                                                                  QAccessibleActionInterface::pressAction());
 }
 
 }  // namespace reelwarden::testing

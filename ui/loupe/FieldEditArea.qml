@@ -35,7 +35,7 @@ Item {
         y: label.height + 4
         width: root.width
         height: item ? item.implicitHeight : 0
-        sourceComponent: FieldValueEditor {
+        sourceComponent: RecentValuesPopup {
             width: root.width
             field: root.field
             read_only: root.read_only

@@ -33,7 +33,7 @@ TestCase {
     }
     Component {
         id: editor_component
-        FieldValueEditor { width: 400 }
+        RecentValuesPopup { width: 400 }
     }
     Component {
         id: area_component

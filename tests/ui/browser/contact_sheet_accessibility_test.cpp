@@ -38,17 +38,8 @@ Window {
 }
 )";
 
-QAccessibleInterface* accessible(QQuickItem* item) { return QAccessible::queryAccessibleInterface(item); }
-
-// Every item below `root` with this accessible name and role, in tree order.
-void collect_named(QQuickItem* root, const QString& name, QAccessible::Role role, std::vector<QQuickItem*>& found) {
-    for (QQuickItem* child : root->childItems()) {
-        if (QAccessibleInterface* iface = accessible(child);
-            iface && iface->text(QAccessible::Name) == name && iface->role() == role)
-            found.push_back(child);
-        collect_named(child, name, role, found);
-    }
-}
+using testing::accessible;
+using testing::press;
 
 class ContactSheetAccessibilityTest : public ::testing::Test {
 protected:
@@ -76,18 +67,13 @@ protected:
     }
 
     std::vector<QQuickItem*> named_all(const QString& name, QAccessible::Role role = QAccessible::Button) const {
-        std::vector<QQuickItem*> found;
-        collect_named(window_->contentItem(), name, role, found);
-        return found;
+        return testing::accessible_named(window_->contentItem(), name, role);
     }
 
     QQuickItem* named(const QString& name, QAccessible::Role role = QAccessible::Button) const {
         const std::vector<QQuickItem*> found = named_all(name, role);
         EXPECT_EQ(found.size(), 1u) << name.toStdString();
         return found.empty() ? nullptr : found.front();
-    }
-    static void press(QQuickItem* item) {
-        QAccessibleBridgeUtils::performEffectiveAction(accessible(item), QAccessibleActionInterface::pressAction());
     }
 
     testing::TempDir dir;
