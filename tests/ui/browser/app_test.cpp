@@ -4,89 +4,23 @@
 
 #include <gtest/gtest.h>
 
-#include <fmt/format.h>
-
 #include <chrono>
 #include <filesystem>
 #include <set>
 #include <thread>
 
-#include "app/caches.h"
+#include "app_fixture.h"
 #include "support/event_loop.h"
-#include "support/gui_application.h"
 #include "support/media_fixtures.h"
 #include "support/real_exiftool.h"
 #include "support/test_support.h"
 #include "ui/main/main_window_state.h"
-#include "ui/window_globals.h"
 #include "ui/window_state.h"
 
 namespace reelwarden::ui::browser {
 namespace {
 
-namespace fs = std::filesystem;
 using testing::process_until;
-
-// One small JPEG made by FFmpeg, copied under the given names.
-bool make_jpegs(const fs::path& folder, const std::vector<std::string>& names) {
-    fs::create_directories(folder);
-    const fs::path first = folder / names.front();
-    if (!testing::ffmpeg("-f lavfi -i color=c=orange:s=64x48 -frames:v 1", first)) return false;
-    for (std::size_t i = 1; i < names.size(); ++i) fs::copy_file(first, folder / names[i]);
-    return true;
-}
-
-std::vector<std::string> numbered(int count) {
-    std::vector<std::string> names;
-    for (int i = 0; i < count; ++i) names.push_back(fmt::format("IMG_{:04}.JPG", i));
-    return names;
-}
-
-class AppTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        testing::gui_application();
-        if (!testing::have_program("ffmpeg")) GTEST_SKIP() << "needs ffmpeg";
-        settings->cache.location = StoredPath(dir / "cache");
-    }
-
-    // The controller over this test's window states; `exiftool` decides what metadata and sidecars do.
-    std::shared_ptr<App> build(std::shared_ptr<ExifToolCell> exiftool,
-                               std::chrono::milliseconds wait = std::chrono::seconds(15)) {
-        return app_build(AppInputs{globals, nullptr, settings, std::nullopt, std::move(exiftool),
-                                   start_caches(settings->cache), wait});
-    }
-    static std::shared_ptr<ExifToolCell> without_exiftool() {
-        auto cell = std::make_shared<ExifToolCell>();
-        cell->mark_unavailable();
-        return cell;
-    }
-    std::shared_ptr<ExifToolCell> real_exiftool() {
-        auto started = ExifToolPool::start({"exiftool"});
-        if (!started) return nullptr;
-        auto cell = std::make_shared<ExifToolCell>();
-        cell->set(*started);
-        return cell;
-    }
-    bool loaded(const App& app) {
-        return process_until([&] {
-            for (const auto& sheet : app.sheets())
-                if (sheet.loading) return false;
-            return true;
-        }, 20000);
-    }
-    std::vector<QString> tab_titles() {
-        std::vector<QString> titles;
-        for (const auto& row : globals.main_window().tabs().rows()) titles.push_back(row.title);
-        return titles;
-    }
-    CellData cell(int row, int column) { return browser().rows()->row(row)->cells().at(column); }
-    BrowserState& browser() { return globals.browser(); }
-
-    testing::TempDir dir;
-    std::shared_ptr<Settings> settings = std::make_shared<Settings>();
-    WindowGlobals globals;
-};
 
 TEST_F(AppTest, OpensFoldersAsTabsOnce) {
     ASSERT_TRUE(make_jpegs(dir / "a" / "DCIM", {"A.JPG"}));
@@ -316,14 +250,6 @@ TEST_F(AppTest, InlinePlaybackStopsOnceItsRowLeavesTheRowsShown) {
     EXPECT_EQ(playback.playing_index(), -1);
 }
 
-class AppWithExifTool : public AppTest {
-protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        if (IsSkipped()) return;
-        if (!testing::have_program("exiftool")) GTEST_SKIP() << "needs exiftool";
-    }
-};
 
 TEST_F(AppWithExifTool, ARatingWritesOnlyTheItemsItChangesAndComesBackOnReopening) {
     ASSERT_TRUE(make_jpegs(dir / "a", {"A.JPG", "B.JPG", "C.JPG"}));

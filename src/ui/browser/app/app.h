@@ -25,13 +25,17 @@
 #include "browser/visible_rows.h"
 #include "color/manager.h"
 #include "exiftool/exiftool.h"
+#include "media/braw.h"
 #include "settings/settings.h"
 #include "thumbs/preview_worker.h"
 #include "thumbs/thumb_worker.h"
 #include "ui/browser/cell_data.h"
 #include "ui/browser/cell_playback.h"
+#include "ui/bg.h"
+#include "ui/loupe/loupe_audio_view.h"
 #include "ui/loupe/loupe_player.h"
 #include "ui/loupe/loupe_window_state.h"
+#include "ui/loupe/loupe_zoom.h"
 #include "xmp/writer.h"
 
 namespace reelwarden::ui {
@@ -58,6 +62,8 @@ struct AppInputs {
     Caches caches;
     // How long a folder's listing waits for a starting ExifTool before it goes on without metadata.
     std::chrono::milliseconds exiftool_wait = std::chrono::seconds(15);
+    // Where a Blackmagic RAW clip's camera settings are read from: the vendor's library.
+    media::braw_sdk::FactoryEntry braw_sdk = media::braw_sdk::create_factory;
 };
 
 // (sheet id, item index)
@@ -136,6 +142,11 @@ public:
     std::optional<LoupeState>& loupe_item() { return loupe_item_; }
     LoupeWindowState& loupe_window() { return *loupe_; }
     const LoupePlayer& loupe_player() const { return *loupe_player_; }
+    LoupeAudioView& loupe_audio() { return *loupe_audio_; }
+    // The camera settings of a Blackmagic RAW clip of sheet `sheet`, read in the background.
+    void bg_done_clip_info(std::uint32_t sheet, const std::filesystem::path& path,
+                           bg::Outcome<std::expected<media::BrawClipInfo, media::VideoError>> result);
+    const std::set<std::filesystem::path>& clip_info_pending() const { return clip_info_pending_; }
 
     // The contact sheet's keys; true when the key was used.
     bool on_key(const QString& key, bool control, bool shift);
@@ -156,6 +167,7 @@ private:
     ContactSheet* active_sheet();
     const ContactSheet* active_sheet() const;
     ContactSheet* sheet_by_id(std::uint32_t id);
+    const ContactSheet* sheet_by_id(std::uint32_t id) const;
     VisibleRows shown_rows() const;
     void on_folder_listed(std::uint32_t id, std::expected<std::vector<project::MediaItem>, std::string> result);
     void finish_selection_change(const std::vector<bool>& before);
@@ -165,7 +177,10 @@ private:
     void stop_cell_playback();
     void start_cell_playback(CellPlayback::ThreadStarter start_thread);
     void start_loupe_player(LoupePlayer::ThreadStarter start_thread);
+    std::vector<std::size_t> loupe_candidates() const;
+    std::optional<ZoomTarget> zoom_target() const;
     void play_in_loupe(const project::MediaItem& item, ItemKey key);
+    void read_clip_info(std::uint32_t sheet, const std::filesystem::path& path);
     std::optional<CellPlayItem> cell_play_item(int cell) const;
 
     WindowGlobals& globals_;
@@ -177,6 +192,7 @@ private:
     std::shared_ptr<ExifToolCell> exiftool_;
     Caches caches_;
     std::chrono::milliseconds exiftool_wait_;
+    media::braw_sdk::FactoryEntry braw_sdk_;
     std::shared_ptr<color::ColorManager> colors_;
     std::uint64_t image_budget_ = 0;
 
@@ -186,6 +202,9 @@ private:
     CellPlayback* cell_player_ = nullptr;  // children of the context
     LoupeWindowState* loupe_ = nullptr;
     LoupePlayer* loupe_player_ = nullptr;
+    // They unhook themselves from the player and the loupe's state, so they go before the context.
+    std::unique_ptr<LoupeAudioView> loupe_audio_;
+    std::unique_ptr<LoupeZoom> loupe_zoom_;
     std::optional<xmp::XmpWriter> xmp_writer_;
     std::optional<thumbs::PreviewWorker> preview_worker_;
     std::unique_ptr<thumbs::ThumbWorkers> thumb_workers_;
@@ -202,6 +221,7 @@ private:
     std::uint64_t thumb_generation_ = 0;  // of the last request
     std::optional<LoupeState> loupe_item_;
     std::optional<ItemKey> loupe_clip_;  // the item whose clip the loupe player has open
+    std::set<std::filesystem::path> clip_info_pending_;  // main files whose camera settings are being read
     std::uint32_t next_sheet_id_ = 1;
     bool started_ = false;
 };

@@ -20,6 +20,7 @@ App::App(AppInputs inputs)
       exiftool_(std::move(inputs.exiftool)),
       caches_(std::move(inputs.caches)),
       exiftool_wait_(inputs.exiftool_wait),
+      braw_sdk_(std::move(inputs.braw_sdk)),
       context_(std::make_unique<QObject>()) {
     status_timer_ = new QTimer(context_.get());
     status_timer_->setSingleShot(true);
@@ -27,8 +28,13 @@ App::App(AppInputs inputs)
 }
 
 // The pumps and timers go first, so none of them can run into a controller being taken apart; the
-// workers then end as their job channels close.
-App::~App() { context_.reset(); }
+// workers then end as their job channels close. The loupe's zoom and audio view come before them:
+// they unhook themselves from the player and the loupe's state, which the context owns.
+App::~App() {
+    loupe_zoom_.reset();
+    loupe_audio_.reset();
+    context_.reset();
+}
 
 std::shared_ptr<App> app_build(AppInputs inputs) {
     const Settings& settings = *inputs.settings;

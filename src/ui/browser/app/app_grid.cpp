@@ -29,6 +29,8 @@ ContactSheet* App::sheet_by_id(std::uint32_t id) {
     return nullptr;
 }
 
+const ContactSheet* App::sheet_by_id(std::uint32_t id) const { return const_cast<App*>(this)->sheet_by_id(id); }
+
 VisibleRows App::shown_rows() const {
     return VisibleRows::from_view(browser_.first_visible_row(), browser_.end_visible_row());
 }

@@ -1,11 +1,16 @@
 // The loupe: the item at its position shown in the loupe window's state, its neighbours' previews asked
-// for, and a clip opened in the loupe player.
+// for, a clip opened in the loupe player with a recording's tracks, the zoom and the clipping overlay
+// brought in line, and a Blackmagic RAW clip's camera settings read once.
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "base/logging.h"
+#include "base/path_text.h"
 #include "base/text.h"
+#include "browser/loupe_item.h"
 #include "media/player.h"
 #include "project/text_lines.h"
+#include "thumbs/waveform_tracks.h"
 #include "ui/browser/app/app.h"
 #include "ui/main/main_window_state.h"
 #include "ui/window_globals.h"
@@ -45,6 +50,38 @@ void App::start_loupe_player(LoupePlayer::ThreadStarter start_thread) {
             if (app && app->loupe_item_) app->open_in_loupe(static_cast<int>(app->loupe_item_->position + 1));
         },
         context_.get());
+    loupe_audio_ = std::make_unique<LoupeAudioView>(*loupe_, *loupe_player_);
+    loupe_zoom_ = std::make_unique<LoupeZoom>(
+        *loupe_, *loupe_player_, colors_, [cell = exiftool_] { return cell->get(); },
+        [weak = weak_from_this()]() -> std::optional<ZoomTarget> {
+            const auto app = weak.lock();
+            return app ? app->zoom_target() : std::nullopt;
+        });
+}
+
+// The item shown first, then its neighbours after and before it; a position just past the end shows
+// the last item.
+std::vector<std::size_t> App::loupe_candidates() const {
+    std::vector<std::size_t> candidates;
+    if (!loupe_item_) return candidates;
+    for (const long offset : {0L, 1L, -1L}) {
+        const long at = static_cast<long>(loupe_item_->position) + offset;
+        if (at >= 0 && static_cast<std::size_t>(at) < loupe_item_->order.size())
+            candidates.push_back(loupe_item_->order[at]);
+    }
+    return candidates;
+}
+
+std::optional<ZoomTarget> App::zoom_target() const {
+    const auto candidates = loupe_candidates();
+    const ContactSheet* sheet = candidates.empty() ? nullptr : sheet_by_id(loupe_item_->sheet);
+    if (!sheet || candidates.front() >= sheet->items.size()) return std::nullopt;
+    const project::MediaItem& item = sheet->items[candidates.front()];
+    if (!rules::is_photo(item.kind)) return std::nullopt;
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> size;
+    if (item.image_size) size = std::pair{item.image_size->width, item.image_size->height};
+    return ZoomTarget{item.preview_location, item.files, candidates.front(), sheet->id, item.orientation,
+                      item.color_space, size};
 }
 
 void App::open_in_loupe(int position) {
@@ -57,11 +94,7 @@ void App::open_in_loupe(int position) {
 void App::show_item() {
     if (!loupe_item_) return;
     const LoupeState& loupe = *loupe_item_;
-    std::vector<std::size_t> candidates;
-    for (const long offset : {0L, 1L, -1L}) {
-        const long at = static_cast<long>(loupe.position) + offset;
-        if (at >= 0 && static_cast<std::size_t>(at) < loupe.order.size()) candidates.push_back(loupe.order[at]);
-    }
+    const std::vector<std::size_t> candidates = loupe_candidates();
     ContactSheet* sheet = sheet_by_id(loupe.sheet);
     if (candidates.empty() || !sheet) return;
     const std::size_t index = candidates.front();
@@ -78,6 +111,7 @@ void App::show_item() {
     loupe_->set_file_size_kib(error ? 0 : static_cast<int>(bytes / 1024));
     ++thumb_tick_;
     loupe_->set_file_types(QString::fromStdString(rules::item_extensions_text(item.files)));
+    const bool read_settings = rules::needs_clip_info(item);
     auto size = item.image_size ? item.image_size : item.resolution;
     if (size && item.orientation >= 5) std::swap(size->width, size->height);
     loupe_->set_image_width(size ? static_cast<int>(size->width) : 0);
@@ -104,13 +138,17 @@ void App::show_item() {
                                            photo.color_space, sheet->id, candidate});
     }
     if (preview_worker_) preview_worker_->batches.send(std::move(batch));
+    if (read_settings) read_clip_info(sheet->id, main_file);
 
     if (item.kind != MediaKind::Video && item.kind != MediaKind::Audio) {
         loupe_player_->stop();
         loupe_clip_.reset();
+        loupe_audio_->loupe_refresh_waveform();
     } else if (!same_clip) {
         play_in_loupe(item, key);
     }
+    loupe_zoom_->loupe_render_zoom();
+    loupe_zoom_->loupe_update_clipping_overlay();
 }
 
 void App::leave_view() {
@@ -119,9 +157,9 @@ void App::leave_view() {
     const bool was_open = loupe_item_.has_value();
     loupe_item_.reset();
     if (preview_worker_) preview_worker_->batches.send({});
+    loupe_audio_->loupe_refresh_waveform();
     loupe_->set_picture({});
-    loupe_->set_zoom_picture({});
-    loupe_->set_clipping_overlay({});
+    loupe_zoom_->loupe_render_zoom();  // with nothing shown: the kept still and the request are forgotten
     const ContactSheet* sheet = active_sheet();
     if (!was_open || !sheet || !sheet->cursor) return;
     if (const auto position = rules::visible_position(*sheet, *sheet->cursor)) {
@@ -132,8 +170,11 @@ void App::leave_view() {
 }
 
 void App::play_in_loupe(const project::MediaItem& item, ItemKey key) {
+    const bool audio = item.kind == MediaKind::Audio;
+    std::optional<media::LoupeAudio> tracks;
+    if (audio) tracks = rules::loupe_audio_tracks(item);
     const std::uint64_t id = loupe_player_->begin_clip(
-        LoupeClip{item.start_timecode, item.frame_rate.value_or(0), item.duration.value_or(0), 0});
+        LoupeClip{item.start_timecode, item.frame_rate.value_or(0), item.duration.value_or(0), 0, std::move(tracks)});
     loupe_clip_ = key;
     loupe_player_->send(media::command::SetSpeed{media::loupe_speed_for_index(loupe_->speed_index())});
     loupe_player_->send(media::command::SetLoop{loupe_->loop_enabled()});
@@ -142,6 +183,51 @@ void App::play_in_loupe(const project::MediaItem& item, ItemKey key) {
     loupe_player_->send(media::command::SetTrackGains{});
     loupe_player_->send(media::command::Open{item.files.front().string(), id, 0,
                                              item.kind == MediaKind::Video ? 1920u : 0u, false});
+    if (!audio) return;
+    loupe_audio_->loupe_send_audio_mix();
+    loupe_audio_->loupe_refresh_waveform();
+    bg::spawn(
+        loupe_audio_.get(),
+        [path = item.files.front(), cache = caches_.disk] { return thumbs::waveform_tracks_job(path, cache); },
+        [view = loupe_audio_.get(), id](bg::Outcome<LoupeAudioView::TrackPeaks> outcome) {
+            if (!outcome) return view->bg_done_waveform_tracks(id, std::unexpected(outcome.error().reason));
+            view->bg_done_waveform_tracks(id, std::move(*outcome));
+        });
+}
+
+// Each clip's settings are read once: a clip already being read starts nothing.
+void App::read_clip_info(std::uint32_t sheet, const std::filesystem::path& path) {
+    if (!clip_info_pending_.insert(path).second) return;
+    bg::spawn(
+        shared_from_this(), [path, entry = braw_sdk_] { return media::braw_clip_info_job(path, entry); },
+        [sheet, path](App& app, bg::Outcome<std::expected<media::BrawClipInfo, media::VideoError>> result) {
+            app.bg_done_clip_info(sheet, path, std::move(result));
+        });
+}
+
+void App::bg_done_clip_info(std::uint32_t sheet_id, const std::filesystem::path& path,
+                            bg::Outcome<std::expected<media::BrawClipInfo, media::VideoError>> result) {
+    clip_info_pending_.erase(path);
+    ContactSheet* sheet = sheet_by_id(sheet_id);
+    if (!sheet) return;
+    const auto found = std::ranges::find_if(sheet->items, [&](const project::MediaItem& item) {
+        return !item.files.empty() && paths_equal(item.files.front(), path);
+    });
+    if (found == sheet->items.end()) return;
+    const std::size_t index = static_cast<std::size_t>(found - sheet->items.begin());
+    if (!result || !*result) {
+        const std::string reason = !result ? result.error().reason : media::describe(result->error());
+        logging::get("reelwarden::app")
+            ->warn("cannot read the exposure of {}: {}", text::to_display(path.native()), reason);
+        found->clip_info_loaded = true;
+    } else {
+        rules::apply_clip_info(*found, **result);
+    }
+    if (loupe_item_ && loupe_item_->sheet == sheet_id && loupe_item_->position < loupe_item_->order.size() &&
+        loupe_item_->order[loupe_item_->position] == index)
+        show_item();
+    if (active_ != sheet_id) return;
+    if (const auto position = rules::visible_position(*sheet_by_id(sheet_id), index)) refresh_rows(*position);
 }
 
 }  // namespace reelwarden::ui::browser

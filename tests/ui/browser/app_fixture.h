@@ -1,0 +1,96 @@
+#pragma once
+// The browser controller over real window states, on folders of FFmpeg-made media.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/caches.h"
+#include "support/event_loop.h"
+#include "support/gui_application.h"
+#include "support/media_fixtures.h"
+#include "support/test_support.h"
+#include "ui/browser/app/app.h"
+#include "ui/window_globals.h"
+
+namespace reelwarden::ui::browser {
+
+namespace fs = std::filesystem;
+
+// One small JPEG made by FFmpeg, copied under the given names.
+inline bool make_jpegs(const fs::path& folder, const std::vector<std::string>& names) {
+    fs::create_directories(folder);
+    const fs::path first = folder / names.front();
+    if (!testing::ffmpeg("-f lavfi -i color=c=orange:s=64x48 -frames:v 1", first)) return false;
+    for (std::size_t i = 1; i < names.size(); ++i) fs::copy_file(first, folder / names[i]);
+    return true;
+}
+
+inline std::vector<std::string> numbered(int count) {
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) names.push_back(fmt::format("IMG_{:04}.JPG", i));
+    return names;
+}
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::gui_application();
+        if (!testing::have_program("ffmpeg")) GTEST_SKIP() << "needs ffmpeg";
+        settings->cache.location = StoredPath(dir / "cache");
+    }
+
+    // The controller over this test's window states; `exiftool` decides what metadata and sidecars do.
+    std::shared_ptr<App> build(std::shared_ptr<ExifToolCell> exiftool,
+                               std::chrono::milliseconds wait = std::chrono::seconds(15)) {
+        return app_build(AppInputs{globals, nullptr, settings, std::nullopt, std::move(exiftool),
+                                   start_caches(settings->cache), wait, braw_sdk});
+    }
+    static std::shared_ptr<ExifToolCell> without_exiftool() {
+        auto cell = std::make_shared<ExifToolCell>();
+        cell->mark_unavailable();
+        return cell;
+    }
+    std::shared_ptr<ExifToolCell> real_exiftool() {
+        auto started = ExifToolPool::start({"exiftool"});
+        if (!started) return nullptr;
+        auto cell = std::make_shared<ExifToolCell>();
+        cell->set(*started);
+        return cell;
+    }
+    bool loaded(const App& app) {
+        return testing::process_until([&] {
+            for (const auto& sheet : app.sheets())
+                if (sheet.loading) return false;
+            return true;
+        }, 20000);
+    }
+    std::vector<QString> tab_titles() {
+        std::vector<QString> titles;
+        for (const auto& row : globals.main_window().tabs().rows()) titles.push_back(row.title);
+        return titles;
+    }
+    CellData cell(int row, int column) { return browser().rows()->row(row)->cells().at(column); }
+    BrowserState& browser() { return globals.browser(); }
+
+    testing::TempDir dir;
+    std::shared_ptr<Settings> settings = std::make_shared<Settings>();
+    WindowGlobals globals;
+    media::braw_sdk::FactoryEntry braw_sdk = media::braw_sdk::create_factory;
+};
+
+class AppWithExifTool : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        if (IsSkipped()) return;
+        if (!testing::have_program("exiftool")) GTEST_SKIP() << "needs exiftool";
+    }
+};
+
+}  // namespace reelwarden::ui::browser

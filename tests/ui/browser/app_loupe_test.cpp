@@ -1,0 +1,160 @@
+// The browser controller's loupe beyond the item's texts: a recording's tracks and their waveforms,
+// the zoom and the clipping overlay of the photo shown, and a Blackmagic RAW clip's camera settings.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app_fixture.h"
+#include "support/event_loop.h"
+#include "support/fake_braw.h"
+#include "support/log_capture.h"
+#include "support/media_fixtures.h"
+#include "support/test_support.h"
+
+namespace reelwarden::ui::browser {
+namespace {
+
+using testing::process_until;
+
+// The index in its sheet of the item whose main file is called `name`.
+std::size_t item_named(const App& app, const std::string& name) {
+    const auto& items = app.sheets().front().items;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].files.front().filename() == name) return i;
+    ADD_FAILURE() << name << " is not listed";
+    return 0;
+}
+
+class AppLoupeTest : public AppTest {
+protected:
+    // Opens folder "a" as the only sheet and waits for its listing.
+    std::shared_ptr<App> open_a() {
+        auto app = build(without_exiftool());
+        browser().report_columns(4);
+        app->open_folder(dir / "a", false);
+        EXPECT_TRUE(loaded(*app));
+        return app;
+    }
+    void show(App& app, std::vector<std::size_t> order, std::size_t position = 0) {
+        app.loupe_item() = LoupeState{std::move(order), position, app.sheets().front().id};
+        app.show_item();
+    }
+};
+
+TEST_F(AppLoupeTest, ARecordingGetsItsTracksAndTheirWaveformsUntilAPhotoIsShown) {
+    ASSERT_TRUE(make_jpegs(dir / "a", {"A.JPG"}));
+    ASSERT_TRUE(testing::ffmpeg("-f lavfi -i sine=frequency=440:duration=1 -ac 2", dir / "a" / "B.WAV"));
+    const auto app = open_a();
+    LoupeWindowState& loupe = app->loupe_window();
+    const std::size_t photo = item_named(*app, "A.JPG"), recording = item_named(*app, "B.WAV");
+    show(*app, {photo, recording}, 1);
+
+    // Without metadata the recording has one track until its peaks show two, each with its envelope.
+    ASSERT_TRUE(app->loupe_player().clip() && app->loupe_player().clip()->audio);
+    ASSERT_EQ(loupe.mixer_tracks().rows().size(), 1u);
+    EXPECT_EQ(loupe.mixer_tracks().rows()[0].name, QStringLiteral("Track 1"));
+    ASSERT_TRUE(process_until([&] {
+        const auto& strips = loupe.audio_tracks().rows();
+        return strips.size() == 2 && !strips[0].waveform_commands.isEmpty() && !strips[1].waveform_commands.isEmpty();
+    }, 20000));
+    EXPECT_EQ(loupe.mixer_tracks().rows()[1].name, QStringLiteral("Track 2"));
+
+    // The loupe's track switches reach the open recording.
+    loupe.track_mute_toggled(1);
+    EXPECT_TRUE(loupe.mixer_tracks().rows()[1].muted);
+    EXPECT_FALSE(loupe.mixer_tracks().rows()[1].audible);
+    loupe.track_option_changed(0, false);
+    EXPECT_EQ(loupe.audio_tracks().rows().size(), 1u) << "a track not shown has no strip";
+
+    // A photo closes the recording and empties the lists.
+    app->open_in_loupe(0);
+    EXPECT_FALSE(app->loupe_player().clip());
+    EXPECT_TRUE(loupe.mixer_tracks().rows().empty());
+    EXPECT_TRUE(loupe.audio_tracks().rows().empty());
+}
+
+TEST_F(AppLoupeTest, TheZoomAndOverlayFollowThePhotoShownAndAreForgottenOnLeaving) {
+    fs::create_directories(dir / "a");
+    ASSERT_TRUE(testing::ffmpeg("-f lavfi -i color=c=white:s=320x240 -frames:v 1", dir / "a" / "A.JPG"));
+    ASSERT_TRUE(testing::ffmpeg("-f lavfi -i color=c=gray:s=200x100 -frames:v 1", dir / "a" / "B.JPG"));
+    const auto app = open_a();
+    LoupeWindowState& loupe = app->loupe_window();
+    const std::vector<std::size_t> order{item_named(*app, "A.JPG"), item_named(*app, "B.JPG")};
+    const auto zoomed_to = [&](QSize size) {
+        return process_until([&] { return loupe.zoom_picture().size() == size; }, 20000);
+    };
+    show(*app, order);
+    loupe.set_zoom_enabled(true);
+    loupe.zoom_changed();
+    ASSERT_TRUE(zoomed_to({320, 240}));
+
+    // The next photo brings its own full-size picture, and the overlay is made from it.
+    app->open_in_loupe(1);
+    ASSERT_TRUE(zoomed_to({200, 100}));
+    loupe.clipping_overlay_changed(1);
+    ASSERT_TRUE(process_until([&] { return loupe.clipping_overlay().size() == QSize(200, 100); }, 20000));
+    app->open_in_loupe(0);
+    ASSERT_TRUE(zoomed_to({320, 240}));
+    ASSERT_TRUE(process_until([&] { return loupe.clipping_overlay().size() == QSize(320, 240); }, 20000));
+
+    // Leaving forgets the full-size picture; coming back renders it anew.
+    app->leave_view();
+    EXPECT_TRUE(loupe.zoom_picture().isNull());
+    EXPECT_TRUE(loupe.clipping_overlay().isNull());
+    show(*app, order);
+    EXPECT_TRUE(loupe.zoom_picture().isNull()) << "nothing kept from before";
+    EXPECT_TRUE(zoomed_to({320, 240}));
+}
+
+TEST_F(AppLoupeTest, ABrawClipsSettingsAreReadOnceAndShownInItsCell) {
+    testing::FakeBraw fake;
+    fake.clip.metadata = {{"iso", std::uint32_t(800)},
+                          {"aperture", std::u16string(u"F4")},
+                          {"focal_length", std::u16string(u"35mm")},
+                          {"shutter_value", std::u16string(u"180\u00B0")},
+                          {"white_balance_kelvin", std::int32_t(5600)},
+                          {"white_balance_tint", std::int32_t(-3)}};
+    braw_sdk = fake.entry();
+    fs::create_directories(dir / "a");
+    testing::write_file(dir / "a" / "A001.braw", "a stand-in: the fake SDK does not read it");
+    const auto app = open_a();
+    const std::size_t clip = item_named(*app, "A001.braw");
+    show(*app, {clip});
+    EXPECT_EQ(app->clip_info_pending().size(), 1u);
+    app->show_item();  // shown again while it is read: nothing more starts
+    ASSERT_TRUE(process_until([&] { return app->clip_info_pending().empty(); }, 20000));
+
+    const project::MediaItem& item = app->sheets().front().items[clip];
+    EXPECT_TRUE(item.clip_info_loaded);
+    EXPECT_EQ(item.iso, 800u);
+    EXPECT_EQ(item.f_number, 4.0f);
+    EXPECT_EQ(item.focal_length, 35.0f);
+    EXPECT_EQ(item.shutter_angle, "180\u00B0");
+    EXPECT_EQ(item.white_balance, (project::WhiteBalance{5600, -3}));
+    EXPECT_TRUE(cell(0, 0).line3.contains(QStringLiteral("ISO800"))) << cell(0, 0).line3.toStdString();
+    app->show_item();
+    EXPECT_TRUE(app->clip_info_pending().empty()) << "read once";
+    EXPECT_EQ(fake.factories_made.load(), 1);
+}
+
+TEST_F(AppLoupeTest, WithoutTheLibraryABrawClipIsMarkedReadAndTheFailureLogged) {
+    fs::create_directories(dir / "a");
+    testing::write_file(dir / "a" / "A001.BRAW", "not read: there is no library");
+    const testing::LogCapture log("reelwarden::app");
+    const auto app = open_a();
+    show(*app, {0});
+    ASSERT_TRUE(process_until([&] { return app->clip_info_pending().empty(); }, 20000));
+    const project::MediaItem& item = app->sheets().front().items[0];
+    EXPECT_TRUE(item.clip_info_loaded);
+    EXPECT_FALSE(item.iso);
+    const auto lines = log.lines();
+    EXPECT_TRUE(std::ranges::any_of(lines, [&](const std::string& line) {
+        return line.starts_with("warning: cannot read the exposure of " + (dir / "a" / "A001.BRAW").string() + ": ");
+    })) << ::testing::PrintToString(lines);
+    app->show_item();
+    EXPECT_TRUE(app->clip_info_pending().empty()) << "not retried";
+}
+
+}  // namespace
+}  // namespace reelwarden::ui::browser
