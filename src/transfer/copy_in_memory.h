@@ -19,8 +19,10 @@ inline constexpr std::uint64_t max_in_memory_jpeg = 256ULL << 20;
 inline constexpr std::uint64_t max_small_file = 256ULL << 10;
 
 // Files up to this size go to the destinations' writers in batches of at most this many files and bytes:
-// handing work to another thread costs more than writing such a file. Up to three batches are held at a
-// time: one written, the next waiting for the writers, the one after it being read.
+// handing work to another thread costs more than writing a small file, and a batch is flushed together.
+// Up to three batches are held at a time: one written, the next waiting for the writers, the one after it
+// being read. The writers start a batch's files within moments of each other, so a cancel stops none of
+// them: larger files are not batched, each keeps its own start.
 inline constexpr std::uint64_t max_batched_file = 64ULL << 10;
 inline constexpr std::size_t max_batch_files = 64;
 inline constexpr std::uint64_t max_batch_bytes = 2ULL << 20;

@@ -38,18 +38,56 @@ void DestinationWriter::write(BatchJob& batch) { messages_->send(&batch); }
 void DestinationWriter::resume() { messages_->send(Resume{}); }
 
 void DestinationWriter::write_batch(BatchJob& batch) {
-    for (const BatchJob::Copy& copy : batch.copies) {
-        if (stopped_ || !batch.gate->starts(copy.file)) break;
-        std::atomic<std::uint64_t> progress{0};
-        try {
-            batch.results.push_back(write_copy_from_memory(*copy.entry, copy.bytes, copy.read_back, batch.volume, progress));
-        } catch (...) {
+    try {
+        write_copies(batch);
+    } catch (...) {
+        if (batch.results.size() < batch.copies.size()) {
             batch.results.push_back(platform::FileError{platform::FileErrorKind::other, "writer panicked"});
+            batch.progress.push_back(0);
         }
-        batch.progress.push_back(progress.load());
-        stopped_ = batch.results.back().has_value();
+        stopped_ = true;
     }
     batch.done->release();
+}
+
+// Every copy of the batch is written and its write-back started before any is flushed, so the device writes
+// them together and a journalling file system commits them in one go; each copy is still flushed, checked
+// and read back before its rename.
+void DestinationWriter::write_copies(BatchJob& batch) {
+    std::vector<PartFile> parts;
+    parts.reserve(batch.copies.size());
+    std::optional<platform::FileError> failed;  // of the copy after the last part file
+    // Memory and FUSE volumes have no device to start writing to; the call would only cost its time.
+    const bool on_a_device = !batch.volume || batch.volume->block_device;
+    for (const BatchJob::Copy& copy : batch.copies) {
+        if (stopped_ || !batch.gate->starts(copy.file)) break;
+        auto part = PartFile::create(*copy.entry, batch.volume);
+        auto written = part ? part->write_all(copy.bytes) : std::unexpected(part.error());
+        if (!written) {
+            failed = written.error();
+            stopped_ = true;
+            break;
+        }
+        if (on_a_device) part->start_write_back();
+        parts.push_back(std::move(*part));
+    }
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        const BatchJob::Copy& copy = batch.copies[k];
+        std::atomic<std::uint64_t> progress{copy.bytes.size()};
+        auto finished = parts[k].finish(copy.bytes.size(), copy.read_back, progress);
+        batch.results.push_back(finished ? std::nullopt : std::optional(finished.error()));
+        batch.progress.push_back(progress.load());
+        if (!finished) {
+            stopped_ = true;
+            failed.reset();  // the copies after this one are left to the run
+            break;
+        }
+    }
+    parts.clear();  // part files not put in place go
+    if (failed) {
+        batch.results.push_back(std::move(failed));
+        batch.progress.push_back(0);
+    }
 }
 
 void DestinationWriter::run(Receiver<Message> messages) {

@@ -77,6 +77,7 @@ private:
     using Message = std::variant<WriteJob*, Chunk, EndOfFile, BatchJob*, Resume>;
     void run(Receiver<Message> messages);
     void write_batch(BatchJob& batch);
+    void write_copies(BatchJob& batch);
 
     bool stopped_ = false;  // the writer's own: a copy of a batch failed, no resume came since
 
