@@ -180,6 +180,15 @@ std::expected<void, StartError> run(int& argc, char** argv) {
             for (std::size_t i = 0; i < folders.size(); ++i) app->open_folder(folders[i], i > 0 || background);
     });
     ui::browser::fill_startup_actions(browser, startup_actions);
+    preferences.prefs->set_on_applied(ui::browser::prefs_applied_handler(
+        browser,
+        [ingest_ui = std::weak_ptr(ingest->ui)] {
+            if (const auto ui = ingest_ui.lock()) {
+                ui->revalidate_destinations();
+                ui->refresh();
+            }
+        },
+        [appearance, settings] { appearance->apply(settings->preferences.appearance); }));
     const auto about = ui::setup_about_windows(exiftool, *appearance, main_state, startup_actions);
     if (!about) return std::unexpected(about.error());
     ui::run_startup_actions(cmdline::decide_startup(cmdline::collect_args(argc, argv)),

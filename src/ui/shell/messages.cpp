@@ -28,7 +28,7 @@ Message metadata_not_exported_message(std::string_view error) {
     return {MessageLevel::Error, "Metadata not exported", std::string(error)};
 }
 
-Message photos_not_deleted_message(std::size_t total,
+Message photos_not_deleted_message(std::size_t restored, std::size_t removed,
                                    const std::vector<std::pair<std::string, std::string>>& failures) {
     constexpr std::size_t listed = 8;
     std::string lines;
@@ -38,7 +38,7 @@ Message photos_not_deleted_message(std::size_t total,
         failures.size() > listed ? fmt::format("\n\u2026and {} more (see the log).", failures.size() - listed) : "";
     return {MessageLevel::Error, "Some photos were not deleted",
             fmt::format("{} of {} photos could not be deleted and are back in the contact sheet.\n\n{}{}",
-                        failures.size(), total, lines, more)};
+                        restored, removed, lines, more)};
 }
 
 void show_message(QQuickWindow& parent, const Message& message) {

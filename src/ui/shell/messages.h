@@ -27,8 +27,9 @@ Message settings_not_exported_message(const std::filesystem::path& file, std::st
 Message settings_not_imported_message(const std::filesystem::path& file, std::string_view reason);
 Message nothing_to_export_message();
 Message metadata_not_exported_message(std::string_view error);
-// `failures`: each item with its error, in order; the first eight are listed, the rest counted.
-Message photos_not_deleted_message(std::size_t total,
+// `restored` of the `removed` items came back; `failures`: each file name with its error, in order; the
+// first eight are listed, the rest counted. A file's failure need not bring its item back.
+Message photos_not_deleted_message(std::size_t restored, std::size_t removed,
                                    const std::vector<std::pair<std::string, std::string>>& failures);
 
 // Shows `message` over `parent`; its answer is not awaited.

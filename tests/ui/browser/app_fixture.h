@@ -48,8 +48,9 @@ protected:
     // The controller over this test's window states; `exiftool` decides what metadata and sidecars do.
     std::shared_ptr<App> build(std::shared_ptr<ExifToolCell> exiftool,
                                std::chrono::milliseconds wait = std::chrono::seconds(15)) {
-        return app_build(AppInputs{globals, nullptr, settings, std::nullopt, std::move(exiftool),
-                                   start_caches(settings->cache), wait, braw_sdk});
+        caches = start_caches(settings->cache);
+        return app_build(
+            AppInputs{globals, nullptr, settings, settings_path, std::move(exiftool), caches, wait, braw_sdk, dialogs});
     }
     static std::shared_ptr<ExifToolCell> without_exiftool() {
         auto cell = std::make_shared<ExifToolCell>();
@@ -82,6 +83,9 @@ protected:
     std::shared_ptr<Settings> settings = std::make_shared<Settings>();
     WindowGlobals globals;
     media::braw_sdk::FactoryEntry braw_sdk = media::braw_sdk::create_factory;
+    std::optional<fs::path> settings_path;  // none: nothing is saved
+    BrowserDialogs dialogs;                 // set by tests that answer dialogs
+    Caches caches;                          // the last controller's
 };
 
 class AppWithExifTool : public AppTest {

@@ -170,14 +170,18 @@ TEST(MessageTexts, PlainMessagesCarryTheirLevelTitleAndText) {
          {L::Information, "Nothing to export", "This folder has no video or audio files."}},
         {metadata_not_exported_message("cannot write /x.csv: Read-only file system"),
          {L::Error, "Metadata not exported", "cannot write /x.csv: Read-only file system"}},
-        {photos_not_deleted_message(12, {failures.begin(), failures.begin() + 2}),
+        {photos_not_deleted_message(2, 12, {failures.begin(), failures.begin() + 2}),
          {L::Error, "Some photos were not deleted",
           "2 of 12 photos could not be deleted and are back in the contact sheet.\n\nIMG_1.JPG: Permission "
           "denied\nIMG_2.JPG: Permission denied"}},
-        {photos_not_deleted_message(40, failures),
+        {photos_not_deleted_message(10, 40, failures),
          {L::Error, "Some photos were not deleted",
           "10 of 40 photos could not be deleted and are back in the contact sheet.\n\n" + listed +
               "\n\u2026and 2 more (see the log)."}},
+        // Only a sidecar failed while its item's files went: nothing came back.
+        {photos_not_deleted_message(0, 1, {{"A001.xmp", "Permission denied"}}),
+         {L::Error, "Some photos were not deleted",
+          "0 of 1 photos could not be deleted and are back in the contact sheet.\n\nA001.xmp: Permission denied"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected.title);

@@ -8,6 +8,7 @@
 #include <QQuickWindow>
 #include <QTimer>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -16,12 +17,14 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "app/caches.h"
 #include "browser/cell_text.h"
 #include "browser/contact_sheet.h"
+#include "browser/item_removal.h"
 #include "browser/visible_rows.h"
 #include "color/manager.h"
 #include "exiftool/exiftool.h"
@@ -29,6 +32,7 @@
 #include "settings/settings.h"
 #include "thumbs/preview_worker.h"
 #include "thumbs/thumb_worker.h"
+#include "ui/browser/app/browser_dialogs.h"
 #include "ui/browser/cell_data.h"
 #include "ui/browser/cell_playback.h"
 #include "ui/bg.h"
@@ -64,6 +68,8 @@ struct AppInputs {
     std::chrono::milliseconds exiftool_wait = std::chrono::seconds(15);
     // Where a Blackmagic RAW clip's camera settings are read from: the vendor's library.
     media::braw_sdk::FactoryEntry braw_sdk = media::braw_sdk::create_factory;
+    // Empty ones are the desktop's, over `main_window`.
+    BrowserDialogs dialogs = {};
 };
 
 // (sheet id, item index)
@@ -78,6 +84,16 @@ struct LoupeState {
 
 struct ThumbEntry {
     QImage image;
+    std::uint64_t stamp = 0;
+};
+
+// (item index, sheet id, orientation): a rotated item needs a new preview.
+using PreviewKey = std::tuple<std::uint64_t, std::uint32_t, std::uint8_t>;
+
+// A decoded loupe preview with its histogram outlines (luminance, red, green, blue).
+struct PreviewEntry {
+    QImage image;
+    std::array<QString, 4> histograms;
     std::uint64_t stamp = 0;
 };
 
@@ -148,13 +164,47 @@ public:
                            bg::Outcome<std::expected<media::BrawClipInfo, media::VideoError>> result);
     const std::set<std::filesystem::path>& clip_info_pending() const { return clip_info_pending_; }
 
-    // The contact sheet's keys; true when the key was used.
+    // The contact sheet's keys and the loupe's; true when the key was used.
     bool on_key(const QString& key, bool control, bool shift);
+    bool on_loupe_key(const QString& key, bool control, bool shift);
+    void toggle_item_selected(std::size_t item);
+
+    // Deleting the selected items with their sidecars: to the bin at once, or permanently once confirmed.
+    void delete_selected();
+    void delete_files(std::uint32_t sheet, const std::set<std::size_t>& chosen, bool to_bin);
+
+    // The session in the settings, the settings file, and the thumbnail size saved once it rests.
+    bool sync_session();
+    void save_session_and_settings();
+    void restore_session();
+    void on_thumb_size();
+
+    // The side bar's favourite folders; a row is one of `favorite_rows`.
+    void refresh_favorites();
+    void add_favorite();
+    void remove_favorite(int row);
+    void open_favorite(int row);
+    const std::vector<std::filesystem::path>& favorite_rows() const { return favorite_rows_; }
+
+    // Keeps the decoded thumbnails and previews within the image budget.
+    void trim_image_memory();
+
+    // The clips of the active sheet written as a metadata CSV for the editing application.
+    void export_resolve_metadata();
+
+    // Changed preferences carried into the caches, the budget, the colours, the delete label, the grid.
+    void apply_preferences();
+    void update_delete_label();  // "Move to Trash" or "Delete…", by the preference
+
+    // File › Quit: pending sidecar writes done, then the event loop ends.
+    void quit();
 
     // State the tests and the callbacks read.
     const std::vector<ContactSheet>& sheets() const { return sheets_; }
     std::optional<std::uint32_t> active() const { return active_; }
     const std::map<ItemKey, ThumbEntry>& thumbs() const { return thumbs_; }
+    const std::map<PreviewKey, PreviewEntry>& previews() const { return previews_; }
+    const std::set<ItemKey>& waveform_pending() const { return waveform_pending_; }
     std::uint64_t image_budget() const { return image_budget_; }
     std::size_t columns() const { return columns_; }
     std::uint64_t thumb_generation() const { return thumb_generation_; }
@@ -182,6 +232,9 @@ private:
     void play_in_loupe(const project::MediaItem& item, ItemKey key);
     void read_clip_info(std::uint32_t sheet, const std::filesystem::path& path);
     std::optional<CellPlayItem> cell_play_item(int cell) const;
+    void drop_sheet_images(std::uint32_t sheet, const reelwarden::browser::NewIndices& new_index);
+    void on_files_deleted(std::uint32_t sheet, std::vector<project::MediaItem> removed, bool to_bin,
+                          std::vector<std::pair<std::filesystem::path, std::string>> failures);
 
     WindowGlobals& globals_;
     BrowserState& browser_;
@@ -205,6 +258,8 @@ private:
     // They unhook themselves from the player and the loupe's state, so they go before the context.
     std::unique_ptr<LoupeAudioView> loupe_audio_;
     std::unique_ptr<LoupeZoom> loupe_zoom_;
+    QTimer* thumb_size_timer_ = nullptr;
+    BrowserDialogs dialogs_;
     std::optional<xmp::XmpWriter> xmp_writer_;
     std::optional<thumbs::PreviewWorker> preview_worker_;
     std::unique_ptr<thumbs::ThumbWorkers> thumb_workers_;
@@ -214,6 +269,8 @@ private:
     std::optional<std::string> status_note_;
     std::size_t columns_ = 1;
     std::map<ItemKey, ThumbEntry> thumbs_;
+    std::map<PreviewKey, PreviewEntry> previews_;
+    std::vector<std::filesystem::path> favorite_rows_;
     std::map<ItemKey, std::shared_ptr<const std::vector<float>>> peaks_;
     std::set<ItemKey> waveform_pending_;
     std::set<ItemKey> waveform_missing_;

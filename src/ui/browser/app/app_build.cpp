@@ -1,6 +1,8 @@
 // Building the controller: what it shares with its workers, the workers, the result pumps, the callbacks.
 #include "ui/browser/app/app.h"
 
+#include <QCoreApplication>
+
 #include "base/logging.h"
 #include "browser/image_budget.h"
 #include "platform/memory.h"
@@ -21,10 +23,18 @@ App::App(AppInputs inputs)
       caches_(std::move(inputs.caches)),
       exiftool_wait_(inputs.exiftool_wait),
       braw_sdk_(std::move(inputs.braw_sdk)),
-      context_(std::make_unique<QObject>()) {
+      context_(std::make_unique<QObject>()),
+      dialogs_(std::move(inputs.dialogs)) {
     status_timer_ = new QTimer(context_.get());
     status_timer_->setSingleShot(true);
     status_timer_->setInterval(std::chrono::seconds(15));
+    thumb_size_timer_ = new QTimer(context_.get());
+    thumb_size_timer_->setSingleShot(true);
+    thumb_size_timer_->setInterval(std::chrono::milliseconds(500));
+    const BrowserDialogs desktop = desktop_browser_dialogs(main_window_);
+    if (!dialogs_.message) dialogs_.message = desktop.message;
+    if (!dialogs_.confirm) dialogs_.confirm = desktop.confirm;
+    if (!dialogs_.export_path) dialogs_.export_path = desktop.export_path;
 }
 
 // The pumps and timers go first, so none of them can run into a controller being taken apart; the
@@ -61,13 +71,23 @@ std::shared_ptr<App> app_build(AppInputs inputs) {
     bg::pump(app->context_.get(), std::move(preview_receiver), [](thumbs::PreviewResult) {});
     app->rebuild_tabs();
     app->apply_filter();
+    app->refresh_favorites();
     return app;
 }
 
-void App::after_start() { started_ = true; }
+// From here on a change of tabs saves the session; what start-up opened replaces the stored one.
+void App::after_start() {
+    started_ = true;
+    if (sync_session()) save_session_and_settings();
+}
 
 void App::on_exit() {
     if (xmp_writer_) xmp_writer_->flush();
+}
+
+void App::quit() {
+    if (xmp_writer_) xmp_writer_->flush();
+    if (QCoreApplication::instance()) QCoreApplication::exit(0);
 }
 
 }  // namespace reelwarden::ui::browser

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "desktop/words.h"
 #include "ui/browser/app/app.h"
 #include "ui/main/main_window_state.h"
 #include "ui/window_state.h"
@@ -28,7 +27,7 @@ void register_main_callbacks(const std::shared_ptr<App>& app) {
     browser.set_sort_options({QStringLiteral("Capture time"), QStringLiteral("Filename"), QStringLiteral("File size"),
                               QStringLiteral("Rating")});
     if (preferences.thumb_size) browser.set_thumbnail_size(std::clamp<double>(*preferences.thumb_size, 96, 256));
-    browser.set_delete_label(preferences.delete_to_bin ? desktop::move_to_trash_label() : QStringLiteral("Delete…"));
+    app->update_delete_label();
 
     browser.on_filter_changed = weak_handler(app, [](App& a) { a.reset_model(); });
     browser.on_view_options_changed = weak_handler(app, [](App& a) { a.reset_model(); });
@@ -55,14 +54,35 @@ void register_main_callbacks(const std::shared_ptr<App>& app) {
     main.on_reveal_tab_folder = weak_handler(app, [](App& a, int index) { a.reveal_tab(index); });
     main.on_select_all = weak_handler(app, [](App& a, bool select) { a.set_all_selected(select); });
     main.on_rotate = weak_handler(app, [](App& a, int direction) { a.rotate(direction); });
+    main.on_add_favorite = weak_handler(app, [](App& a) { a.add_favorite(); });
+    main.on_open_favorite = weak_handler(app, [](App& a, int row) { a.open_favorite(row); });
+    main.on_remove_favorite = weak_handler(app, [](App& a, int row) { a.remove_favorite(row); });
+    main.on_favorites_sort = weak_handler(app, [](App& a) { a.refresh_favorites(); });
+    main.on_export_resolve_metadata = weak_handler(app, [](App& a) { a.export_resolve_metadata(); });
+    main.on_quit = weak_handler(app, [](App& a) { a.quit(); });
+    browser.on_delete_selected = weak_handler(app, [](App& a) { a.delete_selected(); });
+    browser.on_thumbnail_size = weak_handler(app, [](App& a) { a.on_thumb_size(); });
 
     const auto clear_note = weak_handler(app, [](App& a) { a.clear_status_note(); });
     QObject::connect(app->status_timer_, &QTimer::timeout, app->context_.get(), [clear_note] { clear_note(); });
+    const auto save = weak_handler(app, [](App& a) { a.save_session_and_settings(); });
+    QObject::connect(app->thumb_size_timer_, &QTimer::timeout, app->context_.get(), [save] { save(); });
 }
 
 void fill_startup_actions(const std::shared_ptr<App>& app, StartupActions& actions) {
     actions.open_folder = weak_handler(app, [](App& a, const std::filesystem::path& folder) { a.open_folder(folder, false); });
     actions.open_folder_dialog = weak_handler(app, [](App& a) { a.show_open_folder_dialog(); });
+    actions.restore_session = weak_handler(app, [](App& a) { a.restore_session(); });
+}
+
+std::function<void()> prefs_applied_handler(const std::shared_ptr<App>& app, std::function<void()> recheck_ingest,
+                                            std::function<void()> apply_appearance) {
+    return [weak = std::weak_ptr<App>(app), recheck_ingest = std::move(recheck_ingest),
+            apply_appearance = std::move(apply_appearance)] {
+        if (const auto alive = weak.lock()) alive->apply_preferences();
+        if (recheck_ingest) recheck_ingest();
+        if (apply_appearance) apply_appearance();
+    };
 }
 
 }  // namespace reelwarden::ui::browser

@@ -1,5 +1,6 @@
 #pragma once
 // The main window's requests turned into the controller's operations.
+#include <functional>
 #include <memory>
 
 #include "ui/browser/app/app.h"
@@ -13,5 +14,10 @@ void register_main_callbacks(const std::shared_ptr<App>& app);
 
 // Start-up's slots the browser answers: a folder opened in the foreground, the open-folder dialog.
 void fill_startup_actions(const std::shared_ptr<App>& app, StartupActions& actions);
+
+// What the Preferences window runs once it has stored applied settings: the browser takes them, then the
+// Ingest window re-checks its destinations and refreshes, then every window takes the appearance.
+std::function<void()> prefs_applied_handler(const std::shared_ptr<App>& app, std::function<void()> recheck_ingest,
+                                            std::function<void()> apply_appearance);
 
 }  // namespace reelwarden::ui::browser

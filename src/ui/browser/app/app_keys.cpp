@@ -32,6 +32,7 @@ bool App::on_key(const QString& key, bool control, bool shift) {
         return true;
     }
     if (key == QLatin1String("escape")) return !control && clear_selection();
+    if (key == QLatin1String("delete")) return control && (delete_selected(), true);
     if (const auto digit = digit_of(key)) {
         if (*digit > 5) return false;
         if (!cursor_position) return true;

@@ -24,6 +24,7 @@ void App::rebuild_tabs() {
     }
     main_.tabs().set_rows(std::move(rows));
     main_.set_active_tab(current);
+    if (started_ && sync_session()) save_session_and_settings();
 }
 
 void App::activate_view(std::optional<std::uint32_t> target) {
@@ -62,6 +63,7 @@ void App::close_tab(int index) {
     if (loupe_item_ && loupe_item_->sheet == closed) leave_view();
     const auto of_closed = [closed](const auto& entry) { return entry.first.first == closed; };
     std::erase_if(thumbs_, of_closed);
+    std::erase_if(previews_, [closed](const auto& entry) { return std::get<1>(entry.first) == closed; });
     std::erase_if(peaks_, of_closed);
     std::erase_if(waveform_pending_, [closed](const ItemKey& key) { return key.first == closed; });
     std::erase_if(waveform_missing_, [closed](const ItemKey& key) { return key.first == closed; });

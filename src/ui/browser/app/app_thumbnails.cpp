@@ -74,8 +74,9 @@ void App::on_thumb_result(thumbs::ThumbResult result) {
         thumbs_[key] = ThumbEntry{thumbnail_image(*result.image), ++thumb_tick_};
     }
     const ContactSheet* sheet = active_sheet();
-    if (!sheet || sheet->id != result.sheet) return;
-    if (const auto position = rules::visible_position(*sheet, result.position)) refresh_rows(*position);
+    if (sheet && sheet->id == result.sheet)
+        if (const auto position = rules::visible_position(*sheet, result.position)) refresh_rows(*position);
+    if (!result.waveform) trim_image_memory();
 }
 
 }  // namespace reelwarden::ui::browser

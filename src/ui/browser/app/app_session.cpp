@@ -1,0 +1,50 @@
+// The session in the settings: synced at every change of tabs once start-up has run, saved only when it
+// changed; restored at start-up; and the thumbnail size, saved once it has rested for half a second.
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include "base/logging.h"
+#include "base/text.h"
+#include "browser/session_rules.h"
+#include "ui/browser/app/app.h"
+#include "ui/window_state.h"
+
+namespace reelwarden::ui::browser {
+
+bool App::sync_session() {
+    Session session = rules::session_of(sheets_, active_);
+    const bool changed = !(session == settings_->session);
+    settings_->session = std::move(session);
+    return changed;
+}
+
+void App::save_session_and_settings() {
+    if (!settings_path_) return;
+    if (const auto saved = settings_->save(*settings_path_); !saved)
+        logging::get("reelwarden::app")->error("cannot save settings: {}", saved.error());
+}
+
+void App::restore_session() {
+    const Session stored = settings_->session;
+    const auto split = rules::split_restorable(stored.folders);
+    for (const auto& folder : split.restorable) open_folder(folder, true);
+    if (stored.active)
+        for (const ContactSheet& sheet : sheets_)
+            if (*stored.active == sheet.folder) {
+                activate_view(sheet.id);
+                break;
+            }
+    if (split.missing.empty()) return;
+    std::vector<std::string> names;
+    for (const auto& folder : split.missing) names.push_back(text::to_display(folder.native()));
+    const std::string joined = fmt::format("{}", fmt::join(names, ", "));
+    logging::get("reelwarden::app")->warn("not restored (folder not found): {}", joined);
+    show_status_note(fmt::format("Not restored, folder not found: {}", joined));
+}
+
+void App::on_thumb_size() {
+    settings_->preferences.thumb_size = static_cast<float>(browser_.thumbnail_size());
+    thumb_size_timer_->start();
+}
+
+}  // namespace reelwarden::ui::browser

@@ -1,0 +1,60 @@
+// The image budget: past it, the least recently used thumbnails and previews that are not near what is
+// looked at leave memory, and the cells that lose their picture are drawn again.
+#include "browser/image_trim.h"
+#include "ui/browser/app/app.h"
+
+namespace reelwarden::ui::browser {
+
+namespace {
+
+std::uint64_t image_bytes(const QImage& image) {
+    return static_cast<std::uint64_t>(image.width()) * static_cast<std::uint64_t>(image.height()) * 4;
+}
+
+}  // namespace
+
+void App::trim_image_memory() {
+    std::uint64_t used = 0;
+    for (const auto& [key, entry] : thumbs_) used += image_bytes(entry.image);
+    for (const auto& [key, entry] : previews_) used += image_bytes(entry.image);
+    if (used <= image_budget_) return;
+
+    std::set<ItemKey> kept;  // six rows around the rows shown, and the loupe's current item
+    const ContactSheet* sheet = active_sheet();
+    if (sheet) {
+        const auto range = rules::positions_around(shown_rows(), columns_, sheet->visible.size(), 6);
+        for (std::size_t p = range.begin; p < range.end; ++p) kept.insert({sheet->id, sheet->visible[p]});
+    }
+    std::optional<ItemKey> loupe_current;
+    if (loupe_item_ && loupe_item_->position < loupe_item_->order.size())
+        loupe_current = ItemKey{loupe_item_->sheet, loupe_item_->order[loupe_item_->position]};
+
+    std::vector<ItemKey> thumb_keys;
+    std::vector<PreviewKey> preview_keys;
+    std::vector<rules::TrimCandidate> candidates;
+    for (const auto& [key, entry] : thumbs_) {
+        if (kept.contains(key)) continue;
+        candidates.push_back({entry.stamp, image_bytes(entry.image), thumb_keys.size()});
+        thumb_keys.push_back(key);
+    }
+    for (const auto& [key, entry] : previews_) {
+        const auto& [item, sheet_id, orientation] = key;
+        if (loupe_current == ItemKey{sheet_id, item}) continue;
+        candidates.push_back({entry.stamp, image_bytes(entry.image), thumb_keys.size() + preview_keys.size()});
+        preview_keys.push_back(key);
+    }
+    std::vector<std::size_t> redraw;
+    for (const std::size_t id : rules::choose_evictions(std::move(candidates), used, image_budget_)) {
+        if (id >= thumb_keys.size()) {
+            previews_.erase(preview_keys[id - thumb_keys.size()]);
+            continue;
+        }
+        const ItemKey& key = thumb_keys[id];
+        thumbs_.erase(key);
+        if (sheet && key.first == sheet->id)
+            if (const auto position = rules::visible_position(*sheet, key.second)) redraw.push_back(*position);
+    }
+    for (const std::size_t position : redraw) refresh_rows(position);
+}
+
+}  // namespace reelwarden::ui::browser

@@ -1,0 +1,125 @@
+// The session and the favourites in the settings file: restored, synced, saved only when they change.
+#include <gtest/gtest.h>
+
+#include "app_fixture.h"
+#include "ui/main/main_window_state.h"
+#include "ui/window_state.h"
+
+namespace reelwarden::ui::browser {
+namespace {
+
+using reelwarden::testing::process_until;
+
+class AppSessionTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        settings_path = dir / "config" / "settings.json";
+        fs::create_directories(settings_path->parent_path());
+    }
+    bool saved() const { return fs::exists(*settings_path); }
+    Settings stored() const { return Settings::load(*settings_path); }
+    std::vector<QString> favorite_names() {
+        std::vector<QString> names;
+        for (const auto& row : globals.main_window().favorite_rows().rows()) names.push_back(row.name);
+        return names;
+    }
+};
+
+TEST_F(AppSessionTest, RestoresTheFoldersThatExistAndNamesTheMissingOne) {
+    for (const char* name : {"one", "three"}) ASSERT_TRUE(make_jpegs(dir / name, {"A.JPG"}));
+    settings->session = {{dir / "one", dir / "two", dir / "three", dir / "one"}, StoredPath(dir / "three")};
+    const auto app = build(without_exiftool());
+    app->restore_session();
+    ASSERT_EQ(app->sheets().size(), 2u);  // the folder listed twice opens once
+    EXPECT_EQ(app->sheets()[0].folder, dir / "one");
+    EXPECT_EQ(app->sheets()[1].folder, dir / "three");
+    EXPECT_EQ(app->active(), app->sheets()[1].id);
+    EXPECT_FALSE(saved());  // the restore itself saves nothing
+    ASSERT_TRUE(loaded(*app));
+    const std::string note = "Not restored, folder not found: " + (dir / "two").string();
+    EXPECT_TRUE(globals.main_window().status_text().toStdString().ends_with(note))
+        << globals.main_window().status_text().toStdString();
+    app->after_start();
+    ASSERT_TRUE(saved());
+    EXPECT_EQ(stored().session, (Session{{dir / "one", dir / "three"}, StoredPath(dir / "three")}));
+}
+
+TEST_F(AppSessionTest, ChoosingTheActiveTabWritesNothingAndAnotherSavesOnce) {
+    for (const char* name : {"a", "b"}) ASSERT_TRUE(make_jpegs(dir / name, {"A.JPG"}));
+    const auto app = build(without_exiftool());
+    app->open_folder(dir / "a", false);
+    EXPECT_FALSE(saved());  // before start-up has run, tab changes save nothing
+    app->after_start();
+    ASSERT_TRUE(saved());
+    EXPECT_EQ(stored().session, (Session{{dir / "a"}, StoredPath(dir / "a")}));
+    app->open_folder(dir / "b", true);
+    EXPECT_EQ(stored().session, (Session{{dir / "a", dir / "b"}, StoredPath(dir / "a")}));
+    fs::remove(*settings_path);
+    globals.main_window().select_tab(0);
+    EXPECT_FALSE(saved());
+    globals.main_window().select_tab(1);
+    ASSERT_TRUE(saved());
+    EXPECT_EQ(stored().session.active, StoredPath(dir / "b"));
+    // Closing every tab stores an empty session.
+    app->close_tab(0);
+    app->close_tab(0);
+    EXPECT_EQ(stored().session, Session{});
+}
+
+TEST_F(AppSessionTest, TheThumbnailSizeIsSavedOnceItHasRested) {
+    const auto app = build(without_exiftool());
+    app->after_start();
+    fs::remove(*settings_path);
+    for (const double size : {120.0, 180.0, 300.0}) {
+        browser().set_thumbnail_size(size);
+        browser().report_thumbnail_size();
+        process_until([] { return false; }, 150);
+        EXPECT_FALSE(saved()) << size;
+    }
+    EXPECT_EQ(settings->preferences.thumb_size, 300.0f);  // stored as set, unclamped
+    ASSERT_TRUE(process_until([&] { return saved(); }, 2000));
+    EXPECT_EQ(stored().preferences.thumb_size, 300.0f);
+}
+
+TEST_F(AppSessionTest, FavouritesAreAddedOnceShownByNameAndRemovedByTheRowShown) {
+    for (const char* name : {"x/Beta", "y/alpha", "z/gamma"}) ASSERT_TRUE(make_jpegs(dir / name, {"A.JPG"}));
+    const auto app = build(without_exiftool());
+    app->add_favorite();  // no sheet: nothing
+    EXPECT_TRUE(settings->favorites.empty());
+    for (const char* name : {"x/Beta", "y/alpha", "z/gamma"}) {
+        app->open_folder(dir / name, false);
+        globals.main_window().add_favorite();
+    }
+    EXPECT_EQ(favorite_names(), (std::vector<QString>{"alpha", "Beta", "gamma"}));
+    ASSERT_TRUE(saved());
+    EXPECT_EQ(stored().favorites.size(), 3u);
+    fs::remove(*settings_path);
+    globals.main_window().add_favorite();  // gamma again: kept once, nothing saved
+    EXPECT_EQ(settings->favorites.size(), 3u);
+    EXPECT_FALSE(saved());
+
+    globals.main_window().set_favorites_sort(1);
+    globals.main_window().report_favorites_sort();
+    EXPECT_EQ(favorite_names(), (std::vector<QString>{"gamma", "Beta", "alpha"}));
+    globals.main_window().remove_favorite(1);  // the row shown, not the second added
+    EXPECT_EQ(favorite_names(), (std::vector<QString>{"gamma", "alpha"}));
+    EXPECT_EQ(stored().favorites, (std::vector<StoredPath>{dir / "y/alpha", dir / "z/gamma"}));
+    globals.main_window().remove_favorite(2);
+    globals.main_window().remove_favorite(-1);
+    EXPECT_EQ(settings->favorites.size(), 2u);
+
+    // Choosing one opens it; one that went away says so and opens nothing.
+    while (!app->sheets().empty()) app->close_tab(0);
+    globals.main_window().open_favorite(1);
+    ASSERT_EQ(app->sheets().size(), 1u);
+    EXPECT_EQ(app->sheets()[0].folder, dir / "y/alpha");
+    fs::remove_all(dir / "z");
+    const std::size_t open = app->sheets().size();
+    globals.main_window().open_favorite(0);
+    EXPECT_EQ(app->sheets().size(), open);
+    EXPECT_EQ(globals.main_window().status_text().toStdString(), (dir / "z/gamma").string() + " is not available.");
+}
+
+}  // namespace
+}  // namespace reelwarden::ui::browser
