@@ -178,9 +178,11 @@ private:
     }
 
     std::optional<PlaybackCommand> picture_round(Clip& clip, Clock::time_point now) {
-        const double p = clock_position(clip, now);
         if (!clip.pending) {
-            if (clip.video->is_intra_only() && p - clip.position > 0.25) (void)clip.video->seek(p);
+            if (clip.video->is_intra_only()) {
+                const double p = clock_position(clip, now);
+                if (p - clip.position > 0.25) (void)clip.video->seek(p);
+            }
             auto next = clip.video->next_frame();
             if (!next) {
                 fail(next.error());
@@ -191,7 +193,9 @@ private:
                 return commands_.try_recv();
             }
             clip.pending = std::move(**next);
+            now = Clock::now();  // the clock moved on while the picture was decoded
         }
+        const double p = clock_position(clip, now);
         const double t = clip.pending->time;
         if (t > p + clip.tolerance()) {
             const double wait = std::min((t - p) / std::max(speed_, 0.01), 0.02);

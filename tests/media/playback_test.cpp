@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -49,10 +50,12 @@ TEST(PlaybackBatch, SeeksCoalesceAndFullFrameGoesLast) {
     }
 }
 
-// Pictures at 25 per second; reading picture `fail_at` fails (a clip cut short).
+// Pictures at 25 per second; reading picture `fail_at` fails (a clip cut short). `on_read` runs as
+// each picture is decoded, with its index.
 class FakeSource final : public VideoSource {
 public:
-    FakeSource(double duration, std::atomic<int>& seeks, int fail_at) : duration_(duration), seeks_(seeks), fail_at_(fail_at) {}
+    FakeSource(double duration, std::atomic<int>& seeks, int fail_at, std::function<void(int)> on_read = {})
+        : duration_(duration), seeks_(seeks), fail_at_(fail_at), on_read_(std::move(on_read)) {}
     double duration() const override { return duration_; }
     double frame_rate() const override { return 25; }
     std::expected<void, VideoError> seek(double seconds) override {
@@ -63,6 +66,7 @@ public:
     std::expected<std::optional<VideoFrame>, VideoError> next_frame() override {
         if (next_ == fail_at_) return std::unexpected(VideoError{VideoError::Kind::Ffmpeg, -1094995529});
         if (next_ >= int(std::lround(duration_ * 25))) return std::nullopt;
+        if (on_read_) on_read_(next_);
         return VideoFrame{next_++ / 25.0, testing::solid_image(4, 4, 50)};
     }
     bool is_intra_only() const override { return false; }
@@ -71,6 +75,7 @@ private:
     double duration_;
     std::atomic<int>& seeks_;
     int fail_at_;
+    std::function<void(int)> on_read_;
     int next_ = 0;
 };
 
@@ -390,6 +395,47 @@ TEST_F(PlaybackSoundTest, StalledSinkHandsOverToTheWallClock) {
     EXPECT_GE(count_frames(events), 10u);
     // 0.5 s waiting for the stalled sound, then the 2 s of pictures on the wall clock.
     EXPECT_GE(std::chrono::steady_clock::now() - started, 2000ms);
+}
+
+// The sound plays on while a picture is decoded: the picture is judged against the clock as it is
+// once decoded, so a picture that became due meanwhile is shown before a command that came meanwhile.
+TEST_F(PlaybackSoundTest, APictureIsJudgedAgainstTheClockAfterItsDecoding) {
+    const fs::path wav = ramp_wav(dir, 2.0);
+    struct Case {
+        const char* name;
+        std::uint64_t played_while_decoding;  // sound frames at 48 kHz; the picture is due at 0.04 s
+        bool shown;
+    };
+    const std::vector<Case> cases = {
+        {"still more than half a frame early", 0, false},
+        {"due within half a frame", 1440, true},
+        {"late by one frame", 3840, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* sink = new FakeSink;
+        std::atomic<int> seeks = 0;
+        Rig rig(nullptr, sink);
+        rig.sources = [&](const fs::path&, std::uint32_t) -> std::expected<std::unique_ptr<VideoSource>, VideoError> {
+            return std::make_unique<FakeSource>(2.0, seeks, -1, [&, sink](int index) {
+                if (index != 1) return;
+                sink->play(c.played_while_decoding);
+                rig.send(command::Pause{});
+            });
+        };
+        rig.start();
+        rig.send(command::Open{wav.string(), 7, 0, 640, false});
+        rig.collect([](const auto& e) { return is_play_state(e, false); });
+        rig.send(command::Play{});
+        const auto events = rig.collect([](const auto& e) { return is_play_state(e, false); });
+        ASSERT_FALSE(events.empty());
+        ASSERT_TRUE(is_play_state(events.back(), false));
+        const bool shown = std::any_of(events.begin(), events.end(), [](const auto& e) {
+            const auto* frame = std::get_if<event::Frame>(&e);
+            return frame && std::abs(frame->time - 0.04) < 1e-9;
+        });
+        EXPECT_EQ(shown, c.shown);
+    }
 }
 
 }  // namespace
