@@ -34,6 +34,7 @@ struct AccountEditorFields {
 
 inline constexpr std::string_view bad_address_message =
     "The address must be a full https:// address of the provider's S3 endpoint.";
+inline constexpr std::string_view connecting_status = "Connecting…";  // while the account's bucket check runs
 inline constexpr std::string_view empty_bucket_message = "The bucket and the key id can't be empty.";
 
 // The account the editor describes, trimmed (the address without trailing "/", the path without "/" at

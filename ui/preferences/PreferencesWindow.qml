@@ -18,8 +18,10 @@ Window {
     visible: false
     color: Theme.window_background
 
-    // The pages in page order; an empty entry is a page this build does not have yet.
-    readonly property var page_files: ["GeneralPage.qml", "TemplatesPage.qml", "TransfersPage.qml", "", "", "", "", ""]
+    // The pages in page order.
+    readonly property var page_files: ["GeneralPage.qml", "TemplatesPage.qml", "TransfersPage.qml", "CloudPage.qml",
+                                       "MetadataPage.qml", "ContactSheetPage.qml", "FilesAndCachePage.qml",
+                                       "ColorProfilesPage.qml"]
 
     FocusScope {
         id: scope
@@ -129,6 +131,8 @@ Window {
             objectName: "AccountEditorSlot"
             anchors.fill: parent
             active: PreferencesWindowState.account_editor_open
+            visible: active
+            source: active ? "CloudAccountEditor.qml" : ""
         }
     }
 }

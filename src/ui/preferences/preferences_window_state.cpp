@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "platform/credentials.h"
+#include "prefs/cloud_accounts.h"
 #include "settings/cloud_account.h"
 #include "ui/window_globals.h"
 
@@ -78,6 +79,12 @@ bool PreferencesWindowState::selected_connected() const {
     return has_selection() && account_rows_.rows()[static_cast<std::size_t>(selected_account_)].connected;
 }
 
+bool PreferencesWindowState::selected_checking() const {
+    return has_selection() && account_rows_.rows()[static_cast<std::size_t>(selected_account_)].status ==
+                                  QString::fromUtf8(prefs::connecting_status.data(),
+                                                    static_cast<qsizetype>(prefs::connecting_status.size()));
+}
+
 QString PreferencesWindowState::key_store_sentence() const {
     return QStringLiteral("Keys are stored in the ") + credential_store_name_ + QStringLiteral(", never in settings.json.");
 }
@@ -98,7 +105,7 @@ QString PreferencesWindowState::account_subtitle() const {
 }
 
 QString PreferencesWindowState::account_secret_placeholder() const {
-    return editing_existing_account_ ? QStringLiteral("Unchanged") : secret_label_;
+    return editing_existing_account_ ? QStringLiteral("Unchanged") : secret_field_label_;
 }
 
 QString PreferencesWindowState::account_footer_note() const {
@@ -158,6 +165,7 @@ void PreferencesWindowState::connect_derived() {
     follow(&S::text_line_count_changed, {&S::cell_lines_choice_changed});
     follow(&S::has_selection_changed, {&S::selected_account_changed});
     follow(&S::selected_connected_changed, {&S::selected_account_changed});
+    follow(&S::selected_checking_changed, {&S::selected_account_changed});
     follow(&S::key_store_sentence_changed, {&S::credential_store_name_changed});
     follow(&S::account_save_enabled_changed, {&S::account_endpoint_changed, &S::account_bucket_changed,
                                               &S::account_key_id_changed, &S::account_secret_changed,
@@ -166,7 +174,7 @@ void PreferencesWindowState::connect_derived() {
     follow(&S::account_title_changed, {&S::provider_names_changed, &S::selected_provider_changed});
     follow(&S::account_subtitle_changed, {&S::editing_existing_account_changed, &S::secret_noun_changed,
                                           &S::provider_names_changed, &S::selected_provider_changed});
-    follow(&S::account_secret_placeholder_changed, {&S::editing_existing_account_changed, &S::secret_label_changed});
+    follow(&S::account_secret_placeholder_changed, {&S::editing_existing_account_changed, &S::secret_field_label_changed});
     follow(&S::account_footer_note_changed, {&S::secret_noun_changed, &S::credential_store_name_changed});
     follow(&S::memory_text_changed, {&S::memory_percent_changed, &S::physical_memory_mb_changed});
     follow(&S::checksum_note_changed, {&S::checksums_required_changed});
@@ -174,7 +182,7 @@ void PreferencesWindowState::connect_derived() {
     follow(&S::template_kind_title_changed, {&S::template_kind_changed});
     follow(&S::template_kind_description_changed, {&S::template_kind_changed});
     // The account list's rows decide the selection's validity too.
-    for (const Signal derived : {&S::has_selection_changed, &S::selected_connected_changed}) {
+    for (const Signal derived : {&S::has_selection_changed, &S::selected_connected_changed, &S::selected_checking_changed}) {
         connect(&account_rows_, &RowListModelBase::count_changed, this, derived);
         connect(&account_rows_, &QAbstractItemModel::dataChanged, this, derived);
     }

@@ -125,6 +125,7 @@ namespace reelwarden::ui {
     X(int, text_line_count)                                                          \
     X(bool, has_selection)                                                           \
     X(bool, selected_connected)                                                      \
+    X(bool, selected_checking) /* the selected account's bucket check runs */        \
     X(QString, key_store_sentence)                                                   \
     X(bool, account_save_enabled)                                                    \
     X(bool, has_account_error)                                                       \

@@ -1,6 +1,8 @@
 // Runs the Preferences window's tst_*.qml files on the real PreferencesWindowState of each engine.
-// `Fixture` records the requests the window and its pages raise, and fills the Templates page's rows
-// with the built-in templates; the template controller runs over settings held in memory.
+// `Fixture` records the requests the window and its pages raise, fills the Templates page's rows
+// with the built-in templates, the Cloud page's accounts and the Contact sheet page's tokens; the
+// template controller runs over settings held in memory, and the text-line previews and the token
+// insertion are the program's own.
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlEngineExtensionPlugin>
@@ -10,9 +12,12 @@
 #include <memory>
 
 #include "plan/template_rows.h"
+#include "prefs/cloud_accounts.h"
+#include "prefs/text_line_samples.h"
 #include "settings/settings.h"
 #include "ui/accessibility.h"
 #include "ui/preferences/preferences_window_state.h"
+#include "ui/preferences/prefs.h"
 #include "ui/templates/templates_ui.h"
 #include "ui/window_globals.h"
 #include "ui/window_host.h"
@@ -38,6 +43,26 @@ public:
         state.on_reset_alerts = [record] { record(QStringLiteral("reset_alerts")); };
         state.on_export_settings = [record] { record(QStringLiteral("export_settings")); };
         state.on_import_settings = [record] { record(QStringLiteral("import_settings")); };
+        for (auto [request, name] : {std::pair{&state.on_add_account, "add_account"},
+                                     std::pair{&state.on_account_saved, "account_saved"},
+                                     std::pair{&state.on_edit_metadata_template, "edit_metadata_template"},
+                                     std::pair{&state.on_clear_recent_values, "clear_recent_values"},
+                                     std::pair{&state.on_choose_cache_folder, "choose_cache_folder"},
+                                     std::pair{&state.on_empty_disk_cache, "empty_disk_cache"},
+                                     std::pair{&state.on_empty_sort_cache, "empty_sort_cache"},
+                                     std::pair{&state.on_choose_profile, "choose_profile"}})
+            *request = [record, name] { record(QString::fromUtf8(name)); };
+        for (auto [request, name] : {std::pair{&state.on_account_selected, "account_selected"},
+                                     std::pair{&state.on_remove_account, "remove_account"},
+                                     std::pair{&state.on_connect_account, "connect_account"},
+                                     std::pair{&state.on_account_row_action, "account_row_action"},
+                                     std::pair{&state.on_provider_selected, "provider_selected"},
+                                     std::pair{&state.on_text_kind_chosen, "text_kind_chosen"}})
+            *request = [record, name](int value) { record(QStringLiteral("%1 %2").arg(QString::fromUtf8(name)).arg(value)); };
+        state.on_insert_token = templates_ui::insert_token_at_cursor;
+        state.on_text_line_preview = [samples = prefs::text_line_samples()](const QString& line, int kind) {
+            return QString::fromStdString(prefs::text_line_preview(samples, line.toStdString(), kind));
+        };
     }
 
     QStringList calls() const { return calls_; }
@@ -62,6 +87,33 @@ public:
         auto rows = state_.template_rows().rows();
         rows.resize(static_cast<std::size_t>(count));
         state_.template_rows().set_rows(rows);
+    }
+
+    // `count` accounts named "acct 0", "acct 1", …; `statuses` gives the first rows' status texts
+    // ("Connected" rows are connected, "Connecting…" ones are being checked).
+    Q_INVOKABLE void set_accounts(int count, const QStringList& statuses = {}) {
+        std::vector<ui::AccountRowValue> rows;
+        for (int i = 0; i < count; ++i) {
+            const QString status = i < statuses.size() ? statuses[i] : QStringLiteral("Not connected");
+            const bool connected = status == QStringLiteral("Connected");
+            rows.push_back({QStringLiteral("acct %1").arg(i), QStringLiteral("bucket-%1 / path").arg(i), status,
+                            connected ? 1 : status.startsWith(QStringLiteral("the ")) ? 2 : 0, connected});
+        }
+        state_.account_rows().set_rows(rows);
+    }
+    Q_INVOKABLE void set_tokens(int kind) { state_.text_tokens().set_rows(ui::text_token_rows(kind)); }
+    // What the controller puts into the editor's texts before it opens it.
+    Q_INVOKABLE void open_account_editor(int provider, bool editing) {
+        const prefs::ProviderTexts texts = prefs::provider_texts(cloud_provider_at(provider));
+        state_.set_selected_provider(provider);
+        state_.set_key_id_label(QString::fromStdString(texts.key_id_label));
+        state_.set_secret_label(QString::fromStdString(texts.secret_label));
+        state_.set_secret_field_label(QString::fromStdString(texts.secret_field_label));
+        state_.set_secret_noun(QString::fromStdString(texts.secret_noun));
+        state_.set_editing_existing_account(editing);
+        state_.set_account_endpoint(QString::fromStdString(texts.default_endpoint));
+        state_.set_account_error({});
+        state_.set_account_editor_open(true);
     }
 
 Q_SIGNALS:

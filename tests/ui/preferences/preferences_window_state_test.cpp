@@ -57,15 +57,32 @@ TEST(PreferencesWindowState, SelectionIsValidOnlyOverAnExistingRow) {
     EXPECT_GE(selection.count(), 3);
 }
 
+TEST(PreferencesWindowState, TheSelectedAccountsCheckIsSeenWhenItsRowChanges) {
+    PreferencesWindowState state(nullptr);
+    state.account_rows().set_rows({AccountRowValue{"a", "a", "Not connected", 0, false}});
+    state.set_selected_account(0);
+    QSignalSpy checking(&state, &PreferencesWindowState::selected_checking_changed);
+    EXPECT_FALSE(state.selected_checking());
+    state.account_rows().set_row(0, AccountRowValue{"a", "a", "Connecting…", 0, false});
+    EXPECT_TRUE(state.selected_checking());
+    EXPECT_GE(checking.count(), 1);
+    state.account_rows().set_row(0, AccountRowValue{"a", "a", "the keys don't give access to this bucket", 2, false});
+    EXPECT_FALSE(state.selected_checking());
+    state.set_selected_account(3);
+    EXPECT_FALSE(state.selected_checking());
+}
+
 TEST(PreferencesWindowState, AccountEditorTexts) {
     PreferencesWindowState state(nullptr);
     state.set_credential_store_name("system keyring");
     state.set_selected_provider(1);
     state.set_secret_noun("application key");
     state.set_secret_label("Application key");
+    state.set_secret_field_label("Secret application key");
     EXPECT_EQ(state.account_title(), "Backblaze B2");
     EXPECT_EQ(state.account_subtitle(), "Connect to Backblaze B2 by entering your credentials.");
-    EXPECT_EQ(state.account_secret_placeholder(), "Application key");
+    // A new account's secret field names the secret, not the key id's companion label.
+    EXPECT_EQ(state.account_secret_placeholder(), "Secret application key");
     EXPECT_EQ(state.account_footer_note(),
               "The application key is stored in the system keyring. Connect checks the account when you need it.");
     EXPECT_EQ(state.key_store_sentence(), "Keys are stored in the system keyring, never in settings.json.");

@@ -1,15 +1,22 @@
 // The real Preferences window with its real controller on an X server of the test's own, over a
-// temporary config folder: OK stores what the pages hold, Cancel drops it. With REELWARDEN_SHOTS
-// naming a folder, the General, Templates and Transfers pages are photographed light and dark.
+// temporary config folder: OK stores what the pages hold, Cancel drops it; the other five pages
+// store theirs, an export comes back through an import, and an account's key goes to a private
+// keyring and is checked against a local bucket. With REELWARDEN_SHOTS naming a folder, the eight
+// pages and the account editor with an error line are photographed light and dark.
 #include <QGuiApplication>
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickWindow>
 #include <gtest/gtest.h>
 
+#include <QQuickItem>
+
 #include <cstdlib>
 #include <memory>
 
 #include "support/event_loop.h"
+#include "support/icc_fixture.h"
+#include "support/keyring_session.h"
+#include "support/stub_bucket.h"
 #include "support/test_support.h"
 #include "support/virtual_display.h"
 #include "ui/preferences/prefs_setup.h"
@@ -23,18 +30,57 @@ namespace {
 using testing::process_until;
 using testing::read_file;
 
-void photograph_pages(QQuickWindow& window, PreferencesWindowState& state, WindowGlobals& globals) {
+const char* shots_folder() {
     const char* folder = std::getenv("REELWARDEN_SHOTS");
-    if (!folder || !*folder) return;
+    return folder && *folder ? folder : nullptr;
+}
+
+void photograph(QQuickWindow& window, const char* what, const char* scheme) {
+    process_until([] { return false; }, 300);
+    window.grabWindow().save(QString("%1/preferences-%2-%3.png").arg(shots_folder(), what, scheme));
+}
+
+void photograph_pages(QQuickWindow& window, PreferencesWindowState& state, WindowGlobals& globals) {
+    if (!shots_folder()) return;
+    const char* pages[] = {"general", "templates", "transfers", "cloud", "metadata", "contact-sheet", "files", "color"};
     for (const auto& [scheme, name] : {std::pair{2, "light"}, std::pair{1, "dark"}}) {
         globals.set_color_scheme(scheme);
-        for (const auto& [page, page_name] : {std::pair{0, "general"}, std::pair{1, "templates"}, std::pair{2, "transfers"}}) {
+        for (int page = 0; page < 8; ++page) {
             state.set_selected_page(page);
-            process_until([] { return false; }, 300);
-            window.grabWindow().save(QString("%1/preferences-%2-%3.png").arg(folder, page_name, name));
+            photograph(window, pages[page], name);
         }
+        // A Cloudflare R2 account saved with its address still holding "<account id>".
+        state.set_selected_page(3);
+        state.provider_selected(3);
+        state.add_account();
+        state.set_account_bucket("footage");
+        state.set_account_key_id("9a1f");
+        state.set_account_secret("secret");
+        state.account_saved();
+        photograph(window, "account-editor-error", name);
+        state.set_account_editor_open(false);
     }
+    state.provider_selected(0);
 }
+
+// The first item called `name` in the window's scene (loaded items hang in the item tree only).
+QQuickItem* item_named(QQuickItem* item, const QString& name) {
+    if (item->objectName() == name) return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = item_named(child, name)) return found;
+    return nullptr;
+}
+QQuickItem* item_named(QQuickWindow& window, const char* name) { return item_named(window.contentItem(), QString::fromUtf8(name)); }
+
+// The window and its controller as start-up makes them, over `settings` stored at `settings_path`.
+struct RealPreferences {
+    RealPreferences(std::shared_ptr<Settings> settings, std::filesystem::path settings_path)
+        : made(preferences_setup({std::move(settings), std::move(settings_path), nullptr, nullptr, {}, nullptr, nullptr, {}},
+                                 main_globals.main_window(), appearance)) {}
+    WindowGlobals main_globals;
+    AppearanceTargets appearance;
+    PreferencesWindow made;
+};
 
 TEST(PreferencesWindowOnX, OkStoresThePagesAndCancelDropsThem) {
     if (!testing::have_program("Xvfb")) GTEST_SKIP() << "needs Xvfb";
@@ -51,10 +97,8 @@ TEST(PreferencesWindowOnX, OkStoresThePagesAndCancelDropsThem) {
         testing::TempDir config;
         const auto settings_path = config / "settings.json";
         const auto settings = std::make_shared<Settings>();
-        WindowGlobals main_globals;
-        AppearanceTargets appearance;
-        PreferencesWindow made = preferences_setup({settings, settings_path, nullptr, nullptr, {}, nullptr, nullptr, {}},
-                                                   main_globals.main_window(), appearance);
+        RealPreferences real(settings, settings_path);
+        PreferencesWindow& made = real.made;
         const auto window = made.host->window();
         ASSERT_TRUE(window) << window.error();
         PreferencesWindowState& state = made.host->globals().preferences();
@@ -87,6 +131,128 @@ TEST(PreferencesWindowOnX, OkStoresThePagesAndCancelDropsThem) {
         EXPECT_EQ(state.remember_dests(), settings->preferences.remember_dests);
         EXPECT_EQ(state.appearance(), 2);
         EXPECT_FALSE(state.settings_changed());
+        state.cancel();
+    }
+    application.reset();  // before the X server goes
+}
+
+TEST(PreferencesWindowOnX, TheOtherPagesStoreAndTheAccountsKeyGoesToTheKeyring) {
+    if (!testing::have_program("Xvfb")) GTEST_SKIP() << "needs Xvfb";
+    testing::KeyringSession keyring;  // before the display: it clears DISPLAY for its daemons
+    if (!testing::KeyringSession::available() || !keyring.ready()) GTEST_SKIP() << "no private keyring can be started";
+    testing::VirtualDisplay display(390, 10);
+    if (!display.running()) GTEST_SKIP() << "no free display among :390 to :399";
+    testing::EnvGuard platform("QT_QPA_PLATFORM", "xcb");
+    testing::EnvGuard where("DISPLAY", display.name());
+    testing::TempDir data;  // one installed colour profile, and no system-wide ones
+    testing::EnvGuard data_home("XDG_DATA_HOME", data.path().string());
+    testing::EnvGuard data_dirs("XDG_DATA_DIRS", (data.path() / "none").string());
+    testing::write_file(data.path() / "color" / "icc" / "studio.icc", testing::srgb_described({{"en", "US", "Studio"}}));
+    int argc = 1;
+    char program[] = "reelwarden-test";
+    char* argv[] = {program, nullptr};
+    auto application = std::make_unique<QGuiApplication>(argc, argv);
+    {
+        testing::TempDir config;
+        const auto settings_path = config / "settings.json";
+        const auto settings = std::make_shared<Settings>();
+        settings->recent_values["creator"] = {"Ana"};
+        RealPreferences real(settings, settings_path);
+        PreferencesWindow& made = real.made;
+        const auto window = made.host->window();
+        ASSERT_TRUE(window) << window.error();
+        PreferencesWindowState& state = made.host->globals().preferences();
+        std::filesystem::path dialog_answer;
+        made.prefs->services.file_dialog = [&](const FileDialogRequest&, FileDialogHandler handler) { handler(dialog_answer); };
+        std::vector<Confirmation> confirmations;
+        made.prefs->services.confirm = [&](const Confirmation& confirmation, std::function<void(bool)> handler) {
+            confirmations.push_back(confirmation);
+            handler(true);
+        };
+
+        made.prefs->show(3);
+        ASSERT_TRUE(process_until([&] { return (*window)->isExposed(); }));
+        state.set_include_xmp(false);
+        state.setting_edited();
+        state.set_selected_page(4);
+        ASSERT_TRUE(state.has_recent_values());
+        state.clear_recent_values();
+        state.set_selected_page(5);
+        state.set_text_line_1("{iso} {filename}");
+        state.set_cell_lines_choice(0);
+        state.setting_edited();
+        state.set_selected_page(6);
+        state.set_cache_size_text(" 2048 ");
+        state.setting_edited();
+        state.set_selected_page(7);
+        const int studio = static_cast<int>(state.profile_names().indexOf("Studio"));
+        ASSERT_GE(studio, 4) << state.profile_names().join(", ").toStdString();
+        state.set_selected_profile(studio);
+        state.setting_edited();
+        state.ok();
+        ASSERT_TRUE(process_until([&] { return !(*window)->isVisible(); }));
+        const Settings stored = Settings::load(settings_path);
+        EXPECT_FALSE(stored.cloud.include_xmp);
+        EXPECT_TRUE(stored.recent_values.empty());
+        EXPECT_EQ(stored.cell_rows[0], "{iso} {filename}");
+        EXPECT_EQ(stored.preferences.cell_lines, 1);
+        EXPECT_EQ(stored.cache.size_mb, 2048u);
+        EXPECT_EQ(stored.color.default_profile, "Studio");
+
+        made.prefs->show(0);
+        ASSERT_TRUE(process_until([&] { return (*window)->isExposed(); }));
+        dialog_answer = config / "exported.json";
+        state.export_settings();
+        const std::string exported = read_file(dialog_answer);
+        ASSERT_FALSE(exported.empty());
+        state.set_selected_page(6);
+        state.set_cache_size_text("4096");
+        state.setting_edited();
+        state.apply();
+        EXPECT_EQ(Settings::load(settings_path).cache.size_mb, 4096u);
+        state.import_settings();
+        ASSERT_EQ(confirmations.size(), 1u);
+        EXPECT_EQ(read_file(settings_path), exported);
+        EXPECT_EQ(state.cache_size_text(), "2048");
+
+        testing::StubBucket bucket;
+        bucket.set_fault([](const testing::StubRequest& request) -> std::optional<testing::StubReply> {
+            if (request.method == "HEAD") return testing::StubReply{403, {}, ""};
+            return std::nullopt;
+        });
+        state.set_selected_page(3);
+        state.provider_selected(4);
+        state.add_account();
+        ASSERT_TRUE(process_until([&] { return item_named(**window, "EditorSave") != nullptr; }));
+        state.set_account_endpoint(QString::fromStdString(bucket.endpoint()));
+        state.set_account_bucket("footage");
+        state.set_account_key_id("AKIA-E2E");
+        state.set_account_secret("only-in-the-keyring");
+        state.account_saved();
+        EXPECT_FALSE(state.account_editor_open()) << state.account_error().toStdString();
+        ASSERT_EQ(settings->cloud.accounts.size(), 1u);
+        const std::string id = settings->cloud.accounts[0].id;
+        const std::string saved = read_file(settings_path);
+        EXPECT_NE(saved.find(id), std::string::npos);
+        EXPECT_NE(saved.find("AKIA-E2E"), std::string::npos);
+        EXPECT_EQ(saved.find("only-in-the-keyring"), std::string::npos);
+        EXPECT_EQ(keyring.lookup("Reelwarden cloud", id), "only-in-the-keyring");
+
+        state.set_selected_account(0);
+        state.connect_account(0);
+        const auto status_shown = [&] {
+            QQuickItem* status = item_named(**window, "AccountStatus");
+            return status && status->property("text").toString().contains("the keys don't give access to this bucket");
+        };
+        EXPECT_TRUE(process_until(status_shown, 10000)) << state.account_rows().rows()[0].status.toStdString();
+        EXPECT_EQ(state.account_rows().rows()[0].state, 2);
+        EXPECT_FALSE(settings->cloud.accounts[0].connected);
+        if (shots_folder()) {
+            for (const auto& [scheme, name] : {std::pair{2, "light"}, std::pair{1, "dark"}}) {
+                made.host->globals().set_color_scheme(scheme);
+                photograph(**window, "cloud-refused-account", name);
+            }
+        }
         state.cancel();
     }
     application.reset();  // before the X server goes

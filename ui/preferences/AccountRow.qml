@@ -1,0 +1,74 @@
+import QtQuick
+import QtQuick.Layouts
+import Reelwarden
+
+// One account of the Cloud page's table: name, bucket and path, and the status with a check mark
+// while connected. A click selects the row; a double click opens it in the editor.
+Rectangle {
+    id: root
+    required property int index
+    required property var model  // the row: title, location, status, state (0 not connected or
+                                 // connecting, 1 connected, 2 the last check failed)
+    readonly property string title: model.title
+    readonly property int status_kind: model.state
+    readonly property bool selected: PreferencesWindowState.selected_account === index
+    // The share of the columns is taken of what the paddings and the gaps leave.
+    readonly property real cells: Math.max(0, width - 52)
+
+    height: 40
+    radius: 6
+    color: selected ? Theme.accent_soft : touch.containsMouse ? Theme.surface_hover : "transparent"
+    Accessible.role: Accessible.ListItem
+    Accessible.name: title
+    Accessible.selected: selected
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 12
+        spacing: 12
+        RegularLabel {
+            objectName: "AccountTitle"
+            text: root.title
+            Layout.fillHeight: true
+            Layout.preferredWidth: 0.30 * root.cells
+            Layout.maximumWidth: 0.30 * root.cells
+        }
+        MonoText {
+            objectName: "AccountLocation"
+            text: root.model.location
+            elide: Text.ElideRight
+            verticalAlignment: Text.AlignVCenter
+            Layout.fillHeight: true
+            Layout.fillWidth: true
+        }
+        RowLayout {
+            spacing: 8
+            Layout.fillHeight: true
+            Layout.preferredWidth: 0.26 * root.cells
+            Layout.maximumWidth: 0.26 * root.cells
+            Loader {
+                objectName: "AccountCheckMark"
+                active: root.status_kind === 1
+                visible: active
+                Layout.preferredWidth: 16
+                Layout.preferredHeight: 16
+                sourceComponent: Icon { source: "tick"; color: Theme.success }
+            }
+            RegularLabel {
+                objectName: "AccountStatus"
+                text: root.model.status
+                color: root.status_kind === 1 ? Theme.success : root.status_kind === 2 ? Theme.danger : Theme.text_secondary
+                Layout.fillHeight: true
+                Layout.fillWidth: true
+            }
+        }
+    }
+    MouseArea {
+        id: touch
+        anchors.fill: parent
+        hoverEnabled: true
+        onClicked: PreferencesWindowState.selected_account = root.index
+        onDoubleClicked: PreferencesWindowState.account_selected(root.index)
+    }
+}

@@ -1,0 +1,40 @@
+import QtQuick
+import Reelwarden
+
+// One provider of the Cloud page's list, a vertical tab: a click asks for its accounts. The
+// highlight follows the window's selected provider, never a state of the row.
+Rectangle {
+    id: root
+    required property int index
+    required property string modelData
+    readonly property bool selected: PreferencesWindowState.selected_provider === index
+
+    width: 206
+    height: 38.4
+    radius: 6
+    color: selected ? Theme.accent_soft : touch.containsMouse ? Theme.surface_hover : "transparent"
+    Accessible.role: Accessible.PageTab
+    Accessible.name: modelData
+    Accessible.selected: selected
+
+    Icon {
+        x: 12
+        y: 11.2
+        source: "cloud"
+        color: root.selected ? Theme.accent : Theme.text_secondary
+    }
+    RegularLabel {
+        x: 40
+        width: 166
+        height: root.height
+        text: root.modelData
+        font.weight: 600
+        Accessible.ignored: true
+    }
+    MouseArea {
+        id: touch
+        anchors.fill: parent
+        hoverEnabled: true
+        onClicked: PreferencesWindowState.provider_selected(root.index)
+    }
+}
