@@ -19,3 +19,5 @@ run:
 test:
 	$(setup)
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
+	# The core's Windows build, with its tests under Wine.
+	JOBS=$(JOBS) bash scripts/test-windows

@@ -5,18 +5,19 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include "base/utf8_path.h"
 
 namespace reelwarden {
 
 class CompactPath {
 public:
     CompactPath() = default;
-    CompactPath(const std::filesystem::path& path) : text_(path.native()) {}
+    CompactPath(const std::filesystem::path& path) : text_(utf8_path(path)) {}
     CompactPath(const char* text) : text_(text) {}
     CompactPath(std::string text) : text_(std::move(text)) {}
 
-    operator std::filesystem::path() const { return text_; }
-    std::filesystem::path path() const { return text_; }
+    operator std::filesystem::path() const { return path_from_utf8(text_); }
+    std::filesystem::path path() const { return path_from_utf8(text_); }
     const std::string& native() const { return text_; }
     const char* c_str() const { return text_.c_str(); }
     std::string string() const { return text_; }

@@ -12,7 +12,7 @@ inline constexpr FileTime file_time_units_per_second = 10'000'000;
 inline constexpr FileTime file_time_unix_epoch = 116'444'736'000'000'000;
 
 // Times before 1601 become 0.
-FileTime file_time_from_timespec(const std::timespec& time);
-std::timespec timespec_from_file_time(FileTime time);
+FileTime file_time_from_timespec(const timespec& time);
+timespec timespec_from_file_time(FileTime time);
 
 }  // namespace reelwarden

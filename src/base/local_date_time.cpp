@@ -5,7 +5,7 @@
 namespace reelwarden {
 namespace {
 
-LocalDateTime from_timespec(const std::timespec& instant) {
+LocalDateTime from_timespec(const timespec& instant) {
     std::tm local{};
     localtime_r(&instant.tv_sec, &local);
     return LocalDateTime{
@@ -24,7 +24,7 @@ LocalDateTime from_timespec(const std::timespec& instant) {
 LocalDateTime local_date_time_from_file_time(FileTime time) { return from_timespec(timespec_from_file_time(time)); }
 
 LocalDateTime local_date_time_now() {
-    std::timespec now{};
+    timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     return from_timespec(now);
 }

@@ -174,9 +174,15 @@ std::optional<fs::path> install(const LogConfig& config) {
         fs::create_directories(*config.logs_folder, ec);
         if (!ec && fs::is_directory(*config.logs_folder)) {
             const fs::path current = *config.logs_folder / "reelwarden.log";
+            // A log installed before lets go of its file first: Windows renames no file that is still open.
+            {
+                Registry& reg = registry();
+                std::lock_guard lock(reg.mutex);
+                reg.sink->set_sinks({});
+            }
             fs::rename(current, *config.logs_folder / "reelwarden.1.log", ec);  // no earlier log: nothing to keep
             try {
-                output = std::make_shared<spdlog::sinks::basic_file_sink_mt>(current.string(), true);
+                output = std::make_shared<spdlog::sinks::basic_file_sink_mt>(current.native(), true);
                 file = current;
             } catch (const spdlog::spdlog_ex&) {
                 output = nullptr;

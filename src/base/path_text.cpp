@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "base/utf8_path.h"
 
 namespace reelwarden {
 namespace {
@@ -12,7 +13,7 @@ namespace {
 std::vector<std::string> components(const std::filesystem::path& path) {
     std::vector<std::string> parts;
     for (const auto& part : path) {
-        const std::string name = part.native();
+        const std::string name = utf8_path(part);
         if (name.empty() || (name == "." && !parts.empty())) continue;
         parts.push_back(name);
     }
@@ -31,7 +32,7 @@ std::string path_join_text(std::string_view prefix, std::string_view key) {
 std::string file_name_or_path(const std::filesystem::path& path) {
     const auto parts = components(path);
     const bool named = !parts.empty() && parts.back() != ".." && parts.back() != "/";
-    return text::to_display(named ? parts.back() : path.native());
+    return text::to_display(named ? parts.back() : utf8_path(path));
 }
 
 bool paths_equal(const std::filesystem::path& a, const std::filesystem::path& b) { return components(a) == components(b); }

@@ -1,24 +1,9 @@
 #include "base/unicode.h"
 
-#include <clocale>
-#include <cwctype>
-#include <locale.h>
-
 #include "base/text.h"
+#include "platform/unicode_tables.h"
 
 namespace reelwarden::unicode {
-namespace {
-
-// The C library's Unicode tables through a UTF-8 locale of our own, whatever the process locale is.
-locale_t utf8_locale() {
-    static const locale_t locale = [] {
-        locale_t made = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-        return made ? made : newlocale(LC_CTYPE_MASK, "C", static_cast<locale_t>(0));
-    }();
-    return locale;
-}
-
-}  // namespace
 
 std::u32string decode(std::string_view utf8) {
     const std::string valid = text::to_display(utf8);
@@ -58,21 +43,21 @@ std::string encode(std::u32string_view code_points) {
     return out;
 }
 
-bool is_alphanumeric(char32_t c) { return iswalnum_l(static_cast<wint_t>(c), utf8_locale()) != 0; }
+bool is_alphanumeric(char32_t c) { return platform::is_alphanumeric(c); }
 
-bool is_space(char32_t c) { return iswspace_l(static_cast<wint_t>(c), utf8_locale()) != 0; }
+bool is_space(char32_t c) { return platform::is_space(c); }
 
-bool is_lower(char32_t c) { return iswlower_l(static_cast<wint_t>(c), utf8_locale()) != 0; }
+bool is_lower(char32_t c) { return platform::is_lower(c); }
 
 std::string to_lower(std::string_view utf8) {
     std::u32string code_points = decode(utf8);
-    for (char32_t& c : code_points) c = static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), utf8_locale()));
+    for (char32_t& c : code_points) c = platform::to_lower(c);
     return encode(code_points);
 }
 
 std::string to_upper(std::string_view utf8) {
     std::u32string code_points = decode(utf8);
-    for (char32_t& c : code_points) c = static_cast<char32_t>(towupper_l(static_cast<wint_t>(c), utf8_locale()));
+    for (char32_t& c : code_points) c = platform::to_upper(c);
     return encode(code_points);
 }
 

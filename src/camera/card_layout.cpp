@@ -4,13 +4,12 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
+#include <span>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "base/media_kind.h"
 #include "base/text.h"
+#include "platform/file_io.h"
 
 namespace reelwarden::camera {
 namespace {
@@ -148,17 +147,12 @@ std::optional<CardLayout> root_files(const fs::path& root) {
 // QuickTime atoms, read with positioned reads on one open file.
 class AtomReader {
 public:
-    explicit AtomReader(const fs::path& file) : fd_(open(file.c_str(), O_RDONLY | O_CLOEXEC)) {
-        struct stat info {};
-        if (fd_ >= 0 && fstat(fd_, &info) == 0) length_ = static_cast<std::uint64_t>(info.st_size);
+    explicit AtomReader(const fs::path& file) : file_(platform::File::open_for_reading(file)) {
+        if (!file_) return;
+        if (auto size = file_->size()) length_ = *size;
     }
-    ~AtomReader() {
-        if (fd_ >= 0) close(fd_);
-    }
-    AtomReader(const AtomReader&) = delete;
-    AtomReader& operator=(const AtomReader&) = delete;
 
-    bool ok() const { return fd_ >= 0; }
+    bool ok() const { return file_.has_value(); }
     std::uint64_t length() const { return length_; }
 
     struct Atom {
@@ -189,13 +183,12 @@ public:
     }
 
     bool read_exact(std::uint64_t offset, void* buffer, std::size_t size) {
-        auto* bytes = static_cast<unsigned char*>(buffer);
-        while (size > 0) {
-            const ssize_t n = pread(fd_, bytes, size, static_cast<off_t>(offset));
-            if (n <= 0) return false;
-            bytes += n;
-            offset += static_cast<std::uint64_t>(n);
-            size -= static_cast<std::size_t>(n);
+        auto bytes = std::span(static_cast<std::byte*>(buffer), size);
+        while (!bytes.empty()) {
+            const auto got = file_->read_at(offset, bytes);
+            if (!got || *got == 0) return false;
+            bytes = bytes.subspan(*got);
+            offset += *got;
         }
         return true;
     }
@@ -207,7 +200,7 @@ private:
         return value;
     }
 
-    int fd_;
+    platform::FileResult<platform::File> file_;
     std::uint64_t length_ = 0;
 };
 

@@ -69,6 +69,7 @@ public:
 private:
     ChildProcess() = default;
     long pid_ = -1;
+    int process_ = -1;  // Windows: the process's handle, which waits and ends it (Linux goes by the id)
     std::optional<int> status_;
     int input_ = -1;
     int output_ = -1;

@@ -66,6 +66,8 @@ public:
 
     // 0 at the end of the file; an interrupted read is repeated, a broken pipe counts as the end.
     FileResult<std::size_t> read(std::span<std::byte> buffer);
+    // Reads at `offset` without moving the file position; 0 at or past the end of the file.
+    FileResult<std::size_t> read_at(std::uint64_t offset, std::span<std::byte> buffer);
     // Writes every byte; a write that accepts nothing is an error.
     FileResult<void> write_all(std::span<const std::byte> bytes);
     // Flushes the data to the device.

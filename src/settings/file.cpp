@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "platform/file_ops.h"
 #include "settings/settings.h"
+#include "base/utf8_path.h"
 
 namespace reelwarden {
 namespace {
@@ -43,7 +44,7 @@ KeptFiles& kept_files() {
     return files;
 }
 
-std::string shown(const fs::path& path) { return text::to_display(path.native()); }
+std::string shown(const fs::path& path) { return text::to_display(utf8_path(path)); }
 
 void keep_for_this_run(const fs::path& file) {
     kept_files().keep(file);

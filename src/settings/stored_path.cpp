@@ -3,14 +3,20 @@
 namespace reelwarden {
 namespace {
 
-bool is_separator(char c) { return c == '/' || c == '\\'; }
-bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+template <typename Char>
+bool is_separator(Char c) { return c == '/' || c == '\\'; }
+template <typename Char>
+bool is_letter(Char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+template <typename Char>
+Char lower(Char c) { return c >= 'A' && c <= 'Z' ? static_cast<Char>(c - 'A' + 'a') : c; }
 
-// Walks a path's components without copying: an optional prefix, the root, then the names.
+// Walks a path's components without copying: an optional prefix, the root, then the names. The text is
+// the system's own form of a path: bytes on Linux, UTF-16 on Windows.
+template <typename Char>
 class Components {
 public:
-    explicit Components(std::string_view text) : rest_(text) {
+    using View = std::basic_string_view<Char>;
+    explicit Components(View text) : rest_(text) {
         prefix_ = take_prefix();
         if (!rest_.empty() && is_separator(rest_.front())) {
             rooted_ = true;
@@ -21,28 +27,28 @@ public:
         }
     }
 
-    std::string_view prefix() const { return prefix_; }
+    View prefix() const { return prefix_; }
     bool rooted() const { return rooted_; }
     bool leading_dot() const { return leading_dot_; }
 
     // The next name, or an empty view at the end; empty names and "." never come out.
-    std::string_view next() {
+    View next() {
         for (;;) {
             skip_separators();
             if (rest_.empty()) return {};
             std::size_t end = 0;
             while (end < rest_.size() && !is_separator(rest_[end])) ++end;
-            const std::string_view name = rest_.substr(0, end);
+            const View name = rest_.substr(0, end);
             rest_.remove_prefix(end);
-            if (name != ".") return name;
+            if (name.size() != 1 || name[0] != '.') return name;
         }
     }
 
 private:
     // A drive letter ("C:"), or a share or device prefix ("\\server\share", "\\?\", "\\.\").
-    std::string_view take_prefix() {
+    View take_prefix() {
         if (rest_.size() >= 2 && is_letter(rest_[0]) && rest_[1] == ':') {
-            const std::string_view drive = rest_.substr(0, 2);
+            const View drive = rest_.substr(0, 2);
             rest_.remove_prefix(2);
             return drive;
         }
@@ -56,7 +62,7 @@ private:
                     if (part == 0 && end < rest_.size()) ++end;
                 }
             }
-            const std::string_view prefix = rest_.substr(0, end);
+            const View prefix = rest_.substr(0, end);
             rest_.remove_prefix(end);
             return prefix;
         }
@@ -67,13 +73,14 @@ private:
         while (!rest_.empty() && is_separator(rest_.front())) rest_.remove_prefix(1);
     }
 
-    std::string_view rest_;
-    std::string_view prefix_;
+    View rest_;
+    View prefix_;
     bool rooted_ = false;
     bool leading_dot_ = false;
 };
 
-bool same_prefix(std::string_view a, std::string_view b) {
+template <typename Char>
+bool same_prefix(std::basic_string_view<Char> a, std::basic_string_view<Char> b) {
     if (a.size() != b.size()) return false;
     if (a.size() == 2 && a[1] == ':') return lower(a[0]) == lower(b[0]) && b[1] == ':';
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -81,18 +88,23 @@ bool same_prefix(std::string_view a, std::string_view b) {
     return true;
 }
 
-}  // namespace
-
-bool StoredPath::same_path(std::string_view a, std::string_view b) {
-    Components left(a), right(b);
+template <typename Char>
+bool same_path_text(std::basic_string_view<Char> a, std::basic_string_view<Char> b) {
+    Components<Char> left(a), right(b);
     if (!same_prefix(left.prefix(), right.prefix()) || left.rooted() != right.rooted() ||
         left.leading_dot() != right.leading_dot())
         return false;
     for (;;) {
-        const std::string_view x = left.next(), y = right.next();
+        const auto x = left.next(), y = right.next();
         if (x != y) return false;
         if (x.empty()) return true;
     }
 }
+
+}  // namespace
+
+bool StoredPath::same_path(std::string_view a, std::string_view b) { return same_path_text(a, b); }
+
+bool StoredPath::same_path(std::wstring_view a, std::wstring_view b) { return same_path_text(a, b); }
 
 }  // namespace reelwarden

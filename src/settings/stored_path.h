@@ -1,6 +1,8 @@
 #pragma once
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include "base/utf8_path.h"
 
 namespace reelwarden {
 
@@ -10,16 +12,17 @@ namespace reelwarden {
 struct StoredPath : std::filesystem::path {
     StoredPath() = default;
     StoredPath(std::filesystem::path path) : std::filesystem::path(std::move(path)) {}
-    StoredPath(const char* text) : std::filesystem::path(text) {}
-    StoredPath(std::string text) : std::filesystem::path(std::move(text)) {}
+    StoredPath(const char* text) : std::filesystem::path(path_from_utf8(text)) {}
+    StoredPath(const std::string& text) : std::filesystem::path(path_from_utf8(text)) {}
 
     friend bool operator==(const StoredPath& a, const StoredPath& b) { return same_path(a.native(), b.native()); }
     friend bool operator==(const StoredPath& a, const std::filesystem::path& b) {
         return same_path(a.native(), b.native());
     }
 
-    // The comparison itself; reads no files and allocates nothing.
+    // The comparison itself, of the system's own forms of two paths; reads no files and allocates nothing.
     static bool same_path(std::string_view a, std::string_view b);
+    static bool same_path(std::wstring_view a, std::wstring_view b);
 };
 
 }  // namespace reelwarden

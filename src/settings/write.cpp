@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "settings/codec.h"
 #include "settings/fields.h"
+#include "base/utf8_path.h"
 
 namespace reelwarden::settings_json {
 namespace {
@@ -28,11 +29,11 @@ public:
                       std::same_as<T, std::uint32_t>) {
             return Json(value);
         } else if constexpr (std::same_as<T, StoredPath>) {
-            if (!text::is_valid_utf8(value.native())) {
-                if (!error_) error_ = fmt::format("path is not valid Unicode: {}", text::to_display(value.native()));
+            if (!text::is_valid_utf8(utf8_path(value))) {
+                if (!error_) error_ = fmt::format("path is not valid Unicode: {}", text::to_display(utf8_path(value)));
                 return nullptr;
             }
-            return Json(value.native());
+            return Json(utf8_path(value));
         } else if constexpr (std::same_as<T, std::optional<float>>) {
             if (!value || !std::isfinite(*value)) return nullptr;
             if (floats_ == FloatForm::widened) return Json(static_cast<double>(*value));

@@ -40,6 +40,7 @@ TEST(CivilTime, DifferencesTruncateTowardZero) {
 }
 
 TEST(CivilTime, OffsetsOfAWallClockTimeInBerlin) {
+    REELWARDEN_SKIP_WITHOUT_TZ("Europe/Berlin");
     const reelwarden::testing::TimeZone berlin("Europe/Berlin");
     EXPECT_EQ(utc_offsets_for_local(at(2024, 5, 17, 9, 30)), (std::vector<std::int32_t>{7200}));
     EXPECT_EQ(utc_offsets_for_local(at(2024, 1, 17, 9, 30)), (std::vector<std::int32_t>{3600}));
@@ -53,6 +54,7 @@ TEST(CivilTime, OffsetsOfAWallClockTimeInBerlin) {
 }
 
 TEST(CivilTime, OffsetsWestOfUtc) {
+    REELWARDEN_SKIP_WITHOUT_TZ("America/New_York");
     const reelwarden::testing::TimeZone new_york("America/New_York");
     EXPECT_EQ(utc_offset_for_local(at(2024, 3, 10, 2, 30)), -4 * 3600);  // skipped
     EXPECT_EQ(utc_offsets_for_local(at(2024, 11, 3, 1, 30)), (std::vector<std::int32_t>{-4 * 3600, -5 * 3600}));

@@ -13,10 +13,10 @@ namespace {
 constexpr std::time_t before_switch = 1711848600;
 
 TEST(FileTime, RoundTripsThroughTimespec) {
-    const std::timespec instant{.tv_sec = before_switch, .tv_nsec = 123456700};
+    const timespec instant{.tv_sec = before_switch, .tv_nsec = 123456700};
     const FileTime time = file_time_from_timespec(instant);
     EXPECT_EQ(time, file_time_unix_epoch + FileTime(before_switch) * file_time_units_per_second + 1234567);
-    const std::timespec back = timespec_from_file_time(time);
+    const timespec back = timespec_from_file_time(time);
     EXPECT_EQ(back.tv_sec, instant.tv_sec);
     EXPECT_EQ(back.tv_nsec, instant.tv_nsec);
     EXPECT_EQ(file_time_from_timespec({.tv_sec = -12'000'000'000, .tv_nsec = 0}), 0u);
@@ -24,6 +24,7 @@ TEST(FileTime, RoundTripsThroughTimespec) {
 
 TEST(LocalDateTime, UsesTheOffsetInForceAtThatInstant) {
     {
+        REELWARDEN_SKIP_WITHOUT_TZ("Europe/Berlin");
         const testing::TimeZone zone("Europe/Berlin");
         const auto at = [](std::time_t seconds) {
             return local_date_time_from_file_time(file_time_from_timespec({.tv_sec = seconds, .tv_nsec = 500}));

@@ -25,7 +25,9 @@ TEST(PathText, LastComponent) {
     } cases[] = {
         {"/footage/Day 1/", "Day 1"}, {"/footage/Day 1", "Day 1"}, {"/", "/"},
         {"/media/x/..", "/media/x/.."}, {"card", "card"}, {"/a/./", "a"},
+#ifndef _WIN32  // Windows names are UTF-16: none holds bytes that are not UTF-8
         {"/a/b\xff", "b\xef\xbf\xbd"},
+#endif
     };
     for (const auto& c : cases) EXPECT_EQ(file_name_or_path(c.path), c.name) << c.path;
 }

@@ -79,7 +79,9 @@ TEST(CardLayout, RecognisesEachLayout) {
         const auto layout = probe_card_layout(card.path());
         ASSERT_EQ(layout.has_value(), c.kind.has_value());
         if (!layout) continue;
-        EXPECT_EQ(layout->kind, *c.kind);
+        // Where the file system folds case (Windows), "F6_settings" is the F6 recorder's folder.
+        const bool folds_case = c.name == std::string_view("recorder root with bins") && fs::exists(card / "F6_SETTINGS");
+        EXPECT_EQ(layout->kind, folds_case ? Kind::F6Recorder : *c.kind);
         EXPECT_EQ(layout->dcim_folders, under(card.path(), c.dcim_folders));
         EXPECT_EQ(layout->clip_folders, under(card.path(), c.clip_folders));
         EXPECT_EQ(layout->folders, under(card.path(), c.folders));
@@ -90,7 +92,7 @@ TEST(CardLayout, LinkedFoldersAreNotFollowed) {
     TempDir card, elsewhere;
     build(elsewhere.path(), {"100CANON/"});
     build(card.path(), {"DCIM/", "clip.mov"});
-    fs::create_directory_symlink(elsewhere / "100CANON", card / "DCIM/100GOPRO");
+    if (const auto refused = reelwarden::testing::make_symlink(elsewhere / "100CANON", card / "DCIM/100GOPRO", true)) GTEST_SKIP() << *refused;
     const auto layout = probe_card_layout(card.path());
     ASSERT_TRUE(layout);
     EXPECT_EQ(layout->kind, Kind::Dcim);  // not GoPro: the linked folder counts as absent

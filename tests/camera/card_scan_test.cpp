@@ -1,7 +1,6 @@
 #include "camera/card_scan.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <thread>
 
 #include "support/card_fixture.h"
@@ -34,7 +33,7 @@ std::vector<Seen> scan(const fs::path& root, ScanOptions options = {}) {
     EXPECT_TRUE(files) << (files ? "" : platform::describe(files.error()));
     std::vector<Seen> seen;
     for (const CardFile& file : files.value_or(std::vector<CardFile>{}))
-        seen.push_back({file.path.lexically_relative(root).string(), file.folder, file.group, file.kind});
+        seen.push_back({file.path.lexically_relative(root).generic_string(), file.folder, file.group, file.kind});
     return seen;
 }
 
@@ -65,7 +64,7 @@ TEST(CardScan, MediaTypesAndPhotoFilter) {
                         "DCIM/100CANON/SND_3.WAV"});
     const auto names = [&](ScanOptions options) {
         std::vector<std::string> found;
-        for (const Seen& seen : scan(root.path(), options)) found.push_back(fs::path(seen.relative).filename());
+        for (const Seen& seen : scan(root.path(), options)) found.push_back(fs::path(seen.relative).filename().string());
         return found;
     };
     using Names = std::vector<std::string>;
@@ -168,15 +167,15 @@ TEST(CardScan, LinksAreNeverFollowed) {
     TempDir root, elsewhere;
     build(elsewhere.path(), {"far/X.MP4", "Y.MP4"});
     build(root.path(), {"clips/A.MP4"});
-    fs::create_directory_symlink(elsewhere / "far", root / "clips/far");
-    fs::create_symlink(elsewhere / "Y.MP4", root / "clips/Y.MP4");
+    if (const auto refused = reelwarden::testing::make_symlink(elsewhere / "far", root / "clips/far", true)) GTEST_SKIP() << *refused;
+    ASSERT_EQ(reelwarden::testing::make_symlink(elsewhere / "Y.MP4", root / "clips/Y.MP4"), std::nullopt);
     EXPECT_EQ(scan(root.path()), (std::vector<Seen>{{"clips/A.MP4", "clips", none, V}}));
 }
 
 TEST(CardScan, ReadOnlyFilesAreMarkedLocked) {
     TempDir root;
     build(root.path(), {"DCIM/100CANON/LOCKED.JPG", "DCIM/100CANON/OPEN.JPG"});
-    ASSERT_EQ(chmod((root / "DCIM/100CANON/LOCKED.JPG").c_str(), 0444), 0);
+    fs::permissions(root / "DCIM/100CANON/LOCKED.JPG", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const auto files = scan_camera_card(root.path(), {});
     ASSERT_TRUE(files);
     ASSERT_EQ(files->size(), 2u);
@@ -193,7 +192,10 @@ TEST(CardScan, RecorderFilesSplitFromOneRecordingAreOneTake) {
     if (!rec1->created) GTEST_SKIP() << "this file system keeps no birth times";
     build(root.path(), {"REC2.WAV", "REC1.EGG"});  // created right after REC1 was last written
     // REC2 was last written an hour ago, so REC3, created now, starts a take of its own.
+    const auto rec2 = platform::entry_metadata(root / "REC2.WAV");
     fs::last_write_time(root / "REC2.WAV", fs::last_write_time(root / "REC2.WAV") - std::chrono::hours(1));
+    if (rec2 && platform::entry_metadata(root / "REC2.WAV")->created != rec2->created)
+        GTEST_SKIP() << "this file system's birth times move with the write time (as under Wine)";
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     build(root.path(), {"REC3.WAV"});
     const auto files = scan_camera_card(root.path(), {});
@@ -201,7 +203,7 @@ TEST(CardScan, RecorderFilesSplitFromOneRecordingAreOneTake) {
     std::vector<Seen> seen;
     for (const CardFile& file : *files) {
         EXPECT_TRUE(file.created);
-        seen.push_back({file.path.filename(), file.folder, file.group, file.kind});
+        seen.push_back({file.path.filename().string(), file.folder, file.group, file.kind});
     }
     EXPECT_EQ(seen, (std::vector<Seen>{{"REC1.WAV", "", "REC1", A},
                                       {"REC2.WAV", "", "REC1", A},

@@ -48,6 +48,7 @@ TEST(CaptureDateTime, PhotosUseOnlyDateTimeOriginal) {
 }
 
 TEST(CaptureDateTime, VideoCreateDateIsUtcExceptForGoPro) {
+    REELWARDEN_SKIP_WITHOUT_TZ("Europe/Berlin");
     rt::EnvGuard zone("TZ", "Europe/Berlin");
     EXPECT_EQ(parse_capture_datetime(MediaKind::Video, {{"CreateDate", "2024:05:17 07:30:15"}}), at(2024, 5, 17, 9, 30, 15));
     EXPECT_EQ(parse_capture_datetime(MediaKind::Video, {{"CreateDate", "2024:01:31 23:30:00"}}), at(2024, 2, 1, 0, 30, 0));
@@ -102,6 +103,7 @@ TEST(ReadCaptureInfo, WithoutAPoolTheMapIsEmpty) {
 }
 
 TEST(ReadCaptureInfo, AFailedReadGivesAnEmptyMap) {
+    REELWARDEN_SKIP_WITHOUT_FAKE_EXIFTOOL();
     rt::TempDir dir;
     auto pool = ExifToolPool::start({rt::write_fake_exiftool(dir)}, 1s);  // answers with text that is not JSON
     ASSERT_TRUE(pool);

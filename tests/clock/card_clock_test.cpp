@@ -103,12 +103,13 @@ protected:
 }  // namespace
 
 TEST_F(SonyCard, ScanClockCheckAndShiftedPlan) {
+    REELWARDEN_SKIP_WITHOUT_TZ("Europe/Berlin");
     ASSERT_EQ(camera::probe_card_layout(card)->kind, camera::CardLayout::Kind::Sony);
     const auto scanned = camera::scan_camera_card(card, {});
     ASSERT_TRUE(scanned) << platform::describe(scanned.error());
     std::vector<std::pair<std::string, std::string>> groups;
     for (const camera::CardFile& file : *scanned)
-        groups.emplace_back(file.path.filename(), file.folder + ":" + file.group.value_or("-"));
+        groups.emplace_back(file.path.filename().string(), file.folder + ":" + file.group.value_or("-"));
     EXPECT_EQ(groups, (std::vector<std::pair<std::string, std::string>>{{"DSC00001.JPG", "100MSDCF:-"},
                                                                         {"DSC00002.JPG", "100MSDCF:-"},
                                                                         {"DSC00003.JPG", "100MSDCF:-"},

@@ -132,6 +132,7 @@ TEST(ClockCheck, ResetClockDatesAreTheFirstHourOfTheYear) {
 }
 
 TEST(ClockCheck, CameraZoneAgainstTheComputersZoneAtThatDate) {
+    REELWARDEN_SKIP_WITHOUT_TZ("Europe/Berlin");
     const TimeZone berlin("Europe/Berlin");
     const auto zone_check = [](std::int32_t camera_minutes, const LocalDateTime& time) {
         ClockFixture f;
@@ -192,6 +193,7 @@ TEST(ClockCheck, HigherClipNumberRecordedEarlierMeansAResetClock) {
 }
 
 TEST(ClockCheck, DevicesWithoutClockMetadata) {
+    REELWARDEN_SKIP_WITHOUT_TZ("UTC");
     const TimeZone utc("UTC");
     ClockFixture f;
     f.add("REC1.WAV", MediaKind::Audio, CaptureInfo{});
@@ -211,6 +213,7 @@ TEST(ClockCheck, DevicesWithoutClockMetadata) {
 }
 
 TEST(ClockCheck, FindingsFollowTheVariantOrder) {
+    REELWARDEN_SKIP_WITHOUT_TZ("Europe/Berlin");
     const TimeZone berlin("Europe/Berlin");
     ClockFixture f;
     f.add("C0100.MP4", MediaKind::Video,

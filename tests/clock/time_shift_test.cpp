@@ -41,6 +41,7 @@ TEST(TimeShift, WithoutShiftsOnlyMetadataTimesAreKept) {
 }
 
 TEST(TimeShift, ShiftedCameraMovesEveryFileIncludingFileTimes) {
+    REELWARDEN_SKIP_WITHOUT_TZ("UTC");
     const TimeZone utc("UTC");
     ClockFixture f = two_cameras(at(2024, 5, 17, 11), at(2024, 5, 17, 12));
     const std::size_t no_capture = f.add("B0.JPG", MediaKind::Jpeg, CaptureInfo{.model = "Cam B"});

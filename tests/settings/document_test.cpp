@@ -492,12 +492,14 @@ TEST(SettingsDocument, WritesTheCurrentFormOfOlderValues) {
 }
 
 TEST(SettingsDocument, PathThatIsNotUnicodeFailsTheWholeWrite) {
+#ifndef _WIN32  // Windows names are UTF-16: no path there holds bytes that are not UTF-8
     Settings s;
     s.session.folders = {StoredPath(std::string("/media/bad\xFF"))};
     const auto text = s.to_json();
     ASSERT_FALSE(text);
     EXPECT_NE(text.error().find("not valid Unicode"), std::string::npos) << text.error();
     EXPECT_FALSE(s.to_value());
+#endif
     Settings t;
     t.ingest.project = "bad\xFF";
     EXPECT_FALSE(t.to_json());

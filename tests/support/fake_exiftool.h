@@ -23,6 +23,13 @@ namespace reelwarden::testing {
 //   stray        prints lines that hold the marker with something around it, then the marker with a CR
 //   anything     prints every argument on its own line
 // With `ignore_stop`, "-stay_open False" is not obeyed. Every process writes its id to `pids`.
+// The stand-in is a bash script, which a Windows program cannot start.
+#ifdef _WIN32
+#define REELWARDEN_SKIP_WITHOUT_FAKE_EXIFTOOL() GTEST_SKIP() << "the stand-in ExifTool is a bash script"
+#else
+#define REELWARDEN_SKIP_WITHOUT_FAKE_EXIFTOOL() static_cast<void>(0)
+#endif
+
 inline std::filesystem::path write_fake_exiftool(const TempDir& dir, bool ignore_stop = false) {
     const auto script = dir / "fake-exiftool";
     const std::string pids = (dir / "pids").string();

@@ -8,7 +8,15 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#ifdef _WIN32
+#include <windows.h>
+
+#include <random>
+#include <stdlib.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace reelwarden::testing {
 
@@ -16,9 +24,20 @@ namespace reelwarden::testing {
 class TempDir {
 public:
     TempDir() {
+#ifdef _WIN32
+        // Windows has no mkdtemp: a random name that create_directory makes anew, else another one.
+        std::random_device random;
+        for (int attempt = 0; path_.empty(); ++attempt) {
+            if (attempt == 100) std::abort();
+            const auto candidate =
+                std::filesystem::temp_directory_path() / ("reelwarden-test-" + std::to_string(random()));
+            if (std::filesystem::create_directory(candidate)) path_ = candidate;
+        }
+#else
         std::string pattern = (std::filesystem::temp_directory_path() / "reelwarden-test-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
         path_ = pattern;
+#endif
     }
     ~TempDir() {
         std::error_code ignored;
@@ -54,9 +73,29 @@ public:
     EnvGuard& operator=(const EnvGuard&) = delete;
 
 private:
+#ifdef _WIN32
+    // An empty value removes the variable on Windows.
+    static void setenv(const char* name, const char* value, int) { _putenv_s(name, value); }
+    static void unsetenv(const char* name) { _putenv_s(name, ""); }
+#endif
     std::string name_;
     std::optional<std::string> old_;
 };
+
+// Windows takes its time zone from the system's settings, never from TZ: there a test can only ask for the
+// zone the system has, and only UTC is recognised (the Windows tests run with the system zone set to UTC).
+inline bool can_set_time_zone([[maybe_unused]] std::string_view name) {
+#ifdef _WIN32
+    TIME_ZONE_INFORMATION zone{};
+    const DWORD kind = GetTimeZoneInformation(&zone);
+    return name == "UTC" && zone.Bias == 0 && (kind == TIME_ZONE_ID_UNKNOWN || zone.DaylightBias == 0);
+#else
+    return true;
+#endif
+}
+#define REELWARDEN_SKIP_WITHOUT_TZ(name)                  \
+    if (!reelwarden::testing::can_set_time_zone(name)) \
+    GTEST_SKIP() << "Windows takes the time zone from its settings, not from TZ, and they are not " << (name)
 
 // The computer's time zone for the life of the guard; the C library re-reads TZ on the way in and out.
 class TimeZone {
@@ -73,6 +112,18 @@ private:
     std::unique_ptr<EnvGuard> guard_;
 };
 
+// Makes a symbolic link, or says why the system cannot (Wine has no symbolic links for its programs).
+inline std::optional<std::string> make_symlink(const std::filesystem::path& target, const std::filesystem::path& link,
+                                               bool directory = false) {
+    std::error_code error;
+    if (directory)
+        std::filesystem::create_directory_symlink(target, link, error);
+    else
+        std::filesystem::create_symlink(target, link, error);
+    if (error) return "this system makes no symbolic links here: " + error.message();
+    return std::nullopt;
+}
+
 inline void write_file(const std::filesystem::path& path, std::string_view bytes) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -86,7 +137,11 @@ inline std::string read_file(const std::filesystem::path& path) {
     return text.str();
 }
 
+#ifdef _WIN32
+inline bool running_as_root() { return false; }  // mounting file systems is for the Linux build's tests
+#else
 inline bool running_as_root() { return geteuid() == 0; }
+#endif
 
 // A program on the search path, for tests that use a real tool.
 inline bool have_program(const std::string& name) {

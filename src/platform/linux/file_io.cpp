@@ -108,6 +108,14 @@ File::~File() { close_descriptor(fd_); }
 
 FileResult<std::size_t> File::read(std::span<std::byte> buffer) { return read_retrying(fd_, buffer); }
 
+FileResult<std::size_t> File::read_at(std::uint64_t offset, std::span<std::byte> buffer) {
+    for (;;) {
+        const ssize_t got = ::pread(fd_, buffer.data(), buffer.size(), static_cast<off_t>(offset));
+        if (got >= 0) return static_cast<std::size_t>(got);
+        if (errno != EINTR) return last_error();
+    }
+}
+
 FileResult<void> File::write_all(std::span<const std::byte> bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd_, bytes.data(), bytes.size());

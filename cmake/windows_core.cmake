@@ -1,0 +1,48 @@
+# The Windows build: the ingest core without Qt, its tests and the ingest driver, cross-compiled with
+# mingw-w64 (cmake/mingw-w64-x86_64.cmake) and run under Wine on this machine.
+# Left out, for want of Windows builds of their libraries: media, thumbs and colour (FFmpeg, lcms2,
+# libjpeg-turbo, PortAudio), cloud (libcurl), and every Qt window.
+add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00
+    # localtime_r and gmtime_r, as on Linux
+    _POSIX_THREAD_SAFE_FUNCTIONS=200112L
+    FMT_HEADER_ONLY SPDLOG_FMT_EXTERNAL XXH_INLINE_ALL
+    # log files named by wide paths, as the system keeps them
+    SPDLOG_WCHAR_FILENAMES)
+
+# The header-only libraries, through a folder that holds only them: /usr/include itself has Linux's C library.
+set(header_only_dir ${CMAKE_BINARY_DIR}/header-only)
+file(STRINGS ${CMAKE_SOURCE_DIR}/scripts/windows/header_only_libraries.txt header_only_names)
+file(MAKE_DIRECTORY ${header_only_dir})
+foreach(name ${header_only_names})
+    file(CREATE_LINK /usr/include/${name} ${header_only_dir}/${name} SYMBOLIC)
+endforeach()
+
+# GoogleTest from Debian's sources, built with this toolchain.
+set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+# Tests run under Wine, in a prefix of this build's own.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/windows/wine-run ${CMAKE_BINARY_DIR}/wineprefix)
+
+add_library(reelwarden_core STATIC)
+target_include_directories(reelwarden_core PUBLIC src ${CMAKE_BINARY_DIR}/generated)
+target_include_directories(reelwarden_core SYSTEM PUBLIC ${header_only_dir})
+target_link_libraries(reelwarden_core PUBLIC Threads::Threads)
+
+# The tests that are not about Linux-only facilities; reelwarden_test() leaves out the rest on this build.
+set(REELWARDEN_WINDOWS_TESTS
+    base/channel base/civil_time base/count_text base/format_bytes base/local_date_time base/logging
+    base/media_kind base/path_text base/system_memory base/text base/unicode
+    settings/document settings/import settings/records
+    camera/card_layout camera/card_scan camera/clip_keys
+    clock/capture_info clock/card_clock clock/clock clock/clock_text clock/clock_timecode clock/time_shift
+    clock/time_shift_text clock/timecode)
+
+enable_testing()
+include(cmake/testing.cmake)
+
+foreach(folder base platform settings volumes camera plan clock exiftool xmp)
+    add_subdirectory(src/${folder})
+endforeach()
+#add_subdirectory(bench)

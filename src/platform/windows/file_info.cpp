@@ -1,0 +1,69 @@
+#include "platform/file_info.h"
+
+#include <algorithm>
+
+#include "base/utf8_path.h"
+#include "platform/file_io.h"
+#include "platform/windows/find_files.h"
+#include "platform/windows/win32.h"
+
+namespace reelwarden::platform {
+
+std::optional<FileInfo> file_info(const std::filesystem::path& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(win32::system_path(path).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+    return FileInfo{
+        .size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow,
+        .modified = win32::file_time_of(data.ftLastWriteTime),
+        .directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
+        .symlink = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0,
+    };
+}
+
+std::vector<ListedEntry> list_folder(const std::filesystem::path& folder) {
+    std::vector<ListedEntry> entries;
+    auto found = win32::find_files(folder);
+    if (!found) return entries;
+    for (const WIN32_FIND_DATAW& data : *found) {
+        entries.push_back({utf8_path(std::filesystem::path(data.cFileName)),
+                           FileInfo{
+                               .size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow,
+                               .modified = win32::file_time_of(data.ftLastWriteTime),
+                               .directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
+                               .symlink = win32::is_link(data),
+                           }});
+    }
+    std::sort(entries.begin(), entries.end(), [](const ListedEntry& a, const ListedEntry& b) { return a.name < b.name; });
+    return entries;
+}
+
+std::optional<std::string> read_tail(const std::filesystem::path& path, std::size_t count) {
+    auto file = File::open_for_reading(path);
+    if (!file) return std::nullopt;
+    auto size = file->size();
+    if (!size) return std::nullopt;
+    const std::size_t wanted = std::min<std::uint64_t>(count, *size);
+    std::string bytes(wanted, '\0');
+    std::size_t done = 0;
+    while (done < wanted) {
+        auto got = file->read_at(*size - wanted + done,
+                                 std::as_writable_bytes(std::span(bytes.data() + done, wanted - done)));
+        if (!got || *got == 0) return std::nullopt;
+        done += *got;
+    }
+    return bytes;
+}
+
+std::optional<std::uint64_t> device_of(const std::filesystem::path& path) {
+    // Folders open only with backup semantics; links are followed. The device is the volume's serial number.
+    HANDLE file = CreateFileW(win32::system_path(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool read = GetFileInformationByHandle(file, &info);
+    CloseHandle(file);
+    if (!read) return std::nullopt;
+    return info.dwVolumeSerialNumber;
+}
+
+}  // namespace reelwarden::platform

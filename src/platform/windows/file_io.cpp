@@ -1,0 +1,280 @@
+#include "platform/file_io.h"
+
+#include <cerrno>
+#include <utility>
+
+#include "platform/file_ops.h"
+#include "platform/windows/file_errors.h"
+#include "platform/windows/win32.h"
+
+namespace reelwarden::platform {
+namespace {
+
+using win32::handle_of;
+
+std::unexpected<FileError> last_error() { return std::unexpected(file_error_from_win32(GetLastError())); }
+
+// Others may read, write, rename and delete a file meanwhile, as on Linux.
+constexpr DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+int open_file(const std::filesystem::path& path, DWORD access, DWORD disposition, DWORD flags) {
+    return win32::descriptor_of(CreateFileW(win32::system_path(path).c_str(), access, share_all, nullptr,
+                                            disposition, flags, nullptr));
+}
+
+FileResult<std::size_t> read_handle(int descriptor, std::span<std::byte> buffer, OVERLAPPED* at = nullptr) {
+    DWORD got = 0;
+    const auto wanted = static_cast<DWORD>(std::min<std::size_t>(buffer.size(), 1u << 30));
+    if (ReadFile(handle_of(descriptor), buffer.data(), wanted, &got, at)) return got;
+    const DWORD error = GetLastError();
+    if (error == ERROR_HANDLE_EOF || error == ERROR_BROKEN_PIPE) return 0;
+    return std::unexpected(file_error_from_win32(error));
+}
+
+FileResult<BY_HANDLE_FILE_INFORMATION> information(int descriptor) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(handle_of(descriptor), &info)) return last_error();
+    return info;
+}
+
+FileIdentity identity_from(const BY_HANDLE_FILE_INFORMATION& info) {
+    return {info.dwVolumeSerialNumber, (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+void close_handle(int& descriptor) {
+    if (descriptor != -1) CloseHandle(handle_of(descriptor));
+    descriptor = -1;
+}
+
+bool is_link(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
+
+}  // namespace
+
+FileError file_error_from_errno(int error_number) {
+    FileErrorKind kind = FileErrorKind::other;
+    switch (error_number) {
+        case ENOSPC: kind = FileErrorKind::storage_full; break;
+        case EEXIST: kind = FileErrorKind::already_exists; break;
+        case ENOENT: kind = FileErrorKind::not_found; break;
+        default: break;
+    }
+    return {kind, os_error_text(error_number)};
+}
+
+FileResult<File> File::open_for_reading(const std::filesystem::path& path) {
+    const int descriptor = open_file(path, GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
+    if (descriptor == -1) return last_error();
+    return File(descriptor);
+}
+
+FileResult<File> File::open_no_follow(const std::filesystem::path& path) {
+    const int descriptor =
+        open_file(path, GENERIC_READ, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS);
+    if (descriptor == -1) return last_error();
+    File file(descriptor);
+    auto info = information(descriptor);
+    if (!info) return std::unexpected(info.error());
+    if (is_link(info->dwFileAttributes))
+        return std::unexpected(FileError{FileErrorKind::other, win32::error_text(ERROR_CANT_ACCESS_FILE)});
+    return file;
+}
+
+FileResult<File> File::create_new(const std::filesystem::path& path) {
+    // CREATE_NEW fails on anything under the name, a dangling link included.
+    const int descriptor = open_file(path, GENERIC_WRITE | GENERIC_READ, CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
+    if (descriptor == -1) return last_error();
+    return File(descriptor);
+}
+
+File::File(File&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+File& File::operator=(File&& other) noexcept {
+    if (this != &other) {
+        close_handle(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+File::~File() { close_handle(fd_); }
+
+FileResult<std::size_t> File::read(std::span<std::byte> buffer) { return read_handle(fd_, buffer); }
+
+FileResult<std::size_t> File::read_at(std::uint64_t offset, std::span<std::byte> buffer) {
+    // Keeps the file position where the plain reads left it.
+    LARGE_INTEGER position{};
+    if (!SetFilePointerEx(handle_of(fd_), LARGE_INTEGER{}, &position, FILE_CURRENT)) return last_error();
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    auto got = read_handle(fd_, buffer, &at);
+    SetFilePointerEx(handle_of(fd_), position, nullptr, FILE_BEGIN);
+    return got;
+}
+
+FileResult<void> File::write_all(std::span<const std::byte> bytes) {
+    while (!bytes.empty()) {
+        DWORD written = 0;
+        const auto wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+        if (!WriteFile(handle_of(fd_), bytes.data(), wanted, &written, nullptr)) return last_error();
+        if (written == 0) return std::unexpected(FileError{FileErrorKind::other, "failed to write whole buffer"});
+        bytes = bytes.subspan(written);
+    }
+    return {};
+}
+
+FileResult<void> File::sync() {
+    if (!FlushFileBuffers(handle_of(fd_))) return last_error();
+    return {};
+}
+
+// Windows has no call that starts the write-back without waiting for it; the flush at the end does it all.
+void File::start_write_back() {}
+
+FileResult<std::uint64_t> File::size() const {
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(handle_of(fd_), &size)) return last_error();
+    return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+FileResult<FileIdentity> File::identity() const {
+    auto info = information(fd_);
+    if (!info) return std::unexpected(info.error());
+    return identity_from(*info);
+}
+
+FileResult<FileStamp> File::stamp() const {
+    FILE_BASIC_INFO basic{};
+    if (!GetFileInformationByHandleEx(handle_of(fd_), FileBasicInfo, &basic, sizeof basic)) return last_error();
+    auto size = this->size();
+    if (!size) return std::unexpected(size.error());
+    return FileStamp{*size, win32::file_time_of(basic.LastWriteTime), win32::file_time_of(basic.ChangeTime)};
+}
+
+FileResult<void> File::set_modified(FileTime time) {
+    // The access time is left as it is.
+    const FILETIME written = win32::filetime_of(time);
+    if (!SetFileTime(handle_of(fd_), nullptr, nullptr, &written)) return last_error();
+    return {};
+}
+
+FileResult<bool> File::keeps_modified(FileTime time) const {
+    FILETIME written{};
+    if (!GetFileTime(handle_of(fd_), nullptr, nullptr, &written)) return last_error();
+    const FileTime kept = win32::file_time_of(written);
+    return (kept > time ? kept - time : time - kept) <= modified_time_grain;
+}
+
+FileResult<bool> File::try_lock() {
+    // Windows locks are mandatory for the bytes they cover: one byte far past any data stands in for the
+    // advisory lock, so readers of the file are never blocked.
+    OVERLAPPED at{};
+    at.Offset = 0xFFFFFFFEu;
+    at.OffsetHigh = 0x7FFFFFFFu;
+    if (LockFileEx(handle_of(fd_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) return true;
+    const DWORD error = GetLastError();
+    if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) return false;
+    return std::unexpected(file_error_from_win32(error));
+}
+
+FileResult<void> File::close() {
+    const int descriptor = std::exchange(fd_, -1);
+    if (descriptor != -1 && !CloseHandle(handle_of(descriptor))) return last_error();
+    return {};
+}
+
+FileResult<UncachedReader> UncachedReader::open(const std::filesystem::path& path) {
+    const int direct = open_file(path, GENERIC_READ, OPEN_EXISTING, FILE_FLAG_NO_BUFFERING | FILE_FLAG_SEQUENTIAL_SCAN);
+    if (direct != -1) return UncachedReader(direct, true);
+    if (GetLastError() != ERROR_INVALID_PARAMETER) return last_error();
+    // The file system refuses unbuffered reads (some network redirectors): read through a flushed cache.
+    UncachedReader reader(open_file(path, GENERIC_READ, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN), false);
+    if (reader.fd_ == -1) return last_error();
+    if (auto flushed = reader.fall_back_to_cache_drop(); !flushed) return std::unexpected(flushed.error());
+    return reader;
+}
+
+UncachedReader::UncachedReader(UncachedReader&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), direct_(other.direct_) {}
+UncachedReader& UncachedReader::operator=(UncachedReader&& other) noexcept {
+    if (this != &other) {
+        close_handle(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+        direct_ = other.direct_;
+    }
+    return *this;
+}
+UncachedReader::~UncachedReader() { close_handle(fd_); }
+
+// Windows cannot drop a file's cached pages from outside; what is left is reading with the cache.
+FileResult<void> UncachedReader::fall_back_to_cache_drop() {
+    direct_ = false;
+    return {};
+}
+
+FileResult<FileIdentity> UncachedReader::identity() const {
+    auto info = information(fd_);
+    if (!info) return std::unexpected(info.error());
+    return identity_from(*info);
+}
+
+FileResult<std::size_t> UncachedReader::read(std::span<std::byte> buffer) { return read_handle(fd_, buffer); }
+
+FileResult<void> create_folders(const std::filesystem::path& folder) {
+    const std::filesystem::path absolute = std::filesystem::absolute(folder).lexically_normal();
+    std::filesystem::path partial;
+    for (const auto& part : absolute) {
+        partial /= part;
+        if (partial == absolute.root_path() || partial == absolute.root_name()) continue;
+        if (CreateDirectoryW(win32::system_path(partial).c_str(), nullptr)) continue;
+        const DWORD error = GetLastError();
+        const DWORD attributes = GetFileAttributesW(win32::system_path(partial).c_str());
+        if (error == ERROR_ALREADY_EXISTS && attributes != INVALID_FILE_ATTRIBUTES &&
+            (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            continue;
+        return std::unexpected(file_error_from_win32(error));
+    }
+    return {};
+}
+
+FileResult<void> rename_no_replace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    // Without MOVEFILE_REPLACE_EXISTING the system refuses a taken name in the same step as the rename.
+    if (MoveFileExW(win32::system_path(from).c_str(), win32::system_path(to).c_str(), MOVEFILE_WRITE_THROUGH))
+        return {};
+    return last_error();
+}
+
+void sync_folder(const std::filesystem::path& folder) {
+    // A folder's handle opened for writing can be flushed on NTFS; elsewhere this fails and is let go.
+    int descriptor = open_file(folder.empty() ? std::filesystem::path(".") : folder, GENERIC_WRITE, OPEN_EXISTING,
+                               FILE_FLAG_BACKUP_SEMANTICS);
+    if (descriptor == -1) return;
+    FlushFileBuffers(handle_of(descriptor));
+    close_handle(descriptor);
+}
+
+std::optional<FileIdentity> identity_of(const std::filesystem::path& path) {
+    int descriptor = open_file(path, 0, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS);
+    if (descriptor == -1) return std::nullopt;
+    auto info = information(descriptor);
+    close_handle(descriptor);
+    if (!info) return std::nullopt;
+    return identity_from(*info);
+}
+
+bool path_exists(const std::filesystem::path& path) {
+    int descriptor = open_file(path, 0, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+    if (descriptor == -1) return false;
+    close_handle(descriptor);
+    return true;
+}
+
+void remove_quietly(const std::filesystem::path& path) { DeleteFileW(win32::system_path(path).c_str()); }
+
+void remove_empty_folder(const std::filesystem::path& folder) {
+    const std::wstring name = win32::system_path(folder);
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY) || is_link(attributes))
+        return;
+    RemoveDirectoryW(name.c_str());
+}
+
+}  // namespace reelwarden::platform

@@ -1,0 +1,93 @@
+#include "platform/file_ops.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fmt/format.h>
+#include <fmt/xchar.h>
+
+#include "platform/file_io.h"
+#include "platform/windows/file_errors.h"
+#include "platform/windows/win32.h"
+
+namespace reelwarden::platform {
+namespace {
+
+std::unexpected<std::string> last_error() { return std::unexpected(win32::error_text(GetLastError())); }
+
+// `open_error` receives the Win32 error of a failed open (0 once open), so a caller can try another name.
+std::expected<void, std::string> write_with(const std::filesystem::path& path, std::string_view bytes,
+                                            DWORD disposition, DWORD* open_error = nullptr) {
+    HANDLE file = CreateFileW(win32::system_path(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, disposition,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (open_error) *open_error = file == INVALID_HANDLE_VALUE ? GetLastError() : 0;
+    if (file == INVALID_HANDLE_VALUE) return last_error();
+    std::expected<void, std::string> result;
+    while (result && !bytes.empty()) {
+        DWORD written = 0;
+        const auto wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+        if (!WriteFile(file, bytes.data(), wanted, &written, nullptr)) result = last_error();
+        bytes.remove_prefix(written);
+    }
+    if (result && !FlushFileBuffers(file)) result = last_error();
+    if (!CloseHandle(file) && result) result = last_error();
+    return result;
+}
+
+}  // namespace
+
+std::string os_error_text(int error_number) {
+    return fmt::format("{} (os error {})", std::strerror(error_number), error_number);
+}
+
+std::expected<void, std::string> write_new_file_durably(const std::filesystem::path& path, std::string_view bytes) {
+    return write_with(path, bytes, CREATE_NEW);
+}
+
+std::expected<std::filesystem::path, std::string> write_new_file_under_free_name(const std::filesystem::path& path,
+                                                                               std::string_view bytes) {
+    std::filesystem::path candidate = path;
+    for (int n = 2;; ++n) {
+        DWORD open_error = 0;
+        auto written = write_with(candidate, bytes, CREATE_NEW, &open_error);
+        if (written) return candidate;
+        if (open_error != ERROR_FILE_EXISTS && open_error != ERROR_ALREADY_EXISTS)
+            return std::unexpected(written.error());
+        candidate = path.parent_path() / fmt::format(L"{} ({}){}", path.stem().native(), n, path.extension().native());
+    }
+}
+
+std::expected<void, std::string> replace_file_durably(const std::filesystem::path& path, std::string_view bytes) {
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    if (auto written = write_with(temporary, bytes, CREATE_ALWAYS); !written) return written;
+    if (!MoveFileExW(win32::system_path(temporary).c_str(), win32::system_path(path).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return last_error();
+    return {};
+}
+
+std::expected<std::string, int> read_whole_file(const std::filesystem::path& path) {
+    const std::wstring name = win32::system_path(path);
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::unexpected(EISDIR);
+    HANDLE file = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::unexpected(errno_from_win32(GetLastError()));
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
+            const DWORD error = GetLastError();
+            CloseHandle(file);
+            return std::unexpected(errno_from_win32(error));
+        }
+        if (got == 0) break;
+        bytes.append(buffer, got);
+    }
+    CloseHandle(file);
+    return bytes;
+}
+
+}  // namespace reelwarden::platform
