@@ -13,16 +13,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
 #include "base/file_time.h"
 #include "base/format_bytes.h"
 #include "base/media_kind.h"
-#include "ingest_run_cloud.h"
+#include "ingest_run_cloud_options.h"
 #include "plan/pathtpl.h"
 #include "plan/plan.h"
+#include "platform/dir_entries.h"
 #include "platform/file_io.h"
 #include "settings/settings.h"
 #include "transfer/run.h"
@@ -32,18 +32,14 @@ namespace {
 
 constexpr std::string_view usage =
     "usage: ingest_run --source DIR --dest DIR [--dest DIR] "
-    "[--verification transfer|source|source-and-destination] [--log csv|ascmhl|none] "
-    "[--cloud-endpoint URL --cloud-bucket NAME --cloud-key-id ID [--cloud-timeout SECONDS]]\n"
-    "With the cloud options the primary destination's copies are then backed up to the bucket; the secret key\n"
-    "comes from the environment variable INGEST_RUN_CLOUD_SECRET. A bucket that stays out of reach for\n"
-    "--cloud-timeout seconds (120) ends the backup, and its files count as failed.\n";
+    "[--verification transfer|source|source-and-destination] [--log csv|ascmhl|none]";
 
 struct Arguments {
     std::filesystem::path source;
     std::vector<std::filesystem::path> destinations;
     Verification verification = Settings{}.ingest.verification;
     std::uint8_t log_format = 2;  // 0 ASC MHL, 1 CSV, 2 none
-    std::optional<CloudTarget> cloud;
+    CloudOptions cloud;
 };
 
 std::optional<Verification> verification_named(std::string_view name) {
@@ -74,7 +70,6 @@ bool lies_within(const std::filesystem::path& inner, const std::filesystem::path
 
 std::expected<Arguments, std::string> parse_arguments(int argc, char** argv) {
     Arguments arguments;
-    std::optional<std::chrono::seconds> cloud_timeout;
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
         if (i + 1 >= argc) return std::unexpected(fmt::format("{} needs a value", option));
@@ -98,31 +93,13 @@ std::expected<Arguments, std::string> parse_arguments(int argc, char** argv) {
                 arguments.log_format = 2;
             else
                 return std::unexpected(fmt::format("unknown log format \"{}\"", value));
-        } else if (option == "--cloud-timeout") {
-            unsigned seconds = 0;
-            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
-            if (error != std::errc{} || end != value.data() + value.size() || seconds == 0)
-                return std::unexpected(fmt::format("--cloud-timeout takes a number of seconds, not \"{}\"", value));
-            cloud_timeout = std::chrono::seconds(seconds);
-        } else if (option == "--cloud-endpoint" || option == "--cloud-bucket" || option == "--cloud-key-id") {
-            if (!arguments.cloud) arguments.cloud.emplace();
-            auto& field = option == "--cloud-endpoint" ? arguments.cloud->endpoint
-                          : option == "--cloud-bucket" ? arguments.cloud->bucket
-                                                       : arguments.cloud->key_id;
-            field = value;
-        } else {
+        } else if (auto cloud = take_cloud_option(arguments.cloud, option, value); !cloud) {
+            return std::unexpected(cloud.error());
+        } else if (!*cloud) {
             return std::unexpected(fmt::format("unknown option {}", option));
         }
     }
-    if (cloud_timeout && !arguments.cloud) return std::unexpected("--cloud-timeout goes with the cloud options");
-    if (arguments.cloud) {
-        if (cloud_timeout) arguments.cloud->unreachable_limit = *cloud_timeout;
-        if (arguments.cloud->endpoint.empty() || arguments.cloud->bucket.empty() || arguments.cloud->key_id.empty())
-            return std::unexpected("--cloud-endpoint, --cloud-bucket and --cloud-key-id go together");
-        const char* secret = std::getenv("INGEST_RUN_CLOUD_SECRET");
-        if (!secret || !*secret) return std::unexpected("the cloud options need INGEST_RUN_CLOUD_SECRET");
-        arguments.cloud->secret = secret;
-    }
+    if (auto cloud = finish_cloud_options(arguments.cloud); !cloud) return std::unexpected(cloud.error());
     if (arguments.source.empty()) return std::unexpected("--source is missing");
     if (arguments.destinations.empty()) return std::unexpected("--dest is missing");
     // Two writers on one folder would share part-file names, and a copy inside its source would be read back.
@@ -154,8 +131,8 @@ std::expected<std::vector<plan::ScannedFile>, std::string> scan_source(const std
     std::sort(paths.begin(), paths.end());
     std::vector<plan::ScannedFile> files;
     for (const auto& path : paths) {
-        struct stat info{};
-        if (::stat(path.c_str(), &info) != 0) continue;
+        const auto info = platform::entry_metadata(path);
+        if (!info) continue;
         const auto parts = plan::split_file_name(path.filename().string());
         plan::ScannedFile file;
         file.path = path;
@@ -163,9 +140,9 @@ std::expected<std::vector<plan::ScannedFile>, std::string> scan_source(const std
         if (file.camera_folder == ".") file.camera_folder.clear();
         file.stem = parts.stem;
         file.ext = parts.ext;
-        file.size = static_cast<std::uint64_t>(info.st_size);
-        file.modified = file_time_from_timespec(info.st_mtim);
-        file.read_only = (info.st_mode & S_IWUSR) == 0;
+        file.size = info->size;
+        file.modified = info->modified;
+        file.read_only = info->read_only;
         file.kind = *media_kind_of_path(path);
         files.push_back(std::move(file));
     }
@@ -228,7 +205,7 @@ std::string destination_state_text(const transfer::TransferSummary& summary, con
 int run(int argc, char** argv) {
     const auto arguments = parse_arguments(argc, argv);
     if (!arguments) {
-        fmt::print(stderr, "ingest_run: {}\n{}", arguments.error(), usage);
+        fmt::print(stderr, "ingest_run: {}\n{}{}\n{}", arguments.error(), usage, cloud_usage, cloud_usage_notes);
         return 2;
     }
     const Settings settings;
@@ -280,23 +257,8 @@ int run(int argc, char** argv) {
                                 {"copied", destination.copied},
                                 {"failed", destination.failures.size()}});
     }
-    if (arguments->cloud && !summary.destinations.empty() &&
-        destination_state_text(summary, summary.destinations[0]) == "Done") {
-        // Each copy goes up with the checksum the transfer verified, so a copy changed since is refused.
-        std::vector<CloudFile> copies;
-        for (const transfer::TransferRow& row : summary.rows)
-            if (row.destination == 0 && (row.outcome.kind == transfer::FileOutcome::Kind::Copied ||
-                                         row.outcome.kind == transfer::FileOutcome::Kind::Moved ||
-                                         row.outcome.kind == transfer::FileOutcome::Kind::AlreadyThere))
-                copies.push_back({row.destination_path, row.checksum});
-        const CloudBackupResult backup = back_up_to_cloud(*arguments->cloud, plan->destinations[0], copies);
-        for (const std::string& failure : backup.failures) fmt::print(stderr, "cloud: {}\n", failure);
-        result["cloud"] = {{"files", backup.files},
-                           {"bytes", backup.bytes},
-                           {"seconds", backup.seconds},
-                           {"failed", backup.failures.size()}};
-        all_done = all_done && backup.failures.empty();
-    }
+    if (!summary.destinations.empty() && destination_state_text(summary, summary.destinations[0]) == "Done")
+        all_done = back_up_if_asked(arguments->cloud, summary, plan->destinations[0], result) && all_done;
     fmt::print("{}\n", result.dump());
     return all_done ? 0 : 1;
 }

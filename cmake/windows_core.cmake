@@ -32,17 +32,22 @@ target_link_libraries(reelwarden_core PUBLIC Threads::Threads)
 
 # The tests that are not about Linux-only facilities; reelwarden_test() leaves out the rest on this build.
 set(REELWARDEN_WINDOWS_TESTS
+    platform/windows/child_process platform/windows/file_io platform/windows/volumes
     base/channel base/civil_time base/count_text base/format_bytes base/local_date_time base/logging
     base/media_kind base/path_text base/system_memory base/text base/unicode
     settings/document settings/import settings/records
     camera/card_layout camera/card_scan camera/clip_keys
     clock/capture_info clock/card_clock clock/clock clock/clock_text clock/clock_timecode clock/time_shift
-    clock/time_shift_text clock/timecode)
+    clock/time_shift_text clock/timecode
+    plan/glob plan/pathtpl plan/plan_build plan/plan
+    transfer/checksum transfer/metadata_stage transfer/part_file transfer/transfer_events
+    transfer/transfer_job transfer/transfer_outcome transfer/transfer_progress
+    reports/trail_text)
 
 enable_testing()
 include(cmake/testing.cmake)
 
-foreach(folder base platform settings volumes camera plan clock exiftool xmp)
+foreach(folder base platform settings volumes camera plan clock exiftool xmp transfer reports)
     add_subdirectory(src/${folder})
 endforeach()
-#add_subdirectory(bench)
+add_subdirectory(bench)

@@ -6,8 +6,8 @@
 
 namespace reelwarden::platform {
 
-// What people call the store on this system.
-inline constexpr std::string_view credential_store_name = "system keyring";
+// What people call the store on this system ("system keyring", "Windows Credential Manager").
+extern const std::string_view credential_store_name;
 
 struct CredentialError {
     bool no_entry = false;  // the store answered that it holds no such entry

@@ -5,12 +5,14 @@
 #include <cstdlib>
 #include <ctime>
 #include <fmt/format.h>
-#include <openssl/sha.h>
 #include <optional>
 #include <system_error>
 
 #include "base/text.h"
+#include "platform/file_io.h"
 #include "platform/file_ops.h"
+#include "platform/local_time.h"
+#include "platform/sha512.h"
 #include "reports/mhl_history.h"
 #include "platform/host_name.h"
 #include "version.h"
@@ -32,7 +34,7 @@ std::string rfc3339_local(std::int64_t unix_seconds, std::optional<std::int64_t>
     localtime_r(&t, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &local);
-    const long offset = local.tm_gmtoff;
+    const long offset = platform::utc_offset_at(unix_seconds).value_or(0);
     const char sign = offset < 0 ? '-' : '+';
     const long minutes = std::abs(offset) / 60;
     const std::string fraction = micros ? fmt::format(".{:06}", *micros) : std::string();
@@ -88,33 +90,21 @@ struct ChainState {
     bool set_aside = false;         // the new chain then lists the intact manifests again
 };
 
-std::optional<std::string> read_bytes(const fs::path& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return std::nullopt;
-    std::string bytes;
-    char buffer[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) return std::nullopt;
-    return bytes;
-}
-
 // Reads the chain; one that cannot be extended is set aside under a free name so nothing it holds is lost.
 std::expected<ChainState, std::string> read_chain(const fs::path& folder) {
     const fs::path path = folder / chain_file;
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(path, ec))) return ChainState{};
-    const std::optional<std::string> bytes = read_bytes(path);
+    const auto read = platform::read_whole_file(path);
+    const std::optional<std::string> bytes = read ? std::optional(*read) : std::nullopt;
     if (bytes && text::is_valid_utf8(*bytes) && (bytes->empty() || bytes->find(chain_close) != std::string::npos))
         return ChainState{*bytes, highest_in_chain(*bytes), std::nullopt};
 
     fs::path aside = folder / (std::string(chain_file) + ".damaged");
     for (int n = 1; fs::exists(fs::symlink_status(aside, ec)); ++n)
         aside = folder / fmt::format("{}.damaged.{}", chain_file, n);
-    if (std::rename(path.c_str(), aside.c_str()) != 0)
-        return std::unexpected(fmt::format("the chain cannot be set aside: {}", platform::os_error_text(errno)));
+    if (auto moved = platform::rename_no_replace(path, aside); !moved)
+        return std::unexpected(fmt::format("the chain cannot be set aside: {}", moved.error().text));
     return ChainState{
         .text = {},
         .highest = bytes ? highest_in_chain(*bytes) : 0,
@@ -144,12 +134,12 @@ std::string xml_escape(std::string_view text) {
 }
 
 std::string c4_id(std::string_view bytes) {
-    std::array<unsigned char, SHA512_DIGEST_LENGTH> digest{};
-    SHA512(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest.data());
+    const auto digest = platform::sha512(bytes);
+    if (!digest) return {};
     constexpr std::string_view alphabet = "123456789ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz";
     // Repeated division of the big-endian number by 58; digits come out least significant first.
     std::string digits;
-    std::array<unsigned char, SHA512_DIGEST_LENGTH> number = digest;
+    std::array<unsigned char, 64> number = *digest;
     auto is_zero = [&] { return std::all_of(number.begin(), number.end(), [](unsigned char b) { return b == 0; }); };
     while (!is_zero()) {
         unsigned remainder = 0;
@@ -252,13 +242,19 @@ std::expected<MhlWritten, std::string> write_ascmhl(const fs::path& root, const 
     if (auto created = platform::write_new_file_durably(written.manifest, manifest); !created)
         return std::unexpected(created.error());
 
-    const std::string entry = chain_entry(sequence, name, c4_id(manifest));
+    const std::string id = c4_id(manifest);
+    if (id.empty()) return std::unexpected("the system cannot compute the manifest's C4 id");
+    const std::string entry = chain_entry(sequence, name, id);
     std::string new_chain;
     if (chain->text.empty()) {
         std::string earlier;
         if (chain->set_aside)
-            for (const HistoryManifest& intact : intact_manifests(folder))
-                if (intact.name != name) earlier += chain_entry(intact.sequence, intact.name, c4_id(intact.bytes));
+            for (const HistoryManifest& intact : intact_manifests(folder)) {
+                if (intact.name == name) continue;
+                const std::string earlier_id = c4_id(intact.bytes);
+                if (earlier_id.empty()) return std::unexpected("the system cannot compute a manifest's C4 id");
+                earlier += chain_entry(intact.sequence, intact.name, earlier_id);
+            }
         new_chain = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ascmhldirectory xmlns=\"urn:ASC:MHL:DIRECTORY:v2.0\">\n" +
                     earlier + entry + std::string(chain_close) + "\n";
     } else {

@@ -32,7 +32,8 @@ std::expected<MhlWritten, std::string> write_ascmhl(const std::filesystem::path&
 
 std::string xml_escape(std::string_view text);
 
-// "c4" and the SHA-512 of `bytes` in base 58, padded to 88 digits: 90 characters.
+// "c4" and the SHA-512 of `bytes` in base 58, padded to 88 digits: 90 characters; empty when the system
+// cannot hash.
 std::string c4_id(std::string_view bytes);
 
 // The manifest text of one generation, as written.

@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <atomic>
 #include <fmt/format.h>
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-#include <memory>
 #include <system_error>
 #include <tuple>
 
 #include "base/text.h"
 #include "platform/file_info.h"
 #include "platform/file_ops.h"
+#include "platform/xml_tree.h"
 #include "reports/trail_text.h"
 #include "transfer/checksum.h"
 
@@ -20,35 +18,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Document = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
-
 // The manifest as a tree, or nothing when it is not well-formed XML whose root is a hash list. Never
 // reaches the network, never prints.
-Document parse_manifest(std::string_view bytes) {
-    Document document(xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), "manifest.mhl", nullptr,
-                                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
-                      &xmlFreeDoc);
-    const xmlNode* root = document ? xmlDocGetRootElement(document.get()) : nullptr;
-    if (!root || xmlStrcmp(root->name, BAD_CAST "hashlist") != 0) return {nullptr, &xmlFreeDoc};
-    return document;
+std::optional<platform::XmlElement> parse_manifest(std::string_view bytes) {
+    auto root = platform::parse_xml(bytes);
+    if (!root || root->name != "hashlist") return std::nullopt;
+    return root;
 }
 
-bool named(const xmlNode* node, const char* name) {
-    return node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, BAD_CAST name) == 0;
-}
-
-std::string text_of(const xmlNode* node) {
-    std::unique_ptr<xmlChar, decltype(xmlFree)> content(xmlNodeGetContent(node), xmlFree);
-    return content ? std::string(reinterpret_cast<const char*>(content.get())) : std::string();
-}
-
-void collect_paths(const xmlDoc& document, std::set<std::string>& paths) {
-    for (const xmlNode* hashes = xmlDocGetRootElement(&document)->children; hashes; hashes = hashes->next) {
-        if (!named(hashes, "hashes")) continue;
-        for (const xmlNode* hash = hashes->children; hash; hash = hash->next) {
-            if (!named(hash, "hash")) continue;
-            for (const xmlNode* field = hash->children; field; field = field->next)
-                if (named(field, "path")) paths.insert(text_of(field));
+void collect_paths(const platform::XmlElement& root, std::set<std::string>& paths) {
+    for (const platform::XmlElement& hashes : root.children) {
+        if (hashes.name != "hashes") continue;
+        for (const platform::XmlElement& hash : hashes.children) {
+            if (hash.name != "hash") continue;
+            for (const platform::XmlElement& field : hash.children)
+                if (field.name == "path") paths.insert(field.text);
         }
     }
 }
@@ -112,7 +96,7 @@ UnlistedCopies unlisted_copies(const fs::path& root, const std::vector<const tra
 std::set<std::string> history_paths(const fs::path& folder) {
     std::set<std::string> paths;
     for (const HistoryManifest& manifest : intact_manifests(folder))
-        if (const Document document = parse_manifest(manifest.bytes)) collect_paths(*document, paths);
+        if (const auto root = parse_manifest(manifest.bytes)) collect_paths(*root, paths);
     return paths;
 }
 

@@ -6,8 +6,8 @@
 
 #include "base/logging.h"
 #include "base/text.h"
-#include "color/jpeg_icc.h"
 #include "transfer/checksum.h"
+#include "transfer/jpeg_profile.h"
 #include "transfer/part_file.h"
 #include "transfer/source_file.h"
 
@@ -55,15 +55,13 @@ std::expected<HeldFile, CopyFailed> hold_file(const plan::PlannedFile& first,
     if (!bytes) return std::unexpected(bytes.error());
     HeldFile held{std::move(*bytes), std::nullopt, std::nullopt};
     if (profile && held.bytes.size() == first.source.size) {
-        auto with_profile = color::embed_profile_in_jpeg(held.bytes, [&](std::optional<std::string_view> exif) {
-            return color::camera_jpeg_profile(exif, *profile);
-        });
+        auto with_profile = jpeg_with_profile(held.bytes, *profile);
         if (with_profile)
             held.embedded = std::move(*with_profile);
         else
             logging::get("reelwarden::ingest::run")
                 ->info("{}: not a JPEG we can add a profile to ({}); copied as is",
-                       text::to_display(first.source.path.string()), with_profile.error().text);
+                       text::to_display(first.source.path.string()), with_profile.error());
     }
     if (profile || hashing) held.hash = xxh64(held.written());
     return held;

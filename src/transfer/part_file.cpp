@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <xxhash.h>
 
+#include "base/utf8_path.h"
 #include "transfer/checksum.h"
 
 namespace reelwarden::transfer {
@@ -36,7 +37,7 @@ std::filesystem::path part_path_for(const std::filesystem::path& path) {
     const std::string tag = fmt::format("~{:08x}{}", XXH64(name.data(), name.size(), 0) & 0xFFFFFFFFu, part_suffix);
     std::size_t keep = max_name_bytes - tag.size();
     while (keep > 0 && is_continuation_byte(name[keep])) --keep;
-    return path.parent_path() / (name.substr(0, keep) + tag);
+    return path.parent_path() / path_from_utf8(name.substr(0, keep) + tag);
 }
 
 platform::FileResult<void> check_volume(const platform::MountPresence* volume) {

@@ -80,7 +80,7 @@ ScannedFile card_file(std::string relative, std::uint64_t size, MediaKind kind) 
 
 std::vector<std::string> names(const std::vector<ScannedFile>& files) {
     std::vector<std::string> out;
-    for (const ScannedFile& file : files) out.push_back(file.path.lexically_relative("/media/card").string());
+    for (const ScannedFile& file : files) out.push_back(file.path.lexically_relative("/media/card").generic_string());
     return out;
 }
 

@@ -22,13 +22,13 @@ const FileTime march_7 = at(2024, 3, 7, 10, 0, 0);
 Targets targets(const std::vector<PlannedFile>& list, const std::filesystem::path& root) {
     Targets out;
     for (const PlannedFile& file : list)
-        out.push_back((file.already_there ? "=" : "") + file.dest_path.lexically_relative(root).string());
+        out.push_back((file.already_there ? "=" : "") + file.dest_path.lexically_relative(root).generic_string());
     return out;
 }
 
 Targets sidecars(const std::vector<PlannedFile>& list, const std::filesystem::path& root) {
     Targets out;
-    for (const PlannedFile& file : list) out.push_back(file.sidecar_path.lexically_relative(root).string());
+    for (const PlannedFile& file : list) out.push_back(file.sidecar_path.lexically_relative(root).generic_string());
     return out;
 }
 

@@ -7,24 +7,27 @@
 #include <atomic>
 #include <cstring>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <poll.h>
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/fanotify.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
-#include <vector>
+#endif
 
 #include "base/channel.h"
 #include "base/file_time.h"
 #include "plan/plan.h"
+#include "platform/dir_entries.h"
 #include "support/test_support.h"
 #include "transfer/transfer_events.h"
 
@@ -122,11 +125,11 @@ inline bool same_bytes(const std::filesystem::path& a, const std::filesystem::pa
 }
 
 inline FileTime modified_time_of(const std::filesystem::path& path) {
-    struct stat info{};
-    if (::stat(path.c_str(), &info) != 0) return 0;
-    return file_time_from_timespec(info.st_mtim);
+    const auto entry = platform::entry_metadata(path);
+    return entry ? entry->modified : 0;
 }
 
+#ifndef _WIN32  // what follows needs Linux: a shell, tmpfs mounts and fanotify
 // The XXH64 that the xxhsum tool gives, as 16 hexadecimal digits.
 inline std::string xxhsum_of(const std::filesystem::path& path) {
     const std::string command = "xxhsum -H1 '" + path.string() + "' 2>/dev/null";
@@ -247,5 +250,7 @@ public:
         : FileHook(mount_point, std::move(name), nth, FAN_OPEN_PERM, [](int fd) { return flip_byte(fd, 0); }) {}
     bool tampered() const { return fired(); }
 };
+
+#endif
 
 }  // namespace reelwarden::testing

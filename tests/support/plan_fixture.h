@@ -1,9 +1,14 @@
 #pragma once
 // Shared by the plan tests: a local time zone fixed to UTC, source records, real destination files.
 #include <ctime>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
+#endif
 
+#include "base/civil_time.h"
 #include "plan/plan.h"
 #include "support/test_support.h"
 
@@ -16,14 +21,11 @@ public:
 };
 
 inline FileTime at(int year, int month, int day, int hour, int minute, int second) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    return file_time_from_timespec({.tv_sec = timegm(&tm), .tv_nsec = 0});
+    const std::int64_t seconds = civil_seconds(LocalDateTime{
+        .year = year, .month = static_cast<std::uint8_t>(month), .day = static_cast<std::uint8_t>(day),
+        .hour = static_cast<std::uint8_t>(hour), .minute = static_cast<std::uint8_t>(minute),
+        .second = static_cast<std::uint8_t>(second), .nanosecond = 0});
+    return file_time_unix_epoch + static_cast<FileTime>(seconds) * file_time_units_per_second;
 }
 
 // A source record for "<camera_folder>/<name>" below `root`.
@@ -42,8 +44,16 @@ inline ScannedFile source_file(const std::filesystem::path& root, const std::str
 }
 
 inline void set_modified(const std::filesystem::path& path, FileTime modified) {
+#ifdef _WIN32
+    HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const FILETIME time{static_cast<DWORD>(modified & 0xFFFFFFFFu), static_cast<DWORD>(modified >> 32)};
+    SetFileTime(file, nullptr, &time, &time);
+    CloseHandle(file);
+#else
     const std::timespec times[2] = {timespec_from_file_time(modified), timespec_from_file_time(modified)};
     utimensat(AT_FDCWD, path.c_str(), times, 0);
+#endif
 }
 
 // A real file of `size` bytes of `fill` with the given modification time.

@@ -10,6 +10,9 @@ namespace {
 using testing::TempDir;
 
 TEST(Xxh64File, MatchesXxhsumForEverySizeAroundTheReadBoundaries) {
+#ifdef _WIN32
+    GTEST_SKIP() << "xxhsum is a Linux program; on Windows ingest_run_under_wine checks copies against it";
+#else
     if (!testing::have_program("xxhsum")) GTEST_SKIP() << "xxhsum is not installed";
     TempDir dir;
     constexpr std::size_t mib4 = 4 * 1024 * 1024;
@@ -24,6 +27,7 @@ TEST(Xxh64File, MatchesXxhsumForEverySizeAroundTheReadBoundaries) {
         EXPECT_EQ(checksum_text(*checksum), testing::xxhsum_of(path));
         EXPECT_EQ(counter.load(), 7 + size);
     }
+#endif
 }
 
 TEST(Xxh64File, AMissingFileIsAnError) {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "base/text.h"
+#include "base/utf8_path.h"
 #include "support/engine_fixture.h"
 
 namespace reelwarden::transfer {
@@ -61,7 +62,7 @@ TEST(PartFile, APartNameStaysWithinTheNameLimitAndUnique) {
     std::set<std::string> seen;
     for (const std::string& name : names) {
         SCOPED_TRACE(name.size());
-        const auto part = part_path_for("/d/" + name);
+        const auto part = part_path_for(path_from_utf8("/d/" + name));
         const std::string part_name = part.filename().string();
         EXPECT_EQ(part.parent_path(), std::filesystem::path("/d"));
         EXPECT_LE(part_name.size(), 255u);
@@ -145,6 +146,7 @@ TEST(CopyWriter, FailuresLeaveNoPartFileAndNeverTouchAnotherFile) {
     }
 }
 
+#ifndef _WIN32  // a tmpfs that goes away under a drive letter cannot be made from inside Wine
 TEST(CopyWriter, RefusesToWriteOnceTheVolumeIsGone) {
     if (!testing::running_as_root()) GTEST_SKIP() << "mounting a tmpfs needs root";
     TempDir dir;
@@ -158,6 +160,7 @@ TEST(CopyWriter, RefusesToWriteOnceTheVolumeIsGone) {
     EXPECT_EQ(created.error().kind, platform::FileErrorKind::not_found);
     EXPECT_FALSE(std::filesystem::exists(drive.path() / "A"));
 }
+#endif
 
 }  // namespace
 }  // namespace reelwarden::transfer

@@ -4,6 +4,9 @@
 #include <libsecret/secret.h>
 
 namespace reelwarden::platform {
+
+const std::string_view credential_store_name = "system keyring";
+
 namespace {
 
 // Matched by attributes alone, so `secret-tool lookup service S user U` finds the same entries.

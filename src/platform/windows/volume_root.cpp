@@ -14,6 +14,13 @@ std::optional<VolumeFacts> volume_facts(const std::wstring& root) {
     return VolumeFacts{label, file_system, serial};
 }
 
+std::string file_system_type(const std::wstring& name) {
+    std::string lower = utf8(name);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower.starts_with("fat") ? "vfat" : lower;
+}
+
 std::optional<std::wstring> volume_root_of(const std::filesystem::path& path) {
     wchar_t root[MAX_PATH + 1] = {};
     if (!GetVolumePathNameW(system_path(path).c_str(), root, MAX_PATH + 1)) return std::nullopt;

@@ -20,6 +20,9 @@ std::optional<VolumeFacts> volume_facts(const std::wstring& root);
 // The root of the volume that holds `path` ("E:\", or "\\server\share\"), links followed.
 std::optional<std::wstring> volume_root_of(const std::filesystem::path& path);
 
+// The name the rest of the program knows a file system by, as Linux mounts it: "vfat", "exfat", "ntfs".
+std::string file_system_type(const std::wstring& name);
+
 // The device of a drive root, as DeviceIoControl opens it: "\\.\E:".
 inline std::wstring device_of_root(const std::wstring& root) { return LR"(\\.\)" + root.substr(0, 2); }
 

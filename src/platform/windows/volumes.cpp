@@ -1,6 +1,5 @@
 #include "platform/volumes.h"
 
-#include <algorithm>
 #include <windows.h>
 #include <winioctl.h>
 
@@ -36,18 +35,6 @@ bool on_detachable_bus(const std::wstring& root) {
            descriptor->BusType == BusType1394 || descriptor->BusType == BusTypeMmc;
 }
 
-std::string lower_ascii(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return text;
-}
-
-// The names the rest of the program knows file systems by, as Linux mounts them.
-std::string file_system_type(const std::wstring& name) {
-    const std::string lower = lower_ascii(win32::utf8(name));
-    return lower.starts_with("fat") ? "vfat" : lower;
-}
-
 }  // namespace
 
 std::vector<MountedVolume> mounted_volumes() {
@@ -66,7 +53,7 @@ std::vector<MountedVolume> mounted_volumes() {
         volumes.push_back(MountedVolume{
             .root = std::filesystem::path(name),
             .device = win32::utf8(win32::device_of_root(name)),
-            .file_system = file_system_type(facts->file_system),
+            .file_system = win32::file_system_type(facts->file_system),
             .device_id = facts->serial,
             .removable = type == DRIVE_REMOVABLE || on_detachable_bus(name),
         });
@@ -80,7 +67,7 @@ VolumeIdentity identify_volume(const std::string& device) {
     if (wide.size() < 6 || !wide.starts_with(LR"(\\.\)")) return {};
     const auto facts = win32::volume_facts(wide.substr(4, 2) + L"\\");
     if (!facts) return {};
-    VolumeIdentity identity{.type = file_system_type(facts->file_system)};
+    VolumeIdentity identity{.type = win32::file_system_type(facts->file_system)};
     if (!facts->label.empty()) identity.label = win32::utf8(facts->label);
     if (identity.type == "vfat") identity.version = win32::utf8(facts->file_system);
     return identity;

@@ -1,0 +1,30 @@
+#include "platform/drive_info.h"
+
+#include "platform/windows/volume_root.h"
+#include "platform/windows/win32.h"
+
+namespace reelwarden::platform {
+
+// The volume's root and its device ("\\.\E:") or share ("\\nas\media"); Windows has no device tree, so the
+// USB link is never looked up through one.
+std::optional<DriveFacts> drive_facts(const std::filesystem::path& folder) {
+    if (GetFileAttributesW(win32::system_path(folder).c_str()) == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+    const auto root = win32::volume_root_of(folder);
+    if (!root) return std::nullopt;
+    const bool share = root->starts_with(LR"(\\)");
+    DriveFacts facts{
+        .mount_point = std::filesystem::path(*root),
+        .source = win32::utf8(share ? root->substr(0, root->size() - 1) : win32::device_of_root(*root)),
+    };
+    if (const auto volume = win32::volume_facts(*root)) {
+        facts.mounted_type = win32::file_system_type(volume->file_system);
+        if (!share) {
+            facts.identity.type = facts.mounted_type;
+            if (!volume->label.empty()) facts.identity.label = win32::utf8(volume->label);
+            if (facts.mounted_type == "vfat") facts.identity.version = win32::utf8(volume->file_system);
+        }
+    }
+    return facts;
+}
+
+}  // namespace reelwarden::platform

@@ -1,0 +1,121 @@
+#include "platform/file_io.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "platform/dir_entries.h"
+#include "platform/file_info.h"
+#include "platform/file_ops.h"
+#include "support/test_support.h"
+
+namespace reelwarden::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::span<const std::byte> bytes_of(std::string_view text) { return std::as_bytes(std::span(text.data(), text.size())); }
+
+FileResult<void> write_new(const fs::path& path, std::string_view text) {
+    auto file = File::create_new(path);
+    if (!file) return std::unexpected(file.error());
+    if (auto written = file->write_all(bytes_of(text)); !written) return written;
+    if (auto synced = file->sync(); !synced) return synced;
+    return file->close();
+}
+
+// Folders and names past 260 characters are reached whole, never cut at the old limit.
+TEST(WindowsFiles, LongPathsAreNotCut) {
+    testing::TempDir dir;
+    fs::path deep = dir.path();
+    for (int level = 0; level < 6; ++level) deep /= std::string(60, static_cast<char>('a' + level));
+    ASSERT_GT(deep.native().size(), 300u);
+    ASSERT_TRUE(create_folders(deep));
+    const fs::path part = deep / "A001C002_240517.mov.part";
+    const fs::path copy = deep / "A001C002_240517.mov";
+    ASSERT_TRUE(write_new(part, "clip bytes"));
+    ASSERT_TRUE(rename_no_replace(part, copy));
+    EXPECT_EQ(read_whole_file(copy), "clip bytes");
+    EXPECT_FALSE(path_exists(part));
+    const auto info = file_info(copy);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->size, 10u);
+    const auto listed = list_dir(deep);
+    ASSERT_TRUE(listed);
+    ASSERT_EQ(listed->size(), 1u);
+    EXPECT_EQ((*listed)[0]->name, "A001C002_240517.mov");
+    remove_quietly(copy);
+    EXPECT_FALSE(path_exists(copy));
+}
+
+TEST(WindowsFiles, RenameNeverReplacesAndCreationNeverOpensAnExistingFile) {
+    testing::TempDir dir;
+    ASSERT_TRUE(write_new(dir / "new", "new"));
+    ASSERT_TRUE(write_new(dir / "taken", "old"));
+    const auto renamed = rename_no_replace(dir / "new", dir / "taken");
+    ASSERT_FALSE(renamed);
+    EXPECT_EQ(renamed.error().kind, FileErrorKind::already_exists);
+    EXPECT_EQ(read_whole_file(dir / "taken"), "old");
+    EXPECT_EQ(read_whole_file(dir / "new"), "new");
+    const auto again = File::create_new(dir / "taken");
+    ASSERT_FALSE(again);
+    EXPECT_EQ(again.error().kind, FileErrorKind::already_exists);
+    EXPECT_EQ(File::open_for_reading(dir / "missing").error().kind, FileErrorKind::not_found);
+}
+
+TEST(WindowsFiles, UnbufferedReadsGetEveryByte) {
+    testing::TempDir dir;
+    std::string text;
+    for (int i = 0; text.size() < 3 * UncachedReader::alignment + 123; ++i) text += std::to_string(i) + ",";
+    ASSERT_TRUE(write_new(dir / "clip", text));
+    auto reader = UncachedReader::open(dir / "clip");
+    ASSERT_TRUE(reader) << reader.error().text;
+    const std::size_t size = 2 * UncachedReader::alignment;
+    std::unique_ptr<std::byte, decltype(&std::free)> buffer(
+        static_cast<std::byte*>(_aligned_malloc(size, UncachedReader::alignment)), &_aligned_free);
+    std::string back;
+    for (;;) {
+        const auto got = reader->read(std::span(buffer.get(), size));
+        ASSERT_TRUE(got) << got.error().text;
+        if (*got == 0) break;
+        back.append(reinterpret_cast<const char*>(buffer.get()), *got);
+    }
+    EXPECT_EQ(back, text);
+}
+
+TEST(WindowsFiles, LockIsExclusiveAndLeavesTheBytesReadable) {
+    testing::TempDir dir;
+    auto writer = File::create_new(dir / "part");
+    ASSERT_TRUE(writer);
+    ASSERT_TRUE(writer->write_all(bytes_of("locked bytes")));
+    ASSERT_EQ(writer->try_lock(), true);
+    auto other = File::open_for_reading(dir / "part");
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->try_lock(), false);
+    char buffer[32];
+    const auto got = other->read(std::as_writable_bytes(std::span(buffer)));
+    ASSERT_TRUE(got) << got.error().text;
+    EXPECT_EQ(std::string(buffer, *got), "locked bytes");
+    ASSERT_TRUE(writer->close());
+    EXPECT_EQ(other->try_lock(), true);
+}
+
+TEST(WindowsFiles, TimesAndIdentity) {
+    testing::TempDir dir;
+    auto file = File::create_new(dir / "clip");
+    ASSERT_TRUE(file);
+    const FileTime time = file_time_unix_epoch + FileTime(1715938215) * file_time_units_per_second;
+    ASSERT_TRUE(file->set_modified(time));
+    EXPECT_EQ(file->keeps_modified(time), true);
+    EXPECT_EQ(file->stamp()->modified, time);
+    const auto identity = file->identity();
+    ASSERT_TRUE(identity);
+    ASSERT_TRUE(file->close());
+    EXPECT_EQ(identity_of(dir / "clip"), *identity);
+    EXPECT_NE(identity_of(dir.path()), *identity);
+    EXPECT_EQ(device_of(dir / "clip"), identity->device);
+}
+
+}  // namespace
+}  // namespace reelwarden::platform
