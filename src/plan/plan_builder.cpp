@@ -32,11 +32,12 @@ bool holds_base(const Sorted& keys, const std::string& base) {
     return next != keys.end() && key_of(*next).starts_with(prefix);
 }
 
-void list_once(PlanBuilder& builder, const std::filesystem::path& folder) {
-    const std::string key = path_key(folder, false);
-    if (builder.folder_names.contains(key)) return;
-    auto& names = builder.folder_names[key];
-    auto& entries = builder.folder_entries[key];
+// The folder's listing, made on first use.
+ListedFolder& list_once(PlanBuilder& builder, const std::filesystem::path& folder) {
+    const auto [at, added] = builder.folders.try_emplace(path_key(folder, false));
+    if (!added) return at->second;
+    auto& names = at->second.names;
+    auto& entries = at->second.entries;
     for (platform::ListedEntry& listed : platform::list_folder(folder)) {
         // A part file is a copy in progress or left over, not a name in use: the copy that makes it
         // (or the next one of that name) replaces it.
@@ -47,6 +48,7 @@ void list_once(PlanBuilder& builder, const std::filesystem::path& folder) {
             entries.push_back({std::move(listed.name), std::move(lower_ext), *listed.info});
         }
     }
+    return at->second;
 }
 
 std::optional<std::uint64_t> tail_hash(const std::filesystem::path& path) {
@@ -87,7 +89,10 @@ PlanBuilder::PlanBuilder(const PlanRequest& plan_request, const std::vector<Scan
     : request(plan_request),
       files(plan_files),
       slots(destinations, std::vector<PlannedFile>(plan_files.size())),
-      slot_set(destinations, std::vector<bool>(plan_files.size())) {}
+      slot_set(destinations, std::vector<bool>(plan_files.size())) {
+    // Nearly every entry claims its path: made room for once, not rehashed as the plan grows.
+    claimed.reserve(plan_files.size() * destinations);
+}
 
 std::string path_key(const std::filesystem::path& path, bool lower) {
     const std::string text = lower ? unicode::to_lower(path.string()) : path.string();
@@ -131,13 +136,11 @@ void plan_set_entry(PlanBuilder& builder, std::size_t destination, std::size_t f
 }
 
 const std::map<std::string, std::string>& folder_names(PlanBuilder& builder, const std::filesystem::path& folder) {
-    list_once(builder, folder);
-    return builder.folder_names.at(path_key(folder, false));
+    return list_once(builder, folder).names;
 }
 
 const std::vector<FolderEntry>& folder_entries(PlanBuilder& builder, const std::filesystem::path& folder) {
-    list_once(builder, folder);
-    return builder.folder_entries.at(path_key(folder, false));
+    return list_once(builder, folder).entries;
 }
 
 std::optional<std::string> existing_name(PlanBuilder& builder, const std::filesystem::path& folder,

@@ -34,6 +34,13 @@ struct CopyIndex {
     std::map<std::pair<std::string, std::uint64_t>, Bucket> buckets;
 };
 
+// One destination folder, listed once: lower-cased name -> name as listed, and the entries whose metadata
+// could be read.
+struct ListedFolder {
+    std::map<std::string, std::string> names;
+    std::vector<FolderEntry> entries;
+};
+
 struct PlanBuilder {
     const PlanRequest& request;
     const std::vector<ScannedFile>& files;
@@ -42,17 +49,15 @@ struct PlanBuilder {
     std::vector<std::vector<PlannedFile>> slots;
     std::vector<std::vector<bool>> slot_set;
 
-    // Per destination folder (keyed by its components), listed once: lower-cased name -> name as listed,
-    // and the entries whose metadata could be read.
-    std::unordered_map<std::string, std::map<std::string, std::string>> folder_names;
-    std::unordered_map<std::string, std::vector<FolderEntry>> folder_entries;
+    // Per destination folder, keyed by its components.
+    std::unordered_map<std::string, ListedFolder> folders;
     // Lower-cased full paths of entries to copy, and of existing files taken as some file's copy.
     std::unordered_set<std::string> claimed;
     std::unordered_set<std::string> matched;
     // Lower-cased names of the claimed paths, per lower-cased folder.
     std::unordered_map<std::string, std::set<std::string>> claimed_names;
     std::map<std::uint8_t, std::uint32_t> counters;  // slot -> next counter value
-    std::unordered_map<std::string, CopyIndex> copy_indexes;  // per folder, like folder_entries
+    std::unordered_map<std::string, CopyIndex> copy_indexes;  // per folder, like folders
     std::unordered_map<std::string, std::optional<std::uint64_t>> source_tails;  // by source path, read once
 
     PlanBuilder(const PlanRequest& plan_request, const std::vector<ScannedFile>& plan_files, std::size_t destinations);
