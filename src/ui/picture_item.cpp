@@ -24,6 +24,13 @@ void PictureItem::set_image(const QImage& image) {
     Q_EMIT image_changed();
 }
 
+void PictureItem::set_fill(bool fill) {
+    if (fill == fill_) return;
+    fill_ = fill;
+    update();
+    Q_EMIT fill_changed();
+}
+
 void PictureItem::geometryChange(const QRectF& now, const QRectF& before) {
     QQuickItem::geometryChange(now, before);
     if (now.size() != before.size()) update();
@@ -31,7 +38,8 @@ void PictureItem::geometryChange(const QRectF& now, const QRectF& before) {
 
 QSGNode* PictureItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     auto* node = static_cast<QSGImageNode*>(old);
-    const QRectF target = contain_rect(QSizeF(image_.size()), size());
+    const QRectF target = fill_ && !image_.isNull() ? QRectF(QPointF(), size())
+                                                    : contain_rect(QSizeF(image_.size()), size());
     if (target.isEmpty()) {
         delete node;
         return nullptr;

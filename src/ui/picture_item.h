@@ -14,15 +14,21 @@ class PictureItem : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QImage image READ image WRITE set_image NOTIFY image_changed)
+    // Stretches the picture over the whole item instead of fitting it (the zoomed picture is sized to
+    // its aspect by its host).
+    Q_PROPERTY(bool fill READ fill WRITE set_fill NOTIFY fill_changed)
 public:
     explicit PictureItem(QQuickItem* parent = nullptr);
 
     QImage image() const { return image_; }
     // Its pixel size becomes the item's implicit size.
     void set_image(const QImage& image);
+    bool fill() const { return fill_; }
+    void set_fill(bool fill);
 
 Q_SIGNALS:
     void image_changed();
+    void fill_changed();
 
 protected:
     QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
@@ -31,6 +37,7 @@ protected:
 private:
     QImage image_;
     bool texture_stale_ = true;
+    bool fill_ = false;
 };
 
 }  // namespace reelwarden::ui

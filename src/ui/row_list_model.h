@@ -20,6 +20,8 @@ class RowListModelBase : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
     int count() const { return rowCount(); }
+    // The whole row `index` as one value (QML reads its members); nothing out of range.
+    Q_INVOKABLE virtual QVariant get(int index) const = 0;
 
 Q_SIGNALS:
     void count_changed();
@@ -61,6 +63,11 @@ public:
         beginInsertRows({}, at, at);
         rows_.push_back(std::move(row));
         endInsertRows();
+    }
+
+    QVariant get(int index) const override {
+        if (index < 0 || index >= static_cast<int>(rows_.size())) return {};
+        return QVariant::fromValue(rows_[index]);
     }
 
     int rowCount(const QModelIndex& parent = {}) const override {

@@ -6,6 +6,7 @@
 
 #include "ui/ingest/ingest_window_state.h"
 #include "ui/ingest/metadata_template_dialog_state.h"
+#include "ui/loupe/loupe_window_state.h"
 #include "ui/main/main_window_state.h"
 #include "ui/preferences/preferences_window_state.h"
 #include "ui/style_palette.h"
@@ -32,6 +33,7 @@ public:
     MetadataTemplateDialogState& metadata_template_dialog() { return metadata_template_dialog_; }
     MainWindowState& main_window() { return main_window_; }
     PreferencesWindowState& preferences() { return preferences_; }
+    LoupeWindowState& loupe() { return loupe_; }
 
     // Light is 2, dark is 1; from the first write on the window no longer follows the desktop.
     void set_color_scheme(int scheme) { style_palette_.set_color_scheme(scheme); }
@@ -47,6 +49,7 @@ private:
     MetadataTemplateDialogState metadata_template_dialog_;
     MainWindowState main_window_;
     PreferencesWindowState preferences_;
+    LoupeWindowState loupe_;
 };
 
 // The globals of the window that `engine` builds, made on first use and owned by the engine.

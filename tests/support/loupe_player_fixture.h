@@ -20,7 +20,7 @@ struct LoupePlayerFixture {
             },
             nullptr, nullptr);
     }
-    ui::LoupeWindowState state;
+    ui::LoupeWindowState state{nullptr};
     std::optional<Receiver<media::PlaybackCommand>> commands;
     std::unique_ptr<ui::LoupePlayer> player;
 };

@@ -4,6 +4,9 @@
 #include <QSGRendererInterface>
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "support/gui_application.h"
 
 namespace reelwarden::ui {
@@ -56,6 +59,27 @@ TEST(PictureItem, DrawsTheImageLetterboxed) {
     const QImage cleared = window.grabWindow();
     EXPECT_EQ(QColor(cleared.pixel(cleared.width() / 2, cleared.height() / 2)), QColor(Qt::white));
     EXPECT_EQ(picture.implicitWidth(), 0);
+}
+
+TEST(PictureItem, FillStretchesThePictureOverTheItem) {
+    testing::gui_application();
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QQuickWindow window;
+    window.setColor(Qt::white);
+    window.resize(200, 100);
+    PictureItem picture(window.contentItem());
+    picture.setSize({200, 100});
+    QImage red(50, 50, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    picture.set_image(red);
+    picture.set_fill(true);
+    window.show();
+
+    const QImage shot = window.grabWindow();
+    ASSERT_FALSE(shot.isNull());
+    const double scale = shot.width() / 200.0;
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{3, 3}, {196, 96}, {100, 50}, {20, 50}})
+        EXPECT_EQ(QColor(shot.pixel(int(x * scale), int(y * scale))), QColor(Qt::red)) << x << "," << y;
 }
 
 }  // namespace

@@ -235,6 +235,23 @@ TEST_F(RowListModelTest, DelegateSurvivesAnEqualRefresh) {
     ASSERT_EQ(view.items().size(), 3u);
 }
 
+TEST_F(RowListModelTest, QmlGetsAWholeRowByIndex) {
+    RowListModel<Line> model;
+    model.set_rows(lines({"a", "b"}));
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import QtQml\n"
+                      "QtObject { property var rows\n"
+                      "  readonly property string second: rows.get(1).text + rows.get(1).size\n"
+                      "  readonly property bool beyond: rows.get(2) === undefined && rows.get(-1) === undefined }",
+                      QUrl());
+    std::unique_ptr<QObject> root(component.createWithInitialProperties(
+        {{QStringLiteral("rows"), QVariant::fromValue(static_cast<QObject*>(&model))}}));
+    ASSERT_TRUE(root) << component.errorString().toStdString();
+    EXPECT_EQ(root->property("second").toString(), "b2");
+    EXPECT_TRUE(root->property("beyond").toBool());
+}
+
 }  // namespace
 }  // namespace reelwarden::ui
 

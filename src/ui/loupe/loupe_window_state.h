@@ -1,13 +1,33 @@
 #pragma once
-// The loupe window's shared state as far as its player and the browser write and read it; the window
-// adds the rest.
+// The loupe window's state: everything the controller and the player set, what the window's controls
+// write back, the callbacks each raising its handler, and what the window's parts share that must
+// outlive a part (the inspector groups' expanded flags, the strip's list mode). One per loupe window:
+// its QML reaches it as the singleton `LoupeWindowState` of the window's engine.
+//
+// Some parts of the window were first described under other names; they are the same thing:
+//   title = file_name, item_index = current_index, media_details = clip_info,
+//   preview_image / preview_width = picture / frame_width, full_width = image_width,
+//   zoomed = zoom_enabled, zoom_level_index = zoom_index, strip_list_mode = list_mode,
+//   index_requested = open_item, track_rows = audio_tracks, ruler_ticks = waveform_ticks,
+//   waveform_viewbox_width = waveform_path_width, waveform_area_changed = waveform_resized,
+//   view_mode = side_tab, item_kind = media_kind, playing = is_playing,
+//   image_width (of the picture shown) = frame_width.
+//
+// Callbacks named like a property's change (side_tab_changed, play_audio_changed, volume_changed,
+// timecode_display_changed, clipping_overlay_changed) carry the user's act; that property's own
+// notification ends in _updated.
 #include <QImage>
 #include <QObject>
+#include <QQmlEngine>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 
+#include <algorithm>
 #include <functional>
 
 #include "ui/loupe/loupe_audio_rows.h"
+#include "ui/loupe/loupe_rows.h"
 #include "ui/row_list_model.h"
 #include "ui/window_state.h"
 
@@ -15,6 +35,8 @@ namespace reelwarden::ui {
 
 class LoupeWindowState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(int current_index READ current_index WRITE set_current_index NOTIFY current_index_changed)  // index of the shown item in the loupe list
     Q_PROPERTY(int item_count READ item_count WRITE set_item_count NOTIFY item_count_changed)  // items in the loupe list
     Q_PROPERTY(QString file_name READ file_name WRITE set_file_name NOTIFY file_name_changed)  // the shown item's main file
@@ -53,8 +75,32 @@ class LoupeWindowState : public QObject {
     Q_PROPERTY(QString histogram_red_path READ histogram_red_path WRITE set_histogram_red_path NOTIFY histogram_red_path_changed)
     Q_PROPERTY(QString histogram_green_path READ histogram_green_path WRITE set_histogram_green_path NOTIFY histogram_green_path_changed)
     Q_PROPERTY(QString histogram_blue_path READ histogram_blue_path WRITE set_histogram_blue_path NOTIFY histogram_blue_path_changed)
+    Q_PROPERTY(reelwarden::ui::RowListModelBase* strip_items READ strip_items_model CONSTANT)  // the strip's cards
+    Q_PROPERTY(reelwarden::ui::RowListModelBase* info_groups READ info_groups_model CONSTANT)  // the Info tab
+    Q_PROPERTY(reelwarden::ui::RowListModelBase* metadata_fields READ metadata_fields_model CONSTANT)  // the sidecar editor's entries
+    Q_PROPERTY(QStringList keyword_suggestions READ keyword_suggestions WRITE set_keyword_suggestions NOTIFY keyword_suggestions_changed)
+    Q_PROPERTY(int unsaved_count READ unsaved_count WRITE set_unsaved_count NOTIFY unsaved_count_changed)  // pending field edits
+    Q_PROPERTY(bool can_paste READ can_paste WRITE set_can_paste NOTIFY can_paste_changed)  // copied field values wait
+    Q_PROPERTY(bool sidecar_read_only READ sidecar_read_only WRITE set_sidecar_read_only NOTIFY sidecar_read_only_changed)
+    Q_PROPERTY(int zoom_index READ zoom_index WRITE set_zoom_index NOTIFY zoom_index_changed)  // into zoom_levels
+    Q_PROPERTY(QVariantList zoom_levels READ zoom_levels CONSTANT)  // the zoom factors, ¼ to 7
+    Q_PROPERTY(double zoom_factor READ zoom_factor NOTIFY zoom_index_changed)  // zoom_levels at zoom_index
+    Q_PROPERTY(bool lock_scrolling READ lock_scrolling WRITE set_lock_scrolling NOTIFY lock_scrolling_changed)  // a new picture keeps the zoomed view's centre
+    Q_PROPERTY(double zoom_centre_x READ zoom_centre_x WRITE set_zoom_centre_x NOTIFY zoom_centre_x_changed)  // the zoomed view's middle, a fraction of the picture
+    Q_PROPERTY(double zoom_centre_y READ zoom_centre_y WRITE set_zoom_centre_y NOTIFY zoom_centre_y_changed)
+    Q_PROPERTY(bool histogram_rgb READ histogram_rgb WRITE set_histogram_rgb NOTIFY histogram_rgb_changed)  // the three channels, else luminance
+    Q_PROPERTY(int side_tab READ side_tab WRITE set_side_tab NOTIFY side_tab_updated)  // 0 Info, 1 Metadata, 2 View
+    Q_PROPERTY(QStringList speed_choices READ speed_choices CONSTANT)  // the texts of speed_index's speeds
+    Q_PROPERTY(bool list_mode READ list_mode WRITE set_list_mode NOTIFY list_mode_changed)  // the strip's compact cards
+    Q_PROPERTY(bool playback_expanded READ playback_expanded WRITE set_playback_expanded NOTIFY playback_expanded_changed)  // the inspector's groups
+    Q_PROPERTY(bool waveform_expanded READ waveform_expanded WRITE set_waveform_expanded NOTIFY waveform_expanded_changed)
+    Q_PROPERTY(bool tracks_expanded READ tracks_expanded WRITE set_tracks_expanded NOTIFY tracks_expanded_changed)
+    Q_PROPERTY(bool zoom_expanded READ zoom_expanded WRITE set_zoom_expanded NOTIFY zoom_expanded_changed)
+    Q_PROPERTY(bool highlights_expanded READ highlights_expanded WRITE set_highlights_expanded NOTIFY highlights_expanded_changed)
 public:
-    explicit LoupeWindowState(QObject* parent = nullptr) : QObject(parent) {}
+    // Not default-constructible, so that QML asks `create` for the window's one record.
+    explicit LoupeWindowState(QObject* parent) : QObject(parent) {}
+    static LoupeWindowState* create(QQmlEngine* qml, QJSEngine* js);
 
     int current_index() const { return current_index_; }
     void set_current_index(int value) { store(this, current_index_, value, &LoupeWindowState::current_index_changed); }
@@ -142,9 +188,59 @@ public:
     QString histogram_blue_path() const { return histogram_blue_path_; }
     void set_histogram_blue_path(const QString& value) { store(this, histogram_blue_path_, value, &LoupeWindowState::histogram_blue_path_changed); }
 
-    // The player, zoom and clipping controls; each runs its handler (nothing without one). The four
-    // named like a property's change carry the user's choice; the property's own notification ends in
-    // _updated.
+    RowListModel<StripItem>& strip_items() { return strip_items_; }
+    RowListModel<InfoGroup>& info_groups() { return info_groups_; }
+    RowListModel<SidecarFieldRow>& metadata_fields() { return metadata_fields_; }
+    RowListModelBase* strip_items_model() { return &strip_items_; }
+    RowListModelBase* info_groups_model() { return &info_groups_; }
+    RowListModelBase* metadata_fields_model() { return &metadata_fields_; }
+    QStringList keyword_suggestions() const { return keyword_suggestions_; }
+    void set_keyword_suggestions(const QStringList& value) { store(this, keyword_suggestions_, value, &LoupeWindowState::keyword_suggestions_changed); }
+    int unsaved_count() const { return unsaved_count_; }
+    void set_unsaved_count(int value) { store(this, unsaved_count_, value, &LoupeWindowState::unsaved_count_changed); }
+    bool can_paste() const { return can_paste_; }
+    void set_can_paste(bool value) { store(this, can_paste_, value, &LoupeWindowState::can_paste_changed); }
+    bool sidecar_read_only() const { return sidecar_read_only_; }
+    void set_sidecar_read_only(bool value) { store(this, sidecar_read_only_, value, &LoupeWindowState::sidecar_read_only_changed); }
+    int zoom_index() const { return zoom_index_; }
+    void set_zoom_index(int value) { store(this, zoom_index_, value, &LoupeWindowState::zoom_index_changed); }
+    static QVariantList zoom_levels() { return {0.25, 0.5, 0.75, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0}; }
+    // An index beyond the levels takes the nearest one.
+    double zoom_factor() const {
+        const QVariantList levels = zoom_levels();
+        return levels[std::clamp(zoom_index_, 0, static_cast<int>(levels.size()) - 1)].toDouble();
+    }
+    bool lock_scrolling() const { return lock_scrolling_; }
+    void set_lock_scrolling(bool value) { store(this, lock_scrolling_, value, &LoupeWindowState::lock_scrolling_changed); }
+    double zoom_centre_x() const { return zoom_centre_x_; }
+    void set_zoom_centre_x(double value) { store(this, zoom_centre_x_, value, &LoupeWindowState::zoom_centre_x_changed); }
+    double zoom_centre_y() const { return zoom_centre_y_; }
+    void set_zoom_centre_y(double value) { store(this, zoom_centre_y_, value, &LoupeWindowState::zoom_centre_y_changed); }
+    bool histogram_rgb() const { return histogram_rgb_; }
+    void set_histogram_rgb(bool value) { store(this, histogram_rgb_, value, &LoupeWindowState::histogram_rgb_changed); }
+    int side_tab() const { return side_tab_; }
+    void set_side_tab(int value) { store(this, side_tab_, value, &LoupeWindowState::side_tab_updated); }
+    static QStringList speed_choices() { return {QStringLiteral("½×"), QStringLiteral("1×"), QStringLiteral("2×"), QStringLiteral("4×")}; }
+    bool list_mode() const { return list_mode_; }
+    void set_list_mode(bool value) { store(this, list_mode_, value, &LoupeWindowState::list_mode_changed); }
+    bool playback_expanded() const { return playback_expanded_; }
+    void set_playback_expanded(bool value) { store(this, playback_expanded_, value, &LoupeWindowState::playback_expanded_changed); }
+    bool waveform_expanded() const { return waveform_expanded_; }
+    void set_waveform_expanded(bool value) { store(this, waveform_expanded_, value, &LoupeWindowState::waveform_expanded_changed); }
+    bool tracks_expanded() const { return tracks_expanded_; }
+    void set_tracks_expanded(bool value) { store(this, tracks_expanded_, value, &LoupeWindowState::tracks_expanded_changed); }
+    bool zoom_expanded() const { return zoom_expanded_; }
+    void set_zoom_expanded(bool value) { store(this, zoom_expanded_, value, &LoupeWindowState::zoom_expanded_changed); }
+    bool highlights_expanded() const { return highlights_expanded_; }
+    void set_highlights_expanded(bool value) { store(this, highlights_expanded_, value, &LoupeWindowState::highlights_expanded_changed); }
+
+    // The window's one function for its side tabs: the tab first, then the news.
+    Q_INVOKABLE void select_side_tab(int index) {
+        set_side_tab(index);
+        side_tab_changed(index);
+    }
+
+    // Each callback runs its handler; without one nothing happens.
     Q_INVOKABLE void play_state_changed() const { call(on_play_state_changed); }
     Q_INVOKABLE void seek_to_start() const { call(on_seek_to_start); }
     Q_INVOKABLE void seek_to_fraction(double fraction) const { call(on_seek_to_fraction, fraction); }
@@ -153,7 +249,10 @@ public:
     Q_INVOKABLE void play_audio_changed(bool on) const { call(on_play_audio_changed, on); }
     Q_INVOKABLE void volume_changed(double volume) const { call(on_volume_changed, volume); }
     Q_INVOKABLE void speed_changed(int index) const { call(on_speed_changed, index); }
-    Q_INVOKABLE void timecode_display_changed() const { call(on_timecode_display_changed); }
+    Q_INVOKABLE void timecode_display_changed(bool on = false) const {  // the handler reads the property
+        Q_UNUSED(on);
+        call(on_timecode_display_changed);
+    }
     Q_INVOKABLE void zoom_changed() const { call(on_zoom_changed); }
     Q_INVOKABLE void track_mute_toggled(int track) const { call(on_track_mute_toggled, track); }
     Q_INVOKABLE void track_solo_toggled(int track) const { call(on_track_solo_toggled, track); }
@@ -161,6 +260,50 @@ public:
     Q_INVOKABLE void waveform_view_changed() const { call(on_waveform_view_changed); }  // scale or zoom
     Q_INVOKABLE void waveform_resized() const { call(on_waveform_resized); }
     Q_INVOKABLE void clipping_overlay_changed(int mode) const { call(on_clipping_overlay_changed, mode); }
+    Q_INVOKABLE void open_item(int index) const { call(on_open_item, index); }
+    Q_INVOKABLE bool key_pressed(const QString& key, bool control, bool shift) const { return call(on_key_pressed, key, control, shift); }
+    Q_INVOKABLE void side_tab_changed(int index) const { call(on_side_tab_changed, index); }
+    Q_INVOKABLE void strip_range_changed(int first, int last) const { call(on_strip_range_changed, first, last); }
+    Q_INVOKABLE void cycle_color_label(int index) const { call(on_cycle_color_label, index); }
+    Q_INVOKABLE void set_item_rating(int index, int rating) const { call(on_set_item_rating, index, rating); }
+    Q_INVOKABLE void histogram_mode_changed(bool rgb) const { call(on_histogram_mode_changed, rgb); }
+    Q_INVOKABLE void field_edited(int field, const QString& text) const { call(on_field_edited, field, text); }
+    Q_INVOKABLE void field_accepted(int field, const QString& text) const { call(on_field_accepted, field, text); }
+    // Without a handler the text stays as typed: an empty answer would erase it.
+    Q_INVOKABLE QString formatted_field_value(int field, const QString& text) const {
+        return on_formatted_field_value ? on_formatted_field_value(field, text) : text;
+    }
+    Q_INVOKABLE void field_group_toggled(int entry) const { call(on_field_group_toggled, entry); }
+    Q_INVOKABLE void keywords_entered(int field, const QString& text) const { call(on_keywords_entered, field, text); }
+    // True when the typed text was taken as keywords.
+    Q_INVOKABLE bool keyword_text_edited(int field, const QString& text) const { return call(on_keyword_text_edited, field, text); }
+    Q_INVOKABLE void keyword_suggestion_added(int field, int index) const { call(on_keyword_suggestion_added, field, index); }
+    Q_INVOKABLE void keyword_removed(int field, int position) const { call(on_keyword_removed, field, position); }
+    Q_INVOKABLE void copy_fields() const { call(on_copy_fields); }
+    Q_INVOKABLE void paste_fields() const { call(on_paste_fields); }
+    Q_INVOKABLE void revert_edits() const { call(on_revert_edits); }
+    Q_INVOKABLE void save_metadata() const { call(on_save_metadata); }
+    Q_INVOKABLE void save_metadata_to_selected() const { call(on_save_metadata_to_selected); }
+    std::function<void(int)> on_open_item;
+    std::function<bool(const QString&, bool, bool)> on_key_pressed;
+    std::function<void(int)> on_side_tab_changed;
+    std::function<void(int, int)> on_strip_range_changed;
+    std::function<void(int)> on_cycle_color_label;
+    std::function<void(int, int)> on_set_item_rating;
+    std::function<void(bool)> on_histogram_mode_changed;
+    std::function<void(int, const QString&)> on_field_edited;
+    std::function<void(int, const QString&)> on_field_accepted;
+    std::function<QString(int, const QString&)> on_formatted_field_value;
+    std::function<void(int)> on_field_group_toggled;
+    std::function<void(int, const QString&)> on_keywords_entered;
+    std::function<bool(int, const QString&)> on_keyword_text_edited;
+    std::function<void(int, int)> on_keyword_suggestion_added;
+    std::function<void(int, int)> on_keyword_removed;
+    std::function<void()> on_copy_fields;
+    std::function<void()> on_paste_fields;
+    std::function<void()> on_revert_edits;
+    std::function<void()> on_save_metadata;
+    std::function<void()> on_save_metadata_to_selected;
     std::function<void()> on_play_state_changed;
     std::function<void()> on_seek_to_start;
     std::function<void(double)> on_seek_to_fraction;
@@ -179,6 +322,24 @@ public:
     std::function<void(int)> on_clipping_overlay_changed;
 
 Q_SIGNALS:
+    // Asks the strip to bring the current card into view.
+    void scroll_strip_to_current();
+    void keyword_suggestions_changed();
+    void unsaved_count_changed();
+    void can_paste_changed();
+    void sidecar_read_only_changed();
+    void zoom_index_changed();
+    void lock_scrolling_changed();
+    void zoom_centre_x_changed();
+    void zoom_centre_y_changed();
+    void histogram_rgb_changed();
+    void side_tab_updated();
+    void list_mode_changed();
+    void playback_expanded_changed();
+    void waveform_expanded_changed();
+    void tracks_expanded_changed();
+    void zoom_expanded_changed();
+    void highlights_expanded_changed();
     void current_index_changed();
     void item_count_changed();
     void file_name_changed();
@@ -254,6 +415,25 @@ private:
     QString histogram_red_path_;
     QString histogram_green_path_;
     QString histogram_blue_path_;
+    RowListModel<StripItem> strip_items_;
+    RowListModel<InfoGroup> info_groups_;
+    RowListModel<SidecarFieldRow> metadata_fields_;
+    QStringList keyword_suggestions_;
+    int unsaved_count_ = 0;
+    bool can_paste_ = false;
+    bool sidecar_read_only_ = false;
+    int zoom_index_ = 3;  // factor 1
+    bool lock_scrolling_ = false;
+    double zoom_centre_x_ = 0.5;
+    double zoom_centre_y_ = 0.5;
+    bool histogram_rgb_ = false;
+    int side_tab_ = 0;
+    bool list_mode_ = false;
+    bool playback_expanded_ = true;
+    bool waveform_expanded_ = true;
+    bool tracks_expanded_ = true;
+    bool zoom_expanded_ = true;
+    bool highlights_expanded_ = true;
 };
 
 }  // namespace reelwarden::ui

@@ -36,7 +36,7 @@ public:
     // has let go of it.
     Q_INVOKABLE void reset() {
         if (state_) state_.release()->deleteLater();
-        state_ = std::make_unique<ui::LoupeWindowState>();
+        state_ = std::make_unique<ui::LoupeWindowState>(nullptr);
         record_callbacks(*state_);
         calls_.clear();
         Q_EMIT state_changed();

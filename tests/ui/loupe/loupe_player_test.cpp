@@ -49,7 +49,7 @@ struct Rig {
         return {0, {w, h, std::vector<std::uint8_t>(std::size_t(w) * h * 3, grey)}};
     }
 
-    LoupeWindowState state;
+    LoupeWindowState state{nullptr};
     std::optional<Receiver<media::PlaybackCommand>> commands;
     media::EventPoster poster;
     int threads_started = 0, next_files = 0;
