@@ -2,12 +2,12 @@ import QtQuick
 import Reelwarden
 
 // The "View" tab: the groups that fit the shown item's kind, packed at the top. `state` is the loupe
-// window's state; `flags` holds the five expanded flags, which live on the window so that a closed
-// group stays closed across items, tabs and kinds (the Histogram group keeps its own).
+// window's; `flags` holds the five expanded flags (the window's too), which outlive the panel so that
+// a closed group stays closed across items, tabs and kinds (the Histogram group keeps its own).
 Item {
     id: root
-    property QtObject state
-    property QtObject flags
+    property QtObject state: LoupeWindowState
+    property QtObject flags: state
     readonly property int kind: state ? state.media_kind : 0
     readonly property bool timed: kind !== 0
     readonly property bool audio: kind === 2

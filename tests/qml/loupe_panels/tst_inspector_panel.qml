@@ -27,6 +27,11 @@ TestCase {
         InspectorPanel { state: Fixture.state; flags: window_flags }
     }
 
+    Component {
+        id: window_panel_component
+        InspectorPanel {}
+    }
+
     function init() {
         StylePalette.set_color_scheme(2)
         Fixture.reset()
@@ -133,5 +138,18 @@ TestCase {
         Fixture.state.media_kind = 0
         verify(histogram.item.expanded)
         verify(findChild(histogram.item, "chart").active)
+    }
+
+    function test_the_window_state_is_the_default() {
+        const panel = createTemporaryObject(window_panel_component, test)
+        compare(panel.state, LoupeWindowState)
+        compare(panel.flags, LoupeWindowState, "the window keeps the flags")
+        LoupeWindowState.media_kind = 2
+        verify(part(panel, "tracks").active)
+        header_click(panel, "tracks_header")
+        compare(LoupeWindowState.tracks_expanded, false)
+        verify(!part(panel, "tracks").active)
+        LoupeWindowState.tracks_expanded = true
+        LoupeWindowState.media_kind = 0
     }
 }
