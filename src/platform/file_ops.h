@@ -21,6 +21,13 @@ std::expected<std::filesystem::path, std::string> write_new_file_under_free_name
 // so a power loss leaves either the old or the new file, never a partial one.
 std::expected<void, std::string> replace_file_durably(const std::filesystem::path& path, std::string_view bytes);
 
+// Whether a new file can be made at `path`: it is created (failing when the name is taken), closed and
+// removed again; a failed removal is ignored.
+bool can_create_file(const std::filesystem::path& path);
+
+// The file exists and lacks its owner's write permission: the read-only attribute of this system.
+bool has_read_only_attribute(const std::filesystem::path& path);
+
 // The whole file's bytes, or the errno of the failure (ENOENT for a missing file, EISDIR for a folder).
 std::expected<std::string, int> read_whole_file(const std::filesystem::path& path);
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace reelwarden::platform {
@@ -87,6 +88,19 @@ std::expected<std::string, int> read_whole_file(const std::filesystem::path& pat
     }
     ::close(fd);
     return bytes;
+}
+
+bool can_create_file(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    ::close(fd);
+    (void)::unlink(path.c_str());
+    return true;
+}
+
+bool has_read_only_attribute(const std::filesystem::path& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && (status.st_mode & S_IWUSR) == 0;
 }
 
 }  // namespace reelwarden::platform

@@ -1,0 +1,49 @@
+#pragma once
+// The sidecar editor's rules without the toolkit: what typed text a field keeps, keyword input, Copy and
+// Paste, the recent values a save leaves behind, keyword suggestions, and whether a sidecar can be written.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "settings/session.h"
+#include "xmp/keywords.h"
+
+namespace reelwarden::browser {
+
+// The ASCII digits of the text, in their order ("12a3" keeps "123").
+std::string digits_only(std::string_view text);
+
+// True when the keyword box's text holds "," or ";": its keywords are then taken in.
+bool takes_keywords(std::string_view typed);
+
+// The keywords of a field value, each once, in order.
+std::vector<std::string> keywords_of(std::string_view value);
+
+// What "Copy" keeps: every value but the slate fields, which belong to each item itself.
+xmp::FieldMap copied_fields(const xmp::FieldMap& values);
+// What "Paste" makes: the copied values, with the item's own slate values kept.
+xmp::FieldMap pasted_fields(const xmp::FieldMap& clipboard, const xmp::FieldMap& values);
+
+inline constexpr std::size_t recent_keywords_kept = 500;
+inline constexpr std::size_t recent_values_kept = 10;
+
+// A save's changed fields lead their recent values: the keywords in their own order before the older
+// ones (500 kept), any other trimmed, non-empty value first (10 kept); equal entries move, never repeat.
+void remember_recent_values(RecentValues& recent, const xmp::FieldMap& changed);
+
+inline constexpr std::size_t suggestions_shown = 8;
+
+// Up to eight keywords for the typed text: the recent keywords, then the folder's, that the value does
+// not hold yet (exact comparison); first those whose text or one of whose levels starts with the typed
+// text, then those that only contain it (letter case ignored).
+std::vector<std::string> keyword_suggestions(const std::vector<std::string>& recent,
+                                             const std::vector<std::string>& folder,
+                                             const std::vector<std::string>& current, std::string_view typed);
+
+// False when the sidecar carries the read-only attribute, or when the folder refuses a new file (a probe
+// ".reelwarden-write-test-<process id>" made and removed again).
+bool sidecar_is_writable(const std::filesystem::path& folder, const std::filesystem::path& sidecar);
+
+}  // namespace reelwarden::browser
