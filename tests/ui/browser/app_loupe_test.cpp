@@ -26,6 +26,20 @@ std::size_t item_named(const App& app, const std::string& name) {
     return 0;
 }
 
+std::vector<QString> info_titles(LoupeWindowState& loupe) {
+    std::vector<QString> titles;
+    for (const InfoGroup& group : loupe.info_groups().rows()) titles.push_back(group.title);
+    return titles;
+}
+
+// The value of the Info tab's row `label` in group `title`; "(none)" when there is no such row.
+QString info_value(LoupeWindowState& loupe, const QString& title, const QString& label) {
+    for (const InfoGroup& group : loupe.info_groups().rows())
+        for (const InfoRow& row : group.rows)
+            if (group.title == title && row.label == label) return row.value;
+    return QStringLiteral("(none)");
+}
+
 class AppLoupeTest : public AppTest {
 protected:
     // Opens folder "a" as the only sheet and waits for its listing.
@@ -49,6 +63,7 @@ TEST_F(AppLoupeTest, ARecordingGetsItsTracksAndTheirWaveformsUntilAPhotoIsShown)
     LoupeWindowState& loupe = app->loupe_window();
     const std::size_t photo = item_named(*app, "A.JPG"), recording = item_named(*app, "B.WAV");
     show(*app, {photo, recording}, 1);
+    EXPECT_EQ(info_titles(loupe), (std::vector<QString>{"Recording", "Format", "Tracks"}));
 
     // Without metadata the recording has one track until its peaks show two, each with its envelope.
     ASSERT_TRUE(app->loupe_player().clip() && app->loupe_player().clip()->audio);
@@ -69,6 +84,7 @@ TEST_F(AppLoupeTest, ARecordingGetsItsTracksAndTheirWaveformsUntilAPhotoIsShown)
 
     // A photo closes the recording and empties the lists.
     app->open_in_loupe(0);
+    EXPECT_EQ(info_titles(loupe), (std::vector<QString>{"Capture", "Camera", "Lens", "Exposure", "File"}));
     EXPECT_FALSE(app->loupe_player().clip());
     EXPECT_TRUE(loupe.mixer_tracks().rows().empty());
     EXPECT_TRUE(loupe.audio_tracks().rows().empty());
@@ -121,6 +137,8 @@ TEST_F(AppLoupeTest, ABrawClipsSettingsAreReadOnceAndShownInItsCell) {
     const auto app = open_a();
     const std::size_t clip = item_named(*app, "A001.braw");
     show(*app, {clip});
+    LoupeWindowState& loupe = app->loupe_window();
+    EXPECT_EQ(info_value(loupe, "Image", "ISO"), QStringLiteral("\u2013"));
     EXPECT_EQ(app->clip_info_pending().size(), 1u);
     app->show_item();  // shown again while it is read: nothing more starts
     ASSERT_TRUE(process_until([&] { return app->clip_info_pending().empty(); }, 20000));
@@ -133,6 +151,10 @@ TEST_F(AppLoupeTest, ABrawClipsSettingsAreReadOnceAndShownInItsCell) {
     EXPECT_EQ(item.shutter_angle, "180\u00B0");
     EXPECT_EQ(item.white_balance, (project::WhiteBalance{5600, -3}));
     EXPECT_TRUE(cell(0, 0).line3.contains(QStringLiteral("ISO800"))) << cell(0, 0).line3.toStdString();
+    // The item shown again with them.
+    EXPECT_EQ(info_value(loupe, "Image", "ISO"), QStringLiteral("800"));
+    EXPECT_EQ(info_value(loupe, "Image", "White balance"), QStringLiteral("5600 K"));
+    EXPECT_EQ(info_value(loupe, "Image", "Tint"), QStringLiteral("-3"));
     app->show_item();
     EXPECT_TRUE(app->clip_info_pending().empty()) << "read once";
     EXPECT_EQ(fake.factories_made.load(), 1);

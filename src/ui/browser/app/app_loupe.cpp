@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "browser/loupe_item.h"
 #include "media/player.h"
+#include "project/info_rows.h"
 #include "project/text_lines.h"
 #include "thumbs/waveform_tracks.h"
 #include "ui/browser/app/app.h"
@@ -35,6 +36,18 @@ std::string clip_details(const project::MediaItem& item) {
     }
     std::erase_if(parts, [](const std::string& part) { return part.empty(); });
     return fmt::format("{}", fmt::join(parts, " \u00B7 "));
+}
+
+// The Info tab's groups of an item, in the order given.
+std::vector<InfoGroup> info_groups_of(const project::MediaItem& item) {
+    std::vector<InfoGroup> groups;
+    for (const project::InfoGroup& group : project::info_rows(item)) {
+        InfoGroup shown{QString::fromStdString(group.title), {}};
+        for (const project::InfoRow& row : group.rows)
+            shown.rows.push_back({QString::fromStdString(row.label), QString::fromStdString(row.value)});
+        groups.push_back(std::move(shown));
+    }
+    return groups;
 }
 
 }  // namespace
@@ -110,6 +123,7 @@ void App::show_item() {
     const auto bytes = std::filesystem::file_size(main_file, error);
     loupe_->set_file_size_kib(error ? 0 : static_cast<int>(bytes / 1024));
     ++thumb_tick_;
+    loupe_->info_groups().set_rows(info_groups_of(item));
     loupe_->set_file_types(QString::fromStdString(rules::item_extensions_text(item.files)));
     const bool read_settings = rules::needs_clip_info(item);
     auto size = item.image_size ? item.image_size : item.resolution;
