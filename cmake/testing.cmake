@@ -15,6 +15,12 @@ function(reelwarden_test name)
     if(WIN32)
         # One test per program, run under Wine: discovering the cases would start Wine at build time.
         add_test(NAME ${target} COMMAND ${target} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+        # Windows reads the time zone from its settings, not from TZ: the tests of local times run again
+        # with Wine's system zone on Berlin's rules.
+        if(name IN_LIST REELWARDEN_WINDOWS_ZONED_TESTS)
+            add_test(NAME ${target}_in_berlin COMMAND ${target} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+            set_tests_properties(${target}_in_berlin PROPERTIES ENVIRONMENT "WINE_RUN_ZONE=CET-1CEST,M3.5.0,M10.5.0/3")
+        endif()
         return()
     endif()
     set(serial FALSE)

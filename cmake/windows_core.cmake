@@ -35,14 +35,19 @@ set(REELWARDEN_WINDOWS_TESTS
     platform/windows/child_process platform/windows/file_io platform/windows/volumes
     base/channel base/civil_time base/count_text base/format_bytes base/local_date_time base/logging
     base/media_kind base/path_text base/system_memory base/text base/unicode
-    settings/document settings/import settings/records
+    settings/document settings/file settings/import settings/records
     camera/card_layout camera/card_scan camera/clip_keys
     clock/capture_info clock/card_clock clock/clock clock/clock_text clock/clock_timecode clock/time_shift
     clock/time_shift_text clock/timecode
-    plan/glob plan/pathtpl plan/plan_build plan/plan
+    plan/free_space plan/glob plan/pathtpl plan/plan_build plan/plan_builder plan/plan_folders plan/plan
+    plan/template_rows
     transfer/checksum transfer/metadata_stage transfer/part_file transfer/transfer_events
     transfer/transfer_job transfer/transfer_outcome transfer/transfer_progress
-    reports/trail_text)
+    reports/mhl reports/trail reports/trail_text)
+
+# Of those, the ones with cases in local time, run a second time in Berlin's zone.
+set(REELWARDEN_WINDOWS_ZONED_TESTS
+    base/civil_time base/local_date_time clock/capture_info clock/card_clock clock/clock reports/mhl reports/trail)
 
 enable_testing()
 include(cmake/testing.cmake)
@@ -50,4 +55,6 @@ include(cmake/testing.cmake)
 foreach(folder base platform settings volumes camera plan clock exiftool xmp transfer reports)
     add_subdirectory(src/${folder})
 endforeach()
+# Of the contact sheets, only the thumbnail lines' texts, which the template rows are shown with.
+target_sources(reelwarden_core PRIVATE src/project/media_item.cpp src/project/text_lines.cpp)
 add_subdirectory(bench)

@@ -2,12 +2,17 @@
 
 #include <ctime>
 
+#include "platform/local_time.h"
+
 namespace reelwarden {
 namespace {
 
+// The instant moved by the system's offset then: on Windows the C library's local time would follow TZ
+// by rules of its own where the system follows its settings.
 LocalDateTime from_timespec(const timespec& instant) {
+    const std::time_t wall = instant.tv_sec + platform::utc_offset_at(instant.tv_sec).value_or(0);
     std::tm local{};
-    localtime_r(&instant.tv_sec, &local);
+    gmtime_r(&wall, &local);
     return LocalDateTime{
         .year = local.tm_year + 1900,
         .month = static_cast<std::uint8_t>(local.tm_mon + 1),

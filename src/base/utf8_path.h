@@ -2,17 +2,55 @@
 // Paths are UTF-8 text inside the program. On Linux that is the path's own bytes; on Windows the system
 // keeps UTF-16, and a narrow std::filesystem::path there would read the ANSI code page instead.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
 #include "base/text.h"
+#include "base/unicode.h"
 
 namespace reelwarden {
 
+namespace utf8_path_detail {
+// UTF-16 to UTF-8; a lone surrogate becomes U+FFFD and clears `exact`.
+inline std::string from_utf16(std::wstring_view units, bool& exact) {
+    std::u32string code_points;
+    code_points.reserve(units.size());
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        char32_t c = static_cast<char16_t>(units[i]);
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char16_t>(units[++i]) - 0xDC00);
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;
+            exact = false;
+        }
+        code_points += c;
+    }
+    return unicode::encode(code_points);
+}
+}  // namespace utf8_path_detail
+
+// The path's text exactly, or none where UTF-8 cannot hold it (a lone surrogate in a Windows name).
+inline std::optional<std::string> exact_utf8_path(const std::filesystem::path& path) {
+    if constexpr (std::is_same_v<std::filesystem::path::value_type, wchar_t>) {
+        bool exact = true;
+        std::string text = utf8_path_detail::from_utf16(path.wstring(), exact);
+        if (!exact) return std::nullopt;
+        return text;
+    } else {
+        return path.string();
+    }
+}
+
+// The path's text; on Windows a lone surrogate becomes U+FFFD.
 inline std::string utf8_path(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
+    if constexpr (std::is_same_v<std::filesystem::path::value_type, wchar_t>) {
+        bool exact = true;
+        return utf8_path_detail::from_utf16(path.wstring(), exact);
+    } else {
+        return path.string();
+    }
 }
 
 // Windows names are UTF-16, which bytes that are not UTF-8 cannot become: there they are replaced by U+FFFD.

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "base/text.h"
+#include "base/utf8_path.h"
 
 namespace fs = std::filesystem;
 
@@ -12,7 +13,7 @@ namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-std::string file_name_text(const fs::path& path) { return text::to_display(path.filename().native()); }
+std::string file_name_text(const fs::path& path) { return text::to_display(utf8_path(path.filename())); }
 
 // Media files by kind, then camera sidecar files; within a rank by the name's bytes.
 bool representative_order(const ListedFile& a, const ListedFile& b) {
@@ -58,7 +59,7 @@ std::optional<MediaItem> next_grouped_item(FileGroups& groups) {
 }
 
 std::string file_stem_text(const fs::path& path) {
-    const std::string name = path.filename().native();
+    const std::string name = utf8_path(path.filename());
     const auto dot = name.rfind('.');
     if (dot == std::string::npos || dot == 0 || name == "..") return text::to_display(name);
     return text::to_display(std::string_view(name).substr(0, dot));

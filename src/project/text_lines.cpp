@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "base/text.h"
+#include "base/utf8_path.h"
 #include "exiftool/tag_values.h"
 
 namespace reelwarden::project {
@@ -30,7 +31,7 @@ std::string file_extensions(const MediaItem& item) {
     std::string joined;
     bool first = true;
     for (const auto& file : item.files) {
-        const std::string name = text::to_display(file.filename().native());
+        const std::string name = text::to_display(utf8_path(file.filename()));
         const auto dot = name.rfind('.');
         if (dot == std::string::npos || dot == 0 || name == "..") continue;
         if (!first) joined += '+';

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "base/text.h"
+#include "base/utf8_path.h"
 #include "platform/file_io.h"
 #include "platform/file_ops.h"
 #include "platform/local_time.h"
@@ -29,12 +30,14 @@ constexpr std::int64_t filetime_unix_offset = 116444736000000000LL;  // 1601-01-
 
 // Local date-time in RFC 3339 with a numeric offset ("+00:00", never "Z"); `micros` adds six fraction digits.
 std::string rfc3339_local(std::int64_t unix_seconds, std::optional<std::int64_t> micros) {
-    const std::time_t t = static_cast<std::time_t>(unix_seconds);
+    const long offset = platform::utc_offset_at(unix_seconds).value_or(0);
+    // The wall time is the instant moved by that same offset, so the two never disagree (on Windows the
+    // C library's local time follows TZ when it is set, the system's rules do not).
+    const std::time_t t = static_cast<std::time_t>(unix_seconds + offset);
     std::tm local{};
-    localtime_r(&t, &local);
+    gmtime_r(&t, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &local);
-    const long offset = platform::utc_offset_at(unix_seconds).value_or(0);
     const char sign = offset < 0 ? '-' : '+';
     const long minutes = std::abs(offset) / 60;
     const std::string fraction = micros ? fmt::format(".{:06}", *micros) : std::string();
@@ -62,7 +65,7 @@ std::uint32_t highest_in_folder(const fs::path& folder) {
     std::uint32_t highest = 0;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
+        const std::string name = utf8_path(it->path().filename());
         if (!name.ends_with(".mhl")) continue;
         if (auto value = parse_sequence(std::string_view(name).substr(0, name.find('_'))))
             highest = std::max(highest, *value);
@@ -110,7 +113,7 @@ std::expected<ChainState, std::string> read_chain(const fs::path& folder) {
         .highest = bytes ? highest_in_chain(*bytes) : 0,
         .warning = fmt::format("The ASC MHL chain could not be read and was kept as {}. A new chain was started "
                                "with the intact manifests.",
-                               aside.filename().string()),
+                               utf8_path(aside.filename())),
         .set_aside = true,
     };
 }
@@ -194,7 +197,7 @@ std::string manifest_name(std::uint32_t sequence, const fs::path& root, system_c
     fs::path last = root;
     while (!last.empty() && last.filename().empty() && last.has_parent_path() && last != last.parent_path())
         last = last.parent_path();  // "Day 2/" names its folder too
-    std::string folder = text::to_display(last.filename().string());
+    std::string folder = text::to_display(utf8_path(last.filename()));
     if (folder.empty()) folder = "root";
     const std::time_t t = system_clock::to_time_t(now);
     std::tm utc{};

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "base/text.h"
+#include "base/utf8_path.h"
 #include "platform/file_info.h"
 #include "platform/file_ops.h"
 #include "platform/xml_tree.h"
@@ -55,7 +56,7 @@ std::vector<HistoryManifest> intact_manifests(const fs::path& folder) {
     std::vector<HistoryManifest> manifests;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string name = it->path().filename().string();
+        std::string name = utf8_path(it->path().filename());
         if (!name.ends_with(".mhl")) continue;
         const auto sequence = parse_sequence(std::string_view(name).substr(0, name.find('_')));
         if (!sequence) continue;

@@ -7,6 +7,7 @@
 #include "base/local_date_time.h"
 #include "base/logging.h"
 #include "base/text.h"
+#include "base/utf8_path.h"
 #include "platform/file_ops.h"
 #include "reports/mhl.h"
 #include "reports/mhl_history.h"
@@ -34,7 +35,8 @@ std::string modified_text(FileTime modified) {
     return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", t.year, t.month, t.day, t.hour, t.minute, t.second);
 }
 
-std::string path_text(const fs::path& path) { return text::to_display(path.string()); }
+// In the system's own form: backslashes on Windows.
+std::string path_text(const fs::path& path) { return text::to_display(utf8_path(fs::path(path).make_preferred())); }
 
 std::string csv_line(const transfer::TransferRow& row, const std::vector<fs::path>& roots, bool with_destination) {
     const fs::path* root = row.destination < roots.size() ? &roots[row.destination] : nullptr;
@@ -77,7 +79,7 @@ std::expected<fs::path, std::string> write_transfer_log_csv(const fs::path& file
 void prune_transfer_logs(const fs::path& folder, fs::file_time_type cutoff) {
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
+        const std::string name = utf8_path(it->path().filename());
         const auto dot = name.rfind('.');
         if (dot == std::string::npos || dot == 0 || name.substr(dot + 1) != "csv") continue;
         std::error_code entry_error;

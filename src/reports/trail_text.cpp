@@ -1,6 +1,7 @@
 #include "reports/trail_text.h"
 
 #include "base/text.h"
+#include "base/utf8_path.h"
 #include "base/unicode.h"
 
 namespace reelwarden::reports {
@@ -44,7 +45,7 @@ std::optional<std::string> relative_path(const fs::path& root, const fs::path& p
     for (; p != path.end(); ++p) {
         if (p->empty()) continue;
         if (!out.empty()) out += '/';
-        out += display ? text::to_display(p->string()) : p->string();
+        out += display ? text::to_display(utf8_path(*p)) : utf8_path(*p);
     }
     return out;
 }

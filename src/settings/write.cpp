@@ -29,11 +29,12 @@ public:
                       std::same_as<T, std::uint32_t>) {
             return Json(value);
         } else if constexpr (std::same_as<T, StoredPath>) {
-            if (!text::is_valid_utf8(utf8_path(value))) {
+            const std::optional<std::string> text = exact_utf8_path(value);
+            if (!text || !text::is_valid_utf8(*text)) {
                 if (!error_) error_ = fmt::format("path is not valid Unicode: {}", text::to_display(utf8_path(value)));
                 return nullptr;
             }
-            return Json(utf8_path(value));
+            return Json(*text);
         } else if constexpr (std::same_as<T, std::optional<float>>) {
             if (!value || !std::isfinite(*value)) return nullptr;
             if (floats_ == FloatForm::widened) return Json(static_cast<double>(*value));

@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/mount.h>
+#endif
 
 #include "base/format_bytes.h"
 #include "platform/volumes.h"
@@ -20,10 +22,16 @@ class Tmpfs {
 public:
     Tmpfs(const std::filesystem::path& where, const char* size) : where_(where) {
         std::filesystem::create_directories(where_);
+#ifndef _WIN32
         mounted_ = ::mount("tmpfs", where_.c_str(), "tmpfs", 0, size) == 0;
+#else
+        static_cast<void>(size);
+#endif
     }
     ~Tmpfs() {
+#ifndef _WIN32
         if (mounted_) ::umount2(where_.c_str(), MNT_DETACH);
+#endif
     }
     bool mounted() const { return mounted_; }
 
@@ -32,9 +40,14 @@ private:
     bool mounted_ = false;
 };
 
+#ifdef _WIN32
+#define REQUIRE_TMPFS(volume) \
+    GTEST_SKIP() << "a Windows program mounts no tmpfs (the full drive is checked by ingest_run_full_drive_under_wine)"
+#else
 #define REQUIRE_TMPFS(volume)                                                              \
     if (!reelwarden::testing::running_as_root()) GTEST_SKIP() << "mounting a tmpfs needs root"; \
     if (!(volume).mounted()) GTEST_SKIP() << "cannot mount a tmpfs here"
+#endif
 
 TEST(FreeSpace, MeasuredAtTheNearestExistingFolder) {
     TempDir dir;

@@ -102,7 +102,11 @@ TEST(FindExistingCopy, EachExistingFileStandsForOneSource) {
     TempDir card, dest;
     make_file(dest / "20240307_001.cr2", 100, noon);
     make_file(dest / "20240307_001.JPG", 100, noon);
-    std::filesystem::create_symlink(dest / "20240307_001.cr2", dest / "link.CR2");
+    // A link to a copy is not a copy of its own. Wine makes no links; there the rest still holds.
+    [[maybe_unused]] const auto refused = reelwarden::testing::make_symlink(dest / "20240307_001.cr2", dest / "link.CR2");
+#ifndef _WIN32
+    ASSERT_EQ(refused, std::nullopt);
+#endif
     const std::vector<ScannedFile> files{source_file(card.path(), "A", "IMG_1.CR2", 100, noon),
                                          source_file(card.path(), "B", "IMG_1.CR2", 100, noon),
                                          source_file(card.path(), "A", "IMG_1", 100, noon)};

@@ -37,8 +37,10 @@ TEST(PlanDestinationFolders, TemplateAndCameraFolders) {
         {"doubled and trailing separators", photos_template(false, FolderStructure::KeepCameraFolders),
          "DCIM//100CANON/", "/dest/DCIM/100CANON"},
         {"a file at the source root", photos_template(false, FolderStructure::KeepCameraFolders), "", "/dest"},
+#ifndef _WIN32  // Windows names hold no ':' (there "A:B" would name a drive)
         {"camera folder names are not sanitised", photos_template(false, FolderStructure::KeepCameraFolders),
          "A:B/ x.", "/dest/A:B/ x."},
+#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

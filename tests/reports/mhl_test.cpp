@@ -48,6 +48,7 @@ void expect_well_formed(const fs::path& file) {
 }  // namespace
 
 TEST(AscMhl, ManifestTextByteForByte) {
+    REELWARDEN_SKIP_WITHOUT_TZ("CET-1CEST,M3.5.0,M10.5.0/3");
     reelwarden::testing::TimeZone berlin("CET-1CEST,M3.5.0,M10.5.0/3");
     const std::vector<MhlEntry> entries{{"A001/Clip <1>.mov", 1234, july_first, 0x0123456789abcdefULL},
                                         {"DCIM/It's.JPG", 5, july_first, 0x2a}};
@@ -82,6 +83,7 @@ TEST(AscMhl, ManifestTextByteForByte) {
 }
 
 TEST(AscMhl, OffsetZeroIsWrittenAsNumbers) {
+    REELWARDEN_SKIP_WITHOUT_TZ("UTC0");
     reelwarden::testing::TimeZone utc("UTC0");
     const std::string text = manifest_text({}, generation_time, "h");
     EXPECT_NE(text.find("<creationdate>2025-03-14T08:30:05+00:00</creationdate>"), std::string::npos) << text;
@@ -244,6 +246,10 @@ TEST(AscMhl, NamesAreWrittenSoAParserReadsThemBackExactly) {
               "not \xEF\xBF\xBD UTF-8.wav was left out of the ASC MHL manifest: its name is not valid UTF-8.");
     const std::string manifest = read_file(written->manifest);
     EXPECT_NE(manifest.find(">take&#13;1.wav</path>"), std::string::npos);
+#ifdef _WIN32
+    if (reelwarden::testing::running_under_wine())
+        GTEST_SKIP() << "Wine's XmlLite reads the character reference &#13; back as a space";
+#endif
     EXPECT_EQ(history_paths(dir / "D/ascmhl"), (std::set<std::string>{"take\r1.wav", "line\nfeed & <tab>\t.wav"}));
 }
 

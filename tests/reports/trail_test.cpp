@@ -64,9 +64,24 @@ std::string python_csv_rows(const fs::path& file) {
     return out;
 }
 
+// Sets the write time `days` before now.
+void make_old(const fs::path& path, int days) {
+    const auto then = std::chrono::system_clock::now() - std::chrono::days(days);
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(then.time_since_epoch()).count();
+    reelwarden::testing::set_modified(path, file_time_unix_epoch + static_cast<FileTime>(seconds) * file_time_units_per_second);
+}
+
+// The source column names the card's files in the system's own form.
+#ifdef _WIN32
+const std::string card_folder = "\\media\\card\\A001\\";
+#else
+const std::string card_folder = "/media/card/A001/";
+#endif
+
 }  // namespace
 
 TEST(TransferLogs, CsvOnEveryLiveDestinationAndTheLocalLog) {
+    REELWARDEN_SKIP_WITHOUT_TZ("CET-1CEST,M3.5.0,M10.5.0/3");
     reelwarden::testing::TimeZone berlin("CET-1CEST,M3.5.0,M10.5.0/3");
     TempDir dir;
     const fs::path primary = dir / "Primary", backup = dir / "Backup", local = dir / "logs";
@@ -87,18 +102,18 @@ TEST(TransferLogs, CsvOnEveryLiveDestinationAndTheLocalLog) {
     EXPECT_EQ(primary_log.filename(), only_file(local).filename());
     EXPECT_EQ(read_file(primary_log),
               "path,size,modified,xxh64,result,source\n"
-              "A001/C0001.MP4,1234,2024-07-01 14:00:00,000000000000002a,copied,/media/card/A001/C0001.MP4\n"
+              "A001/C0001.MP4,1234,2024-07-01 14:00:00,000000000000002a,copied," + card_folder + "C0001.MP4\n"
               "\"A001/say \"\"hi\"\".wav\",1234,2024-07-01 14:00:00,,\"failed: disk error, retry\","
-              "\"/media/card/A001/say \"\"hi\"\".wav\"\n");
+              "\"" + card_folder + "say \"\"hi\"\".wav\"\n");
     if (!have_program("python3")) GTEST_SKIP() << "python3 is needed to read the logs back";
     EXPECT_EQ(python_csv_rows(only_file(local)),
               "destination|path|size|modified|xxh64|result|source\n" + primary.string() +
-                  "|A001/C0001.MP4|1234|2024-07-01 14:00:00|000000000000002a|copied|/media/card/A001/C0001.MP4\n" +
+                  "|A001/C0001.MP4|1234|2024-07-01 14:00:00|000000000000002a|copied|" + card_folder + "C0001.MP4\n" +
                   backup.string() +
-                  "|A001/C0001.MP4|1234|2024-07-01 14:00:00|000000000000002a|copied|/media/card/A001/C0001.MP4\n" +
+                  "|A001/C0001.MP4|1234|2024-07-01 14:00:00|000000000000002a|copied|" + card_folder + "C0001.MP4\n" +
                   primary.string() +
-                  "|A001/say \"hi\".wav|1234|2024-07-01 14:00:00||failed: disk error, retry|/media/card/A001/say \"hi\".wav\n" +
-                  backup.string() + "|A001/say \"hi\".wav|1234|2024-07-01 14:00:00||already there|/media/card/A001/say \"hi\".wav\n");
+                  "|A001/say \"hi\".wav|1234|2024-07-01 14:00:00||failed: disk error, retry|" + card_folder + "say \"hi\".wav\n" +
+                  backup.string() + "|A001/say \"hi\".wav|1234|2024-07-01 14:00:00||already there|" + card_folder + "say \"hi\".wav\n");
 }
 
 TEST(TransferLogs, AscMhlLeavesOutUnhashedRowsAndLostDestinations) {
@@ -173,17 +188,16 @@ TEST(TransferLogs, ALogOfTheSameNameKeepsTheEarlierOne) {
 
 TEST(TransferLogs, PruningRemovesOnlyOldCsvFiles) {
     TempDir dir;
-    const auto now = fs::file_time_type::clock::now();
     struct Case { const char* name; int age_days; bool kept; };
     const Case cases[] = {{"a.csv", 100, false}, {"b.CSV", 100, true}, {"c.txt", 100, true},
                           {"d.csv", 10, true},   {".csv", 100, true}};
     for (const Case& c : cases) {
         write_file(dir / c.name, "x");
-        fs::last_write_time(dir / c.name, now - std::chrono::days(c.age_days));
+        make_old(dir / c.name, c.age_days);
     }
     fs::create_directory(dir / "old.csv");
-    fs::last_write_time(dir / "old.csv", now - std::chrono::days(100));
-    prune_transfer_logs(dir.path(), now - std::chrono::days(90));
+    make_old(dir / "old.csv", 100);
+    prune_transfer_logs(dir.path(), fs::file_time_type::clock::now() - std::chrono::days(90));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(fs::exists(dir / c.name), c.kept);

@@ -1,7 +1,11 @@
 // settings.json on disk: what load gives and leaves behind, and what save writes.
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/mount.h>
 #include <sys/stat.h>
+#endif
 
 #include "base/logging.h"
 #include "settings/settings.h"
@@ -26,6 +30,23 @@ private:
     TempDir dir_;
 };
 
+#ifdef _WIN32
+// The file held open by another program, sharing only `share` with others (none: not even reads).
+class HeldOpen {
+public:
+    HeldOpen(const fs::path& file, DWORD share)
+        : handle_(CreateFileW(file.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+    ~HeldOpen() {
+        if (held()) CloseHandle(handle_);
+    }
+    HeldOpen(const HeldOpen&) = delete;
+    HeldOpen& operator=(const HeldOpen&) = delete;
+    bool held() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE handle_;
+};
+#else
 // Detaches a mount this test made when the test ends, also when it fails. A private mount namespace
 // would hold copies of other tests' mounts and keep them busy, so the mount is made in the shared one.
 class MountGuard {
@@ -38,6 +59,7 @@ public:
 private:
     fs::path target_;
 };
+#endif
 
 Settings changed_settings() {
     Settings s;
@@ -143,10 +165,20 @@ TEST(SettingsFile, FileWithoutReadAccessIsNeverSavedOver) {
     TempDir dir;
     const fs::path file = dir / "settings.json";
     write_file(file, "{\"ingest\": {\"project\": \"mine\"}}");
+#ifdef _WIN32
+    // Windows permissions are not the owner bits: a program holding the file unshared stops reads.
+    std::optional<HeldOpen> unreadable(std::in_place, file, 0);
+    ASSERT_TRUE(unreadable->held());
+#else
     fs::permissions(file, fs::perms::none);
+#endif
     EXPECT_EQ(Settings::load(file), Settings{});
     EXPECT_FALSE(changed_settings().save(file));
+#ifdef _WIN32
+    unreadable.reset();
+#else
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+#endif
     EXPECT_EQ(read_file(file), "{\"ingest\": {\"project\": \"mine\"}}");
 }
 
@@ -163,18 +195,26 @@ TEST(SettingsFile, CorruptFileThatCannotBeBackedUpIsNeverSavedOver) {
 }
 
 TEST(SettingsFile, CorruptFileThatCannotBeMovedIsCopiedToTheBackup) {
-    if (!running_as_root()) GTEST_SKIP() << "needs root to bind-mount a file over settings.json";
     TempDir dir;
     const fs::path file = dir / "settings.json";
+#ifdef _WIN32
+    // Another program holds the file open and lets it be read, but not renamed.
+    write_file(file, "{broken");
+    std::optional<HeldOpen> held(std::in_place, file, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    ASSERT_TRUE(held->held());
+    EXPECT_EQ(Settings::load(file), Settings{});
+#else
+    if (!running_as_root()) GTEST_SKIP() << "needs root to bind-mount a file over settings.json";
     write_file(dir / "source", "{broken");
     write_file(file, "");
     if (mount((dir / "source").c_str(), file.c_str(), nullptr, MS_BIND, nullptr) != 0)
         GTEST_SKIP() << "bind mounts are not available here";
-    std::optional<MountGuard> mounted(file);
+    std::optional<MountGuard> held(file);
     EXPECT_EQ(Settings::load(file), Settings{});  // renaming a mount point fails with EBUSY
+#endif
     EXPECT_EQ(read_file(dir / "settings.json.bak"), "{broken");
     EXPECT_FALSE(fs::exists(dir / "settings.json.bak.tmp"));
-    mounted.reset();
+    held.reset();
     // A backup exists, so the next save may replace the corrupt file.
     EXPECT_TRUE(changed_settings().save(file));
 }
@@ -183,22 +223,35 @@ TEST(SettingsFile, FailedSaveLeavesTheFileAsItWas) {
     TempDir dir;
     const fs::path folder = dir / "config";
     fs::create_directories(folder);
+#ifndef _WIN32
     std::optional<MountGuard> mounted;
     if (running_as_root()) {
         if (mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=1m") != 0) GTEST_SKIP() << "cannot mount a tmpfs";
         mounted.emplace(folder);
     }
+#endif
     const fs::path file = folder / "settings.json";
     write_file(file, "{\"ingest\": {\"project\": \"old\"}}");
+#ifdef _WIN32
+    // A folder's owner bits are not Windows permissions; a read-only file is not replaced.
+    if (reelwarden::testing::running_under_wine())
+        GTEST_SKIP() << "Wine replaces a read-only file, and one held open, where Windows refuses";
+    fs::permissions(file, fs::perms::owner_read);
+    const auto saved = changed_settings().save(file);
+    fs::permissions(file, fs::perms::owner_all);
+#else
     if (mounted)
         ASSERT_EQ(mount("tmpfs", folder.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=1m"), 0);
     else
         fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
     const auto saved = changed_settings().save(file);
+#endif
     EXPECT_FALSE(saved);
     EXPECT_EQ(read_file(file), "{\"ingest\": {\"project\": \"old\"}}");
     EXPECT_FALSE(fs::exists(folder / "settings.json.tmp"));
+#ifndef _WIN32
     if (!mounted) fs::permissions(folder, fs::perms::owner_all);
+#endif
 }
 
 TEST(SettingsFile, PathThatIsNotUnicodeFailsTheSaveAndWritesNothing) {
@@ -206,7 +259,12 @@ TEST(SettingsFile, PathThatIsNotUnicodeFailsTheSaveAndWritesNothing) {
     const fs::path file = dir / "settings.json";
     write_file(file, "{}");
     Settings s;
+#ifdef _WIN32
+    // Windows names are UTF-16, where only a lone surrogate is not Unicode.
+    s.favorites = {StoredPath(fs::path(std::wstring(L"/bad") + wchar_t(0xD800)))};
+#else
     s.favorites = {StoredPath(std::string("/bad\xFF"))};
+#endif
     EXPECT_FALSE(s.save(file));
     EXPECT_EQ(read_file(file), "{}");
     EXPECT_FALSE(fs::exists(dir / "settings.json.tmp"));

@@ -1,12 +1,6 @@
 #pragma once
 // Shared by the plan tests: a local time zone fixed to UTC, source records, real destination files.
 #include <ctime>
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <fcntl.h>
-#include <sys/stat.h>
-#endif
 
 #include "base/civil_time.h"
 #include "plan/plan.h"
@@ -43,18 +37,7 @@ inline ScannedFile source_file(const std::filesystem::path& root, const std::str
     return file;
 }
 
-inline void set_modified(const std::filesystem::path& path, FileTime modified) {
-#ifdef _WIN32
-    HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    const FILETIME time{static_cast<DWORD>(modified & 0xFFFFFFFFu), static_cast<DWORD>(modified >> 32)};
-    SetFileTime(file, nullptr, &time, &time);
-    CloseHandle(file);
-#else
-    const std::timespec times[2] = {timespec_from_file_time(modified), timespec_from_file_time(modified)};
-    utimensat(AT_FDCWD, path.c_str(), times, 0);
-#endif
-}
+using reelwarden::testing::set_modified;
 
 // A real file of `size` bytes of `fill` with the given modification time.
 inline void make_file(const std::filesystem::path& path, std::uint64_t size, FileTime modified, char fill = 'x') {

@@ -15,8 +15,12 @@
 #include <random>
 #include <stdlib.h>
 #else
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
+
+#include "base/file_time.h"
 
 namespace reelwarden::testing {
 
@@ -83,12 +87,18 @@ private:
 };
 
 // Windows takes its time zone from the system's settings, never from TZ: there a test can only ask for the
-// zone the system has, and only UTC is recognised (the Windows tests run with the system zone set to UTC).
+// zone the system has. The Windows tests run once with the system zone set to UTC and again, those with
+// local times, set to Berlin's rules.
 inline bool can_set_time_zone([[maybe_unused]] std::string_view name) {
 #ifdef _WIN32
     TIME_ZONE_INFORMATION zone{};
     const DWORD kind = GetTimeZoneInformation(&zone);
-    return name == "UTC" && zone.Bias == 0 && (kind == TIME_ZONE_ID_UNKNOWN || zone.DaylightBias == 0);
+    const bool summer_time = kind != TIME_ZONE_ID_UNKNOWN && zone.DaylightBias != 0;
+    if (name == "UTC" || name == "UTC0") return zone.Bias == 0 && !summer_time;
+    if (name == "Europe/Berlin" || name == "CET-1CEST,M3.5.0,M10.5.0/3")
+        return zone.Bias == -60 && summer_time && zone.DaylightBias == -60 && zone.DaylightDate.wMonth == 3 &&
+               zone.StandardDate.wMonth == 10;
+    return false;
 #else
     return true;
 #endif
@@ -98,13 +108,19 @@ inline bool can_set_time_zone([[maybe_unused]] std::string_view name) {
     GTEST_SKIP() << "Windows takes the time zone from its settings, not from TZ, and they are not " << (name)
 
 // The computer's time zone for the life of the guard; the C library re-reads TZ on the way in and out.
+// On Windows the guard leaves TZ alone: the system's zone is the one the test checked for, and the C
+// library there would read TZ by rules of its own.
 class TimeZone {
 public:
+#ifdef _WIN32
+    explicit TimeZone(const char*) {}
+#else
     explicit TimeZone(const char* name) : guard_(std::make_unique<EnvGuard>("TZ", name)) { tzset(); }
     ~TimeZone() {
         guard_.reset();  // TZ is restored before the C library reads it again
         tzset();
     }
+#endif
     TimeZone(const TimeZone&) = delete;
     TimeZone& operator=(const TimeZone&) = delete;
 
@@ -130,6 +146,20 @@ inline void write_file(const std::filesystem::path& path, std::string_view bytes
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// Sets a file's or a folder's write time (std::filesystem sets no folder's time on Windows).
+inline void set_modified(const std::filesystem::path& path, FileTime modified) {
+#ifdef _WIN32
+    HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const FILETIME time{static_cast<DWORD>(modified & 0xFFFFFFFFu), static_cast<DWORD>(modified >> 32)};
+    SetFileTime(file, nullptr, &time, &time);
+    CloseHandle(file);
+#else
+    const std::timespec times[2] = {timespec_from_file_time(modified), timespec_from_file_time(modified)};
+    utimensat(AT_FDCWD, path.c_str(), times, 0);
+#endif
+}
+
 inline std::string read_file(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -139,6 +169,10 @@ inline std::string read_file(const std::filesystem::path& path) {
 
 #ifdef _WIN32
 inline bool running_as_root() { return false; }  // mounting file systems is for the Linux build's tests
+// Wine's own ntdll has wine_get_version, which Windows' has not.
+inline bool running_under_wine() {
+    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
 #else
 inline bool running_as_root() { return geteuid() == 0; }
 #endif
