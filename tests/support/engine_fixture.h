@@ -14,7 +14,10 @@
 #include <string>
 #include <thread>
 #include <vector>
-#ifndef _WIN32
+#ifdef _WIN32
+#include <fmt/format.h>
+#include <xxhash.h>
+#else
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -128,6 +131,15 @@ inline FileTime modified_time_of(const std::filesystem::path& path) {
     const auto entry = platform::entry_metadata(path);
     return entry ? entry->modified : 0;
 }
+
+#ifdef _WIN32
+// The XXH64 that the xxhsum tool gives, as 16 hexadecimal digits. A Windows program cannot start the
+// Linux tool: the library's one-shot hash of the whole file stands in (a copy hashes in streamed blocks).
+inline std::string xxhsum_of(const std::filesystem::path& path) {
+    const std::string bytes = read_file(path);
+    return fmt::format("{:016x}", XXH64(bytes.data(), bytes.size(), 0));
+}
+#endif
 
 #ifndef _WIN32  // what follows needs Linux: a shell, tmpfs mounts and fanotify
 // The XXH64 that the xxhsum tool gives, as 16 hexadecimal digits.

@@ -5,7 +5,9 @@
 #include <csignal>
 #include <fmt/format.h>
 #include <functional>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <set>
 
@@ -69,6 +71,7 @@ std::vector<plan::ScannedFile> clips(const std::filesystem::path& folder, int co
     return files;
 }
 
+#ifndef _WIN32
 // Runs `body` in a child process that starts once `ready` says so, and waits for it to end; true when
 // it was killed.
 bool killed_in_child(const std::function<void()>& body, const std::function<void(pid_t)>& ready) {
@@ -90,6 +93,7 @@ bool killed_in_child(const std::function<void()>& body, const std::function<void
     ::waitpid(child, &status, 0);
     return WIFSIGNALED(status);
 }
+#endif
 
 bool is_file_result(const TransferEvent& event, std::uint64_t index) {
     const auto* result = std::get_if<event::FileResult>(&event);
@@ -97,7 +101,9 @@ bool is_file_result(const TransferEvent& event, std::uint64_t index) {
 }
 
 TEST(TransferRun, CopiesEveryFileToBothDestinationsWithTheSourceChecksumAndTime) {
+#ifndef _WIN32
     if (!testing::have_program("xxhsum")) GTEST_SKIP() << "xxhsum is not installed";
+#endif
     TempDir dir;
     const std::vector<plan::ScannedFile> files = {
         testing::make_source_file(dir / "card/DCIM/EMPTY.JPG", 0, MediaKind::Jpeg, 1),
@@ -246,9 +252,15 @@ TEST(TransferRun, AnUnreadableFileIsReportedOnceAndTheRunGoesOn) {
     TempDir dir;
     std::vector<plan::ScannedFile> files = {testing::make_source_file(dir / "card/A.MOV", 10, MediaKind::Video, 1),
                                       testing::make_source_file(dir / "card/B.MOV", 10, MediaKind::Video, 2)};
-    // A folder where a file was listed: it opens, and its first read fails.
+    // A folder where a file was listed: on Linux it opens and its first read fails; Windows opens no
+    // folder as a file.
     std::filesystem::remove(files[0].path);
     std::filesystem::create_directory(files[0].path);
+#ifdef _WIN32
+    const std::string failure = "Unreadable (Access denied (os error 5))", cause = "Access denied (os error 5)";
+#else
+    const std::string failure = "Unreadable at 0 B (Is a directory (os error 21))", cause = "Is a directory (os error 21)";
+#endif
     for (const bool with_backup : {false, true}) {
         SCOPED_TRACE(with_backup);
         const auto root = dir / (with_backup ? "two" : "one");
@@ -257,11 +269,11 @@ TEST(TransferRun, AnUnreadableFileIsReportedOnceAndTheRunGoesOn) {
         ASSERT_EQ(summary.reports.size(), 1u);
         EXPECT_EQ(summary.reports[0].place, ReportPlace::source());
         EXPECT_EQ(summary.reports[0].message,
-                  fmt::format("Unreadable at 0 B (Is a directory (os error 21)). {}\nNo partial file was left behind.",
+                  fmt::format("{}. {}\nNo partial file was left behind.", failure,
                               with_backup ? "Skipped on every destination." : "Not copied."));
         EXPECT_FALSE(summary.source_lost);
         ASSERT_EQ(summary.source_failures.size(), 1u);
-        EXPECT_EQ(summary.rows[0].outcome, (FileOutcome{FileOutcome::Kind::Failed, "unreadable: Is a directory (os error 21)"}));
+        EXPECT_EQ(summary.rows[0].outcome, (FileOutcome{FileOutcome::Kind::Failed, "unreadable: " + cause}));
         EXPECT_EQ(summary.destinations[0].copied, 1u);
         EXPECT_TRUE(std::filesystem::exists(root / "a/2023/B.MOV"));
         EXPECT_TRUE(testing::part_files(root).empty());
@@ -307,6 +319,7 @@ TEST(TransferRun, WithoutAReceiverTheRunStillCompletes) {
     EXPECT_EQ(summary->destinations[0].copied, 1u);
 }
 
+#ifndef _WIN32  // tmpfs mounts and fanotify are Linux's
 // ---- Real file systems, mounted by the test (root only) ----
 
 TEST(TransferRun, AFullDestinationStopsAndTheOtherFinishes) {
@@ -513,6 +526,8 @@ TEST(TransferRun, ASourceChangedWhileItIsCopiedFailsTheFileAndLeavesNoCopy) {
     }
 }
 
+#endif
+
 TEST(TransferRun, TwoIngestsIntoOneFolderNeverLogACopyTheFileThereDoesNotMatch) {
     TempDir dir;
     // Two cameras' cards with the same names and sizes, other pictures, ingested at once into one folder.
@@ -543,6 +558,7 @@ TEST(TransferRun, TwoIngestsIntoOneFolderNeverLogACopyTheFileThereDoesNotMatch) 
     EXPECT_TRUE(testing::part_files(dir / "shared").empty());
 }
 
+#ifndef _WIN32  // drives mounted below /mnt and /media
 TEST(TransferRun, ADestinationWhoseDriveIsNotMountedIsRefused) {
     TempDir dir;
     const auto files = clips(dir / "card", 2, 1000);
@@ -589,6 +605,7 @@ TEST(TransferRun, ADestinationWhoseDriveIsNotMountedIsRefused) {
     EXPECT_EQ(summary.destinations[0].not_copied, 2u);
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path("/mnt") / unique));
 }
+#endif
 
 TEST(TransferRun, TheAscMhlHistoryCoversCopiesAlreadyThere) {
     TempDir dir;
@@ -643,6 +660,7 @@ TEST(TransferRun, NamesTooLongForThePartSuffixAreCopied) {
 
 // ---- FAT drives ----
 
+#ifndef _WIN32  // a FAT image mounted through FUSE
 TEST(TransferRun, CopiesOnAFatDriveKeepTheirTimesAndTooLargeFilesFailBeforeWriting) {
     std::string why;
     const auto drive = testing::MountedImage::create(testing::MountedImage::Format::Fat, "CARD", why);
@@ -688,6 +706,7 @@ TEST(TransferRun, CopiesOnAFatDriveKeepTheirTimesAndTooLargeFilesFailBeforeWriti
     ASSERT_TRUE(again);
     for (const auto& entry : again->primary) EXPECT_TRUE(entry.already_there) << entry.dest_path;
 }
+#endif
 
 // ---- Re-runs ----
 
@@ -752,8 +771,8 @@ TEST(TransferRun, StalePartFilesNeitherTakeANameNorStay) {
     // Left by ingests that were killed: one of a name still free, one beside a copy already there.
     testing::write_file(dir / "a/CLIP_001.MP4.part", "half a clip");
     testing::write_file(dir / "a/CLIP_002.MP4", testing::read_file(files[1].path));
-    const std::timespec times[2] = {timespec_from_file_time(files[1].modified), timespec_from_file_time(files[1].modified)};
-    ASSERT_EQ(::utimensat(AT_FDCWD, (dir / "a/CLIP_002.MP4").c_str(), times, 0), 0);
+    testing::set_modified(dir / "a/CLIP_002.MP4", files[1].modified);
+    ASSERT_EQ(testing::modified_time_of(dir / "a/CLIP_002.MP4"), files[1].modified);
     testing::write_file(dir / "a/CLIP_002.MP4.part", "half a clip");
     const auto plan = plan::build_ingest_plan(files, {}, request);
     ASSERT_TRUE(plan);
@@ -768,6 +787,7 @@ TEST(TransferRun, StalePartFilesNeitherTakeANameNorStay) {
 
 // ---- A process killed mid-copy ----
 
+#ifndef _WIN32  // the copy killed in a forked child
 TEST(TransferRun, AKillDuringTheReadBackLeavesOnlyThePartFile) {
     if (!testing::running_as_root()) GTEST_SKIP() << "watching opens with fanotify needs root";
     // A file that streams, and a small one that goes to its writer in a batch.
@@ -802,8 +822,10 @@ TEST(TransferRun, AKillDuringTheReadBackLeavesOnlyThePartFile) {
     EXPECT_TRUE(testing::same_bytes(part, files[0].path));
     }
 }
+#endif
 
 
+#ifndef _WIN32  // the copy killed in a forked child
 TEST(TransferRun, AKilledProcessLeavesOnlyPartFilesNeverAShortCopy) {
     TempDir dir;
     const auto files = clips(dir / "card", 4, 24 * 1024 * 1024);
@@ -850,6 +872,7 @@ TEST(TransferRun, AKilledProcessLeavesOnlyPartFilesNeverAShortCopy) {
     EXPECT_TRUE(testing::part_files(dir / "a").empty());
     EXPECT_TRUE(testing::part_files(dir / "b").empty());
 }
+#endif
 
 
 // Whether each copy the summary counts is in place with the source's bytes, and nothing else is.
@@ -864,6 +887,7 @@ void expect_copies_as_counted(const TransferSummary& summary) {
 }
 
 // Small files go to each destination's writer in batches, the next handed over before the last is recorded.
+#ifndef _WIN32  // a small tmpfs
 TEST(TransferRun, SmallFilesStopAtAFullDestinationAndGoOnToTheOther) {
     if (!testing::running_as_root()) GTEST_SKIP() << "mounting a small tmpfs needs root";
     TempDir dir;
@@ -886,6 +910,7 @@ TEST(TransferRun, SmallFilesStopAtAFullDestinationAndGoOnToTheOther) {
     expect_copies_as_counted(run.summary);
     EXPECT_TRUE(testing::part_files(small.path()).empty());
 }
+#endif
 
 TEST(TransferRun, SmallFilesGoOnAfterAFailureThatLeavesTheDestinationLive) {
     TempDir dir;
@@ -907,6 +932,7 @@ TEST(TransferRun, SmallFilesGoOnAfterAFailureThatLeavesTheDestinationLive) {
     EXPECT_TRUE(testing::part_files(dir.path()).empty());
 }
 
+#ifndef _WIN32  // fanotify
 TEST(TransferRun, SmallFilesInBatchesAreReadBackBeforeTheyTakeTheirNames) {
     if (!testing::running_as_root()) GTEST_SKIP() << "watching opens with fanotify needs root";
     TempDir dir;
@@ -929,7 +955,9 @@ TEST(TransferRun, SmallFilesInBatchesAreReadBackBeforeTheyTakeTheirNames) {
     expect_copies_as_counted(summary);
     EXPECT_TRUE(testing::part_files(drive.path()).empty());
 }
+#endif
 
+#ifndef _WIN32  // fanotify
 // The writers reach the files of a batch at their own pace; a cancel still takes effect before the next
 // file, the same one on every destination, and what was started finishes everywhere.
 TEST(TransferRun, ACancelAmongSmallFilesStopsEveryDestinationBeforeTheSameFile) {
@@ -972,6 +1000,7 @@ TEST(TransferRun, ACancelAmongSmallFilesStopsEveryDestinationBeforeTheSameFile) 
     expect_copies_as_counted(run.summary);
     EXPECT_TRUE(testing::part_files(dir.path()).empty());
 }
+#endif
 
 }  // namespace
 }  // namespace reelwarden::transfer
