@@ -41,8 +41,8 @@ set(REELWARDEN_WINDOWS_TESTS
     clock/time_shift_text clock/timecode
     plan/free_space plan/glob plan/pathtpl plan/plan_build plan/plan_builder plan/plan_folders plan/plan
     plan/template_rows
-    transfer/checksum transfer/metadata_stage transfer/part_file transfer/run transfer/transfer_events
-    transfer/transfer_job transfer/transfer_outcome transfer/transfer_progress
+    transfer/checksum transfer/metadata_stage transfer/part_file transfer/run transfer/start_gate
+    transfer/transfer_events transfer/transfer_job transfer/transfer_outcome transfer/transfer_progress
     reports/mhl reports/trail reports/trail_text)
 
 # Of those, the ones with cases in local time, run a second time in Berlin's zone.
