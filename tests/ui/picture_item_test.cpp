@@ -30,33 +30,46 @@ TEST(ContainRect, KeepsTheWholePictureCentred) {
     }
 }
 
+// A 50 × 50 red square given to a 200 × 100 item on a white window.
+struct RedSquareScene {
+    QQuickWindow window;
+    PictureItem picture{window.contentItem()};
+
+    RedSquareScene() {
+        window.setColor(Qt::white);
+        window.resize(200, 100);
+        picture.setSize({200, 100});
+        QImage red(50, 50, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        picture.set_image(red);
+    }
+};
+
+// The grabbed window's colour at a point given in item coordinates (the grab may be scaled).
+QColor colour_at(const QImage& shot, int x, int y) {
+    const double scale = shot.width() / 200.0;
+    return QColor(shot.pixel(int(x * scale), int(y * scale)));
+}
+
 TEST(PictureItem, DrawsTheImageLetterboxed) {
     testing::gui_application();
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    QQuickWindow window;
-    window.setColor(Qt::white);
-    window.resize(200, 100);
-    PictureItem picture(window.contentItem());
-    picture.setSize({200, 100});
-    QImage red(50, 50, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    picture.set_image(red);
+    RedSquareScene scene;
+    PictureItem& picture = scene.picture;
     EXPECT_EQ(picture.implicitWidth(), 50);
     EXPECT_EQ(picture.implicitHeight(), 50);
-    window.show();
+    scene.window.show();
 
-    const QImage shot = window.grabWindow();
+    const QImage shot = scene.window.grabWindow();
     ASSERT_FALSE(shot.isNull());
-    const double scale = shot.width() / 200.0;
-    auto at = [&](int x, int y) { return QColor(shot.pixel(int(x * scale), int(y * scale))); };
-    EXPECT_EQ(at(100, 50), QColor(Qt::red));
-    EXPECT_EQ(at(52, 50), QColor(Qt::red));
-    EXPECT_EQ(at(147, 50), QColor(Qt::red));
-    EXPECT_EQ(at(20, 50), QColor(Qt::white)) << "the sides stay empty: the square is not stretched";
-    EXPECT_EQ(at(180, 50), QColor(Qt::white));
+    EXPECT_EQ(colour_at(shot, 100, 50), QColor(Qt::red));
+    EXPECT_EQ(colour_at(shot, 52, 50), QColor(Qt::red));
+    EXPECT_EQ(colour_at(shot, 147, 50), QColor(Qt::red));
+    EXPECT_EQ(colour_at(shot, 20, 50), QColor(Qt::white)) << "the sides stay empty: the square is not stretched";
+    EXPECT_EQ(colour_at(shot, 180, 50), QColor(Qt::white));
 
     picture.set_image({});
-    const QImage cleared = window.grabWindow();
+    const QImage cleared = scene.window.grabWindow();
     EXPECT_EQ(QColor(cleared.pixel(cleared.width() / 2, cleared.height() / 2)), QColor(Qt::white));
     EXPECT_EQ(picture.implicitWidth(), 0);
 }
@@ -64,22 +77,14 @@ TEST(PictureItem, DrawsTheImageLetterboxed) {
 TEST(PictureItem, FillStretchesThePictureOverTheItem) {
     testing::gui_application();
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    QQuickWindow window;
-    window.setColor(Qt::white);
-    window.resize(200, 100);
-    PictureItem picture(window.contentItem());
-    picture.setSize({200, 100});
-    QImage red(50, 50, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    picture.set_image(red);
-    picture.set_fill(true);
-    window.show();
+    RedSquareScene scene;
+    scene.picture.set_fill(true);
+    scene.window.show();
 
-    const QImage shot = window.grabWindow();
+    const QImage shot = scene.window.grabWindow();
     ASSERT_FALSE(shot.isNull());
-    const double scale = shot.width() / 200.0;
     for (const auto& [x, y] : std::vector<std::pair<int, int>>{{3, 3}, {196, 96}, {100, 50}, {20, 50}})
-        EXPECT_EQ(QColor(shot.pixel(int(x * scale), int(y * scale))), QColor(Qt::red)) << x << "," << y;
+        EXPECT_EQ(colour_at(shot, x, y), QColor(Qt::red)) << x << "," << y;
 }
 
 }  // namespace
