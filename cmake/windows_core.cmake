@@ -32,7 +32,7 @@ target_link_libraries(reelwarden_core PUBLIC Threads::Threads)
 
 # The tests that are not about Linux-only facilities; reelwarden_test() leaves out the rest on this build.
 set(REELWARDEN_WINDOWS_TESTS
-    platform/windows/child_process platform/windows/file_io platform/windows/volumes
+    platform/desktop_words platform/windows/child_process platform/windows/file_io platform/windows/volumes
     base/channel base/civil_time base/count_text base/format_bytes base/local_date_time base/logging
     base/media_kind base/path_text base/system_memory base/text base/unicode
     settings/document settings/file settings/import settings/records

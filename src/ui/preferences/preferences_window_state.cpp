@@ -3,7 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "platform/credentials.h"
+#include "desktop/words.h"
 #include "prefs/cloud_accounts.h"
 #include "settings/cloud_account.h"
 #include "ui/window_globals.h"
@@ -17,10 +17,7 @@ QString text_at(const QStringList& list, int index) { return index >= 0 && index
 
 }  // namespace
 
-QString default_credential_store_name() {
-    return QString::fromUtf8(platform::credential_store_name.data(),
-                             static_cast<qsizetype>(platform::credential_store_name.size()));
-}
+QString default_credential_store_name() { return desktop::credential_store_label(); }
 
 QStringList default_provider_names() {
     QStringList names;
