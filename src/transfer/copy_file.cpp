@@ -60,10 +60,13 @@ struct FinishJobsOnExit {
     std::atomic<bool>& source_failed;
     std::counting_semaphore<>& done;
     bool armed = true;
+    bool ended = false;  // every writer begun has seen the file end
     ~FinishJobsOnExit() {
         if (!armed) return;
-        source_failed.store(true);
-        for (std::size_t i = 0; i < begun; ++i) writers[i]->end();
+        if (!ended) {
+            source_failed.store(true);
+            for (std::size_t i = 0; i < begun; ++i) writers[i]->end();
+        }
         for (std::size_t i = 0; i < begun; ++i) done.acquire();
     }
 };
@@ -77,11 +80,38 @@ std::vector<std::uint64_t> snapshot(const std::vector<std::unique_ptr<WriteJob>>
 
 }  // namespace
 
-CopyResult copy_file_to_destinations(std::span<const plan::PlannedFile> files, std::span<DestinationWriter* const> writers,
+struct SourceStart::Reading {
+    platform::FileResult<SourceFile> source;
+    std::shared_ptr<std::byte[]> first_chunk;
+    platform::FileResult<std::size_t> first_read{0};
+    std::unique_ptr<XXH64_state_t, decltype(&XXH64_freeState)> state{nullptr, &XXH64_freeState};  // null: no hash
+};
+
+SourceStart::SourceStart(std::filesystem::path path, bool hashing)
+    : path_(std::move(path)), reading_(std::make_unique<Reading>(SourceFile::open(path_))) {
+    if (hashing) {
+        reading_->state.reset(XXH64_createState());
+        XXH64_reset(reading_->state.get(), 0);
+    }
+    if (!reading_->source) return;
+    reading_->first_chunk = chunk_buffers().take();
+    reading_->first_read = reading_->source->read({reading_->first_chunk.get(), chunk_capacity});
+    if (reading_->first_read && reading_->state)
+        XXH64_update(reading_->state.get(), reading_->first_chunk.get(), *reading_->first_read);
+}
+
+SourceStart::SourceStart(SourceStart&&) noexcept = default;
+SourceStart& SourceStart::operator=(SourceStart&&) noexcept = default;
+SourceStart::~SourceStart() = default;
+
+CopyResult copy_file_to_destinations(SourceStart start, std::span<const plan::PlannedFile> files,
+                                     std::span<DestinationWriter* const> writers,
                                      std::span<const platform::MountPresence* const> volumes,
-                                     Verification verification, bool hashing, ProgressSink& progress) {
+                                     Verification verification, ProgressSink& progress,
+                                     const std::function<void()>& while_finishing) {
     const plan::PlannedFile& first = files.front();
-    auto source = SourceFile::open(first.source.path);
+    SourceStart::Reading& reading = *start.reading_;
+    auto& source = reading.source;
     if (!source) return CopyFailed{source.error(), std::nullopt};
 
     std::atomic<bool> source_failed{false};
@@ -104,15 +134,22 @@ CopyResult copy_file_to_destinations(std::span<const plan::PlannedFile> files, s
         finish_on_exit.begun = i + 1;
     }
 
-    const std::unique_ptr<XXH64_state_t, decltype(&XXH64_freeState)> state(XXH64_createState(), &XXH64_freeState);
-    XXH64_reset(state.get(), 0);
+    XXH64_state_t* const state = reading.state.get();
     std::uint64_t total = 0;
     std::optional<platform::FileError> read_error;
     std::optional<platform::FileError> changed;
     bool at_end = false;
-    for (;;) {
-        std::shared_ptr<std::byte[]> buffer = chunk_buffers().take();
-        auto got = source->read({buffer.get(), chunk_capacity});
+    for (bool first_chunk = true;; first_chunk = false) {
+        std::shared_ptr<std::byte[]> buffer;
+        platform::FileResult<std::size_t> got{0};
+        if (first_chunk) {
+            buffer = std::move(reading.first_chunk);
+            got = reading.first_read;
+        } else {
+            buffer = chunk_buffers().take();
+            got = source->read({buffer.get(), chunk_capacity});
+            if (got && state) XXH64_update(state, buffer.get(), *got);
+        }
         if (!got) {
             read_error = got.error();
             source_failed.store(true);
@@ -128,7 +165,6 @@ CopyResult copy_file_to_destinations(std::span<const plan::PlannedFile> files, s
             }
             break;
         }
-        if (hashing) XXH64_update(state.get(), buffer.get(), *got);
         total += *got;
         const Chunk chunk{std::move(buffer), *got};
         bool any_feeding = false;
@@ -137,10 +173,12 @@ CopyResult copy_file_to_destinations(std::span<const plan::PlannedFile> files, s
         send_progress(progress, total, snapshot(jobs));
         if (!any_feeding) break;
     }
-    if (at_end && hashing) digest = XXH64_digest(state.get());
+    if (at_end && state) digest = XXH64_digest(state);
 
-    finish_on_exit.armed = false;
     for (std::size_t i = 0; i < jobs.size(); ++i) writers[i]->end();
+    finish_on_exit.ended = true;
+    if (at_end && while_finishing) while_finishing();
+    finish_on_exit.armed = false;
     // Progress goes on every 50 ms while the writers flush, read back and rename; a writer that finishes
     // wakes the wait at once, so small files cost no polling delay.
     for (std::size_t finished = 0; finished < jobs.size();) {

@@ -1,6 +1,9 @@
 #pragma once
 // Copies one source file to every live destination, reading the source once.
 #include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <variant>
@@ -9,6 +12,7 @@
 #include "plan/plan.h"
 #include "platform/file_io.h"
 #include "platform/mount_presence.h"
+#include "transfer/source_file.h"
 #include "transfer/transfer_events.h"
 
 namespace reelwarden::transfer {
@@ -29,11 +33,34 @@ struct CopyWritten {
 // Failed: no copy of the file was left anywhere. Written: per-destination outcomes.
 using CopyResult = std::variant<CopyFailed, CopyWritten>;
 
-// `files`: the file's entries on its live destinations, never empty; `writers`: the writer of each entry's
-// destination; `volumes`: one per entry (or null) to refuse writing into a mount point whose volume is gone.
-// Blocks until every writer has finished the file.
-CopyResult copy_file_to_destinations(std::span<const plan::PlannedFile> files, std::span<DestinationWriter* const> writers,
+// A source opened and its first chunk read (and hashed), before its copy starts: made while the writers
+// finish the file before it, it spares them waiting for that read. Nothing is written until the copy starts.
+class SourceStart {
+public:
+    SourceStart(std::filesystem::path path, bool hashing);
+    SourceStart(SourceStart&&) noexcept;
+    SourceStart& operator=(SourceStart&&) noexcept;
+    ~SourceStart();
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    friend CopyResult copy_file_to_destinations(SourceStart, std::span<const plan::PlannedFile>,
+                                                std::span<DestinationWriter* const>,
+                                                std::span<const platform::MountPresence* const>, Verification,
+                                                ProgressSink&, const std::function<void()>&);
+    struct Reading;
+    std::filesystem::path path_;
+    std::unique_ptr<Reading> reading_;
+};
+
+// `start`: the source of `files`, as `files.front().source.path`; `files`: the file's entries on its live
+// destinations, never empty; `writers`: the writer of each entry's destination; `volumes`: one per entry (or
+// null) to refuse writing into a mount point whose volume is gone. `while_finishing` runs once the source was
+// read whole and unchanged, while the writers finish their copies. Blocks until every writer has finished.
+CopyResult copy_file_to_destinations(SourceStart start, std::span<const plan::PlannedFile> files,
+                                     std::span<DestinationWriter* const> writers,
                                      std::span<const platform::MountPresence* const> volumes,
-                                     Verification verification, bool hashing, ProgressSink& progress);
+                                     Verification verification, ProgressSink& progress,
+                                     const std::function<void()>& while_finishing = {});
 
 }  // namespace reelwarden::transfer

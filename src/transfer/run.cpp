@@ -75,6 +75,7 @@ public:
         } catch (...) {
             stop_on_fault("unknown error");
         }
+        read_ahead_.reset();  // no source stays open past the copies
         sync_folders();
         write_metadata();
         build_rows();
@@ -253,7 +254,7 @@ private:
     bool copy_to(std::size_t i, const std::vector<std::size_t>& live, ResultList& results) {
         sink_.live = live;
         set_entries(i, live);
-        return record_copy(i, live, copy_or_move(entries_, volumes_), results);
+        return record_copy(i, live, copy_or_move(i, entries_, volumes_), results);
     }
 
     // The file's entries on the destinations of `live`, with their volumes. Assigned rather than built
@@ -304,19 +305,41 @@ private:
         return results;
     }
 
-    // A file not copied in a batch: moved, copied from memory on this thread, or streamed.
-    CopyResult copy_or_move(std::span<const plan::PlannedFile> entries, std::span<const platform::MountPresence* const> volumes) {
+    // File i when not copied in a batch: moved, copied from memory on this thread, or streamed.
+    CopyResult copy_or_move(std::size_t i, std::span<const plan::PlannedFile> entries,
+                            std::span<const platform::MountPresence* const> volumes) {
         const TransferOptions& options = run_.options;
         if (options.move_files) return move_file(entries.front(), volumes.front(), hashing_, sink_);
         const plan::ScannedFile& source = entries.front().source;
-        if (takes_profile(source) || source.size <= max_small_file) {
+        if (!streamed(i)) {
             auto held = hold_file(entries.front(), profile_for(source), hashing_);
             if (!held) return held.error();
             return copy_held_file(*held, entries, volumes, options.verification, sink_);
         }
         std::vector<DestinationWriter*> writers;
         for (const std::size_t d : sink_.live) writers.push_back(&writer(d));
-        return copy_file_to_destinations(entries, writers, volumes, options.verification, hashing_, sink_);
+        return copy_file_to_destinations(source_start(i), entries, writers, volumes, options.verification, sink_,
+                                         [this, i] { read_ahead(i + 1); });
+    }
+
+    // Streamed from its source to the writers chunk by chunk, rather than read whole first.
+    bool streamed(std::size_t i) const {
+        const plan::ScannedFile& source = run_.lists.front()[i].source;
+        return !run_.options.move_files && !takes_profile(source) && source.size > max_small_file;
+    }
+
+    // The start of file i's read: made while the writers finished the file before it, or now.
+    SourceStart source_start(std::size_t i) {
+        std::optional<AheadRead> ahead = std::exchange(read_ahead_, std::nullopt);
+        if (ahead && ahead->file == i) return std::move(ahead->start);
+        return SourceStart(run_.lists.front()[i].source.path, hashing_);
+    }
+
+    // While the writers finish a streamed file, the next one's first chunk is read if it streams too; it is
+    // written only once that file starts, as any other.
+    void read_ahead(std::size_t i) {
+        if (i >= run_.file_count() || !streamed(i) || !has_somewhere_to_go(i) || cancel_.load()) return;
+        read_ahead_.emplace(AheadRead{i, SourceStart(run_.lists.front()[i].source.path, hashing_)});
     }
 
     DestinationWriter& writer(std::size_t d) {
@@ -590,6 +613,11 @@ private:
     bool hashing_ = false;
     std::vector<std::optional<std::uint64_t>> largest_files_;  // per destination, where its file system limits it
     std::vector<std::unique_ptr<DestinationWriter>> writers_;   // per destination, started at its first file
+    struct AheadRead {
+        std::size_t file = 0;
+        SourceStart start;
+    };
+    std::optional<AheadRead> read_ahead_;  // the next streamed file's first chunk, read while the last finished
     std::set<std::filesystem::path> folders_to_sync_;             // folders that received copies
     std::vector<std::string> last_folders_to_sync_;               // per destination, the last one added
     std::string last_photo_folder_;
