@@ -9,6 +9,7 @@
 #include "platform/file_ops.h"
 #include "platform/process_id.h"
 #include "xmp/field_changes.h"
+#include "xmp/writer.h"
 
 namespace reelwarden::browser {
 
@@ -18,6 +19,8 @@ std::string digits_only(std::string_view text) {
         if (c >= '0' && c <= '9') digits += c;
     return digits;
 }
+
+bool keeps_digits_only(std::string_view key) { return key == "slate_take"; }
 
 bool takes_keywords(std::string_view typed) { return typed.find_first_of(",;") != std::string_view::npos; }
 
@@ -105,6 +108,37 @@ std::vector<std::string> keyword_suggestions(const std::vector<std::string>& rec
     first.insert(first.end(), second.begin(), second.end());
     if (first.size() > suggestions_shown) first.resize(suggestions_shown);
     return first;
+}
+
+namespace {
+
+std::optional<std::string> trimmed_or_none(const std::string& value) {
+    const std::string trimmed(text::trim(value));
+    return trimmed.empty() ? std::nullopt : std::optional(trimmed);
+}
+
+std::string files_text(std::size_t count) { return count == 1 ? "1 file" : fmt::format("{} files", count); }
+
+}  // namespace
+
+void apply_field_values(project::MediaItem& item, const xmp::FieldMap& changed) {
+    for (const auto& [key, value] : changed) {
+        if (key == "slate_scene") {
+            item.slate_scene = trimmed_or_none(value);
+        } else if (key == "slate_take") {
+            item.slate_take = trimmed_or_none(value);
+        } else if (key == "good_take") {
+            const auto trimmed = trimmed_or_none(value);
+            item.good_take = trimmed ? std::optional(unicode::to_lower(*trimmed) == "true") : std::nullopt;
+        }
+    }
+}
+
+std::string metadata_saved_note(const SavedCounts& counts) {
+    std::string note = fmt::format("Metadata saved to {}", files_text(counts.saved));
+    if (counts.read_only != 0) note += fmt::format("; {} couldn't be written (read-only)", counts.read_only);
+    if (counts.not_saved != 0) note += fmt::format("; {} not saved: {}", files_text(counts.not_saved), xmp::metadata_unavailable);
+    return note + ".";
 }
 
 bool sidecar_is_writable(const std::filesystem::path& folder, const std::filesystem::path& sidecar) {

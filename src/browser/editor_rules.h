@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "project/media_item.h"
 #include "settings/session.h"
 #include "xmp/keywords.h"
 
@@ -14,6 +15,9 @@ namespace reelwarden::browser {
 
 // The ASCII digits of the text, in their order ("12a3" keeps "123").
 std::string digits_only(std::string_view text);
+
+// The take number keeps only the digits typed into it.
+bool keeps_digits_only(std::string_view key);
 
 // True when the keyword box's text holds "," or ";": its keywords are then taken in.
 bool takes_keywords(std::string_view typed);
@@ -41,6 +45,21 @@ inline constexpr std::size_t suggestions_shown = 8;
 std::vector<std::string> keyword_suggestions(const std::vector<std::string>& recent,
                                              const std::vector<std::string>& folder,
                                              const std::vector<std::string>& current, std::string_view typed);
+
+// A save's slate values carried into the item shown in the grid: the scene and take trimmed (none when
+// empty); the good take true for "true" in any letter case, false for any other text, none when empty.
+// Other keys leave the item alone.
+void apply_field_values(project::MediaItem& item, const xmp::FieldMap& changed);
+
+// What a save to several sidecars did: the sidecars written, those that could not be (read-only), and
+// those left alone because ExifTool was not running to merge the edit into them.
+struct SavedCounts {
+    std::size_t saved = 0;
+    std::size_t read_only = 0;
+    std::size_t not_saved = 0;
+};
+// "Metadata saved to 3 files; 1 couldn't be written (read-only)."
+std::string metadata_saved_note(const SavedCounts& counts);
 
 // False when the sidecar carries the read-only attribute, or when the folder refuses a new file (a probe
 // ".reelwarden-write-test-<process id>" made and removed again).

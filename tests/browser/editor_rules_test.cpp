@@ -4,10 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
-
 #include <fstream>
 
+#include "support/read_only_bind.h"
 #include "support/test_support.h"
 
 namespace reelwarden::browser {
@@ -93,6 +92,43 @@ TEST(EditorRules, SuggestionsByLevelFirstThenAnywhere) {
               (Texts{"tag0", "tag1", "tag2", "tag3", "tag4", "tag5", "tag6", "tag7"}));
 }
 
+TEST(EditorRules, ASaveCarriesTheSlateIntoTheItem) {
+    struct Case {
+        xmp::FieldMap changed;
+        std::optional<std::string> scene, take;
+        std::optional<bool> good;
+    };
+    const Case cases[] = {
+        {{{"slate_scene", " 12A "}, {"slate_take", "3"}}, "12A", "3", true},
+        {{{"slate_scene", "  "}, {"slate_take", ""}}, std::nullopt, std::nullopt, true},
+        {{{"good_take", "TRUE"}}, "4", "2", true},
+        {{{"good_take", "False"}}, "4", "2", false},
+        {{{"good_take", "yes"}}, "4", "2", false},  // only "true" itself ticks it here
+        {{{"good_take", " "}}, "4", "2", std::nullopt},
+        {{{"headline", "Dawn"}, {"production", "Tide"}}, "4", "2", true},  // not kept in the item
+    };
+    for (const Case& c : cases) {
+        project::MediaItem item;
+        item.slate_scene = "4";
+        item.slate_take = "2";
+        item.good_take = true;
+        apply_field_values(item, c.changed);
+        EXPECT_EQ(item.slate_scene, c.scene);
+        EXPECT_EQ(item.slate_take, c.take);
+        EXPECT_EQ(item.good_take, c.good);
+    }
+    EXPECT_TRUE(keeps_digits_only("slate_take"));
+    EXPECT_FALSE(keeps_digits_only("slate_scene"));
+}
+
+TEST(EditorRules, TheSavedNote) {
+    EXPECT_EQ(metadata_saved_note({1, 0, 0}), "Metadata saved to 1 file.");
+    EXPECT_EQ(metadata_saved_note({3, 1, 0}), "Metadata saved to 3 files; 1 couldn't be written (read-only).");
+    EXPECT_EQ(metadata_saved_note({1, 0, 2}),
+              "Metadata saved to 1 file; 2 files not saved: metadata unavailable (exiftool not running).");
+    EXPECT_EQ(metadata_saved_note({0, 1, 0}), "Metadata saved to 0 files; 1 couldn't be written (read-only).");
+}
+
 TEST(EditorRules, TheWriteProbe) {
     testing::TempDir dir;
     const fs::path sidecar = dir / "A.xmp";
@@ -106,13 +142,8 @@ TEST(EditorRules, TheWriteProbe) {
     const fs::path media = dir / "media";
     const fs::path view = dir / "view";
     fs::create_directories(media);
-    fs::create_directories(view);
-    ASSERT_EQ(::mount(media.c_str(), view.c_str(), nullptr, MS_BIND, nullptr), 0);
-    struct Unmount {
-        fs::path where;
-        ~Unmount() { ::umount2(where.c_str(), MNT_DETACH); }
-    } unmount{view};
-    ASSERT_EQ(::mount(nullptr, view.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0);
+    const testing::ReadOnlyBind bind(media, view);
+    ASSERT_TRUE(bind.ok());
     EXPECT_TRUE(sidecar_is_writable(media, media / "B.xmp"));
     EXPECT_FALSE(sidecar_is_writable(view, view / "B.xmp"));  // root is refused too: the mount is read-only
 }

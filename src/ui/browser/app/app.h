@@ -11,7 +11,9 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <expected>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -40,6 +42,8 @@
 #include "ui/loupe/loupe_player.h"
 #include "ui/loupe/loupe_window_state.h"
 #include "ui/loupe/loupe_zoom.h"
+#include "xmp/field_groups.h"
+#include "xmp/keywords.h"
 #include "xmp/writer.h"
 
 namespace reelwarden::ui {
@@ -95,6 +99,27 @@ struct PreviewEntry {
     QImage image;
     std::array<QString, 4> histograms;
     std::uint64_t stamp = 0;
+};
+
+// The sidecar editor's state for the item the loupe shows: its values as read (or last saved) and as
+// edited. The rows of the editor's list are the groups' headers, each followed by its fields.
+struct EditorState {
+    std::filesystem::path xmp;  // the item's sidecar
+    std::vector<xmp::FieldGroup> groups;
+    std::uint64_t item = 0;  // in the sheet's items
+    xmp::FieldMap baseline;
+    xmp::FieldMap values;  // an absent key is the empty text
+    std::uint32_t sheet = 0;
+    bool read_only = false;  // the sidecar cannot be written, or could not be read
+};
+
+// How a sidecar write ended, on the UI thread: none, or the "Couldn't save metadata to …" text.
+using WriteCompletion = std::function<void(const std::optional<std::string>& failure)>;
+
+// One other selected item a save to all selected reaches.
+struct SidecarTarget {
+    std::filesystem::path folder;
+    std::filesystem::path xmp;
 };
 
 class App : public std::enable_shared_from_this<App> {
@@ -196,6 +221,35 @@ public:
     void apply_preferences();
     void update_delete_label();  // "Move to Trash" or "Delete…", by the preference
 
+    // The loupe's sidecar editor (app_editor*.cpp). A row is an index into `field_row_keys`: a header
+    // (no key) or a field. The editor's FieldRow is the window's SidecarFieldRow: title = section,
+    // subtitle = note, count = field_count, chips = keywords, recent = recent_values, kind = lines,
+    // boolean = is_boolean, keywords = is_keywords, joins_previous = hidden.
+    void load_sidecar_editor();
+    void rebuild_field_rows();
+    void update_unsaved_count();
+    std::vector<std::optional<std::string>> field_row_keys() const;
+    std::optional<xmp::MetadataField> field_definition(const std::string& key) const;
+    std::string filter_field_input(int row, const std::string& text) const;
+    void set_field_value(int row, const std::string& text, bool refresh_all);
+    void add_keywords(int row, const std::string& text);
+    bool keyword_text(int row, const std::string& text);  // true when the text was taken as keywords
+    void pick_suggestion(int row, int index);
+    void remove_keyword(int row, int index);
+    void toggle_field_group(int row);
+    void copy_fields();
+    void paste_fields();
+    void revert_fields();
+    bool save_metadata_edits();  // false without an editor state
+    void flush_metadata_edits();
+    void save_to_all_selected();
+    void on_side_tab(int tab);
+    void keyword_suggestions(const std::string& typed);
+    void start_folder_keyword_read();
+    std::vector<SidecarTarget> other_selected_sidecars() const;
+    const std::optional<EditorState>& editor() const { return edit_; }
+    const std::set<std::string>& open_groups() const { return open_groups_; }
+
     // File › Quit: pending sidecar writes done, then the event loop ends.
     void quit();
 
@@ -235,6 +289,27 @@ private:
     void drop_sheet_images(std::uint32_t sheet, const reelwarden::browser::NewIndices& new_index);
     void on_files_deleted(std::uint32_t sheet, std::vector<project::MediaItem> removed, bool to_bin,
                           std::vector<std::pair<std::filesystem::path, std::string>> failures);
+
+    // The sidecar editor's own (app_editor*.cpp).
+    SidecarFieldRow field_row(const xmp::MetadataField& field, const xmp::FieldMap& values) const;
+    void edit_keywords(int row, const std::function<void(std::vector<std::string>&)>& change);
+    // Saves the changed fields; `written` learns, on the UI thread, how the sidecar write ended. None
+    // without an editor state; false when nothing was queued (no change, read-only, writer gone).
+    std::optional<bool> commit_edits(WriteCompletion written);
+    void apply_saved_fields(std::uint32_t sheet, const std::vector<std::filesystem::path>& sidecars,
+                            const xmp::FieldMap& changed);
+    void bg_done_folder_keywords(std::uint32_t sheet,
+                                 bg::Outcome<std::expected<std::vector<std::string>, ExifToolError>> result);
+    // False when the writer has ended. A failure shows in the status row; `written`, when given, runs on
+    // the UI thread after it.
+    bool queue_sidecar_writes(const std::filesystem::path& sidecar, std::vector<TagWrite> writes,
+                              WriteCompletion written);
+
+    std::optional<EditorState> edit_;
+    std::set<std::string> open_groups_{"production", "content"};
+    std::optional<xmp::FieldMap> metadata_clipboard_;
+    std::vector<std::string> keyword_suggestions_;  // the raw texts last shown
+    std::optional<std::pair<std::uint32_t, std::vector<std::string>>> folder_keywords_;  // (sheet, keywords)
 
     WindowGlobals& globals_;
     BrowserState& browser_;

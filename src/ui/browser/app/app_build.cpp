@@ -63,6 +63,7 @@ std::shared_ptr<App> app_build(AppInputs inputs) {
     app->start_cell_playback(CellPlayback::video_player_thread());
     app->start_loupe_player(LoupePlayer::playback_thread());
     register_main_callbacks(app);
+    register_editor_callbacks(app);
     const std::weak_ptr<App> weak = app;
     bg::pump(app->context_.get(), std::move(thumb_receiver), [weak](thumbs::ThumbResult result) {
         if (const auto alive = weak.lock()) alive->on_thumb_result(std::move(result));
@@ -82,10 +83,12 @@ void App::after_start() {
 }
 
 void App::on_exit() {
+    flush_metadata_edits();
     if (xmp_writer_) xmp_writer_->flush();
 }
 
 void App::quit() {
+    flush_metadata_edits();
     if (xmp_writer_) xmp_writer_->flush();
     if (QCoreApplication::instance()) QCoreApplication::exit(0);
 }

@@ -8,18 +8,6 @@
 
 namespace reelwarden::ui::browser {
 
-namespace {
-
-// A handler that runs `operation` on the controller while it exists.
-template <class Operation>
-auto weak_handler(const std::shared_ptr<App>& app, Operation operation) {
-    return [weak = std::weak_ptr<App>(app), operation](auto... args) {
-        if (const auto alive = weak.lock()) operation(*alive, args...);
-    };
-}
-
-}  // namespace
-
 void register_main_callbacks(const std::shared_ptr<App>& app) {
     BrowserState& browser = app->browser_;
     MainWindowState& main = app->main_;

@@ -69,6 +69,8 @@ void App::delete_selected() {
 void App::delete_files(std::uint32_t id, const std::set<std::size_t>& chosen, bool to_bin) {
     ContactSheet* sheet = sheet_by_id(id);
     if (!sheet || chosen.empty() || *chosen.rbegin() >= sheet->items.size()) return;
+    // Unsaved edits of an item going away are dropped, not written into a sidecar about to go.
+    if (edit_ && edit_->sheet == id && chosen.contains(edit_->item)) edit_.reset();
     if (loupe_item_ && loupe_item_->sheet == id) leave_view();
     // Writes queued before the delete (a rating, an edit) end first, so their sidecars go with their items.
     if (xmp_writer_) xmp_writer_->flush();
@@ -76,6 +78,11 @@ void App::delete_files(std::uint32_t id, const std::set<std::size_t>& chosen, bo
     auto removal = rules::remove_items(*sheet, chosen);
     stop_cell_playback();
     drop_sheet_images(id, removal.new_index);
+    if (edit_ && edit_->sheet == id) {
+        const auto moved = edit_->item < removal.new_index.size() ? removal.new_index[edit_->item] : std::nullopt;
+        if (moved) edit_->item = *moved;
+        else edit_.reset();
+    }
     apply_filter();
     bg::spawn(
         shared_from_this(), [paths = std::move(paths), to_bin] { return delete_files_job(paths, to_bin); },

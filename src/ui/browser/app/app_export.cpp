@@ -10,6 +10,7 @@
 namespace reelwarden::ui::browser {
 
 void App::export_resolve_metadata() {
+    save_metadata_edits();  // the export reads the sidecars as saved; the editor stays
     const ContactSheet* sheet = active_sheet();
     if (!sheet) return;
     // The shown order first, then the items the filter hides, in listing order.

@@ -99,6 +99,7 @@ std::optional<ZoomTarget> App::zoom_target() const {
 
 void App::open_in_loupe(int position) {
     if (position < 0 || !loupe_item_ || static_cast<std::size_t>(position) >= loupe_item_->order.size()) return;
+    flush_metadata_edits();
     loupe_item_->position = static_cast<std::size_t>(position);
     if (ContactSheet* sheet = active_sheet()) sheet->cursor = loupe_item_->order[loupe_item_->position];
     show_item();
@@ -163,9 +164,11 @@ void App::show_item() {
     }
     loupe_zoom_->loupe_render_zoom();
     loupe_zoom_->loupe_update_clipping_overlay();
+    load_sidecar_editor();
 }
 
 void App::leave_view() {
+    flush_metadata_edits();
     loupe_player_->stop();
     loupe_clip_.reset();
     const bool was_open = loupe_item_.has_value();

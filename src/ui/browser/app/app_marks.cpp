@@ -20,18 +20,29 @@ std::vector<std::size_t> App::targets_for_row(std::size_t position) const {
 }
 
 void App::queue_sidecar_write(const std::filesystem::path& sidecar, std::string tag, std::string value) {
-    if (!xmp_writer_) return;
+    queue_sidecar_writes(sidecar, {TagWrite{std::move(tag), std::move(value)}}, nullptr);
+}
+
+bool App::queue_sidecar_writes(const std::filesystem::path& sidecar, std::vector<TagWrite> writes,
+                               WriteCompletion written) {
+    if (!xmp_writer_) return false;
     QPointer<MainWindowState> window = &main_;
     const std::string shown = text::to_display(sidecar.native());
     // Runs on the writer thread: it only forms the text and posts it to the UI thread.
-    auto reply = [window, shown](const xmp::WriteOutcome& outcome) {
-        if (outcome) return;
-        const QString message =
-            QString::fromStdString(fmt::format("Couldn't save metadata to {}: {}", shown, outcome.error()));
+    auto reply = [window, shown, written = std::move(written)](const xmp::WriteOutcome& outcome) {
+        std::optional<std::string> failure;
+        if (!outcome) failure = fmt::format("Couldn't save metadata to {}: {}", shown, outcome.error());
+        if (!failure && !written) return;
         QMetaObject::invokeMethod(
-            window.data(), [window, message] { if (window) window->set_status_text(message); }, Qt::QueuedConnection);
+            window.data(),
+            [window, failure, written] {
+                if (!window) return;
+                if (failure) window->set_status_text(QString::fromStdString(*failure));
+                if (written) written(failure);
+            },
+            Qt::QueuedConnection);
     };
-    xmp_writer_->send(xmp::SidecarWrite{sidecar, {TagWrite{std::move(tag), std::move(value)}}, std::move(reply)});
+    return xmp_writer_->send(xmp::SidecarWrite{sidecar, std::move(writes), std::move(reply)});
 }
 
 void App::after_marks_changed(const std::vector<std::size_t>& targets, bool rebuild) {

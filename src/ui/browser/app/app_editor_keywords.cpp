@@ -1,0 +1,63 @@
+// The keyword box's suggestions: the recent keywords, then those the sidecars of the edited folder
+// already use, read once per sheet in the background.
+#include "base/logging.h"
+#include "browser/editor_rules.h"
+#include "ui/browser/app/app.h"
+#include "xmp/jobs.h"
+
+namespace reelwarden::ui::browser {
+
+void App::keyword_suggestions(const std::string& typed) {
+    std::vector<std::string> current;
+    if (edit_)
+        if (const auto value = edit_->values.find("keywords"); value != edit_->values.end())
+            current = rules::keywords_of(value->second);
+    const auto recent = settings_->recent_values.find("keywords");
+    const std::vector<std::string> none;
+    const bool folder_known = edit_ && folder_keywords_ && folder_keywords_->first == edit_->sheet;
+    keyword_suggestions_ = rules::keyword_suggestions(recent != settings_->recent_values.end() ? recent->second : none,
+                                                      folder_known ? folder_keywords_->second : none, current, typed);
+    QStringList shown;
+    for (const std::string& keyword : keyword_suggestions_)
+        shown.push_back(QString::fromStdString(xmp::split_keyword_hierarchy(keyword)));
+    loupe_->set_keyword_suggestions(shown);
+}
+
+void App::start_folder_keyword_read() {
+    if (!edit_) return;
+    const std::uint32_t sheet_id = edit_->sheet;
+    if (folder_keywords_ && folder_keywords_->first == sheet_id) return;
+    if (exiftool_->starting()) return;  // the next load tries again
+    std::shared_ptr<ExifToolPool> pool = exiftool_->get();
+    std::vector<std::filesystem::path> sidecars;
+    if (active_) {
+        const ContactSheet* sheet = active_sheet();
+        if (!sheet) return;
+        for (const project::MediaItem& item : sheet->items) sidecars.push_back(item.sidecar);
+    }
+    folder_keywords_.emplace(sheet_id, std::vector<std::string>{});
+    bg::spawn(
+        shared_from_this(),
+        [pool, sidecars = std::move(sidecars)]() -> std::expected<std::vector<std::string>, ExifToolError> {
+            if (!pool) return std::unexpected(ExifToolError::failed(std::string(xmp::metadata_unavailable)));
+            return xmp::read_folder_keywords(*pool, sidecars);
+        },
+        [sheet_id](App& app, bg::Outcome<std::expected<std::vector<std::string>, ExifToolError>> result) {
+            app.bg_done_folder_keywords(sheet_id, std::move(result));
+        });
+}
+
+void App::bg_done_folder_keywords(std::uint32_t sheet,
+                                  bg::Outcome<std::expected<std::vector<std::string>, ExifToolError>> result) {
+    if (!result) return;  // the task mechanism has logged it
+    if (!*result) {
+        logging::get("reelwarden::app")->warn("cannot read the folder's keywords: {}", describe(result->error()));
+        return;
+    }
+    if (!folder_keywords_ || folder_keywords_->first != sheet) return;  // the editor has moved on
+    std::vector<std::string>& list = folder_keywords_->second;
+    for (const std::string& keyword : **result)
+        if (std::find(list.begin(), list.end(), keyword) == list.end()) list.push_back(keyword);
+}
+
+}  // namespace reelwarden::ui::browser
