@@ -219,6 +219,28 @@ TEST_F(AppEditorTest, GroupsCopyPasteAndTheSlateOfARecording) {
     EXPECT_EQ(app->open_groups().contains("copyright"), !was_open) << "groups outlive the item";
 }
 
+TEST_F(AppEditorTest, ADeletedItemTakesItsEditsAlongAndTheExitSavesTheOthers) {
+    ASSERT_TRUE(pool);
+    ASSERT_TRUE(make_jpegs(dir / "a", {"A.JPG", "B.JPG"}));
+    const auto app = build(pool);
+    app->open_folder(dir / "a", false);
+    ASSERT_TRUE(loaded(*app));
+    show_metadata(*app, 0);
+    LoupeWindowState& loupe = app->loupe_window();
+    loupe.field_accepted(row_of(*app, "title"), QStringLiteral("Gone"));
+    app->delete_files(app->sheets()[0].id, {0}, false);
+    EXPECT_FALSE(app->editor());
+    ASSERT_TRUE(process_until([&] { return !fs::exists(dir / "a" / "A.JPG"); }, 20000));
+    app->on_exit();
+    EXPECT_FALSE(fs::exists(dir / "a" / "A.xmp")) << "the edit of a deleted item is not written";
+
+    show_metadata(*app, 0);  // B now
+    loupe.field_accepted(row_of(*app, "title"), QStringLiteral("Kept"));
+    app->on_exit();
+    EXPECT_FALSE(app->editor());
+    EXPECT_EQ(read_back(dir / "a" / "B.xmp", "title", "Kept").at("title"), "Kept");
+}
+
 TEST_F(AppEditorTest, AReadOnlyFolderShowsTheNoteAndSavesNothing) {
     ASSERT_TRUE(pool);
     if (!testing::running_as_root()) GTEST_SKIP() << "a read-only bind mount needs root";
@@ -286,6 +308,25 @@ TEST_F(AppEditorTest, SaveToAllSelectedMergesTheKeywordsAndCountsTheReadOnlyOne)
     EXPECT_EQ(read_back(dir / "a" / "C.xmp", "keywords", "night").at("keywords"), "night");
     EXPECT_EQ(read_back(dir / "a" / "D.xmp", "keywords", "day").at("keywords"), "day");
     EXPECT_FALSE(fs::exists(dir / "a" / "E.xmp"));
+}
+
+TEST_F(AppEditorTest, SaveToAllSelectedCountsTheWritesThatSucceededAndKeepsAFailureInView) {
+    ASSERT_TRUE(pool);
+    ASSERT_TRUE(make_jpegs(dir / "a", {"A.JPG", "B.JPG", "C.JPG"}));
+    fs::create_directories(dir / "a" / "B.xmp");  // takes the probe's file, but no sidecar can be written there
+    const auto app = build(pool);
+    app->open_folder(dir / "a", false);
+    ASSERT_TRUE(loaded(*app));
+    for (const int position : {0, 1, 2}) app->click_select(position, false, true);
+    show_metadata(*app, 0);
+    app->loupe_window().field_accepted(row_of(*app, "title"), QStringLiteral("Dawn"));
+    app->loupe_window().save_metadata_to_selected();
+    const std::string failure = "Couldn't save metadata to " + (dir / "a" / "B.xmp").string() + ": ";
+    ASSERT_TRUE(process_until([&] {
+        return globals.main_window().status_text().toStdString().find("Metadata saved to 2 files. " + failure) !=
+               std::string::npos;
+    }, 20000)) << globals.main_window().status_text().toStdString();
+    EXPECT_EQ(read_back(dir / "a" / "C.xmp", "title", "Dawn").at("title"), "Dawn");
 }
 
 TEST_F(AppEditorTest, SaveToAllSelectedWaitsForAStartingExifToolAndWithoutOneChangesNothing) {
