@@ -1,7 +1,7 @@
 import QtQuick
 import Reelwarden
 
-// A tab of the loupe's toolbar: a 16 px pictogram and a label, bold with an accent bar while selected.
+// A tab of the loupe's toolbar or side panel: a 16 px pictogram and a label, bold with an accent bar while selected.
 Item {
     id: root
     property string icon
@@ -10,6 +10,8 @@ Item {
     signal clicked()
 
     readonly property color ink: selected ? Theme.text : Theme.text_secondary
+    // A tab wider than its pictogram and label centres them.
+    readonly property real content_x: Math.max(0, (width - 24 - Math.ceil(label_width.advanceWidth)) / 2)
 
     implicitWidth: 16 + 8 + Math.ceil(caption.implicitWidth)
     implicitHeight: Math.max(16, caption.implicitHeight)
@@ -21,15 +23,22 @@ Item {
 
     Icon {
         objectName: "icon"
+        x: root.content_x
         y: Math.max(root.height - 16, 0) / 2
         source: root.icon
         color: root.ink
     }
 
+    TextMetrics {
+        id: label_width
+        font: caption.font
+        text: root.label
+    }
+
     RegularLabel {
         id: caption
-        x: 24
-        width: Math.max(0, root.width - 24)
+        x: root.content_x + 24
+        width: Math.max(0, root.width - 24 - root.content_x)
         height: root.height
         text: root.label
         color: root.ink

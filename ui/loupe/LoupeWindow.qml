@@ -1,0 +1,115 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Window
+import Reelwarden
+import "loupe_text.js" as LoupeText
+
+// The loupe: one item of the folder large, with its header, the picture area (or the audio view), the
+// transport bar for clips, the strip of all items and the side panel's three tabs. Everything shown
+// comes from LoupeWindowState; what the user does goes back through its callbacks. Start-up makes it
+// hidden; opening an item shows it.
+Window {
+    id: window
+    readonly property var state: LoupeWindowState
+    readonly property int media_kind: state.media_kind
+    readonly property real device_scale: Screen.devicePixelRatio > 0 ? Screen.devicePixelRatio : 1
+    readonly property real picture_aspect: picture_area.picture_aspect
+    readonly property real fitted_picture_width: picture_area.fitted_picture_width
+    // The reference width the zoom percent compares the shown width with.
+    readonly property int effective_width: state.image_width > 0 ? state.image_width : state.frame_width
+    readonly property int zoom_percent: LoupeText.zoom_percent(media_kind !== 2 && state.zoom_enabled,
+                                                               state.zoom_factor, state.frame_width,
+                                                               fitted_picture_width, effective_width,
+                                                               device_scale)
+    readonly property string info_text: LoupeText.info_text(media_kind, state.clip_info, state.frame_width,
+                                                            state.frame_height, state.image_width,
+                                                            state.image_height, zoom_percent,
+                                                            state.current_index, state.item_count)
+    readonly property alias key_scope: key_scope
+
+    // Hands the keyboard back to the loupe's keys, after a button or the strip took a click.
+    function focus_key_scope() {
+        key_scope.forceActiveFocus()
+    }
+
+    title: state.file_name
+    color: Theme.window_background
+    visible: false
+    minimumWidth: 900
+    minimumHeight: 560
+    width: 1440
+    height: 900
+
+    // Behind the content, so that a focused text field of the side panel keeps its keys.
+    FocusScope {
+        id: key_scope
+        objectName: "key_scope"
+        anchors.fill: parent
+        focus: true
+        Keys.onPressed: event => {
+            event.accepted = LoupeWindowState.key_pressed(LoupeText.key_name(event.key, event.text),
+                                                         (event.modifiers & Qt.ControlModifier) !== 0,
+                                                         (event.modifiers & Qt.ShiftModifier) !== 0)
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        LoupeHeader {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 44
+            info_text: window.info_text
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            spacing: 0
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                spacing: 0
+
+                PictureArea {
+                    id: picture_area
+                    objectName: "picture_area"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    zoom_percent: window.zoom_percent
+                }
+                Loader {
+                    objectName: "player_controls"
+                    active: window.media_kind !== 0
+                    visible: active
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 84
+                    Layout.minimumWidth: item ? item.minimum_width : 0
+                    sourceComponent: PlayerControls {}
+                }
+                Rectangle {
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 1
+                    color: Theme.border
+                }
+                LoupeStrip {
+                    id: strip
+                    objectName: "strip"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: LoupeWindowState.list_mode ? 108 : 206
+                }
+            }
+            Rectangle {
+                Layout.preferredWidth: 1
+                Layout.fillHeight: true
+                color: Theme.border
+            }
+            LoupeSidePanel {
+                Layout.preferredWidth: 400
+                Layout.fillHeight: true
+            }
+        }
+    }
+}
