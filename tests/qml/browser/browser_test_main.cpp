@@ -13,6 +13,7 @@
 #include <QVariantMap>
 #include <QtQuickTest>
 
+#include "support/call_record.h"
 #include "ui/accessibility.h"
 #include "ui/browser/cell_data.h"
 #include "ui/browser/cell_row_model.h"
@@ -23,14 +24,11 @@ Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 namespace reelwarden::testing {
 
-class BrowserFixture : public QObject {
+class BrowserFixture : public CallRecord {
     Q_OBJECT
-    Q_PROPERTY(QStringList calls READ calls NOTIFY calls_changed)
     Q_PROPERTY(bool key_answer MEMBER key_answer_)  // what the key handler answers
 public:
-    BrowserFixture(ui::WindowGlobals& globals, QObject* parent) : QObject(parent), globals_(globals) {}
-
-    QStringList calls() const { return calls_; }
+    BrowserFixture(ui::WindowGlobals& globals, QObject* parent) : CallRecord(parent), globals_(globals) {}
 
     // A solid image of that size, standing in for a thumbnail or a decoded frame.
     Q_INVOKABLE QImage image(int width, int height, const QColor& colour) const {
@@ -94,24 +92,9 @@ public:
         playback.on_seek = [this](int index, double fraction) { log({"seek", index, fraction}); };
         playback.on_stop = [this](int index) { log({"stop", index}); };
     }
-    Q_INVOKABLE void clear() {
-        calls_.clear();
-        Q_EMIT calls_changed();
-    }
-
-Q_SIGNALS:
-    void calls_changed();
 
 private:
-    void log(const QVariantList& words) {
-        QStringList text;
-        for (const QVariant& word : words) text.append(word.toString());
-        calls_.append(text.join(' '));
-        Q_EMIT calls_changed();
-    }
-
     ui::WindowGlobals& globals_;
-    QStringList calls_;
     bool key_answer_ = false;
 };
 
@@ -132,3 +115,4 @@ public slots:
 QUICK_TEST_MAIN_WITH_SETUP(reelwarden_browser, Setup)
 
 #include "browser_test_main.moc"
+#include "support/moc_call_record.cpp"

@@ -18,6 +18,7 @@
 
 #include <vector>
 
+#include "support/call_record.h"
 #include "ui/loupe/loupe_window_state.h"
 #include "ui/window_globals.h"
 #include "ui/window_host.h"
@@ -44,14 +45,11 @@ std::vector<Row> rows_from(const QVariantList& list) {
     return rows;
 }
 
-class LoupeFixture : public QObject {
+class LoupeFixture : public CallRecord {
     Q_OBJECT
-    Q_PROPERTY(QStringList calls READ calls NOTIFY calls_changed)
     Q_PROPERTY(bool key_answer MEMBER key_answer_)  // what the key handler answers
 public:
-    LoupeFixture(ui::LoupeWindowState& state, QObject* parent) : QObject(parent), state_(state) {}
-
-    QStringList calls() const { return calls_; }
+    LoupeFixture(ui::LoupeWindowState& state, QObject* parent) : CallRecord(parent), state_(state) {}
 
     // A solid picture of that size, standing in for a preview, a frame or a render.
     Q_INVOKABLE QImage image(int width, int height, const QColor& colour) const {
@@ -135,24 +133,9 @@ public:
         s.on_waveform_resized = [this] { log({"waveform_resized", QString::number(state_.waveform_aspect(), 'f', 3)}); };
         s.on_zoom_changed = [this] { log({"zoom_changed", state_.zoom_enabled(), state_.zoom_index()}); };
     }
-    Q_INVOKABLE void clear() {
-        calls_.clear();
-        Q_EMIT calls_changed();
-    }
-
-Q_SIGNALS:
-    void calls_changed();
 
 private:
-    void log(const QVariantList& words) {
-        QStringList text;
-        for (const QVariant& word : words) text.append(word.toString());
-        calls_.append(text.join(' '));
-        Q_EMIT calls_changed();
-    }
-
     ui::LoupeWindowState& state_;
-    QStringList calls_;
     bool key_answer_ = false;
 };
 
@@ -172,3 +155,4 @@ public slots:
 QUICK_TEST_MAIN_WITH_SETUP(reelwarden_loupe_window, Setup)
 
 #include "loupe_test_main.moc"
+#include "support/moc_call_record.cpp"

@@ -15,6 +15,7 @@
 
 #include <vector>
 
+#include "support/call_record.h"
 #include "ui/accessibility.h"
 #include "ui/window_globals.h"
 #include "ui/window_host.h"
@@ -23,13 +24,10 @@ Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 namespace reelwarden::testing {
 
-class MainWindowFixture : public QObject {
+class MainWindowFixture : public CallRecord {
     Q_OBJECT
-    Q_PROPERTY(QStringList calls READ calls NOTIFY calls_changed)
 public:
-    MainWindowFixture(ui::WindowGlobals& globals, QObject* parent) : QObject(parent), globals_(globals) {}
-
-    QStringList calls() const { return calls_; }
+    MainWindowFixture(ui::WindowGlobals& globals, QObject* parent) : CallRecord(parent), globals_(globals) {}
 
     // Each map: path, title, sheet_id, tint.
     Q_INVOKABLE void set_tabs(const QVariantList& rows) const {
@@ -79,24 +77,9 @@ public:
         browser.on_columns = [this](int columns) { log({"report_columns", columns}); };
         globals_.uploads_panel().on_toggle_panel = [this] { log({"toggle_panel"}); };
     }
-    Q_INVOKABLE void clear() {
-        calls_.clear();
-        Q_EMIT calls_changed();
-    }
-
-Q_SIGNALS:
-    void calls_changed();
 
 private:
-    void log(const QVariantList& words) {
-        QStringList text;
-        for (const QVariant& word : words) text.append(word.toString());
-        calls_.append(text.join(' '));
-        Q_EMIT calls_changed();
-    }
-
     ui::WindowGlobals& globals_;
-    QStringList calls_;
 };
 
 }  // namespace reelwarden::testing
@@ -116,3 +99,4 @@ public slots:
 QUICK_TEST_MAIN_WITH_SETUP(reelwarden_main_window, Setup)
 
 #include "main_window_test_main.moc"
+#include "support/moc_call_record.cpp"
