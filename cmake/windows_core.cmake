@@ -32,13 +32,15 @@ target_link_libraries(reelwarden_core PUBLIC Threads::Threads)
 
 # The tests that are not about Linux-only facilities; reelwarden_test() leaves out the rest on this build.
 set(REELWARDEN_WINDOWS_TESTS
-    platform/desktop_words platform/windows/child_process platform/windows/file_io platform/windows/volumes
+    platform/desktop_words platform/windows/child_process platform/windows/file_io platform/windows/usb_link
+    platform/windows/volumes platform/usb_link
     base/channel base/civil_time base/count_text base/format_bytes base/local_date_time base/logging
     base/media_kind base/path_text base/system_memory base/text base/unicode
     settings/document settings/file settings/import settings/records
     camera/card_layout camera/card_scan camera/clip_keys
     clock/capture_info clock/card_clock clock/clock clock/clock_text clock/clock_timecode clock/time_shift
     clock/time_shift_text clock/timecode
+    health/health_texts health/probe health/speed_test
     plan/free_space plan/glob plan/pathtpl plan/plan_build plan/plan_builder plan/plan_folders plan/plan
     plan/template_rows
     transfer/checksum transfer/metadata_stage transfer/part_file transfer/run transfer/start_gate
@@ -52,7 +54,7 @@ set(REELWARDEN_WINDOWS_ZONED_TESTS
 enable_testing()
 include(cmake/testing.cmake)
 
-foreach(folder base platform settings volumes camera plan clock exiftool xmp transfer reports)
+foreach(folder base platform settings volumes health camera plan clock exiftool xmp transfer reports)
     add_subdirectory(src/${folder})
 endforeach()
 # Of the contact sheets, only the thumbnail lines' texts, which the template rows are shown with.

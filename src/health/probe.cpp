@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <fmt/format.h>
 
+#include "platform/file_io.h"
+#include "platform/process_id.h"
 #include "platform/volumes.h"
 
 namespace reelwarden::health {
@@ -39,6 +39,9 @@ bool has_component(const fs::path& path, std::string_view prefix) {
                        [&](const fs::path& part) { return part.string().starts_with(prefix); });
 }
 
+const ConnectionKind virtual_disk{.kind = Kind::Other, .text = "Virtual disk"};
+const ConnectionKind raid{.kind = Kind::Other, .text = "RAID"};
+
 // The bus as the device tree's folders name it (/sys/devices/pci0000:00/.../usb2/2-1/.../block/sdb).
 ConnectionKind bus_of(const fs::path& device) {
     if (has_component(device, "usb")) return {.kind = Kind::Usb};
@@ -46,51 +49,47 @@ ConnectionKind bus_of(const fs::path& device) {
     if (has_component(device, "nvme")) return {.kind = Kind::Nvme};
     if (has_component(device, "ata")) return {.kind = Kind::Sata};
     const std::string name = device.filename().string();
-    if (name.starts_with("loop") || name.starts_with("vd") || has_component(device, "virtio"))
-        return {.kind = Kind::Other, .text = "Virtual disk"};
-    if (name.starts_with("md")) return {.kind = Kind::Other, .text = "RAID"};
+    if (name.starts_with("loop") || name.starts_with("vd") || has_component(device, "virtio")) return virtual_disk;
+    if (name.starts_with("md")) return raid;
     if (name.starts_with("dm-")) return {.kind = Kind::Other, .text = "Device mapper"};
     return {.kind = Kind::Undetermined};
 }
 
-bool write_all(int fd, const char* bytes, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = write(fd, bytes, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes += n;
-        size -= static_cast<std::size_t>(n);
+// The bus as the system names it outright.
+ConnectionKind bus_of(platform::DiskBus bus) {
+    switch (bus) {
+        case platform::DiskBus::Usb: return {.kind = Kind::Usb};
+        case platform::DiskBus::CardSlot: return {.kind = Kind::CardSlot};
+        case platform::DiskBus::Nvme: return {.kind = Kind::Nvme};
+        case platform::DiskBus::Sata: return {.kind = Kind::Sata};
+        case platform::DiskBus::Virtual: return virtual_disk;
+        case platform::DiskBus::Raid: return raid;
     }
-    return true;
-}
-
-bool read_to_end(int fd) {
-    char buffer[4096];
-    while (true) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) return true;
-    }
+    return {.kind = Kind::Undetermined};
 }
 
 // One write-flush-read-delete cycle; false when any step but the delete fails.
 bool latency_cycle(const fs::path& file) {
-    static const std::array<char, 4096> block = [] {
-        std::array<char, 4096> bytes{};
-        bytes.fill('Z');
+    static const std::array<std::byte, 4096> block = [] {
+        std::array<std::byte, 4096> bytes{};
+        bytes.fill(std::byte{'Z'});
         return bytes;
     }();
-    const int out = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (out < 0) return false;
-    bool ok = write_all(out, block.data(), block.size()) && fsync(out) == 0;
-    ok = close(out) == 0 && ok;
+    auto out = platform::File::create_new(file);
+    if (!out) return false;
+    bool ok = out->write_all(block) && out->sync();
+    ok = out->close() && ok;
     if (ok) {
-        const int in = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-        ok = in >= 0 && read_to_end(in);
-        if (in >= 0) close(in);
+        auto in = platform::File::open_for_reading(file);
+        ok = in.has_value();
+        std::array<std::byte, 4096> buffer;
+        while (ok) {
+            const auto got = in->read(buffer);
+            ok = got.has_value();
+            if (ok && *got == 0) break;
+        }
     }
-    unlink(file.c_str());
+    platform::remove_quietly(file);
     return ok;
 }
 
@@ -112,7 +111,7 @@ fs::path unique_temp_name(const fs::path& dir, std::string_view kind) {
     const auto nanos = since_epoch.count() < 0
                            ? 0
                            : std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch).count() % 1'000'000'000;
-    return dir / fmt::format(".reelwarden-{}-{}-{:08x}.tmp", kind, getpid(), nanos);
+    return dir / fmt::format(".reelwarden-{}-{}-{:08x}.tmp", kind, platform::current_process_id(), nanos);
 }
 
 std::optional<std::chrono::nanoseconds> measure_latency(const fs::path& folder) {
@@ -129,7 +128,8 @@ std::optional<std::chrono::nanoseconds> measure_latency(const fs::path& folder) 
 ConnectionKind connection_of(const platform::DriveFacts& facts) {
     if (const auto protocol = network_protocol(facts.mounted_type))
         return {.kind = Kind::Network, .protocol = *protocol, .server = server_of(facts.source)};
-    if (facts.sysfs_device) return bus_of(*facts.sysfs_device);
+    if (facts.bus) return bus_of(*facts.bus);
+    if (facts.disk_device) return bus_of(*facts.disk_device);
     if (facts.mounted_type == "tmpfs" || facts.mounted_type == "ramfs") return {.kind = Kind::Other, .text = "RAM disk"};
     return {.kind = Kind::Undetermined};
 }
@@ -156,8 +156,8 @@ DriveProbe drive_probe_job(const fs::path& path) {
     if (const auto facts = platform::drive_facts(*folder)) {
         probe.connection = connection_of(*facts);
         probe.file_system = file_system_name(*facts);
-        if (probe.connection.kind == Kind::Usb && facts->sysfs_device)
-            probe.usb_link = platform::usb_link_of_disk(*facts->sysfs_device);
+        if (probe.connection.kind == Kind::Usb && facts->disk_device)
+            probe.usb_link = platform::usb_link_of_disk(*facts->disk_device);
     }
     if (const auto space = platform::volume_space(*folder)) probe.free = space->available;
     if (probe.connection.kind == Kind::Network) probe.latency = measure_latency(*folder);

@@ -1,18 +1,15 @@
 #include "health/speed_test.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
-#include <fcntl.h>
 #include <limits>
-#include <unistd.h>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "health/probe.h"
 #include "platform/file_io.h"
-#include "platform/file_ops.h"
 
 namespace reelwarden::health {
 namespace {
@@ -22,50 +19,36 @@ constexpr std::size_t block_size = 4 * 1024 * 1024;
 constexpr std::size_t alignment = platform::UncachedReader::alignment;
 
 // The same pseudo-random block in every test (xorshift64, little-endian words).
-const std::vector<unsigned char>& test_block() {
-    static const std::vector<unsigned char> block = [] {
-        std::vector<unsigned char> bytes(block_size);
+const std::vector<std::byte>& test_block() {
+    static const std::vector<std::byte> block = [] {
+        std::vector<std::byte> bytes(block_size);
         std::uint64_t state = 0x9E3779B97F4A7C15ULL;
         for (std::size_t word = 0; word < block_size / 8; ++word) {
             state ^= state << 13;
             state ^= state >> 7;
             state ^= state << 17;
-            for (int b = 0; b < 8; ++b) bytes[word * 8 + b] = static_cast<unsigned char>(state >> (8 * b));
+            for (int b = 0; b < 8; ++b) bytes[word * 8 + b] = static_cast<std::byte>(state >> (8 * b));
         }
         return bytes;
     }();
     return block;
 }
 
-// Owns the test file: closes and deletes it on every way out.
+// The created test file: closed and removed on every way out.
 class TestFile {
 public:
-    explicit TestFile(fs::path path) : path_(std::move(path)) {}
+    TestFile(platform::File file, fs::path path) : file_(std::move(file)), path_(std::move(path)) {}
     ~TestFile() {
-        close_fd();
-        if (created_) unlink(path_.c_str());
+        static_cast<void>(file_.close());
+        platform::remove_quietly(path_);
     }
     TestFile(const TestFile&) = delete;
     TestFile& operator=(const TestFile&) = delete;
-
-    int create() {
-        fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        created_ = fd_ >= 0;
-        return created_ ? 0 : errno;
-    }
-    int close_fd() {
-        int error = 0;
-        if (fd_ >= 0 && close(fd_) != 0) error = errno;
-        fd_ = -1;
-        return error;
-    }
-    int fd() const { return fd_; }
-    const fs::path& path() const { return path_; }
+    platform::File& file() { return file_; }
 
 private:
+    platform::File file_;
     fs::path path_;
-    int fd_ = -1;
-    bool created_ = false;
 };
 
 SpeedTestResult failed(std::string error) { return {.kind = SpeedTestResult::Kind::Failed, .error = std::move(error)}; }
@@ -74,10 +57,6 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     return std::max(elapsed.count(), 0.0);
 }
-
-struct AlignedFree {
-    void operator()(unsigned char* p) const { std::free(p); }
-};
 
 }  // namespace
 
@@ -104,8 +83,8 @@ SpeedTestResult speed_test_job(const fs::path& path, std::uint64_t size, std::sh
                                const SpeedTestProgress& progress) {
     const auto folder = nearest_existing_folder(path);
     if (!folder) return failed("The destination isn't there.");
-    TestFile file(unique_temp_name(*folder, "speed-test"));
-    const std::vector<unsigned char>& block = test_block();
+    const fs::path path_of_test = unique_temp_name(*folder, "speed-test");
+    const std::vector<std::byte>& block = test_block();
     const std::uint64_t total = std::max<std::uint64_t>(size, block_size);
     const auto stopped = [&] { return cancel && cancel->load(); };
     std::int32_t last_percent = -1;
@@ -114,38 +93,35 @@ SpeedTestResult speed_test_job(const fs::path& path, std::uint64_t size, std::sh
     };
 
     const auto write_start = std::chrono::steady_clock::now();
-    if (const int error = file.create()) return failed(platform::os_error_text(error));
+    auto created = platform::File::create_new(path_of_test);
+    if (!created) return failed(created.error().text);
+    TestFile test_file(std::move(*created), path_of_test);
+    platform::File& file = test_file.file();
     for (std::uint64_t written = 0; written < total;) {
         if (stopped()) return {.kind = SpeedTestResult::Kind::Stopped};
-        std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(total - written, block_size));
-        const unsigned char* bytes = block.data();
-        while (chunk > 0) {
-            const ssize_t n = write(file.fd(), bytes, chunk);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) return failed(platform::os_error_text(errno));
-            if (n == 0) return failed(platform::os_error_text(EIO));
-            bytes += n;
-            chunk -= static_cast<std::size_t>(n);
-            written += static_cast<std::uint64_t>(n);
-        }
+        const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(total - written, block_size));
+        if (const auto wrote = file.write_all(std::span(block).first(chunk)); !wrote) return failed(wrote.error().text);
+        written += chunk;
         report(static_cast<float>(written) / static_cast<float>(total) * 0.5f);
     }
     // Without the flush the write time would measure only the page cache.
-    if (fsync(file.fd()) != 0) return failed(platform::os_error_text(errno));
-    if (const int error = file.close_fd()) return failed(platform::os_error_text(error));
+    if (const auto synced = file.sync(); !synced) return failed(synced.error().text);
+    if (const auto closed = file.close(); !closed) return failed(closed.error().text);
     const double write_seconds = seconds_since(write_start);
 
     const auto read_start = std::chrono::steady_clock::now();
     // Past the page cache, like the verification of a copy, with its fallback where the file system
     // refuses O_DIRECT at the open or at any read.
-    auto reader = platform::UncachedReader::open(file.path());
+    auto reader = platform::UncachedReader::open(path_of_test);
     if (!reader) return failed(reader.error().text);
-    std::unique_ptr<unsigned char, AlignedFree> buffer(static_cast<unsigned char*>(std::aligned_alloc(alignment, block_size)));
-    if (!buffer) return failed(platform::os_error_text(ENOMEM));
+    const auto storage = std::make_unique_for_overwrite<std::byte[]>(block_size + alignment);
+    void* start = storage.get();
+    std::size_t space = block_size + alignment;
+    const std::span buffer(static_cast<std::byte*>(std::align(alignment, block_size, start, space)), block_size);
     std::uint64_t read_count = 0;
     while (true) {
         if (stopped()) return {.kind = SpeedTestResult::Kind::Stopped};
-        const auto got = reader->read({reinterpret_cast<std::byte*>(buffer.get()), block_size});
+        const auto got = reader->read(buffer);
         if (!got) return failed(got.error().text);
         if (*got == 0) break;
         read_count += *got;

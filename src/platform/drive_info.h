@@ -8,12 +8,19 @@
 
 namespace reelwarden::platform {
 
+// The bus a disk hangs on, where the system names it outright.
+enum class DiskBus { Usb, CardSlot, Nvme, Sata, Virtual, Raid };
+
 struct DriveFacts {
     std::filesystem::path mount_point{};
     std::string source{};                                 // as mounted: "/dev/sdb1", "nas:/media", "//nas/media"
     std::string mounted_type{};                           // "ext4", "vfat", "fuseblk", "nfs4", "fuse.sshfs"
     VolumeIdentity identity{};                            // only for volumes on a block device
-    std::optional<std::filesystem::path> sysfs_device{};  // the disk's folder in the device tree
+    // The disk in the system's device tree, which its USB link is found from: on Linux its folder
+    // (/sys/devices/.../block/sdb, whose path also tells the bus), on Windows its device instance ID
+    // (USBSTOR\DISK&VEN_...\...).
+    std::optional<std::filesystem::path> disk_device{};
+    std::optional<DiskBus> bus{};  // Windows: as the disk's storage driver says it
     bool operator==(const DriveFacts&) const = default;
 };
 

@@ -16,16 +16,14 @@ struct UsbHop {
 };
 
 // The USB links above a disk, the disk's own device first, up to but not including the root hub.
-// `sysfs_device` is the disk's folder in the device tree (/sys/devices/...). Empty when the disk hangs on no
-// USB device; a level that cannot be read adds no entry and the walk goes on upward.
-std::vector<UsbHop> usb_link_of_disk(const std::filesystem::path& sysfs_device);
+// `disk_device` names the disk as DriveFacts does: its folder in Linux's device tree (/sys/devices/...),
+// its device instance ID on Windows. Empty when the disk hangs on no USB device; a level that cannot be
+// read adds no entry and the walk goes on upward.
+std::vector<UsbHop> usb_link_of_disk(const std::filesystem::path& disk_device);
 
 // True when a device's BOS descriptor set (its Binary Object Store, as the device sends it) lists the
 // SuperSpeed or SuperSpeedPlus device capability. A device attached at high speed reports USB 2.10 as
 // its release, so only this tells a USB 3 drive held back by the cable, port or hub.
 bool bos_lists_superspeed(std::span<const std::uint8_t> bos);
-
-// A folder of the device tree that is a USB device and not a root hub ("2-1.4", not "usb2" or "2-1.4:1.0").
-bool is_usb_device_folder(const std::filesystem::path& folder);
 
 }  // namespace reelwarden::platform

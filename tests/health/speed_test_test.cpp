@@ -2,19 +2,28 @@
 
 #include <gtest/gtest.h>
 
+#include "support/test_support.h"
+#ifndef _WIN32
 #include "support/refusing_fs.h"
 #include "support/volume_fixture.h"
+#endif
 
 namespace fs = std::filesystem;
 using reelwarden::health::SpeedTestResult;
 using reelwarden::health::speed_test_job;
-using reelwarden::testing::MountedTmpfs;
 using reelwarden::testing::TempDir;
+#ifndef _WIN32
+using reelwarden::testing::MountedTmpfs;
+#endif
 using Kind = SpeedTestResult::Kind;
 
 namespace {
 
 constexpr std::uint64_t mib = 1024 * 1024;
+
+#ifdef _WIN32
+constexpr const char* no_mounts = "a Windows program mounts no small tmpfs or FUSE file system";
+#endif
 
 bool no_files_in(const fs::path& folder) { return fs::directory_iterator(folder) == fs::directory_iterator(); }
 
@@ -70,6 +79,9 @@ TEST(SpeedTest, NoFolderLeft) {
 }
 
 TEST(SpeedTest, AFullDiskFailsAndLeavesNoFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << no_mounts;
+#else
     std::string why;
     const auto tmpfs = MountedTmpfs::create(6, why);
     if (!tmpfs) GTEST_SKIP() << why;
@@ -77,20 +89,28 @@ TEST(SpeedTest, AFullDiskFailsAndLeavesNoFile) {
     EXPECT_EQ(result.kind, Kind::Failed);
     EXPECT_NE(result.error.find("(os error 28)"), std::string::npos) << result.error;
     EXPECT_TRUE(no_files_in(tmpfs->root()));
+#endif
 }
 
 TEST(SpeedTest, RunsOnAFileSystemThatRefusesDirectReads) {
+#ifdef _WIN32
+    GTEST_SKIP() << no_mounts;
+#else
     std::string why;
     const auto tmpfs = MountedTmpfs::create(16, why);  // older kernels' tmpfs refuses O_DIRECT
     if (!tmpfs) GTEST_SKIP() << why;
     const auto result = speed_test_job(tmpfs->root(), 8 * mib, nullptr, nullptr);
     ASSERT_EQ(result.kind, Kind::Done) << result.error;
     EXPECT_TRUE(no_files_in(tmpfs->root()));
+#endif
 }
 
 // Some file systems refuse O_DIRECT at the open (EOPNOTSUPP) or take it and refuse the reads (EINVAL):
 // the test then reads back through a cache emptied first, as the verification of a copy does.
 TEST(SpeedTest, RunsWhereTheFileSystemRefusesDirectReadsAtTheOpenOrAtARead) {
+#ifdef _WIN32
+    GTEST_SKIP() << no_mounts;
+#else
     using reelwarden::testing::RefusingFs;
     for (const auto refuses : {RefusingFs::Refuses::open, RefusingFs::Refuses::read}) {
         SCOPED_TRACE(refuses == RefusingFs::Refuses::open ? "at the open" : "at a read");
@@ -101,6 +121,7 @@ TEST(SpeedTest, RunsWhereTheFileSystemRefusesDirectReadsAtTheOpenOrAtARead) {
         ASSERT_EQ(result.kind, Kind::Done) << result.error;
         EXPECT_TRUE(no_files_in(fuse.root()));
     }
+#endif
 }
 
 TEST(SpeedTest, ChangedPercent) {

@@ -9,6 +9,8 @@ using reelwarden::platform::usb_link_of_disk;
 using reelwarden::testing::TempDir;
 using reelwarden::testing::write_file;
 
+// The walk through the device tree of folders is Linux's; the BOS descriptors are read alike everywhere.
+#ifndef _WIN32
 namespace {
 
 // A USB device folder as the kernel's device tree shows it.
@@ -76,6 +78,8 @@ TEST(UsbLink, ADiskOutsideUsbHasNoLinks) {
     EXPECT_TRUE(usb_link_of_disk(sys / "no/such/folder").empty());
 }
 
+#endif
+
 namespace {
 
 // BOS descriptor sets as devices send them: the 5-byte header, then device capabilities.
@@ -88,7 +92,9 @@ const std::vector<std::uint8_t> with_superspeed_plus = {0x05, 0x0F, 0x15, 0x00, 
                                                         0x10, 0x10, 0x0A, 0x00, 0x01, 0x00, 0x00, 0x00,
                                                         0x00, 0x11, 0x00, 0x00, 0x30, 0x40, 0x0A, 0x00};
 
+#ifndef _WIN32
 std::string as_text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+#endif
 
 }  // namespace
 
@@ -112,6 +118,7 @@ TEST(UsbLink, SuperSpeedCapabilityFromTheBosDescriptors) {
     }
 }
 
+#ifndef _WIN32
 // A USB 3 drive on a USB 2 link reports release 2.10; its BOS descriptors still say SuperSpeed.
 TEST(UsbLink, AUsb3DriveAtHighSpeedIsFoundByItsBosDescriptors) {
     struct Case { const char* name; std::optional<std::vector<std::uint8_t>> bos; bool superspeed; };
@@ -129,3 +136,4 @@ TEST(UsbLink, AUsb3DriveAtHighSpeedIsFoundByItsBosDescriptors) {
         EXPECT_EQ(usb_link_of_disk(disk_below(root_hub / "1-3")), expected);
     }
 }
+#endif

@@ -42,7 +42,7 @@ std::optional<DriveFacts> drive_facts(const fs::path& folder) {
     DriveFacts facts{.mount_point = best->mount_point, .source = best->source, .mounted_type = best->fs_type};
     if (const auto device = linux_mounts::block_device_number(best->source)) {
         facts.identity = identify_volume(best->source);
-        facts.sysfs_device = linux_mounts::sysfs_disk_of(*device);
+        facts.disk_device = linux_mounts::sysfs_disk_of(*device);
     }
     return facts;
 }

@@ -41,6 +41,9 @@ bool is_usb_device(const fs::path& folder) { return path_exists(folder / "devnum
 
 bool is_root_hub(const fs::path& folder) { return folder.filename().string().starts_with("usb"); }
 
+// A USB device and not a root hub ("2-1.4", not "usb2" or "2-1.4:1.0").
+bool is_usb_device_folder(const fs::path& folder) { return is_usb_device(folder) && !is_root_hub(folder); }
+
 std::optional<std::vector<std::uint8_t>> read_bytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
@@ -89,23 +92,8 @@ bool says_superspeed_capable(const fs::path& node) {
 
 }  // namespace
 
-bool bos_lists_superspeed(std::span<const std::uint8_t> bos) {
-    constexpr std::uint8_t bos_type = 0x0F, capability_type = 0x10, superspeed = 0x03, superspeed_plus = 0x0A;
-    if (bos.size() < 5 || bos[0] < 5 || bos[1] != bos_type) return false;
-    const std::size_t total = std::min<std::size_t>(bos[2] | bos[3] << 8, bos.size());
-    for (std::size_t at = bos[0]; at + 3 <= total;) {
-        const std::size_t length = bos[at];
-        if (length < 3 || at + length > total) return false;  // a broken set says nothing
-        if (bos[at + 1] == capability_type && (bos[at + 2] == superspeed || bos[at + 2] == superspeed_plus)) return true;
-        at += length;
-    }
-    return false;
-}
-
-bool is_usb_device_folder(const fs::path& folder) { return is_usb_device(folder) && !is_root_hub(folder); }
-
-std::vector<UsbHop> usb_link_of_disk(const fs::path& sysfs_device) {
-    fs::path node = sysfs_device;
+std::vector<UsbHop> usb_link_of_disk(const fs::path& disk_device) {
+    fs::path node = disk_device;
     while (!is_usb_device(node)) {
         if (!node.has_relative_path()) return {};
         node = node.parent_path();

@@ -1,8 +1,6 @@
 #include "platform/volumes.h"
 
-#include <windows.h>
-#include <winioctl.h>
-
+#include "platform/windows/storage_device.h"
 #include "platform/windows/volume_root.h"
 #include "platform/windows/win32.h"
 
@@ -18,21 +16,9 @@ std::wstring system_root() {
 
 // A disk on USB or another detachable bus counts as removable even where its medium is fixed.
 bool on_detachable_bus(const std::wstring& root) {
-    HANDLE device = CreateFileW(win32::device_of_root(root).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, 0, nullptr);
-    if (device == INVALID_HANDLE_VALUE) return false;
-    STORAGE_PROPERTY_QUERY query{};
-    query.PropertyId = StorageDeviceProperty;
-    query.QueryType = PropertyStandardQuery;
-    alignas(STORAGE_DEVICE_DESCRIPTOR) char buffer[1024] = {};
-    DWORD returned = 0;
-    const bool asked = DeviceIoControl(device, IOCTL_STORAGE_QUERY_PROPERTY, &query, sizeof query, buffer,
-                                       sizeof buffer, &returned, nullptr);
-    CloseHandle(device);
-    if (!asked || returned < sizeof(STORAGE_DEVICE_DESCRIPTOR)) return false;
-    const auto* descriptor = reinterpret_cast<const STORAGE_DEVICE_DESCRIPTOR*>(buffer);
-    return descriptor->RemovableMedia || descriptor->BusType == BusTypeUsb || descriptor->BusType == BusTypeSd ||
-           descriptor->BusType == BusType1394 || descriptor->BusType == BusTypeMmc;
+    const auto storage = win32::storage_facts(win32::device_of_root(root));
+    return storage && (storage->removable_media || storage->bus == BusTypeUsb || storage->bus == BusTypeSd ||
+                       storage->bus == BusType1394 || storage->bus == BusTypeMmc);
 }
 
 }  // namespace
