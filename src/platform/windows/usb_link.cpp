@@ -7,7 +7,10 @@
 #include <usbioctl.h>
 #include <usbiodef.h>
 
+#include <algorithm>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/windows/usb_ports.h"
 #include "platform/windows/win32.h"
