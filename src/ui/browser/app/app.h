@@ -84,6 +84,9 @@ struct LoupeState {
     std::vector<std::size_t> order;  // item indices
     std::size_t position = 0;        // into order
     std::uint32_t sheet = 0;
+    std::size_t strip_first = 0;     // the strip positions last reported shown
+    std::size_t strip_last = 0;
+    std::size_t strip_offset = 0;    // the position of the strip's first row
 };
 
 struct ThumbEntry {
@@ -150,6 +153,8 @@ public:
     void reset_filter_choices(bool rating);
     void set_columns(int count);
     CellData cell_data(const ContactSheet& sheet, std::size_t position, const LineTemplates& templates) const;
+    // An item's picture, waveform, marks and badges, without its text lines and position.
+    CellData item_cell(const ContactSheet& sheet, std::size_t index) const;
     LineTemplates cell_line_templates() const;
     void refresh_rows(std::size_t position);
 
@@ -188,6 +193,20 @@ public:
     void bg_done_clip_info(std::uint32_t sheet, const std::filesystem::path& path,
                            bg::Outcome<std::expected<media::BrawClipInfo, media::VideoError>> result);
     const std::set<std::filesystem::path>& clip_info_pending() const { return clip_info_pending_; }
+
+    // Opening the loupe, its previews and its strip. `open_loupe` takes a position of the active sheet's
+    // visible list, a negative one the cursor's item.
+    void open_loupe(int position);
+    void on_preview_result(thumbs::PreviewResult result);
+    void show_cached_preview(const PreviewEntry& entry);
+    void set_loupe_histograms(const std::array<QString, 4>& outlines);  // luminance, red, green, blue
+    std::vector<ItemKey> loupe_strip_keys() const;
+    StripItem strip_cell(const ContactSheet& sheet, std::size_t position, std::size_t item) const;
+    void refresh_strip();
+    std::vector<std::pair<int, StripItem>> strip_changed_cells(const std::vector<std::size_t>& changed) const;
+    void loupe_on_strip_scrolled(int first, int last);
+    void rate_loupe_item(int position, int stars);
+    void cycle_loupe_item_label(int position);
 
     // The contact sheet's keys and the loupe's; true when the key was used.
     bool on_key(const QString& key, bool control, bool shift);

@@ -68,8 +68,9 @@ std::shared_ptr<App> app_build(AppInputs inputs) {
     bg::pump(app->context_.get(), std::move(thumb_receiver), [weak](thumbs::ThumbResult result) {
         if (const auto alive = weak.lock()) alive->on_thumb_result(std::move(result));
     });
-    // The loupe takes the previews; until then they are received and dropped so the worker runs freely.
-    bg::pump(app->context_.get(), std::move(preview_receiver), [](thumbs::PreviewResult) {});
+    bg::pump(app->context_.get(), std::move(preview_receiver), [weak](thumbs::PreviewResult result) {
+        if (const auto alive = weak.lock()) alive->on_preview_result(std::move(result));
+    });
     app->rebuild_tabs();
     app->apply_filter();
     app->refresh_favorites();

@@ -8,6 +8,24 @@
 
 namespace reelwarden::ui::browser {
 
+namespace {
+
+// The loupe's keys, its Previous and Next buttons and its strip.
+void register_loupe_callbacks(const std::shared_ptr<App>& app) {
+    LoupeWindowState& loupe = app->loupe_window();
+    loupe.on_key_pressed = [weak = std::weak_ptr<App>(app)](const QString& key, bool control, bool shift) {
+        const auto alive = weak.lock();
+        return alive && alive->on_loupe_key(key, control, shift);
+    };
+    loupe.on_open_item = weak_handler(app, [](App& a, int position) { a.open_in_loupe(position); });
+    loupe.on_set_item_rating = weak_handler(app, [](App& a, int position, int stars) { a.rate_loupe_item(position, stars); });
+    loupe.on_cycle_color_label = weak_handler(app, [](App& a, int position) { a.cycle_loupe_item_label(position); });
+    loupe.on_strip_range_changed =
+        weak_handler(app, [](App& a, int first, int last) { a.loupe_on_strip_scrolled(first, last); });
+}
+
+}  // namespace
+
 void register_main_callbacks(const std::shared_ptr<App>& app) {
     BrowserState& browser = app->browser_;
     MainWindowState& main = app->main_;
@@ -35,6 +53,12 @@ void register_main_callbacks(const std::shared_ptr<App>& app) {
         const auto alive = weak.lock();
         return alive && alive->on_key(key, control, shift);
     };
+
+    browser.on_open_loupe = weak_handler(app, [](App& a, int position) {
+        a.loupe_window().set_side_tab(0);  // the loupe opens on its Info tab
+        a.open_loupe(position);
+    });
+    register_loupe_callbacks(app);
 
     main.on_open_folder = weak_handler(app, [](App& a) { a.show_open_folder_dialog(); });
     main.on_select_tab = weak_handler(app, [](App& a, int index) { a.select_tab(index); });

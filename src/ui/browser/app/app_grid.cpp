@@ -51,6 +51,16 @@ LineTemplates App::cell_line_templates() const {
 
 CellData App::cell_data(const ContactSheet& sheet, std::size_t position, const LineTemplates& templates) const {
     const std::size_t index = sheet.visible[position];
+    CellData cell = item_cell(sheet, index);
+    const auto lines = rules::cell_lines(templates, sheet.items[index]);
+    cell.line1 = QString::fromStdString(lines[0]);
+    cell.line2 = QString::fromStdString(lines[1]);
+    cell.line3 = QString::fromStdString(lines[2]);
+    cell.index = static_cast<int>(position);
+    return cell;
+}
+
+CellData App::item_cell(const ContactSheet& sheet, std::size_t index) const {
     const project::MediaItem& item = sheet.items[index];
     const ItemKey key{sheet.id, index};
     CellData cell;
@@ -62,10 +72,6 @@ CellData App::cell_data(const ContactSheet& sheet, std::size_t position, const L
         cell.peaks = QList<float>(peaks->second->begin(), peaks->second->end());
         cell.has_peaks = true;
     }
-    const auto lines = rules::cell_lines(templates, item);
-    cell.line1 = QString::fromStdString(lines[0]);
-    cell.line2 = QString::fromStdString(lines[1]);
-    cell.line3 = QString::fromStdString(lines[2]);
     cell.extension = QString::fromStdString(rules::item_extensions_text(item.files));
     cell.duration = QString::fromStdString(rules::duration_text(item.duration));
     cell.kind = rules::kind_group(item.kind);
@@ -73,7 +79,6 @@ CellData App::cell_data(const ContactSheet& sheet, std::size_t position, const L
     cell.color_label = item.color_label;
     cell.rating = item.rating;
     cell.selected = item.selected;
-    cell.index = static_cast<int>(position);
     return cell;
 }
 

@@ -31,6 +31,11 @@ bool App::on_key(const QString& key, bool control, bool shift) {
         if (cursor_position) click_select(static_cast<int>(*cursor_position), false, true);
         return true;
     }
+    if (key == QLatin1String("enter")) {
+        if (control) return false;
+        if (cursor_position) open_loupe(static_cast<int>(*cursor_position));
+        return true;
+    }
     if (key == QLatin1String("escape")) return !control && clear_selection();
     if (key == QLatin1String("delete")) return control && (delete_selected(), true);
     if (const auto digit = digit_of(key)) {

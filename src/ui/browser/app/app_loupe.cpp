@@ -123,7 +123,7 @@ void App::show_item() {
     std::error_code error;
     const auto bytes = std::filesystem::file_size(main_file, error);
     loupe_->set_file_size_kib(error ? 0 : static_cast<int>(bytes / 1024));
-    ++thumb_tick_;
+    const std::uint64_t stamp = ++thumb_tick_;
     loupe_->info_groups().set_rows(info_groups_of(item));
     loupe_->set_file_types(QString::fromStdString(rules::item_extensions_text(item.files)));
     const bool read_settings = rules::needs_clip_info(item);
@@ -134,21 +134,24 @@ void App::show_item() {
     loupe_->set_clip_info(QString::fromStdString(clip_details(item)));
 
     const bool same_clip = loupe_player_->clip() && loupe_clip_ == key;
-    if (!same_clip) {
+    // The best picture at hand: the kept preview, else the thumbnail; an open clip brings its own.
+    const auto preview = previews_.find(PreviewKey{index, sheet->id, item.orientation});
+    if (!same_clip && preview != previews_.end()) {
+        preview->second.stamp = stamp;
+        show_cached_preview(preview->second);
+    } else if (!same_clip) {
         const auto thumb = thumbs_.find(key);
         loupe_->set_picture(thumb != thumbs_.end() ? thumb->second.image : QImage());
         loupe_->set_frame_width(0);
         loupe_->set_frame_height(0);
-        loupe_->set_histogram_luminance_path({});
-        loupe_->set_histogram_red_path({});
-        loupe_->set_histogram_green_path({});
-        loupe_->set_histogram_blue_path({});
+        set_loupe_histograms({});
     }
     // Every showing sends its batch, possibly empty, so the worker drops what earlier showings asked for.
     thumbs::PreviewBatch batch;
     for (const std::size_t candidate : candidates) {
         const project::MediaItem& photo = sheet->items[candidate];
-        if (!rules::is_photo(photo.kind)) continue;
+        if (!rules::is_photo(photo.kind) || previews_.contains(PreviewKey{candidate, sheet->id, photo.orientation}))
+            continue;
         batch.push_back(thumbs::PreviewJob{photo.files.front(), photo.preview_location, photo.orientation,
                                            photo.color_space, sheet->id, candidate});
     }

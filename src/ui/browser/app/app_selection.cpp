@@ -23,8 +23,10 @@ void App::finish_selection_change(const std::vector<bool>& before) {
     selection_changed(items);
 }
 
-// The grid is already up to date; the loupe shows its item again when it changed.
+// The grid is already up to date; the loupe's strip cells of the changed items are replaced, and the
+// loupe shows its item again when it changed.
 void App::selection_changed(const std::vector<std::size_t>& changed) {
+    for (auto& [row, cell] : strip_changed_cells(changed)) loupe_->strip_items().set_row(row, std::move(cell));
     if (!loupe_item_ || !sheet_by_id(loupe_item_->sheet) || loupe_item_->position >= loupe_item_->order.size()) return;
     const std::size_t current = loupe_item_->order[loupe_item_->position];
     if (std::find(changed.begin(), changed.end(), current) != changed.end()) show_item();

@@ -23,14 +23,18 @@ void App::request_visible_thumbnails(VisibleRows rows) {
         stop_cell_playback();
     if (!thumb_workers_) return;
     const std::uint64_t generation = thumb_generation_ = thumb_workers_->next_generation();
-    const ContactSheet* sheet = active_sheet();
-    if (!sheet) return;
-    const auto range = rules::positions_around(rows, columns_, sheet->visible.size(), 2);
+    // The loupe strip's items first, so the strip fills before the grid.
+    std::vector<ItemKey> wanted = loupe_strip_keys();
+    if (const ContactSheet* sheet = active_sheet()) {
+        const auto range = rules::positions_around(rows, columns_, sheet->visible.size(), 2);
+        for (std::size_t p = range.begin; p < range.end; ++p) wanted.emplace_back(sheet->id, sheet->visible[p]);
+    }
     std::set<ItemKey> asked;
-    for (std::size_t p = range.begin; p < range.end; ++p) {
-        const std::size_t index = sheet->visible[p];
-        const ItemKey key{sheet->id, index};
+    for (const ItemKey& key : wanted) {
         if (thumbs_.contains(key) || peaks_.contains(key) || !asked.insert(key).second) continue;
+        const auto& [sheet_id, index] = key;
+        const ContactSheet* sheet = sheet_by_id(sheet_id);
+        if (!sheet || index >= sheet->items.size()) continue;
         const project::MediaItem& item = sheet->items[index];
         if (item.files.empty()) continue;
         if (item.kind == MediaKind::Audio) {
@@ -76,7 +80,15 @@ void App::on_thumb_result(thumbs::ThumbResult result) {
     const ContactSheet* sheet = active_sheet();
     if (sheet && sheet->id == result.sheet)
         if (const auto position = rules::visible_position(*sheet, result.position)) refresh_rows(*position);
-    if (!result.waveform) trim_image_memory();
+    const bool in_loupe = loupe_item_ && loupe_item_->sheet == result.sheet;
+    if (result.waveform) {
+        // The strip's cards of a recording draw its waveform too.
+        if (in_loupe)
+            for (auto& [row, cell] : strip_changed_cells({result.position})) loupe_->strip_items().set_row(row, std::move(cell));
+        return;
+    }
+    if (in_loupe) selection_changed({static_cast<std::size_t>(result.position)});
+    trim_image_memory();
 }
 
 }  // namespace reelwarden::ui::browser

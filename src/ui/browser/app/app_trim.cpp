@@ -19,12 +19,15 @@ void App::trim_image_memory() {
     for (const auto& [key, entry] : previews_) used += image_bytes(entry.image);
     if (used <= image_budget_) return;
 
-    std::set<ItemKey> kept;  // six rows around the rows shown, and the loupe's current item
+    // Six rows around the rows shown and the loupe strip's window keep their thumbnails; the loupe's
+    // current item its previews.
+    std::set<ItemKey> kept;
     const ContactSheet* sheet = active_sheet();
     if (sheet) {
         const auto range = rules::positions_around(shown_rows(), columns_, sheet->visible.size(), 6);
         for (std::size_t p = range.begin; p < range.end; ++p) kept.insert({sheet->id, sheet->visible[p]});
     }
+    for (const ItemKey& key : loupe_strip_keys()) kept.insert(key);
     std::optional<ItemKey> loupe_current;
     if (loupe_item_ && loupe_item_->position < loupe_item_->order.size())
         loupe_current = ItemKey{loupe_item_->sheet, loupe_item_->order[loupe_item_->position]};

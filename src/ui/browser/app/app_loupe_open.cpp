@@ -1,0 +1,37 @@
+// Opening the loupe on the active sheet: the order it walks is the sheet's visible order of that
+// moment, the strip is filled around the start and its thumbnails are asked for before the grid's.
+#include "browser/loupe_strip.h"
+#include "browser/selection.h"
+#include "ui/browser/app/app.h"
+
+namespace reelwarden::ui::browser {
+
+void App::open_loupe(int position) {
+    flush_metadata_edits();  // an edit of the item shown before is saved first
+    ContactSheet* sheet = active_sheet();
+    if (!sheet) return;
+    std::size_t start = 0;
+    if (position >= 0) {
+        start = static_cast<std::size_t>(position);
+    } else if (sheet->cursor) {
+        start = rules::visible_position(*sheet, *sheet->cursor).value_or(0);
+    }
+    if (start >= sheet->visible.size()) return;
+    sheet->cursor = sheet->visible[start];
+
+    loupe_->strip_items().set_rows({});
+    loupe_->set_item_count(static_cast<int>(sheet->visible.size()));
+    const auto [strip_first, strip_last] = rules::opening_strip_range(start);
+    loupe_item_ = LoupeState{.order = sheet->visible,
+                             .position = start,
+                             .sheet = sheet->id,
+                             .strip_first = strip_first,
+                             .strip_last = strip_last,
+                             .strip_offset = 0};
+    show_item();
+    refresh_strip();
+    Q_EMIT loupe_->scroll_strip_to_current();
+    request_visible_thumbnails(shown_rows());
+}
+
+}  // namespace reelwarden::ui::browser

@@ -1,0 +1,85 @@
+// The loupe's strip: cells only for the positions it shows and eight on each side, refilled when what
+// it shows changes and replaced one by one when their items change; the rating and label it sets.
+#include <algorithm>
+
+#include "browser/item_marks.h"
+#include "browser/loupe_strip.h"
+#include "project/media_item.h"
+#include "ui/browser/app/app.h"
+
+namespace reelwarden::ui::browser {
+
+std::vector<ItemKey> App::loupe_strip_keys() const {
+    std::vector<ItemKey> keys;
+    if (!loupe_item_) return keys;
+    const auto window = rules::strip_window(loupe_item_->strip_first, loupe_item_->strip_last, loupe_item_->order.size());
+    for (std::size_t p = window.begin; p < window.end; ++p) keys.emplace_back(loupe_item_->sheet, loupe_item_->order[p]);
+    return keys;
+}
+
+StripItem App::strip_cell(const ContactSheet& sheet, std::size_t position, std::size_t item) const {
+    const CellData cell = item_cell(sheet, item);
+    StripItem strip;
+    strip.peaks = cell.peaks;
+    strip.file_types = cell.extension;
+    strip.duration_text = cell.duration;
+    strip.file_name = QString::fromStdString(project::file_name_string(sheet.items[item]));
+    strip.thumbnail = cell.thumbnail;
+    strip.index = static_cast<int>(position);
+    strip.kind = cell.kind;
+    strip.color_label = cell.color_label;
+    strip.rating = cell.rating;
+    strip.circled = cell.circled;
+    strip.selected = cell.selected;
+    strip.has_thumbnail = cell.has_thumbnail;
+    strip.has_peaks = cell.has_peaks;
+    return strip;
+}
+
+void App::refresh_strip() {
+    if (!loupe_item_) return;
+    LoupeState& loupe = *loupe_item_;
+    const auto window = rules::strip_window(loupe.strip_first, loupe.strip_last, loupe.order.size());
+    std::vector<StripItem> cells;
+    if (const ContactSheet* sheet = sheet_by_id(loupe.sheet))
+        for (std::size_t p = window.begin; p < window.end; ++p) cells.push_back(strip_cell(*sheet, p, loupe.order[p]));
+    loupe.strip_offset = window.begin;
+    loupe_->strip_items().set_rows(std::move(cells));
+}
+
+std::vector<std::pair<int, StripItem>> App::strip_changed_cells(const std::vector<std::size_t>& changed) const {
+    std::vector<std::pair<int, StripItem>> cells;
+    const ContactSheet* sheet = loupe_item_ ? sheet_by_id(loupe_item_->sheet) : nullptr;
+    if (!sheet) return cells;
+    const LoupeState& loupe = *loupe_item_;
+    const auto window = rules::strip_window(loupe.strip_first, loupe.strip_last, loupe.order.size());
+    for (std::size_t p = window.begin; p < window.end; ++p)
+        if (std::ranges::find(changed, loupe.order[p]) != changed.end())
+            cells.emplace_back(static_cast<int>(p - loupe.strip_offset), strip_cell(*sheet, p, loupe.order[p]));
+    return cells;
+}
+
+void App::loupe_on_strip_scrolled(int first, int last) {
+    const auto [shown_first, shown_last] = rules::strip_report(first, last);
+    if (!loupe_item_ || (loupe_item_->strip_first == shown_first && loupe_item_->strip_last == shown_last)) return;
+    loupe_item_->strip_first = shown_first;
+    loupe_item_->strip_last = shown_last;
+    refresh_strip();
+    request_visible_thumbnails(shown_rows());
+}
+
+// The strip's marks act on its one item, selected or not.
+void App::rate_loupe_item(int position, int stars) {
+    if (position < 0 || !loupe_item_ || static_cast<std::size_t>(position) >= loupe_item_->order.size()) return;
+    set_rating({loupe_item_->order[static_cast<std::size_t>(position)]}, std::clamp(stars, 0, 5));
+}
+
+void App::cycle_loupe_item_label(int position) {
+    if (position < 0 || !loupe_item_ || static_cast<std::size_t>(position) >= loupe_item_->order.size()) return;
+    const ContactSheet* sheet = sheet_by_id(loupe_item_->sheet);
+    const std::size_t item = loupe_item_->order[static_cast<std::size_t>(position)];
+    if (!sheet || item >= sheet->items.size()) return;
+    set_colour_label({item}, rules::next_label(sheet->items[item].color_label));
+}
+
+}  // namespace reelwarden::ui::browser
