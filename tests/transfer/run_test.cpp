@@ -1002,5 +1002,35 @@ TEST(TransferRun, ACancelAmongSmallFilesStopsEveryDestinationBeforeTheSameFile) 
 }
 #endif
 
+#ifndef _WIN32  // fanotify
+// The next streamed file's source is opened and read while the writers finish the file before it; a cancel
+// that comes then stops the run before that file, which starts nowhere.
+TEST(TransferRun, ACancelWhileTheNextFileIsReadAheadStopsBeforeIt) {
+    if (!testing::running_as_root()) GTEST_SKIP() << "watching opens with fanotify needs root";
+    TempDir dir;
+    testing::TmpfsMount card(dir / "card", "64m");
+    ASSERT_TRUE(card.mounted());
+    const auto files = clips(card.path(), 3, 1024 * 1024);  // each streamed, not copied from memory
+    BackgroundRun run;
+    run.plan = testing::plan_for(files, dir / "a", dir / "b");
+    run.options = testing::options_for(card.path(), Verification::SourceAndDestination);
+    const testing::FileHook canceller(card.path(), "C0001.MP4", 1, FAN_OPEN_PERM,
+                                      [&](int) { return !run.cancel.exchange(true); });
+    ASSERT_TRUE(canceller.ready());
+    run.run();
+
+    ASSERT_TRUE(canceller.fired());
+    EXPECT_TRUE(run.summary.cancelled);
+    for (const auto& row : run.summary.rows) {
+        const bool first = row.source.filename() == "C0000.MP4";
+        EXPECT_EQ(row.outcome.kind, first ? FileOutcome::Kind::Copied : FileOutcome::Kind::NotCopied) << row.destination_path;
+        EXPECT_EQ(std::filesystem::exists(row.destination_path), first) << row.destination_path;
+    }
+    EXPECT_EQ(testing::events_of<event::FileResult>(run.seen).size(), 1u);
+    EXPECT_EQ(testing::events_of<event::FileStarted>(run.seen).size(), 1u);
+    EXPECT_TRUE(testing::part_files(dir.path()).empty());
+}
+#endif
+
 }  // namespace
 }  // namespace reelwarden::transfer
