@@ -174,7 +174,10 @@ std::expected<void, StartError> run(int& argc, char** argv) {
 
     appearance->apply(settings->preferences.appearance);
     const auto appearance_follow = ui::start_appearance_follow_timer(appearance, settings);
-    const auto browser = ui::browser::app_build({main_window.globals(), *window, settings, settings_path, exiftool, caches});
+    const auto built = ui::browser::app_build({main_window.globals(), *window, settings, settings_path, exiftool, caches});
+    if (!built) return std::unexpected(built.error());
+    const std::shared_ptr<ui::browser::App> browser = *built;
+    appearance->add(browser->loupe_host().globals());
     ingest->ui->set_open_folders_handler([weak = std::weak_ptr(browser)](std::vector<std::filesystem::path> folders, bool background) {
         if (const auto app = weak.lock())
             for (std::size_t i = 0; i < folders.size(); ++i) app->open_folder(folders[i], i > 0 || background);

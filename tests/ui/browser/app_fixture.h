@@ -2,6 +2,10 @@
 // The browser controller over real window states, on folders of FFmpeg-made media.
 #include <gtest/gtest.h>
 
+#include <QPointer>
+#include <QQmlEngineExtensionPlugin>
+#include <QQuickWindow>
+
 #include <fmt/format.h>
 
 #include <chrono>
@@ -17,6 +21,9 @@
 #include "support/test_support.h"
 #include "ui/browser/app/app.h"
 #include "ui/window_globals.h"
+
+// The controller makes the loupe window from the module.
+Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 namespace reelwarden::ui::browser {
 
@@ -49,8 +56,10 @@ protected:
     std::shared_ptr<App> build(std::shared_ptr<ExifToolCell> exiftool,
                                std::chrono::milliseconds wait = std::chrono::seconds(15)) {
         caches = start_caches(settings->cache);
-        return app_build(
-            AppInputs{globals, nullptr, settings, settings_path, std::move(exiftool), caches, wait, braw_sdk, dialogs});
+        auto app = app_build(
+            AppInputs{globals, main_window, settings, settings_path, std::move(exiftool), caches, wait, braw_sdk, dialogs});
+        if (!app) ADD_FAILURE() << app.error();
+        return app ? *app : nullptr;
     }
     static std::shared_ptr<ExifToolCell> without_exiftool() {
         auto cell = std::make_shared<ExifToolCell>();
@@ -85,6 +94,7 @@ protected:
     media::braw_sdk::FactoryEntry braw_sdk = media::braw_sdk::create_factory;
     std::optional<fs::path> settings_path;  // none: nothing is saved
     BrowserDialogs dialogs;                 // set by tests that answer dialogs
+    QPointer<QQuickWindow> main_window;     // none unless a test stands one in
     Caches caches;                          // the last controller's
 };
 

@@ -42,6 +42,7 @@
 #include "ui/loupe/loupe_player.h"
 #include "ui/loupe/loupe_window_state.h"
 #include "ui/loupe/loupe_zoom.h"
+#include "ui/window_host.h"
 #include "xmp/field_groups.h"
 #include "xmp/keywords.h"
 #include "xmp/writer.h"
@@ -187,6 +188,11 @@ public:
     void leave_view();
     std::optional<LoupeState>& loupe_item() { return loupe_item_; }
     LoupeWindowState& loupe_window() { return *loupe_; }
+    // The loupe window: made hidden at start-up, its state the one its QML sees (`loupe_window`).
+    WindowHost& loupe_host() { return *loupe_host_; }
+    // Brings the loupe window up; its first showing takes the main window's full-screen state, later
+    // ones keep the loupe's own.
+    void show_loupe_window();
     const LoupePlayer& loupe_player() const { return *loupe_player_; }
     LoupeAudioView& loupe_audio() { return *loupe_audio_; }
     // The camera settings of a Blackmagic RAW clip of sheet `sheet`, read in the background.
@@ -285,7 +291,7 @@ public:
 private:
     friend void register_main_callbacks(const std::shared_ptr<App>& app);
     friend void start_result_pumps(const std::shared_ptr<App>& app);
-    friend std::shared_ptr<App> app_build(AppInputs inputs);
+    friend std::expected<std::shared_ptr<App>, std::string> app_build(AppInputs inputs);
 
     ContactSheet* active_sheet();
     const ContactSheet* active_sheet() const;
@@ -343,6 +349,8 @@ private:
     std::shared_ptr<color::ColorManager> colors_;
     std::uint64_t image_budget_ = 0;
 
+    // The loupe window and its engine, which owns `loupe_`; goes after the context and its player.
+    std::unique_ptr<WindowHost> loupe_host_;
     // Owns the pumps and timers; destroyed first, so nothing runs into a half-destroyed controller.
     std::unique_ptr<QObject> context_;
     QTimer* status_timer_ = nullptr;
@@ -377,7 +385,8 @@ private:
     bool started_ = false;
 };
 
-// Builds the controller: the colour manager, the workers and their pumps, the window's callbacks.
-std::shared_ptr<App> app_build(AppInputs inputs);
+// Builds the controller: the colour manager, the workers and their pumps, the loupe window (hidden),
+// the windows' callbacks. Fails with the reason when the loupe window cannot be made.
+std::expected<std::shared_ptr<App>, std::string> app_build(AppInputs inputs);
 
 }  // namespace reelwarden::ui::browser

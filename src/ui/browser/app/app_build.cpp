@@ -2,6 +2,9 @@
 #include "ui/browser/app/app.h"
 
 #include <QCoreApplication>
+#include <QUrl>
+
+#include <fmt/format.h>
 
 #include "base/logging.h"
 #include "browser/image_budget.h"
@@ -46,7 +49,7 @@ App::~App() {
     context_.reset();
 }
 
-std::shared_ptr<App> app_build(AppInputs inputs) {
+std::expected<std::shared_ptr<App>, std::string> app_build(AppInputs inputs) {
     const Settings& settings = *inputs.settings;
     auto app = std::make_shared<App>(std::move(inputs));
     app->image_budget_ = reelwarden::browser::image_budget(platform::physical_memory_bytes(),
@@ -59,6 +62,9 @@ std::shared_ptr<App> app_build(AppInputs inputs) {
                                                                  std::move(thumb_results), app->colors_);
     app->preview_worker_ = thumbs::start_preview_worker(app->exiftool_, std::move(preview_results), app->colors_);
     app->xmp_writer_ = xmp::start_xmp_writer(app->exiftool_);
+    app->loupe_host_ = std::make_unique<WindowHost>(QUrl(QStringLiteral("qrc:/Reelwarden/ui/loupe/LoupeWindow.qml")));
+    if (const auto loupe = app->loupe_host_->window(); !loupe)
+        return std::unexpected(fmt::format("cannot create the loupe window: {}", loupe.error()));
 
     app->start_cell_playback(CellPlayback::video_player_thread());
     app->start_loupe_player(LoupePlayer::playback_thread());

@@ -53,7 +53,7 @@ std::vector<InfoGroup> info_groups_of(const project::MediaItem& item) {
 }  // namespace
 
 void App::start_loupe_player(LoupePlayer::ThreadStarter start_thread) {
-    loupe_ = new LoupeWindowState(context_.get());
+    loupe_ = &loupe_host_->globals().loupe();
     QPointer<MainWindowState> main = &main_;
     loupe_player_ = new LoupePlayer(
         *loupe_, colors_, std::move(start_thread),

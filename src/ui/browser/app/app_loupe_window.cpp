@@ -1,0 +1,25 @@
+// Bringing the loupe window up: the first time in the main window's full-screen state.
+#include <QQuickWindow>
+
+#include "base/logging.h"
+#include "ui/browser/app/app.h"
+
+namespace reelwarden::ui::browser {
+
+void App::show_loupe_window() {
+    const auto window = loupe_host_->window();
+    if (!window) {
+        logging::get("reelwarden::app")->error("cannot show the loupe: {}", window.error());
+        return;
+    }
+    QQuickWindow& loupe = **window;
+    // Until its first showing the loupe has no native window; from then on it keeps the state the
+    // user gave it, also while hidden.
+    if (!loupe.handle() && main_window_ && main_window_->windowStates().testFlag(Qt::WindowFullScreen))
+        loupe.setWindowStates(loupe.windowStates() | Qt::WindowFullScreen);
+    loupe.setVisible(true);
+    loupe.raise();
+    loupe.requestActivate();
+}
+
+}  // namespace reelwarden::ui::browser

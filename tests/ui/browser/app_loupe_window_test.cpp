@@ -1,0 +1,59 @@
+// The loupe window the controller makes at start-up, and how it is brought up.
+#include <QQuickWindow>
+
+#include <memory>
+
+#include "app_fixture.h"
+
+namespace reelwarden::ui::browser {
+namespace {
+
+class AppLoupeWindowTest : public AppTest {
+protected:
+    QQuickWindow& loupe(App& app) {
+        const auto window = app.loupe_host().window();
+        EXPECT_TRUE(window.has_value());
+        return **window;
+    }
+    void SetUp() override {
+        AppTest::SetUp();
+        main = std::make_unique<QQuickWindow>();
+    }
+    std::unique_ptr<QQuickWindow> main;  // stands in for the main window
+};
+
+TEST_F(AppLoupeWindowTest, StartUpMakesItHiddenOverTheControllersState) {
+    const auto app = build(without_exiftool());
+    ASSERT_TRUE(app);
+    QQuickWindow& window = loupe(*app);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.property("state").value<QObject*>(), &app->loupe_window());
+    app->loupe_window().set_file_name(QStringLiteral("A001_C002.MOV"));
+    EXPECT_EQ(window.title(), QStringLiteral("A001_C002.MOV"));
+}
+
+// The first showing takes the main window's full-screen state; after it, the loupe keeps the state
+// the user gave it, though the main window's still says otherwise.
+TEST_F(AppLoupeWindowTest, OnlyTheFirstShowingFollowsTheMainWindowsFullScreen) {
+    for (const bool main_full_screen : {false, true}) {
+        SCOPED_TRACE(main_full_screen ? "main window full screen" : "main window normal");
+        main->setWindowStates(main_full_screen ? Qt::WindowFullScreen : Qt::WindowNoState);
+        main_window = main.get();
+        const auto app = build(without_exiftool());
+        ASSERT_TRUE(app);
+        QQuickWindow& window = loupe(*app);
+
+        app->show_loupe_window();
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(window.windowStates().testFlag(Qt::WindowFullScreen), main_full_screen);
+
+        window.setWindowStates(main_full_screen ? Qt::WindowNoState : Qt::WindowFullScreen);  // the user's choice
+        window.setVisible(false);
+        app->show_loupe_window();
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(window.windowStates().testFlag(Qt::WindowFullScreen), !main_full_screen);
+    }
+}
+
+}  // namespace
+}  // namespace reelwarden::ui::browser
