@@ -70,8 +70,8 @@ TEST_F(AppDeleteTest, CtrlDeleteMovesTheSelectedItemsAndTheirSidecarsToTheTrash)
         EXPECT_FALSE(fs::exists(dir / "a" / name)) << name;
     }
     EXPECT_TRUE(fs::exists(dir / "a" / "C.JPG"));
-    // The sound, now item 1, still gets its waveform.
-    ASSERT_TRUE(process_until([&] { return cell(0, 1).has_peaks; }, 20000));
+    // The sound, now item 1 (row 1 of the one-column grid), still gets its waveform.
+    ASSERT_TRUE(process_until([&] { return cell(1, 0).has_peaks; }, 20000));
     EXPECT_TRUE(messages.empty());
 }
 
@@ -168,3 +168,5 @@ TEST_F(AppDeleteTest, FailuresOnAReadOnlyVolumeBringTheItemsBackAndListEight) {
 
 }  // namespace
 }  // namespace reelwarden::ui::browser
+
+REELWARDEN_GUI_TEST_MAIN()

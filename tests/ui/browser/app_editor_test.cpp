@@ -363,3 +363,5 @@ TEST_F(AppEditorTest, SaveToAllSelectedWaitsForAStartingExifToolAndWithoutOneCha
 
 }  // namespace
 }  // namespace reelwarden::ui::browser
+
+REELWARDEN_GUI_TEST_MAIN()

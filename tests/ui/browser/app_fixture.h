@@ -1,5 +1,7 @@
 #pragma once
-// The browser controller over real window states, on folders of FFmpeg-made media.
+// The browser controller over real window states, on folders of FFmpeg-made media. It makes the loupe
+// window, so a test program that uses it ends with REELWARDEN_GUI_TEST_MAIN(): an application made
+// static would be taken apart after Qt's own globals.
 #include <gtest/gtest.h>
 
 #include <QPointer>
@@ -16,10 +18,12 @@
 
 #include "app/caches.h"
 #include "support/event_loop.h"
-#include "support/gui_application.h"
+#include "support/gui_test_main.h"
 #include "support/media_fixtures.h"
 #include "support/test_support.h"
 #include "ui/browser/app/app.h"
+#include "ui/browser/cell_row_model.h"
+#include "ui/browser/grid_rows_model.h"
 #include "ui/window_globals.h"
 
 // The controller makes the loupe window from the module.
@@ -47,7 +51,6 @@ inline std::vector<std::string> numbered(int count) {
 class AppTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testing::gui_application();
         if (!testing::have_program("ffmpeg")) GTEST_SKIP() << "needs ffmpeg";
         settings->cache.location = StoredPath(dir / "cache");
     }
@@ -85,7 +88,12 @@ protected:
         for (const auto& row : globals.main_window().tabs().rows()) titles.push_back(row.title);
         return titles;
     }
-    CellData cell(int row, int column) { return browser().rows()->row(row)->cells().at(column); }
+    // The cell at that row and column; an empty one while the grid has no such cell (it is being rebuilt).
+    CellData cell(int row, int column) {
+        const CellRowModel* cells = browser().rows()->row(row);
+        const QList<CellData> list = cells ? cells->cells() : QList<CellData>{};
+        return column >= 0 && column < list.size() ? list.at(column) : CellData{};
+    }
     BrowserState& browser() { return globals.browser(); }
 
     testing::TempDir dir;

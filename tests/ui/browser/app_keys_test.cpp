@@ -143,3 +143,5 @@ TEST_F(AppKeysTest, TheLoupesKeysOnAClip) {
 
 }  // namespace
 }  // namespace reelwarden::ui::browser
+
+REELWARDEN_GUI_TEST_MAIN()

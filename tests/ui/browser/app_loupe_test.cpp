@@ -180,3 +180,5 @@ TEST_F(AppLoupeTest, WithoutTheLibraryABrawClipIsMarkedReadAndTheFailureLogged) 
 
 }  // namespace
 }  // namespace reelwarden::ui::browser
+
+REELWARDEN_GUI_TEST_MAIN()

@@ -57,3 +57,5 @@ TEST_F(AppLoupeWindowTest, OnlyTheFirstShowingFollowsTheMainWindowsFullScreen) {
 
 }  // namespace
 }  // namespace reelwarden::ui::browser
+
+REELWARDEN_GUI_TEST_MAIN()

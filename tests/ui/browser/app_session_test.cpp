@@ -123,3 +123,5 @@ TEST_F(AppSessionTest, FavouritesAreAddedOnceShownByNameAndRemovedByTheRowShown)
 
 }  // namespace
 }  // namespace reelwarden::ui::browser
+
+REELWARDEN_GUI_TEST_MAIN()

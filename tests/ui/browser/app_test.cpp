@@ -359,3 +359,5 @@ TEST_F(AppWithExifTool, TheLoupeShowsItsItemAndOpensClipsInThePlayer) {
 
 }  // namespace
 }  // namespace reelwarden::ui::browser
+
+REELWARDEN_GUI_TEST_MAIN()

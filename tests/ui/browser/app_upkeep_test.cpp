@@ -158,3 +158,5 @@ TEST_F(AppTest, TheClipsAreExportedShownFirstThenHidden) {
 
 }  // namespace
 }  // namespace reelwarden::ui::browser
+
+REELWARDEN_GUI_TEST_MAIN()
