@@ -298,3 +298,5 @@ TEST_F(AppLoupeOpenTest, TheTrimKeepsTheStripsThumbnailsAndThePreviewShown) {
 
 }  // namespace
 }  // namespace reelwarden::ui::browser
+
+REELWARDEN_GUI_TEST_MAIN()

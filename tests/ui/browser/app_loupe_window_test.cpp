@@ -48,7 +48,8 @@ TEST_F(AppLoupeWindowTest, OnlyTheFirstShowingFollowsTheMainWindowsFullScreen) {
         EXPECT_EQ(window.windowStates().testFlag(Qt::WindowFullScreen), main_full_screen);
 
         window.setWindowStates(main_full_screen ? Qt::WindowNoState : Qt::WindowFullScreen);  // the user's choice
-        window.setVisible(false);
+        app->hide_loupe_window();
+        EXPECT_FALSE(window.isVisible());
         app->show_loupe_window();
         EXPECT_TRUE(window.isVisible());
         EXPECT_EQ(window.windowStates().testFlag(Qt::WindowFullScreen), !main_full_screen);

@@ -193,6 +193,7 @@ public:
     // Brings the loupe window up; its first showing takes the main window's full-screen state, later
     // ones keep the loupe's own.
     void show_loupe_window();
+    void hide_loupe_window();
     const LoupePlayer& loupe_player() const { return *loupe_player_; }
     LoupeAudioView& loupe_audio() { return *loupe_audio_; }
     // The camera settings of a Blackmagic RAW clip of sheet `sheet`, read in the background.

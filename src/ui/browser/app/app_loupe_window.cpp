@@ -1,4 +1,4 @@
-// Bringing the loupe window up: the first time in the main window's full-screen state.
+// Bringing the loupe window up, the first time in the main window's full-screen state, and putting it away.
 #include <QQuickWindow>
 
 #include "base/logging.h"
@@ -20,6 +20,10 @@ void App::show_loupe_window() {
     loupe.setVisible(true);
     loupe.raise();
     loupe.requestActivate();
+}
+
+void App::hide_loupe_window() {
+    if (const auto window = loupe_host_->window()) (*window)->setVisible(false);
 }
 
 }  // namespace reelwarden::ui::browser
