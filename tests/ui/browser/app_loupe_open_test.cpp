@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QTest>
 
 #include <set>
 #include <string>
@@ -155,6 +156,8 @@ TEST_F(AppLoupeOpenTest, TheStripFollowsItsReportsAndAsksForItsThumbnailsFirst) 
     ASSERT_TRUE(app);
     LoupeWindowState& loupe = app->loupe_window();
     app->open_loupe(0);
+    // The loupe window's own strip reports what it shows once it has laid out; these come after it.
+    QTest::qWait(200);
     // Reports are clamped; the same report twice asks for nothing the second time.
     loupe.strip_range_changed(-3, -7);
     EXPECT_EQ(app->loupe_item()->strip_first, 0u);

@@ -1,7 +1,6 @@
 // The Metadata tab's editor, as the loupe window shows it, over the browser controller: typing a scene
 // and a keyword into a JPEG's fields and pressing Save writes a sidecar that ExifTool reads back; in a
 // read-only folder (a read-only bind mount, as root) the read-only note shows and Save is disabled.
-#include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -11,8 +10,6 @@
 #include "support/read_only_bind.h"
 #include "ui/window_host.h"
 #include "xmp/sidecar_fields.h"
-
-Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 namespace reelwarden::ui::browser {
 namespace {
@@ -58,7 +55,9 @@ protected:
     }
     // The controller over the window's globals, the editor on its loupe state, a JPEG of `folder` shown.
     void show(const fs::path& folder) {
-        app = app_build(AppInputs{host->globals(), nullptr, settings, std::nullopt, pool, start_caches(settings->cache)});
+        auto built = app_build(AppInputs{host->globals(), nullptr, settings, std::nullopt, pool, start_caches(settings->cache)});
+        ASSERT_TRUE(built) << built.error();
+        app = *built;
         auto loaded_window = host->window();
         ASSERT_TRUE(loaded_window) << loaded_window.error();
         window = *loaded_window;
