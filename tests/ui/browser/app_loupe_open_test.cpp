@@ -2,6 +2,7 @@
 // replace the thumbnail of the item shown.
 #include <gtest/gtest.h>
 
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -94,7 +95,7 @@ TEST_F(AppLoupeOpenTest, TheCursorStartsANegativeOpeningAndAPositionPastTheEndOp
     app->open_loupe(-1);
     ASSERT_TRUE(app->loupe_item());
     EXPECT_EQ(app->loupe_item()->position, 0u);
-    app->leave_view();
+    app->leave_view(true);
 
     // The cursor's item: its position.
     app->click_select(5, false, false);
@@ -102,7 +103,7 @@ TEST_F(AppLoupeOpenTest, TheCursorStartsANegativeOpeningAndAPositionPastTheEndOp
     app->open_loupe(-1);
     ASSERT_TRUE(app->loupe_item());
     EXPECT_EQ(app->loupe_item()->position, 5u);
-    app->leave_view();
+    app->leave_view(true);
 
     // A cursor filtered out: the first position of what is shown.
     app->rate_cell(5, 3);
@@ -137,7 +138,7 @@ TEST_F(AppLoupeOpenTest, EnterAndTheLoupeButtonOpenTheLoupe) {
     EXPECT_EQ(app->loupe_item()->position, 2u);
 
     // The button opens on the Info tab, at the position given or (−1) at the cursor.
-    app->leave_view();
+    app->leave_view(true);
     loupe.set_side_tab(1);
     browser().open_loupe(4);
     ASSERT_TRUE(app->loupe_item());
@@ -156,8 +157,11 @@ TEST_F(AppLoupeOpenTest, TheStripFollowsItsReportsAndAsksForItsThumbnailsFirst) 
     ASSERT_TRUE(app);
     LoupeWindowState& loupe = app->loupe_window();
     app->open_loupe(0);
-    // The loupe window's own strip reports what it shows once it has laid out; these come after it.
-    QTest::qWait(200);
+    // The window just shown reports what its strip shows; this test's reports come after that.
+    const auto window = app->loupe_host().window();
+    ASSERT_TRUE(window.has_value());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(*window));
+    process_until([] { return false; }, 300);
     // Reports are clamped; the same report twice asks for nothing the second time.
     loupe.strip_range_changed(-3, -7);
     EXPECT_EQ(app->loupe_item()->strip_first, 0u);
@@ -297,6 +301,42 @@ TEST_F(AppLoupeOpenTest, TheTrimKeepsTheStripsThumbnailsAndThePreviewShown) {
         EXPECT_TRUE(app->thumbs().contains({sheet, item_at(*app, position)})) << "grid position " << position;
     EXPECT_FALSE(app->thumbs().contains({sheet, item_at(*app, 60)}));
     EXPECT_EQ(loupe.picture().size(), QSize(1600, 1200));
+}
+
+TEST_F(AppLoupeOpenTest, OpeningShowsTheLoupeWindowEscapeAndAnotherTabHideItClosingLeavesTheItem) {
+    ASSERT_TRUE(make_jpegs(dir / "b", {"B.JPG"}));
+    const auto app = open_photos(4);
+    ASSERT_TRUE(app);
+    const auto window = app->loupe_host().window();
+    ASSERT_TRUE(window.has_value());
+    QQuickWindow& loupe = **window;
+    ASSERT_FALSE(loupe.isVisible());
+    app->open_loupe(1);
+    EXPECT_TRUE(loupe.isVisible());
+    EXPECT_TRUE(app->loupe_window().key_pressed(QStringLiteral("escape"), false, false));
+    EXPECT_FALSE(app->loupe_item());
+    EXPECT_FALSE(loupe.isVisible());
+
+    // Another tab hides it; coming back to the grid's tab does not bring it up again.
+    app->open_loupe(0);
+    ASSERT_TRUE(loupe.isVisible());
+    app->open_folder(dir / "b", false);
+    ASSERT_TRUE(loaded(*app));
+    EXPECT_FALSE(app->loupe_item());
+    EXPECT_FALSE(loupe.isVisible());
+    app->select_tab(0);
+    EXPECT_FALSE(loupe.isVisible());
+
+    // The window's own close leaves the item shown; the controller goes on.
+    app->open_loupe(2);
+    ASSERT_TRUE(loupe.isVisible());
+    loupe.close();
+    EXPECT_FALSE(app->loupe_item());
+    EXPECT_FALSE(loupe.isVisible());
+    EXPECT_TRUE(app->loupe_window().picture().isNull());
+    app->open_loupe(3);
+    EXPECT_TRUE(loupe.isVisible());
+    EXPECT_EQ(app->loupe_window().file_name(), QStringLiteral("IMG_0003.JPG"));
 }
 
 }  // namespace

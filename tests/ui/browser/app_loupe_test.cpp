@@ -115,7 +115,7 @@ TEST_F(AppLoupeTest, TheZoomAndOverlayFollowThePhotoShownAndAreForgottenOnLeavin
     ASSERT_TRUE(process_until([&] { return loupe.clipping_overlay().size() == QSize(320, 240); }, 20000));
 
     // Leaving forgets the full-size picture; coming back renders it anew.
-    app->leave_view();
+    app->leave_view(true);
     EXPECT_TRUE(loupe.zoom_picture().isNull());
     EXPECT_TRUE(loupe.clipping_overlay().isNull());
     show(*app, order);

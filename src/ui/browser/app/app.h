@@ -185,7 +185,8 @@ public:
     // The loupe: moving to a position of its order, and showing the item there.
     void open_in_loupe(int position);
     void show_item();
-    void leave_view();
+    // Closes the loupe's item; `hide_loupe` also puts its window away.
+    void leave_view(bool hide_loupe);
     std::optional<LoupeState>& loupe_item() { return loupe_item_; }
     LoupeWindowState& loupe_window() { return *loupe_; }
     // The loupe window: made hidden at start-up, its state the one its QML sees (`loupe_window`).

@@ -1,6 +1,10 @@
 #include "ui/browser/app/app_callbacks.h"
 
+#include <QEvent>
+#include <QQuickWindow>
+
 #include <algorithm>
+#include <functional>
 
 #include "ui/browser/app/app.h"
 #include "ui/main/main_window_state.h"
@@ -10,7 +14,20 @@ namespace reelwarden::ui::browser {
 
 namespace {
 
-// The loupe's keys, its Previous and Next buttons and its strip.
+// Runs its action when the window it watches is asked to close, and lets the close go on.
+class CloseWatcher : public QObject {
+public:
+    CloseWatcher(QObject* window, std::function<void()> action) : QObject(window), action_(std::move(action)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == parent() && event->type() == QEvent::Close) action_();
+        return false;
+    }
+
+private:
+    std::function<void()> action_;
+};
+
+// The loupe's keys, its Previous and Next buttons, its strip and its window's close.
 void register_loupe_callbacks(const std::shared_ptr<App>& app) {
     LoupeWindowState& loupe = app->loupe_window();
     loupe.on_key_pressed = [weak = std::weak_ptr<App>(app)](const QString& key, bool control, bool shift) {
@@ -22,6 +39,9 @@ void register_loupe_callbacks(const std::shared_ptr<App>& app) {
     loupe.on_cycle_color_label = weak_handler(app, [](App& a, int position) { a.cycle_loupe_item_label(position); });
     loupe.on_strip_range_changed =
         weak_handler(app, [](App& a, int first, int last) { a.loupe_on_strip_scrolled(first, last); });
+    // Closing the window closes its item; the window hides by itself, and the program goes on.
+    if (const auto window = app->loupe_host().window())
+        (*window)->installEventFilter(new CloseWatcher(*window, weak_handler(app, [](App& a) { a.leave_view(false); })));
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ void App::delete_files(std::uint32_t id, const std::set<std::size_t>& chosen, bo
     if (!sheet || chosen.empty() || *chosen.rbegin() >= sheet->items.size()) return;
     // Unsaved edits of an item going away are dropped, not written into a sidecar about to go.
     if (edit_ && edit_->sheet == id && chosen.contains(edit_->item)) edit_.reset();
-    if (loupe_item_ && loupe_item_->sheet == id) leave_view();
+    if (loupe_item_ && loupe_item_->sheet == id) leave_view(true);
     // Writes queued before the delete (a rating, an edit) end first, so their sidecars go with their items.
     if (xmp_writer_) xmp_writer_->flush();
     std::vector<fs::path> paths = rules::delete_paths(sheet->items, chosen);

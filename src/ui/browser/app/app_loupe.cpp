@@ -170,12 +170,13 @@ void App::show_item() {
     load_sidecar_editor();
 }
 
-void App::leave_view() {
+void App::leave_view(bool hide_loupe) {
     flush_metadata_edits();
     loupe_player_->stop();
     loupe_clip_.reset();
     const bool was_open = loupe_item_.has_value();
     loupe_item_.reset();
+    if (hide_loupe) hide_loupe_window();
     if (preview_worker_) preview_worker_->batches.send({});
     loupe_audio_->loupe_refresh_waveform();
     loupe_->set_picture({});

@@ -63,7 +63,7 @@ bool App::on_loupe_key(const QString& key, bool control, bool shift) {
     if (key == QLatin1String("home")) return open_in_loupe(0), true;
     if (key == QLatin1String("end")) return open_in_loupe(static_cast<int>(count - 1)), true;
     if (key == QLatin1String("space")) return toggle_item_selected(item), true;
-    if (key == QLatin1String("escape")) return leave_view(), true;
+    if (key == QLatin1String("escape")) return leave_view(true), true;
     return false;
 }
 

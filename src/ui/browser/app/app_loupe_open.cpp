@@ -30,6 +30,7 @@ void App::open_loupe(int position) {
                              .strip_offset = 0};
     show_item();
     refresh_strip();
+    show_loupe_window();
     Q_EMIT loupe_->scroll_strip_to_current();
     request_visible_thumbnails(shown_rows());
 }

@@ -29,7 +29,7 @@ void App::rebuild_tabs() {
 
 void App::activate_view(std::optional<std::uint32_t> target) {
     stop_cell_playback();
-    if (loupe_item_ && (!target || loupe_item_->sheet != *target)) leave_view();
+    if (loupe_item_ && (!target || loupe_item_->sheet != *target)) leave_view(true);
     active_ = target;
     if (const ContactSheet* sheet = active_sheet()) {
         const auto bar = rules::filter_bar_of(*sheet);
@@ -60,7 +60,7 @@ void App::close_tab(int index) {
     const std::uint32_t closed = sheets_[at].id;
     // A listing still running for it finds no sheet, and its result is dropped.
     sheets_.erase(sheets_.begin() + static_cast<std::ptrdiff_t>(at));
-    if (loupe_item_ && loupe_item_->sheet == closed) leave_view();
+    if (loupe_item_ && loupe_item_->sheet == closed) leave_view(true);
     const auto of_closed = [closed](const auto& entry) { return entry.first.first == closed; };
     std::erase_if(thumbs_, of_closed);
     std::erase_if(previews_, [closed](const auto& entry) { return std::get<1>(entry.first) == closed; });
