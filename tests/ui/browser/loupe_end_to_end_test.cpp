@@ -26,6 +26,9 @@ long timecode_frames(const QString& text) {
 TEST_F(LoupeEndToEnd, PlaysTheClipInTimecodeWithItsSoundThenShowsTheRecordingsTracks) {
     browser().open_loupe(0);
     ASSERT_TRUE(testing::process_until([&] { return loupe().file_name() == clip_name && loupe().media_kind() == 1; }, 10000));
+    const auto window = app->loupe_host().window();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(testing::process_until([&] { return (*window)->isExposed(); }, 10000)) << "the loupe window is not shown";
 
     loupe().set_timecode_display(true);
     loupe().timecode_display_changed(true);
