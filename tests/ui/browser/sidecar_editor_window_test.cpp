@@ -1,32 +1,19 @@
-// The Metadata tab's editor, as the loupe window shows it, over the browser controller: typing a scene
-// and a keyword into a JPEG's fields and pressing Save writes a sidecar that ExifTool reads back; in a
-// read-only folder (a read-only bind mount, as root) the read-only note shows and Save is disabled.
+// The loupe window's Metadata tab over the browser controller: typing a scene and a keyword into a
+// JPEG's fields and pressing Save writes a sidecar that ExifTool reads back; in a read-only folder (a
+// read-only bind mount, as root) the read-only note shows and Save is disabled.
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "app_fixture.h"
-#include "support/gui_test_main.h"
 #include "support/read_only_bind.h"
-#include "ui/window_host.h"
 #include "xmp/sidecar_fields.h"
 
 namespace reelwarden::ui::browser {
 namespace {
 
 using reelwarden::testing::process_until;
-
-const char* const scene = R"(
-import QtQuick
-import QtQuick.Window
-import Reelwarden
-Window {
-    width: 400
-    height: 1500
-    visible: true
-    SidecarEditor { objectName: "editor"; anchors.fill: parent }
-}
-)";
 
 // The first item below `root` named `name`, in the order of the item tree.
 QQuickItem* find_item(QQuickItem* root, const QString& name) {
@@ -36,41 +23,25 @@ QQuickItem* find_item(QQuickItem* root, const QString& name) {
     return nullptr;
 }
 
-// The application is main's (synthetic input must not outlive Qt's globals), so not AppTest's.
-class SidecarEditorWindowTest : public ::testing::Test {
+class SidecarEditorWindowTest : public AppWithExifTool {
 protected:
-    void SetUp() override {
-        if (!testing::have_program("ffmpeg") || !testing::have_program("exiftool"))
-            GTEST_SKIP() << "needs ffmpeg and exiftool";
-        settings->cache.location = StoredPath(dir / "cache");
-        pool = start_exiftool();
-        testing::write_file(dir / "Scene.qml", scene);
-        host = std::make_unique<WindowHost>(QUrl::fromLocalFile(QString::fromStdString((dir / "Scene.qml").string())));
-    }
-    // The editor lets go of the controller's state before the controller goes, then the window goes.
-    void TearDown() override {
-        if (editor) editor->setProperty("state", QVariant::fromValue<QObject*>(nullptr));
-        app.reset();
-        host.reset();
-    }
-    // The controller over the window's globals, the editor on its loupe state, a JPEG of `folder` shown.
+    // The loupe window open on the first item of `folder`, its Metadata tab chosen.
     void show(const fs::path& folder) {
-        auto built = app_build(AppInputs{host->globals(), nullptr, settings, std::nullopt, pool, start_caches(settings->cache)});
-        ASSERT_TRUE(built) << built.error();
-        app = *built;
-        auto loaded_window = host->window();
-        ASSERT_TRUE(loaded_window) << loaded_window.error();
-        window = *loaded_window;
-        editor = find_item(window->contentItem(), QStringLiteral("editor"));
-        ASSERT_TRUE(editor);
-        editor->setProperty("state", QVariant::fromValue<QObject*>(&app->loupe_window()));
+        ASSERT_TRUE(pool);
+        app = build(pool);
+        ASSERT_TRUE(app);
         app->open_folder(folder, false);
-        ASSERT_TRUE(process_until([&] { return !app->sheets().front().loading; }, 20000));
-        app->loupe_item() = LoupeState{{0}, 0, app->sheets().front().id};
+        ASSERT_TRUE(loaded(*app));
         app->loupe_window().select_side_tab(1);
-        app->open_in_loupe(0);
+        app->open_loupe(0);
+        app->show_loupe_window();
+        auto shown = app->loupe_host().window();
+        ASSERT_TRUE(shown) << shown.error();
+        window = *shown;
         window->requestActivate();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        editor = window->contentItem();
+        ASSERT_TRUE(process_until([&] { return named("save") != nullptr; }, 5000)) << "the Metadata tab is shown";
     }
     QQuickItem* input_of(const std::string& key) {
         const auto keys = app->field_row_keys();
@@ -92,27 +63,15 @@ protected:
     void type(std::string_view text) {
         for (const char c : text) QTest::keyClick(window, c);
     }
-    QQuickItem* named(const char* name) { return find_item(editor, QString::fromLatin1(name)); }
+    QQuickItem* named(const char* name) { return editor ? find_item(editor, QString::fromLatin1(name)) : nullptr; }
 
-    static std::shared_ptr<ExifToolCell> start_exiftool() {
-        auto started = ExifToolPool::start({"exiftool"});
-        if (!started) return nullptr;
-        auto cell = std::make_shared<ExifToolCell>();
-        cell->set(*started);
-        return cell;
-    }
-
-    testing::TempDir dir;
-    std::shared_ptr<Settings> settings = std::make_shared<Settings>();
-    std::shared_ptr<ExifToolCell> pool;
-    std::unique_ptr<WindowHost> host;
+    std::shared_ptr<ExifToolCell> pool = real_exiftool();
     std::shared_ptr<App> app;
     QQuickWindow* window = nullptr;
     QQuickItem* editor = nullptr;
 };
 
 TEST_F(SidecarEditorWindowTest, TypingASceneAndAKeywordThenSaveWritesTheSidecar) {
-    ASSERT_TRUE(pool);
     ASSERT_TRUE(make_jpegs(dir / "a", {"A.JPG"}));
     ASSERT_NO_FATAL_FAILURE(show(dir / "a"));
     EXPECT_FALSE(named("save")->isEnabled());
@@ -141,7 +100,6 @@ TEST_F(SidecarEditorWindowTest, TypingASceneAndAKeywordThenSaveWritesTheSidecar)
 }
 
 TEST_F(SidecarEditorWindowTest, AReadOnlyFolderShowsTheNoteAndSaveStaysDisabled) {
-    ASSERT_TRUE(pool);
     if (!testing::running_as_root()) GTEST_SKIP() << "a read-only bind mount needs root";
     ASSERT_TRUE(make_jpegs(dir / "media", {"A.JPG"}));
     const testing::ReadOnlyBind bind(dir / "media", dir / "view");

@@ -1,0 +1,120 @@
+// The real loupe window over the browser controller, for looking at it: a folder of FFmpeg-made media
+// (a photo, a clip, a recording), the photo's Metadata tab with two unsaved edits and the save menu open,
+// then the View tab of each kind. `loupe_editor_scene light|dark <folder for the PNGs>` saves
+// metadata.png, view-photo.png, view-video.png and view-audio.png there and ends.
+#include <QGuiApplication>
+#include <QQmlEngineExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/caches.h"
+#include "support/event_loop.h"
+#include "support/media_fixtures.h"
+#include "support/test_support.h"
+#include "ui/browser/app/app.h"
+#include "ui/window_globals.h"
+
+Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace reelwarden;
+using reelwarden::ui::browser::App;
+
+QQuickItem* find_item(QQuickItem* root, const QString& name) {
+    if (root->objectName() == name) return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = find_item(child, name)) return found;
+    return nullptr;
+}
+
+void settle(int ms) { reelwarden::testing::process_until([] { return false; }, ms); }
+
+bool save(QQuickWindow& window, const fs::path& path) {
+    settle(700);
+    const bool saved = window.grabWindow().save(QString::fromStdString(path.string()));
+    std::printf("%s %s\n", saved ? "saved" : "NOT saved", path.c_str());
+    return saved;
+}
+
+int run(int scheme, const fs::path& out) {
+    reelwarden::testing::TempDir dir;
+    const fs::path media = dir / "Day 3";
+    fs::create_directories(media);
+    if (!reelwarden::testing::ffmpeg("-f lavfi -i testsrc2=s=960x640 -frames:v 1", media / "A001.JPG") ||
+        !reelwarden::testing::ffmpeg("-f lavfi -i testsrc2=s=640x360:d=2 -pix_fmt yuv420p", media / "B001.MOV") ||
+        !reelwarden::testing::ffmpeg("-f lavfi -i sine=f=440:d=2 -ac 2", media / "C001.WAV"))
+        return 1;
+    auto settings = std::make_shared<Settings>();
+    settings->cache.location = StoredPath(dir / "cache");
+    settings->recent_values["scene"] = {"harbour", "street"};
+    auto started = ExifToolPool::start({"exiftool"});
+    if (!started) return 1;
+    auto cell = std::make_shared<ExifToolCell>();
+    cell->set(*started);
+    ui::WindowGlobals globals;
+    auto built = ui::browser::app_build(
+        ui::browser::AppInputs{globals, nullptr, settings, std::nullopt, cell, start_caches(settings->cache)});
+    if (!built) {
+        std::fprintf(stderr, "%s\n", built.error().c_str());
+        return 1;
+    }
+    const std::shared_ptr<App> app = *built;
+    app->loupe_host().globals().set_color_scheme(scheme);
+    app->open_folder(media, false);
+    reelwarden::testing::process_until([&] { return !app->sheets().front().loading; }, 20000);
+    ui::LoupeWindowState& loupe = app->loupe_window();
+    loupe.select_side_tab(1);
+    app->open_loupe(0);
+    app->show_loupe_window();
+    auto window = app->loupe_host().window();
+    if (!window) return 1;
+    QQuickWindow& shown = **window;
+    shown.setPosition(0, 0);
+    settle(1500);
+
+    const auto keys = app->field_row_keys();
+    const auto row = [&](const std::string& key) {
+        return static_cast<int>(std::find(keys.begin(), keys.end(), std::optional(key)) - keys.begin());
+    };
+    loupe.field_accepted(row("headline"), QStringLiteral("Fishing boats at dawn"));
+    loupe.keywords_entered(row("keywords"), QStringLiteral("harbour, Places|Europe|Lisbon"));
+    loupe.field_accepted(row("scene"), QStringLiteral("harbour"));
+    settle(300);
+    QQuickItem* more = find_item(shown.contentItem(), QStringLiteral("more_save_options"));
+    if (!more) return 1;
+    QMetaObject::invokeMethod(more, "clicked");
+    bool ok = save(shown, out / "metadata.png");
+    // The menu closes as a press outside it would close it, before the tab changes.
+    for (QQuickItem* at = more; at; at = at->parentItem())
+        if (auto* menu = at->property("menu").value<QObject*>()) QMetaObject::invokeMethod(menu, "close");
+    loupe.revert_edits();
+
+    loupe.select_side_tab(2);
+    ok = save(shown, out / "view-photo.png") && ok;
+    app->open_in_loupe(1);
+    ok = save(shown, out / "view-video.png") && ok;
+    app->open_in_loupe(2);
+    ok = save(shown, out / "view-audio.png") && ok;
+    app->flush_metadata_edits();
+    return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3 || (std::string(argv[1]) != "light" && std::string(argv[1]) != "dark")) {
+        std::fprintf(stderr, "usage: %s light|dark <folder>\n", argv[0]);
+        return 2;
+    }
+    QGuiApplication application(argc, argv);
+    return run(std::string(argv[1]) == "light" ? 2 : 1, argv[2]);
+}
