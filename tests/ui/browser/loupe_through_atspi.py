@@ -1,0 +1,134 @@
+#!/usr/bin/python3
+"""The loupe opened from the grid with the keyboard, stepped through and put away, in the real program.
+
+Usage: loupe_through_atspi.py <reelwarden program> [--scheme light|dark] [--shots FOLDER]
+
+The program opens a folder of three FFmpeg-made photos with --open. A click on the first cell and
+Return must bring up the loupe window on that photo (its information line ends "· 1 of 3"); Right
+must show the second photo ("· 2 of 3"); Escape must put the loupe window away and leave the main window up.
+With --shots the loupe is photographed (to be looked at) in the scheme asked for (light by default).
+Every process it starts is stopped again, also when a check fails. Exits 77 (skipped) when a
+facility is missing.
+"""
+import argparse
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
+from desktop_session import (AccessibleApplication, Checks, Processes, click, import_pyatspi,  # noqa: E402
+                             photograph, require_desktop_facilities, skip, start_desktop, wait_for)
+
+DISPLAYS = range(340, 350)
+PHOTOS = ("a_red.jpg", "b_green.jpg", "c_blue.jpg")
+FIRST_CELL = (336, 221)  # the first cell of the grid, on a display without a window manager
+
+
+def require_facilities():
+    require_desktop_facilities()
+    for program in ("xdotool", "ffmpeg", "import"):
+        if not shutil.which(program):
+            skip(f"{program} is not installed")
+
+
+def write_home(home, dark):
+    shoot = os.path.join(home, "shoot")
+    os.makedirs(shoot)
+    for name, colour in zip(PHOTOS, ("red", "green", "blue")):
+        subprocess.run(["ffmpeg", "-y", "-v", "error", "-nostdin", "-f", "lavfi", "-i", f"color=c={colour}:s=640x480",
+                        "-frames:v", "1", os.path.join(shoot, name)], check=True)
+    config = os.path.join(home, "config")
+    os.makedirs(config)
+    with open(os.path.join(config, "settings.json"), "w") as file:
+        json.dump({"preferences": {"appearance": "Dark" if dark else "Light"}}, file)
+    return shoot, config
+
+
+def label_with(program, text):
+    """The labels whose text holds `text`; none while the tree changes under the walk (cells come and go)."""
+    try:
+        return [node for node in program.all_of("label") if text in (node.name or "")]
+    except Exception:  # an object that went away meanwhile: ask again on the next round
+        return []
+
+
+def visible_windows(environment, pid):
+    return subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "."], env=environment,
+                          capture_output=True, text=True).stdout.split()
+
+
+def main():
+    arguments = argparse.ArgumentParser()
+    arguments.add_argument("program")
+    arguments.add_argument("--scheme", choices=("light", "dark"), default="light")
+    arguments.add_argument("--shots")
+    options = arguments.parse_args()
+    require_facilities()
+
+    processes = Processes()
+    runtime = tempfile.TemporaryDirectory(prefix="reelwarden-loupe-run-")
+    home = tempfile.TemporaryDirectory(prefix="reelwarden-loupe-home-")
+    try:
+        environment = start_desktop(processes, DISPLAYS, runtime.name)
+        for name in ("XDG_CONFIG_HOME", "XDG_CACHE_HOME", "REELWARDEN_LOG", "WAYLAND_DISPLAY"):
+            environment.pop(name, None)
+        environment.update(HOME=home.name, XDG_DATA_HOME=os.path.join(home.name, ".local", "share"))
+        shoot, config = write_home(home.name, options.scheme == "dark")
+        pyatspi = import_pyatspi()
+        program_environment = dict(environment, REELWARDEN_CONFIG_DIR=config, QT_QPA_PLATFORM="xcb",
+                                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        return drive(pyatspi, processes, options, environment, program_environment, shoot)
+    finally:
+        processes.stop_all()
+        runtime.cleanup()
+        home.cleanup()
+
+
+def drive(pyatspi, processes, options, environment, program_environment, shoot):
+    checks = Checks()
+    running = processes.start([options.program, "--open", shoot], env=program_environment,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    program = AccessibleApplication(pyatspi, "Reelwarden")
+    wait_for(lambda: label_with(program, "Selected: 0 of 3"), "the folder's three photos")
+    time.sleep(1.0)  # the cells draw their pictures
+    windows_before = len(visible_windows(environment, running.pid))
+    click(environment, FIRST_CELL)
+    wait_for(lambda: label_with(program, "Selected: 1 of 3"), "the first photo selected")
+
+    def loupe_says(text, what):
+        try:
+            wait_for(lambda: label_with(program, text), what)
+            return True
+        except RuntimeError:
+            return False
+
+    subprocess.run(["xdotool", "key", "Return"], env=environment, check=True)
+    checks.expect(loupe_says("· 1 of 3", "the loupe on the first photo"),
+                  'Return opens the loupe, its information line ending "· 1 of 3"')
+    checks.expect(len(visible_windows(environment, running.pid)) == windows_before + 1,
+                  "the loupe window is up beside the main window")
+    checks.expect(bool(program.all_of("frame", PHOTOS[0])), f"the loupe window is titled {PHOTOS[0]}")
+    subprocess.run(["xdotool", "key", "Right"], env=environment, check=True)
+    checks.expect(loupe_says("· 2 of 3", "the loupe on the second photo"), 'Right shows "· 2 of 3"')
+    if options.shots:
+        time.sleep(1.0)  # the preview arrives
+        photograph(environment, os.path.join(options.shots, f"loupe-second-photo-{options.scheme}.png"))
+
+    subprocess.run(["xdotool", "key", "Escape"], env=environment, check=True)
+    try:
+        wait_for(lambda: len(visible_windows(environment, running.pid)) == windows_before, "the loupe put away")
+        put_away = True
+    except RuntimeError:
+        put_away = False
+    checks.expect(put_away, "Escape puts the loupe window away and leaves the main window")
+    checks.expect(running.poll() is None, "the program goes on")
+    return checks.exit_code()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
