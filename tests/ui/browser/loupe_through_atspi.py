@@ -10,23 +10,21 @@ With --shots the loupe is photographed (to be looked at) in the scheme asked for
 Every process it starts is stopped again, also when a check fails. Exits 77 (skipped) when a
 facility is missing.
 """
-import argparse
 import json
 import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
-from desktop_session import (AccessibleApplication, Checks, Processes, click, import_pyatspi,  # noqa: E402
-                             photograph, require_desktop_facilities, skip, start_desktop, wait_for)
+from browser_program import (FIRST_CELL, PHOTOS, label_with, make_photos, program_options,  # noqa: E402
+                             run_in_fake_home, visible_windows)
+from desktop_session import (AccessibleApplication, Checks, click, photograph,  # noqa: E402
+                             require_desktop_facilities, skip, wait_for)
 
 DISPLAYS = range(340, 350)
-PHOTOS = ("a_red.jpg", "b_green.jpg", "c_blue.jpg")
-FIRST_CELL = (336, 221)  # the first cell of the grid, on a display without a window manager
 
 
 def require_facilities():
@@ -37,60 +35,26 @@ def require_facilities():
 
 
 def write_home(home, dark):
-    shoot = os.path.join(home, "shoot")
-    os.makedirs(shoot)
-    for name, colour in zip(PHOTOS, ("red", "green", "blue")):
-        subprocess.run(["ffmpeg", "-y", "-v", "error", "-nostdin", "-f", "lavfi", "-i", f"color=c={colour}:s=640x480",
-                        "-frames:v", "1", os.path.join(shoot, name)], check=True)
+    make_photos(os.path.join(home, "shoot"))
     config = os.path.join(home, "config")
     os.makedirs(config)
     with open(os.path.join(config, "settings.json"), "w") as file:
         json.dump({"preferences": {"appearance": "Dark" if dark else "Light"}}, file)
-    return shoot, config
-
-
-def label_with(program, text):
-    """The labels whose text holds `text`; none while the tree changes under the walk (cells come and go)."""
-    try:
-        return [node for node in program.all_of("label") if text in (node.name or "")]
-    except Exception:  # an object that went away meanwhile: ask again on the next round
-        return []
-
-
-def visible_windows(environment, pid):
-    return subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "."], env=environment,
-                          capture_output=True, text=True).stdout.split()
+    return config
 
 
 def main():
-    arguments = argparse.ArgumentParser()
-    arguments.add_argument("program")
-    arguments.add_argument("--scheme", choices=("light", "dark"), default="light")
-    arguments.add_argument("--shots")
-    options = arguments.parse_args()
+    options = program_options()
     require_facilities()
 
-    processes = Processes()
-    runtime = tempfile.TemporaryDirectory(prefix="reelwarden-loupe-run-")
-    home = tempfile.TemporaryDirectory(prefix="reelwarden-loupe-home-")
-    try:
-        environment = start_desktop(processes, DISPLAYS, runtime.name)
-        for name in ("XDG_CONFIG_HOME", "XDG_CACHE_HOME", "REELWARDEN_LOG", "WAYLAND_DISPLAY"):
-            environment.pop(name, None)
-        environment.update(HOME=home.name, XDG_DATA_HOME=os.path.join(home.name, ".local", "share"))
-        shoot, config = write_home(home.name, options.scheme == "dark")
-        pyatspi = import_pyatspi()
-        program_environment = dict(environment, REELWARDEN_CONFIG_DIR=config, QT_QPA_PLATFORM="xcb",
-                                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        return drive(pyatspi, processes, options, environment, program_environment, shoot)
-    finally:
-        processes.stop_all()
-        runtime.cleanup()
-        home.cleanup()
+    dark = options.scheme == "dark"
+    return run_in_fake_home("reelwarden-loupe", DISPLAYS, lambda home: write_home(home, dark),
+                            lambda *session: drive(*session, options))
 
 
-def drive(pyatspi, processes, options, environment, program_environment, shoot):
+def drive(pyatspi, processes, environment, program_environment, home, options):
     checks = Checks()
+    shoot = os.path.join(home, "shoot")
     running = processes.start([options.program, "--open", shoot], env=program_environment,
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     program = AccessibleApplication(pyatspi, "Reelwarden")
