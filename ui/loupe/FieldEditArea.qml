@@ -17,12 +17,13 @@ Item {
     implicitWidth: yes_no ? box.implicitWidth : 108
     implicitHeight: yes_no ? 28 : label.height + 4 + editor.height
 
+    // The label keeps its own height: a height bound to its implicit height asks the text for its first
+    // layout inside that binding when a hidden field is shown, and the answer re-enters the binding.
     SmallLabel {
         id: label
         objectName: "label"
         visible: !root.yes_no
         width: root.width
-        height: visible ? implicitHeight : 0
         horizontalAlignment: Text.AlignLeft
         text: root.label_text
     }

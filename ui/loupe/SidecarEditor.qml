@@ -20,6 +20,13 @@ Item {
         menu.open()
     }
 
+    // The menu belongs to the tab on screen: it closes when the editor goes (the side panel drops it when
+    // another tab is chosen, whoever chose it) and when the window is hidden, so that a press outside it
+    // is not the only way it closes.
+    readonly property bool window_shown: Window.visibility !== Window.Hidden
+    onWindow_shownChanged: if (!window_shown && menu) menu.close()
+    Component.onDestruction: if (menu) menu.close()
+
     width: 400
     implicitHeight: 50 + 1 + footer.height
 

@@ -24,7 +24,8 @@ TestCase {
         s.loop_enabled = false; s.play_audio = true; s.volume = 0.8; s.timecode_display = false
         s.waveform_view_start = 0; s.waveform_view_span = 1; s.waveform_path_width = 1000; s.waveform_aspect = 10
         s.side_tab = 0; s.list_mode = false; s.unsaved_count = 0; s.playback_expanded = true
-        Fixture.set_strip([]); Fixture.set_tracks([]); Fixture.set_ticks([]); Fixture.set_info([])
+        s.sidecar_read_only = false; s.can_paste = false
+        Fixture.set_strip([]); Fixture.set_tracks([]); Fixture.set_ticks([]); Fixture.set_info([]); Fixture.set_fields([])
     }
     // A fresh window over the reset state, laid out and recording from here on.
     function make_loupe() {

@@ -82,6 +82,14 @@ public:
     Q_INVOKABLE void set_ticks(const QVariantList& ticks) const {
         state_.waveform_ticks().set_rows(rows_from<ui::WaveformTick>(ticks));
     }
+    // The sidecar editor's entries from maps of SidecarFieldRow fields; set_field changes one in place,
+    // as the controller does when a group opens or a value changes.
+    Q_INVOKABLE void set_fields(const QVariantList& rows) const {
+        state_.metadata_fields().set_rows(rows_from<ui::SidecarFieldRow>(rows));
+    }
+    Q_INVOKABLE void set_field(int index, const QVariantMap& fields) const {
+        state_.metadata_fields().set_row(index, row_from<ui::SidecarFieldRow>(fields));
+    }
     // Groups as {title, rows: [{label, value}]}.
     Q_INVOKABLE void set_info(const QVariantList& groups) const {
         std::vector<ui::InfoGroup> rows;
