@@ -52,25 +52,6 @@ ChunkBuffers& chunk_buffers() {
     return buffers;
 }
 
-// Whatever ends the call early (memory running out), the writers are told the source failed and see the
-// file end, so they remove their part files; the call returns only once each has finished with its job.
-struct FinishJobsOnExit {
-    std::span<DestinationWriter* const> writers;
-    std::size_t begun = 0;
-    std::atomic<bool>& source_failed;
-    std::counting_semaphore<>& done;
-    bool armed = true;
-    bool ended = false;  // every writer begun has seen the file end
-    ~FinishJobsOnExit() {
-        if (!armed) return;
-        if (!ended) {
-            source_failed.store(true);
-            for (std::size_t i = 0; i < begun; ++i) writers[i]->end();
-        }
-        for (std::size_t i = 0; i < begun; ++i) done.acquire();
-    }
-};
-
 std::vector<std::uint64_t> snapshot(const std::vector<std::unique_ptr<WriteJob>>& jobs) {
     std::vector<std::uint64_t> values;
     values.reserve(jobs.size());
@@ -104,103 +85,163 @@ SourceStart::SourceStart(SourceStart&&) noexcept = default;
 SourceStart& SourceStart::operator=(SourceStart&&) noexcept = default;
 SourceStart::~SourceStart() = default;
 
+StreamedCopy::StreamedCopy(SourceStart start, std::span<const plan::PlannedFile> files,
+                           std::span<DestinationWriter* const> writers,
+                           std::span<const platform::MountPresence* const> volumes, Verification verification,
+                           bool finished_behind, bool ahead)
+    : start_(std::move(start)), files_(files), writers_(writers), verification_(verification) {
+    if (!start_.reading_->source) {
+        reading_ = false;
+        ended_ = true;
+        return;
+    }
+    jobs_.reserve(files.size());
+    try {
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            auto job = std::make_unique<WriteJob>();
+            job->entry = &files[i];
+            job->planned_size = files.front().source.size;
+            job->source_failed = &source_failed_;
+            job->digest = &digest_;
+            job->verify_destination = verification == Verification::SourceAndDestination;
+            job->volume = i < volumes.size() ? volumes[i] : nullptr;
+            job->finished_behind = finished_behind;
+            if (!ahead) job->permit.decide(true);
+            job->done = &done_;
+            jobs_.push_back(std::move(job));
+            writers[i]->begin(*jobs_.back());
+            begun_ = i + 1;
+        }
+    } catch (...) {
+        stop_writers_and_wait();  // memory ran out: the writers begun see the file fail
+        throw;
+    }
+}
+
+StreamedCopy::~StreamedCopy() { stop_writers_and_wait(); }
+
+void StreamedCopy::stop_writers_and_wait() {
+    if (!ended_) {
+        source_failed_.store(true);
+        end();
+    }
+    for (const auto& job : jobs_) job->permit.decide(false);  // a started file's copies keep their permit
+    while (finished_ < begun_) {
+        done_.acquire();
+        ++finished_;
+    }
+}
+
+bool StreamedCopy::send_next(ProgressSink* progress) {
+    if (!reading_) return false;
+    SourceStart::Reading& reading = *start_.reading_;
+    XXH64_state_t* const state = reading.state.get();
+    std::shared_ptr<std::byte[]> buffer;
+    platform::FileResult<std::size_t> got{0};
+    if (std::exchange(first_chunk_, false)) {
+        buffer = std::move(reading.first_chunk);
+        got = reading.first_read;
+    } else {
+        buffer = chunk_buffers().take();
+        got = reading.source->read({buffer.get(), chunk_capacity});
+        if (got && state) XXH64_update(state, buffer.get(), *got);
+    }
+    if (!got) {
+        read_error_ = got.error();
+        source_failed_.store(true);
+        reading_ = false;
+        return false;
+    }
+    if (*got == 0) {
+        // A copy of a file that changed meanwhile would be neither the old file nor the new one.
+        if (auto unchanged = reading.source->check_unchanged(); !unchanged) {
+            changed_ = unchanged.error();
+            source_failed_.store(true);
+        } else {
+            at_end_ = true;
+            if (state) digest_ = XXH64_digest(state);  // before the writers see the end
+        }
+        reading_ = false;
+        return false;
+    }
+    total_ += *got;
+    const Chunk chunk{std::move(buffer), *got};
+    bool any_feeding = false;
+    for (std::size_t i = 0; i < jobs_.size(); ++i)
+        any_feeding = writers_[i]->send(chunk) || any_feeding;  // a writer that stopped says why itself
+    if (progress) show_progress(*progress);
+    reading_ = any_feeding;
+    return reading_;
+}
+
+void StreamedCopy::end() {
+    if (std::exchange(ended_, true)) return;
+    reading_ = false;
+    for (std::size_t i = 0; i < begun_; ++i) writers_[i]->end();
+}
+
+void StreamedCopy::name(const std::vector<bool>& takes_name) {
+    for (std::size_t i = 0; i < jobs_.size(); ++i) {
+        const bool takes = i < takes_name.size() && takes_name[i];
+        if (!takes) jobs_[i]->stopped.store(true);  // its writer is sent nothing more of the file
+        jobs_[i]->permit.decide(takes);
+    }
+}
+
+void StreamedCopy::give_up() {
+    if (!ended_) {
+        source_failed_.store(true);
+        end();
+    }
+    for (const auto& job : jobs_) job->permit.decide(false);
+}
+
+bool StreamedCopy::finished() {
+    while (finished_ < begun_ && done_.try_acquire()) ++finished_;
+    return finished_ == begun_;
+}
+
+void StreamedCopy::show_progress(ProgressSink& progress) { send_progress(progress, total_, snapshot(jobs_)); }
+
+CopyResult StreamedCopy::result(ProgressSink& progress) {
+    const plan::PlannedFile& first = files_.front();
+    auto& source = start_.reading_->source;
+    if (!source) return CopyFailed{source.error(), std::nullopt};
+    end();
+    // A writer that finishes wakes the wait at once, so small files cost no polling delay.
+    while (finished_ < begun_) {
+        if (done_.try_acquire_for(std::chrono::milliseconds(50)))
+            ++finished_;
+        else
+            show_progress(progress);
+    }
+    CopyWritten written;
+    for (auto& job : jobs_) written.results.push_back(std::move(job->result));
+    show_progress(progress);
+    source->close();
+
+    if (read_error_) return CopyFailed{*read_error_, total_};
+    if (changed_) return CopyFailed{*changed_, std::nullopt};
+    if (!digest_) return written;
+    if (verification_ == Verification::Source) {
+        if (auto reread = verify_source_reread(first.source.path, *digest_, files_, written.results); !reread)
+            return CopyFailed{reread.error(), std::nullopt};
+    }
+    written.hash = digest_;
+    return written;
+}
+
 CopyResult copy_file_to_destinations(SourceStart start, std::span<const plan::PlannedFile> files,
                                      std::span<DestinationWriter* const> writers,
                                      std::span<const platform::MountPresence* const> volumes,
                                      Verification verification, ProgressSink& progress,
                                      const std::function<void()>& while_finishing) {
-    const plan::PlannedFile& first = files.front();
-    SourceStart::Reading& reading = *start.reading_;
-    auto& source = reading.source;
-    if (!source) return CopyFailed{source.error(), std::nullopt};
-
-    std::atomic<bool> source_failed{false};
-    std::optional<std::uint64_t> digest;
-    std::counting_semaphore<> done{0};
-    std::vector<std::unique_ptr<WriteJob>> jobs;
-    jobs.reserve(files.size());
-    FinishJobsOnExit finish_on_exit{writers, 0, source_failed, done};
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        auto job = std::make_unique<WriteJob>();
-        job->entry = &files[i];
-        job->planned_size = first.source.size;
-        job->source_failed = &source_failed;
-        job->digest = &digest;
-        job->verify_destination = verification == Verification::SourceAndDestination;
-        job->volume = i < volumes.size() ? volumes[i] : nullptr;
-        job->done = &done;
-        jobs.push_back(std::move(job));
-        writers[i]->begin(*jobs.back());
-        finish_on_exit.begun = i + 1;
+    StreamedCopy copy(std::move(start), files, writers, volumes, verification, false, false);
+    while (copy.send_next(&progress)) {
     }
-
-    XXH64_state_t* const state = reading.state.get();
-    std::uint64_t total = 0;
-    std::optional<platform::FileError> read_error;
-    std::optional<platform::FileError> changed;
-    bool at_end = false;
-    for (bool first_chunk = true;; first_chunk = false) {
-        std::shared_ptr<std::byte[]> buffer;
-        platform::FileResult<std::size_t> got{0};
-        if (first_chunk) {
-            buffer = std::move(reading.first_chunk);
-            got = reading.first_read;
-        } else {
-            buffer = chunk_buffers().take();
-            got = source->read({buffer.get(), chunk_capacity});
-            if (got && state) XXH64_update(state, buffer.get(), *got);
-        }
-        if (!got) {
-            read_error = got.error();
-            source_failed.store(true);
-            break;
-        }
-        if (*got == 0) {
-            // A copy of a file that changed meanwhile would be neither the old file nor the new one.
-            if (auto unchanged = source->check_unchanged(); !unchanged) {
-                changed = unchanged.error();
-                source_failed.store(true);
-            } else {
-                at_end = true;
-            }
-            break;
-        }
-        total += *got;
-        const Chunk chunk{std::move(buffer), *got};
-        bool any_feeding = false;
-        for (std::size_t i = 0; i < jobs.size(); ++i)
-            any_feeding = writers[i]->send(chunk) || any_feeding;  // a writer that stopped says why itself
-        send_progress(progress, total, snapshot(jobs));
-        if (!any_feeding) break;
-    }
-    if (at_end && state) digest = XXH64_digest(state);
-
-    for (std::size_t i = 0; i < jobs.size(); ++i) writers[i]->end();
-    finish_on_exit.ended = true;
-    if (at_end && while_finishing) while_finishing();
-    finish_on_exit.armed = false;
-    // Progress goes on every 50 ms while the writers flush, read back and rename; a writer that finishes
-    // wakes the wait at once, so small files cost no polling delay.
-    for (std::size_t finished = 0; finished < jobs.size();) {
-        if (done.try_acquire_for(std::chrono::milliseconds(50)))
-            ++finished;
-        else
-            send_progress(progress, total, snapshot(jobs));
-    }
-    CopyWritten written;
-    for (auto& job : jobs) written.results.push_back(std::move(job->result));
-    send_progress(progress, total, snapshot(jobs));
-    source->close();
-
-    if (read_error) return CopyFailed{*read_error, total};
-    if (changed) return CopyFailed{*changed, std::nullopt};
-    if (!digest) return written;
-    if (verification == Verification::Source) {
-        if (auto reread = verify_source_reread(first.source.path, *digest, files, written.results); !reread)
-            return CopyFailed{reread.error(), std::nullopt};
-    }
-    written.hash = digest;
-    return written;
+    copy.end();
+    if (copy.read_whole() && while_finishing) while_finishing();
+    return copy.result(progress);
 }
 
 }  // namespace reelwarden::transfer

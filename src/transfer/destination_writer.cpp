@@ -5,9 +5,30 @@ namespace {
 
 constexpr std::size_t channel_capacity = 2;
 
+// The part files the writer has written, waiting to be finished: one is finished while the next is written.
+constexpr std::size_t finishing_capacity = 1;
+
+WriterContext context_of(WriteJob& job) {
+    return {
+        .entry = job.entry,
+        .planned_size = job.planned_size,
+        .source_failed = job.source_failed,
+        .digest = job.digest,
+        .progress = &job.progress,
+        .verify_destination = job.verify_destination,
+        .volume = job.volume,
+        .permit = &job.permit,
+    };
+}
+
 }  // namespace
 
 DestinationWriter::DestinationWriter() {
+    auto [finishing, to_finish] = make_channel<Finishing>(finishing_capacity);
+    finishing_.emplace(std::move(finishing));
+    finisher_ = std::jthread([receiver = std::move(to_finish)]() mutable {
+        while (auto finishing = receiver.recv()) finish(*finishing);
+    });
     auto [sender, receiver] = make_channel<Message>(channel_capacity);
     messages_.emplace(std::move(sender));
     thread_ = std::jthread([this, receiver = std::move(receiver)]() mutable { run(std::move(receiver)); });
@@ -16,6 +37,8 @@ DestinationWriter::DestinationWriter() {
 DestinationWriter::~DestinationWriter() {
     messages_.reset();  // the thread sees the channel end and returns
     if (thread_.joinable()) thread_.join();
+    finishing_.reset();  // likewise, once the writer can hand over nothing more
+    if (finisher_.joinable()) finisher_.join();
 }
 
 void DestinationWriter::begin(WriteJob& job) {
@@ -100,42 +123,57 @@ void DestinationWriter::run(Receiver<Message> messages) {
             stopped_ = false;
             continue;
         }
-        WriteJob** started = std::get_if<WriteJob*>(&*message);
-        if (!started) continue;
-        WriteJob& job = **started;
-        bool ended = false;
-        WriterContext context{
-            .next_chunk = [&]() -> std::optional<Chunk> {
-                auto next = messages.recv();
-                if (!next || std::holds_alternative<EndOfFile>(*next)) {
-                    ended = true;
-                    return std::nullopt;
-                }
-                if (Chunk* chunk = std::get_if<Chunk>(&*next)) return std::move(*chunk);
-                return std::nullopt;
-            },
-            .stop = [&] { job.stopped.store(true); },
-            .entry = job.entry,
-            .planned_size = job.planned_size,
-            .source_failed = job.source_failed,
-            .digest = job.digest,
-            .progress = &job.progress,
-            .verify_destination = job.verify_destination,
-            .volume = job.volume,
-        };
-        try {
-            job.result = write_copy_from_chunks(context);
-        } catch (...) {
-            job.stopped.store(true);  // the part file went with the unwinding
-            job.result = platform::FileError{platform::FileErrorKind::other, "writer panicked"};
-        }
-        // Chunks still queued for a file this writer gave up on are dropped, up to the file's end.
-        while (!ended) {
-            auto next = messages.recv();
-            ended = !next || std::holds_alternative<EndOfFile>(*next);
-        }
-        job.done->release();
+        if (WriteJob** started = std::get_if<WriteJob*>(&*message)) write_job(**started, messages);
     }
+}
+
+void DestinationWriter::write_job(WriteJob& job, Receiver<Message>& messages) {
+    bool ended = false;
+    WriterContext context = context_of(job);
+    context.next_chunk = [&]() -> std::optional<Chunk> {
+        auto next = messages.recv();
+        if (!next || std::holds_alternative<EndOfFile>(*next)) {
+            ended = true;
+            return std::nullopt;
+        }
+        if (Chunk* chunk = std::get_if<Chunk>(&*next)) return std::move(*chunk);
+        return std::nullopt;
+    };
+    context.stop = [&] { job.stopped.store(true); };
+    std::optional<Finishing> behind;
+    try {
+        auto part = write_part_from_chunks(context);
+        if (!part)
+            job.result = part.error();
+        else if (job.finished_behind)
+            behind.emplace(Finishing{std::move(*part), &job});
+        else
+            job.result = finish_part_from_chunks(*part, context);
+    } catch (...) {
+        job.stopped.store(true);  // the part file went with the unwinding
+        job.result = platform::FileError{platform::FileErrorKind::other, "writer panicked"};
+    }
+    // Chunks still queued for a file this writer gave up on are dropped, up to the file's end.
+    while (!ended) {
+        auto next = messages.recv();
+        ended = !next || std::holds_alternative<EndOfFile>(*next);
+    }
+    if (behind) {
+        if (finishing_->send(std::move(*behind))) return;  // the finishing thread releases `done`
+        job.result = platform::FileError{platform::FileErrorKind::other, "writer panicked"};
+    }
+    job.done->release();
+}
+
+void DestinationWriter::finish(Finishing& finishing) {
+    WriteJob& job = *finishing.job;
+    try {
+        job.result = finish_part_from_chunks(finishing.part, context_of(job));
+    } catch (...) {
+        job.result = platform::FileError{platform::FileErrorKind::other, "writer panicked"};
+    }
+    finishing.part.abandon();  // a copy not put in place goes before the run hears of it
+    job.done->release();
 }
 
 }  // namespace reelwarden::transfer

@@ -1,6 +1,7 @@
 #pragma once
 // One writer thread per destination for a whole run: it takes file after file from its channel and writes
-// each as a part file, so a file costs no thread of its own.
+// each as a part file, so a file costs no thread of its own. A second thread can finish a streamed copy
+// (flush, read back, name) while the writer goes on with the next file.
 #include <atomic>
 #include <cstdint>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "plan/plan.h"
 #include "platform/file_io.h"
 #include "platform/mount_presence.h"
+#include "transfer/naming_permit.h"
 #include "transfer/part_file.h"
 #include "transfer/start_gate.h"
 
@@ -27,7 +29,9 @@ struct WriteJob {
     const std::optional<std::uint64_t>* digest = nullptr;  // likewise
     bool verify_destination = false;
     const platform::MountPresence* volume = nullptr;
-    std::atomic<std::uint64_t> progress{0};     // written and read back so far; only the writer adds to it
+    bool finished_behind = false;  // finished on the finishing thread, so the writer can take the next file
+    NamingPermit permit;           // when the copy may take its name
+    std::atomic<std::uint64_t> progress{0};     // written and read back so far; only its writer adds to it
     std::atomic<bool> stopped{false};           // the writer takes no more chunks of this file
     std::optional<platform::FileError> result;  // read once `done` was released
     std::counting_semaphore<>* done = nullptr;  // released once when the file is finished
@@ -75,13 +79,21 @@ private:
     struct EndOfFile {};
     struct Resume {};
     using Message = std::variant<WriteJob*, Chunk, EndOfFile, BatchJob*, Resume>;
+    struct Finishing {
+        PartFile part;
+        WriteJob* job = nullptr;
+    };
     void run(Receiver<Message> messages);
+    void write_job(WriteJob& job, Receiver<Message>& messages);
+    static void finish(Finishing& finishing);
     void write_batch(BatchJob& batch);
     void write_copies(BatchJob& batch);
 
     bool stopped_ = false;  // the writer's own: a copy of a batch failed, no resume came since
 
     WriteJob* current_ = nullptr;
+    std::optional<Sender<Finishing>> finishing_;
+    std::jthread finisher_;
     std::optional<Sender<Message>> messages_;
     std::jthread thread_;
 };

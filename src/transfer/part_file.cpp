@@ -50,8 +50,9 @@ platform::FileResult<void> check_volume(const platform::MountPresence* volume) {
 // where the missing folders would be made: the volume is checked again and what was made taken back.
 platform::FileResult<platform::File> create_in_new_folders(const std::filesystem::path& folder,
                                                            const std::filesystem::path& part_path,
-                                                           const platform::MountPresence* volume) {
-    std::vector<std::filesystem::path> missing;  // deepest first
+                                                           const platform::MountPresence* volume,
+                                                           std::vector<std::filesystem::path>& missing) {
+    // `missing`: deepest first
     for (auto at = folder; !at.empty() && at != at.root_path() && !platform::path_exists(at); at = at.parent_path())
         missing.push_back(at);
     if (auto made = platform::create_folders(folder); !made) return std::unexpected(made.error());
@@ -62,6 +63,7 @@ platform::FileResult<platform::File> create_in_new_folders(const std::filesystem
             platform::remove_quietly(part_path);
         }
         for (const auto& made : missing) platform::remove_empty_folder(made);
+        missing.clear();
         return std::unexpected(present.error());
     }
     return file;
@@ -90,12 +92,14 @@ platform::FileResult<void> clear_stale_part(const std::filesystem::path& final_p
 }
 
 PartFile::PartFile(platform::File file, const plan::PlannedFile& entry, std::filesystem::path part_path,
-                   const platform::MountPresence* volume, platform::FileIdentity identity)
+                   const platform::MountPresence* volume, platform::FileIdentity identity,
+                   std::vector<std::filesystem::path> made_folders)
     : file_(std::move(file)),
       entry_(&entry),
       part_path_(std::move(part_path)),
       volume_(volume),
-      identity_(identity) {}
+      identity_(identity),
+      made_folders_(std::move(made_folders)) {}
 
 PartFile::PartFile(PartFile&& other) noexcept
     : file_(std::move(other.file_)),
@@ -103,6 +107,7 @@ PartFile::PartFile(PartFile&& other) noexcept
       part_path_(std::move(other.part_path_)),
       volume_(other.volume_),
       identity_(other.identity_),
+      made_folders_(std::move(other.made_folders_)),
       open_(std::exchange(other.open_, false)) {}
 
 platform::FileResult<PartFile> PartFile::create(const plan::PlannedFile& entry, const platform::MountPresence* volume) {
@@ -110,8 +115,9 @@ platform::FileResult<PartFile> PartFile::create(const plan::PlannedFile& entry, 
     std::filesystem::path part_path = part_path_for(entry.dest_path);
     // Folders and stale part files are seen to only when the creation meets them, which is seldom.
     auto file = platform::File::create_new(part_path);
+    std::vector<std::filesystem::path> made_folders;
     if (!file && file.error().kind == FileErrorKind::not_found && entry.dest_path.has_parent_path())
-        file = create_in_new_folders(entry.dest_path.parent_path(), part_path, volume);
+        file = create_in_new_folders(entry.dest_path.parent_path(), part_path, volume, made_folders);
     if (!file && file.error().kind == FileErrorKind::already_exists) {
         if (auto cleared = clear_stale_part(entry.dest_path); !cleared) return std::unexpected(cleared.error());
         file = platform::File::create_new(part_path);
@@ -125,11 +131,11 @@ platform::FileResult<PartFile> PartFile::create(const plan::PlannedFile& entry, 
         if (!locked) return std::unexpected(locked.error());
         return other_error(fmt::format("{} is being written by another ingest", entry.dest_path.string()));
     }
-    return PartFile(std::move(*file), entry, std::move(part_path), volume, *identity);
+    return PartFile(std::move(*file), entry, std::move(part_path), volume, *identity, std::move(made_folders));
 }
 
 platform::FileResult<void> PartFile::finish(std::uint64_t expected_size, std::optional<std::uint64_t> checksum,
-                                            std::atomic<std::uint64_t>& counter) {
+                                            std::atomic<std::uint64_t>& counter, NamingPermit* permit) {
     if (auto synced = file_.sync(); !synced) return synced;
     auto size = file_.size();
     if (!size) return std::unexpected(size.error());
@@ -139,6 +145,7 @@ platform::FileResult<void> PartFile::finish(std::uint64_t expected_size, std::op
     if (checksum)
         if (auto verified = verify_destination_file(part_path_, identity_, *checksum, counter); !verified)
             return verified;
+    if (permit && !permit->wait()) return other_error("the file was not started");
     return put_in_place();
 }
 
@@ -180,28 +187,40 @@ void PartFile::abandon() {
     open_ = false;
     if (platform::identity_of(part_path_) == identity_) platform::remove_quietly(part_path_);
     file_.close();
+    for (const auto& folder : made_folders_) platform::remove_empty_folder(folder);
 }
 
-std::optional<FileError> write_copy_from_chunks(WriterContext& context) {
+platform::FileResult<PartFile> write_part_from_chunks(WriterContext& context) {
     auto part = PartFile::create(*context.entry, context.volume);
     if (!part) {
         context.stop();
-        return part.error();
+        return part;
     }
     while (auto chunk = context.next_chunk()) {
         if (auto written = part->write_all({chunk->bytes.get(), chunk->size}); !written) {
             context.stop();
-            return written.error();  // the part file goes with `part`
+            return std::unexpected(written.error());  // the part file goes with `part`
         }
         context.progress->fetch_add(chunk->size);
         part->start_write_back();  // the device writes while the next chunk comes, so the flush waits less
     }
-    if (context.source_failed->load()) return FileError{FileErrorKind::other, "source read failed"};
+    if (context.source_failed->load()) return other_error("source read failed");
+    return part;
+}
+
+std::optional<FileError> finish_part_from_chunks(PartFile& part, const WriterContext& context) {
     const bool read_back = context.verify_destination && context.digest->has_value();
-    if (auto finished = part->finish(context.planned_size, read_back ? *context.digest : std::nullopt, *context.progress);
+    if (auto finished = part.finish(context.planned_size, read_back ? *context.digest : std::nullopt,
+                                    *context.progress, context.permit);
         !finished)
         return finished.error();
     return std::nullopt;
+}
+
+std::optional<FileError> write_copy_from_chunks(WriterContext& context) {
+    auto part = write_part_from_chunks(context);
+    if (!part) return part.error();
+    return finish_part_from_chunks(*part, context);
 }
 
 std::optional<FileError> write_copy_from_memory(const plan::PlannedFile& entry, std::span<const std::byte> bytes,

@@ -13,6 +13,7 @@
 #include "plan/plan.h"
 #include "platform/file_io.h"
 #include "platform/mount_presence.h"
+#include "transfer/naming_permit.h"
 
 namespace reelwarden::transfer {
 
@@ -57,16 +58,18 @@ public:
 
     // Flushes the data, checks the size, sets the time, reads the copy back from the medium when
     // `checksum` is given (adding what it reads to `counter`), and only then gives it its final name,
-    // while that name is free and the part file is still this one.
+    // while that name is free and the part file is still this one, once `permit` (if any) allows it.
     platform::FileResult<void> finish(std::uint64_t expected_size, std::optional<std::uint64_t> checksum,
-                                      std::atomic<std::uint64_t>& counter);
+                                      std::atomic<std::uint64_t>& counter, NamingPermit* permit = nullptr);
 
-    // Removes the part file, as long as the name still stands for it; nothing after a finish.
+    // Removes the part file, as long as the name still stands for it, and the folders made for it that
+    // stayed empty; nothing after a finish.
     void abandon();
 
 private:
     PartFile(platform::File file, const plan::PlannedFile& entry, std::filesystem::path part_path,
-             const platform::MountPresence* volume, platform::FileIdentity identity);
+             const platform::MountPresence* volume, platform::FileIdentity identity,
+             std::vector<std::filesystem::path> made_folders);
     platform::FileResult<void> put_in_place();
     platform::FileResult<void> kept_time();
 
@@ -75,6 +78,7 @@ private:
     std::filesystem::path part_path_;
     const platform::MountPresence* volume_ = nullptr;
     platform::FileIdentity identity_;
+    std::vector<std::filesystem::path> made_folders_;  // deepest first
     bool open_ = true;  // false once renamed or removed
 };
 
@@ -88,10 +92,17 @@ struct WriterContext {
     std::atomic<std::uint64_t>* progress = nullptr;       // this writer alone adds to it
     bool verify_destination = false;
     const platform::MountPresence* volume = nullptr;      // the destination's volume, when known
+    NamingPermit* permit = nullptr;                       // none: the copy takes its name when finished
 };
 
-// Writes one file from its chunks as a part file and puts it in place: nothing when the copy stands under
-// its final name, else its error (and no part file left). Calls `stop` as soon as it takes no more chunks.
+// Writes one file from its chunks as a part file, not yet flushed: its error (and no part file left) when a
+// write or the source failed. Calls `stop` as soon as it takes no more chunks.
+platform::FileResult<PartFile> write_part_from_chunks(WriterContext& context);
+
+// Finishes a part file written from its chunks (reading it back when the context asks) and puts it in place.
+std::optional<platform::FileError> finish_part_from_chunks(PartFile& part, const WriterContext& context);
+
+// Both: nothing when the copy stands under its final name, else its error (and no part file left).
 std::optional<platform::FileError> write_copy_from_chunks(WriterContext& context);
 
 // As write_copy_from_chunks, for a file held whole in memory: `bytes` are the copy, `read_back` the checksum

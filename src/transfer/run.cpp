@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <semaphore>
 #include <set>
 #include <fmt/format.h>
@@ -126,7 +127,7 @@ private:
         for (std::size_t i = 0; i < run_.file_count();) {
             next_uncounted_ = i;
             std::size_t after = i + 1;
-            if (!(batched(i) ? copy_batches(i, after) : copy_one(i))) return;
+            if (!(batched(i) ? copy_batches(i, after) : copy_one(i, after))) return;
             i = after;
         }
     }
@@ -162,8 +163,8 @@ private:
         send_event(run_.events, event::Start{files, bytes});
     }
 
-    // False when the run stops after (or before) this file.
-    bool copy_one(std::size_t i) {
+    // False when the run stops after (or before) this file; `after` becomes the first file past those copied.
+    bool copy_one(std::size_t i, std::size_t& after) {
         note_photo_folder(i);
         std::vector<std::size_t> live = destinations_to_copy(i);
         ResultList results = planned_results(i);
@@ -173,18 +174,23 @@ private:
         }
         if (stopped_by_cancel(i)) return false;
 
-        const plan::PlannedFile& primary = run_.lists.front()[i];
         start_file(i);
         // A file too large for a destination's file system fails there before a byte is written.
         std::erase_if(live, [&](std::size_t d) {
-            if (!largest_files_[d] || primary.source.size <= *largest_files_[d]) return false;
+            if (!too_large_for(i, d)) return false;
             handle_destination_failure(
                 run_, i, d,
                 {platform::FileErrorKind::other, "the file is larger than 4 GiB, the most a FAT drive holds in one file"},
                 results);
             return true;
         });
+        if (!live.empty() && chained(i))
+            return copy_chain(begin_streamed(i, std::move(live), std::move(results), false), after);
         return finish_file(i, live.empty() || copy_to(i, live, results), results);
+    }
+
+    bool too_large_for(std::size_t i, std::size_t d) const {
+        return largest_files_[d] && run_.lists.front()[i].source.size > *largest_files_[d];
     }
 
     void note_photo_folder(std::size_t i) {
@@ -320,6 +326,135 @@ private:
         for (const std::size_t d : sink_.live) writers.push_back(&writer(d));
         return copy_file_to_destinations(source_start(i), entries, writers, volumes, options.verification, sink_,
                                          [this, i] { read_ahead(i + 1); });
+    }
+
+    // A streamed file in a chain, with what its copy works on for as long as it goes.
+    struct StreamedFile {
+        std::size_t file = 0;
+        std::vector<std::size_t> live;  // the destinations its copy began on
+        std::vector<bool> named;        // per entry of `live`: its copy takes its name (false: removed)
+        ResultList results;
+        std::vector<plan::PlannedFile> entries;
+        std::vector<const platform::MountPresence*> volumes;
+        std::vector<DestinationWriter*> writers;
+        std::unique_ptr<StreamedCopy> copy;  // last: goes first, while what it works on is still there
+    };
+
+    // Streamed files are copied one after the other without waiting in between (Source verification reads
+    // each source again before its results, which may stop the run).
+    bool chained(std::size_t i) const { return streamed(i) && run_.options.verification != Verification::Source; }
+
+    // Whether file i may be written while the file before it is being finished: it streams, goes somewhere,
+    // and no destination refuses it before a byte is written.
+    bool follows_in_chain(std::size_t i) const {
+        if (i >= run_.file_count() || !chained(i) || cancel_.load()) return false;
+        bool somewhere = false;
+        for (std::size_t d = 0; d < run_.lists.size(); ++d) {
+            if (!run_.is_live(d) || run_.lists[d][i].already_there) continue;
+            if (too_large_for(i, d)) return false;
+            somewhere = true;
+        }
+        return somewhere;
+    }
+
+    // `ahead`: file i is not started yet; its copies wait for their names until the run starts it.
+    std::unique_ptr<StreamedFile> begin_streamed(std::size_t i, std::vector<std::size_t> live, ResultList results,
+                                                 bool ahead) {
+        auto streamed = std::make_unique<StreamedFile>();
+        streamed->file = i;
+        streamed->live = std::move(live);
+        streamed->named.assign(streamed->live.size(), true);
+        streamed->results = std::move(results);
+        for (const std::size_t d : streamed->live) {
+            streamed->entries.push_back(run_.lists[d][i]);
+            streamed->volumes.push_back(volume_of(d));
+            streamed->writers.push_back(&writer(d));
+        }
+        streamed->copy = std::make_unique<StreamedCopy>(source_start(i), streamed->entries, streamed->writers,
+                                                        streamed->volumes, run_.options.verification, true, ahead);
+        return streamed;
+    }
+
+    // Streamed files from `current` (started) on: while the writers flush, read back and name one file, the
+    // next is read and written. It is started (announced, cancel read, its copies named) only once the one
+    // before is recorded, so files start, show progress and end one at a time as ever. `after` becomes the
+    // first file past the chain.
+    bool copy_chain(std::unique_ptr<StreamedFile> current, std::size_t& after) {
+        sink_.live = current->live;
+        while (current->copy->send_next(&sink_)) {
+        }
+        current->copy->end();
+        for (;;) {
+            const std::size_t following = current->file + 1;
+            std::unique_ptr<StreamedFile> next;
+            if (current->copy->read_whole() && follows_in_chain(following))
+                next = begin_streamed(following, destinations_to_copy(following), planned_results(following), true);
+            std::optional<Turn> turn;
+            if (next) {
+                while (next->copy->send_next(turn ? &sink_ : nullptr)) {
+                    if (turn) continue;
+                    if (!current->copy->finished())
+                        current->copy->show_progress(sink_);  // the one before is still shown, read back
+                    else if ((turn = take_turn(*current, next)) != Turn::Started)
+                        break;
+                }
+                if (!turn || *turn == Turn::Started) next->copy->end();
+            }
+            if (!turn) turn = take_turn(*current, next);
+            if (*turn == Turn::Stopped) return false;
+            if (*turn == Turn::Ended) {
+                after = following + (next ? 1 : 0);
+                return true;
+            }
+            current = std::move(next);
+        }
+    }
+
+    enum class Turn { Started, Ended, Stopped };
+
+    // Records `current` once its writers are through, then starts `next` (written ahead meanwhile) on the
+    // destinations still live. Started: `next` goes on; Ended: there is no next, or nothing of it is left to
+    // copy (it is counted); Stopped: the run stops, and `next` is given up.
+    Turn take_turn(StreamedFile& current, std::unique_ptr<StreamedFile>& next) {
+        if (!record_streamed(current)) {
+            if (next) next->copy->give_up();
+            return Turn::Stopped;
+        }
+        if (!next) return Turn::Ended;
+        const std::size_t i = next->file;
+        next_uncounted_ = i;
+        if (stopped_by_cancel(i)) {
+            next->copy->give_up();
+            return Turn::Stopped;
+        }
+        note_photo_folder(i);
+        for (std::size_t k = 0; k < next->live.size(); ++k) next->named[k] = run_.is_live(next->live[k]);
+        if (std::find(next->named.begin(), next->named.end(), true) == next->named.end()) {
+            next->copy->give_up();  // every destination it began on was lost meanwhile
+            count_and_send(i, next->results);
+            return Turn::Ended;
+        }
+        next->copy->name(next->named);
+        start_file(i);
+        sink_.live = next->live;
+        return Turn::Started;
+    }
+
+    // Records how a streamed file went on the destinations whose copies took their names. False when the run
+    // stops.
+    bool record_streamed(StreamedFile& streamed) {
+        sink_.live = streamed.live;
+        CopyResult copied = streamed.copy->result(sink_);
+        std::vector<std::size_t> live;
+        for (std::size_t k = 0; k < streamed.live.size(); ++k)
+            if (streamed.named[k]) live.push_back(streamed.live[k]);
+        if (auto* written = std::get_if<CopyWritten>(&copied); written && live.size() < streamed.live.size()) {
+            std::vector<std::optional<FileError>> kept;
+            for (std::size_t k = 0; k < written->results.size(); ++k)
+                if (streamed.named[k]) kept.push_back(std::move(written->results[k]));
+            written->results = std::move(kept);
+        }
+        return finish_file(streamed.file, record_copy(streamed.file, live, copied, streamed.results), streamed.results);
     }
 
     // Streamed from its source to the writers chunk by chunk, rather than read whole first.

@@ -146,6 +146,26 @@ TEST(TransferRun, CopiesEveryFileToBothDestinationsWithTheSourceChecksumAndTime)
         EXPECT_TRUE(std::holds_alternative<event::Finished>(seen.back()));
         EXPECT_EQ(testing::events_of<event::FileStarted>(seen).size(), files.size());
         EXPECT_EQ(testing::events_of<event::FileResult>(seen).size(), files.size());
+        // Files start and end one at a time and in order, also where one is written while the one before it
+        // is still being finished; the bytes done never go back.
+        std::vector<std::string> order;
+        std::vector<std::string> expected_order;
+        std::uint64_t done_before = 0;
+        for (const auto& event : seen) {
+            if (const auto* started = std::get_if<event::FileStarted>(&event))
+                order.push_back(fmt::format("start {}", started->index));
+            if (const auto* result = std::get_if<event::FileResult>(&event))
+                order.push_back(fmt::format("end {}", result->index));
+            if (const auto* progress = std::get_if<event::Progress>(&event)) {
+                EXPECT_GE(progress->bytes_done, done_before);
+                done_before = progress->bytes_done;
+            }
+        }
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            expected_order.push_back(fmt::format("start {}", i));
+            expected_order.push_back(fmt::format("end {}", i));
+        }
+        EXPECT_EQ(order, expected_order);
         const auto last = testing::events_of<event::Progress>(seen).back();
         std::uint64_t total = 0;
         for (const auto& file : files) total += file.size;
@@ -1013,6 +1033,9 @@ TEST(TransferRun, ACancelWhileTheNextFileIsReadAheadStopsBeforeIt) {
     const auto files = clips(card.path(), 3, 1024 * 1024);  // each streamed, not copied from memory
     BackgroundRun run;
     run.plan = testing::plan_for(files, dir / "a", dir / "b");
+    // The file after the first goes to a folder of its own, which must not be left behind either.
+    for (auto* list : {&run.plan.primary, &run.plan.backup})
+        (*list)[1].dest_path = (*list)[1].dest_path.parent_path().parent_path() / "2024" / "C0001.MP4";
     run.options = testing::options_for(card.path(), Verification::SourceAndDestination);
     const testing::FileHook canceller(card.path(), "C0001.MP4", 1, FAN_OPEN_PERM,
                                       [&](int) { return !run.cancel.exchange(true); });
@@ -1029,6 +1052,39 @@ TEST(TransferRun, ACancelWhileTheNextFileIsReadAheadStopsBeforeIt) {
     EXPECT_EQ(testing::events_of<event::FileResult>(run.seen).size(), 1u);
     EXPECT_EQ(testing::events_of<event::FileStarted>(run.seen).size(), 1u);
     EXPECT_TRUE(testing::part_files(dir.path()).empty());
+    EXPECT_FALSE(std::filesystem::exists(dir / "a/2024"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "b/2024"));
+}
+
+// A destination that fills up stops there, also for the file written to it while the full one was being
+// finished: that file fits, but lands only on the destination still live.
+TEST(TransferRun, AFileWrittenAheadDoesNotLandOnADestinationThatFilledUpMeanwhile) {
+    if (!testing::running_as_root()) GTEST_SKIP() << "mounting a small tmpfs needs root";
+    TempDir dir;
+    testing::TmpfsMount small(dir / "small", "8m");
+    ASSERT_TRUE(small.mounted());
+    auto files = clips(dir / "card", 3, 3 * 1024 * 1024);  // the third does not fit beside the first two
+    files.push_back(testing::make_source_file(dir / "card/C0003.MP4", 1024 * 1024, MediaKind::Video, 9));
+    for (const Verification verification : {Verification::Transfer, Verification::SourceAndDestination}) {
+        SCOPED_TRACE(static_cast<int>(verification));
+        std::filesystem::remove_all(small.path() / "Backup");
+        std::filesystem::remove_all(dir / "a");
+        BackgroundRun run;
+        run.plan = testing::plan_for(files, dir / "a", small.path() / "Backup");
+        run.options = testing::options_for(dir / "card", verification);
+        run.run();
+
+        EXPECT_EQ(run.summary.destinations[0].copied, 4u);
+        const auto& backup = run.summary.destinations[1];
+        EXPECT_EQ(backup.state, DestinationState::Full);
+        EXPECT_EQ(backup.copied, 2u);
+        EXPECT_EQ(backup.failures.size(), 1u);
+        EXPECT_EQ(backup.not_copied, 1u);
+        EXPECT_EQ(run.summary.rows.back().outcome.kind, FileOutcome::Kind::NotCopied);
+        EXPECT_FALSE(std::filesystem::exists(small.path() / "Backup/2023/C0003.MP4"));
+        EXPECT_TRUE(testing::part_files(small.path()).empty());
+        EXPECT_EQ(run.messages(), std::vector<std::string>{"Shuttle B is full. Backup stopped."});
+    }
 }
 #endif
 
