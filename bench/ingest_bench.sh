@@ -3,8 +3,9 @@
 # - a 1 GiB card (three 256 MiB clips, 256 photos of 1 MiB) and a card of 20,000 photos of 8 KiB, held in
 #   memory and copied to two destinations in memory, so the figures measure the program and not the disk;
 # - as root, the 1 GiB card to two ext4 loop images on the disk, against cp -r to both and one sync.
-# Prints each time (best of three), the peak memory of the ingests, the ratios and their targets.
-#   bench/ingest_bench.sh [path/to/ingest_run]
+# Prints each time (the median of seven runs taken in turns), the peak memory of the ingests, the ratios and
+# their targets.
+#   bench/ingest_bench.sh [path/to/ingest_run]     (RUNS=n for another number of runs)
 set -euo pipefail
 
 ingest_run=${1:-build/ingest_run}
@@ -44,21 +45,31 @@ for i in range(20000):
         f.write(os.urandom(8192))
 EOF
 
-# Best wall time of three runs of a command; the destinations ($a, $b) are emptied before each.
-best_of_three() {
-  local best=""
-  for _ in 1 2 3; do
-    rm -rf "${a:?}"/* "${b:?}"/* 2>/dev/null || true
-    mkdir -p "$a" "$b"
-    sync
-    local started ended
-    started=$(date +%s.%N)
-    "$@" >/dev/null 2>&1
-    ended=$(date +%s.%N)
-    best=$(awk -v s="$started" -v e="$ended" -v best="$best" \
-      'BEGIN { t = e - s; if (best == "" || t < best) best = t; print best }')
+# The median wall time of each named command ("name command ..."), over $runs rounds in which the commands
+# take turns, so that a change of the machine's load falls on all of them alike (the best of a few runs would
+# reward one command's luckiest run). The destinations ($a, $b) are emptied before each run, untimed.
+runs=${RUNS:-7}
+declare -A median
+in_turns() {
+  local names=() commands=()
+  while [ $# -gt 0 ]; do names+=("$1"); commands+=("$2"); shift 2; done
+  local -A times=()
+  local round k started ended
+  for ((round = 0; round < runs; round++)); do
+    for k in "${!names[@]}"; do
+      rm -rf "${a:?}"/* "${b:?}"/* 2>/dev/null || true
+      mkdir -p "$a" "$b"
+      sync
+      started=$(date +%s.%N)
+      "${commands[k]}" >/dev/null 2>&1
+      ended=$(date +%s.%N)
+      times[${names[k]}]+="$(awk -v s="$started" -v e="$ended" 'BEGIN { print e - s }') "
+    done
   done
-  printf '%.3f' "$best"
+  for k in "${!names[@]}"; do
+    median[${names[k]}]=$(printf '%s\n' ${times[${names[k]}]} | sort -g |
+      awk '{ t[NR] = $1 } END { printf "%.3f", NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2 }')
+  done
 }
 
 # Peak resident memory (KiB) of one ingest of a card with the given verification.
@@ -89,16 +100,13 @@ ratio() { awk -v x="$1" -v y="$2" 'BEGIN { printf "%.2f", x / y }'; }
 
 a="$work/a" b="$work/b"
 card="$large"
-t_transfer=$(best_of_three ingest_transfer)
-t_source=$(best_of_three ingest_source)
-t_both=$(best_of_three ingest_both)
-t_cp=$(best_of_three copy_once)
-t_cp2=$(best_of_three copy_twice_and_hash)
+in_turns transfer ingest_transfer source ingest_source both ingest_both cp copy_once cp2 copy_twice_and_hash
+t_transfer=${median[transfer]} t_source=${median[source]} t_both=${median[both]} t_cp=${median[cp]} t_cp2=${median[cp2]}
 peak_large=$(peak_memory_kib "$large" transfer)
 
 card="$small"
-s_transfer=$(best_of_three ingest_transfer)
-s_cp=$(best_of_three copy_once)
+in_turns transfer ingest_transfer cp copy_once
+s_transfer=${median[transfer]} s_cp=${median[cp]}
 s_rerun=$(rerun)
 peak_small=$(peak_memory_kib "$small" transfer)
 
@@ -133,8 +141,8 @@ for name in a b; do
 done
 a="$disk/a/in" b="$disk/b/in"
 card="$large"
-e_transfer=$(best_of_three ingest_transfer)
-e_cp=$(best_of_three copy_twice_and_sync)
+in_turns transfer ingest_transfer cp copy_twice_and_sync
+e_transfer=${median[transfer]} e_cp=${median[cp]}
 echo "large card to 2 ext4 loop images on the disk (as root)"
 echo "  ingest, Transfer verification:               ${e_transfer} s"
 echo "  cp -r to both + sync:                        ${e_cp} s"
