@@ -1057,7 +1057,7 @@ TEST(TransferRun, ACancelWhileTheNextFileIsReadAheadStopsBeforeIt) {
 }
 
 // A destination that fills up stops there, also for the file written to it while the full one was being
-// finished: that file fits, but lands only on the destination still live.
+// finished: that file fits, but lands only on the destinations still live (on none, when the primary has it).
 TEST(TransferRun, AFileWrittenAheadDoesNotLandOnADestinationThatFilledUpMeanwhile) {
     if (!testing::running_as_root()) GTEST_SKIP() << "mounting a small tmpfs needs root";
     TempDir dir;
@@ -1065,26 +1065,30 @@ TEST(TransferRun, AFileWrittenAheadDoesNotLandOnADestinationThatFilledUpMeanwhil
     ASSERT_TRUE(small.mounted());
     auto files = clips(dir / "card", 3, 3 * 1024 * 1024);  // the third does not fit beside the first two
     files.push_back(testing::make_source_file(dir / "card/C0003.MP4", 1024 * 1024, MediaKind::Video, 9));
-    for (const Verification verification : {Verification::Transfer, Verification::SourceAndDestination}) {
-        SCOPED_TRACE(static_cast<int>(verification));
-        std::filesystem::remove_all(small.path() / "Backup");
-        std::filesystem::remove_all(dir / "a");
-        BackgroundRun run;
-        run.plan = testing::plan_for(files, dir / "a", small.path() / "Backup");
-        run.options = testing::options_for(dir / "card", verification);
-        run.run();
+    for (const Verification verification : {Verification::Transfer, Verification::SourceAndDestination})
+        for (const bool on_the_primary_already : {false, true}) {
+            SCOPED_TRACE(fmt::format("verification {}, on the primary already {}", static_cast<int>(verification),
+                                     on_the_primary_already));
+            std::filesystem::remove_all(small.path() / "Backup");
+            std::filesystem::remove_all(dir / "a");
+            BackgroundRun run;
+            run.plan = testing::plan_for(files, dir / "a", small.path() / "Backup");
+            run.plan.primary[3].already_there = on_the_primary_already;
+            run.options = testing::options_for(dir / "card", verification);
+            run.run();
 
-        EXPECT_EQ(run.summary.destinations[0].copied, 4u);
-        const auto& backup = run.summary.destinations[1];
-        EXPECT_EQ(backup.state, DestinationState::Full);
-        EXPECT_EQ(backup.copied, 2u);
-        EXPECT_EQ(backup.failures.size(), 1u);
-        EXPECT_EQ(backup.not_copied, 1u);
-        EXPECT_EQ(run.summary.rows.back().outcome.kind, FileOutcome::Kind::NotCopied);
-        EXPECT_FALSE(std::filesystem::exists(small.path() / "Backup/2023/C0003.MP4"));
-        EXPECT_TRUE(testing::part_files(small.path()).empty());
-        EXPECT_EQ(run.messages(), std::vector<std::string>{"Shuttle B is full. Backup stopped."});
-    }
+            EXPECT_EQ(run.summary.destinations[0].copied, on_the_primary_already ? 3u : 4u);
+            const auto& backup = run.summary.destinations[1];
+            EXPECT_EQ(backup.state, DestinationState::Full);
+            EXPECT_EQ(backup.copied, 2u);
+            EXPECT_EQ(backup.failures.size(), 1u);
+            EXPECT_EQ(backup.not_copied, 1u);
+            EXPECT_EQ(run.summary.rows.back().outcome.kind, FileOutcome::Kind::NotCopied);
+            EXPECT_EQ(testing::events_of<event::FileResult>(run.seen).size(), files.size());
+            EXPECT_FALSE(std::filesystem::exists(small.path() / "Backup/2023/C0003.MP4"));
+            EXPECT_TRUE(testing::part_files(small.path()).empty());
+            EXPECT_EQ(run.messages(), std::vector<std::string>{"Shuttle B is full. Backup stopped."});
+        }
 }
 #endif
 
