@@ -17,6 +17,7 @@ RowLayout {
     spacing: 8
 
     Rectangle {
+        objectName: "card"
         Layout.preferredWidth: 160
         Layout.fillHeight: true
         Layout.minimumHeight: labels.implicitHeight + 24
@@ -46,7 +47,9 @@ RowLayout {
                 }
             }
             SmallLabel {
+                objectName: "detail"
                 Layout.preferredWidth: 136
+                horizontalAlignment: Text.AlignLeft
                 text: root.detail
                 color: Theme.text_secondary
             }

@@ -1,6 +1,7 @@
 // The real loupe window over the browser controller, for looking at it: a folder of FFmpeg-made media
-// (a photo, a clip, a recording), the photo's Metadata tab with two unsaved edits and the save menu open,
-// then the View tab of each kind. `loupe_editor_scene light|dark <folder for the PNGs>` saves
+// (a photo, a clip, a stereo 48 kHz 24-bit recording), the photo's Metadata tab with two unsaved edits and
+// the save menu open, then the View tab of each kind (the controller changes the tab; the menu goes with
+// its tab). `loupe_editor_scene light|dark <folder for the PNGs>` saves
 // metadata.png, view-photo.png, view-video.png and view-audio.png there and ends.
 #include <QGuiApplication>
 #include <QQmlEngineExtensionPlugin>
@@ -51,7 +52,7 @@ int run(int scheme, const fs::path& out) {
     fs::create_directories(media);
     if (!reelwarden::testing::ffmpeg("-f lavfi -i testsrc2=s=960x640 -frames:v 1", media / "A001.JPG") ||
         !reelwarden::testing::ffmpeg("-f lavfi -i testsrc2=s=640x360:d=2 -pix_fmt yuv420p", media / "B001.MOV") ||
-        !reelwarden::testing::ffmpeg("-f lavfi -i sine=f=440:d=2 -ac 2", media / "C001.WAV"))
+        !reelwarden::testing::ffmpeg("-f lavfi -i sine=f=440:d=2 -ac 2 -ar 48000 -c:a pcm_s24le", media / "C001.WAV"))
         return 1;
     auto settings = std::make_shared<Settings>();
     settings->cache.location = StoredPath(dir / "cache");
@@ -93,9 +94,6 @@ int run(int scheme, const fs::path& out) {
     if (!more) return 1;
     QMetaObject::invokeMethod(more, "clicked");
     bool ok = save(shown, out / "metadata.png");
-    // The menu closes as a press outside it would close it, before the tab changes.
-    for (QQuickItem* at = more; at; at = at->parentItem())
-        if (auto* menu = at->property("menu").value<QObject*>()) QMetaObject::invokeMethod(menu, "close");
     loupe.revert_edits();
 
     loupe.select_side_tab(2);
