@@ -134,7 +134,8 @@ fi
 disk=$(mktemp -d /var/tmp/ingest-bench-XXXXXX)
 for name in a b; do
   truncate -s 3G "$disk/$name.img"  # room to spare: ext4 frees deleted blocks only at its next commit
-  mkfs.ext4 -q -F "$disk/$name.img"
+  # Inode tables and journal written now, not by the kernel in the background while the runs are timed.
+  mkfs.ext4 -q -F -E lazy_itable_init=0,lazy_journal_init=0 "$disk/$name.img"
   mkdir -p "$disk/$name"
   mount -o loop "$disk/$name.img" "$disk/$name"
   mounts+=("$disk/$name")

@@ -1,7 +1,6 @@
 // ingest_run: one ingest as the program runs it, from the command line, for benchmarks and end-to-end
 // tests. Plans with the default settings, runs the transfer, prints progress to standard error and, as
 // its last line, a JSON summary. Exit 0 when every destination ends Done, 1 otherwise, 2 on bad arguments.
-#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <chrono>
@@ -111,41 +110,42 @@ std::expected<Arguments, std::string> parse_arguments(int argc, char** argv) {
     return arguments;
 }
 
+plan::ScannedFile scanned_file(const std::filesystem::path& root, const platform::DirEntry& entry) {
+    const auto parts = plan::split_file_name(entry.name);
+    plan::ScannedFile file;
+    file.path = entry.path;
+    file.camera_folder = entry.path.parent_path().lexically_relative(root).generic_string();
+    if (file.camera_folder == ".") file.camera_folder.clear();
+    file.stem = parts.stem;
+    file.ext = parts.ext;
+    file.size = entry.size;
+    file.modified = entry.modified;
+    file.read_only = entry.read_only;
+    file.kind = *media_kind_of_path(entry.path);
+    return file;
+}
+
+// The media files below `folder`, in name order, each looked at once as the card scan does: links are
+// skipped (a link loop is then only another link), and so are hidden entries and entries that vanished.
+std::optional<std::string> scan_folder(const std::filesystem::path& root, const std::filesystem::path& folder,
+                                       std::vector<plan::ScannedFile>& files) {
+    auto entries = platform::list_dir(folder);
+    if (!entries) return fmt::format("Can't read {}", platform::describe(entries.error()));
+    for (const auto& entry : *entries) {
+        if (!entry || entry->symlink || entry->name.starts_with(".")) continue;
+        if (entry->directory) {
+            if (auto failed = scan_folder(root, entry->path, files)) return failed;
+        } else if (media_kind_of_path(entry->path)) {
+            files.push_back(scanned_file(root, *entry));
+        }
+    }
+    return std::nullopt;
+}
+
 // Every media file below the source, in name order, as a card scan without a known layout sees it.
 std::expected<std::vector<plan::ScannedFile>, std::string> scan_source(const std::filesystem::path& root) {
-    std::error_code error;
-    std::vector<std::filesystem::path> paths;
-    for (auto it = std::filesystem::recursive_directory_iterator(root, error);
-         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-        // Links are skipped as the card scan skips them; a link loop is then only another link.
-        std::error_code entry_error;
-        const auto status = it->symlink_status(entry_error);
-        if (entry_error || std::filesystem::is_symlink(status)) continue;
-        if (it->path().filename().string().starts_with(".")) {
-            if (std::filesystem::is_directory(status)) it.disable_recursion_pending();
-            continue;
-        }
-        if (std::filesystem::is_regular_file(status) && media_kind_of_path(it->path())) paths.push_back(it->path());
-    }
-    if (error) return std::unexpected(fmt::format("Can't read {}: {}", root.string(), error.message()));
-    std::sort(paths.begin(), paths.end());
     std::vector<plan::ScannedFile> files;
-    for (const auto& path : paths) {
-        const auto info = platform::entry_metadata(path);
-        if (!info) continue;
-        const auto parts = plan::split_file_name(path.filename().string());
-        plan::ScannedFile file;
-        file.path = path;
-        file.camera_folder = path.parent_path().lexically_relative(root).generic_string();
-        if (file.camera_folder == ".") file.camera_folder.clear();
-        file.stem = parts.stem;
-        file.ext = parts.ext;
-        file.size = info->size;
-        file.modified = info->modified;
-        file.read_only = info->read_only;
-        file.kind = *media_kind_of_path(path);
-        files.push_back(std::move(file));
-    }
+    if (auto failed = scan_folder(root, root, files)) return std::unexpected(std::move(*failed));
     return files;
 }
 
