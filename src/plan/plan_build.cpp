@@ -16,8 +16,7 @@ struct NameGroup {
     std::vector<std::string> folder_parts;  // the relative destination folder, by component
     std::string key;                        // the naming key, lower-cased
     std::string camera_folder;
-    std::filesystem::path folder;
-    std::vector<std::size_t> files;  // ascending
+    std::vector<std::size_t> files;  // ascending; the folder is the first file's (not copied: a card has many groups)
     LocalDateTime time;              // the earliest local time of its files
 };
 
@@ -37,7 +36,7 @@ std::vector<NameGroup> group_files(const std::vector<ScannedFile>& files,
         std::string key = unicode::to_lower(naming_key(files[i]));
         const auto [at, added] = index.try_emplace({parts, key, files[i].camera_folder}, groups.size());
         if (added)
-            groups.push_back({std::move(parts), std::move(key), files[i].camera_folder, folders[i], {}, times[i]});
+            groups.push_back({std::move(parts), std::move(key), files[i].camera_folder, {}, times[i]});
         NameGroup& group = groups[at->second];
         group.files.push_back(i);
         group.time = std::min(group.time, times[i]);
@@ -90,9 +89,10 @@ std::expected<TransferPlan, pathtpl::PathTemplateError> build_ingest_plan(const 
     if (request.backup_root) plan.destinations.push_back(*request.backup_root);
     PlanBuilder builder(request, files, plan.destinations.size());
     for (const NameGroup& group : group_files(files, *folders, times)) {
+        const std::filesystem::path& folder = (*folders)[group.files.front()];
         std::vector<std::filesystem::path> group_folders;
         for (const std::filesystem::path& root : plan.destinations)
-            group_folders.push_back(group.folder.empty() ? root : root / group.folder);
+            group_folders.push_back(folder.empty() ? root : root / folder);
         const MediaTemplate& tpl = request.template_of_slot(template_slot(files[group.files.front()].kind));
         if (tpl.rename) {
             if (auto named = assign_file_names(builder, group_folders, group.files, tpl, times[group.files.front()]); !named)
