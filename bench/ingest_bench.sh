@@ -133,9 +133,11 @@ if [ "$(id -u)" != 0 ]; then
 fi
 disk=$(mktemp -d /var/tmp/ingest-bench-XXXXXX)
 for name in a b; do
-  truncate -s 3G "$disk/$name.img"  # room to spare: ext4 frees deleted blocks only at its next commit
-  # Inode tables and journal written now, not by the kernel in the background while the runs are timed.
-  mkfs.ext4 -q -F -E lazy_itable_init=0,lazy_journal_init=0 "$disk/$name.img"
+  # Room to spare (ext4 frees deleted blocks only at its next commit), every block written once as a drive's
+  # exist: in a sparse image each flush would also allocate on the disk below, which a drive never does.
+  # Inode tables and journal are written now, not by the kernel in the background while the runs are timed.
+  dd if=/dev/zero of="$disk/$name.img" bs=4M count=768 conv=fsync status=none
+  mkfs.ext4 -q -F -E lazy_itable_init=0,lazy_journal_init=0,nodiscard "$disk/$name.img"
   mkdir -p "$disk/$name"
   mount -o loop "$disk/$name.img" "$disk/$name"
   mounts+=("$disk/$name")
