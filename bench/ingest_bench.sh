@@ -49,6 +49,7 @@ EOF
 # take turns, so that a change of the machine's load falls on all of them alike (the best of a few runs would
 # reward one command's luckiest run). The destinations ($a, $b) are emptied before each run, untimed.
 runs=${RUNS:-7}
+drop_caches=0  # 1: the page cache is emptied before each run as well (root)
 declare -A median
 in_turns() {
   local names=() commands=()
@@ -60,6 +61,7 @@ in_turns() {
       rm -rf "${a:?}"/* "${b:?}"/* 2>/dev/null || true
       mkdir -p "$a" "$b"
       sync
+      [ "$drop_caches" = 0 ] || echo 3 > /proc/sys/vm/drop_caches
       started=$(date +%s.%N)
       "${commands[k]}" >/dev/null 2>&1
       ended=$(date +%s.%N)
@@ -144,6 +146,9 @@ for name in a b; do
 done
 a="$disk/a/in" b="$disk/b/in"
 card="$large"
+# The images' pages that the run before left cached make the next run's writes reach the disk unlike a
+# drive's (whatever ran after cp + sync was twice as slow): each run starts from an empty cache.
+drop_caches=1
 in_turns transfer ingest_transfer cp copy_twice_and_sync
 e_transfer=${median[transfer]} e_cp=${median[cp]}
 echo "large card to 2 ext4 loop images on the disk (as root)"
