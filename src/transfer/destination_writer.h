@@ -92,8 +92,8 @@ private:
     bool stopped_ = false;  // the writer's own: a copy of a batch failed, no resume came since
 
     WriteJob* current_ = nullptr;
-    std::optional<Sender<Finishing>> finishing_;
     std::jthread finisher_;
+    std::optional<Sender<Finishing>> finishing_;  // after the thread: gone first, so the thread can end
     std::optional<Sender<Message>> messages_;
     std::jthread thread_;
 };
