@@ -147,7 +147,7 @@ done
 a="$disk/a/in" b="$disk/b/in"
 card="$large"
 # The images' pages that the run before left cached make the next run's writes reach the disk unlike a
-# drive's (whatever ran after cp + sync was twice as slow): each run starts from an empty cache.
+# drive's (they slowed whatever ran after cp + sync): each run starts from an empty cache.
 drop_caches=1
 in_turns transfer ingest_transfer cp copy_twice_and_sync
 e_transfer=${median[transfer]} e_cp=${median[cp]}
