@@ -2,16 +2,26 @@
 environment on a private desktop, and the status labels looked up on the accessibility bus."""
 import argparse
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
-from desktop_session import Processes, import_pyatspi, start_desktop  # noqa: E402
+from desktop_session import (Processes, import_pyatspi, require_desktop_facilities, skip,  # noqa: E402
+                             start_desktop)
 
 PHOTOS = ("a_red.jpg", "b_green.jpg", "c_blue.jpg")
 FIRST_CELL = (336, 221)  # the first cell of the grid, on a display without a window manager
+
+
+def require_program_facilities():
+    """Skips the run when the desktop, or a program the runs make photos, click or photograph with, is missing."""
+    require_desktop_facilities()
+    for program in ("xdotool", "ffmpeg", "import"):
+        if not shutil.which(program):
+            skip(f"{program} is not installed")
 
 
 def make_photos(folder):

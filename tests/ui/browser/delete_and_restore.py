@@ -13,7 +13,6 @@ stopped again, also when a check fails. Exits 77 (skipped) when a facility is mi
 """
 import json
 import os
-import shutil
 import subprocess
 import sys
 import time
@@ -21,18 +20,14 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
 from browser_program import (FIRST_CELL, PHOTOS, label_with, make_photos, program_options,  # noqa: E402
-                             run_in_fake_home, visible_windows)
-from desktop_session import (AccessibleApplication, Checks, click, photograph,  # noqa: E402
-                             require_desktop_facilities, skip, wait_for)
+                             require_program_facilities, run_in_fake_home, visible_windows)
+from desktop_session import AccessibleApplication, Checks, click, photograph, skip, wait_for  # noqa: E402
 
 DISPLAYS = range(330, 340)
 
 
 def require_facilities():
-    require_desktop_facilities()
-    for program in ("xdotool", "ffmpeg", "import"):
-        if not shutil.which(program):
-            skip(f"{program} is not installed")
+    require_program_facilities()
     try:
         import Xlib  # noqa: F401  (close_window.py needs it)
     except ImportError:

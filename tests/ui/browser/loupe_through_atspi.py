@@ -12,7 +12,6 @@ facility is missing.
 """
 import json
 import os
-import shutil
 import subprocess
 import sys
 import time
@@ -20,18 +19,10 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
 from browser_program import (FIRST_CELL, PHOTOS, label_with, make_photos, program_options,  # noqa: E402
-                             run_in_fake_home, visible_windows)
-from desktop_session import (AccessibleApplication, Checks, click, photograph,  # noqa: E402
-                             require_desktop_facilities, skip, wait_for)
+                             require_program_facilities, run_in_fake_home, visible_windows)
+from desktop_session import AccessibleApplication, Checks, click, photograph, wait_for  # noqa: E402
 
 DISPLAYS = range(340, 350)
-
-
-def require_facilities():
-    require_desktop_facilities()
-    for program in ("xdotool", "ffmpeg", "import"):
-        if not shutil.which(program):
-            skip(f"{program} is not installed")
 
 
 def write_home(home, dark):
@@ -45,7 +36,7 @@ def write_home(home, dark):
 
 def main():
     options = program_options()
-    require_facilities()
+    require_program_facilities()
 
     dark = options.scheme == "dark"
     return run_in_fake_home("reelwarden-loupe", DISPLAYS, lambda home: write_home(home, dark),
