@@ -1,5 +1,6 @@
 #include "platform/file_io.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -12,6 +13,12 @@
 
 namespace reelwarden::platform {
 namespace {
+
+// Writes go to the page cache in pieces of at most this size, as cp writes. One write of a whole 4 MiB chunk
+// makes the kernel take 2 MiB page-cache folios, and on a virtual machine that hands its free memory back to
+// the host those come from the handed-back blocks: each page is then faulted in again and cleared, which made
+// a copy to ext4 two to four times slower than cp.
+constexpr std::size_t write_piece = 128 * 1024;
 
 std::unexpected<FileError> last_error() { return std::unexpected(file_error_from_errno(errno)); }
 
@@ -118,7 +125,7 @@ FileResult<std::size_t> File::read_at(std::uint64_t offset, std::span<std::byte>
 
 FileResult<void> File::write_all(std::span<const std::byte> bytes) {
     while (!bytes.empty()) {
-        const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+        const ssize_t written = ::write(fd_, bytes.data(), std::min(bytes.size(), write_piece));
         if (written < 0) {
             if (errno == EINTR) continue;
             return last_error();
