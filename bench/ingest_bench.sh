@@ -17,8 +17,10 @@ done
 work=$(mktemp -d /dev/shm/ingest-bench-XXXXXX)
 disk=""
 mounts=()
+loops=()
 cleanup() {
   for m in "${mounts[@]}"; do umount "$m" 2>/dev/null || umount -l "$m" 2>/dev/null || true; done
+  for l in "${loops[@]}"; do losetup -d "$l" 2>/dev/null || true; done
   rm -rf "$work"
   [ -z "$disk" ] || rm -rf "$disk"
 }
@@ -49,7 +51,6 @@ EOF
 # take turns, so that a change of the machine's load falls on all of them alike (the best of a few runs would
 # reward one command's luckiest run). The destinations ($a, $b) are emptied before each run, untimed.
 runs=${RUNS:-7}
-drop_caches=0  # 1: the page cache is emptied before each run as well (root)
 declare -A median
 in_turns() {
   local names=() commands=()
@@ -61,7 +62,6 @@ in_turns() {
       rm -rf "${a:?}"/* "${b:?}"/* 2>/dev/null || true
       mkdir -p "$a" "$b"
       sync
-      [ "$drop_caches" = 0 ] || echo 3 > /proc/sys/vm/drop_caches
       started=$(date +%s.%N)
       "${commands[k]}" >/dev/null 2>&1
       ended=$(date +%s.%N)
@@ -140,15 +140,15 @@ for name in a b; do
   # Inode tables and journal are written now, not by the kernel in the background while the runs are timed.
   dd if=/dev/zero of="$disk/$name.img" bs=4M count=768 conv=fsync status=none
   mkfs.ext4 -q -F -E lazy_itable_init=0,lazy_journal_init=0,nodiscard "$disk/$name.img"
+  # Direct I/O, as a drive has no page cache of its own between the file system and the disk.
+  loop=$(losetup -f --show --direct-io=on "$disk/$name.img")
+  loops+=("$loop")
   mkdir -p "$disk/$name"
-  mount -o loop "$disk/$name.img" "$disk/$name"
+  mount "$loop" "$disk/$name"
   mounts+=("$disk/$name")
 done
 a="$disk/a/in" b="$disk/b/in"
 card="$large"
-# The images' pages that the run before left cached make the next run's writes reach the disk unlike a
-# drive's (they slowed whatever ran after cp + sync): each run starts from an empty cache.
-drop_caches=1
 in_turns transfer ingest_transfer cp copy_twice_and_sync
 e_transfer=${median[transfer]} e_cp=${median[cp]}
 echo "large card to 2 ext4 loop images on the disk (as root)"
