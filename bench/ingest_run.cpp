@@ -4,12 +4,15 @@
 #include <atomic>
 #include <charconv>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fmt/format.h>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -166,14 +169,19 @@ std::expected<plan::TransferPlan, std::string> plan_ingest(const Arguments& argu
     return std::move(*plan);
 }
 
-// Follows the run's events on this thread and tells standard error what happens.
-void print_progress(Receiver<transfer::TransferEvent>& events) {
+// Follows the run's events on this thread and tells standard error what happens, until the run has returned.
+void print_progress(Receiver<transfer::TransferEvent>& events, std::stop_token run_returned) {
     std::uint64_t total = 0;
     auto last_line = std::chrono::steady_clock::now();
+    std::mutex mutex;
+    std::condition_variable_any woken;
     for (;;) {
         // Woken every 50 ms rather than by each event, so following a run of many small files costs the run
-        // no thread switch per file.
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // no thread switch per file; and at once when the run has returned, so that its end is not delayed.
+        {
+            std::unique_lock lock(mutex);
+            woken.wait_for(lock, run_returned, std::chrono::milliseconds(50), [] { return false; });
+        }
         while (auto event = events.try_recv()) {
             if (const auto* start = std::get_if<transfer::event::Start>(&*event)) {
                 total = start->bytes;
@@ -230,10 +238,11 @@ int run(int argc, char** argv) {
 
     const auto started = std::chrono::steady_clock::now();
     auto [sender, events] = make_channel<transfer::TransferEvent>();
-    std::jthread printer([&events] { print_progress(events); });
+    std::jthread printer([&events](std::stop_token run_returned) { print_progress(events, run_returned); });
     const std::atomic<bool> cancel{false};
     const auto shared_summary = transfer::run_transfer(*plan, options, cancel, std::move(sender));
     const transfer::TransferSummary& summary = *shared_summary;
+    printer.request_stop();
     printer.join();
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
 
