@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <memory>
+#include <span>
+#include <string>
 
 #include "support/test_support.h"
 
@@ -63,6 +65,19 @@ TEST(CreateNew, RefusesAnExistingFileAndADanglingLink) {
         EXPECT_EQ(created.error().kind, FileErrorKind::already_exists);
     }
     EXPECT_FALSE(path_exists(dir / "nowhere"));
+}
+
+// A chunk goes to the kernel in pieces: every byte lands once and in order, also past a piece's end.
+TEST(WriteAll, WritesALargeBufferWholeAndInOrder) {
+    TempDir dir;
+    std::string bytes(300 * 1024 + 7, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + i / 4096);
+    {
+        auto file = File::create_new(dir / "f");
+        ASSERT_TRUE(file);
+        ASSERT_TRUE(file->write_all(std::as_bytes(std::span(bytes.data(), bytes.size()))));
+    }
+    EXPECT_EQ(testing::read_file(dir / "f"), bytes);
 }
 
 TEST(FileErrors, KindsFollowTheSystemError) {
