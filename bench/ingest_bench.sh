@@ -49,16 +49,19 @@ EOF
 
 # The median wall time of each named command ("name command ..."), over $runs rounds in which the commands
 # take turns, so that a change of the machine's load falls on all of them alike (the best of a few runs would
-# reward one command's luckiest run). The destinations ($a, $b) are emptied before each run, untimed.
+# reward one command's luckiest run). Each round starts one command later, so that no command always follows
+# the same one (what a run leaves freed or cached can speed up or slow down the next). The destinations ($a,
+# $b) are emptied before each run, untimed.
 runs=${RUNS:-7}
 declare -A median
 in_turns() {
   local names=() commands=()
   while [ $# -gt 0 ]; do names+=("$1"); commands+=("$2"); shift 2; done
   local -A times=()
-  local round k started ended
+  local round j k started ended
   for ((round = 0; round < runs; round++)); do
-    for k in "${!names[@]}"; do
+    for j in "${!names[@]}"; do
+      k=$(((round + j) % ${#names[@]}))
       rm -rf "${a:?}"/* "${b:?}"/* 2>/dev/null || true
       mkdir -p "$a" "$b"
       sync
