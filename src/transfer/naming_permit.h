@@ -10,9 +10,6 @@ namespace reelwarden::transfer {
 
 class NamingPermit {
 public:
-    // Undecided, or decided at once (a copy of a file already started).
-    explicit NamingPermit(std::optional<bool> takes_name = std::nullopt) : decision_(takes_name) {}
-
     // Decided once; later calls change nothing.
     void decide(bool takes_name);
     // Waits for the decision: true, the copy takes its name; false, it is removed.

@@ -217,12 +217,6 @@ std::optional<FileError> finish_part_from_chunks(PartFile& part, const WriterCon
     return std::nullopt;
 }
 
-std::optional<FileError> write_copy_from_chunks(WriterContext& context) {
-    auto part = write_part_from_chunks(context);
-    if (!part) return part.error();
-    return finish_part_from_chunks(*part, context);
-}
-
 std::optional<FileError> write_copy_from_memory(const plan::PlannedFile& entry, std::span<const std::byte> bytes,
                                                 std::optional<std::uint64_t> read_back,
                                                 const platform::MountPresence* volume,

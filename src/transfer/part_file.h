@@ -99,13 +99,11 @@ struct WriterContext {
 // write or the source failed. Calls `stop` as soon as it takes no more chunks.
 platform::FileResult<PartFile> write_part_from_chunks(WriterContext& context);
 
-// Finishes a part file written from its chunks (reading it back when the context asks) and puts it in place.
+// Finishes a part file written from its chunks (reading it back when the context asks) and puts it in place:
+// nothing when the copy stands under its final name, else its error (and no part file left).
 std::optional<platform::FileError> finish_part_from_chunks(PartFile& part, const WriterContext& context);
 
-// Both: nothing when the copy stands under its final name, else its error (and no part file left).
-std::optional<platform::FileError> write_copy_from_chunks(WriterContext& context);
-
-// As write_copy_from_chunks, for a file held whole in memory: `bytes` are the copy, `read_back` the checksum
+// As the two above, for a file held whole in memory: `bytes` are the copy, `read_back` the checksum
 // the copy must have when read back from the medium (none: no read-back); adds what it writes and reads
 // back to `progress`.
 std::optional<platform::FileError> write_copy_from_memory(const plan::PlannedFile& entry, std::span<const std::byte> bytes,

@@ -42,7 +42,9 @@ std::optional<platform::FileError> write_through(const plan::PlannedFile& entry,
         .digest = &digest,
         .progress = &progress,
     };
-    return write_copy_from_chunks(context);
+    auto part = write_part_from_chunks(context);
+    if (!part) return part.error();
+    return finish_part_from_chunks(*part, context);
 }
 
 constexpr FileTime some_time = file_time_unix_epoch + 1'650'000'000ULL * file_time_units_per_second;
