@@ -46,7 +46,7 @@ function(reelwarden_qml_test name)
     add_executable(${target} ${arg_MAIN}
         ${CMAKE_SOURCE_DIR}/tests/support/ingest_state_fixture.cpp ${CMAKE_SOURCE_DIR}/tests/support/ingest_state_fixture.h)
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-    target_link_libraries(${target} PRIVATE reelwarden_ui reelwarden_uiplugin Qt6::QuickTest)
+    target_link_libraries(${target} PRIVATE reelwarden_ui Qt6::QuickTest)
     add_test(NAME ${target}
         COMMAND ${target} -input ${CMAKE_SOURCE_DIR}/tests/qml/${name})
     set_tests_properties(${target} PROPERTIES

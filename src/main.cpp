@@ -1,7 +1,6 @@
 // The start-up sequence: each step is one call, in the order the program needs them.
 #include <QGuiApplication>
 #include <QPointer>
-#include <QQmlEngineExtensionPlugin>
 #include <QUrl>
 
 #include <cstdio>
@@ -32,8 +31,6 @@
 #include "ui/preferences/prefs_setup.h"
 #include "ui/uploads/uploads_panel.h"
 #include "ui/window_host.h"
-
-Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 namespace reelwarden {
 namespace {

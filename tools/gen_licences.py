@@ -34,6 +34,23 @@ def needed_of(binary):
     return re.findall(r"\(NEEDED\)\s+Shared library: \[([^\]]+)\]", out)
 
 
+def needed_beyond_own(binary):
+    """The NEEDED entries of a binary, with the program's own libraries beside it replaced by theirs."""
+    folder = os.path.dirname(os.path.abspath(binary))
+    result, seen, pending = [], set(), [binary]
+    while pending:
+        for soname in needed_of(pending.pop()):
+            if soname in seen:
+                continue
+            seen.add(soname)
+            own = os.path.join(folder, soname)
+            if os.path.exists(own):
+                pending.append(own)
+            else:
+                result.append(soname)
+    return result
+
+
 def packages_of(sonames):
     """Package of each library, by the file's name; the architecture suffix dropped."""
     if not sonames:
@@ -294,7 +311,7 @@ def check(args):
     document = json.loads(read(args.json))
     listed = {c for licence in document["licences"] for t in licence["texts"] for c in t["components"]}
     listed |= set(document["qt"])
-    sonames = needed_of(args.binary)
+    sonames = needed_beyond_own(args.binary)
     kinds = {s: classify(s, tables) for s in sonames}
     owners = packages_of([s for s in sonames if kinds[s] in ("component", "qt")])
     versions = source_versions(set(owners.values()))

@@ -1,13 +1,10 @@
 // Runs the tst_*.qml files of one folder against the program's own QML module.
 #include <QQmlEngine>
-#include <QQmlEngineExtensionPlugin>
 #include <QtQuickTest>
 
 #include "support/ingest_state_fixture.h"
 #include "ui/accessibility.h"
 #include "ui/window_host.h"
-
-Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 class Setup : public QObject {
     Q_OBJECT

@@ -3,7 +3,6 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
 #include <QtGui/private/qaccessiblebridgeutils_p.h>
 #include <gtest/gtest.h>
@@ -11,8 +10,6 @@
 #include "support/accessible_application.h"
 #include "support/test_support.h"
 #include "ui/window_host.h"
-
-Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 namespace reelwarden::ui {
 namespace {

@@ -2,7 +2,6 @@
 // looking at the dialogs. `dialog_scene light|dark confirmation|folder|save [--check]`; --check ends after the dialog has
 // opened and fails on any QML warning or a dialog that did not open.
 #include <QGuiApplication>
-#include <QQmlEngineExtensionPlugin>
 #include <QTimer>
 #include <QUrl>
 
@@ -13,8 +12,6 @@
 #include "ui/shell/file_dialogs.h"
 #include "ui/shell/window_centring.h"
 #include "ui/window_host.h"
-
-Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);

@@ -1,11 +1,8 @@
 #include "ui/icon_provider.h"
 
-#include <QQmlEngineExtensionPlugin>
 #include <gtest/gtest.h>
 
 #include "support/gui_application.h"
-
-Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 namespace reelwarden::ui {
 namespace {

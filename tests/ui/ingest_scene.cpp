@@ -4,7 +4,6 @@
 // --shot saves the window once it has drawn and ends; --check loads it and ends, failing on any
 // QML warning.
 #include <QGuiApplication>
-#include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
 #include <QTimer>
 #include <QUrl>
@@ -19,8 +18,6 @@
 #include "ui/accessibility.h"
 #include "ui/templates/templates_ui.h"
 #include "ui/window_host.h"
-
-Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 namespace {
 

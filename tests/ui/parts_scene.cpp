@@ -2,7 +2,6 @@
 // `parts_scene light` or `parts_scene dark` shows one scheme, without an argument both. With --check
 // it loads them and ends, failing on any QML warning.
 #include <QGuiApplication>
-#include <QQmlEngineExtensionPlugin>
 
 #include <memory>
 
@@ -11,8 +10,6 @@
 #include "ui/accessibility.h"
 #include "ui/templates/templates_ui.h"
 #include "ui/window_globals.h"
-
-Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);

@@ -5,7 +5,6 @@
 // "full" puts the backup on an 8 MiB tmpfs, "lost" puts the card on a tmpfs and unmounts it mid-run; both
 // need root. Ends with 0 once the last picture is saved, 1 on a failure, 77 when a facility is missing.
 #include <QGuiApplication>
-#include <QQmlEngineExtensionPlugin>
 #include <QQuickWindow>
 #include <QTimer>
 
@@ -19,8 +18,6 @@
 #include "support/engine_fixture.h"
 #include "ui/transfer/transfer_controller.h"
 #include "ui/window_host.h"
-
-Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 namespace {
 

@@ -2,12 +2,9 @@
 // `widget_scene dark` shows one scheme (each fits a 1920 x 1200 screen), without an argument both.
 // With --check it loads them and ends, failing on any QML warning.
 #include <QGuiApplication>
-#include <QQmlEngineExtensionPlugin>
 
 #include "support/scene_windows.h"
 #include "ui/accessibility.h"
-
-Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);

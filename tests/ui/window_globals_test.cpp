@@ -1,15 +1,12 @@
 #include "ui/window_globals.h"
 
 #include <QQmlComponent>
-#include <QQmlEngineExtensionPlugin>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
 #include "support/gui_application.h"
 #include "support/test_support.h"
 #include "ui/window_host.h"
-
-Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 namespace reelwarden::ui {
 namespace {

@@ -2,7 +2,6 @@
 // states, filled from QML through maps of their rows, and a record of the actions the windows raise.
 #include <QQmlContext>
 #include <QQmlEngine>
-#include <QQmlEngineExtensionPlugin>
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
@@ -12,8 +11,6 @@
 #include "ui/about/licences_window_state.h"
 #include "ui/accessibility.h"
 #include "ui/window_host.h"
-
-Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 namespace reelwarden::testing {
 

@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QQmlContext>
 #include <QQmlEngine>
-#include <QQmlEngineExtensionPlugin>
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
@@ -19,8 +18,6 @@
 #include "ui/browser/cell_row_model.h"
 #include "ui/window_globals.h"
 #include "ui/window_host.h"
-
-Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 namespace reelwarden::testing {
 

@@ -3,7 +3,6 @@
 // the metadata template dialog; the template controller is set up over settings held in memory, so
 // the naming popup's editor and presets answer.
 #include <QQmlEngine>
-#include <QQmlEngineExtensionPlugin>
 #include <QtQuickTest>
 
 #include <memory>
@@ -15,8 +14,6 @@
 #include "ui/templates/templates_ui.h"
 #include "ui/window_globals.h"
 #include "ui/window_host.h"
-
-Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 // Stands in for the controller of the metadata template dialog.
 class DialogFixture : public QObject {

@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QQmlContext>
 #include <QQmlEngine>
-#include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
 #include <QStringList>
 #include <QVariantList>
@@ -20,8 +19,6 @@
 #include "ui/loupe/loupe_rows.h"
 #include "ui/loupe/loupe_window_state.h"
 #include "ui/window_host.h"
-
-Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 namespace reelwarden::testing {
 

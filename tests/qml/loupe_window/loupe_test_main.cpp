@@ -9,7 +9,6 @@
 #include <QObject>
 #include <QQmlContext>
 #include <QQmlEngine>
-#include <QQmlEngineExtensionPlugin>
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
@@ -22,8 +21,6 @@
 #include "ui/loupe/loupe_window_state.h"
 #include "ui/window_globals.h"
 #include "ui/window_host.h"
-
-Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 namespace reelwarden::testing {
 

@@ -5,7 +5,6 @@
 #include <QKeySequence>
 #include <QQmlContext>
 #include <QQmlEngine>
-#include <QQmlEngineExtensionPlugin>
 #include <QStringList>
 #include <QTest>
 #include <QVariantList>
@@ -19,8 +18,6 @@
 #include "ui/accessibility.h"
 #include "ui/window_globals.h"
 #include "ui/window_host.h"
-
-Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 namespace reelwarden::testing {
 

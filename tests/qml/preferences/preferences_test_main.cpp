@@ -5,7 +5,6 @@
 // insertion are the program's own.
 #include <QQmlContext>
 #include <QQmlEngine>
-#include <QQmlEngineExtensionPlugin>
 #include <QStringList>
 #include <QtQuickTest>
 
@@ -21,8 +20,6 @@
 #include "ui/templates/templates_ui.h"
 #include "ui/window_globals.h"
 #include "ui/window_host.h"
-
-Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 namespace reelwarden::testing {
 

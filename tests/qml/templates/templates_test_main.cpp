@@ -1,7 +1,6 @@
 // Runs the template editor's tst_*.qml files with the template controller set up on each engine,
 // over settings held in memory, so each file starts with no saved presets.
 #include <QQmlEngine>
-#include <QQmlEngineExtensionPlugin>
 #include <QtQuickTest>
 
 #include <memory>
@@ -11,8 +10,6 @@
 #include "ui/templates/templates_ui.h"
 #include "ui/window_globals.h"
 #include "ui/window_host.h"
-
-Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 class Setup : public QObject {
     Q_OBJECT

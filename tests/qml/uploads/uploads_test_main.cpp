@@ -2,7 +2,6 @@
 // window's UploadsPanelState, and a record of the callbacks the bar and its rows raise.
 #include <QQmlContext>
 #include <QQmlEngine>
-#include <QQmlEngineExtensionPlugin>
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
@@ -13,8 +12,6 @@
 #include "ui/uploads/upload_row.h"
 #include "ui/window_globals.h"
 #include "ui/window_host.h"
-
-Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 namespace reelwarden::testing {
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QPointer>
-#include <QQmlEngineExtensionPlugin>
 #include <QQuickWindow>
 
 #include <fmt/format.h>
@@ -27,7 +26,6 @@
 #include "ui/window_globals.h"
 
 // The controller makes the loupe window from the module.
-Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 namespace reelwarden::ui::browser {
 

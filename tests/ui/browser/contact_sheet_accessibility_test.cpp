@@ -1,7 +1,6 @@
 // What assistive technology is told of the contact sheet: its toolbar's actions, the cells' stars
 // and labels, and the round buttons over the pictures, asked the way the desktop bridge asks.
 #include <QAccessible>
-#include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
 #include <QTest>
 #include <QtGui/private/qaccessiblebridgeutils_p.h>
@@ -14,8 +13,6 @@
 #include "support/test_support.h"
 #include "ui/browser/cell_row_model.h"
 #include "ui/window_host.h"
-
-Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 namespace reelwarden::ui {
 namespace {

@@ -5,7 +5,6 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QQmlEngineExtensionPlugin>
 #include <QQuickWindow>
 
 #include <cmath>
@@ -13,8 +12,6 @@
 #include "support/scene_windows.h"
 #include "ui/accessibility.h"
 #include "ui/browser/cell_row_model.h"
-
-Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 using reelwarden::ui::browser::CellData;
 using reelwarden::ui::browser::CellRowModel;

@@ -4,7 +4,6 @@
 // its tab). `loupe_editor_scene light|dark <folder for the PNGs>` saves
 // metadata.png, view-photo.png, view-video.png and view-audio.png there and ends.
 #include <QGuiApplication>
-#include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
@@ -21,8 +20,6 @@
 #include "support/test_support.h"
 #include "ui/browser/app/app.h"
 #include "ui/window_globals.h"
-
-Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 namespace {
 

@@ -5,7 +5,6 @@
 // 01:00:00:00 and stereo PCM sound, then a stereo WAV. One session per test program run: Qt's
 // application and ALSA's configuration are made once per process.
 #include <QGuiApplication>
-#include <QQmlEngineExtensionPlugin>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -25,8 +24,6 @@
 #include "support/virtual_display.h"
 #include "ui/browser/app/app.h"
 #include "ui/window_globals.h"
-
-Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 namespace reelwarden::ui::browser {
 

@@ -1,15 +1,12 @@
 // The gallery's live controls as assistive technology drives them: the default action does what a
 // click does, and a disabled control ignores it.
 #include <QAccessible>
-#include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
 #include <QtGui/private/qaccessiblebridgeutils_p.h>
 #include <gtest/gtest.h>
 
 #include "support/accessible_application.h"
 #include "ui/window_host.h"
-
-Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 namespace reelwarden::ui {
 namespace {

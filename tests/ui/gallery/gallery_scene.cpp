@@ -2,12 +2,9 @@
 // scheme (the program's `--gallery` follows the desktop's), without an argument both. With --check it
 // loads them and ends, failing on any QML warning.
 #include <QGuiApplication>
-#include <QQmlEngineExtensionPlugin>
 
 #include "support/scene_windows.h"
 #include "ui/accessibility.h"
-
-Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);

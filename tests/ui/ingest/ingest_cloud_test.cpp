@@ -1,5 +1,4 @@
 // Ingests with a cloud role over what ingest_ui::build makes, against the local S3 server on 127.0.0.1.
-#include <QQmlEngineExtensionPlugin>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -11,8 +10,6 @@
 #include "support/test_support.h"
 #include "support/upload_fixture.h"
 #include "ui/ingest/ingest_ui.h"
-
-Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 namespace reelwarden::ui {
 namespace {

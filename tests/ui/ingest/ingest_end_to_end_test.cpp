@@ -1,6 +1,5 @@
 // One ingest end to end over what ingest_ui::build makes: a card image with photos, a raw file, a clip
 // and a recording, two destinations, the real ExifTool; only the window state's invokables act.
-#include <QQmlEngineExtensionPlugin>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -14,8 +13,6 @@
 #include "support/test_support.h"
 #include "support/volume_fixture.h"
 #include "ui/ingest/ingest_ui.h"
-
-Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 namespace reelwarden::ui {
 namespace {

@@ -2,7 +2,6 @@
 // background tasks through bg::spawn; handlers are called directly for stale and failed results.
 #include "ui/ingest/ingest_ui.h"
 
-#include <QQmlEngineExtensionPlugin>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -12,8 +11,6 @@
 #include "support/gui_test_main.h"
 #include "support/test_support.h"
 #include "support/upload_fixture.h"
-
-Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 

@@ -1,7 +1,6 @@
 // What assistive technology is told of the Ingest window's own actions, asked the way the desktop
 // bridge asks: each press reaches the controller's slot exactly as a click does.
 #include <QAccessible>
-#include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
 #include <QtGui/private/qaccessiblebridgeutils_p.h>
 #include <gtest/gtest.h>
@@ -12,8 +11,6 @@
 #include "support/accessible_application.h"
 #include "support/ingest_state_fixture.h"
 #include "ui/window_host.h"
-
-Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 namespace reelwarden::ui {
 namespace {

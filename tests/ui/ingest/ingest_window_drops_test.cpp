@@ -1,7 +1,6 @@
 // Drops from outside the program (a file manager, another window) onto the Ingest window's slots,
 // delivered the way the window system delivers them.
 #include <QMimeData>
-#include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
 #include <gtest/gtest.h>
 #include <qpa/qplatformdrag.h>
@@ -10,8 +9,6 @@
 #include "support/gui_application.h"
 #include "support/ingest_state_fixture.h"
 #include "ui/window_host.h"
-
-Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 namespace reelwarden::ui {
 namespace {

@@ -3,7 +3,6 @@
 #include <QMetaProperty>
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QQmlEngineExtensionPlugin>
 #include <QQuickImageProvider>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -11,8 +10,6 @@
 #include "desktop/words.h"
 #include "support/gui_application.h"
 #include "ui/window_host.h"
-
-Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 namespace reelwarden::ui {
 namespace {

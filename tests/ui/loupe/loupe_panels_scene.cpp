@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QQmlContext>
-#include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -18,8 +17,6 @@
 #include "ui/accessibility.h"
 #include "ui/loupe/loupe_window_state.h"
 #include "ui/window_globals.h"
-
-Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 namespace {
 

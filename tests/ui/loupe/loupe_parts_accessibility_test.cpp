@@ -2,7 +2,6 @@
 // each default action, asked the way the desktop bridge asks, raises the part's own callback, and
 // nothing more.
 #include <QAccessible>
-#include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -13,8 +12,6 @@
 #include "support/accessible_application.h"
 #include "support/test_support.h"
 #include "ui/window_host.h"
-
-Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 namespace reelwarden::ui {
 namespace {

@@ -1,6 +1,5 @@
 #include "ui/loupe/loupe_window_state.h"
 
-#include <QQmlEngineExtensionPlugin>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -10,8 +9,6 @@
 #include "support/gui_application.h"
 #include "support/test_support.h"
 #include "ui/window_host.h"
-
-Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 namespace reelwarden::ui {
 namespace {

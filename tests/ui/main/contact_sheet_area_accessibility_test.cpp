@@ -2,7 +2,6 @@
 // labels and states, the size slider's range and value writes, and the grid list, asked the way the
 // desktop bridge asks, in the real main window with one folder open.
 #include <QAccessible>
-#include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
 #include <QTest>
 #include <QtGui/private/qaccessiblebridgeutils_p.h>
@@ -13,8 +12,6 @@
 
 #include "support/accessible_application.h"
 #include "ui/window_host.h"
-
-Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 namespace reelwarden::ui {
 namespace {

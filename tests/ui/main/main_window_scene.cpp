@@ -3,7 +3,6 @@
 // with the metadata banner. With --check it loads both kinds in both schemes and ends, failing on
 // any QML warning.
 #include <QGuiApplication>
-#include <QQmlEngineExtensionPlugin>
 #include <QQuickWindow>
 
 #include <cstring>
@@ -11,8 +10,6 @@
 
 #include "support/scene_windows.h"
 #include "ui/accessibility.h"
-
-Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 namespace {
 

@@ -4,7 +4,6 @@
 // keyring and is checked against a local bucket. With REELWARDEN_SHOTS naming a folder, the eight
 // pages and the account editor with an error line are photographed light and dark.
 #include <QGuiApplication>
-#include <QQmlEngineExtensionPlugin>
 #include <QQuickWindow>
 #include <gtest/gtest.h>
 
@@ -21,8 +20,6 @@
 #include "support/virtual_display.h"
 #include "ui/preferences/prefs_setup.h"
 #include "ui/window_globals.h"
-
-Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 namespace reelwarden::ui {
 namespace {

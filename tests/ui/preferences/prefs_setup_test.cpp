@@ -1,6 +1,5 @@
 #include "ui/preferences/prefs_setup.h"
 
-#include <QQmlEngineExtensionPlugin>
 #include <gtest/gtest.h>
 
 #include "exiftool/exiftool.h"
@@ -8,8 +7,6 @@
 #include "support/test_support.h"
 #include "support/upload_fixture.h"
 #include "ui/window_host.h"
-
-Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 namespace reelwarden::ui {
 namespace {

@@ -1,7 +1,6 @@
 #include "ui/shell/appearance.h"
 
 #include <QPalette>
-#include <QQmlEngineExtensionPlugin>
 #include <gtest/gtest.h>
 
 #include "desktop/color_scheme.h"
@@ -9,8 +8,6 @@
 #include "support/gui_application.h"
 #include "support/test_support.h"
 #include "ui/window_host.h"
-
-Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 namespace reelwarden::ui {
 namespace {

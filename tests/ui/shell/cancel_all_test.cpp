@@ -2,7 +2,6 @@
 
 #include <QGuiApplication>
 #include <QPointer>
-#include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -12,8 +11,6 @@
 #include "support/gui_test_main.h"
 #include "support/test_support.h"
 #include "ui/shell/dialog_window.h"
-
-Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 namespace reelwarden::ui {
 namespace {

@@ -1,7 +1,6 @@
 #include "ui/shell/file_dialog.h"
 
 #include <QPointer>
-#include <QQmlEngineExtensionPlugin>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,8 +11,6 @@
 #include "support/test_support.h"
 #include "ui/shell/dialog_window.h"
 #include "ui/shell/file_dialogs.h"
-
-Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 namespace reelwarden::ui {
 namespace {

@@ -2,7 +2,6 @@
 
 #include <QGuiApplication>
 #include <QPointer>
-#include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -13,8 +12,6 @@
 #include "ui/shell/confirmations.h"
 #include "ui/shell/dialog_window.h"
 #include "ui/shell/messages.h"
-
-Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 namespace reelwarden::ui {
 namespace {

@@ -1,7 +1,6 @@
 // Opens the template editor scene twice, light beside dark, over settings with two saved presets.
 // With --check it loads both and ends, failing on any QML warning.
 #include <QGuiApplication>
-#include <QQmlEngineExtensionPlugin>
 #include <QTimer>
 #include <QUrl>
 
@@ -12,8 +11,6 @@
 #include "settings/settings.h"
 #include "ui/templates/templates_ui.h"
 #include "ui/window_host.h"
-
-Q_IMPORT_QML_PLUGIN(ReelwardenPlugin)
 
 using namespace reelwarden;
 
