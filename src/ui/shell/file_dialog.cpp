@@ -3,9 +3,13 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <expected>
+#include <fmt/format.h>
 #include <system_error>
 
+#include "base/logging.h"
 #include "ui/shell/dialog_host.h"
+#include "ui/shell/messages.h"
 #include "ui/shell/theme_palette.h"
 
 namespace reelwarden::ui {
@@ -49,6 +53,49 @@ void configure(QObject& dialog, const FileDialogRequest& request) {
     }
 }
 
+struct UnusableAnswer {
+    std::string answer;  // as the dialog gave it
+    std::string why;
+};
+
+fs::path local_path(const QString& path) { return fs::path(path.toStdString()); }
+
+std::expected<fs::path, UnusableAnswer> path_of_typed_name(const QString& typed, const QUrl& folder) {
+    const fs::path name = local_path(typed);
+    if (name.is_absolute()) return name;
+    if (!folder.isLocalFile())
+        return std::unexpected(UnusableAnswer{typed.toStdString(), "the dialog shows no folder on this computer"});
+    return local_path(folder.toLocalFile()) / name;
+}
+
+// A file URL, or the bare path that Qt 6.4's dialog makes of a typed name ("/folder/name", no scheme);
+// a relative one lies in the dialog's folder.
+std::expected<fs::path, UnusableAnswer> path_of_answer(const QUrl& answer, const QUrl& folder) {
+    if (answer.isLocalFile()) return local_path(answer.toLocalFile());
+    if (answer.isEmpty()) return std::unexpected(UnusableAnswer{"An empty answer", "no file was chosen"});
+    if (answer.scheme().isEmpty()) return path_of_typed_name(answer.path(), folder);
+    return std::unexpected(UnusableAnswer{answer.toDisplayString().toStdString(), "it is not a file on this computer"});
+}
+
+std::string unusable_title(const FileDialogRequest& request) {
+    return request.refusal_title.empty() ? request.title : request.refusal_title;
+}
+
+// The save dialog's file-name field, where a user types a name of their own.
+QObject* file_name_field(QObject& popup) { return popup.findChild<QObject*>(QStringLiteral("fileNameTextField")); }
+
+QString file_name_field_text(QObject& popup) {
+    QObject* field = file_name_field(popup);
+    return field ? field->property("text").toString().trimmed() : QString();
+}
+
+// A name typed without an extension takes the one the dialog's filter offers, as the suggested name has it.
+fs::path with_filter_extension(fs::path file, const std::vector<FileFilter>& filters) {
+    if (file.has_extension() || filters.empty() || filters.front().extensions.empty()) return file;
+    file += "." + filters.front().extensions.front();
+    return file;
+}
+
 // Qt Quick's dialog draws itself as a popup that it moves into the window when it opens, and leaves
 // there when it is destroyed (Qt 6.4); one popup would stay behind for every dialog.
 QList<QObject*> dialog_popups(QQuickWindow& window) {
@@ -64,22 +111,51 @@ QList<QObject*> dialog_popups(QQuickWindow& window) {
 class FileDialogSession : public QObject {
     Q_OBJECT
 public:
-    FileDialogSession(QObject& dialog, FileDialogOperation operation, FileDialogHandler handler)
-        : QObject(&dialog), dialog_(dialog), operation_(operation), handler_(std::move(handler)) {
+    FileDialogSession(QObject& dialog, FileDialogRequest request, FileDialogHandler handler)
+        : QObject(&dialog), dialog_(dialog), request_(std::move(request)), handler_(std::move(handler)) {
         connect(&dialog, SIGNAL(accepted()), this, SLOT(on_accepted()));
         connect(&dialog, SIGNAL(rejected()), this, SLOT(on_rejected()));
     }
-    void set_popup(QObject* popup) { popup_ = popup; }
+    void set_popup(QObject* popup) {
+        popup_ = popup;
+        // Return in the file-name field saves, as Save does; queued, after the field has handed its name over.
+        if (QObject* field = request_.operation == FileDialogOperation::save_file ? file_name_field(*popup) : nullptr)
+            connect(field, SIGNAL(accepted()), popup, SLOT(accept()), Qt::QueuedConnection);
+    }
 
 private Q_SLOTS:
     void on_accepted() {
-        const char* property = operation_ == FileDialogOperation::choose_folder ? "selectedFolder" : "selectedFile";
-        const QUrl chosen = dialog_.property(property).toUrl();
-        finish(chosen.isLocalFile() ? std::optional(fs::path(chosen.toLocalFile().toStdString())) : std::nullopt);
+        auto chosen = answer();
+        if (!chosen) {
+            // Said, not taken for a Cancel: the user pressed Save or Open and expects something to happen.
+            logging::get("reelwarden::dialogs")->warn("{}: {} can't be used: {}", request_.title,
+                                                      chosen.error().answer, chosen.error().why);
+            if (request_.parent)
+                show_message(*request_.parent, {MessageLevel::Error, unusable_title(request_),
+                                                fmt::format("{} can't be used: {}.", chosen.error().answer,
+                                                            chosen.error().why)});
+            return finish(std::nullopt);
+        }
+        finish(std::move(*chosen));
     }
     void on_rejected() { finish(std::nullopt); }
 
 private:
+    // What the user chose. In a save dialog that is the name in its file-name field as they see it
+    // when they press Save: the dialog takes a typed name over only once the field has lost the focus.
+    std::expected<fs::path, UnusableAnswer> answer() const {
+        const QUrl folder = dialog_.property("currentFolder").toUrl();
+        if (request_.operation == FileDialogOperation::choose_folder)
+            return path_of_answer(dialog_.property("selectedFolder").toUrl(), folder);
+        std::expected<fs::path, UnusableAnswer> chosen = path_of_answer(dialog_.property("selectedFile").toUrl(), folder);
+        if (request_.operation != FileDialogOperation::save_file) return chosen;
+        const QString typed = popup_ ? file_name_field_text(*popup_) : QString();
+        if (!typed.isEmpty() && !(chosen && local_path(typed) == chosen->filename()))
+            chosen = path_of_typed_name(typed, folder);
+        if (chosen) *chosen = with_filter_extension(std::move(*chosen), request_.filters);
+        return chosen;
+    }
+
     void finish(std::optional<fs::path> answer) {
         if (!handler_) return;
         FileDialogHandler handler = std::move(handler_);
@@ -91,7 +167,7 @@ private:
 
     QObject& dialog_;
     QPointer<QObject> popup_;
-    FileDialogOperation operation_;
+    FileDialogRequest request_;
     FileDialogHandler handler_;
 };
 
@@ -118,7 +194,7 @@ void show_file_dialog(const FileDialogRequest& request, FileDialogHandler handle
     configure(dialog, request);
     // Qt's own dialog paints with its window's palette.
     follow_theme_in_palette(*request.parent, dialog);
-    auto* session = new FileDialogSession(dialog, request.operation, std::move(handler));
+    auto* session = new FileDialogSession(dialog, request, std::move(handler));
     const QList<QObject*> earlier = dialog_popups(*request.parent);
     QMetaObject::invokeMethod(&dialog, "open");
     if (!dialog.property("visible").toBool()) {

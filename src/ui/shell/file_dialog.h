@@ -26,6 +26,8 @@ struct FileDialogRequest {
     std::optional<std::filesystem::path> start_folder;  // only ever an existing folder
     std::optional<std::string> file_name;               // suggested name, save dialogs only
     std::vector<FileFilter> filters;
+    // The title of the message that says an answer can't be used ("Settings not exported"); empty: `title`.
+    std::string refusal_title;
     FileDialogOperation operation = FileDialogOperation::choose_folder;
 };
 
@@ -33,7 +35,9 @@ struct FileDialogRequest {
 FileDialogRequest file_dialog_request(QQuickWindow& parent, std::string title, FileDialogOperation operation,
                                       const std::optional<std::filesystem::path>& start_folder = std::nullopt);
 
-// The chosen path, or none when the dialog was cancelled.
+// The chosen path, or none when the dialog was cancelled. A save dialog answers with the name typed into
+// it, in the folder it shows, with the filter's extension when the name has none. An answer that is no
+// path on this computer is shown in a message and answered as none.
 using FileDialogHandler = std::function<void(std::optional<std::filesystem::path>)>;
 
 // Opens the dialog and returns at once; `handler` runs on the UI thread when it is answered. When the

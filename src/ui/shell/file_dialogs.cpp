@@ -11,9 +11,10 @@ FileDialogRequest with_filter(FileDialogRequest request, std::string name, std::
     return request;
 }
 
-FileDialogRequest save_request(QQuickWindow& parent, std::string title, std::string file_name, std::string filter,
-                               std::string extension) {
+FileDialogRequest save_request(QQuickWindow& parent, std::string title, std::string refusal_title,
+                               std::string file_name, std::string filter, std::string extension) {
     FileDialogRequest request = file_dialog_request(parent, std::move(title), Operation::save_file);
+    request.refusal_title = std::move(refusal_title);
     request.file_name = std::move(file_name);
     return with_filter(std::move(request), std::move(filter), {std::move(extension)});
 }
@@ -52,21 +53,23 @@ FileDialogRequest icc_profile_dialog(QQuickWindow& preferences) {
 }
 
 FileDialogRequest import_settings_dialog(QQuickWindow& preferences) {
-    return with_filter(file_dialog_request(preferences, "Import settings", Operation::open_file), "Settings", {"json"});
+    FileDialogRequest request = file_dialog_request(preferences, "Import settings", Operation::open_file);
+    request.refusal_title = "Settings not imported";
+    return with_filter(std::move(request), "Settings", {"json"});
 }
 
 FileDialogRequest export_settings_dialog(QQuickWindow& preferences) {
-    return save_request(preferences, "Export settings", "Reelwarden settings.json", "Settings", "json");
+    return save_request(preferences, "Export settings", "Settings not exported", "Reelwarden settings.json", "Settings", "json");
 }
 
 FileDialogRequest export_metadata_dialog(QQuickWindow& main, const fs::path& folder) {
     std::string name = folder_name(folder);
     if (name.empty()) name = "Resolve";
-    return save_request(main, "Export Metadata for Resolve", name + " metadata.csv", "CSV", "csv");
+    return save_request(main, "Export Metadata for Resolve", "Metadata not exported", name + " metadata.csv", "CSV", "csv");
 }
 
 FileDialogRequest save_notices_dialog(QQuickWindow& licences) {
-    return save_request(licences, "Save notices", "Reelwarden third-party notices.txt", "Text", "txt");
+    return save_request(licences, "Save notices", "Notices not saved", "Reelwarden third-party notices.txt", "Text", "txt");
 }
 
 }  // namespace reelwarden::ui

@@ -1,6 +1,9 @@
 #include "ui/shell/file_dialog.h"
 
+#include <QGuiApplication>
 #include <QPointer>
+#include <QQuickItem>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -151,6 +154,112 @@ TEST_F(FileDialogTest, QtsDialogTakesTheThemeOfItsWindowAndFollowsASchemeSwitch)
             testing::process_until([&] { return dialog_popup(*owner.window()) == nullptr; });
         });
     }
+}
+
+// The save dialog's file-name field as a person uses it: a click into it, its text selected and typed
+// over, then Save (or Return in the field).
+struct TypedName {
+    const char* typed;
+    bool with_return;
+    const char* answer;  // relative to the dialog's folder
+};
+
+QQuickItem* item_named(QObject& popup, const char* name) {
+    for (QQuickItem* item : popup.findChildren<QQuickItem*>())
+        if (item->objectName() == QLatin1String(name)) return item;
+    return nullptr;
+}
+
+QQuickItem* button_titled(QObject& popup, const QString& text) {
+    for (QQuickItem* item : popup.findChildren<QQuickItem*>())
+        if (item->inherits("QQuickAbstractButton") && item->property("text").toString() == text && item->isVisible())
+            return item;
+    return nullptr;
+}
+
+void click_item(QQuickWindow& window, QQuickItem& item) {
+    const QPointF centre = item.mapToScene(QPointF(item.width() / 2, item.height() / 2));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
+}
+
+TEST_F(FileDialogTest, SaveDialogAnswersWithTheNameTypedIntoIt) {
+    testing::DialogWindow owner;
+    ASSERT_NE(owner.window(), nullptr) << owner.error();
+    const std::vector<TypedName> cases = {
+        {nullptr, false, "Reelwarden settings.json"},  // the suggested name, untouched
+        {"export2.json", false, "export2.json"},
+        {"export3.json", true, "export3.json"},
+        {"export4", false, "export4.json"},  // the filter's extension, as the suggestion has it
+        {"nested/export5.json", false, "nested/export5.json"},
+    };
+    fs::create_directories(dir / "start" / "nested");
+    for (const TypedName& c : cases) {
+        SCOPED_TRACE(c.typed ? c.typed : "(suggested)");
+        FileDialogRequest request = export_settings_dialog(*owner.window());
+        request.start_folder = dir / "start";
+        std::vector<std::optional<fs::path>> answers;
+        testing::inside_event_loop([&] {
+            show_file_dialog(request, [&](std::optional<fs::path> answer) { answers.push_back(answer); });
+            QObject* popup = dialog_popup(*owner.window());
+            ASSERT_NE(popup, nullptr);
+            QQuickItem* field = item_named(*popup, "fileNameTextField");
+            ASSERT_NE(field, nullptr);
+            ASSERT_TRUE(testing::process_until([&] { return field->isVisible() && field->width() > 0; }));
+            if (c.typed) {
+                click_item(*owner.window(), *field);
+                ASSERT_TRUE(testing::process_until([&] { return field->hasActiveFocus(); }));
+                QTest::keyClick(owner.window(), Qt::Key_A, Qt::ControlModifier);
+                for (const char* key = c.typed; *key; ++key) QTest::keyClick(owner.window(), *key);
+            }
+            if (c.with_return) {
+                QTest::keyClick(owner.window(), Qt::Key_Return);
+            } else {
+                QQuickItem* save = button_titled(*popup, QStringLiteral("Save"));
+                ASSERT_NE(save, nullptr);
+                click_item(*owner.window(), *save);
+            }
+            testing::process_until([&] { return !answers.empty(); });
+            if (answers.empty()) QMetaObject::invokeMethod(popup, "reject", Qt::QueuedConnection);
+            testing::process_until([&] { return dialog_popup(*owner.window()) == nullptr; });
+        });
+        ASSERT_EQ(answers.size(), 1u) << "Save answers once";
+        EXPECT_EQ(answers[0], std::optional(dir / "start" / c.answer));
+    }
+}
+
+TEST_F(FileDialogTest, AnAnswerThatIsNoFileHereIsSaidNotTakenForACancel) {
+    testing::DialogWindow owner;
+    ASSERT_NE(owner.window(), nullptr) << owner.error();
+    testing::LogCapture log("reelwarden::dialogs");
+    std::vector<std::optional<fs::path>> answers;
+    QString title, text;
+    testing::inside_event_loop([&] {
+        show_file_dialog(export_settings_dialog(*owner.window()),
+                         [&](std::optional<fs::path> answer) { answers.push_back(answer); });
+        QObject* popup = dialog_popup(*owner.window());
+        ASSERT_NE(popup, nullptr);
+        popup->setProperty("selectedFile", QUrl(QStringLiteral("https://example.org/mine.json")));
+        QQuickItem* field = item_named(*popup, "fileNameTextField");
+        ASSERT_NE(field, nullptr);
+        field->setProperty("text", QString());
+        QMetaObject::invokeMethod(popup, "accept", Qt::QueuedConnection);
+        QQuickWindow* message = nullptr;
+        ASSERT_TRUE(testing::process_until([&] {
+            for (QWindow* window : QGuiApplication::topLevelWindows())
+                if (window->objectName() == QStringLiteral("message_dialog") && window->isVisible())
+                    message = qobject_cast<QQuickWindow*>(window);
+            return message != nullptr;
+        })) << "a message says so";
+        title = message->title();
+        if (auto* body = message->findChild<QQuickItem*>(QStringLiteral("message_text")))
+            text = body->property("text").toString();
+        message->close();
+    });
+    EXPECT_EQ(title, QStringLiteral("Settings not exported"));
+    EXPECT_EQ(text, QStringLiteral("https://example.org/mine.json can't be used: it is not a file on this computer."));
+    EXPECT_EQ(answers, std::vector<std::optional<fs::path>>{std::nullopt}) << "the handler takes it for no answer";
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"warning: Export settings: https://example.org/mine.json can't be "
+                                                    "used: it is not a file on this computer"});
 }
 
 TEST_F(FileDialogTest, StartFolderIsKeptOnlyWhenItIsAnExistingFolder) {
