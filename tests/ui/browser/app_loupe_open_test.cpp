@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -137,13 +138,29 @@ TEST_F(AppLoupeOpenTest, EnterAndTheLoupeButtonOpenTheLoupe) {
     ASSERT_TRUE(app->loupe_item());
     EXPECT_EQ(app->loupe_item()->position, 2u);
 
-    // The button opens on the Info tab, at the position given or (−1) at the cursor.
-    app->leave_view(true);
-    loupe.set_side_tab(1);
-    browser().open_loupe(4);
-    ASSERT_TRUE(app->loupe_item());
-    EXPECT_EQ(app->loupe_item()->position, 4u);
-    EXPECT_EQ(loupe.side_tab(), 0);
+    // The Loupe button opens at the position given or (−1) at the cursor on the side tab last chosen;
+    // the Info button turns it to Info.
+    struct Button {
+        const char* name;
+        std::function<void(int)> press;
+        int position;
+        std::size_t opened_at;
+        int tab;
+    };
+    const std::vector<Button> buttons = {
+        {"the toolbar's Loupe", [&](int p) { browser().open_loupe(p); }, -1, 2, 2},
+        {"a cell's Loupe", [&](int p) { browser().open_loupe(p); }, 3, 3, 2},
+        {"a cell's Info", [&](int p) { browser().show_info(p); }, 4, 4, 0},
+    };
+    for (const Button& b : buttons) {
+        SCOPED_TRACE(b.name);
+        app->leave_view(true);
+        loupe.select_side_tab(2);
+        b.press(b.position);
+        ASSERT_TRUE(app->loupe_item());
+        EXPECT_EQ(app->loupe_item()->position, b.opened_at);
+        EXPECT_EQ(loupe.side_tab(), b.tab);
+    }
     // The loupe's own keys are the window's: Right moves on.
     EXPECT_TRUE(loupe.key_pressed(QStringLiteral("right"), false, false));
     EXPECT_EQ(app->loupe_item()->position, 5u);

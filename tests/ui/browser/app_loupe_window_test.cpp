@@ -32,6 +32,25 @@ TEST_F(AppLoupeWindowTest, StartUpMakesItHiddenOverTheControllersState) {
     EXPECT_EQ(window.title(), QStringLiteral("A001_C002.MOV"));
 }
 
+// The histogram's Lum/RGB choice survives a restart: stored and saved when picked, shown at the next start.
+TEST_F(AppLoupeWindowTest, TheHistogramsModeIsStoredWhenPickedAndShownAtTheNextStart) {
+    settings_path = dir / "config" / "settings.json";
+    for (const bool rgb : {true, false}) {
+        SCOPED_TRACE(rgb ? "RGB" : "Lum");
+        {
+            const auto app = build(without_exiftool());
+            ASSERT_TRUE(app);
+            LoupeWindowState& loupe = app->loupe_window();
+            EXPECT_EQ(loupe.histogram_rgb(), !rgb) << "the choice of the run before";
+            loupe.set_histogram_rgb(rgb);  // as the switch does, before it reports the choice
+            loupe.histogram_mode_changed(rgb);
+            EXPECT_EQ(settings->preferences.histogram_rgb, rgb);
+            EXPECT_EQ(Settings::load(*settings_path).preferences.histogram_rgb, rgb);
+        }
+        *settings = Settings::load(*settings_path);  // the next start
+    }
+}
+
 // The first showing takes the main window's full-screen state; after it, the loupe keeps the state
 // the user gave it, though the main window's still says otherwise.
 TEST_F(AppLoupeWindowTest, OnlyTheFirstShowingFollowsTheMainWindowsFullScreen) {

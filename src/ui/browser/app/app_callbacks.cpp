@@ -74,11 +74,20 @@ void register_main_callbacks(const std::shared_ptr<App>& app) {
         return alive && alive->on_key(key, control, shift);
     };
 
-    browser.on_open_loupe = weak_handler(app, [](App& a, int position) {
-        a.loupe_window().set_side_tab(0);  // the loupe opens on its Info tab
+    // The loupe keeps the side tab the user chose; only a cell's Info button turns it to Info.
+    browser.on_open_loupe = weak_handler(app, [](App& a, int position) { a.open_loupe(position); });
+    browser.on_show_info = weak_handler(app, [](App& a, int position) {
+        a.loupe_window().set_side_tab(0);
         a.open_loupe(position);
     });
     register_loupe_callbacks(app);
+    // The histogram's switch has set histogram_rgb itself: the choice is only stored.
+    LoupeWindowState& loupe = app->loupe_window();
+    loupe.on_histogram_mode_changed = weak_handler(app, [](App& a, bool rgb) {
+        a.settings_->preferences.histogram_rgb = rgb;
+        a.save_session_and_settings();
+    });
+    loupe.set_histogram_rgb(preferences.histogram_rgb);
 
     main.on_open_folder = weak_handler(app, [](App& a) { a.show_open_folder_dialog(); });
     main.on_select_tab = weak_handler(app, [](App& a, int index) { a.select_tab(index); });
