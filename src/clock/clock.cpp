@@ -176,13 +176,12 @@ std::vector<std::optional<std::size_t>> clips_of_sidecars(std::span<const plan::
     return owners;
 }
 
-// `owners`: the clip of each sidecar, whose time the sidecar takes.
 void check_group(std::span<const plan::ScannedFile> files, const CaptureMap& capture, const LocalDateTime& now,
-                 std::span<const std::optional<std::size_t>> owners, ClockGroup& group) {
+                 ClockGroup& group) {
     // Each file's time is worked out once; the order is that of clock_time_less.
     std::vector<std::pair<LocalDateTime, std::size_t>> timed;
     for (const std::size_t index : group.files)
-        timed.emplace_back(file_capture_time_local(files, capture, owners[index].value_or(index)), index);
+        timed.emplace_back(file_capture_time_local(files, capture, index), index);
     std::stable_sort(timed.begin(), timed.end(), [&](const auto& a, const auto& b) {
         if (a.first != b.first) return a.first < b.first;
         return files[a.second].stem < files[b.second].stem;
@@ -286,9 +285,10 @@ ClockCheck run_clock_check(std::span<const plan::ScannedFile> files, const Captu
 
     const std::vector<std::optional<std::size_t>> owners = clips_of_sidecars(files);
     std::map<CameraKey, ClockGroup> groups;
+    std::map<std::size_t, CameraKey> group_of_file;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (is_sidecar(files[i]) && !owners[i]) continue;  // a sidecar never forms a group of its own
-        const CaptureInfo* info = info_of(files, capture, owners[i].value_or(i));
+        if (is_sidecar(files[i])) continue;  // it joins its clip's group below, never one of its own
+        const CaptureInfo* info = info_of(files, capture, i);
         CameraKey camera{model_key(info), info ? info->serial : std::nullopt};
         if (!camera.serial)
             if (const auto known = serials_of_model.find(camera.key);
@@ -302,7 +302,12 @@ ClockCheck run_clock_check(std::span<const plan::ScannedFile> files, const Captu
             group.label = camera.key.empty() ? std::string(files_without_model_label) : *info->model;
         }
         group.files.push_back(i);
+        group_of_file.emplace(i, camera);
     }
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (owners[i])
+            if (const auto clip = group_of_file.find(*owners[i]); clip != group_of_file.end())
+                groups.at(clip->second).sidecars.push_back({i, *owners[i]});
 
     ClockCheck check;
     std::map<std::string, std::size_t> groups_of_model;
@@ -310,7 +315,7 @@ ClockCheck run_clock_check(std::span<const plan::ScannedFile> files, const Captu
     for (auto& [camera, group] : groups) {
         if (!camera.key.empty() && camera.serial && groups_of_model[camera.key] > 1)
             group.label += " (" + *camera.serial + ")";
-        check_group(files, capture, now, owners, group);
+        check_group(files, capture, now, group);
         check.groups.push_back(std::move(group));
     }
     return check;

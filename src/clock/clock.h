@@ -86,11 +86,19 @@ struct CameraKey {
     auto operator<=>(const CameraKey&) const = default;
 };
 
+// A camera's metadata file beside a clip (C0001M01.XML) and the clip it belongs to.
+struct ClipSidecar {
+    std::size_t file = 0;  // indexes into the file list
+    std::size_t clip = 0;
+    bool operator==(const ClipSidecar&) const = default;
+};
+
 struct ClockGroup {
     std::string key;    // the model in lower case; empty for files without a model
     std::string label;  // the model as its first file writes it, with the serial when another group shares it
     std::vector<std::size_t> files;     // indexes into the file list, in time order
     std::vector<LocalDateTime> times;   // one per entry of `files`
+    std::vector<ClipSidecar> sidecars;  // of its clips: they move with their clip and are never counted
     std::vector<ClockFinding> findings;
     std::optional<std::string> serial;
     std::optional<std::int64_t> zone_shift;  // seconds that move the times into the computer's zone

@@ -1,6 +1,7 @@
 #include "clock/time_shift.h"
 
 #include <cmath>
+#include <map>
 #include <optional>
 
 #include "base/civil_time.h"
@@ -49,12 +50,15 @@ ShiftedTimes apply_time_shift(std::span<const plan::ScannedFile> files, const Ca
     for (const ClockGroup& group : check.groups) {
         const std::int64_t shift = shift_of(shifts, group);
         if (shift == 0) continue;
-        for (std::size_t n = 0; n < group.files.size() && n < group.times.size(); ++n) {
-            const auto moved = add_seconds(group.times[n], shift);
-            if (!moved) continue;
-            const std::filesystem::path& path = files[group.files[n]].path;
-            result.times.insert_or_assign(path, *moved);
-            result.shifted.insert_or_assign(path, *moved);
+        std::map<std::size_t, LocalDateTime> moved_files;
+        for (std::size_t n = 0; n < group.files.size() && n < group.times.size(); ++n)
+            if (const auto moved = add_seconds(group.times[n], shift)) moved_files.emplace(group.files[n], *moved);
+        for (const ClipSidecar& sidecar : group.sidecars)
+            if (const auto clip = moved_files.find(sidecar.clip); clip != moved_files.end())
+                moved_files.emplace(sidecar.file, clip->second);
+        for (const auto& [index, moved] : moved_files) {
+            result.times.insert_or_assign(files[index].path, moved);
+            result.shifted.insert_or_assign(files[index].path, moved);
         }
     }
     return result;

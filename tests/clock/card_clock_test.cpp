@@ -123,11 +123,12 @@ TEST_F(SonyCard, ScanClockCheckAndShiftedPlan) {
     EXPECT_EQ(capture.at(card / "PRIVATE/M4ROOT/CLIP/C0001.MP4").captured, at(2024, 5, 17, 9));  // UTC in Berlin
     EXPECT_EQ(capture.at(card / "DCIM/100MSDCF/DSC00003.JPG").serial, "999");
 
-    // Each metadata file belongs to its clip's camera and forms no group of its own.
+    // Each metadata file belongs to its clip's camera, forms no group of its own and is not counted.
     std::vector<std::string> labels;
     for (const ClockGroup& g : check.groups) labels.push_back(g.label);
     EXPECT_EQ(labels, (std::vector<std::string>{"ILCE-7M3 (111)", "ILCE-7M3 (999)", "ILCE-7SM3"}));
-    EXPECT_EQ(group(check, "ILCE-7SM3").files.size(), 4u);
+    EXPECT_EQ(group(check, "ILCE-7SM3").files.size(), 2u);
+    EXPECT_EQ(group(check, "ILCE-7SM3").sidecars.size(), 2u);
 
     // The reset body is flagged against its model's release year; the other body is not.
     const ClockGroup& reset = group(check, "ILCE-7M3 (999)");

@@ -212,6 +212,25 @@ TEST(ClockCheck, DevicesWithoutClockMetadata) {
     EXPECT_EQ(check(f).groups[0].noun, "recording");
 }
 
+// A Sony card as the scan gives it: each clip's metadata file beside it, with the clip's naming key.
+TEST(ClockCheck, ClipSidecarsJoinTheirClipsGroupAndAreNeverCounted) {
+    ClockFixture f;
+    for (const auto& [stem, captured] : {std::pair{"C0001", at(2024, 1, 1, 0, 10)}, std::pair{"C0002", at(2024, 1, 1, 2)}}) {
+        f.add(std::string(stem) + ".MP4", MediaKind::Video, CaptureInfo{.model = "ILCE-7SM3", .captured = captured});
+        f.add(std::string(stem) + "M01.XML", MediaKind::Video, CaptureInfo{});  // its own XML names no model
+        f.files[f.files.size() - 2].name_key = f.files.back().name_key = stem;
+    }
+    const ClockCheck result = check(f);
+    ASSERT_EQ(result.groups.size(), 1u);
+    const ClockGroup& group = result.groups[0];
+    EXPECT_EQ(group.label, "ILCE-7SM3");
+    EXPECT_EQ(group.files, (std::vector<std::size_t>{0, 2}));
+    EXPECT_EQ(group.times.size(), 2u);
+    EXPECT_EQ(group.sidecars, (std::vector<ClipSidecar>{{1, 0}, {3, 2}}));
+    EXPECT_EQ(group.findings, (std::vector<ClockFinding>{ResetClockDates{1, at(2024, 1, 1, 0, 10)}}));
+    EXPECT_EQ(group.noun, "clip");
+}
+
 TEST(ClockCheck, FindingsFollowTheVariantOrder) {
     REELWARDEN_SKIP_WITHOUT_TZ("Europe/Berlin");
     const TimeZone berlin("Europe/Berlin");

@@ -58,6 +58,17 @@ TEST(TimeShift, ShiftedCameraMovesEveryFileIncludingFileTimes) {
     EXPECT_EQ(result.times.at("/card/100CAM/A1.JPG"), at(2024, 5, 17, 9));
 }
 
+TEST(TimeShift, AClipsSidecarMovesWithTheClip) {
+    ClockFixture f;
+    f.add("C0001.MP4", MediaKind::Video, CaptureInfo{.model = "ILCE-7SM3", .captured = at(2024, 5, 17, 9)});
+    f.add("C0001M01.XML", MediaKind::Video, CaptureInfo{});
+    f.files[0].name_key = f.files[1].name_key = "C0001";
+    const ClockCheck check = run_clock_check(f.files, f.capture, now);
+    const ShiftedTimes result = apply_time_shift(f.files, f.capture, check, {{{"ilce-7sm3", std::nullopt}, 3600}});
+    EXPECT_EQ(result.shifted, (plan::PathTimes{{"/card/100CAM/C0001.MP4", at(2024, 5, 17, 10)},
+                                              {"/card/100CAM/C0001M01.XML", at(2024, 5, 17, 10)}}));
+}
+
 TEST(TimeShift, ShiftingOneBodyLeavesTheOtherOfTheSameModel) {
     ClockFixture f;
     f.photo("A.JPG", "ILCE-7M3", at(2024, 5, 17, 9), "111");
