@@ -21,6 +21,18 @@ std::string last_component(const std::filesystem::path& path) { return text::to_
 
 std::string join_lines(const std::vector<std::string>& lines) { return fmt::format("{}", fmt::join(lines, "\n")); }
 
+// How the copies on `names` were checked.
+std::string check_line(const TransferSummary& summary, const std::string& names) {
+    if (summary.moved) return fmt::format("Moved into place on {}.", names);
+    switch (summary.verification) {
+    case Verification::Source:
+        return fmt::format("The source read the same twice; every copy matched its size on {}.", names);
+    case Verification::SourceAndDestination: return fmt::format("Checksums matched on {}.", names);
+    case Verification::Transfer: break;
+    }
+    return fmt::format("Every copy matched its source's size on {}.", names);
+}
+
 }  // namespace
 
 ProgressPanel progress_panel(const TransferProgress& progress, float file_fraction, double elapsed) {
@@ -140,15 +152,21 @@ FinishView finish_view(const TransferProgress& progress, const TransferRequest& 
         view.retry_enabled = false;
         view.watch_source = true;
     } else {
-        view.source_state = unreadable == 0 ? StatusKind::success : StatusKind::warning;
-        view.source_state_text = unreadable == 0   ? std::string("Read")
-                                 : unreadable == 1 ? std::string("Read, 1 unreadable file")
-                                                   : fmt::format("Read, {} unreadable files", unreadable);
-        const auto needed = static_cast<std::uint64_t>(std::count(progress.file_needed.begin(), progress.file_needed.end(), true));
-        view.source_note =
-            fmt::format("{} of {} files read", needed > unreadable ? needed - unreadable : 0, progress.files_to_copy);
+        // A run that stopped early read only part of the card, and one with nothing to copy read none of it.
+        const bool stopped = summary.cancelled || summary.no_destination_left;
+        const bool nothing_to_copy = progress.files_to_copy == 0 && !stopped;
+        const std::string read_word = stopped ? "Stopped" : nothing_to_copy ? "Nothing to read" : "Read";
+        view.source_state = unreadable == 0 && !stopped ? StatusKind::success : StatusKind::warning;
+        view.source_state_text = unreadable == 0   ? read_word
+                                 : unreadable == 1 ? read_word + ", 1 unreadable file"
+                                                   : fmt::format("{}, {} unreadable files", read_word, unreadable);
+        const std::uint64_t read = progress.files_read > unreadable ? progress.files_read - unreadable : 0;
+        view.source_note = nothing_to_copy ? std::string("Every file was already on the destinations")
+                                           : fmt::format("{} of {} files read", read, progress.files_to_copy);
         view.activity_title = "Result";
-        if (summary.moved)
+        if (nothing_to_copy)
+            view.activity_subtitle = "Nothing to copy: every file was already there";
+        else if (summary.moved)
             view.activity_subtitle = "Moved on the same volume";
         else if (summary.verification == Verification::Transfer)
             view.activity_subtitle = "Size-checked on every destination";
@@ -169,16 +187,23 @@ FinishView finish_view(const TransferProgress& progress, const TransferRequest& 
             view.outcome_title = "Transfer complete", view.status_kind = StatusKind::success, view.status_text = "Complete";
         }
 
-        std::vector<std::string> lines{fmt::format("{} files · {} · {}", file_count, format_bytes(progress.bytes_done), elapsed)};
-        if (!summary.cancelled && !summary.no_destination_left) {
-            if (summary.moved)
-                lines.push_back(fmt::format("Moved into place on {}.", names));
-            else if (summary.verification == Verification::Source)
-                lines.push_back(fmt::format("The source read the same twice; every copy matched its size on {}.", names));
-            else if (summary.verification == Verification::SourceAndDestination)
-                lines.push_back(fmt::format("Checksums matched on {}.", names));
-            else
-                lines.push_back(fmt::format("Every copy matched its source's size on {}.", names));
+        const std::string files = stopped ? fmt::format("{} of {} files", least_done, file_count)
+                                          : fmt::format("{} files", file_count);
+        std::vector<std::string> lines{fmt::format("{} · {} · {}", files, format_bytes(progress.bytes_done), elapsed)};
+        if (!stopped) {
+            // The check names only the destinations that received copies; the others already held every file.
+            std::vector<std::string> checked;
+            std::vector<std::string> held;
+            for (std::size_t d = 0; d < summary.destinations.size() && d < progress.destination_names.size(); ++d) {
+                const DestinationSummary& destination = summary.destinations[d];
+                if (destination.copied != 0)
+                    checked.push_back(progress.destination_names[d]);
+                else if (destination.failures.empty() && destination.state == DestinationState::Live)
+                    held.push_back(progress.destination_names[d]);
+            }
+            if (!checked.empty()) lines.push_back(check_line(summary, join_with_and(checked)));
+            if (!held.empty())
+                lines.push_back(fmt::format("Every file was already on {}; nothing was copied there.", join_with_and(held)));
         }
         for (std::size_t i = 0; i < summary.source_failures.size() && i < 3; ++i)
             lines.push_back(fmt::format("{} could not be read (see Log).", last_component(summary.source_failures[i].path)));

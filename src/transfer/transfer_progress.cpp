@@ -174,7 +174,9 @@ std::vector<DestinationCard> build_destination_rows(const TransferProgress& prog
             } else if (progress.failed[i] != 0) {
                 row.status = "Done with problems", row.state = StatusKind::warning;
             } else {
-                const bool verified = summary->verification == Verification::SourceAndDestination && !summary->moved;
+                // A destination that already held every file received no copy to verify.
+                const bool verified = summary->verification == Verification::SourceAndDestination && !summary->moved &&
+                                      progress.copied[i] != 0;
                 row.status = verified ? "Verified" : "Done", row.state = StatusKind::success;
             }
             break;
@@ -252,6 +254,12 @@ std::vector<FileCell> apply_file_result(TransferProgress& progress, const event:
         if (first != result.results.end() && first->kind != DestinationResult::Kind::NotCopied)
             --remaining_of(progress, progress.file_groups[c]);
     }
+    // A file reached a destination or failed there only once it was read: a file skipped everywhere or
+    // never reached was not.
+    if (std::any_of(result.results.begin(), result.results.end(), [](const DestinationResult& r) {
+            return r.kind == DestinationResult::Kind::Done || r.kind == DestinationResult::Kind::Failed;
+        }))
+        ++progress.files_read;
     std::vector<FileCell> cells;
     for (std::size_t i = 0; i < result.results.size(); ++i) {
         const DestinationResult& r = result.results[i];

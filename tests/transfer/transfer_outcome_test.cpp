@@ -8,7 +8,8 @@ namespace reelwarden::transfer {
 namespace {
 
 // A run of `files` files of 100 bytes to "Shuttle A" and "Shuttle B" from CARD.
-TransferProgress progress_of(std::size_t files, std::size_t destinations = 2) {
+// With `already_there`, every destination holds every file before the run.
+TransferProgress progress_of(std::size_t files, std::size_t destinations = 2, bool already_there = false) {
     std::vector<plan::ScannedFile> scanned;
     for (std::size_t i = 0; i < files; ++i) {
         plan::ScannedFile file;
@@ -25,6 +26,8 @@ TransferProgress progress_of(std::size_t files, std::size_t destinations = 2) {
     request.destination_names.resize(destinations);
     request.plan = testing::plan_for(scanned, "/mnt/a", destinations > 1 ? std::optional<std::filesystem::path>("/mnt/b")
                                                                          : std::nullopt);
+    for (auto* list : {&request.plan.primary, &request.plan.backup})
+        for (auto& entry : *list) entry.already_there = already_there;
     return make_transfer_progress(request, {});
 }
 
@@ -111,7 +114,7 @@ TEST(TransferFinish, HeadlineStatusAlertFooterAndButtons) {
          "Read"},
         {"cancelled", [](TransferSummary& s) { s.cancelled = true; }, "Transfer cancelled", StatusKind::warning, "Cancelled",
          "What was copied stays; run the ingest again to copy the rest.",
-         "Files already on a destination are skipped next time.", {first}, false, "Read"},
+         "Files already on a destination are skipped next time.", {"5 of 5 files · 500 B · 2 min 5 s"}, false, "Stopped"},
         {"no destination left",
          [](TransferSummary& s) {
              s.no_destination_left = true;
@@ -120,7 +123,7 @@ TEST(TransferFinish, HeadlineStatusAlertFooterAndButtons) {
              s.reports.push_back(report(Severity::Fatal));
          },
          "Transfer stopped", StatusKind::error, "Stopped", "No destination was left to write to. Copied files are intact.",
-         "Files already on a destination are skipped next time.", {first}, true, "Read"},
+         "Files already on a destination are skipped next time.", {"5 of 5 files · 500 B · 2 min 5 s"}, true, "Stopped"},
         {"one unreadable",
          [](TransferSummary& s) {
              s.source_failures.push_back({"/card/F1.MP4", "Input/output error"});
@@ -192,6 +195,61 @@ TEST(TransferFinish, HeadlineStatusAlertFooterAndButtons) {
         EXPECT_EQ(view.eject_text, "Eject CARD");
         EXPECT_EQ(view.can_open_sheets, summary.destinations[0].state == DestinationState::Live);
         EXPECT_FALSE(view.watch_source);
+    }
+}
+
+// The source card, the first lines of the outcome and the destination cards say how much was read and
+// copied: a stopped run read part of the card, a run with nothing to copy read none and verified nothing.
+TEST(TransferFinish, TheSourceAndTheOutcomeCountWhatWasRead) {
+    struct Case {
+        const char* why;
+        bool already_there;
+        std::uint64_t copied_a, copied_b, skipped_b;
+        bool cancelled;
+        const char* source_state;
+        StatusKind source_kind;
+        const char* source_note;
+        const char* subtitle;
+        const char* note;
+        const char* card_a;
+        const char* card_b;
+    };
+    const std::vector<Case> cases{
+        {"complete", false, 5, 5, 0, false, "Read", StatusKind::success, "5 of 5 files read", "Verified with checksums",
+         "5 files · 300 B · 4 s\nChecksums matched on Shuttle A and Shuttle B.", "Verified", "Verified"},
+        {"cancelled after three", false, 3, 3, 0, true, "Stopped", StatusKind::warning, "3 of 5 files read",
+         "Verified with checksums", "3 of 5 files · 300 B · 4 s", "Stopped", "Stopped"},
+        {"nothing to copy", true, 0, 0, 5, false, "Nothing to read", StatusKind::success,
+         "Every file was already on the destinations", "Nothing to copy: every file was already there",
+         "5 files · 300 B · 4 s\nEvery file was already on Shuttle A and Shuttle B; nothing was copied there.", "Done",
+         "Done"},
+        {"the backup held every file", false, 5, 0, 5, false, "Read", StatusKind::success, "5 of 5 files read",
+         "Verified with checksums",
+         "5 files · 300 B · 4 s\nChecksums matched on Shuttle A.\nEvery file was already on Shuttle B; nothing was "
+         "copied there.",
+         "Verified", "Done"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        auto progress = progress_of(5, 2, c.already_there);
+        progress.bytes_done = 300;
+        progress.files_read = c.copied_a;
+        TransferSummary summary;
+        summary.destinations.resize(2);
+        summary.destinations[0] = {.copied = c.copied_a, .skipped = c.already_there ? 5u : 0u};
+        summary.destinations[1] = {.copied = c.copied_b, .skipped = c.skipped_b};
+        summary.verification = Verification::SourceAndDestination;
+        summary.cancelled = c.cancelled;
+        apply_final_counters(progress, summary);
+        const FinishView view = finish_view(progress, TransferRequest{}, summary, 4);
+        EXPECT_EQ(view.source_state_text, c.source_state);
+        EXPECT_EQ(view.source_state, c.source_kind);
+        EXPECT_EQ(view.source_note, c.source_note);
+        EXPECT_EQ(view.activity_subtitle, c.subtitle);
+        EXPECT_EQ(view.outcome_note, c.note);
+        const auto cards = build_destination_rows(progress, &summary);
+        EXPECT_EQ(cards[0].status, c.card_a);
+        EXPECT_EQ(cards[1].status, c.card_b);
     }
 }
 

@@ -302,6 +302,9 @@ TEST(TransferController, ACancelledRun) {
     EXPECT_EQ(c.window.outcome_title(), "Transfer cancelled");
     EXPECT_EQ(c.window.status_text(), "Cancelled");
     EXPECT_EQ(c.window.outcome_kind(), 2);
+    EXPECT_EQ(c.window.source_state_text(), "Stopped");
+    EXPECT_EQ(c.window.source_note(), "1 of 4 files read");
+    EXPECT_TRUE(c.window.outcome_note().startsWith("1 of 4 files · 200 KB · ")) << c.window.outcome_note().toStdString();
     EXPECT_EQ(column(c.window, 1), (QStringList{"Verified", "Not copied", "Not copied", "Not copied"}));
     EXPECT_EQ(c.window.destination_cards().rows()[0].status, "Stopped");
     EXPECT_EQ(c.window.destination_cards().rows()[0].summary, "Copied 1 · Skipped 0 · Failed 0 · Not copied 3");
@@ -309,6 +312,24 @@ TEST(TransferController, ACancelledRun) {
     EXPECT_FALSE(c.window.can_retry());
     EXPECT_TRUE(c.notified.empty());
     EXPECT_TRUE(c.opened.empty());
+}
+
+// A run that finds every file already on both destinations reads and verifies nothing, and says so.
+TEST(TransferController, ARunWithNothingToCopy) {
+    TempDir dir;
+    auto request = request_for(clips(dir / "card", 3, 1000), dir / "card", dir / "a", dir / "b");
+    for (auto* list : {&request.plan.primary, &request.plan.backup})
+        for (auto& entry : *list) entry.already_there = true;
+    const RecordedRun run = record(request);
+    Controller c;
+    c.replay(run);
+    EXPECT_EQ(c.window.outcome_title(), "Transfer complete");
+    EXPECT_EQ(c.window.source_state_text(), "Nothing to read");
+    EXPECT_EQ(c.window.source_note(), "Every file was already on the destinations");
+    EXPECT_EQ(c.window.outcome_note().split('\n').mid(1),
+              (QStringList{"Every file was already on A and B; nothing was copied there."}));
+    EXPECT_EQ(column(c.window, 0), (QStringList{"Skipped · already there", "Skipped · already there", "Skipped · already there"}));
+    for (const auto& card : c.window.destination_cards().rows()) EXPECT_EQ(card.status, "Done");
 }
 
 // The real job under the controller: a close request while it copies keeps the window, cancels and says
