@@ -67,7 +67,7 @@ std::vector<Volume> list_volumes() {
         // Unreadable sizes leave total and used at 0.
         if (const auto space = platform::volume_space(mounted.root)) {
             volume.total = space->total;
-            volume.used = space->total > space->free ? space->total - space->free : 0;
+            volume.used = space->total > space->available ? space->total - space->available : 0;
         }
         volume.card = camera::probe_card_layout(mounted.root).has_value();
         volumes.push_back(std::move(volume));

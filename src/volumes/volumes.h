@@ -14,7 +14,7 @@ namespace reelwarden {
 struct Volume {
     std::filesystem::path root{};  // where it is mounted
     std::string label{};           // empty for an unlabelled volume; invalid bytes replaced
-    std::uint64_t used = 0;        // bytes: total minus all free bytes, never below 0
+    std::uint64_t used = 0;        // bytes: total minus what this user may still write, never below 0
     std::uint64_t total = 0;       // bytes; 0 when it cannot be read
     bool removable = false;
     bool card = false;             // a camera-card or recorder layout was found at the root

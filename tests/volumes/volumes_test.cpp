@@ -109,12 +109,27 @@ TEST(Volumes, FatCameraCardIsListedWithLabelAndSizes) {
     struct statvfs info {};
     ASSERT_EQ(statvfs(card->root().c_str(), &info), 0);
     EXPECT_EQ(volume->total, std::uint64_t(info.f_blocks) * info.f_frsize);
-    EXPECT_EQ(volume->used, std::uint64_t(info.f_blocks - info.f_bfree) * info.f_frsize);
+    EXPECT_EQ(volume->used, std::uint64_t(info.f_blocks - info.f_bavail) * info.f_frsize);
     EXPECT_GT(volume->total, 30u * 1000 * 1000);
 
     const auto identity = reelwarden::platform::identify_volume(card->device());
     EXPECT_EQ(identity.type, "vfat");
     EXPECT_EQ(identity.version, "FAT16");
+}
+
+// The blocks an ext4 drive keeps for the administrator are no space the user can write: the tile's free
+// figure is the available one that the destination card and the free-space check use.
+TEST(Volumes, FreeSpaceLeavesOutTheAdministratorsReserve) {
+    std::string why;
+    const auto disk = MountedImage::create(MountedImage::Format::Ext4, "RESERVED", why);
+    if (!disk) GTEST_SKIP() << why;
+    const auto volume = listed(disk->root());
+    ASSERT_TRUE(volume) << disk->root() << " is not listed";
+    struct statvfs info {};
+    ASSERT_EQ(statvfs(disk->root().c_str(), &info), 0);
+    ASSERT_LT(info.f_bavail, info.f_bfree) << "mkfs.ext4 reserved no blocks";
+    EXPECT_EQ(volume->total - volume->used, std::uint64_t(info.f_bavail) * info.f_frsize);
+    EXPECT_EQ(volume->total - volume->used, reelwarden::platform::volume_space(disk->root())->available);
 }
 
 TEST(Volumes, DriveWithoutCardLayoutComesAfterCards) {
