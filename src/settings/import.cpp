@@ -37,8 +37,8 @@ std::expected<Settings, SettingsImportError> import_settings(const std::filesyst
     using Kind = SettingsImportError::Kind;
     const auto bytes = platform::read_whole_file(file);
     if (!bytes) return std::unexpected(SettingsImportError{Kind::Io, platform::os_error_text(bytes.error())});
-    if (!text::is_valid_utf8(*bytes))
-        return std::unexpected(SettingsImportError{Kind::Io, "the file is not valid UTF-8"});
+    // JSON is UTF-8: bytes that are not were read, and are no JSON.
+    if (!text::is_valid_utf8(*bytes)) return std::unexpected(SettingsImportError{Kind::NotJson, {}});
     const auto document = settings_json::parse_document(*bytes);
     if (!document) return std::unexpected(SettingsImportError{Kind::NotJson, {}});
     const nlohmann::json tree = settings_json::tree_from_node(*document);

@@ -36,7 +36,8 @@ TEST(SettingsImport, RefusedFilesGiveOneErrorEach) {
         {"\"settings\"", Kind::NotSettings},
         {"{\"cache\": {\"size_mb\": \"big\"}}", Kind::BadValue},
         {"{\"cache\": null}", Kind::BadValue},
-        {"caf\xE9", Kind::Io},
+        {"caf\xE9", Kind::NotJson},
+        {"{\"cache\": {\"folder\": \"caf\xE9\"}}", Kind::NotJson},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -61,7 +62,7 @@ TEST(SettingsImport, ErrorTexts) {
     TempDir dir;
     const auto not_utf8 = import_text(dir, "{\"cache\": {}}\xFF");
     ASSERT_FALSE(not_utf8);
-    EXPECT_TRUE(describe(not_utf8.error()).starts_with("cannot read the file: ")) << describe(not_utf8.error());
+    EXPECT_EQ(describe(not_utf8.error()), "the file is not JSON");  // read it was, and JSON it is not
 }
 
 TEST(SettingsImport, RepeatedKeyKeepsTheLaterValueUnlikeStartUp) {
