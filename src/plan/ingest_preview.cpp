@@ -145,7 +145,8 @@ std::expected<IngestPreview, std::string> ingest_preview(const PreviewInput& inp
     if (all.empty()) return std::unexpected(std::string("No photos, video or audio on this source."));
     if (kept.empty()) return std::unexpected(std::string("Nothing to copy with these Transfer options."));
 
-    const std::filesystem::path root = input.primary.value_or(std::filesystem::path("\u2026"));
+    // Without a primary the folders read as they lie below it: the "…" form belongs to a long primary path.
+    const std::filesystem::path root = input.primary.value_or(std::filesystem::path());
     const PlanRequest request{.primary_root = root,
                               .photos = settings.templates.photos,
                               .video = settings.templates.video,

@@ -49,7 +49,7 @@ struct PreviewInput {
     const clock::ClockCheck* check = nullptr;
     const clock::TimeShifts* shifts = nullptr;
     IngestSettings settings;
-    std::optional<std::filesystem::path> primary;  // none: the root reads "…"
+    std::optional<std::filesystem::path> primary;  // none: the folders read as paths below it
     std::filesystem::path source_folder;           // the source path with its subfolder
     std::string source_name;
     ExtensionCase extension_case = ExtensionCase::Keep;

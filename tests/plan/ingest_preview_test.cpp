@@ -65,9 +65,22 @@ TEST_F(Preview, HintsInsteadOfAPreview) {
     EXPECT_TRUE(run());
     settings.templates.photos.folder = "{nope}";
     EXPECT_EQ(run().error(), "Folder template: unknown variable {nope}");
+}
+
+// Before a primary is chosen the folder reads as it will lie below it, whatever the primary's length.
+TEST_F(Preview, WithoutAPrimaryTheFolderIsThePathBelowIt) {
+    files = {file("/card/DCIM/IMG_1.JPG", MediaKind::Jpeg, 1)};
     primary.reset();
-    settings.templates.photos.folder = "Stills";
-    EXPECT_EQ(run()->lines[0].folder, "\u2026/Stills");
+    struct Case { bool into_folder; const char* folder; const char* shown; };
+    for (const Case& c : {Case{true, "Stills", "Stills"}, Case{true, "{year4}/{month0} {monthname}", "2023/11 November"},
+                          Case{false, "Stills", ""}}) {
+        SCOPED_TRACE(c.folder);
+        settings.templates.photos.into_folder = c.into_folder;
+        settings.templates.photos.folder = c.folder;
+        const auto preview = run();
+        ASSERT_TRUE(preview) << preview.error();
+        EXPECT_EQ(preview->lines[0].folder, c.shown);
+    }
 }
 
 TEST(FolderDisplayText, LongRootsAreShortened) {

@@ -69,7 +69,7 @@ std::optional<std::string> IngestUi::time_shift_first_file(const clock::ClockGro
     if (!shifted) return text;
     const IngestSettings collected = collect_settings();
     const plan::ScannedFile& file = source_scan_->files[group.files.front()];
-    const std::filesystem::path root = primary_.value_or(std::filesystem::path("\u2026"));
+    const std::filesystem::path root = primary_.value_or(std::filesystem::path());
     const plan::PlanRequest request{.primary_root = root,
                                     .photos = collected.templates.photos,
                                     .video = collected.templates.video,
@@ -79,8 +79,9 @@ std::optional<std::string> IngestUi::time_shift_first_file(const clock::ClockGro
                                     .incremental = collected.incremental,
                                     .extension_case = settings_->preferences.extension_case};
     const auto folders = plan::plan_destination_folders({file}, {{file.path.path(), *shifted}}, request);
-    if (folders && !folders->empty()) text = fmt::format("{} \u00b7 {}", text, plan::folder_display_text(folders->front(), root));
-    return text;
+    if (!folders || folders->empty()) return text;
+    const std::string folder = plan::folder_display_text(folders->front(), root);
+    return folder.empty() ? text : fmt::format("{} \u00b7 {}", text, folder);
 }
 
 TimeShiftGroup IngestUi::time_shift_row(const clock::ClockGroup& group, const TimeShiftGroup* previous) const {
