@@ -221,7 +221,7 @@ CopyResult StreamedCopy::result(ProgressSink& progress) {
     source->close();
 
     if (read_error_) return CopyFailed{*read_error_, total_};
-    if (changed_) return CopyFailed{*changed_, std::nullopt};
+    if (changed_) return CopyFailed{changed_->error, std::nullopt, changed_->changed};
     if (!digest_) return written;
     if (verification_ == Verification::Source) {
         if (auto reread = verify_source_reread(first.source.path, *digest_, files_, written.results); !reread)

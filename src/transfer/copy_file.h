@@ -25,6 +25,7 @@ struct WriteJob;
 struct CopyFailed {
     platform::FileError error;
     std::optional<std::uint64_t> read_position;  // bytes read before a read error while streaming
+    bool source_changed = false;                 // read whole, but it changed meanwhile: no read error
 };
 
 struct CopyWritten {
@@ -107,7 +108,7 @@ private:
     bool at_end_ = false;
     bool ended_ = false;
     std::optional<platform::FileError> read_error_;
-    std::optional<platform::FileError> changed_;
+    std::optional<SourceCheckFailure> changed_;
 };
 
 // A streamed copy of a file already started, from its first chunk to its result. `while_finishing` runs once

@@ -34,7 +34,7 @@ std::expected<std::string, CopyFailed> read_whole(const plan::PlannedFile& first
         if (*got == 0 || (*got < step && bytes.size() == first.source.size)) break;
     }
     if (auto unchanged = source->check_unchanged(); !unchanged)
-        return std::unexpected(CopyFailed{unchanged.error(), std::nullopt});
+        return std::unexpected(CopyFailed{unchanged.error().error, std::nullopt, unchanged.error().changed});
     source->close();
     return bytes;
 }

@@ -10,11 +10,12 @@ platform::FileResult<SourceFile> SourceFile::open(const std::filesystem::path& p
     return SourceFile(std::move(*file), *stamp);
 }
 
-platform::FileResult<void> SourceFile::check_unchanged() const {
+std::expected<void, SourceCheckFailure> SourceFile::check_unchanged() const {
     auto now = file_.stamp();
-    if (!now) return std::unexpected(now.error());
+    if (!now) return std::unexpected(SourceCheckFailure{now.error()});
     if (*now != opened_)
-        return std::unexpected(platform::FileError{platform::FileErrorKind::other, "the source changed while it was copied"});
+        return std::unexpected(SourceCheckFailure{
+            platform::FileError{platform::FileErrorKind::other, "the source changed while it was copied"}, true});
     return {};
 }
 

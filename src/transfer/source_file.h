@@ -1,12 +1,19 @@
 #pragma once
 // A source file opened for one copy, which notices when someone changes it while it is being read.
 #include <cstddef>
+#include <expected>
 #include <filesystem>
 #include <span>
 
 #include "platform/file_io.h"
 
 namespace reelwarden::transfer {
+
+// Why a source read to its end is not taken: its status cannot be read again, or it changed meanwhile.
+struct SourceCheckFailure {
+    platform::FileError error;
+    bool changed = false;
+};
 
 class SourceFile {
 public:
@@ -16,9 +23,9 @@ public:
     // 0 at the end of the file.
     platform::FileResult<std::size_t> read(std::span<std::byte> buffer) { return file_.read(buffer); }
 
-    // After the last read: the error "the source changed while it was copied" when its size, its
-    // modification time or its status-change time differ from when it was opened.
-    platform::FileResult<void> check_unchanged() const;
+    // After the last read: `changed` with the error "the source changed while it was copied" when its
+    // size, its modification time or its status-change time differ from when it was opened.
+    std::expected<void, SourceCheckFailure> check_unchanged() const;
 
     void close() { file_.close(); }
 

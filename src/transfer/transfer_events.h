@@ -87,6 +87,7 @@ struct ReportEntry {
 struct FileProblem {
     std::filesystem::path path;
     std::string text;
+    bool source_changed = false;  // a source failure of a file that read whole but changed meanwhile
     bool operator==(const FileProblem&) const = default;
 };
 

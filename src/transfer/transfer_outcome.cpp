@@ -113,7 +113,11 @@ FinishView finish_view(const TransferProgress& progress, const TransferRequest& 
     FinishView view;
     const std::uint64_t problems = static_cast<std::uint64_t>(std::count_if(
         summary.reports.begin(), summary.reports.end(), [](const ReportEntry& r) { return r.severity != Severity::Warning; }));
-    const std::uint64_t unreadable = summary.source_failures.size();
+    // Files the source did not give as they were: unreadable ones, and ones that changed while read.
+    const std::uint64_t source_failed = summary.source_failures.size();
+    const auto changed = static_cast<std::uint64_t>(std::count_if(summary.source_failures.begin(), summary.source_failures.end(),
+                                                                   [](const FileProblem& p) { return p.source_changed; }));
+    const std::uint64_t unreadable = source_failed - changed;
     std::uint64_t least_done = 0;
     for (std::size_t d = 0; d < summary.destinations.size(); ++d) {
         const std::uint64_t done = summary.destinations[d].copied + summary.destinations[d].skipped;
@@ -156,10 +160,11 @@ FinishView finish_view(const TransferProgress& progress, const TransferRequest& 
         const bool stopped = summary.cancelled || summary.no_destination_left;
         const bool nothing_to_copy = progress.files_to_copy == 0 && !stopped;
         const std::string read_word = stopped ? "Stopped" : nothing_to_copy ? "Nothing to read" : "Read";
-        view.source_state = unreadable == 0 && !stopped ? StatusKind::success : StatusKind::warning;
-        view.source_state_text = unreadable == 0   ? read_word
-                                 : unreadable == 1 ? read_word + ", 1 unreadable file"
-                                                   : fmt::format("{}, {} unreadable files", read_word, unreadable);
+        view.source_state = source_failed == 0 && !stopped ? StatusKind::success : StatusKind::warning;
+        std::vector<std::string> state{read_word};
+        if (unreadable != 0) state.push_back(unreadable == 1 ? "1 unreadable file" : fmt::format("{} unreadable files", unreadable));
+        if (changed != 0) state.push_back(fmt::format("{} changed while copied", count_noun_text(changed, "file")));
+        view.source_state_text = fmt::format("{}", fmt::join(state, ", "));
         const std::uint64_t read = progress.files_read > unreadable ? progress.files_read - unreadable : 0;
         view.source_note = nothing_to_copy ? std::string("Every file was already on the destinations")
                                            : fmt::format("{} of {} files read", read, progress.files_to_copy);
@@ -205,8 +210,12 @@ FinishView finish_view(const TransferProgress& progress, const TransferRequest& 
             if (!held.empty())
                 lines.push_back(fmt::format("Every file was already on {}; nothing was copied there.", join_with_and(held)));
         }
-        for (std::size_t i = 0; i < summary.source_failures.size() && i < 3; ++i)
-            lines.push_back(fmt::format("{} could not be read (see Log).", last_component(summary.source_failures[i].path)));
+        for (std::size_t i = 0; i < summary.source_failures.size() && i < 3; ++i) {
+            const FileProblem& failure = summary.source_failures[i];
+            const std::string name = last_component(failure.path);
+            lines.push_back(failure.source_changed ? fmt::format("{} changed while it was copied (see Log).", name)
+                                                   : fmt::format("{} could not be read (see Log).", name));
+        }
         view.outcome_note = join_lines(lines);
 
         view.alert.kind = view.status_kind;
@@ -220,21 +229,27 @@ FinishView finish_view(const TransferProgress& progress, const TransferRequest& 
             view.alert.text = "No destination was left to write to. Copied files are intact.";
         else if (problems == 0)
             view.alert.text = fmt::format("Every file is on {}.", names);
-        else if (unreadable == 0 || destination_trouble)
+        else if (source_failed == 0 || destination_trouble)
             view.alert.text = "Some files are missing from a destination. See the Log.";
-        else
+        else if (changed == 0)
             view.alert.text = fmt::format("{} not be read and {} not copied. Everything else was copied.",
                                           files_could_text(unreadable), unreadable == 1 ? "was" : "were");
+        else if (unreadable == 0)
+            view.alert.text = fmt::format("{} while {} copied and {} not copied. Everything else was copied.",
+                                          changed == 1 ? std::string("One file changed") : fmt::format("{} files changed", changed),
+                                          changed == 1 ? "it was" : "they were", changed == 1 ? "was" : "were");
+        else
+            view.alert.text = "Some files could not be read or changed while they were copied. See the Log.";
 
         view.footer_title = fmt::format("{} of {} files copied or already there", least_done, file_count);
         view.footer_text = elapsed;
         view.overall_progress = 1.0F;
         view.progress_kind = view.status_kind;
-        if (unreadable == 0)
+        if (source_failed == 0)
             view.footer_note = summary.cancelled || summary.no_destination_left
                                    ? "Files already on a destination are skipped next time."
                                    : "";
-        else if (unreadable == 1)
+        else if (source_failed == 1)
             view.footer_note = fmt::format("{} exists only on {}. Keep the card until you have checked it.",
                                            last_component(summary.source_failures[0].path), source);
         else

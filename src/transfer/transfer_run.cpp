@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "base/format_bytes.h"
+#include "plan/drive_names.h"
 
 namespace reelwarden::transfer {
 namespace {
@@ -90,7 +91,12 @@ void TransferRun::count_rest_as_stopped(std::size_t first_file) {
 }
 
 void handle_destination_failure(TransferRun& run, std::size_t file, std::size_t destination,
-                                const platform::FileError& error, ResultList& results) {
+                                const platform::FileError& failure, ResultList& results) {
+    // A name the drive's file system cannot hold fails at every run: the system's own word for it
+    // ("Operation not permitted", "Invalid argument") does not say so.
+    platform::FileError error = failure;
+    if (error.kind == FileErrorKind::other)
+        if (auto refused = plan::name_the_drive_refuses(run.lists[destination][file].dest_path)) error.text = *refused;
     std::optional<DestinationState> lost;
     if (error.kind == FileErrorKind::storage_full)
         lost = DestinationState::Full;
@@ -130,11 +136,15 @@ bool handle_unreadable_source(TransferRun& run, std::size_t file, const CopyFail
     const std::string position = failure.read_position ? " at " + format_bytes(*failure.read_position) : "";
     const std::string_view skipped = run.lists.size() == 2 ? "Skipped on every destination." : "Not copied.";
     const plan::ScannedFile& source = run.lists.front()[file].source;
+    // A file that changed while it was read was read well: it is no unreadable file.
+    const std::string what = failure.source_changed
+                                 ? std::string("Changed while it was copied")
+                                 : fmt::format("Unreadable{} ({})", position, failure.error.text);
     run.report(Severity::Error, ReportPlace::source(), display_name(source),
-               fmt::format("Unreadable{} ({}). {}\nNo partial file was left behind.", position, failure.error.text,
-                           skipped));
-    run.summary.source_failures.push_back({source.path, failure.error.text});
-    for (const std::size_t d : live) results[d] = failed("unreadable: " + failure.error.text);
+               fmt::format("{}. {}\nNo partial file was left behind.", what, skipped));
+    run.summary.source_failures.push_back({source.path, failure.error.text, failure.source_changed});
+    const std::string cell = failure.source_changed ? "changed while it was copied" : "unreadable: " + failure.error.text;
+    for (const std::size_t d : live) results[d] = failed(cell);
     return false;
 }
 

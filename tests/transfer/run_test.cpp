@@ -539,7 +539,15 @@ TEST(TransferRun, ASourceChangedWhileItIsCopiedFailsTheFileAndLeavesNoCopy) {
         ASSERT_TRUE(writer.fired());
         ASSERT_EQ(summary.source_failures.size(), 1u);
         EXPECT_EQ(summary.source_failures[0].text, "the source changed while it was copied");
-        for (const auto& row : summary.rows) EXPECT_EQ(row.outcome.kind, FileOutcome::Kind::Failed);
+        EXPECT_TRUE(summary.source_failures[0].source_changed);
+        // It was read well: the log says it changed, not that it could not be read.
+        ASSERT_EQ(summary.reports.size(), 1u);
+        EXPECT_EQ(summary.reports[0].message,
+                  "Changed while it was copied. Skipped on every destination.\nNo partial file was left behind.");
+        for (const auto& row : summary.rows) {
+            EXPECT_EQ(row.outcome.kind, FileOutcome::Kind::Failed);
+            EXPECT_EQ(row.outcome.failure, "changed while it was copied");
+        }
         EXPECT_FALSE(std::filesystem::exists(dir / "a/2023/C0000.MP4"));
         EXPECT_FALSE(std::filesystem::exists(dir / "b/2023/C0000.MP4"));
         EXPECT_TRUE(testing::part_files(dir.path()).empty());
@@ -725,6 +733,31 @@ TEST(TransferRun, CopiesOnAFatDriveKeepTheirTimesAndTooLargeFilesFailBeforeWriti
     const auto again = plan::build_ingest_plan(files, {}, request);
     ASSERT_TRUE(again);
     for (const auto& entry : again->primary) EXPECT_TRUE(entry.already_there) << entry.dest_path;
+}
+
+// A camera name that FAT cannot hold fails there with that reason, whether the file is copied from memory
+// or streamed; the other files are copied.
+TEST(TransferRun, ANameAFatDriveCannotHoldSaysSo) {
+    std::string why;
+    const auto drive = testing::MountedImage::create(testing::MountedImage::Format::Fat, "CARD", why);
+    if (!drive) GTEST_SKIP() << "no FAT drive: " << why;
+    TempDir dir;
+    const std::vector<plan::ScannedFile> files = {
+        testing::make_source_file(dir / "card/what?.JPG", 20'000, MediaKind::Jpeg, 1),
+        testing::make_source_file(dir / "card/co:lon.MOV", 9 * 1024 * 1024, MediaKind::Video, 2),
+        testing::make_source_file(dir / "card/fine.JPG", 20'000, MediaKind::Jpeg, 3)};
+    const auto plan = testing::plan_for(files, drive->root() / "Day 1");
+    const auto summary = run_now(plan, testing::options_for(dir / "card", Verification::Transfer));
+
+    EXPECT_EQ(summary.destinations[0].copied, 1u);
+    EXPECT_TRUE(testing::same_bytes(plan.primary[2].dest_path, files[2].path));
+    ASSERT_EQ(summary.reports.size(), 2u);
+    EXPECT_EQ(summary.reports[0].message,
+              "Not copied (the drive's FAT16 file system cannot hold a name with ?). No partial file was left behind.");
+    EXPECT_EQ(summary.reports[1].message,
+              "Not copied (the drive's FAT16 file system cannot hold a name with :). No partial file was left behind.");
+    EXPECT_EQ(summary.destinations[0].failures[0].text, "the drive's FAT16 file system cannot hold a name with ?");
+    EXPECT_TRUE(testing::part_files(drive->root()).empty());
 }
 #endif
 

@@ -134,6 +134,29 @@ TEST(TransferFinish, HeadlineStatusAlertFooterAndButtons) {
          "F1.MP4 exists only on CARD. Keep the card until you have checked it.",
          {first, "Checksums matched on Shuttle A and Shuttle B.", "F1.MP4 could not be read (see Log)."}, false,
          "Read, 1 unreadable file"},
+        {"one changed while it was copied",
+         [](TransferSummary& s) {
+             s.source_failures.push_back({"/card/F1.MP4", "the source changed while it was copied", true});
+             s.reports.push_back(report(Severity::Error));
+         },
+         "Finished with 1 problem", StatusKind::warning, "1 problem",
+         "One file changed while it was copied and was not copied. Everything else was copied.",
+         "F1.MP4 exists only on CARD. Keep the card until you have checked it.",
+         {first, "Checksums matched on Shuttle A and Shuttle B.", "F1.MP4 changed while it was copied (see Log)."}, false,
+         "Read, 1 file changed while copied"},
+        {"one unreadable and one changed",
+         [](TransferSummary& s) {
+             s.source_failures.push_back({"/card/F1.MP4", "Input/output error"});
+             s.source_failures.push_back({"/card/F2.MP4", "the source changed while it was copied", true});
+             s.reports.push_back(report(Severity::Error));
+             s.reports.push_back(report(Severity::Error));
+         },
+         "Finished with 2 problems", StatusKind::warning, "2 problems",
+         "Some files could not be read or changed while they were copied. See the Log.",
+         "Some files exist only on CARD. Keep the card until you have checked them.",
+         {first, "Checksums matched on Shuttle A and Shuttle B.", "F1.MP4 could not be read (see Log).",
+          "F2.MP4 changed while it was copied (see Log)."},
+         false, "Read, 1 unreadable file, 1 file changed while copied"},
         {"four unreadable",
          [](TransferSummary& s) {
              for (int i = 0; i < 4; ++i) {
