@@ -52,3 +52,18 @@ function(reelwarden_qml_test name)
     set_tests_properties(${target} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software")
 endfunction()
+
+# reelwarden_use_refusing_fs(transfer_run_test): the test program may mount the FUSE file system of
+# tests/support/refusing_fs.c, which refuses on demand what some real file systems refuse.
+function(reelwarden_use_refusing_fs target)
+    if(WIN32)
+        return()
+    endif()
+    if(NOT TARGET refusing_fs)
+        pkg_check_modules(FUSE REQUIRED IMPORTED_TARGET GLOBAL fuse)
+        add_executable(refusing_fs ${CMAKE_SOURCE_DIR}/tests/support/refusing_fs.c)
+        target_link_libraries(refusing_fs PRIVATE PkgConfig::FUSE)
+    endif()
+    target_compile_definitions(${target} PRIVATE REFUSING_FS="$<TARGET_FILE:refusing_fs>")
+    add_dependencies(${target} refusing_fs)
+endfunction()

@@ -48,6 +48,10 @@ struct FileStamp {
 // The file a name stands for, without following a link; none when nothing is there.
 std::optional<FileIdentity> identity_of(const std::filesystem::path& path);
 
+// What an attempt at a lock found: taken, held by another descriptor, or a file system that cannot lock
+// (NFS without a lock manager, some FUSE and SMB mounts).
+enum class LockAttempt : std::uint8_t { taken, held_elsewhere, unsupported };
+
 // An open file descriptor, closed when the object goes.
 class File {
 public:
@@ -83,8 +87,8 @@ public:
     // Whether the file's write time is `time`, to the 2-second grain of FAT: some file systems accept a
     // time and keep another.
     FileResult<bool> keeps_modified(FileTime time) const;
-    // An exclusive advisory lock, held until the descriptor is closed; false when another holds it.
-    FileResult<bool> try_lock();
+    // An exclusive advisory lock, held until the descriptor is closed; does not wait.
+    FileResult<LockAttempt> try_lock();
     FileResult<void> close();
 
 private:

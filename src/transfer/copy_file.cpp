@@ -87,7 +87,7 @@ SourceStart::~SourceStart() = default;
 
 StreamedCopy::StreamedCopy(SourceStart start, std::span<const plan::PlannedFile> files,
                            std::span<DestinationWriter* const> writers,
-                           std::span<const platform::MountPresence* const> volumes, Verification verification,
+                           std::span<DestinationVolume* const> volumes, Verification verification,
                            bool finished_behind, bool ahead)
     : start_(std::move(start)), files_(files), writers_(writers), verification_(verification) {
     if (!start_.reading_->source) {
@@ -233,7 +233,7 @@ CopyResult StreamedCopy::result(ProgressSink& progress) {
 
 CopyResult copy_file_to_destinations(SourceStart start, std::span<const plan::PlannedFile> files,
                                      std::span<DestinationWriter* const> writers,
-                                     std::span<const platform::MountPresence* const> volumes,
+                                     std::span<DestinationVolume* const> volumes,
                                      Verification verification, ProgressSink& progress,
                                      const std::function<void()>& while_finishing) {
     StreamedCopy copy(std::move(start), files, writers, volumes, verification, false, false);

@@ -13,13 +13,13 @@
 
 #include "plan/plan.h"
 #include "platform/file_io.h"
-#include "platform/mount_presence.h"
 #include "transfer/source_file.h"
 #include "transfer/transfer_events.h"
 
 namespace reelwarden::transfer {
 
 class DestinationWriter;
+struct DestinationVolume;
 struct WriteJob;
 
 struct CopyFailed {
@@ -64,7 +64,7 @@ public:
     // (or null) to refuse writing into a mount point whose volume is gone. `finished_behind`: the writers hand
     // each copy's flush, read-back and naming to their finishing threads, to be free for the next file.
     StreamedCopy(SourceStart start, std::span<const plan::PlannedFile> files,
-                 std::span<DestinationWriter* const> writers, std::span<const platform::MountPresence* const> volumes,
+                 std::span<DestinationWriter* const> writers, std::span<DestinationVolume* const> volumes,
                  Verification verification, bool finished_behind, bool ahead);
     StreamedCopy(const StreamedCopy&) = delete;
     StreamedCopy& operator=(const StreamedCopy&) = delete;
@@ -116,7 +116,7 @@ private:
 // has finished.
 CopyResult copy_file_to_destinations(SourceStart start, std::span<const plan::PlannedFile> files,
                                      std::span<DestinationWriter* const> writers,
-                                     std::span<const platform::MountPresence* const> volumes,
+                                     std::span<DestinationVolume* const> volumes,
                                      Verification verification, ProgressSink& progress,
                                      const std::function<void()>& while_finishing = {});
 

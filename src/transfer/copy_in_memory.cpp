@@ -68,7 +68,7 @@ std::expected<HeldFile, CopyFailed> hold_file(const plan::PlannedFile& first,
 }
 
 CopyResult copy_held_file(const HeldFile& held, std::span<const plan::PlannedFile> files,
-                          std::span<const platform::MountPresence* const> volumes, Verification verification,
+                          std::span<DestinationVolume* const> volumes, Verification verification,
                           ProgressSink& progress) {
     const plan::PlannedFile& first = files.front();
     std::vector<std::atomic<std::uint64_t>> counters(files.size());

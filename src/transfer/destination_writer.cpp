@@ -81,7 +81,7 @@ void DestinationWriter::write_copies(BatchJob& batch) {
     parts.reserve(batch.copies.size());
     std::optional<platform::FileError> failed;  // of the copy after the last part file
     // Memory and FUSE volumes have no device to start writing to; the call would only cost its time.
-    const bool on_a_device = !batch.volume || batch.volume->block_device;
+    const bool on_a_device = !batch.volume || !batch.volume->presence || batch.volume->presence->block_device;
     for (const BatchJob::Copy& copy : batch.copies) {
         if (stopped_ || !batch.gate->starts(copy.file)) break;
         auto part = PartFile::create(*copy.entry, batch.volume);

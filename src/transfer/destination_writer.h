@@ -28,7 +28,7 @@ struct WriteJob {
     const std::atomic<bool>* source_failed = nullptr;      // set by the reader before it ends the file
     const std::optional<std::uint64_t>* digest = nullptr;  // likewise
     bool verify_destination = false;
-    const platform::MountPresence* volume = nullptr;
+    DestinationVolume* volume = nullptr;
     bool finished_behind = false;  // finished on the finishing thread, so the writer can take the next file
     NamingPermit permit;           // when the copy may take its name
     std::atomic<std::uint64_t> progress{0};     // written and read back so far; only its writer adds to it
@@ -50,7 +50,7 @@ struct BatchJob {
         std::optional<std::uint64_t> read_back;  // the checksum the copy must read back with, if any
     };
     std::vector<Copy> copies;
-    const platform::MountPresence* volume = nullptr;
+    DestinationVolume* volume = nullptr;
     StartGate* gate = nullptr;  // asked before each copy: a copy not started ends the batch (a cancel)
     std::vector<std::optional<platform::FileError>> results;  // one per copy attempted
     std::vector<std::uint64_t> progress;                      // bytes written and read back, likewise

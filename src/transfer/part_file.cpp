@@ -40,8 +40,8 @@ std::filesystem::path part_path_for(const std::filesystem::path& path) {
     return path.parent_path() / path_from_utf8(name.substr(0, keep) + tag);
 }
 
-platform::FileResult<void> check_volume(const platform::MountPresence* volume) {
-    if (volume && !platform::still_present(*volume))
+platform::FileResult<void> check_volume(const DestinationVolume* volume) {
+    if (volume && volume->presence && !platform::still_present(*volume->presence))
         return std::unexpected(FileError{FileErrorKind::not_found, "the destination's volume is no longer mounted"});
     return {};
 }
@@ -50,7 +50,7 @@ platform::FileResult<void> check_volume(const platform::MountPresence* volume) {
 // where the missing folders would be made: the volume is checked again and what was made taken back.
 platform::FileResult<platform::File> create_in_new_folders(const std::filesystem::path& folder,
                                                            const std::filesystem::path& part_path,
-                                                           const platform::MountPresence* volume,
+                                                           const DestinationVolume* volume,
                                                            std::vector<std::filesystem::path>& missing) {
     // `missing`: deepest first
     for (auto at = folder; !at.empty() && at != at.root_path() && !platform::path_exists(at); at = at.parent_path())
@@ -84,7 +84,8 @@ platform::FileResult<void> clear_stale_part(const std::filesystem::path& final_p
     }
     auto locked = existing->try_lock();
     if (!locked) return std::unexpected(locked.error());
-    if (!*locked) return other_error(fmt::format("{} is being written by another ingest", final_path.string()));
+    if (*locked == platform::LockAttempt::held_elsewhere)
+        return other_error(fmt::format("{} is being written by another ingest", final_path.string()));
     // The name may have been taken over meanwhile by an ingest that removed this one first.
     if (auto identity = existing->identity(); identity && platform::identity_of(part_path) == *identity)
         platform::remove_quietly(part_path);
@@ -92,7 +93,7 @@ platform::FileResult<void> clear_stale_part(const std::filesystem::path& final_p
 }
 
 PartFile::PartFile(platform::File file, const plan::PlannedFile& entry, std::filesystem::path part_path,
-                   const platform::MountPresence* volume, platform::FileIdentity identity,
+                   const DestinationVolume* volume, platform::FileIdentity identity,
                    std::vector<std::filesystem::path> made_folders)
     : file_(std::move(file)),
       entry_(&entry),
@@ -110,7 +111,7 @@ PartFile::PartFile(PartFile&& other) noexcept
       made_folders_(std::move(other.made_folders_)),
       open_(std::exchange(other.open_, false)) {}
 
-platform::FileResult<PartFile> PartFile::create(const plan::PlannedFile& entry, const platform::MountPresence* volume) {
+platform::FileResult<PartFile> PartFile::create(const plan::PlannedFile& entry, DestinationVolume* volume) {
     if (auto present = check_volume(volume); !present) return std::unexpected(present.error());
     std::filesystem::path part_path = part_path_for(entry.dest_path);
     // Folders and stale part files are seen to only when the creation meets them, which is seldom.
@@ -122,16 +123,22 @@ platform::FileResult<PartFile> PartFile::create(const plan::PlannedFile& entry, 
         if (auto cleared = clear_stale_part(entry.dest_path); !cleared) return std::unexpected(cleared.error());
         file = platform::File::create_new(part_path);
     }
-    if (!file) return std::unexpected(file.error());
-    auto identity = file->identity();
-    if (!identity) return std::unexpected(identity.error());
-    auto locked = file->try_lock();
-    if (!locked || !*locked) {
-        // Another ingest took the lock between the creation and now, and will remove this file as stale.
-        if (!locked) return std::unexpected(locked.error());
-        return other_error(fmt::format("{} is being written by another ingest", entry.dest_path.string()));
+    auto identity = file ? file->identity() : std::unexpected(file.error());
+    if (!identity) {
+        if (file) platform::remove_quietly(part_path);  // made by this call a moment ago
+        for (const auto& folder : made_folders) platform::remove_empty_folder(folder);
+        return std::unexpected(identity.error());
     }
-    return PartFile(std::move(*file), entry, std::move(part_path), volume, *identity, std::move(made_folders));
+    // From here on a failure removes the part file with `part`.
+    PartFile part(std::move(*file), entry, std::move(part_path), volume, *identity, std::move(made_folders));
+    auto locked = part.file_.try_lock();
+    if (!locked) return std::unexpected(locked.error());
+    // Another ingest took the lock between the creation and now: it removes this file as stale, if it is
+    // still there.
+    if (*locked == platform::LockAttempt::held_elsewhere)
+        return other_error(fmt::format("{} is being written by another ingest", entry.dest_path.string()));
+    if (*locked == platform::LockAttempt::unsupported && volume) volume->unlocked.store(true);
+    return part;
 }
 
 platform::FileResult<void> PartFile::finish(std::uint64_t expected_size, std::optional<std::uint64_t> checksum,
@@ -218,8 +225,7 @@ std::optional<FileError> finish_part_from_chunks(PartFile& part, const WriterCon
 }
 
 std::optional<FileError> write_copy_from_memory(const plan::PlannedFile& entry, std::span<const std::byte> bytes,
-                                                std::optional<std::uint64_t> read_back,
-                                                const platform::MountPresence* volume,
+                                                std::optional<std::uint64_t> read_back, DestinationVolume* volume,
                                                 std::atomic<std::uint64_t>& progress) {
     auto part = PartFile::create(entry, volume);
     if (!part) return part.error();

@@ -24,28 +24,38 @@ struct Chunk {
 };
 
 
+// What the copies to one destination share: the volume it was on at the start (none when unknown), so that
+// nothing is written into a mount point whose volume is gone; and whether its file system refused to lock a
+// part file, noted by the first copy that met it.
+struct DestinationVolume {
+    const platform::MountPresence* presence = nullptr;
+    std::atomic<bool> unlocked{false};
+};
+
 // "<name>.part" beside the copy. A name too long to take the suffix within 255 bytes is cut on a UTF-8
 // boundary and given a short hash of the whole name, so the part name stays unique and still ends in ".part".
 std::filesystem::path part_path_for(const std::filesystem::path& path);
 
 // Refuses to write when the destination's volume is gone, so nothing lands in an empty mount point.
-platform::FileResult<void> check_volume(const platform::MountPresence* volume);
+platform::FileResult<void> check_volume(const DestinationVolume* volume);
 
 // "size mismatch: expected {} bytes, got {} bytes".
 platform::FileResult<void> check_copied_size(std::uint64_t expected, std::uint64_t actual);
 
 // Removes the part file of `final_path` when it is stale: left by an ingest that ended, so nobody holds
-// its lock. A locked one belongs to an ingest still writing that name, and is an error.
+// its lock. A locked one belongs to an ingest still writing that name, and is an error. Where the file
+// system cannot lock, every part file counts as stale.
 platform::FileResult<void> clear_stale_part(const std::filesystem::path& final_path);
 
 // One copy in progress. Its part file stays locked while this object holds it, so a second ingest
 // writing the same name sees it is live and neither removes nor renames it. Destroying an unfinished
-// part file removes it.
+// part file removes it. Where the file system cannot lock, the copy goes on unlocked (and the volume
+// notes it): the exclusive creation and the rename that never replaces still guard the name.
 class PartFile {
 public:
-    // Creates the missing folders, clears a stale part file and creates the part file exclusively.
-    static platform::FileResult<PartFile> create(const plan::PlannedFile& entry,
-                                                 const platform::MountPresence* volume = nullptr);
+    // Creates the missing folders, clears a stale part file and creates the part file exclusively; a
+    // failure leaves no part file.
+    static platform::FileResult<PartFile> create(const plan::PlannedFile& entry, DestinationVolume* volume = nullptr);
 
     PartFile(PartFile&& other) noexcept;
     PartFile& operator=(PartFile&&) = delete;
@@ -68,7 +78,7 @@ public:
 
 private:
     PartFile(platform::File file, const plan::PlannedFile& entry, std::filesystem::path part_path,
-             const platform::MountPresence* volume, platform::FileIdentity identity,
+             const DestinationVolume* volume, platform::FileIdentity identity,
              std::vector<std::filesystem::path> made_folders);
     platform::FileResult<void> put_in_place();
     platform::FileResult<void> kept_time();
@@ -76,7 +86,7 @@ private:
     platform::File file_;  // writes the copy and holds its lock until the copy has its name
     const plan::PlannedFile* entry_ = nullptr;
     std::filesystem::path part_path_;
-    const platform::MountPresence* volume_ = nullptr;
+    const DestinationVolume* volume_ = nullptr;
     platform::FileIdentity identity_;
     std::vector<std::filesystem::path> made_folders_;  // deepest first
     bool open_ = true;  // false once renamed or removed
@@ -91,7 +101,7 @@ struct WriterContext {
     const std::optional<std::uint64_t>* digest = nullptr;  // likewise
     std::atomic<std::uint64_t>* progress = nullptr;       // this writer alone adds to it
     bool verify_destination = false;
-    const platform::MountPresence* volume = nullptr;      // the destination's volume, when known
+    DestinationVolume* volume = nullptr;                  // the destination's volume, when known
     NamingPermit* permit = nullptr;                       // none: the copy takes its name when finished
 };
 
@@ -108,7 +118,7 @@ std::optional<platform::FileError> finish_part_from_chunks(PartFile& part, const
 // back to `progress`.
 std::optional<platform::FileError> write_copy_from_memory(const plan::PlannedFile& entry, std::span<const std::byte> bytes,
                                                           std::optional<std::uint64_t> read_back,
-                                                          const platform::MountPresence* volume,
+                                                          DestinationVolume* volume,
                                                           std::atomic<std::uint64_t>& progress);
 
 }  // namespace reelwarden::transfer

@@ -38,7 +38,7 @@ void add_folder_of(const CompactPath& path, std::set<std::filesystem::path>& fol
 }
 
 // Moves the source onto the entry's path by renaming; never replaces a file that is there.
-CopyWritten move_file(const plan::PlannedFile& entry, const platform::MountPresence* volume, bool hashing,
+CopyWritten move_file(const plan::PlannedFile& entry, const DestinationVolume* volume, bool hashing,
                       ProgressSink& progress) {
     auto moved = [&]() -> platform::FileResult<void> {
         if (auto present = check_volume(volume); !present) return present;
@@ -113,6 +113,10 @@ private:
         run_.source_anchor = find_anchor(run_.options.source_root);
         for (const auto& root : run_.plan.destinations) run_.destination_anchors.push_back(find_anchor(root));
         run_.destination_anchors.resize(run_.lists.size());
+        volumes_by_destination_ = std::vector<DestinationVolume>(run_.lists.size());
+        for (std::size_t d = 0; d < run_.lists.size(); ++d)
+            if (const auto& presence = run_.destination_anchors[d].presence) volumes_by_destination_[d].presence = &*presence;
+        unlocked_reported_.assign(run_.lists.size(), false);
         if (!refuse_unmounted_destinations()) return;
         for (const auto& root : run_.plan.destinations) largest_files_.push_back(plan::largest_file_size(root));
         largest_files_.resize(run_.lists.size());
@@ -274,10 +278,7 @@ private:
         }
     }
 
-    const platform::MountPresence* volume_of(std::size_t d) const {
-        const auto& presence = run_.destination_anchors[d].presence;
-        return presence ? &*presence : nullptr;
-    }
+    DestinationVolume* volume_of(std::size_t d) { return &volumes_by_destination_[d]; }
 
     // Records how file i went on the destinations of `live`. False when the source is gone and the run stops.
     bool record_copy(std::size_t i, const std::vector<std::size_t>& live, const CopyResult& copied,
@@ -300,6 +301,10 @@ private:
                 results[d] = {Kind::Done, {}};
                 add_folder_of(run_.lists[d][i].dest_path, folders_to_sync_, last_folders_to_sync_[d]);
             }
+            if (volumes_by_destination_[d].unlocked.load() && !unlocked_reported_[d]) {
+                unlocked_reported_[d] = true;
+                report_unlocked_destination(run_, d);
+            }
         }
         return true;
     }
@@ -313,7 +318,7 @@ private:
 
     // File i when not copied in a batch: moved, copied from memory on this thread, or streamed.
     CopyResult copy_or_move(std::size_t i, std::span<const plan::PlannedFile> entries,
-                            std::span<const platform::MountPresence* const> volumes) {
+                            std::span<DestinationVolume* const> volumes) {
         const TransferOptions& options = run_.options;
         if (options.move_files) return move_file(entries.front(), volumes.front(), hashing_, sink_);
         const plan::ScannedFile& source = entries.front().source;
@@ -335,7 +340,7 @@ private:
         std::vector<bool> named;        // per entry of `live`: its copy takes its name (false: removed)
         ResultList results;
         std::vector<plan::PlannedFile> entries;
-        std::vector<const platform::MountPresence*> volumes;
+        std::vector<DestinationVolume*> volumes;
         std::vector<DestinationWriter*> writers;
         std::unique_ptr<StreamedCopy> copy;  // last: goes first, while what it works on is still there
     };
@@ -747,6 +752,8 @@ private:
     ProgressSink sink_;
     bool hashing_ = false;
     std::vector<std::optional<std::uint64_t>> largest_files_;  // per destination, where its file system limits it
+    std::vector<DestinationVolume> volumes_by_destination_;    // per destination, from its anchor; outlives the writers
+    std::vector<bool> unlocked_reported_;                       // per destination
     std::vector<std::unique_ptr<DestinationWriter>> writers_;   // per destination, started at its first file
     struct AheadRead {
         std::size_t file = 0;
@@ -757,7 +764,7 @@ private:
     std::vector<std::string> last_folders_to_sync_;               // per destination, the last one added
     std::string last_photo_folder_;
     std::vector<plan::PlannedFile> entries_;  // the current file's entries on its live destinations
-    std::vector<const platform::MountPresence*> volumes_;  // and their volumes
+    std::vector<DestinationVolume*> volumes_;  // and their volumes
     std::size_t next_uncounted_ = 0;  // the first file whose counts are not yet in the summary
 };
 

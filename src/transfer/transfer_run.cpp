@@ -79,6 +79,13 @@ TransferRun::TransferRun(const plan::TransferPlan& plan, const TransferOptions& 
     written_sizes.resize(file_count());
 }
 
+void report_unlocked_destination(TransferRun& run, std::size_t destination) {
+    run.report(Severity::Warning, ReportPlace::dest(destination), "",
+               fmt::format("{} cannot lock files, so another ingest writing the same folders at the same time "
+                           "cannot be detected there.",
+                           destination_name(run.options, destination)));
+}
+
 void lose_destination(TransferRun& run, std::size_t destination, DestinationState state) {
     run.summary.destinations[destination].state = state;
     send_event(run.events, event::DestinationState{destination, state});

@@ -70,6 +70,9 @@ void handle_destination_failure(TransferRun& run, std::size_t file, std::size_t 
 bool handle_unreadable_source(TransferRun& run, std::size_t file, const CopyFailed& failure,
                               std::span<const std::size_t> live, ResultList& results);
 
+// Once per destination whose file system refused to lock a part file: the copies went on unlocked.
+void report_unlocked_destination(TransferRun& run, std::size_t destination);
+
 // The destination leaves Live for good, and the window hears of it.
 void lose_destination(TransferRun& run, std::size_t destination, DestinationState state);
 

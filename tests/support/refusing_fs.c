@@ -1,7 +1,13 @@
-// A FUSE file system over a folder that refuses O_DIRECT, as some FUSE file systems do: with "open" its
-// open answers EOPNOTSUPP, with "read" the open is taken and every read of a descriptor that still
-// has O_DIRECT answers EINVAL. Everything else passes through to the folder.
-//   refusing_fs FOLDER MOUNTPOINT open|read   (stays in the foreground until unmounted)
+// A FUSE file system over a folder that refuses what some real file systems refuse, on demand. REFUSALS is a
+// comma-separated list of:
+//   open   an open with O_DIRECT answers EOPNOTSUPP, as some FUSE file systems do;
+//   read   the open is taken, and every read of a descriptor that still has O_DIRECT answers EINVAL;
+//   flock  every flock answers ENOLCK, as NFS without a lock manager does;
+//   write  every write answers EIO;
+//   fsync  every fsync answers EIO, after the data went to the folder;
+//   none   nothing is refused.
+// Everything else passes through to the folder.
+//   refusing_fs FOLDER MOUNTPOINT REFUSALS   (stays in the foreground until unmounted)
 #define FUSE_USE_VERSION 26
 #define _GNU_SOURCE
 #include <dirent.h>
@@ -11,18 +17,27 @@
 #include <limits.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 static const char* folder;
-static int refuse_at_open;
+static int refuse_direct_open, refuse_direct_read, refuse_flock, refuse_write, refuse_fsync;
 
 static void backing(char* out, const char* path) { snprintf(out, PATH_MAX, "%s%s", folder, path); }
+
+static int result(int outcome) { return outcome == 0 ? 0 : -errno; }
 
 static int fs_getattr(const char* path, struct stat* info) {
     char real[PATH_MAX];
     backing(real, path);
-    return lstat(real, info) == 0 ? 0 : -errno;
+    return result(lstat(real, info));
+}
+
+static int fs_fgetattr(const char* path, struct stat* info, struct fuse_file_info* fi) {
+    (void)path;
+    return result(fstat((int)fi->fh, info));
 }
 
 static int fs_readdir(const char* path, void* buffer, fuse_fill_dir_t fill, off_t offset, struct fuse_file_info* fi) {
@@ -37,7 +52,7 @@ static int fs_readdir(const char* path, void* buffer, fuse_fill_dir_t fill, off_
     return 0;
 }
 
-static int refused(int flags) { return (flags & O_DIRECT) && refuse_at_open; }
+static int refused(int flags) { return (flags & O_DIRECT) && refuse_direct_open; }
 
 static int fs_open(const char* path, struct fuse_file_info* fi) {
     if (refused(fi->flags)) return -EOPNOTSUPP;
@@ -61,20 +76,28 @@ static int fs_create(const char* path, mode_t mode, struct fuse_file_info* fi) {
 
 static int fs_read(const char* path, char* buffer, size_t size, off_t offset, struct fuse_file_info* fi) {
     (void)path;
-    if (!refuse_at_open && (fi->flags & O_DIRECT)) return -EINVAL;
+    if (refuse_direct_read && (fi->flags & O_DIRECT)) return -EINVAL;
     const ssize_t got = pread((int)fi->fh, buffer, size, offset);
     return got < 0 ? -errno : (int)got;
 }
 
 static int fs_write(const char* path, const char* bytes, size_t size, off_t offset, struct fuse_file_info* fi) {
     (void)path;
+    if (refuse_write) return -EIO;
     const ssize_t put = pwrite((int)fi->fh, bytes, size, offset);
     return put < 0 ? -errno : (int)put;
 }
 
 static int fs_fsync(const char* path, int data_only, struct fuse_file_info* fi) {
     (void)path;
-    return (data_only ? fdatasync((int)fi->fh) : fsync((int)fi->fh)) == 0 ? 0 : -errno;
+    const int synced = result(data_only ? fdatasync((int)fi->fh) : fsync((int)fi->fh));
+    return refuse_fsync ? -EIO : synced;
+}
+
+static int fs_flock(const char* path, struct fuse_file_info* fi, int operation) {
+    (void)path;
+    if (refuse_flock) return -ENOLCK;
+    return result(flock((int)fi->fh, operation));
 }
 
 static int fs_release(const char* path, struct fuse_file_info* fi) {
@@ -86,40 +109,103 @@ static int fs_release(const char* path, struct fuse_file_info* fi) {
 static int fs_unlink(const char* path) {
     char real[PATH_MAX];
     backing(real, path);
-    return unlink(real) == 0 ? 0 : -errno;
+    return result(unlink(real));
+}
+
+static int fs_mkdir(const char* path, mode_t mode) {
+    char real[PATH_MAX];
+    backing(real, path);
+    return result(mkdir(real, mode));
+}
+
+static int fs_rmdir(const char* path) {
+    char real[PATH_MAX];
+    backing(real, path);
+    return result(rmdir(real));
+}
+
+static int fs_rename(const char* from, const char* to) {
+    char real_from[PATH_MAX], real_to[PATH_MAX];
+    backing(real_from, from);
+    backing(real_to, to);
+    return result(rename(real_from, real_to));
+}
+
+static int fs_link(const char* from, const char* to) {
+    char real_from[PATH_MAX], real_to[PATH_MAX];
+    backing(real_from, from);
+    backing(real_to, to);
+    return result(link(real_from, real_to));
 }
 
 static int fs_truncate(const char* path, off_t size) {
     char real[PATH_MAX];
     backing(real, path);
-    return truncate(real, size) == 0 ? 0 : -errno;
+    return result(truncate(real, size));
+}
+
+static int fs_ftruncate(const char* path, off_t size, struct fuse_file_info* fi) {
+    (void)path;
+    return result(ftruncate((int)fi->fh, size));
 }
 
 static int fs_utimens(const char* path, const struct timespec times[2]) {
     char real[PATH_MAX];
     backing(real, path);
-    return utimensat(AT_FDCWD, real, times, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : -errno;
+    return result(utimensat(AT_FDCWD, real, times, AT_SYMLINK_NOFOLLOW));
+}
+
+static int fs_chmod(const char* path, mode_t mode) {
+    char real[PATH_MAX];
+    backing(real, path);
+    return result(chmod(real, mode));
+}
+
+static int fs_statfs(const char* path, struct statvfs* info) {
+    char real[PATH_MAX];
+    backing(real, path);
+    return result(statvfs(real, info));
+}
+
+static int parse_refusals(char* list) {
+    for (char* word = strtok(list, ","); word; word = strtok(NULL, ",")) {
+        if (strcmp(word, "open") == 0) refuse_direct_open = 1;
+        else if (strcmp(word, "read") == 0) refuse_direct_read = 1;
+        else if (strcmp(word, "flock") == 0) refuse_flock = 1;
+        else if (strcmp(word, "write") == 0) refuse_write = 1;
+        else if (strcmp(word, "fsync") == 0) refuse_fsync = 1;
+        else if (strcmp(word, "none") != 0) return 0;
+    }
+    return 1;
 }
 
 int main(int argc, char** argv) {
-    if (argc != 4 || (strcmp(argv[3], "open") != 0 && strcmp(argv[3], "read") != 0)) {
-        fprintf(stderr, "usage: refusing_fs FOLDER MOUNTPOINT open|read\n");
+    if (argc != 4 || !parse_refusals(argv[3])) {
+        fprintf(stderr, "usage: refusing_fs FOLDER MOUNTPOINT open|read|flock|write|fsync|none[,...]\n");
         return 2;
     }
     folder = argv[1];
-    refuse_at_open = strcmp(argv[3], "open") == 0;
     struct fuse_operations operations = {0};
     operations.getattr = fs_getattr;
+    operations.fgetattr = fs_fgetattr;
     operations.readdir = fs_readdir;
     operations.open = fs_open;
     operations.create = fs_create;
     operations.read = fs_read;
     operations.write = fs_write;
     operations.fsync = fs_fsync;
+    operations.flock = fs_flock;
     operations.release = fs_release;
     operations.unlink = fs_unlink;
+    operations.mkdir = fs_mkdir;
+    operations.rmdir = fs_rmdir;
+    operations.rename = fs_rename;
+    operations.link = fs_link;
     operations.truncate = fs_truncate;
+    operations.ftruncate = fs_ftruncate;
     operations.utimens = fs_utimens;
+    operations.chmod = fs_chmod;
+    operations.statfs = fs_statfs;
     char* fuse_argv[] = {argv[0], argv[2], "-f", "-s", "-o", "default_permissions", NULL};
     return fuse_main(6, fuse_argv, &operations, NULL);
 }

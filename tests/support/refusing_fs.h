@@ -1,6 +1,7 @@
 #pragma once
-// A FUSE file system over a temporary folder that refuses O_DIRECT (tests/support/refusing_fs.c), mounted
-// for one test and unmounted with it. Needs root (or a usable /dev/fuse) and fusermount.
+// A FUSE file system over a temporary folder that refuses one thing some real file systems refuse
+// (tests/support/refusing_fs.c), mounted for one test and unmounted with it. Needs root (or a usable
+// /dev/fuse) and fusermount.
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -19,7 +20,8 @@ namespace reelwarden::testing {
 
 class RefusingFs {
 public:
-    enum class Refuses { open, read };
+    // O_DIRECT at the open or at reads, flock (ENOLCK), writes or fsync (EIO), or nothing.
+    enum class Refuses { open, read, flock, write, fsync, nothing };
 
     // `why` tells why it could not be mounted.
     RefusingFs(Refuses refuses, std::string& why) {
@@ -30,7 +32,8 @@ public:
         std::filesystem::create_directories(dir_ / "folder");
         std::filesystem::create_directories(dir_ / "mount");
         const std::string folder = (dir_ / "folder").string(), mount = (dir_ / "mount").string();
-        const std::string mode = refuses == Refuses::open ? "open" : "read";
+        static constexpr const char* modes[] = {"open", "read", "flock", "write", "fsync", "none"};
+        const std::string mode = modes[static_cast<int>(refuses)];
         char* argv[] = {const_cast<char*>(REFUSING_FS), const_cast<char*>(folder.c_str()),
                         const_cast<char*>(mount.c_str()), const_cast<char*>(mode.c_str()), nullptr};
         if (posix_spawn(&pid_, REFUSING_FS, nullptr, nullptr, argv, environ) != 0) {
@@ -44,11 +47,13 @@ public:
     RefusingFs(const RefusingFs&) = delete;
     RefusingFs& operator=(const RefusingFs&) = delete;
     ~RefusingFs() {
-        if (pid_ <= 0) return;
-        if (mounted()) std::system(("fusermount -u '" + (dir_ / "mount").string() + "'").c_str());
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
+        if (mounted()) std::system(("fusermount -u -z '" + (dir_ / "mount").string() + "'").c_str());
+        stop_daemon(SIGTERM);
     }
+
+    // The daemon dies and leaves its mount behind: every access there answers "Transport endpoint is not
+    // connected".
+    void kill_daemon() { stop_daemon(SIGKILL); }
 
     bool mounted() const {
         std::ifstream mounts("/proc/self/mounts");
@@ -59,7 +64,17 @@ public:
     }
     std::filesystem::path root() const { return dir_ / "mount"; }
 
+    // The folder the file system shows.
+    std::filesystem::path folder() const { return dir_ / "folder"; }
+
 private:
+    void stop_daemon(int signal) {
+        if (pid_ <= 0) return;
+        kill(pid_, signal);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
     TempDir dir_;
     pid_t pid_ = -1;
 };

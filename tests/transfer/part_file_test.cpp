@@ -154,10 +154,11 @@ TEST(CopyWriter, RefusesToWriteOnceTheVolumeIsGone) {
     TempDir dir;
     testing::TmpfsMount drive(dir / "drive", "1m");
     ASSERT_TRUE(drive.mounted());
-    const auto volume = platform::mount_presence(drive.path());
-    ASSERT_TRUE(volume);
+    const auto presence = platform::mount_presence(drive.path());
+    ASSERT_TRUE(presence);
+    DestinationVolume volume{&*presence};
     drive.unmount();
-    const auto created = PartFile::create(entry_at(drive.path() / "A/B.MOV", some_time), &*volume);
+    const auto created = PartFile::create(entry_at(drive.path() / "A/B.MOV", some_time), &volume);
     ASSERT_FALSE(created);
     EXPECT_EQ(created.error().kind, platform::FileErrorKind::not_found);
     EXPECT_FALSE(std::filesystem::exists(drive.path() / "A"));

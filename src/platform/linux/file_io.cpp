@@ -173,10 +173,11 @@ FileResult<bool> File::keeps_modified(FileTime time) const {
     return (kept > time ? kept - time : time - kept) <= modified_time_grain;
 }
 
-FileResult<bool> File::try_lock() {
+FileResult<LockAttempt> File::try_lock() {
     for (;;) {
-        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
-        if (errno == EWOULDBLOCK) return false;
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return LockAttempt::taken;
+        if (errno == EWOULDBLOCK) return LockAttempt::held_elsewhere;
+        if (errno == ENOLCK || errno == ENOSYS || errno == EOPNOTSUPP) return LockAttempt::unsupported;
         if (errno != EINTR) return last_error();
     }
 }

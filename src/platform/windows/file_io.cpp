@@ -163,15 +163,18 @@ FileResult<bool> File::keeps_modified(FileTime time) const {
     return (kept > time ? kept - time : time - kept) <= modified_time_grain;
 }
 
-FileResult<bool> File::try_lock() {
+FileResult<LockAttempt> File::try_lock() {
     // Windows locks are mandatory for the bytes they cover: one byte far past any data stands in for the
     // advisory lock, so readers of the file are never blocked.
     OVERLAPPED at{};
     at.Offset = 0xFFFFFFFEu;
     at.OffsetHigh = 0x7FFFFFFFu;
-    if (LockFileEx(handle_of(fd_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) return true;
+    if (LockFileEx(handle_of(fd_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
+        return LockAttempt::taken;
     const DWORD error = GetLastError();
-    if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) return false;
+    if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) return LockAttempt::held_elsewhere;
+    // Some network redirectors (WebDAV, some NAS) cannot lock byte ranges.
+    if (error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION) return LockAttempt::unsupported;
     return std::unexpected(file_error_from_win32(error));
 }
 

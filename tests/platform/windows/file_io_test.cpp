@@ -89,16 +89,16 @@ TEST(WindowsFiles, LockIsExclusiveAndLeavesTheBytesReadable) {
     auto writer = File::create_new(dir / "part");
     ASSERT_TRUE(writer);
     ASSERT_TRUE(writer->write_all(bytes_of("locked bytes")));
-    ASSERT_EQ(writer->try_lock(), true);
+    ASSERT_EQ(writer->try_lock(), LockAttempt::taken);
     auto other = File::open_for_reading(dir / "part");
     ASSERT_TRUE(other);
-    EXPECT_EQ(other->try_lock(), false);
+    EXPECT_EQ(other->try_lock(), LockAttempt::held_elsewhere);
     char buffer[32];
     const auto got = other->read(std::as_writable_bytes(std::span(buffer)));
     ASSERT_TRUE(got) << got.error().text;
     EXPECT_EQ(std::string(buffer, *got), "locked bytes");
     ASSERT_TRUE(writer->close());
-    EXPECT_EQ(other->try_lock(), true);
+    EXPECT_EQ(other->try_lock(), LockAttempt::taken);
 }
 
 TEST(WindowsFiles, TimesAndIdentity) {
