@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "base/text.h"
 #include "settings/cloud_account.h"
 
 namespace reelwarden::cloud {
@@ -21,6 +22,11 @@ std::string regional_part(std::string_view host, std::string_view domain) {
     const std::string_view region = host.substr(3, host.size() - 3 - suffix.size());
     if (region.find('.') != std::string_view::npos) return {};
     return std::string(region);
+}
+
+// URL schemes compare without case: "HTTP://host" is spoken to in plain HTTP, as "http://host" is.
+bool names_plain_http(std::string_view address) {
+    return text::equal_ignoring_ascii_case(address.substr(0, 7), "http://");
 }
 
 // curl leaves the scheme's own port out of the Host header it sends, and the signature must name the
@@ -57,7 +63,7 @@ std::string region_for_host(std::string_view host) {
 S3Client S3Client::create(const CloudAccount& account, std::string secret) {
     const std::string_view address = trim(account.endpoint);
     S3Client client;
-    client.scheme = address.starts_with("http://") ? "http" : "https";
+    client.scheme = names_plain_http(address) ? "http" : "https";
     client.host = without_default_port(strip_url_scheme(address), client.scheme);
     client.bucket = std::string(trim(account.bucket));
     client.region = region_for_host(client.host);

@@ -21,11 +21,11 @@ std::string_view without_slashes_at_ends(std::string_view text) {
     return without_slashes_at_end(text);
 }
 
-// "https://host..." or "http://host...", with a host, and no placeholder left in it.
+// "https://host..." or "http://host..." (the scheme in any case), with a host, and no placeholder left in it.
 bool is_full_address(std::string_view endpoint) {
     std::string_view rest;
-    if (endpoint.starts_with("https://")) rest = endpoint.substr(8);
-    else if (endpoint.starts_with("http://")) rest = endpoint.substr(7);
+    if (text::equal_ignoring_ascii_case(endpoint.substr(0, 8), "https://")) rest = endpoint.substr(8);
+    else if (text::equal_ignoring_ascii_case(endpoint.substr(0, 7), "http://")) rest = endpoint.substr(7);
     else return false;
     if (endpoint.find('<') != std::string_view::npos) return false;
     const std::string_view host = rest.substr(0, rest.find_first_of("/?#"));

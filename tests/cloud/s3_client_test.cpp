@@ -16,7 +16,11 @@ TEST(S3Client, TakesSchemeHostAndAddressingFromTheAccount) {
     };
     const std::vector<Case> cases = {
         {"  http://127.0.0.1:9000/  ", CloudProvider::S3Compatible, "http", "127.0.0.1:9000", "us-east-1", false},
-        {"HTTP://Minio.Local", CloudProvider::S3Compatible, "https", "minio.local", "us-east-1", false},
+        // Schemes compare without case.
+        {"HTTP://Minio.Local", CloudProvider::S3Compatible, "http", "minio.local", "us-east-1", false},
+        {"Http://127.0.0.1:9000", CloudProvider::S3Compatible, "http", "127.0.0.1:9000", "us-east-1", false},
+        {"HTTPS://Minio.Local", CloudProvider::S3Compatible, "https", "minio.local", "us-east-1", false},
+        {"httpx://minio.local", CloudProvider::S3Compatible, "https", "minio.local", "us-east-1", false},
         {"https://s3.eu-central-1.amazonaws.com", CloudProvider::AmazonS3, "https", "s3.eu-central-1.amazonaws.com",
          "eu-central-1", true},
         {"https://s3.eu-central-1.amazonaws.com", CloudProvider::S3Compatible, "https",

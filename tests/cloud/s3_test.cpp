@@ -171,6 +171,18 @@ TEST(S3Request, AnEndpointWithItsDefaultPortIsSignedForTheHostSent) {
     EXPECT_EQ(sent.headers.at("authorization") + "\n", output);
 }
 
+// A scheme written in capitals is still plain HTTP: the request reaches a server that speaks no TLS.
+TEST(S3Request, AnUpperCaseSchemeIsSpokenToInPlainHttp) {
+    StubHttpServer server([](const StubRequest&) { return ok(); });
+    const CloudAccount account{.id = "a1", .provider = CloudProvider::S3Compatible, .label = "L",
+                               .endpoint = "HTTP://127.0.0.1:" + std::to_string(server.port()), .bucket = "bkt",
+                               .path = "", .key_id = "AKIDTEST", .connected = true};
+    const auto answer = s3_request(S3Client::create(account, "secret"), "PUT", "clip.mov", {}, std::nullopt, "hello");
+    EXPECT_TRUE(answer) << (answer ? "" : http_error_text(answer.error()));
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].body, "hello");
+}
+
 TEST(S3Request, ErrorStatusesBecomeS3Errors) {
     struct Case {
         StubReply reply;

@@ -16,6 +16,9 @@ TEST(CloudAccountRules, TheEditorsTextsAreTrimmedAndChecked) {
     CloudAccount expected = sample_account();
     expected.connected = false;
     EXPECT_EQ(*account, expected);
+    // A scheme compares without case.
+    EXPECT_TRUE(account_from_editor({"", "HTTP://127.0.0.1:9000", "b", "", "k"}, "id", CloudProvider::S3Compatible));
+    EXPECT_TRUE(account_from_editor({"", "Https://s3.example.com", "b", "", "k"}, "id", CloudProvider::S3Compatible));
 
     struct Case {
         AccountEditorFields fields;
