@@ -161,8 +161,8 @@ private:
     bool closed_ = false;
 };
 
-// Candidates in the order they are tried: the "exiftool" folder beside the program, the build's vendor
-// folder, then "exiftool" on the search path.
+// Candidates in the order they are tried: the "exiftool" folder beside the program, then "exiftool" on the
+// search path. Nothing of the machine the program was built on is looked at.
 std::vector<ExifToolProgram> exiftool_candidates(const std::optional<std::filesystem::path>& executable);
 // The first candidate that passes: a path naming an existing file, or a bare name whose "-ver" exits 0.
 std::expected<ExifToolProgram, ExifToolError> locate_exiftool(std::span<const ExifToolProgram> candidates);

@@ -41,7 +41,6 @@ std::vector<ExifToolProgram> exiftool_candidates(const std::optional<std::filesy
     std::vector<ExifToolProgram> candidates;
     if (executable && executable->has_parent_path())
         candidates.push_back({executable->parent_path() / "exiftool" / "exiftool"});
-    candidates.push_back({std::filesystem::path(REELWARDEN_VENDOR_DIR) / "exiftool" / "exiftool"});
     candidates.push_back({"exiftool"});
     return candidates;
 }

@@ -243,15 +243,11 @@ TEST(ExifToolLocate, BareNameMustAnswerItsVersion) {
 }
 
 TEST(ExifToolLocate, NotFoundListsEveryCandidate) {
-    const auto candidates = exiftool_candidates(std::nullopt);
-    ASSERT_EQ(candidates.size(), 2u);
-    EXPECT_EQ(candidates.back().path, "exiftool");
-    EXPECT_EQ(candidates.front().path.filename(), "exiftool");
-    EXPECT_EQ(candidates.front().path.parent_path().filename(), "exiftool");
-
-    const auto beside = exiftool_candidates(std::filesystem::path("/opt/reelwarden/bin/reelwarden"));
-    ASSERT_EQ(beside.size(), 3u);
-    EXPECT_EQ(beside.front().path, "/opt/reelwarden/bin/exiftool/exiftool");
+    // An installed program looks beside itself and on the search path, never into the build machine's folders.
+    const std::vector<ExifToolProgram> search_path_only{{"exiftool"}};
+    EXPECT_EQ(exiftool_candidates(std::nullopt), search_path_only);
+    const std::vector<ExifToolProgram> beside{{"/opt/reelwarden/bin/exiftool/exiftool"}, {"exiftool"}};
+    EXPECT_EQ(exiftool_candidates(std::filesystem::path("/opt/reelwarden/bin/reelwarden")), beside);
 
     const std::vector<ExifToolProgram> none{{"/nonexistent/exiftool/exiftool"}, {"reelwarden-no-such-exiftool"}};
     const auto found = locate_exiftool(none);
