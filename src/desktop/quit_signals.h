@@ -3,8 +3,9 @@
 
 namespace reelwarden::desktop {
 
-// Catches the session's request to stop (SIGTERM, SIGINT on Linux) from the very start of the run,
-// so a request that comes while the program is still starting is not lost.
+// Catches the session's request to stop (SIGTERM, SIGINT, and SIGHUP when the terminal it was started
+// from closes, on Linux) from the very start of the run, so a request that comes while the program is
+// still starting is not lost.
 void catch_stop_requests();
 
 // Ends the event loop normally on a caught stop request, so the exit steps still run and the settings

@@ -28,6 +28,10 @@ void catch_stop_requests() {
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    // The terminal the program was started from was closed: stopped as a session end stops it, unless it
+    // was started to outlive its terminal (nohup), which leaves the signal ignored.
+    struct sigaction inherited {};
+    if (sigaction(SIGHUP, nullptr, &inherited) == 0 && inherited.sa_handler != SIG_IGN) sigaction(SIGHUP, &action, nullptr);
 }
 
 void quit_event_loop_on_stop_request(QObject* context) {

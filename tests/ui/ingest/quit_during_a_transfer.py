@@ -1,19 +1,21 @@
 #!/usr/bin/python3
 """Quitting the real program while an ingest copies: no crash, nothing half written, the run logged.
 
-Usage: quit_during_a_transfer.py <reelwarden program>
+Usage: quit_during_a_transfer.py <reelwarden program> [--hang-up]
 
 A fake home holds settings.json with a folder source of eight large clips (in /dev/shm, so the copy is
 quick to set up and the files are gone with the test) and two destinations. The program starts with
 --ingest on a virtual display; "Start ingest" is pressed over the accessibility bus, and the moment the
-first ".part" file shows up on the Primary the program is asked to stop (SIGTERM, the session's stop
-request). It must end by itself with exit code 0 and no abort, leave no ".part" file, hold on both
-destinations only copies equal to their source, fewer than all eight (the run stopped as cancelled,
-after the file it was copying), and have written the run's CSV in the config's logs folder. Every
-process it starts is stopped again, also when a check fails. Exits 77 (skipped) when a facility is
-missing.
+first ".part" file shows up on the Primary the program is asked to stop: by SIGTERM, the session's stop
+request, or with --hang-up by closing the terminal it was started from (it runs on a pseudo-terminal of
+its own, which the test closes, so the system sends it SIGHUP). It must end by itself with exit code 0
+and no abort, leave no ".part" file, hold on both destinations only copies equal to their source, fewer
+than all eight (the run stopped as cancelled, after the file it was copying), have written the run's CSV
+in the config's logs folder and have saved its settings. Every process it starts is stopped again, also
+when a check fails. Exits 77 (skipped) when a facility is missing.
 """
 import argparse
+import fcntl
 import hashlib
 import json
 import os
@@ -22,6 +24,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import termios
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
@@ -70,6 +73,7 @@ def files_under(folder):
 def main():
     arguments = argparse.ArgumentParser()
     arguments.add_argument("program")
+    arguments.add_argument("--hang-up", action="store_true", help="close the program's terminal instead of SIGTERM")
     options = arguments.parse_args()
     require_desktop_facilities()
 
@@ -85,12 +89,25 @@ def main():
         config, destinations, contents = write_home(home.name, media.name)
         pyatspi = import_pyatspi()
         errors_path = os.path.join(home.name, "stderr.txt")
+        # The terminal the program is started from: the controlling terminal of its session, written to
+        # by it, and closed to hang up.
+        terminal, terminal_end = os.openpty() if options.hang_up else (None, None)
         with open(errors_path, "w") as errors:
             program = processes.start([options.program, "--ingest"],
                                       env=dict(environment, REELWARDEN_CONFIG_DIR=config, QT_QPA_PLATFORM="xcb",
                                                QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"),
-                                      stdout=subprocess.DEVNULL, stderr=errors)
-        return drive(pyatspi, program, config, destinations, contents, errors_path)
+                                      stdin=terminal_end if options.hang_up else subprocess.DEVNULL,
+                                      stdout=terminal_end if options.hang_up else subprocess.DEVNULL, stderr=errors,
+                                      preexec_fn=take_terminal if options.hang_up else None)
+        if options.hang_up:
+            os.close(terminal_end)
+
+        def ask_to_stop():
+            if options.hang_up:
+                os.close(terminal)
+            else:
+                program.send_signal(signal.SIGTERM)
+        return drive(pyatspi, program, ask_to_stop, config, destinations, contents, errors_path)
     finally:
         processes.stop_all()
         runtime.cleanup()
@@ -98,7 +115,12 @@ def main():
         media.cleanup()
 
 
-def drive(pyatspi, program, config, destinations, contents, errors_path):
+def take_terminal():
+    """In the child, once it leads a session of its own: its standard input becomes its controlling terminal."""
+    fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+
+def drive(pyatspi, program, ask_to_stop, config, destinations, contents, errors_path):
     from gi.repository import GLib
 
     checks = Checks()
@@ -124,7 +146,9 @@ def drive(pyatspi, program, config, destinations, contents, errors_path):
     if not copying():
         checks.expect(False, "a copy starts on the Primary within a minute")
         return checks.exit_code()
-    program.send_signal(signal.SIGTERM)
+    settings_file = os.path.join(config, "settings.json")
+    settings_before = os.stat(settings_file).st_ino
+    ask_to_stop()
     started = time.monotonic()
     try:
         code = program.wait(timeout=120)
@@ -151,6 +175,7 @@ def drive(pyatspi, program, config, destinations, contents, errors_path):
     logs = os.path.join(config, "logs")
     checks.expect(os.path.isdir(logs) and any(name.endswith(".csv") for name in os.listdir(logs)),
                   "the stopped run's CSV is in the config's logs folder")
+    checks.expect(os.stat(settings_file).st_ino != settings_before, "the settings were saved on the way out")
     return checks.exit_code()
 
 
