@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <fmt/format.h>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "base/logging.h"
 #include "base/text.h"
@@ -173,15 +171,10 @@ std::expected<Job, std::string> read_job(const json& item) {
 
 json optional_text(const std::optional<std::string>& text) { return text ? json(*text) : json(nullptr); }
 
-std::expected<std::string, std::string> read_whole_file(const std::filesystem::path& file) {
-    std::error_code error;
-    if (std::filesystem::is_directory(file, error)) return Failure("it is a folder");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return Failure("it cannot be opened");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return Failure("it cannot be read");
-    return text.str();
+std::expected<std::string, std::string> read_queue_file(const std::filesystem::path& file) {
+    auto bytes = platform::read_whole_file(file);
+    if (!bytes) return Failure(bytes.error() == EISDIR ? "it is a folder" : platform::read_failure_text(bytes.error()));
+    return std::move(*bytes);
 }
 
 std::filesystem::path free_backup_name(const std::filesystem::path& file) {
@@ -242,7 +235,7 @@ RestoredQueue restore_queue_file(const std::filesystem::path& file) {
     std::error_code missing;
     if (!std::filesystem::exists(std::filesystem::symlink_status(file, missing))) return restored;
 
-    const auto text = read_whole_file(file);
+    const auto text = read_queue_file(file);
     auto jobs = text ? parse_jobs(*text) : std::expected<std::vector<Job>, std::string>(std::unexpect, text.error());
     if (!jobs) {
         const auto log = logging::get("reelwarden::cloud::upload");

@@ -1,4 +1,5 @@
 #pragma once
+#include <cerrno>
 #include <expected>
 #include <filesystem>
 #include <string>
@@ -28,7 +29,17 @@ bool can_create_file(const std::filesystem::path& path);
 // The file exists and lacks its owner's write permission: the read-only attribute of this system.
 bool has_read_only_attribute(const std::filesystem::path& path);
 
-// The whole file's bytes, or the errno of the failure (ENOENT for a missing file, EISDIR for a folder).
+// What read_whole_file answers for a name that is neither a regular file nor a folder (a FIFO, a device,
+// a socket): it is not read, since a read could wait for ever.
+inline constexpr int not_a_regular_file = ENODEV;
+
+// The whole file's bytes, or the errno of the failure (ENOENT for a missing file, EISDIR for a folder,
+// not_a_regular_file). Never waits for a writer.
 std::expected<std::string, int> read_whole_file(const std::filesystem::path& path);
+
+// The text of a read_whole_file failure.
+inline std::string read_failure_text(int error_number) {
+    return error_number == not_a_regular_file ? std::string("it is not a regular file") : os_error_text(error_number);
+}
 
 }  // namespace reelwarden::platform

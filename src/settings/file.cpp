@@ -78,7 +78,7 @@ Settings Settings::load(const fs::path& file) {
     auto bytes = platform::read_whole_file(file);
     if (!bytes) {
         if (bytes.error() != ENOENT) {
-            log->warn("cannot read {}: {}; using defaults", shown(file), platform::os_error_text(bytes.error()));
+            log->warn("cannot read {}: {}; using defaults", shown(file), platform::read_failure_text(bytes.error()));
             keep_for_this_run(file);
         }
         return Settings{};

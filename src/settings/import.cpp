@@ -36,7 +36,7 @@ std::string describe(const SettingsImportError& error) {
 std::expected<Settings, SettingsImportError> import_settings(const std::filesystem::path& file) {
     using Kind = SettingsImportError::Kind;
     const auto bytes = platform::read_whole_file(file);
-    if (!bytes) return std::unexpected(SettingsImportError{Kind::Io, platform::os_error_text(bytes.error())});
+    if (!bytes) return std::unexpected(SettingsImportError{Kind::Io, platform::read_failure_text(bytes.error())});
     // JSON is UTF-8: bytes that are not were read, and are no JSON.
     if (!text::is_valid_utf8(*bytes)) return std::unexpected(SettingsImportError{Kind::NotJson, {}});
     const auto document = settings_json::parse_document(*bytes);

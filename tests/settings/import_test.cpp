@@ -1,6 +1,15 @@
 // The settings import check: which file is accepted, and the one error for each way it fails.
 #include <gtest/gtest.h>
 #include <regex>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#endif
 
 #include "settings/import.h"
 #include "settings/settings.h"
@@ -51,6 +60,32 @@ TEST(SettingsImport, RefusedFilesGiveOneErrorEach) {
     EXPECT_TRUE(describe(missing.error()).starts_with("cannot read the file: No such file or directory"))
         << describe(missing.error());
 }
+
+#ifndef _WIN32  // FIFOs and /dev/null are this system's
+// A FIFO (or a device) chosen as the file is not read, so the import cannot wait for a writer for ever.
+TEST(SettingsImport, AFileThatIsNotARegularOneIsRefusedAtOnce) {
+    TempDir dir;
+    const auto fifo = dir / "chosen.json";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Should the import wait on the FIFO after all, a writer that comes and goes lets it go on, and fails it.
+    std::atomic<bool> returned = false, released = false;
+    std::jthread watchdog([&](std::stop_token stop) {
+        for (int tenth = 0; tenth < 200 && !stop.stop_requested() && !returned; ++tenth)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (returned) return;
+        released = true;
+        if (const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0) ::close(fd);
+    });
+    const auto imported = import_settings(fifo);
+    returned = true;
+    watchdog.join();
+    EXPECT_FALSE(released) << "the import waited on the FIFO";
+    ASSERT_FALSE(imported);
+    EXPECT_EQ(imported.error().kind, Kind::Io);
+    EXPECT_EQ(describe(imported.error()), "cannot read the file: it is not a regular file");
+    EXPECT_EQ(describe(import_settings("/dev/null").error()), "cannot read the file: it is not a regular file");
+}
+#endif
 
 TEST(SettingsImport, ErrorTexts) {
     EXPECT_EQ(describe({Kind::Io, "Permission denied (os error 13)"}),

@@ -1,5 +1,6 @@
 // The program's own start and exit: settings loaded at start, saved when the event loop ends.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "settings/settings.h"
 #include "support/program_runner.h"
@@ -66,4 +67,28 @@ TEST(ProgramSettings, UnreadableFileIsLeftAloneAtExit) {
     EXPECT_NE(log.find("ERROR reelwarden] cannot save settings to " + run.settings_file.string() + ": "),
               std::string::npos)
         << log;
+}
+
+// A FIFO where settings.json or uploads.json should be would hold start-up for ever, beyond the reach of a
+// stop request: neither is read, the program starts on defaults and ends when asked, and the FIFO stays.
+TEST(ProgramSettings, AFifoInPlaceOfTheSettingsOrTheQueueIsNotWaitedFor) {
+    for (const std::string name : {"settings.json", "uploads.json"}) {
+        SCOPED_TRACE(name);
+        ConfiguredRun run;
+        fs::create_directories(run.config);
+        ASSERT_EQ(mkfifo((run.config / name).c_str(), 0600), 0);
+        ProgramRun program({}, run.env());
+        ASSERT_TRUE(program.started());
+        // Start-up has gone past the file.
+        const std::string started = name == "settings.json"
+                                        ? "cannot read " + (run.config / name).string() + ": it is not a regular file"
+                                        : "cannot read the upload queue " + (run.config / name).string() +
+                                              ": it is not a regular file";
+        ASSERT_TRUE(program.wait_until([&] { return read_file(run.log).find(started) != std::string::npos; }))
+            << read_file(run.log);
+        EXPECT_EQ(program.stop(), 0);
+        if (name == "settings.json") {
+            EXPECT_TRUE(fs::is_fifo(run.config / name));
+        }
+    }
 }

@@ -71,8 +71,18 @@ std::expected<void, std::string> replace_file_durably(const std::filesystem::pat
 }
 
 std::expected<std::string, int> read_whole_file(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // A FIFO would wait for a writer for ever and a device node may answer its open: only a regular file is
+    // opened, without waiting, and checked again once open, in case another file took the name meanwhile.
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return std::unexpected(errno);
+    if (S_ISDIR(status.st_mode)) return std::unexpected(EISDIR);
+    if (!S_ISREG(status.st_mode)) return std::unexpected(not_a_regular_file);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return std::unexpected(errno);
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return std::unexpected(S_ISDIR(status.st_mode) ? EISDIR : not_a_regular_file);
+    }
     std::string bytes;
     char buffer[65536];
     for (;;) {

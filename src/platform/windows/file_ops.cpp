@@ -74,6 +74,11 @@ std::expected<std::string, int> read_whole_file(const std::filesystem::path& pat
     HANDLE file = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE) return std::unexpected(errno_from_win32(GetLastError()));
+    // A pipe or a device (a name such as CON) could wait for ever: only a file on a disk is read.
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        return std::unexpected(not_a_regular_file);
+    }
     std::string bytes;
     char buffer[65536];
     for (;;) {
