@@ -36,4 +36,12 @@ StartupDecision decide_startup(const std::vector<std::string>& args) {
     return decision;
 }
 
+std::filesystem::path absolute_folder(const std::filesystem::path& folder, const std::filesystem::path& working_dir) {
+    const std::filesystem::path whole = folder.is_absolute() ? folder : working_dir / folder;
+    std::filesystem::path kept = whole.root_path();
+    for (const auto& part : whole.relative_path())
+        if (!part.empty() && part != ".") kept /= part;
+    return kept;
+}
+
 }  // namespace reelwarden::cmdline

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,5 +31,10 @@ struct StartupDecision {
     bool operator==(const StartupDecision&) const = default;
 };
 StartupDecision decide_startup(const std::vector<std::string>& args);
+
+// The folder an "--open" argument names, made absolute against `working_dir`, so that the session keeps
+// the folder meant and not whatever that name means from the folder of a later start. "." components
+// and a trailing separator go; ".." stays, since it means what the system makes of it.
+std::filesystem::path absolute_folder(const std::filesystem::path& folder, const std::filesystem::path& working_dir);
 
 }  // namespace reelwarden::cmdline

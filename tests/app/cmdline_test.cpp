@@ -41,3 +41,20 @@ TEST(CommandLine, OptionQueries) {
     char* argv[] = {a0, a1};
     EXPECT_EQ(collect_args(2, argv), (std::vector<std::string>{"rw", "--ingest"}));
 }
+
+TEST(CommandLine, AnOpenedFolderIsMadeAbsolute) {
+    struct Case { const char* folder; const char* absolute; };
+    const Case cases[] = {
+        {"Shoot", "/home/dit/Shoot"},
+        {"./Shoot/./Day 1/", "/home/dit/Shoot/Day 1"},
+        {"../Shoot", "/home/dit/../Shoot"},
+        {".", "/home/dit"},
+        {"/media/card/DCIM", "/media/card/DCIM"},
+        {"/media//card/", "/media/card"},
+        {"Caf\xC3\xA9 \xFF", "/home/dit/Caf\xC3\xA9 \xFF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        EXPECT_EQ(absolute_folder(c.folder, "/home/dit").native(), c.absolute);
+    }
+}

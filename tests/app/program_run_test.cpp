@@ -1,5 +1,6 @@
 // The whole program, started as a user would start it, with a fake home folder.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <regex>
 
 #include "support/command_output.h"
@@ -114,5 +115,41 @@ TEST(ProgramRun, WithoutADisplayReportsTheErrorAndTouchesNoSettings) {
         EXPECT_EQ(read_file(home / "config/settings.json"), "{\"general\": {}}");
         EXPECT_EQ(fs::last_write_time(home / "config/settings.json"), before);
         EXPECT_FALSE(fs::exists(home / "config/settings.json.tmp"));
+    }
+}
+
+// "--open" with a folder named relative to where the program was started: the session keeps its absolute
+// path, so a later start from anywhere restores that folder; a folder that does not exist is said and
+// kept out of the session.
+TEST(ProgramRun, AFolderToOpenIsStoredByItsAbsolutePathAndOnlyWhenItExists) {
+    struct Case { std::string argument; std::vector<std::string> session; std::string logged; };
+    TempDir home;
+    fs::create_directories(home / "Work/Shoot/Day 1");
+    const Case cases[] = {
+        {"./Shoot/Day 1/", {(home / "Work/Shoot/Day 1").string()}, "settings: "},
+        {"Missing", {}, "WARN  reelwarden::app] not opened (folder not found): " + (home / "Work/Missing").string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        const fs::path config = home / "config";
+        fs::remove_all(config);
+        // The last run's session, which the folder of "--open" replaces.
+        write_file(config / "settings.json",
+                   nlohmann::json{{"session", {{"folders", {(home / "Work").string()}}}}}.dump());
+        auto env = fake_home_env(home);
+        env["REELWARDEN_CONFIG_DIR"] = config.string();
+        const fs::path log = home / ".local/share/Reelwarden/data/logs/reelwarden.log";
+        fs::remove(log);
+        ProgramRun program({"--open", c.argument}, env, home / "Work");
+        ASSERT_TRUE(program.started());
+        // Start-up's last step stores what it opened.
+        ASSERT_TRUE(program.wait_until([&] {
+            const auto stored = nlohmann::json::parse(read_file(config / "settings.json"), nullptr, false);
+            return stored.is_object() && stored["session"]["folders"] != nlohmann::json::array({(home / "Work").string()}) &&
+                   read_file(log).find(c.logged) != std::string::npos;
+        })) << read_file(config / "settings.json") << read_file(log);
+        EXPECT_EQ(program.stop(), 0);
+        const auto stored = nlohmann::json::parse(read_file(config / "settings.json"));
+        EXPECT_EQ(stored["session"]["folders"], nlohmann::json(c.session)) << stored["session"].dump();
     }
 }

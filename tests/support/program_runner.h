@@ -18,8 +18,10 @@ namespace reelwarden::testing {
 
 class ProgramRun {
 public:
-    // `env` entries replace or (with an empty optional) remove variables of this process's environment.
-    ProgramRun(const std::vector<std::string>& args, const std::map<std::string, std::optional<std::string>>& env) {
+    // `env` entries replace or (with an empty optional) remove variables of this process's environment;
+    // the program starts in `working_dir`, or in this process's working folder.
+    ProgramRun(const std::vector<std::string>& args, const std::map<std::string, std::optional<std::string>>& env,
+               const std::optional<std::filesystem::path>& working_dir = std::nullopt) {
         std::map<std::string, std::string> merged;
         for (char** e = environ; *e; ++e) {
             const std::string entry(*e);
@@ -41,7 +43,11 @@ public:
         all_args.insert(all_args.end(), args.begin(), args.end());
         for (auto& s : all_args) argv.push_back(s.data());
         argv.push_back(nullptr);
-        if (posix_spawn(&pid_, REELWARDEN_PROGRAM, nullptr, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (working_dir) posix_spawn_file_actions_addchdir_np(&actions, working_dir->c_str());
+        if (posix_spawn(&pid_, REELWARDEN_PROGRAM, &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
     }
     ~ProgramRun() {
         if (pid_ > 0 && !exit_code_) {

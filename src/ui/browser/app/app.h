@@ -139,6 +139,8 @@ public:
 
     // Folders and tabs.
     void open_folder(const std::filesystem::path& folder, bool background);
+    // The folder of "--open", by its absolute path; a folder that does not exist is said, not opened.
+    void open_folder_from_command_line(const std::filesystem::path& folder);
     void show_open_folder_dialog();
     void rebuild_tabs();
     void activate_view(std::optional<std::uint32_t> target);

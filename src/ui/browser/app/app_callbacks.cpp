@@ -111,7 +111,9 @@ void register_main_callbacks(const std::shared_ptr<App>& app) {
 }
 
 void fill_startup_actions(const std::shared_ptr<App>& app, StartupActions& actions) {
-    actions.open_folder = weak_handler(app, [](App& a, const std::filesystem::path& folder) { a.open_folder(folder, false); });
+    actions.open_folder = weak_handler(app, [](App& a, const std::filesystem::path& folder) {
+        a.open_folder_from_command_line(folder);
+    });
     actions.open_folder_dialog = weak_handler(app, [](App& a) { a.show_open_folder_dialog(); });
     actions.restore_session = weak_handler(app, [](App& a) { a.restore_session(); });
 }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "app/cmdline.h"
 #include "base/logging.h"
 #include "base/text.h"
 #include "browser/session_rules.h"
@@ -40,6 +41,20 @@ void App::restore_session() {
     const std::string joined = fmt::format("{}", fmt::join(names, ", "));
     logging::get("reelwarden::app")->warn("not restored (folder not found): {}", joined);
     show_status_note(fmt::format("Not restored, folder not found: {}", joined));
+}
+
+void App::open_folder_from_command_line(const std::filesystem::path& folder) {
+    std::error_code error;
+    // Empty when the working folder is gone: a relative name then names nothing.
+    const std::filesystem::path working_dir = std::filesystem::current_path(error);
+    const std::filesystem::path absolute = cmdline::absolute_folder(folder, working_dir);
+    if (!absolute.is_absolute() || !std::filesystem::is_directory(absolute, error)) {
+        const std::string shown = text::to_display(absolute.native());
+        logging::get("reelwarden::app")->warn("not opened (folder not found): {}", shown);
+        show_status_note(fmt::format("Not opened, folder not found: {}", shown));
+        return;
+    }
+    open_folder(absolute, false);
 }
 
 void App::on_thumb_size() {
