@@ -50,6 +50,14 @@ std::optional<std::filesystem::path> nearest_existing(const std::filesystem::pat
 std::optional<std::string> unmounted_destination_message(const std::filesystem::path& root,
                                                          std::optional<std::uint64_t> chosen_device) {
     const std::filesystem::path absolute = std::filesystem::absolute(root).lexically_normal();
+    // A mount that no longer answers would fail every file: it stands where the nearest existing folder is
+    // looked for.
+    for (std::filesystem::path at = absolute; !at.empty(); at = at.parent_path()) {
+        if (auto dead = platform::dead_mount_error(at))
+            return fmt::format("{} is not reachable: its drive does not answer ({}).", text::to_display(root.string()),
+                               *dead);
+        if (platform::device_of(at) || at.parent_path() == at) break;
+    }
     const auto existing = nearest_existing(absolute);
     if (!existing || *existing == absolute) return std::nullopt;
     const auto device = platform::device_of(*existing);

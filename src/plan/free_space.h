@@ -15,7 +15,8 @@ std::optional<std::filesystem::path> nearest_existing(const std::filesystem::pat
 // Why a destination that does not exist yet cannot be its drive: its nearest existing folder lies on another
 // device than `chosen_device` (the one it was chosen on, when known), or its missing part starts right
 // under a folder where drives are mounted (/media, /mnt, /run/media or a user's folder in them), so the
-// drive is not mounted and the copies would land on the disk below. Nothing when it is fine.
+// drive is not mounted and the copies would land on the disk below; or it lies on a mount that no longer
+// answers (a FUSE daemon that died). Nothing when it is fine.
 std::optional<std::string> unmounted_destination_message(const std::filesystem::path& root,
                                                          std::optional<std::uint64_t> chosen_device);
 

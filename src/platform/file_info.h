@@ -33,4 +33,8 @@ std::optional<std::string> read_tail(const std::filesystem::path& path, std::siz
 // The device number of the file system that holds an existing path (links followed).
 std::optional<std::uint64_t> device_of(const std::filesystem::path& path);
 
+// The system's message when the path lies on a mount that no longer answers (a FUSE file system whose
+// daemon died: "Transport endpoint is not connected"; a network share that went away); none otherwise.
+std::optional<std::string> dead_mount_error(const std::filesystem::path& path);
+
 }  // namespace reelwarden::platform

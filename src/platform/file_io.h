@@ -13,8 +13,19 @@
 
 namespace reelwarden::platform {
 
-// Only the transfer job decides what a kind means for a destination (full, vanished).
-enum class FileErrorKind : std::uint8_t { storage_full, already_exists, invalid_data, not_found, unexpected_eof, other };
+// Only the transfer job decides what a kind means for a destination (full, vanished, dead). `device_failed`:
+// the drive itself failed (an I/O error, a read-only or disconnected file system); `not_a_folder`: a folder
+// on the way is a file.
+enum class FileErrorKind : std::uint8_t {
+    storage_full,
+    already_exists,
+    invalid_data,
+    not_found,
+    unexpected_eof,
+    device_failed,
+    not_a_folder,
+    other
+};
 
 struct FileError {
     FileErrorKind kind = FileErrorKind::other;

@@ -299,6 +299,7 @@ private:
                 handle_destination_failure(run_, i, d, *written.results[k], results);
             } else {
                 results[d] = {Kind::Done, {}};
+                run_.note_copied(d);
                 add_folder_of(run_.lists[d][i].dest_path, folders_to_sync_, last_folders_to_sync_[d]);
             }
             if (volumes_by_destination_[d].unlocked.load() && !unlocked_reported_[d]) {

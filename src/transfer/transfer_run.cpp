@@ -10,6 +10,9 @@ namespace {
 
 using platform::FileErrorKind;
 
+// Files in a row that fail with the same drive-level error before the destination counts as dead.
+constexpr std::size_t dead_after_files = 3;
+
 DestinationResult failed(std::string text) { return {DestinationResult::Kind::Failed, std::move(text)}; }
 
 std::string other_live_names(const TransferRun& run, std::size_t destination) {
@@ -20,6 +23,26 @@ std::string other_live_names(const TransferRun& run, std::size_t destination) {
         names += destination_name(run.options, d);
     }
     return names;
+}
+
+// Whether the error tells of the drive rather than of the file.
+bool is_drive_level(const TransferRun& run, std::size_t destination, const platform::FileError& error) {
+    if (error.kind == FileErrorKind::device_failed) return true;
+    if (error.kind != FileErrorKind::not_a_folder || destination >= run.plan.destinations.size()) return false;
+    std::error_code ignored;
+    return !std::filesystem::is_directory(run.plan.destinations[destination], ignored);
+}
+
+// True once the destination failed with the same drive-level error for `dead_after_files` files in a row.
+bool counts_as_dead(TransferRun& run, std::size_t destination, const platform::FileError& error) {
+    auto& row = run.failing_in_a_row[destination];
+    if (!is_drive_level(run, destination, error)) {
+        row.files = 0;
+        return false;
+    }
+    row.files = row.files > 0 && row.error == error ? row.files + 1 : 1;
+    row.error = error;
+    return row.files >= dead_after_files;
 }
 
 void stop_after_lost_source(TransferRun& run, std::size_t file, std::span<const std::size_t> live,
@@ -75,6 +98,7 @@ TransferRun::TransferRun(const plan::TransferPlan& plan, const TransferOptions& 
     summary.moved = options.move_files;
     summary.verification = options.verification;
     results.resize(file_count());
+    failing_in_a_row.resize(lists.size());
     file_checksums.resize(file_count());
     written_sizes.resize(file_count());
 }
@@ -104,10 +128,13 @@ void handle_destination_failure(TransferRun& run, std::size_t file, std::size_t 
     platform::FileError error = failure;
     if (error.kind == FileErrorKind::other)
         if (auto refused = plan::name_the_drive_refuses(run.lists[destination][file].dest_path)) error.text = *refused;
+    const bool full = error.kind == FileErrorKind::storage_full;
+    const bool gone = !full && is_gone(run.destination_anchors[destination]);
+    const bool dead = !full && !gone && counts_as_dead(run, destination, error);
     std::optional<DestinationState> lost;
-    if (error.kind == FileErrorKind::storage_full)
+    if (full)
         lost = DestinationState::Full;
-    else if (is_gone(run.destination_anchors[destination]))
+    else if (gone || dead)
         lost = DestinationState::Disconnected;
 
     const std::string name = destination_name(run.options, destination);
@@ -116,12 +143,15 @@ void handle_destination_failure(TransferRun& run, std::size_t file, std::size_t 
     if (lost == DestinationState::Full) {
         message = fmt::format("{} is full. {} stopped.", name, role);
     } else if (lost == DestinationState::Disconnected) {
+        const std::string what =
+            dead ? fmt::format("{} cannot be written to: {} files in a row failed with the same error ({}).", name,
+                               dead_after_files, error.text)
+                 : fmt::format("{} disconnected during the write ({}).", name, error.text);
         const std::string continuing = other_live_names(run, destination);
-        message = continuing.empty()
-                      ? fmt::format("{} disconnected during the write ({}).", name, error.text)
-                      : fmt::format("{} disconnected during the write ({}).\n{} stopped. {} continues; re-run the "
-                                    "ingest later to complete it.",
-                                    name, error.text, role, continuing);
+        message = continuing.empty() ? what
+                                     : fmt::format("{}\n{} stopped. {} continues; re-run the ingest later to "
+                                                   "complete it.",
+                                                   what, role, continuing);
     } else if (error.kind == FileErrorKind::invalid_data) {
         message = fmt::format("{}. The copy was removed.", error.text);
     } else {

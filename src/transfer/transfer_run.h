@@ -48,6 +48,12 @@ struct TransferRun {
     std::vector<std::optional<std::uint64_t>> written_sizes;  // per file, where the copies differ in size
     Anchor source_anchor;
     std::vector<Anchor> destination_anchors;
+    // Per destination: the drive-level error its last files failed with in a row, and how many.
+    struct FailingInARow {
+        platform::FileError error;
+        std::size_t files = 0;
+    };
+    std::vector<FailingInARow> failing_in_a_row;
 
     TransferRun(const plan::TransferPlan& plan, const TransferOptions& options, EventSender events);
     std::size_t file_count() const { return lists.front().size(); }
@@ -59,9 +65,13 @@ struct TransferRun {
     }
     // After a stop: every entry from `first_file` on counts as skipped when already there, else not copied.
     void count_rest_as_stopped(std::size_t first_file);
+    // A copy reached the destination: whatever failed there before, its drive still takes files.
+    void note_copied(std::size_t destination) { failing_in_a_row[destination].files = 0; }
 };
 
-// A failure of file i on destination d: reported, recorded, and d may become Full or Disconnected.
+// A failure of file i on destination d: reported, recorded, and d may become Full or Disconnected; also
+// after the same drive-level error (an I/O error, a read-only or dead file system, a root that is no
+// folder) for a few files in a row, as the drive then takes none.
 void handle_destination_failure(TransferRun& run, std::size_t file, std::size_t destination,
                                 const platform::FileError& error, ResultList& results);
 

@@ -81,10 +81,18 @@ TEST(WriteAll, WritesALargeBufferWholeAndInOrder) {
 }
 
 TEST(FileErrors, KindsFollowTheSystemError) {
-    EXPECT_EQ(file_error_from_errno(ENOSPC).kind, FileErrorKind::storage_full);
-    EXPECT_EQ(file_error_from_errno(EDQUOT).kind, FileErrorKind::storage_full);
-    EXPECT_EQ(file_error_from_errno(ENOENT).kind, FileErrorKind::not_found);
-    EXPECT_EQ(file_error_from_errno(EIO), (FileError{FileErrorKind::other, "Input/output error (os error 5)"}));
+    const std::pair<int, FileErrorKind> cases[] = {
+        {ENOSPC, FileErrorKind::storage_full},  {EDQUOT, FileErrorKind::storage_full},
+        {ENOENT, FileErrorKind::not_found},     {EEXIST, FileErrorKind::already_exists},
+        {EIO, FileErrorKind::device_failed},    {EROFS, FileErrorKind::device_failed},
+        {ENOTCONN, FileErrorKind::device_failed}, {ENOTDIR, FileErrorKind::not_a_folder},
+        {EACCES, FileErrorKind::other},         {EINVAL, FileErrorKind::other},
+    };
+    for (const auto& [error, kind] : cases) {
+        SCOPED_TRACE(error);
+        EXPECT_EQ(file_error_from_errno(error).kind, kind);
+    }
+    EXPECT_EQ(file_error_from_errno(EIO), (FileError{FileErrorKind::device_failed, "Input/output error (os error 5)"}));
 }
 
 // A request the device cannot take unbuffered is read through a cache emptied first, never failed.

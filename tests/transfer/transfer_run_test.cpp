@@ -5,18 +5,37 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include "support/engine_fixture.h"
 #include "support/refusing_fs.h"
+#include "support/volume_fixture.h"
 #include "transfer/part_file.h"
 #include "transfer/run.h"
 
 namespace reelwarden::transfer {
 namespace {
 
+using testing::MountedImage;
+using testing::MountedTmpfs;
 using testing::RefusingFs;
 using testing::TempDir;
+
+// What ext4 does at a power cut: every later write fails with an I/O error (the kernel's own ioctl).
+constexpr unsigned long ext4_shutdown = _IOR('X', 125, std::uint32_t);
+constexpr std::uint32_t ext4_shutdown_without_log_flush = 2;
+
+bool cut_power(const std::filesystem::path& root) {
+    const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return false;
+    std::uint32_t how = ext4_shutdown_without_log_flush;
+    const bool cut = ::ioctl(fd, ext4_shutdown, &how) == 0;
+    ::close(fd);
+    return cut;
+}
 
 TransferSummary run_now(const plan::TransferPlan& plan, const TransferOptions& options) {
     auto [sender, events] = make_channel<TransferEvent>();
@@ -63,6 +82,99 @@ TEST(LockRefusingDestination, GetsEveryCopyUnlockedWithOneWarningAndNoPartFile) 
     }
     for (const plan::PlannedFile& copy : plan.backup) EXPECT_TRUE(testing::same_bytes(copy.dest_path, copy.source.path));
     EXPECT_TRUE(testing::part_files(fuse.folder()).empty());
+}
+
+// After a power cut, on a read-only file system, or below a plain file, every file would fail with the same
+// error: the destination stops after a few, with one line that says why, and the other goes on.
+TEST(DeadDestination, StopsAfterAFewFilesInARowFailWithTheSameDriveError) {
+    if (!testing::running_as_root()) GTEST_SKIP() << "mounting needs root";
+    struct Case {
+        std::string name;
+        std::function<std::optional<std::filesystem::path>(const TempDir&, std::string& why)> backup;
+    };
+    std::unique_ptr<MountedImage> ext4;
+    std::unique_ptr<MountedTmpfs> read_only;
+    const Case cases[] = {
+        {"power cut on ext4",
+         [&](const TempDir&, std::string& why) -> std::optional<std::filesystem::path> {
+             ext4 = MountedImage::create(MountedImage::Format::Ext4, "SHUTTLE", why);
+             if (!ext4) return std::nullopt;
+             if (!cut_power(ext4->root())) return why = "this kernel cannot shut ext4 down", std::nullopt;
+             return ext4->root() / "Backup";
+         }},
+        {"read-only file system",
+         [&](const TempDir&, std::string& why) -> std::optional<std::filesystem::path> {
+             read_only = MountedTmpfs::create(8, why, true);
+             if (!read_only) return std::nullopt;
+             return read_only->root() / "Backup";
+         }},
+        {"below a plain file",
+         [](const TempDir& dir, std::string&) -> std::optional<std::filesystem::path> {
+             testing::write_file(dir / "shuttle", "a file, not a folder");
+             return dir / "shuttle" / "Backup";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        std::string why;
+        const auto backup = c.backup(dir, why);
+        if (!backup) {
+            ADD_FAILURE() << "cannot make the destination: " << why;
+            continue;
+        }
+        const auto files = card_files(dir / "card", 6);
+        const TransferSummary summary =
+            run_now(testing::plan_for(files, dir / "primary", *backup), testing::options_for(dir / "card", Verification::Transfer));
+
+        EXPECT_EQ(summary.destinations[0].copied, files.size());
+        const DestinationSummary& dead = summary.destinations[1];
+        EXPECT_EQ(dead.state, DestinationState::Disconnected);
+        ASSERT_EQ(dead.failures.size(), 3u);
+        EXPECT_EQ(dead.not_copied, files.size() - 3);
+        const std::string& error = dead.failures[0].text;
+        const std::string not_copied = fmt::format("Not copied ({}). No partial file was left behind.", error);
+        EXPECT_EQ(messages(summary),
+                  (std::vector<std::string>{not_copied, not_copied,
+                                            fmt::format("Shuttle B cannot be written to: 3 files in a row failed with "
+                                                        "the same error ({}).\nBackup stopped. Shuttle A continues; "
+                                                        "re-run the ingest later to complete it.",
+                                                        error)}));
+        EXPECT_FALSE(summary.no_destination_left);
+    }
+}
+
+// A plain file where the plan puts a folder fails the files below it, not the drive.
+TEST(DeadDestination, AFileInPlaceOfAFolderInsideTheDestinationLeavesItLive) {
+    TempDir dir;
+    const auto files = card_files(dir / "card", 6);
+    auto plan = testing::plan_for(files, dir / "primary");
+    testing::write_file(dir / "primary/2023/taken", "");
+    for (std::size_t i = 0; i < 4; ++i)
+        plan.primary[i].dest_path = dir / "primary/2023/taken" / plan.primary[i].dest_path.filename();
+    const TransferSummary summary = run_now(plan, testing::options_for(dir / "card", Verification::Transfer));
+    EXPECT_EQ(summary.destinations[0].state, DestinationState::Live);
+    EXPECT_EQ(summary.destinations[0].failures.size(), 4u);
+    EXPECT_EQ(summary.destinations[0].copied, files.size() - 4);
+}
+
+TEST(DeadDestination, AMountWhoseDaemonDiedIsRefusedAtTheStart) {
+    std::string why;
+    RefusingFs fuse(RefusingFs::Refuses::nothing, why);
+    if (!why.empty()) GTEST_SKIP() << why;
+    fuse.kill_daemon();
+    TempDir dir;
+    const auto files = card_files(dir / "card", 2);
+    const TransferSummary summary = run_now(testing::plan_for(files, dir / "primary", fuse.root() / "Backup"),
+                                            testing::options_for(dir / "card", Verification::Transfer));
+    EXPECT_EQ(messages(summary),
+              std::vector<std::string>{(fuse.root() / "Backup").string() +
+                                       " is not reachable: its drive does not answer (Transport endpoint is not "
+                                       "connected (os error 107))."});
+    EXPECT_EQ(summary.destinations[1].state, DestinationState::Disconnected);
+    EXPECT_TRUE(summary.destinations[1].failures.empty());
+    EXPECT_EQ(summary.destinations[1].not_copied, files.size());
+    EXPECT_EQ(summary.destinations[0].copied, files.size());
 }
 
 }  // namespace

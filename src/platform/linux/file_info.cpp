@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/file_ops.h"
+
 namespace reelwarden::platform {
 namespace {
 
@@ -71,6 +73,12 @@ std::optional<std::uint64_t> device_of(const std::filesystem::path& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) return std::nullopt;
     return static_cast<std::uint64_t>(status.st_dev);
+}
+
+std::optional<std::string> dead_mount_error(const std::filesystem::path& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 || errno != ENOTCONN) return std::nullopt;
+    return os_error_text(ENOTCONN);
 }
 
 }  // namespace reelwarden::platform

@@ -15,6 +15,13 @@ FileError file_error_from_win32(DWORD code) {
         case ERROR_ALREADY_EXISTS: kind = FileErrorKind::already_exists; break;
         case ERROR_FILE_NOT_FOUND:
         case ERROR_PATH_NOT_FOUND: kind = FileErrorKind::not_found; break;
+        case ERROR_IO_DEVICE:
+        case ERROR_WRITE_PROTECT:
+        case ERROR_NOT_READY:
+        case ERROR_DEV_NOT_EXIST:
+        case ERROR_DEVICE_NOT_CONNECTED:
+        case ERROR_NETNAME_DELETED: kind = FileErrorKind::device_failed; break;
+        case ERROR_DIRECTORY: kind = FileErrorKind::not_a_folder; break;
         default: break;
     }
     return {kind, win32::error_text(code)};

@@ -66,4 +66,12 @@ std::optional<std::uint64_t> device_of(const std::filesystem::path& path) {
     return info.dwVolumeSerialNumber;
 }
 
+std::optional<std::string> dead_mount_error(const std::filesystem::path& path) {
+    if (GetFileAttributesW(win32::system_path(path).c_str()) != INVALID_FILE_ATTRIBUTES) return std::nullopt;
+    const DWORD error = GetLastError();
+    if (error != ERROR_NETNAME_DELETED && error != ERROR_UNEXP_NET_ERR && error != ERROR_DEV_NOT_EXIST)
+        return std::nullopt;
+    return win32::error_text(error);
+}
+
 }  // namespace reelwarden::platform

@@ -56,6 +56,9 @@ FileError file_error_from_errno(int error_number) {
         case ENOSPC: kind = FileErrorKind::storage_full; break;
         case EEXIST: kind = FileErrorKind::already_exists; break;
         case ENOENT: kind = FileErrorKind::not_found; break;
+        case EIO:
+        case EROFS: kind = FileErrorKind::device_failed; break;
+        case ENOTDIR: kind = FileErrorKind::not_a_folder; break;
         default: break;
     }
     return {kind, os_error_text(error_number)};
