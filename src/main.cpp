@@ -27,6 +27,7 @@
 #include "ui/shell/appearance.h"
 #include "ui/shell/startup_actions.h"
 #include "ui/shell/window_centring.h"
+#include "ui/shell/window_showing.h"
 #include "ui/main/main_window_state.h"
 #include "ui/preferences/prefs_setup.h"
 #include "ui/uploads/uploads_panel.h"
@@ -126,7 +127,7 @@ std::expected<void, StartError> run_gallery(int& argc, char** argv) {
     ui::WindowHost gallery(QUrl(QStringLiteral("qrc:/Reelwarden/ui/gallery/WidgetGalleryWindow.qml")));
     const auto window = gallery.window();
     if (!window) return std::unexpected(fmt::format("cannot create the widget gallery: {}", window.error()));
-    (*window)->show();
+    ui::show_with_keyboard(**window);
     if (const int code = QGuiApplication::exec(); code != 0)
         return std::unexpected(fmt::format("the event loop ended with code {}", code));
     return {};
@@ -195,7 +196,7 @@ std::expected<void, StartError> run(int& argc, char** argv) {
                             settings->preferences.startup, startup_actions);
     browser->after_start();
 
-    (*window)->show();
+    ui::show_with_keyboard(**window);
     const int code = QGuiApplication::exec();
     ingest->ui->close_window();
     // A copy under way ends as cancelled, after the file it is copying, before anything it uses goes.

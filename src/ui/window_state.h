@@ -360,7 +360,11 @@ public:
     Q_INVOKABLE void filter_changed() const { call(on_filter_changed); }
     std::function<void()> on_filter_changed;
 
+    // Asks the contact sheet to take the keyboard (the loupe was put away).
+    void request_grid_focus() { Q_EMIT grid_focus_requested(); }
+
 Q_SIGNALS:
+    void grid_focus_requested();
     void thumbnail_size_changed();
     void columns_changed();
     void sort_index_changed();

@@ -139,6 +139,11 @@ def click(environment, point):
     subprocess.run(["xdotool", "mousemove", str(point[0]), str(point[1]), "click", "1"], env=environment, check=True)
 
 
+def press_keys(environment, *keys):
+    """Key presses sent to the window that has the keyboard, as xdotool names them ("Return", "ctrl+3")."""
+    subprocess.run(["xdotool", "key", *keys], env=environment, check=True)
+
+
 def photograph(environment, path):
     """The whole screen as a picture file, to be looked at."""
     subprocess.run(["import", "-window", "root", path], env=environment, check=True)
@@ -203,6 +208,70 @@ class AccessibleApplication:
     def has_state(self, node, which):
         return node.getState().contains(which)
 
+    def showing(self, role, name=None):
+        """The objects of `role` (and `name`) on screen; none while the tree changes under the walk."""
+        try:
+            return [n for n in self.all_of(role, name) if self.has_state(n, self.pyatspi.STATE_SHOWING)]
+        except Exception:  # an object that went away meanwhile: ask again on the next round
+            return []
+
+    def focus_mark(self):
+        """The object that has the keyboard focus, as (window title, role, name, x, y); None while
+        nothing shown has it (or the tree changes under the walk)."""
+        pyatspi = self.pyatspi
+
+        def walk(node, window):
+            state = node.getState()
+            if not state.contains(pyatspi.STATE_SHOWING):
+                return None
+            if node.getRoleName() == "frame":
+                window = node.name
+            if state.contains(pyatspi.STATE_FOCUSED):
+                box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                return window, node.getRoleName(), node.name, box.x, box.y
+            for index in range(node.childCount):
+                child = node.getChildAtIndex(index)
+                found = walk(child, window) if child is not None else None
+                if found:
+                    return found
+            return None
+
+        try:
+            return walk(self.root, None)
+        except Exception:
+            return None
+
+    def focused(self):
+        """The object that has the keyboard focus, as (role, name); None while nothing shown has it."""
+        mark = self.focus_mark()
+        return mark[1:3] if mark else None
+
+    def focusable_in(self, window):
+        """What the window titled `window` shows that says it takes the keyboard focus, as focus_mark
+        gives it; None while the tree changes under the walk."""
+        pyatspi = self.pyatspi
+        found = []
+
+        def walk(node, inside):
+            state = node.getState()
+            if not state.contains(pyatspi.STATE_SHOWING):
+                return
+            if node.getRoleName() == "frame":
+                inside = node.name == window
+            if inside and state.contains(pyatspi.STATE_FOCUSABLE):
+                box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                found.append((window, node.getRoleName(), node.name, box.x, box.y))
+            for index in range(node.childCount):
+                child = node.getChildAtIndex(index)
+                if child is not None:
+                    walk(child, inside)
+
+        try:
+            walk(self.root, False)
+        except Exception:
+            return None
+        return found
+
     def act(self, node, action):
         actions = node.queryAction()
         names = [actions.getName(i) for i in range(actions.nActions)]
@@ -213,3 +282,21 @@ class AccessibleApplication:
     def centre_on_screen(self, node):
         box = node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
         return box.x + box.width // 2, box.y + box.height // 2
+
+
+def tab_round(program, environment, limit=120):
+    """What Tab visits from the focus on, until it comes round again: focus_mark of each, in order."""
+    visited = []
+    previous = program.focus_mark()
+    for _ in range(limit):
+        press_keys(environment, "Tab")
+        try:
+            mark = wait_for(lambda: (now := program.focus_mark()) is not None and now != previous and now,
+                            "the focus to move on", seconds=5)
+        except RuntimeError:  # the focus stays: a single stop, or none
+            break
+        if mark in visited:
+            break
+        visited.append(mark)
+        previous = mark
+    return visited

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Templates as T
 import Reelwarden
+import "../controls/key_text.js" as KeyText
 
 // The contact sheet: the toolbar over a scrolling list of cell rows. What it shows comes from
 // BrowserState and what the user does goes back through it; the view itself measures, scrolls and
@@ -43,8 +44,6 @@ Rectangle {
         list.contentY = Math.max(0, Math.min(target, last)) + list.originY
     }
 
-    // Qt gives control characters as the text of Control+letter ("\x01" for Ctrl+A): those keys
-    // are named by their letter.
     function command_word(key: int, text: string, control: bool): string {
         switch (key) {
         case Qt.Key_Left: return "left"
@@ -58,8 +57,7 @@ Rectangle {
         case Qt.Key_Delete: return "delete"
         case Qt.Key_Space: return "space"
         }
-        if (control && key >= 0x20 && key <= 0x7e) return String.fromCharCode(key).toLowerCase()
-        return text  // empty for keys that type nothing, such as a modifier on its own
+        return KeyText.typed(key, text, control)
     }
 
     function focus_grid() { grid_area.forceActiveFocus(Qt.MouseFocusReason) }
@@ -70,10 +68,13 @@ Rectangle {
 
     color: Theme.backdrop
 
+    // The contact sheet takes the keyboard when it opens, when a tab is chosen and when the loupe
+    // is put away.
     Component.onCompleted: {
         publish_columns()
         sync_visible_rows()
         created = true
+        focus_grid()
     }
     onColumnsChanged: if (created) publish_columns()
     onFirst_visible_rowChanged: if (created) sync_visible_rows()
@@ -81,6 +82,11 @@ Rectangle {
     Connections {
         target: BrowserState
         function onScroll_requestChanged() { root.reveal_row() }
+        function onGrid_focus_requested() { root.focus_grid() }
+    }
+    Connections {
+        target: MainWindowState
+        function onActive_tabChanged() { root.focus_grid() }
     }
 
     BrowserToolbar {

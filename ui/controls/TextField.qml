@@ -11,6 +11,7 @@ Rectangle {
     property string icon
     property bool monospace: false
     property bool password: false
+    property string label              // for assistive technology: the caption the field stands under or beside
     readonly property bool has_focus: input.activeFocus
     readonly property int cursor_position: input.cursorPosition
     readonly property real inset: icon === "" ? 12 : 36
@@ -96,6 +97,7 @@ Rectangle {
         onTextEdited: root.edited(text)
         onAccepted: root.accepted(text)
         Accessible.role: Accessible.EditableText
+        Accessible.name: root.label
         Accessible.description: root.placeholder_text
 
         // A text written by assistive technology is an edit like typing.

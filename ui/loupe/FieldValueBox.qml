@@ -2,11 +2,13 @@ import QtQuick
 import Reelwarden
 
 // The editor of a metadata value of several lines: a frame 18 px a line plus 16, wrapping at words;
-// Enter starts a new line. Each edit is reported through `edited`.
+// Enter starts a new line, Tab and Shift+Tab move the focus on (a value holds no tab). Each edit is
+// reported through `edited`.
 Rectangle {
     id: root
     property string value
     property int lines: 2
+    property string label              // for assistive technology: the field's caption above the box
     signal edited(string text)
 
     // Replaces the text and reports it.
@@ -44,7 +46,10 @@ Rectangle {
         selectedTextColor: Theme.text
         selectByMouse: true
         activeFocusOnTab: true
+        Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+        Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
         Accessible.role: Accessible.EditableText
+        Accessible.name: root.label
         Accessible.multiLine: true
         onTextChanged: if (!root.following) root.edited(text)
 

@@ -11,6 +11,7 @@ Rectangle {
     property var suggestions: []
     property int highlighted_suggestion: -1
     property var keyword_input_changed: null   // function(text) -> bool
+    property string label              // for assistive technology: the caption above the box
     signal keyword_committed(string text)
     signal suggestion_picked(int index)
     signal remove_keyword(int index)
@@ -124,6 +125,7 @@ Rectangle {
                 selectByMouse: true
                 activeFocusOnTab: true
                 Accessible.role: Accessible.EditableText
+                Accessible.name: root.label
                 Accessible.description: "Add keyword"
 
                 onTextEdited: root.changed_by_user()

@@ -40,75 +40,78 @@ Window {
     width: 1440
     height: 900
 
-    // Behind the content, so that a focused text field of the side panel keeps its keys.
-    FocusScope {
+    // Holds the whole content, so that every key a focused control leaves unused comes here: Escape
+    // and the loupe's keys work whatever has the focus. A field being edited keeps the keys it
+    // edits with; of those it leaves unused only Escape comes through.
+    Item {
         id: key_scope
         objectName: "key_scope"
         anchors.fill: parent
         focus: true
         Keys.onPressed: event => {
-            event.accepted = LoupeWindowState.key_pressed(LoupeText.key_name(event.key, event.text),
-                                                         (event.modifiers & Qt.ControlModifier) !== 0,
-                                                         (event.modifiers & Qt.ShiftModifier) !== 0)
-        }
-    }
-
-    ColumnLayout {
-        anchors.fill: parent
-        spacing: 0
-
-        LoupeHeader {
-            Layout.fillWidth: true
-            Layout.preferredHeight: 44
-            info_text: window.info_text
+            if (LoupeText.edits_text(window.activeFocusItem) && event.key !== Qt.Key_Escape) return
+            const control = (event.modifiers & Qt.ControlModifier) !== 0
+            event.accepted = LoupeWindowState.key_pressed(LoupeText.key_name(event.key, event.text, control),
+                                                         control, (event.modifiers & Qt.ShiftModifier) !== 0)
         }
 
-        RowLayout {
-            Layout.fillWidth: true
-            Layout.fillHeight: true
+        ColumnLayout {
+            anchors.fill: parent
             spacing: 0
 
-            ColumnLayout {
+            LoupeHeader {
+                Layout.fillWidth: true
+                Layout.preferredHeight: 44
+                info_text: window.info_text
+            }
+
+            RowLayout {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 spacing: 0
 
-                PictureArea {
-                    id: picture_area
-                    objectName: "picture_area"
+                ColumnLayout {
                     Layout.fillWidth: true
                     Layout.fillHeight: true
-                    zoom_percent: window.zoom_percent
-                }
-                Loader {
-                    objectName: "player_controls"
-                    active: window.media_kind !== 0
-                    visible: active
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: 84
-                    Layout.minimumWidth: item ? item.minimum_width : 0
-                    sourceComponent: PlayerControls {}
+                    spacing: 0
+
+                    PictureArea {
+                        id: picture_area
+                        objectName: "picture_area"
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        zoom_percent: window.zoom_percent
+                    }
+                    Loader {
+                        objectName: "player_controls"
+                        active: window.media_kind !== 0
+                        visible: active
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: 84
+                        Layout.minimumWidth: item ? item.minimum_width : 0
+                        sourceComponent: PlayerControls {}
+                    }
+                    Rectangle {
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: 1
+                        color: Theme.border
+                    }
+                    LoupeStrip {
+                        id: strip
+                        objectName: "strip"
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: LoupeWindowState.list_mode ? 108 : 206
+                    }
                 }
                 Rectangle {
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: 1
+                    Layout.preferredWidth: 1
+                    Layout.fillHeight: true
                     color: Theme.border
                 }
-                LoupeStrip {
-                    id: strip
-                    objectName: "strip"
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: LoupeWindowState.list_mode ? 108 : 206
+                LoupeSidePanel {
+                    Layout.preferredWidth: 400
+                    Layout.fillHeight: true
                 }
-            }
-            Rectangle {
-                Layout.preferredWidth: 1
-                Layout.fillHeight: true
-                color: Theme.border
-            }
-            LoupeSidePanel {
-                Layout.preferredWidth: 400
-                Layout.fillHeight: true
             }
         }
     }

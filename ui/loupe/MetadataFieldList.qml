@@ -87,6 +87,7 @@ Item {
                 objectName: "keyword_box"
                 y: keyword_label.height + 4
                 width: root.width
+                label: root.row.label || ""
                 keywords: root.row.keywords || []
                 suggestions: root.keyword_suggestions
                 enabled: !root.read_only

@@ -37,6 +37,7 @@ Item {
         sourceComponent: TextField {
             id: line_field
             width: root.editor_width
+            label: root.field && root.field.label !== undefined ? root.field.label : ""
             text: root.field && root.field.value !== undefined ? root.field.value : ""
             enabled: !root.read_only
             onEdited: typed => {
@@ -60,6 +61,7 @@ Item {
         sourceComponent: FieldValueBox {
             width: root.editor_width
             value: root.field && root.field.value !== undefined ? root.field.value : ""
+            label: root.field && root.field.label !== undefined ? root.field.label : ""
             lines: root.lines
             enabled: !root.read_only
             onEdited: text => root.edited(text)

@@ -1,4 +1,5 @@
 .pragma library
+.import "../controls/key_text.js" as KeyText
 .import "../controls/stepping.js" as Stepping
 // The loupe window's own derived values: the zoom percent, the header's information line, the names
 // its key scope passes on, and the fitted picture's aspect.
@@ -29,8 +30,8 @@ function info_text(media_kind, clip_info, frame_width, frame_height, image_width
     return size + (current_index + 1) + " of " + item_count
 }
 
-// The six named keys, and the text of every other key (its code when it has no text).
-function key_name(key, text) {
+// The six named keys, and what every other key types (its code when it types nothing).
+function key_name(key, text, control) {
     switch (key) {
     case Qt.Key_Left: return "left"
     case Qt.Key_Right: return "right"
@@ -38,8 +39,15 @@ function key_name(key, text) {
     case Qt.Key_End: return "end"
     case Qt.Key_Escape: return "escape"
     }
-    if (text === " ") return "space"
-    return text !== "" ? text : String(key)
+    const typed = KeyText.typed(key, text, control)
+    if (typed === " ") return "space"
+    return typed !== "" ? typed : String(key)
+}
+
+// Whether `item` is a text editor (a TextInput or TextEdit, which both have a text cursor and mouse
+// selection).
+function edits_text(item) {
+    return item !== null && item !== undefined && item.cursorPosition !== undefined && item.selectByMouse !== undefined
 }
 
 // Width over height of the picture shown: the frame's size, else the picture's own, else 3:2.

@@ -13,23 +13,13 @@
 #include "ui/shell/file_dialog.h"
 #include "ui/shell/message_dialog.h"
 #include "ui/shell/startup_actions.h"
-#include "ui/shell/window_centring.h"
+#include "ui/shell/window_showing.h"
 
 namespace reelwarden::ui {
 namespace {
 
-// A hidden window opens centred over the main window; one that shows already only comes forward. A
-// window never shown has no size yet, so the centring is tried again once it shows.
 void show_window(const QPointer<QQuickWindow>& window) {
-    if (!window) return;
-    if (window->isVisible()) {
-        window->show();
-        window->raise();
-        return;
-    }
-    const bool placed = center_on_main_window(*window);
-    window->show();
-    if (!placed) center_on_main_window(*window);
+    if (window) bring_up(*window);
 }
 
 void hide_window(const QPointer<QQuickWindow>& window) {

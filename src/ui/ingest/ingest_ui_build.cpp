@@ -7,7 +7,7 @@
 #include "base/thread_start.h"
 #include "ui/ingest/ingest_ui.h"
 #include "ui/shell/transfer_notification.h"
-#include "ui/shell/window_centring.h"
+#include "ui/shell/window_showing.h"
 #include "ui/templates/templates_ui.h"
 
 namespace reelwarden::ui {
@@ -127,13 +127,7 @@ void IngestUi::register_callbacks() {
     transfer_->on_finished = weakly(self, &IngestUi::on_upload_later);
     transfer_->on_retry = weakly(self, &IngestUi::try_again);
     QQuickWindow* transfer_window = *transfer_host_->window();
-    transfer_->on_show = [transfer_window] {
-        const bool shown = transfer_window->isVisible();
-        const bool centred = !shown && center_on_main_window(*transfer_window);
-        transfer_window->show();
-        transfer_window->raise();
-        if (!shown && !centred) center_on_main_window(*transfer_window);
-    };
+    transfer_->on_show = [transfer_window] { bring_up(*transfer_window); };
     transfer_->on_hide = [transfer_window] { transfer_window->hide(); };
 }
 

@@ -3,7 +3,7 @@
 
 #include "base/logging.h"
 #include "ui/ingest/ingest_ui.h"
-#include "ui/shell/window_centring.h"
+#include "ui/shell/window_showing.h"
 
 namespace reelwarden::ui {
 
@@ -12,15 +12,7 @@ void IngestUi::show_window(QQuickWindow* shown, const char* what) {
         logging::get("reelwarden::ingest::ui")->error("cannot show {}: no window", what);
         return;
     }
-    if (shown->isVisible()) {
-        shown->show();
-        shown->raise();
-        shown->requestActivate();
-        return;
-    }
-    const bool centred = center_on_main_window(*shown);
-    shown->show();
-    if (!centred) center_on_main_window(*shown);
+    bring_up(*shown);
 }
 
 void IngestUi::open() {

@@ -9,6 +9,7 @@
 #include "prefs/number_fields.h"
 #include "ui/shell/file_dialogs.h"
 #include "ui/shell/window_centring.h"
+#include "ui/shell/window_showing.h"
 #include "ui/templates/templates_ui.h"
 #include "ui/window_globals.h"
 
@@ -42,13 +43,7 @@ void Prefs::show(int page) {
         log()->error("cannot show the preferences dialog: {}", "the window was not made");
         return;
     }
-    if (window_->isVisible()) {
-        window_->show();
-        return;
-    }
-    const bool centred = services.center && services.center(*window_);
-    window_->show();
-    if (!centred && services.center) services.center(*window_);
+    bring_up(*window_, [center = services.center](QWindow& window) { return center && center(window); });
 }
 
 void Prefs::populate() {

@@ -65,6 +65,9 @@ public:
         globals_.browser().rows()->set_rows(models);
     }
 
+    // What the browser controller asks once the loupe is put away.
+    Q_INVOKABLE void ask_for_grid_focus() const { globals_.browser().request_grid_focus(); }
+
     // Installs handlers on BrowserState and CellPlaybackState that write each call into `calls`.
     Q_INVOKABLE void record() {
         auto& browser = globals_.browser();

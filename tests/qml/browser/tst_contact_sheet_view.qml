@@ -130,6 +130,19 @@ TestCase {
         compare(list_of(view).contentY, 0)
     }
 
+    function test_the_view_takes_the_keyboard_data() {
+        return [{ tag: "when another tab is chosen", ask: () => { MainWindowState.active_tab += 1 } },
+                { tag: "when the loupe is put away", ask: () => Fixture.ask_for_grid_focus() }]
+    }
+    function test_the_view_takes_the_keyboard(data) {
+        elsewhere.forceActiveFocus()
+        const view = make_view(800, 600)
+        verify(grid_of(view).activeFocus, "when it is made")
+        elsewhere.forceActiveFocus()
+        data.ask()
+        verify(grid_of(view).activeFocus)
+    }
+
     function test_keys_become_command_words_data() {
         return [{ tag: "Backspace", key: Qt.Key_Backspace, modifiers: Qt.NoModifier, call: "delete false false" },
                 { tag: "Delete", key: Qt.Key_Delete, modifiers: Qt.NoModifier, call: "delete false false" },

@@ -96,6 +96,23 @@ TestCase {
         compare(findChild(editor, "box").item !== null, data.lines >= 2)
     }
 
+    // Tab and Shift+Tab leave a box of several lines, as they leave every field; they type nothing.
+    function test_tab_moves_on_from_a_box_data() {
+        return [{ tag: "Tab", key: Qt.Key_Tab, modifiers: Qt.NoModifier },
+                { tag: "Shift+Tab", key: Qt.Key_Backtab, modifiers: Qt.ShiftModifier }]
+    }
+    function test_tab_moves_on_from_a_box(data) {
+        const editor = createTemporaryObject(editor_component, test, { field: field({ lines: 3, value: "ab" }) })
+        const other = createTemporaryQmlObject("import QtQuick; TextInput { y: 400; width: 80; height: 20; activeFocusOnTab: true }",
+                                               test)
+        const input = findChild(findChild(editor, "box").item, "input")
+        input.forceActiveFocus()
+        input.cursorPosition = 1
+        keyClick(data.key, data.modifiers)
+        compare(input.text, "ab")
+        verify(other.activeFocus)
+    }
+
     function test_trigger_enabled_iff_writable_and_non_empty_data() {
         return [ { tag: "values, writable", values: ["a"], read_only: false, usable: true },
                  { tag: "no values", values: [], read_only: false, usable: false },

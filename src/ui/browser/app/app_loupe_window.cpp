@@ -3,6 +3,7 @@
 
 #include "base/logging.h"
 #include "ui/browser/app/app.h"
+#include "ui/shell/window_showing.h"
 
 namespace reelwarden::ui::browser {
 
@@ -17,13 +18,14 @@ void App::show_loupe_window() {
     // user gave it, also while hidden.
     if (!loupe.handle() && main_window_ && main_window_->windowStates().testFlag(Qt::WindowFullScreen))
         loupe.setWindowStates(loupe.windowStates() | Qt::WindowFullScreen);
-    loupe.setVisible(true);
-    loupe.raise();
-    loupe.requestActivate();
+    show_with_keyboard(loupe);
 }
 
+// The contact sheet takes the keyboard back, also without a window manager to hand it over.
 void App::hide_loupe_window() {
     if (const auto window = loupe_host_->window()) (*window)->setVisible(false);
+    if (main_window_ && main_window_->isVisible()) main_window_->requestActivate();
+    browser_.request_grid_focus();
 }
 
 }  // namespace reelwarden::ui::browser
