@@ -178,7 +178,8 @@ private:
 
 // Watches a mount and runs `action` on the file named `name` at its `nth` event of `mask` (1 for the
 // first), before the process that opened or reads it goes on: FAN_OPEN_PERM stops an open, FAN_ACCESS_PERM
-// a read. `action` gets a descriptor of the file and says whether it did its work.
+// a read. `action` gets a descriptor of the file and says whether it did its work; with `nth` 0 it runs at
+// every event until it says so.
 class FileHook {
 public:
     using Action = std::function<bool(int fd)>;
@@ -218,7 +219,8 @@ private:
             auto* event = reinterpret_cast<fanotify_event_metadata*>(buffer);
             for (ssize_t left = length; FAN_EVENT_OK(event, left); event = FAN_EVENT_NEXT(event, left)) {
                 if (event->fd < 0) continue;
-                if (opened_name(event->fd) == name_ && ++events_ == nth_) fired_ = action_(event->fd);
+                if (opened_name(event->fd) == name_ && !fired_ && (nth_ == 0 || ++events_ == nth_))
+                    fired_ = action_(event->fd);
                 const fanotify_response allow{event->fd, FAN_ALLOW};
                 [[maybe_unused]] auto ignored = ::write(fan_, &allow, sizeof allow);
                 ::close(event->fd);

@@ -169,8 +169,8 @@ void TransferController::start_transfer(transfer::TransferRequest request,
 void TransferController::stop_copy() {
     if (!copy_job_.joinable()) return;
     if (copying_) {
-        logging::get("reelwarden::ingest::progress")->info("stopping the transfer: the file being copied is finished first");
         cancel_->store(true);
+        logging::get("reelwarden::ingest::progress")->info("stopping the transfer: the file being copied is finished first");
     }
     copy_job_.join();
     stopped_ = true;

@@ -8,7 +8,9 @@
 #include <fmt/format.h>
 #include <map>
 
+#include "support/engine_fixture.h"
 #include "support/gui_test_main.h"
+#include "support/log_capture.h"
 #include "support/test_support.h"
 #include "support/upload_fixture.h"
 
@@ -568,9 +570,13 @@ TEST_F(IngestUiTest, TheJobsLineOfPausedHeldAndFailedUploads) {
 }
 
 // Quitting the program stops a copy under way as Cancel does: the file being copied is finished, nothing
-// half written stays behind, and the run's log is written before the call returns.
+// half written stays behind, and the run's log is written before the call returns. However loaded the
+// machine, the stop comes while the first file is copied: a watch on the source's own tmpfs holds the
+// copy's first read of it until the stop has been asked for.
 TEST_F(IngestUiTest, DuringACopyACardLeavesTheWindowClosedAndStoppingFinishesTheFileInProgress) {
-    const fs::path shoot = dir / "Shoot";
+    const testing::TmpfsMount media(dir / "Shoot", "160m");
+    if (!media.mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted (it needs root)";
+    const fs::path shoot = media.path();
     std::map<fs::path, std::string> sources;
     for (int number = 1; number <= 4; ++number) {
         const fs::path file = shoot / fmt::format("CLIP_000{}.MP4", number);
@@ -581,8 +587,28 @@ TEST_F(IngestUiTest, DuringACopyACardLeavesTheWindowClosedAndStoppingFinishesThe
     ASSERT_TRUE(settle());
     ui->set_primary_destination(dir / "Primary");
     ui->set_backup_destination(dir / "Backup");
+    // Reads before the transfer window shows (the plan's) pass; the copy's first read waits for the stop.
+    std::atomic<bool> copy_started = false, copy_reading = false;
+    auto show = ui->transfer().on_show;
+    ui->transfer().on_show = [&, show] {
+        copy_started = true;
+        if (show) show();
+    };
+    const testing::LogCapture progress("reelwarden::ingest::progress");
+    const auto stop_asked = [&] {
+        const auto lines = progress.lines();
+        return std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find("stopping the transfer") != std::string::npos;
+        });
+    };
+    const testing::FileHook first_read(shoot, "CLIP_0001.MP4", 0, FAN_ACCESS_PERM, [&](int) {
+        if (!copy_started) return false;
+        copy_reading = true;
+        return testing::wait_until(stop_asked);
+    });
+    ASSERT_TRUE(first_read.ready()) << "fanotify is not available";
     ui->start_ingest();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ui->transfer().copying(); }, 20000)) << w().status_text().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return copy_reading.load(); }, 20000)) << w().status_text().toStdString();
 
     settings->preferences.on_mount = MountAction::Ingest;
     ingest_ui::on_card_mounted(*ui, card);
@@ -595,6 +621,7 @@ TEST_F(IngestUiTest, DuringACopyACardLeavesTheWindowClosedAndStoppingFinishesThe
     EXPECT_TRUE(w().jobs_active());
 
     ui->transfer().stop_copy();
+    EXPECT_TRUE(first_read.fired());
     for (const fs::path& destination : {dir / "Primary", dir / "Backup"}) {
         SCOPED_TRACE(destination.string());
         std::size_t copied = 0;
@@ -606,14 +633,13 @@ TEST_F(IngestUiTest, DuringACopyACardLeavesTheWindowClosedAndStoppingFinishesThe
             ++copied;
             EXPECT_EQ(testing::read_file(entry.path()), source->second) << entry.path();
         }
-        EXPECT_GE(copied, 1U);
-        EXPECT_LT(copied, sources.size()) << "the copy was not cancelled";
+        EXPECT_EQ(copied, 1U) << "the file being copied is finished, and no other";
     }
     bool logged = false;
     for (const auto& entry : fs::directory_iterator(config / "logs")) logged |= entry.path().extension() == ".csv";
     EXPECT_TRUE(logged) << "no transfer log in the config's logs folder";
-    // Its result, arriving later, is not shown.
-    QTest::qWait(100);
+    // Its result, handed to the event loop as the copy job ended, is not shown.
+    QCoreApplication::sendPostedEvents();
     EXPECT_FALSE(ui->transfer_window().finished());
 }
 
