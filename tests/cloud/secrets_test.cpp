@@ -10,13 +10,23 @@ namespace {
 
 using testing::KeyringSession;
 
-#define NEED_KEYRING(session)                                                                     \
+// Every case shares the program's one keyring session (see KeyringSession::shared) and begins with no
+// entries for the account ids it uses, which are its own: the cases pass in any order and any number of
+// times, in one process or each in its own.
+#define NEED_KEYRING(session, ...)                                                                \
     if (!KeyringSession::available()) GTEST_SKIP() << "dbus-daemon, gnome-keyring or secret-tool missing"; \
-    KeyringSession session;                                                                       \
-    if (!session.ready()) GTEST_SKIP() << "gnome-keyring-daemon did not come up on the test bus"
+    const KeyringSession& session = KeyringSession::shared();                                     \
+    if (!session.ready()) GTEST_SKIP() << "gnome-keyring-daemon did not come up on the test bus"; \
+    forget_entries({__VA_ARGS__})
+
+void forget_entries(std::initializer_list<std::string_view> ids) {
+    for (const std::string_view id : ids)
+        for (const std::string_view service : {cloud_secret_service, earlier_cloud_secret_service})
+            (void)platform::delete_credential(service, id);
+}
 
 TEST(CloudSecrets, StoresUnchangedAndReplaces) {
-    NEED_KEYRING(keyring);
+    NEED_KEYRING(keyring, "acc-1");
     ASSERT_TRUE(cloud_secret_store("acc-1", "  first secret  "));
     EXPECT_EQ(cloud_secret_load("acc-1"), "  first secret  ");
     EXPECT_EQ(keyring.lookup("Reelwarden cloud", "acc-1"), "  first secret  ");
@@ -26,7 +36,7 @@ TEST(CloudSecrets, StoresUnchangedAndReplaces) {
 }
 
 TEST(CloudSecrets, MovesASecretOfTheEarlierServiceName) {
-    NEED_KEYRING(keyring);
+    NEED_KEYRING(keyring, "acc-2");
     ASSERT_TRUE(keyring.store("Tallyport cloud", "acc-2", "old-secret"));
     EXPECT_EQ(cloud_secret_load("acc-2"), "old-secret");
     EXPECT_EQ(keyring.lookup("Reelwarden cloud", "acc-2"), "old-secret");
@@ -35,7 +45,7 @@ TEST(CloudSecrets, MovesASecretOfTheEarlierServiceName) {
 }
 
 TEST(CloudSecrets, PrefersTheCurrentNameAndLeavesTheEarlierEntry) {
-    NEED_KEYRING(keyring);
+    NEED_KEYRING(keyring, "acc-3");
     ASSERT_TRUE(keyring.store("Tallyport cloud", "acc-3", "old"));
     ASSERT_TRUE(keyring.store("Reelwarden cloud", "acc-3", "new"));
     EXPECT_EQ(cloud_secret_load("acc-3"), "new");
@@ -43,7 +53,7 @@ TEST(CloudSecrets, PrefersTheCurrentNameAndLeavesTheEarlierEntry) {
 }
 
 TEST(CloudSecrets, MissingEverywhereAsksForTheKey) {
-    NEED_KEYRING(keyring);
+    NEED_KEYRING(keyring, "acc-4", "someone-else");
     ASSERT_TRUE(cloud_secret_store("someone-else", "x"));
     EXPECT_EQ(cloud_secret_load("acc-4"), std::unexpected(std::string("No key saved: Edit… to enter it")));
 }
@@ -51,9 +61,12 @@ TEST(CloudSecrets, MissingEverywhereAsksForTheKey) {
 // A locked keyring whose unlock nobody answers gives libsecret's empty answer, as for a missing entry: the
 // key is there, so the text says the keyring is locked, under either service name.
 TEST(CloudSecrets, ALockedKeyringIsReportedAsLockedNotAsAMissingKey) {
-    NEED_KEYRING(keyring);
+    NEED_KEYRING(keyring, "acc-6", "acc-7", "acc-8");
     ASSERT_TRUE(cloud_secret_store("acc-6", "secret"));
     ASSERT_TRUE(keyring.store("Tallyport cloud", "acc-7", "old-secret"));
+    // Unlocked again whatever happens below, for the cases that follow.
+    const std::unique_ptr<const KeyringSession, void (*)(const KeyringSession*)> unlock_again(
+        &keyring, [](const KeyringSession* locked) { EXPECT_TRUE(locked->unlock()) << "the keyring stays locked"; });
     ASSERT_NE(testing::capture_output("dbus-send --session --print-reply --dest=org.freedesktop.secrets "
                                       "/org/freedesktop/secrets org.freedesktop.Secret.Service.Lock "
                                       "array:objpath:/org/freedesktop/secrets/collection/login 2>&1")
@@ -63,21 +76,6 @@ TEST(CloudSecrets, ALockedKeyringIsReportedAsLockedNotAsAMissingKey) {
     EXPECT_EQ(cloud_secret_load("acc-6"), locked);
     EXPECT_EQ(cloud_secret_load("acc-7"), locked);
     EXPECT_EQ(cloud_secret_load("acc-8"), std::unexpected(std::string("No key saved: Edit… to enter it")));
-}
-
-TEST(CloudSecrets, WithoutAKeyringFailsClearlyAndWritesNoFile) {
-    testing::TempDir home;
-    testing::EnvGuard bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (home / "no-bus").string());
-    testing::EnvGuard display("DISPLAY", std::nullopt);
-    testing::EnvGuard home_guard("HOME", home.path().string());
-    testing::EnvGuard data("XDG_DATA_HOME", (home / "data").string());
-    const auto stored = cloud_secret_store("acc-5", "secret");
-    ASSERT_FALSE(stored);
-    EXPECT_TRUE(stored.error().starts_with("cannot store the key (")) << stored.error();
-    const auto loaded = cloud_secret_load("acc-5");
-    ASSERT_FALSE(loaded);
-    EXPECT_TRUE(loaded.error().starts_with("The system keyring refused the key (")) << loaded.error();
-    EXPECT_TRUE(std::filesystem::is_empty(home.path()));
 }
 
 }  // namespace

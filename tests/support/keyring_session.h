@@ -1,6 +1,11 @@
 #pragma once
-// A private Secret Service for one test: its own D-Bus session bus and an unlocked gnome-keyring in a
-// temporary home, ended when the test ends.
+// A private Secret Service: its own D-Bus session bus and an unlocked gnome-keyring in a temporary home,
+// ended with the object.
+// GLib names a field "signals", which Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gio.h>
+#pragma pop_macro("signals")
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,7 +56,7 @@ public:
             _exit(127);
         }
         close(password[0]);
-        (void)!write(password[1], "test", 4);
+        (void)!write(password[1], keyring_password, sizeof keyring_password - 1);
         close(password[1]);
         for (int tries = 0; tries < 100 && !ready_; ++tries) {
             ready_ = capture_output("dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus "
@@ -69,8 +74,48 @@ public:
         if (bus_pid_ > 0) kill(bus_pid_, SIGTERM);
     }
 
+    // One session for the whole test program. libsecret keeps its connection to the session bus it first
+    // reached for the rest of the process, as a program has one session bus: every case of a program that
+    // reads secrets more than once shares this one (each with entries of its own) instead of starting a
+    // bus of its own, which later cases could no longer reach.
+    static KeyringSession& shared() {
+        static KeyringSession session;
+        return session;
+    }
+
     bool ready() const { return ready_; }
     const std::filesystem::path& home() const { return home_.path(); }
+
+    // Unlocks the login collection again with the session's password, through gnome-keyring's own
+    // interface for that (no prompt), so a case that locked it leaves the keyring as it found it.
+    bool unlock() const {
+        GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+        if (!bus) return false;
+        const auto call = [&](const char* interface, const char* method, GVariant* arguments) {
+            return g_dbus_connection_call_sync(bus, "org.freedesktop.secrets", "/org/freedesktop/secrets", interface,
+                                               method, arguments, nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+        };
+        bool unlocked = false;
+        if (GVariant* opened = call("org.freedesktop.Secret.Service", "OpenSession",
+                                    g_variant_new("(sv)", "plain", g_variant_new_string("")))) {
+            GVariant* output = nullptr;
+            const gchar* session = nullptr;
+            g_variant_get(opened, "(v&o)", &output, &session);
+            GVariant* master = g_variant_new(
+                "(o@ay@ays)", session, g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, "", 0, 1),
+                g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, keyring_password, sizeof keyring_password - 1, 1), "text/plain");
+            if (GVariant* done = call("org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface",
+                                      "UnlockWithMasterPassword",
+                                      g_variant_new("(o@(oayays))", "/org/freedesktop/secrets/collection/login", master))) {
+                unlocked = true;
+                g_variant_unref(done);
+            }
+            g_variant_unref(output);
+            g_variant_unref(opened);
+        }
+        g_object_unref(bus);
+        return unlocked;
+    }
 
     // secret-tool's view of an entry, as an independent reader; none when it finds nothing.
     std::optional<std::string> lookup(const std::string& service, const std::string& user) const {
@@ -87,6 +132,7 @@ public:
     }
 
 private:
+    static constexpr char keyring_password[] = "test";
     TempDir home_;
     EnvGuard home_guard_, data_guard_, config_guard_, runtime_guard_, display_guard_;
     std::unique_ptr<EnvGuard> bus_guard_;
