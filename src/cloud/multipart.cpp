@@ -139,12 +139,19 @@ void upload_part_worker(MultipartRun& run) {
     }
 }
 
+// What the resume check found of a recorded upload.
+enum class RecordedUpload {
+    Listed,       // the parts the provider lists with their recorded ETags are kept
+    Gone,         // the provider no longer knows it
+    NotListable,  // the provider lists no parts: what it holds cannot be known
+};
+
 // The resume check: keeps only the recorded parts that the provider lists with the same ETag.
-// Returns false when the provider no longer knows the upload.
-std::expected<bool, UploadFailure> check_recorded_parts(const S3Client& client, Job& job) {
+std::expected<RecordedUpload, UploadFailure> check_recorded_parts(const S3Client& client, Job& job) {
     auto answer = s3_request(client, "GET", job.key, {{"uploadId", *job.upload_id}}, std::nullopt, {});
     if (!answer) {
-        if (answer.error().status == 404) return false;
+        if (answer.error().status == 404) return RecordedUpload::Gone;
+        if (is_not_supported(answer.error())) return RecordedUpload::NotListable;
         return std::unexpected(classify_upload_error(answer.error()));
     }
     const auto listed = listed_parts(answer->body);
@@ -153,7 +160,7 @@ std::expected<bool, UploadFailure> check_recorded_parts(const S3Client& client, 
         return found == listed.end() || trim_quotes(found->second) != trim_quotes(part.etag);
     });
     if (job.part_size == 0) job.part_size = default_part_size;
-    return true;
+    return RecordedUpload::Listed;
 }
 
 std::expected<void, UploadFailure> create_upload(UploadQueue& queue, const S3Client& client, Job& job,
@@ -184,9 +191,12 @@ std::uint64_t new_part_size(std::uint64_t size) {
 std::expected<void, UploadFailure> upload_multipart(UploadQueue& queue, const S3Client& client, Job& job,
                                                     const HeaderPair& create_header) {
     if (job.upload_id) {
-        auto known = check_recorded_parts(client, job);
-        if (!known) return std::unexpected(known.error());
-        if (!*known) {
+        auto recorded = check_recorded_parts(client, job);
+        if (!recorded) return std::unexpected(recorded.error());
+        // An upload whose parts cannot be listed is given up as a gone one is: aborted where the provider
+        // can abort it, and begun again, since asking again would get the same answer on every retry.
+        if (*recorded == RecordedUpload::NotListable) queue.abort_later(job);
+        if (*recorded != RecordedUpload::Listed) {
             job.upload_id.reset();
             job.parts.clear();
         }
@@ -246,19 +256,16 @@ std::expected<void, UploadFailure> upload_multipart(UploadQueue& queue, const S3
     job = run.working;
 
     // Removed meanwhile, whatever stopped the run first (a pause, a failed part) or while its last parts
-    // were sent: the upload is aborted, so it neither stays open at the provider nor completes.
-    if (auto state = queue.job_state(job.id); state && state->kind == UploadFailure::Kind::Removed) {
-        s3_abort_multipart(client, job.key, run.upload_id);
-        job.upload_id.reset();
-        job.parts.clear();
+    // were sent: the upload is not completed; the job keeps its upload id, and the upload thread aborts it
+    // once the attempt has ended.
+    if (auto state = queue.job_state(job.id); state && state->kind == UploadFailure::Kind::Removed)
         return std::unexpected(*state);
-    }
     if (read_error)
         return std::unexpected(
             UploadFailure::permanent(fmt::format("{} can't be read ({})", display(job.path), *read_error)));
     if (run.stop_reason) return std::unexpected(*run.stop_reason);
     if (job.xxh64 && !same_checksum(*job.xxh64, checksum)) {
-        s3_abort_multipart(client, job.key, run.upload_id);
+        queue.abort_later(job);
         drop_upload(queue, job);
         return std::unexpected(
             UploadFailure::permanent(fmt::format("{} reads differently from the transfer's checksum", display(job.path))));

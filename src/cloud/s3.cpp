@@ -171,8 +171,18 @@ std::expected<std::optional<ObjectHead>, S3Error> s3_head_object(const S3Client&
     return head;
 }
 
-void s3_abort_multipart(const S3Client& client, std::string_view key, std::string_view upload_id) {
-    (void)s3_request(client, "DELETE", key, {{"uploadId", std::string(upload_id)}}, std::nullopt, {});
+std::expected<AbortAnswer, S3Error> s3_abort_multipart(const S3Client& client, std::string_view key,
+                                                       std::string_view upload_id) {
+    auto answer = s3_request(client, "DELETE", key, {{"uploadId", std::string(upload_id)}}, std::nullopt, {});
+    if (answer) return AbortAnswer::Aborted;
+    if (answer.error().status == 404 || answer.error().code == "NoSuchUpload") return AbortAnswer::AlreadyGone;
+    if (is_not_supported(answer.error())) return AbortAnswer::NotSupported;
+    return std::unexpected(std::move(answer.error()));
+}
+
+bool is_not_supported(const S3Error& error) {
+    return error.status == 405 || error.status == 501 || error.code == "MethodNotAllowed" ||
+           error.code == "NotImplemented";
 }
 
 std::string http_error_text(const S3Error& error) {

@@ -45,8 +45,19 @@ struct ObjectHead {
 // None when no such object exists (404).
 std::expected<std::optional<ObjectHead>, S3Error> s3_head_object(const S3Client& client, std::string_view key);
 
-// Best effort: the outcome is dropped.
-void s3_abort_multipart(const S3Client& client, std::string_view key, std::string_view upload_id);
+// How a provider answered the abort of a multipart upload, when it did not refuse it.
+enum class AbortAnswer {
+    Aborted,       // the upload and its parts are gone
+    AlreadyGone,   // no such upload (404, NoSuchUpload): completed or aborted before
+    NotSupported,  // the provider aborts no uploads (405, 501): its parts may stay
+};
+
+std::expected<AbortAnswer, S3Error> s3_abort_multipart(const S3Client& client, std::string_view key,
+                                                       std::string_view upload_id);
+
+// The provider does not offer the operation at all (405 MethodNotAllowed, 501 NotImplemented), so asking
+// again changes nothing.
+bool is_not_supported(const S3Error& error);
 
 // "Code (HTTP 403): message", "HTTP 404", or the message alone when no answer came.
 std::string http_error_text(const S3Error& error);

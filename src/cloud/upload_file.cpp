@@ -154,17 +154,29 @@ std::expected<void, std::string> read_field(Job& job, std::string_view name, con
     return {};  // a field of another version: skipped
 }
 
-std::expected<Job, std::string> read_job(const json& item) {
+// A job, or with "abort" true a pending abort.
+struct ReadRecord {
     Job job;
+    bool abort = false;
+};
+
+std::expected<ReadRecord, std::string> read_job(const json& item) {
+    ReadRecord record;
+    Job& job = record.job;
     if (item.is_object()) {
-        for (const auto& [name, value] : item.items())
-            if (auto read = read_field(job, name, value); !read) return Failure(read.error());
-        return job;
+        for (const auto& [name, value] : item.items()) {
+            if (name == "abort") {
+                if (auto read = assign(record.abort, read_flag(value, name)); !read) return Failure(read.error());
+            } else if (auto read = read_field(job, name, value); !read) {
+                return Failure(read.error());
+            }
+        }
+        return record;
     }
     if (item.is_array() && item.size() <= field_names.size()) {
         for (std::size_t i = 0; i < item.size(); ++i)
             if (auto read = read_field(job, field_names[i], item[i]); !read) return Failure(read.error());
-        return job;
+        return record;
     }
     return Failure("a job is neither an object nor a list of its fields");
 }
@@ -189,27 +201,34 @@ std::filesystem::path free_backup_name(const std::filesystem::path& file) {
 
 }  // namespace
 
-std::expected<std::string, std::string> serialize_jobs(const std::vector<Job>& jobs) {
+std::expected<std::string, std::string> serialize_jobs(const std::vector<Job>& jobs, const std::vector<Job>& aborts) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (const Job& job : jobs) {
+    const auto add = [&](const Job& job, bool abort) -> std::expected<void, std::string> {
         if (!text::is_valid_utf8(job.path.native())) return Failure("path contains invalid UTF-8 characters");
         nlohmann::ordered_json parts = nlohmann::ordered_json::array();
         for (const UploadPart& part : job.parts) parts.push_back({part.number, part.etag});
-        list.push_back({{"id", job.id},
-                        {"account", job.account},
-                        {"path", job.path.native()},
-                        {"key", job.key},
-                        {"size", job.size},
-                        {"mtime_ms", job.mtime_ms},
-                        {"xxh64", optional_text(job.xxh64)},
-                        {"upload_id", optional_text(job.upload_id)},
-                        {"part_size", job.part_size},
-                        {"parts", parts},
-                        {"error", optional_text(job.error)},
-                        {"check_first", job.check_first},
-                        {"keep_existing", job.keep_existing},
-                        {"batch", job.batch}});
-    }
+        nlohmann::ordered_json record = {{"id", job.id},
+                                         {"account", job.account},
+                                         {"path", job.path.native()},
+                                         {"key", job.key},
+                                         {"size", job.size},
+                                         {"mtime_ms", job.mtime_ms},
+                                         {"xxh64", optional_text(job.xxh64)},
+                                         {"upload_id", optional_text(job.upload_id)},
+                                         {"part_size", job.part_size},
+                                         {"parts", parts},
+                                         {"error", optional_text(job.error)},
+                                         {"check_first", job.check_first},
+                                         {"keep_existing", job.keep_existing},
+                                         {"batch", job.batch}};
+        if (abort) record["abort"] = true;
+        list.push_back(std::move(record));
+        return {};
+    };
+    for (const Job& job : jobs)
+        if (auto added = add(job, false); !added) return Failure(added.error());
+    for (const Job& job : aborts)
+        if (auto added = add(job, true); !added) return Failure(added.error());
     try {
         return list.dump(2);
     } catch (const nlohmann::json::type_error&) {
@@ -217,17 +236,23 @@ std::expected<std::string, std::string> serialize_jobs(const std::vector<Job>& j
     }
 }
 
-std::expected<std::vector<Job>, std::string> parse_jobs(std::string_view text) {
+std::expected<QueueRecords, std::string> parse_queue(std::string_view text) {
     StrictTreeBuilder builder;
     if (!json::sax_parse(text, &builder)) return Failure(builder.problem);
     if (!builder.root.is_array()) return Failure("the file is not a list of jobs");
-    std::vector<Job> jobs;
+    QueueRecords records;
     for (const json& item : builder.root) {
-        auto job = read_job(item);
-        if (!job) return Failure(job.error());
-        jobs.push_back(std::move(*job));
+        auto record = read_job(item);
+        if (!record) return Failure(record.error());
+        (record->abort ? records.aborts : records.jobs).push_back(std::move(record->job));
     }
-    return jobs;
+    return records;
+}
+
+std::expected<std::vector<Job>, std::string> parse_jobs(std::string_view text) {
+    auto records = parse_queue(text);
+    if (!records) return Failure(records.error());
+    return std::move(records->jobs);
 }
 
 RestoredQueue restore_queue_file(const std::filesystem::path& file) {
@@ -236,40 +261,41 @@ RestoredQueue restore_queue_file(const std::filesystem::path& file) {
     if (!std::filesystem::exists(std::filesystem::symlink_status(file, missing))) return restored;
 
     const auto text = read_queue_file(file);
-    auto jobs = text ? parse_jobs(*text) : std::expected<std::vector<Job>, std::string>(std::unexpect, text.error());
-    if (!jobs) {
+    auto records = text ? parse_queue(*text) : std::expected<QueueRecords, std::string>(std::unexpect, text.error());
+    if (!records) {
         const auto log = logging::get("reelwarden::cloud::upload");
         const std::filesystem::path backup = free_backup_name(file);
         std::error_code error;
         std::filesystem::rename(file, backup, error);
         if (error) {
             log->warn("cannot read the upload queue {}: {}; it cannot be set aside ({}), so the queue will not be saved "
-                      "this run", text::to_display(file.string()), jobs.error(), error.message());
+                      "this run", text::to_display(file.string()), records.error(), error.message());
             restored.may_save = false;
         } else {
             log->warn("cannot read the upload queue {}: {}; kept it as {}", text::to_display(file.string()),
-                      jobs.error(), text::to_display(backup.string()));
+                      records.error(), text::to_display(backup.string()));
         }
         return restored;
     }
-    for (Job& job : *jobs) {
+    for (Job& job : records->jobs) {
         job.error.reset();
         job.held = true;
         restored.next_id = std::max(restored.next_id, job.id + 1);
         restored.next_batch = std::max(restored.next_batch, job.batch + 1);
     }
-    restored.jobs = std::move(*jobs);
+    restored.jobs = std::move(records->jobs);
+    restored.aborts = std::move(records->aborts);
     return restored;
 }
 
-void save_queue_file(const std::filesystem::path& file, const std::vector<Job>& jobs) {
+void save_queue_file(const std::filesystem::path& file, const std::vector<Job>& jobs, const std::vector<Job>& aborts) {
     const auto saved = [&]() -> std::expected<void, std::string> {
         if (file.has_parent_path()) {
             std::error_code error;
             std::filesystem::create_directories(file.parent_path(), error);
             if (error) return Failure(error.message());
         }
-        auto text = serialize_jobs(jobs);
+        auto text = serialize_jobs(jobs, aborts);
         if (!text) return Failure(text.error());
         return platform::replace_file_durably(file, *text);
     }();

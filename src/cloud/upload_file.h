@@ -12,10 +12,19 @@
 namespace reelwarden::cloud {
 
 // The file's text: a JSON array of job objects, two-space indentation, keys in field order, no `held`.
-std::expected<std::string, std::string> serialize_jobs(const std::vector<Job>& jobs);
+// After the jobs come the pending aborts: jobs that left the queue while their multipart upload was still
+// open at the provider, each with a last key "abort" set to true.
+std::expected<std::string, std::string> serialize_jobs(const std::vector<Job>& jobs, const std::vector<Job>& aborts = {});
+
+struct QueueRecords {
+    std::vector<Job> jobs;
+    std::vector<Job> aborts;
+};
 
 // Strict reading: duplicate keys, wrong types, out-of-range numbers and trailing text are refused.
 // Jobs come back exactly as written (held false, error kept).
+std::expected<QueueRecords, std::string> parse_queue(std::string_view text);
+// The jobs alone.
 std::expected<std::vector<Job>, std::string> parse_jobs(std::string_view text);
 
 struct RestoredQueue {
@@ -23,13 +32,14 @@ struct RestoredQueue {
     std::uint64_t next_id = 1;
     std::uint64_t next_batch = 1;
     bool may_save = true;         // false: an unreadable file could not be set aside, so nothing overwrites it
+    std::vector<Job> aborts;      // pending aborts, sent again first thing
 };
 
 // Reads the file at start-up. A file that exists but cannot be read or parsed is renamed to
 // "uploads.json.bak" (or the next free "uploads.json.bak.N") with a warning, so no pending backup is lost.
 RestoredQueue restore_queue_file(const std::filesystem::path& file);
 
-// Writes the list durably (temporary file, flush, rename); a failure is logged and changes nothing.
-void save_queue_file(const std::filesystem::path& file, const std::vector<Job>& jobs);
+// Writes the lists durably (temporary file, flush, rename); a failure is logged and changes nothing.
+void save_queue_file(const std::filesystem::path& file, const std::vector<Job>& jobs, const std::vector<Job>& aborts = {});
 
 }  // namespace reelwarden::cloud

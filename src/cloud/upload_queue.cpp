@@ -28,10 +28,32 @@ UploadQueue::UploadQueue(std::optional<std::filesystem::path> file, std::vector<
       jobs_(std::move(restored.jobs)),
       accounts_(std::move(accounts)),
       next_id_(restored.next_id),
-      next_batch_(restored.next_batch) {}
+      next_batch_(restored.next_batch) {
+    for (Job& job : restored.aborts) to_abort_.push_back({std::move(job), {}, {}});
+}
 
-void UploadQueue::save(const std::vector<Job>& jobs) const {
-    if (file_) save_queue_file(*file_, jobs);
+void UploadQueue::save() const {
+    if (!file_) return;
+    std::vector<Job> aborts;
+    {
+        std::lock_guard lock(abort_lock_);
+        for (const PendingAbort& pending : to_abort_) aborts.push_back(pending.job);
+    }
+    save_queue_file(*file_, jobs_, aborts);
+}
+
+void UploadQueue::add_abort(const Job& job) {
+    if (!job.upload_id) return;
+    std::lock_guard lock(abort_lock_);
+    const bool known = std::any_of(to_abort_.begin(), to_abort_.end(), [&](const PendingAbort& pending) {
+        return pending.job.account == job.account && pending.job.upload_id == job.upload_id;
+    });
+    if (!known) to_abort_.push_back({job, {}, {}});
+}
+
+void UploadQueue::make_aborts_due() {
+    std::lock_guard lock(abort_lock_);
+    for (PendingAbort& pending : to_abort_) pending.retry_at = std::chrono::steady_clock::time_point::min();
 }
 
 void UploadQueue::prune_finished(const std::vector<Job>& jobs) {
@@ -50,8 +72,6 @@ void UploadQueue::enqueue(std::vector<Job> jobs) {
     {
         std::lock_guard lock(jobs_lock_);
         prune_finished(jobs_);
-        const std::uint64_t running = running_id_.load();
-        std::vector<Job> replaced;
         for (Job& job : jobs) {
             const auto same = std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& q) { return same_file(q, job); });
             if (same != jobs_.end()) {
@@ -61,22 +81,19 @@ void UploadQueue::enqueue(std::vector<Job> jobs) {
                 if (job.keep_existing) same->keep_existing = true;
                 continue;
             }
-            const auto gone = std::remove_if(jobs_.begin(), jobs_.end(), [&](const Job& q) {
-                return q.account == job.account && q.key == job.key;
+            // Partitioned, not removed: the replaced jobs themselves are wanted at the end.
+            const auto gone = std::stable_partition(jobs_.begin(), jobs_.end(), [&](const Job& q) {
+                return q.account != job.account || q.key != job.key;
             });
-            for (auto it = gone; it != jobs_.end(); ++it)
-                if (it->upload_id && it->id != running) replaced.push_back(std::move(*it));
+            // A replaced job's unfinished multipart upload would stay at the provider and be billed. A running
+            // one is aborted too, once its run has ended.
+            for (auto it = gone; it != jobs_.end(); ++it) add_abort(*it);
             jobs_.erase(gone, jobs_.end());
             job.id = next_id_.fetch_add(1);
             job.held = false;
             jobs_.push_back(std::move(job));
         }
-        save(jobs_);
-        // A replaced job's unfinished multipart upload would stay at the provider and be billed.
-        if (!replaced.empty()) {
-            std::lock_guard abort_lock(abort_lock_);
-            for (Job& job : replaced) to_abort_.push_back(std::move(job));
-        }
+        save();
     }
     changed_.notify_all();
 }
@@ -85,32 +102,29 @@ void UploadQueue::retry_failed() {
     {
         std::lock_guard lock(jobs_lock_);
         for (Job& job : jobs_) job.error.reset();
-        save(jobs_);
+        save();
     }
+    make_aborts_due();
     changed_.notify_all();
 }
 
 void UploadQueue::cancel_jobs(std::optional<std::uint64_t> id) {
     std::vector<Job> removed;
-    std::uint64_t running = 0;
     {
         std::lock_guard lock(jobs_lock_);
-        // Read under the job lock: a running job's attempt then finds it gone and aborts it itself.
-        running = running_id_.load();
         const auto chosen = std::stable_partition(jobs_.begin(), jobs_.end(), [&](const Job& job) {
             return id && job.id != *id;
         });
         if (chosen == jobs_.end()) return;
         removed.assign(std::make_move_iterator(chosen), std::make_move_iterator(jobs_.end()));
         jobs_.erase(chosen, jobs_.end());
-        save(jobs_);
+        // The file keeps the record of each open upload until its abort is confirmed: a quit, a crash or an
+        // abort that fails right after this would otherwise leave the upload open with nothing to abort it.
+        // A running job's upload is aborted once its run has ended.
+        for (const Job& job : removed) add_abort(job);
+        save();
     }
     for (const Job& job : removed) record_outcome(job, {UploadOutcome::Kind::Cancelled, {}});
-    {
-        std::lock_guard lock(abort_lock_);
-        for (Job& job : removed)
-            if (job.upload_id && job.id != running) to_abort_.push_back(std::move(job));
-    }
     changed_.notify_all();
 }
 
@@ -138,6 +152,7 @@ void UploadQueue::resume() {
         std::lock_guard lock(waiting_lock_);
         waiting_.reset();
     }
+    make_aborts_due();
     changed_.notify_all();
 }
 
@@ -150,6 +165,7 @@ void UploadQueue::set_accounts(std::vector<CloudAccount> accounts) {
         std::lock_guard lock(secrets_lock_);
         secrets_.clear();
     }
+    make_aborts_due();
     changed_.notify_all();
 }
 
@@ -184,7 +200,7 @@ void UploadQueue::record_progress(const Job& job) {
         queued->part_size = job.part_size;
         queued->parts = job.parts;
     }
-    save(jobs_);
+    save();
 }
 
 void UploadQueue::record_outcome(const Job& job, UploadOutcome outcome) {
@@ -202,6 +218,11 @@ std::vector<std::string> UploadQueue::connected_accounts() const {
     for (const CloudAccount& account : accounts_)
         if (account.connected) ids.push_back(account.id);
     return ids;
+}
+
+bool UploadQueue::knows_account(const std::string& account_id) const {
+    std::lock_guard lock(accounts_lock_);
+    return std::any_of(accounts_.begin(), accounts_.end(), [&](const CloudAccount& a) { return a.id == account_id; });
 }
 
 std::expected<S3Client, UploadFailure> UploadQueue::s3_client_for_job(const std::string& account_id) {
@@ -245,6 +266,10 @@ QueueSnapshot UploadQueue::snapshot_all() const {
     snapshot.paused_at = paused_at_;
     std::lock_guard waiting_lock(waiting_lock_);
     snapshot.waiting = waiting_;
+    std::lock_guard abort_lock(abort_lock_);
+    for (const PendingAbort& pending : to_abort_)
+        if (pending.answer)
+            snapshot.refused_aborts.push_back({pending.job.account, pending.job.path, pending.job.size, *pending.answer});
     return snapshot;
 }
 
@@ -300,20 +325,64 @@ BatchSummary UploadQueue::batch_summary(std::uint64_t batch, const std::string& 
     return summary;
 }
 
-std::vector<Job> UploadQueue::take_aborts() {
+void UploadQueue::abort_later(const Job& job) {
+    {
+        std::lock_guard lock(jobs_lock_);
+        add_abort(job);
+        save();
+    }
+    changed_.notify_all();
+}
+
+std::vector<Job> UploadQueue::due_aborts() const {
+    const auto now = std::chrono::steady_clock::now();
     std::lock_guard lock(abort_lock_);
-    return std::exchange(to_abort_, {});
+    std::vector<Job> due;
+    for (const PendingAbort& pending : to_abort_)
+        if (pending.due(now)) due.push_back(pending.job);
+    return due;
+}
+
+void UploadQueue::settle_abort(const Job& job, const AbortOutcome& outcome) {
+    std::lock_guard lock(jobs_lock_);
+    {
+        std::lock_guard abort_lock(abort_lock_);
+        const auto found = std::find_if(to_abort_.begin(), to_abort_.end(), [&](const PendingAbort& pending) {
+            return pending.job.account == job.account && pending.job.upload_id == job.upload_id;
+        });
+        if (found == to_abort_.end()) return;
+        if (outcome.kind == AbortOutcome::Kind::Settled) {
+            to_abort_.erase(found);
+        } else {
+            found->answer = outcome.answer;
+            found->retry_at.reset();
+            if (outcome.kind == AbortOutcome::Kind::Transient)
+                found->retry_at = std::chrono::steady_clock::now() + transient_wait;
+            return;  // the record in the file is as it was
+        }
+    }
+    save();
 }
 
 std::optional<Job> UploadQueue::wait_for_job() {
     std::unique_lock lock(jobs_lock_);
     for (;;) {
+        // Aborts come first; one refused for a passing reason is due again after the wait for those.
+        std::optional<std::chrono::steady_clock::time_point> next_abort;
         {
+            const auto now = std::chrono::steady_clock::now();
             std::lock_guard abort_lock(abort_lock_);
-            if (!to_abort_.empty()) return std::nullopt;
+            for (const PendingAbort& pending : to_abort_) {
+                if (pending.due(now)) return std::nullopt;
+                if (pending.retry_at && (!next_abort || *pending.retry_at < *next_abort)) next_abort = pending.retry_at;
+            }
         }
+        const auto wait = [&] {
+            if (next_abort) changed_.wait_until(lock, *next_abort);
+            else changed_.wait(lock);
+        };
         if (is_paused()) {
-            changed_.wait(lock);
+            wait();
             continue;
         }
         const auto eligible = std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& job) {
@@ -329,7 +398,7 @@ std::optional<Job> UploadQueue::wait_for_job() {
             running_id_.store(job.id);
             return job;
         }
-        changed_.wait(lock);
+        wait();
     }
 }
 
@@ -341,15 +410,15 @@ void UploadQueue::finish_attempt(const Job& job, const AttemptResult& result) {
     // Whatever ended the attempt (a pause, a failed part, the removal itself), a job that leaves the queue
     // with an open multipart upload has it aborted, or the provider keeps and bills it for good.
     if (job.upload_id && (result || queued() == jobs_.end())) {
-        std::lock_guard abort_lock(abort_lock_);
-        to_abort_.push_back(job);
+        add_abort(job);
+        if (!result) save();
     }
     if (result) {
         log->info("uploaded {}", job.key);
         const auto found = queued();
         const Job done = found != jobs_.end() ? *found : job;
         std::erase_if(jobs_, [&](const Job& q) { return q.id == job.id; });
-        save(jobs_);
+        save();
         {
             std::lock_guard finished_lock(finished_lock_);
             finished_.push_back({done.account, done.path, done.size});
@@ -379,7 +448,7 @@ void UploadQueue::finish_attempt(const Job& job, const AttemptResult& result) {
             found->error = failure.message;
             record_outcome(*found, {UploadOutcome::Kind::Failed, failure.message});
         }
-        save(jobs_);
+        save();
         return;
     }
     case UploadFailure::Kind::Paused:

@@ -91,11 +91,34 @@ struct BatchSummary {
     bool operator==(const BatchSummary&) const = default;
 };
 
+// A cancelled file whose unfinished upload the provider refused to abort: its parts are still in the
+// bucket, and the abort is tried again.
+struct AbortRow {
+    std::string account;
+    std::filesystem::path path;
+    std::uint64_t size = 0;
+    std::string answer;  // what the provider answered
+    bool operator==(const AbortRow&) const = default;
+};
+
 struct QueueSnapshot {
     std::vector<JobRow> rows;
     std::vector<FinishedRow> finished;
+    std::vector<AbortRow> refused_aborts;
     std::optional<Waiting> waiting;
     std::optional<std::chrono::system_clock::time_point> paused_at;
+};
+
+// How the provider answered an abort the upload thread sent.
+struct AbortOutcome {
+    enum class Kind {
+        Settled,    // aborted, gone already, or never to be: the record goes
+        Transient,  // tried again after the queue's wait for passing failures
+        Permanent,  // tried again at the next retry (Retry failed, Resume, new accounts, a restart)
+    };
+    Kind kind = Kind::Settled;
+    std::string answer;  // for Transient and Permanent
+    bool operator==(const AbortOutcome&) const = default;
 };
 
 // An account id's secret key, or the text of why it cannot be had.
@@ -132,15 +155,23 @@ public:
     void record_progress(const Job& job);
     void record_outcome(const Job& job, UploadOutcome outcome);
     std::vector<std::string> connected_accounts() const;
+    // Whether the account is in the queue's copy of the accounts.
+    bool knows_account(const std::string& account_id) const;
     std::expected<S3Client, UploadFailure> s3_client_for_job(const std::string& account_id);
 
     QueueSnapshot snapshot_all() const;
     std::vector<BatchRow> batch_rows(std::uint64_t batch) const;
     BatchSummary batch_summary(std::uint64_t batch, const std::string& account_id) const;
 
+    // A job whose multipart upload is to be aborted at the provider: kept in uploads.json until the upload
+    // thread has sent the abort and the provider confirmed it (or answered that the upload is gone).
+    void abort_later(const Job& job);
+
     // The upload thread's side.
-    std::vector<Job> take_aborts();
-    // Waits until a job may be uploaded and returns a copy; none when cancelled uploads wait to be aborted.
+    // Copies of the pending aborts that are due now.
+    std::vector<Job> due_aborts() const;
+    void settle_abort(const Job& job, const AbortOutcome& outcome);
+    // Waits until a job may be uploaded and returns a copy; none when pending aborts are due.
     std::optional<Job> wait_for_job();
     // Records how an attempt ended; after a passing failure waits up to transient_wait for a change.
     void finish_attempt(const Job& job, const AttemptResult& result);
@@ -152,7 +183,17 @@ public:
     std::uint64_t running_id() const { return running_id_.load(); }
 
 private:
-    void save(const std::vector<Job>& jobs) const;          // job lock held
+    // A pending abort; `retry_at` and `answer` are set after a failed try.
+    struct PendingAbort {
+        Job job;
+        std::optional<std::string> answer;
+        std::optional<std::chrono::steady_clock::time_point> retry_at;  // none and answered: at the next retry
+        bool due(std::chrono::steady_clock::time_point now) const { return !answer || (retry_at && *retry_at <= now); }
+    };
+
+    void save() const;                                      // job lock held; takes the abort lock
+    void add_abort(const Job& job);                         // job lock held; takes the abort lock
+    void make_aborts_due();
     void prune_finished(const std::vector<Job>& jobs);      // job lock held
     bool is_paused() const;
 
@@ -179,7 +220,7 @@ private:
     std::map<std::uint64_t, std::vector<BatchRow>> outcomes_;
 
     mutable std::mutex abort_lock_;
-    std::vector<Job> to_abort_;
+    std::vector<PendingAbort> to_abort_;
 
     mutable std::mutex secrets_lock_;
     std::map<std::string, std::string> secrets_;

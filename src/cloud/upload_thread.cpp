@@ -8,14 +8,45 @@
 
 namespace reelwarden::cloud {
 
-void abort_cancelled_uploads(UploadQueue& queue) {
-    for (const Job& job : queue.take_aborts()) {
-        if (!job.upload_id) continue;
-        auto client = queue.s3_client_for_job(job.account);
-        if (!client) continue;
-        s3_abort_multipart(*client, job.key, *job.upload_id);
-        logging::get("reelwarden::cloud::upload")->info("aborted the unfinished upload of {}", job.key);
+namespace {
+
+// Sends one pending abort and says how the provider answered; only a confirmed abort, an upload that is
+// gone already or one that can never be aborted settles it.
+AbortOutcome send_abort(UploadQueue& queue, const Job& job) {
+    const auto log = logging::get("reelwarden::cloud::upload");
+    if (!queue.knows_account(job.account)) {
+        log->warn("cannot abort the unfinished upload of {}: the cloud account was removed; its parts stay in the "
+                  "bucket", job.key);
+        return {AbortOutcome::Kind::Settled, {}};
     }
+    auto client = queue.s3_client_for_job(job.account);
+    if (!client) {
+        log->warn("cannot abort the unfinished upload of {}: {}", job.key, client.error().message);
+        return {AbortOutcome::Kind::Permanent, client.error().message};
+    }
+    const auto answer = s3_abort_multipart(*client, job.key, *job.upload_id);
+    if (!answer) {
+        const UploadFailure failure = classify_upload_error(answer.error());
+        log->warn("cannot abort the unfinished upload of {}: {}", job.key, failure.message);
+        return {failure.kind == UploadFailure::Kind::Transient ? AbortOutcome::Kind::Transient
+                                                               : AbortOutcome::Kind::Permanent,
+                failure.message};
+    }
+    switch (*answer) {
+    case AbortAnswer::Aborted: log->info("aborted the unfinished upload of {}", job.key); break;
+    case AbortAnswer::AlreadyGone: log->info("the unfinished upload of {} was gone already", job.key); break;
+    case AbortAnswer::NotSupported:
+        log->warn("cannot abort the unfinished upload of {}: the provider aborts no uploads, so its parts may stay "
+                  "in the bucket", job.key);
+        break;
+    }
+    return {AbortOutcome::Kind::Settled, {}};
+}
+
+}  // namespace
+
+void abort_cancelled_uploads(UploadQueue& queue) {
+    for (const Job& job : queue.due_aborts()) queue.settle_abort(job, send_abort(queue, job));
 }
 
 void upload_thread_main(const std::shared_ptr<UploadQueue>& queue) {

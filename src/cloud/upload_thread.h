@@ -17,7 +17,8 @@ std::shared_ptr<UploadQueue> upload_queue_start(std::optional<std::filesystem::p
 // Starts the thread on an existing queue; it keeps the queue until the process ends.
 void start_upload_thread(std::shared_ptr<UploadQueue> queue);
 
-// Aborts the open multipart uploads of jobs that left the queue; the thread's first step in each round.
+// Sends the due aborts of the open multipart uploads of jobs that left the queue, logging each answer;
+// one the provider refused stays pending. The thread's first step in each round.
 void abort_cancelled_uploads(UploadQueue& queue);
 
 // The thread's endless loop: abort cancelled uploads, pick a job, attempt it, record the outcome.

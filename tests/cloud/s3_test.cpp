@@ -270,13 +270,27 @@ TEST(S3HeadObject, ReadsSizeAndMetadata) {
     EXPECT_EQ(http_error_text(head.error()), "HTTP 403");
 }
 
-TEST(S3AbortMultipart, SendsDeleteWithTheUploadId) {
-    StubHttpServer server([](const StubRequest&) { return StubReply{500, {}, ""}; });
-    s3_abort_multipart(client_for(server.port()), "a/b.mov", "up/1");
-    const auto requests = server.requests();
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].method, "DELETE");
-    EXPECT_EQ(requests[0].target, "/bkt/a/b.mov?uploadId=up%2F1");
+// The provider's answer to an abort is told apart: done, gone before, never possible there, or refused.
+TEST(S3AbortMultipart, SendsDeleteWithTheUploadIdAndTellsTheAnswers) {
+    struct Case { StubReply reply; std::expected<AbortAnswer, S3Error> answer; };
+    const Case cases[] = {
+        {{204, {}, ""}, AbortAnswer::Aborted},
+        {{404, {}, "<Error><Code>NoSuchUpload</Code></Error>"}, AbortAnswer::AlreadyGone},
+        {{405, {}, "<Error><Code>MethodNotAllowed</Code></Error>"}, AbortAnswer::NotSupported},
+        {{501, {}, ""}, AbortAnswer::NotSupported},
+        {{403, {}, "<Error><Code>AccessDenied</Code><Message>no</Message></Error>"},
+         std::unexpected(S3Error{"AccessDenied", "no", 403})},
+        {{500, {}, ""}, std::unexpected(S3Error{"", "", 500})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply.status);
+        StubHttpServer server([&](const StubRequest&) { return c.reply; });
+        EXPECT_EQ(s3_abort_multipart(client_for(server.port()), "a/b.mov", "up/1"), c.answer);
+        const auto requests = server.requests();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].method, "DELETE");
+        EXPECT_EQ(requests[0].target, "/bkt/a/b.mov?uploadId=up%2F1");
+    }
 }
 
 TEST(HttpErrorText, ShowsCodeStatusAndMessage) {

@@ -64,6 +64,29 @@ TEST(UploadFile, RoundTripsEveryField) {
     EXPECT_EQ(parse_jobs(*text), jobs);
 }
 
+// A pending abort is a job record with "abort" set, after the jobs; it comes back apart from them, also
+// from a restart, where it is to be sent again at once.
+TEST(UploadFile, KeepsPendingAbortsApartFromTheJobs) {
+    const Job job{.id = 7, .account = "b", .path = "x", .key = "k"};
+    const Job abort = full_job();
+    const auto text = serialize_jobs({job}, {abort});
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->ends_with("\"batch\": 2,\n    \"abort\": true\n  }\n]")) << *text;
+    const auto records = parse_queue(*text);
+    ASSERT_TRUE(records) << records.error();
+    EXPECT_EQ(records->jobs, std::vector{job});
+    EXPECT_EQ(records->aborts, std::vector{abort});
+    EXPECT_EQ(parse_jobs(*text), std::vector{job});
+    EXPECT_FALSE(parse_queue(R"([{"id": 1, "abort": 1}])")) << "the flag is a boolean";
+
+    testing::TempDir dir;
+    testing::write_file(dir / "uploads.json", *text);
+    const RestoredQueue restored = restore_queue_file(dir / "uploads.json");
+    ASSERT_EQ(restored.aborts.size(), 1u);
+    EXPECT_EQ(restored.aborts[0].upload_id, abort.upload_id);
+    EXPECT_EQ(restored.jobs.size(), 1u);
+}
+
 TEST(UploadFile, ReadsSparseObjectsAndFieldLists) {
     const auto jobs = parse_jobs(R"([{"id": 5, "future": {"a": [1, 2]}}, [9, "acc", "/p", "k", 10]])");
     ASSERT_TRUE(jobs) << jobs.error();

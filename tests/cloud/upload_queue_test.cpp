@@ -96,13 +96,18 @@ TEST(UploadQueue, ReplacingAJobSchedulesTheAbortOfItsUpload) {
     f.queue->record_progress(progress);
     f.queue->enqueue({job("a", 20), job("b"), job("b", 30)});
     EXPECT_EQ(f.ids(), (std::vector<std::uint64_t>{2, 4}));
-    const auto aborts = f.queue->take_aborts();
+    const auto aborts = f.queue->due_aborts();
     ASSERT_EQ(aborts.size(), 1u);
     EXPECT_EQ(aborts[0].upload_id, "up-1");
-    EXPECT_TRUE(f.queue->take_aborts().empty());
+    EXPECT_EQ(parse_queue(testing::read_file(f.file))->aborts, aborts) << "kept in the file until it is confirmed";
+    f.queue->settle_abort(aborts[0], {AbortOutcome::Kind::Settled, {}});
+    EXPECT_TRUE(f.queue->due_aborts().empty());
+    EXPECT_TRUE(parse_queue(testing::read_file(f.file))->aborts.empty());
 }
 
-TEST(UploadQueue, CancelRecordsOutcomesAndAbortsOnlyIdleUploads) {
+// Every cancelled job with an open upload, the running one too, leaves a pending abort in the file in the
+// same save that removes the job, so nothing is lost between the cancel and the abort.
+TEST(UploadQueue, CancelRecordsOutcomesAndKeepsEveryOpenUploadToAbort) {
     QueueFixture f;
     const std::uint64_t batch = f.queue->new_batch();
     Job a = job("a"), b = job("b"), c = job("c");
@@ -118,10 +123,15 @@ TEST(UploadQueue, CancelRecordsOutcomesAndAbortsOnlyIdleUploads) {
     f.queue->set_running(1);
     f.queue->cancel_jobs(std::nullopt);
     EXPECT_TRUE(f.ids().empty());
-    EXPECT_EQ(testing::read_file(f.file), "[]");
-    const auto aborts = f.queue->take_aborts();
-    ASSERT_EQ(aborts.size(), 1u);
-    EXPECT_EQ(aborts[0].upload_id, "up-2");
+    const auto stored = parse_queue(testing::read_file(f.file));
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored->jobs.empty());
+    ASSERT_EQ(stored->aborts.size(), 2u);
+    EXPECT_EQ(stored->aborts[0].upload_id, "up-1");
+    EXPECT_EQ(stored->aborts[1].upload_id, "up-2");
+    // The running job's run ends as removed and keeps its upload id: one abort for it still.
+    f.queue->finish_attempt(stored->aborts[0], std::unexpected(UploadFailure::removed()));
+    EXPECT_EQ(f.queue->due_aborts(), stored->aborts);
     const auto rows = f.queue->batch_rows(batch);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].outcome.kind, UploadOutcome::Kind::Cancelled);

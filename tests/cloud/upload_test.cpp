@@ -6,8 +6,10 @@
 #include "cloud/upload_attempt.h"
 #include "cloud/upload_thread.h"
 #include "support/command_output.h"
+#include "support/engine_fixture.h"
 #include "support/keyring_session.h"
 #include "support/local_s3.h"
+#include "support/log_capture.h"
 #include "support/stub_bucket.h"
 #include "support/upload_fixture.h"
 
@@ -234,14 +236,16 @@ TEST(Upload, RemovedOrReplacedJobsAbortTheirOpenUploads) {
     write_file(dir / "f.bin", varied_bytes(30 * MiB, 4));
     auto queue = test_queue(test_account(bucket.endpoint()), dir / "uploads.json");
     queue->enqueue({job_for(dir / "f.bin", "f.bin")});
-    // Removed during the run: the run aborts its own upload.
+    // Removed during the run: the run completes nothing, and the thread's next step aborts its upload.
     bucket.set_fault([&](const StubRequest& r) -> std::optional<StubReply> {
         if (StubBucket::query_value(r, "partNumber") == "1") queue->cancel_jobs(std::nullopt);
         return std::nullopt;
     });
     EXPECT_EQ(run_one_pass(*queue), std::unexpected(UploadFailure::removed()));
+    abort_cancelled_uploads(*queue);
     EXPECT_EQ(bucket.open_uploads(), 0u);
-    EXPECT_TRUE(queue->take_aborts().empty());
+    EXPECT_FALSE(bucket.object("f.bin"));
+    EXPECT_TRUE(queue->due_aborts().empty());
 
     // Parked with an open upload, then replaced by a newer file under the same key: the thread aborts it.
     bucket.set_fault([&](const StubRequest& r) -> std::optional<StubReply> {
@@ -367,6 +371,171 @@ TEST(Upload, PauseDuringAMultipartRunKeepsTheUploadOpen) {
     EXPECT_EQ(run_one_pass(*queue), UploadOutcome::Kind::Uploaded);
     EXPECT_EQ(bucket.sent_parts().size(), 10u);
     EXPECT_EQ(bucket.object("f.bin")->bytes, bytes);
+}
+
+// A provider that lists no parts of an upload (405 MethodNotAllowed, 501 NotImplemented): a paused
+// upload cannot be resumed part by part, so it is begun again, whole, and the old one is aborted.
+TEST(Upload, AnUploadWhosePartsCannotBeListedIsBegunAgainAndTheOldOneAborted) {
+    for (const StubReply& refusal : {StubReply{405, {}, "<Error><Code>MethodNotAllowed</Code></Error>"},
+                                     StubReply{501, {}, "<Error><Code>NotImplemented</Code></Error>"}}) {
+        SCOPED_TRACE(refusal.status);
+        StubBucket bucket;
+        TempDir dir;
+        const std::string bytes = varied_bytes(80 * MiB, 12);
+        auto queue = queue_pausing_at_the_first_part(bucket, dir, bytes);
+        EXPECT_EQ(run_one_pass(*queue), std::unexpected(UploadFailure::paused()));
+        const std::optional<std::string> first_upload = parse_jobs(read_file(dir / "uploads.json"))->at(0).upload_id;
+        ASSERT_TRUE(first_upload);
+        bucket.set_fault([&](const StubRequest& r) -> std::optional<StubReply> {
+            if (r.method == "GET" && r.has_query("uploadId")) return refusal;
+            return std::nullopt;
+        });
+        queue->resume();
+        EXPECT_EQ(run_one_pass(*queue), UploadOutcome::Kind::Uploaded);
+        ASSERT_TRUE(bucket.object("f.bin"));
+        EXPECT_EQ(bucket.object("f.bin")->bytes, bytes);
+        // The old upload waits in the file for its abort, which the thread's next step sends.
+        const auto stored = parse_queue(read_file(dir / "uploads.json"));
+        ASSERT_EQ(stored->aborts.size(), 1u);
+        EXPECT_EQ(stored->aborts[0].upload_id, first_upload);
+        EXPECT_EQ(bucket.open_uploads(), 1u);
+        abort_cancelled_uploads(*queue);
+        EXPECT_EQ(bucket.open_uploads(), 0u);
+        EXPECT_EQ(read_file(dir / "uploads.json"), "[]");
+    }
+}
+
+// The same against the local S3 server, which lists no parts and aborts no uploads: paused halfway (as
+// its file is read, by a watch on the folder's own tmpfs), then resumed, the upload thread sends the file
+// again and the object in the bucket is the file, byte for byte.
+TEST(Upload, APausedUploadResumesWholeOnAServerThatListsNoParts) {
+    LocalS3Server server;
+    if (!LocalS3Server::program()) GTEST_SKIP() << "s3rver is not installed (scripts/install-deps puts it in the build folder)";
+    ASSERT_TRUE(server.running()) << "s3rver did not start";
+    if (!have_program("aws") || !have_program("xxhsum")) GTEST_SKIP() << "aws or xxhsum missing";
+    TempDir dir;
+    TmpfsMount media(dir / "media", "128m");
+    if (!media.mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted (it needs root)";
+    const std::string bytes = varied_bytes(80 * MiB, 13);  // ten parts of 8 MiB
+    write_file(media.path() / "clip.mov", bytes);
+    auto queue = test_queue(test_account(server.endpoint(), LocalS3Server::key_id), dir / "uploads.json",
+                            LocalS3Server::secret);
+    const Job job = job_for(media.path() / "clip.mov", "prod/clip.mov");  // read before the watch begins
+    // The fifth part's read: four parts are on their way, six are still to come.
+    const FileHook halfway(media.path(), "clip.mov", 5, FAN_ACCESS_PERM, [&](int) {
+        queue->pause();
+        return true;
+    });
+    ASSERT_TRUE(halfway.ready()) << "fanotify is not available";
+    start_upload_thread(queue);
+    queue->enqueue({job});
+    const auto stored_job = [&] {
+        const auto jobs = parse_jobs(read_file(dir / "uploads.json"));
+        return jobs && jobs->size() == 1 ? std::optional((*jobs)[0]) : std::nullopt;
+    };
+    ASSERT_TRUE(wait_until([&] {
+        const auto rows = queue->snapshot_all().rows;
+        return halfway.fired() && rows.size() == 1 && !rows[0].running;
+    }));
+    const auto paused = stored_job();
+    ASSERT_TRUE(paused && paused->upload_id);
+    EXPECT_GE(paused->parts.size(), 1u);
+    EXPECT_LE(paused->parts.size(), 5u);
+
+    queue->resume();
+    ASSERT_TRUE(wait_until([&] {
+        const auto rows = queue->snapshot_all().rows;
+        return rows.empty() || rows[0].error;
+    }));
+    const auto rows = queue->snapshot_all().rows;
+    ASSERT_TRUE(rows.empty()) << *rows[0].error;
+    const auto copy = dir / "copy.mov";
+    const std::string got = capture_output(server.aws("s3api get-object --bucket bkt --key prod/clip.mov '" +
+                                                      copy.string() + "' 2>&1"));
+    ASSERT_TRUE(std::filesystem::exists(copy)) << got;
+    EXPECT_EQ(capture_output("xxhsum -H1 '" + copy.string() + "'").substr(0, 16), checksum_of(bytes));
+    EXPECT_EQ(std::filesystem::file_size(copy), bytes.size());
+    // The server answers the abort of the first upload that it aborts none: nothing is left to retry.
+    ASSERT_TRUE(wait_until([&] { return read_file(dir / "uploads.json") == "[]"; })) << read_file(dir / "uploads.json");
+}
+
+// A cancelled job's open upload is kept in uploads.json until its abort is confirmed: a quit right after
+// the cancel (the thread had no pass since) leaves the abort to the next start, which sends it at once,
+// though the restored jobs wait to be resumed.
+TEST(Upload, AnAbortLeftByAQuitIsSentAtTheNextStart) {
+    StubBucket bucket;
+    TempDir dir;
+    write_file(dir / "other.bin", varied_bytes(1000, 3));
+    {
+        auto queue = queue_pausing_at_the_first_part(bucket, dir, varied_bytes(80 * MiB, 14));
+        EXPECT_EQ(run_one_pass(*queue), std::unexpected(UploadFailure::paused()));
+        ASSERT_EQ(bucket.open_uploads(), 1u);
+        queue->enqueue({job_for(dir / "other.bin", "other.bin")});
+        queue->cancel_jobs(1);
+    }
+    const RestoredQueue restored = restore_queue_file(dir / "uploads.json");
+    ASSERT_EQ(restored.aborts.size(), 1u);
+    ASSERT_EQ(restored.jobs.size(), 1u);
+    bucket.set_fault(nullptr);
+    auto queue = test_queue(test_account(bucket.endpoint()), dir / "uploads.json", "secret", restored);
+    start_upload_thread(queue);
+    ASSERT_TRUE(wait_until([&] { return bucket.open_uploads() == 0; }));
+    ASSERT_TRUE(wait_until([&] { return parse_queue(read_file(dir / "uploads.json"))->aborts.empty(); }));
+    EXPECT_EQ(parse_jobs(read_file(dir / "uploads.json"))->size(), 1u) << "the held job stays";
+    EXPECT_FALSE(bucket.object("other.bin")) << "held jobs wait for resume";
+}
+
+// What the provider answers to an abort is logged as it is; only a confirmation, an upload gone already or
+// a provider that aborts none settles it. A refusal keeps the record, shown with the answer, and the next
+// retry sends it again.
+TEST(Upload, AnAbortIsKeptUntilTheProviderConfirmsIt) {
+    struct Case {
+        StubReply reply;
+        std::string logged;
+        std::optional<std::string> kept;  // the answer shown while the record is kept
+    };
+    const Case cases[] = {
+        {{204, {}, ""}, "info: aborted the unfinished upload of k.mov", std::nullopt},
+        {{404, {}, "<Error><Code>NoSuchUpload</Code></Error>"}, "info: the unfinished upload of k.mov was gone already",
+         std::nullopt},
+        {{405, {}, "<Error><Code>MethodNotAllowed</Code></Error>"},
+         "warning: cannot abort the unfinished upload of k.mov: the provider aborts no uploads, so its parts may stay "
+         "in the bucket",
+         std::nullopt},
+        {{403, {}, "<Error><Code>AccessDenied</Code><Message>Access Denied</Message></Error>"},
+         "warning: cannot abort the unfinished upload of k.mov: AccessDenied (HTTP 403): Access Denied",
+         "AccessDenied (HTTP 403): Access Denied"},
+        {{503, {}, "<Error><Code>SlowDown</Code></Error>"},
+         "warning: cannot abort the unfinished upload of k.mov: SlowDown (HTTP 503)", "SlowDown (HTTP 503)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        std::atomic<bool> refusing = true;
+        StubHttpServer server([&](const StubRequest&) { return refusing ? c.reply : StubReply{204, {}, ""}; });
+        TempDir dir;
+        auto queue = test_queue(test_account(server.endpoint()), dir / "uploads.json");
+        write_file(dir / "k.mov", "parts");
+        Job job = job_for(dir / "k.mov", "k.mov");
+        job.upload_id = "up-1";
+        queue->abort_later(job);
+        LogCapture log("reelwarden::cloud::upload");
+        abort_cancelled_uploads(*queue);
+        EXPECT_EQ(log.lines(), std::vector<std::string>{c.logged});
+        EXPECT_TRUE(queue->due_aborts().empty()) << "a refused abort waits for a retry";
+        const auto shown = queue->snapshot_all().refused_aborts;
+        EXPECT_EQ(parse_queue(read_file(dir / "uploads.json"))->aborts.size(), c.kept ? 1u : 0u);
+        if (!c.kept) {
+            EXPECT_TRUE(shown.empty());
+            continue;
+        }
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0], (AbortRow{"acc", dir / "k.mov", job.size, *c.kept}));
+        refusing = false;
+        queue->retry_failed();
+        abort_cancelled_uploads(*queue);
+        EXPECT_TRUE(queue->snapshot_all().refused_aborts.empty());
+        EXPECT_EQ(read_file(dir / "uploads.json"), "[]");
+    }
 }
 
 TEST(Upload, ChecksOfTheFileAndTheBucket) {

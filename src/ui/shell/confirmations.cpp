@@ -39,7 +39,7 @@ Confirmation cancel_cloud_backup_confirmation(std::size_t jobs) {
     const std::string count = jobs == 1 ? "1 file" : fmt::format("{} files", jobs);
     return {"Cancel cloud backup",
             fmt::format("{} won't be uploaded. The files stay where the transfer copied them; a partly uploaded "
-                        "file is removed from the bucket.",
+                        "file is removed from the bucket unless the bucket refuses, which Failed then shows.",
                         count),
             "Stop backup"};
 }

@@ -64,6 +64,7 @@ QString failure_detail(const std::string& error, const std::filesystem::path& pa
 
 struct Counts {
     std::uint64_t queued = 0, held = 0, failed = 0, pending = 0, ready = 0, uploaded = 0;
+    std::uint64_t refused_aborts = 0;  // cancelled files whose parts the provider would not remove
     std::uint64_t moved = 0, total = 0;
     bool running = false;
 };
@@ -71,6 +72,7 @@ struct Counts {
 Counts count(const cloud::QueueSnapshot& snapshot, const std::vector<CloudAccount>& accounts) {
     Counts c;
     c.queued = snapshot.rows.size();
+    c.refused_aborts = snapshot.refused_aborts.size();
     c.uploaded = snapshot.finished.size();
     for (const cloud::FinishedRow& row : snapshot.finished) {
         c.moved += row.size;
@@ -149,6 +151,18 @@ void fill_state(UploadsPanelView& view, const cloud::QueueSnapshot& snapshot, co
     }
 }
 
+// A cancelled file whose parts the provider refused to remove, with its answer; tried again at each retry.
+UploadRow refused_abort_row(const cloud::AbortRow& abort) {
+    UploadRow row;
+    row.name = file_name(abort.path);
+    row.size = q(format_bytes(abort.size));
+    row.status = QStringLiteral("Not removed");
+    row.state = 3;
+    row.detail = q("Parts left in the bucket: " + abort.answer);
+    row.kind = kind_of(abort.path);
+    return row;
+}
+
 std::vector<UploadRow> rows_of_tab(const cloud::QueueSnapshot& snapshot, const std::vector<CloudAccount>& accounts,
                                    int tab, bool paused, bool paused_or_held) {
     std::vector<UploadRow> rows;
@@ -160,6 +174,8 @@ std::vector<UploadRow> rows_of_tab(const cloud::QueueSnapshot& snapshot, const s
     }
     for (const cloud::JobRow& job : snapshot.rows)
         if (tab != 1 || job.error) rows.push_back(upload_status_text(job, paused, paused_or_held, accounts));
+    if (tab == 1)
+        for (const cloud::AbortRow& abort : snapshot.refused_aborts) rows.push_back(refused_abort_row(abort));
     return rows;
 }
 
@@ -191,10 +207,10 @@ UploadsPanelView uploads_panel_view(const cloud::QueueSnapshot& snapshot, const 
         view.stats_text = q(fmt::format("{} of {} · {} of {}", c.uploaded, files_count_text(c.queued + c.uploaded),
                                         format_bytes(c.moved), format_bytes(c.total)));
     view.show_progress = c.queued + c.uploaded > 0;
-    view.counters = {q(fmt::format("Remaining {}", c.queued)), q(fmt::format("Failed {}", c.failed)),
+    view.counters = {q(fmt::format("Remaining {}", c.queued)), q(fmt::format("Failed {}", c.failed + c.refused_aborts)),
                      q(fmt::format("Uploaded {}", c.uploaded))};
     view.empty_list_text = empty_list_text(selected_tab, c);
-    view.can_retry = c.failed > 0;
+    view.can_retry = c.failed + c.refused_aborts > 0;
     view.can_cancel_all = c.queued > 0;
     view.paused = paused_or_held;
     view.can_pause = !paused_or_held && c.ready > 0;

@@ -100,10 +100,11 @@ TEST_F(CancelAll, StopBackupEmptiesTheQueueAndRecordsEveryJobCancelled) {
     ASSERT_EQ(rows.size(), 3u);
     for (const auto& row : rows) EXPECT_EQ(row.outcome.kind, UploadOutcome::Kind::Cancelled) << row.path;
     EXPECT_EQ(cloud::restore_queue_file(dir / "uploads.json").jobs.size(), 0u) << "the emptied queue is saved";
-    // The running job aborts its own upload; the other open multipart upload is left to the thread.
-    const auto aborts = queue->take_aborts();
-    ASSERT_EQ(aborts.size(), 1u);
+    // Both open multipart uploads are left to the thread to abort, the running one's once its run has ended.
+    const auto aborts = queue->due_aborts();
+    ASSERT_EQ(aborts.size(), 2u);
     EXPECT_EQ(aborts[0].upload_id, std::optional<std::string>("upload-1"));
+    EXPECT_EQ(aborts[1].upload_id, std::optional<std::string>("upload-2"));
     EXPECT_EQ(refreshed, 1);
 }
 

@@ -120,7 +120,7 @@ TEST(ConfirmationTexts, SayWhatWillHappenInThisDesktopsWords) {
         "\n\nThis can't be undone. To use the Trash instead, turn it on in Preferences \u203A Files.";
     const std::string cancel_tail =
         " won't be uploaded. The files stay where the transfer copied them; a partly uploaded file is removed from "
-        "the bucket.";
+        "the bucket unless the bucket refuses, which Failed then shows.";
     const Case cases[] = {
         {cancel_cloud_backup_confirmation(1), {"Cancel cloud backup", "1 file" + cancel_tail, "Stop backup"}},
         {cancel_cloud_backup_confirmation(1200), {"Cancel cloud backup", "1200 files" + cancel_tail, "Stop backup"}},

@@ -242,6 +242,30 @@ TEST(UploadsPanel, RowsOfEachTab) {
     EXPECT_EQ(f.rows()[1].name, "clip.mov");
 }
 
+// A cancelled file whose parts the provider would not remove stays in view under Failed, with the
+// provider's answer, and Retry failed tries its abort again.
+TEST(UploadsPanel, ARefusedAbortShowsTheProvidersAnswerUnderFailed) {
+    PanelFixture f;
+    cloud::Job cancelled = job("on", "clip.mov", 40'000'000);
+    cancelled.upload_id = "up-1";
+    f.queue->abort_later(cancelled);
+    f.queue->settle_abort(cancelled, {cloud::AbortOutcome::Kind::Permanent, "AccessDenied (HTTP 403): Access Denied"});
+    f.state.set_selected_tab(1);
+    f.panel->refresh();
+    ASSERT_EQ(f.rows().size(), 1u);
+    const UploadRow refused{"Parts left in the bucket: AccessDenied (HTTP 403): Access Denied",
+                            "clip.mov", "40 MB", "Not removed", 0.0F, 0, 1, 3, false};
+    EXPECT_EQ(f.rows()[0], refused);
+    EXPECT_EQ(f.state.counters()[1], "Failed 1");
+    EXPECT_TRUE(f.state.can_retry());
+    f.state.set_selected_tab(0);
+    f.panel->refresh();
+    EXPECT_TRUE(f.rows().empty()) << "nothing of it is left to upload";
+    EXPECT_TRUE(f.queue->due_aborts().empty());
+    f.state.retry_failed();
+    EXPECT_EQ(f.queue->due_aborts().size(), 1u);
+}
+
 // A job restored from the last session keeps a done count from its stored parts.
 TEST(UploadsPanel, StoredPartsShowPausedAtWhileHeldAndWaitingOtherwise) {
     cloud::Job restored = held(job("on", "big.mov", 40'000'000), 3);
