@@ -133,10 +133,12 @@ platform::FileResult<PartFile> PartFile::create(const plan::PlannedFile& entry, 
     PartFile part(std::move(*file), entry, std::move(part_path), volume, *identity, std::move(made_folders));
     auto locked = part.file_.try_lock();
     if (!locked) return std::unexpected(locked.error());
-    // Another ingest took the lock between the creation and now: it removes this file as stale, if it is
-    // still there.
-    if (*locked == platform::LockAttempt::held_elsewhere)
+    // Another ingest took the lock between the creation and now: it removes this file as stale. Only the
+    // holder of the lock removes it, or the two removals could take away the file the other makes next.
+    if (*locked == platform::LockAttempt::held_elsewhere) {
+        part.open_ = false;
         return other_error(fmt::format("{} is being written by another ingest", entry.dest_path.string()));
+    }
     if (*locked == platform::LockAttempt::unsupported && volume) volume->unlocked.store(true);
     return part;
 }
