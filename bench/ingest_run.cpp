@@ -129,7 +129,8 @@ plan::ScannedFile scanned_file(const std::filesystem::path& root, const platform
 }
 
 // The media files below `folder`, in name order, each looked at once as the card scan does: links are
-// skipped (a link loop is then only another link), and so are hidden entries and entries that vanished.
+// skipped (a link loop is then only another link), and so are hidden entries, entries that vanished, and
+// named pipes and device nodes, which are named on standard error.
 std::optional<std::string> scan_folder(const std::filesystem::path& root, const std::filesystem::path& folder,
                                        std::vector<plan::ScannedFile>& files) {
     auto entries = platform::list_dir(folder);
@@ -138,7 +139,11 @@ std::optional<std::string> scan_folder(const std::filesystem::path& root, const 
         if (!entry || entry->symlink || entry->name.starts_with(".")) continue;
         if (entry->directory) {
             if (auto failed = scan_folder(root, entry->path, files)) return failed;
-        } else if (media_kind_of_path(entry->path)) {
+        } else if (!media_kind_of_path(entry->path)) {
+            continue;
+        } else if (!entry->regular) {
+            fmt::print(stderr, "skipping {}: not a regular file\n", entry->path.string());
+        } else {
             files.push_back(scanned_file(root, *entry));
         }
     }

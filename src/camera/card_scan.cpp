@@ -173,9 +173,16 @@ Appended scan_card_folder(const fs::path& folder, const std::string& label, cons
     for (auto& entry : *listing) {
         if (!entry) return std::unexpected(entry.error());
         if (entry->name.starts_with('.') || entry->directory || entry->symlink) continue;
-        if (const auto kind = wanted_kind(entry->path.filename(), options))
+        const auto kind = wanted_kind(entry->path.filename(), options);
+        if (!kind && !is_sidecar_candidate(entry->path.filename())) continue;
+        if (!entry->regular) {
+            // A named pipe would hold the copy's open for ever, a device node might never end its read.
+            logging::get("reelwarden::camera")->warn("skipping {}: not a regular file", text::to_display(entry->path.string()));
+            continue;
+        }
+        if (kind)
             files.push_back(make_card_file(*entry, label, *kind));
-        else if (is_sidecar_candidate(entry->path.filename()))
+        else
             candidates.push_back(std::move(*entry));
     }
     const std::size_t last_new = files.size();

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "base/logging.h"
+#include "base/text.h"
+
 namespace reelwarden::camera {
 namespace {
 
@@ -33,7 +36,12 @@ std::expected<void, CardScanError> pair_sony_clip_sidecars(const std::filesystem
                                           [&](const Listed& entry) { return entry.upper_name == expected; });
         if (sidecar == listed.end()) continue;
         const auto metadata = platform::entry_metadata(sidecar->path);
-        if (!metadata) continue;  // a sidecar that cannot be read is left out; the clip is still copied
+        // A sidecar that cannot be read, or is no regular file, is left out; the clip is still copied.
+        if (!metadata) continue;
+        if (!metadata->regular) {
+            logging::get("reelwarden::camera")->warn("skipping {}: not a regular file", text::to_display(sidecar->path.string()));
+            continue;
+        }
         CardFile file = make_card_file(*metadata, "CLIP", files[i].kind);
         file.group = files[i].stem;
         files.push_back(std::move(file));

@@ -11,14 +11,15 @@
 
 namespace reelwarden::platform {
 
-// One file-system entry. `symlink` marks a link, which callers never follow; `read_only` is the
-// missing owner write permission, which is how FAT's read-only attribute (a camera's protected
-// file) reaches Linux.
+// One file-system entry. `symlink` marks a link, which callers never follow; `regular` a plain file, not
+// a folder, a link, a named pipe, a device node or a socket; `read_only` is the missing owner write
+// permission, which is how FAT's read-only attribute (a camera's protected file) reaches Linux.
 struct DirEntry {
     std::filesystem::path path;
     std::string name;  // the name's own bytes
     bool directory = false;
     bool symlink = false;
+    bool regular = false;
     bool read_only = false;
     std::uint64_t size = 0;
     FileTime modified = 0;

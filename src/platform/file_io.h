@@ -35,6 +35,9 @@ struct FileError {
 
 FileError file_error_from_errno(int error_number);
 
+// "not a regular file": a named pipe, a device node or a socket where a file to read was expected.
+FileError not_a_regular_file_error();
+
 template <typename T>
 using FileResult = std::expected<T, FileError>;
 
@@ -66,7 +69,8 @@ enum class LockAttempt : std::uint8_t { taken, held_elsewhere, unsupported };
 // An open file descriptor, closed when the object goes.
 class File {
 public:
-    // Reads through the page cache; others may read, write and delete the file meanwhile.
+    // Reads through the page cache; others may read, write and delete the file meanwhile. Only a regular
+    // file is opened, without waiting: a named pipe or a device node under the name is refused.
     static FileResult<File> open_for_reading(const std::filesystem::path& path);
     // Write only; fails when anything (also a dangling link) is already under that name.
     static FileResult<File> create_new(const std::filesystem::path& path);
@@ -113,6 +117,7 @@ class UncachedReader {
 public:
     static constexpr std::size_t alignment = 4096;
 
+    // Only a regular file, as File::open_for_reading.
     static FileResult<UncachedReader> open(const std::filesystem::path& path);
 
     UncachedReader(UncachedReader&& other) noexcept;

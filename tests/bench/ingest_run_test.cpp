@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "support/engine_fixture.h"
@@ -18,10 +19,12 @@ struct Outcome {
     std::string err;
 };
 
-Outcome ingest_run(const TempDir& dir, const std::string& arguments) {
+// `wrapper` goes before the program, as "timeout 60 ".
+Outcome ingest_run(const TempDir& dir, const std::string& arguments, const std::string& wrapper = "") {
     const auto out = dir / "stdout";
     const auto err = dir / "stderr";
-    const int status = std::system((std::string(INGEST_RUN) + " " + arguments + " >" + out.string() + " 2>" + err.string()).c_str());
+    const int status = std::system(
+        (wrapper + INGEST_RUN + " " + arguments + " >" + out.string() + " 2>" + err.string()).c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testing::read_file(out), testing::read_file(err)};
 }
 
@@ -113,6 +116,21 @@ TEST(IngestRun, SkipsLinksAndLinkLoopsOnTheCard) {
     EXPECT_EQ(last_line(outcome.out)["files"], 1);
     EXPECT_EQ(files_named(dir / "a", "IMG_0001.JPG").size(), 1u);
     EXPECT_TRUE(files_named(dir / "a", "IMG_0002.JPG").empty());
+}
+
+TEST(IngestRun, SkipsNamedPipesOnTheCardAndSaysSo) {
+    TempDir dir;
+    testing::write_file(dir / "card/DCIM/100CANON/IMG_0001.JPG", testing::random_bytes(70'000, 1));
+    ASSERT_EQ(::mkfifo((dir / "card/DCIM/100CANON/IMG_0002.JPG").c_str(), 0644), 0);
+    // A run held by the pipe would never end: it is stopped after a minute.
+    const auto outcome = ingest_run(dir, "--source " + (dir / "card").string() + " --dest " + (dir / "a").string() +
+                                             " --log none", "timeout 60 ");
+    ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
+    EXPECT_EQ(last_line(outcome.out)["files"], 1);
+    EXPECT_NE(outcome.err.find("skipping " + (dir / "card/DCIM/100CANON/IMG_0002.JPG").string() + ": not a regular file"),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_EQ(files_named(dir / "a", "IMG_0001.JPG").size(), 1u);
 }
 
 TEST(IngestRun, RefusesADestinationInsideTheSourceThroughABindMount) {

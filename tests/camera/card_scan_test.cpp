@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <thread>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#endif
 
 #include "support/card_fixture.h"
+#include "support/log_capture.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -209,3 +214,26 @@ TEST(CardScan, RecorderFilesSplitFromOneRecordingAreOneTake) {
                                       {"REC2.WAV", "", "REC1", A},
                                       {"REC3.WAV", "", "REC3", A}}));
 }
+
+#ifndef _WIN32
+// A named pipe would hold the copy's open for ever and a device node might never end its read: only
+// regular files are taken, and the others are named in the log.
+TEST(CardScan, NamedPipesAndDeviceNodesAreSkippedWithTheirReason) {
+    TempDir folder, sony;
+    build(folder.path(), {"clips/C0001.MP4"});
+    ASSERT_EQ(::mkfifo((folder / "clips/C0002.MP4").c_str(), 0644), 0);
+    // /dev/null's numbers: a device that reads as empty, should it be read.
+    const bool device = ::mknod((folder / "clips/C0003.MP4").c_str(), S_IFCHR | 0644, makedev(1, 3)) == 0;
+    build(sony.path(), {"PRIVATE/M4ROOT/CLIP/C0001.MP4"});
+    ASSERT_EQ(::mkfifo((sony / "PRIVATE/M4ROOT/CLIP/C0001M01.XML").c_str(), 0644), 0);
+
+    reelwarden::testing::LogCapture log("reelwarden::camera");
+    EXPECT_EQ(scan(folder.path()), (std::vector<Seen>{{"clips/C0001.MP4", "clips", none, V}}));
+    EXPECT_EQ(scan(sony.path()), (std::vector<Seen>{{"PRIVATE/M4ROOT/CLIP/C0001.MP4", "CLIP", "C0001", V}}));
+    const auto skipped = [](const fs::path& path) { return "warning: skipping " + path.string() + ": not a regular file"; };
+    std::vector<std::string> expected{skipped(folder / "clips/C0002.MP4")};
+    if (device) expected.push_back(skipped(folder / "clips/C0003.MP4"));
+    expected.push_back(skipped(sony / "PRIVATE/M4ROOT/CLIP/C0001M01.XML"));
+    EXPECT_EQ(log.lines(), expected);
+}
+#endif

@@ -4,8 +4,13 @@
 
 #include <csignal>
 #include <fmt/format.h>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #endif
 
@@ -272,14 +277,14 @@ TEST(TransferRun, AnUnreadableFileIsReportedOnceAndTheRunGoesOn) {
     TempDir dir;
     std::vector<plan::ScannedFile> files = {testing::make_source_file(dir / "card/A.MOV", 10, MediaKind::Video, 1),
                                       testing::make_source_file(dir / "card/B.MOV", 10, MediaKind::Video, 2)};
-    // A folder where a file was listed: on Linux it opens and its first read fails; Windows opens no
-    // folder as a file.
+    // A folder where a file was listed: Linux opens it and finds no regular file; Windows opens no folder
+    // as a file.
     std::filesystem::remove(files[0].path);
     std::filesystem::create_directory(files[0].path);
 #ifdef _WIN32
     const std::string failure = "Unreadable (Access denied (os error 5))", cause = "Access denied (os error 5)";
 #else
-    const std::string failure = "Unreadable at 0 B (Is a directory (os error 21))", cause = "Is a directory (os error 21)";
+    const std::string failure = "Unreadable (not a regular file)", cause = "not a regular file";
 #endif
     for (const bool with_backup : {false, true}) {
         SCOPED_TRACE(with_backup);
@@ -299,6 +304,51 @@ TEST(TransferRun, AnUnreadableFileIsReportedOnceAndTheRunGoesOn) {
         EXPECT_TRUE(testing::part_files(root).empty());
     }
 }
+
+#ifndef _WIN32
+// A named pipe or a device node where the scan saw a file: the pipe's open would wait for a writer for
+// ever, and nothing could cancel it.
+TEST(TransferRun, ANamedPipeOrADeviceNodeIsSkippedWithItsReasonAndTheRunGoesOn) {
+    TempDir dir;
+    std::vector<plan::ScannedFile> files = {testing::make_source_file(dir / "card/A.MOV", 10, MediaKind::Video, 1),
+                                            testing::make_source_file(dir / "card/B.MOV", 10, MediaKind::Video, 2),
+                                            testing::make_source_file(dir / "card/C.MOV", 0, MediaKind::Video, 3),
+                                            testing::make_source_file(dir / "card/D.MOV", 9 * 1024 * 1024, MediaKind::Video, 4)};
+    const auto pipe = files[1].path;
+    std::filesystem::remove(pipe);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    std::filesystem::remove(files[2].path);
+    // /dev/null's numbers, which read as empty as the planned file: only as root.
+    const bool device = ::mknod(files[2].path.c_str(), S_IFCHR | 0644, makedev(1, 3)) == 0;
+    if (!device) files.erase(files.begin() + 2);
+    // Should the run wait for the pipe's writer, it gets one after half a minute, so the test fails
+    // instead of hanging.
+    std::jthread writer([&](std::stop_token stop) {
+        std::mutex mutex;
+        std::condition_variable_any woken;
+        std::unique_lock lock(mutex);
+        woken.wait_for(lock, stop, std::chrono::seconds(30), [] { return false; });
+        if (stop.stop_requested()) return;
+        ADD_FAILURE() << "the run waited for the pipe's writer";
+        if (const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0) ::close(fd);
+    });
+    const auto summary = run_now(testing::plan_for(files, dir / "a", dir / "b"),
+                                 testing::options_for(dir / "card", Verification::Transfer));
+    writer.request_stop();
+
+    const std::string skipped = "Unreadable (not a regular file). Skipped on every destination.\nNo partial file was left behind.";
+    EXPECT_EQ(summary.reports.size(), device ? 2u : 1u);
+    for (const auto& report : summary.reports) {
+        EXPECT_EQ(report.place, ReportPlace::source());
+        EXPECT_EQ(report.message, skipped);
+    }
+    EXPECT_EQ(summary.source_failures.size(), summary.reports.size());
+    for (const auto& destination : summary.destinations) EXPECT_EQ(destination.copied, 2u);
+    EXPECT_TRUE(testing::same_bytes(dir / "b/2023/D.MOV", files.back().path));
+    EXPECT_FALSE(std::filesystem::exists(dir / "a/2023/B.MOV"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "a/2023/C.MOV"));
+}
+#endif
 
 TEST(TransferRun, MoveModeRenamesTheFileToTheFirstDestinationOnly) {
     TempDir dir;

@@ -23,6 +23,7 @@ DirEntry entry_of(const std::filesystem::path& path, const struct statx& status)
         .name = path.filename().string(),
         .directory = S_ISDIR(status.stx_mode),
         .symlink = S_ISLNK(status.stx_mode),
+        .regular = S_ISREG(status.stx_mode),
         .read_only = (status.stx_mode & S_IWUSR) == 0,
         .size = status.stx_size,
         .modified = file_time(status.stx_mtime),

@@ -39,6 +39,24 @@ FileResult<std::size_t> read_retrying(int fd, std::span<std::byte> buffer) {
     }
 }
 
+// Opens without waiting (a named pipe would wait for a writer, a terminal would become the controlling
+// one), and keeps the descriptor only for a regular file, which then reads as any other.
+FileResult<int> open_regular(const char* path, int flags) {
+    const int fd = open_retrying(path, flags | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return last_error();
+    struct stat info{};
+    FileError error = not_a_regular_file_error();
+    if (::fstat(fd, &info) != 0) {
+        error = file_error_from_errno(errno);
+    } else if (S_ISREG(info.st_mode)) {
+        const int status_flags = ::fcntl(fd, F_GETFL);
+        if (status_flags >= 0 && ::fcntl(fd, F_SETFL, status_flags & ~O_NONBLOCK) == 0) return fd;
+        error = file_error_from_errno(errno);
+    }
+    ::close(fd);
+    return std::unexpected(error);
+}
+
 FileIdentity identity_from(const struct stat& info) {
     return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
@@ -89,10 +107,12 @@ FileError file_error_from_errno(int error_number) {
     return {kind, os_error_text(error_number)};
 }
 
+FileError not_a_regular_file_error() { return {FileErrorKind::other, "not a regular file"}; }
+
 FileResult<File> File::open_for_reading(const std::filesystem::path& path) {
-    const int fd = open_retrying(path.c_str(), O_RDONLY);
-    if (fd < 0) return last_error();
-    return File(fd);
+    auto fd = open_regular(path.c_str(), O_RDONLY);
+    if (!fd) return std::unexpected(fd.error());
+    return File(*fd);
 }
 
 FileResult<File> File::open_no_follow(const std::filesystem::path& path) {
@@ -193,12 +213,14 @@ FileResult<void> File::close() {
 }
 
 FileResult<UncachedReader> UncachedReader::open(const std::filesystem::path& path) {
-    const int direct = open_retrying(path.c_str(), O_RDONLY | O_DIRECT);
-    if (direct >= 0) return UncachedReader(direct, true);
-    if (errno != EINVAL && errno != EOPNOTSUPP) return last_error();
+    auto direct = open_regular(path.c_str(), O_RDONLY | O_DIRECT);
+    if (direct) return UncachedReader(*direct, true);
+    if (direct.error() != file_error_from_errno(EINVAL) && direct.error() != file_error_from_errno(EOPNOTSUPP))
+        return std::unexpected(direct.error());
     // The file system refuses O_DIRECT (some FUSE file systems): read through a cache emptied first.
-    UncachedReader reader(open_retrying(path.c_str(), O_RDONLY), false);
-    if (reader.fd_ < 0) return last_error();
+    auto cached = open_regular(path.c_str(), O_RDONLY);
+    if (!cached) return std::unexpected(cached.error());
+    UncachedReader reader(*cached, false);
     if (auto dropped = reader.fall_back_to_cache_drop(); !dropped) return std::unexpected(dropped.error());
     return reader;
 }

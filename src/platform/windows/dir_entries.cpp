@@ -17,6 +17,7 @@ DirEntry entry_of(const std::filesystem::path& path, DWORD attributes, bool link
         .name = utf8_path(path.filename()),
         .directory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
         .symlink = link,
+        .regular = !link && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0,
         .read_only = (attributes & FILE_ATTRIBUTE_READONLY) != 0,
         .size = size,
         .modified = win32::file_time_of(written),

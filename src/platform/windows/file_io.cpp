@@ -64,10 +64,15 @@ FileError file_error_from_errno(int error_number) {
     return {kind, os_error_text(error_number)};
 }
 
+FileError not_a_regular_file_error() { return {FileErrorKind::other, "not a regular file"}; }
+
 FileResult<File> File::open_for_reading(const std::filesystem::path& path) {
     const int descriptor = open_file(path, GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
     if (descriptor == -1) return last_error();
-    return File(descriptor);
+    File file(descriptor);
+    // A reserved name (NUL, CON, COM1) opens a device, not a file on the disk.
+    if (GetFileType(handle_of(descriptor)) != FILE_TYPE_DISK) return std::unexpected(not_a_regular_file_error());
+    return file;
 }
 
 FileResult<File> File::open_no_follow(const std::filesystem::path& path) {
@@ -189,7 +194,11 @@ FileResult<void> File::close() {
 
 FileResult<UncachedReader> UncachedReader::open(const std::filesystem::path& path) {
     const int direct = open_file(path, GENERIC_READ, OPEN_EXISTING, FILE_FLAG_NO_BUFFERING | FILE_FLAG_SEQUENTIAL_SCAN);
-    if (direct != -1) return UncachedReader(direct, true);
+    if (direct != -1) {
+        UncachedReader reader(direct, true);
+        if (GetFileType(handle_of(direct)) != FILE_TYPE_DISK) return std::unexpected(not_a_regular_file_error());
+        return reader;
+    }
     if (GetLastError() != ERROR_INVALID_PARAMETER) return last_error();
     // The file system refuses unbuffered reads (some network redirectors): read through a flushed cache.
     UncachedReader reader(open_file(path, GENERIC_READ, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN), false);
