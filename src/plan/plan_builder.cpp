@@ -1,6 +1,7 @@
 #include "plan/plan_builder.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 #include <xxhash.h>
 
 #include "base/unicode.h"
@@ -32,9 +33,21 @@ bool holds_base(const Sorted& keys, const std::string& base) {
     return next != keys.end() && key_of(*next).starts_with(prefix);
 }
 
+PlanBuilder::FolderView& folder_view(PlanBuilder& builder, const std::filesystem::path& folder) {
+    const auto [at, added] = builder.folder_views.try_emplace(folder.native());
+    if (added) {
+        at->second.lower_key = path_key(folder, true);
+        at->second.claimed = &builder.claimed_names[at->second.lower_key];
+    }
+    return at->second;
+}
+
 // The folder's listing, made on first use.
 ListedFolder& list_once(PlanBuilder& builder, const std::filesystem::path& folder) {
+    PlanBuilder::FolderView& view = folder_view(builder, folder);
+    if (view.listed) return *view.listed;
     const auto [at, added] = builder.folders.try_emplace(path_key(folder, false));
+    view.listed = &at->second;
     if (!added) return at->second;
     auto& names = at->second.names;
     auto& entries = at->second.entries;
@@ -157,9 +170,37 @@ bool is_claimed(const PlanBuilder& builder, const std::filesystem::path& path) {
 
 bool folder_name_taken(PlanBuilder& builder, const std::filesystem::path& folder, const std::string& base) {
     const std::string lower = unicode::to_lower(base);
-    if (holds_base(folder_names(builder, folder), lower)) return true;
-    const auto claimed = builder.claimed_names.find(path_key(folder, true));
-    return claimed != builder.claimed_names.end() && holds_base(claimed->second, lower);
+    return holds_base(folder_names(builder, folder), lower) || holds_base(*folder_view(builder, folder).claimed, lower);
+}
+
+std::uint64_t first_number_free_everywhere(PlanBuilder& builder, const std::vector<NumberedName>& names) {
+    std::vector<std::uint64_t*> in_use_below;
+    for (const NumberedName& name : names) {
+        std::string key = folder_view(builder, name.folder).lower_key;
+        key += '\0';
+        key += unicode::to_lower(name.base);
+        key += '\0';
+        key += unicode::to_lower(name.suffix);
+        in_use_below.push_back(&builder.numbers_in_use_below.try_emplace(std::move(key), 1).first->second);
+    }
+    const auto taken = [&](const NumberedName& name, std::uint64_t n) {
+        return folder_name_taken(builder, name.folder, fmt::format("{}_{}{}", name.base, n, name.suffix));
+    };
+    // Each name moves n up to its own first free number; n stands once a whole round moved nothing.
+    std::uint64_t n = 1;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            std::uint64_t at = std::max(n, *in_use_below[k]);
+            for (; taken(names[k], at); ++at)
+                if (*in_use_below[k] == at) *in_use_below[k] = at + 1;
+            if (at > n) {
+                n = at;
+                moved = true;
+            }
+        }
+    }
+    return n;
 }
 
 bool is_identical_copy(const ScannedFile& source, const platform::FileInfo& existing) {

@@ -56,7 +56,18 @@ struct PlanBuilder {
     std::unordered_set<std::string> matched;
     // Lower-cased names of the claimed paths, per lower-cased folder.
     std::unordered_map<std::string, std::set<std::string>> claimed_names;
+    // The above for one folder, found by the folder path's own text: a folder is looked at for every name
+    // tried in it, and its keys are made once, not at each look.
+    struct FolderView {
+        ListedFolder* listed = nullptr;  // once listed
+        std::set<std::string>* claimed = nullptr;
+        std::string lower_key;
+    };
+    std::unordered_map<std::filesystem::path::string_type, FolderView> folder_views;
     std::map<std::uint8_t, std::uint32_t> counters;  // slot -> next counter value
+    // Per folder and numbered name (see first_number_free_everywhere): every "_<n>" number below the one
+    // kept is in use there.
+    std::unordered_map<std::string, std::uint64_t> numbers_in_use_below;
     std::unordered_map<std::string, CopyIndex> copy_indexes;  // per folder, like folders
     std::unordered_map<std::string, std::optional<std::uint64_t>> source_tails;  // by source path, read once
 
@@ -89,6 +100,17 @@ bool is_claimed(const PlanBuilder& builder, const std::filesystem::path& path);
 
 // True when `base` is in use in the folder with any extension: by a listed entry or by a planned copy.
 bool folder_name_taken(PlanBuilder& builder, const std::filesystem::path& folder, const std::string& base);
+
+// The smallest n >= 1 at which "<base>_<n><suffix>" is free in every folder, for each (folder, base, suffix)
+// of `names`. Names are only ever taken while a plan is built, so a number found in use stays in use: each
+// name's search goes on from the first number not yet known to be taken, and numbering the many files of one
+// name looks at each number about once rather than once per file.
+struct NumberedName {
+    std::filesystem::path folder;
+    std::string base;
+    std::string suffix;
+};
+std::uint64_t first_number_free_everywhere(PlanBuilder& builder, const std::vector<NumberedName>& names);
 
 // An existing file that may stand for the source's copy: a plain file of the same size (a JPEG may have
 // grown by an embedded colour profile) and a modification time within 2 seconds.

@@ -115,8 +115,11 @@ std::optional<std::uint64_t> clash_number(const std::string& stem, const std::st
 // `name`, or the first free "<name>_<n>".
 std::string free_variant(PlanBuilder& builder, const Group& group, const std::string& name) {
     if (name_is_free(builder, group, name)) return name;
-    for (std::uint64_t n = 1;; ++n)
-        if (std::string numbered = with_number(name, n); name_is_free(builder, group, numbered)) return numbered;
+    std::vector<NumberedName> numbered;
+    for (std::size_t d = 0; d < group.folders.size(); ++d)
+        for (std::size_t file : group.placements[d].to_copy)
+            numbered.push_back({group.folders[d], name, group.suffix.at(file)});
+    return with_number(name, first_number_free_everywhere(builder, numbered));
 }
 
 std::expected<std::string, pathtpl::PathTemplateError> base_from_template(PlanBuilder& builder, const Group& group,
@@ -249,12 +252,9 @@ void keep_file_names(PlanBuilder& builder, const std::vector<std::filesystem::pa
             for (std::size_t file : placement.to_copy)
                 if (std::find(stems.begin(), stems.end(), builder.files[file].stem) == stems.end())
                     stems.push_back(builder.files[file].stem);
-        const auto all_free = [&](std::uint64_t candidate) {
-            for (const std::filesystem::path& folder : folders)
-                for (const std::string& stem : stems)
-                    if (folder_name_taken(builder, folder, with_number(stem, candidate))) return false;
-            return true;
-        };
+        std::vector<NumberedName> numbered;
+        for (const std::filesystem::path& folder : folders)
+            for (const std::string& stem : stems) numbered.push_back({folder, stem, {}});
         // The rest of a group found under an earlier suffix keeps it, while its own names are free.
         const auto names_free = [&](std::uint64_t candidate) {
             for (std::size_t d = 0; d < folders.size(); ++d)
@@ -266,10 +266,7 @@ void keep_file_names(PlanBuilder& builder, const std::vector<std::filesystem::pa
                 }
             return true;
         };
-        if (earlier_n && names_free(*earlier_n))
-            n = *earlier_n;
-        else
-            for (n = 1; !all_free(n); ++n) {}
+        n = earlier_n && names_free(*earlier_n) ? *earlier_n : first_number_free_everywhere(builder, numbered);
     }
     for (std::size_t d = 0; d < folders.size(); ++d) {
         for (const auto& [file, name] : placements[d].there) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "plan/glob.h"
 #include "plan/plan.h"
 #include "platform/file_info.h"
@@ -149,6 +151,19 @@ TEST_F(BuildPlan, RenameWithoutCounterNumbersRepeats) {
     EXPECT_TRUE(result.next_counters.empty());
 }
 
+// Numbers once found in use are skipped by the later files of the name too, on both destinations.
+TEST_F(BuildPlan, RepeatedRenamesSkipEveryNumberInUseOnEitherDestination) {
+    rename_all();
+    with_backup();
+    request.photos.name = "{project}";
+    make_file(backup / "P_1.JPG", 7, march_7);
+    make_file(primary / "P_3.xmp", 7, march_7);
+    const TransferPlan result = plan({file("", "A.CR2", 1, march_7), file("", "B.CR2", 1, march_7 + 1),
+                                      file("", "C.CR2", 1, march_7 + 2), file("", "D.CR2", 1, march_7 + 3)});
+    EXPECT_EQ(targets(result.primary, primary.path()), (Targets{"P.CR2", "P_2.CR2", "P_4.CR2", "P_5.CR2"}));
+    EXPECT_EQ(targets(result.backup, backup.path()), (Targets{"P.CR2", "P_2.CR2", "P_4.CR2", "P_5.CR2"}));
+}
+
 TEST_F(BuildPlan, IncrementalRerunFindsEveryCopy) {
     rename_all();
     with_backup();
@@ -274,6 +289,22 @@ TEST_F(BuildPlan, KeptNameClashes) {
             make_file(dest / "IMG_0001.CR2", 100, march_7);
         EXPECT_EQ(targets(plan({file("", "IMG_0001.CR2")}).primary, dest.path()), (Targets{"IMG_0001_1.CR2"}));
     }
+}
+
+// Cameras that roll over their folders repeat their names: each clash takes the first number free on every
+// destination, whatever an earlier ingest or another extension holds there.
+TEST_F(BuildPlan, KeptNameClashesSkipEveryNumberInUseOnEitherDestination) {
+    with_backup();
+    make_file(primary / "IMG_0001.CR2", 7, march_7);
+    make_file(primary / "IMG_0001_1.CR2", 7, march_7);
+    make_file(primary / "IMG_0001_3.JPG", 7, march_7);
+    make_file(backup / "IMG_0001_4.xmp", 7, march_7);
+    std::vector<ScannedFile> files;
+    for (int k = 0; k < 5; ++k) files.push_back(file(fmt::format("DCIM/{}CANON", 100 + k), "IMG_0001.CR2", 100, march_7 + k));
+    const TransferPlan result = plan(files);
+    const Targets expected{"IMG_0001_2.CR2", "IMG_0001_5.CR2", "IMG_0001_6.CR2", "IMG_0001_7.CR2", "IMG_0001_8.CR2"};
+    EXPECT_EQ(targets(result.primary, primary.path()), expected);
+    EXPECT_EQ(targets(result.backup, backup.path()), expected);
 }
 
 TEST_F(BuildPlan, SameNameFromTwoCameraFolders) {
