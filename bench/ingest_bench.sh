@@ -2,7 +2,9 @@
 # The ingest against plain copies, side by side in one run, so the ratios hold on any machine (a quiet one):
 # - a 1 GiB card (three 256 MiB clips, 256 photos of 1 MiB) and a card of 20,000 photos of 8 KiB, held in
 #   memory and copied to two destinations in memory, so the figures measure the program and not the disk;
-# - as root, the 1 GiB card to two ext4 loop images on the disk, against cp -r to both and one sync.
+# - as root, the 1 GiB card to two ext4 loop images on the disk, against cp -r to both and one sync;
+# - cards of 100,000 tiny files, with names of their own and with 200 files to each name (as a camera that
+#   rolled over its folders makes), for the time spent planning and the memory per file.
 # Prints each time (the median of seven runs taken in turns), the peak memory of the ingests, the ratios and
 # their targets.
 #   bench/ingest_bench.sh [path/to/ingest_run]     (RUNS=n for another number of runs)
@@ -45,6 +47,22 @@ for i in range(20000):
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "DSC%05d.JPG" % i), "wb") as f:
         f.write(os.urandom(8192))
+EOF
+
+# 100,000 files of 64 bytes: in 100 folders of 1,000 names of their own, and in 200 folders of the same 500
+# names. Planning, not copying, is what they measure.
+many_unique="$work/many-unique"
+many_repeated="$work/many-repeated"
+python3 - "$many_unique" "$many_repeated" <<'EOF'
+import os, sys
+def card(root, folders, names, repeated):
+    for i in range(folders * names):
+        folder = os.path.join(root, "DCIM", "%03dCANON" % (100 + i // names))
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, "DSC%05d.JPG" % (i % names if repeated else i)), "wb") as f:
+            f.write(os.urandom(64))
+card(sys.argv[1], 100, 1000, False)
+card(sys.argv[2], 200, 500, True)
 EOF
 
 # The median wall time of each named command ("name command ..."), over $runs rounds in which the commands
@@ -131,6 +149,28 @@ echo "  cp -r to 1 destination:                      ${s_cp} s"
 echo "  a re-run that finds every copy there:        ${s_rerun} s"
 echo "  ratio ingest (Transfer) / cp -r once:             $(ratio "$s_transfer" "$s_cp") (target <= 3.00)"
 echo "peak memory: large ${peak_large} KiB, small ${peak_small} KiB (target: under 65536 KiB each)"
+
+# The median time spent planning, and the median peak memory, of whole ingests of a card of many files.
+median_of() { printf '%s\n' "$@" | sort -g | awk '{ t[NR] = $1 } END { print NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2 }'; }
+plan_runs=${PLAN_RUNS:-3}
+planning() {
+  local plans=() peaks=() i
+  for ((i = 0; i < plan_runs; i++)); do
+    rm -rf "${a:?}"/* "${b:?}"/* 2>/dev/null || true
+    /usr/bin/time -f '%M' -o "$work/peak" \
+      "$ingest_run" --source "$1" --dest "$a" --dest "$b" --verification transfer --log none >"$work/summary" 2>/dev/null
+    plans+=("$(tail -n 1 "$work/summary" | python3 -c 'import json, sys; print(json.load(sys.stdin)["plan_seconds"])')")
+    peaks+=("$(cat "$work/peak")")
+  done
+  echo "$(median_of "${plans[@]}") $(median_of "${peaks[@]}")"
+}
+read -r u_plan u_peak < <(planning "$many_unique")
+read -r r_plan r_peak < <(planning "$many_repeated")
+per_file() { awk -v k="$1" 'BEGIN { printf "%.2f", k / 100000 }'; }
+echo "100,000 files of 64 bytes, in memory, to 2 destinations in memory (medians of ${plan_runs} ingests)"
+printf '  names of their own:   planning %.3f s, peak %s KiB (%s KiB per file)\n' "$u_plan" "$u_peak" "$(per_file "$u_peak")"
+printf '  200 files to a name:  planning %.3f s, peak %s KiB (%s KiB per file)\n' "$r_plan" "$r_peak" "$(per_file "$r_peak")"
+echo "  targets: planning under 2 s, peak under 131072 KiB"
 
 if [ "$(id -u)" != 0 ]; then
   echo "ext4 loop images: skipped (mounting needs root)"

@@ -1,6 +1,6 @@
 // ingest_run: one ingest as the program runs it, from the command line, for benchmarks and end-to-end
 // tests. Plans with the default settings, runs the transfer, prints progress to standard error and, as
-// its last line, a JSON summary. Exit 0 when every destination ends Done, 1 otherwise, 2 on bad arguments.
+// its last line, a JSON summary (with the time spent planning beside the time of the transfer). Exit 0 when every destination ends Done, 1 otherwise, 2 on bad arguments.
 #include <atomic>
 #include <charconv>
 #include <chrono>
@@ -227,7 +227,9 @@ int run(int argc, char** argv) {
         fmt::print(stderr, "ingest_run: {}\n", files.error());
         return 1;
     }
+    const auto planning = std::chrono::steady_clock::now();
     const auto plan = plan_ingest(*arguments, settings, *files);
+    const std::chrono::duration<double> plan_seconds = std::chrono::steady_clock::now() - planning;
     files = {};  // the plan holds what the run needs of them
     if (!plan) {
         fmt::print(stderr, "ingest_run: {}\n", plan.error());
@@ -259,7 +261,8 @@ int run(int argc, char** argv) {
         ++needed;
         bytes += plan->primary[i].source.size;
     }
-    nlohmann::ordered_json result{{"files", needed}, {"bytes", bytes}, {"seconds", seconds.count()}};
+    nlohmann::ordered_json result{{"files", needed}, {"bytes", bytes}, {"seconds", seconds.count()},
+                                   {"plan_seconds", plan_seconds.count()}};
     bool all_done = true;
     auto& destinations = result["destinations"] = nlohmann::ordered_json::array();
     for (std::size_t d = 0; d < summary.destinations.size(); ++d) {

@@ -81,6 +81,7 @@ TEST(IngestRun, CopiesACardToBothDestinationsAndCopiesNothingTheSecondTime) {
     ASSERT_EQ(first.exit_code, 0) << first.err;
     const auto summary = last_line(first.out);
     EXPECT_EQ(summary["files"], 4);
+    EXPECT_GT(summary["plan_seconds"].get<double>(), 0.0);
     EXPECT_EQ(summary["destinations"].size(), 2u);
     for (const auto& destination : summary["destinations"]) {
         EXPECT_EQ(destination["state"], "Done");
