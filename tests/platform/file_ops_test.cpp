@@ -37,3 +37,37 @@ TEST(FileOps, ErrorsCarryTheSystemsText) {
     EXPECT_EQ(missing_folder.error(), os_error_text(ENOENT));
     EXPECT_EQ(os_error_text(ENOENT), "No such file or directory (os error 2)");
 }
+
+// A link named like the temporary (planted, or left by anyone) must never carry the new bytes elsewhere: the
+// replace fails, the link and what it points at stay as they were.
+TEST(FileOps, ReplaceNeverWritesThroughALinkNamedLikeItsTemporary) {
+    struct Case {
+        const char* name;
+        bool target_exists;
+    };
+    for (const Case& c : {Case{"a link to a file", true}, Case{"a dangling link", false}}) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        write_file(dir / "export.csv", "old export");
+        if (c.target_exists) write_file(dir / "victim", "precious");
+        fs::create_symlink(dir / "victim", dir / "export.csv.tmp");
+
+        const auto replaced = replace_file_durably(dir / "export.csv", "new export");
+        ASSERT_FALSE(replaced);
+        EXPECT_EQ(replaced.error(), os_error_text(EEXIST));
+        EXPECT_EQ(read_file(dir / "export.csv"), "old export");
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir / "export.csv.tmp")));
+        if (c.target_exists)
+            EXPECT_EQ(read_file(dir / "victim"), "precious");
+        else
+            EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "victim")));
+    }
+}
+
+TEST(FileOps, ReplaceClearsAStaleTemporaryFirst) {
+    TempDir dir;
+    write_file(dir / "settings.json.tmp", "a longer temporary an interrupted save left behind");
+    ASSERT_TRUE(replace_file_durably(dir / "settings.json", "{}"));
+    EXPECT_EQ(read_file(dir / "settings.json"), "{}");
+    EXPECT_FALSE(fs::exists(dir / "settings.json.tmp"));
+}

@@ -64,8 +64,16 @@ std::expected<std::filesystem::path, std::string> write_new_file_under_free_name
 std::expected<void, std::string> replace_file_durably(const std::filesystem::path& path, std::string_view bytes) {
     std::filesystem::path temporary = path;
     temporary += ".tmp";
-    if (auto written = write_with_flags(temporary, bytes, O_CREAT | O_TRUNC); !written) return written;
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) return last_error();
+    // An interrupted write leaves its temporary; anything else under that name (a link above all) stays, and
+    // the exclusive creation below then fails rather than write through it.
+    struct stat status {};
+    if (::lstat(temporary.c_str(), &status) == 0 && S_ISREG(status.st_mode)) (void)::unlink(temporary.c_str());
+    int open_error = 0;
+    if (auto written = write_with_flags(temporary, bytes, O_CREAT | O_EXCL | O_NOFOLLOW, &open_error); !written) {
+        if (open_error == 0) (void)::unlink(temporary.c_str());
+        return written;
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) return last_error();  // the whole temporary stays
     sync_folder(path.parent_path());  // the rename itself reaches the device
     return {};
 }

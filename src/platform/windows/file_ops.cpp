@@ -59,10 +59,20 @@ std::expected<std::filesystem::path, std::string> write_new_file_under_free_name
 std::expected<void, std::string> replace_file_durably(const std::filesystem::path& path, std::string_view bytes) {
     std::filesystem::path temporary = path;
     temporary += ".tmp";
-    if (auto written = write_with(temporary, bytes, CREATE_ALWAYS); !written) return written;
-    if (!MoveFileExW(win32::system_path(temporary).c_str(), win32::system_path(path).c_str(),
+    const std::wstring temporary_name = win32::system_path(temporary);
+    // An interrupted write leaves its temporary; anything else under that name (a link above all) stays, and
+    // the exclusive creation below then fails rather than write through it.
+    const DWORD attributes = GetFileAttributesW(temporary_name.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+        DeleteFileW(temporary_name.c_str());
+    DWORD open_error = 0;
+    if (auto written = write_with(temporary, bytes, CREATE_NEW, &open_error); !written) {
+        if (open_error == 0) DeleteFileW(temporary_name.c_str());
+        return written;
+    }
+    if (!MoveFileExW(temporary_name.c_str(), win32::system_path(path).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return last_error();
+        return last_error();  // the whole temporary stays
     return {};
 }
 
