@@ -19,8 +19,16 @@ std::expected<std::filesystem::path, std::string> write_new_file_under_free_name
                                                                                std::string_view bytes);
 
 // Writes `bytes` to "<name>.tmp" beside `path`, flushes it, renames it onto `path` and flushes the folder,
-// so a power loss leaves either the old or the new file, never a partial one.
+// so a power loss leaves either the old or the new file, never a partial one. The temporary is created new
+// and never followed: a stale regular one is removed first, anything else under its name fails the replace.
 std::expected<void, std::string> replace_file_durably(const std::filesystem::path& path, std::string_view bytes);
+
+// As replace_file_durably, through a temporary of this writer's own (own_temporary), for a file that
+// writers in several programs may replace at the same moment.
+std::expected<void, std::string> replace_shared_file_durably(const std::filesystem::path& path, std::string_view bytes);
+
+// "<name>.<process id>-<n>.tmp" beside `path`: a name no other writer, in this program or another, uses.
+std::filesystem::path own_temporary(const std::filesystem::path& path);
 
 // Whether a new file can be made at `path`: it is created (failing when the name is taken), closed and
 // removed again; a failed removal is ignored.

@@ -13,6 +13,7 @@
 #include "platform/file_io.h"
 #include "platform/file_ops.h"
 #include "platform/local_time.h"
+#include "platform/replace_lock.h"
 #include "platform/sha512.h"
 #include "reports/mhl_history.h"
 #include "platform/host_name.h"
@@ -116,6 +117,45 @@ std::expected<ChainState, std::string> read_chain(const fs::path& folder) {
                                utf8_path(aside.filename())),
         .set_aside = true,
     };
+}
+
+// The new manifest and its chain entry, while no other writer touches the chain.
+std::expected<void, std::string> write_generation(const fs::path& root, const fs::path& folder,
+                                                  const std::vector<MhlEntry>& kept, system_clock::time_point now,
+                                                  MhlWritten& written) {
+    auto chain = read_chain(folder);
+    if (!chain) return std::unexpected(chain.error());
+    if (chain->warning) written.warnings.push_back(*chain->warning);
+    const std::uint32_t sequence = std::max(chain->highest, highest_in_folder(folder)) + 1;
+
+    const std::string manifest = manifest_text(kept, now, mhl_host_name());
+    const std::string name = manifest_name(sequence, root, now);
+    written.manifest = folder / name;
+    if (auto created = platform::write_new_file_durably(written.manifest, manifest); !created)
+        return std::unexpected(created.error());
+
+    const std::string id = c4_id(manifest);
+    if (id.empty()) return std::unexpected("the system cannot compute the manifest's C4 id");
+    const std::string entry = chain_entry(sequence, name, id);
+    std::string new_chain;
+    if (chain->text.empty()) {
+        std::string earlier;
+        if (chain->set_aside)
+            for (const HistoryManifest& intact : intact_manifests(folder)) {
+                if (intact.name == name) continue;
+                const std::string earlier_id = c4_id(intact.bytes);
+                if (earlier_id.empty()) return std::unexpected("the system cannot compute a manifest's C4 id");
+                earlier += chain_entry(intact.sequence, intact.name, earlier_id);
+            }
+        new_chain = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ascmhldirectory xmlns=\"urn:ASC:MHL:DIRECTORY:v2.0\">\n" +
+                    earlier + entry + std::string(chain_close) + "\n";
+    } else {
+        new_chain = chain->text;
+        new_chain.insert(new_chain.rfind(chain_close), entry);
+    }
+    if (auto replaced = platform::replace_shared_file_durably(folder / chain_file, new_chain); !replaced)
+        return std::unexpected(replaced.error());
+    return {};
 }
 
 }  // namespace
@@ -234,38 +274,15 @@ std::expected<MhlWritten, std::string> write_ascmhl(const fs::path& root, const 
             kept.push_back(entry);
     }
 
-    auto chain = read_chain(folder);
-    if (!chain) return std::unexpected(chain.error());
-    if (chain->warning) written.warnings.push_back(*chain->warning);
-    const std::uint32_t sequence = std::max(chain->highest, highest_in_folder(folder)) + 1;
-
-    const std::string manifest = manifest_text(kept, now, mhl_host_name());
-    const std::string name = manifest_name(sequence, root, now);
-    written.manifest = folder / name;
-    if (auto created = platform::write_new_file_durably(written.manifest, manifest); !created)
-        return std::unexpected(created.error());
-
-    const std::string id = c4_id(manifest);
-    if (id.empty()) return std::unexpected("the system cannot compute the manifest's C4 id");
-    const std::string entry = chain_entry(sequence, name, id);
-    std::string new_chain;
-    if (chain->text.empty()) {
-        std::string earlier;
-        if (chain->set_aside)
-            for (const HistoryManifest& intact : intact_manifests(folder)) {
-                if (intact.name == name) continue;
-                const std::string earlier_id = c4_id(intact.bytes);
-                if (earlier_id.empty()) return std::unexpected("the system cannot compute a manifest's C4 id");
-                earlier += chain_entry(intact.sequence, intact.name, earlier_id);
-            }
-        new_chain = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ascmhldirectory xmlns=\"urn:ASC:MHL:DIRECTORY:v2.0\">\n" +
-                    earlier + entry + std::string(chain_close) + "\n";
-    } else {
-        new_chain = chain->text;
-        new_chain.insert(new_chain.rfind(chain_close), entry);
+    // Ingests that end at the same moment on one destination each read, extend and replace the chain: one
+    // at a time, or a generation is lost. Where nothing can lock, the own temporary at least keeps each
+    // replace whole.
+    auto lock = platform::ReplaceLock::take(folder / chain_file);
+    if (!lock) return std::unexpected(lock.error().text);
+    if (auto generation = write_generation(root, folder, kept, now, written); !generation) {
+        lock->remove_if_made();
+        return std::unexpected(generation.error());
     }
-    if (auto replaced = platform::replace_file_durably(folder / chain_file, new_chain); !replaced)
-        return std::unexpected(replaced.error());
     return written;
 }
 

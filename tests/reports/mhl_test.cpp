@@ -2,13 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <barrier>
 #include <cstdio>
 #include <ctime>
+#include <fmt/format.h>
+#include <mutex>
 #include <set>
+#include <thread>
 
 #include "reports/mhl_history.h"
 #include "support/test_support.h"
 #include "version.h"
+#ifndef _WIN32
+#include "support/refusing_fs.h"
+#endif
 
 using namespace reelwarden;
 using namespace reelwarden::reports;
@@ -260,3 +267,83 @@ TEST(AscMhl, UnwritableDestinationIsAnError) {
     ASSERT_FALSE(written);
     EXPECT_NE(written.error().find("(os error "), std::string::npos) << written.error();
 }
+
+namespace {
+
+// The manifest names a chain lists, and the sequence numbers it gives them.
+struct ChainListing {
+    std::multiset<std::string> names;
+    std::multiset<std::uint32_t> sequences;
+};
+ChainListing chain_listing(std::string_view chain) {
+    ChainListing listing;
+    for (auto at = chain.find("<hashlist sequencenr=\""); at != std::string_view::npos;
+         at = chain.find("<hashlist sequencenr=\"", at + 1)) {
+        const auto number = at + std::string_view("<hashlist sequencenr=\"").size();
+        listing.sequences.insert(*parse_sequence(chain.substr(number, chain.find('"', number) - number)));
+        const auto name = chain.find("<path>", at) + std::string_view("<path>").size();
+        listing.names.insert(std::string(chain.substr(name, chain.find("</path>", name) - name)));
+    }
+    return listing;
+}
+
+std::multiset<std::string> files_ending_in(const fs::path& folder, std::string_view ending) {
+    std::multiset<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().ends_with(ending)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+}  // namespace
+
+// Ingests that end at the same moment on one destination each add their generation: every manifest is in
+// the chain once, under a number of its own, and none of them fails.
+TEST(AscMhl, IngestsEndingAtOnceEachGetTheirGenerationIntoTheChain) {
+    TempDir dir;
+    constexpr int writers = 8;
+    constexpr int rounds = 4;
+    std::mutex failures_mutex;
+    std::vector<std::string> failures;
+    for (int round = 0; round < rounds; ++round) {
+        std::barrier start(writers);
+        std::vector<std::thread> ingests;
+        for (int writer = 0; writer < writers; ++writer)
+            ingests.emplace_back([&, writer] {
+                const MhlEntry entry{fmt::format("A00{}/C{:04}.MP4", writer, round), 10, july_first,
+                                     static_cast<std::uint64_t>(writer * rounds + round)};
+                start.arrive_and_wait();
+                auto written = write_ascmhl(dir / "D", {entry}, generation_time + std::chrono::seconds(round));
+                const std::lock_guard guard(failures_mutex);
+                if (!written) failures.push_back(written.error());
+                else if (!written->warnings.empty()) failures.push_back(written->warnings.front());
+            });
+        for (std::thread& ingest : ingests) ingest.join();
+    }
+    EXPECT_EQ(failures, std::vector<std::string>{});
+    const fs::path folder = dir / "D/ascmhl";
+    const ChainListing listing = chain_listing(read_file(folder / "ascmhl_chain.xml"));
+    EXPECT_EQ(listing.names, files_ending_in(folder, ".mhl"));
+    std::multiset<std::uint32_t> every_number;
+    for (std::uint32_t sequence = 1; sequence <= writers * rounds; ++sequence) every_number.insert(sequence);
+    EXPECT_EQ(listing.sequences, every_number);
+    EXPECT_EQ(intact_manifests(folder).size(), static_cast<std::size_t>(writers * rounds));
+    EXPECT_EQ(files_ending_in(folder, ".tmp"), std::multiset<std::string>{});
+    expect_well_formed(folder / "ascmhl_chain.xml");
+}
+
+#ifndef _WIN32
+// NFS without a lock manager and some FUSE and SMB mounts cannot lock: the generations are written all the same.
+TEST(AscMhl, ADriveThatCannotLockGetsItsGenerationsUnlocked) {
+    std::string why;
+    const reelwarden::testing::RefusingFs fuse(reelwarden::testing::RefusingFs::Refuses::flock, why);
+    if (!why.empty()) GTEST_SKIP() << why;
+    const fs::path root = fuse.root() / "D";
+    auto first = write_ascmhl(root, {{"a.wav", 1, july_first, 1}}, generation_time);
+    ASSERT_TRUE(first) << first.error();
+    auto second = write_ascmhl(root, {{"b.wav", 2, july_first, 2}}, generation_time + std::chrono::seconds(1));
+    ASSERT_TRUE(second) << second.error();
+    const ChainListing listing = chain_listing(read_file(root / "ascmhl/ascmhl_chain.xml"));
+    EXPECT_EQ(listing.names, files_ending_in(root / "ascmhl", ".mhl"));
+    EXPECT_EQ(listing.sequences, (std::multiset<std::uint32_t>{1, 2}));
+}
+#endif

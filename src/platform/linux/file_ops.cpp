@@ -39,6 +39,20 @@ std::expected<void, std::string> write_with_flags(const std::filesystem::path& p
     return written;
 }
 
+// Creates `temporary` new (never through a link), writes and flushes it, renames it onto `path` and flushes
+// the folder. A temporary the write failed in is removed; a whole one stays when the rename fails.
+std::expected<void, std::string> replace_through(const std::filesystem::path& path,
+                                                 const std::filesystem::path& temporary, std::string_view bytes) {
+    int open_error = 0;
+    if (auto written = write_with_flags(temporary, bytes, O_CREAT | O_EXCL | O_NOFOLLOW, &open_error); !written) {
+        if (open_error == 0) (void)::unlink(temporary.c_str());
+        return written;
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) return last_error();  // the whole temporary stays
+    sync_folder(path.parent_path());  // the rename itself reaches the device
+    return {};
+}
+
 }  // namespace
 
 std::string os_error_text(int error_number) {
@@ -65,17 +79,14 @@ std::expected<void, std::string> replace_file_durably(const std::filesystem::pat
     std::filesystem::path temporary = path;
     temporary += ".tmp";
     // An interrupted write leaves its temporary; anything else under that name (a link above all) stays, and
-    // the exclusive creation below then fails rather than write through it.
+    // the exclusive creation then fails rather than write through it.
     struct stat status {};
     if (::lstat(temporary.c_str(), &status) == 0 && S_ISREG(status.st_mode)) (void)::unlink(temporary.c_str());
-    int open_error = 0;
-    if (auto written = write_with_flags(temporary, bytes, O_CREAT | O_EXCL | O_NOFOLLOW, &open_error); !written) {
-        if (open_error == 0) (void)::unlink(temporary.c_str());
-        return written;
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) return last_error();  // the whole temporary stays
-    sync_folder(path.parent_path());  // the rename itself reaches the device
-    return {};
+    return replace_through(path, temporary, bytes);
+}
+
+std::expected<void, std::string> replace_shared_file_durably(const std::filesystem::path& path, std::string_view bytes) {
+    return replace_through(path, own_temporary(path), bytes);
 }
 
 std::expected<std::string, int> read_whole_file(const std::filesystem::path& path) {

@@ -33,6 +33,22 @@ std::expected<void, std::string> write_with(const std::filesystem::path& path, s
     return result;
 }
 
+// Creates `temporary` new (never through a link), writes and flushes it and moves it onto `path`. A temporary
+// the write failed in is removed; a whole one stays when the move fails.
+std::expected<void, std::string> replace_through(const std::filesystem::path& path,
+                                                 const std::filesystem::path& temporary, std::string_view bytes) {
+    const std::wstring temporary_name = win32::system_path(temporary);
+    DWORD open_error = 0;
+    if (auto written = write_with(temporary, bytes, CREATE_NEW, &open_error); !written) {
+        if (open_error == 0) DeleteFileW(temporary_name.c_str());
+        return written;
+    }
+    if (!MoveFileExW(temporary_name.c_str(), win32::system_path(path).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return last_error();  // the whole temporary stays
+    return {};
+}
+
 }  // namespace
 
 std::string os_error_text(int error_number) {
@@ -59,21 +75,17 @@ std::expected<std::filesystem::path, std::string> write_new_file_under_free_name
 std::expected<void, std::string> replace_file_durably(const std::filesystem::path& path, std::string_view bytes) {
     std::filesystem::path temporary = path;
     temporary += ".tmp";
-    const std::wstring temporary_name = win32::system_path(temporary);
     // An interrupted write leaves its temporary; anything else under that name (a link above all) stays, and
-    // the exclusive creation below then fails rather than write through it.
+    // the exclusive creation then fails rather than write through it.
+    const std::wstring temporary_name = win32::system_path(temporary);
     const DWORD attributes = GetFileAttributesW(temporary_name.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
         DeleteFileW(temporary_name.c_str());
-    DWORD open_error = 0;
-    if (auto written = write_with(temporary, bytes, CREATE_NEW, &open_error); !written) {
-        if (open_error == 0) DeleteFileW(temporary_name.c_str());
-        return written;
-    }
-    if (!MoveFileExW(temporary_name.c_str(), win32::system_path(path).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return last_error();  // the whole temporary stays
-    return {};
+    return replace_through(path, temporary, bytes);
+}
+
+std::expected<void, std::string> replace_shared_file_durably(const std::filesystem::path& path, std::string_view bytes) {
+    return replace_through(path, own_temporary(path), bytes);
 }
 
 std::expected<std::string, int> read_whole_file(const std::filesystem::path& path) {

@@ -1,0 +1,16 @@
+#include <atomic>
+#include <fmt/format.h>
+
+#include "platform/file_ops.h"
+#include "platform/process_id.h"
+
+namespace reelwarden::platform {
+
+std::filesystem::path own_temporary(const std::filesystem::path& path) {
+    static std::atomic<std::uint64_t> made{0};
+    std::filesystem::path temporary = path;
+    temporary += fmt::format(".{}-{}.tmp", current_process_id(), ++made);
+    return temporary;
+}
+
+}  // namespace reelwarden::platform
