@@ -60,6 +60,7 @@ void UploadQueue::prune_finished(const std::vector<Job>& jobs) {
     if (!std::all_of(jobs.begin(), jobs.end(), [](const Job& job) { return job.held; })) return;
     std::lock_guard lock(finished_lock_);
     finished_.clear();
+    cancelled_.clear();
 }
 
 bool UploadQueue::is_paused() const {
@@ -71,7 +72,17 @@ void UploadQueue::enqueue(std::vector<Job> jobs) {
     if (jobs.empty()) return;
     {
         std::lock_guard lock(jobs_lock_);
-        prune_finished(jobs_);
+        // An ingest's files start the list of finished files again; a transfer log going up after its
+        // ingest (batch 0) belongs to that list and starts none.
+        if (std::any_of(jobs.begin(), jobs.end(), [](const Job& job) { return job.batch != 0; })) prune_finished(jobs_);
+        {
+            // A cancelled file queued again is no longer a cancelled one.
+            std::lock_guard finished_lock(finished_lock_);
+            std::erase_if(cancelled_, [&](const FinishedRow& row) {
+                return std::any_of(jobs.begin(), jobs.end(),
+                                   [&](const Job& job) { return job.account == row.account && job.path == row.path; });
+            });
+        }
         for (Job& job : jobs) {
             const auto same = std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& q) { return same_file(q, job); });
             if (same != jobs_.end()) {
@@ -123,6 +134,8 @@ void UploadQueue::cancel_jobs(std::optional<std::uint64_t> id) {
         // A running job's upload is aborted once its run has ended.
         for (const Job& job : removed) add_abort(job);
         save();
+        std::lock_guard finished_lock(finished_lock_);
+        for (const Job& job : removed) cancelled_.push_back({job.account, job.path, job.size, job.batch});
     }
     for (const Job& job : removed) record_outcome(job, {UploadOutcome::Kind::Cancelled, {}});
     changed_.notify_all();
@@ -257,11 +270,12 @@ QueueSnapshot UploadQueue::snapshot_all() const {
     for (const Job& job : jobs_) {
         const bool is_running = job.id == running;
         snapshot.rows.push_back({job.account, job.path, job.error, job.id, job.size,
-                                 is_running ? std::min(running_bytes, job.size) : done_bytes(job), job.held,
+                                 is_running ? std::min(running_bytes, job.size) : done_bytes(job), job.batch, job.held,
                                  is_running});
     }
     std::lock_guard finished_lock(finished_lock_);
     snapshot.finished = finished_;
+    snapshot.cancelled = cancelled_;
     std::lock_guard pause_lock(pause_lock_);
     snapshot.paused_at = paused_at_;
     std::lock_guard waiting_lock(waiting_lock_);
@@ -421,7 +435,7 @@ void UploadQueue::finish_attempt(const Job& job, const AttemptResult& result) {
         save();
         {
             std::lock_guard finished_lock(finished_lock_);
-            finished_.push_back({done.account, done.path, done.size});
+            finished_.push_back({done.account, done.path, done.size, done.batch});
         }
         {
             std::lock_guard waiting_lock(waiting_lock_);

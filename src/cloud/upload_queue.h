@@ -35,6 +35,7 @@ struct FinishedRow {
     std::string account;
     std::filesystem::path path;
     std::uint64_t size = 0;
+    std::uint64_t batch = 0;  // the ingest that queued it; 0: none (a transfer log)
     bool operator==(const FinishedRow&) const = default;
 };
 
@@ -63,6 +64,7 @@ struct JobRow {
     std::uint64_t id = 0;
     std::uint64_t size = 0;
     std::uint64_t done = 0;  // bytes at the provider, at most size
+    std::uint64_t batch = 0;
     bool held = false;
     bool running = false;
     bool operator==(const JobRow&) const = default;
@@ -105,6 +107,7 @@ struct QueueSnapshot {
     std::vector<JobRow> rows;
     std::vector<FinishedRow> finished;
     std::vector<AbortRow> refused_aborts;
+    std::vector<FinishedRow> cancelled;  // removed by the user since `finished` was last emptied, never uploaded
     std::optional<Waiting> waiting;
     std::optional<std::chrono::system_clock::time_point> paused_at;
 };
@@ -209,6 +212,7 @@ private:
 
     mutable std::mutex finished_lock_;
     std::vector<FinishedRow> finished_;
+    std::vector<FinishedRow> cancelled_;
 
     mutable std::mutex pause_lock_;
     std::optional<std::chrono::system_clock::time_point> paused_at_;

@@ -62,10 +62,15 @@ QString failure_detail(const std::string& error, const std::filesystem::path& pa
     return detail;
 }
 
+// The queue's work, and the summary of the ingests' files in it: a transfer log going up after its ingest
+// (batch 0) is listed and counted on its tab, but is none of the files the summary counts, and a file the
+// user cancelled counts as one of them that was not uploaded.
 struct Counts {
     std::uint64_t queued = 0, held = 0, failed = 0, pending = 0, ready = 0, uploaded = 0;
     std::uint64_t refused_aborts = 0;  // cancelled files whose parts the provider would not remove
-    std::uint64_t moved = 0, total = 0;
+    std::uint64_t all_moved = 0;       // every byte sent, for the speed
+    std::uint64_t files = 0, done = 0, cancelled = 0;
+    std::uint64_t moved = 0, total = 0, left = 0;
     bool running = false;
 };
 
@@ -75,12 +80,24 @@ Counts count(const cloud::QueueSnapshot& snapshot, const std::vector<CloudAccoun
     c.refused_aborts = snapshot.refused_aborts.size();
     c.uploaded = snapshot.finished.size();
     for (const cloud::FinishedRow& row : snapshot.finished) {
+        c.all_moved += row.size;
+        if (row.batch == 0) continue;
+        ++c.done;
         c.moved += row.size;
         c.total += row.size;
     }
-    for (const cloud::JobRow& row : snapshot.rows) {
-        c.moved += row.done;
+    for (const cloud::FinishedRow& row : snapshot.cancelled) {
+        if (row.batch == 0) continue;
+        ++c.cancelled;
         c.total += row.size;
+    }
+    for (const cloud::JobRow& row : snapshot.rows) {
+        c.all_moved += row.done;
+        if (row.batch != 0) {
+            c.moved += row.done;
+            c.total += row.size;
+            c.left += row.size - std::min(row.done, row.size);
+        }
         c.running = c.running || row.running;
         if (row.held) ++c.held;
         if (row.error) ++c.failed;
@@ -88,6 +105,9 @@ Counts count(const cloud::QueueSnapshot& snapshot, const std::vector<CloudAccoun
         ++c.pending;
         if (account_ready(accounts, row.account)) ++c.ready;
     }
+    c.files = c.done + c.cancelled + static_cast<std::uint64_t>(std::count_if(
+                                          snapshot.rows.begin(), snapshot.rows.end(),
+                                          [](const cloud::JobRow& row) { return row.batch != 0; }));
     return c;
 }
 
@@ -129,9 +149,8 @@ void fill_state(UploadsPanelView& view, const cloud::QueueSnapshot& snapshot, co
             const double whole = std::clamp(std::trunc(*rate), 0.0, static_cast<double>(std::numeric_limits<std::uint64_t>::max()));
             speed = q(format_bytes(static_cast<std::uint64_t>(whole)) + "/s");
         }
-        const QString aside = usable && *rate > 0
-                                  ? q(estimate_text(static_cast<double>(c.total - std::min(c.moved, c.total)) / *rate))
-                                  : files_left;
+        const QString aside =
+            usable && *rate > 0 ? q(estimate_text(static_cast<double>(c.left) / *rate)) : files_left;
         card("Uploading", 0, speed, "Each file is checked against its checksum before it is marked as uploaded.", aside);
         notice("Backing up to cloud", 0, fmt::format("{}%", percent(view.progress)));
     } else if (c.pending > 0) {
@@ -144,7 +163,13 @@ void fill_state(UploadsPanelView& view, const cloud::QueueSnapshot& snapshot, co
                          c.failed == 1 ? "it" : "them"),
              files_left);
         notice("Cloud backup failed", 3, files_count_text(c.failed));
-    } else if (c.uploaded > 0) {
+    } else if (c.cancelled > 0) {
+        const std::string uploaded = c.done > 0 ? " Every file uploaded was checked against its checksum." : "";
+        card("Cancelled", 2, {},
+             fmt::format("{} {} cancelled and not uploaded.{}", files_count_text(c.cancelled),
+                         c.cancelled == 1 ? "was" : "were", uploaded),
+             {});
+    } else if (c.done > 0) {
         card("Uploaded", 1, {}, "Every file was checked against its checksum.", {});
     } else {
         card("Nothing to upload", 4, {}, "Files go up here after a transfer whose Backup is a cloud account.", {});
@@ -192,7 +217,7 @@ QString empty_list_text(int tab, const Counts& c) {
 
 }  // namespace
 
-std::uint64_t bytes_moved(const cloud::QueueSnapshot& snapshot) { return count(snapshot, {}).moved; }
+std::uint64_t bytes_moved(const cloud::QueueSnapshot& snapshot) { return count(snapshot, {}).all_moved; }
 
 UploadsPanelView uploads_panel_view(const cloud::QueueSnapshot& snapshot, const std::vector<CloudAccount>& accounts,
                                     int selected_tab, std::optional<double> rate) {
@@ -204,9 +229,9 @@ UploadsPanelView uploads_panel_view(const cloud::QueueSnapshot& snapshot, const 
     fill_state(view, snapshot, c, rate);
     view.destination_text = q(destination_text(snapshot, accounts));
     if (view.status_kind != 4)
-        view.stats_text = q(fmt::format("{} of {} · {} of {}", c.uploaded, files_count_text(c.queued + c.uploaded),
-                                        format_bytes(c.moved), format_bytes(c.total)));
-    view.show_progress = c.queued + c.uploaded > 0;
+        view.stats_text = q(fmt::format("{} of {} · {} of {}", c.done, files_count_text(c.files), format_bytes(c.moved),
+                                        format_bytes(c.total)));
+    view.show_progress = c.queued + c.done + c.cancelled > 0;
     view.counters = {q(fmt::format("Remaining {}", c.queued)), q(fmt::format("Failed {}", c.failed + c.refused_aborts)),
                      q(fmt::format("Uploaded {}", c.uploaded))};
     view.empty_list_text = empty_list_text(selected_tab, c);

@@ -26,13 +26,15 @@ CloudAccount account(std::string id, bool connected) {
     return a;
 }
 
-cloud::Job job(std::string account, std::string name, std::uint64_t size = 1000) {
+// A file an ingest queued (batch 1 unless another is given); batch 0 is a transfer log's upload.
+cloud::Job job(std::string account, std::string name, std::uint64_t size = 1000, std::uint64_t batch = 1) {
     cloud::Job j;
     j.account = std::move(account);
     j.path = "/media/card/" + name;
     j.key = "shoot/" + name;
     j.size = size;
     j.mtime_ms = 1000;
+    j.batch = batch;
     return j;
 }
 
@@ -155,6 +157,80 @@ TEST(UploadsPanel, StatesTheirPrecedenceAndTexts) {
         EXPECT_EQ(s.notice_title(), c.notice_title) << c.name;
         EXPECT_EQ(s.notice_detail(), c.notice_detail) << c.name;
         EXPECT_EQ(s.notice_state(), c.notice_state) << c.name;
+    }
+}
+
+// The summary counts the files of the ingests: the transfer log that goes up after them (batch 0) starts
+// no new list, and a cancelled file is one of them that was not uploaded, never an uploaded one.
+TEST(UploadsPanel, TheSummaryCoversTheIngestsFiles) {
+    struct Case {
+        const char* name;
+        std::function<void(PanelFixture&)> arrange;
+        QString title, detail, stats;
+        int kind;
+        QStringList counters;
+    };
+    const auto log_goes_up = [](PanelFixture& f) {
+        f.queue->enqueue({job("on", "Transfer log.csv", 614, 0)});
+        f.upload(f.take());
+    };
+    const std::vector<Case> cases = {
+        {"the ingest, then its log",
+         [&](PanelFixture& f) {
+             f.queue->enqueue({job("on", "a.mov", 4000, 3), job("on", "b.mov", 6000, 3)});
+             f.upload(f.take());
+             f.upload(f.take());
+             log_goes_up(f);
+         },
+         "Uploaded", "Every file was checked against its checksum.", "2 of 2 files · 10 KB of 10 KB", 1,
+         {"Remaining 0", "Failed 0", "Uploaded 3"}},
+        {"the only file cancelled, then the log",
+         [&](PanelFixture& f) {
+             f.queue->enqueue({job("on", "a.mov", 20'000, 3)});
+             f.queue->cancel_jobs(std::nullopt);
+             log_goes_up(f);
+         },
+         "Cancelled", "1 file was cancelled and not uploaded.", "0 of 1 file · 0 B of 20 KB", 2,
+         {"Remaining 0", "Failed 0", "Uploaded 1"}},
+        {"one of two cancelled",
+         [](PanelFixture& f) {
+             f.queue->enqueue({job("on", "a.mov", 4000, 3), job("on", "b.mov", 6000, 3)});
+             f.upload(f.take());
+             f.queue->cancel_jobs(std::nullopt);
+         },
+         "Cancelled",
+         "1 file was cancelled and not uploaded. Every file uploaded was checked against its checksum.",
+         "1 of 2 files · 4 KB of 10 KB", 2, {"Remaining 0", "Failed 0", "Uploaded 1"}},
+        {"a cancelled file queued again",
+         [](PanelFixture& f) {
+             f.queue->enqueue({job("on", "a.mov", 4000, 3)});
+             f.queue->cancel_jobs(std::nullopt);
+             f.queue->enqueue({job("on", "a.mov", 4000, 3)});
+             f.upload(f.take());
+         },
+         "Uploaded", "Every file was checked against its checksum.", "1 of 1 file · 4 KB of 4 KB", 1,
+         {"Remaining 0", "Failed 0", "Uploaded 1"}},
+        {"the next ingest starts a new list",
+         [](PanelFixture& f) {
+             f.queue->enqueue({job("on", "a.mov", 4000, 3)});
+             f.queue->cancel_jobs(std::nullopt);
+             f.queue->enqueue({job("on", "b.mov", 6000, 4)});
+             f.upload(f.take());
+         },
+         "Uploaded", "Every file was checked against its checksum.", "1 of 1 file · 6 KB of 6 KB", 1,
+         {"Remaining 0", "Failed 0", "Uploaded 1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PanelFixture f;
+        c.arrange(f);
+        f.panel->refresh();
+        EXPECT_EQ(f.state.status_title(), c.title);
+        EXPECT_EQ(f.state.status_detail(), c.detail);
+        EXPECT_EQ(f.state.stats_text(), c.stats);
+        EXPECT_EQ(f.state.status_kind(), c.kind);
+        EXPECT_EQ(f.state.counters(), c.counters);
+        EXPECT_FALSE(f.state.notice_visible());
     }
 }
 

@@ -24,6 +24,7 @@ cloud::JobRow job(std::string account, std::uint64_t id = 1) {
     row.path = "/media/a.mov";
     row.id = id;
     row.size = 100;
+    row.batch = 1;
     return row;
 }
 
