@@ -56,9 +56,15 @@ std::optional<std::filesystem::path> locate_settings() {
     return path;
 }
 
-// The one Settings value of the run, shared by every controller.
-std::shared_ptr<Settings> load_settings(const std::optional<std::filesystem::path>& path) {
-    return std::make_shared<Settings>(path ? Settings::load(*path) : Settings{});
+// The one Settings value of the run, shared by every controller, and why it is the defaults, when it is.
+struct RunSettings {
+    std::shared_ptr<Settings> settings;
+    std::optional<SettingsReset> reset;
+};
+RunSettings load_settings(const std::optional<std::filesystem::path>& path) {
+    if (!path) return {std::make_shared<Settings>(), std::nullopt};
+    LoadedSettings loaded = Settings::load_with_reset(*path);
+    return {std::make_shared<Settings>(std::move(loaded.settings)), std::move(loaded.reset)};
 }
 
 // The exit save; a failure is logged and the exit goes on.
@@ -85,7 +91,7 @@ ExifToolNotice metadata_banner_of(ui::MainWindowState& main_window) {
         QMetaObject::invokeMethod(
             window.data(),
             [window, text = QString::fromStdString(notice)] {
-                if (window) window->set_banner_text(text);
+                if (window) window->add_notice(text);
             },
             Qt::QueuedConnection);
     };
@@ -138,7 +144,8 @@ std::expected<void, StartError> run(int& argc, char** argv) {
     const Migration migration = migrate_earlier_folders();
     start_logger(migration);
     const auto settings_path = locate_settings();
-    const std::shared_ptr<Settings> settings = load_settings(settings_path);
+    const RunSettings loaded = load_settings(settings_path);
+    const std::shared_ptr<Settings> settings = loaded.settings;
     if (cmdline::args_has_gallery(cmdline::collect_args(argc, argv))) return run_gallery(argc, argv);
 
     const auto application = ui::make_gui_application(argc, argv, end_with_error);
@@ -155,6 +162,7 @@ std::expected<void, StartError> run(int& argc, char** argv) {
     appearance->add(main_window.globals());
     ui::MainWindowState& main_state = main_window.globals().main_window();
     answer_main_window(main_state);
+    if (loaded.reset) main_state.add_notice(QString::fromStdString(reset_notice(*loaded.reset)));
     const auto exiftool = std::make_shared<ExifToolCell>();
     // Released on every way out of here, and with it every ExifTool worker of the run.
     const ExifToolStartThread exiftool_start(exiftool, metadata_banner_of(main_state));

@@ -51,47 +51,60 @@ void keep_for_this_run(const fs::path& file) {
     logging::get("reelwarden::settings")->warn("settings will not be saved to {} during this run", shown(file));
 }
 
-// Moves the corrupt file aside; where it cannot be moved, a copy of its bytes has to do.
-void back_up_corrupt(const fs::path& file, std::string_view bytes, const std::string& reason) {
+// Moves the corrupt file aside; where it cannot be moved, a copy of its bytes has to do. Where the file
+// went, or none when it stays where it is.
+std::optional<fs::path> back_up_corrupt(const fs::path& file, std::string_view bytes, const std::string& reason) {
     const auto log = logging::get("reelwarden::settings");
     fs::path backup = file;
     backup += ".bak";
     log->warn("corrupt settings {}: {}; moved to {}", shown(file), reason, shown(backup));
     std::error_code rename_error;
     fs::rename(file, backup, rename_error);
-    if (!rename_error) return;
+    if (!rename_error) return backup;
     auto copied = platform::replace_file_durably(backup, bytes);
     if (copied) {
         log->warn("cannot move the corrupt settings aside ({}); copied them to {}", rename_error.message(),
                   shown(backup));
-        return;
+        return backup;
     }
     log->warn("cannot back up corrupt settings: {}; copying failed too: {}", rename_error.message(), copied.error());
     keep_for_this_run(file);
+    return std::nullopt;
 }
 
 }  // namespace
 
-Settings Settings::load(const fs::path& file) {
+Settings Settings::load(const fs::path& file) { return load_with_reset(file).settings; }
+
+LoadedSettings Settings::load_with_reset(const fs::path& file) {
     const auto log = logging::get("reelwarden::settings");
     kept_files().release(file);
     auto bytes = platform::read_whole_file(file);
     if (!bytes) {
-        if (bytes.error() != ENOENT) {
-            log->warn("cannot read {}: {}; using defaults", shown(file), platform::read_failure_text(bytes.error()));
-            keep_for_this_run(file);
-        }
-        return Settings{};
+        if (bytes.error() == ENOENT) return {};
+        const std::string reason = platform::read_failure_text(bytes.error());
+        log->warn("cannot read {}: {}; using defaults", shown(file), reason);
+        keep_for_this_run(file);
+        return {Settings{}, SettingsReset{file, reason, std::nullopt}};
     }
     auto settings = text::is_valid_utf8(*bytes)
                         ? Settings::from_json(*bytes)
                         : std::unexpected<std::string>("the file is not valid UTF-8");
     if (!settings) {
-        back_up_corrupt(file, *bytes, settings.error());
-        return Settings{};
+        auto kept_as = back_up_corrupt(file, *bytes, settings.error());
+        return {Settings{}, SettingsReset{file, std::move(settings.error()), std::move(kept_as)}};
     }
     settings->ingest.fold_legacy();
-    return std::move(*settings);
+    return {std::move(*settings), std::nullopt};
+}
+
+std::string reset_notice(const SettingsReset& reset) {
+    if (reset.kept_as)
+        return fmt::format("The settings could not be read ({}) and were reset to the defaults. The old file was "
+                           "kept as {}.",
+                           text::to_display(reset.reason), shown(*reset.kept_as));
+    return fmt::format("The settings could not be read ({}). This run uses the defaults and leaves {} as it is.",
+                       text::to_display(reset.reason), shown(reset.file));
 }
 
 std::expected<void, std::string> Settings::save(const fs::path& file) const {

@@ -3,6 +3,7 @@
 #include <array>
 #include <expected>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,8 @@ namespace reelwarden {
 
 // Three thumbnail text rows: literal text with tokens in braces.
 using TextRows = std::array<std::string, 3>;
+
+struct LoadedSettings;
 
 // The root record. A value-initialised Settings{} holds every default.
 struct Settings {
@@ -57,8 +60,26 @@ struct Settings {
     // defaults; an unreadable one gives the defaults and is not saved over during this run. Legacy keys
     // are folded in. Logs under reelwarden::settings.
     static Settings load(const std::filesystem::path& file);
+    // The same, with why the defaults stand in for a file that is there.
+    static LoadedSettings load_with_reset(const std::filesystem::path& file);
     // Writes "<name>.tmp", flushes it, renames it over `file` and flushes the folder; the error's text.
     std::expected<void, std::string> save(const std::filesystem::path& file) const;
 };
+
+// Why a run's settings are the defaults although its settings.json is there.
+struct SettingsReset {
+    std::filesystem::path file;
+    std::string reason;                            // what was wrong with it
+    std::optional<std::filesystem::path> kept_as;  // where it was kept; none: left as it is, not saved over
+    bool operator==(const SettingsReset&) const = default;
+};
+
+struct LoadedSettings {
+    Settings settings;
+    std::optional<SettingsReset> reset;
+};
+
+// What the main window tells the user of a reset.
+std::string reset_notice(const SettingsReset& reset);
 
 }  // namespace reelwarden

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #endif
 
+#include <functional>
+
 #include "base/logging.h"
 #include "settings/settings.h"
 #include "support/test_support.h"
@@ -138,6 +140,55 @@ TEST(SettingsFile, OlderKeysAreFoldedOnLoadAndNotWrittenAgain) {
     EXPECT_EQ(text.find("\"verify\""), std::string::npos);
     EXPECT_EQ(text.find("\"folder_template\""), std::string::npos);
     EXPECT_NE(text.find("\"verification\": \"Transfer\""), std::string::npos);
+}
+
+// A load that falls back to the defaults for a file that is there says why, and where the file went or
+// that it stays: the main window tells the user so.
+TEST(SettingsFile, ALoadOnTheDefaultsSaysWhyAndWhereTheFileIs) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& file)> arrange;
+        bool reset;
+        bool kept;
+    };
+    const std::vector<Case> cases{
+        {"missing", [](const fs::path&) {}, false, false},
+        {"fine", [](const fs::path& file) { write_file(file, "{\"ingest\": {\"project\": \"Day 3\"}}"); }, false, false},
+        {"corrupt", [](const fs::path& file) { write_file(file, "{\"cache\": }"); }, true, true},
+        {"not UTF-8", [](const fs::path& file) { write_file(file, "{}\xFF"); }, true, true},
+        {"a folder in its place", [](const fs::path& file) { write_file(file / "keep.txt", "x"); }, true, false},
+        {"corrupt, no room for the backup",
+         [](const fs::path& file) {
+             write_file(file, "{broken");
+             write_file(fs::path(file.string() + ".bak") / "occupied", "x");
+         },
+         true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path file = dir / "settings.json";
+        c.arrange(file);
+        const LoadedSettings loaded = Settings::load_with_reset(file);
+        ASSERT_EQ(loaded.reset.has_value(), c.reset);
+        if (!c.reset) continue;
+        EXPECT_EQ(loaded.settings, Settings{});
+        EXPECT_EQ(loaded.reset->file, file);
+        EXPECT_FALSE(loaded.reset->reason.empty());
+        const std::string notice = reset_notice(*loaded.reset);
+        const std::string opening = "The settings could not be read (" + loaded.reset->reason + ")";
+        EXPECT_TRUE(notice.starts_with(opening)) << notice;
+        if (c.kept) {
+            EXPECT_EQ(loaded.reset->kept_as, dir / "settings.json.bak");
+            EXPECT_TRUE(notice.ends_with(" and were reset to the defaults. The old file was kept as " +
+                                         (dir / "settings.json.bak").string() + "."))
+                << notice;
+        } else {
+            EXPECT_EQ(loaded.reset->kept_as, std::nullopt);
+            EXPECT_TRUE(notice.ends_with(". This run uses the defaults and leaves " + file.string() + " as it is."))
+                << notice;
+        }
+    }
 }
 
 TEST(SettingsFile, FolderInPlaceOfTheFileIsNeverSavedOver) {

@@ -45,6 +45,9 @@ public:
     void set_status_text(const QString& value) { store(this, status_text_, value, &MainWindowState::status_text_changed); }
     QString banner_text() const { return banner_text_; }
     void set_banner_text(const QString& value) { store(this, banner_text_, value, &MainWindowState::banner_text_changed); }
+    // Adds a notice to the banner on a line of its own: notices of start-up (the settings, ExifTool) stand
+    // together. A notice already shown is not repeated.
+    void add_notice(const QString& notice);
     int favorites_sort() const { return favorites_sort_; }
     void set_favorites_sort(int value) {
         store(this, favorites_sort_, value, &MainWindowState::favorites_sort_changed);

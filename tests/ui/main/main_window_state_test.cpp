@@ -159,5 +159,14 @@ TEST_F(MainWindowStateTest, UnchangedValuesWakeNoBindings) {
     EXPECT_EQ(banner.size(), 1);
 }
 
+// The notices of start-up share the banner, each on its own line, none twice.
+TEST_F(MainWindowStateTest, NoticesShareTheBanner) {
+    state.add_notice(QStringLiteral("The settings could not be read."));
+    state.add_notice(QStringLiteral("Metadata unavailable."));
+    state.add_notice(QStringLiteral("The settings could not be read."));
+    state.add_notice(QString());
+    EXPECT_EQ(state.banner_text(), QStringLiteral("The settings could not be read.\nMetadata unavailable."));
+}
+
 }  // namespace
 }  // namespace reelwarden::ui
