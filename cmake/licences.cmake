@@ -63,9 +63,13 @@ add_custom_target(licence_list DEPENDS ${licence_dir}/licences.stamp)
 target_sources(reelwarden_core PRIVATE ${licence_dir}/licence_data.cpp)
 add_dependencies(reelwarden_core licence_list)
 
-# The list names every library the built program needs.
+# The list names every library the built program loads, directly or through another, under the licence
+# of the copyright paragraph that covers it.
 add_test(NAME licence_list_covers_program
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/gen_licences.py check
         --binary $<TARGET_FILE:reelwarden>
         --resources ${CMAKE_SOURCE_DIR}/resources/licenses
         --json ${licence_dir}/components.json)
+# The generator's own rules: the paragraph that covers a library, the libraries a program loads.
+add_test(NAME licence_generator
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/tools/gen_licences_test.py $<TARGET_FILE:reelwarden>)

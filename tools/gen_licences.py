@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
-"""The licence list and the fixed notice texts, collected from the Debian packages the program links.
+"""The licence list and the fixed notice texts, collected from the Debian packages the program loads.
 
-generate: reads the NEEDED entries of the licence probe (an empty program linked like reelwarden, every
-library kept), finds each library's package, reads the package's machine-readable copyright file (or its
-entry in overrides.json) and writes the component list as JSON plus a C++ file that embeds it with the
-fixed texts. Outputs are rewritten only when their content changes, so the build stays incremental.
+generate: takes every library the licence probe (an empty program linked like reelwarden, every library
+kept) loads, the libraries those load included, as the dynamic loader resolves them; finds each one's
+package and reads the package's machine-readable copyright file (or its entry in overrides.json): the
+paragraph of the library's own folder in the source ("libblkid/*") where there is one, else "Files: *".
+It writes the component list as JSON plus a C++ file that embeds it with the fixed texts. Outputs are
+rewritten only when their content changes, so the build stays incremental.
 
-check: every NEEDED entry of a built binary is covered by the list, the FFmpeg entry, the toolkit or the
-skipped system libraries.
+check: every library a built binary loads, the libraries of those included, is covered by the list, the
+FFmpeg entry, the toolkit or the skipped system libraries.
 """
 import argparse
 import json
@@ -29,42 +31,40 @@ def load_json(path):
         return json.load(f)
 
 
-def needed_of(binary):
-    out = subprocess.run(["readelf", "-d", binary], check=True, capture_output=True, text=True).stdout
-    return re.findall(r"\(NEEDED\)\s+Shared library: \[([^\]]+)\]", out)
-
-
-def needed_beyond_own(binary):
-    """The NEEDED entries of a binary, with the program's own libraries beside it replaced by theirs."""
+def libraries_of(binary):
+    """Every library the binary loads, those the libraries load included, as the dynamic loader resolves
+    them (soname to file); the program's own libraries beside the binary are left out, not what they load."""
+    out = subprocess.run(["ldd", binary], check=True, capture_output=True, text=True).stdout
     folder = os.path.dirname(os.path.abspath(binary))
-    result, seen, pending = [], set(), [binary]
-    while pending:
-        for soname in needed_of(pending.pop()):
-            if soname in seen:
-                continue
-            seen.add(soname)
-            own = os.path.join(folder, soname)
-            if os.path.exists(own):
-                pending.append(own)
-            else:
-                result.append(soname)
+    result = OrderedDict()
+    for line in out.splitlines():
+        found = re.match(r"\s*(\S+)\s+=>\s+(.+?)\s+\(0x[0-9a-f]+\)\s*$", line)
+        if not found:
+            if "not found" in line:
+                raise BuildFailure(f"{binary}: {line.strip()}")
+            continue  # the kernel's vDSO and the dynamic loader itself
+        soname, path = found.groups()
+        if os.path.dirname(os.path.abspath(path)) != folder:
+            result[soname] = path
     return result
 
 
-def packages_of(sonames):
-    """Package of each library, by the file's name; the architecture suffix dropped."""
-    if not sonames:
+def packages_of(libraries):
+    """Package of each library (soname to file): the one that installed that very file, the architecture
+    suffix dropped."""
+    if not libraries:
         return {}
-    run = subprocess.run(["dpkg", "-S"] + ["*/" + s for s in sonames], capture_output=True, text=True)
+    run = subprocess.run(["dpkg", "-S"] + ["*/" + s for s in libraries], capture_output=True, text=True)
+    files = {s: os.path.realpath(p) for s, p in libraries.items()}
     found = {}
     for line in run.stdout.splitlines():
         if line.startswith("diversion by") or ": " not in line:
             continue
         owners, path = line.split(": ", 1)
         name = os.path.basename(path.strip())
-        if name in sonames and name not in found:
+        if name in files and name not in found and os.path.realpath(path.strip()) == files[name]:
             found[name] = owners.split(",")[0].strip().split(":")[0]
-    missing = [s for s in sonames if s not in found]
+    missing = [s for s in libraries if s not in found]
     if missing:
         raise BuildFailure("no package holds " + ", ".join(missing))
     return found
@@ -126,9 +126,9 @@ def choose(names, tables, package):
     raise BuildFailure(f"{package}: no preference among {', '.join(ids)} in tables.json")
 
 
-def licence_body(name, files_star, all_paragraphs, package):
+def licence_body(name, covering, all_paragraphs, package):
     """The licence paragraph's text, or the common licence file it points to."""
-    first, rest = files_star["License"]
+    first, rest = covering["License"]
     if first == name and rest:
         lines = rest
     else:
@@ -146,37 +146,86 @@ def licence_body(name, files_star, all_paragraphs, package):
     return body
 
 
-def copyright_lines(files_star):
-    first, rest = files_star.get("Copyright", ("", []))
+def copyright_lines(covering):
+    first, rest = covering.get("Copyright", ("", []))
     lines = [l.strip() for l in [first] + rest if l.strip()]
     return "\n".join(l if re.match(r"(?i)(copyright|\(c\)|©)", l) else "Copyright " + l for l in lines)
 
 
-def notice_of_package(package, tables, overrides):
-    """(SPDX expression, full name, text) of one package."""
+def file_patterns(paragraph):
+    """The patterns of a 'Files' paragraph, on its first line or the lines after."""
+    first, rest = paragraph.get("Files", ("", []))
+    return " ".join([first] + rest).split()
+
+
+def whole_source_paragraph(all_paragraphs):
+    """The paragraph that covers every file not named elsewhere: 'Files: *', else the header's licence."""
+    star = next((p for p in all_paragraphs if file_patterns(p) == ["*"]), None)
+    if star is None and all_paragraphs and "Format" in all_paragraphs[0] and "License" in all_paragraphs[0]:
+        return all_paragraphs[0]
+    return star
+
+
+def library_name(soname):
+    """"libblkid" of "libblkid.so.1"."""
+    return soname.split(".so")[0]
+
+
+def library_paragraph(soname, all_paragraphs, library_files):
+    """The last 'Files' paragraph that names the library's own files in the source: its folder
+    ("libblkid/*" for libblkid.so.1, also "blkid/*"), files named after it ("keyutils.*"), or the pattern
+    tables.json gives for it (`library_files`). A source of several libraries, or of a library and
+    programs, licenses the library there; the last matching paragraph is the one that applies. None when
+    no paragraph names them."""
+    name = library_name(soname)
+    stems = {name} | ({name[3:]} if name.startswith("lib") else set())
+    wanted = {stem + "/*" for stem in stems} | {stem + ".*" for stem in stems}
+    if name in library_files:
+        wanted = {library_files[name]}
+    found = None
+    for paragraph in all_paragraphs:
+        if "License" in paragraph and wanted & set(file_patterns(paragraph)):
+            found = paragraph
+    return found
+
+
+def notice_of_library(package, soname, tables, overrides):
+    """(SPDX expression, full name, text, library) of one library of a package (soname None: the package
+    as a whole). `library` names the library when a paragraph of its own folder gave its licence, else None.
+    An entry in overrides.json decides for a package whose copyright file cannot."""
     path = f"/usr/share/doc/{package}/copyright"
     text = ""
     if os.path.isfile(path):
         with open(path, encoding="utf-8", errors="replace") as f:
             text = f.read()
-    all_paragraphs = paragraphs(text) if text.startswith("Format:") else []
-    files_star = next((p for p in all_paragraphs if p.get("Files", ("", []))[0] == "*" and not p["Files"][1]), None)
-    if files_star is None or "License" not in files_star:
-        if package not in overrides:
-            raise BuildFailure(f"{package}: its copyright file has no 'Files: *' paragraph and "
-                               "resources/licenses/overrides.json has no entry for it")
+    if package in overrides:
         entry = overrides[package]
         body = text if entry["text"] == "copyright-file" else entry["text"]
-        return entry["licence"], entry["name"], body.rstrip()
-    kind, names = split_expression(files_star["License"][0])
+        return entry["licence"], entry["name"], body.rstrip(), None
+    all_paragraphs = paragraphs(text) if text.startswith("Format:") else []
+    own = library_paragraph(soname, all_paragraphs, tables.get("library_files", {})) if soname else None
+    covering = own or whole_source_paragraph(all_paragraphs)
+    if covering is None or "License" not in covering:
+        raise BuildFailure(f"{package}: its copyright file has no 'Files: *' paragraph and "
+                           "resources/licenses/overrides.json has no entry for it")
+    kind, names = split_expression(covering["License"][0])
     if kind == "or":
         names = choose(names, tables, package)
     ids = [spdx_of(n, tables, package) for n in names]
     for i in ids:
         if i not in tables["names"]:
             raise BuildFailure(f"{package}: licence id '{i}' has no full name in tables.json")
-    parts = [copyright_lines(files_star)] + [licence_body(n, files_star, all_paragraphs, package) for n in names]
-    return " AND ".join(ids), " and ".join(tables["names"][i] for i in ids), "\n\n".join(p for p in parts if p)
+    parts = [copyright_lines(covering)] + [licence_body(n, covering, all_paragraphs, package) for n in names]
+    return (" AND ".join(ids), " and ".join(tables["names"][i] for i in ids), "\n\n".join(p for p in parts if p),
+            library_name(soname) if own else None)
+
+
+def component_label(source_version, library):
+    """"util-linux 2.38.1", or "util-linux/libblkid 2.38.1" for a library licensed on its own."""
+    if library is None:
+        return source_version
+    source, version = source_version.split(" ", 1)
+    return f"{source}/{library} {version}"
 
 
 def classify(soname, tables):
@@ -192,19 +241,24 @@ def classify(soname, tables):
     return "component"
 
 
-def component_list(probe, tables, overrides, header_only, qt_version):
-    sonames = needed_of(probe)
-    kinds = {s: classify(s, tables) for s in sonames}
-    owners = packages_of([s for s in sonames if kinds[s] in ("component", "qt")])
-    component_packages = sorted({owners[s] for s in sonames if kinds[s] == "component"} | set(header_only))
-    toolkit_packages = sorted({owners[s] for s in sonames if kinds[s] == "qt"})
-    versions = source_versions(component_packages + toolkit_packages)
+def components_of(libraries, tables, overrides, header_only=()):
+    """(licences by SPDX expression, toolkit packages, versions) of the component libraries of
+    `libraries` (soname to file) and the header-only packages."""
+    kinds = {s: classify(s, tables) for s in libraries}
+    owners = packages_of({s: p for s, p in libraries.items() if kinds[s] in ("component", "qt")})
+    components = sorted((owners[s], s) for s in libraries if kinds[s] == "component") + [(p, None) for p in header_only]
+    toolkit_packages = sorted({owners[s] for s in libraries if kinds[s] == "qt"})
+    versions = source_versions({p for p, _ in components} | set(toolkit_packages))
     licences = {}
-    for package in component_packages:
-        spdx, name, text = notice_of_package(package, tables, overrides)
+    for package, soname in components:
+        spdx, name, text, library = notice_of_library(package, soname, tables, overrides)
         licence = licences.setdefault(spdx, {"name": name, "texts": OrderedDict()})
-        components = licence["texts"].setdefault(text, set())
-        components.add(versions[package])
+        licence["texts"].setdefault(text, set()).add(component_label(versions[package], library))
+    return licences, toolkit_packages, versions
+
+
+def component_list(probe, tables, overrides, header_only, qt_version):
+    licences, toolkit_packages, versions = components_of(libraries_of(probe), tables, overrides, header_only)
     document = OrderedDict()
     document["licences"] = [
         OrderedDict([("id", spdx), ("name", licences[spdx]["name"]),
@@ -306,22 +360,30 @@ def generate(args):
 
 
 def check(args):
-    """Every library the binary needs is named in the list, or is the FFmpeg entry's, or is skipped."""
+    """Every library the binary loads, directly or through another, is named in the list under the licence
+    of the paragraph that covers it, or is the FFmpeg entry's, or is the toolkit's, or is skipped."""
     tables = load_json(os.path.join(args.resources, "tables.json"))
+    overrides = load_json(os.path.join(args.resources, "overrides.json"))
     document = json.loads(read(args.json))
-    listed = {c for licence in document["licences"] for t in licence["texts"] for c in t["components"]}
-    listed |= set(document["qt"])
-    sonames = needed_beyond_own(args.binary)
-    kinds = {s: classify(s, tables) for s in sonames}
-    owners = packages_of([s for s in sonames if kinds[s] in ("component", "qt")])
+    listed = {(licence["id"], c) for licence in document["licences"] for t in licence["texts"] for c in t["components"]}
+    libraries = libraries_of(args.binary)
+    kinds = {s: classify(s, tables) for s in libraries}
+    if not any(kind == "component" for kind in kinds.values()):
+        raise BuildFailure(f"{args.binary} loads no library of a component: not the program")
+    owners = packages_of({s: p for s, p in libraries.items() if kinds[s] in ("component", "qt")})
     versions = source_versions(set(owners.values()))
-    uncovered = [f"{s} ({versions[owners[s]]})" for s in sonames
-                 if kinds[s] in ("component", "qt") and versions[owners[s]] not in listed]
-    if not any(kinds[s] == "component" for s in sonames):
-        raise BuildFailure(f"{args.binary} needs no library of a component: not the program")
+    uncovered = []
+    for soname, kind in kinds.items():
+        if kind == "qt" and versions[owners[soname]] not in document["qt"]:
+            uncovered.append(f"{soname} ({versions[owners[soname]]}, the toolkit)")
+        elif kind == "component":
+            spdx, _, _, library = notice_of_library(owners[soname], soname, tables, overrides)
+            label = component_label(versions[owners[soname]], library)
+            if (spdx, label) not in listed:
+                uncovered.append(f"{soname} ({label} under {spdx})")
     if uncovered:
         raise BuildFailure("not in the licence list: " + ", ".join(uncovered))
-    print(f"{len(sonames)} libraries needed, all covered")
+    print(f"{len(libraries)} libraries loaded, all covered")
 
 
 def main():

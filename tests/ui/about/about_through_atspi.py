@@ -94,12 +94,24 @@ def drive(program, pyatspi, environment, options, home):
     checks.expect(bool(showing(program, pyatspi, "label", "Reelwarden 0.1.0")), "the Licences window opens on the program")
     checks.expect(bool(program.all_of("label", "MIT; this build GPL-3.0-or-later")), "the program's licence line")
 
-    items = wait_for(lambda: [n for n in program.all_of("list item") if n.name.startswith("LGPL-2.1")],
+    items = wait_for(lambda: [n for n in program.all_of("list item") if n.name.startswith("LGPL-2.1-or-later")],
                      "a component licence in the list")
     program.act(items[0], "Press")
     wait_for(lambda: showing(program, pyatspi, "label", "LGPL-2.1-or-later licence"), "the component licence's title")
-    chips = [n for n in ("alsa-lib", "libsecret", "libusb-1.0") if showing(program, pyatspi, "label", n)]
-    checks.expect(len(chips) == 3, f"the component licence lists its packages: {chips}")
+    # The first eight packages, the others behind "Show all components": among them libraries that only
+    # the toolkit and the decoders load, and one licensed apart from the rest of its source.
+    packages = packages_of(options.licence_list, "LGPL-2.1-or-later")
+    chips = [n for n in packages[:8] if showing(program, pyatspi, "label", n)]
+    checks.expect(chips == packages[:8], f"the component licence lists its first packages: {chips}")
+    program.act(wait_for(lambda: showing(program, pyatspi, "push button", "Show all components"), "the more chip")[0],
+                "Press")
+    wanted = ("alsa-lib", "libsecret", "libusb-1.0", "util-linux/libblkid")
+    try:
+        wait_for(lambda: all(showing(program, pyatspi, "label", n) for n in wanted), "every package")
+        shown_all = True
+    except RuntimeError:
+        shown_all = False
+    checks.expect(shown_all, f"all its packages show, {', '.join(wanted)} among them")
     if options.shots:
         time.sleep(0.5)
         photograph(environment, os.path.join(options.shots, f"licences-component-{scheme}.png"))
@@ -143,6 +155,15 @@ def save_notices(program, pyatspi, environment, path):
     except RuntimeError:
         return False
     return True
+
+
+def packages_of(licence_list, licence_id):
+    """The package names of a licence of the list, sorted, as the Licences window shows them."""
+    with open(licence_list, encoding="utf-8") as file:
+        document = json.load(file)
+    names = {component.split(" ")[0] for licence in document["licences"] if licence["id"] == licence_id
+             for entry in licence["texts"] for component in entry["components"]}
+    return sorted(names)
 
 
 def notices_hold_each_text_once(path, licence_list):
