@@ -32,7 +32,7 @@ target_link_libraries(reelwarden_core PUBLIC Threads::Threads)
 
 # The tests that are not about Linux-only facilities; reelwarden_test() leaves out the rest on this build.
 set(REELWARDEN_WINDOWS_TESTS
-    platform/desktop_words platform/windows/child_process platform/windows/file_io platform/windows/usb_link
+    platform/desktop_words platform/executable_path platform/windows/child_process platform/windows/file_io platform/windows/usb_link
     platform/windows/volumes platform/usb_link
     base/channel base/civil_time base/count_text base/format_bytes base/local_date_time base/logging
     base/media_kind base/path_text base/system_memory base/text base/unicode

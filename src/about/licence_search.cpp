@@ -34,7 +34,7 @@ bool matches(const LicenceEntry& entry, const std::string& needle) {
 std::string heading_of(LicenceEntryKind kind, const LicenceNotices& notices) {
     switch (kind) {
         case LicenceEntryKind::Application: return "Application";
-        case LicenceEntryKind::Tool: return "Bundled tools";
+        case LicenceEntryKind::Tool: return "Tools";  // ExifTool and FFmpeg are often the system's own
         case LicenceEntryKind::Toolkit: return "Interface toolkit";
         case LicenceEntryKind::ComponentLicence: {
             const std::size_t n = distinct_component_count(notices);

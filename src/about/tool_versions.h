@@ -1,5 +1,7 @@
 #pragma once
-// The versions of the tools as this run uses them; "–" where none is known.
+// The versions of the tools as this run uses them ("–" where none is known), and where it found them.
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,15 @@ std::string exiftool_version_text(const ExifToolCell& cell);
 // FFmpeg's version text with invalid UTF-8 shown as U+FFFD; "–" for none.
 std::string ffmpeg_version_text(const char* info);
 std::string ffmpeg_version_text();
+
+// Where a tool's file was found: "Bundled, {file}" when it lies in the program's own folder, else
+// "The system's, {file}".
+std::string place_text(const std::filesystem::path& file, const std::optional<std::filesystem::path>& program);
+// ExifTool's program as the pool started it, a bare name looked up on the search path; "Starting…" while
+// the pool starts, "Not found" when it could not be started.
+std::string exiftool_place_text(const ExifToolCell& cell);
+// The folder of the FFmpeg libraries this run loaded; "–" when the system does not say.
+std::string ffmpeg_place_text();
 
 // Whether the linked FFmpeg is built under the GPL (Debian's is): its licence text names the GPL.
 bool ffmpeg_is_gpl(std::string_view licence);

@@ -1,8 +1,15 @@
 #pragma once
+// Where the running program and the code it runs live.
 #include <filesystem>
 #include <optional>
 
 namespace reelwarden::platform {
 // The full path of the running program; none when the system does not say.
 std::optional<std::filesystem::path> executable_path();
-}
+// The file of the loaded library (or the program itself) that holds `address`; none when the system does
+// not say.
+std::optional<std::filesystem::path> module_path_of(const void* address);
+// The program file that a bare name starts, looked up on the search path as starting it does; none when
+// there is none.
+std::optional<std::filesystem::path> find_on_search_path(const std::filesystem::path& name);
+}  // namespace reelwarden::platform

@@ -23,21 +23,21 @@ TEST(LicenceSearch, MatchesNameLicenceTitleAndComponentsWithOneHeadingPerKind) {
     const auto entries = build_licence_entries(notices, inputs);
     struct Case { std::string_view search; std::vector<std::string> rows; };
     for (const Case& c : {
-             Case{"", {"app|Application", "exiftool|Bundled tools", "ffmpeg", "braw", "qt|Interface toolkit",
+             Case{"", {"app|Application", "exiftool|Tools", "ffmpeg", "braw", "qt|Interface toolkit",
                        "licence:MIT|" + libraries, "licence:Apache-2.0", "licence:BSD-3-Clause", "licence:Zlib",
                        "licence:curl"}},
-             Case{" \t\u00A0 ", {"app|Application", "exiftool|Bundled tools", "ffmpeg", "braw", "qt|Interface toolkit",
+             Case{" \t\u00A0 ", {"app|Application", "exiftool|Tools", "ffmpeg", "braw", "qt|Interface toolkit",
                                  "licence:MIT|" + libraries, "licence:Apache-2.0", "licence:BSD-3-Clause",
                                  "licence:Zlib", "licence:curl"}},
              // case, trim, and a match inside a word
-             Case{"  FFM ", {"ffmpeg|Bundled tools"}},
-             Case{"mpe", {"ffmpeg|Bundled tools"}},
+             Case{"  FFM ", {"ffmpeg|Tools"}},
+             Case{"mpe", {"ffmpeg|Tools"}},
              // only through a component name; the count stays the whole list's
              Case{"LCMS", {"licence:MIT|" + libraries}},
              Case{"openssl", {"licence:Apache-2.0|" + libraries}},
              // the title ("… licence") and the licence line
              Case{"zlib licence", {"licence:Zlib|" + libraries}},
-             Case{"not included", {"braw|Bundled tools"}},
+             Case{"not included", {"braw|Tools"}},
              // the toolkit's packages
              Case{"declarative", {"qt|Interface toolkit"}},
              Case{"nothing like this", {}},

@@ -41,6 +41,25 @@ TEST(FfmpegVersionText, InvalidBytesBecomeReplacementCharacters) {
     EXPECT_NE(ffmpeg_version_text(), "\u2013");
 }
 
+// A tool is bundled only when it lies in the program's own folder.
+TEST(ToolPlace, BundledOnlyInTheProgramsFolder) {
+    struct Case { const char* file; const char* program; std::string expected; };
+    for (const Case& c : {Case{"/opt/rw/exiftool/exiftool", "/opt/rw/reelwarden", "Bundled, /opt/rw/exiftool/exiftool"},
+                          Case{"/usr/bin/exiftool", "/opt/rw/reelwarden", "The system's, /usr/bin/exiftool"},
+                          Case{"/opt/rw2/exiftool", "/opt/rw/reelwarden", "The system's, /opt/rw2/exiftool"},
+                          Case{"/usr/lib/x86_64-linux-gnu", "/usr/bin/reelwarden", "The system's, /usr/lib/x86_64-linux-gnu"}}) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(place_text(c.file, std::filesystem::path(c.program)), c.expected);
+    }
+    EXPECT_EQ(place_text("/usr/bin/exiftool", std::nullopt), "The system's, /usr/bin/exiftool");
+    ExifToolCell starting;
+    EXPECT_EQ(exiftool_place_text(starting), "Starting\u2026");
+    starting.mark_unavailable();
+    EXPECT_EQ(exiftool_place_text(starting), "Not found");
+    // This build loads the system's FFmpeg.
+    EXPECT_TRUE(ffmpeg_place_text().starts_with("The system's, /")) << ffmpeg_place_text();
+}
+
 TEST(FfmpegLicence, GplBuildsAreTold) {
     EXPECT_TRUE(ffmpeg_is_gpl("GPL version 2 or later"));
     EXPECT_TRUE(ffmpeg_is_gpl("GPL version 3 or later"));

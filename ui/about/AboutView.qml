@@ -107,7 +107,7 @@ Item {
         }
         Divider { width: parent.width }
         AboutSection {
-            title: "Bundled tools"
+            title: "Tools"
             Repeater {
                 model: root.window_state.tools
                 delegate: AboutToolRow {

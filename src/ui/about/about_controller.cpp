@@ -85,9 +85,11 @@ void AboutController::fill_fixed_texts() {
 void AboutController::show_about_window() {
     const about::FixedEntryInputs inputs = entry_inputs(exiftool_.get());
     about_.tools().set_rows({
-        AboutToolInfo{"exiftool", q(inputs.exiftool_version), "Artistic License or GPL", true},
-        AboutToolInfo{"FFmpeg", q(inputs.ffmpeg_version), q(about::ffmpeg_licence_id(inputs.ffmpeg_gpl)), false},
-        AboutToolInfo{"Blackmagic RAW SDK", q(about::no_version), "Not included in this build", false},
+        AboutToolInfo{"exiftool", q(inputs.exiftool_version), "Artistic License or GPL",
+                      q(exiftool_ ? about::exiftool_place_text(*exiftool_) : std::string("Not found")), true},
+        AboutToolInfo{"FFmpeg", q(inputs.ffmpeg_version), q(about::ffmpeg_licence_id(inputs.ffmpeg_gpl)),
+                      q(about::ffmpeg_place_text()), false},
+        AboutToolInfo{"Blackmagic RAW SDK", q(about::no_version), "Not included in this build", {}, false},
     });
     about_.set_copied(false);
     call(hooks_.show_about);

@@ -13,11 +13,13 @@ struct AboutToolInfo {
     Q_PROPERTY(QString name MEMBER name)
     Q_PROPERTY(QString version MEMBER version)
     Q_PROPERTY(QString licence MEMBER licence)
+    Q_PROPERTY(QString place MEMBER place)
     Q_PROPERTY(bool metadata_hint MEMBER metadata_hint)
 public:
     QString name;
     QString version;  // "–" when none is known
     QString licence;
+    QString place;  // where this run found it: "The system's, /usr/bin/exiftool"; empty when it is not there
     bool metadata_hint = false;  // the row offers "Preferences › Metadata"
     bool operator==(const AboutToolInfo&) const = default;
 };

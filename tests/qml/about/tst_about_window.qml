@@ -56,4 +56,34 @@ TestCase {
         mouseClick(first.children[3])
         compare(Fixture.calls, ["open_metadata_prefs"])
     }
+
+    // Long names, versions and licences are drawn whole: the version beside the name and clear of the
+    // hint, the licence and where the tool was found on a line of their own that wraps.
+    function test_long_texts_are_drawn_whole() {
+        Fixture.set_tools([
+            { name: "exiftool", version: "12.57", licence: "Artistic License or GPL",
+              place: "The system's, /usr/bin/exiftool", metadata_hint: true },
+            { name: "FFmpeg", version: "5.1.9-0+deb12u1", licence: "GPL-2.0-or-later",
+              place: "The system's, /usr/lib/x86_64-linux-gnu", metadata_hint: false },
+            { name: "Blackmagic RAW SDK", version: "\u2013", licence: "Not included in this build", place: "",
+              metadata_hint: false },
+        ])
+        waitForRendering(view)
+        for (let i = 0; i < 3; ++i) {
+            const row = findChild(view, "tool_row_" + i)
+            const name = findChild(row, "tool_name")
+            const version = findChild(row, "tool_version")
+            const details = findChild(row, "tool_details")
+            verify(!name.truncated, name.text)
+            verify(version.width >= version.implicitWidth, version.text)
+            verify(version.x >= name.x + name.implicitWidth, version.text)
+            verify(version.x + version.width <= (i === 0 ? row.children[3].x - 8 : row.width), version.text)
+            verify(!details.truncated, details.text)
+            verify(details.y >= version.y + version.height, details.text)
+            verify(details.y + details.height <= row.height, details.text)
+        }
+        compare(findChild(findChild(view, "tool_row_0"), "tool_details").text,
+                "Artistic License or GPL \u00B7 The system's, /usr/bin/exiftool")
+        compare(findChild(findChild(view, "tool_row_2"), "tool_details").text, "Not included in this build")
+    }
 }

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "about/licence_notices.h"
+#include "platform/executable_path.h"
 #include "about/licence_search.h"
 #include "about/tool_versions.h"
 #include "base/text.h"
@@ -75,6 +76,10 @@ TEST(AboutController, FixedTextsAndToolRows) {
                                                    "Blackmagic RAW SDK|\u2013|Not included in this build"}));
     EXPECT_TRUE(s.about.tools().rows()[0].metadata_hint);
     EXPECT_FALSE(s.about.tools().rows()[1].metadata_hint);
+    // Where each was found: nothing of this build lies beside the program.
+    EXPECT_EQ(s.about.tools().rows()[0].place, "Starting\u2026");
+    EXPECT_TRUE(s.about.tools().rows()[1].place.startsWith("The system's, /")) << s.about.tools().rows()[1].place.toStdString();
+    EXPECT_EQ(s.about.tools().rows()[2].place, "");
     s.about.close();
     EXPECT_EQ(s.about_hides, 1);
 }
@@ -90,6 +95,10 @@ TEST_F(AboutControllerWithExifTool, ShowsTheStartedVersionWithoutACommand) {
     s.controller.show_licences();
     EXPECT_EQ(pool->last_command_number(), commands);
     EXPECT_EQ(s.about.tools().rows()[0].version, QString::fromStdString(pool->started_version()));
+    // Started by its bare name, it is the system's, where the search path found it.
+    const auto found = platform::find_on_search_path("exiftool");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(s.about.tools().rows()[0].place, QString::fromStdString("The system's, " + found->string()));
     EXPECT_EQ(s.controller.entries()[1].name, "ExifTool " + pool->started_version());
 }
 
@@ -165,7 +174,7 @@ TEST(AboutController, LicencesOpenOnTheProgramWithTheSearchCleared) {
     ASSERT_GE(rows.size(), 6u);
     EXPECT_EQ(rows[0].heading, "Application");
     EXPECT_EQ(rows[0].licence, "MIT; this build GPL-3.0-or-later");
-    EXPECT_EQ(rows[1].heading, "Bundled tools");
+    EXPECT_EQ(rows[1].heading, "Tools");
     EXPECT_EQ(rows[4].id, "qt");
     EXPECT_EQ(rows[4].name, "Qt " + QString::fromLatin1(qVersion()));
     const std::size_t packages = about::distinct_component_count(about::load_licence_notices());
