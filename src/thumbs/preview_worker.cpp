@@ -19,11 +19,11 @@ void replace_queue(std::deque<PreviewJob>& queue, PreviewBatch batch) {
 }  // namespace
 
 PreviewResult make_preview(const PreviewJob& job, ExifToolPool* pool, color::ColorManager* colors) {
-    PreviewResult result{job.path, std::nullopt, std::nullopt, job.sheet, job.position, job.orientation};
+    PreviewResult result{job.path, std::nullopt, {}, std::nullopt, job.sheet, job.position, job.orientation};
     auto preview = media::embedded_preview(job.path, job.preview_location, job.orientation, pool, preview_box);
     if (!preview) {
-        logging::get("reelwarden::app")
-            ->warn("preview failed for {}: {}", text::to_display(job.path.native()), media::describe(preview.error()));
+        result.error = media::describe(preview.error());
+        logging::get("reelwarden::app")->warn("preview failed for {}: {}", text::to_display(job.path.native()), result.error);
         return result;
     }
     media::RgbImage image = std::move(preview->image);

@@ -39,6 +39,7 @@ using PreviewBatch = std::vector<PreviewJob>;
 struct PreviewResult {
     std::filesystem::path path;
     std::optional<media::RgbImage> image;                 // absent when the preview failed
+    std::string error;                                    // why it failed, when it did
     std::optional<std::array<std::string, 4>> histogram;  // luminance, red, green, blue outlines
     std::uint32_t sheet = 0;
     std::uint64_t position = 0;

@@ -34,6 +34,7 @@ TEST(PreviewWorker, FitsLargePicturesInto2560AndLeavesSmallerOnes) {
     const PreviewResult failed = make_preview({dir / "photo.nef", std::nullopt, 1, 255, 0, 0}, nullptr);
     EXPECT_FALSE(failed.image);
     EXPECT_FALSE(failed.histogram);
+    EXPECT_FALSE(failed.error.empty()) << "the reason goes with the result";
 }
 
 // Converted for the display before the histogram is counted, so both show what the loupe shows.

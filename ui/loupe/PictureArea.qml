@@ -4,7 +4,8 @@ import "loupe_text.js" as LoupeText
 
 // The loupe's picture area: the picture fitted with its aspect kept, or zoomed and pannable, the
 // clipping overlay over it, the video placeholder until a first frame, the audio view in place of a
-// picture for a recording, the file-type badge and the zoom badge.
+// picture for a recording, the file-type badge and the zoom badge. An item that has no picture and
+// cannot get one shows its kind's pictogram with the reason, as the grid's cell shows its placeholder.
 Rectangle {
     id: root
     property int zoom_percent
@@ -47,9 +48,11 @@ Rectangle {
         anchors.fill: parent
         sourceComponent: ZoomView {}
     }
+    readonly property bool shows_note: LoupeWindowState.picture_note !== "" && fitted.implicitWidth <= 0
+                                       && media_kind !== 2
     Loader {
         objectName: "video_placeholder"
-        active: root.media_kind === 1 && fitted.implicitWidth <= 0
+        active: root.media_kind === 1 && fitted.implicitWidth <= 0 && !root.shows_note
         x: (root.width - 64) / 2
         y: (root.height - 64) / 2
         width: 64
@@ -57,6 +60,31 @@ Rectangle {
         sourceComponent: Icon {
             source: "video"
             color: Theme.text_secondary
+        }
+    }
+    Loader {
+        objectName: "picture_note"
+        active: root.shows_note
+        anchors.centerIn: parent
+        width: Math.min(root.width - 64, 480)
+        sourceComponent: Column {
+            spacing: 12
+            Icon {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 64
+                height: 64
+                source: root.media_kind === 1 ? "video" : "picture"
+                color: Theme.text_secondary
+            }
+            RegularLabel {
+                objectName: "picture_note_text"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                elide: Text.ElideNone
+                color: Theme.text_secondary
+                text: LoupeWindowState.picture_note
+            }
         }
     }
     Loader {

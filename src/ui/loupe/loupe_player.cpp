@@ -173,7 +173,9 @@ void LoupePlayer::apply(media::loupe_event::Histogram& histogram) {
 // The thread has dropped the clip: showing the item again must reopen it.
 void LoupePlayer::apply(media::event::Error& error) {
     log()->warn("playback failed: {}", error.message);
-    if (status_) status_(QStringLiteral("Can't play this clip: %1").arg(QString::fromStdString(error.message)));
+    const QString reason = QStringLiteral("Can't play this clip: %1").arg(QString::fromStdString(error.message));
+    if (status_) status_(reason);
+    state_.set_picture_note(reason);
     state_.set_is_playing(false);
     clip_.reset();
     ++clip_counter_;

@@ -43,6 +43,7 @@ class LoupeWindowState : public QObject {
     Q_PROPERTY(QString file_types READ file_types WRITE set_file_types NOTIFY file_types_changed)  // "CR2+JPG"
     Q_PROPERTY(int media_kind READ media_kind WRITE set_media_kind NOTIFY media_kind_changed)  // 0 still image, 1 video, 2 audio
     Q_PROPERTY(QString clip_info READ clip_info WRITE set_clip_info NOTIFY clip_info_changed)  // a clip's resolution and length, or its sound format
+    Q_PROPERTY(QString picture_note READ picture_note WRITE set_picture_note NOTIFY picture_note_changed)  // why the item shown has no picture; empty while it may come
     Q_PROPERTY(int image_width READ image_width WRITE set_image_width NOTIFY image_width_changed)  // the full image as oriented; 0 when unknown
     Q_PROPERTY(int image_height READ image_height WRITE set_image_height NOTIFY image_height_changed)
     Q_PROPERTY(int file_size_kib READ file_size_kib WRITE set_file_size_kib NOTIFY file_size_kib_changed)
@@ -114,6 +115,8 @@ public:
     void set_media_kind(int value) { store(this, media_kind_, value, &LoupeWindowState::media_kind_changed); }
     QString clip_info() const { return clip_info_; }
     void set_clip_info(const QString& value) { store(this, clip_info_, value, &LoupeWindowState::clip_info_changed); }
+    QString picture_note() const { return picture_note_; }
+    void set_picture_note(const QString& value) { store(this, picture_note_, value, &LoupeWindowState::picture_note_changed); }
     int image_width() const { return image_width_; }
     void set_image_width(int value) { store(this, image_width_, value, &LoupeWindowState::image_width_changed); }
     int image_height() const { return image_height_; }
@@ -346,6 +349,7 @@ Q_SIGNALS:
     void file_types_changed();
     void media_kind_changed();
     void clip_info_changed();
+    void picture_note_changed();
     void image_width_changed();
     void image_height_changed();
     void file_size_kib_changed();
@@ -383,6 +387,7 @@ private:
     QString file_types_;
     int media_kind_ = 0;
     QString clip_info_;
+    QString picture_note_;
     int image_width_ = 0;
     int image_height_ = 0;
     int file_size_kib_ = 0;

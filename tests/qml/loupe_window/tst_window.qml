@@ -78,6 +78,18 @@ LoupeTestCase {
               active: ["file_type_badge", "zoom_badge", "player_controls", "info_panel"] },
             { tag: "recording, zoom and clipping asked", kind: 2, zoom: true, picture: false, types: "WAV", clipping: 1, tab: 0,
               active: ["audio_view", "player_controls", "info_panel"] },
+            // An item that cannot get a picture says why, with its kind's pictogram.
+            { tag: "photo that cannot be decoded", kind: 0, zoom: false, picture: false, types: "JPG", clipping: 0, tab: 0,
+              note: "Can't show this photo: cannot decode image: Not a JPEG file",
+              active: ["picture_note", "file_type_badge", "info_panel"] },
+            { tag: "clip that cannot be played", kind: 1, zoom: false, picture: false, types: "MOV", clipping: 0, tab: 0,
+              note: "Can't play this clip: Invalid data found when processing input",
+              active: ["picture_note", "file_type_badge", "player_controls", "info_panel"] },
+            { tag: "a note with a picture shown", kind: 0, zoom: false, picture: true, types: "JPG", clipping: 0, tab: 0,
+              note: "Can't show this photo: a stale reason",
+              active: ["file_type_badge", "zoom_badge", "info_panel"] },
+            { tag: "a recording's note", kind: 2, zoom: false, picture: false, types: "WAV", clipping: 0, tab: 0,
+              note: "Can't play this clip: gone", active: ["audio_view", "player_controls", "info_panel"] },
         ]
     }
     function test_conditional_parts(data) {
@@ -86,12 +98,19 @@ LoupeTestCase {
         LoupeWindowState.zoom_enabled = data.zoom
         LoupeWindowState.file_types = data.types
         LoupeWindowState.clipping_mode = data.clipping
+        LoupeWindowState.picture_note = data.note !== undefined ? data.note : ""
         LoupeWindowState.select_side_tab(data.tab)
         const parts = ["clipping_overlay", "zoom_view", "video_placeholder", "audio_view", "file_type_badge",
-                       "zoom_badge", "player_controls", "info_panel", "sidecar_editor", "inspector_panel"]
+                       "zoom_badge", "player_controls", "info_panel", "sidecar_editor", "inspector_panel", "picture_note"]
         const active = parts.filter(name => part(name).active)
         compare(active.sort(), data.active.slice().sort())
         compare(part("fitted_picture").visible, !(data.zoom && data.kind !== 2))
+        if (part("picture_note").active) {
+            const text = findChild(part("picture_note").item, "picture_note_text")
+            compare(text.text, data.note)
+            verify(!text.truncated)
+        }
+        LoupeWindowState.picture_note = ""
     }
 
     function test_previous_and_next_data() {

@@ -102,6 +102,7 @@ TEST_F(AppLoupeTest, TheZoomAndOverlayFollowThePhotoShownAndAreForgottenOnLeavin
     };
     show(*app, order);
     loupe.set_zoom_enabled(true);
+    loupe.set_lock_scrolling(true);  // the zoomed view goes from photo to photo only while locked
     loupe.zoom_changed();
     ASSERT_TRUE(zoomed_to({320, 240}));
 
@@ -121,6 +122,61 @@ TEST_F(AppLoupeTest, TheZoomAndOverlayFollowThePhotoShownAndAreForgottenOnLeavin
     show(*app, order);
     EXPECT_TRUE(loupe.zoom_picture().isNull()) << "nothing kept from before";
     EXPECT_TRUE(zoomed_to({320, 240}));
+}
+
+// Each item starts fitted, whether it is stepped to or the loupe opens on it: a photo's 200 % does not
+// carry over to the next clip or photo. "Lock scrolling" keeps the zoomed view from item to item; the
+// level chosen stays for the next zoom.
+TEST_F(AppLoupeTest, EachItemStartsFittedUnlessScrollingIsLocked) {
+    fs::create_directories(dir / "a");
+    ASSERT_TRUE(testing::ffmpeg("-f lavfi -i color=c=white:s=320x240 -frames:v 1", dir / "a" / "A.JPG"));
+    ASSERT_TRUE(testing::ffmpeg("-f lavfi -i testsrc=s=160x120:d=1 -pix_fmt yuv420p", dir / "a" / "B.MP4"));
+    ASSERT_TRUE(testing::ffmpeg("-f lavfi -i color=c=gray:s=200x100 -frames:v 1", dir / "a" / "C.JPG"));
+    const auto app = open_a();
+    LoupeWindowState& loupe = app->loupe_window();
+    const std::vector<std::size_t> order{item_named(*app, "A.JPG"), item_named(*app, "B.MP4"), item_named(*app, "C.JPG")};
+    const auto zoom_to_200 = [&] {
+        loupe.set_zoom_enabled(true);
+        loupe.set_zoom_index(4);
+        loupe.zoom_changed();
+    };
+    show(*app, order);
+    zoom_to_200();
+    app->open_in_loupe(1);
+    EXPECT_FALSE(loupe.zoom_enabled()) << "the clip after a zoomed photo starts fitted";
+    EXPECT_EQ(loupe.zoom_index(), 4) << "the level stays for the next zoom";
+    zoom_to_200();
+    app->open_in_loupe(1);  // the item shown again: nothing changes
+    EXPECT_TRUE(loupe.zoom_enabled());
+    app->open_in_loupe(2);
+    EXPECT_FALSE(loupe.zoom_enabled()) << "the photo after a zoomed clip starts fitted";
+
+    zoom_to_200();
+    loupe.set_lock_scrolling(true);
+    app->open_in_loupe(0);
+    EXPECT_TRUE(loupe.zoom_enabled()) << "locked, the zoomed view goes on to the next item";
+
+    app->leave_view(true);
+    app->open_loupe(2);
+    EXPECT_FALSE(loupe.zoom_enabled()) << "the loupe opens on its item fitted";
+}
+
+// A photo that cannot be decoded says why in the loupe, and the next item is not told its reason.
+TEST_F(AppLoupeTest, APhotoThatCannotBeDecodedSaysWhy) {
+    fs::create_directories(dir / "a");
+    ASSERT_TRUE(testing::ffmpeg("-f lavfi -i color=c=white:s=320x240 -frames:v 1", dir / "a" / "A.JPG"));
+    testing::write_file(dir / "a" / "B.JPG", std::string(20000, 'x'));
+    const auto app = open_a();
+    LoupeWindowState& loupe = app->loupe_window();
+    const std::vector<std::size_t> order{item_named(*app, "A.JPG"), item_named(*app, "B.JPG")};
+    show(*app, order, 1);
+    ASSERT_TRUE(process_until([&] { return !loupe.picture_note().isEmpty(); }, 20000));
+    EXPECT_TRUE(loupe.picture_note().startsWith("Can't show this photo: cannot decode image")) << loupe.picture_note().toStdString();
+    EXPECT_TRUE(loupe.picture().isNull());
+    app->open_in_loupe(0);
+    EXPECT_EQ(loupe.picture_note(), "");
+    ASSERT_TRUE(process_until([&] { return !loupe.picture().isNull(); }, 20000));
+    EXPECT_EQ(loupe.picture_note(), "");
 }
 
 TEST_F(AppLoupeTest, ABrawClipsSettingsAreReadOnceAndShownInItsCell) {

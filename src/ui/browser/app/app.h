@@ -187,6 +187,7 @@ public:
     // The loupe: moving to a position of its order, and showing the item there.
     void open_in_loupe(int position);
     void show_item();
+    void start_fitted();
     // Closes the loupe's item; `hide_loupe` also puts its window away.
     void leave_view(bool hide_loupe);
     std::optional<LoupeState>& loupe_item() { return loupe_item_; }

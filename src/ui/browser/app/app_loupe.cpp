@@ -100,9 +100,16 @@ std::optional<ZoomTarget> App::zoom_target() const {
 void App::open_in_loupe(int position) {
     if (position < 0 || !loupe_item_ || static_cast<std::size_t>(position) >= loupe_item_->order.size()) return;
     flush_metadata_edits();
+    if (static_cast<std::size_t>(position) != loupe_item_->position) start_fitted();
     loupe_item_->position = static_cast<std::size_t>(position);
     if (ContactSheet* sheet = active_sheet()) sheet->cursor = loupe_item_->order[loupe_item_->position];
     show_item();
+}
+
+// Another item starts fitted, as the first does; only "Lock scrolling" keeps the zoomed view from item
+// to item. The level stays for the next zoom.
+void App::start_fitted() {
+    if (!loupe_->lock_scrolling()) loupe_->set_zoom_enabled(false);
 }
 
 void App::show_item() {
@@ -132,6 +139,7 @@ void App::show_item() {
     loupe_->set_image_width(size ? static_cast<int>(size->width) : 0);
     loupe_->set_image_height(size ? static_cast<int>(size->height) : 0);
     loupe_->set_clip_info(QString::fromStdString(clip_details(item)));
+    loupe_->set_picture_note({});  // a reason of the item before is not this one's
 
     const bool same_clip = loupe_player_->clip() && loupe_clip_ == key;
     // The best picture at hand: the kept preview, else the thumbnail; an open clip brings its own.

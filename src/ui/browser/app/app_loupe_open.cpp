@@ -18,6 +18,7 @@ void App::open_loupe(int position) {
     }
     if (start >= sheet->visible.size()) return;
     sheet->cursor = sheet->visible[start];
+    loupe_->set_zoom_enabled(false);  // the loupe opens on its item fitted
 
     loupe_->strip_items().set_rows({});
     loupe_->set_item_count(static_cast<int>(sheet->visible.size()));

@@ -6,13 +6,18 @@
 namespace reelwarden::ui::browser {
 
 void App::on_preview_result(thumbs::PreviewResult result) {
-    // A failed preview was logged by the worker; one for a loupe on another sheet, or for an item
-    // changed or rotated meanwhile, is of no use.
-    if (!result.histogram || !result.image) return;
+    // One for a loupe on another sheet, or for an item changed or rotated meanwhile, is of no use.
     if (!loupe_item_ || loupe_item_->sheet != result.sheet) return;
     if (!result_matches_item(result.sheet, result.position, result.path, result.orientation)) return;
     const bool current =
         loupe_item_->position < loupe_item_->order.size() && loupe_item_->order[loupe_item_->position] == result.position;
+    // A failed preview was logged by the worker; the loupe says why it shows no picture, as the grid's
+    // cell shows its placeholder.
+    if (!result.histogram || !result.image) {
+        if (current && !result.error.empty())
+            loupe_->set_picture_note(QStringLiteral("Can't show this photo: %1").arg(QString::fromStdString(result.error)));
+        return;
+    }
 
     PreviewEntry entry{media::to_qimage(*result.image), {}, ++thumb_tick_};
     for (std::size_t i = 0; i < entry.histograms.size(); ++i)
