@@ -1,5 +1,7 @@
 #pragma once
-// A window's colour scheme: follows the desktop until the program writes one.
+// A window's colour scheme, which follows the desktop until the program writes one, and the colours of
+// the toolkit's own style in it: Qt Quick's dialogs and controls paint with these, never with Theme.
+#include <QColor>
 #include <QObject>
 #include <QQmlEngine>
 
@@ -17,6 +19,10 @@ public:
     static StylePalette* create(QQmlEngine* qml, QJSEngine* js);
 
     int color_scheme() const { return scheme_; }
+    bool dark() const { return scheme_ == 1; }
+    // The style's accent (the desktop offers none to take here) and its window background.
+    QColor accent() const { return dark() ? QColor(0x60CDFF) : QColor(0x005FB8); }
+    QColor background() const { return dark() ? QColor(0x1C1C1C) : QColor(0xFAFAFA); }
     bool follows_system() const { return follows_system_; }  // true until a scheme is written
     // Stops following the desktop; storing the value already held notifies nothing.
     Q_INVOKABLE void set_color_scheme(int scheme);

@@ -10,7 +10,7 @@
 #include "base/logging.h"
 #include "ui/shell/dialog_host.h"
 #include "ui/shell/messages.h"
-#include "ui/shell/theme_palette.h"
+#include "ui/shell/toolkit_palette.h"
 
 namespace reelwarden::ui {
 namespace {
@@ -193,7 +193,7 @@ void show_file_dialog(const FileDialogRequest& request, FileDialogHandler handle
     dialog.setParent(request.parent.data());
     configure(dialog, request);
     // Qt's own dialog paints with its window's palette.
-    follow_theme_in_palette(*request.parent, dialog);
+    follow_style_in_palette(*request.parent, dialog);
     auto* session = new FileDialogSession(dialog, request, std::move(handler));
     const QList<QObject*> earlier = dialog_popups(*request.parent);
     QMetaObject::invokeMethod(&dialog, "open");
@@ -204,7 +204,7 @@ void show_file_dialog(const FileDialogRequest& request, FileDialogHandler handle
     for (QObject* popup : dialog_popups(*request.parent)) {
         if (earlier.contains(popup)) continue;
         session->set_popup(popup);
-        follow_theme_in_path_bars(*request.parent, *popup);
+        follow_style_in_path_bars(*request.parent, *popup);
     }
 }
 

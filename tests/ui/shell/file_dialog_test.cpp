@@ -14,6 +14,7 @@
 #include "support/test_support.h"
 #include "ui/shell/dialog_window.h"
 #include "ui/shell/file_dialogs.h"
+#include "ui/theme.h"
 
 namespace reelwarden::ui {
 namespace {
@@ -117,6 +118,7 @@ TEST_F(FileDialogTest, EachDialogOpensAsRequestedAndHandsOverItsAnswer) {
 struct DialogColours {
     QColor window;
     QColor text;
+    QColor highlight;
     QColor highlighted_text;  // on the pale tint of a highlighted row
     QColor path_bar;
     bool operator==(const DialogColours&) const = default;
@@ -127,6 +129,7 @@ DialogColours colours_of(QQuickWindow& window, QObject& popup) {
     if (auto* palette = window.property("palette").value<QObject*>()) {
         seen.window = palette->property("window").value<QColor>();
         seen.text = palette->property("windowText").value<QColor>();
+        seen.highlight = palette->property("highlight").value<QColor>();
         seen.highlighted_text = palette->property("highlightedText").value<QColor>();
     }
     for (QObject* bar : popup.findChildren<QObject*>())
@@ -136,13 +139,19 @@ DialogColours colours_of(QQuickWindow& window, QObject& popup) {
     return seen;
 }
 
-TEST_F(FileDialogTest, QtsDialogTakesTheThemeOfItsWindowAndFollowsASchemeSwitch) {
-    const DialogColours light{QColor(0xF5F5F5), QColor(0x1D1D1F), QColor(0x1D1D1F), QColor(0xFFFFFF)};
-    const DialogColours dark{QColor(0x1C1C1E), QColor(0xF2F2F7), QColor(0xF2F2F7), QColor(0x3A3A3C)};
+// Qt's dialog is the toolkit's own: it paints with the style's accent and backgrounds, never with Theme,
+// whose accent a user may have changed.
+TEST_F(FileDialogTest, QtsDialogTakesTheToolkitStyleOfItsWindowAndFollowsASchemeSwitch) {
+    const DialogColours light{QColor(0xFAFAFA), QColor(0x1A1A1A), QColor(0x005FB8), QColor(0x1A1A1A), QColor(0xFFFFFF)};
+    const DialogColours dark{QColor(0x1C1C1C), QColor(0xFFFFFF), QColor(0x60CDFF), QColor(0xFFFFFF), QColor(0x2D2D2D)};
     for (int scheme : {2, 1}) {
         SCOPED_TRACE(scheme == 1 ? "dark" : "light");
         testing::DialogWindow owner(scheme);
         ASSERT_NE(owner.window(), nullptr) << owner.error();
+        Theme& theme = owner.host().globals().theme();
+        theme.set_custom_accent_light({QColor(0xFF0000), QColor(0xFF0000), QColor(0xFF0000), QColor(0xFF0000)});
+        theme.set_custom_accent_dark({QColor(0xFF0000), QColor(0xFF0000), QColor(0xFF0000), QColor(0xFF0000)});
+        theme.set_custom_accent(true);
         testing::inside_event_loop([&] {
             show_file_dialog(open_folder_dialog(*owner.window()), [](auto) {});
             QObject* popup = dialog_popup(*owner.window());
