@@ -138,14 +138,26 @@ Item {
                             }
                         }
                     }
-                    RowLayout {
-                        spacing: 8
-                        Layout.fillWidth: true
+                    // The progress line and, at its right, the time or files left; when both do not fit on
+                    // one line, the second goes under the first: neither is cut.
+                    Item {
+                        id: stats_row
+                        readonly property bool one_line: stats.implicitWidth + 8 + aside.implicitWidth <= width
+                        Layout.preferredWidth: 316
+                        Layout.preferredHeight: one_line ? Math.max(stats.implicitHeight, aside.implicitHeight)
+                                                         : aside.y + aside.implicitHeight
                         RegularLabel {
+                            id: stats
+                            objectName: "CloudBackupStats"
+                            width: Math.min(implicitWidth, stats_row.width)
                             text: UploadsPanelState.stats_text
-                            Layout.fillWidth: true
                         }
                         RegularLabel {
+                            id: aside
+                            objectName: "CloudBackupStatsAside"
+                            x: stats_row.one_line ? stats_row.width - width : 0
+                            y: stats_row.one_line ? 0 : stats.implicitHeight + 2
+                            width: Math.min(implicitWidth, stats_row.width)
                             text: UploadsPanelState.stats_aside_text
                             color: Theme.text_secondary
                             horizontalAlignment: Text.AlignRight
@@ -189,28 +201,28 @@ Item {
                 }
             }
 
+            // The link on a line of its own: beside the three buttons it had no room to be read whole.
+            Text {
+                objectName: "CloudSettingsLink"
+                text: "Cloud settings…"
+                font.pixelSize: 13
+                color: link_area.containsMouse ? Theme.accent_text : Theme.accent
+                Layout.preferredWidth: implicitWidth
+                Accessible.role: Accessible.Button
+                Accessible.name: text
+                Accessible.onPressAction: UploadsPanelState.open_cloud_settings()
+                MouseArea {
+                    id: link_area
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: UploadsPanelState.open_cloud_settings()
+                }
+            }
             RowLayout {
                 spacing: 8
                 Layout.fillWidth: true
-                Text {
-                    objectName: "CloudSettingsLink"
-                    text: "Cloud settings…"
-                    font.pixelSize: 13
-                    elide: Text.ElideRight
-                    color: link_area.containsMouse ? Theme.accent_text : Theme.accent
-                    Layout.fillWidth: true
-                    Layout.alignment: Qt.AlignVCenter
-                    Accessible.role: Accessible.Button
-                    Accessible.name: text
-                    Accessible.onPressAction: UploadsPanelState.open_cloud_settings()
-                    MouseArea {
-                        id: link_area
-                        anchors.fill: parent
-                        hoverEnabled: true
-                        cursorShape: Qt.PointingHandCursor
-                        onClicked: UploadsPanelState.open_cloud_settings()
-                    }
-                }
+                Item { Layout.fillWidth: true }
                 PushButton {
                     objectName: "CancelAllButton"
                     text: "Cancel all"

@@ -3,7 +3,8 @@ import QtQuick.Layouts
 import Reelwarden
 
 // One upload of the cloud-backup bar's list: kind, name and size over the cancel cross (the running
-// upload only), the state glyph, the status and the progress, detail or an empty filler.
+// upload only), the state glyph, the status and the progress, detail or an empty filler. A failed upload's
+// reason goes on lines of its own under its status, as many as it needs: the row grows with it.
 Item {
     id: root
     property string name
@@ -17,13 +18,14 @@ Item {
     property bool active
     readonly property int glyph_state: [4, 0, 2, 3, 1][root.state] ?? 4
     readonly property bool busy: root.state === 1 || root.state === 2
+    readonly property bool failed_with_reason: root.state === 3 && root.detail !== ""
 
-    height: 60
+    height: failed_with_reason ? reason.y + reason.implicitHeight + 8 : 60
 
     Rectangle {
         objectName: "UploadRowBackground"
         width: root.width - 12
-        height: 60
+        height: root.height
         radius: 6
         color: root.state === 1 ? Theme.accent_soft : root.state === 2 ? Theme.surface_hover : "transparent"
     }
@@ -117,7 +119,7 @@ Item {
             }
             Loader {
                 objectName: "UploadRowDetail"
-                active: root.detail !== ""
+                active: root.detail !== "" && !root.failed_with_reason
                 visible: active
                 Layout.fillWidth: true
                 sourceComponent: RegularLabel {
@@ -127,15 +129,28 @@ Item {
             }
             Item {
                 objectName: "UploadRowFiller"
-                visible: !root.busy && root.detail === ""
+                visible: !root.busy && (root.detail === "" || root.failed_with_reason)
                 Layout.fillWidth: visible
             }
         }
     }
+    RegularLabel {
+        id: reason
+        objectName: "UploadRowReason"
+        visible: root.failed_with_reason
+        x: 8 + 48
+        y: 56
+        width: root.width - 28 - 48
+        wrapMode: Text.Wrap
+        elide: Text.ElideNone
+        verticalAlignment: Text.AlignTop
+        color: Theme.text_secondary
+        text: root.failed_with_reason ? root.detail : ""
+    }
     Rectangle {
         objectName: "UploadRowSeparator"
         x: 8
-        y: 59
+        y: root.height - 1
         width: root.width - 28
         height: 1
         visible: !root.busy

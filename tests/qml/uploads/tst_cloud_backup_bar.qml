@@ -141,6 +141,42 @@ TestCase {
         compare(tabs.y - short_tabs_y, card.height - short_height)
     }
 
+    // The progress line keeps its total: beside it the time left when both fit, else under it; the
+    // link to the cloud settings is drawn whole over the buttons, whichever of Pause and Resume shows.
+    function test_progress_line_and_link_are_drawn_whole_data() {
+        return [{ tag: "short", aside: "2 files left", one_line: true },
+                { tag: "long", aside: "less than a minute left", one_line: false }]
+    }
+    function test_progress_line_and_link_are_drawn_whole(data) {
+        UploadsPanelState.status_kind = 0
+        UploadsPanelState.stats_text = "118 of 264 files · 1.2 GB of 2.6 GB"
+        UploadsPanelState.stats_aside_text = data.aside
+        const stats = part("CloudBackupStats")
+        const aside = part("CloudBackupStatsAside")
+        wait(50)
+        verify(!stats.truncated)
+        verify(!aside.truncated)
+        compare(stats.width, stats.implicitWidth)
+        compare(aside.width, aside.implicitWidth)
+        verify(aside.x + aside.width <= 316)
+        if (data.one_line) {
+            compare(aside.y, stats.y)
+            verify(aside.x >= stats.x + stats.width + 8)
+        } else {
+            verify(aside.y >= stats.y + stats.height)
+        }
+        for (const paused of [false, true]) {
+            UploadsPanelState.paused = paused
+            wait(20)
+            const link = part("CloudSettingsLink")
+            verify(!link.truncated)
+            compare(link.width, link.implicitWidth)
+            const buttons = part("CancelAllButton").parent
+            verify(link.mapToItem(bar, 0, 0).y + link.height <= buttons.mapToItem(bar, 0, 0).y)
+            verify(buttons.mapToItem(bar, buttons.width, 0).x <= bar.width - 16 + 0.5)
+        }
+    }
+
     // What assistive technology sees: the texts, the close button, the tab list and the footer's
     // buttons, whose actions are the clicks' own.
     function test_accessible_parts() {

@@ -40,8 +40,28 @@ TestCase {
         verify(!part("UploadRowDetail").active)
         if (data.progress) compare(part("UploadRowProgress").item.tone, data.state === 2 ? 2 : 0)
         row.detail = "account disconnected"
-        verify(part("UploadRowDetail").active)
-        verify(!part("UploadRowFiller").visible)
+        // A failure's reason goes under its status; any other detail stays on the status line.
+        compare(part("UploadRowDetail").active, data.state !== 3)
+        compare(part("UploadRowReason").visible, data.state === 3)
+        compare(part("UploadRowFiller").visible, data.state === 3)
+    }
+
+    // A failed upload's reason is drawn whole: it wraps under the status and the row grows with it.
+    function test_a_long_reason_grows_the_row() {
+        row.state = 3
+        row.detail = "The bucket answered AccessDenied (HTTP 403): the access key may not write to this bucket. "
+            + "Check the key's permissions in Cloud settings…"
+        const reason = part("UploadRowReason")
+        tryVerify(() => reason.lineCount >= 2, 1000, "the reason wraps")
+        verify(!reason.truncated)
+        verify(reason.x + reason.width <= row.width)
+        verify(reason.y >= part("UploadRowGlyph").y + part("UploadRowGlyph").height)
+        compare(row.height, reason.y + reason.implicitHeight + 8)
+        verify(row.height > 60)
+        compare(part("UploadRowBackground").height, row.height)
+        compare(part("UploadRowSeparator").y, row.height - 1)
+        row.state = 0
+        compare(row.height, 60)
     }
 
     function test_cross_only_while_active_and_cancel_passes_the_id() {
