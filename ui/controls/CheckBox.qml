@@ -2,16 +2,18 @@ import QtQuick
 import Reelwarden
 
 // A box and an optional caption in a 28 px row. A click anywhere in the row asks for the other
-// state through `toggled`; the host stores it in `checked`.
+// state through `toggled`; the host stores it in `checked`. With `wraps` the caption wraps within the
+// box's width and the box grows by its lines, the check mark beside the first.
 Item {
     id: root
     property string text
     property bool checked
+    property bool wraps: false
     signal toggled(bool value)
 
     implicitWidth: caption.item ? 24 + Math.ceil(caption.item.implicitWidth) : 16
-    implicitHeight: 28
-    height: 28
+    implicitHeight: root.wraps && caption.item ? Math.max(28, caption.item.implicitHeight + 12) : 28
+    height: implicitHeight
     Accessible.role: Accessible.CheckBox
     Accessible.name: text
     Accessible.checkable: true
@@ -31,7 +33,12 @@ Item {
         visible: active
         x: 24
         sourceComponent: RegularLabel {
-            height: 28
+            y: root.wraps ? 6 : 0
+            width: root.wraps ? root.width - 24 : implicitWidth
+            height: root.wraps ? implicitHeight : 28
+            wrapMode: root.wraps ? Text.Wrap : Text.NoWrap
+            elide: root.wraps ? Text.ElideNone : Text.ElideRight
+            verticalAlignment: root.wraps ? Text.AlignTop : Text.AlignVCenter
             text: root.text
             color: root.enabled ? Theme.text : Theme.text_disabled
             Accessible.ignored: true

@@ -3,7 +3,8 @@ import QtQuick.Layouts
 import Reelwarden
 
 // One account of the Cloud page's table: name, bucket and path, and the status with a check mark
-// while connected. A click selects the row; a double click opens it in the editor.
+// while connected. A failed check's message wraps in its column and the row grows with it, so that it
+// can be read whole. A click selects the row; a double click opens it in the editor.
 Rectangle {
     id: root
     required property int index
@@ -14,8 +15,9 @@ Rectangle {
     readonly property bool selected: PreferencesWindowState.selected_account === index
     // The share of the columns is taken of what the paddings and the gaps leave.
     readonly property real cells: Math.max(0, width - 52)
+    readonly property bool failed: status_kind === 2
 
-    height: 40
+    height: failed ? Math.max(40, status.implicitHeight + 20) : 40
     radius: 6
     color: selected ? Theme.accent_soft : touch.containsMouse ? Theme.surface_hover : "transparent"
     Accessible.role: Accessible.ListItem
@@ -56,9 +58,12 @@ Rectangle {
                 sourceComponent: Icon { source: "tick"; color: Theme.success }
             }
             RegularLabel {
+                id: status
                 objectName: "AccountStatus"
                 text: root.model.status
                 color: root.status_kind === 1 ? Theme.success : root.status_kind === 2 ? Theme.danger : Theme.text_secondary
+                wrapMode: root.failed ? Text.Wrap : Text.NoWrap
+                elide: root.failed ? Text.ElideNone : Text.ElideRight
                 Layout.fillHeight: true
                 Layout.fillWidth: true
             }

@@ -45,8 +45,10 @@ Item {
             Item { Layout.fillHeight: true }
         }
         Rectangle {
+            objectName: "ColumnDivider"
             Layout.preferredWidth: 1
             Layout.fillHeight: true
+            Layout.maximumHeight: page.height  // never into the window's footer
             color: Theme.border
         }
         ColumnLayout {
@@ -57,7 +59,10 @@ Item {
             Layout.bottomMargin: 24
             Layout.leftMargin: 32
             Layout.rightMargin: 32
-            spacing: 16
+            Layout.maximumHeight: page.height
+            // 12, not 16: with the wide editor's token rows the column is otherwise 20 px taller than the
+            // page, whose height the window fixes.
+            spacing: 12
             RowLayout {
                 spacing: 16
                 Layout.fillWidth: true

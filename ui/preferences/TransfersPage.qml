@@ -15,7 +15,6 @@ Item {
 
     PageColumn {
         objectName: "TransfersLeft"
-        z: 1  // a caption longer than the column stays readable over the right one
         x: 32
         y: 24
         width: 472
@@ -26,7 +25,8 @@ Item {
             objectName: "MoveSameVolume"
             text: "Move instead of copy when source and destination are on the same volume"
             checked: page.state.move_same_volume
-            Layout.minimumWidth: 472
+            wraps: true
+            Layout.preferredWidth: 472
             onToggled: value => { page.state.move_same_volume = value; page.edited() }
         }
         PrefsNote {
@@ -198,12 +198,16 @@ Item {
                 Layout.preferredHeight: 32
                 onSelected: index => { page.state.override_mode = index; page.edited() }
             }
-            BodyText {
-                text: "when source names match…"
-                enabled: page.state.override_verification
-                Layout.alignment: Qt.AlignVCenter
-                Layout.fillWidth: true
-            }
+            Item { Layout.fillWidth: true }
+        }
+        // Under the choice, as the sentence goes on: beside it there is no room to read it whole.
+        BodyText {
+            objectName: "OverrideCaption"
+            text: "when source names match…"
+            enabled: page.state.override_verification
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.topMargin: -8
         }
         TextField {
             objectName: "OverrideNames"

@@ -161,4 +161,18 @@ TestCase {
         }
         return null
     }
+
+    // A failed check's message can be read whole: it wraps in the Status column and its row grows;
+    // a row that did not fail keeps its one line.
+    function test_a_failed_checks_message_is_drawn_whole() {
+        Fixture.set_accounts(2, ["the bucket answered HTTP 403: the keys don't give access to this bucket", "Connected"])
+        const failed = row(0)
+        const status = findChild(failed, "AccountStatus")
+        tryVerify(() => status.lineCount >= 2, 1000, "the message wraps")
+        verify(!status.truncated)
+        verify(failed.height > 40)
+        verify(status.y + status.contentHeight <= failed.height)
+        compare(row(1).height, 40)
+        compare(row(1).y, failed.y + failed.height, "the next row follows the taller one")
+    }
 }

@@ -114,4 +114,14 @@ TestCase {
         compare(Fixture.row_folder(1), saved)
         compare(Fixture.calls, ["setting_edited"])
     }
+
+    // The page stays inside its area: the line between the columns ends at the page's bottom, and the
+    // note keeps its place above it.
+    function test_the_page_stays_inside_its_area() {
+        waitForRendering(loader.item)
+        const line = part("ColumnDivider")
+        compare(line.mapToItem(loader.item, 0, line.height).y, 634)
+        const content = part("TemplateContent")
+        verify(content.mapToItem(loader.item, 0, content.height).y <= 634 - 24 + 0.5)
+    }
 }

@@ -90,4 +90,22 @@ TestCase {
         compare(state.verification, 0)
         compare(Fixture.calls, ["setting_edited", "setting_edited"])
     }
+
+    // Every caption is drawn whole inside its column: the long "Move instead of copy…" wraps instead of
+    // running over the Verification card, and "when source names match…" goes under its choice.
+    function test_captions_stay_whole_inside_their_columns() {
+        const left = part("TransfersLeft")
+        const move = part("MoveSameVolume")
+        const caption = move.children[1].item
+        verify(!caption.truncated)
+        verify(caption.lineCount >= 2)
+        verify(move.mapToItem(loader.item, move.width, 0).x <= left.x + left.width + 0.5)
+        verify(left.x + left.width <= part("VerificationCard").mapToItem(loader.item, 0, 0).x)
+        verify(move.height >= caption.y + caption.height)
+        const names = part("OverrideCaption")
+        verify(!names.truncated)
+        compare(names.width >= names.implicitWidth, true)
+        const mode = part("OverrideMode")
+        verify(names.mapToItem(loader.item, 0, 0).y >= mode.mapToItem(loader.item, 0, mode.height).y)
+    }
 }
