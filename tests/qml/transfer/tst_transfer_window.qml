@@ -200,18 +200,25 @@ TestCase {
         compare(part(table, "cloud_title").x, 622 + 2 * (952 - 622) / 3)
     }
 
-    function test_current_file_scrolls_into_view() {
+    // The current file comes into view a third down, by whole rows: the list is a whole number of rows
+    // high, whatever the table's height, so no half row hides under the column titles.
+    function test_current_file_scrolls_into_view_data() {
+        return [{ tag: "ten rows", height: 401, list: 360, steps: [[5, 0], [20, 576], [99, 3240], [20, 576], [5, 36], [-1, 36]] },
+                { tag: "between rows", height: 420, list: 360, steps: [[5, 0], [20, 576], [99, 3240], [5, 36]] },
+                { tag: "eight rows and a half", height: 347, list: 288, steps: [[7, 0], [8, 180], [99, 3312]] }]
+    }
+    function test_current_file_scrolls_into_view(data) {
         const stub = createTemporaryObject(stub_component, test)
         for (let i = 0; i < 100; ++i) stub.file_rows.append({name: "C" + i, size: "1 MB", kind: 1, statuses: []})
         stub.current_file_index = 50
-        const table = createTemporaryObject(files_component, test, {window_state: stub})
+        const table = createTemporaryObject(files_component, test, {window_state: stub, height: data.height})
         const list = table.list
-        compare(list.height, 360)
+        compare(list.height, data.list)
         compare(list.contentY, 0)  // nothing on creation
-        const steps = [[5, 0], [20, 600], [99, 3240], [20, 600], [5, 60], [-1, 60]]
-        for (const [file, offset] of steps) {
+        for (const [file, offset] of data.steps) {
             stub.current_file_index = file
             compare(list.contentY, offset, "current file " + file)
+            compare(list.contentY % 36, 0, "whole rows at the top")
         }
     }
 
