@@ -10,13 +10,20 @@ namespace reelwarden::platform {
 // The text of an operating-system error: the system's message, then " (os error N)".
 std::string os_error_text(int error_number);
 
-// Creates `path` as a new file (never replacing one), writes `bytes`, flushes them to the device, closes it.
+// Writes `bytes` to a temporary of this writer's own beside `path` (own_temporary), flushes it to the device,
+// and only then gives it the name `path`, never replacing a file, and flushes the folder: a write or a flush
+// that fails leaves no file behind, whole or partial.
 std::expected<void, std::string> write_new_file_durably(const std::filesystem::path& path, std::string_view bytes);
 
 // As write_new_file_durably, but a taken name gives way to "<stem> (2)<extension>", then " (3)" and so on:
 // the first free name is written. Returns the path written.
 std::expected<std::filesystem::path, std::string> write_new_file_under_free_name(const std::filesystem::path& path,
                                                                                std::string_view bytes);
+
+// Writes `bytes` to a new own_temporary beside `path` and flushes it to the device; returns its name. A
+// temporary the write or the flush failed in is removed.
+std::expected<std::filesystem::path, std::string> write_temporary_durably(const std::filesystem::path& path,
+                                                                        std::string_view bytes);
 
 // Writes `bytes` to "<name>.tmp" beside `path`, flushes it, renames it onto `path` and flushes the folder,
 // so a power loss leaves either the old or the new file, never a partial one. The temporary is created new

@@ -6,6 +6,12 @@
 #include <ctime>
 
 #include "support/test_support.h"
+#ifndef _WIN32
+#include <fmt/format.h>
+#include <thread>
+
+#include "support/refusing_fs.h"
+#endif
 
 using namespace reelwarden;
 using namespace reelwarden::reports;
@@ -164,6 +170,64 @@ TEST(TransferLogs, AWriteFailureBecomesOneWarningForThatDestination) {
     EXPECT_TRUE(warnings[0].text.ends_with(").")) << warnings[0].text;
     EXPECT_FALSE(only_file(primary / "Transfer logs").empty());
 }
+
+#ifndef _WIN32
+namespace {
+
+// The names in `folder`. A file removed while still open shows as ".fuse_hidden…" until FUSE has heard of
+// its close, which comes after the close returned: that is waited for.
+std::vector<std::string> names_once_fuse_settles(const fs::path& folder) {
+    for (int tries = 0;; ++tries) {
+        std::vector<std::string> names;
+        bool hidden = false;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            names.push_back(entry.path().filename().string());
+            hidden = hidden || names.back().starts_with(".fuse_hidden");
+        }
+        if (!hidden || tries == 500) return names;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+}  // namespace
+
+// A log the drive does not take, at a write or at the flush, is not left there, whole or in part: "not
+// written" holds, and a later look at the drive finds no log that claims what nobody could check.
+TEST(TransferLogs, ALogTheDriveFailsToTakeLeavesNoFileThere) {
+    using reelwarden::testing::RefusingFs;
+    struct Case {
+        const char* name;
+        RefusingFs::Refuses refuses;
+        std::uint8_t log_format;
+        const char* log;
+        const char* folder;
+    };
+    const Case cases[] = {
+        {"CSV, a write fails", RefusingFs::Refuses::write, 1, "Transfer log", "Transfer logs"},
+        {"CSV, the flush fails", RefusingFs::Refuses::fsync, 1, "Transfer log", "Transfer logs"},
+        {"ASC MHL, a write fails", RefusingFs::Refuses::write, 0, "ASC MHL", "ascmhl"},
+        {"ASC MHL, the flush fails", RefusingFs::Refuses::fsync, 0, "ASC MHL", "ascmhl"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string why;
+        const RefusingFs fuse(c.refuses, why);
+        if (!why.empty()) GTEST_SKIP() << why;
+        TempDir dir;
+        const fs::path primary = dir / "Primary", backup = fuse.root() / "Backup";
+        transfer::TransferSummary summary;
+        summary.destinations.resize(2);
+        summary.rows = {row(primary, "a.wav", 0, {transfer::FileOutcome::Kind::Copied, {}}, 1),
+                        row(backup, "a.wav", 1, {transfer::FileOutcome::Kind::Copied, {}}, 1)};
+        const auto warnings = write_transfer_logs(summary, {primary, backup}, log_options(std::nullopt, "card", c.log_format));
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0].place, transfer::ReportPlace::dest(1));
+        EXPECT_EQ(warnings[0].text, fmt::format("{} not written (Input/output error (os error 5)).", c.log));
+        EXPECT_EQ(names_once_fuse_settles(fuse.folder() / "Backup" / c.folder), std::vector<std::string>{});
+        EXPECT_FALSE(only_file(primary / c.folder).empty());
+    }
+}
+#endif
 
 TEST(TransferLogs, ALogOfTheSameNameKeepsTheEarlierOne) {
     TempDir dir;

@@ -59,20 +59,15 @@ std::string os_error_text(int error_number) {
     return fmt::format("{} (os error {})", std::strerror(error_number), error_number);
 }
 
-std::expected<void, std::string> write_new_file_durably(const std::filesystem::path& path, std::string_view bytes) {
-    return write_with_flags(path, bytes, O_CREAT | O_EXCL);
-}
-
-std::expected<std::filesystem::path, std::string> write_new_file_under_free_name(const std::filesystem::path& path,
-                                                                               std::string_view bytes) {
-    std::filesystem::path candidate = path;
-    for (int n = 2;; ++n) {
-        int open_error = 0;
-        auto written = write_with_flags(candidate, bytes, O_CREAT | O_EXCL, &open_error);
-        if (written) return candidate;
-        if (open_error != EEXIST) return std::unexpected(written.error());
-        candidate = path.parent_path() / fmt::format("{} ({}){}", path.stem().string(), n, path.extension().string());
+std::expected<std::filesystem::path, std::string> write_temporary_durably(const std::filesystem::path& path,
+                                                                        std::string_view bytes) {
+    const std::filesystem::path temporary = own_temporary(path);
+    int open_error = 0;
+    if (auto written = write_with_flags(temporary, bytes, O_CREAT | O_EXCL | O_NOFOLLOW, &open_error); !written) {
+        if (open_error == 0) (void)::unlink(temporary.c_str());
+        return std::unexpected(written.error());
     }
+    return temporary;
 }
 
 std::expected<void, std::string> replace_file_durably(const std::filesystem::path& path, std::string_view bytes) {

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fmt/format.h>
-#include <fmt/xchar.h>
 
 #include "platform/file_io.h"
 #include "platform/windows/file_errors.h"
@@ -55,21 +54,15 @@ std::string os_error_text(int error_number) {
     return fmt::format("{} (os error {})", std::strerror(error_number), error_number);
 }
 
-std::expected<void, std::string> write_new_file_durably(const std::filesystem::path& path, std::string_view bytes) {
-    return write_with(path, bytes, CREATE_NEW);
-}
-
-std::expected<std::filesystem::path, std::string> write_new_file_under_free_name(const std::filesystem::path& path,
-                                                                               std::string_view bytes) {
-    std::filesystem::path candidate = path;
-    for (int n = 2;; ++n) {
-        DWORD open_error = 0;
-        auto written = write_with(candidate, bytes, CREATE_NEW, &open_error);
-        if (written) return candidate;
-        if (open_error != ERROR_FILE_EXISTS && open_error != ERROR_ALREADY_EXISTS)
-            return std::unexpected(written.error());
-        candidate = path.parent_path() / fmt::format(L"{} ({}){}", path.stem().native(), n, path.extension().native());
+std::expected<std::filesystem::path, std::string> write_temporary_durably(const std::filesystem::path& path,
+                                                                        std::string_view bytes) {
+    const std::filesystem::path temporary = own_temporary(path);
+    DWORD open_error = 0;
+    if (auto written = write_with(temporary, bytes, CREATE_NEW, &open_error); !written) {
+        if (open_error == 0) DeleteFileW(win32::system_path(temporary).c_str());
+        return std::unexpected(written.error());
     }
+    return temporary;
 }
 
 std::expected<void, std::string> replace_file_durably(const std::filesystem::path& path, std::string_view bytes) {

@@ -1,0 +1,55 @@
+#include <fmt/format.h>
+
+#include "platform/file_io.h"
+#include "platform/file_ops.h"
+
+// A new file (a log above all) gets its name only once it is whole and on the device: a write or a flush
+// that fails leaves nothing under the name, and no partial file anywhere.
+namespace reelwarden::platform {
+namespace {
+
+std::filesystem::path numbered(const std::filesystem::path& path, int n) {
+    std::filesystem::path name = path.parent_path() / path.stem();
+    name += fmt::format(" ({})", n);
+    name += path.extension();
+    return name;
+}
+
+// Gives the written temporary `path`, or with `free_name` the first of "<stem> (2)<extension>", " (3)" … that
+// is free; never replaces a file. The folder is flushed after, so the name survives a power loss. A temporary
+// that gets no name is removed.
+std::expected<std::filesystem::path, std::string> publish(const std::filesystem::path& temporary,
+                                                          const std::filesystem::path& path, bool free_name) {
+    std::filesystem::path candidate = path;
+    for (int n = 2;; ++n) {
+        auto moved = rename_no_replace(temporary, candidate);
+        if (moved) {
+            sync_folder(path.parent_path());
+            return candidate;
+        }
+        if (!free_name || moved.error().kind != FileErrorKind::already_exists) {
+            remove_quietly(temporary);
+            return std::unexpected(moved.error().text);
+        }
+        candidate = numbered(path, n);
+    }
+}
+
+}  // namespace
+
+std::expected<void, std::string> write_new_file_durably(const std::filesystem::path& path, std::string_view bytes) {
+    auto temporary = write_temporary_durably(path, bytes);
+    if (!temporary) return std::unexpected(temporary.error());
+    auto published = publish(*temporary, path, false);
+    if (!published) return std::unexpected(published.error());
+    return {};
+}
+
+std::expected<std::filesystem::path, std::string> write_new_file_under_free_name(const std::filesystem::path& path,
+                                                                               std::string_view bytes) {
+    auto temporary = write_temporary_durably(path, bytes);
+    if (!temporary) return std::unexpected(temporary.error());
+    return publish(*temporary, path, true);
+}
+
+}  // namespace reelwarden::platform
