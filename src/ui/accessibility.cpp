@@ -25,15 +25,18 @@ public:
 
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleQuickItem::state();
-        if (!item()->isEnabled()) {
-            state.disabled = true;
-            state.focusable = false;
-        }
+        // Qt calls every button, link, tab and label focusable; only what Tab reaches is.
+        state.focusable = item()->activeFocusOnTab() && item()->isEnabled();
+        if (!item()->isEnabled()) state.disabled = true;
         return state;
     }
 
     QString text(QAccessible::Text kind) const override {
-        if (holds_secret(item()) && (kind == QAccessible::Value || kind == QAccessible::Name)) return {};
+        if (holds_secret(item()) && kind == QAccessible::Value) return {};
+        if (holds_secret(item()) && kind == QAccessible::Name) {  // the name given, never what is typed
+            const QQuickAccessibleAttached* attached = QQuickAccessibleAttached::attachedProperties(item());
+            return attached ? attached->name() : QString();
+        }
         return QAccessibleQuickItem::text(kind);
     }
 
@@ -43,7 +46,7 @@ public:
     }
 
     void doAction(const QString& name) override {
-        if (!item()->isEnabled()) return;
+        if (!answers()) return;
         QQuickAccessibleAttached* attached = QQuickAccessibleAttached::attachedProperties(item());
         if (attached && attached->doAction(name)) return;
         // Moving the focus is the one default that writes nothing of the control's own.
@@ -95,9 +98,11 @@ private:
         return {};
     }
 
-    // A disabled control takes no writes, as it takes no clicks.
+    // A disabled control takes no clicks and so no actions or writes.
+    bool answers() const { return item()->isEnabled(); }
+
     void ask_control(const QVariant& value) {
-        if (!item()->isEnabled() || item()->metaObject()->indexOfMethod(set_value_function) < 0) return;
+        if (!answers() || item()->metaObject()->indexOfMethod(set_value_function) < 0) return;
         QMetaObject::invokeMethod(item(), "accessible_set_value", Q_ARG(QVariant, value));
     }
 };

@@ -6,9 +6,12 @@ namespace reelwarden::ui {
 // Installs the program's accessibility factory. Call it right after the QGuiApplication is made and
 // before any QML loads: Qt keeps an item's accessibility interface from its first use.
 //
-// Its interfaces differ from Qt's own in three ways:
+// Its interfaces differ from Qt's own in these ways:
+// - an item is reported focusable (and offers SetFocus) exactly when it is enabled and in the Tab
+//   order, where Qt reports every button, link, tab and text so;
 // - a disabled item is reported disabled (not sensitive) and takes no action;
-// - a field that holds a secret (any echo mode but normal) exposes no text, selection or cursor;
+// - a field that holds a secret (any echo mode but normal) exposes no text, selection or cursor; its
+//   name is only the one it is given;
 // - actions and value writes never change a control's properties behind its host: an action runs
 //   only the control's own handler (Accessible.onPressAction, onToggleAction, onIncreaseAction, ...),
 //   and a value or text written by an assistive tool is handed to the control's function

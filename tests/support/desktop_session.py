@@ -215,6 +215,13 @@ class AccessibleApplication:
         except Exception:  # an object that went away meanwhile: ask again on the next round
             return []
 
+    def active(self, title):
+        """Whether the window titled `title` shows and has the keyboard (keys sent go to it)."""
+        try:
+            return any(self.has_state(n, self.pyatspi.STATE_ACTIVE) for n in self.showing("frame", title))
+        except Exception:  # went away meanwhile
+            return False
+
     def focus_mark(self):
         """The object that has the keyboard focus, as (window title, role, name, x, y); None while
         nothing shown has it (or the tree changes under the walk)."""
@@ -226,14 +233,15 @@ class AccessibleApplication:
                 return None
             if node.getRoleName() == "frame":
                 window = node.name
-            if state.contains(pyatspi.STATE_FOCUSED):
-                box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-                return window, node.getRoleName(), node.name, box.x, box.y
             for index in range(node.childCount):
                 child = node.getChildAtIndex(index)
                 found = walk(child, window) if child is not None else None
                 if found:
                     return found
+            # A focus scope around the focused control says it is focused too: the deepest one counts.
+            if state.contains(pyatspi.STATE_FOCUSED):
+                box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                return window, node.getRoleName(), node.name, box.x, box.y
             return None
 
         try:

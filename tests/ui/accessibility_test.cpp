@@ -7,6 +7,9 @@
 #include <QtGui/private/qaccessiblebridgeutils_p.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "support/accessible_application.h"
 #include "support/test_support.h"
 #include "ui/window_host.h"
@@ -41,6 +44,7 @@ Window {
         TrackToggle { objectName: "mute"; text: "M"; accessible_label: "Mute A1" }
         TextField { objectName: "name"; text: "Day 1"; onEdited: t => host.edits = host.edits.concat([t]) }
         TextField { objectName: "secret"; text: "hunter2"; password: true }
+        TextField { objectName: "named secret"; label: "Secret key"; text: "hunter2"; password: true }
         PushButton { objectName: "button"; text: "Go"; onClicked: host.presses++ }
         PushButton { objectName: "off button"; text: "Go"; enabled: false; onClicked: host.presses++ }
         IconButton { objectName: "off icon button"; label: "Loupe"; enabled: false; onClicked: host.presses++ }
@@ -49,6 +53,8 @@ Window {
         Dropdown { objectName: "off dropdown"; model: ["Copy"]; enabled: false; onSelected: host.presses++ }
         TextField { objectName: "off field"; text: "x"; enabled: false; onEdited: host.presses++ }
         Item { enabled: false; TextField { objectName: "field in a disabled box" } }
+        Dropdown { objectName: "dropdown"; model: ["Copy"] }
+        RegularLabel { objectName: "caption"; text: "Caption" }
     }
 }
 )";
@@ -197,6 +203,37 @@ TEST_F(AccessibilityTest, DisabledControlsReportDisabledAndTakeNoAction) {
     EXPECT_FALSE(accessible(input("name"))->state().disabled);
 }
 
+// Only what Tab reaches says it takes the focus and offers to take it; Qt says so of every button,
+// link, tab, label and text.
+TEST_F(AccessibilityTest, FocusableExactlyWhenTabReachesIt) {
+    struct Case {
+        const char* name;
+        bool field;
+        bool focusable;
+    };
+    for (const Case& c : {Case{"button", false, true}, Case{"verify", false, true}, Case{"first", false, true},
+                          Case{"name", true, true}, Case{"rating", false, false}, Case{"slider", false, false},
+                          Case{"mute", false, false}, Case{"dropdown", false, false}, Case{"caption", false, false},
+                          Case{"off button", false, false}}) {
+        SCOPED_TRACE(c.name);
+        QQuickItem* control = c.field ? input(c.name) : item(c.name);
+        QAccessibleInterface* iface = accessible(control);
+        ASSERT_NE(iface, nullptr);
+        EXPECT_EQ(iface->state().focusable, c.focusable);
+        EXPECT_EQ(QAccessibleBridgeUtils::effectiveActionNames(iface).contains(QAccessibleActionInterface::setFocusAction()),
+                  c.focusable);
+    }
+    // Everything Tab goes through says so.
+    std::vector<QQuickItem*> reached;
+    for (QQuickItem* at = item("first"); at && std::find(reached.begin(), reached.end(), at) == reached.end();
+         at = at->nextItemInFocusChain(true)) {
+        reached.push_back(at);
+        ASSERT_NE(accessible(at), nullptr) << at->objectName().toStdString();
+        EXPECT_TRUE(accessible(at)->state().focusable) << at->objectName().toStdString();
+    }
+    EXPECT_GE(reached.size(), 5u);
+}
+
 TEST_F(AccessibilityTest, SecretFieldExposesNoText) {
     QQuickItem* secret = input("secret");
     QAccessibleInterface* iface = accessible(secret);
@@ -219,6 +256,9 @@ TEST_F(AccessibilityTest, SecretFieldExposesNoText) {
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     QMetaObject::invokeMethod(secret, "copy");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before")) << "the clear text is never copied";
+
+    EXPECT_EQ(accessible(input("named secret"))->text(QAccessible::Name), QStringLiteral("Secret key"))
+        << "the name it is given is no secret";
 
     QAccessibleTextInterface* plain = accessible(input("name"))->textInterface();
     EXPECT_EQ(plain->text(0, plain->characterCount()), QStringLiteral("Day 1")) << "other fields keep their text";

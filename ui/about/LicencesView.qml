@@ -25,6 +25,7 @@ Item {
             TextField {
                 id: search
                 objectName: "search_field"
+                label: "Search"
                 x: 12
                 y: 12
                 width: 256

@@ -1,9 +1,11 @@
 import QtQuick
 import Reelwarden
+import "activation.js" as Activation
 
-// A box and an optional caption in a 28 px row. A click anywhere in the row asks for the other
-// state through `toggled`; the host stores it in `checked`. With `wraps` the caption wraps within the
-// box's width and the box grows by its lines, the check mark beside the first.
+// A box and an optional caption in a 28 px row. A click anywhere in the row, or Space or Enter while
+// it has the focus, asks for the other state through `toggled`; the host stores it in `checked`. With
+// `wraps` the caption wraps within the box's width and the box grows by its lines, the check mark
+// beside the first.
 Item {
     id: root
     property string text
@@ -14,6 +16,8 @@ Item {
     implicitWidth: caption.item ? 24 + Math.ceil(caption.item.implicitWidth) : 16
     implicitHeight: root.wraps && caption.item ? Math.max(28, caption.item.implicitHeight + 12) : 28
     height: implicitHeight
+    activeFocusOnTab: true
+    Keys.onPressed: event => { if (Activation.activates(event)) root.toggled(!root.checked) }
     Accessible.role: Accessible.CheckBox
     Accessible.name: text
     Accessible.checkable: true
@@ -50,5 +54,11 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         onClicked: root.toggled(!root.checked)
+    }
+
+    Loader {
+        active: root.activeFocus
+        visible: active
+        sourceComponent: FocusRing { target: root; margin: 2; radius: 4 }
     }
 }

@@ -1,7 +1,9 @@
 import QtQuick
 import Reelwarden
+import "activation.js" as Activation
 
-// A borderless text button for secondary actions: grey only under the pointer, no pressed or focus look.
+// A borderless text button for secondary actions: grey only under the pointer, no pressed look, the
+// focus ring while it has the keyboard; a click, Space or Enter acts on it.
 Rectangle {
     id: root
     property string text
@@ -13,6 +15,8 @@ Rectangle {
     radius: 6
     color: root.enabled && touch.containsMouse ? Theme.surface_hover : "transparent"
 
+    activeFocusOnTab: true
+    Keys.onPressed: event => { if (Activation.activates(event)) root.clicked() }
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.onPressAction: if (root.enabled) root.clicked()
@@ -32,5 +36,11 @@ Rectangle {
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
         onClicked: root.clicked()
+    }
+
+    Loader {
+        active: root.activeFocus
+        visible: active
+        sourceComponent: FocusRing { target: root; margin: 2; radius: root.radius + 2 }
     }
 }

@@ -1,7 +1,9 @@
 import QtQuick
 import Reelwarden
+import "activation.js" as Activation
 
-// A square button with one pictogram; `checked` (kept by the host) draws it held down.
+// A square button with one pictogram; `checked` (kept by the host) draws it held down. A click, or
+// Space or Enter while it has the focus, reports `clicked`.
 Item {
     id: root
     property string icon
@@ -11,6 +13,8 @@ Item {
 
     implicitWidth: 24
     implicitHeight: 24
+    activeFocusOnTab: true
+    Keys.onPressed: event => { if (Activation.activates(event) && root.enabled) root.clicked() }
     Accessible.role: Accessible.Button
     Accessible.name: label
     Accessible.checkable: true
@@ -40,5 +44,11 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         onClicked: root.clicked()
+    }
+
+    Loader {
+        active: root.activeFocus
+        visible: active
+        sourceComponent: FocusRing { target: root; margin: 2; radius: 6 }
     }
 }

@@ -1,7 +1,9 @@
 import QtQuick
 import Reelwarden
+import "activation.js" as Activation
 
-// A text that acts as a link over the whole box the host gives it.
+// A text that acts as a link over the whole box the host gives it: a click, or Space or Enter while it
+// has the focus, follows it.
 Item {
     id: root
     property string text
@@ -9,6 +11,8 @@ Item {
 
     implicitWidth: Math.ceil(caption.implicitWidth)
     implicitHeight: caption.implicitHeight
+    activeFocusOnTab: true
+    Keys.onPressed: event => { if (Activation.activates(event)) root.clicked() }
     Accessible.role: Accessible.Link
     Accessible.name: text
     Accessible.onPressAction: root.clicked()
@@ -28,5 +32,11 @@ Item {
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
         onClicked: root.clicked()
+    }
+
+    Loader {
+        active: root.activeFocus
+        visible: active
+        sourceComponent: FocusRing { target: root; margin: 2; radius: 4 }
     }
 }

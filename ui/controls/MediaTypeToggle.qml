@@ -1,8 +1,10 @@
 import QtQuick
 import Reelwarden
+import "activation.js" as Activation
 
 // One media kind of the Transfer options: box, pictogram, name and a detail text at the right end.
-// A click anywhere on the line asks for the other state through `toggled`; the host stores `checked`.
+// A click anywhere on the line, or Space or Enter while it has the focus, asks for the other state
+// through `toggled`; the host stores `checked`.
 Item {
     id: root
     property string text
@@ -14,6 +16,8 @@ Item {
     implicitWidth: 16 + 8 + 16 + 8 + Math.ceil(caption.implicitWidth) + 8 + detail_text.width
     implicitHeight: 28
     height: 28
+    activeFocusOnTab: true
+    Keys.onPressed: event => { if (Activation.activates(event)) root.toggled(!root.checked) }
 
     Accessible.role: Accessible.CheckBox
     Accessible.name: text
@@ -60,5 +64,11 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         onClicked: root.toggled(!root.checked)
+    }
+
+    Loader {
+        active: root.activeFocus
+        visible: active
+        sourceComponent: FocusRing { target: root; margin: 2; radius: 4 }
     }
 }

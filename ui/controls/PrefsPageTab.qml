@@ -1,8 +1,9 @@
 import QtQuick
 import Reelwarden
+import "activation.js" as Activation
 
 // One tab of the Preferences page bar: a 22 px pictogram over a caption, 88 x 56. The host keeps
-// which tab is `selected`; a click only asks through `clicked`.
+// which tab is `selected`; a click, or Space or Enter while it has the focus, only asks through `clicked`.
 Rectangle {
     id: root
     property string icon
@@ -20,6 +21,8 @@ Rectangle {
     radius: 6
     color: selected ? Theme.surface_pressed : touch.containsMouse ? Theme.surface_hover : "transparent"
 
+    activeFocusOnTab: true
+    Keys.onPressed: event => { if (Activation.activates(event)) root.clicked() }
     Accessible.role: Accessible.PageTab
     Accessible.name: label
     Accessible.selected: selected
@@ -51,5 +54,11 @@ Rectangle {
         anchors.fill: parent
         hoverEnabled: true
         onClicked: root.clicked()
+    }
+
+    Loader {
+        active: root.activeFocus
+        visible: active
+        sourceComponent: FocusRing { target: root; margin: 0; radius: 6 }
     }
 }

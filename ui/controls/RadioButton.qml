@@ -1,8 +1,9 @@
 import QtQuick
 import Reelwarden
+import "activation.js" as Activation
 
-// One choice of a group: a circle and a caption in a 28 px row. A click only reports itself; the
-// host decides which button of the group is `checked`.
+// One choice of a group: a circle and a caption in a 28 px row. A click, or Space or Enter while it
+// has the focus, only reports itself; the host decides which button of the group is `checked`.
 Item {
     id: root
     property string text
@@ -12,6 +13,8 @@ Item {
     implicitWidth: 24 + Math.ceil(caption.implicitWidth)
     implicitHeight: 28
     height: 28
+    activeFocusOnTab: true
+    Keys.onPressed: event => { if (Activation.activates(event)) root.clicked() }
     Accessible.role: Accessible.RadioButton
     Accessible.name: text
     Accessible.checkable: true
@@ -43,5 +46,11 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         onClicked: root.clicked()
+    }
+
+    Loader {
+        active: root.activeFocus
+        visible: active
+        sourceComponent: FocusRing { target: root; margin: 2; radius: 4 }
     }
 }

@@ -1,7 +1,8 @@
 import QtQuick
 import Reelwarden
+import "activation.js" as Activation
 
-// One choice of a SegmentedControl.
+// One choice of a SegmentedControl: a click, or Space or Enter while it has the focus, chooses it.
 Rectangle {
     id: root
     property string text
@@ -12,6 +13,8 @@ Rectangle {
     height: 28
     radius: 4
     color: selected ? Theme.surface_pressed : area.containsMouse ? Theme.surface_hover : "transparent"
+    activeFocusOnTab: true
+    Keys.onPressed: event => { if (Activation.activates(event)) root.activated() }
     Accessible.role: Accessible.PageTab
     Accessible.name: text
     Accessible.selected: selected
@@ -31,5 +34,11 @@ Rectangle {
         anchors.fill: parent
         hoverEnabled: true
         onClicked: root.activated()
+    }
+
+    Loader {
+        active: root.activeFocus
+        visible: active
+        sourceComponent: FocusRing { target: root; margin: 1; radius: root.radius + 1 }
     }
 }

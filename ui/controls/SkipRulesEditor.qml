@@ -32,6 +32,7 @@ Item {
         StrongText { id: files_label; width: parent.width; text: "Do not copy files" }
         TextField {
             objectName: "skip_files"
+            label: files_label.text
             y: files_label.height + 8
             width: parent.width
             placeholder_text: "None"
@@ -57,6 +58,7 @@ Item {
         StrongText { id: folders_label; width: parent.width; text: "Ignore folders" }
         TextField {
             objectName: "skip_folders"
+            label: folders_label.text
             y: folders_label.height + 8
             width: parent.width
             placeholder_text: "None"

@@ -1,8 +1,9 @@
 import QtQuick
 import Reelwarden
+import "activation.js" as Activation
 
-// A text button that stays pressed in: a click asks for the other state through `toggled`, and the
-// host stores it in `checked`.
+// A text button that stays pressed in: a click, or Space or Enter while it has the focus, asks for the
+// other state through `toggled`, and the host stores it in `checked`.
 Rectangle {
     id: root
     property string text
@@ -16,6 +17,8 @@ Rectangle {
     border.width: 1
     border.color: Theme.border_strong
     color: checked ? Theme.surface_pressed : area.containsMouse ? Theme.surface_hover : Theme.surface
+    activeFocusOnTab: true
+    Keys.onPressed: event => { if (Activation.activates(event)) root.toggled(!root.checked) }
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.checkable: true
@@ -36,5 +39,11 @@ Rectangle {
         anchors.fill: parent
         hoverEnabled: true
         onClicked: root.toggled(!root.checked)
+    }
+
+    Loader {
+        active: root.activeFocus
+        visible: active
+        sourceComponent: FocusRing { target: root; margin: 2; radius: root.radius + 2 }
     }
 }

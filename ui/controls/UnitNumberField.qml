@@ -7,6 +7,7 @@ Item {
     id: root
     property string value_text
     property string unit
+    property alias label: field.label  // for assistive technology: the caption before the field
     signal edited(string text)
 
     implicitWidth: 98 + Math.ceil(unit_text.implicitWidth)

@@ -1,14 +1,17 @@
 import QtQuick
 import Reelwarden
+import "../controls/activation.js" as Activation
 
-// The last tile of the Volumes list: a folder chosen by dialog, as source or destination.
+// The last tile of the Volumes list: a folder chosen by dialog, as source or destination. A click,
+// Space or Enter while it has the focus (then with the first entry focused), and assistive
+// technology's press open its menu.
 Rectangle {
     id: root
     property var menu: null
 
-    function open_menu() {
+    function open_menu(from_keyboard: bool) {
         if (menu) menu.close()
-        menu = choose_folder_menu.createObject(root, {x: 8, y: 112})
+        menu = choose_folder_menu.createObject(root, {x: 8, y: 112, opener: root, focus_first_entry: from_keyboard === true})
         menu.open()
     }
 
@@ -19,9 +22,11 @@ Rectangle {
     color: area.containsMouse ? Theme.accent_soft : "transparent"
     border.width: area.containsMouse ? 2 : 1
     border.color: area.containsMouse ? Theme.accent : Theme.border_strong
+    activeFocusOnTab: true
+    Keys.onPressed: event => { if (Activation.activates(event)) root.open_menu(true) }
     Accessible.role: Accessible.Button
     Accessible.name: "Choose folder…"
-    Accessible.onPressAction: open_menu()
+    Accessible.onPressAction: open_menu(false)
 
     Component { id: choose_folder_menu; ChooseFolderMenu {} }
 
@@ -55,6 +60,12 @@ Rectangle {
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
-        onClicked: root.open_menu()
+        onClicked: root.open_menu(false)
+    }
+
+    Loader {
+        active: root.activeFocus
+        visible: active
+        sourceComponent: FocusRing { target: root; margin: 0; radius: 10 }
     }
 }

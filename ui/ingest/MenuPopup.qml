@@ -6,6 +6,18 @@ import Reelwarden
 ControlPopup {
     id: root
     default property alias entries: column.data
+    property bool focus_first_entry: false  // opened from the keyboard: its first entry shown takes it
+
+    onOpened: {
+        if (!focus_first_entry) return
+        for (let i = 0; i < column.children.length; ++i) {
+            const entry = column.children[i]
+            if (entry.visible && entry.activeFocusOnTab) {
+                entry.forceActiveFocus(Qt.TabFocusReason)
+                return
+            }
+        }
+    }
 
     width: 230
     height: column.height + 8

@@ -21,6 +21,7 @@ Item {
     }
     TextField {
         objectName: "field"
+        label: root.label
         x: 162
         width: Math.max(root.width - 162, 80)
         text: root.value

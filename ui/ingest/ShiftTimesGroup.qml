@@ -76,6 +76,7 @@ Rectangle {
             RegularLabel { height: 32; text: "Shift by" }
             TextField {
                 objectName: "days_field"
+                label: "Shift by days"
                 width: 56
                 monospace: true
                 text: root.days
@@ -84,6 +85,7 @@ Rectangle {
             RegularLabel { height: 32; text: "d" }
             TextField {
                 objectName: "hours_field"
+                label: "Shift by hours"
                 width: 56
                 monospace: true
                 text: root.hours
@@ -92,6 +94,7 @@ Rectangle {
             RegularLabel { height: 32; text: "h" }
             TextField {
                 objectName: "minutes_field"
+                label: "Shift by minutes"
                 width: 56
                 monospace: true
                 text: root.minutes
@@ -102,6 +105,7 @@ Rectangle {
             RegularLabel { height: 32; text: "or first file at" }
             TextField {
                 objectName: "first_file_field"
+                label: "or first file at"
                 width: 190
                 monospace: true
                 placeholder_text: "dd-mm-yyyy HH:MM"

@@ -1,5 +1,6 @@
 import QtQuick
 import Reelwarden
+import "../controls/activation.js" as Activation
 
 // "Clock" on the source card while a camera clock looks off; it opens the Shift times popup.
 Rectangle {
@@ -10,6 +11,8 @@ Rectangle {
     color: "transparent"
     border.width: 1
     border.color: Theme.warning
+    activeFocusOnTab: true
+    Keys.onPressed: event => { if (Activation.activates(event)) IngestWindowState.open_time_shift() }
     Accessible.role: Accessible.Button
     Accessible.name: "Clock looks off: Shift times…"
     Accessible.onPressAction: IngestWindowState.open_time_shift()
@@ -31,5 +34,10 @@ Rectangle {
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
         onClicked: IngestWindowState.open_time_shift()
+    }
+    Loader {
+        active: root.activeFocus
+        visible: active
+        sourceComponent: FocusRing { target: root; margin: 2; radius: 14 }
     }
 }

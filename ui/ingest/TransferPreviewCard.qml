@@ -41,6 +41,7 @@ Rectangle {
             TextField {
                 id: project
                 objectName: "project_field"
+                label: "Project"
                 x: parent.width - 320
                 width: 320
                 text: IngestWindowState.project_name

@@ -1,5 +1,6 @@
 import QtQuick
 import Reelwarden
+import "../controls/activation.js" as Activation
 
 // One media kind of the Transfer preview: type, files, the link to its naming template and the
 // folder its files resolve to; a divider under every row but the last.
@@ -35,18 +36,28 @@ Item {
         text: root.files
     }
     Item {
+        id: template_cell
         objectName: "template_cell"
         x: 402
         width: 180
         height: 36
+        activeFocusOnTab: true
+        Keys.onPressed: event => { if (Activation.activates(event)) IngestWindowState.edit_template(root.kind) }
         Accessible.role: Accessible.Button
         Accessible.name: root.label + " template"
         Accessible.onPressAction: IngestWindowState.edit_template(root.kind)
 
         RegularLabel {
+            id: template_text
             y: (36 - height) / 2
             text: root.template
             color: link_area.containsMouse ? Theme.accent_text : Theme.accent
+        }
+        Loader {
+            active: template_cell.activeFocus
+            visible: active
+            y: template_text.y
+            sourceComponent: FocusRing { target: template_text; margin: 2; radius: 4 }
         }
         MouseArea {
             id: link_area

@@ -1,9 +1,12 @@
 import QtQuick
 import Reelwarden
+import "../controls/activation.js" as Activation
 
 // One tile of the Volumes list. A press makes its drag picture; moving more than 8 px drags the
-// volume onto a slot; a click opens its menu 250 ms later unless a double click ("open") follows.
-// A used tile (already the source or a destination) is dimmed and takes no input.
+// volume onto a slot; a click opens its menu 250 ms later unless a double click ("open") follows;
+// Space or Enter while it has the focus, and assistive technology's press, open it at once (from the
+// keyboard with its first entry focused). A used tile (already the source or a destination) is
+// dimmed and takes no input.
 Item {
     id: root
     required property string key
@@ -18,10 +21,11 @@ Item {
     property var menu: null
     property point pressed_at
 
-    function show_menu() {
+    function show_menu(from_keyboard: bool) {
         menu_timer.stop()
         if (menu) menu.close()
-        menu = volume_menu.createObject(frame, {x: 8, y: 112, cloud: Qt.binding(() => root.cloud)})
+        menu = volume_menu.createObject(frame, {x: 8, y: 112, cloud: Qt.binding(() => root.cloud), opener: frame,
+                                                focus_first_entry: from_keyboard === true})
         menu.action.connect(word => IngestWindowState.volume_action(root.key, word))
         menu.open()
     }
@@ -37,19 +41,29 @@ Item {
     Timer {
         id: menu_timer
         interval: 250
-        onTriggered: root.show_menu()
+        onTriggered: root.show_menu(false)
     }
 
     Rectangle {
         id: frame
+        objectName: "frame"
         anchors.fill: parent
         radius: 10
         color: root.is_pressed ? Theme.surface_3 : area.containsMouse ? Theme.surface_hover : "transparent"
         border.width: root.is_pressed ? 1 : 0
         border.color: Theme.accent
+        activeFocusOnTab: !root.used
+        Keys.onPressed: event => { if (Activation.activates(event) && !root.used) root.show_menu(true) }
         Accessible.role: Accessible.Button
         Accessible.name: root.name
         Accessible.description: root.detail
+        Accessible.onPressAction: if (!root.used) root.show_menu(false)
+
+        Loader {
+            active: frame.activeFocus
+            visible: active
+            sourceComponent: FocusRing { target: frame; margin: 0; radius: 10 }
+        }
 
         Item {
             y: 16

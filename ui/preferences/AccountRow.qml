@@ -1,10 +1,12 @@
 import QtQuick
 import QtQuick.Layouts
 import Reelwarden
+import "../controls/activation.js" as Activation
 
 // One account of the Cloud page's table: name, bucket and path, and the status with a check mark
 // while connected. A failed check's message wraps in its column and the row grows with it, so that it
-// can be read whole. A click selects the row; a double click opens it in the editor.
+// can be read whole. A click, Space or Enter while it has the focus, and assistive technology's press
+// select the row; a double click opens it in the editor.
 Rectangle {
     id: root
     required property int index
@@ -20,9 +22,12 @@ Rectangle {
     height: failed ? Math.max(40, status.implicitHeight + 20) : 40
     radius: 6
     color: selected ? Theme.accent_soft : touch.containsMouse ? Theme.surface_hover : "transparent"
+    activeFocusOnTab: true
+    Keys.onPressed: event => { if (Activation.activates(event)) PreferencesWindowState.selected_account = root.index }
     Accessible.role: Accessible.ListItem
     Accessible.name: title
     Accessible.selected: selected
+    Accessible.onPressAction: PreferencesWindowState.selected_account = root.index
 
     RowLayout {
         anchors.fill: parent
@@ -75,5 +80,11 @@ Rectangle {
         hoverEnabled: true
         onClicked: PreferencesWindowState.selected_account = root.index
         onDoubleClicked: PreferencesWindowState.account_selected(root.index)
+    }
+
+    Loader {
+        active: root.activeFocus
+        visible: active
+        sourceComponent: FocusRing { target: root; margin: 0; radius: 6 }
     }
 }

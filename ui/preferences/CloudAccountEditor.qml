@@ -4,8 +4,9 @@ import Reelwarden
 
 // The form that adds or changes a cloud account, over the whole Preferences window. The backdrop
 // and the card swallow clicks, so nothing behind them reacts. Every field shows and writes the
-// window's state; Save asks the controller, which stores the account or names what is wrong.
-FocusScope {
+// window's state; Save asks the controller, which stores the account or names what is wrong. Tab
+// stays inside the form.
+TabFence {
     id: editor
     readonly property var state: PreferencesWindowState
 
@@ -97,6 +98,7 @@ FocusScope {
                 TextField {
                     id: address
                     objectName: "AccountEndpoint"
+                    label: "Address"
                     text: editor.state.account_endpoint
                     placeholder_text: "https://"
                     monospace: true
@@ -114,6 +116,7 @@ FocusScope {
                         PrefsSectionTitle { text: "Bucket"; Layout.fillWidth: true }
                         TextField {
                             objectName: "AccountBucket"
+                            label: "Bucket"
                             text: editor.state.account_bucket
                             placeholder_text: "Bucket name"
                             Layout.fillWidth: true
@@ -135,6 +138,7 @@ FocusScope {
                         PrefsSectionTitle { text: "Path"; Layout.fillWidth: true }
                         TextField {
                             objectName: "AccountPath"
+                            label: "Path"
                             text: editor.state.account_path
                             placeholder_text: "Optional path"
                             Layout.fillWidth: true
@@ -146,6 +150,7 @@ FocusScope {
                 AccountTitle { text: editor.state.key_id_label }
                 TextField {
                     objectName: "AccountKeyId"
+                    label: editor.state.key_id_label
                     text: editor.state.account_key_id
                     placeholder_text: editor.state.key_id_label
                     Layout.fillWidth: true
@@ -154,6 +159,7 @@ FocusScope {
                 AccountTitle { text: editor.state.secret_label }
                 TextField {
                     objectName: "AccountSecret"
+                    label: editor.state.secret_label
                     text: editor.state.account_secret
                     placeholder_text: editor.state.account_secret_placeholder
                     password: true
@@ -163,6 +169,7 @@ FocusScope {
                 AccountTitle { text: "Label" }
                 TextField {
                     objectName: "AccountLabel"
+                    label: "Label"
                     text: editor.state.account_label
                     placeholder_text: "Optional name"
                     Layout.preferredWidth: 288

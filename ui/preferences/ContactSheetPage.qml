@@ -87,6 +87,7 @@ Item {
             TextField {
                 id: line_1
                 objectName: "Line1"
+                label: "Line 1:"
                 text: page.state.text_line_1
                 monospace: true
                 Layout.fillWidth: true
@@ -98,6 +99,7 @@ Item {
             TextField {
                 id: line_2
                 objectName: "Line2"
+                label: "Line 2:"
                 text: page.state.text_line_2
                 monospace: true
                 enabled: page.state.text_line_count > 1
@@ -110,6 +112,7 @@ Item {
             TextField {
                 id: line_3
                 objectName: "Line3"
+                label: "Line 3:"
                 text: page.state.text_line_3
                 monospace: true
                 enabled: page.state.text_line_count > 2

@@ -50,6 +50,7 @@ Item {
             BodyText { text: "Location:"; Layout.preferredWidth: 70; Layout.fillHeight: true }
             TextField {
                 objectName: "CacheLocation"
+                label: "Location:"
                 text: page.state.cache_location
                 placeholder_text: page.state.default_cache_folder
                 monospace: true
@@ -70,6 +71,7 @@ Item {
             BodyText { text: "Size:"; Layout.preferredWidth: 70; Layout.fillHeight: true }
             UnitNumberField {
                 objectName: "CacheSize"
+                label: "Size:"
                 unit: "MB (100 to 4194303)"
                 value_text: page.state.cache_size_text
                 Layout.fillWidth: true
@@ -82,6 +84,7 @@ Item {
             BodyText { text: "Reserve:"; Layout.preferredWidth: 70; Layout.fillHeight: true }
             UnitNumberField {
                 objectName: "CacheReserve"
+                label: "Reserve:"
                 unit: "MB free on the cache volume"
                 value_text: page.state.cache_reserve_text
                 Layout.fillWidth: true
@@ -106,6 +109,7 @@ Item {
             }
             UnitNumberField {
                 objectName: "CacheExpireDays"
+                label: "Remove cached files older than"
                 unit: "days"
                 value_text: page.state.cache_expire_days_text
                 enabled: page.state.cache_expire
@@ -181,6 +185,7 @@ Item {
             }
             UnitNumberField {
                 objectName: "SortExpireDays"
+                label: "Remove entries older than"
                 unit: "days"
                 value_text: page.state.sort_expire_days_text
                 enabled: page.state.sort_expire

@@ -115,6 +115,7 @@ Item {
         }
         TextField {
             objectName: "SourceNames"
+            label: "Auto-set a volume as source when its name matches…"
             text: page.state.source_names
             placeholder_text: "EOS_DIGITAL;UNTITLED"
             monospace: true

@@ -211,6 +211,7 @@ Item {
         }
         TextField {
             objectName: "OverrideNames"
+            label: "when source names match…"
             text: page.state.override_names
             placeholder_text: "EOS_DIGITAL;UNTITLED;A*_*"
             monospace: true

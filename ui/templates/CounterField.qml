@@ -42,6 +42,7 @@ Item {
         TextField {
             id: name_field
             objectName: "name_field"
+            label: rename_check.text
             width: Math.max(root.width, 80)
             text: root.template.name
             monospace: true
@@ -87,6 +88,7 @@ Item {
             TextField {
                 id: counter_field
                 objectName: "counter_field"
+                label: caption.text
                 x: caption.width + 8
                 y: 8
                 width: 90

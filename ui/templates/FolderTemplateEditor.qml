@@ -68,6 +68,7 @@ Item {
         TextField {
             id: folder_field
             objectName: "folder_field"
+            label: "Folder template"
             width: Math.max(root.width, 80)
             text: root.template.folder
             monospace: true

@@ -63,6 +63,7 @@ Item {
             visible: active
             sourceComponent: TextField {
                 width: 220
+                label: "Preset name"
                 placeholder_text: "Preset name"
                 // A name of blanks only saves nothing, so the row stays and nothing looks saved.
                 onAccepted: text => {

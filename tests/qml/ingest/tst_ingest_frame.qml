@@ -177,4 +177,22 @@ IngestWindowCase {
         compare(calls(), ["close_requested()"])
         verify(window.visible)
     }
+
+    // Tab goes through every control in reading order: the source card, the tiles, the destination
+    // cards, the preview and the footer, and round again.
+    function test_tab_visits_the_controls_in_reading_order() {
+        state({has_source: true, has_primary: true, has_backup: true,
+               volumes: [{key: "/media/a", name: "A", detail: "1 GB free"}],
+               preview_rows: [{kind: 0, label: "Photos", files: "1 · 1 B", template: "Photos template"}]})
+        settle()
+        part("key_scope").forceActiveFocus()
+        const reached = []
+        for (let i = 0; i < 12; ++i) {
+            keyClick(Qt.Key_Tab)
+            reached.push(window.activeFocusItem ? window.activeFocusItem.Accessible.name : "")
+        }
+        compare(reached, ["Source options", "A", "Choose folder…", "Destination options", "Backup options", "Project",
+                          "Photos template", "Transfer options…", "Start ingest", "Source options", "A",
+                          "Choose folder…"])
+    }
 }

@@ -188,4 +188,34 @@ IngestWindowCase {
         popup_entries(tile.menu)[0].Accessible.pressAction()
         compare(calls(), ["choose_folder(1)", "choose_folder(0)"])
     }
+
+    // From the keyboard a tile's menu opens at once on its first entry; Tab goes on to the next and
+    // Return chooses it. A tile in use takes no focus.
+    function test_keys_open_a_tile_menu_on_its_first_entry_data() {
+        return [{tag: "volume, Space", tile: "volume", key: Qt.Key_Space,
+                 asked: "volume_action(/media/ann/Scratch, primary)"},
+                {tag: "volume, Return", tile: "volume", key: Qt.Key_Return,
+                 asked: "volume_action(/media/ann/Scratch, primary)"},
+                {tag: "choose folder, Space", tile: "folder", key: Qt.Key_Space, asked: "choose_folder(1)"}]
+    }
+    function test_keys_open_a_tile_menu_on_its_first_entry(data) {
+        init_volumes()
+        const owner = data.tile === "volume" ? tile("/media/ann/Scratch") : part("ChooseFolderTile")
+        const stop = data.tile === "volume" ? findChild(owner, "frame") : owner
+        stop.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(data.key)
+        tryVerify(() => owner.menu !== null && owner.menu.opened)
+        const entries = popup_entries(owner.menu)
+        tryVerify(() => entries[0].activeFocus, 1000, "the first entry has the keyboard")
+        keyClick(Qt.Key_Tab)
+        verify(entries[1].activeFocus)
+        keyClick(Qt.Key_Return)
+        compare(calls().filter(c => c.startsWith("volume_action") || c.startsWith("choose_folder")), [data.asked])
+    }
+
+    function test_a_tile_in_use_takes_no_focus() {
+        init_volumes()
+        verify(!findChild(tile("/media/ann/Shuttle"), "frame").activeFocusOnTab)
+        verify(findChild(tile("/media/ann/Scratch"), "frame").activeFocusOnTab)
+    }
 }

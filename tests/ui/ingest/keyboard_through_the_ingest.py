@@ -1,0 +1,179 @@
+#!/usr/bin/python3
+"""The Ingest window and the transfer window of the real program, used from the keyboard alone.
+
+Usage: keyboard_through_the_ingest.py <reelwarden program> [--shots FOLDER]
+
+The program runs in a mount namespace of its own on a virtual display without a window manager,
+with a folder source and two destination folders in its settings and a removable drive "SHUTTLE"
+(an ext4 image) mounted. A camera card "CARD" mounted while it runs must bring up the Ingest window
+with the keyboard in it. From there Tab must visit, in reading order, the source card's options,
+the drive's tile, "Choose folder…", both destination cards' options, the Project field, the template
+link, "Transfer options…" and "Start ingest", and nothing else of the window reports that it takes
+the focus. Space on "Choose folder…" must open its menu with its first entry focused; Space on the
+drive's tile opens its menu, where Tab and Return choose "Use as backup" and the backup card shows
+the drive. Return on "Start ingest" must bring up the transfer window with the keyboard in it. With
+--shots the Ingest window is photographed. Every process it starts is stopped again, also when a
+check fails. Exits 77 (skipped) when a facility is missing.
+"""
+import argparse
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from desktop_session import (AccessibleApplication, Checks, Processes, import_pyatspi, photograph,  # noqa: E402
+                             press_keys, require_desktop_facilities, skip, start_desktop, tab_round, wait_for)
+from private_volumes import in_own_mount_namespace, make_image, mount_for, require_volume_facilities  # noqa: E402
+
+DISPLAYS = range(360, 370)
+
+
+def make_photos(folder, count):
+    os.makedirs(folder)
+    for number in range(1, count + 1):
+        subprocess.run(["ffmpeg", "-y", "-v", "error", "-nostdin", "-f", "lavfi", "-i", "color=c=gray:s=64x48",
+                        "-frames:v", "1", os.path.join(folder, f"IMG_{number:04}.JPG")], check=True)
+
+
+READING_ORDER = ["Source options", "SHUTTLE", "Choose folder…", "Destination options", "Backup options", "Project",
+                 "Photos template", "Transfer options…", "Start ingest"]
+
+
+def comes(condition, what):
+    try:
+        return wait_for(condition, what)
+    except RuntimeError:
+        return None
+
+
+def focused_name(program):
+    mark = program.focus_mark()
+    return mark[2] if mark else None
+
+
+def tab_to(program, environment, name):
+    """Tab until `name` has the keyboard."""
+    for _ in range(2 * len(READING_ORDER)):
+        if focused_name(program) == name:
+            return
+        before = program.focus_mark()
+        press_keys(environment, "Tab")
+        wait_for(lambda: program.focus_mark() not in (None, before), "the focus to move on", seconds=5)
+    raise RuntimeError(f"Tab never reaches {name}")
+
+
+def write_home(home):
+    """The photos, the two drive images, both destinations and settings.json; the config folder."""
+    make_photos(os.path.join(home, "shoot"), 2)
+    make_photos(os.path.join(home, "card", "DCIM", "100TEST"), 1)
+    os.makedirs(os.path.join(home, "shuttle", "backups"))
+    make_image(os.path.join(home, "card.img"), "CARD", os.path.join(home, "card"))
+    # Room for the copy and the 64 MB a destination must keep free.
+    make_image(os.path.join(home, "shuttle.img"), "SHUTTLE", os.path.join(home, "shuttle"), megabytes=128)
+    for name in ("Shuttle A", "Shuttle B"):
+        os.makedirs(os.path.join(home, name))
+    config = os.path.join(home, "config")
+    os.makedirs(config)
+    settings = {"preferences": {"appearance": "Light", "on_mount": "Ingest"},
+                "ingest": {"source_mode": "Folders", "last_folder_source": os.path.join(home, "shoot"),
+                           "dest_primary": os.path.join(home, "Shuttle A"),
+                           "dest_backup": os.path.join(home, "Shuttle B")}}
+    with open(os.path.join(config, "settings.json"), "w") as file:
+        json.dump(settings, file)
+    return config
+
+
+def main():
+    arguments = argparse.ArgumentParser()
+    arguments.add_argument("program")
+    arguments.add_argument("--shots")
+    options = arguments.parse_args()
+    require_desktop_facilities()
+    require_volume_facilities()
+    for program in ("xdotool", "ffmpeg", "import"):
+        if not shutil.which(program):
+            skip(f"{program} is not installed")
+
+    processes = Processes()
+    runtime = tempfile.TemporaryDirectory(prefix="reelwarden-keyboard-run-")
+    home = tempfile.TemporaryDirectory(prefix="reelwarden-keyboard-home-")
+    try:
+        environment = start_desktop(processes, DISPLAYS, runtime.name)
+        for name in ("XDG_CONFIG_HOME", "XDG_CACHE_HOME", "REELWARDEN_LOG", "WAYLAND_DISPLAY"):
+            environment.pop(name, None)
+        environment.update(HOME=home.name, XDG_DATA_HOME=os.path.join(home.name, "data"))
+        config = write_home(home.name)
+        pyatspi = import_pyatspi()
+        running = processes.start(in_own_mount_namespace([options.program]),
+                                  env=dict(environment, REELWARDEN_CONFIG_DIR=config, QT_QPA_PLATFORM="xcb",
+                                           QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"),
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return drive(pyatspi, running, environment, home.name, options)
+    finally:
+        processes.stop_all()
+        runtime.cleanup()
+        home.cleanup()
+
+
+def drive(pyatspi, running, environment, home, options):
+    checks = Checks()
+    program = AccessibleApplication(pyatspi, "Reelwarden")
+    wait_for(lambda: program.showing("frame", "Reelwarden"), "the main window")
+    media = os.path.join(home, "media")
+    mount_for(running.pid, os.path.join(home, "shuttle.img"), os.path.join(media, "SHUTTLE"))
+    mount_for(running.pid, os.path.join(home, "card.img"), os.path.join(media, "CARD"))
+    wait_for(lambda: program.showing("frame", "Ingest"), "the Ingest window on the card's mount", seconds=30)
+    wait_for(lambda: program.showing("push button", "SHUTTLE"), "the drive's tile")
+    checks.expect(comes(lambda: program.active("Ingest"), "the Ingest window with the keyboard"),
+                  "the Ingest window shown on a card's mount takes the keyboard")
+
+    press_keys(environment, "Tab")
+    arrived = comes(lambda: program.focus_mark(), "the keyboard in a window")
+    checks.expect(arrived and arrived[0] == "Ingest" and arrived[2] == "Source options",
+                  f"Tab lands on the source card's options ({arrived})")
+
+    round_names = [mark[2] for mark in tab_round(program, environment)]
+    checks.expect(round_names == READING_ORDER[1:] + READING_ORDER[:1],
+                  f"Tab goes through the Ingest window in reading order and round again ({round_names})")
+    focusable = {mark[2] for mark in program.focusable_in("Ingest") or []}
+    checks.expect(focusable == set(READING_ORDER),
+                  f"nothing else of the window says it takes the focus ({sorted(focusable - set(READING_ORDER))})")
+    if options.shots:
+        photograph(environment, os.path.join(options.shots, "ingest-keyboard.png"))
+
+    tab_to(program, environment, "Choose folder…")
+    press_keys(environment, "space")
+    checks.expect(comes(lambda: focused_name(program) == "Choose source folder…", "the menu's first entry"),
+                  'Space on "Choose folder…" opens its menu with "Choose source folder…" focused')
+    press_keys(environment, "Escape")
+    wait_for(lambda: not program.showing("push button", "Choose source folder…"), "the menu closed")
+
+    tab_to(program, environment, "SHUTTLE")
+    press_keys(environment, "space")
+    wait_for(lambda: focused_name(program) == "Use as source", "the drive's menu on its first entry")
+    press_keys(environment, "Tab", "Tab")
+    wait_for(lambda: focused_name(program) == "Use as backup", "the keyboard on \"Use as backup\"")
+    press_keys(environment, "Return")
+    checks.expect(comes(lambda: not program.showing("label", "Shuttle B") and program.showing("label", "SHUTTLE"),
+                        "the drive as backup"),
+                  'Tab and Return in the drive\'s menu choose "Use as backup": the backup card shows SHUTTLE')
+
+    tab_to(program, environment, "Start ingest")
+    press_keys(environment, "Return")
+    wait_for(lambda: program.showing("push button", "Close"), "the transfer window", seconds=30)
+    checks.expect(comes(lambda: program.active("Ingest") and not program.showing("push button", "Start ingest"),
+                        "the transfer window with the keyboard"),
+                  'the transfer window brought up by Return on "Start ingest" takes the keyboard')
+    press_keys(environment, "Tab")
+    landed = comes(lambda: program.focus_mark(), "the keyboard in the transfer window")
+    in_transfer = {mark[2] for mark in program.focusable_in("Ingest") or []}
+    checks.expect(bool(landed) and landed[2] in in_transfer and "Start ingest" not in in_transfer,
+                  f"Tab lands on a control of the transfer window ({landed})")
+    return checks.exit_code()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

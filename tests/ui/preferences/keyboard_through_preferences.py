@@ -1,0 +1,177 @@
+#!/usr/bin/python3
+"""The Preferences window of the real program, used from the keyboard and over AT-SPI.
+
+Usage: keyboard_through_preferences.py <reelwarden program> [--shots FOLDER]
+
+The program runs on a virtual display without a window manager; Ctrl+, brings up Preferences, which
+must take the keyboard. On the General page Tab must go through the page tabs, the radio buttons,
+the check boxes, the segments, the text field, "Export…", "Import…", "Reset to defaults", "Cancel"
+and "OK", and nothing else of the window reports that it takes the focus; Space on a check box
+toggles it and Space on a page tab shows that page. With --shots the window is photographed. Every
+process it starts is stopped again, also when a check fails. Exits 77 (skipped) when a facility is
+missing.
+"""
+import argparse
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from desktop_session import (AccessibleApplication, Checks, Processes, import_pyatspi, photograph,  # noqa: E402
+                             press_keys, require_desktop_facilities, skip, start_desktop, tab_round, wait_for)
+
+DISPLAYS = range(370, 380)
+
+
+def main():
+    arguments = argparse.ArgumentParser()
+    arguments.add_argument("program")
+    arguments.add_argument("--shots")
+    options = arguments.parse_args()
+    require_desktop_facilities()
+    for program in ("xdotool", "import"):
+        if not shutil.which(program):
+            skip(f"{program} is not installed")
+
+    processes = Processes()
+    runtime = tempfile.TemporaryDirectory(prefix="reelwarden-prefs-run-")
+    home = tempfile.TemporaryDirectory(prefix="reelwarden-prefs-home-")
+    try:
+        environment = start_desktop(processes, DISPLAYS, runtime.name)
+        for name in ("XDG_CONFIG_HOME", "XDG_CACHE_HOME", "REELWARDEN_LOG", "WAYLAND_DISPLAY"):
+            environment.pop(name, None)
+        environment.update(HOME=home.name, XDG_DATA_HOME=os.path.join(home.name, "data"))
+        config = os.path.join(home.name, "config")
+        os.makedirs(config)
+        with open(os.path.join(config, "settings.json"), "w") as file:
+            json.dump({"preferences": {"appearance": "Light"}}, file)
+        pyatspi = import_pyatspi()
+        processes.start([options.program],
+                        env=dict(environment, REELWARDEN_CONFIG_DIR=config, QT_QPA_PLATFORM="xcb",
+                                 QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"),
+                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=home.name)
+        return drive(pyatspi, environment, options)
+    finally:
+        processes.stop_all()
+        runtime.cleanup()
+        home.cleanup()
+
+
+def comes(condition, what):
+    try:
+        return wait_for(condition, what)
+    except RuntimeError:
+        return None
+
+
+PAGES = ["General", "Templates", "Transfers", "Cloud", "Metadata", "Contact sheet", "Files & cache", "Color Profiles"]
+GENERAL_ORDER = PAGES + [
+    ("radio button", "Do nothing"), ("radio button", "Show Open contact sheet dialog"),
+    ("radio button", "Show Ingest window"), ("radio button", "Restore contact sheets from last session"),
+    ("radio button", "Do nothing"), ("radio button", "Show Ingest window with the card as source"),
+    ("page tab", "System"), ("page tab", "Light"), ("page tab", "Dark"),
+    ("check box", "Show a notification when a transfer finishes"),
+    ("check box", "Hide notifications after a short delay"),
+    ("check box", "Auto-set a volume as source when its name matches…"),
+    ("text", "Auto-set a volume as source when its name matches…"),
+    ("check box", "Eject sources after verification succeeds"),
+    ("check box", "Remember previously used destinations"),
+    ("push button", "Export…"), ("push button", "Import…"), ("push button", "Reset to defaults"),
+    ("push button", "Cancel"), ("push button", "OK")]
+WINDOW_TITLES = {"Files & cache": "Files and cache"}
+GENERAL_ORDER = [("page tab", stop) if isinstance(stop, str) else stop for stop in GENERAL_ORDER]
+
+
+def focused(program):
+    mark = program.focus_mark()
+    return mark[1:3] if mark else None
+
+
+def tab_to(program, environment, role, name, limit=60):
+    """Tab until the control `role` `name` has the keyboard."""
+    for _ in range(limit):
+        if focused(program) == (role, name):
+            return
+        before = program.focus_mark()
+        press_keys(environment, "Tab")
+        wait_for(lambda: program.focus_mark() not in (None, before), "the focus to move on", seconds=5)
+    raise RuntimeError(f"Tab never reaches {role} {name!r}")
+
+
+def fields_without_a_name(program, window):
+    """The text fields the window shows, and those among them with no accessible name."""
+    fields = [n for n in program.showing("text") + program.showing("password text") if window_of(n) == window]
+    return len(fields), [n.description or "?" for n in fields if not n.name]
+
+
+def window_of(node):
+    while node is not None and node.getRoleName() != "frame":
+        node = node.parent
+    return node.name if node is not None else None
+
+
+def drive(pyatspi, environment, options):
+    checks = Checks()
+    program = AccessibleApplication(pyatspi, "Reelwarden")
+    wait_for(lambda: program.active("Reelwarden"), "the main window with the keyboard")
+    press_keys(environment, "ctrl+comma")
+    checks.expect(comes(lambda: program.active("General"), "Preferences on its General page with the keyboard"),
+                  "Preferences brought up by Ctrl+, take the keyboard")
+    press_keys(environment, "Tab")
+    arrived = comes(lambda: program.focus_mark(), "the keyboard in a window")
+    checks.expect(bool(arrived) and arrived[:3] == ("General", "page tab", "General"),
+                  f"Tab lands on the first page tab ({arrived})")
+
+    round_stops = [mark[1:3] for mark in tab_round(program, environment)]
+    checks.expect(round_stops == GENERAL_ORDER[1:] + GENERAL_ORDER[:1],
+                  f"Tab goes through the General page in reading order and round again ({round_stops})")
+    focusable = {mark[1:3] for mark in program.focusable_in("General") or []}
+    checks.expect(focusable == set(GENERAL_ORDER),
+                  f"nothing else of the window says it takes the focus ({sorted(focusable - set(GENERAL_ORDER))})")
+    if options.shots:
+        photograph(environment, os.path.join(options.shots, "preferences-keyboard.png"))
+
+    box = wait_for(lambda: program.showing("check box", "Hide notifications after a short delay"), "the check box")[0]
+    was = program.has_state(box, pyatspi.STATE_CHECKED)
+    tab_to(program, environment, "check box", "Hide notifications after a short delay")
+    press_keys(environment, "space")
+    checks.expect(comes(lambda: program.has_state(box, pyatspi.STATE_CHECKED) != was, "the box toggled"),
+                  "Space toggles the focused check box")
+    tab_to(program, environment, "radio button", "Show Ingest window")
+    press_keys(environment, "Return")
+    checks.expect(comes(lambda: program.has_state(program.showing("radio button", "Show Ingest window")[0],
+                                                  pyatspi.STATE_CHECKED), "the choice made"),
+                  "Return chooses the focused radio button")
+
+    named = 0
+    for page in PAGES:
+        title = WINDOW_TITLES.get(page, page)
+        tab_to(program, environment, "page tab", page)
+        press_keys(environment, "space")
+        if not comes(lambda: program.showing("frame", title), f"the {page} page"):
+            checks.expect(False, f"Space on the page tab {page!r} shows that page")
+            continue
+        count, unnamed = fields_without_a_name(program, title)
+        named += count - len(unnamed)
+        checks.expect(not unnamed, f"every text field of the {page} page is named by its label ({unnamed} are not)")
+    checks.expect(named >= 15, f"the pages' text fields were seen ({named})")
+
+    tab_to(program, environment, "page tab", "Cloud")
+    press_keys(environment, "space")
+    add = wait_for(lambda: program.showing("push button", "Add…"), 'the Cloud page\'s "Add…"')[0]
+    tab_to(program, environment, "push button", "Add…")
+    press_keys(environment, "Return")
+    wait_for(lambda: program.showing("text", "Bucket"), "the account editor")
+    count, unnamed = fields_without_a_name(program, "Cloud")
+    checks.expect(count >= 6 and not unnamed, f"the account editor's {count} text fields are named ({unnamed} are not)")
+    stops = [mark[2] for mark in tab_round(program, environment)]
+    checks.expect("Add…" not in stops and "OK" not in stops and len(stops) >= 6,
+                  f"Tab stays inside the account editor ({stops})")
+    return checks.exit_code()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
