@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "base/file_time.h"
 
@@ -107,9 +108,19 @@ public:
     FileResult<void> close();
 
 private:
+    friend std::vector<FileResult<void>> sync_together(std::span<File* const> files);
     explicit File(int descriptor) : fd_(descriptor) {}
     int fd_ = -1;
 };
+
+// Flushes the data of several files of one destination to its device, with a result per file, each what that
+// file's own flush would tell. Where the file system writes out and commits all its files in one call (ext4,
+// XFS, Btrfs), that one call is made, which costs about what one file's flush costs; elsewhere the files'
+// flushes run side by side.
+std::vector<FileResult<void>> sync_together(std::span<File* const> files);
+
+// The files' own flushes, several at a time.
+std::vector<FileResult<void>> sync_side_by_side(std::span<File* const> files);
 
 // Reads a whole file past the page cache (O_DIRECT), so a verify checks the medium and not memory. Where
 // the file system refuses O_DIRECT, it flushes the file and drops its cached pages instead.

@@ -15,17 +15,15 @@ namespace reelwarden::transfer {
 // JPEGs larger than this stream without a profile, so a run's memory stays bounded whatever the file sizes.
 inline constexpr std::uint64_t max_in_memory_jpeg = 256ULL << 20;
 
-// Files up to this size are copied in memory.
-inline constexpr std::uint64_t max_small_file = 256ULL << 10;
-
-// Files up to this size go to the destinations' writers in batches of at most this many files and bytes:
-// handing work to another thread costs more than writing a small file, and a batch is flushed together.
-// Up to three batches are held at a time: one written, the next waiting for the writers, the one after it
-// being read. The writers start a batch's files within moments of each other, so a cancel stops none of
-// them: larger files are not batched, each keeps its own start.
-inline constexpr std::uint64_t max_batched_file = 64ULL << 10;
-inline constexpr std::size_t max_batch_files = 64;
-inline constexpr std::uint64_t max_batch_bytes = 2ULL << 20;
+// Files up to this size are copied in memory, and go to the destinations' writers in batches of at most this
+// many files and bytes: handing work to another thread costs more than writing a small file, and a batch is
+// flushed together, so a drive commits many copies at the cost of one flush. Up to three batches are held at
+// a time: one written, the next waiting for the writers, the one after it being read. Each copy of a batch
+// still starts on its own, so a cancel stops before the next one.
+inline constexpr std::uint64_t max_small_file = 4ULL << 20;
+inline constexpr std::uint64_t max_batched_file = max_small_file;
+inline constexpr std::size_t max_batch_files = 256;
+inline constexpr std::uint64_t max_batch_bytes = 8ULL << 20;
 
 // A source read whole, with the bytes its copies get.
 struct HeldFile {

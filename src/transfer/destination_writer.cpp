@@ -23,6 +23,48 @@ WriterContext context_of(WriteJob& job) {
 
 }  // namespace
 
+// Every copy is written and its write-back started, then all are flushed together, so the device writes them
+// at once and a journalling file system commits them in one go; then each copy is checked and read back
+// before its rename.
+void write_batch_copies(BatchJob& batch, std::size_t first) {
+    std::vector<PartFile> parts;
+    parts.reserve(batch.copies.size() - std::min(first, batch.copies.size()));
+    std::optional<platform::FileError> failed;  // of the copy after the last part file
+    // Memory and FUSE volumes have no device to start writing to; the call would only cost its time.
+    const bool on_a_device = !batch.volume || !batch.volume->presence || batch.volume->presence->block_device;
+    for (std::size_t k = first; k < batch.copies.size(); ++k) {
+        const BatchJob::Copy& copy = batch.copies[k];
+        if (!batch.gate->starts(copy.file)) break;
+        auto part = PartFile::create(*copy.entry, batch.volume);
+        auto written = part ? part->write_all(copy.bytes) : std::unexpected(part.error());
+        if (!written) {
+            failed = written.error();
+            break;
+        }
+        if (on_a_device) part->start_write_back();
+        parts.push_back(std::move(*part));
+    }
+    std::vector<PartFile*> to_flush;
+    for (PartFile& part : parts) to_flush.push_back(&part);
+    const std::vector<platform::FileResult<void>> flushed = PartFile::flush_together(to_flush);
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        const BatchJob::Copy& copy = batch.copies[first + k];
+        std::atomic<std::uint64_t> progress{copy.bytes.size()};
+        auto finished = flushed[k] ? parts[k].finish_flushed(copy.bytes.size(), copy.read_back, progress) : flushed[k];
+        batch.results.push_back(finished ? std::nullopt : std::optional(finished.error()));
+        batch.progress.push_back(progress.load());
+        if (!finished) {
+            failed.reset();  // the copies after this one are left to the run
+            break;
+        }
+    }
+    parts.clear();  // part files not put in place go
+    if (failed) {
+        batch.results.push_back(std::move(failed));
+        batch.progress.push_back(0);
+    }
+}
+
 DestinationWriter::DestinationWriter() {
     auto [finishing, to_finish] = make_channel<Finishing>(finishing_capacity);
     finishing_.emplace(std::move(finishing));
@@ -62,7 +104,10 @@ void DestinationWriter::resume() { messages_->send(Resume{}); }
 
 void DestinationWriter::write_batch(BatchJob& batch) {
     try {
-        write_copies(batch);
+        if (!stopped_) {
+            write_batch_copies(batch, 0);
+            stopped_ = !batch.results.empty() && batch.results.back().has_value();
+        }
     } catch (...) {
         if (batch.results.size() < batch.copies.size()) {
             batch.results.push_back(platform::FileError{platform::FileErrorKind::other, "writer panicked"});
@@ -71,46 +116,6 @@ void DestinationWriter::write_batch(BatchJob& batch) {
         stopped_ = true;
     }
     batch.done->release();
-}
-
-// Every copy of the batch is written and its write-back started before any is flushed, so the device writes
-// them together and a journalling file system commits them in one go; each copy is still flushed, checked
-// and read back before its rename.
-void DestinationWriter::write_copies(BatchJob& batch) {
-    std::vector<PartFile> parts;
-    parts.reserve(batch.copies.size());
-    std::optional<platform::FileError> failed;  // of the copy after the last part file
-    // Memory and FUSE volumes have no device to start writing to; the call would only cost its time.
-    const bool on_a_device = !batch.volume || !batch.volume->presence || batch.volume->presence->block_device;
-    for (const BatchJob::Copy& copy : batch.copies) {
-        if (stopped_ || !batch.gate->starts(copy.file)) break;
-        auto part = PartFile::create(*copy.entry, batch.volume);
-        auto written = part ? part->write_all(copy.bytes) : std::unexpected(part.error());
-        if (!written) {
-            failed = written.error();
-            stopped_ = true;
-            break;
-        }
-        if (on_a_device) part->start_write_back();
-        parts.push_back(std::move(*part));
-    }
-    for (std::size_t k = 0; k < parts.size(); ++k) {
-        const BatchJob::Copy& copy = batch.copies[k];
-        std::atomic<std::uint64_t> progress{copy.bytes.size()};
-        auto finished = parts[k].finish(copy.bytes.size(), copy.read_back, progress);
-        batch.results.push_back(finished ? std::nullopt : std::optional(finished.error()));
-        batch.progress.push_back(progress.load());
-        if (!finished) {
-            stopped_ = true;
-            failed.reset();  // the copies after this one are left to the run
-            break;
-        }
-    }
-    parts.clear();  // part files not put in place go
-    if (failed) {
-        batch.results.push_back(std::move(failed));
-        batch.progress.push_back(0);
-    }
 }
 
 void DestinationWriter::run(Receiver<Message> messages) {

@@ -57,6 +57,10 @@ struct BatchJob {
     std::counting_semaphore<>* done = nullptr;                // released once when the writer is through
 };
 
+// Writes the copies of a batch from `first` on, on the calling thread, adding a result for each copy
+// attempted: the first that fails, or that the gate does not start, ends it.
+void write_batch_copies(BatchJob& batch, std::size_t first);
+
 class DestinationWriter {
 public:
     DestinationWriter();
@@ -87,7 +91,6 @@ private:
     void write_job(WriteJob& job, Receiver<Message>& messages);
     static void finish(Finishing& finishing);
     void write_batch(BatchJob& batch);
-    void write_copies(BatchJob& batch);
 
     bool stopped_ = false;  // the writer's own: a copy of a batch failed, no resume came since
 

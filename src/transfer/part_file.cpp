@@ -146,6 +146,18 @@ platform::FileResult<PartFile> PartFile::create(const plan::PlannedFile& entry, 
 platform::FileResult<void> PartFile::finish(std::uint64_t expected_size, std::optional<std::uint64_t> checksum,
                                             std::atomic<std::uint64_t>& counter, NamingPermit* permit) {
     if (auto synced = file_.sync(); !synced) return synced;
+    return finish_flushed(expected_size, checksum, counter, permit);
+}
+
+std::vector<platform::FileResult<void>> PartFile::flush_together(std::span<PartFile* const> parts) {
+    std::vector<platform::File*> files;
+    files.reserve(parts.size());
+    for (PartFile* part : parts) files.push_back(&part->file_);
+    return platform::sync_together(files);
+}
+
+platform::FileResult<void> PartFile::finish_flushed(std::uint64_t expected_size, std::optional<std::uint64_t> checksum,
+                                                    std::atomic<std::uint64_t>& counter, NamingPermit* permit) {
     auto size = file_.size();
     if (!size) return std::unexpected(size.error());
     if (auto checked = check_copied_size(expected_size, *size); !checked) return checked;
@@ -223,17 +235,6 @@ std::optional<FileError> finish_part_from_chunks(PartFile& part, const WriterCon
                                     *context.progress, context.permit);
         !finished)
         return finished.error();
-    return std::nullopt;
-}
-
-std::optional<FileError> write_copy_from_memory(const plan::PlannedFile& entry, std::span<const std::byte> bytes,
-                                                std::optional<std::uint64_t> read_back, DestinationVolume* volume,
-                                                std::atomic<std::uint64_t>& progress) {
-    auto part = PartFile::create(entry, volume);
-    if (!part) return part.error();
-    if (auto written = part->write_all(bytes); !written) return written.error();
-    progress.fetch_add(bytes.size());
-    if (auto finished = part->finish(bytes.size(), read_back, progress); !finished) return finished.error();
     return std::nullopt;
 }
 

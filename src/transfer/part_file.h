@@ -71,6 +71,13 @@ public:
     // while that name is free and the part file is still this one, once `permit` (if any) allows it.
     platform::FileResult<void> finish(std::uint64_t expected_size, std::optional<std::uint64_t> checksum,
                                       std::atomic<std::uint64_t>& counter, NamingPermit* permit = nullptr);
+    // The same for a part file whose data was flushed already (by flush_together).
+    platform::FileResult<void> finish_flushed(std::uint64_t expected_size, std::optional<std::uint64_t> checksum,
+                                              std::atomic<std::uint64_t>& counter, NamingPermit* permit = nullptr);
+
+    // Flushes the data of part files of one destination to the device together, with what each one's own
+    // flush would tell: a destination's device then commits a group of copies in one go.
+    static std::vector<platform::FileResult<void>> flush_together(std::span<PartFile* const> parts);
 
     // Removes the part file, as long as the name still stands for it, and the folders made for it that
     // stayed empty; nothing after a finish.
@@ -112,13 +119,5 @@ platform::FileResult<PartFile> write_part_from_chunks(WriterContext& context);
 // Finishes a part file written from its chunks (reading it back when the context asks) and puts it in place:
 // nothing when the copy stands under its final name, else its error (and no part file left).
 std::optional<platform::FileError> finish_part_from_chunks(PartFile& part, const WriterContext& context);
-
-// As the two above, for a file held whole in memory: `bytes` are the copy, `read_back` the checksum
-// the copy must have when read back from the medium (none: no read-back); adds what it writes and reads
-// back to `progress`.
-std::optional<platform::FileError> write_copy_from_memory(const plan::PlannedFile& entry, std::span<const std::byte> bytes,
-                                                          std::optional<std::uint64_t> read_back,
-                                                          DestinationVolume* volume,
-                                                          std::atomic<std::uint64_t>& progress);
 
 }  // namespace reelwarden::transfer

@@ -661,7 +661,8 @@ private:
     }
 
     // How file i, held in memory, went on the destinations of `now` (entries_ set to them). A destination
-    // whose writer stopped before the file (at a failure that left it live) gets its copy here.
+    // whose writer stopped before the file (at a failure that left it live) gets its copy here, with the rest
+    // of its copies of the batch, written together.
     CopyResult written_from_batch(std::size_t i, const HeldFile& held, const std::vector<std::size_t>& now,
                                   std::vector<BatchJob>& jobs, std::vector<std::size_t>& taken) {
         CopyWritten written;
@@ -675,15 +676,14 @@ private:
         for (const std::size_t d : now) {
             BatchJob& job = jobs[d];
             const std::size_t at = taken[d]++;
+            if (at >= job.results.size()) write_batch_copies(job, at);
             if (at < job.results.size()) {
                 written.results.push_back(std::move(job.results[at]));
                 progress.push_back(job.progress[at]);
-                continue;
+            } else {
+                written.results.push_back(FileError{FileErrorKind::other, "the copy was not started"});
+                progress.push_back(0);
             }
-            std::atomic<std::uint64_t> counter{0};
-            written.results.push_back(
-                write_copy_from_memory(run_.lists[d][i], as_bytes(held), read_back_of(held), volume_of(d), counter));
-            progress.push_back(counter.load());
         }
         send_progress(sink_, held.bytes.size(), progress);
         return held_copy_outcome(held, entries_, std::move(written), run_.options.verification);

@@ -994,7 +994,8 @@ void expect_copies_as_counted(const TransferSummary& summary) {
 TEST(TransferRun, SmallFilesStopAtAFullDestinationAndGoOnToTheOther) {
     if (!testing::running_as_root()) GTEST_SKIP() << "mounting a small tmpfs needs root";
     TempDir dir;
-    testing::TmpfsMount small(dir / "small", "2m");
+    // Room for a batch and a half of the files.
+    testing::TmpfsMount small(dir / "small", fmt::format("{}k", max_batch_files * 3 / 2 * 16));
     ASSERT_TRUE(small.mounted());
     const auto files = clips(dir / "card", 5 * max_batch_files, 16 * 1024);
     BackgroundRun run;
@@ -1113,7 +1114,7 @@ TEST(TransferRun, ACancelWhileTheNextFileIsReadAheadStopsBeforeIt) {
     TempDir dir;
     testing::TmpfsMount card(dir / "card", "64m");
     ASSERT_TRUE(card.mounted());
-    const auto files = clips(card.path(), 3, 1024 * 1024);  // each streamed, not copied from memory
+    const auto files = clips(card.path(), 3, max_small_file + 1);  // each streamed, not copied from memory
     BackgroundRun run;
     run.plan = testing::plan_for(files, dir / "a", dir / "b");
     // The file after the first goes to a folder of its own, which must not be left behind either.
@@ -1144,10 +1145,11 @@ TEST(TransferRun, ACancelWhileTheNextFileIsReadAheadStopsBeforeIt) {
 TEST(TransferRun, AFileWrittenAheadDoesNotLandOnADestinationThatFilledUpMeanwhile) {
     if (!testing::running_as_root()) GTEST_SKIP() << "mounting a small tmpfs needs root";
     TempDir dir;
-    testing::TmpfsMount small(dir / "small", "8m");
+    // Each streamed, not copied from memory: the third does not fit beside the first two, the fourth does.
+    testing::TmpfsMount small(dir / "small", "20m");
     ASSERT_TRUE(small.mounted());
-    auto files = clips(dir / "card", 3, 3 * 1024 * 1024);  // the third does not fit beside the first two
-    files.push_back(testing::make_source_file(dir / "card/C0003.MP4", 1024 * 1024, MediaKind::Video, 9));
+    auto files = clips(dir / "card", 3, 7 * 1024 * 1024);
+    files.push_back(testing::make_source_file(dir / "card/C0003.MP4", 5 * 1024 * 1024, MediaKind::Video, 9));
     for (const Verification verification : {Verification::Transfer, Verification::SourceAndDestination})
         for (const bool on_the_primary_already : {false, true}) {
             SCOPED_TRACE(fmt::format("verification {}, on the primary already {}", static_cast<int>(verification),

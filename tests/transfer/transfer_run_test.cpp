@@ -7,6 +7,8 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <map>
+#include <random>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -84,8 +86,8 @@ TEST(LockRefusingDestination, GetsEveryCopyUnlockedWithOneWarningAndNoPartFile) 
     EXPECT_TRUE(testing::part_files(fuse.folder()).empty());
 }
 
-// After a power cut, on a read-only file system, or below a plain file, every file would fail with the same
-// error: the destination stops after a few, with one line that says why, and the other goes on.
+// After a power cut, on a read-only file system, below a plain file, or where no flush succeeds, every file
+// would fail with the same error: the destination stops after a few, with one line that says why, and the other goes on.
 TEST(DeadDestination, StopsAfterAFewFilesInARowFailWithTheSameDriveError) {
     if (!testing::running_as_root()) GTEST_SKIP() << "mounting needs root";
     struct Case {
@@ -94,7 +96,15 @@ TEST(DeadDestination, StopsAfterAFewFilesInARowFailWithTheSameDriveError) {
     };
     std::unique_ptr<MountedImage> ext4;
     std::unique_ptr<MountedTmpfs> read_only;
+    std::unique_ptr<RefusingFs> unflushable;
     const Case cases[] = {
+        // Copies flushed together each get the error of their own flush.
+        {"every flush refused",
+         [&](const TempDir&, std::string& why) -> std::optional<std::filesystem::path> {
+             unflushable = std::make_unique<RefusingFs>(RefusingFs::Refuses::fsync, why);
+             if (!why.empty()) return std::nullopt;
+             return unflushable->root() / "Backup";
+         }},
         {"power cut on ext4",
          [&](const TempDir&, std::string& why) -> std::optional<std::filesystem::path> {
              ext4 = MountedImage::create(MountedImage::Format::Ext4, "SHUTTLE", why);
@@ -175,6 +185,59 @@ TEST(DeadDestination, AMountWhoseDaemonDiedIsRefusedAtTheStart) {
     EXPECT_TRUE(summary.destinations[1].failures.empty());
     EXPECT_EQ(summary.destinations[1].not_copied, files.size());
     EXPECT_EQ(summary.destinations[0].copied, files.size());
+}
+
+// Small files in batches, photos of a megabyte flushed in groups, and clips streamed on their own, in one run
+// whose drive loses its power at a random file: the journal is not written out, so nothing reaches the medium
+// after that. Once the drive is mounted again, every file under its final name is whole.
+TEST(PowerCut, LeavesOnlyWholeCopiesUnderTheirNames) {
+    if (!testing::running_as_root()) GTEST_SKIP() << "mounting needs root";
+    std::random_device seeds;
+    for (int round = 0; round < 3; ++round) {
+        const unsigned seed = seeds();
+        SCOPED_TRACE(fmt::format("seed {}", seed));
+        std::mt19937 random(seed);
+        std::string why;
+        auto ext4 = MountedImage::create(MountedImage::Format::Ext4, "SHUTTLE", why, 160);
+        if (!ext4) GTEST_SKIP() << why;
+        TempDir dir;
+        std::vector<plan::ScannedFile> files;
+        std::map<std::string, std::filesystem::path> sources;
+        for (std::uint32_t i = 0; i < 360; ++i) {
+            const bool clip = i % 120 == 119;
+            const std::size_t size = clip ? 6 * 1024 * 1024 + i : i % 10 == 0 ? 1024 * 1024 + i : 8 * 1024 + i;
+            const auto name = fmt::format("{}_{:04}.{}", clip ? "C" : "IMG", i, clip ? "MP4" : "JPG");
+            files.push_back(testing::make_source_file(dir / "card" / name, size, clip ? MediaKind::Video : MediaKind::Jpeg, i));
+            sources[name] = files.back().path;
+        }
+        const plan::TransferPlan plan = testing::plan_for(files, ext4->root() / "in");
+        const std::size_t cut_after = std::uniform_int_distribution<std::size_t>(0, files.size() - 1)(random);
+        SCOPED_TRACE(fmt::format("power cut after {} files", cut_after));
+
+        auto [sender, events] = make_channel<TransferEvent>();
+        std::atomic<bool> cancel{false};
+        const TransferOptions options = testing::options_for(dir / "card", Verification::Transfer);
+        std::jthread worker([&, sender = std::move(sender)]() mutable { run_transfer(plan, options, cancel, std::move(sender)); });
+        std::size_t results = 0;
+        bool cut = cut_after == 0 && cut_power(ext4->root());
+        while (auto event = events.recv()) {
+            if (std::holds_alternative<event::FileResult>(*event) && ++results == cut_after) cut = cut_power(ext4->root());
+            if (std::holds_alternative<event::Finished>(*event)) break;
+        }
+        worker.join();
+        ASSERT_TRUE(cut) << "this kernel cannot shut ext4 down";
+        ASSERT_TRUE(ext4->unmount());
+        ASSERT_TRUE(ext4->mount());
+
+        // The folders may not have reached the medium either.
+        std::error_code none_yet;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(ext4->root() / "in", none_yet)) {
+            const std::string name = entry.path().filename().string();
+            if (!entry.is_regular_file() || name.ends_with(".part")) continue;
+            ASSERT_TRUE(sources.contains(name)) << name;
+            EXPECT_TRUE(testing::same_bytes(entry.path(), sources.at(name))) << name;
+        }
+    }
 }
 
 }  // namespace

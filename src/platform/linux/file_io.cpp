@@ -4,8 +4,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <utility>
 
@@ -166,6 +168,56 @@ FileResult<void> File::sync() {
 }
 
 void File::start_write_back() { ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE); }
+
+namespace {
+
+enum class GroupFlush : std::uint8_t { one_call, side_by_side, one_by_one };
+
+// syncfs writes out every file of the file system, yet only where the file system's own sync then commits
+// its journal and flushes the device's cache does it make data durable as fdatasync does: ext4, XFS and
+// Btrfs. FAT and exFAT write their tables without a cache flush, FUSE and network file systems pass no
+// sync to their server. A tmpfs has no device: one flush after the other costs nothing.
+GroupFlush group_flush_of(std::span<const int> descriptors) {
+    struct stat first{};
+    struct statfs system{};
+    if (::fstat(descriptors.front(), &first) != 0 || ::fstatfs(descriptors.front(), &system) != 0)
+        return GroupFlush::side_by_side;
+    switch (static_cast<unsigned long>(system.f_type)) {
+        case TMPFS_MAGIC:
+        case RAMFS_MAGIC: return GroupFlush::one_by_one;
+        case EXT4_SUPER_MAGIC:
+        case XFS_SUPER_MAGIC:
+        case BTRFS_SUPER_MAGIC: break;
+        default: return GroupFlush::side_by_side;
+    }
+    // A folder of the destination may be another file system's mount point.
+    for (const int fd : descriptors.subspan(1)) {
+        struct stat info{};
+        if (::fstat(fd, &info) != 0 || info.st_dev != first.st_dev) return GroupFlush::side_by_side;
+    }
+    return GroupFlush::one_call;
+}
+
+}  // namespace
+
+std::vector<FileResult<void>> sync_together(std::span<File* const> files) {
+    if (files.size() < 2) return sync_side_by_side(files);
+    std::vector<int> descriptors;
+    for (const File* file : files) descriptors.push_back(file->fd_);
+    switch (group_flush_of(descriptors)) {
+        case GroupFlush::one_call:
+            // A failure anywhere on the file system fails syncfs; the files' own flushes then tell whose it was.
+            if (::syncfs(files.front()->fd_) == 0) return std::vector<FileResult<void>>(files.size());
+            return sync_side_by_side(files);
+        case GroupFlush::one_by_one: {
+            std::vector<FileResult<void>> results;
+            for (File* file : files) results.push_back(file->sync());
+            return results;
+        }
+        case GroupFlush::side_by_side: break;
+    }
+    return sync_side_by_side(files);
+}
 
 FileResult<std::uint64_t> File::size() const {
     struct stat info{};

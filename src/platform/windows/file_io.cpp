@@ -137,6 +137,9 @@ FileResult<void> File::sync() {
 // Windows has no call that starts the write-back without waiting for it; the flush at the end does it all.
 void File::start_write_back() {}
 
+// Flushing a whole volume needs an administrator's handle to it: the files' own flushes run side by side.
+std::vector<FileResult<void>> sync_together(std::span<File* const> files) { return sync_side_by_side(files); }
+
 FileResult<std::uint64_t> File::size() const {
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(handle_of(fd_), &size)) return last_error();

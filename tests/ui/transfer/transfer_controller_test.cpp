@@ -10,6 +10,7 @@
 #include "support/engine_fixture.h"
 #include "support/gui_application.h"
 #include "support/volume_fixture.h"
+#include "transfer/copy_in_memory.h"
 
 // Failures show the texts, not their bytes.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -292,7 +293,9 @@ TEST(TransferController, TheSourceLostMidRunWatchesForItsReturn) {
 // without a notification, folders or Try again.
 TEST(TransferController, ACancelledRun) {
     TempDir dir;
-    const RecordedRun run = record(request_for(clips(dir / "card", 4, 200'000), dir / "card", dir / "a", dir / "b"),
+    // Clips streamed one by one: the writers start the files of a batch within moments of each other.
+    const RecordedRun run = record(request_for(clips(dir / "card", 4, transfer::max_small_file + 1), dir / "card",
+                                               dir / "a", dir / "b"),
                                    [](const TransferEvent& event, std::atomic<bool>& cancel) {
                                        if (as<transfer::event::FileStarted>(event)) cancel = true;
                                    });
@@ -304,7 +307,7 @@ TEST(TransferController, ACancelledRun) {
     EXPECT_EQ(c.window.outcome_kind(), 2);
     EXPECT_EQ(c.window.source_state_text(), "Stopped");
     EXPECT_EQ(c.window.source_note(), "1 of 4 files read");
-    EXPECT_TRUE(c.window.outcome_note().startsWith("1 of 4 files · 200 KB · ")) << c.window.outcome_note().toStdString();
+    EXPECT_TRUE(c.window.outcome_note().startsWith("1 of 4 files · 4 MB · ")) << c.window.outcome_note().toStdString();
     EXPECT_EQ(column(c.window, 1), (QStringList{"Verified", "Not copied", "Not copied", "Not copied"}));
     EXPECT_EQ(c.window.destination_cards().rows()[0].status, "Stopped");
     EXPECT_EQ(c.window.destination_cards().rows()[0].summary, "Copied 1 · Skipped 0 · Failed 0 · Not copied 3");
