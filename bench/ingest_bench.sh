@@ -2,7 +2,8 @@
 # The ingest against plain copies, side by side in one run, so the ratios hold on any machine (a quiet one):
 # - a 1 GiB card (three 256 MiB clips, 256 photos of 1 MiB) and a card of 20,000 photos of 8 KiB, held in
 #   memory and copied to two destinations in memory, so the figures measure the program and not the disk;
-# - as root, the 1 GiB card to two ext4 loop images on the disk, against cp -r to both and one sync;
+# - as root, the 1 GiB card, 2,000 photos of 1 MiB and the 20,000 photos of 8 KiB to two ext4 loop images
+#   on the disk, against cp -r to both and one sync;
 # - cards of 100,000 tiny files, with names of their own and with 200 files to each name (as a camera that
 #   rolled over its folders makes), for the time spent planning and the memory per file.
 # Prints each time (the median of seven runs taken in turns), the peak memory of the ingests, the ratios and
@@ -191,10 +192,31 @@ for name in a b; do
   mounts+=("$disk/$name")
 done
 a="$disk/a/in" b="$disk/b/in"
+# The card to both images, in turns with cp -r to both + sync: prints "<what> to 2 ext4 ..." and the ratio
+# against its target.
+to_the_images() {
+  in_turns transfer ingest_transfer cp copy_twice_and_sync
+  echo "$1 to 2 ext4 loop images on the disk (as root)"
+  echo "  ingest, Transfer verification:               ${median[transfer]} s"
+  echo "  cp -r to both + sync:                        ${median[cp]} s"
+  echo "  ratio ingest (Transfer) / cp -r to both + sync:   $(ratio "${median[transfer]}" "${median[cp]}") (target <= $2)"
+}
 card="$large"
-in_turns transfer ingest_transfer cp copy_twice_and_sync
-e_transfer=${median[transfer]} e_cp=${median[cp]}
-echo "large card to 2 ext4 loop images on the disk (as root)"
-echo "  ingest, Transfer verification:               ${e_transfer} s"
-echo "  cp -r to both + sync:                        ${e_cp} s"
-echo "  ratio ingest (Transfer) / cp -r to both + sync:   $(ratio "$e_transfer" "$e_cp") (target <= 1.10)"
+to_the_images "large card" 1.10
+
+# Many files, where a flush per file would dominate: 2,000 photos of 1 MiB (made here, as they are needed
+# only now) and the card of 20,000 photos of 8 KiB.
+photos="$work/photos"
+python3 - "$photos" <<'PY'
+import os, sys
+for i in range(2000):
+    folder = os.path.join(sys.argv[1], "DCIM", "%03dCANON" % (100 + i // 500))
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "IMG_%04d.JPG" % i), "wb") as f:
+        f.write(os.urandom(1024 * 1024))
+PY
+card="$photos"
+to_the_images "2,000 photos of 1 MiB" 1.30
+rm -rf "$photos"
+card="$small"
+to_the_images "20,000 photos of 8 KiB" 3.00
