@@ -1,6 +1,9 @@
 #include "exiftool/exiftool.h"
 
 #include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
 
 #include "base/logging.h"
 #include "base/text.h"
@@ -77,47 +80,91 @@ bool is_empty_value(const nlohmann::json& value) {
 
 }  // namespace
 
+namespace {
+
+// One batch of a read: its arguments, and per file the name as ExifTool will echo it (none: not sent).
+struct ReadCommand {
+    std::vector<std::string> arguments;
+    std::vector<std::optional<std::string>> sent;
+    bool sends_a_file() const { return std::ranges::any_of(sent, [](const auto& key) { return key.has_value(); }); }
+};
+
+ReadCommand read_command(std::span<const std::filesystem::path> batch, std::span<const std::string> tags) {
+    ReadCommand command{{"-json", "-n"}, {}};
+    for (const std::string& tag : tags) command.arguments.push_back("-" + tag);
+    for (const auto& file : batch) {
+        std::string argument = argument_form(file);
+        if (has_line_break(argument)) {
+            // The protocol is one argument per line; such a file cannot be named to ExifTool.
+            log()->warn("exiftool cannot read {}: its name holds a line break", text::to_display(file.string()));
+            command.sent.emplace_back();
+            continue;
+        }
+        // ExifTool echoes the name as it was sent; the reader threads hand it back as display text.
+        command.sent.emplace_back(text::to_display(argument));
+        command.arguments.push_back(std::move(argument));
+    }
+    return command;
+}
+
+std::expected<std::vector<std::optional<TagObject>>, ExifToolError> entries_of(
+    const ReadCommand& command, const std::expected<ExifToolReply, ExifToolError>& reply) {
+    if (!reply) return std::unexpected(reply.error());
+    if (text::trim(reply->output).empty()) {
+        log()->debug("exiftool read produced no output: {}", text::trim(reply->errors));
+        return nothing_for(command.sent.size());
+    }
+    nlohmann::json objects;
+    try {
+        objects = nlohmann::json::parse(reply->output);
+    } catch (const nlohmann::json::exception& error) {
+        return std::unexpected(ExifToolError::unexpected_output(error.what()));
+    }
+    if (!objects.is_array() || !std::ranges::all_of(objects, [](const auto& o) { return o.is_object(); }))
+        return std::unexpected(ExifToolError::unexpected_output("expected a list of objects"));
+    return pair_objects(objects, command.sent);
+}
+
+}  // namespace
+
 std::expected<std::vector<std::optional<TagObject>>, ExifToolError> ExifToolPool::read_tags(
     std::span<const std::filesystem::path> files, std::span<const std::string> tags) {
-    std::vector<std::optional<TagObject>> result;
-    for (std::size_t first = 0; first < files.size(); first += exiftool_read_batch) {
-        const auto batch = files.subspan(first, std::min(exiftool_read_batch, files.size() - first));
-        std::vector<std::string> arguments{"-json", "-n"};
-        for (const std::string& tag : tags) arguments.push_back("-" + tag);
-        std::vector<std::optional<std::string>> sent;
-        for (const auto& file : batch) {
-            std::string argument = argument_form(file);
-            if (has_line_break(argument)) {
-                // The protocol is one argument per line; such a file cannot be named to ExifTool.
-                log()->warn("exiftool cannot read {}: its name holds a line break", text::to_display(file.string()));
-                sent.emplace_back();
-                continue;
+    std::vector<ReadCommand> commands;
+    for (std::size_t first = 0; first < files.size(); first += exiftool_read_batch)
+        commands.push_back(read_command(files.subspan(first, std::min(exiftool_read_batch, files.size() - first)), tags));
+    // The batches run on every worker at once, in order; after a failure no further batch starts, as the
+    // whole read fails with it.
+    std::vector<std::optional<std::expected<ExifToolReply, ExifToolError>>> replies(commands.size());
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    const auto run_next = [&] {
+        for (std::size_t k; !failed.load() && (k = next.fetch_add(1)) < commands.size();) {
+            if (!commands[k].sends_a_file()) continue;
+            replies[k] = execute(commands[k].arguments);
+            if (!*replies[k]) failed.store(true);
+        }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        for (std::size_t t = 1; t < std::min(commands.size(), exiftool_worker_count); ++t) {
+            try {
+                helpers.emplace_back(run_next);
+            } catch (const std::system_error&) {
+                break;  // the threads there are, this one among them, run every batch
             }
-            // ExifTool echoes the name as it was sent; the reader threads hand it back as display text.
-            sent.emplace_back(text::to_display(argument));
-            arguments.push_back(std::move(argument));
         }
-        if (std::ranges::none_of(sent, [](const auto& key) { return key.has_value(); })) {
-            std::ranges::move(nothing_for(batch.size()), std::back_inserter(result));
+        run_next();
+    }
+    std::vector<std::optional<TagObject>> result;
+    for (std::size_t k = 0; k < commands.size(); ++k) {
+        if (!commands[k].sends_a_file()) {
+            std::ranges::move(nothing_for(commands[k].sent.size()), std::back_inserter(result));
             continue;
         }
-
-        auto reply = execute(arguments);
-        if (!reply) return std::unexpected(reply.error());
-        if (text::trim(reply->output).empty()) {
-            log()->debug("exiftool read produced no output: {}", text::trim(reply->errors));
-            std::ranges::move(nothing_for(batch.size()), std::back_inserter(result));
-            continue;
-        }
-        nlohmann::json objects;
-        try {
-            objects = nlohmann::json::parse(reply->output);
-        } catch (const nlohmann::json::exception& error) {
-            return std::unexpected(ExifToolError::unexpected_output(error.what()));
-        }
-        if (!objects.is_array() || !std::ranges::all_of(objects, [](const auto& o) { return o.is_object(); }))
-            return std::unexpected(ExifToolError::unexpected_output("expected a list of objects"));
-        std::ranges::move(pair_objects(objects, sent), std::back_inserter(result));
+        if (!replies[k]) continue;  // not started after an earlier failure, which is returned first
+        auto entries = entries_of(commands[k], *replies[k]);
+        if (!entries) return std::unexpected(entries.error());
+        std::ranges::move(*entries, std::back_inserter(result));
     }
     return result;
 }

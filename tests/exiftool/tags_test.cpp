@@ -273,6 +273,20 @@ TEST(ExifToolTagsFake, OutputThatIsNotJsonFailsTheWholeRead) {
     EXPECT_TRUE(describe(entries.error()).starts_with("unexpected exiftool output: ")) << describe(entries.error());
 }
 
+// A folder's batches go to every worker at once: each of the three reads sees the other two in progress.
+TEST(ExifToolTagsFake, TheBatchesOfOneReadRunOnEveryWorkerAtOnce) {
+    REELWARDEN_SKIP_WITHOUT_FAKE_EXIFTOOL();
+    TempDir dir;
+    auto pool = ExifToolPool::start({rt::write_fake_exiftool(dir)}, 10s);
+    ASSERT_TRUE(pool);
+    std::vector<std::filesystem::path> files;
+    for (std::size_t i = 0; i < 2 * exiftool_read_batch + 50; ++i) files.push_back(dir / fmt::format("IMG_{:04}.JPG", i));
+    const auto entries = (*pool)->read_tags(files, std::vector<std::string>{"Together"});
+    ASSERT_TRUE(entries) << describe(entries.error());
+    EXPECT_EQ(entries->size(), files.size());
+    EXPECT_EQ(rt::read_file(dir / "together"), "3\n3\n3\n");
+}
+
 TEST(UnfilledAssignments, KeepsTagsThatAreStillEmpty) {
     const json current = {{"Creator", "Kept"}, {"Rights", "  "}, {"Subject", json::array()},
                           {"Credit", nullptr}, {"Rating", 0},   {"Keywords", json::array({"a"})},

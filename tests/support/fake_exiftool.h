@@ -21,6 +21,8 @@ namespace reelwarden::testing {
 //   quit         answers, then ends the process
 //   slow         answers its process id after half a second
 //   stray        prints lines that hold the marker with something around it, then the marker with a CR
+//   -json -n -Together ...   a read that waits (up to 2 s) until three such reads are in progress, then
+//                answers "[]" and adds to `together` how many it saw
 //   anything     prints every argument on its own line
 // With `ignore_stop`, "-stay_open False" is not obeyed. Every process writes its id to `pids`.
 // The stand-in is a bash script, which a Windows program cannot start.
@@ -33,6 +35,7 @@ namespace reelwarden::testing {
 inline std::filesystem::path write_fake_exiftool(const TempDir& dir, bool ignore_stop = false) {
     const auto script = dir / "fake-exiftool";
     const std::string pids = (dir / "pids").string();
+    const std::string together = (dir / "together").string();
     std::ofstream out(script);
     out << "#!/bin/bash\n"
         << "echo $$ >> '" << pids << "'\n"
@@ -51,6 +54,11 @@ inline std::filesystem::path write_fake_exiftool(const TempDir& dir, bool ignore
         << "        slow) sleep 0.5; echo $$ ;;\n"
         << "        stray) printf 'x{ready%s}\\n{ready%s}x\\n {ready%s}\\n{ready%s}\\n' $n $n $n $((n-1)); "
            "printf '{ready%s}\\r\\n' $n; printf '{ready%s}\\n' $n >&2; args=(); continue ;;\n"
+        << "        -json) if [ \"${args[2]}\" = -Together ]; then\n"
+        << "            echo $$ >> '" << together << ".started'\n"
+        << "            for i in $(seq 40); do [ $(wc -l < '" << together << ".started') -ge 3 ] && break; sleep 0.05; done\n"
+        << "            wc -l < '" << together << ".started' >> '" << together << "'; echo '[]'\n"
+        << "          else printf '%s\\n' \"${args[@]}\"; fi ;;\n"
         << "        *) printf '%s\\n' \"${args[@]}\" ;;\n"
         << "      esac\n"
         << "      echo \"{ready$n}\"; echo \"{ready$n}\" >&2; args=() ;;\n"
