@@ -73,7 +73,7 @@ void IngestUi::clear_recents() {
         return std::ranges::any_of(rows, [&](const auto& row) { return paths_equal(entry, row); });
     });
     save_settings();
-    update_primary_volume();
+    update_recent_primaries();
 }
 
 void IngestUi::choose_recent_primary(const QString& folder) { set_primary_destination(folder.toStdString()); }

@@ -47,26 +47,45 @@ void IngestUi::set_destination_folder(int which, std::optional<std::filesystem::
     }
     start_drive_probe(which, false);
     if (folder) {
-        const auto volume = volume_for_path(*folder);
-        const bool is_root = volume && paths_equal(volume->root, *folder);
-        const QString title = is_root ? q(volume->label) : q(file_name_or_path(*folder));
         if (primary) {
-            w.set_primary_is_folder(!is_root);
-            w.set_primary_name(title);
             w.set_primary_folder(path_text(*folder));
             w.set_primary_free({});
         } else {
-            w.set_backup_is_folder(!is_root);
-            w.set_backup_name(title);
             w.set_backup_folder(path_text(*folder));
-            w.set_backup_on_volume(volume.has_value());
-            w.set_backup_volume(volume ? q(volume->label) : QString());
             w.set_backup_free({});
         }
         start_free_space(which, *folder);
     }
     update_volume_rows();
     refresh();
+}
+
+bool IngestUi::show_destination_volumes() {
+    IngestWindowState& w = window();
+    const QString primary_before = w.primary_name(), backup_before = w.backup_name();
+    for (const int which : {0, 1}) {
+        const bool primary = which == 0;
+        const std::optional<std::filesystem::path>& folder = primary ? primary_ : backup_;
+        // A cloud account keeps its own card.
+        if ((primary ? cloud_primary_ : cloud_backup_).has_value()) continue;
+        const auto volume = folder ? volume_for_path(*folder) : std::nullopt;
+        const bool is_root = volume && paths_equal(volume->root, *folder);
+        const QString label = volume ? q(volume->label) : QString();
+        const QString title = !folder ? QString() : is_root ? label : q(file_name_or_path(*folder));
+        if (primary) {
+            w.set_primary_is_folder(!is_root);
+            w.set_primary_name(title);
+            w.set_primary_on_volume(volume.has_value());
+            w.set_primary_volume(label);
+        } else {
+            w.set_backup_is_folder(!is_root);
+            w.set_backup_name(title);
+            w.set_backup_on_volume(volume.has_value());
+            w.set_backup_volume(label);
+        }
+    }
+    update_recent_primaries();
+    return w.primary_name() != primary_before || w.backup_name() != backup_before;
 }
 
 void IngestUi::start_free_space(int which, const std::filesystem::path& folder) {
@@ -145,7 +164,7 @@ void IngestUi::revalidate_destinations() {
     update_status_line();
 }
 
-void IngestUi::update_volume_rows() {
+bool IngestUi::update_volume_rows() {
     const std::vector<Volume> listed = volumes();
     std::vector<std::filesystem::path> used;
     if (source_) used.push_back(source_->path);
@@ -171,23 +190,14 @@ void IngestUi::update_volume_rows() {
                         .used = account.id == cloud_primary_ || account.id == cloud_backup_});
     }
     window().volumes().set_rows(std::move(rows));
-    update_primary_volume();
+    return show_destination_volumes();
 }
 
-void IngestUi::update_primary_volume() {
-    IngestWindowState& w = window();
-    if (!primary_ || cloud_primary_) {
-        w.set_primary_on_volume(false);
-        w.set_primary_volume({});
-        w.set_primary_recent_folders({});
-        return;
-    }
-    const auto volume = volume_for_path(*primary_);
-    w.set_primary_on_volume(volume.has_value());
-    w.set_primary_volume(volume ? q(volume->label) : QString());
+void IngestUi::update_recent_primaries() {
     QStringList recents;
-    for (const auto& path : recent_destination_rows(*primary_)) recents.push_back(path_text(path));
-    w.set_primary_recent_folders(recents);
+    if (primary_ && !cloud_primary_)
+        for (const auto& path : recent_destination_rows(*primary_)) recents.push_back(path_text(path));
+    window().set_primary_recent_folders(recents);
 }
 
 std::vector<std::filesystem::path> IngestUi::recent_destination_rows(const std::filesystem::path& path) const {

@@ -104,8 +104,13 @@ public:
     void assign_path_to_role(int role, const std::filesystem::path& folder);
     std::optional<std::filesystem::path> destination_folder(int which) const;
     void revalidate_destinations();
-    void update_volume_rows();
-    void update_primary_volume();
+    // The Volumes list and the destinations' cards as the volumes listed show them; true: a card's
+    // name changed.
+    bool update_volume_rows();
+    // A destination at a volume's root reads as the volume, with a drive glyph, else as its folder;
+    // either way its volume can be ejected from its menu.
+    bool show_destination_volumes();
+    void update_recent_primaries();
     std::vector<std::filesystem::path> recent_destination_rows(const std::filesystem::path& path) const;
     std::optional<Volume> volume_for_path(const std::filesystem::path& path) const;
     void on_free_space(int which, const std::filesystem::path& folder, bg::Outcome<std::optional<std::uint64_t>> result);

@@ -51,7 +51,8 @@ void IngestUi::on_volume_list(bg::Outcome<std::vector<Volume>> result) {
             if (candidate && !(primary_ && paths_equal(volume.root, *primary_))) return as_source(volume);
         }
     }
-    if (changed) update_volume_rows();
+    // Destinations restored before the volumes were known read as their volumes from now on.
+    if (changed && update_volume_rows()) refresh();
 }
 
 void IngestUi::eject_volume(const Volume& volume) {

@@ -13,6 +13,7 @@
 #include "support/log_capture.h"
 #include "support/test_support.h"
 #include "support/upload_fixture.h"
+#include "support/volume_fixture.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
@@ -443,6 +444,48 @@ TEST_F(IngestUiTest, TheMountReaction) {
     ui->on_volume_list(std::vector<Volume>{mounted});
     ASSERT_TRUE(ui->source());
     EXPECT_EQ(ui->source()->path, card);
+}
+
+// Destinations remembered from the last run are restored before the volumes are listed; once they are,
+// each card reads as its drive, or as its folder on that drive, as a choice from the volume tiles does.
+TEST_F(IngestUiTest, RestoredDestinationsReadAsTheirDrivesOnceTheVolumesAreListed) {
+    std::string why;
+    const auto primary_drive = testing::MountedImage::create(testing::MountedImage::Format::Ext4, "PRIMARY", why);
+    if (!primary_drive) GTEST_SKIP() << "no drive image: " << why;
+    const auto backup_drive = testing::MountedImage::create(testing::MountedImage::Format::Ext4, "BACKUP", why);
+    if (!backup_drive) GTEST_SKIP() << "no drive image: " << why;
+    fs::create_directories(primary_drive->root() / "Day 1");
+    fs::create_directories(backup_drive->root() / "Day 1");
+    struct Expected {
+        QString name;
+        bool is_folder;
+    };
+    struct Case {
+        const char* what;
+        fs::path primary, backup;
+        Expected primary_card, backup_card;
+    };
+    const std::vector<Case> cases = {
+        {"the drives' roots", primary_drive->root(), backup_drive->root(), {"PRIMARY", false}, {"BACKUP", false}},
+        {"folders on them", primary_drive->root() / "Day 1", backup_drive->root() / "Day 1", {"Day 1", true},
+         {"Day 1", true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui->close_window();
+        settings->ingest.dest_primary = StoredPath(c.primary);
+        settings->ingest.dest_backup = StoredPath(c.backup);
+        ui->open();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ui->volume_for_path(c.backup).has_value(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w().backup_on_volume(); }, 1000));
+        EXPECT_EQ(w().primary_name(), c.primary_card.name);
+        EXPECT_EQ(w().primary_is_folder(), c.primary_card.is_folder);
+        EXPECT_TRUE(w().primary_on_volume());
+        EXPECT_EQ(w().primary_volume(), "PRIMARY");
+        EXPECT_EQ(w().backup_name(), c.backup_card.name);
+        EXPECT_EQ(w().backup_is_folder(), c.backup_card.is_folder);
+        EXPECT_EQ(w().backup_volume(), "BACKUP") << "the backup's menu offers to eject its drive";
+    }
 }
 
 TEST_F(IngestUiTest, AnotherSourceDropsTheShiftTimesPopup) {
