@@ -118,12 +118,6 @@ std::optional<BuiltinProfile> builtin_profile_of_hint(std::uint8_t hint) {
     return static_cast<BuiltinProfile>(hint);
 }
 
-bool FileProfile::operator==(const FileProfile& other) const {
-    if (name != other.name) return false;
-    if (bytes == other.bytes) return true;
-    return bytes && other.bytes && *bytes == *other.bytes;
-}
-
 void ProfileCloser::operator()(void* profile) const {
     if (profile) cmsCloseProfile(profile);
 }

@@ -31,7 +31,10 @@ using ProfileBytes = std::shared_ptr<const std::string>;
 struct FileProfile {
     std::string name;
     ProfileBytes bytes;
-    bool operator==(const FileProfile& other) const;  // equal names and equal bytes
+    // Equal names and equal bytes; here, so that builds without colour management compare plans too.
+    bool operator==(const FileProfile& other) const {
+        return name == other.name && (bytes == other.bytes || (bytes && other.bytes && *bytes == *other.bytes));
+    }
 };
 
 using DefaultProfile = std::variant<BuiltinProfile, FileProfile>;

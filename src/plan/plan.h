@@ -15,6 +15,7 @@
 #include "base/file_time.h"
 #include "base/local_date_time.h"
 #include "base/media_kind.h"
+#include "color/profiles.h"
 #include "plan/pathtpl.h"
 #include "settings/preferences.h"
 #include "settings/templates.h"
@@ -66,6 +67,7 @@ struct PlanRequest {
     std::optional<std::map<std::filesystem::path, std::string>> camera_models;  // by source path
     bool incremental = true;  // files already on a destination are not copied again
     ExtensionCase extension_case = ExtensionCase::Keep;
+    std::optional<color::DefaultProfile> embed_profile;  // for JPEG copies without one; none: embedding is off
     bool operator==(const PlanRequest&) const = default;
 
     // The template of a slot (see template_slot).
@@ -97,6 +99,7 @@ struct TransferPlan {
     PathTimes shifted_times;  // shifted capture times to write into the copies' sidecars
     std::uint64_t bytes_primary = 0;  // sizes of the `primary` entries not already there
     std::uint64_t bytes_backup = 0;
+    std::optional<color::DefaultProfile> embed_profile;  // the request's
     bool operator==(const TransferPlan&) const = default;
 
     // `primary`, then `backup` when it is not empty.

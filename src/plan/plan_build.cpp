@@ -107,6 +107,7 @@ std::expected<TransferPlan, pathtpl::PathTemplateError> build_ingest_plan(const 
     for (const auto& [slot, value] : builder.counters) plan.next_counters.push_back({slot, value});
     plan.bytes_primary = bytes_to_copy(plan.primary);
     plan.bytes_backup = bytes_to_copy(plan.backup);
+    plan.embed_profile = request.embed_profile;
     return plan;
 }
 

@@ -59,7 +59,8 @@ std::expected<BuiltPlan, std::string> build_plan(const PlanTaskInput& input, con
                         .backup_root = backup,
                         .camera_models = camera_models_by_path(capture),
                         .incremental = settings.incremental,
-                        .extension_case = input.extension_case};
+                        .extension_case = input.extension_case,
+                        .embed_profile = input.embed_profile};
     auto plan = build_ingest_plan(files, shifted.times, request);
     if (!plan) return std::unexpected(fmt::format("Template: {}", pathtpl::describe(plan.error())));
     plan->shifted_times = shifted.shifted;

@@ -13,6 +13,7 @@
 
 #include "clock/time_shift.h"
 #include "cloud/upload_job.h"
+#include "color/profiles.h"
 #include "settings/cloud_account.h"
 #include "settings/ingest.h"
 #include "settings/preferences.h"
@@ -35,6 +36,7 @@ struct PlanTaskInput {
     bool include_xmp = true;
     std::optional<std::map<std::string, std::string>> template_fields;
     std::optional<std::filesystem::path> staging_folder;  // cloud-staging/<batch> in the config folder
+    std::optional<color::DefaultProfile> embed_profile;    // for the JPEG copies; none: embedding is off
     std::shared_ptr<ExifToolPool> pool;
 };
 

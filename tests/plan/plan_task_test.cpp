@@ -54,6 +54,17 @@ TEST_F(PlanTask, PlansBothDestinationsFromTheFilteredScan) {
     EXPECT_FALSE(fs::exists(dir / "primary"));
 }
 
+TEST_F(PlanTask, ThePlanCarriesTheColourProfileForTheJpegCopies) {
+    for (const auto& profile : {std::optional<color::DefaultProfile>(), std::optional<color::DefaultProfile>(
+                                                                              color::BuiltinProfile::DisplayP3)}) {
+        SCOPED_TRACE(profile ? "embedding on" : "embedding off");
+        input.embed_profile = profile;
+        const auto result = plan_task(input);
+        ASSERT_TRUE(result) << result.error();
+        EXPECT_EQ(result->request.plan.embed_profile, profile);
+    }
+}
+
 TEST_F(PlanTask, LockedFilterKeepsVideoAndPicksPhotosByTheirLock) {
     write_file(card / "DCIM/100CANON/MVI_0003.MP4", "clip");
     fs::permissions(card / "DCIM/100CANON/IMG_0001.JPG", fs::perms::owner_write, fs::perm_options::remove);

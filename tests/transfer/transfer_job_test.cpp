@@ -18,6 +18,7 @@ TEST(TransferJob, OptionsComeFromTheRequest) {
     request.checksums = true;
     request.move_files = true;
     request.verification = Verification::Source;
+    request.plan.embed_profile = color::BuiltinProfile::AdobeRgb;
     struct Case { std::optional<LogFormat> format; std::uint8_t code; };
     for (const Case& c : {Case{LogFormat::AscMhl, 0}, Case{LogFormat::Csv, 1}, Case{std::nullopt, 2}}) {
         SCOPED_TRACE(c.code);
@@ -31,6 +32,8 @@ TEST(TransferJob, OptionsComeFromTheRequest) {
         EXPECT_TRUE(options.checksums);
         EXPECT_TRUE(options.move_files);
         EXPECT_EQ(options.verification, Verification::Source);
+        EXPECT_EQ(options.embed_profile, std::optional<color::DefaultProfile>(color::BuiltinProfile::AdobeRgb))
+            << "the plan's profile for the JPEG copies";
     }
 }
 

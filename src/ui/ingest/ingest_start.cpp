@@ -3,6 +3,7 @@
 
 #include "base/logging.h"
 #include "base/path_text.h"
+#include "color/profiles.h"
 #include "plan/free_space.h"
 #include "ui/ingest/ingest_text.h"
 #include "ui/ingest/ingest_ui.h"
@@ -34,6 +35,7 @@ plan::PlanTaskInput IngestUi::plan_inputs(transfer::TransferRequest header) cons
     input.include_xmp = s.cloud.include_xmp;
     input.template_fields = template_fields_for(s, input.settings);
     if (const auto root = staging_root()) input.staging_folder = *root / std::to_string(input.header.batch);
+    if (s.color.embed_in_jpegs) input.embed_profile = color::resolve_default_color_profile(s.color).profile;
     input.pool = exiftool_ ? exiftool_->get() : nullptr;
     return input;
 }

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 #include <map>
+#include <sstream>
 
 #include "app/app_folders.h"
 #include "platform/run_program.h"
@@ -125,6 +126,7 @@ protected:
 };
 
 TEST_F(IngestEndToEnd, ACardToTwoDestinations) {
+    settings->color.embed_in_jpegs = false;  // every copy byte for byte as on the card
     take_card_as_source();
     ASSERT_TRUE(w().accepts_drop(1, {}, urls(primary)));
     w().drop(1, {}, urls(primary));
@@ -214,6 +216,79 @@ TEST_F(IngestEndToEnd, ACardToTwoDestinations) {
     auto before = on_primary;
     std::erase_if(before, [](const auto& entry) { return entry.first.starts_with("ascmhl/"); });
     EXPECT_EQ(after, before);
+}
+
+// The size a line of the transfer log in `folder` gives the copy at `relative` on the destination `root`.
+std::optional<std::uint64_t> logged_size(const fs::path& folder, const fs::path& root, const std::string& relative) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() != ".csv") continue;
+        std::istringstream lines(testing::read_file(entry.path()));
+        // destination root, file, size, modified, checksum, outcome, source
+        for (std::string line; std::getline(lines, line);)
+            if (line.starts_with(root.string() + "," + relative + ","))
+                return std::stoull(line.substr(root.string().size() + relative.size() + 2));
+    }
+    return std::nullopt;
+}
+
+std::string profile_description(const fs::path& file) {
+    const auto out = platform::run_program({"exiftool", "-s3", "-ICC_Profile:ProfileDescription", file.string()});
+    if (!out || out->exit_code != 0) return "unreadable " + file.string();
+    std::string text = out->standard_output;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+}
+
+// "Embed ICC profile into camera JPEGs during copy", on as it is by default: a camera JPEG gets the profile
+// its EXIF colour space names, one without EXIF the default profile; a raw file is copied as it is. The
+// transfer log gives each copy the size written.
+TEST_F(IngestEndToEnd, JpegCopiesTakeTheirColourProfileAndTheLogGivesTheSizeWritten) {
+    ASSERT_TRUE(settings->color.embed_in_jpegs);
+    settings->color.default_profile = "Display P3";
+    settings->transfers.log_format = LogFormat::Csv;
+    const fs::path camera_jpeg = card / "DCIM/100CANON/IMG_0002.JPG";
+    // What a camera shooting in Adobe RGB writes; the modification time stays, as the naming needs it.
+    ASSERT_TRUE(run_tool("exiftool -q -P -overwrite_original -EXIF:ColorSpace=Uncalibrated -InteropIndex=R03 " +
+                         quoted(camera_jpeg)));
+    take_card_as_source();
+    ASSERT_TRUE(w().accepts_drop(1, {}, urls(primary)));
+    w().drop(1, {}, urls(primary));
+    ASSERT_TRUE(w().accepts_drop(2, {}, urls(backup)));
+    w().drop(2, {}, urls(backup));
+    w().start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui->transfer().copying() || !w().busy(); }, 60000));
+    ASSERT_TRUE(ui->transfer().copying()) << w().status_text().toStdString();
+    TransferWindowState& t = ui->transfer_window();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t.finished(); }, 120000));
+    EXPECT_EQ(t.outcome_title(), "Transfer complete") << "the copies with their profile pass the read-back";
+
+    struct Copy {
+        std::string relative;
+        fs::path source;
+        std::string profile;  // empty: none
+    };
+    const std::vector<Copy> copies = {
+        {"2024/05 May/shot_001.JPG", card / "DCIM/100CANON/IMG_0001.JPG", "Display P3"},
+        {"2024/05 May/shot_002.JPG", camera_jpeg, "Adobe RGB (1998)"},
+        {"2024/05 May/shot_001.ARW", card / "DCIM/100CANON/IMG_0001.ARW", ""},
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !image->mounted(); }, 30000)) << "the card was not ejected";
+    ASSERT_TRUE(image->mount());
+    for (const Copy& copy : copies) {
+        for (const fs::path& root : {primary, backup}) {
+            SCOPED_TRACE(copy.relative + " on " + root.filename().string());
+            const fs::path copied = root / copy.relative;
+            ASSERT_TRUE(fs::exists(copied));
+            const std::uint64_t written = fs::file_size(copied);
+            if (copy.profile.empty()) {
+                EXPECT_EQ(testing::read_file(copied), testing::read_file(copy.source));
+            } else {
+                EXPECT_EQ(profile_description(copied), copy.profile);
+                EXPECT_GT(written, fs::file_size(copy.source)) << "the profile grew the copy";
+            }
+            EXPECT_EQ(logged_size(settings_path->parent_path() / "logs", root, copy.relative), written);
+        }
+    }
 }
 
 }  // namespace
