@@ -12,6 +12,7 @@
 
 #include <functional>
 
+#include "ui/handler_slot.h"
 #include "ui/browser/grid_rows_model.h"
 
 namespace reelwarden::ui {
@@ -35,6 +36,7 @@ R call(const std::function<R(Params...)>& handler, Args&&... args) {
 // buttons. The uploads panel controller writes it; the bar writes only selected_tab.
 class UploadsPanelState : public QObject {
     Q_OBJECT
+    REELWARDEN_HANDLER_SLOTS(UploadsPanelState)
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(bool bar_visible READ bar_visible WRITE set_bar_visible NOTIFY bar_visible_changed)
@@ -115,22 +117,22 @@ public:
     void set_rows_model(QAbstractItemModel* model) { store(this, rows_, model, &UploadsPanelState::rows_changed); }
 
     // What the bar, the chip and the rows ask for; the uploads panel controller installs the handlers.
-    Q_INVOKABLE void refresh() const { call(on_refresh); }
-    Q_INVOKABLE void toggle_panel() const { call(on_toggle_panel); }
-    Q_INVOKABLE void cancel_uploads(qint64 id) const { call(on_cancel_uploads, id); }
-    Q_INVOKABLE void cancel_all() const { call(on_cancel_all); }
-    Q_INVOKABLE void retry_failed() const { call(on_retry_failed); }
-    Q_INVOKABLE void resume() const { call(on_resume); }
-    Q_INVOKABLE void pause() const { call(on_pause); }
-    Q_INVOKABLE void open_cloud_settings() const { call(on_open_cloud_settings); }
-    std::function<void()> on_refresh;
-    std::function<void()> on_toggle_panel;
-    std::function<void(qint64)> on_cancel_uploads;
-    std::function<void()> on_cancel_all;
-    std::function<void()> on_retry_failed;
-    std::function<void()> on_resume;
-    std::function<void()> on_pause;
-    std::function<void()> on_open_cloud_settings;
+    Q_INVOKABLE void refresh() const { on_refresh(); }
+    Q_INVOKABLE void toggle_panel() const { on_toggle_panel(); }
+    Q_INVOKABLE void cancel_uploads(qint64 id) const { on_cancel_uploads(id); }
+    Q_INVOKABLE void cancel_all() const { on_cancel_all(); }
+    Q_INVOKABLE void retry_failed() const { on_retry_failed(); }
+    Q_INVOKABLE void resume() const { on_resume(); }
+    Q_INVOKABLE void pause() const { on_pause(); }
+    Q_INVOKABLE void open_cloud_settings() const { on_open_cloud_settings(); }
+    REELWARDEN_HANDLER(on_refresh, void());
+    REELWARDEN_HANDLER(on_toggle_panel, void());
+    REELWARDEN_HANDLER(on_cancel_uploads, void(qint64));
+    REELWARDEN_HANDLER(on_cancel_all, void());
+    REELWARDEN_HANDLER(on_retry_failed, void());
+    REELWARDEN_HANDLER(on_resume, void());
+    REELWARDEN_HANDLER(on_pause, void());
+    REELWARDEN_HANDLER(on_open_cloud_settings, void());
 
 Q_SIGNALS:
     void bar_visible_changed();
@@ -184,6 +186,7 @@ private:
 // The browser of the main window.
 class BrowserState : public QObject {
     Q_OBJECT
+    REELWARDEN_HANDLER_SLOTS(BrowserState)
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(double thumbnail_size READ thumbnail_size WRITE set_thumbnail_size NOTIFY thumbnail_size_changed)
@@ -314,51 +317,51 @@ public:
     // Requests of the toolbar, handled by the browser controller. The user's new thumbnail size is
     // already stored when report_thumbnail_size runs.
     Q_INVOKABLE void report_thumbnail_size() const {
-        if (on_thumbnail_size) on_thumbnail_size();
+        on_thumbnail_size();
     }
     Q_INVOKABLE void open_loupe(int index) const {  // -1 from the toolbar: the current item
-        if (on_open_loupe) on_open_loupe(index);
+        on_open_loupe(index);
     }
     Q_INVOKABLE void delete_selected() const {
-        if (on_delete_selected) on_delete_selected();
+        on_delete_selected();
     }
-    Q_INVOKABLE void view_options_changed() const { call(on_view_options_changed); }  // sort or kind filter
-    Q_INVOKABLE void filter_reset(bool rating) const { call(on_filter_reset, rating); }  // "Any"; false: label
-    Q_INVOKABLE void rating_filter_toggled(int index) const { call(on_rating_filter_toggled, index); }
-    Q_INVOKABLE void label_filter_toggled(int index) const { call(on_label_filter_toggled, index); }
-    std::function<void()> on_thumbnail_size;
-    std::function<void(int)> on_open_loupe;
-    std::function<void()> on_delete_selected;
-    std::function<void()> on_view_options_changed;
-    std::function<void(bool)> on_filter_reset;
-    std::function<void(int)> on_rating_filter_toggled;
-    std::function<void(int)> on_label_filter_toggled;
+    Q_INVOKABLE void view_options_changed() const { on_view_options_changed(); }  // sort or kind filter
+    Q_INVOKABLE void filter_reset(bool rating) const { on_filter_reset(rating); }  // "Any"; false: label
+    Q_INVOKABLE void rating_filter_toggled(int index) const { on_rating_filter_toggled(index); }
+    Q_INVOKABLE void label_filter_toggled(int index) const { on_label_filter_toggled(index); }
+    REELWARDEN_HANDLER(on_thumbnail_size, void());
+    REELWARDEN_HANDLER(on_open_loupe, void(int));
+    REELWARDEN_HANDLER(on_delete_selected, void());
+    REELWARDEN_HANDLER(on_view_options_changed, void());
+    REELWARDEN_HANDLER(on_filter_reset, void(bool));
+    REELWARDEN_HANDLER(on_rating_filter_toggled, void(int));
+    REELWARDEN_HANDLER(on_label_filter_toggled, void(int));
 
     // Reports and requests of the contact sheet. `columns` is already stored when report_columns runs,
     // and the visible rows when visible_rows_changed runs.
-    Q_INVOKABLE void report_columns(int columns) const { call(on_columns, columns); }
-    Q_INVOKABLE void visible_rows_changed(int first, int end) const { call(on_visible_rows_changed, first, end); }
+    Q_INVOKABLE void report_columns(int columns) const { on_columns(columns); }
+    Q_INVOKABLE void visible_rows_changed(int first, int end) const { on_visible_rows_changed(first, end); }
     // `key` is a command word ("left", "enter", "delete", ...) or the key's text; true: the key was used.
     Q_INVOKABLE bool key_pressed(const QString& key, bool control, bool shift) const {
-        return call(on_key_pressed, key, control, shift);
+        return on_key_pressed(key, control, shift);
     }
-    Q_INVOKABLE void clear_selection() const { call(on_clear_selection); }
-    Q_INVOKABLE void item_clicked(int index, bool range, bool toggle) const { call(on_item_clicked, index, range, toggle); }
-    Q_INVOKABLE void cycle_color_label(int index) const { call(on_cycle_color_label, index); }
-    Q_INVOKABLE void show_info(int index) const { call(on_show_info, index); }
-    Q_INVOKABLE void rate_item(int index, int stars) const { call(on_rate_item, index, stars); }
-    std::function<void(int)> on_columns;
-    std::function<void(int, int)> on_visible_rows_changed;
-    std::function<bool(const QString&, bool, bool)> on_key_pressed;
-    std::function<void()> on_clear_selection;
-    std::function<void(int, bool, bool)> on_item_clicked;
-    std::function<void(int)> on_cycle_color_label;
-    std::function<void(int)> on_show_info;
-    std::function<void(int, int)> on_rate_item;
+    Q_INVOKABLE void clear_selection() const { on_clear_selection(); }
+    Q_INVOKABLE void item_clicked(int index, bool range, bool toggle) const { on_item_clicked(index, range, toggle); }
+    Q_INVOKABLE void cycle_color_label(int index) const { on_cycle_color_label(index); }
+    Q_INVOKABLE void show_info(int index) const { on_show_info(index); }
+    Q_INVOKABLE void rate_item(int index, int stars) const { on_rate_item(index, stars); }
+    REELWARDEN_HANDLER(on_columns, void(int));
+    REELWARDEN_HANDLER(on_visible_rows_changed, void(int, int));
+    REELWARDEN_HANDLER(on_key_pressed, bool(const QString&, bool, bool));
+    REELWARDEN_HANDLER(on_clear_selection, void());
+    REELWARDEN_HANDLER(on_item_clicked, void(int, bool, bool));
+    REELWARDEN_HANDLER(on_cycle_color_label, void(int));
+    REELWARDEN_HANDLER(on_show_info, void(int));
+    REELWARDEN_HANDLER(on_rate_item, void(int, int));
 
     // A View entry was chosen: `filter_mode` and the check marks are already stored.
-    Q_INVOKABLE void filter_changed() const { call(on_filter_changed); }
-    std::function<void()> on_filter_changed;
+    Q_INVOKABLE void filter_changed() const { on_filter_changed(); }
+    REELWARDEN_HANDLER(on_filter_changed, void());
 
     // Asks the contact sheet to take the keyboard (the loupe was put away).
     void request_grid_focus() { Q_EMIT grid_focus_requested(); }
@@ -425,6 +428,7 @@ private:
 // Inline playback in contact-sheet cells, written by the inline player; the cells only read it.
 class CellPlaybackState : public QObject {
     Q_OBJECT
+    REELWARDEN_HANDLER_SLOTS(CellPlaybackState)
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(int playing_index READ playing_index WRITE set_playing_index NOTIFY playing_index_changed)
@@ -458,12 +462,12 @@ public:
     void set_has_frame(bool value) { store(this, has_frame_, value, &CellPlaybackState::has_frame_changed); }
 
     // Requests of the cells, each with the item's index; the inline player answers through the properties.
-    Q_INVOKABLE void toggle_play(int index) const { call(on_toggle_play, index); }
-    Q_INVOKABLE void seek(int index, double fraction) const { call(on_seek, index, fraction); }
-    Q_INVOKABLE void stop(int index) const { call(on_stop, index); }
-    std::function<void(int)> on_toggle_play;
-    std::function<void(int, double)> on_seek;
-    std::function<void(int)> on_stop;
+    Q_INVOKABLE void toggle_play(int index) const { on_toggle_play(index); }
+    Q_INVOKABLE void seek(int index, double fraction) const { on_seek(index, fraction); }
+    Q_INVOKABLE void stop(int index) const { on_stop(index); }
+    REELWARDEN_HANDLER(on_toggle_play, void(int));
+    REELWARDEN_HANDLER(on_seek, void(int, double));
+    REELWARDEN_HANDLER(on_stop, void(int));
 
 Q_SIGNALS:
     void playing_index_changed();

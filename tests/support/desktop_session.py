@@ -3,7 +3,9 @@ accessibility bus, and the processes started on it, all stopped again when the t
 
 Imported by the test scripts under tests/ (they put this folder on sys.path).
 """
+import argparse
 import fcntl
+import json
 import os
 import select
 import shutil
@@ -77,6 +79,24 @@ def wait_for(condition, what, seconds=20.0):
     raise RuntimeError(f"timed out waiting for {what}")
 
 
+def came(condition, what, seconds=20.0):
+    """Whether `condition` came to hold in time; for a check, where wait_for would end the run."""
+    try:
+        wait_for(condition, what, seconds)
+        return True
+    except RuntimeError:
+        return False
+
+
+def write_config(home, settings):
+    """The config folder of a fake home with `settings` as its settings.json; answers the folder."""
+    config = os.path.join(home, "config")
+    os.makedirs(config)
+    with open(os.path.join(config, "settings.json"), "w") as file:
+        json.dump(settings, file)
+    return config
+
+
 def start_display(processes, displays):
     """The first display of `displays` that a new Xvfb can take; Xvfb names it on a pipe once it is ready.
 
@@ -132,6 +152,66 @@ def start_desktop(processes, displays, runtime_dir):
     os.environ.update(DISPLAY=display, DBUS_SESSION_BUS_ADDRESS=environment["DBUS_SESSION_BUS_ADDRESS"],
                       XDG_RUNTIME_DIR=runtime_dir)
     return environment
+
+
+def run_in_fake_home(prefix, displays, write_home, drive):
+    """Starts a private desktop on one of `displays`, makes a fake home (`write_home(home)` fills it and
+    answers its config folder) and calls `drive(pyatspi, processes, environment, program_environment, home)`;
+    every process started is stopped again and the folders removed, also when a check fails."""
+    processes = Processes()
+    runtime = tempfile.TemporaryDirectory(prefix=f"{prefix}-run-")
+    home = tempfile.TemporaryDirectory(prefix=f"{prefix}-home-")
+    try:
+        environment = start_desktop(processes, displays, runtime.name)
+        for name in ("XDG_CONFIG_HOME", "XDG_CACHE_HOME", "REELWARDEN_LOG", "WAYLAND_DISPLAY"):
+            environment.pop(name, None)
+        environment.update(HOME=home.name, XDG_DATA_HOME=os.path.join(home.name, ".local", "share"))
+        config = write_home(home.name)
+        pyatspi = import_pyatspi()
+        program_environment = dict(environment, REELWARDEN_CONFIG_DIR=config, QT_QPA_PLATFORM="xcb",
+                                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        return drive(pyatspi, processes, environment, program_environment, home.name)
+    finally:
+        processes.stop_all()
+        runtime.cleanup()
+        home.cleanup()
+
+
+def program_options():
+    """`<reelwarden program> [--scheme light|dark] [--shots FOLDER]`, as the runs of the program take them."""
+    arguments = argparse.ArgumentParser()
+    arguments.add_argument("program")
+    arguments.add_argument("--scheme", choices=("light", "dark"), default="light")
+    arguments.add_argument("--shots")
+    return arguments.parse_args()
+
+
+def visible_windows(environment, pid):
+    """The program's mapped X windows."""
+    return subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "."], env=environment,
+                          capture_output=True, text=True).stdout.split()
+
+
+def close_windows(environment, pid):
+    """Asks each of the program's windows to close as a window manager does (needs python3-xlib)."""
+    closer = os.path.join(os.path.dirname(os.path.abspath(__file__)), "close_window.py")
+    for window in visible_windows(environment, pid):
+        subprocess.run([sys.executable, closer, window], env=environment, capture_output=True)
+
+
+def quit_program(environment, running, seconds=20):
+    """Closes the program's windows; true when it then ended by itself with exit code 0."""
+    close_windows(environment, running.pid)
+    try:
+        running.wait(timeout=seconds)
+    except subprocess.TimeoutExpired:
+        return False
+    return running.returncode == 0
+
+
+def type_text(environment, text):
+    """Typed as a person types it: Qt 6.4's text fields offer no editable text over AT-SPI."""
+    subprocess.run(["xdotool", "type", "--delay", "30", text], env=environment, check=True)
 
 
 def click(environment, point):
@@ -190,12 +270,16 @@ class AccessibleApplication:
         self.root = wait_for(find, f"{name} on the accessibility bus")
 
     def nodes(self):
+        """Every node of the tree; one that goes away during the walk (a cell, a popup) is left out."""
         found = []
 
         def walk(node):
+            try:
+                children = [node.getChildAtIndex(index) for index in range(node.childCount)]
+            except Exception:
+                return
             found.append(node)
-            for index in range(node.childCount):
-                child = node.getChildAtIndex(index)
+            for child in children:
                 if child is not None:
                     walk(child)
 
@@ -203,17 +287,16 @@ class AccessibleApplication:
         return found
 
     def all_of(self, role, name=None):
-        return [n for n in self.nodes() if n.getRoleName() == role and (name is None or n.name == name)]
+        def matches(node):
+            try:
+                return node.getRoleName() == role and (name is None or node.name == name)
+            except Exception:  # gone meanwhile
+                return False
+
+        return [n for n in self.nodes() if matches(n)]
 
     def has_state(self, node, which):
         return node.getState().contains(which)
-
-    def showing(self, role, name=None):
-        """The objects of `role` (and `name`) on screen; none while the tree changes under the walk."""
-        try:
-            return [n for n in self.all_of(role, name) if self.has_state(n, self.pyatspi.STATE_SHOWING)]
-        except Exception:  # an object that went away meanwhile: ask again on the next round
-            return []
 
     def active(self, title):
         """Whether the window titled `title` shows and has the keyboard (keys sent go to it)."""
@@ -286,6 +369,26 @@ class AccessibleApplication:
         if action not in names:
             raise RuntimeError(f"{node.getRoleName()} {node.name!r} offers no {action} (only {names})")
         actions.doAction(names.index(action))
+
+    def showing(self, role, name=None):
+        """The objects of `role` (and `name`) on screen; one that goes away meanwhile is left out."""
+        def on_screen(node):
+            try:
+                return self.has_state(node, self.pyatspi.STATE_SHOWING)
+            except Exception:  # gone meanwhile
+                return False
+
+        return [n for n in self.all_of(role, name) if on_screen(n)]
+
+    def labels_with(self, text):
+        """The labels whose text holds `text`."""
+        def holds(node):
+            try:
+                return text in (node.name or "")
+            except Exception:  # gone meanwhile
+                return False
+
+        return [node for node in self.all_of("label") if holds(node)]
 
     def centre_on_screen(self, node):
         box = node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)

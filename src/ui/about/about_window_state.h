@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "ui/handler_slot.h"
 #include "ui/about/about_rows.h"
 #include "ui/row_list_model.h"
 
@@ -13,6 +14,7 @@ namespace reelwarden::ui {
 
 class AboutWindowState : public QObject {
     Q_OBJECT
+    REELWARDEN_HANDLER_SLOTS(AboutWindowState)
     QML_ELEMENT
     QML_UNCREATABLE("made by the About controller")
     REELWARDEN_ABOUT_VALUE(AboutWindowState, QString, app_name, QStringLiteral("Reelwarden"))
@@ -31,17 +33,17 @@ public:
 
     RowListModel<AboutToolInfo>& tools() { return tools_; }
 
-    Q_INVOKABLE void copy_build_line() const { call(on_copy_build_line); }
-    Q_INVOKABLE void open_link(const QString& address) const { call(on_open_link, address); }
-    Q_INVOKABLE void show_licences() const { call(on_show_licences); }
-    Q_INVOKABLE void open_metadata_prefs() const { call(on_open_metadata_prefs); }
-    Q_INVOKABLE void close() const { call(on_close); }
+    Q_INVOKABLE void copy_build_line() const { on_copy_build_line(); }
+    Q_INVOKABLE void open_link(const QString& address) const { on_open_link(address); }
+    Q_INVOKABLE void show_licences() const { on_show_licences(); }
+    Q_INVOKABLE void open_metadata_prefs() const { on_open_metadata_prefs(); }
+    Q_INVOKABLE void close() const { on_close(); }
 
-    std::function<void()> on_copy_build_line;
-    std::function<void(const QString&)> on_open_link;
-    std::function<void()> on_show_licences;
-    std::function<void()> on_open_metadata_prefs;
-    std::function<void()> on_close;
+    REELWARDEN_HANDLER(on_copy_build_line, void());
+    REELWARDEN_HANDLER(on_open_link, void(const QString&));
+    REELWARDEN_HANDLER(on_show_licences, void());
+    REELWARDEN_HANDLER(on_open_metadata_prefs, void());
+    REELWARDEN_HANDLER(on_close, void());
 
 private:
     RowListModelBase* tools_model() { return &tools_; }

@@ -29,6 +29,8 @@ public:
     void show_about_window() { controller_->show_about_window(); }
     void set_open_metadata_prefs(std::function<void()> handler) { controller_->set_open_metadata_prefs(std::move(handler)); }
     AboutController& controller() { return *controller_; }
+    AboutWindowState& about_window() { return about_; }
+    LicencesWindowState& licences_window() { return licences_; }
 
 private:
     friend std::expected<std::shared_ptr<AboutState>, std::string> setup_about_windows(

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "ui/handler_slot.h"
 #include "ui/about/about_rows.h"
 #include "ui/row_list_model.h"
 
@@ -14,6 +15,7 @@ namespace reelwarden::ui {
 
 class LicencesWindowState : public QObject {
     Q_OBJECT
+    REELWARDEN_HANDLER_SLOTS(LicencesWindowState)
     QML_ELEMENT
     QML_UNCREATABLE("made by the About controller")
     REELWARDEN_ABOUT_VALUE(LicencesWindowState, QString, search_text, {})
@@ -37,19 +39,19 @@ public:
     RowListModel<LicenceListItem>& licence_rows() { return licence_rows_; }
 
     // The search field stores its text first, then reports the edit.
-    Q_INVOKABLE void search_edited(const QString& text) const { call(on_search_edited, text); }
-    Q_INVOKABLE void select(const QString& id) const { call(on_select, id); }
-    Q_INVOKABLE void show_all_components() const { call(on_show_all_components); }
-    Q_INVOKABLE void open_link(const QString& address) const { call(on_open_link, address); }
-    Q_INVOKABLE void save_notices() const { call(on_save_notices); }
-    Q_INVOKABLE void close() const { call(on_close); }
+    Q_INVOKABLE void search_edited(const QString& text) const { on_search_edited(text); }
+    Q_INVOKABLE void select(const QString& id) const { on_select(id); }
+    Q_INVOKABLE void show_all_components() const { on_show_all_components(); }
+    Q_INVOKABLE void open_link(const QString& address) const { on_open_link(address); }
+    Q_INVOKABLE void save_notices() const { on_save_notices(); }
+    Q_INVOKABLE void close() const { on_close(); }
 
-    std::function<void(const QString&)> on_search_edited;
-    std::function<void(const QString&)> on_select;
-    std::function<void()> on_show_all_components;
-    std::function<void(const QString&)> on_open_link;
-    std::function<void()> on_save_notices;
-    std::function<void()> on_close;
+    REELWARDEN_HANDLER(on_search_edited, void(const QString&));
+    REELWARDEN_HANDLER(on_select, void(const QString&));
+    REELWARDEN_HANDLER(on_show_all_components, void());
+    REELWARDEN_HANDLER(on_open_link, void(const QString&));
+    REELWARDEN_HANDLER(on_save_notices, void());
+    REELWARDEN_HANDLER(on_close, void());
 
 private:
     RowListModelBase* licence_rows_model() { return &licence_rows_; }

@@ -101,47 +101,47 @@ void IngestWindowState::serve_drag_pictures(QQmlEngine& engine) const {
 }
 
 bool IngestWindowState::accepts_drop(int role, const QString& text, const QList<QUrl>& urls) const {
-    return on_accepts_drop && on_accepts_drop(role, make_drag_data(text, urls));
+    return on_accepts_drop(role, make_drag_data(text, urls));
 }
 void IngestWindowState::drop(int role, const QString& text, const QList<QUrl>& urls) const {
-    if (on_drop) on_drop(role, make_drag_data(text, urls));
+    on_drop(role, make_drag_data(text, urls));
 }
-QString IngestWindowState::drag_text(const QString& key) const { return on_drag_text ? on_drag_text(key) : QString(); }
+QString IngestWindowState::drag_text(const QString& key) const { return on_drag_text(key); }
 void IngestWindowState::drag_image(double x, double y, double width, double height, double pointer_x,
-                                   double pointer_y) const { call(on_drag_image, x, y, width, height, pointer_x, pointer_y); }
-void IngestWindowState::volume_action(const QString& key, const QString& word) const { call(on_volume_action, key, word); }
-void IngestWindowState::choose_folder(int role) const { call(on_choose_folder, role); }
-void IngestWindowState::source_path(const QString& folder) const { call(on_source_path, folder); }
-void IngestWindowState::primary_path(const QString& path) const { call(on_primary_path, path); }
-void IngestWindowState::source_action(const QString& word) const { call(on_source_action, word); }
-void IngestWindowState::primary_action(const QString& word) const { call(on_primary_action, word); }
-void IngestWindowState::backup_action(const QString& word) const { call(on_backup_action, word); }
-void IngestWindowState::toggle_media_type(int kind) const { call(on_toggle_media_type, kind); }
-void IngestWindowState::media_types_all(const QString& which) const { call(on_media_types_all, which); }
-void IngestWindowState::options_changed() const { call(on_options_changed); }
-void IngestWindowState::project_changed() const { call(on_project_changed); }
-void IngestWindowState::open_options() const { call(on_open_options); }
-void IngestWindowState::close_options(bool keep) const { call(on_close_options, keep); }
-void IngestWindowState::apply_options() const { call(on_apply_options); }
-void IngestWindowState::revert_options() const { call(on_revert_options); }
-void IngestWindowState::edit_metadata_template() const { call(on_edit_metadata_template); }
-void IngestWindowState::edit_template(int kind) const { call(on_edit_template, kind); }
-void IngestWindowState::template_default() const { call(on_template_default); }
-void IngestWindowState::close_template(bool accept) const { call(on_close_template, accept); }
-void IngestWindowState::check_health(int destination) const { call(on_check_health, destination); }
-void IngestWindowState::speed_test() const { call(on_speed_test); }
-void IngestWindowState::stop_test() const { call(on_stop_test); }
-void IngestWindowState::close_health() const { call(on_close_health); }
-void IngestWindowState::open_time_shift() const { call(on_open_time_shift); }
+                                   double pointer_y) const { on_drag_image(x, y, width, height, pointer_x, pointer_y); }
+void IngestWindowState::volume_action(const QString& key, const QString& word) const { on_volume_action(key, word); }
+void IngestWindowState::choose_folder(int role) const { on_choose_folder(role); }
+void IngestWindowState::source_path(const QString& folder) const { on_source_path(folder); }
+void IngestWindowState::primary_path(const QString& path) const { on_primary_path(path); }
+void IngestWindowState::source_action(const QString& word) const { on_source_action(word); }
+void IngestWindowState::primary_action(const QString& word) const { on_primary_action(word); }
+void IngestWindowState::backup_action(const QString& word) const { on_backup_action(word); }
+void IngestWindowState::toggle_media_type(int kind) const { on_toggle_media_type(kind); }
+void IngestWindowState::media_types_all(const QString& which) const { on_media_types_all(which); }
+void IngestWindowState::options_changed() const { on_options_changed(); }
+void IngestWindowState::project_changed() const { on_project_changed(); }
+void IngestWindowState::open_options() const { on_open_options(); }
+void IngestWindowState::close_options(bool keep) const { on_close_options(keep); }
+void IngestWindowState::apply_options() const { on_apply_options(); }
+void IngestWindowState::revert_options() const { on_revert_options(); }
+void IngestWindowState::edit_metadata_template() const { on_edit_metadata_template(); }
+void IngestWindowState::edit_template(int kind) const { on_edit_template(kind); }
+void IngestWindowState::template_default() const { on_template_default(); }
+void IngestWindowState::close_template(bool accept) const { on_close_template(accept); }
+void IngestWindowState::check_health(int destination) const { on_check_health(destination); }
+void IngestWindowState::speed_test() const { on_speed_test(); }
+void IngestWindowState::stop_test() const { on_stop_test(); }
+void IngestWindowState::close_health() const { on_close_health(); }
+void IngestWindowState::open_time_shift() const { on_open_time_shift(); }
 void IngestWindowState::shift_minutes(int group, const QString& days, const QString& hours,
-                                      const QString& minutes) const { call(on_shift_minutes, group, days, hours, minutes); }
-void IngestWindowState::shift_first_file(int group, const QString& text) const { call(on_shift_first_file, group, text); }
-void IngestWindowState::use_suggested_shift(int group) const { call(on_use_suggested_shift, group); }
-void IngestWindowState::clear_shifts() const { call(on_clear_shifts); }
-void IngestWindowState::close_time_shift(bool apply) const { call(on_close_time_shift, apply); }
-void IngestWindowState::retry_uploads() const { call(on_retry_uploads); }
-void IngestWindowState::start() const { call(on_start); }
-void IngestWindowState::close() const { call(on_close); }
-void IngestWindowState::close_requested() const { call(on_close_requested); }
+                                      const QString& minutes) const { on_shift_minutes(group, days, hours, minutes); }
+void IngestWindowState::shift_first_file(int group, const QString& text) const { on_shift_first_file(group, text); }
+void IngestWindowState::use_suggested_shift(int group) const { on_use_suggested_shift(group); }
+void IngestWindowState::clear_shifts() const { on_clear_shifts(); }
+void IngestWindowState::close_time_shift(bool apply) const { on_close_time_shift(apply); }
+void IngestWindowState::retry_uploads() const { on_retry_uploads(); }
+void IngestWindowState::start() const { on_start(); }
+void IngestWindowState::close() const { on_close(); }
+void IngestWindowState::close_requested() const { on_close_requested(); }
 
 }  // namespace reelwarden::ui

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/handler_slot.h"
 #include "ui/ingest/ingest_rows.h"
 #include "ui/row_list_model.h"
 #include "ui/templates/template_row_value.h"
@@ -144,6 +145,7 @@ QString default_reveal_label();
 
 class IngestWindowState : public QObject {
     Q_OBJECT
+    REELWARDEN_HANDLER_SLOTS(IngestWindowState)
     QML_ELEMENT
     QML_SINGLETON
     REELWARDEN_INGEST_VALUES(REELWARDEN_INGEST_VALUE)
@@ -178,7 +180,7 @@ public:
     // Lets `engine` (the window's) load the drag pictures; the engine owns what it is given.
     void serve_drag_pictures(QQmlEngine& engine) const;
 
-    // Calls from the window; without a slot nothing happens, drops are refused, payloads are empty.
+    // Calls from the window; without a slot only a warning, drops are refused, payloads are empty.
     Q_INVOKABLE bool accepts_drop(int role, const QString& text, const QList<QUrl>& urls) const;
     Q_INVOKABLE void drop(int role, const QString& text, const QList<QUrl>& urls) const;
     Q_INVOKABLE QString drag_text(const QString& key) const;
@@ -219,45 +221,45 @@ public:
     Q_INVOKABLE void close_requested() const;
 
     // The controller's slots, one per invokable above.
-    std::function<bool(int role, const DragData&)> on_accepts_drop;
-    std::function<void(int role, const DragData&)> on_drop;
-    std::function<QString(const QString& key)> on_drag_text;
-    std::function<void(double x, double y, double width, double height, double pointer_x, double pointer_y)>
-        on_drag_image;
-    std::function<void(const QString& key, const QString& word)> on_volume_action;
-    std::function<void(int role)> on_choose_folder;
-    std::function<void(const QString& folder)> on_source_path;
-    std::function<void(const QString& path)> on_primary_path;
-    std::function<void(const QString& word)> on_source_action;
-    std::function<void(const QString& word)> on_primary_action;
-    std::function<void(const QString& word)> on_backup_action;
-    std::function<void(int kind)> on_toggle_media_type;
-    std::function<void(const QString& which)> on_media_types_all;
-    std::function<void()> on_options_changed;
-    std::function<void()> on_project_changed;
-    std::function<void()> on_open_options;
-    std::function<void(bool keep)> on_close_options;
-    std::function<void()> on_apply_options;
-    std::function<void()> on_revert_options;
-    std::function<void()> on_edit_metadata_template;
-    std::function<void(int kind)> on_edit_template;
-    std::function<void()> on_template_default;
-    std::function<void(bool accept)> on_close_template;
-    std::function<void(int destination)> on_check_health;
-    std::function<void()> on_speed_test;
-    std::function<void()> on_stop_test;
-    std::function<void()> on_close_health;
-    std::function<void()> on_open_time_shift;
-    std::function<void(int group, const QString& days, const QString& hours, const QString& minutes)>
-        on_shift_minutes;
-    std::function<void(int group, const QString& text)> on_shift_first_file;
-    std::function<void(int group)> on_use_suggested_shift;
-    std::function<void()> on_clear_shifts;
-    std::function<void(bool apply)> on_close_time_shift;
-    std::function<void()> on_retry_uploads;
-    std::function<void()> on_start;
-    std::function<void()> on_close;
-    std::function<void()> on_close_requested;
+    REELWARDEN_HANDLER(on_accepts_drop, bool(int role, const DragData&));
+    REELWARDEN_HANDLER(on_drop, void(int role, const DragData&));
+    REELWARDEN_HANDLER(on_drag_text, QString(const QString& key));
+    REELWARDEN_HANDLER(on_drag_image,
+                       void(double x, double y, double width, double height, double pointer_x, double pointer_y));
+    REELWARDEN_HANDLER(on_volume_action, void(const QString& key, const QString& word));
+    REELWARDEN_HANDLER(on_choose_folder, void(int role));
+    REELWARDEN_HANDLER(on_source_path, void(const QString& folder));
+    REELWARDEN_HANDLER(on_primary_path, void(const QString& path));
+    REELWARDEN_HANDLER(on_source_action, void(const QString& word));
+    REELWARDEN_HANDLER(on_primary_action, void(const QString& word));
+    REELWARDEN_HANDLER(on_backup_action, void(const QString& word));
+    REELWARDEN_HANDLER(on_toggle_media_type, void(int kind));
+    REELWARDEN_HANDLER(on_media_types_all, void(const QString& which));
+    REELWARDEN_HANDLER(on_options_changed, void());
+    REELWARDEN_HANDLER(on_project_changed, void());
+    REELWARDEN_HANDLER(on_open_options, void());
+    REELWARDEN_HANDLER(on_close_options, void(bool keep));
+    REELWARDEN_HANDLER(on_apply_options, void());
+    REELWARDEN_HANDLER(on_revert_options, void());
+    REELWARDEN_HANDLER(on_edit_metadata_template, void());
+    REELWARDEN_HANDLER(on_edit_template, void(int kind));
+    REELWARDEN_HANDLER(on_template_default, void());
+    REELWARDEN_HANDLER(on_close_template, void(bool accept));
+    REELWARDEN_HANDLER(on_check_health, void(int destination));
+    REELWARDEN_HANDLER(on_speed_test, void());
+    REELWARDEN_HANDLER(on_stop_test, void());
+    REELWARDEN_HANDLER(on_close_health, void());
+    REELWARDEN_HANDLER(on_open_time_shift, void());
+    REELWARDEN_HANDLER(on_shift_minutes,
+                       void(int group, const QString& days, const QString& hours, const QString& minutes));
+    REELWARDEN_HANDLER(on_shift_first_file, void(int group, const QString& text));
+    REELWARDEN_HANDLER(on_use_suggested_shift, void(int group));
+    REELWARDEN_HANDLER(on_clear_shifts, void());
+    REELWARDEN_HANDLER(on_close_time_shift, void(bool apply));
+    REELWARDEN_HANDLER(on_retry_uploads, void());
+    REELWARDEN_HANDLER(on_start, void());
+    REELWARDEN_HANDLER(on_close, void());
+    REELWARDEN_HANDLER(on_close_requested, void());
 
 Q_SIGNALS:
     void template_changed();

@@ -18,7 +18,7 @@ void MetadataTemplateDialogState::set_value(int index, const QString& value) {
     rows_.set_row(index, std::move(entry));
 }
 
-void MetadataTemplateDialogState::done() const { call(on_done); }
-void MetadataTemplateDialogState::close() const { call(on_close); }
+void MetadataTemplateDialogState::done() const { on_done(); }
+void MetadataTemplateDialogState::close() const { on_close(); }
 
 }  // namespace reelwarden::ui

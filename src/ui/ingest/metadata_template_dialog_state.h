@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "ui/handler_slot.h"
 #include "ui/row_list_model.h"
 
 namespace reelwarden::ui {
@@ -26,6 +27,7 @@ public:
 
 class MetadataTemplateDialogState : public QObject {
     Q_OBJECT
+    REELWARDEN_HANDLER_SLOTS(MetadataTemplateDialogState)
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(reelwarden::ui::RowListModelBase* rows READ rows_model CONSTANT)
@@ -41,8 +43,8 @@ public:
     Q_INVOKABLE void done() const;
     Q_INVOKABLE void close() const;
 
-    std::function<void()> on_done;
-    std::function<void()> on_close;
+    REELWARDEN_HANDLER(on_done, void());
+    REELWARDEN_HANDLER(on_close, void());
 
 private:
     RowListModelBase* rows_model() { return &rows_; }

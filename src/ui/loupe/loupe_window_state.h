@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "ui/handler_slot.h"
 #include "ui/loupe/loupe_audio_rows.h"
 #include "ui/loupe/loupe_rows.h"
 #include "ui/row_list_model.h"
@@ -35,6 +36,7 @@ namespace reelwarden::ui {
 
 class LoupeWindowState : public QObject {
     Q_OBJECT
+    REELWARDEN_HANDLER_SLOTS(LoupeWindowState)
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(int current_index READ current_index WRITE set_current_index NOTIFY current_index_changed)  // index of the shown item in the loupe list
@@ -243,86 +245,86 @@ public:
         side_tab_changed(index);
     }
 
-    // Each callback runs its handler; without one nothing happens.
-    Q_INVOKABLE void play_state_changed() const { call(on_play_state_changed); }
-    Q_INVOKABLE void seek_to_start() const { call(on_seek_to_start); }
-    Q_INVOKABLE void seek_to_fraction(double fraction) const { call(on_seek_to_fraction, fraction); }
-    Q_INVOKABLE void next_file() const { call(on_next_file); }
-    Q_INVOKABLE void loop_changed(bool on) const { call(on_loop_changed, on); }
-    Q_INVOKABLE void play_audio_changed(bool on) const { call(on_play_audio_changed, on); }
-    Q_INVOKABLE void volume_changed(double volume) const { call(on_volume_changed, volume); }
-    Q_INVOKABLE void speed_changed(int index) const { call(on_speed_changed, index); }
+    // Each callback runs its handler; without one only a warning says so.
+    Q_INVOKABLE void play_state_changed() const { on_play_state_changed(); }
+    Q_INVOKABLE void seek_to_start() const { on_seek_to_start(); }
+    Q_INVOKABLE void seek_to_fraction(double fraction) const { on_seek_to_fraction(fraction); }
+    Q_INVOKABLE void next_file() const { on_next_file(); }
+    Q_INVOKABLE void loop_changed(bool on) const { on_loop_changed(on); }
+    Q_INVOKABLE void play_audio_changed(bool on) const { on_play_audio_changed(on); }
+    Q_INVOKABLE void volume_changed(double volume) const { on_volume_changed(volume); }
+    Q_INVOKABLE void speed_changed(int index) const { on_speed_changed(index); }
     Q_INVOKABLE void timecode_display_changed(bool on = false) const {  // the handler reads the property
         Q_UNUSED(on);
-        call(on_timecode_display_changed);
+        on_timecode_display_changed();
     }
-    Q_INVOKABLE void zoom_changed() const { call(on_zoom_changed); }
-    Q_INVOKABLE void track_mute_toggled(int track) const { call(on_track_mute_toggled, track); }
-    Q_INVOKABLE void track_solo_toggled(int track) const { call(on_track_solo_toggled, track); }
-    Q_INVOKABLE void track_option_changed(int track, bool on) const { call(on_track_option_changed, track, on); }
-    Q_INVOKABLE void waveform_view_changed() const { call(on_waveform_view_changed); }  // scale or zoom
-    Q_INVOKABLE void waveform_resized() const { call(on_waveform_resized); }
-    Q_INVOKABLE void clipping_overlay_changed(int mode) const { call(on_clipping_overlay_changed, mode); }
-    Q_INVOKABLE void open_item(int index) const { call(on_open_item, index); }
-    Q_INVOKABLE bool key_pressed(const QString& key, bool control, bool shift) const { return call(on_key_pressed, key, control, shift); }
-    Q_INVOKABLE void side_tab_changed(int index) const { call(on_side_tab_changed, index); }
-    Q_INVOKABLE void strip_range_changed(int first, int last) const { call(on_strip_range_changed, first, last); }
-    Q_INVOKABLE void cycle_color_label(int index) const { call(on_cycle_color_label, index); }
-    Q_INVOKABLE void set_item_rating(int index, int rating) const { call(on_set_item_rating, index, rating); }
-    Q_INVOKABLE void histogram_mode_changed(bool rgb) const { call(on_histogram_mode_changed, rgb); }
-    Q_INVOKABLE void field_edited(int field, const QString& text) const { call(on_field_edited, field, text); }
-    Q_INVOKABLE void field_accepted(int field, const QString& text) const { call(on_field_accepted, field, text); }
+    Q_INVOKABLE void zoom_changed() const { on_zoom_changed(); }
+    Q_INVOKABLE void track_mute_toggled(int track) const { on_track_mute_toggled(track); }
+    Q_INVOKABLE void track_solo_toggled(int track) const { on_track_solo_toggled(track); }
+    Q_INVOKABLE void track_option_changed(int track, bool on) const { on_track_option_changed(track, on); }
+    Q_INVOKABLE void waveform_view_changed() const { on_waveform_view_changed(); }  // scale or zoom
+    Q_INVOKABLE void waveform_resized() const { on_waveform_resized(); }
+    Q_INVOKABLE void clipping_overlay_changed(int mode) const { on_clipping_overlay_changed(mode); }
+    Q_INVOKABLE void open_item(int index) const { on_open_item(index); }
+    Q_INVOKABLE bool key_pressed(const QString& key, bool control, bool shift) const { return on_key_pressed(key, control, shift); }
+    Q_INVOKABLE void side_tab_changed(int index) const { on_side_tab_changed(index); }
+    Q_INVOKABLE void strip_range_changed(int first, int last) const { on_strip_range_changed(first, last); }
+    Q_INVOKABLE void cycle_color_label(int index) const { on_cycle_color_label(index); }
+    Q_INVOKABLE void set_item_rating(int index, int rating) const { on_set_item_rating(index, rating); }
+    Q_INVOKABLE void histogram_mode_changed(bool rgb) const { on_histogram_mode_changed(rgb); }
+    Q_INVOKABLE void field_edited(int field, const QString& text) const { on_field_edited(field, text); }
+    Q_INVOKABLE void field_accepted(int field, const QString& text) const { on_field_accepted(field, text); }
     // Without a handler the text stays as typed: an empty answer would erase it.
     Q_INVOKABLE QString formatted_field_value(int field, const QString& text) const {
-        return on_formatted_field_value ? on_formatted_field_value(field, text) : text;
+        return on_formatted_field_value.call_or(text, field, text);
     }
-    Q_INVOKABLE void field_group_toggled(int entry) const { call(on_field_group_toggled, entry); }
-    Q_INVOKABLE void keywords_entered(int field, const QString& text) const { call(on_keywords_entered, field, text); }
+    Q_INVOKABLE void field_group_toggled(int entry) const { on_field_group_toggled(entry); }
+    Q_INVOKABLE void keywords_entered(int field, const QString& text) const { on_keywords_entered(field, text); }
     // True when the typed text was taken as keywords.
-    Q_INVOKABLE bool keyword_text_edited(int field, const QString& text) const { return call(on_keyword_text_edited, field, text); }
-    Q_INVOKABLE void keyword_suggestion_added(int field, int index) const { call(on_keyword_suggestion_added, field, index); }
-    Q_INVOKABLE void keyword_removed(int field, int position) const { call(on_keyword_removed, field, position); }
-    Q_INVOKABLE void copy_fields() const { call(on_copy_fields); }
-    Q_INVOKABLE void paste_fields() const { call(on_paste_fields); }
-    Q_INVOKABLE void revert_edits() const { call(on_revert_edits); }
-    Q_INVOKABLE void save_metadata() const { call(on_save_metadata); }
-    Q_INVOKABLE void save_metadata_to_selected() const { call(on_save_metadata_to_selected); }
-    std::function<void(int)> on_open_item;
-    std::function<bool(const QString&, bool, bool)> on_key_pressed;
-    std::function<void(int)> on_side_tab_changed;
-    std::function<void(int, int)> on_strip_range_changed;
-    std::function<void(int)> on_cycle_color_label;
-    std::function<void(int, int)> on_set_item_rating;
-    std::function<void(bool)> on_histogram_mode_changed;
-    std::function<void(int, const QString&)> on_field_edited;
-    std::function<void(int, const QString&)> on_field_accepted;
-    std::function<QString(int, const QString&)> on_formatted_field_value;
-    std::function<void(int)> on_field_group_toggled;
-    std::function<void(int, const QString&)> on_keywords_entered;
-    std::function<bool(int, const QString&)> on_keyword_text_edited;
-    std::function<void(int, int)> on_keyword_suggestion_added;
-    std::function<void(int, int)> on_keyword_removed;
-    std::function<void()> on_copy_fields;
-    std::function<void()> on_paste_fields;
-    std::function<void()> on_revert_edits;
-    std::function<void()> on_save_metadata;
-    std::function<void()> on_save_metadata_to_selected;
-    std::function<void()> on_play_state_changed;
-    std::function<void()> on_seek_to_start;
-    std::function<void(double)> on_seek_to_fraction;
-    std::function<void()> on_next_file;
-    std::function<void(bool)> on_loop_changed;
-    std::function<void(bool)> on_play_audio_changed;
-    std::function<void(double)> on_volume_changed;
-    std::function<void(int)> on_speed_changed;
-    std::function<void()> on_timecode_display_changed;
-    std::function<void()> on_zoom_changed;
-    std::function<void(int)> on_track_mute_toggled;
-    std::function<void(int)> on_track_solo_toggled;
-    std::function<void(int, bool)> on_track_option_changed;
-    std::function<void()> on_waveform_view_changed;
-    std::function<void()> on_waveform_resized;
-    std::function<void(int)> on_clipping_overlay_changed;
+    Q_INVOKABLE bool keyword_text_edited(int field, const QString& text) const { return on_keyword_text_edited(field, text); }
+    Q_INVOKABLE void keyword_suggestion_added(int field, int index) const { on_keyword_suggestion_added(field, index); }
+    Q_INVOKABLE void keyword_removed(int field, int position) const { on_keyword_removed(field, position); }
+    Q_INVOKABLE void copy_fields() const { on_copy_fields(); }
+    Q_INVOKABLE void paste_fields() const { on_paste_fields(); }
+    Q_INVOKABLE void revert_edits() const { on_revert_edits(); }
+    Q_INVOKABLE void save_metadata() const { on_save_metadata(); }
+    Q_INVOKABLE void save_metadata_to_selected() const { on_save_metadata_to_selected(); }
+    REELWARDEN_HANDLER(on_open_item, void(int));
+    REELWARDEN_HANDLER(on_key_pressed, bool(const QString&, bool, bool));
+    REELWARDEN_HANDLER(on_side_tab_changed, void(int));
+    REELWARDEN_HANDLER(on_strip_range_changed, void(int, int));
+    REELWARDEN_HANDLER(on_cycle_color_label, void(int));
+    REELWARDEN_HANDLER(on_set_item_rating, void(int, int));
+    REELWARDEN_HANDLER(on_histogram_mode_changed, void(bool));
+    REELWARDEN_HANDLER(on_field_edited, void(int, const QString&));
+    REELWARDEN_HANDLER(on_field_accepted, void(int, const QString&));
+    REELWARDEN_HANDLER(on_formatted_field_value, QString(int, const QString&));
+    REELWARDEN_HANDLER(on_field_group_toggled, void(int));
+    REELWARDEN_HANDLER(on_keywords_entered, void(int, const QString&));
+    REELWARDEN_HANDLER(on_keyword_text_edited, bool(int, const QString&));
+    REELWARDEN_HANDLER(on_keyword_suggestion_added, void(int, int));
+    REELWARDEN_HANDLER(on_keyword_removed, void(int, int));
+    REELWARDEN_HANDLER(on_copy_fields, void());
+    REELWARDEN_HANDLER(on_paste_fields, void());
+    REELWARDEN_HANDLER(on_revert_edits, void());
+    REELWARDEN_HANDLER(on_save_metadata, void());
+    REELWARDEN_HANDLER(on_save_metadata_to_selected, void());
+    REELWARDEN_HANDLER(on_play_state_changed, void());
+    REELWARDEN_HANDLER(on_seek_to_start, void());
+    REELWARDEN_HANDLER(on_seek_to_fraction, void(double));
+    REELWARDEN_HANDLER(on_next_file, void());
+    REELWARDEN_HANDLER(on_loop_changed, void(bool));
+    REELWARDEN_HANDLER(on_play_audio_changed, void(bool));
+    REELWARDEN_HANDLER(on_volume_changed, void(double));
+    REELWARDEN_HANDLER(on_speed_changed, void(int));
+    REELWARDEN_HANDLER(on_timecode_display_changed, void());
+    REELWARDEN_HANDLER(on_zoom_changed, void());
+    REELWARDEN_HANDLER(on_track_mute_toggled, void(int));
+    REELWARDEN_HANDLER(on_track_solo_toggled, void(int));
+    REELWARDEN_HANDLER(on_track_option_changed, void(int, bool));
+    REELWARDEN_HANDLER(on_waveform_view_changed, void());
+    REELWARDEN_HANDLER(on_waveform_resized, void());
+    REELWARDEN_HANDLER(on_clipping_overlay_changed, void(int));
 
 Q_SIGNALS:
     // Asks the strip to bring the current card into view.

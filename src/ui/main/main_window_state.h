@@ -16,6 +16,7 @@
 
 #include <functional>
 
+#include "ui/handler_slot.h"
 #include "ui/main/main_window_rows.h"
 #include "ui/row_list_model.h"
 #include "ui/window_state.h"  // store, call
@@ -24,6 +25,7 @@ namespace reelwarden::ui {
 
 class MainWindowState : public QObject {
     Q_OBJECT
+    REELWARDEN_HANDLER_SLOTS(MainWindowState)
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(reelwarden::ui::RowListModelBase* tabs READ tabs_model CONSTANT)
@@ -54,39 +56,39 @@ public:
     }
 
     // Requests of the menus, tabs and side bar; an index is a row of `tabs` or `favorite_rows`.
-    Q_INVOKABLE void ingest() const { call(on_ingest); }
-    Q_INVOKABLE void open_folder() const { call(on_open_folder); }
-    Q_INVOKABLE void close_tab(int index) const { call(on_close_tab, index); }
-    Q_INVOKABLE void select_tab(int index) const { call(on_select_tab, index); }
-    Q_INVOKABLE void reveal_tab_folder(int index) const { call(on_reveal_tab_folder, index); }
-    Q_INVOKABLE void select_all(bool select) const { call(on_select_all, select); }  // false: deselect all
-    Q_INVOKABLE void rotate(int direction) const { call(on_rotate, direction); }     // -1 left, 1 right
-    Q_INVOKABLE void export_resolve_metadata() const { call(on_export_resolve_metadata); }
-    Q_INVOKABLE void open_preferences(int page) const { call(on_open_preferences, page); }  // < 0: the last page
-    Q_INVOKABLE void show_about() const { call(on_show_about); }
+    Q_INVOKABLE void ingest() const { on_ingest(); }
+    Q_INVOKABLE void open_folder() const { on_open_folder(); }
+    Q_INVOKABLE void close_tab(int index) const { on_close_tab(index); }
+    Q_INVOKABLE void select_tab(int index) const { on_select_tab(index); }
+    Q_INVOKABLE void reveal_tab_folder(int index) const { on_reveal_tab_folder(index); }
+    Q_INVOKABLE void select_all(bool select) const { on_select_all(select); }  // false: deselect all
+    Q_INVOKABLE void rotate(int direction) const { on_rotate(direction); }     // -1 left, 1 right
+    Q_INVOKABLE void export_resolve_metadata() const { on_export_resolve_metadata(); }
+    Q_INVOKABLE void open_preferences(int page) const { on_open_preferences(page); }  // < 0: the last page
+    Q_INVOKABLE void show_about() const { on_show_about(); }
     // Also what closing the window from its title bar does.
-    Q_INVOKABLE void quit() const { call(on_quit); }
-    Q_INVOKABLE void add_favorite() const { call(on_add_favorite); }
-    Q_INVOKABLE void open_favorite(int index) const { call(on_open_favorite, index); }
-    Q_INVOKABLE void remove_favorite(int index) const { call(on_remove_favorite, index); }
+    Q_INVOKABLE void quit() const { on_quit(); }
+    Q_INVOKABLE void add_favorite() const { on_add_favorite(); }
+    Q_INVOKABLE void open_favorite(int index) const { on_open_favorite(index); }
+    Q_INVOKABLE void remove_favorite(int index) const { on_remove_favorite(index); }
     // `favorites_sort` is already stored when this runs.
-    Q_INVOKABLE void report_favorites_sort() const { call(on_favorites_sort); }
+    Q_INVOKABLE void report_favorites_sort() const { on_favorites_sort(); }
 
-    std::function<void()> on_ingest;
-    std::function<void()> on_open_folder;
-    std::function<void(int)> on_close_tab;
-    std::function<void(int)> on_select_tab;
-    std::function<void(int)> on_reveal_tab_folder;
-    std::function<void(bool)> on_select_all;
-    std::function<void(int)> on_rotate;
-    std::function<void()> on_export_resolve_metadata;
-    std::function<void(int)> on_open_preferences;
-    std::function<void()> on_show_about;
-    std::function<void()> on_quit;
-    std::function<void()> on_add_favorite;
-    std::function<void(int)> on_open_favorite;
-    std::function<void(int)> on_remove_favorite;
-    std::function<void()> on_favorites_sort;
+    REELWARDEN_HANDLER(on_ingest, void());
+    REELWARDEN_HANDLER(on_open_folder, void());
+    REELWARDEN_HANDLER(on_close_tab, void(int));
+    REELWARDEN_HANDLER(on_select_tab, void(int));
+    REELWARDEN_HANDLER(on_reveal_tab_folder, void(int));
+    REELWARDEN_HANDLER(on_select_all, void(bool));
+    REELWARDEN_HANDLER(on_rotate, void(int));
+    REELWARDEN_HANDLER(on_export_resolve_metadata, void());
+    REELWARDEN_HANDLER(on_open_preferences, void(int));
+    REELWARDEN_HANDLER(on_show_about, void());
+    REELWARDEN_HANDLER(on_quit, void());
+    REELWARDEN_HANDLER(on_add_favorite, void());
+    REELWARDEN_HANDLER(on_open_favorite, void(int));
+    REELWARDEN_HANDLER(on_remove_favorite, void(int));
+    REELWARDEN_HANDLER(on_favorites_sort, void());
 
 Q_SIGNALS:
     void active_tab_changed();

@@ -25,6 +25,7 @@
 
 #include <functional>
 
+#include "ui/handler_slot.h"
 #include "ui/preferences/preferences_rows.h"
 #include "ui/row_list_model.h"
 #include "ui/templates/template_row_value.h"
@@ -184,15 +185,15 @@ private:
 
 #define REELWARDEN_PREFERENCES_REQUEST(name)                                          \
 public:                                                                              \
-    Q_INVOKABLE void name() const { call(on_##name); }                               \
-    std::function<void()> on_##name;                                                 \
+    Q_INVOKABLE void name() const { on_##name(); }                               \
+    REELWARDEN_HANDLER(on_##name, void());                                                 \
                                                                                      \
 private:
 
 #define REELWARDEN_PREFERENCES_INT_REQUEST(name, param)                               \
 public:                                                                              \
-    Q_INVOKABLE void name(int param) const { call(on_##name, param); }               \
-    std::function<void(int)> on_##name;                                              \
+    Q_INVOKABLE void name(int param) const { on_##name(param); }               \
+    REELWARDEN_HANDLER(on_##name, void(int));                                              \
                                                                                      \
 private:
 
@@ -201,6 +202,7 @@ QStringList default_provider_names();
 
 class PreferencesWindowState : public QObject {
     Q_OBJECT
+    REELWARDEN_HANDLER_SLOTS(PreferencesWindowState)
     QML_ELEMENT
     QML_SINGLETON
     REELWARDEN_PREFERENCES_VALUES(REELWARDEN_PREFERENCES_VALUE)
@@ -234,11 +236,11 @@ public:
     RowListModel<TextTokenValue>& text_tokens() { return text_tokens_; }
 
     // The Contact sheet page's preview of a line for a kind, and the token insertion of its fields.
-    Q_INVOKABLE QString text_line_preview(const QString& line, int kind) const { return call(on_text_line_preview, line, kind); }
+    Q_INVOKABLE QString text_line_preview(const QString& line, int kind) const { return on_text_line_preview(line, kind); }
     Q_INVOKABLE QString insert_token(const QString& text, int position, const QString& token) const {
-        return call(on_insert_token, text, position, token);
+        return on_insert_token(text, position, token);
     }
-    std::function<QString(const QString& line, int kind)> on_text_line_preview;
+    REELWARDEN_HANDLER(on_text_line_preview, QString(const QString& line, int kind));
 
     // The Templates page: the edited row goes back into its kind's row; a media tab's choice keeps the
     // edit, then shows the chosen kind's row (an empty one when the list lacks it). No edit is reported.
@@ -247,7 +249,7 @@ public:
     // A media tab's second line: the folder template, or "(destination folder)" for media that go
     // straight into the destination.
     Q_INVOKABLE static QString media_tab_line(int folder_choice, const QString& folder);
-    std::function<QString(const QString& text, int position, const QString& token)> on_insert_token;
+    REELWARDEN_HANDLER(on_insert_token, QString(const QString& text, int position, const QString& token));
 
 Q_SIGNALS:
     void account_editor_open_changed();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "ui/handler_slot.h"
 #include "ui/transfer/transfer_rows.h"
 #include "ui/window_state.h"  // store, call
 
@@ -86,6 +87,7 @@ private:                                                                        
 
 class TransferWindowState : public QObject {
     Q_OBJECT
+    REELWARDEN_HANDLER_SLOTS(TransferWindowState)
     QML_ELEMENT
     REELWARDEN_TRANSFER_VALUES(REELWARDEN_TRANSFER_VALUE)
     Q_PROPERTY(reelwarden::ui::RowListModelBase* destination_cards READ destination_cards_model CONSTANT)
@@ -104,21 +106,21 @@ public:
     // A fresh Files table and an empty log for a new run; the previous models go later, with the event loop.
     void replace_rows(const std::vector<transfer::FileRowText>& rows);
 
-    // The window's actions; without a slot nothing happens.
-    Q_INVOKABLE void cancel() const { call(on_cancel); }
-    Q_INVOKABLE void close() const { call(on_close); }
-    Q_INVOKABLE void eject_source() const { call(on_eject_source); }
-    Q_INVOKABLE void open_contact_sheets() const { call(on_open_contact_sheets); }
-    Q_INVOKABLE void try_again() const { call(on_try_again); }
+    // The window's actions; without a slot only a warning says so.
+    Q_INVOKABLE void cancel() const { on_cancel(); }
+    Q_INVOKABLE void close() const { on_close(); }
+    Q_INVOKABLE void eject_source() const { on_eject_source(); }
+    Q_INVOKABLE void open_contact_sheets() const { on_open_contact_sheets(); }
+    Q_INVOKABLE void try_again() const { on_try_again(); }
     // The frame's close button: true keeps the window shown.
-    Q_INVOKABLE bool close_requested() const { return call(on_close_requested); }
+    Q_INVOKABLE bool close_requested() const { return on_close_requested(); }
 
-    std::function<void()> on_cancel;
-    std::function<void()> on_close;
-    std::function<void()> on_eject_source;
-    std::function<void()> on_open_contact_sheets;
-    std::function<void()> on_try_again;
-    std::function<bool()> on_close_requested;
+    REELWARDEN_HANDLER(on_cancel, void());
+    REELWARDEN_HANDLER(on_close, void());
+    REELWARDEN_HANDLER(on_eject_source, void());
+    REELWARDEN_HANDLER(on_open_contact_sheets, void());
+    REELWARDEN_HANDLER(on_try_again, void());
+    REELWARDEN_HANDLER(on_close_requested, bool());
 
 Q_SIGNALS:
     void file_rows_changed();

@@ -19,9 +19,9 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
-from browser_program import (FIRST_CELL, PHOTOS, label_with, make_photos, program_options,  # noqa: E402
-                             require_program_facilities, run_in_fake_home, visible_windows)
-from desktop_session import AccessibleApplication, Checks, click, photograph, skip, wait_for  # noqa: E402
+from browser_program import FIRST_CELL, PHOTOS, make_photos, require_program_facilities  # noqa: E402
+from desktop_session import (AccessibleApplication, Checks, click, photograph, program_options,  # noqa: E402
+                             quit_program, run_in_fake_home, skip, wait_for)
 
 DISPLAYS = range(330, 340)
 
@@ -51,12 +51,6 @@ def write_home(home, dark):
     return config
 
 
-def close_main_window(environment, pid):
-    for window in visible_windows(environment, pid):
-        subprocess.run([sys.executable, os.path.join(HERE, "..", "..", "support", "close_window.py"), window],
-                       env=environment, capture_output=True)
-
-
 def main():
     options = program_options()
     require_facilities()
@@ -74,15 +68,15 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     first = processes.start([options.program, "--open", shoot], env=program_environment,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     program = AccessibleApplication(pyatspi, "Reelwarden")
-    wait_for(lambda: label_with(program, "Selected: 0 of 3"), "the folder's three photos")
+    wait_for(lambda: program.labels_with("Selected: 0 of 3"), "the folder's three photos")
     time.sleep(1.0)  # the cells draw their pictures
     click(environment, FIRST_CELL)
-    wait_for(lambda: label_with(program, "Selected: 1 of 3"), "the first photo selected")
+    wait_for(lambda: program.labels_with("Selected: 1 of 3"), "the first photo selected")
     subprocess.run(["xdotool", "key", "shift+Right"], env=environment, check=True)
-    wait_for(lambda: label_with(program, "Selected: 2 of 3"), "two photos selected")
+    wait_for(lambda: program.labels_with("Selected: 2 of 3"), "two photos selected")
     subprocess.run(["xdotool", "key", "ctrl+Delete"], env=environment, check=True)
     try:
-        wait_for(lambda: label_with(program, "Moved 2 photos to the Trash"), "the note of the move")
+        wait_for(lambda: program.labels_with("Moved 2 photos to the Trash"), "the note of the move")
         moved_note = True
     except RuntimeError:
         moved_note = False
@@ -96,13 +90,7 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     if options.shots:
         photograph(environment, os.path.join(options.shots, f"browser-deleted-{scheme}.png"))
 
-    close_main_window(environment, first.pid)
-    try:
-        first.wait(timeout=20)
-        ended = first.returncode == 0
-    except subprocess.TimeoutExpired:
-        ended = False
-    checks.expect(ended, "closing the main window ends the program")
+    checks.expect(quit_program(environment, first), "closing the main window ends the program")
     with open(os.path.join(config, "settings.json")) as file:
         session = json.load(file).get("session", {})
     checks.expect(session.get("folders") == [shoot] and session.get("active") == shoot,
@@ -111,12 +99,12 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     processes.start([options.program], env=program_environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     program = AccessibleApplication(pyatspi, "Reelwarden")
     try:
-        wait_for(lambda: label_with(program, "Selected: 0 of 1"), "the restored folder with its one photo")
+        wait_for(lambda: program.labels_with("Selected: 0 of 1"), "the restored folder with its one photo")
         restored = True
     except RuntimeError:
         restored = False
     checks.expect(restored, "the restored tab shows the photo that is left")
-    checks.expect(bool(label_with(program, "shoot")), "the folder's tab is back")
+    checks.expect(bool(program.labels_with("shoot")), "the folder's tab is back")
     if options.shots:
         time.sleep(1.0)
         photograph(environment, os.path.join(options.shots, f"browser-restored-{scheme}.png"))

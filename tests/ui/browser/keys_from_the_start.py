@@ -23,9 +23,9 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
-from browser_program import (PHOTOS, label_with, make_photos, program_options,  # noqa: E402
-                             require_program_facilities, run_in_fake_home, visible_windows)
-from desktop_session import AccessibleApplication, Checks, click, photograph, press_keys, wait_for  # noqa: E402
+from browser_program import PHOTOS, make_photos, require_program_facilities  # noqa: E402
+from desktop_session import (AccessibleApplication, Checks, click, photograph, press_keys,  # noqa: E402
+                             program_options, run_in_fake_home, visible_windows, wait_for)
 
 DISPLAYS = range(350, 360)
 
@@ -65,15 +65,15 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     running = processes.start([options.program], env=program_environment, stdout=subprocess.DEVNULL,
                               stderr=subprocess.DEVNULL)
     program = AccessibleApplication(pyatspi, "Reelwarden")
-    wait_for(lambda: label_with(program, "Selected: 0 of 3"), "the restored folder's three photos")
+    wait_for(lambda: program.labels_with("Selected: 0 of 3"), "the restored folder's three photos")
     windows_before = len(visible_windows(environment, running.pid))
 
     press_keys(environment, "ctrl+a")
-    checks.expect(comes(lambda: label_with(program, "Selected: 3 of 3"), "all three selected"),
+    checks.expect(comes(lambda: program.labels_with("Selected: 3 of 3"), "all three selected"),
                   "the contact sheet has the keyboard once its folder opens: Ctrl+A selects all three")
 
     press_keys(environment, "Right", "Return")
-    checks.expect(comes(lambda: label_with(program, "\u00b7 1 of 3"), "the loupe on the first photo"),
+    checks.expect(comes(lambda: program.labels_with("\u00b7 1 of 3"), "the loupe on the first photo"),
                   'Right and Return open the loupe, its information line ending "\u00b7 1 of 3"')
     for digit in ("2", "3"):
         press_keys(environment, f"ctrl+{digit}")
@@ -85,7 +85,7 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     wait_for(lambda: copy.queryComponent().grabFocus() and program.focused() == ("push button", "Copy"),
              "the keyboard on Copy")
     press_keys(environment, "Right")
-    checks.expect(comes(lambda: label_with(program, "\u00b7 2 of 3"), "the loupe on the second photo"),
+    checks.expect(comes(lambda: program.labels_with("\u00b7 2 of 3"), "the loupe on the second photo"),
                   "with a button of the loupe focused, Right shows the next photo")
 
     caption = wait_for(lambda: program.showing("text", "Description/caption"), "the Description/caption field")[0]
@@ -97,7 +97,7 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     typed = caption.queryText().getText(0, -1)
     checks.expect(moved_on and typed == "Dusk",
                   f"the field keeps Left and Home, and Tab moves the focus on without typing into it ({typed!r})")
-    checks.expect(bool(label_with(program, "\u00b7 2 of 3")), "keys edited with in a field leave the loupe where it is")
+    checks.expect(bool(program.labels_with("\u00b7 2 of 3")), "keys edited with in a field leave the loupe where it is")
     if options.shots:
         photograph(environment, os.path.join(options.shots, f"loupe-editing-{options.scheme}.png"))
 
@@ -105,15 +105,15 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     checks.expect(comes(lambda: len(visible_windows(environment, running.pid)) == windows_before, "the loupe away"),
                   "Escape from a metadata field puts the loupe away")
     press_keys(environment, "ctrl+d")
-    checks.expect(comes(lambda: label_with(program, "Selected: 0 of 3"), "nothing selected"),
+    checks.expect(comes(lambda: program.labels_with("Selected: 0 of 3"), "nothing selected"),
                   "the contact sheet has the keyboard again once the loupe is away: Ctrl+D deselects all")
 
     press_keys(environment, "Tab")
     wait_for(lambda: program.focused() is not None, "the keyboard on a control beside the contact sheet")
     click(environment, program.centre_on_screen(program.showing("label", "second")[0]))
-    wait_for(lambda: label_with(program, "Selected: 0 of 1"), "the second folder's photo")
+    wait_for(lambda: program.labels_with("Selected: 0 of 1"), "the second folder's photo")
     press_keys(environment, "ctrl+a")
-    checks.expect(comes(lambda: label_with(program, "Selected: 1 of 1"), "its photo selected"),
+    checks.expect(comes(lambda: program.labels_with("Selected: 1 of 1"), "its photo selected"),
                   "choosing a tab gives its contact sheet the keyboard: Ctrl+A selects its photo")
     checks.expect(running.poll() is None, "the program goes on")
     return checks.exit_code()

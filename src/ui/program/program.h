@@ -1,0 +1,59 @@
+#pragma once
+// Every window and controller of one run, made and connected to each other in start-up's order, hidden
+// until the start-up action runs. main() builds it once; the wiring test builds it the same way.
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <expected>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/caches.h"
+#include "cloud/upload_queue.h"
+#include "exiftool/exiftool.h"
+#include "settings/settings.h"
+#include "ui/about/about_windows.h"
+#include "ui/browser/app/app.h"
+#include "ui/ingest/ingest_program.h"
+#include "ui/preferences/prefs_setup.h"
+#include "ui/shell/appearance.h"
+#include "ui/shell/startup_actions.h"
+#include "ui/uploads/uploads_panel.h"
+#include "ui/window_host.h"
+
+namespace reelwarden::ui {
+
+// Its parts in the order they are made; they go in the reverse order. Made on the heap by build_program,
+// since its parts keep references to each other.
+struct Program {
+    Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+    ~Program();
+
+    WindowHost main_window;
+    QQuickWindow* main_window_handle = nullptr;
+    std::shared_ptr<AppearanceTargets> appearance;  // each window's host adds its window as it makes it
+    std::shared_ptr<ExifToolCell> exiftool;
+    // Released on every way out, and with it every ExifTool worker of the run.
+    std::optional<ExifToolStartThread> exiftool_start;
+    Caches caches;
+    std::shared_ptr<cloud::UploadQueue> uploads;
+    std::shared_ptr<UploadsPanel> uploads_panel;
+    StartupActions startup_actions;  // each window's owner fills its slot as that window is built
+    std::optional<IngestProgram> ingest;
+    std::optional<PreferencesWindow> preferences;
+    std::unique_ptr<QTimer> appearance_follow;
+    std::shared_ptr<browser::App> browser;
+    std::shared_ptr<AboutState> about;
+};
+
+// Needs the GUI application. A settings file that was reset to the defaults is said in the main
+// window's first notice. The error names what could not be made.
+std::expected<std::unique_ptr<Program>, std::string> build_program(std::shared_ptr<Settings> settings,
+                                                                   std::optional<std::filesystem::path> settings_path,
+                                                                   const std::optional<SettingsReset>& settings_reset);
+
+}  // namespace reelwarden::ui

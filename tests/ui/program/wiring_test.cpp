@@ -1,0 +1,79 @@
+// The program's windows and controllers built by the builder start-up calls, on an offscreen display:
+// every request a window's state can make has its handler.
+#include "ui/program/program.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/gui_test_main.h"
+#include "support/test_support.h"
+
+namespace reelwarden::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The window states of the run, each as the window that shows it reads it.
+std::vector<const HandlerSlots*> window_states(Program& program) {
+    WindowGlobals& main = program.main_window.globals();
+    IngestUi& ingest = *program.ingest->ui;
+    return {&main.browser().handler_slots(),
+            &main.main_window().handler_slots(),
+            &main.uploads_panel().handler_slots(),
+            &main.cell_playback().handler_slots(),
+            &program.browser->loupe_window().handler_slots(),
+            &ingest.window().handler_slots(),
+            &ingest.dialog().handler_slots(),
+            &ingest.transfer_window().handler_slots(),
+            &program.preferences->host->globals().preferences().handler_slots(),
+            &program.about->about_window().handler_slots(),
+            &program.about->licences_window().handler_slots()};
+}
+
+class Wiring : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(dir / "config");
+        settings->cache.location = StoredPath(dir / "cache");
+    }
+    testing::TempDir dir;
+    testing::EnvGuard config{"REELWARDEN_CONFIG_DIR", (dir / "config").string()};
+    std::shared_ptr<Settings> settings = std::make_shared<Settings>();
+};
+
+TEST_F(Wiring, StartUpGivesEveryRequestOfEveryWindowItsHandler) {
+    const auto built = build_program(settings, dir / "config" / "settings.json", std::nullopt);
+    ASSERT_TRUE(built) << built.error();
+    Program& program = **built;
+
+    // Handlers that a controller sets only while what they act on exists, each with its reason.
+    const std::map<std::string, std::string> set_later = {};
+
+    const std::vector<const HandlerSlots*> states = window_states(program);
+    std::vector<std::string> unset;
+    for (const HandlerSlots* state : states)
+        for (const HandlerSlotBase* slot : state->members()) {
+            const std::string name = std::string(state->state()) + "." + slot->name();
+            if (!slot->is_set() && !set_later.contains(name)) unset.push_back(name);
+        }
+    EXPECT_EQ(unset, std::vector<std::string>{}) << "requests that nothing answers in the program";
+
+    // Every state that something wired is one of those checked above: a window added to the program
+    // comes into this test.
+    const std::set<const HandlerSlots*> checked(states.begin(), states.end());
+    for (const HandlerSlots* state : HandlerSlots::alive()) {
+        if (checked.contains(state)) continue;
+        for (const HandlerSlotBase* slot : state->members())
+            EXPECT_FALSE(slot->is_set()) << state->state() << "." << slot->name()
+                                         << " is answered in a window state this test does not check";
+    }
+}
+
+}  // namespace
+}  // namespace reelwarden::ui
+
+REELWARDEN_GUI_TEST_MAIN()
