@@ -21,11 +21,13 @@
 #include "base/file_time.h"
 #include "base/format_bytes.h"
 #include "base/media_kind.h"
+#include "base/utf8_path.h"
 #include "ingest_run_cloud_options.h"
 #include "plan/pathtpl.h"
 #include "plan/plan.h"
 #include "platform/dir_entries.h"
 #include "platform/file_io.h"
+#include "platform/program_arguments.h"
 #include "settings/settings.h"
 #include "transfer/run.h"
 
@@ -70,18 +72,18 @@ bool lies_within(const std::filesystem::path& inner, const std::filesystem::path
     return true;
 }
 
-std::expected<Arguments, std::string> parse_arguments(int argc, char** argv) {
+std::expected<Arguments, std::string> parse_arguments(const std::vector<std::string>& words) {
     Arguments arguments;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view option = argv[i];
-        if (i + 1 >= argc) return std::unexpected(fmt::format("{} needs a value", option));
-        const std::string_view value = argv[++i];
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        const std::string_view option = words[i];
+        if (i + 1 >= words.size()) return std::unexpected(fmt::format("{} needs a value", option));
+        const std::string_view value = words[++i];
         if (option == "--source") {
             if (!arguments.source.empty()) return std::unexpected("only one --source is taken");
-            arguments.source = value;
+            arguments.source = path_from_utf8(value);
         } else if (option == "--dest") {
             if (arguments.destinations.size() == 2) return std::unexpected("at most two --dest: a primary and a backup");
-            arguments.destinations.emplace_back(value);
+            arguments.destinations.push_back(path_from_utf8(value));
         } else if (option == "--verification") {
             const auto verification = verification_named(value);
             if (!verification) return std::unexpected(fmt::format("unknown verification \"{}\"", value));
@@ -107,7 +109,7 @@ std::expected<Arguments, std::string> parse_arguments(int argc, char** argv) {
     // Two writers on one folder would share part-file names, and a copy inside its source would be read back.
     for (const auto& destination : arguments.destinations)
         if (lies_within(destination, arguments.source))
-            return std::unexpected(fmt::format("the destination {} lies inside the source", destination.string()));
+            return std::unexpected(fmt::format("the destination {} lies inside the source", display_path(destination)));
     if (arguments.destinations.size() == 2 && lies_within(arguments.destinations[1], arguments.destinations[0]))
         return std::unexpected("the backup destination is the primary destination or lies inside it");
     return arguments;
@@ -117,7 +119,7 @@ plan::ScannedFile scanned_file(const std::filesystem::path& root, const platform
     const auto parts = plan::split_file_name(entry.name);
     plan::ScannedFile file;
     file.path = entry.path;
-    file.camera_folder = entry.path.parent_path().lexically_relative(root).generic_string();
+    file.camera_folder = generic_utf8_path(entry.path.parent_path().lexically_relative(root));
     if (file.camera_folder == ".") file.camera_folder.clear();
     file.stem = parts.stem;
     file.ext = parts.ext;
@@ -142,7 +144,7 @@ std::optional<std::string> scan_folder(const std::filesystem::path& root, const 
         } else if (!media_kind_of_path(entry->path)) {
             continue;
         } else if (!entry->regular) {
-            fmt::print(stderr, "skipping {}: not a regular file\n", entry->path.string());
+            fmt::print(stderr, "skipping {}: not a regular file\n", display_path(entry->path));
         } else {
             files.push_back(scanned_file(root, *entry));
         }
@@ -165,7 +167,7 @@ std::expected<plan::TransferPlan, std::string> plan_ingest(const Arguments& argu
     request.video = settings.ingest.templates.video;
     request.audio = settings.ingest.templates.audio;
     request.project = settings.ingest.project;
-    request.source_name = arguments.source.filename().string();
+    request.source_name = utf8_path(arguments.source.filename());
     if (arguments.destinations.size() > 1) request.backup_root = arguments.destinations[1];
     request.incremental = settings.ingest.incremental;
     request.extension_case = settings.preferences.extension_case;
@@ -216,7 +218,7 @@ std::string destination_state_text(const transfer::TransferSummary& summary, con
 }
 
 int run(int argc, char** argv) {
-    const auto arguments = parse_arguments(argc, argv);
+    const auto arguments = parse_arguments(platform::program_arguments(argc, argv));
     if (!arguments) {
         fmt::print(stderr, "ingest_run: {}\n{}{}\n{}", arguments.error(), usage, cloud_usage, cloud_usage_notes);
         return 2;
@@ -237,8 +239,8 @@ int run(int argc, char** argv) {
     }
     transfer::TransferOptions options;
     options.source_root = arguments->source;
-    options.source_name = arguments->source.filename().string();
-    for (const auto& destination : arguments->destinations) options.destination_names.push_back(destination.string());
+    options.source_name = utf8_path(arguments->source.filename());
+    for (const auto& destination : arguments->destinations) options.destination_names.push_back(utf8_path(destination));
     options.checksums = settings.transfers.checksums;
     options.verification = arguments->verification;
     options.log_format = arguments->log_format;
@@ -269,7 +271,7 @@ int run(int argc, char** argv) {
         const auto& destination = summary.destinations[d];
         const std::string state = destination_state_text(summary, destination);
         all_done = all_done && state == "Done";
-        destinations.push_back({{"root", plan->destinations[d].string()},
+        destinations.push_back({{"root", utf8_path(plan->destinations[d])},
                                 {"state", state},
                                 {"copied", destination.copied},
                                 {"failed", destination.failures.size()}});

@@ -1,9 +1,19 @@
 include(GoogleTest)
 
+# The tests' stand-in for ExifTool, a program of this system (see tests/support/fake_exiftool.h).
+add_executable(fake_exiftool ${CMAKE_SOURCE_DIR}/tests/support/fake_exiftool.cpp)
+if(WIN32)
+    # The tests run under Wine, which reaches this build's files through its Z: drive.
+    set(fake_exiftool_program "Z:$<TARGET_FILE:fake_exiftool>")
+else()
+    set(fake_exiftool_program "$<TARGET_FILE:fake_exiftool>")
+endif()
+
 # reelwarden_test(plan/plan reelwarden_core): tests/plan/plan_test.cpp as one GoogleTest executable.
 # RUN_SERIAL: its tests run alone, for end-to-end runs whose timing the other tests' load would upset.
+# FAKE_EXIFTOOL: it starts the ExifTool stand-in.
 function(reelwarden_test name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "RUN_SERIAL" "" "")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "RUN_SERIAL;FAKE_EXIFTOOL" "" "")
     string(REPLACE "/" "_" target "${name}_test")
     # The Windows build runs only the tests that are not about Linux-only facilities.
     if(WIN32 AND NOT name IN_LIST REELWARDEN_WINDOWS_TESTS)
@@ -12,6 +22,10 @@ function(reelwarden_test name)
     add_executable(${target} ${CMAKE_SOURCE_DIR}/tests/${name}_test.cpp)
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(${target} PRIVATE ${arg_UNPARSED_ARGUMENTS} GTest::gtest GTest::gmock GTest::gtest_main)
+    if(arg_FAKE_EXIFTOOL)
+        target_compile_definitions(${target} PRIVATE REELWARDEN_FAKE_EXIFTOOL="${fake_exiftool_program}")
+        add_dependencies(${target} fake_exiftool)
+    endif()
     if(WIN32)
         # One test per program, run under Wine: discovering the cases would start Wine at build time.
         add_test(NAME ${target} COMMAND ${target} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -29,6 +29,8 @@ add_library(reelwarden_core STATIC)
 target_include_directories(reelwarden_core PUBLIC src ${CMAKE_BINARY_DIR}/generated)
 target_include_directories(reelwarden_core SYSTEM PUBLIC ${header_only_dir})
 target_link_libraries(reelwarden_core PUBLIC Threads::Threads)
+include(cmake/windows_path_guard.cmake)
+reelwarden_guard_narrow_paths(reelwarden_core)
 
 # The tests that are not about Linux-only facilities; reelwarden_test() leaves out the rest on this build.
 set(REELWARDEN_WINDOWS_TESTS
@@ -40,6 +42,7 @@ set(REELWARDEN_WINDOWS_TESTS
     camera/card_layout camera/card_scan camera/clip_keys
     clock/capture_info clock/card_clock clock/clock clock/clock_text clock/clock_timecode clock/time_shift
     clock/time_shift_text clock/timecode
+    exiftool/pool exiftool/tag_values exiftool/tags xmp/jobs xmp/writer
     health/health_texts health/probe health/speed_test
     plan/free_space plan/glob plan/pathtpl plan/plan_build plan/plan_builder plan/plan_folders plan/plan
     plan/template_rows

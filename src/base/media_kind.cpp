@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/text.h"
+#include "base/utf8_path.h"
 
 namespace reelwarden {
 namespace {
@@ -24,7 +25,7 @@ constexpr std::array<std::pair<std::string_view, MediaKind>, 18> extensions{{
 std::optional<MediaKind> media_kind_of_path(const std::filesystem::path& path) {
     std::filesystem::path named = path;
     while (!named.has_filename() && named.has_relative_path()) named = named.parent_path();  // "x.mov/"
-    const std::string name = named.filename().string();
+    const std::string name = utf8_path(named.filename());
     const auto dot = name.rfind('.');
     if (dot == std::string::npos || dot == 0) return std::nullopt;
     std::string extension = name.substr(dot + 1);

@@ -6,14 +6,16 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/utf8_path.h"
+
 namespace reelwarden {
 
 std::expected<std::string, std::string> read_whole_file(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::unexpected(fmt::format("cannot open {}: {}", path.string(), std::strerror(errno)));
+    if (!in) return std::unexpected(fmt::format("cannot open {}: {}", display_path(path), std::strerror(errno)));
     std::ostringstream bytes;
     bytes << in.rdbuf();
-    if (in.bad()) return std::unexpected(fmt::format("cannot read {}: {}", path.string(), std::strerror(errno)));
+    if (in.bad()) return std::unexpected(fmt::format("cannot read {}: {}", display_path(path), std::strerror(errno)));
     return std::move(bytes).str();
 }
 

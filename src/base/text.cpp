@@ -86,13 +86,15 @@ bool is_valid_utf8(std::string_view bytes) {
     return true;
 }
 
-std::string to_display(std::string_view bytes) {
+std::string to_display(std::string_view bytes) { return replace_invalid_utf8(bytes, "\xEF\xBF\xBD"); }
+
+std::string replace_invalid_utf8(std::string_view bytes, std::string_view replacement) {
     std::string out;
     out.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size();) {
         const std::size_t length = valid_sequence_length(bytes, i);
         if (length == 0) {
-            out += "\xEF\xBF\xBD";
+            out += replacement;
             ++i;
         } else {
             out.append(bytes.substr(i, length));

@@ -6,6 +6,8 @@ namespace reelwarden::text {
 bool is_valid_utf8(std::string_view bytes);
 // Text for people: invalid UTF-8 bytes become U+FFFD.
 std::string to_display(std::string_view bytes);
+// The bytes with each one that is not part of valid UTF-8 replaced by `replacement`.
+std::string replace_invalid_utf8(std::string_view bytes, std::string_view replacement);
 // The text without the characters of Unicode's White_Space property at either end.
 std::string_view trim(std::string_view text);
 std::string_view trim_start(std::string_view text);

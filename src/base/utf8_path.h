@@ -31,6 +31,11 @@ inline std::string from_utf16(std::wstring_view units, bool& exact) {
 }
 }  // namespace utf8_path_detail
 
+// The Windows build deprecates path's own narrow conversions (see cmake/windows_core.cmake); these helpers
+// are the one place that may use them, and only where the narrow form is the path's own bytes.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+
 // The path's text exactly, or none where UTF-8 cannot hold it (a lone surrogate in a Windows name).
 inline std::optional<std::string> exact_utf8_path(const std::filesystem::path& path) {
     if constexpr (std::is_same_v<std::filesystem::path::value_type, wchar_t>) {
@@ -53,6 +58,16 @@ inline std::string utf8_path(const std::filesystem::path& path) {
     }
 }
 
+// utf8_path with '/' between the components, as on Linux.
+inline std::string generic_utf8_path(const std::filesystem::path& path) {
+    if constexpr (std::is_same_v<std::filesystem::path::value_type, wchar_t>) {
+        bool exact = true;
+        return utf8_path_detail::from_utf16(path.generic_wstring(), exact);
+    } else {
+        return path.generic_string();
+    }
+}
+
 // Windows names are UTF-16, which bytes that are not UTF-8 cannot become: there they are replaced by U+FFFD.
 inline std::filesystem::path path_from_utf8(std::string_view text) {
     if constexpr (std::is_same_v<std::filesystem::path::value_type, wchar_t>) {
@@ -64,5 +79,10 @@ inline std::filesystem::path path_from_utf8(std::string_view text) {
     }
     return std::filesystem::path(std::u8string_view(reinterpret_cast<const char8_t*>(text.data()), text.size()));
 }
+
+#pragma GCC diagnostic pop
+
+// The path as people read it: UTF-8, with bytes that are not UTF-8 replaced by U+FFFD.
+inline std::string display_path(const std::filesystem::path& path) { return text::to_display(utf8_path(path)); }
 
 }  // namespace reelwarden

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/media_kind.h"
-#include "base/text.h"
+#include "base/utf8_path.h"
 #include "platform/file_io.h"
 
 namespace reelwarden::camera {
@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Entry {
-    std::string name;  // as text, invalid bytes replaced
+    std::string name;  // the name's own text (on Linux its bytes, UTF-8 or not)
     bool directory = false;
 };
 
@@ -45,7 +45,7 @@ std::optional<std::vector<Entry>> list_folder(const fs::path& folder) {
         std::error_code entry_error;
         const auto status = it->symlink_status(entry_error);
         if (entry_error || fs::is_symlink(status)) continue;
-        entries.push_back({text::to_display(it->path().filename().string()), fs::is_directory(status)});
+        entries.push_back({utf8_path(it->path().filename()), fs::is_directory(status)});
     }
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
     return entries;
@@ -54,7 +54,7 @@ std::optional<std::vector<Entry>> list_folder(const fs::path& folder) {
 std::vector<fs::path> subfolders(const fs::path& folder, bool (*keep)(std::string_view)) {
     std::vector<fs::path> found;
     for (const Entry& entry : list_folder(folder).value_or(std::vector<Entry>{}))
-        if (entry.directory && keep(entry.name)) found.push_back(folder / entry.name);
+        if (entry.directory && keep(entry.name)) found.push_back(folder / path_from_utf8(entry.name));
     return found;
 }
 
@@ -77,7 +77,7 @@ bool has_extension(std::string_view name, std::string_view wanted) {
 }
 
 bool is_video_or_audio(std::string_view name) {
-    const auto kind = media_kind_of_path(fs::path(name));
+    const auto kind = media_kind_of_path(path_from_utf8(name));
     return kind == MediaKind::Video || kind == MediaKind::Audio;
 }
 
@@ -96,7 +96,7 @@ std::optional<CardLayout> gopro(const fs::path& root) {
     if (!list_folder(root / "DCIM")) return std::nullopt;
     CardLayout layout{.kind = CardLayout::Kind::GoPro, .folders = subfolders(root / "DCIM", is_dcf_folder_name)};
     const bool gopro_folder = std::any_of(layout.folders.begin(), layout.folders.end(), [](const fs::path& folder) {
-        const std::string name = folder.filename().string();
+        const std::string name = utf8_path(folder.filename());
         return name.size() >= 5 && ascii_iequals(std::string_view(name).substr(name.size() - 5), "GOPRO");
     });
     if (gopro_folder || is_plain_file(root / "MISC/version.txt")) return layout;
@@ -127,7 +127,7 @@ std::optional<CardLayout> root_files(const fs::path& root) {
     }
     const auto any = [&](auto test) { return std::any_of(names.begin(), names.end(), test); };
     if (any([](const std::string& n) {
-            return has_extension(n, "braw") && media_kind_of_path(fs::path(n)) == MediaKind::Video;
+            return has_extension(n, "braw") && media_kind_of_path(path_from_utf8(n)) == MediaKind::Video;
         }))
         return CardLayout{.kind = CardLayout::Kind::Braw};
     if (any([](const std::string& n) { return has_extension(n, "wav"); }) &&
@@ -138,7 +138,7 @@ std::optional<CardLayout> root_files(const fs::path& root) {
                  [](const std::string& n) { return has_extension(n, "mov"); });
     std::sort(movs.begin(), movs.end());  // byte order, a prefix first
     for (std::size_t i = 0; i < movs.size() && i < 2; ++i)
-        if (is_atomos_mov(root / movs[i])) return CardLayout{.kind = CardLayout::Kind::Atomos};
+        if (is_atomos_mov(root / path_from_utf8(movs[i]))) return CardLayout{.kind = CardLayout::Kind::Atomos};
     if (any([](const std::string& n) { return is_video_or_audio(n); }))
         return CardLayout{.kind = CardLayout::Kind::RootMedia};
     return std::nullopt;

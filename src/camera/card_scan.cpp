@@ -5,6 +5,7 @@
 #include "base/logging.h"
 #include "base/text.h"
 #include "base/unicode.h"
+#include "base/utf8_path.h"
 #include "camera/card_layout.h"
 #include "camera/clip_keys.h"
 #include "camera/rode.h"
@@ -24,7 +25,7 @@ std::string ascii_lower(std::string text) {
 
 bool is_sidecar_candidate(const fs::path& name) {
     if (media_kind_of_path(name)) return false;
-    const std::string extension = ascii_lower(plan::split_file_name(name.filename().string()).ext);
+    const std::string extension = ascii_lower(plan::split_file_name(utf8_path(name.filename())).ext);
     return extension == "amf" || extension == "sidecar";
 }
 
@@ -41,7 +42,7 @@ std::string relative_label(const fs::path& folder, const fs::path& root) {
     for (const fs::path& part : folder.lexically_relative(root)) {
         if (part == ".") continue;
         if (!label.empty()) label += '/';
-        label += text::to_display(part.string());
+        label += display_path(part);
     }
     return label;
 }
@@ -59,7 +60,7 @@ Appended scan_named_folders(const std::vector<fs::path>& folders, const ScanOpti
                             std::vector<CardFile>& files, Key key) {
     for (const fs::path& folder : folders) {
         const std::size_t first_new = files.size();
-        if (auto scanned = scan_card_folder(folder, text::to_display(folder.filename().string()), options, files);
+        if (auto scanned = scan_card_folder(folder, display_path(folder.filename()), options, files);
             !scanned)
             return scanned;
         set_groups(files, first_new, key);
@@ -129,7 +130,7 @@ std::optional<MediaKind> wanted_kind(const fs::path& name, const ScanOptions& op
 }
 
 CardFile make_card_file(const platform::DirEntry& entry, const std::string& label, MediaKind kind) {
-    const auto parts = plan::split_file_name(text::to_display(entry.path.filename().string()));
+    const auto parts = plan::split_file_name(display_path(entry.path.filename()));
     return CardFile{
         .path = entry.path,
         .folder = label,
@@ -177,7 +178,7 @@ Appended scan_card_folder(const fs::path& folder, const std::string& label, cons
         if (!kind && !is_sidecar_candidate(entry->path.filename())) continue;
         if (!entry->regular) {
             // A named pipe would hold the copy's open for ever, a device node might never end its read.
-            logging::get("reelwarden::camera")->warn("skipping {}: not a regular file", text::to_display(entry->path.string()));
+            logging::get("reelwarden::camera")->warn("skipping {}: not a regular file", display_path(entry->path));
             continue;
         }
         if (kind)
@@ -188,7 +189,7 @@ Appended scan_card_folder(const fs::path& folder, const std::string& label, cons
     const std::size_t last_new = files.size();
     for (const platform::DirEntry& candidate : candidates) {
         const std::string stem =
-            unicode::to_lower(plan::split_file_name(text::to_display(candidate.path.filename().string())).stem);
+            unicode::to_lower(plan::split_file_name(display_path(candidate.path.filename())).stem);
         for (std::size_t i = first_new; i < last_new; ++i) {
             if (!is_clip(files[i].kind) || unicode::to_lower(files[i].stem) != stem) continue;
             files.push_back(make_card_file(candidate, label, files[i].kind));
@@ -207,7 +208,7 @@ Appended walk_card_tree(const fs::path& root, const ScanOptions& options, std::v
         if (!listing) {
             if (folder == root) return std::unexpected(listing.error());
             logging::get("reelwarden::camera")
-                ->warn("skipping {}: {}", folder.string(), listing.error().message);
+                ->warn("skipping {}: {}", display_path(folder), listing.error().message);
             continue;
         }
         for (const auto& entry : *listing)

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "base/logging.h"
-#include "base/text.h"
+#include "base/utf8_path.h"
 
 namespace reelwarden::camera {
 namespace {
@@ -39,7 +39,7 @@ std::expected<void, CardScanError> pair_sony_clip_sidecars(const std::filesystem
         // A sidecar that cannot be read, or is no regular file, is left out; the clip is still copied.
         if (!metadata) continue;
         if (!metadata->regular) {
-            logging::get("reelwarden::camera")->warn("skipping {}: not a regular file", text::to_display(sidecar->path.string()));
+            logging::get("reelwarden::camera")->warn("skipping {}: not a regular file", display_path(sidecar->path));
             continue;
         }
         CardFile file = make_card_file(*metadata, "CLIP", files[i].kind);

@@ -6,6 +6,7 @@
 
 #include "base/logging.h"
 #include "base/text.h"
+#include "base/utf8_path.h"
 #include "clock/timecode.h"
 #include "exiftool/tag_values.h"
 #include "platform/local_time.h"
@@ -168,7 +169,7 @@ std::optional<LocalDateTime> name_time_of(const nlohmann::json& tags, const std:
 }
 
 bool has_quicktime_extension(const std::filesystem::path& path) {
-    const std::string ext = ascii_upper(plan::split_file_name(path.filename().string()).ext);
+    const std::string ext = ascii_upper(plan::split_file_name(utf8_path(path.filename())).ext);
     return ext == "BRAW" || ext == "MOV" || ext == "MP4";
 }
 

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "base/utf8_path.h"
+
 namespace reelwarden {
 
 namespace {
@@ -38,7 +40,7 @@ std::string describe(const ExifToolError& error) {
     switch (error.kind) {
     case ExifToolError::Kind::NotFound: {
         std::vector<std::string> paths;
-        for (const auto& path : error.tried) paths.push_back(path.string());
+        for (const auto& path : error.tried) paths.push_back(display_path(path));
         return fmt::format("exiftool not found; looked in: {}", fmt::join(paths, ", "));
     }
     case ExifToolError::Kind::Spawn: return fmt::format("cannot start exiftool: {}", error.text);

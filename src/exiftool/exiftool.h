@@ -98,7 +98,8 @@ public:
 
     // One entry per file, in request order: the file's tag object, or none when ExifTool gave nothing for
     // it. An empty tag list asks for every tag. Values are numeric ("-n"). A file whose name holds a line
-    // break cannot be sent and gets none, with a warning; the other files are read.
+    // break (or, on Windows, one UTF-8 cannot hold) cannot be sent and gets none, with a warning; the other
+    // files are read.
     std::expected<std::vector<std::optional<TagObject>>, ExifToolError> read_tags(
         std::span<const std::filesystem::path> files, std::span<const std::string> tags);
 

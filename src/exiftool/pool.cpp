@@ -4,6 +4,7 @@
 
 #include "base/logging.h"
 #include "base/text.h"
+#include "base/utf8_path.h"
 #include "exiftool/worker.h"
 #include "platform/executable_path.h"
 
@@ -59,7 +60,7 @@ std::expected<std::shared_ptr<ExifToolPool>, ExifToolError> ExifToolPool::start(
     std::shared_ptr<ExifToolPool> pool(new ExifToolPool(program, command_limit, std::move(workers)));
     auto version = pool->version();
     if (!version) return std::unexpected(version.error());
-    log()->info("exiftool {} ({} workers): {}", *version, exiftool_worker_count, program.path.string());
+    log()->info("exiftool {} ({} workers): {}", *version, exiftool_worker_count, display_path(program.path));
     pool->started_version_ = std::move(*version);
     return pool;
 }

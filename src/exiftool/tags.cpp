@@ -4,9 +4,13 @@
 #include <atomic>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
+
+#include <fmt/format.h>
 
 #include "base/logging.h"
 #include "base/text.h"
+#include "base/utf8_path.h"
 
 namespace reelwarden {
 namespace {
@@ -16,32 +20,23 @@ std::shared_ptr<spdlog::logger> log() { return logging::get("reelwarden::exiftoo
 bool has_line_break(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
 // ExifTool reads a leading "-" as an option, drops a line that starts with "#" as a comment and strips
-// white space at the start of a line, so such a relative name is sent as "./name".
-std::string argument_form(const std::filesystem::path& file) {
-    const std::string path = file.string();
-    const bool needs_prefix = !path.empty() && std::string_view("-# \t\f\v").find(path.front()) != std::string_view::npos;
-    return needs_prefix ? "./" + path : path;
+// white space at the start of a line, so such a relative name is sent as "./name". The protocol is one
+// argument per line, so a name with a line break cannot be sent, nor one UTF-8 cannot hold (a lone
+// surrogate in a Windows name): the reason then.
+std::expected<std::string, std::string> argument_form(const std::filesystem::path& file) {
+    const std::optional<std::string> path = exact_utf8_path(file);
+    if (!path) return std::unexpected("its name cannot be written in UTF-8");
+    if (has_line_break(*path)) return std::unexpected("its name holds a line break");
+    const bool needs_prefix = !path->empty() && std::string_view("-# \t\f\v").find(path->front()) != std::string_view::npos;
+    return needs_prefix ? "./" + *path : *path;
 }
 
-std::vector<std::optional<TagObject>> nothing_for(std::size_t count) { return std::vector<std::optional<TagObject>>(count); }
-
-// Each requested file takes the first object not yet taken whose SourceFile is the exact text sent.
-std::vector<std::optional<TagObject>> pair_objects(nlohmann::json& objects,
-                                                   const std::vector<std::optional<std::string>>& sent) {
-    std::vector<bool> taken(objects.size(), false);
-    std::vector<std::optional<TagObject>> entries;
-    for (const auto& key : sent) {
-        std::optional<TagObject> entry;
-        for (std::size_t i = 0; key && i < objects.size(); ++i) {
-            const auto source = objects[i].find("SourceFile");
-            if (taken[i] || source == objects[i].end() || !source->is_string() || *source != *key) continue;
-            taken[i] = true;
-            entry = std::move(objects[i]);
-            break;
-        }
-        entries.push_back(std::move(entry));
-    }
-    return entries;
+// A name as ExifTool writes the one it was sent into its answer's SourceFile: JSON text must be UTF-8, so
+// each byte that is not part of UTF-8 becomes "?"; on Windows it also turns backslashes into slashes.
+std::string exiftool_spelling(std::string_view argument) {
+    std::string spelled = text::replace_invalid_utf8(argument, "?");
+    if constexpr (std::filesystem::path::preferred_separator == '\\') std::ranges::replace(spelled, '\\', '/');
+    return spelled;
 }
 
 std::string escape_for_e_option(std::string_view value) {
@@ -82,56 +77,63 @@ bool is_empty_value(const nlohmann::json& value) {
 
 namespace {
 
-// One batch of a read: its arguments, and per file the name as ExifTool will echo it (none: not sent).
+// One batch of a read: its arguments, and the file each answer is for, by the name as ExifTool spells it.
 struct ReadCommand {
     std::vector<std::string> arguments;
-    std::vector<std::optional<std::string>> sent;
-    bool sends_a_file() const { return std::ranges::any_of(sent, [](const auto& key) { return key.has_value(); }); }
+    std::unordered_map<std::string, std::size_t> by_spelling;
 };
 
-ReadCommand read_command(std::span<const std::filesystem::path> batch, std::span<const std::string> tags) {
-    ReadCommand command{{"-json", "-n"}, {}};
-    for (const std::string& tag : tags) command.arguments.push_back("-" + tag);
-    for (const auto& file : batch) {
-        std::string argument = argument_form(file);
-        if (has_line_break(argument)) {
-            // The protocol is one argument per line; such a file cannot be named to ExifTool.
-            log()->warn("exiftool cannot read {}: its name holds a line break", text::to_display(file.string()));
-            command.sent.emplace_back();
-            continue;
+// A batch holds no two names ExifTool spells alike, so each answer names the one file it is for; a name
+// spelled like one before it in the batch starts the next batch. (A file ExifTool cannot read gets no
+// answer at all, so the answers cannot be taken by their place.)
+std::vector<ReadCommand> read_commands(std::span<const std::filesystem::path> files, std::span<const std::string> tags) {
+    std::vector<ReadCommand> commands;
+    for (std::size_t next = 0; next < files.size();) {
+        ReadCommand command{{"-json", "-n"}, {}};
+        for (const std::string& tag : tags) command.arguments.push_back("-" + tag);
+        for (const std::size_t first = next; next < files.size() && next - first < exiftool_read_batch; ++next) {
+            auto argument = argument_form(files[next]);
+            if (!argument) {
+                log()->warn("exiftool cannot read {}: {}", display_path(files[next]), argument.error());
+                continue;
+            }
+            if (!command.by_spelling.try_emplace(exiftool_spelling(*argument), next).second) break;
+            command.arguments.push_back(std::move(*argument));
         }
-        // ExifTool echoes the name as it was sent; the reader threads hand it back as display text.
-        command.sent.emplace_back(text::to_display(argument));
-        command.arguments.push_back(std::move(argument));
+        if (!command.by_spelling.empty()) commands.push_back(std::move(command));
     }
-    return command;
+    return commands;
 }
 
-std::expected<std::vector<std::optional<TagObject>>, ExifToolError> entries_of(
-    const ReadCommand& command, const std::expected<ExifToolReply, ExifToolError>& reply) {
-    if (!reply) return std::unexpected(reply.error());
-    if (text::trim(reply->output).empty()) {
-        log()->debug("exiftool read produced no output: {}", text::trim(reply->errors));
-        return nothing_for(command.sent.size());
+// Puts each answer of a batch at the place of the file it names.
+std::optional<ExifToolError> take_answers(const ReadCommand& command, const ExifToolReply& reply,
+                                          std::vector<std::optional<TagObject>>& result) {
+    if (text::trim(reply.output).empty()) {
+        log()->debug("exiftool read produced no output: {}", text::trim(reply.errors));
+        return std::nullopt;
     }
     nlohmann::json objects;
     try {
-        objects = nlohmann::json::parse(reply->output);
+        objects = nlohmann::json::parse(reply.output);
     } catch (const nlohmann::json::exception& error) {
-        return std::unexpected(ExifToolError::unexpected_output(error.what()));
+        return ExifToolError::unexpected_output(error.what());
     }
     if (!objects.is_array() || !std::ranges::all_of(objects, [](const auto& o) { return o.is_object(); }))
-        return std::unexpected(ExifToolError::unexpected_output("expected a list of objects"));
-    return pair_objects(objects, command.sent);
+        return ExifToolError::unexpected_output("expected a list of objects");
+    for (nlohmann::json& object : objects) {
+        const auto source = object.find("SourceFile");
+        if (source == object.end() || !source->is_string()) continue;
+        const auto file = command.by_spelling.find(source->get<std::string>());
+        if (file != command.by_spelling.end() && !result[file->second]) result[file->second] = std::move(object);
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
 std::expected<std::vector<std::optional<TagObject>>, ExifToolError> ExifToolPool::read_tags(
     std::span<const std::filesystem::path> files, std::span<const std::string> tags) {
-    std::vector<ReadCommand> commands;
-    for (std::size_t first = 0; first < files.size(); first += exiftool_read_batch)
-        commands.push_back(read_command(files.subspan(first, std::min(exiftool_read_batch, files.size() - first)), tags));
+    const std::vector<ReadCommand> commands = read_commands(files, tags);
     // The batches run on every worker at once, in order; after a failure no further batch starts, as the
     // whole read fails with it.
     std::vector<std::optional<std::expected<ExifToolReply, ExifToolError>>> replies(commands.size());
@@ -139,7 +141,6 @@ std::expected<std::vector<std::optional<TagObject>>, ExifToolError> ExifToolPool
     std::atomic<bool> failed{false};
     const auto run_next = [&] {
         for (std::size_t k; !failed.load() && (k = next.fetch_add(1)) < commands.size();) {
-            if (!commands[k].sends_a_file()) continue;
             replies[k] = execute(commands[k].arguments);
             if (!*replies[k]) failed.store(true);
         }
@@ -155,16 +156,11 @@ std::expected<std::vector<std::optional<TagObject>>, ExifToolError> ExifToolPool
         }
         run_next();
     }
-    std::vector<std::optional<TagObject>> result;
+    std::vector<std::optional<TagObject>> result(files.size());
     for (std::size_t k = 0; k < commands.size(); ++k) {
-        if (!commands[k].sends_a_file()) {
-            std::ranges::move(nothing_for(commands[k].sent.size()), std::back_inserter(result));
-            continue;
-        }
         if (!replies[k]) continue;  // not started after an earlier failure, which is returned first
-        auto entries = entries_of(commands[k], *replies[k]);
-        if (!entries) return std::unexpected(entries.error());
-        std::ranges::move(*entries, std::back_inserter(result));
+        if (!*replies[k]) return std::unexpected(replies[k]->error());
+        if (auto failure = take_answers(commands[k], **replies[k], result)) return std::unexpected(std::move(*failure));
     }
     return result;
 }
@@ -201,7 +197,9 @@ std::expected<void, ExifToolError> ExifToolPool::write_tags(const std::filesyste
     if (escaped) arguments.emplace_back("-E");
     for (const TagWrite& write : writes)
         arguments.push_back("-" + write.tag + "=" + (escaped ? escape_for_e_option(write.value) : write.value));
-    arguments.push_back(argument_form(file));
+    auto named = argument_form(file);
+    if (!named) return std::unexpected(ExifToolError::failed(fmt::format("cannot write {}: {}", display_path(file), named.error())));
+    arguments.push_back(std::move(*named));
 
     auto reply = execute(arguments);
     if (!reply) return std::unexpected(reply.error());

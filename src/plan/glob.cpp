@@ -8,6 +8,7 @@
 
 #include "base/text.h"
 #include "base/unicode.h"
+#include "base/utf8_path.h"
 
 namespace reelwarden::glob {
 namespace {
@@ -55,7 +56,7 @@ std::optional<std::vector<std::string>> components_below(const std::filesystem::
     const auto parts = [](const std::filesystem::path& p) {
         std::vector<std::string> out;
         for (const auto& part : p)
-            if (!part.empty() && part != ".") out.push_back(part.string());
+            if (!part.empty() && part != ".") out.push_back(utf8_path(part));
         return out;
     };
     const std::vector<std::string> full = parts(path), base = parts(root);

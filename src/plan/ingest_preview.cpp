@@ -11,6 +11,7 @@
 #include "base/format_bytes.h"
 #include "base/path_text.h"
 #include "base/text.h"
+#include "base/utf8_path.h"
 #include "clock/clock_text.h"
 #include "plan/glob.h"
 #include "plan/pathtpl.h"
@@ -165,12 +166,11 @@ std::expected<IngestPreview, std::string> ingest_preview(const PreviewInput& inp
 }
 
 std::string folder_display_text(const std::filesystem::path& folder, const std::filesystem::path& root) {
-    const std::string root_text = root.string();
-    if (root_text.size() <= 32 || !path_inside(folder, root)) return text::to_display(folder.string());
-    std::filesystem::path shown = "\u2026";
-    shown /= file_name_or_path(root);
+    if (utf8_path(root).size() <= 32 || !path_inside(folder, root)) return display_path(folder);
+    std::filesystem::path shown = path_from_utf8("\u2026");
+    shown /= path_from_utf8(file_name_or_path(root));
     shown /= folder.lexically_relative(root) == "." ? std::filesystem::path("") : folder.lexically_relative(root);
-    return text::to_display(shown.string());
+    return display_path(shown);
 }
 
 std::string preview_summary(const IngestPreview& preview, const std::optional<std::string>& primary_title,

@@ -7,6 +7,7 @@
 
 #include "base/text.h"
 #include "base/unicode.h"
+#include "base/utf8_path.h"
 
 namespace reelwarden::pathtpl {
 namespace {
@@ -168,7 +169,7 @@ std::expected<std::filesystem::path, PathTemplateError> expand_folder_template(s
     for (const std::u32string& piece : pieces) {
         const std::string component = sanitize_name_component(unicode::encode(piece));
         if (is_dot_name(component)) return std::unexpected(PathTemplateError{PathTemplateError::Kind::DotDotInFolder, {}});
-        if (!component.empty()) folder /= component;
+        if (!component.empty()) folder /= path_from_utf8(component);
     }
     return folder;
 }

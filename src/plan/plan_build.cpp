@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "base/unicode.h"
+#include "base/utf8_path.h"
 #include "plan/plan.h"
 #include "plan/plan_builder.h"
 #include "plan/plan_names.h"
@@ -22,7 +23,7 @@ struct NameGroup {
 
 std::vector<std::string> parts_of(const std::filesystem::path& relative) {
     std::vector<std::string> parts;
-    for (const auto& part : relative) parts.push_back(part.string());
+    for (const auto& part : relative) parts.push_back(utf8_path(part));
     return parts;
 }
 

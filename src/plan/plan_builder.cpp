@@ -5,6 +5,7 @@
 #include <xxhash.h>
 
 #include "base/unicode.h"
+#include "base/utf8_path.h"
 
 namespace reelwarden::plan {
 namespace {
@@ -86,11 +87,11 @@ void read_tails_once(CopyIndex::Bucket& bucket, const std::filesystem::path& fol
     if (bucket.tails_read) return;
     bucket.tails_read = true;
     for (std::size_t i : bucket.entries)
-        if (auto hash = tail_hash(folder / entries[i].name)) bucket.by_tail.emplace(*hash, i);
+        if (auto hash = tail_hash(folder / path_from_utf8(entries[i].name))) bucket.by_tail.emplace(*hash, i);
 }
 
 const std::optional<std::uint64_t>& source_tail(PlanBuilder& builder, const ScannedFile& source) {
-    const auto [at, added] = builder.source_tails.try_emplace(source.path.string());
+    const auto [at, added] = builder.source_tails.try_emplace(source.path.native());
     if (added) at->second = tail_hash(source.path);
     return at->second;
 }
@@ -108,7 +109,7 @@ PlanBuilder::PlanBuilder(const PlanRequest& plan_request, const std::vector<Scan
 }
 
 std::string path_key(const std::filesystem::path& path, bool lower) {
-    const std::string text = lower ? unicode::to_lower(path.string()) : path.string();
+    const std::string text = lower ? unicode::to_lower(utf8_path(path)) : utf8_path(path);
     std::string key;
     if (!text.empty() && (text.front() == '/' || text.front() == '\\')) key.push_back('/');
     std::size_t start = 0;
@@ -240,7 +241,7 @@ std::optional<std::string> find_existing_copy(PlanBuilder& builder, const std::f
     for (std::size_t i : candidates) {
         const FolderEntry& entry = entries[i];
         if (!is_identical_copy(source, entry.info) || (accept && !accept(entry.name))) continue;
-        std::string key = path_key(folder / entry.name, true);
+        std::string key = path_key(folder / path_from_utf8(entry.name), true);
         if (builder.matched.contains(key)) continue;
         builder.matched.insert(std::move(key));
         return entry.name;

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "base/unicode.h"
+#include "base/utf8_path.h"
 #include "plan/plan.h"
 #include "plan/plan_builder.h"
 
@@ -57,7 +58,7 @@ std::expected<std::vector<std::filesystem::path>, pathtpl::PathTemplateError> pl
                 // Camera folders are taken as they are, but never one that would leave the destination.
                 if (piece == "." || piece == "..")
                     return std::unexpected(pathtpl::PathTemplateError{pathtpl::PathTemplateError::Kind::DotDotInFolder, {}});
-                *folder /= piece;
+                *folder /= path_from_utf8(piece);
             }
         }
         folders.push_back(std::move(*folder));

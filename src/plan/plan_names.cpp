@@ -7,6 +7,7 @@
 
 #include "base/text.h"
 #include "base/unicode.h"
+#include "base/utf8_path.h"
 
 namespace reelwarden::plan {
 namespace {
@@ -89,7 +90,8 @@ std::optional<std::string> existing_base(PlanBuilder& builder, const Group& grou
         for (std::size_t file : group.placements[d].to_copy) {
             const std::string name = pathtpl::name_with_extension(*candidate + group.suffix.at(file), builder.files[file].ext,
                                                                   builder.request.extension_case);
-            if (existing_name(builder, group.folders[d], name) || is_claimed(builder, group.folders[d] / name))
+            if (existing_name(builder, group.folders[d], name) ||
+                is_claimed(builder, group.folders[d] / path_from_utf8(name)))
                 return std::nullopt;
         }
     }
@@ -159,6 +161,15 @@ std::expected<std::string, pathtpl::PathTemplateError> base_from_template(PlanBu
     }
 }
 
+// Stores file `file`'s entry on destination d: its copy `name` and the sidecar of `sidecar_stem`, both in
+// the destination's folder.
+void set_entry(PlanBuilder& builder, const std::vector<std::filesystem::path>& folders, std::size_t d,
+               std::size_t file, const std::string& name, const std::string& sidecar_stem, bool already_there) {
+    const std::filesystem::path& folder = folders[d];
+    plan_set_entry(builder, d, file, folder / path_from_utf8(name),
+                   folder / path_from_utf8(sidecar_name(builder, folder, sidecar_stem)), already_there);
+}
+
 }  // namespace
 
 std::expected<void, pathtpl::PathTemplateError> assign_file_names(PlanBuilder& builder,
@@ -191,13 +202,12 @@ std::expected<void, pathtpl::PathTemplateError> assign_file_names(PlanBuilder& b
     }
     for (std::size_t d = 0; d < folders.size(); ++d) {
         for (const auto& [file, name] : group.placements[d].there)
-            plan_set_entry(builder, d, file, folders[d] / name,
-                           folders[d] / sidecar_name(builder, folders[d], split_file_name(name).stem), true);
+            set_entry(builder, folders, d, file, name, split_file_name(name).stem, true);
         for (std::size_t file : group.placements[d].to_copy) {
             const std::string stem = base + group.suffix.at(file);
             const std::string name =
                 pathtpl::name_with_extension(stem, builder.files[file].ext, builder.request.extension_case);
-            plan_set_entry(builder, d, file, folders[d] / name, folders[d] / sidecar_name(builder, folders[d], stem), false);
+            set_entry(builder, folders, d, file, name, stem, false);
         }
     }
     return {};
@@ -214,7 +224,7 @@ void keep_file_names(PlanBuilder& builder, const std::vector<std::filesystem::pa
             const std::string name =
                 pathtpl::name_with_extension(source.stem, source.ext, builder.request.extension_case);
             const std::optional<std::string> existing = existing_name(builder, folders[d], name);
-            const std::filesystem::path path = folders[d] / existing.value_or(name);
+            const std::filesystem::path path = folders[d] / path_from_utf8(existing.value_or(name));
             const std::string key = path_key(path, true);
             bool there = false;
             // One existing file stands for one source file only.
@@ -262,7 +272,8 @@ void keep_file_names(PlanBuilder& builder, const std::vector<std::filesystem::pa
                     const ScannedFile& source = builder.files[file];
                     const std::string name = pathtpl::name_with_extension(with_number(source.stem, candidate), source.ext,
                                                                           builder.request.extension_case);
-                    if (existing_name(builder, folders[d], name) || is_claimed(builder, folders[d] / name)) return false;
+                    if (existing_name(builder, folders[d], name) || is_claimed(builder, folders[d] / path_from_utf8(name)))
+                        return false;
                 }
             return true;
         };
@@ -273,13 +284,13 @@ void keep_file_names(PlanBuilder& builder, const std::vector<std::filesystem::pa
             // A copy found under its clash name keeps the sidecar of that name.
             const std::string stem = split_file_name(name).stem;
             const std::string& base = clash_number(stem, builder.files[file].stem) ? stem : builder.files[file].stem;
-            plan_set_entry(builder, d, file, folders[d] / name, folders[d] / sidecar_name(builder, folders[d], base), true);
+            set_entry(builder, folders, d, file, name, base, true);
         }
         for (std::size_t file : placements[d].to_copy) {
             const ScannedFile& source = builder.files[file];
             const std::string base = clash ? with_number(source.stem, n) : source.stem;
             const std::string name = pathtpl::name_with_extension(base, source.ext, builder.request.extension_case);
-            plan_set_entry(builder, d, file, folders[d] / name, folders[d] / sidecar_name(builder, folders[d], base), false);
+            set_entry(builder, folders, d, file, name, base, false);
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <fmt/ranges.h>
 
 #include "base/text.h"
+#include "base/utf8_path.h"
 #include "plan/glob.h"
 #include "plan/pathtpl.h"
 
@@ -103,7 +104,7 @@ TemplatePreview template_preview(const TemplateRow& row, EditorKind kind, const 
     TemplatePreview preview;
     if (const auto folder = pathtpl::expand_folder_template(tpl.into_folder ? tpl.folder : std::string(), context)) {
         std::vector<std::string> components;
-        for (const auto& component : *folder) components.push_back(component.string());
+        for (const auto& component : *folder) components.push_back(utf8_path(component));
         if (tpl.structure == FolderStructure::KeepCameraFolders) components.emplace_back("<camera folder>");
         preview.folder_preview = components.empty() ? "(the destination folder)" : fmt::format("{}", fmt::join(components, "/"));
     } else {

@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include "base/utf8_path.h"
 #include "platform/file_io.h"
 #include "platform/file_ops.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 std::filesystem::path numbered(const std::filesystem::path& path, int n) {
     std::filesystem::path name = path.parent_path() / path.stem();
-    name += fmt::format(" ({})", n);
+    name += path_from_utf8(fmt::format(" ({})", n));
     name += path.extension();
     return name;
 }

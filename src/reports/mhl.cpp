@@ -96,7 +96,7 @@ struct ChainState {
 
 // Reads the chain; one that cannot be extended is set aside under a free name so nothing it holds is lost.
 std::expected<ChainState, std::string> read_chain(const fs::path& folder) {
-    const fs::path path = folder / chain_file;
+    const fs::path path = folder / path_from_utf8(chain_file);
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(path, ec))) return ChainState{};
     const auto read = platform::read_whole_file(path);
@@ -104,9 +104,9 @@ std::expected<ChainState, std::string> read_chain(const fs::path& folder) {
     if (bytes && text::is_valid_utf8(*bytes) && (bytes->empty() || bytes->find(chain_close) != std::string::npos))
         return ChainState{*bytes, highest_in_chain(*bytes), std::nullopt};
 
-    fs::path aside = folder / (std::string(chain_file) + ".damaged");
+    fs::path aside = folder / path_from_utf8(std::string(chain_file) + ".damaged");
     for (int n = 1; fs::exists(fs::symlink_status(aside, ec)); ++n)
-        aside = folder / fmt::format("{}.damaged.{}", chain_file, n);
+        aside = folder / path_from_utf8(fmt::format("{}.damaged.{}", chain_file, n));
     if (auto moved = platform::rename_no_replace(path, aside); !moved)
         return std::unexpected(fmt::format("the chain cannot be set aside: {}", moved.error().text));
     return ChainState{
@@ -130,7 +130,7 @@ std::expected<void, std::string> write_generation(const fs::path& root, const fs
 
     const std::string manifest = manifest_text(kept, now, mhl_host_name());
     const std::string name = manifest_name(sequence, root, now);
-    written.manifest = folder / name;
+    written.manifest = folder / path_from_utf8(name);
     if (auto created = platform::write_new_file_durably(written.manifest, manifest); !created)
         return std::unexpected(created.error());
 
@@ -153,7 +153,7 @@ std::expected<void, std::string> write_generation(const fs::path& root, const fs
         new_chain = chain->text;
         new_chain.insert(new_chain.rfind(chain_close), entry);
     }
-    if (auto replaced = platform::replace_shared_file_durably(folder / chain_file, new_chain); !replaced)
+    if (auto replaced = platform::replace_shared_file_durably(folder / path_from_utf8(chain_file), new_chain); !replaced)
         return std::unexpected(replaced.error());
     return {};
 }
@@ -277,7 +277,7 @@ std::expected<MhlWritten, std::string> write_ascmhl(const fs::path& root, const 
     // Ingests that end at the same moment on one destination each read, extend and replace the chain: one
     // at a time, or a generation is lost. Where nothing can lock, the own temporary at least keeps each
     // replace whole.
-    auto lock = platform::ReplaceLock::take(folder / chain_file);
+    auto lock = platform::ReplaceLock::take(folder / path_from_utf8(chain_file));
     if (!lock) return std::unexpected(lock.error().text);
     if (auto generation = write_generation(root, folder, kept, now, written); !generation) {
         lock->remove_if_made();

@@ -103,7 +103,7 @@ std::vector<TrailWarning> write_transfer_logs(const transfer::TransferSummary& s
                 if (row.destination == j) rows.push_back(&row);
             if (rows.empty()) continue;
             if (options.log_format == 1) {
-                if (auto written = write_transfer_log_csv(roots[j] / "Transfer logs" / name, rows, roots, false); !written)
+                if (auto written = write_transfer_log_csv(roots[j] / "Transfer logs" / path_from_utf8(name), rows, roots, false); !written)
                     warnings.push_back({transfer::ReportPlace::dest(j), fmt::format("{} not written ({}).", "Transfer log", written.error())});
                 continue;
             }
@@ -130,7 +130,7 @@ std::vector<TrailWarning> write_transfer_logs(const transfer::TransferSummary& s
     if (options.log_folder) {
         std::vector<const transfer::TransferRow*> all;
         for (const transfer::TransferRow& row : summary.rows) all.push_back(&row);
-        if (auto written = write_transfer_log_csv(*options.log_folder / name, all, roots, true); !written)
+        if (auto written = write_transfer_log_csv(*options.log_folder / path_from_utf8(name), all, roots, true); !written)
             logging::get("reelwarden::ingest::trail")
                 ->warn("cannot write the local transfer log in {}: {}", path_text(*options.log_folder), written.error());
         prune_transfer_logs(*options.log_folder, fs::file_time_type::clock::now() - std::chrono::days(90));

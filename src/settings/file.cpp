@@ -33,7 +33,7 @@ public:
 private:
     static std::string key(const fs::path& file) {
         std::error_code ignored;
-        return fs::absolute(file, ignored).lexically_normal().string();
+        return utf8_path(fs::absolute(file, ignored).lexically_normal());
     }
     mutable std::mutex mutex_;
     std::set<std::string> files_;

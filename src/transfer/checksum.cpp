@@ -4,6 +4,8 @@
 #include <memory>
 #include <xxhash.h>
 
+#include "base/utf8_path.h"
+
 namespace reelwarden::transfer {
 namespace {
 
@@ -45,7 +47,7 @@ platform::FileResult<void> verify_destination_file(const std::filesystem::path& 
     if (!reader) return std::unexpected(reader.error());
     if (reader->identity() != identity)
         return std::unexpected(platform::FileError{platform::FileErrorKind::other,
-                                                   fmt::format("{} was replaced by another ingest", path.string())});
+                                                   fmt::format("{} was replaced by another ingest", display_path(path))});
     auto checksum = xxh64_of(*reader, counter);
     if (checksum && *checksum == expected) return {};
     if (!checksum) return std::unexpected(checksum.error());

@@ -20,7 +20,7 @@ std::unexpected<FileError> other_error(std::string text) {
 }
 
 std::unexpected<FileError> appeared(const std::filesystem::path& path) {
-    return std::unexpected(FileError{FileErrorKind::already_exists, fmt::format("{} appeared during ingest", path.string())});
+    return std::unexpected(FileError{FileErrorKind::already_exists, fmt::format("{} appeared during ingest", display_path(path))});
 }
 
 bool is_continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
@@ -28,10 +28,10 @@ bool is_continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0
 }  // namespace
 
 std::filesystem::path part_path_for(const std::filesystem::path& path) {
-    const std::string name = path.filename().string();
+    const std::string name = utf8_path(path.filename());
     if (name.size() + part_suffix.size() <= max_name_bytes) {
         std::filesystem::path part = path;
-        part += part_suffix;
+        part += path_from_utf8(part_suffix);
         return part;
     }
     const std::string tag = fmt::format("~{:08x}{}", XXH64(name.data(), name.size(), 0) & 0xFFFFFFFFu, part_suffix);
@@ -85,7 +85,7 @@ platform::FileResult<void> clear_stale_part(const std::filesystem::path& final_p
     auto locked = existing->try_lock();
     if (!locked) return std::unexpected(locked.error());
     if (*locked == platform::LockAttempt::held_elsewhere)
-        return other_error(fmt::format("{} is being written by another ingest", final_path.string()));
+        return other_error(fmt::format("{} is being written by another ingest", display_path(final_path)));
     // The name may have been taken over meanwhile by an ingest that removed this one first.
     if (auto identity = existing->identity(); identity && platform::identity_of(part_path) == *identity)
         platform::remove_quietly(part_path);
@@ -175,7 +175,7 @@ platform::FileResult<void> PartFile::put_in_place() {
     // of a volume gone since, or of another ingest.
     if (platform::identity_of(part_path_) != identity_) {
         if (auto present = check_volume(volume_); !present) return present;
-        return other_error(fmt::format("{} was replaced by another ingest", part_path_.string()));
+        return other_error(fmt::format("{} was replaced by another ingest", display_path(part_path_)));
     }
     // The rename itself refuses a name that appeared meanwhile. The folder is flushed once for all its
     // copies, by the run.

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "base/format_bytes.h"
-#include "base/text.h"
+#include "base/utf8_path.h"
 
 namespace reelwarden::transfer {
 namespace {
@@ -17,7 +17,7 @@ std::uint64_t whole_bytes(double value) {
     return static_cast<std::uint64_t>(value);
 }
 
-std::string last_component(const std::filesystem::path& path) { return text::to_display(path.filename().string()); }
+std::string last_component(const std::filesystem::path& path) { return display_path(path.filename()); }
 
 std::string join_lines(const std::vector<std::string>& lines) { return fmt::format("{}", fmt::join(lines, "\n")); }
 
@@ -323,8 +323,8 @@ std::string eject_text_for(const TransferRequest& request) {
 std::string eject_name(const std::filesystem::path& root) {
     std::filesystem::path trimmed = root;
     while (trimmed.has_relative_path() && !trimmed.has_filename()) trimmed = trimmed.parent_path();
-    const std::string name = text::to_display(trimmed.filename().string());
-    return name.empty() ? text::to_display(root.string()) : name;
+    const std::string name = display_path(trimmed.filename());
+    return name.empty() ? display_path(root) : name;
 }
 
 }  // namespace reelwarden::transfer

@@ -7,6 +7,7 @@
 
 #include "base/format_bytes.h"
 #include "base/text.h"
+#include "base/utf8_path.h"
 #include "transfer/transfer_run.h"
 
 namespace reelwarden::transfer {
@@ -20,12 +21,10 @@ std::string_view group_word(std::uint8_t group) {
     return group < 3 ? words[group] : std::string_view{};
 }
 
-std::string path_display(const std::filesystem::path& path) { return text::to_display(path.string()); }
-
 // The row's name: the source's, or "source → copy" when a template renamed the copy.
 std::string row_name(const plan::PlannedFile& entry) {
     const std::string shown = display_name(entry.source);
-    const std::string copy = text::to_display(entry.dest_path.filename().string());
+    const std::string copy = display_path(entry.dest_path.filename());
     if (copy.empty() || text::equal_ignoring_ascii_case(copy, shown)) return shown;
     return fmt::format("{} → {}", shown, copy);
 }
@@ -80,7 +79,7 @@ TransferProgress make_transfer_progress(const TransferRequest& request, std::chr
             if (!entry.already_there) bytes += entry.source.size;
         progress.destination_bytes.push_back(progress.read_back ? bytes * 2 : bytes);
         progress.destination_files.push_back(lists[d].size());
-        progress.destination_roots.push_back(d < plan.destinations.size() ? path_display(plan.destinations[d]) : "");
+        progress.destination_roots.push_back(d < plan.destinations.size() ? display_path(plan.destinations[d]) : "");
     }
     progress.destination_done.assign(destinations, 0);
     progress.copied.assign(destinations, 0);

@@ -9,6 +9,7 @@
 #include "platform/volumes.h"
 #include "base/text.h"
 #include "base/unicode.h"
+#include "base/utf8_path.h"
 #include "camera/card_layout.h"
 #include "plan/glob.h"
 #include "platform/eject.h"
@@ -83,7 +84,7 @@ std::expected<void, std::string> eject_volume(const fs::path& root) {
     const auto volume = std::find_if(mounted.begin(), mounted.end(),
                                      [&](const platform::MountedVolume& v) { return same_root(v.root, root); });
     if (volume == mounted.end())
-        return std::unexpected(fmt::format("{} is not an ejectable volume", text::to_display(root.string())));
+        return std::unexpected(fmt::format("{} is not an ejectable volume", display_path(root)));
 
     if (auto unmounted = platform::unmount_volume(*volume); !unmounted) {
         if (unmounted.error().kind == platform::EjectError::Kind::not_started) return std::unexpected(unmounted.error().message);
@@ -93,7 +94,7 @@ std::expected<void, std::string> eject_volume(const fs::path& root) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (true) {
         if (std::chrono::steady_clock::now() >= deadline)
-            return std::unexpected(fmt::format("{} is still mounted (in use?)", text::to_display(root.string())));
+            return std::unexpected(fmt::format("{} is still mounted (in use?)", display_path(root)));
         if (!platform::is_still_mounted(volume->root, volume->device_id)) return {};
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }

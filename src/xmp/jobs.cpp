@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/logging.h"
-#include "base/text.h"
+#include "base/utf8_path.h"
 #include "xmp/sidecar_fields.h"
 
 namespace reelwarden::xmp {
@@ -64,7 +64,7 @@ std::vector<SidecarEdit> metadata_edit_writes(ExifToolPool& pool, const Metadata
                 changes.erase(keywords);
                 logging::get("reelwarden::xmp")
                     ->warn("cannot read the keywords of {}: {}; its keywords are left as they are",
-                           text::to_display(sidecar.string()), *not_read);
+                           display_path(sidecar), *not_read);
             } else if (const auto found = fields->find("keywords"); found != fields->end()) {
                 current = found->second;
             }

@@ -6,6 +6,7 @@
 
 #include "base/text.h"
 #include "base/unicode.h"
+#include "base/utf8_path.h"
 #include "platform/file_ops.h"
 #include "xmp/sidecar_fields.h"
 
@@ -57,7 +58,7 @@ std::string last_levels(std::string_view keywords) {
 
 std::string file_name_text(const std::vector<std::filesystem::path>& files) {
     if (files.empty() || !files.front().has_filename()) return {};
-    return text::to_display(files.front().filename().string());
+    return display_path(files.front().filename());
 }
 
 Row row_of(const ExportClip& clip, const FieldMap& sidecar) {
@@ -65,7 +66,7 @@ Row row_of(const ExportClip& clip, const FieldMap& sidecar) {
     for (const auto& [key, text] : sidecar) values[key] = text;
     Row row;
     row["File Name"] = file_name_text(clip.files);
-    row["Clip Directory"] = text::to_display(clip.folder.string());
+    row["Clip Directory"] = display_path(clip.folder);
     for (const FieldColumn& pair : field_columns) {
         const auto found = values.find(std::string(pair.key));
         if (found == values.end() || text::trim(found->second).empty()) continue;
@@ -162,7 +163,7 @@ std::expected<std::size_t, std::string> export_metadata_job(std::shared_ptr<Exif
                                                             std::vector<ExportClip> items, std::filesystem::path path) {
     auto exported = export_metadata_csv(pool.get(), items, path);
     if (!exported)
-        return std::unexpected(fmt::format("Cannot write {}: {}", text::to_display(path.string()), exported.error()));
+        return std::unexpected(fmt::format("Cannot write {}: {}", display_path(path), exported.error()));
     return exported;
 }
 

@@ -1,8 +1,8 @@
 #include "xmp/writer.h"
 
 #include "base/logging.h"
-#include "base/text.h"
 #include "base/thread_start.h"
+#include "base/utf8_path.h"
 
 namespace reelwarden::xmp {
 namespace {
@@ -40,7 +40,7 @@ void xmp_writer_thread_main(Receiver<XmpWriterMessage> messages, std::shared_ptr
         } catch (const std::exception& error) {
             outcome = std::unexpected(std::string(error.what()));
         }
-        if (!outcome) log->warn("XMP write failed for {}: {}", text::to_display(write.path.string()), outcome.error());
+        if (!outcome) log->warn("XMP write failed for {}: {}", display_path(write.path), outcome.error());
         if (write.reply) write.reply(outcome);
     }
 }

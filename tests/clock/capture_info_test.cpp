@@ -103,7 +103,6 @@ TEST(ReadCaptureInfo, WithoutAPoolTheMapIsEmpty) {
 }
 
 TEST(ReadCaptureInfo, AFailedReadGivesAnEmptyMap) {
-    REELWARDEN_SKIP_WITHOUT_FAKE_EXIFTOOL();
     rt::TempDir dir;
     auto pool = ExifToolPool::start({rt::write_fake_exiftool(dir)}, 1s);  // answers with text that is not JSON
     ASSERT_TRUE(pool);

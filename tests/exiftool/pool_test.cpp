@@ -212,13 +212,15 @@ TEST(ExifToolPool, StartFailsWhenTheProgramCannotRun) {
     TempDir dir;
     const auto missing = ExifToolPool::start({dir / "no-such-exiftool"}, 1s);
     ASSERT_FALSE(missing);
+#ifdef _WIN32
+    EXPECT_TRUE(describe(missing.error()).starts_with("cannot start exiftool: ")) << describe(missing.error());
+    EXPECT_TRUE(describe(missing.error()).ends_with(" (os error 2)")) << describe(missing.error());
+#else
     EXPECT_EQ(describe(missing.error()), "cannot start exiftool: No such file or directory");
+#endif
 
     // A program that runs but does not speak the protocol fails the version query and leaves nothing behind.
-    const auto silent = dir / "silent";
-    rt::write_file(silent, "#!/bin/sh\nexit 0\n");
-    std::filesystem::permissions(silent, std::filesystem::perms::owner_all);
-    const auto quiet = ExifToolPool::start({silent}, 1s);
+    const auto quiet = ExifToolPool::start({rt::write_fake_exiftool(dir, rt::FakeExifTool{.mute = true})}, 1s);
     ASSERT_FALSE(quiet);
     EXPECT_EQ(describe(quiet.error()), "exiftool exited unexpectedly");
     EXPECT_TRUE(no_children_left());
@@ -236,6 +238,9 @@ TEST(ExifToolLocate, FirstPassingCandidateWins) {
 }
 
 TEST(ExifToolLocate, BareNameMustAnswerItsVersion) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no true and false programs to answer";
+#endif
     const std::vector<ExifToolProgram> failing{{"false"}};
     EXPECT_FALSE(locate_exiftool(failing));
     const std::vector<ExifToolProgram> passing{{"true"}};

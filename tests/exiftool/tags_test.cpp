@@ -6,6 +6,7 @@
 #include <future>
 #include <unistd.h>
 
+#include "base/utf8_path.h"
 #include "clock/timecode.h"
 #include "support/fake_exiftool.h"
 #include "support/test_support.h"
@@ -117,6 +118,29 @@ TEST_F(ExifToolTags, NameWithLineFeedIsLeftOutAndTheOthersAreRead) {
     EXPECT_FALSE((*entries)[0]);
     ASSERT_TRUE((*entries)[1]);
     EXPECT_EQ((*entries)[1]->value("Model", ""), "Test Cam");
+}
+
+// ExifTool writes a name that is not UTF-8 back with "?" for each such byte, and gives a file it cannot
+// read no answer at all: each answer still reaches its own file, also among names spelled alike.
+TEST_F(ExifToolTags, NamesThatAreNotUtf8GetTheirOwnAnswers) {
+    const auto jpeg = make_jpeg(dir, "source.jpg");
+    const auto latin1 = dir / "caf\xE9.jpg";
+    std::filesystem::copy_file(jpeg, latin1);
+    const auto question = dir / "caf?.jpg";
+    std::filesystem::copy_file(jpeg, question);
+    run("exiftool -q -overwrite_original '-Model=Other Cam' " + quote(question));
+    const std::vector<std::filesystem::path> files{dir / "caf\xE8.jpg", latin1, question, dir / "caf\xFC.jpg", latin1};
+    const auto entries = pool->read_tags(files, std::vector<std::string>{"Model"});
+    ASSERT_TRUE(entries) << describe(entries.error());
+    ASSERT_EQ(entries->size(), files.size());
+    EXPECT_FALSE((*entries)[0]);  // missing
+    ASSERT_TRUE((*entries)[1]);
+    EXPECT_EQ((*entries)[1]->value("Model", ""), "Test Cam");
+    ASSERT_TRUE((*entries)[2]);
+    EXPECT_EQ((*entries)[2]->value("Model", ""), "Other Cam");
+    EXPECT_FALSE((*entries)[3]);  // missing
+    ASSERT_TRUE((*entries)[4]);
+    EXPECT_EQ((*entries)[4]->value("Model", ""), "Test Cam");
 }
 
 TEST_F(ExifToolTags, LargeRequestsGoInBatchesOf200) {
@@ -275,7 +299,6 @@ TEST(ExifToolTagsFake, OutputThatIsNotJsonFailsTheWholeRead) {
 
 // A folder's batches go to every worker at once: each of the three reads sees the other two in progress.
 TEST(ExifToolTagsFake, TheBatchesOfOneReadRunOnEveryWorkerAtOnce) {
-    REELWARDEN_SKIP_WITHOUT_FAKE_EXIFTOOL();
     TempDir dir;
     auto pool = ExifToolPool::start({rt::write_fake_exiftool(dir)}, 10s);
     ASSERT_TRUE(pool);
@@ -285,6 +308,27 @@ TEST(ExifToolTagsFake, TheBatchesOfOneReadRunOnEveryWorkerAtOnce) {
     ASSERT_TRUE(entries) << describe(entries.error());
     EXPECT_EQ(entries->size(), files.size());
     EXPECT_EQ(rt::read_file(dir / "together"), "3\n3\n3\n");
+}
+
+// Names of more than ASCII travel to ExifTool and back through its pipes as UTF-8 (on Windows, where
+// ExifTool answers with slashes for backslashes, through the Win32 pipes); each answer reaches its file,
+// and a file that is missing gets none.
+TEST(ExifToolTagsFake, NamesBeyondAsciiGetTheirOwnAnswers) {
+    TempDir dir;
+    auto pool = ExifToolPool::start({rt::write_fake_exiftool(dir, rt::FakeExifTool{.answers = true})}, 5s);
+    ASSERT_TRUE(pool) << describe(pool.error());
+    const std::vector<std::filesystem::path> files{dir / path_from_utf8("Ωmega.JPG"), dir / path_from_utf8("take 1 – é.wav"),
+                                                   dir / path_from_utf8("日本語.MOV")};
+    rt::write_file(files[0], "x");
+    rt::write_file(files[2], "x");
+    const auto entries = (*pool)->read_tags(files, std::vector<std::string>{"Model"});
+    ASSERT_TRUE(entries) << describe(entries.error());
+    ASSERT_EQ(entries->size(), 3u);
+    ASSERT_TRUE((*entries)[0]);
+    EXPECT_TRUE((*entries)[0]->value("SourceFile", "").ends_with("/Ωmega.JPG")) << (*entries)[0]->dump();
+    EXPECT_FALSE((*entries)[1]);
+    ASSERT_TRUE((*entries)[2]);
+    EXPECT_TRUE((*entries)[2]->value("SourceFile", "").ends_with("/日本語.MOV")) << (*entries)[2]->dump();
 }
 
 TEST(UnfilledAssignments, KeepsTagsThatAreStillEmpty) {

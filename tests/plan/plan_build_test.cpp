@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "base/utf8_path.h"
 #include "plan/glob.h"
 #include "plan/plan.h"
 #include "platform/file_info.h"
@@ -24,13 +25,22 @@ const FileTime march_7 = at(2024, 3, 7, 10, 0, 0);
 Targets targets(const std::vector<PlannedFile>& list, const std::filesystem::path& root) {
     Targets out;
     for (const PlannedFile& file : list)
-        out.push_back((file.already_there ? "=" : "") + file.dest_path.lexically_relative(root).generic_string());
+        out.push_back((file.already_there ? "=" : "") + generic_utf8_path(file.dest_path.lexically_relative(root)));
     return out;
 }
 
 Targets sidecars(const std::vector<PlannedFile>& list, const std::filesystem::path& root) {
     Targets out;
-    for (const PlannedFile& file : list) out.push_back(file.sidecar_path.lexically_relative(root).generic_string());
+    for (const PlannedFile& file : list) out.push_back(generic_utf8_path(file.sidecar_path.lexically_relative(root)));
+    return out;
+}
+
+// The files below `root` as its listing names them, relative to it, in byte order.
+Targets files_below(const std::filesystem::path& root) {
+    Targets out;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+        if (entry.is_regular_file()) out.push_back(generic_utf8_path(entry.path().lexically_relative(root)));
+    std::sort(out.begin(), out.end());
     return out;
 }
 
@@ -179,6 +189,29 @@ TEST_F(BuildPlan, IncrementalRerunFindsEveryCopy) {
     EXPECT_EQ(again.bytes_primary, 0u);
     EXPECT_EQ(again.bytes_backup, 0u);
     for (std::size_t i = 0; i < files.size(); ++i) EXPECT_FALSE(again.needs_copy(i));
+}
+
+// Names of more than ASCII keep their spelling on the way to the disk and back (on Windows the system's
+// UTF-16): from the folder template, the camera folders, a Rename-as name and the camera's own names.
+TEST_F(BuildPlan, NamesBeyondAsciiKeepTheirSpelling) {
+    with_backup();
+    request.project = "Ωmega";
+    request.photos.rename = true;
+    request.photos.name = "{project}_{counter}";
+    request.audio.folder = "Überspielung";
+    request.audio.structure = FolderStructure::KeepCameraFolders;
+    const std::vector<ScannedFile> files{file("", "Ωmega.JPG"), file("Ä ö ü", "take 1 – é.wav"), file("", "日本語.MOV")};
+    const Targets copies{"Ωmega_001.JPG", "Überspielung/Ä ö ü/take 1 – é.wav", "Video/日本語.MOV"};
+    const TransferPlan first = plan(files);
+    EXPECT_EQ(targets(first.primary, primary.path()), copies);
+    EXPECT_EQ(targets(first.backup, backup.path()), copies);
+    EXPECT_EQ(sidecars(first.backup, backup.path()),
+              (Targets{"Ωmega_001.xmp", "Überspielung/Ä ö ü/take 1 – é.xmp", "Video/日本語.xmp"}));
+
+    copy_as_planned(first);
+    EXPECT_EQ(files_below(primary.path()), (Targets{"Video/日本語.MOV", "Überspielung/Ä ö ü/take 1 – é.wav", "Ωmega_001.JPG"}));
+    EXPECT_EQ(targets(plan(files).backup, backup.path()),
+              (Targets{"=Ωmega_001.JPG", "=Überspielung/Ä ö ü/take 1 – é.wav", "=Video/日本語.MOV"}));
 }
 
 TEST_F(BuildPlan, RerunGivesMissingFilesTheirOldNames) {

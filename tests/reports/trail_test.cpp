@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "base/utf8_path.h"
 #include "support/test_support.h"
 #ifndef _WIN32
 #include <fmt/format.h>
@@ -30,9 +31,9 @@ constexpr FileTime july_first = 1719835200ULL * file_time_units_per_second + fil
 transfer::TransferRow row(const fs::path& root, const std::string& relative, std::size_t destination, transfer::FileOutcome outcome,
                 std::optional<std::uint64_t> checksum) {
     return {.checksum = checksum,
-            .source = fs::path("/media/card") / relative,
-            .destination_path = root / relative,
-            .sidecar_path = root / (relative + ".xmp"),
+            .source = fs::path("/media/card") / path_from_utf8(relative),
+            .destination_path = root / path_from_utf8(relative),
+            .sidecar_path = root / path_from_utf8(relative + ".xmp"),
             .outcome = std::move(outcome),
             .destination = destination,
             .size = 1234,
@@ -138,6 +139,27 @@ TEST(TransferLogs, AscMhlLeavesOutUnhashedRowsAndLostDestinations) {
     EXPECT_NE(manifest.find(">a.wav</path>"), std::string::npos);
     EXPECT_EQ(manifest.find("b.wav"), std::string::npos);
     EXPECT_FALSE(fs::exists(backup / "ascmhl"));
+}
+
+// Names of more than ASCII keep their spelling in the logs and in the logs' own names (on Windows, the
+// system's UTF-16), for a destination, a source and a copy so named.
+TEST(TransferLogs, NamesBeyondAsciiKeepTheirSpelling) {
+    TempDir dir;
+    const fs::path primary = dir / path_from_utf8("Ωmega"), backup = dir / path_from_utf8("Backup ü");
+    transfer::TransferSummary summary;
+    summary.destinations.resize(2);
+    const std::string copy = "Überspielung/take 1 – é.wav";
+    summary.rows = {row(primary, copy, 0, {transfer::FileOutcome::Kind::Copied, {}}, 0x2a),
+                    row(backup, copy, 1, {transfer::FileOutcome::Kind::Copied, {}}, 0x2a)};
+    EXPECT_TRUE(write_transfer_logs(summary, {primary, backup}, log_options(std::nullopt, "wcärd", 1)).empty());
+    const fs::path log = only_file(primary / "Transfer logs");
+    EXPECT_TRUE(utf8_path(log.filename()).ends_with(" wcärd.csv")) << utf8_path(log);
+    EXPECT_NE(read_file(log).find("\n" + copy + ",1234,"), std::string::npos) << read_file(log);
+
+    EXPECT_TRUE(write_transfer_logs(summary, {primary, backup}, log_options(std::nullopt, "wcärd", 0)).empty());
+    const fs::path manifest = first_manifest(backup / "ascmhl");
+    EXPECT_TRUE(utf8_path(manifest.filename()).starts_with("0001_Backup ü_")) << utf8_path(manifest);
+    EXPECT_NE(read_file(manifest).find(">" + copy + "</path>"), std::string::npos);
 }
 
 TEST(TransferLogs, NoDestinationLogsStillWritesTheLocalOne) {

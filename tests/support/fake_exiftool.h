@@ -1,20 +1,27 @@
 #pragma once
-// A stand-in for ExifTool that speaks its "-stay_open" protocol and misbehaves on request, for the
-// failures the real program cannot be made to show: hanging, dying, stray marker lines.
-#include <csignal>
-#include <dirent.h>
+// The tests' stand-in for ExifTool (support/fake_exiftool.cpp, built for this system), which speaks its
+// "-stay_open" protocol and misbehaves on request, for the failures the real program cannot be made to
+// show: hanging, dying, stray marker lines.
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
+#ifdef _WIN32
+#include <windows.h>
+
+#include <tlhelp32.h>
+#else
+#include <dirent.h>
+#include <unistd.h>
+
+#include <cstdio>
+#endif
 
 #include "support/test_support.h"
 
 namespace reelwarden::testing {
 
-// Commands the fake understands, by their first argument:
+// Commands the stand-in understands, by their first argument:
 //   -ver         prints 12.99
 //   hang         never answers
 //   die          ends the process
@@ -24,53 +31,50 @@ namespace reelwarden::testing {
 //   -json -n -Together ...   a read that waits (up to 2 s) until three such reads are in progress, then
 //                answers "[]" and adds to `together` how many it saw
 //   anything     prints every argument on its own line
-// With `ignore_stop`, "-stay_open False" is not obeyed. Every process writes its id to `pids`.
-// The stand-in is a bash script, which a Windows program cannot start.
-#ifdef _WIN32
-#define REELWARDEN_SKIP_WITHOUT_FAKE_EXIFTOOL() GTEST_SKIP() << "the stand-in ExifTool is a bash script"
-#else
-#define REELWARDEN_SKIP_WITHOUT_FAKE_EXIFTOOL() static_cast<void>(0)
-#endif
+// Made with `answers`, it also answers reads and writes as ExifTool does, without reading a tag:
+//   -json ...                 one object with the SourceFile alone per named file that exists, in request
+//                             order, as `exiftool -json` does (on Windows with slashes for backslashes);
+//                             an error line for each one missing
+//   -overwrite_original ...   appends the command, one argument a line and then "-execute", to `commands`
+//                             beside the program, and creates or updates the file named last
+// With `ignore_stop`, "-stay_open False" is not obeyed; made `mute`, it ends at once without a word. Every
+// process appends its id to `pids` beside it.
+// Tests reach it through REELWARDEN_FAKE_EXIFTOOL (see reelwarden_test's FAKE_EXIFTOOL in cmake/testing.cmake).
+struct FakeExifTool {
+    bool ignore_stop = false;
+    bool answers = false;
+    bool mute = false;
+};
+
+// The stand-in copied into `dir`, where it keeps its `pids` and `commands`.
+inline std::filesystem::path write_fake_exiftool(const TempDir& dir, FakeExifTool options) {
+    const std::filesystem::path built = REELWARDEN_FAKE_EXIFTOOL;
+    const auto program = dir / built.filename();
+    std::filesystem::copy_file(built, program);
+    if (options.ignore_stop) write_file(dir / "ignore-stop", "");
+    if (options.answers) write_file(dir / "answers", "");
+    if (options.mute) write_file(dir / "mute", "");
+    return program;
+}
 
 inline std::filesystem::path write_fake_exiftool(const TempDir& dir, bool ignore_stop = false) {
-    const auto script = dir / "fake-exiftool";
-    const std::string pids = (dir / "pids").string();
-    const std::string together = (dir / "together").string();
-    std::ofstream out(script);
-    out << "#!/bin/bash\n"
-        << "echo $$ >> '" << pids << "'\n"
-        << "args=()\n"
-        << "while IFS= read -r line; do\n"
-        << "  case \"$line\" in\n"
-        << "    -stay_open) read -r value; " << (ignore_stop ? ":" : "[ \"$value\" = False ] && exit 0") << " ;;\n"
-        << "    -execute*)\n"
-        << "      n=${line#-execute}\n"
-        << "      unset 'args[-1]'; unset 'args[-1]'\n"  // drop -echo4 and the marker
-        << "      case \"${args[0]}\" in\n"
-        << "        -ver) echo 12.99 ;;\n"
-        << "        hang) exec sleep 1000 ;;\n"
-        << "        die) exit 3 ;;\n"
-        << "        quit) echo \"{ready$n}\"; echo \"{ready$n}\" >&2; exit 0 ;;\n"
-        << "        slow) sleep 0.5; echo $$ ;;\n"
-        << "        stray) printf 'x{ready%s}\\n{ready%s}x\\n {ready%s}\\n{ready%s}\\n' $n $n $n $((n-1)); "
-           "printf '{ready%s}\\r\\n' $n; printf '{ready%s}\\n' $n >&2; args=(); continue ;;\n"
-        << "        -json) if [ \"${args[2]}\" = -Together ]; then\n"
-        << "            echo $$ >> '" << together << ".started'\n"
-        << "            for i in $(seq 40); do [ $(wc -l < '" << together << ".started') -ge 3 ] && break; sleep 0.05; done\n"
-        << "            wc -l < '" << together << ".started' >> '" << together << "'; echo '[]'\n"
-        << "          else printf '%s\\n' \"${args[@]}\"; fi ;;\n"
-        << "        *) printf '%s\\n' \"${args[@]}\" ;;\n"
-        << "      esac\n"
-        << "      echo \"{ready$n}\"; echo \"{ready$n}\" >&2; args=() ;;\n"
-        << "    *) args+=(\"$line\") ;;\n"
-        << "  esac\n"
-        << "done\n";
-    out.close();
-    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-    return script;
+    return write_fake_exiftool(dir, FakeExifTool{.ignore_stop = ignore_stop});
 }
 
 // Processes whose parent is `parent` (this test process by default), zombies included.
+#ifdef _WIN32
+inline std::vector<long> child_processes(long parent_id = static_cast<long>(GetCurrentProcessId())) {
+    std::vector<long> children;
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return children;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+        if (static_cast<long>(entry.th32ParentProcessID) == parent_id) children.push_back(entry.th32ProcessID);
+    CloseHandle(snapshot);
+    return children;
+}
+#else
 inline std::vector<long> child_processes(long parent_id = getpid()) {
     std::vector<long> children;
     DIR* proc = opendir("/proc");
@@ -91,5 +95,6 @@ inline std::vector<long> child_processes(long parent_id = getpid()) {
     closedir(proc);
     return children;
 }
+#endif
 
 }  // namespace reelwarden::testing

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "base/civil_time.h"
+#include "base/utf8_path.h"
 #include "plan/plan.h"
 #include "support/test_support.h"
 
@@ -26,14 +27,14 @@ inline FileTime at(int year, int month, int day, int hour, int minute, int secon
 inline ScannedFile source_file(const std::filesystem::path& root, const std::string& camera_folder,
                                const std::string& name, std::uint64_t size, FileTime modified) {
     ScannedFile file;
-    file.path = camera_folder.empty() ? root / name : root / camera_folder / name;
+    file.path = root / path_from_utf8(camera_folder.empty() ? name : camera_folder + '/' + name);
     file.camera_folder = camera_folder;
     const FileNameParts parts = split_file_name(name);
     file.stem = parts.stem;
     file.ext = parts.ext;
     file.size = size;
     file.modified = modified;
-    file.kind = media_kind_of_path(name).value_or(MediaKind::Video);
+    file.kind = media_kind_of_path(path_from_utf8(name)).value_or(MediaKind::Video);
     return file;
 }
 

@@ -6,11 +6,14 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
+#include "base/utf8_path.h"
+#include "support/fake_exiftool.h"
 #include "support/read_back.h"
 
 using namespace reelwarden;
 using namespace reelwarden::xmp;
 namespace rt = reelwarden::testing;
+using namespace std::chrono_literals;
 using nlohmann::json;
 
 namespace {
@@ -78,7 +81,9 @@ TEST_F(XmpWriterTest, WriteSentWhileExifToolStartsWaitsForThePool) {
     EXPECT_EQ(exiftool_read_back(sidecar, "-Title").value("Title", ""), "kept");
 }
 
-TEST_F(XmpWriterTest, WithoutExifToolEveryWriteFailsAndTheThreadGoesOn) {
+TEST(XmpWriterThread, WithoutExifToolEveryWriteFailsAndTheThreadGoesOn) {
+    rt::TempDir dir;
+    auto cell = std::make_shared<ExifToolCell>();
     cell->mark_unavailable();
     XmpWriter writer = start_xmp_writer(cell);
     Outcomes outcomes;
@@ -99,6 +104,34 @@ TEST_F(XmpWriterTest, FailedCommandIsReportedWithExifToolsReason) {
     writer.flush();
     ASSERT_EQ(outcomes.seen.size(), 1u);
     EXPECT_NE(outcomes.seen[0], "a: ok");
+}
+
+// The writes reach ExifTool in order through a worker's pipes (on Windows, the Win32 ones), names of more
+// than ASCII as UTF-8, and ExifTool's refusal comes back as the outcome.
+TEST(XmpWriterThread, WritesReachExifToolInOrderAndItsRefusalComesBack) {
+    rt::TempDir dir;
+    auto pool = ExifToolPool::start({rt::write_fake_exiftool(dir, rt::FakeExifTool{.answers = true})}, 5s);
+    ASSERT_TRUE(pool) << describe(pool.error());
+    auto cell = std::make_shared<ExifToolCell>();
+    cell->set(*pool);
+    XmpWriter writer = start_xmp_writer(cell);
+    Outcomes outcomes;
+    const auto sidecar = dir / path_from_utf8("take 1 – é.xmp");
+    writer.send({sidecar, {{"XMP-xmp:Rating", "3"}}, outcomes.record("rating")});
+    writer.send({sidecar, {{"XMP-dc:Title", "Ωmega"}}, outcomes.record("title")});
+    writer.send({dir / "no-such-folder" / "a.xmp", {{"XMP-dc:Title", "x"}}, outcomes.record("a")});
+    writer.flush();
+    ASSERT_EQ(outcomes.seen.size(), 3u);
+    EXPECT_EQ(outcomes.seen[0], "rating: ok");
+    EXPECT_EQ(outcomes.seen[1], "title: ok");
+    EXPECT_TRUE(outcomes.seen[2].starts_with("a: exiftool: ")) << outcomes.seen[2];
+    EXPECT_NE(outcomes.seen[2].find("Error creating"), std::string::npos) << outcomes.seen[2];
+    EXPECT_TRUE(std::filesystem::exists(sidecar));
+    const std::string name = utf8_path(sidecar);
+    EXPECT_EQ(rt::read_file(dir / "commands"),
+              "-overwrite_original\n-XMP-xmp:Rating=3\n" + name + "\n-execute\n"
+              "-overwrite_original\n-XMP-dc:Title=Ωmega\n" + name + "\n-execute\n"
+              "-overwrite_original\n-XMP-dc:Title=x\n" + utf8_path(dir / "no-such-folder" / "a.xmp") + "\n-execute\n");
 }
 
 TEST(XmpWriterThread, EndsWhenEveryWriterIsGone) {
