@@ -6,6 +6,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 
 #include "support/test_support.h"
@@ -48,8 +49,49 @@ TEST_F(TrashTest, AFileOfAnotherVolumeGoesToThatVolumesTrash) {
     ASSERT_TRUE(move_to_trash(file));
     const fs::path trash = mount / (".Trash-" + std::to_string(::getuid()));
     EXPECT_TRUE(fs::is_regular_file(trash / "files" / "B002.JPG"));
-    EXPECT_TRUE(fs::is_regular_file(trash / "info" / "B002.JPG.trashinfo"));
+    EXPECT_NE(testing::read_file(trash / "info" / "B002.JPG.trashinfo").find("\nPath=B002.JPG\n"), std::string::npos)
+        << "a volume's Trash lists the file relative to the volume";
     EXPECT_FALSE(fs::exists(dir / "home" / ".local" / "share" / "Trash" / "files" / "B002.JPG"));
+}
+
+// The Path= of an info file, decoded as a file manager decodes it (percent escapes to bytes), by Python's
+// urllib rather than by this program.
+std::string restored_path(const fs::path& info) {
+    const std::string command = "python3 -c \"import sys, urllib.parse\n"
+                                "for line in open(sys.argv[1], 'rb').read().split(b'\\n'):\n"
+                                "    if line.startswith(b'Path='): sys.stdout.buffer.write(urllib.parse.unquote_to_bytes(line[5:].decode('ascii')))\" '" +
+                                info.native() + "'";
+    std::string out;
+    if (std::FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[512];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+// A name that is not UTF-8 (Latin-1 here) moves as its own bytes, a second file of that name beside it,
+// and each info file leads back to its file's place as a file manager restores it.
+TEST_F(TrashTest, ANameThatIsNotUtf8MovesAndIsRestoredToItsPlace) {
+    if (!testing::have_program("python3")) GTEST_SKIP() << "python3 decodes the info files";
+    const fs::path file = dir / "caf\xE9 1.MOV";
+    const fs::path trash = dir / "home" / ".local" / "share" / "Trash";
+    for (const char* content : {"first", "second"}) {
+        std::ofstream(file) << content;
+        const auto moved = move_to_trash(file);
+        ASSERT_TRUE(moved) << moved.error();
+        EXPECT_FALSE(fs::exists(file));
+    }
+    const std::string info = testing::read_file(trash / "info" / "caf\xE9 1.MOV.trashinfo");
+    EXPECT_TRUE(info.starts_with("[Trash Info]\nPath=" + dir.path().native() + "/caf%E9%201.MOV\nDeletionDate=")) << info;
+    for (const auto& [name, content] : {std::pair{"caf\xE9 1.MOV", "first"}, std::pair{"caf\xE9 1.MOV.2", "second"}}) {
+        SCOPED_TRACE(name);
+        const std::string place = restored_path(trash / "info" / (std::string(name) + ".trashinfo"));
+        ASSERT_EQ(place, file.native());
+        fs::rename(trash / "files" / name, place);
+        EXPECT_EQ(testing::read_file(file), content);
+        fs::remove(file);
+    }
 }
 
 TEST_F(TrashTest, AMissingFileFailsWithTheReason) {
