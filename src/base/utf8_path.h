@@ -1,6 +1,7 @@
 #pragma once
 // Paths are UTF-8 text inside the program. On Linux that is the path's own bytes; on Windows the system
-// keeps UTF-16, and a narrow std::filesystem::path there would read the ANSI code page instead.
+// keeps UTF-16, and a narrow std::filesystem::path there would read the ANSI code page instead. So a name
+// crosses between std::string and std::filesystem::path only through these helpers.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -31,7 +32,7 @@ inline std::string from_utf16(std::wstring_view units, bool& exact) {
 }
 }  // namespace utf8_path_detail
 
-// The Windows build deprecates path's own narrow conversions (see cmake/windows_core.cmake); these helpers
+// The Windows build deprecates path's own narrow conversions (cmake/windows_path_guard.cmake); these helpers
 // are the one place that may use them, and only where the narrow form is the path's own bytes.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"

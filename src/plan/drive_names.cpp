@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/unicode.h"
+#include "base/utf8_path.h"
 #include "health/probe.h"
 #include "platform/drive_info.h"
 #include "plan/free_space.h"
@@ -30,7 +31,7 @@ bool is_fat_family(std::string_view file_system) {
 std::optional<std::string> name_the_drive_refuses(const std::filesystem::path& file) {
     std::vector<std::string> refused;
     bool control = false;
-    for (char32_t c : unicode::decode(file.filename().string())) {
+    for (char32_t c : unicode::decode(utf8_path(file.filename()))) {
         if (!refused_by_fat(c)) continue;
         if (c < 0x20) {
             control = true;

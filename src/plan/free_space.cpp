@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "base/format_bytes.h"
-#include "base/text.h"
 #include "base/utf8_path.h"
 #include "platform/drive_info.h"
 #include "platform/file_info.h"
@@ -55,7 +54,7 @@ std::optional<std::string> unmounted_destination_message(const std::filesystem::
     // looked for.
     for (std::filesystem::path at = absolute; !at.empty(); at = at.parent_path()) {
         if (auto dead = platform::dead_mount_error(at))
-            return fmt::format("{} is not reachable: its drive does not answer ({}).", text::to_display(root.string()),
+            return fmt::format("{} is not reachable: its drive does not answer ({}).", display_path(root),
                                *dead);
         if (platform::device_of(at) || at.parent_path() == at) break;
     }
