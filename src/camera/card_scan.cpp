@@ -42,7 +42,7 @@ std::string relative_label(const fs::path& folder, const fs::path& root) {
     for (const fs::path& part : folder.lexically_relative(root)) {
         if (part == ".") continue;
         if (!label.empty()) label += '/';
-        label += display_path(part);
+        label += utf8_path(part);
     }
     return label;
 }
@@ -60,8 +60,7 @@ Appended scan_named_folders(const std::vector<fs::path>& folders, const ScanOpti
                             std::vector<CardFile>& files, Key key) {
     for (const fs::path& folder : folders) {
         const std::size_t first_new = files.size();
-        if (auto scanned = scan_card_folder(folder, display_path(folder.filename()), options, files);
-            !scanned)
+        if (auto scanned = scan_card_folder(folder, utf8_path(folder.filename()), options, files); !scanned)
             return scanned;
         set_groups(files, first_new, key);
     }
@@ -130,7 +129,7 @@ std::optional<MediaKind> wanted_kind(const fs::path& name, const ScanOptions& op
 }
 
 CardFile make_card_file(const platform::DirEntry& entry, const std::string& label, MediaKind kind) {
-    const auto parts = plan::split_file_name(display_path(entry.path.filename()));
+    const auto parts = plan::split_file_name(utf8_path(entry.path.filename()));
     return CardFile{
         .path = entry.path,
         .folder = label,
@@ -189,7 +188,7 @@ Appended scan_card_folder(const fs::path& folder, const std::string& label, cons
     const std::size_t last_new = files.size();
     for (const platform::DirEntry& candidate : candidates) {
         const std::string stem =
-            unicode::to_lower(plan::split_file_name(display_path(candidate.path.filename())).stem);
+            unicode::to_lower(plan::split_file_name(utf8_path(candidate.path.filename())).stem);
         for (std::size_t i = first_new; i < last_new; ++i) {
             if (!is_clip(files[i].kind) || unicode::to_lower(files[i].stem) != stem) continue;
             files.push_back(make_card_file(candidate, label, files[i].kind));

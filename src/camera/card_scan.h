@@ -20,8 +20,9 @@ namespace reelwarden::camera {
 
 struct CardFile {
     std::filesystem::path path;
+    // The texts keep the name's own bytes, valid UTF-8 or not: the copies are named by them.
     std::string folder;     // the camera folder's label; may be empty
-    std::string stem;       // invalid bytes replaced
+    std::string stem;
     std::string extension;  // without the dot; empty when the name has none
     std::optional<std::string> group{};  // files with one key are one recording
     std::uint64_t size = 0;

@@ -8,6 +8,7 @@
 
 #include "base/civil_time.h"
 #include "base/media_kind.h"
+#include "base/text.h"
 #include "base/unicode.h"
 #include "clock/clock_timecode.h"
 
@@ -248,7 +249,9 @@ std::optional<std::int32_t> camera_release_year(std::string_view lower_model) {
     return std::nullopt;
 }
 
-std::string clock_file_name(const plan::ScannedFile& file) { return file.ext.empty() ? file.stem : file.stem + "." + file.ext; }
+std::string clock_file_name(const plan::ScannedFile& file) {
+    return text::to_display(file.ext.empty() ? file.stem : file.stem + "." + file.ext);
+}
 
 LocalDateTime file_capture_time_local(std::span<const plan::ScannedFile> files, const CaptureMap& capture,
                                       std::size_t index) {

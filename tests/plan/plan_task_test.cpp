@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sys/stat.h>
 
 #include "support/plan_fixture.h"
@@ -108,6 +109,28 @@ TEST_F(PlanTask, RefusalsComeAsOneLine) {
         ASSERT_FALSE(result);
         EXPECT_TRUE(result.error().starts_with(c.text)) << result.error();
     }
+}
+
+// An old recorder's Latin-1 names: on both destinations every copy keeps the bytes of its camera folder
+// and of its own name.
+TEST_F(PlanTask, NamesThatAreNotUtf8KeepTheirBytes) {
+    const fs::path recorder = dir / "recorder";
+    write_file(recorder / "caf\xE9.wav", "take one");
+    write_file(recorder / "Szene \xFC/caf\xE9.wav", "take two");
+    write_file(recorder / "Szene \xFC/Ger\xE4usch.WAV", "take three");
+    input.header.source_root = recorder;
+    input.settings.templates.audio = MediaTemplate::with_folder("Ton");
+    input.settings.templates.audio.structure = FolderStructure::KeepCameraFolders;
+    const auto result = plan_task(input);
+    ASSERT_TRUE(result) << result.error();
+    const std::set<std::string> copies{"Ton/caf\xE9.wav", "Ton/Szene \xFC/caf\xE9.wav", "Ton/Szene \xFC/Ger\xE4usch.WAV"};
+    const auto below = [](const fs::path& root, const std::vector<PlannedFile>& planned) {
+        std::set<std::string> relative;
+        for (const PlannedFile& file : planned) relative.insert(file.dest_path.lexically_relative(root).native());
+        return relative;
+    };
+    EXPECT_EQ(below(dir / "primary", result->request.plan.primary), copies);
+    EXPECT_EQ(below(dir / "backup", result->request.plan.backup), copies);
 }
 
 TEST_F(PlanTask, CloudPrimaryWithABackupFolderCopiesOnlyToTheFolder) {
