@@ -101,6 +101,7 @@ Rectangle {
         ValueSlider {
             y: 14
             width: 90
+            Accessible.name: "Thumbnail size"
             from: 96
             to: 256
             value: BrowserState.thumbnail_size

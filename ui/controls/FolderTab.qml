@@ -67,6 +67,7 @@ Rectangle {
         height: 32
         text: root.title
         font.weight: 600
+        Accessible.selected: root.active  // the tab's only state for assistive technology
     }
 
     SmallIconButton {

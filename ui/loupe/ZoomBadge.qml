@@ -5,6 +5,8 @@ import Reelwarden
 
 // The pill in the picture area's top right corner: the zoom in percent between "−" and "+". The first
 // click while the picture is fitted switches to the zoom at its level; later clicks step the level.
+// The signs are buttons to assistive technology, whose press acts as the click; like the loupe's other
+// buttons they take no keyboard focus (the loupe's keys stay with its key handler).
 Rectangle {
     id: root
     property int percent
@@ -33,8 +35,10 @@ Rectangle {
             text: "−"
             color: Theme.on_overlay
             verticalAlignment: Text.AlignVCenter
-            Accessible.role: Accessible.StaticText
+            Accessible.role: Accessible.Button
             Accessible.name: text
+            Accessible.description: "Zoom out"
+            Accessible.onPressAction: root.step(-1)
             MouseArea {
                 anchors.fill: parent
                 onClicked: root.step(-1)
@@ -58,8 +62,10 @@ Rectangle {
             text: "+"
             color: Theme.on_overlay
             verticalAlignment: Text.AlignVCenter
-            Accessible.role: Accessible.StaticText
+            Accessible.role: Accessible.Button
             Accessible.name: text
+            Accessible.description: "Zoom in"
+            Accessible.onPressAction: root.step(1)
             MouseArea {
                 anchors.fill: parent
                 onClicked: root.step(1)

@@ -1,0 +1,123 @@
+#!/usr/bin/python3
+"""Names and states of the real program's main window and loupe as assistive technology sees them.
+
+Usage: names_through_atspi.py <reelwarden program>
+
+The program runs on a virtual display without a window manager with the folders "shoot" and
+"Shuttle A" restored as contact sheets; nothing is clicked, and the only keys are Right and Return to
+open the loupe. The open folder's tab must say it is selected, the other's not; the thumbnail-size
+slider must be named; the loupe's zoom "−" and "+" must be buttons whose Press steps the zoom. Every
+process it starts is stopped again, also when a check fails. Exits 77 (skipped) when a facility is
+missing.
+"""
+import argparse
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from desktop_session import (AccessibleApplication, Checks, Processes, import_pyatspi, press_keys,  # noqa: E402
+                             require_desktop_facilities, skip, start_desktop, wait_for)
+
+DISPLAYS = range(380, 390)
+
+
+def write_home(home):
+    """A folder "shoot" with a photo, a folder "Shuttle A", the settings that restore both."""
+    os.makedirs(os.path.join(home, "shoot"))
+    subprocess.run(["ffmpeg", "-y", "-v", "error", "-nostdin", "-f", "lavfi", "-i", "color=c=gray:s=64x48",
+                    "-frames:v", "1", os.path.join(home, "shoot", "IMG_0001.JPG")], check=True)
+    os.makedirs(os.path.join(home, "Shuttle A"))
+    config = os.path.join(home, "config")
+    os.makedirs(config)
+    settings = {"preferences": {"appearance": "Light", "startup": "RestoreSession"},
+                "session": {"folders": [os.path.join(home, "shoot"), os.path.join(home, "Shuttle A")],
+                            "active": os.path.join(home, "shoot")}}
+    with open(os.path.join(config, "settings.json"), "w") as file:
+        json.dump(settings, file)
+    return config
+
+
+def main():
+    arguments = argparse.ArgumentParser()
+    arguments.add_argument("program")
+    options = arguments.parse_args()
+    require_desktop_facilities()
+    for program in ("xdotool", "ffmpeg"):
+        if not shutil.which(program):
+            skip(f"{program} is not installed")
+
+    processes = Processes()
+    runtime = tempfile.TemporaryDirectory(prefix="reelwarden-names-run-")
+    home = tempfile.TemporaryDirectory(prefix="reelwarden-names-home-")
+    try:
+        environment = start_desktop(processes, DISPLAYS, runtime.name)
+        for name in ("XDG_CONFIG_HOME", "XDG_CACHE_HOME", "REELWARDEN_LOG", "WAYLAND_DISPLAY"):
+            environment.pop(name, None)
+        environment.update(HOME=home.name, XDG_DATA_HOME=os.path.join(home.name, "data"))
+        config = write_home(home.name)
+        pyatspi = import_pyatspi()
+        processes.start([options.program],
+                        env=dict(environment, REELWARDEN_CONFIG_DIR=config, QT_QPA_PLATFORM="xcb",
+                                 QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"),
+                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=home.name)
+        return drive(pyatspi, environment)
+    finally:
+        processes.stop_all()
+        runtime.cleanup()
+        home.cleanup()
+
+
+def comes(condition, what, seconds=20.0):
+    try:
+        return wait_for(condition, what, seconds)
+    except RuntimeError:
+        return None
+
+
+def pressed(program, role, name, what):
+    """Press on the object `role` `name` once it shows; whether it offered Press."""
+    node = comes(lambda: program.showing(role, name), what)
+    if not node:
+        return False
+    try:
+        program.act(node[-1], "Press")
+    except RuntimeError as refused:
+        print(f"      {refused}")
+        return False
+    return True
+
+
+def zoom_text(program):
+    """The loupe's zoom in percent as it shows it ("100%"); None while it shows none."""
+    shown = [n.name for n in program.showing("label") if n.name.endswith("%") and n.name[:-1].isdigit()]
+    return shown[0] if shown else None
+
+
+def drive(pyatspi, environment):
+    checks = Checks()
+    program = AccessibleApplication(pyatspi, "Reelwarden")
+    wait_for(lambda: program.active("Reelwarden"), "the main window with the keyboard")
+
+    tabs = comes(lambda: program.showing("label", "shoot") and program.showing("label", "Shuttle A"), "the folder tabs")
+    selected = [program.has_state(program.showing("label", name)[0], pyatspi.STATE_SELECTED)
+                for name in ("shoot", "Shuttle A")] if tabs else None
+    checks.expect(selected == [True, False], f"the open folder's tab says it is selected, the other not ({selected})")
+    checks.expect(bool(program.showing("slider", "Thumbnail size")), 'the thumbnail-size slider is named "Thumbnail size"')
+    press_keys(environment, "Right", "Return")
+    percent = comes(lambda: zoom_text(program), "the loupe's zoom")
+    stepped = pressed(program, "push button", "+", 'the zoom\'s "+"')
+    checks.expect(stepped and comes(lambda: zoom_text(program) not in (None, percent), "another zoom"),
+                  f'the loupe\'s zoom "+" is a button whose Press changes the zoom (from {percent})')
+    larger = zoom_text(program)
+    stepped = pressed(program, "push button", "−", 'the zoom\'s "−"')
+    checks.expect(stepped and comes(lambda: zoom_text(program) not in (None, larger), "the zoom back"),
+                  f'the loupe\'s zoom "−" is a button whose Press changes the zoom (from {larger})')
+    return checks.exit_code()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
