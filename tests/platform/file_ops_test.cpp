@@ -19,14 +19,19 @@ TEST(FileOps, NewFileNeverReplacesOne) {
     EXPECT_EQ(read_file(dir / "a.mhl"), "first");
 }
 
+// "notes.tmp" is what a temporary named by swapping the extension would take, and someone else's file.
 TEST(FileOps, ReplaceGoesThroughTheFullNamePlusTmp) {
     TempDir dir;
-    write_file(dir / "notes.json.tmp", "belongs to someone else");
+    write_file(dir / "notes.tmp", "belongs to someone else");
     ASSERT_TRUE(replace_file_durably(dir / "notes.txt", "new"));
     EXPECT_EQ(read_file(dir / "notes.txt"), "new");
-    EXPECT_EQ(read_file(dir / "notes.json.tmp"), "belongs to someone else");
+    EXPECT_EQ(read_file(dir / "notes.tmp"), "belongs to someone else");
     EXPECT_FALSE(fs::exists(dir / "notes.txt.tmp"));
     ASSERT_TRUE(replace_file_durably(dir / "notes.txt", "newer"));
+    EXPECT_EQ(read_file(dir / "notes.txt"), "newer");
+    // A folder in the temporary's place shows the name it takes: that replace cannot happen.
+    fs::create_directory(dir / "notes.txt.tmp");
+    EXPECT_FALSE(replace_file_durably(dir / "notes.txt", "newest"));
     EXPECT_EQ(read_file(dir / "notes.txt"), "newer");
 }
 

@@ -321,11 +321,16 @@ TEST(SettingsFile, PathThatIsNotUnicodeFailsTheSaveAndWritesNothing) {
     EXPECT_FALSE(fs::exists(dir / "settings.json.tmp"));
 }
 
+// "notes.tmp" is what a temporary named by swapping the extension would take.
 TEST(SettingsFile, TemporaryNameIsTheWholeFileNamePlusTmp) {
     TempDir dir;
-    write_file(dir / "notes.json.tmp", "someone else's");
+    write_file(dir / "notes.tmp", "someone else's");
     ASSERT_TRUE(changed_settings().save(dir / "notes.txt"));
-    EXPECT_EQ(read_file(dir / "notes.json.tmp"), "someone else's");
+    EXPECT_EQ(read_file(dir / "notes.tmp"), "someone else's");
     EXPECT_FALSE(fs::exists(dir / "notes.txt.tmp"));
+    EXPECT_EQ(Settings::load(dir / "notes.txt"), changed_settings());
+    // With a folder in the temporary's place the save cannot happen, and the file stays as it was.
+    fs::create_directory(dir / "notes.txt.tmp");
+    EXPECT_FALSE(Settings{}.save(dir / "notes.txt"));
     EXPECT_EQ(Settings::load(dir / "notes.txt"), changed_settings());
 }
