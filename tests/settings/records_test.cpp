@@ -138,3 +138,51 @@ TEST(SettingsRecords, VerificationOverrideFollowsTheSourceNamePatterns) {
     transfers.override_names = "";
     EXPECT_EQ(verification_override(transfers, "A001_C002"), std::nullopt);
 }
+
+// "Save as defaults" and a restored Ingest window take the eleven options and nothing else. Every field of
+// `from` differs from the defaults in `to`, so a field dropped from the copy, or one copied too many, shows.
+TEST(SettingsRecords, CopyIngestOptionsTakesTheOptionsAndNothingElse) {
+    IngestSettings from;
+    from.source_mode = SourceMode::Folders;
+    from.last_folder_source = StoredPath("/cards");
+    from.dest_primary = StoredPath("/primary");
+    from.dest_backup = StoredPath("/backup");
+    from.templates.photos.folder = "{project}";
+    from.folder_template = "{year4}";
+    from.structure = FolderStructure::KeepCameraFolders;
+    from.project = "Feature";
+    from.incremental = false;
+    from.verification = Verification::Source;
+    from.verify = false;
+    from.types = {false, false, false};
+    from.filter = PhotoFilter::Raw;
+    from.locked = LockedFilter::Locked;
+    from.apply_template = true;
+    from.open_mode = OpenMode::DontOpen;
+    from.open_in_background = true;
+    from.unmount_after = false;
+    from.recent_dests = {StoredPath("/recent")};
+    from.presets.photos = {TemplatePreset{.name = "Stills"}};
+    from.cloud_account = "backup-account";
+    from.primary_cloud = "primary-account";
+
+    const IngestSettings defaults;
+    IngestSettings to = defaults;
+    copy_ingest_options(to, from);
+
+    IngestSettings expected = from;
+    expected.source_mode = defaults.source_mode;
+    expected.last_folder_source = defaults.last_folder_source;
+    expected.dest_primary = defaults.dest_primary;
+    expected.dest_backup = defaults.dest_backup;
+    expected.templates = defaults.templates;
+    expected.folder_template = defaults.folder_template;
+    expected.structure = defaults.structure;
+    expected.project = defaults.project;
+    expected.verify = defaults.verify;
+    expected.recent_dests = defaults.recent_dests;
+    expected.presets = defaults.presets;
+    expected.cloud_account = defaults.cloud_account;
+    expected.primary_cloud = defaults.primary_cloud;
+    EXPECT_EQ(to, expected);
+}

@@ -2,12 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "support/engine_fixture.h"
 
 namespace reelwarden::transfer {
 namespace {
 
 using testing::TempDir;
+
+// Every field of the options: one the request sets and the copy drops shows, and so does one the request
+// has nothing to do with (the metadata, the pool, the devices stay unset). The profile has no comparison
+// in every build, so it is looked at apart.
+auto option_fields(const TransferOptions& o) {
+    return std::tie(o.log_folder, o.source_root, o.source_name, o.destination_names, o.destination_devices,
+                    o.checksums, o.move_files, o.verification, o.log_format, o.metadata_template, o.exiftool);
+}
 
 TEST(TransferJob, OptionsComeFromTheRequest) {
     TransferRequest request;
@@ -23,15 +33,17 @@ TEST(TransferJob, OptionsComeFromTheRequest) {
     for (const Case& c : {Case{LogFormat::AscMhl, 0}, Case{LogFormat::Csv, 1}, Case{std::nullopt, 2}}) {
         SCOPED_TRACE(c.code);
         request.log_format = c.format;
+        TransferOptions expected;
+        expected.log_folder = std::filesystem::path("/logs");
+        expected.source_root = "/card";
+        expected.source_name = "CARD";
+        expected.destination_names = {"A", "B"};
+        expected.checksums = true;
+        expected.move_files = true;
+        expected.verification = Verification::Source;
+        expected.log_format = c.code;
         const TransferOptions options = transfer_options_for(request);
-        EXPECT_EQ(options.log_format, c.code);
-        EXPECT_EQ(options.log_folder, std::filesystem::path("/logs"));
-        EXPECT_EQ(options.source_root, std::filesystem::path("/card"));
-        EXPECT_EQ(options.source_name, "CARD");
-        EXPECT_EQ(options.destination_names, (std::vector<std::string>{"A", "B"}));
-        EXPECT_TRUE(options.checksums);
-        EXPECT_TRUE(options.move_files);
-        EXPECT_EQ(options.verification, Verification::Source);
+        EXPECT_TRUE(option_fields(options) == option_fields(expected));
         EXPECT_EQ(options.embed_profile, std::optional<color::DefaultProfile>(color::BuiltinProfile::AdobeRgb))
             << "the plan's profile for the JPEG copies";
     }

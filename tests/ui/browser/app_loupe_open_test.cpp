@@ -41,6 +41,44 @@ thumbs::PreviewResult preview_of(const App& app, std::size_t item, std::uint32_t
             .orientation = sheet.items[item].orientation};
 }
 
+// Every field of the card is compared: each of the cell's differs from a card's default.
+TEST(StripCard, CarriesEveryFieldOfItsCell) {
+    QImage picture(4, 3, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    CellData cell;
+    cell.peaks = {0.5f, 1.0f};
+    cell.extension = QStringLiteral("CR2+JPG");
+    cell.duration = QStringLiteral("00:03:40");
+    cell.line1 = QStringLiteral("Sc 4");
+    cell.line2 = QStringLiteral("Tk 2");
+    cell.line3 = QStringLiteral("A cam");
+    cell.thumbnail = picture;
+    cell.index = 9;  // the grid's place, not the strip's
+    cell.kind = 1;
+    cell.color_label = 3;
+    cell.rating = 4;
+    cell.circled = true;
+    cell.selected = true;
+    cell.has_thumbnail = true;
+    cell.has_peaks = true;
+
+    StripItem expected;
+    expected.peaks = {0.5f, 1.0f};
+    expected.file_types = QStringLiteral("CR2+JPG");
+    expected.duration_text = QStringLiteral("00:03:40");
+    expected.file_name = QStringLiteral("A001.CR2");
+    expected.thumbnail = picture;
+    expected.index = 12;
+    expected.kind = 1;
+    expected.color_label = 3;
+    expected.rating = 4;
+    expected.circled = true;
+    expected.selected = true;
+    expected.has_thumbnail = true;
+    expected.has_peaks = true;
+    EXPECT_TRUE(strip_card(cell, QStringLiteral("A001.CR2"), 12) == expected);
+}
+
 class AppLoupeOpenTest : public AppTest {
 protected:
     // A sheet of `count` photos in name order, four columns, rows 0 to 1 reported shown.

@@ -390,6 +390,10 @@ private:
     bool started_ = false;
 };
 
+// The strip's card of a grid cell: its marks, picture and waveform, with the file's name and the item's
+// place in the loupe list; the card's extra lines stay empty.
+StripItem strip_card(const CellData& cell, QString file_name, int index);
+
 // Builds the controller: the colour manager, the workers and their pumps, the loupe window (hidden),
 // the windows' callbacks. Fails with the reason when the loupe window cannot be made.
 std::expected<std::shared_ptr<App>, std::string> app_build(AppInputs inputs);

@@ -17,15 +17,14 @@ std::vector<ItemKey> App::loupe_strip_keys() const {
     return keys;
 }
 
-StripItem App::strip_cell(const ContactSheet& sheet, std::size_t position, std::size_t item) const {
-    const CellData cell = item_cell(sheet, item);
+StripItem strip_card(const CellData& cell, QString file_name, int index) {
     StripItem strip;
     strip.peaks = cell.peaks;
     strip.file_types = cell.extension;
     strip.duration_text = cell.duration;
-    strip.file_name = QString::fromStdString(project::file_name_string(sheet.items[item]));
+    strip.file_name = std::move(file_name);
     strip.thumbnail = cell.thumbnail;
-    strip.index = static_cast<int>(position);
+    strip.index = index;
     strip.kind = cell.kind;
     strip.color_label = cell.color_label;
     strip.rating = cell.rating;
@@ -34,6 +33,11 @@ StripItem App::strip_cell(const ContactSheet& sheet, std::size_t position, std::
     strip.has_thumbnail = cell.has_thumbnail;
     strip.has_peaks = cell.has_peaks;
     return strip;
+}
+
+StripItem App::strip_cell(const ContactSheet& sheet, std::size_t position, std::size_t item) const {
+    return strip_card(item_cell(sheet, item), QString::fromStdString(project::file_name_string(sheet.items[item])),
+                      static_cast<int>(position));
 }
 
 void App::refresh_strip() {
