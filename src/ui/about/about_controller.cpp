@@ -43,15 +43,13 @@ QString about_clipboard_text() {
 QString built_with_text() { return QStringLiteral("Qt %1, LGPL-3.0").arg(QString::fromLatin1(qVersion())); }
 
 AboutController::AboutController(AboutWindowState& about, LicencesWindowState& licences,
-                                 std::shared_ptr<const ExifToolCell> exiftool, AboutWindowHooks hooks, QObject* parent)
+                                 std::shared_ptr<const ExifToolCell> exiftool, AboutWindowHooks hooks, SteadyClock clock,
+                                 QObject* parent)
     : QObject(parent), about_(about), about_for_timer_(&about), licences_(licences), exiftool_(std::move(exiftool)),
-      hooks_(std::move(hooks)) {
+      hooks_(std::move(hooks)), clock_(std::move(clock)) {
     copied_timer_.setSingleShot(true);
     copied_timer_.setTimerType(Qt::PreciseTimer);  // a coarse timer may end the note up to 75 ms early
-    copied_timer_.setInterval(copied_note_time);
-    connect(&copied_timer_, &QTimer::timeout, this, [window = about_for_timer_] {
-        if (window) window->set_copied(false);
-    });
+    connect(&copied_timer_, &QTimer::timeout, this, &AboutController::end_copied_note);
     fill_fixed_texts();
     about_.on_copy_build_line = [this] { copy_build_line(); };
     about_.on_open_link = [this](const QString& address) { open_link(address); };
@@ -98,7 +96,15 @@ void AboutController::show_about_window() {
 void AboutController::copy_build_line() {
     desktop::copy_to_clipboard(about_clipboard_text());
     about_.set_copied(true);
-    copied_timer_.start();  // a copy while the note shows starts the 1.5 s again
+    copied_until_ = clock_() + copied_note_time;  // a copy while the note shows starts the 1.5 s again
+    copied_timer_.start(copied_note_time);
+}
+
+void AboutController::end_copied_note() {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(copied_until_ - clock_());
+    if (left.count() > 0) return copied_timer_.start(left);
+    copied_timer_.stop();
+    if (about_for_timer_) about_for_timer_->set_copied(false);
 }
 
 void AboutController::open_link(const QString& address) {

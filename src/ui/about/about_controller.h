@@ -40,9 +40,11 @@ inline constexpr std::chrono::milliseconds copied_note_time{1500};
 class AboutController : public QObject {
     Q_OBJECT
 public:
+    using SteadyClock = std::function<std::chrono::steady_clock::time_point()>;
+
     // The states outlive the controller. Writes the fixed texts and installs the windows' handlers.
     AboutController(AboutWindowState& about, LicencesWindowState& licences, std::shared_ptr<const ExifToolCell> exiftool,
-                    AboutWindowHooks hooks, QObject* parent = nullptr);
+                    AboutWindowHooks hooks, SteadyClock clock = std::chrono::steady_clock::now, QObject* parent = nullptr);
 
     // Rebuilds the tool rows, clears "Copied" and shows the window.
     void show_about_window();
@@ -51,6 +53,9 @@ public:
 
     // The window's actions, also reached through the states.
     void copy_build_line();
+    // Takes "Copied" away once `copied_note_time` has passed by the clock since the last copy, else waits
+    // for the rest of it; the note's timer calls it.
+    void end_copied_note();
     void open_link(const QString& address);
     void show_licences();
     void apply_licence_search();
@@ -72,7 +77,9 @@ private:
     std::shared_ptr<const ExifToolCell> exiftool_;
     AboutWindowHooks hooks_;
     std::vector<about::LicenceEntry> entries_;
+    const SteadyClock clock_;
     QTimer copied_timer_;
+    std::chrono::steady_clock::time_point copied_until_;
     std::function<void()> open_metadata_prefs_;
     bool show_all_components_ = false;
 };

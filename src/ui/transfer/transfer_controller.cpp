@@ -53,8 +53,7 @@ void mark_unreached(FileRowsModel& rows, std::size_t disk) {
 
 TransferController::TransferController(TransferWindowState& window, QObject* parent) : QObject(parent), window_(window) {
     reconnect_timer_.setInterval(2000);
-    connect(&reconnect_timer_, &QTimer::timeout, this,
-            [this] { window_.set_retry_enabled(is_folder(watched_source_)); });
+    connect(&reconnect_timer_, &QTimer::timeout, this, &TransferController::check_watched_source);
     uploads_timer_.setInterval(1000);
     connect(&uploads_timer_, &QTimer::timeout, this, &TransferController::refresh_transfer_rows);
     window_.on_cancel = [this] { cancel(); };
@@ -450,6 +449,8 @@ void TransferController::open_contact_sheets() {
     reconnect_timer_.stop();
     hide();
 }
+
+void TransferController::check_watched_source() { window_.set_retry_enabled(is_folder(watched_source_)); }
 
 void TransferController::try_again() {
     reconnect_timer_.stop();

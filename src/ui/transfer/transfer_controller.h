@@ -60,6 +60,8 @@ public:
     void on_copy_job_failed(const std::string& reason);
     bool uploads_timer_active() const { return uploads_timer_.isActive(); }
     bool source_watch_active() const { return reconnect_timer_.isActive(); }
+    // Offers Try again once the source that went away is back; the source watch calls it every 2 s.
+    void check_watched_source();
     const std::optional<transfer::TransferProgress>& progress() const { return progress_; }
     const std::vector<CloudTarget>& cloud_targets() const { return cloud_targets_; }
 

@@ -2,7 +2,6 @@
 
 #include <QClipboard>
 #include <QDesktopServices>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTest>
 #include <QUrl>
@@ -41,6 +40,7 @@ struct Stand {
     int about_shows = 0, licences_shows = 0, about_hides = 0, licences_hides = 0;
     std::optional<std::filesystem::path> chosen;  // what the save dialog answers
     std::vector<std::pair<std::string, std::string>> errors;
+    std::chrono::steady_clock::time_point now;  // the controller's clock
     AboutController controller{about, licences, cell, AboutWindowHooks{
         .show_about = [this] { ++about_shows; },
         .hide_about = [this] { ++about_hides; },
@@ -48,7 +48,7 @@ struct Stand {
         .hide_licences = [this] { ++licences_hides; },
         .choose_notices_file = [this](std::function<void(std::filesystem::path)> take) { if (chosen) take(*chosen); },
         .show_error = [this](const std::string& t, const std::string& x) { errors.emplace_back(t, x); },
-    }};
+    }, [this] { return now; }};
 };
 
 QStringList names(const RowListModel<AboutToolInfo>& tools) {
@@ -103,22 +103,35 @@ TEST_F(AboutControllerWithExifTool, ShowsTheStartedVersionWithoutACommand) {
 }
 
 TEST(AboutController, CopiedStaysUntilOneAndAHalfSecondsAfterTheLastCopy) {
+    using namespace std::chrono_literals;
     Stand s;
     QGuiApplication::clipboard()->clear();
     s.about.copy_build_line();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "Reelwarden 0.1.0 (build " + s.about.build_line() + ")");
     EXPECT_TRUE(s.about.copied());
-    QElapsedTimer since_second;
-    QTest::qWait(900);
-    since_second.start();
+    s.now += 900ms;
+    QGuiApplication::clipboard()->clear();
     s.about.copy_build_line();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "Reelwarden 0.1.0 (build " + s.about.build_line() + ")");
-    // still there past 1.5 s after the first copy
-    QTest::qWait(1000);
-    EXPECT_TRUE(s.about.copied());
-    while (s.about.copied() && since_second.elapsed() < 5000) QTest::qWait(10);
-    EXPECT_FALSE(s.about.copied());
-    EXPECT_GE(since_second.elapsed(), 1500);
+    const auto second_copy = s.now;
+    struct Case { std::chrono::milliseconds after_second_copy; bool copied; };
+    for (const Case& c : {Case{600ms, true}, Case{1000ms, true}, Case{1499ms, true}, Case{1500ms, false}}) {
+        SCOPED_TRACE(c.after_second_copy.count());
+        s.now = second_copy + c.after_second_copy;
+        s.controller.end_copied_note();
+        EXPECT_EQ(s.about.copied(), c.copied);
+        EXPECT_EQ(s.controller.copied_timer_active(), c.copied);  // waiting for the rest of the time
+    }
+}
+
+// The note's own timer ends it once its time has passed.
+TEST(AboutController, TheNotesTimerEndsIt) {
+    Stand s;
+    s.about.copy_build_line();
+    EXPECT_TRUE(s.controller.copied_timer_active());
+    s.now += copied_note_time;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !s.about.copied(); }, 5000));
+    EXPECT_FALSE(s.controller.copied_timer_active());
 }
 
 TEST(AboutController, AShowClearsCopied) {
@@ -133,10 +146,12 @@ TEST(AboutController, TheTimerAfterTheWindowIsGoneChangesNothing) {
     testing::gui_application();
     auto about = std::make_unique<AboutWindowState>();
     LicencesWindowState licences;
-    AboutController controller(*about, licences, nullptr, AboutWindowHooks{});
+    std::chrono::steady_clock::time_point now;
+    AboutController controller(*about, licences, nullptr, AboutWindowHooks{}, [&] { return now; });
     about->copy_build_line();
     about.reset();
-    QTest::qWait(1700);
+    now += copied_note_time;
+    controller.end_copied_note();
     EXPECT_FALSE(controller.copied_timer_active());
 }
 

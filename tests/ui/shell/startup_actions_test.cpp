@@ -3,6 +3,8 @@
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,9 @@ struct Calls {
     bool too_early = false;
 };
 
-Calls run(const std::vector<std::string>& args, StartupAction preference) {
+// Fills the slots named in `filled` (every slot when none is given) with recorders.
+Calls run(const std::vector<std::string>& args, StartupAction preference,
+          const std::optional<std::set<std::string>>& filled = std::nullopt) {
     Calls calls;
     bool started = false;
     QElapsedTimer clock;
@@ -27,12 +31,13 @@ Calls run(const std::vector<std::string>& args, StartupAction preference) {
         if (clock.elapsed() < 300) calls.too_early = true;
         calls.later.push_back(std::move(name));
     };
+    const auto fill = [&](const std::string& slot) { return !filled || filled->contains(slot); };
     StartupActions actions;
-    actions.show_about = [&] { record("about"); };
-    actions.open_folder = [&](const std::filesystem::path& folder) { record("open " + folder.string()); };
-    actions.show_ingest = [&] { record("ingest"); };
-    actions.open_folder_dialog = [&] { record("open folder dialog"); };
-    actions.restore_session = [&] { record("restore session"); };
+    if (fill("about")) actions.show_about = [&] { record("about"); };
+    if (fill("open")) actions.open_folder = [&](const std::filesystem::path& folder) { record("open " + folder.string()); };
+    if (fill("ingest")) actions.show_ingest = [&] { record("ingest"); };
+    if (fill("open folder dialog")) actions.open_folder_dialog = [&] { record("open folder dialog"); };
+    if (fill("restore session")) actions.restore_session = [&] { record("restore session"); };
     clock.start();
     run_startup_actions(cmdline::decide_startup(args), preference, actions);
     started = true;
@@ -74,12 +79,38 @@ TEST(StartupActions, CommandLineFirstThenThePreference) {
     }
 }
 
+// A window whose owner left its slot empty is skipped; the other actions of the start still run, at once
+// or from their timers as ever.
 TEST(StartupActions, EmptySlotsDoNothing) {
     testing::gui_application();
-    for (StartupAction preference : {StartupAction::OpenFolder, StartupAction::Ingest, StartupAction::RestoreSession})
-        run_startup_actions(cmdline::decide_startup({"reelwarden", "--about", "--open", "/x"}), preference, {});
-    run_startup_actions(cmdline::decide_startup({"reelwarden"}), StartupAction::Ingest, {});
-    testing::process_until([] { return false; }, 400);  // the timers, if any, fire without a slot to call
+    using S = StartupAction;
+    struct Case {
+        std::vector<std::string> args;
+        StartupAction preference;
+        std::set<std::string> filled;
+        V at_once;
+        V later;
+    };
+    const Case cases[] = {
+        {{"reelwarden", "--about", "--open", "/x"}, S::OpenFolder, {}, {}, {}},
+        {{"reelwarden", "--about", "--open", "/x"}, S::OpenFolder, {"open"}, {"open /x"}, {}},
+        {{"reelwarden", "--about", "--open", "/x", "--ingest"}, S::Nothing, {"ingest"}, {}, {"ingest"}},
+        {{"reelwarden", "--about", "--open", "/x", "--ingest"}, S::Nothing, {"about"}, {}, {"about"}},
+        {{"reelwarden"}, S::Ingest, {}, {}, {}},
+        {{"reelwarden"}, S::Ingest, {"about", "open", "open folder dialog", "restore session"}, {}, {}},
+        {{"reelwarden"}, S::OpenFolder, {"ingest"}, {}, {}},
+        {{"reelwarden"}, S::RestoreSession, {"about", "open", "ingest", "open folder dialog"}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        std::string trace;
+        for (const auto& arg : c.args) trace += arg + " ";
+        for (const auto& slot : c.filled) trace += "[" + slot + "] ";
+        SCOPED_TRACE(trace + "with preference " + std::to_string(static_cast<int>(c.preference)));
+        const Calls calls = run(c.args, c.preference, c.filled);
+        EXPECT_EQ(calls.at_once, c.at_once);
+        EXPECT_EQ(calls.later, c.later);
+        EXPECT_FALSE(calls.too_early);
+    }
 }
 
 }  // namespace

@@ -276,10 +276,10 @@ TEST(TransferController, TheSourceLostMidRunWatchesForItsReturn) {
     EXPECT_TRUE(c.controller.source_watch_active());
     EXPECT_TRUE(c.opened.empty());
 
-    QTest::qWait(2300);
-    EXPECT_FALSE(c.window.retry_enabled());  // still gone at the first tick
+    c.controller.check_watched_source();
+    EXPECT_FALSE(c.window.retry_enabled());  // still gone at the watch's look
     std::filesystem::create_directories(card.path() / "DCIM");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return c.window.retry_enabled(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return c.window.retry_enabled(); }, 3000));  // the watch's own timer
 
     c.window.try_again();
     EXPECT_FALSE(c.controller.source_watch_active());
