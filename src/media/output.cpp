@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <limits>
 
 #include "base/logging.h"
 
@@ -37,24 +36,7 @@ std::uint64_t AudioShared::queued_frames() const {
     return queue.size() / 2;
 }
 
-std::int32_t sample_to_i32(float x) {
-    if (std::isnan(x)) return 0;
-    const double scaled = std::trunc(double(x) * 2147483648.0);
-    return std::int32_t(std::clamp(scaled, double(std::numeric_limits<std::int32_t>::min()),
-                                   double(std::numeric_limits<std::int32_t>::max())));
-}
-
-std::int16_t sample_to_i16(float x) {
-    if (std::isnan(x)) return 0;
-    return std::int16_t(std::trunc(std::clamp(double(x) * 32768.0, -32768.0, 32767.0)));
-}
-
-std::uint16_t sample_to_u16(float x) { return std::uint16_t(std::uint16_t(sample_to_i16(x)) ^ 0x8000u); }
-
-namespace {
-
-template <class T, class Convert>
-void fill(AudioShared& shared, std::span<T> buffer, int channels, Convert convert) {
+void audio_output_fill_f32(AudioShared& shared, std::span<float> buffer, int channels) {
     const float v = shared.volume();
     const std::size_t width = std::size_t(std::max(channels, 1));
     std::lock_guard lock(shared.mutex);
@@ -81,25 +63,10 @@ void fill(AudioShared& shared, std::span<T> buffer, int channels, Convert conver
                 else if (channel == 0) x = left;
                 else if (channel == 1) x = right;
             }
-            buffer[i] = convert(x);
+            buffer[i] = x;
         }
     }
     shared.played.fetch_add(counted);
-}
-
-}  // namespace
-
-void audio_output_fill_f32(AudioShared& shared, std::span<float> buffer, int channels) {
-    fill(shared, buffer, channels, [](float x) { return x; });
-}
-void audio_output_fill_i32(AudioShared& shared, std::span<std::int32_t> buffer, int channels) {
-    fill(shared, buffer, channels, sample_to_i32);
-}
-void audio_output_fill_i16(AudioShared& shared, std::span<std::int16_t> buffer, int channels) {
-    fill(shared, buffer, channels, sample_to_i16);
-}
-void audio_output_fill_u16(AudioShared& shared, std::span<std::uint16_t> buffer, int channels) {
-    fill(shared, buffer, channels, sample_to_u16);
 }
 
 namespace {

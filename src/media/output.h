@@ -1,6 +1,6 @@
 #pragma once
 // Sound output of the loupe player: the sink the playback thread hands stereo float samples to, and
-// the device-side fill that drains them in the device's own format.
+// the device-side fill that drains them.
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -40,13 +40,6 @@ struct AudioShared {
 
 // Fills one device buffer of `channels` interleaved samples per frame from the queue.
 void audio_output_fill_f32(AudioShared& shared, std::span<float> buffer, int channels);
-void audio_output_fill_i32(AudioShared& shared, std::span<std::int32_t> buffer, int channels);
-void audio_output_fill_i16(AudioShared& shared, std::span<std::int16_t> buffer, int channels);
-void audio_output_fill_u16(AudioShared& shared, std::span<std::uint16_t> buffer, int channels);
-
-std::int32_t sample_to_i32(float x);
-std::int16_t sample_to_i16(float x);
-std::uint16_t sample_to_u16(float x);
 
 // The default output device, or none when there is no usable one.
 std::unique_ptr<AudioSink> audio_output_factory();

@@ -181,8 +181,6 @@ void read_sidecars(std::vector<MediaItem>& items, const TagReader& read_tags,
 
 }  // namespace
 
-std::span<const std::string> folder_tags() { return file_tags; }
-
 std::expected<void, ExifToolError> load_folder(const fs::path& folder, std::vector<MediaItem>& items,
                                                const TagReader& read_tags, const sort_cache::SortCache& cache) {
     std::optional<ExifToolError> first_error;

@@ -18,9 +18,6 @@ namespace reelwarden::project {
 using TagReader = std::function<std::expected<std::vector<std::optional<TagObject>>, ExifToolError>(
     std::span<const std::filesystem::path> files, std::span<const std::string> tags)>;
 
-// The tags asked for files that are new or changed since the sort cache was written.
-std::span<const std::string> folder_tags();
-
 // At most three reads: the files the cache cannot answer, the further chapters of recordings, the XMP
 // sidecars. A failed read keeps everything else going (cached items keep their tags, sidecars are still
 // read) and its error is returned; the sort cache is rewritten only when no file or chapter read failed.

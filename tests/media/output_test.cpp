@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <limits>
 #include <thread>
 #include <vector>
 
@@ -89,47 +88,6 @@ TEST(AudioFill, ClearDropsTheQueueAndThePlayedCount) {
     EXPECT_EQ(shared.played.load(), 0u);
     EXPECT_EQ(shared.queued_frames(), 0u);
     EXPECT_EQ(fill_f32(shared, 2, 2), std::vector<float>(4, 0.0f));
-}
-
-TEST(AudioFill, IntegerFormats) {
-    struct Case {
-        float x;
-        std::int32_t i32;
-        std::int16_t i16;
-        std::uint16_t u16;
-    };
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const std::vector<Case> cases = {
-        {1.0f, 2147483647, 32767, 65535},
-        {-1.0f, -2147483647 - 1, -32768, 0},
-        {0.0f, 0, 0, 32768},
-        {0.5f, 1073741824, 16384, 49152},
-        {-0.00001f, -21474, 0, 32768},  // truncated toward zero
-        {2.0f, 2147483647, 32767, 65535},
-        {nan, 0, 0, 32768},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.x);
-        EXPECT_EQ(sample_to_i32(c.x), c.i32);
-        EXPECT_EQ(sample_to_i16(c.x), c.i16);
-        EXPECT_EQ(sample_to_u16(c.x), c.u16);
-    }
-}
-
-TEST(AudioFill, IntegerFillsConvertPairsAndSilence) {
-    AudioShared shared;
-    shared.push(std::vector<float>{1.0f, -1.0f, 1.0f, -1.0f});
-    std::vector<std::int16_t> i16(4);
-    audio_output_fill_i16(shared, std::span(i16).first(2), 2);
-    EXPECT_EQ(i16[0], 32767);
-    EXPECT_EQ(i16[1], -32768);
-    std::vector<std::uint16_t> u16(4);
-    audio_output_fill_u16(shared, u16, 2);
-    EXPECT_EQ(u16, (std::vector<std::uint16_t>{65535, 0, 32768, 32768}));
-    std::vector<std::int32_t> i32(2);
-    audio_output_fill_i32(shared, i32, 2);
-    EXPECT_EQ(i32, (std::vector<std::int32_t>{0, 0}));
-    EXPECT_EQ(shared.played.load(), 2u);
 }
 
 // The default ALSA device in a child process whose HOME holds `asoundrc` (ALSA reads its

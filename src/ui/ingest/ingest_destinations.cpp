@@ -23,8 +23,6 @@ std::optional<Volume> IngestUi::volume_for_path(const std::filesystem::path& pat
     return best ? std::optional(*best) : std::nullopt;
 }
 
-std::optional<std::filesystem::path> IngestUi::role_folder(int which) const { return which == 0 ? primary_ : backup_; }
-
 std::optional<std::filesystem::path> IngestUi::destination_folder(int which) const {
     if (which == 0) return cloud_primary_ ? std::nullopt : primary_;
     return cloud_backup_ ? std::nullopt : backup_;

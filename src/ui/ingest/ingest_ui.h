@@ -146,7 +146,6 @@ public:
     void on_eject(std::string label, bg::Outcome<std::string> result);
     std::vector<Volume> volumes() const;
     bool volumes_listing() const { return volumes_listing_->load(); }
-    void set_startup_volume_roots(std::set<std::filesystem::path> roots);
     const std::shared_ptr<StartupRoots>& startup_roots() const { return startup_roots_; }
 
     // Card menus, dialogs, drops and the Volumes list's words.
@@ -220,8 +219,6 @@ private:
     void set_destination_folder(int which, std::optional<std::filesystem::path> folder);
     void set_cloud_role(int which, std::optional<std::string> id);
     void start_free_space(int which, const std::filesystem::path& folder);
-    std::optional<std::filesystem::path> role_folder(int which) const;
-    std::vector<std::filesystem::path> window_roots() const;
     void clear_recents();
     void show_window(QQuickWindow* window, const char* what);
     void drop_time_shift_popup();

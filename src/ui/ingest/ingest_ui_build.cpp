@@ -59,11 +59,6 @@ void IngestUi::set_upload_queue(std::shared_ptr<cloud::UploadQueue> queue) {
 
 void IngestUi::set_pending_source(std::filesystem::path root) { pending_source_ = std::move(root); }
 
-void IngestUi::set_startup_volume_roots(std::set<std::filesystem::path> roots) {
-    std::lock_guard lock(startup_roots_->mutex);
-    startup_roots_->roots = std::move(roots);
-}
-
 QQuickWindow* IngestUi::ingest_window() const {
     auto window = ingest_host_->window();
     return window ? *window : nullptr;
