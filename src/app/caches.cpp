@@ -2,6 +2,7 @@
 
 #include "base/logging.h"
 #include "base/thread_start.h"
+#include "thumbs/sort_cache.h"
 
 namespace reelwarden {
 

@@ -4,7 +4,10 @@
 
 #include "settings/sections.h"
 #include "thumbs/disk_cache.h"
-#include "thumbs/sort_cache.h"
+
+namespace reelwarden::sort_cache {
+struct SortCache;
+}
 
 namespace reelwarden {
 

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "base/logging.h"
 #include "base/text.h"
 #include "base/utf8_path.h"

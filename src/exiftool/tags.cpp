@@ -8,6 +8,8 @@
 
 #include <fmt/format.h>
 
+#include <nlohmann/json.hpp>
+
 #include "base/logging.h"
 #include "base/text.h"
 #include "base/utf8_path.h"

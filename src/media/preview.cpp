@@ -11,6 +11,8 @@
 #include <fmt/format.h>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "base/media_kind.h"
 #include "base/read_file.h"
 #include "exiftool/exiftool.h"

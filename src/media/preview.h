@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "media/rgb_image.h"
 #include "media/source.h"

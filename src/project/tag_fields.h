@@ -1,6 +1,6 @@
 #pragma once
 // How ExifTool's tags ("-n" values) become the metadata fields of a media item.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "project/media_item.h"
 

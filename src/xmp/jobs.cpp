@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "base/logging.h"
 #include "base/utf8_path.h"
 #include "xmp/sidecar_fields.h"

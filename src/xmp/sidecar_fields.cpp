@@ -1,5 +1,7 @@
 #include "xmp/sidecar_fields.h"
 
+#include <nlohmann/json.hpp>
+
 namespace reelwarden::xmp {
 namespace {
 

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "support/test_support.h"
+#include "thumbs/sort_cache.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

@@ -1,6 +1,7 @@
 #include "cloud/cloud_staging.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "support/real_exiftool.h"
 

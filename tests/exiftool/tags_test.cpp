@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <future>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include "base/utf8_path.h"
 #include "clock/timecode.h"

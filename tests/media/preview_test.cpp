@@ -8,6 +8,7 @@
 #include <thread>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "exiftool/exiftool.h"
 #include "media/jpeg.h"

@@ -1,6 +1,7 @@
 #include "transfer/metadata_stage.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "support/engine_fixture.h"
 #include "support/real_exiftool.h"

@@ -1,6 +1,7 @@
 #include "xmp/metadata_template.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "support/real_exiftool.h"
 

@@ -6,6 +6,7 @@
 #include "browser/image_budget.h"
 #include "platform/memory.h"
 #include "thumbs/disk_cache.h"
+#include "thumbs/sort_cache.h"
 #include "app_fixture.h"
 #include "ui/main/main_window_state.h"
 #include "ui/window_state.h"
