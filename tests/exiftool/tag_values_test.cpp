@@ -19,6 +19,15 @@ TEST(TagValues, NumbersFromNumbersAndNumericTexts) {
     EXPECT_EQ(json_map_get(tags, "missing"), std::nullopt);
 }
 
+// Found by fuzzing: from_chars reads these words as numbers, which no tag value is.
+TEST(TagValues, InfinitiesAndNotANumberAreNoDecimals) {
+    for (const char* text : {"nan", "NAN", "-nan", "inf", "+inf", "-Infinity", "nan(1)"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(parse_decimal(text), std::nullopt);
+        EXPECT_EQ(json_map_get(json{{"SampleRate", text}}, "SampleRate"), std::nullopt);
+    }
+}
+
 TEST(TagValues, TextsFromStringsAndNumbersOnly) {
     const json tags = {{"name", "  Cam A "}, {"blank", " \t"}, {"sixty", 60}, {"minus", -1}, {"half", 1.5},
                        {"flag", true},       {"none", nullptr}, {"list", json::array({"a"})}};
