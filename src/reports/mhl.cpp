@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fmt/format.h>
+#include <limits>
 #include <optional>
 #include <system_error>
 
@@ -126,7 +127,10 @@ std::expected<void, std::string> write_generation(const fs::path& root, const fs
     auto chain = read_chain(folder);
     if (!chain) return std::unexpected(chain.error());
     if (chain->warning) written.warnings.push_back(*chain->warning);
-    const std::uint32_t sequence = std::max(chain->highest, highest_in_folder(folder)) + 1;
+    const std::uint32_t highest = std::max(chain->highest, highest_in_folder(folder));
+    if (highest == std::numeric_limits<std::uint32_t>::max())
+        return std::unexpected(fmt::format("the ASC MHL history has used its last sequence number ({})", highest));
+    const std::uint32_t sequence = highest + 1;
 
     const std::string manifest = manifest_text(kept, now, mhl_host_name());
     const std::string name = manifest_name(sequence, root, now);

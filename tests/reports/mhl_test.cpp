@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <barrier>
 #include <cstdio>
 #include <ctime>
@@ -176,6 +177,27 @@ TEST(AscMhl, ContinuesAHistoryAfterTheHighestNumber) {
     expected.insert(expected.rfind("</ascmhldirectory>"), entry);
     EXPECT_EQ(chain, expected);
     expect_well_formed(folder / "ascmhl_chain.xml");
+}
+
+// Found by fuzzing: a chain at the last 32-bit number was continued with generation 0.
+TEST(AscMhl, AHistoryWithNoNumberLeftIsNotExtended) {
+    for (const bool in_chain : {true, false}) {
+        SCOPED_TRACE(in_chain ? "in the chain" : "in a manifest's name");
+        TempDir dir;
+        const fs::path folder = dir / "D/ascmhl";
+        const std::string old_chain =
+            "<ascmhldirectory>\n  <hashlist sequencenr=\"" + std::string(in_chain ? "4294967295" : "3") +
+            "\">\n  </hashlist>\n</ascmhldirectory>\n";
+        write_file(folder / "ascmhl_chain.xml", old_chain);
+        if (!in_chain) write_file(folder / "4294967295_D_2025-03-01_101500Z.mhl", "<hashlist/>");
+        const auto written = write_ascmhl(dir / "D", {{"x", 1, july_first, 1}}, generation_time);
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.error(), "the ASC MHL history has used its last sequence number (4294967295)");
+        EXPECT_EQ(read_file(folder / "ascmhl_chain.xml"), old_chain);
+        const auto manifests = std::ranges::count_if(fs::directory_iterator(folder), fs::directory_iterator(),
+                                                     [](const fs::directory_entry& e) { return e.path().extension() == ".mhl"; });
+        EXPECT_EQ(manifests, in_chain ? 0 : 1);
+    }
 }
 
 TEST(AscMhl, DamagedChainIsSetAsideAndNumberingContinues) {
