@@ -9,6 +9,12 @@ else()
     set(fake_exiftool_program "$<TARGET_FILE:fake_exiftool>")
 endif()
 
+# What the sanitizer builds build: core_tests (the suites of the core alone), threaded_tests.
+if(NOT WIN32)
+    add_custom_target(core_tests)
+    add_custom_target(threaded_tests)
+endif()
+
 # reelwarden_test(plan/plan reelwarden_core): tests/plan/plan_test.cpp as one GoogleTest executable.
 # RUN_SERIAL: its tests run alone, for end-to-end runs whose timing the other tests' load would upset.
 # FAKE_EXIFTOOL: it starts the ExifTool stand-in.
@@ -41,11 +47,23 @@ function(reelwarden_test name)
     if(arg_RUN_SERIAL)
         set(serial TRUE)
     endif()
+    # One label, so that ctest -L picks the sanitizer builds' suites: core or ui, "_threaded" for those
+    # whose threads meet.
+    set(label core)
+    if(reelwarden_ui IN_LIST arg_UNPARSED_ARGUMENTS)
+        set(label ui)
+    else()
+        add_dependencies(core_tests ${target})
+    endif()
+    if(name IN_LIST REELWARDEN_THREADED_TESTS)
+        string(APPEND label _threaded)
+        add_dependencies(threaded_tests ${target})
+    endif()
     # Run in the build folder, where the compiler's relative __FILE__ paths start.
     gtest_discover_tests(${target}
         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" RUN_SERIAL ${serial})
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" RUN_SERIAL ${serial} LABELS ${label})
 endfunction()
 
 # reelwarden_qml_test(controls): every tst_*.qml under tests/qml/controls, run by Qt Quick Test.

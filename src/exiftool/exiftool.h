@@ -14,6 +14,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -132,6 +133,12 @@ private:
     std::atomic<std::uint64_t> next_worker_{0};
     std::atomic<std::uint64_t> next_command_{1};
 };
+
+// ExifTool's "-json" reply to a read, one entry per name sent as ExifTool spells it in SourceFile: the
+// first object of that exact text for the first file sent under it, none for a name not sent or not
+// answered; an error when the reply is no JSON list of objects.
+std::expected<std::vector<std::optional<TagObject>>, ExifToolError> tag_objects_of_reply(
+    std::string_view output, std::span<const std::optional<std::string>> sent);
 
 // The assignments whose tag is still empty in `current` (absent, null, blank text or empty list), in order.
 std::vector<TagWrite> unfilled_assignments(std::span<const TagWrite> assignments, const TagObject& current);

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <fmt/format.h>
 
@@ -79,10 +80,12 @@ bool is_empty_value(const nlohmann::json& value) {
 
 namespace {
 
-// One batch of a read: its arguments, and the file each answer is for, by the name as ExifTool spells it.
+// One batch of a read: its arguments, and per file asked for its place in the read and its name as
+// ExifTool spells it in the answer.
 struct ReadCommand {
     std::vector<std::string> arguments;
-    std::unordered_map<std::string, std::size_t> by_spelling;
+    std::vector<std::size_t> files;
+    std::vector<std::optional<std::string>> spelled;
 };
 
 // A batch holds no two names ExifTool spells alike, so each answer names the one file it is for; a name
@@ -91,44 +94,24 @@ struct ReadCommand {
 std::vector<ReadCommand> read_commands(std::span<const std::filesystem::path> files, std::span<const std::string> tags) {
     std::vector<ReadCommand> commands;
     for (std::size_t next = 0; next < files.size();) {
-        ReadCommand command{{"-json", "-n"}, {}};
+        ReadCommand command{{"-json", "-n"}, {}, {}};
         for (const std::string& tag : tags) command.arguments.push_back("-" + tag);
+        std::unordered_set<std::string> spellings;
         for (const std::size_t first = next; next < files.size() && next - first < exiftool_read_batch; ++next) {
             auto argument = argument_form(files[next]);
             if (!argument) {
                 log()->warn("exiftool cannot read {}: {}", display_path(files[next]), argument.error());
                 continue;
             }
-            if (!command.by_spelling.try_emplace(exiftool_spelling(*argument), next).second) break;
+            std::string spelling = exiftool_spelling(*argument);
+            if (!spellings.insert(spelling).second) break;
+            command.files.push_back(next);
+            command.spelled.emplace_back(std::move(spelling));
             command.arguments.push_back(std::move(*argument));
         }
-        if (!command.by_spelling.empty()) commands.push_back(std::move(command));
+        if (!command.files.empty()) commands.push_back(std::move(command));
     }
     return commands;
-}
-
-// Puts each answer of a batch at the place of the file it names.
-std::optional<ExifToolError> take_answers(const ReadCommand& command, const ExifToolReply& reply,
-                                          std::vector<std::optional<TagObject>>& result) {
-    if (text::trim(reply.output).empty()) {
-        log()->debug("exiftool read produced no output: {}", text::trim(reply.errors));
-        return std::nullopt;
-    }
-    nlohmann::json objects;
-    try {
-        objects = nlohmann::json::parse(reply.output);
-    } catch (const nlohmann::json::exception& error) {
-        return ExifToolError::unexpected_output(error.what());
-    }
-    if (!objects.is_array() || !std::ranges::all_of(objects, [](const auto& o) { return o.is_object(); }))
-        return ExifToolError::unexpected_output("expected a list of objects");
-    for (nlohmann::json& object : objects) {
-        const auto source = object.find("SourceFile");
-        if (source == object.end() || !source->is_string()) continue;
-        const auto file = command.by_spelling.find(source->get<std::string>());
-        if (file != command.by_spelling.end() && !result[file->second]) result[file->second] = std::move(object);
-    }
-    return std::nullopt;
 }
 
 }  // namespace
@@ -162,9 +145,39 @@ std::expected<std::vector<std::optional<TagObject>>, ExifToolError> ExifToolPool
     for (std::size_t k = 0; k < commands.size(); ++k) {
         if (!replies[k]) continue;  // not started after an earlier failure, which is returned first
         if (!*replies[k]) return std::unexpected(replies[k]->error());
-        if (auto failure = take_answers(commands[k], **replies[k], result)) return std::unexpected(std::move(*failure));
+        const ExifToolReply& reply = **replies[k];
+        if (text::trim(reply.output).empty()) {
+            log()->debug("exiftool read produced no output: {}", text::trim(reply.errors));
+            continue;
+        }
+        auto entries = tag_objects_of_reply(reply.output, commands[k].spelled);
+        if (!entries) return std::unexpected(entries.error());
+        for (std::size_t i = 0; i < entries->size(); ++i) result[commands[k].files[i]] = std::move((*entries)[i]);
     }
     return result;
+}
+
+std::expected<std::vector<std::optional<TagObject>>, ExifToolError> tag_objects_of_reply(
+    std::string_view output, std::span<const std::optional<std::string>> sent) {
+    nlohmann::json objects;
+    try {
+        objects = nlohmann::json::parse(output);
+    } catch (const nlohmann::json::exception& error) {
+        return std::unexpected(ExifToolError::unexpected_output(error.what()));
+    }
+    if (!objects.is_array() || !std::ranges::all_of(objects, [](const auto& o) { return o.is_object(); }))
+        return std::unexpected(ExifToolError::unexpected_output("expected a list of objects"));
+    std::unordered_map<std::string_view, std::size_t> by_name;  // the first file sent under each name
+    for (std::size_t i = 0; i < sent.size(); ++i)
+        if (sent[i]) by_name.try_emplace(*sent[i], i);
+    std::vector<std::optional<TagObject>> entries(sent.size());
+    for (nlohmann::json& object : objects) {
+        const auto source = object.find("SourceFile");
+        if (source == object.end() || !source->is_string()) continue;
+        const auto file = by_name.find(source->get_ref<const std::string&>());
+        if (file != by_name.end() && !entries[file->second]) entries[file->second] = std::move(object);
+    }
+    return entries;
 }
 
 std::vector<TagWrite> unfilled_assignments(std::span<const TagWrite> assignments, const TagObject& current) {
