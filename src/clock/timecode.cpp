@@ -87,7 +87,8 @@ std::optional<std::string> moov_timecode(std::ifstream& file, std::span<const st
 }
 
 std::optional<std::uint64_t> round_half_away(double value) {
-    if (!std::isfinite(value)) return std::nullopt;
+    // 2^64 as a double: at or above it no count fits.
+    if (!std::isfinite(value) || value >= 18446744073709551616.0) return std::nullopt;
     const double rounded = std::round(value);
     return rounded <= 0 ? 0 : static_cast<std::uint64_t>(rounded);
 }

@@ -153,6 +153,9 @@ TEST(StartTimecodeFromTags, TakesTheFirstSourceThatGivesOne) {
         {with({{"BwfxmlSpeedTimecodeRate", "fast"}}), std::nullopt},
         {with({{"BwfxmlSpeedTimecodeRate", 0}}), std::nullopt},
         {with({{"SampleRate", 0}, {"BwfxmlSpeedTimecodeRate", 25}}), std::nullopt},
+        // Found by fuzzing: frame counts past 64 bits were converted as if they fitted.
+        {with({{"BwfxmlSpeedTimecodeRate", "7777777777777777730000/1001"}}), std::nullopt},
+        {with({{"TimeReference", 1e30}, {"BwfxmlSpeedTimecodeRate", 25}}), std::nullopt},
         {bwf, std::nullopt},  // a time reference without a rate
         {json::object(), std::nullopt},
     };
