@@ -18,8 +18,9 @@ endif()
 # reelwarden_test(plan/plan reelwarden_core): tests/plan/plan_test.cpp as one GoogleTest executable.
 # RUN_SERIAL: its tests run alone, for end-to-end runs whose timing the other tests' load would upset.
 # FAKE_EXIFTOOL: it starts the ExifTool stand-in.
+# RUNS_PROGRAM: its tests start the program itself, which REELWARDEN_PROGRAM names (not on Windows).
 function(reelwarden_test name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "RUN_SERIAL;FAKE_EXIFTOOL" "" "")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "RUN_SERIAL;FAKE_EXIFTOOL;RUNS_PROGRAM" "" "")
     string(REPLACE "/" "_" target "${name}_test")
     # The Windows build runs only the tests that are not about Linux-only facilities.
     if(WIN32 AND NOT name IN_LIST REELWARDEN_WINDOWS_TESTS)
@@ -47,10 +48,14 @@ function(reelwarden_test name)
     if(arg_RUN_SERIAL)
         set(serial TRUE)
     endif()
-    # One label, so that ctest -L picks the sanitizer builds' suites: core or ui, "_threaded" for those
-    # whose threads meet.
+    # One label, so that ctest -L picks the sanitizer builds' suites: core or ui by the layer linked,
+    # program for those that run every layer, "_threaded" added for those whose threads meet.
     set(label core)
-    if(reelwarden_ui IN_LIST arg_UNPARSED_ARGUMENTS)
+    if(arg_RUNS_PROGRAM)
+        set(label program)
+        target_compile_definitions(${target} PRIVATE REELWARDEN_PROGRAM="$<TARGET_FILE:reelwarden>")
+        add_dependencies(${target} reelwarden)
+    elseif(reelwarden_ui IN_LIST arg_UNPARSED_ARGUMENTS)
         set(label ui)
     else()
         add_dependencies(core_tests ${target})
