@@ -1,11 +1,13 @@
-// settings.json as the program reads it at start: what reads back is written again and reads the same.
+// settings.json as the program reads it at start: what reads back, its legacy keys folded as the start
+// folds them, is written again and reads the same.
 #include "fuzz_input.h"
 #include "settings/settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace reelwarden;
-    const auto settings = Settings::from_json(fuzz::as_text(data, size));
+    auto settings = Settings::from_json(fuzz::as_text(data, size));
     if (!settings) return 0;
+    settings->ingest.fold_legacy();
     const auto text = settings->to_json();
     fuzz::expect(text.has_value(), "settings that were read can be written");
     const auto again = Settings::from_json(*text);
