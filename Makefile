@@ -1,8 +1,9 @@
-# The two commands of this project: `make run` and `make test`.
-# Both install what is missing, configure once, and build incrementally.
+# The two commands of this project: `make run` and `make test`; beside them `make sanitize` and `make fuzz`.
+# All install what is missing, configure once, and build incrementally.
 BUILD ?= build
 ARGS ?=
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 600
 
 define setup
 	bash scripts/install-deps
@@ -10,7 +11,7 @@ define setup
 	cmake --build $(BUILD) -j $(JOBS)
 endef
 
-.PHONY: run test
+.PHONY: run test sanitize fuzz
 
 run:
 	$(setup)
@@ -21,3 +22,14 @@ test:
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
 	# The core's Windows build, with its tests under Wine.
 	JOBS=$(JOBS) bash scripts/test-windows
+
+# The core's suites and the fuzz corpora under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan),
+# the threaded suites under ThreadSanitizer (build-tsan).
+sanitize:
+	bash scripts/install-deps
+	JOBS=$(JOBS) bash scripts/test-sanitized asan tsan
+
+# Every fuzz target for FUZZ_SECONDS each, four at a time.
+fuzz:
+	bash scripts/install-deps
+	JOBS=$(JOBS) FUZZ_SECONDS=$(FUZZ_SECONDS) bash scripts/test-sanitized fuzz
