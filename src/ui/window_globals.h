@@ -12,7 +12,7 @@
 #include "ui/style_palette.h"
 #include "ui/theme.h"
 #include "ui/templates/template_samples.h"
-#include "ui/window_state.h"
+#include "ui/browser/browser_state.h"
 
 class QQmlEngine;
 

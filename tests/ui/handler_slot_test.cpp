@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "support/log_capture.h"
-#include "ui/window_state.h"
+#include "ui/browser/browser_state.h"
 
 namespace reelwarden::ui {
 namespace {

@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QString>
 
-#include "ui/window_state.h"  // store
+#include "ui/browser/browser_state.h"  // store
 
 namespace reelwarden::ui {
 

@@ -19,7 +19,7 @@
 #include "ui/handler_slot.h"
 #include "ui/main/main_window_rows.h"
 #include "ui/row_list_model.h"
-#include "ui/window_state.h"  // store, call
+#include "ui/browser/browser_state.h"  // store, call
 
 namespace reelwarden::ui {
 

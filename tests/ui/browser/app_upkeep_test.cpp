@@ -9,7 +9,7 @@
 #include "thumbs/sort_cache.h"
 #include "app_fixture.h"
 #include "ui/main/main_window_state.h"
-#include "ui/window_state.h"
+#include "ui/browser/browser_state.h"
 
 namespace reelwarden::ui::browser {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "support/gui_application.h"
-#include "ui/window_state.h"
+#include "ui/browser/browser_state.h"
 
 namespace reelwarden::ui {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "ui/browser/app/app.h"
 #include "ui/main/main_window_state.h"
-#include "ui/window_state.h"
+#include "ui/browser/browser_state.h"
 
 namespace reelwarden::ui::browser {
 

@@ -4,7 +4,7 @@
 #include "browser/filter_bar.h"
 #include "browser/status_text.h"
 #include "ui/browser/app/app.h"
-#include "ui/window_state.h"
+#include "ui/browser/browser_state.h"
 
 namespace reelwarden::ui::browser {
 

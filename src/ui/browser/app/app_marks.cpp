@@ -10,7 +10,7 @@
 #include "browser/selection.h"
 #include "ui/browser/app/app.h"
 #include "ui/main/main_window_state.h"
-#include "ui/window_state.h"
+#include "ui/browser/browser_state.h"
 
 namespace reelwarden::ui::browser {
 

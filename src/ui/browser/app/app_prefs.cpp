@@ -6,7 +6,7 @@
 #include "thumbs/disk_cache.h"
 #include "thumbs/sort_cache.h"
 #include "ui/browser/app/app.h"
-#include "ui/window_state.h"
+#include "ui/browser/browser_state.h"
 
 namespace reelwarden::ui::browser {
 

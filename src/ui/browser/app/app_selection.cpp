@@ -5,7 +5,7 @@
 #include "browser/status_text.h"
 #include "ui/browser/app/app.h"
 #include "ui/main/main_window_state.h"
-#include "ui/window_state.h"
+#include "ui/browser/browser_state.h"
 
 namespace reelwarden::ui::browser {
 

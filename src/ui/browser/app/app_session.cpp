@@ -8,7 +8,7 @@
 #include "base/text.h"
 #include "browser/session_rules.h"
 #include "ui/browser/app/app.h"
-#include "ui/window_state.h"
+#include "ui/browser/browser_state.h"
 
 namespace reelwarden::ui::browser {
 

@@ -6,7 +6,7 @@
 #include "desktop/file_manager.h"
 #include "ui/browser/app/app.h"
 #include "ui/main/main_window_state.h"
-#include "ui/window_state.h"
+#include "ui/browser/browser_state.h"
 
 namespace reelwarden::ui::browser {
 
