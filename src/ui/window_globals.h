@@ -12,6 +12,8 @@
 #include "ui/style_palette.h"
 #include "ui/theme.h"
 #include "ui/templates/template_samples.h"
+#include "ui/uploads/uploads_panel_state.h"
+#include "ui/browser/cell_playback_state.h"
 #include "ui/browser/browser_state.h"
 
 class QQmlEngine;

@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QString>
 
-#include "ui/browser/browser_state.h"  // store
+#include "ui/state_helpers.h"
 
 namespace reelwarden::ui {
 

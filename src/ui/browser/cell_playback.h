@@ -13,7 +13,7 @@
 
 #include "base/channel.h"
 #include "media/video_player.h"
-#include "ui/browser/browser_state.h"
+#include "ui/browser/cell_playback_state.h"
 
 namespace reelwarden::ui::browser {
 

@@ -19,7 +19,7 @@
 #include "ui/ingest/ingest_rows.h"
 #include "ui/row_list_model.h"
 #include "ui/templates/template_row_value.h"
-#include "ui/browser/browser_state.h"  // store
+#include "ui/state_helpers.h"
 
 namespace reelwarden::ui {
 

@@ -1,7 +1,7 @@
 #include "ui/ingest/metadata_template_dialog_state.h"
 
 #include "ui/window_globals.h"
-#include "ui/browser/browser_state.h"  // call
+#include "ui/state_helpers.h"  // call
 
 namespace reelwarden::ui {
 

@@ -30,7 +30,7 @@
 #include "ui/loupe/loupe_audio_rows.h"
 #include "ui/loupe/loupe_rows.h"
 #include "ui/row_list_model.h"
-#include "ui/browser/browser_state.h"
+#include "ui/state_helpers.h"
 
 namespace reelwarden::ui {
 

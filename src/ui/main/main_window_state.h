@@ -19,7 +19,8 @@
 #include "ui/handler_slot.h"
 #include "ui/main/main_window_rows.h"
 #include "ui/row_list_model.h"
-#include "ui/browser/browser_state.h"  // store, call
+#include "ui/browser/browser_state.h"
+#include "ui/state_helpers.h"
 
 namespace reelwarden::ui {
 

@@ -29,7 +29,7 @@
 #include "ui/preferences/preferences_rows.h"
 #include "ui/row_list_model.h"
 #include "ui/templates/template_row_value.h"
-#include "ui/browser/browser_state.h"  // store, call
+#include "ui/state_helpers.h"
 
 namespace reelwarden::ui {
 

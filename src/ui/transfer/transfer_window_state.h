@@ -11,7 +11,7 @@
 
 #include "ui/handler_slot.h"
 #include "ui/transfer/transfer_rows.h"
-#include "ui/browser/browser_state.h"  // store, call
+#include "ui/state_helpers.h"
 
 namespace reelwarden::ui {
 

@@ -14,7 +14,7 @@
 #include "ui/row_list_model.h"
 #include "ui/uploads/speed_window.h"
 #include "ui/uploads/upload_row.h"
-#include "ui/browser/browser_state.h"
+#include "ui/uploads/uploads_panel_state.h"
 
 namespace reelwarden::ui {
 

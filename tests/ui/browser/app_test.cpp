@@ -15,6 +15,7 @@
 #include "support/real_exiftool.h"
 #include "support/test_support.h"
 #include "ui/main/main_window_state.h"
+#include "ui/browser/cell_playback_state.h"
 #include "ui/browser/browser_state.h"
 
 namespace reelwarden::ui::browser {

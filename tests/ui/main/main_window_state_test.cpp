@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/gui_application.h"
+#include "ui/uploads/uploads_panel_state.h"
 #include "ui/browser/browser_state.h"
 
 namespace reelwarden::ui {
