@@ -19,16 +19,16 @@ int hotspot(double value) {
 
 }  // namespace
 
-void IngestUi::drag_image(double x, double y, double width, double height, double pointer_x, double pointer_y) {
-    QQuickWindow* shown = ingest_window();
+void IngestVolumeList::drag_image(double x, double y, double width, double height, double pointer_x, double pointer_y) {
+    QQuickWindow* shown = ui_.ingest_window();
     QImage picture;
     if (shown) picture = tile_picture(shown->grabWindow(), QRectF(x, y, width, height), shown->devicePixelRatio());
     if (picture.isNull()) logging::get("reelwarden::ingest::ui")->warn("no drag image: window snapshot failed");
     // A failed snapshot shows no picture rather than another tile's.
-    window().set_volume_drag_picture(picture);
-    window().set_volume_drag_hotspot_x(hotspot(pointer_x));
-    window().set_volume_drag_hotspot_y(hotspot(pointer_y));
-    window().set_pressed_volume({});
+    ui_.window().set_volume_drag_picture(picture);
+    ui_.window().set_volume_drag_hotspot_x(hotspot(pointer_x));
+    ui_.window().set_volume_drag_hotspot_y(hotspot(pointer_y));
+    ui_.window().set_pressed_volume({});
 }
 
 }  // namespace reelwarden::ui

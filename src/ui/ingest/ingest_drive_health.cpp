@@ -4,12 +4,20 @@
 #include "base/path_text.h"
 #include "health/speed_test.h"
 #include "ui/ingest/ingest_text.h"
+#include "ui/ingest/ingest_handlers.h"
 #include "ui/ingest/ingest_ui.h"
 
 namespace reelwarden::ui {
 
-void IngestUi::start_drive_probe(int which, bool force) {
-    const auto folder = destination_folder(which);
+void IngestDriveHealth::install_handlers(IngestWindowState& w, const std::weak_ptr<IngestUi>& self) {
+    w.on_check_health = weakly(self, &IngestUi::drive_health, &IngestDriveHealth::check_health);
+    w.on_speed_test = weakly(self, &IngestUi::drive_health, &IngestDriveHealth::speed_test);
+    w.on_stop_test = weakly(self, &IngestUi::drive_health, &IngestDriveHealth::stop_test);
+    w.on_close_health = weakly(self, &IngestUi::drive_health, &IngestDriveHealth::close_health);
+}
+
+void IngestDriveHealth::start_drive_probe(int which, bool force) {
+    const auto folder = ui_.destinations().destination_folder(which);
     auto& slot = health_[static_cast<std::size_t>(which)];
     if (!folder) {
         slot.reset();
@@ -18,33 +26,33 @@ void IngestUi::start_drive_probe(int which, bool force) {
     const bool probed = slot && slot->probe && paths_equal(slot->path, *folder);
     if (probed && !force) return;
     if (!probed) slot = HealthSlot{.path = *folder};
-    bg::spawn(shared_from_this(), [folder = *folder] { return health::drive_probe_job(folder); },
+    bg::spawn(ui_.shared_from_this(), [folder = *folder] { return health::drive_probe_job(folder); },
               [which, folder = *folder](IngestUi& ui, bg::Outcome<health::DriveProbe> result) {
-                  ui.on_drive_probe(which, folder, std::move(result));
+                  ui.drive_health().on_drive_probe(which, folder, std::move(result));
               });
 }
 
-void IngestUi::on_drive_probe(int which, const std::filesystem::path& folder, bg::Outcome<health::DriveProbe> result) {
+void IngestDriveHealth::on_drive_probe(int which, const std::filesystem::path& folder, bg::Outcome<health::DriveProbe> result) {
     if (!result) return;
-    const auto current = destination_folder(which);
+    const auto current = ui_.destinations().destination_folder(which);
     if (!current || !paths_equal(*current, folder)) return;
     health_[static_cast<std::size_t>(which)] = HealthSlot{.path = folder, .probe = std::move(*result)};
-    update_destination_warnings();
+    ui_.update_destination_warnings();
     health_texts();
 }
 
-std::optional<health::DriveProbe> IngestUi::health_state(int which) const {
-    const auto folder = destination_folder(which);
+std::optional<health::DriveProbe> IngestDriveHealth::health_state(int which) const {
+    const auto folder = ui_.destinations().destination_folder(which);
     const auto& slot = health_[static_cast<std::size_t>(which)];
     if (!folder || !slot || !slot->probe || !paths_equal(slot->path, *folder)) return std::nullopt;
     return slot->probe;
 }
 
-void IngestUi::health_texts() {
+void IngestDriveHealth::health_texts() {
     if (!health_target_) return;
-    IngestWindowState& w = window();
+    IngestWindowState& w = ui_.window();
     const int role = *health_target_;
-    const auto folder = destination_folder(role);
+    const auto folder = ui_.destinations().destination_folder(role);
     if (!folder) {
         close_health();
         return;
@@ -59,35 +67,35 @@ void IngestUi::health_texts() {
     w.set_health_measured(speed.has_value());
     std::vector<HealthRow> rows;
     if (probe)
-        for (const health::HealthLine& line : health::health_lines(*probe, transfer_estimate_, speed))
+        for (const health::HealthLine& line : health::health_lines(*probe, ui_.transfer_estimate(), speed))
             rows.push_back({.label = q(line.label), .value = q(line.value), .detail = q(line.detail),
                             .level = static_cast<int>(line.level)});
     w.health_rows().set_rows(std::move(rows));
 }
 
-void IngestUi::check_health(int role) {
+void IngestDriveHealth::check_health(int role) {
     const int which = role == 1 ? 1 : 0;
-    if (!destination_folder(which)) return;
+    if (!ui_.destinations().destination_folder(which)) return;
     health_target_ = which;
-    window().set_speed_test_status({});
-    window().set_health_open(true);
+    ui_.window().set_speed_test_status({});
+    ui_.window().set_health_open(true);
     health_texts();
     start_drive_probe(which, true);
 }
 
-void IngestUi::close_health() {
+void IngestDriveHealth::close_health() {
     if (speed_test_cancel_) speed_test_cancel_->store(true);
     health_target_.reset();
-    window().set_health_open(false);
+    ui_.window().set_health_open(false);
 }
 
-void IngestUi::speed_test() {
+void IngestDriveHealth::speed_test() {
     if (!health_target_) return;
-    const auto folder = destination_folder(*health_target_);
-    if (!folder || speed_test_cancel_ || transfer_->copying()) return;
+    const auto folder = ui_.destinations().destination_folder(*health_target_);
+    if (!folder || speed_test_cancel_ || ui_.transfer().copying()) return;
     const auto probe = health_state(*health_target_);
     const auto size = health::speed_test_size_for(probe ? probe->free : std::nullopt);
-    IngestWindowState& w = window();
+    IngestWindowState& w = ui_.window();
     if (!size) {
         w.set_speed_test_status(QStringLiteral("Too little free space for a test file."));
         return;
@@ -97,36 +105,36 @@ void IngestUi::speed_test() {
     w.set_speed_test_progress(0.0);
     w.set_speed_test_status(QStringLiteral("Writing\u2026"));
     QPointer<IngestWindowState> progress_window = &w;
-    auto progress = [self = weak_from_this(), progress_window](float fraction, std::int32_t) {
+    auto progress = [self = ui_.weak_from_this(), progress_window](float fraction, std::int32_t) {
         QMetaObject::invokeMethod(progress_window.data(), [self, fraction] {
-            if (const auto alive = self.lock()) alive->on_speed_test_progress(fraction);
+            if (const auto alive = self.lock()) alive->drive_health().on_speed_test_progress(fraction);
         }, Qt::QueuedConnection);
     };
-    bg::spawn(shared_from_this(),
+    bg::spawn(ui_.shared_from_this(),
               [folder = *folder, size = *size, cancel = std::shared_ptr<const std::atomic<bool>>(speed_test_cancel_),
                progress = std::move(progress)] { return health::speed_test_job(folder, size, cancel, progress); },
               [folder = *folder](IngestUi& ui, bg::Outcome<health::SpeedTestResult> result) {
-                  ui.on_speed_test(folder, std::move(result));
+                  ui.drive_health().on_speed_test(folder, std::move(result));
               });
 }
 
-void IngestUi::stop_test() {
+void IngestDriveHealth::stop_test() {
     if (speed_test_cancel_) speed_test_cancel_->store(true);
 }
 
-void IngestUi::on_speed_test_progress(float fraction) {
-    if (!window().speed_test_running()) return;
-    window().set_speed_test_progress(fraction);
-    window().set_speed_test_status(q(health::speed_test_progress_text(fraction)));
+void IngestDriveHealth::on_speed_test_progress(float fraction) {
+    if (!ui_.window().speed_test_running()) return;
+    ui_.window().set_speed_test_progress(fraction);
+    ui_.window().set_speed_test_status(q(health::speed_test_progress_text(fraction)));
 }
 
-void IngestUi::on_speed_test(const std::filesystem::path& folder, bg::Outcome<health::SpeedTestResult> result) {
+void IngestDriveHealth::on_speed_test(const std::filesystem::path& folder, bg::Outcome<health::SpeedTestResult> result) {
     speed_test_cancel_.reset();
-    window().set_speed_test_running(false);
+    ui_.window().set_speed_test_running(false);
     // A test that broke off is a failed test, so the button comes back.
     const health::SpeedTestResult outcome =
         result ? *result : health::SpeedTestResult{.kind = health::SpeedTestResult::Kind::Failed, .error = result.error().reason};
-    window().set_speed_test_status(q(health::speed_test_end_text(outcome)));
+    ui_.window().set_speed_test_status(q(health::speed_test_end_text(outcome)));
     if (outcome.kind == health::SpeedTestResult::Kind::Done) {
         std::erase_if(speed_results_, [&](const auto& entry) { return paths_equal(entry.first, folder); });
         speed_results_.emplace_back(folder, health::MeasuredSpeed{.write_bps = outcome.write_bps, .read_bps = outcome.read_bps});

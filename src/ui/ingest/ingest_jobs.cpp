@@ -11,6 +11,7 @@
 #include "cloud/staging_cleaner.h"
 #include "reports/trail_text.h"
 #include "ui/ingest/ingest_text.h"
+#include "ui/ingest/ingest_handlers.h"
 #include "ui/ingest/ingest_ui.h"
 
 namespace reelwarden::ui {
@@ -28,8 +29,24 @@ bool regular_file(const std::filesystem::path& path) {
 
 }  // namespace
 
-void IngestUi::update_status_line() {
-    const bool running = transfer_->copying();
+IngestJobs::IngestJobs(IngestUi& ui) : ui_(ui) { cloud_log_timer_.setInterval(2000); }
+
+void IngestJobs::install_handlers(IngestWindowState& w, const std::weak_ptr<IngestUi>& self) {
+    w.on_retry_uploads = weakly(self, &IngestUi::jobs, &IngestJobs::retry_uploads);
+    w.on_start = weakly(self, &IngestUi::jobs, &IngestJobs::start_ingest);
+    QObject::connect(&cloud_log_timer_, &QTimer::timeout,
+                     [tick = weakly(self, &IngestUi::jobs, &IngestJobs::on_cloud_log_timer)] { tick(); });
+    ui_.transfer().on_finished = weakly(self, &IngestUi::jobs, &IngestJobs::on_upload_later);
+    ui_.transfer().on_retry = weakly(self, &IngestUi::jobs, &IngestJobs::try_again);
+}
+
+void IngestJobs::set_upload_queue(std::shared_ptr<cloud::UploadQueue> queue) {
+    upload_queue_ = queue;
+    ui_.transfer().set_upload_queue(std::move(queue));
+}
+
+void IngestJobs::update_status_line() {
+    const bool running = ui_.transfer().copying();
     std::uint64_t pending = 0, failed = 0, waiting = 0, bytes = 0, sent = 0;
     bool paused = false;
     if (upload_queue_) {
@@ -49,7 +66,7 @@ void IngestUi::update_status_line() {
         paused = snapshot.paused_at.has_value();
     }
     const std::uint64_t left = bytes > sent ? bytes - sent : 0;
-    IngestWindowState& w = window();
+    IngestWindowState& w = ui_.window();
     w.set_jobs_active(pending > 0 || running);
     w.set_uploads_failed(failed > 0);
     std::vector<std::string> parts;
@@ -63,18 +80,18 @@ void IngestUi::update_status_line() {
     w.set_jobs_text(parts.empty() ? QStringLiteral("No jobs running") : q(fmt::format("{}", fmt::join(parts, " \u00b7 "))));
 }
 
-void IngestUi::retry_uploads() {
+void IngestJobs::retry_uploads() {
     if (upload_queue_) upload_queue_->retry_failed();
     update_status_line();
 }
 
-void IngestUi::on_upload_later(const transfer::TransferRequest& request, const transfer::TransferSummary& summary) {
+void IngestJobs::on_upload_later(const transfer::TransferRequest& request, const transfer::TransferSummary& summary) {
     if (!upload_queue_) return;
     const auto log = logging::get("reelwarden::ingest::ui");
     for (const transfer::CloudDestination& destination : request.cloud_destinations) {
         if (destination.from_source) continue;
-        const auto account = std::ranges::find(settings_->cloud.accounts, destination.account_id, &CloudAccount::id);
-        if (account == settings_->cloud.accounts.end()) {
+        const auto account = std::ranges::find(ui_.settings().cloud.accounts, destination.account_id, &CloudAccount::id);
+        if (account == ui_.settings().cloud.accounts.end()) {
             log->warn("cloud account {} is gone; nothing uploaded", destination.account_id);
             continue;
         }
@@ -96,7 +113,7 @@ void IngestUi::on_upload_later(const transfer::TransferRequest& request, const t
                 const bool there = row.outcome.kind == transfer::FileOutcome::Kind::AlreadyThere;
                 add(row.destination_path.path(), row.checksum, there);
                 const std::filesystem::path sidecar = row.sidecar_path.path();
-                if (settings_->cloud.include_xmp && !sidecar.empty() && regular_file(sidecar) && sidecars.insert(sidecar).second)
+                if (ui_.settings().cloud.include_xmp && !sidecar.empty() && regular_file(sidecar) && sidecars.insert(sidecar).second)
                     add(sidecar, std::nullopt, there);
             }
         }
@@ -107,11 +124,11 @@ void IngestUi::on_upload_later(const transfer::TransferRequest& request, const t
     update_status_line();
 }
 
-void IngestUi::watch_cloud_uploads(const transfer::TransferRequest& request, const std::string& account_id,
+void IngestJobs::watch_cloud_uploads(const transfer::TransferRequest& request, const std::string& account_id,
                                    std::vector<cloud::Job> jobs) {
     if (request.batch == 0 || jobs.empty()) return;
-    const auto account = std::ranges::find(settings_->cloud.accounts, account_id, &CloudAccount::id);
-    if (account == settings_->cloud.accounts.end()) return;
+    const auto account = std::ranges::find(ui_.settings().cloud.accounts, account_id, &CloudAccount::id);
+    if (account == ui_.settings().cloud.accounts.end()) return;
     std::erase_if(pending_cloud_logs_, [&](const transfer::PendingCloudLog& log) {
         return log.batch == request.batch && log.account.id == account_id;
     });
@@ -124,7 +141,7 @@ void IngestUi::watch_cloud_uploads(const transfer::TransferRequest& request, con
     if (!cloud_log_timer_.isActive()) cloud_log_timer_.start();
 }
 
-void IngestUi::on_cloud_log_timer() {
+void IngestJobs::on_cloud_log_timer() {
     if (upload_queue_ && !pending_cloud_logs_.empty()) {
         const auto finished = transfer::write_cloud_transfer_logs(pending_cloud_logs_, *upload_queue_, std::time(nullptr));
         // Their sidecars are uploaded: the staging folder loses what no queued job names.
@@ -135,24 +152,29 @@ void IngestUi::on_cloud_log_timer() {
     update_status_line();
 }
 
-void IngestUi::try_again(transfer::TransferRequest header) {
-    if (transfer_->copying()) return;
+void IngestJobs::try_again(transfer::TransferRequest header) {
+    if (ui_.transfer().copying()) return;
     header.plan = {};
     header.source_files.clear();
     const std::uint64_t batch = header.batch;
     if (batch != 0) batches_in_preparation_.insert(batch);
-    bg::spawn(shared_from_this(), [input = plan_inputs(std::move(header))]() mutable { return plan::plan_task(std::move(input)); },
+    bg::spawn(ui_.shared_from_this(), [input = plan_inputs(std::move(header))]() mutable { return plan::plan_task(std::move(input)); },
               [batch](IngestUi& ui, PlanOutcome result) {
-                  ui.batches_in_preparation_.erase(batch);
+                  ui.jobs().batches_in_preparation_.erase(batch);
                   std::string failure;
                   if (!result)
                       failure = fmt::format("The ingest could not be prepared: {}", result.error().reason);
                   else if (!*result)
                       failure = result->error();
-                  else if (auto begun = ui.begin_ingest(std::move((*result)->request), std::move((*result)->jobs)); !begun)
+                  else if (auto begun = ui.jobs().begin_ingest(std::move((*result)->request), std::move((*result)->jobs)); !begun)
                       failure = begun.error();
                   if (!failure.empty()) ui.transfer_window().set_status_text(q(failure));
               });
+}
+
+std::optional<std::filesystem::path> IngestJobs::staging_root() const {
+    if (!ui_.settings_path() || !ui_.settings_path()->has_parent_path()) return std::nullopt;
+    return ui_.settings_path()->parent_path() / "cloud-staging";
 }
 
 }  // namespace reelwarden::ui

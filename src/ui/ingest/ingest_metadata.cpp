@@ -23,8 +23,8 @@ constexpr std::array<TemplateField, 6> template_fields{{{"creator", "Creator"},
 
 }  // namespace
 
-void IngestUi::show_metadata_template_dialog() {
-    const auto& stored = settings_->metadata_template.fields;
+void IngestOptions::show_metadata_template_dialog() {
+    const auto& stored = ui_.settings().metadata_template.fields;
     std::vector<TemplateFieldEntry> rows;
     for (const TemplateField& field : template_fields) {
         const auto value = stored.find(std::string(field.key));
@@ -32,18 +32,18 @@ void IngestUi::show_metadata_template_dialog() {
                         .label = q(std::string(field.label)),
                         .value = value == stored.end() ? QString() : q(value->second)});
     }
-    dialog().rows().set_rows(std::move(rows));
-    auto shown = dialog_host_->window();
+    ui_.dialog().rows().set_rows(std::move(rows));
+    auto shown = ui_.dialog_host().window();
     if (!shown) {
         logging::get("reelwarden::ingest::ui")->error("cannot show template dialog: {}", shown.error());
         return;
     }
-    show_window(*shown, "template dialog");
+    ui_.show_window(*shown, "template dialog");
 }
 
-void IngestUi::metadata_template_done() {
-    auto& stored = settings_->metadata_template.fields;
-    for (const TemplateFieldEntry& row : dialog().rows().rows()) {
+void IngestOptions::metadata_template_done() {
+    auto& stored = ui_.settings().metadata_template.fields;
+    for (const TemplateFieldEntry& row : ui_.dialog().rows().rows()) {
         const std::string value = row.value.trimmed().toStdString();
         if (value.empty())
             stored.erase(row.key.toStdString());
@@ -52,11 +52,11 @@ void IngestUi::metadata_template_done() {
     }
     save_settings();
     metadata_template_close();
-    if (on_metadata_template_changed) on_metadata_template_changed();
+    if (ui_.on_metadata_template_changed) ui_.on_metadata_template_changed();
 }
 
-void IngestUi::metadata_template_close() {
-    if (auto shown = dialog_host_->window()) (*shown)->hide();
+void IngestOptions::metadata_template_close() {
+    if (auto shown = ui_.dialog_host().window()) (*shown)->hide();
 }
 
 }  // namespace reelwarden::ui

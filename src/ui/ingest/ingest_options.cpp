@@ -3,6 +3,7 @@
 
 #include "base/logging.h"
 #include "plan/template_rows.h"
+#include "ui/ingest/ingest_handlers.h"
 #include "ui/ingest/ingest_ui.h"
 #include "ui/templates/templates_ui.h"
 
@@ -16,19 +17,35 @@ MediaTemplate& template_of_kind(IngestSettings& settings, int kind) {
 
 }  // namespace
 
-IngestSettings IngestUi::collect_settings() const {
-    IngestWindowState& w = window();
-    const IngestSettings& stored = settings_->ingest;
+void IngestOptions::install_handlers(IngestWindowState& w, MetadataTemplateDialogState& dialog,
+                                     const std::weak_ptr<IngestUi>& self) {
+    w.on_toggle_media_type = weakly(self, &IngestUi::options, &IngestOptions::toggle_media_type);
+    w.on_media_types_all = weakly(self, &IngestUi::options, &IngestOptions::media_types_all);
+    w.on_open_options = weakly(self, &IngestUi::options, &IngestOptions::open_options);
+    w.on_close_options = weakly(self, &IngestUi::options, &IngestOptions::close_options);
+    w.on_apply_options = weakly(self, &IngestUi::options, &IngestOptions::save_options_as_defaults);
+    w.on_revert_options = weakly(self, &IngestUi::options, &IngestOptions::revert_options);
+    w.on_edit_metadata_template = weakly(self, &IngestUi::options, &IngestOptions::show_metadata_template_dialog);
+    w.on_edit_template = weakly(self, &IngestUi::options, &IngestOptions::open_template);
+    w.on_template_default = weakly(self, &IngestUi::options, &IngestOptions::reset_template);
+    w.on_close_template = weakly(self, &IngestUi::options, &IngestOptions::close_template);
+    dialog.on_done = weakly(self, &IngestUi::options, &IngestOptions::metadata_template_done);
+    dialog.on_close = weakly(self, &IngestUi::options, &IngestOptions::metadata_template_close);
+}
+
+IngestSettings IngestOptions::collect_settings() const {
+    IngestWindowState& w = ui_.window();
+    const IngestSettings& stored = ui_.settings().ingest;
     IngestSettings collected;
-    if (source_ && !source_->volume) {
+    if (ui_.source_card().source() && !ui_.source_card().source()->volume) {
         collected.source_mode = SourceMode::Folders;
-        collected.last_folder_source = source_->path;
+        collected.last_folder_source = ui_.source_card().source()->path;
     } else {
         collected.source_mode = SourceMode::Disks;
-        if (last_folder_source_) collected.last_folder_source = *last_folder_source_;
+        if (ui_.source_card().last_folder_source()) collected.last_folder_source = *ui_.source_card().last_folder_source();
     }
-    if (primary_) collected.dest_primary = *primary_;
-    if (backup_) collected.dest_backup = *backup_;
+    if (ui_.destinations().primary()) collected.dest_primary = *ui_.destinations().primary();
+    if (ui_.destinations().backup()) collected.dest_backup = *ui_.destinations().backup();
     collected.templates = stored.templates;
     collected.project = w.project_name().trimmed().toStdString();
     collected.incremental = w.incremental();
@@ -46,13 +63,13 @@ IngestSettings IngestUi::collect_settings() const {
     collected.unmount_after = w.unmount_after();
     collected.recent_dests = stored.recent_dests;
     collected.presets = stored.presets;
-    collected.cloud_account = cloud_backup_;
-    collected.primary_cloud = cloud_primary_;
+    collected.cloud_account = ui_.destinations().cloud_backup();
+    collected.primary_cloud = ui_.destinations().cloud_primary();
     return collected;
 }
 
-void IngestUi::apply_options(const IngestSettings& from) {
-    IngestWindowState& w = window();
+void IngestOptions::apply_options(const IngestSettings& from) {
+    IngestWindowState& w = ui_.window();
     w.set_incremental(from.incremental);
     w.set_verification(static_cast<int>(from.verification));
     w.set_copy_photos(from.types.photos);
@@ -66,45 +83,51 @@ void IngestUi::apply_options(const IngestSettings& from) {
     w.set_unmount_after(from.unmount_after);
 }
 
-void IngestUi::store_settings() {
+void IngestOptions::store_settings() {
     IngestSettings collected = collect_settings();
-    copy_ingest_options(collected, settings_->ingest);
-    settings_->ingest = std::move(collected);
+    copy_ingest_options(collected, ui_.settings().ingest);
+    ui_.settings().ingest = std::move(collected);
     save_settings();
 }
 
-void IngestUi::save_settings() {
-    if (!settings_path_) return;
-    if (auto saved = settings_->save(*settings_path_); !saved)
+void IngestOptions::save_settings() {
+    if (!ui_.settings_path()) return;
+    if (auto saved = ui_.settings().save(*ui_.settings_path()); !saved)
         logging::get("reelwarden::ingest::ui")->error("cannot save settings: {}", saved.error());
 }
 
-void IngestUi::open_options() {
-    options_snapshot_ = collect_settings();
-    refresh();
-    window().set_options_open(true);
+void IngestOptions::drop_popups() {
+    options_snapshot_.reset();
+    ui_.window().set_options_open(false);
+    ui_.window().set_template_open(false);
 }
 
-void IngestUi::close_options(bool keep) {
+void IngestOptions::open_options() {
+    options_snapshot_ = collect_settings();
+    ui_.refresh();
+    ui_.window().set_options_open(true);
+}
+
+void IngestOptions::close_options(bool keep) {
     const auto snapshot = std::exchange(options_snapshot_, std::nullopt);
     if (!keep && snapshot) apply_options(*snapshot);
-    window().set_options_open(false);
-    refresh();
+    ui_.window().set_options_open(false);
+    ui_.refresh();
 }
 
-void IngestUi::revert_options() {
-    apply_options(IngestSettings(settings_->ingest));
-    refresh();
+void IngestOptions::revert_options() {
+    apply_options(IngestSettings(ui_.settings().ingest));
+    ui_.refresh();
 }
 
-void IngestUi::save_options_as_defaults() {
-    copy_ingest_options(settings_->ingest, collect_settings());
+void IngestOptions::save_options_as_defaults() {
+    copy_ingest_options(ui_.settings().ingest, collect_settings());
     save_settings();
-    refresh();
+    ui_.refresh();
 }
 
-void IngestUi::toggle_media_type(int kind) {
-    IngestWindowState& w = window();
+void IngestOptions::toggle_media_type(int kind) {
+    IngestWindowState& w = ui_.window();
     if (kind == 0)
         w.set_copy_photos(!w.copy_photos());
     else if (kind == 1)
@@ -112,41 +135,41 @@ void IngestUi::toggle_media_type(int kind) {
     else
         w.set_copy_audio(!w.copy_audio());
     store_settings();
-    refresh();
+    ui_.refresh();
 }
 
-void IngestUi::media_types_all(const QString& which) {
-    IngestWindowState& w = window();
+void IngestOptions::media_types_all(const QString& which) {
+    IngestWindowState& w = ui_.window();
     const bool all = which == QStringLiteral("all");
     w.set_copy_photos(true);
     w.set_copy_video(all);
     w.set_copy_audio(all);
     store_settings();
-    refresh();
+    ui_.refresh();
 }
 
-void IngestUi::open_template(int kind) {
-    const MediaTemplate stored = template_of_kind(settings_->ingest, kind);
-    window().set_template_kind(kind);
-    window().set_template_row(TemplateRowValue(media_template_to_row(stored)));
-    ingest_host_->globals().template_samples().raise_revision();
-    window().set_template_open(true);
+void IngestOptions::open_template(int kind) {
+    const MediaTemplate stored = template_of_kind(ui_.settings().ingest, kind);
+    ui_.window().set_template_kind(kind);
+    ui_.window().set_template_row(TemplateRowValue(media_template_to_row(stored)));
+    ui_.ingest_host().globals().template_samples().raise_revision();
+    ui_.window().set_template_open(true);
 }
 
-void IngestUi::reset_template() {
-    const int kind = std::clamp(window().template_kind(), 0, 2);
-    window().set_template_row(TemplateRowValue(media_template_to_row(templates_ui::builtin_media_template(kind))));
+void IngestOptions::reset_template() {
+    const int kind = std::clamp(ui_.window().template_kind(), 0, 2);
+    ui_.window().set_template_row(TemplateRowValue(media_template_to_row(templates_ui::builtin_media_template(kind))));
 }
 
-void IngestUi::close_template(bool accept) {
-    const TemplateRow row = window().template_row().row();
+void IngestOptions::close_template(bool accept) {
+    const TemplateRow row = ui_.window().template_row().row();
     if (accept && template_row_is_valid(row)) {
-        MediaTemplate& stored = template_of_kind(settings_->ingest, window().template_kind());
+        MediaTemplate& stored = template_of_kind(ui_.settings().ingest, ui_.window().template_kind());
         stored = media_template_from_row(row, stored.counter, stored.counter_digits);
         save_settings();
     }
-    window().set_template_open(false);
-    refresh();
+    ui_.window().set_template_open(false);
+    ui_.refresh();
 }
 
 }  // namespace reelwarden::ui

@@ -15,8 +15,8 @@ std::expected<IngestProgram, std::string> start_ingest_program(std::shared_ptr<S
     if (!built) return std::unexpected(built.error());
     std::shared_ptr<IngestUi> ui = *built;
     // What finished uploads left behind; nothing is being prepared yet.
-    if (const auto staging = ui->staging_root(); staging && uploads) cloud::clean_cloud_staging(*staging, *uploads, {});
-    if (uploads) ui->set_upload_queue(std::move(uploads));
+    if (const auto staging = ui->jobs().staging_root(); staging && uploads) cloud::clean_cloud_staging(*staging, *uploads, {});
+    if (uploads) ui->jobs().set_upload_queue(std::move(uploads));
     appearance.add(ui->ingest_host().globals());
     appearance.add(ui->dialog_host().globals());
     appearance.add(ui->transfer_host().globals());

@@ -19,15 +19,21 @@ bool card_needs_a_drive(const std::optional<IngestSource>& source, const std::op
 
 void IngestUi::refresh() {
     IngestWindowState& w = window();
-    const IngestSettings collected = collect_settings();
+    const auto& scan = source_card().source_scan();
+    const auto& source = source_card().source();
+    const auto& cloud_primary = destinations().cloud_primary();
+    const auto& primary = destinations().primary();
+    const auto& backup = destinations().backup();
+    const auto& shifts = time_shift().time_shifts();
+    const IngestSettings collected = options().collect_settings();
     IngestSettings stored_options = collected;
     copy_ingest_options(stored_options, settings_->ingest);
     w.set_options_saved(stored_options == collected);
 
     std::string same_drive;
-    if (primary_ && backup_) {
-        const auto a = volume_for_path(*primary_);
-        const auto b = volume_for_path(*backup_);
+    if (primary && backup) {
+        const auto a = volume_list().volume_for_path(*primary);
+        const auto b = volume_list().volume_for_path(*backup);
         if ((a && b && paths_equal(a->root, b->root)) || (!a && !b))
             same_drive = "Doesn't protect against the drive failing or being lost.";
     }
@@ -42,30 +48,30 @@ void IngestUi::refresh() {
     w.set_template_error(q(plan::first_template_error(collected)));
 
     std::expected<plan::IngestPreview, std::string> preview = std::unexpected(std::string());
-    if (!source_) {
+    if (!source) {
         preview = std::unexpected(std::string("Choose a source: drag a card, drive or folder onto Sources."));
-    } else if (card_needs_a_drive(source_, cloud_primary_)) {
+    } else if (card_needs_a_drive(source, cloud_primary)) {
         preview = std::unexpected(std::string(
             "A card needs a drive or folder as Primary: it must not stay the only copy while the uploads run."));
-    } else if (!source_scan_) {
-        preview = std::unexpected(fmt::format("Scanning {}\u2026", volume_display_name(*source_)));
+    } else if (!scan) {
+        preview = std::unexpected(fmt::format("Scanning {}\u2026", volume_display_name(*source)));
     } else {
-        preview = plan::ingest_preview({.files = &source_scan_->files,
-                                        .captures = source_scan_->captures ? &*source_scan_->captures : nullptr,
-                                        .check = &source_scan_->check,
-                                        .shifts = &time_shifts_,
+        preview = plan::ingest_preview({.files = &scan->files,
+                                        .captures = scan->captures ? &*scan->captures : nullptr,
+                                        .check = &scan->check,
+                                        .shifts = &shifts,
                                         .settings = collected,
-                                        .primary = primary_,
-                                        .source_folder = scan_path(*source_),
-                                        .source_name = source_short_name(*source_),
+                                        .primary = primary,
+                                        .source_folder = scan_path(*source),
+                                        .source_name = source_short_name(*source),
                                         .extension_case = settings_->preferences.extension_case});
     }
 
     plan::ClockLine clock;
     std::string overlap;
-    if (source_ && source_scan_) {
-        clock = plan::clock_line(source_scan_->check, time_shifts_);
-        if (source_scan_->captures) overlap = plan::overlap_hint(source_scan_->check, time_shifts_);
+    if (source && scan) {
+        clock = plan::clock_line(scan->check, shifts);
+        if (scan->captures) overlap = plan::overlap_hint(scan->check, shifts);
     }
     w.set_clock_warning(clock.kind);
     w.set_clock_title(q(clock.title));
@@ -98,7 +104,7 @@ void IngestUi::refresh() {
 void IngestUi::update_destination_warnings() {
     std::vector<DestinationHint> rows;
     for (const health::DestinationWarning& warning :
-         health::destination_warnings(health_state(0), health_state(1), transfer_estimate_))
+         health::destination_warnings(drive_health().health_state(0), drive_health().health_state(1), transfer_estimate_))
         rows.push_back({.destination = warning.destination, .title = q(warning.title), .detail = q(warning.detail)});
     window().destination_warnings().set_rows(std::move(rows));
 }

@@ -5,12 +5,13 @@
 #include "base/path_text.h"
 #include "camera/card_scan.h"
 #include "plan/ingest_preview.h"
+#include "ui/ingest/ingest_handlers.h"
 #include "ui/ingest/ingest_ui.h"
 
 namespace reelwarden::ui {
 namespace {
 
-IngestUi::ScanResult source_scan_job(const std::filesystem::path& path) {
+IngestSourceCard::ScanResult source_scan_job(const std::filesystem::path& path) {
     auto scanned = camera::scan_camera_card(path, {.media = {}, .photos = PhotoFilter::Both});
     if (!scanned) return std::unexpected(fmt::format("Can't read {}: {}", path.string(), scanned.error().message));
     return camera::to_scanned_files(*scanned);
@@ -20,86 +21,88 @@ int verification_index(int value) { return std::min(value, 2); }
 
 }  // namespace
 
-void IngestUi::set_source(std::optional<IngestSource> source) {
+void IngestSourceCard::install_handlers(IngestWindowState& w, const std::weak_ptr<IngestUi>& self) {
+    w.on_source_path = weakly(self, &IngestUi::source_card, &IngestSourceCard::choose_source_folder);
+    w.on_source_action = weakly(self, &IngestUi::source_card, &IngestSourceCard::source_action);
+}
+
+void IngestSourceCard::set_source(std::optional<IngestSource> source) {
     const bool same = same_source(source, source_);
     if (!same && source) {
-        const TransferSettings& transfers = settings_->transfers;
-        const int current = verification_index(window().verification());
+        const TransferSettings& transfers = ui_.settings().transfers;
+        const int current = verification_index(ui_.window().verification());
         if (const auto mode = verification_override(transfers, source_short_name(*source));
             mode && static_cast<int>(*mode) != current)
-            window().set_verification(static_cast<int>(*mode));
+            ui_.window().set_verification(static_cast<int>(*mode));
     }
     const std::optional<std::filesystem::path> old_path = source_ ? std::optional(source_->path) : std::nullopt;
     source_ = std::move(source);
     if (!same) {
         source_scan_.reset();
         ++source_generation_;
-        time_shifts_.clear();
-        drop_time_shift_popup();
+        ui_.time_shift().forget_shifts();
         if (source_) {
-            std::shared_ptr<ExifToolPool> pool = exiftool_ ? exiftool_->get() : nullptr;
-            bg::spawn(shared_from_this(), [path = scan_path(*source_)] { return source_scan_job(path); },
+            std::shared_ptr<ExifToolPool> pool = ui_.exiftool() ? ui_.exiftool()->get() : nullptr;
+            bg::spawn(ui_.shared_from_this(), [path = scan_path(*source_)] { return source_scan_job(path); },
                       [generation = source_generation_, pool](IngestUi& ui, bg::Outcome<ScanResult> result) {
-                          ui.on_source_scanned(generation, pool, std::move(result));
+                          ui.source_card().on_source_scanned(generation, pool, std::move(result));
                       });
         }
         const bool same_path = old_path && source_ && paths_equal(*old_path, source_->path);
         if (!same_path) {
-            window().set_source_folders({});
+            ui_.window().set_source_folders({});
             if (source_)
-                bg::spawn(shared_from_this(), [path = source_->path] { return source_subfolder_names(path); },
+                bg::spawn(ui_.shared_from_this(), [path = source_->path] { return source_subfolder_names(path); },
                           [path = source_->path](IngestUi& ui, bg::Outcome<std::vector<std::string>> result) {
-                              ui.on_source_listing(path, std::move(result));
+                              ui.source_card().on_source_listing(path, std::move(result));
                           });
         }
     }
     source_summary();
-    update_volume_rows();
-    refresh();
+    ui_.volume_list().update_volume_rows();
+    ui_.refresh();
 }
 
-void IngestUi::on_source_scanned(std::uint64_t generation, std::shared_ptr<ExifToolPool> pool,
+void IngestSourceCard::on_source_scanned(std::uint64_t generation, std::shared_ptr<ExifToolPool> pool,
                                  bg::Outcome<ScanResult> result) {
     if (!result || generation != source_generation_) return;
     std::vector<plan::ScannedFile> files;
     if (*result) {
         files = std::move(**result);
         // A failed scan's notice goes once the source reads again.
-        if (scan_notice_ && window().status_text() == QString::fromStdString(*scan_notice_)) window().set_status_text({});
+        if (scan_notice_ && ui_.window().status_text() == QString::fromStdString(*scan_notice_)) ui_.window().set_status_text({});
         scan_notice_.reset();
     } else {
         scan_notice_ = result->error();
-        window().set_status_text(QString::fromStdString(result->error()));
+        ui_.window().set_status_text(QString::fromStdString(result->error()));
     }
     source_scan_ = SourceScan{.files = files};
     source_summary();
-    refresh();
-    bg::spawn(shared_from_this(), [files = std::move(files), pool] { return clock::clock_job_main(files, pool); },
-              [generation](IngestUi& ui, bg::Outcome<CaptureResult> capture) { ui.on_capture_dates(generation, std::move(capture)); });
+    ui_.refresh();
+    bg::spawn(ui_.shared_from_this(), [files = std::move(files), pool] { return clock::clock_job_main(files, pool); },
+              [generation](IngestUi& ui, bg::Outcome<CaptureResult> capture) { ui.source_card().on_capture_dates(generation, std::move(capture)); });
 }
 
-void IngestUi::on_capture_dates(std::uint64_t generation, bg::Outcome<CaptureResult> result) {
+void IngestSourceCard::on_capture_dates(std::uint64_t generation, bg::Outcome<CaptureResult> result) {
     if (!result || generation != source_generation_) return;
     auto& [captures, check] = *result;
-    for (const clock::ClockGroup& group : check.groups)
-        if (const auto remembered = remembered_shifts_.find(group.camera()); remembered != remembered_shifts_.end())
-            time_shifts_[group.camera()] = remembered->second;
+    ui_.time_shift().recall_shifts(check);
     if (source_scan_) {
         source_scan_->captures = std::move(captures);
         source_scan_->check = std::move(check);
     }
-    refresh();
+    ui_.refresh();
 }
 
-void IngestUi::on_source_listing(const std::filesystem::path& listed, bg::Outcome<std::vector<std::string>> result) {
+void IngestSourceCard::on_source_listing(const std::filesystem::path& listed, bg::Outcome<std::vector<std::string>> result) {
     if (!result || !source_ || !paths_equal(source_->path, listed)) return;
     QStringList names;
     for (const std::string& name : *result) names.push_back(QString::fromStdString(name));
-    window().set_source_folders(names);
+    ui_.window().set_source_folders(names);
 }
 
-void IngestUi::source_summary() {
-    IngestWindowState& w = window();
+void IngestSourceCard::source_summary() {
+    IngestWindowState& w = ui_.window();
     if (!source_) {
         w.set_has_source(false);
         w.set_source_detail({});
@@ -116,8 +119,8 @@ void IngestUi::source_summary() {
                                                                                    : QStringLiteral("Whole drive"));
     bool is_new = false;
     if (s.volume && s.volume->card) {
-        std::lock_guard lock(startup_roots_->mutex);
-        is_new = startup_roots_->roots && !startup_roots_->roots->contains(s.volume->root);
+        std::lock_guard lock(ui_.volume_list().startup_roots()->mutex);
+        is_new = ui_.volume_list().startup_roots()->roots && !ui_.volume_list().startup_roots()->roots->contains(s.volume->root);
     }
     w.set_source_is_new(is_new);
 
@@ -146,6 +149,24 @@ void IngestUi::source_summary() {
     w.set_photo_count(counts[0]);
     w.set_video_count(counts[1]);
     w.set_audio_count(counts[2]);
+}
+
+void IngestSourceCard::source_action(const QString& word) {
+    if (word == "eject") {
+        if (source_ && source_->volume) ui_.volume_list().eject_volume(*source_->volume);
+    } else if (word == "remove") {
+        ui_.volume_list().set_auto_source_pending(false);
+        set_source(std::nullopt);
+    } else if (word == "reveal") {
+        if (source_) reveal(scan_path(*source_));
+    }
+}
+
+void IngestSourceCard::choose_source_folder(const QString& subfolder) {
+    if (!source_) return;
+    IngestSource narrowed = *source_;
+    narrowed.subfolder = subfolder.isEmpty() ? std::nullopt : std::optional(subfolder.toStdString());
+    set_source(std::move(narrowed));
 }
 
 }  // namespace reelwarden::ui

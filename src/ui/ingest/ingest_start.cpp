@@ -20,13 +20,8 @@ std::optional<std::map<std::string, std::string>> template_fields_for(const Sett
 
 }  // namespace
 
-std::optional<std::filesystem::path> IngestUi::staging_root() const {
-    if (!settings_path_ || !settings_path_->has_parent_path()) return std::nullopt;
-    return settings_path_->parent_path() / "cloud-staging";
-}
-
-plan::PlanTaskInput IngestUi::plan_inputs(transfer::TransferRequest header) const {
-    const Settings& s = *settings_;
+plan::PlanTaskInput IngestJobs::plan_inputs(transfer::TransferRequest header) const {
+    const Settings& s = *ui_.shared_settings();
     plan::PlanTaskInput input{.header = std::move(header)};
     input.settings = input.header.settings;
     input.time_shifts = input.header.time_shifts;
@@ -36,81 +31,86 @@ plan::PlanTaskInput IngestUi::plan_inputs(transfer::TransferRequest header) cons
     input.template_fields = template_fields_for(s, input.settings);
     if (const auto root = staging_root()) input.staging_folder = *root / std::to_string(input.header.batch);
     if (s.color.embed_in_jpegs) input.embed_profile = color::resolve_default_color_profile(s.color).profile;
-    input.pool = exiftool_ ? exiftool_->get() : nullptr;
+    input.pool = ui_.exiftool() ? ui_.exiftool()->get() : nullptr;
     return input;
 }
 
-void IngestUi::start_ingest() {
-    IngestWindowState& w = window();
-    const IngestSettings snapshot = collect_settings();
-    if (!source_) return;
-    const std::filesystem::path source_path = scan_path(*source_);
+void IngestJobs::start_ingest() {
+    IngestWindowState& w = ui_.window();
+    const IngestSettings snapshot = ui_.options().collect_settings();
+    const auto& cloud_primary = ui_.destinations().cloud_primary();
+    const auto& cloud_backup = ui_.destinations().cloud_backup();
+    const auto& primary = ui_.destinations().primary();
+    const auto& backup = ui_.destinations().backup();
+    const auto& source = ui_.source_card().source();
+    if (!source) return;
+    const std::filesystem::path source_path = scan_path(*source);
     std::filesystem::path first;
-    if (primary_)
-        first = *primary_;
-    else if (!cloud_primary_)
+    if (primary)
+        first = *primary;
+    else if (!cloud_primary)
         return;
     else
-        first = backup_.value_or(plan::cloud_plan_folder());
+        first = backup.value_or(plan::cloud_plan_folder());
     const auto refuse = [&](const char* text) { w.set_status_text(QString::fromUtf8(text)); };
-    if (cloud_primary_ && source_->volume && source_->volume->card)
+    if (cloud_primary && source->volume && source->volume->card)
         return refuse("A card needs a drive or folder as Primary: it must not stay the only copy while the uploads run.");
     if (path_inside(first, source_path)) return refuse("A destination can't be inside the source.");
-    if (primary_ && backup_) {
-        if (path_inside(*backup_, source_path)) return refuse("A destination can't be inside the source.");
-        if (path_inside(*backup_, *primary_) || path_inside(*primary_, *backup_))
+    if (primary && backup) {
+        if (path_inside(*backup, source_path)) return refuse("A destination can't be inside the source.");
+        if (path_inside(*backup, *primary) || path_inside(*primary, *backup))
             return refuse("The backup can't be the primary folder, or inside it.");
     }
-    if (transfer_->copying()) return refuse("An ingest is already running.");
+    if (ui_.transfer().copying()) return refuse("An ingest is already running.");
 
-    if (primary_ && settings_->preferences.remember_dests) {
-        auto& recents = settings_->ingest.recent_dests;
-        std::erase_if(recents, [&](const StoredPath& entry) { return paths_equal(entry, *primary_); });
-        recents.insert(recents.begin(), StoredPath(*primary_));
+    if (primary && ui_.settings().preferences.remember_dests) {
+        auto& recents = ui_.settings().ingest.recent_dests;
+        std::erase_if(recents, [&](const StoredPath& entry) { return paths_equal(entry, *primary); });
+        recents.insert(recents.begin(), StoredPath(*primary));
         if (recents.size() > max_recent_destinations) recents.resize(max_recent_destinations);
     }
-    store_settings();
+    ui_.options().store_settings();
     w.set_busy(true);
-    w.set_status_text(q(fmt::format("Preparing {}\u2026", volume_display_name(*source_))));
+    w.set_status_text(q(fmt::format("Preparing {}\u2026", volume_display_name(*source))));
 
     transfer::TransferRequest header;
     header.source_root = source_path;
-    header.source_name = volume_display_name(*source_);
-    if (primary_) header.destination_names.push_back(w.primary_name().toStdString());
-    if (backup_) header.destination_names.push_back(w.backup_name().toStdString());
-    if (cloud_primary_)
+    header.source_name = volume_display_name(*source);
+    if (primary) header.destination_names.push_back(w.primary_name().toStdString());
+    if (backup) header.destination_names.push_back(w.backup_name().toStdString());
+    if (cloud_primary)
         header.cloud_destinations.push_back(
-            {.account_id = *cloud_primary_, .label = w.primary_name().toStdString(), .primary_role = true, .from_source = true});
-    if (cloud_backup_)
-        header.cloud_destinations.push_back({.account_id = *cloud_backup_,
+            {.account_id = *cloud_primary, .label = w.primary_name().toStdString(), .primary_role = true, .from_source = true});
+    if (cloud_backup)
+        header.cloud_destinations.push_back({.account_id = *cloud_backup,
                                              .label = w.backup_name().toStdString(),
                                              .primary_role = false,
-                                             .from_source = cloud_primary_.has_value()});
-    const bool cloud = cloud_primary_ || cloud_backup_;
-    const TransferSettings& transfers = settings_->transfers;
+                                             .from_source = cloud_primary.has_value()});
+    const bool cloud = cloud_primary || cloud_backup;
+    const TransferSettings& transfers = ui_.settings().transfers;
     header.settings = snapshot;
     header.verification = snapshot.verification;
-    header.move_files = !backup_ && !cloud && transfers.move_same_volume && plan::on_same_volume(source_path, first);
+    header.move_files = !backup && !cloud && transfers.move_same_volume && plan::on_same_volume(source_path, first);
     header.checksums = transfers.checksums;
     if (transfers.include_logs) header.log_format = static_cast<transfer::LogFormat>(transfers.log_format);
-    if (settings_path_ && settings_path_->has_parent_path()) header.log_folder = settings_path_->parent_path() / "logs";
-    header.time_shifts = time_shifts_;
+    if (ui_.settings_path() && ui_.settings_path()->has_parent_path()) header.log_folder = ui_.settings_path()->parent_path() / "logs";
+    header.time_shifts = ui_.time_shift().time_shifts();
     header.batch = cloud && upload_queue_ ? upload_queue_->new_batch() : 0;
     header.source_kind = w.source_kind();
     header.open_mode = snapshot.open_mode;
     header.open_in_background = snapshot.open_in_background;
     header.unmount_after = snapshot.unmount_after;
-    if (source_->volume) header.eject_root = source_->volume->root;
+    if (source->volume) header.eject_root = source->volume->root;
 
     const std::uint64_t batch = header.batch;
     if (batch != 0) batches_in_preparation_.insert(batch);
-    bg::spawn(shared_from_this(), [input = plan_inputs(std::move(header))]() mutable { return plan::plan_task(std::move(input)); },
-              [batch](IngestUi& ui, PlanOutcome result) { ui.on_ingest_plan(batch, std::move(result)); });
+    bg::spawn(ui_.shared_from_this(), [input = plan_inputs(std::move(header))]() mutable { return plan::plan_task(std::move(input)); },
+              [batch](IngestUi& ui, PlanOutcome result) { ui.jobs().on_ingest_plan(batch, std::move(result)); });
 }
 
-void IngestUi::on_ingest_plan(std::uint64_t batch, PlanOutcome result) {
+void IngestJobs::on_ingest_plan(std::uint64_t batch, PlanOutcome result) {
     batches_in_preparation_.erase(batch);
-    IngestWindowState& w = window();
+    IngestWindowState& w = ui_.window();
     w.set_busy(false);
     if (!result) {
         w.set_status_text(q(fmt::format("The ingest could not be prepared: {}", result.error().reason)));
@@ -124,7 +124,7 @@ void IngestUi::on_ingest_plan(std::uint64_t batch, PlanOutcome result) {
         w.set_status_text(q(begun.error()));
 }
 
-std::expected<void, std::string> IngestUi::begin_ingest(transfer::TransferRequest request, std::vector<cloud::Job> jobs) {
+std::expected<void, std::string> IngestJobs::begin_ingest(transfer::TransferRequest request, std::vector<cloud::Job> jobs) {
     const plan::TransferPlan& plan = request.plan;
     const auto already = static_cast<std::size_t>(std::ranges::count_if(plan.primary, &plan::PlannedFile::already_there));
     const auto backup_to_copy = static_cast<std::size_t>(
@@ -136,18 +136,18 @@ std::expected<void, std::string> IngestUi::begin_ingest(transfer::TransferReques
     const bool cloud_only = request.destination_names.empty() && !request.cloud_destinations.empty();
     if (plan.primary.empty() && (!cloud_only || jobs.empty()))
         return std::unexpected(std::string("Nothing to ingest: no media of the selected types on the source."));
-    if (transfer_->copying()) return std::unexpected(std::string("An ingest is already running."));
+    if (ui_.transfer().copying()) return std::unexpected(std::string("An ingest is already running."));
 
     bool counters_changed = false;
     for (const plan::NextCounter& next : plan.next_counters) {
-        IngestSettings& ingest = settings_->ingest;
+        IngestSettings& ingest = ui_.settings().ingest;
         MediaTemplate& tpl = next.slot == 0 ? ingest.templates.photos : next.slot == 1 ? ingest.templates.video : ingest.templates.audio;
         if (!tpl.restart && tpl.counter != next.value) {
             tpl.counter = next.value;
             counters_changed = true;
         }
     }
-    if (counters_changed) save_settings();
+    if (counters_changed) ui_.options().save_settings();
 
     if (!jobs.empty()) {
         for (const transfer::CloudDestination& destination : request.cloud_destinations) {
@@ -161,10 +161,10 @@ std::expected<void, std::string> IngestUi::begin_ingest(transfer::TransferReques
         if (upload_queue_) upload_queue_->enqueue(std::move(jobs));
         update_status_line();
     }
-    auto fields = template_fields_for(*settings_, request.settings);
-    std::shared_ptr<ExifToolPool> pool = exiftool_ ? exiftool_->get() : nullptr;
-    close_window();
-    transfer_->start_transfer(std::move(request), std::move(fields), std::move(pool));
+    auto fields = template_fields_for(*ui_.shared_settings(), request.settings);
+    std::shared_ptr<ExifToolPool> pool = ui_.exiftool() ? ui_.exiftool()->get() : nullptr;
+    ui_.close_window();
+    ui_.transfer().start_transfer(std::move(request), std::move(fields), std::move(pool));
     return {};
 }
 

@@ -7,6 +7,7 @@
 #include "clock/time_shift_text.h"
 #include "plan/ingest_preview.h"
 #include "ui/ingest/ingest_text.h"
+#include "ui/ingest/ingest_handlers.h"
 #include "ui/ingest/ingest_ui.h"
 
 namespace reelwarden::ui {
@@ -19,31 +20,53 @@ std::int64_t shift_in(const clock::TimeShifts& shifts, const clock::ClockGroup& 
 
 }  // namespace
 
-void IngestUi::drop_time_shift_popup() {
-    time_shift_edits_.clear();
-    window().set_time_shift_open(false);
-    window().time_shift_groups().set_rows({});
+void IngestTimeShift::install_handlers(IngestWindowState& w, const std::weak_ptr<IngestUi>& self) {
+    w.on_open_time_shift = weakly(self, &IngestUi::time_shift, &IngestTimeShift::open_time_shift);
+    w.on_shift_minutes = weakly(self, &IngestUi::time_shift, &IngestTimeShift::shift_minutes);
+    w.on_shift_first_file = weakly(self, &IngestUi::time_shift, &IngestTimeShift::shift_first_file);
+    w.on_use_suggested_shift = weakly(self, &IngestUi::time_shift, &IngestTimeShift::use_suggested_shift);
+    w.on_clear_shifts = weakly(self, &IngestUi::time_shift, &IngestTimeShift::clear_shifts);
+    w.on_close_time_shift = weakly(self, &IngestUi::time_shift, &IngestTimeShift::close_time_shift);
 }
 
-void IngestUi::open_time_shift() {
-    if (!source_scan_ || !source_scan_->captures) {
-        window().set_status_text(QStringLiteral("Reading the capture dates\u2026 try again in a moment."));
+void IngestTimeShift::drop_time_shift_popup() {
+    time_shift_edits_.clear();
+    ui_.window().set_time_shift_open(false);
+    ui_.window().time_shift_groups().set_rows({});
+}
+
+const std::optional<SourceScan>& IngestTimeShift::scan() const { return ui_.source_card().source_scan(); }
+
+void IngestTimeShift::forget_shifts() {
+    time_shifts_.clear();
+    drop_time_shift_popup();
+}
+
+void IngestTimeShift::recall_shifts(const clock::ClockCheck& check) {
+    for (const clock::ClockGroup& group : check.groups)
+        if (const auto remembered = remembered_shifts_.find(group.camera()); remembered != remembered_shifts_.end())
+            time_shifts_[group.camera()] = remembered->second;
+}
+
+void IngestTimeShift::open_time_shift() {
+    if (!scan() || !scan()->captures) {
+        ui_.window().set_status_text(QStringLiteral("Reading the capture dates\u2026 try again in a moment."));
         return;
     }
     time_shift_edits_ = time_shifts_;
     time_shift_rows();
-    window().set_time_shift_open(true);
+    ui_.window().set_time_shift_open(true);
 }
 
-void IngestUi::time_shift_rows() {
+void IngestTimeShift::time_shift_rows() {
     std::vector<TimeShiftGroup> rows;
-    if (source_scan_)
-        for (const clock::ClockGroup& group : source_scan_->check.groups) rows.push_back(time_shift_row(group, nullptr));
-    window().time_shift_groups().set_rows(std::move(rows));
+    if (scan())
+        for (const clock::ClockGroup& group : scan()->check.groups) rows.push_back(time_shift_row(group, nullptr));
+    ui_.window().time_shift_groups().set_rows(std::move(rows));
 }
 
-std::pair<std::vector<std::string>, std::optional<std::int64_t>> IngestUi::group_shift_hints(std::size_t index) const {
-    const clock::ClockCheck& check = source_scan_->check;
+std::pair<std::vector<std::string>, std::optional<std::int64_t>> IngestTimeShift::group_shift_hints(std::size_t index) const {
+    const clock::ClockCheck& check = scan()->check;
     const clock::ClockGroup& group = check.groups[index];
     std::vector<std::string> lines;
     std::optional<std::int64_t> first_value;
@@ -61,37 +84,37 @@ std::pair<std::vector<std::string>, std::optional<std::int64_t>> IngestUi::group
     return {std::move(lines), suggestion};
 }
 
-std::optional<std::string> IngestUi::time_shift_first_file(const clock::ClockGroup& group, std::int64_t shift) const {
+std::optional<std::string> IngestTimeShift::time_shift_first_file(const clock::ClockGroup& group, std::int64_t shift) const {
     if (group.files.empty() || group.times.empty()) return std::nullopt;
     const LocalDateTime first = group.times.front();
     std::string text = clock::first_file_text(first, shift);
     const auto shifted = add_seconds(first, shift);
     if (!shifted) return text;
-    const IngestSettings collected = collect_settings();
-    const plan::ScannedFile& file = source_scan_->files[group.files.front()];
-    const std::filesystem::path root = primary_.value_or(std::filesystem::path());
+    const IngestSettings collected = ui_.options().collect_settings();
+    const plan::ScannedFile& file = scan()->files[group.files.front()];
+    const std::filesystem::path root = ui_.destinations().primary().value_or(std::filesystem::path());
     const plan::PlanRequest request{.primary_root = root,
                                     .photos = collected.templates.photos,
                                     .video = collected.templates.video,
                                     .audio = collected.templates.audio,
                                     .project = collected.project,
-                                    .source_name = source_ ? source_short_name(*source_) : std::string(),
+                                    .source_name = ui_.source_card().source() ? source_short_name(*ui_.source_card().source()) : std::string(),
                                     .incremental = collected.incremental,
-                                    .extension_case = settings_->preferences.extension_case};
+                                    .extension_case = ui_.settings().preferences.extension_case};
     const auto folders = plan::plan_destination_folders({file}, {{file.path.path(), *shifted}}, request);
     if (!folders || folders->empty()) return text;
     const std::string folder = plan::folder_display_text(folders->front(), root);
     return folder.empty() ? text : fmt::format("{} \u00b7 {}", text, folder);
 }
 
-TimeShiftGroup IngestUi::time_shift_row(const clock::ClockGroup& group, const TimeShiftGroup* previous) const {
+TimeShiftGroup IngestTimeShift::time_shift_row(const clock::ClockGroup& group, const TimeShiftGroup* previous) const {
     const std::int64_t shift = shift_in(time_shift_edits_, group);
     TimeShiftGroup row;
     row.title = q(group.serial ? fmt::format("{} \u00b7 {}", group.label, *group.serial) : group.label);
     std::vector<std::string> findings;
     for (const clock::ClockFinding& finding : group.findings) findings.push_back(clock::clock_summary_text(finding, group.noun));
     row.findings = q(fmt::format("{}", fmt::join(findings, "\n")));
-    const std::size_t index = static_cast<std::size_t>(&group - source_scan_->check.groups.data());
+    const std::size_t index = static_cast<std::size_t>(&group - scan()->check.groups.data());
     const auto [lines, suggestion] = group_shift_hints(index);
     row.overlaps = q(fmt::format("{}", fmt::join(lines, "\n")));
     if (suggestion) row.suggested = q(clock::suggested_shift_text(*suggestion));
@@ -110,14 +133,14 @@ TimeShiftGroup IngestUi::time_shift_row(const clock::ClockGroup& group, const Ti
     return row;
 }
 
-std::optional<IngestUi::EditedRow> IngestUi::edited_row(int row) const {
+std::optional<IngestTimeShift::EditedRow> IngestTimeShift::edited_row(int row) const {
     const auto index = static_cast<std::size_t>(std::max(row, 0));
-    const auto& rows = window().time_shift_groups().rows();
-    if (index >= rows.size() || !source_scan_ || index >= source_scan_->check.groups.size()) return std::nullopt;
-    return EditedRow{static_cast<int>(index), rows[index], &source_scan_->check.groups[index]};
+    const auto& rows = ui_.window().time_shift_groups().rows();
+    if (index >= rows.size() || !scan() || index >= scan()->check.groups.size()) return std::nullopt;
+    return EditedRow{static_cast<int>(index), rows[index], &scan()->check.groups[index]};
 }
 
-void IngestUi::shift_minutes(int row, const QString& days, const QString& hours, const QString& minutes) {
+void IngestTimeShift::shift_minutes(int row, const QString& days, const QString& hours, const QString& minutes) {
     auto edited = edited_row(row);
     if (!edited) return;
     TimeShiftGroup& typed = edited->row;
@@ -132,10 +155,10 @@ void IngestUi::shift_minutes(int row, const QString& days, const QString& hours,
     } else {
         typed.error = QStringLiteral("Whole numbers only, e.g. -1");
     }
-    window().time_shift_groups().set_row(edited->index, std::move(typed));
+    ui_.window().time_shift_groups().set_row(edited->index, std::move(typed));
 }
 
-void IngestUi::shift_first_file(int row, const QString& text) {
+void IngestTimeShift::shift_first_file(int row, const QString& text) {
     auto edited = edited_row(row);
     if (!edited) return;
     TimeShiftGroup& typed = edited->row;
@@ -147,28 +170,28 @@ void IngestUi::shift_first_file(int row, const QString& text) {
         typed = time_shift_row(group, nullptr);
         typed.first_file_at = text;
     }
-    window().time_shift_groups().set_row(edited->index, std::move(typed));
+    ui_.window().time_shift_groups().set_row(edited->index, std::move(typed));
 }
 
-void IngestUi::use_suggested_shift(int row) {
+void IngestTimeShift::use_suggested_shift(int row) {
     row = std::max(row, 0);
-    if (!source_scan_ || static_cast<std::size_t>(row) >= source_scan_->check.groups.size()) return;
+    if (!scan() || static_cast<std::size_t>(row) >= scan()->check.groups.size()) return;
     const auto [lines, suggestion] = group_shift_hints(static_cast<std::size_t>(row));
     if (!suggestion) return;
-    time_shift_edits_[source_scan_->check.groups[static_cast<std::size_t>(row)].camera()] = *suggestion;
+    time_shift_edits_[scan()->check.groups[static_cast<std::size_t>(row)].camera()] = *suggestion;
     time_shift_rows();
 }
 
-void IngestUi::clear_shifts() {
+void IngestTimeShift::clear_shifts() {
     time_shift_edits_.clear();
     time_shift_rows();
 }
 
-void IngestUi::close_time_shift(bool apply) {
+void IngestTimeShift::close_time_shift(bool apply) {
     if (apply) {
         const clock::TimeShifts edits = time_shift_edits_;
-        if (source_scan_)
-            for (const clock::ClockGroup& group : source_scan_->check.groups) {
+        if (scan())
+            for (const clock::ClockGroup& group : scan()->check.groups) {
                 const std::int64_t shift = shift_in(edits, group);
                 if (shift != 0)
                     remembered_shifts_[group.camera()] = shift;
@@ -179,8 +202,8 @@ void IngestUi::close_time_shift(bool apply) {
         for (const auto& [camera, shift] : edits)
             if (shift != 0) time_shifts_[camera] = shift;
     }
-    window().set_time_shift_open(false);
-    refresh();
+    ui_.window().set_time_shift_open(false);
+    ui_.refresh();
 }
 
 }  // namespace reelwarden::ui

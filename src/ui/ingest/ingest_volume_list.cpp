@@ -1,13 +1,33 @@
-// The mounted volumes: one listing at a time, what a new listing changes, and ejecting a volume.
+// The Volumes list: one listing at a time, what a new listing changes, the tiles' words, ejecting a volume.
 #include <fmt/format.h>
 
+#include "base/format_bytes.h"
+#include "base/logging.h"
 #include "base/path_text.h"
+#include "camera/card_scan.h"
+#include "desktop/file_manager.h"
+#include "transfer/cloud_transfer_log.h"
 #include "ui/ingest/ingest_text.h"
+#include "ui/ingest/ingest_handlers.h"
 #include "ui/ingest/ingest_ui.h"
 #include "ui/mount_watch.h"
+#include "volumes/volume_drag.h"
 
 namespace reelwarden::ui {
 namespace {
+
+// The folders that hold a volume's photos, in scan order without repeats side by side; the root alone
+// when there are none.
+std::vector<std::filesystem::path> photo_folders_job(const std::filesystem::path& root) {
+    std::vector<std::filesystem::path> folders;
+    const auto scanned = camera::scan_camera_card(root, {.media = {.photos = true, .video = false, .audio = false}});
+    if (scanned)
+        for (const camera::CardFile& file : *scanned)
+            if (file.path.has_parent_path() && (folders.empty() || !paths_equal(folders.back(), file.path.parent_path())))
+                folders.push_back(file.path.parent_path());
+    if (folders.empty()) folders.push_back(root);
+    return folders;
+}
 
 bool same_listing(const std::vector<Volume>& a, const std::vector<Volume>& b) {
     return std::ranges::equal(a, b, same_volume);
@@ -15,13 +35,24 @@ bool same_listing(const std::vector<Volume>& a, const std::vector<Volume>& b) {
 
 }  // namespace
 
-void IngestUi::refresh_volumes() {
-    if (volumes_listing_->exchange(true)) return;
-    bg::spawn(shared_from_this(), [] { return mount_watch::volume_list_job(); },
-              [](IngestUi& ui, bg::Outcome<std::vector<Volume>> result) { ui.on_volume_list(std::move(result)); });
+void IngestVolumeList::install_handlers(IngestWindowState& w, const std::weak_ptr<IngestUi>& self) {
+    w.on_drag_text = weakly(self, &IngestUi::volume_list, &IngestVolumeList::drag_text);
+    w.on_drag_image = weakly(self, &IngestUi::volume_list, &IngestVolumeList::drag_image);
+    w.on_volume_action = weakly(self, &IngestUi::volume_list, &IngestVolumeList::volume_action);
 }
 
-void IngestUi::on_volume_list(bg::Outcome<std::vector<Volume>> result) {
+void reveal(const std::filesystem::path& path) {
+    if (auto shown = desktop::reveal_in_file_manager(path); !shown)
+        logging::get("reelwarden::ingest::ui")->warn("cannot show {} in the file manager: {}", path.string(), shown.error());
+}
+
+void IngestVolumeList::refresh_volumes() {
+    if (volumes_listing_->exchange(true)) return;
+    bg::spawn(ui_.shared_from_this(), [] { return mount_watch::volume_list_job(); },
+              [](IngestUi& ui, bg::Outcome<std::vector<Volume>> result) { ui.volume_list().on_volume_list(std::move(result)); });
+}
+
+void IngestVolumeList::on_volume_list(bg::Outcome<std::vector<Volume>> result) {
     // Also after a listing that broke off, or no listing would ever start again.
     volumes_listing_->store(false);
     if (!result) return;
@@ -35,42 +66,127 @@ void IngestUi::on_volume_list(bg::Outcome<std::vector<Volume>> result) {
     const auto pending = std::exchange(pending_source_, std::nullopt);
     const auto as_source = [&](const Volume& volume) {
         auto_source_pending_ = false;
-        set_source(IngestSource{.path = volume.root, .volume = volume});
+        ui_.source_card().set_source(IngestSource{.path = volume.root, .volume = volume});
     };
     if (pending)
         for (const Volume& volume : listed)
             if (paths_equal(volume.root, *pending)) return as_source(volume);
-    if (source_ && source_->volume) {
-        if (std::ranges::none_of(listed, [&](const Volume& v) { return paths_equal(v.root, source_->path); }))
-            return set_source(std::nullopt);
-    } else if (!source_ && auto_source_pending_) {
-        const Preferences& preferences = settings_->preferences;
+    if (ui_.source_card().source() && ui_.source_card().source()->volume) {
+        if (std::ranges::none_of(listed, [&](const Volume& v) { return paths_equal(v.root, ui_.source_card().source()->path); }))
+            return ui_.source_card().set_source(std::nullopt);
+    } else if (!ui_.source_card().source() && auto_source_pending_) {
+        const Preferences& preferences = ui_.settings().preferences;
         for (const Volume& volume : listed) {
             const bool candidate =
                 volume.card || (preferences.auto_source && volume_label_matches(preferences.source_names, volume.label));
-            if (candidate && !(primary_ && paths_equal(volume.root, *primary_))) return as_source(volume);
+            if (candidate && !(ui_.destinations().primary() && paths_equal(volume.root, *ui_.destinations().primary()))) return as_source(volume);
         }
     }
     // Destinations restored before the volumes were known read as their volumes from now on.
-    if (changed && update_volume_rows()) refresh();
+    if (changed && update_volume_rows()) ui_.refresh();
 }
 
-void IngestUi::eject_volume(const Volume& volume) {
-    window().set_busy(true);
-    window().set_status_text(q(fmt::format("Ejecting {}\u2026", volume.label)));
+void IngestVolumeList::eject_volume(const Volume& volume) {
+    ui_.window().set_busy(true);
+    ui_.window().set_status_text(q(fmt::format("Ejecting {}\u2026", volume.label)));
     bg::spawn(
-        shared_from_this(),
+        ui_.shared_from_this(),
         [root = volume.root, label = volume.label] {
             const auto ejected = reelwarden::eject_volume(root);
             return ejected ? fmt::format("{} was ejected.", label) : fmt::format("Couldn't eject {}: {}", label, ejected.error());
         },
-        [label = volume.label](IngestUi& ui, bg::Outcome<std::string> result) { ui.on_eject(label, std::move(result)); });
+        [label = volume.label](IngestUi& ui, bg::Outcome<std::string> result) { ui.volume_list().on_eject(label, std::move(result)); });
 }
 
-void IngestUi::on_eject(std::string label, bg::Outcome<std::string> result) {
-    window().set_busy(false);
-    window().set_status_text(q(result ? *result : fmt::format("Couldn't eject {}: {}", label, result.error().reason)));
+void IngestVolumeList::on_eject(std::string label, bg::Outcome<std::string> result) {
+    ui_.window().set_busy(false);
+    ui_.window().set_status_text(q(result ? *result : fmt::format("Couldn't eject {}: {}", label, result.error().reason)));
     refresh_volumes();
+}
+
+void IngestVolumeList::volume_action(const QString& key, const QString& word) {
+    const std::string id = key.toStdString();
+    if (const auto account = std::ranges::find(cloud_rows_, id, &CloudAccount::id); account != cloud_rows_.end()) {
+        if (word == "primary") ui_.destinations().set_cloud_primary(account->id);
+        if (word == "backup") ui_.destinations().set_cloud_backup(account->id);
+        return;
+    }
+    const auto listed = volumes();
+    const auto volume = std::ranges::find_if(listed, [&](const Volume& v) { return path_text(v.root) == key; });
+    if (volume == listed.end()) return;
+    if (word == "open") open_volume(*volume);
+    else if (word == "eject") eject_volume(*volume);
+    else if (word == "source") ui_.drops().assign_path_to_role(0, volume->root);
+    else if (word == "primary") ui_.drops().assign_path_to_role(1, volume->root);
+    else if (word == "backup") ui_.drops().assign_path_to_role(2, volume->root);
+}
+
+QString IngestVolumeList::drag_text(const QString& key) const {
+    const std::string id = key.toStdString();
+    if (std::ranges::find(cloud_rows_, id, &CloudAccount::id) != cloud_rows_.end())
+        return cloud_drag_text(id);
+    for (const Volume& volume : volumes())
+        if (path_text(volume.root) == key) return q(volume_drag_text(volume.root));
+    return {};
+}
+
+void IngestVolumeList::open_volume(const Volume& volume) {
+    switch (ui_.settings().preferences.volume_double_click) {
+        case VolumeDoubleClick::FileManager:
+            if (auto opened = desktop::open_in_file_manager(volume.root); !opened)
+                logging::get("reelwarden::ingest::ui")
+                    ->warn("cannot open {} in the file manager: {}", volume.root.string(), opened.error());
+            return;
+        case VolumeDoubleClick::ContactSheet:
+            bg::spawn(ui_.shared_from_this(), [root = volume.root] { return photo_folders_job(root); },
+                      [cell = ui_.open_folders()](IngestUi&, bg::Outcome<std::vector<std::filesystem::path>> folders) {
+                          if (folders && *cell) (*cell)(std::move(*folders), false);
+                      });
+            return;
+        case VolumeDoubleClick::Source: ui_.drops().assign_path_to_role(0, volume.root); return;
+    }
+}
+
+std::vector<Volume> IngestVolumeList::volumes() const {
+    std::lock_guard lock(volumes_mutex_);
+    return volumes_;
+}
+
+std::optional<Volume> IngestVolumeList::volume_for_path(const std::filesystem::path& path) const {
+    std::lock_guard lock(volumes_mutex_);
+    const Volume* best = nullptr;
+    for (const Volume& volume : volumes_)
+        if (path_inside(path, volume.root) && (!best || volume.root.native().size() >= best->root.native().size())) best = &volume;
+    return best ? std::optional(*best) : std::nullopt;
+}
+
+bool IngestVolumeList::update_volume_rows() {
+    const std::vector<Volume> listed = volumes();
+    std::vector<std::filesystem::path> used;
+    if (ui_.source_card().source()) used.push_back(ui_.source_card().source()->path);
+    if (ui_.destinations().primary()) used.push_back(*ui_.destinations().primary());
+    if (ui_.destinations().backup()) used.push_back(*ui_.destinations().backup());
+    std::vector<VolumeEntry> rows;
+    for (const Volume& volume : listed) {
+        const std::uint64_t free = volume.used > volume.total ? 0 : volume.total - volume.used;
+        rows.push_back({.detail = q(fmt::format("{} free", format_bytes(free))),
+                        .name = volume.label.empty() ? path_text(volume.root) : q(volume.label),
+                        .key = path_text(volume.root),
+                        .card = volume.card,
+                        .used = std::ranges::any_of(used, [&](const auto& path) { return paths_equal(volume.root, path); })});
+    }
+    cloud_rows_.clear();
+    for (const CloudAccount& account : ui_.settings().cloud.accounts) {
+        if (!account.connected) continue;
+        cloud_rows_.push_back(account);
+        rows.push_back({.detail = q(std::string(display_name(account.provider))),
+                        .name = q(transfer::cloud_account_display_name(account)),
+                        .key = q(account.id),
+                        .cloud = true,
+                        .used = account.id == ui_.destinations().cloud_primary() || account.id == ui_.destinations().cloud_backup()});
+    }
+    ui_.window().volumes().set_rows(std::move(rows));
+    return ui_.destinations().show_destination_volumes();
 }
 
 }  // namespace reelwarden::ui

@@ -35,13 +35,13 @@ PreferencesWindow preferences_setup(PrefsWiring wiring, MainWindowState& main_wi
     const std::weak_ptr<IngestUi> ingest = wiring.ingest;
     prefs->set_on_accounts_changed([panel = std::weak_ptr(wiring.uploads_panel), ingest] {
         if (const auto alive = panel.lock()) alive->accounts_changed();
-        if (const auto alive = ingest.lock()) alive->revalidate_destinations();
+        if (const auto alive = ingest.lock()) alive->destinations().revalidate_destinations();
     });
     prefs->set_disk_cache(wiring.caches.disk);
     prefs->set_sort_cache(wiring.caches.sort);
     main_window.on_open_preferences = [prefs](int page) { prefs->show(page); };
     prefs->set_on_edit_metadata_template([ingest] {
-        if (const auto alive = ingest.lock()) alive->show_metadata_template_dialog();
+        if (const auto alive = ingest.lock()) alive->options().show_metadata_template_dialog();
     });
     if (wiring.ingest)
         wiring.ingest->on_metadata_template_changed = [weak = std::weak_ptr(prefs)] {

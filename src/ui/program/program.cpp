@@ -66,7 +66,7 @@ void connect_controllers(Program& program, const std::shared_ptr<Settings>& sett
         program.browser,
         [ingest_ui = std::weak_ptr(ingest)] {
             if (const auto ui = ingest_ui.lock()) {
-                ui->revalidate_destinations();
+                ui->destinations().revalidate_destinations();
                 ui->refresh();
             }
         },

@@ -42,7 +42,7 @@ protected:
         auto built = ingest_ui::build(settings, config / "settings.json", cell);
         ASSERT_TRUE(built) << built.error();
         ui = *built;
-        ui->set_upload_queue(queue);
+        ui->jobs().set_upload_queue(queue);
         write_file(card / "DCIM/100CANON/IMG_0001.JPG", varied_bytes(3000, 1));
         write_file(card / "DCIM/100CANON/IMG_0001.ARW", varied_bytes(4000, 2));
         write_file(card / "DCIM/100CANON/IMG_0002.JPG", varied_bytes(5000, 3));
@@ -72,7 +72,7 @@ protected:
         return found;
     }
     bool uploads_done() {
-        return QTest::qWaitFor([&] { return queue->snapshot_all().rows.empty() && ui->pending_cloud_logs().empty(); }, 90000);
+        return QTest::qWaitFor([&] { return queue->snapshot_all().rows.empty() && ui->jobs().pending_cloud_logs().empty(); }, 90000);
     }
 
     TempDir dir;
@@ -89,11 +89,11 @@ protected:
 // A cloud Backup beside a local Primary: the copies go up after the transfer, the log under "Transfer logs/".
 TEST_F(IngestCloud, ABackupAccountUploadsTheCopies) {
     ui->open();
-    ui->set_source(IngestSource{.path = card});
-    ui->set_primary_destination(dir / "Primary");
-    ui->set_cloud_backup("acc");
+    ui->source_card().set_source(IngestSource{.path = card});
+    ui->destinations().set_primary_destination(dir / "Primary");
+    ui->destinations().set_cloud_backup("acc");
     ASSERT_TRUE(ui->window().has_backup());
-    ui->start_ingest();
+    ui->jobs().start_ingest();
     ASSERT_TRUE(QTest::qWaitFor([&] { return ui->transfer_window().finished(); }, 60000)) << ui->window().status_text().toStdString();
     ASSERT_TRUE(uploads_done());
     const auto found = keys();
@@ -103,8 +103,8 @@ TEST_F(IngestCloud, ABackupAccountUploadsTheCopies) {
 
     // Again: the copies are already there, so their jobs look in the bucket first.
     ui->open();
-    ui->set_source(IngestSource{.path = card});
-    ui->start_ingest();
+    ui->source_card().set_source(IngestSource{.path = card});
+    ui->jobs().start_ingest();
     ASSERT_TRUE(QTest::qWaitFor([&] { return ui->transfer().copying() || !ui->window().busy(); }, 60000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !ui->transfer().copying(); }, 60000));
     ASSERT_TRUE(uploads_done());
@@ -117,17 +117,17 @@ TEST_F(IngestCloud, ACloudOnlyIngestStagesItsSidecarsAndCleansThem) {
     settings->metadata_template.fields["creator"] = "Ada";
     settings->ingest.apply_template = true;
     ui->open();
-    ui->set_source(IngestSource{.path = card});
-    ui->set_cloud_primary("acc");
-    ui->start_ingest();
-    ASSERT_EQ(ui->batches_in_preparation().size(), 1u);
-    const std::uint64_t batch = *ui->batches_in_preparation().begin();
+    ui->source_card().set_source(IngestSource{.path = card});
+    ui->destinations().set_cloud_primary("acc");
+    ui->jobs().start_ingest();
+    ASSERT_EQ(ui->jobs().batches_in_preparation().size(), 1u);
+    const std::uint64_t batch = *ui->jobs().batches_in_preparation().begin();
     const fs::path staged = config / "cloud-staging" / std::to_string(batch);
     // A clean while the batch is still being planned leaves its folder.
     write_file(staged / "in preparation", "x");
-    cloud::clean_cloud_staging(config / "cloud-staging", *queue, ui->batches_in_preparation());
+    cloud::clean_cloud_staging(config / "cloud-staging", *queue, ui->jobs().batches_in_preparation());
     EXPECT_TRUE(fs::exists(staged / "in preparation"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ui->batches_in_preparation().empty(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui->jobs().batches_in_preparation().empty(); }, 60000));
     EXPECT_TRUE(std::ranges::any_of(fs::recursive_directory_iterator(staged),
                                     [](const auto& entry) { return entry.path().extension() == ".xmp"; }));
     ASSERT_TRUE(uploads_done());

@@ -109,7 +109,7 @@ protected:
             return std::ranges::any_of(w().volumes().rows(), [&](const VolumeEntry& row) { return row.key == key; });
         }, 15000)) << "the card is not listed";
         w().volume_action(key, "source");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return ui->source_scan() && ui->source_scan()->captures; }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ui->source_card().source_scan() && ui->source_card().source_scan()->captures; }, 30000));
     }
 
     testing::TempDir dir;

@@ -48,9 +48,9 @@ protected:
     IngestWindowState& w() { return ui->window(); }
     // Until the scan and the capture dates of the current source are in.
     bool settle() {
-        return QTest::qWaitFor([&] { return ui->source_scan() && ui->source_scan()->captures; }, 10000);
+        return QTest::qWaitFor([&] { return ui->source_card().source_scan() && ui->source_card().source_scan()->captures; }, 10000);
     }
-    void folder_source(const fs::path& path) { ui->set_source(IngestSource{.path = path}); }
+    void folder_source(const fs::path& path) { ui->source_card().set_source(IngestSource{.path = path}); }
 
     testing::TempDir dir;
     fs::path card = dir / "Card A";
@@ -87,13 +87,13 @@ TEST_F(IngestUiTest, RefreshShowsTheHintOrThePreview) {
     EXPECT_EQ(w().plan_summary(), "2 media types \u00b7 4 files \u00b7 28 B");
     EXPECT_EQ(ui->transfer_estimate()->bytes, 28u);
 
-    ui->set_primary_destination(dir / "Primary");
+    ui->destinations().set_primary_destination(dir / "Primary");
     EXPECT_EQ(w().plan_summary(), "2 media types \u00b7 4 files \u00b7 28 B \u2192 Primary");
-    ui->set_backup_destination(dir / "Backup");
+    ui->destinations().set_backup_destination(dir / "Backup");
     EXPECT_EQ(w().plan_summary(), "2 media types \u00b7 4 files \u00b7 28 B \u2192 Primary + Backup");
     // Both on no listed volume: the same drive.
     EXPECT_EQ(w().backup_warning(), "Doesn't protect against the drive failing or being lost.");
-    ui->set_backup_destination(std::nullopt);
+    ui->destinations().set_backup_destination(std::nullopt);
     EXPECT_EQ(w().backup_warning(), "");
 
     w().set_copy_photos(false);
@@ -116,7 +116,7 @@ TEST_F(IngestUiTest, AFailedScanSaysSoUntilAScanSucceeds) {
     EXPECT_EQ(w().source_summary(), "0 B \u00b7 0 files");
     EXPECT_EQ(w().photo_count(), 0);
     fs::create_directories(dir / "gone");
-    ui->choose_source_folder("");  // the same source: nothing new to scan
+    ui->source_card().choose_source_folder("");  // the same source: nothing new to scan
     folder_source(dir / "Card A");
     ASSERT_TRUE(settle());
     EXPECT_EQ(w().status_text(), "");
@@ -125,20 +125,20 @@ TEST_F(IngestUiTest, AFailedScanSaysSoUntilAScanSucceeds) {
 TEST_F(IngestUiTest, StaleResultsAreDropped) {
     folder_source(card);
     ASSERT_TRUE(settle());
-    const auto scanned = ui->source_scan()->files.size();
-    const std::uint64_t old = ui->source_generation() - 1;
-    ui->on_source_scanned(old, nullptr, IngestUi::ScanResult(std::vector<plan::ScannedFile>{}));
-    EXPECT_EQ(ui->source_scan()->files.size(), scanned);
-    ui->on_capture_dates(old, IngestUi::CaptureResult{});
-    EXPECT_TRUE(ui->source_scan()->captures.has_value());
-    ui->on_source_listing(dir / "elsewhere", std::vector<std::string>{"X"});
+    const auto scanned = ui->source_card().source_scan()->files.size();
+    const std::uint64_t old = ui->source_card().source_generation() - 1;
+    ui->source_card().on_source_scanned(old, nullptr, IngestSourceCard::ScanResult(std::vector<plan::ScannedFile>{}));
+    EXPECT_EQ(ui->source_card().source_scan()->files.size(), scanned);
+    ui->source_card().on_capture_dates(old, IngestSourceCard::CaptureResult{});
+    EXPECT_TRUE(ui->source_card().source_scan()->captures.has_value());
+    ui->source_card().on_source_listing(dir / "elsewhere", std::vector<std::string>{"X"});
     EXPECT_EQ(w().source_folders(), (QStringList{"CLIPS", "DCIM"}));
     // A probe for a folder that is no longer the Primary.
-    ui->set_primary_destination(dir / "Primary");
-    ui->on_drive_probe(0, dir / "Backup", health::DriveProbe{.free = 1});
-    EXPECT_EQ(ui->health_state(0), std::nullopt);
+    ui->destinations().set_primary_destination(dir / "Primary");
+    ui->drive_health().on_drive_probe(0, dir / "Backup", health::DriveProbe{.free = 1});
+    EXPECT_EQ(ui->drive_health().health_state(0), std::nullopt);
     // A free-space answer for a folder the card no longer shows.
-    ui->on_free_space(0, dir / "Backup", std::optional<std::uint64_t>(5));
+    ui->destinations().on_free_space(0, dir / "Backup", std::optional<std::uint64_t>(5));
     EXPECT_NE(w().primary_free(), "5 B free");
 }
 
@@ -150,7 +150,7 @@ TEST_F(IngestUiTest, SubfoldersAreListedWithoutHiddenOnesAndSorted) {
     folder_source(card);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w().source_folders().isEmpty(); }, 10000));
     EXPECT_EQ(w().source_folders(), (QStringList{"b roll", "CLIPS", "DCIM"}));
-    ui->choose_source_folder("CLIPS");
+    ui->source_card().choose_source_folder("CLIPS");
     EXPECT_EQ(w().source_name(), "Card A \u203a CLIPS");
     EXPECT_EQ(w().source_folder(), "CLIPS");
     EXPECT_EQ(w().source_folders(), (QStringList{"b roll", "CLIPS", "DCIM"}));  // the same path: kept
@@ -170,55 +170,55 @@ TEST_F(IngestUiTest, RefusalsKeepTheWindowAsItIs) {
     };
     const Volume card_volume{.root = card, .label = "CARD", .card = true};
     const std::vector<Case> cases{
-        {"primary inside the source", [&] { ui->set_primary_destination(card / "copies"); }, "A destination can't be inside the source."},
+        {"primary inside the source", [&] { ui->destinations().set_primary_destination(card / "copies"); }, "A destination can't be inside the source."},
         {"backup inside the source",
          [&] {
-             ui->set_primary_destination(dir / "Primary");
-             ui->set_backup_destination(card / "copies");
+             ui->destinations().set_primary_destination(dir / "Primary");
+             ui->destinations().set_backup_destination(card / "copies");
          },
          "A destination can't be inside the source."},
         {"backup is the primary",
          [&] {
-             ui->set_primary_destination(dir / "Primary");
-             ui->set_backup_destination(dir / "Primary/");
+             ui->destinations().set_primary_destination(dir / "Primary");
+             ui->destinations().set_backup_destination(dir / "Primary/");
          },
          "The backup can't be the primary folder, or inside it."},
         {"backup inside the primary",
          [&] {
-             ui->set_primary_destination(dir / "Primary");
-             ui->set_backup_destination(dir / "Primary/b");
+             ui->destinations().set_primary_destination(dir / "Primary");
+             ui->destinations().set_backup_destination(dir / "Primary/b");
          },
          "The backup can't be the primary folder, or inside it."},
         {"primary inside the backup",
          [&] {
-             ui->set_primary_destination(dir / "Backup/p");
-             ui->set_backup_destination(dir / "Backup");
+             ui->destinations().set_primary_destination(dir / "Backup/p");
+             ui->destinations().set_backup_destination(dir / "Backup");
          },
          "The backup can't be the primary folder, or inside it."},
         {"a card with a cloud Primary",
          [&] {
-             ui->set_source(IngestSource{.path = card, .volume = card_volume});
-             ui->set_cloud_primary("acc");
+             ui->source_card().set_source(IngestSource{.path = card, .volume = card_volume});
+             ui->destinations().set_cloud_primary("acc");
          },
          "A card needs a drive or folder as Primary: it must not stay the only copy while the uploads run."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         folder_source(card);
-        ui->set_primary_destination(std::nullopt);
-        ui->set_backup_destination(std::nullopt);
+        ui->destinations().set_primary_destination(std::nullopt);
+        ui->destinations().set_backup_destination(std::nullopt);
         w().set_status_text({});
         c.arrange();
-        ui->start_ingest();
+        ui->jobs().start_ingest();
         EXPECT_EQ(w().status_text(), c.text);
         EXPECT_FALSE(w().busy());
     }
     // A primary beside the source whose name only starts like it passes these checks.
     fs::create_directories(dir / "Card A2");
     folder_source(card);
-    ui->set_primary_destination(dir / "Card A2");
+    ui->destinations().set_primary_destination(dir / "Card A2");
     w().set_status_text({});
-    ui->start_ingest();
+    ui->jobs().start_ingest();
     EXPECT_EQ(w().status_text(), "Preparing Card A\u2026");
     EXPECT_TRUE(w().busy());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w().busy(); }, 20000));
@@ -231,10 +231,10 @@ TEST_F(IngestUiTest, RefusalsKeepTheWindowAsItIs) {
 }
 
 TEST_F(IngestUiTest, NothingIsShownWithoutASourceOrAPrimary) {
-    ui->start_ingest();
+    ui->jobs().start_ingest();
     EXPECT_EQ(w().status_text(), "");
     folder_source(card);
-    ui->start_ingest();
+    ui->jobs().start_ingest();
     EXPECT_EQ(w().status_text(), "");
     EXPECT_FALSE(w().busy());
 }
@@ -256,56 +256,56 @@ TEST_F(IngestUiTest, OptionIndexesAndSettings) {
         w().set_photo_filter(c.photo_filter);
         w().set_locked_filter(c.locked_filter);
         w().set_open_mode(c.open_mode);
-        const IngestSettings collected = ui->collect_settings();
+        const IngestSettings collected = ui->options().collect_settings();
         EXPECT_EQ(collected.verification, c.v);
         EXPECT_EQ(collected.filter, c.f);
         EXPECT_EQ(collected.locked, c.l);
         EXPECT_EQ(collected.open_mode, c.o);
-        ui->apply_options(collected);
+        ui->options().apply_options(collected);
         EXPECT_EQ(w().verification(), std::min(c.verification, 2));
-        EXPECT_EQ(ui->collect_settings(), collected);
+        EXPECT_EQ(ui->options().collect_settings(), collected);
     }
     w().set_project_name("  Shoot  ");
-    EXPECT_EQ(ui->collect_settings().project, "Shoot");
+    EXPECT_EQ(ui->options().collect_settings().project, "Shoot");
 }
 
 TEST_F(IngestUiTest, OptionsAreWorkingValuesUntilSavedAsDefaults) {
     ui->open();
     EXPECT_TRUE(w().options_saved());
-    ui->toggle_media_type(1);
+    ui->options().toggle_media_type(1);
     EXPECT_FALSE(w().copy_video());
     EXPECT_TRUE(settings->ingest.types.video);  // stored, but the options keep their saved values
     EXPECT_FALSE(w().options_saved());
-    ui->open_options();
+    ui->options().open_options();
     w().set_verification(0);
-    ui->close_options(false);
+    ui->options().close_options(false);
     EXPECT_EQ(w().verification(), 2);
-    ui->save_options_as_defaults();
+    ui->options().save_options_as_defaults();
     EXPECT_FALSE(settings->ingest.types.video);
     EXPECT_TRUE(w().options_saved());
     EXPECT_TRUE(fs::exists(config / "settings.json"));
-    ui->media_types_all("nope");
+    ui->options().media_types_all("nope");
     EXPECT_TRUE(w().copy_photos());
     EXPECT_FALSE(w().copy_audio());
-    ui->media_types_all("all");
+    ui->options().media_types_all("all");
     EXPECT_TRUE(w().copy_audio() && w().copy_video());
 }
 
 TEST_F(IngestUiTest, TheTemplatePopupStoresOnlyAValidTemplate) {
     const MediaTemplate audio = settings->ingest.templates.audio;
-    ui->open_template(5);
+    ui->options().open_template(5);
     EXPECT_EQ(w().template_kind(), 5);
     EXPECT_TRUE(w().template_open());
     w().set_template_row(w().template_row().with_folder("{nonsense}"));
-    ui->close_template(true);
+    ui->options().close_template(true);
     EXPECT_FALSE(w().template_open());
     EXPECT_EQ(settings->ingest.templates.audio, audio);
-    ui->open_template(-1);
+    ui->options().open_template(-1);
     w().set_template_row(w().template_row().with_folder("{year4}/Stills"));
-    ui->close_template(true);
+    ui->options().close_template(true);
     EXPECT_EQ(settings->ingest.templates.photos.folder, "{year4}/Stills");
     w().set_copy_photos(true);
-    ui->open_template(0);
+    ui->options().open_template(0);
     w().set_template_row(w().template_row().with_folder("{year4}/{"));
     settings->ingest.templates.photos.folder = "{oops}";
     ui->refresh();
@@ -318,32 +318,32 @@ TEST_F(IngestUiTest, CloudRolesAndTheirRefusal) {
         {.id = "b", .provider = CloudProvider::AmazonS3, .label = "Studio", .bucket = "b2", .path = "Projects", .connected = true},
         {.id = "off", .provider = CloudProvider::Wasabi, .bucket = "w", .connected = false},
     };
-    ui->set_primary_destination(dir / "Primary");
-    ui->set_cloud_backup("a");
+    ui->destinations().set_primary_destination(dir / "Primary");
+    ui->destinations().set_cloud_backup("a");
     EXPECT_TRUE(w().backup_is_cloud());
     EXPECT_EQ(w().backup_name(), "bkt");
     EXPECT_EQ(w().backup_folder(), "bkt");
     EXPECT_EQ(w().backup_free(), "Backblaze B2 \u00b7 cloud");
-    ui->set_cloud_primary("a");
+    ui->destinations().set_cloud_primary("a");
     EXPECT_EQ(w().status_text(), "That account is already the Backup.");
     EXPECT_EQ(w().primary_name(), "Primary");
-    ui->set_cloud_primary("unknown");  // a folder stays
-    EXPECT_EQ(ui->destination_folder(0), dir / "Primary");
-    ui->set_cloud_primary("b");
+    ui->destinations().set_cloud_primary("unknown");  // a folder stays
+    EXPECT_EQ(ui->destinations().destination_folder(0), dir / "Primary");
+    ui->destinations().set_cloud_primary("b");
     EXPECT_EQ(w().primary_folder(), "b2 / Projects");
-    EXPECT_EQ(ui->destination_folder(0), std::nullopt);
+    EXPECT_EQ(ui->destinations().destination_folder(0), std::nullopt);
     const auto& rows = w().volumes().rows();
     ASSERT_EQ(rows.size(), 2u);  // the account that is not connected is not listed
     EXPECT_TRUE(rows[0].used && rows[1].used && rows[1].cloud);
     settings->cloud.accounts[0].connected = false;
-    ui->revalidate_destinations();
+    ui->destinations().revalidate_destinations();
     EXPECT_FALSE(w().has_backup());
     EXPECT_TRUE(w().has_primary());
 }
 
 TEST_F(IngestUiTest, DropsAreJudgedByRole) {
     folder_source(card);
-    ui->set_primary_destination(dir / "Primary");
+    ui->destinations().set_primary_destination(dir / "Primary");
     const auto text = [](const fs::path& path) { return DragData{.text = "reelwarden-volume:" + path.string()}; };
     fs::create_directories(card / "sub");
     fs::create_directories(dir / "Primary/sub");
@@ -374,41 +374,41 @@ TEST_F(IngestUiTest, DropsAreJudgedByRole) {
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(ui->accepts_drop(cases[i].role, cases[i].item), cases[i].accepted);
+        EXPECT_EQ(ui->drops().accepts_drop(cases[i].role, cases[i].item), cases[i].accepted);
     }
-    ui->drop(2, DragData{.files = std::vector<fs::path>{dir / "backup link"}});
-    EXPECT_EQ(ui->destination_folder(1), dir / "backup link");
-    ui->folder_chosen(2, dir / "Primary/sub");
+    ui->drops().drop(2, DragData{.files = std::vector<fs::path>{dir / "backup link"}});
+    EXPECT_EQ(ui->destinations().destination_folder(1), dir / "backup link");
+    ui->drops().folder_chosen(2, dir / "Primary/sub");
     EXPECT_EQ(w().status_text(),
               "That folder is already in use: the backup can't be the primary folder, inside it, or on the source.");
-    EXPECT_EQ(ui->destination_folder(1), dir / "backup link");
+    EXPECT_EQ(ui->destinations().destination_folder(1), dir / "backup link");
 }
 
 // Every background handler runs also when its job threw.
 TEST_F(IngestUiTest, HandlersOfFailedJobsStillEndTheirState) {
     const bg::TaskFailed boom{"boom"};
     w().set_busy(true);
-    ui->on_ingest_plan(3, std::unexpected(boom));
+    ui->jobs().on_ingest_plan(3, std::unexpected(boom));
     EXPECT_FALSE(w().busy());
     EXPECT_EQ(w().status_text(), "The ingest could not be prepared: boom");
-    EXPECT_FALSE(ui->batches_in_preparation().contains(3));
+    EXPECT_FALSE(ui->jobs().batches_in_preparation().contains(3));
 
     w().set_busy(true);
-    ui->on_eject("CARD", std::unexpected(boom));
+    ui->volume_list().on_eject("CARD", std::unexpected(boom));
     EXPECT_FALSE(w().busy());
     EXPECT_EQ(w().status_text(), "Couldn't eject CARD: boom");
 
-    ui->refresh_volumes();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !ui->volumes_listing(); }, 10000));
-    ui->refresh_volumes();
-    EXPECT_TRUE(ui->volumes_listing());
-    ui->on_volume_list(std::unexpected(boom));
-    EXPECT_FALSE(ui->volumes_listing());
+    ui->volume_list().refresh_volumes();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ui->volume_list().volumes_listing(); }, 10000));
+    ui->volume_list().refresh_volumes();
+    EXPECT_TRUE(ui->volume_list().volumes_listing());
+    ui->volume_list().on_volume_list(std::unexpected(boom));
+    EXPECT_FALSE(ui->volume_list().volumes_listing());
 
     w().set_speed_test_running(true);
-    ui->on_speed_test(dir.path(), std::unexpected(boom));
+    ui->drive_health().on_speed_test(dir.path(), std::unexpected(boom));
     EXPECT_FALSE(w().speed_test_running());
-    EXPECT_FALSE(ui->speed_test_running());
+    EXPECT_FALSE(ui->drive_health().speed_test_running());
     EXPECT_EQ(w().speed_test_status(), "The test failed: boom");
 }
 
@@ -421,29 +421,29 @@ TEST_F(IngestUiTest, TheMountReaction) {
     EXPECT_TRUE(ui->refresh_timer_active());
     // The listing that shows the card makes it the source, replacing a folder source.
     folder_source(dir / "Primary");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !ui->volumes_listing(); }, 10000));
-    ui->set_pending_source(card);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ui->volume_list().volumes_listing(); }, 10000));
+    ui->volume_list().set_pending_source(card);
     const Volume mounted{.root = card, .label = "EOS_DIGITAL", .used = 5, .total = 10, .card = true};
-    ui->on_volume_list(std::vector<Volume>{mounted});
-    ASSERT_TRUE(ui->source() && ui->source()->volume);
+    ui->volume_list().on_volume_list(std::vector<Volume>{mounted});
+    ASSERT_TRUE(ui->source_card().source() && ui->source_card().source()->volume);
     EXPECT_EQ(w().source_kind(), 1);
     EXPECT_EQ(w().source_scope(), "Whole card");
     EXPECT_EQ(w().source_summary(), "5 B used \u00b7 scanning\u2026");
     // Unplugged: the source goes within one listing.
-    ui->on_volume_list(std::vector<Volume>{});
-    EXPECT_FALSE(ui->source());
+    ui->volume_list().on_volume_list(std::vector<Volume>{});
+    EXPECT_FALSE(ui->source_card().source());
     // Taking a card used up the automatic choice; opening again in Disks mode brings it back. A pending card
     // that is not listed is dropped, and the first listed card is taken.
-    ui->on_volume_list(std::vector<Volume>{mounted});
-    EXPECT_FALSE(ui->source());
+    ui->volume_list().on_volume_list(std::vector<Volume>{mounted});
+    EXPECT_FALSE(ui->source_card().source());
     ui->close_window();
     ui->open();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !ui->volumes_listing(); }, 10000));
-    ui->set_source(std::nullopt);  // a card of another test may have been taken meanwhile
-    ui->set_pending_source(dir / "nowhere");
-    ui->on_volume_list(std::vector<Volume>{mounted});
-    ASSERT_TRUE(ui->source());
-    EXPECT_EQ(ui->source()->path, card);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ui->volume_list().volumes_listing(); }, 10000));
+    ui->source_card().set_source(std::nullopt);  // a card of another test may have been taken meanwhile
+    ui->volume_list().set_pending_source(dir / "nowhere");
+    ui->volume_list().on_volume_list(std::vector<Volume>{mounted});
+    ASSERT_TRUE(ui->source_card().source());
+    EXPECT_EQ(ui->source_card().source()->path, card);
 }
 
 // Destinations remembered from the last run are restored before the volumes are listed; once they are,
@@ -476,7 +476,7 @@ TEST_F(IngestUiTest, RestoredDestinationsReadAsTheirDrivesOnceTheVolumesAreListe
         settings->ingest.dest_primary = StoredPath(c.primary);
         settings->ingest.dest_backup = StoredPath(c.backup);
         ui->open();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return ui->volume_for_path(c.backup).has_value(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ui->volume_list().volume_for_path(c.backup).has_value(); }, 10000));
         EXPECT_TRUE(QTest::qWaitFor([&] { return w().backup_on_volume(); }, 1000));
         EXPECT_EQ(w().primary_name(), c.primary_card.name);
         EXPECT_EQ(w().primary_is_folder(), c.primary_card.is_folder);
@@ -491,38 +491,38 @@ TEST_F(IngestUiTest, RestoredDestinationsReadAsTheirDrivesOnceTheVolumesAreListe
 TEST_F(IngestUiTest, AnotherSourceDropsTheShiftTimesPopup) {
     folder_source(card);
     ASSERT_TRUE(settle());
-    ui->open_time_shift();
+    ui->time_shift().open_time_shift();
     ASSERT_TRUE(w().time_shift_open());
     ASSERT_FALSE(w().time_shift_groups().rows().empty());
-    ui->shift_minutes(0, "", "1", "30");
+    ui->time_shift().shift_minutes(0, "", "1", "30");
     EXPECT_EQ(w().time_shift_groups().rows()[0].minutes, "30");
     folder_source(dir / "Primary");
     EXPECT_FALSE(w().time_shift_open());
     EXPECT_TRUE(w().time_shift_groups().rows().empty());
-    ui->close_time_shift(true);  // a late Done applies nothing typed for the other card
-    EXPECT_TRUE(ui->time_shifts().empty());
+    ui->time_shift().close_time_shift(true);  // a late Done applies nothing typed for the other card
+    EXPECT_TRUE(ui->time_shift().time_shifts().empty());
 }
 
 TEST_F(IngestUiTest, TimeShiftsApplyAfterDone) {
     folder_source(card);
-    ui->open_time_shift();
+    ui->time_shift().open_time_shift();
     EXPECT_EQ(w().status_text(), "Reading the capture dates\u2026 try again in a moment.");
     ASSERT_TRUE(settle());
-    ui->open_time_shift();
-    ui->shift_minutes(0, "", "1.5", "");
+    ui->time_shift().open_time_shift();
+    ui->time_shift().shift_minutes(0, "", "1.5", "");
     EXPECT_EQ(w().time_shift_groups().rows()[0].error, "Whole numbers only, e.g. -1");
-    ui->shift_minutes(0, "", "0", "90");
+    ui->time_shift().shift_minutes(0, "", "0", "90");
     EXPECT_EQ(w().time_shift_groups().rows()[0].minutes, "90");
-    ui->close_time_shift(true);
-    EXPECT_EQ(ui->time_shifts().size(), 1u);
-    EXPECT_EQ(ui->time_shifts().begin()->second, 5400);
+    ui->time_shift().close_time_shift(true);
+    EXPECT_EQ(ui->time_shift().time_shifts().size(), 1u);
+    EXPECT_EQ(ui->time_shift().time_shifts().begin()->second, 5400);
     EXPECT_EQ(w().clock_title(), "Times shifted");
-    ui->open_time_shift();
+    ui->time_shift().open_time_shift();
     EXPECT_EQ(w().time_shift_groups().rows()[0].hours, "1");
     EXPECT_EQ(w().time_shift_groups().rows()[0].minutes, "30");
-    ui->clear_shifts();
-    ui->close_time_shift(false);
-    EXPECT_EQ(ui->time_shifts().begin()->second, 5400);
+    ui->time_shift().clear_shifts();
+    ui->time_shift().close_time_shift(false);
+    EXPECT_EQ(ui->time_shift().time_shifts().begin()->second, 5400);
 }
 
 TEST_F(IngestUiTest, AFailedSnapshotClearsTheDragPicture) {
@@ -530,7 +530,7 @@ TEST_F(IngestUiTest, AFailedSnapshotClearsTheDragPicture) {
     w().set_volume_drag_picture(QImage(4, 4, QImage::Format_RGBA8888));
     ASSERT_FALSE(w().volume_drag_image().isEmpty());
     w().set_pressed_volume("x");
-    ui->drag_image(100000, 100000, 124, 128, 12.5, -3.5);
+    ui->volume_list().drag_image(100000, 100000, 124, 128, 12.5, -3.5);
     EXPECT_TRUE(w().volume_drag_image().isEmpty());
     EXPECT_EQ(w().volume_drag_hotspot_x(), 13);
     EXPECT_EQ(w().volume_drag_hotspot_y(), -4);
@@ -541,8 +541,8 @@ TEST_F(IngestUiTest, TheJobsLine) {
     EXPECT_EQ(w().jobs_text(), "No jobs running");
     auto account = testing::test_account("http://127.0.0.1:9");
     auto queue = testing::test_queue(account, std::nullopt);
-    ui->set_upload_queue(queue);
-    ui->update_status_line();
+    ui->jobs().set_upload_queue(queue);
+    ui->jobs().update_status_line();
     EXPECT_EQ(w().jobs_text(), "No jobs running");
     EXPECT_FALSE(w().jobs_active());
     write_file(dir / "a.bin", std::string(1000, 'a'));
@@ -550,7 +550,7 @@ TEST_F(IngestUiTest, TheJobsLine) {
     auto other = testing::job_for(dir / "b.bin", "b");
     other.account = "disconnected";
     queue->enqueue({testing::job_for(dir / "a.bin", "a"), other});
-    ui->update_status_line();
+    ui->jobs().update_status_line();
     EXPECT_EQ(w().jobs_text(), "Uploading 1 file \u00b7 2 KB left \u00b7 1 file waiting for a cloud connection");
     EXPECT_TRUE(w().jobs_active());
     EXPECT_FALSE(w().uploads_failed());
@@ -604,8 +604,8 @@ TEST_F(IngestUiTest, TheJobsLineOfPausedHeldAndFailedUploads) {
         restored.next_id = id;
         auto queue = testing::test_queue(testing::test_account("http://127.0.0.1:9"), std::nullopt, "secret", restored);
         if (c.paused) queue->pause();
-        ui->set_upload_queue(queue);
-        ui->update_status_line();
+        ui->jobs().set_upload_queue(queue);
+        ui->jobs().update_status_line();
         EXPECT_EQ(w().jobs_text(), c.text);
         EXPECT_EQ(w().jobs_active(), c.active);
         EXPECT_EQ(w().uploads_failed(), c.failed);
@@ -628,8 +628,8 @@ TEST_F(IngestUiTest, DuringACopyACardLeavesTheWindowClosedAndStoppingFinishesThe
     }
     folder_source(shoot);
     ASSERT_TRUE(settle());
-    ui->set_primary_destination(dir / "Primary");
-    ui->set_backup_destination(dir / "Backup");
+    ui->destinations().set_primary_destination(dir / "Primary");
+    ui->destinations().set_backup_destination(dir / "Backup");
     // Reads before the transfer window shows (the plan's) pass; the copy's first read waits for the stop.
     std::atomic<bool> copy_started = false, copy_reading = false;
     auto show = ui->transfer().on_show;
@@ -650,7 +650,7 @@ TEST_F(IngestUiTest, DuringACopyACardLeavesTheWindowClosedAndStoppingFinishesThe
         return testing::wait_until(stop_asked);
     });
     ASSERT_TRUE(first_read.ready()) << "fanotify is not available";
-    ui->start_ingest();
+    ui->jobs().start_ingest();
     ASSERT_TRUE(QTest::qWaitFor([&] { return copy_reading.load(); }, 20000)) << w().status_text().toStdString();
 
     settings->preferences.on_mount = MountAction::Ingest;
@@ -659,7 +659,7 @@ TEST_F(IngestUiTest, DuringACopyACardLeavesTheWindowClosedAndStoppingFinishesThe
     const auto shown = ui->ingest_host().window();
     ASSERT_TRUE(shown);
     EXPECT_FALSE((*shown)->isVisible());
-    ui->update_status_line();
+    ui->jobs().update_status_line();
     EXPECT_EQ(w().jobs_text(), "Transfer running");
     EXPECT_TRUE(w().jobs_active());
 

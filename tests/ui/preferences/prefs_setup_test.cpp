@@ -79,12 +79,12 @@ TEST(PreferencesSetup, TheIngestControllersHooks) {
     EXPECT_EQ(state.template_fields_summary(), "2 fields set");
 
     // An account removed from the settings is no longer the Ingest window's Backup once accounts change.
-    ingest->set_cloud_backup("acc");
-    ASSERT_EQ(ingest->cloud_backup(), "acc");
+    ingest->destinations().set_cloud_backup("acc");
+    ASSERT_EQ(ingest->destinations().cloud_backup(), "acc");
     EXPECT_TRUE(ingest->window().backup_is_cloud());
     settings->cloud.accounts.clear();
     made.prefs->accounts_changed();
-    EXPECT_EQ(ingest->cloud_backup(), std::nullopt);
+    EXPECT_EQ(ingest->destinations().cloud_backup(), std::nullopt);
     EXPECT_FALSE(ingest->window().has_backup());
     ingest->close_window();
 }

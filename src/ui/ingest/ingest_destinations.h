@@ -1,0 +1,60 @@
+#pragma once
+// The Ingest window's Primary and Backup roles, each a folder or a connected cloud account: their cards,
+// their menus, free space and the remembered primaries.
+#include <QString>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/bg.h"
+
+namespace reelwarden::ui {
+
+class IngestUi;
+class IngestWindowState;
+
+class IngestDestinations {
+public:
+    explicit IngestDestinations(IngestUi& ui) : ui_(ui) {}
+    void install_handlers(IngestWindowState& window, const std::weak_ptr<IngestUi>& self);
+
+    void set_primary_destination(std::optional<std::filesystem::path> folder);
+    void set_backup_destination(std::optional<std::filesystem::path> folder);
+    void set_cloud_primary(std::optional<std::string> id);
+    void set_cloud_backup(std::optional<std::string> id);
+    const std::optional<std::filesystem::path>& primary() const { return primary_; }
+    const std::optional<std::filesystem::path>& backup() const { return backup_; }
+    const std::optional<std::string>& cloud_primary() const { return cloud_primary_; }
+    const std::optional<std::string>& cloud_backup() const { return cloud_backup_; }
+    // The folder of a role (0 Primary, 1 Backup); none for a cloud account.
+    std::optional<std::filesystem::path> destination_folder(int which) const;
+    void revalidate_destinations();
+    // A destination at a volume's root reads as the volume, with a drive glyph, else as its folder;
+    // either way its volume can be ejected from its menu. True: a card's name changed.
+    bool show_destination_volumes();
+    void update_recent_primaries();
+    std::vector<std::filesystem::path> recent_destination_rows(const std::filesystem::path& path) const;
+    void on_free_space(int which, const std::filesystem::path& folder, bg::Outcome<std::optional<std::uint64_t>> result);
+
+    // A card's menu (role 1 Primary, 2 Backup) and the Primary card's recent folders.
+    void destination_action(int role, const QString& word);
+    void choose_recent_primary(const QString& folder);
+
+private:
+    void set_destination_folder(int which, std::optional<std::filesystem::path> folder);
+    void set_cloud_role(int which, std::optional<std::string> id);
+    void start_free_space(int which, const std::filesystem::path& folder);
+    void clear_recents();
+
+    IngestUi& ui_;
+    std::optional<std::filesystem::path> primary_;
+    std::optional<std::filesystem::path> backup_;
+    std::optional<std::string> cloud_primary_;
+    std::optional<std::string> cloud_backup_;
+};
+
+}  // namespace reelwarden::ui

@@ -1,0 +1,35 @@
+#pragma once
+// What lands on the Ingest window's Sources, Primary and Backup: dropped volumes, folders and cloud
+// accounts, and the folders chosen in the cards' folder dialogs.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ui/ingest/ingest_window_state.h"
+
+namespace reelwarden::ui {
+
+class IngestUi;
+
+// The text a cloud account's Volumes tile drags.
+QString cloud_drag_text(const std::string& id);
+
+class IngestDrops {
+public:
+    explicit IngestDrops(IngestUi& ui) : ui_(ui) {}
+    void install_handlers(IngestWindowState& window, const std::weak_ptr<IngestUi>& self);
+
+    // Roles: 0 Sources, 1 Primary, 2 Backup.
+    void assign_path_to_role(int role, const std::filesystem::path& folder);
+    std::optional<std::filesystem::path> parse_drag_item(int role, const DragData& item) const;
+    bool accepts_drop(int role, const DragData& item) const;
+    void drop(int role, const DragData& item);
+    void choose_folder_dialog(int role);
+    void folder_chosen(int role, const std::filesystem::path& folder);
+
+private:
+    IngestUi& ui_;
+};
+
+}  // namespace reelwarden::ui

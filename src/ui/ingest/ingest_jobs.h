@@ -1,0 +1,59 @@
+#pragma once
+// Starting an ingest (the refusals, the plan in the background, the hand-over to the transfer window),
+// the header's jobs line, the uploads queued after a transfer, the cloud transfer logs and Try again.
+#include <QTimer>
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cloud/upload_queue.h"
+#include "plan/plan_task.h"
+#include "transfer/cloud_transfer_log.h"
+#include "transfer/transfer_events.h"
+#include "transfer/transfer_request.h"
+#include "ui/bg.h"
+
+namespace reelwarden::ui {
+
+class IngestUi;
+class IngestWindowState;
+
+class IngestJobs {
+public:
+    explicit IngestJobs(IngestUi& ui);
+    void install_handlers(IngestWindowState& window, const std::weak_ptr<IngestUi>& self);
+
+    void set_upload_queue(std::shared_ptr<cloud::UploadQueue> queue);
+    void start_ingest();
+    using PlanOutcome = bg::Outcome<std::expected<plan::PlanTaskResult, std::string>>;
+    void on_ingest_plan(std::uint64_t batch, PlanOutcome result);
+    std::expected<void, std::string> begin_ingest(transfer::TransferRequest request, std::vector<cloud::Job> jobs);
+    const std::set<std::uint64_t>& batches_in_preparation() const { return batches_in_preparation_; }
+
+    void update_status_line();
+    void retry_uploads();
+    void on_upload_later(const transfer::TransferRequest& request, const transfer::TransferSummary& summary);
+    void watch_cloud_uploads(const transfer::TransferRequest& request, const std::string& account, std::vector<cloud::Job> jobs);
+    void on_cloud_log_timer();
+    void try_again(transfer::TransferRequest header);
+    const std::vector<transfer::PendingCloudLog>& pending_cloud_logs() const { return pending_cloud_logs_; }
+    // The "cloud-staging" folder of the config folder; none without one.
+    std::optional<std::filesystem::path> staging_root() const;
+
+private:
+    plan::PlanTaskInput plan_inputs(transfer::TransferRequest header) const;
+
+    IngestUi& ui_;
+    std::shared_ptr<cloud::UploadQueue> upload_queue_;
+    std::vector<transfer::PendingCloudLog> pending_cloud_logs_;
+    QTimer cloud_log_timer_;
+    std::set<std::uint64_t> batches_in_preparation_;
+};
+
+}  // namespace reelwarden::ui

@@ -1,0 +1,64 @@
+#pragma once
+// The Ingest window's source card: the source and its three background tasks (the scan, the capture dates
+// and the subfolder listing), its menu and its subfolder choice.
+#include <QString>
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "clock/clock.h"
+#include "plan/plan.h"
+#include "ui/bg.h"
+#include "ui/ingest/ingest_source.h"
+
+namespace reelwarden {
+class ExifToolPool;
+}
+
+namespace reelwarden::ui {
+
+class IngestUi;
+class IngestWindowState;
+
+class IngestSourceCard {
+public:
+    explicit IngestSourceCard(IngestUi& ui) : ui_(ui) {}
+    void install_handlers(IngestWindowState& window, const std::weak_ptr<IngestUi>& self);
+
+    void set_source(std::optional<IngestSource> source);
+    // Forgets the source without what a change starts: the set_source that follows starts from none.
+    void clear_source() { source_.reset(); }
+    void source_summary();
+    const std::optional<IngestSource>& source() const { return source_; }
+    const std::optional<SourceScan>& source_scan() const { return source_scan_; }
+    std::uint64_t source_generation() const { return source_generation_; }
+    // The folder last ingested from, offered again when the window opens in folder mode.
+    const std::optional<std::filesystem::path>& last_folder_source() const { return last_folder_source_; }
+    void set_last_folder_source(std::optional<std::filesystem::path> folder) { last_folder_source_ = std::move(folder); }
+
+    using ScanResult = std::expected<std::vector<plan::ScannedFile>, std::string>;
+    void on_source_scanned(std::uint64_t generation, std::shared_ptr<ExifToolPool> pool, bg::Outcome<ScanResult> result);
+    using CaptureResult = std::pair<clock::CaptureMap, clock::ClockCheck>;
+    void on_capture_dates(std::uint64_t generation, bg::Outcome<CaptureResult> result);
+    void on_source_listing(const std::filesystem::path& listed, bg::Outcome<std::vector<std::string>> result);
+
+    // The card's menu ("eject", "remove", "reveal") and its subfolder list.
+    void source_action(const QString& word);
+    void choose_source_folder(const QString& subfolder);
+
+private:
+    IngestUi& ui_;
+    std::optional<IngestSource> source_;
+    std::optional<SourceScan> source_scan_;
+    std::uint64_t source_generation_ = 0;
+    std::optional<std::string> scan_notice_;  // the notice of the last failed scan, until a scan succeeds
+    std::optional<std::filesystem::path> last_folder_source_;
+};
+
+}  // namespace reelwarden::ui
