@@ -4,6 +4,8 @@ BUILD ?= build
 ARGS ?=
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
+# The sanitizer builds that `make sanitize` runs (asan, tsan).
+SANITIZERS ?= asan tsan
 
 define setup
 	bash scripts/install-deps
@@ -27,7 +29,7 @@ test:
 # the threaded suites under ThreadSanitizer (build-tsan).
 sanitize:
 	bash scripts/install-deps
-	JOBS=$(JOBS) bash scripts/test-sanitized asan tsan
+	JOBS=$(JOBS) bash scripts/test-sanitized $(SANITIZERS)
 
 # Every fuzz target for FUZZ_SECONDS each, four at a time.
 fuzz:
