@@ -36,8 +36,9 @@ reelwarden_guard_narrow_paths(reelwarden_core)
 set(REELWARDEN_WINDOWS_TESTS
     platform/desktop_words platform/executable_path platform/windows/child_process platform/windows/file_io platform/windows/usb_link
     platform/windows/volumes platform/usb_link
-    base/channel base/civil_time base/count_text base/format_bytes base/local_date_time base/logging
-    base/media_kind base/path_text base/system_memory base/text base/unicode
+    base/channel base/count_text base/format_bytes base/logging
+    base/media_kind base/path_text base/system_memory base/text
+    platform/civil_time platform/local_date_time platform/unicode_case
     settings/document settings/file settings/import settings/records
     camera/card_layout camera/card_scan camera/clip_keys
     clock/capture_info clock/card_clock clock/clock clock/clock_text clock/clock_timecode clock/time_shift
@@ -52,7 +53,7 @@ set(REELWARDEN_WINDOWS_TESTS
 
 # Of those, the ones with cases in local time, run a second time in Berlin's zone.
 set(REELWARDEN_WINDOWS_ZONED_TESTS
-    base/civil_time base/local_date_time clock/capture_info clock/card_clock clock/clock reports/mhl reports/trail)
+    platform/civil_time platform/local_date_time clock/capture_info clock/card_clock clock/clock reports/mhl reports/trail)
 
 enable_testing()
 include(cmake/testing.cmake)

@@ -7,7 +7,7 @@
 
 #include "about/reflow.h"
 #include "base/text.h"
-#include "base/unicode.h"
+#include "platform/unicode_case.h"
 
 namespace reelwarden::about {
 namespace {

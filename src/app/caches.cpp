@@ -1,7 +1,7 @@
 #include "app/caches.h"
 
 #include "base/logging.h"
-#include "base/thread_start.h"
+#include "platform/thread_start.h"
 #include "thumbs/sort_cache.h"
 
 namespace reelwarden {

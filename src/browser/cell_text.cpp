@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "base/text.h"
-#include "base/unicode.h"
+#include "platform/unicode_case.h"
 #include "project/text_lines.h"
 
 namespace reelwarden::browser {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "base/unicode.h"
+#include "platform/unicode_case.h"
 
 namespace reelwarden::browser {
 

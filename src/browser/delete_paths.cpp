@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "base/path_text.h"
-#include "base/unicode.h"
+#include "platform/unicode_case.h"
 
 namespace reelwarden::browser {
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "base/text.h"
-#include "base/unicode.h"
 #include "platform/file_ops.h"
 #include "platform/process_id.h"
+#include "platform/unicode_case.h"
 #include "xmp/field_changes.h"
 #include "xmp/writer.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "base/unicode.h"
+#include "platform/unicode_case.h"
 
 namespace reelwarden::browser {
 

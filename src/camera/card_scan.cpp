@@ -4,13 +4,13 @@
 
 #include "base/logging.h"
 #include "base/text.h"
-#include "base/unicode.h"
 #include "base/utf8_path.h"
 #include "camera/card_layout.h"
 #include "camera/clip_keys.h"
 #include "camera/rode.h"
 #include "camera/sony.h"
 #include "plan/plan.h"
+#include "platform/unicode_case.h"
 
 namespace reelwarden::camera {
 namespace {

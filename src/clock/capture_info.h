@@ -10,10 +10,10 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "base/local_date_time.h"
 #include "base/media_kind.h"
 #include "exiftool/exiftool.h"
 #include "plan/plan.h"
+#include "platform/local_date_time.h"
 
 namespace reelwarden::clock {
 

@@ -6,11 +6,11 @@
 #include <numeric>
 #include <set>
 
-#include "base/civil_time.h"
 #include "base/media_kind.h"
 #include "base/text.h"
-#include "base/unicode.h"
 #include "clock/clock_timecode.h"
+#include "platform/civil_time.h"
+#include "platform/unicode_case.h"
 
 namespace reelwarden::clock {
 namespace {

@@ -13,10 +13,10 @@
 #include <variant>
 #include <vector>
 
-#include "base/local_date_time.h"
 #include "clock/capture_info.h"
 #include "exiftool/exiftool.h"
 #include "plan/plan.h"
+#include "platform/local_date_time.h"
 
 namespace reelwarden::clock {
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <optional>
 
-#include "base/civil_time.h"
+#include "platform/civil_time.h"
 
 namespace reelwarden::clock {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <fmt/format.h>
 
-#include "base/civil_time.h"
 #include "base/text.h"
 #include "clock/clock_text.h"
+#include "platform/civil_time.h"
 
 namespace reelwarden::clock {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/local_date_time.h"
+#include "platform/local_date_time.h"
 
 namespace reelwarden::clock {
 

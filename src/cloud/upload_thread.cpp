@@ -1,10 +1,10 @@
 #include "cloud/upload_thread.h"
 
 #include "base/logging.h"
-#include "base/thread_start.h"
 #include "cloud/s3.h"
 #include "cloud/secrets.h"
 #include "cloud/upload_attempt.h"
+#include "platform/thread_start.h"
 
 namespace reelwarden::cloud {
 

@@ -11,6 +11,7 @@
 #include "base/unicode.h"
 #include "color/icc_limits.h"
 #include "platform/file_ops.h"
+#include "platform/unicode_case.h"
 
 namespace reelwarden::color {
 namespace {

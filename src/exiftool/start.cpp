@@ -1,7 +1,7 @@
 #include "exiftool/exiftool.h"
 
 #include "base/logging.h"
-#include "base/thread_start.h"
+#include "platform/thread_start.h"
 
 namespace reelwarden {
 

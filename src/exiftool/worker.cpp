@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 
 #include "base/text.h"
-#include "base/thread_start.h"
+#include "platform/thread_start.h"
 
 namespace reelwarden::exiftool {
 namespace {

@@ -10,6 +10,7 @@
 
 #include "base/text.h"
 #include "base/unicode.h"
+#include "platform/unicode_case.h"
 
 namespace reelwarden::media {
 namespace {

@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "base/logging.h"
-#include "base/thread_start.h"
 #include "media/sound.h"
+#include "platform/thread_start.h"
 
 namespace reelwarden::media {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "base/thread_start.h"
+#include "platform/thread_start.h"
 
 namespace reelwarden::media {
 namespace {

@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "base/unicode.h"
 #include "base/utf8_path.h"
+#include "platform/unicode_case.h"
 
 namespace reelwarden::glob {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/local_date_time.h"
+#include "platform/local_date_time.h"
 #include "settings/preferences.h"
 #include "settings/templates.h"
 

@@ -13,10 +13,10 @@
 
 #include "base/compact_path.h"
 #include "base/file_time.h"
-#include "base/local_date_time.h"
 #include "base/media_kind.h"
 #include "color/profiles.h"
 #include "plan/pathtpl.h"
+#include "platform/local_date_time.h"
 #include "settings/preferences.h"
 #include "settings/templates.h"
 

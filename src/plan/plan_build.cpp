@@ -3,11 +3,11 @@
 #include <map>
 #include <tuple>
 
-#include "base/unicode.h"
 #include "base/utf8_path.h"
 #include "plan/plan.h"
 #include "plan/plan_builder.h"
 #include "plan/plan_names.h"
+#include "platform/unicode_case.h"
 
 namespace reelwarden::plan {
 namespace {

@@ -4,8 +4,8 @@
 #include <fmt/format.h>
 #include <xxhash.h>
 
-#include "base/unicode.h"
 #include "base/utf8_path.h"
+#include "platform/unicode_case.h"
 
 namespace reelwarden::plan {
 namespace {

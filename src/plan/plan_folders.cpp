@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "base/unicode.h"
 #include "base/utf8_path.h"
 #include "plan/plan.h"
 #include "plan/plan_builder.h"
+#include "platform/unicode_case.h"
 
 namespace reelwarden::plan {
 

@@ -6,8 +6,8 @@
 #include <unordered_map>
 
 #include "base/text.h"
-#include "base/unicode.h"
 #include "base/utf8_path.h"
+#include "platform/unicode_case.h"
 
 namespace reelwarden::plan {
 namespace {

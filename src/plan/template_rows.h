@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "base/local_date_time.h"
+#include "platform/local_date_time.h"
 #include "project/media_item.h"
 #include "settings/settings.h"
 

@@ -7,9 +7,9 @@
 
 #include "base/path_text.h"
 #include "base/text.h"
-#include "base/unicode.h"
 #include "platform/file_io.h"
 #include "platform/file_ops.h"
+#include "platform/unicode_case.h"
 
 namespace reelwarden::prefs {
 namespace {

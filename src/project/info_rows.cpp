@@ -6,6 +6,7 @@
 
 #include "base/text.h"
 #include "base/unicode.h"
+#include "platform/unicode_case.h"
 #include "project/text_lines.h"
 
 namespace reelwarden::project {

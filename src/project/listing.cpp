@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "base/text.h"
-#include "base/unicode.h"
 #include "camera/clip_keys.h"
 #include "platform/dir_entries.h"
+#include "platform/unicode_case.h"
 
 namespace fs = std::filesystem;
 

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "base/local_date_time.h"
 #include "base/media_kind.h"
 #include "media/preview.h"
+#include "platform/local_date_time.h"
 
 namespace reelwarden::project {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/local_date_time.h"
+#include "platform/local_date_time.h"
 #include "project/media_item.h"
 
 namespace reelwarden::project {

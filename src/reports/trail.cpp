@@ -4,11 +4,11 @@
 #include <fmt/format.h>
 #include <system_error>
 
-#include "base/local_date_time.h"
 #include "base/logging.h"
 #include "base/text.h"
 #include "base/utf8_path.h"
 #include "platform/file_ops.h"
+#include "platform/local_date_time.h"
 #include "reports/mhl.h"
 #include "reports/mhl_history.h"
 #include "reports/trail_text.h"

@@ -1,8 +1,9 @@
 #include "reports/trail_text.h"
 
 #include "base/text.h"
-#include "base/utf8_path.h"
 #include "base/unicode.h"
+#include "base/utf8_path.h"
+#include "platform/unicode_case.h"
 
 namespace reelwarden::reports {
 namespace fs = std::filesystem;

@@ -4,10 +4,10 @@
 
 #include "base/logging.h"
 #include "base/text.h"
-#include "base/thread_start.h"
 #include "color/manager.h"
 #include "exiftool/exiftool.h"
 #include "media/histogram.h"
+#include "platform/thread_start.h"
 
 namespace reelwarden::thumbs {
 namespace {

@@ -8,12 +8,12 @@
 #include "base/media_kind.h"
 #include "base/read_file.h"
 #include "base/text.h"
-#include "base/thread_start.h"
 #include "base/unix_nanos.h"
 #include "color/manager.h"
 #include "exiftool/exiftool.h"
 #include "media/audio.h"
 #include "media/jpeg.h"
+#include "platform/thread_start.h"
 #include "thumbs/disk_cache.h"
 
 namespace fs = std::filesystem;

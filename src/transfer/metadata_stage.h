@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "base/local_date_time.h"
+#include "platform/local_date_time.h"
 #include "transfer/transfer_run.h"
 
 namespace reelwarden::transfer {

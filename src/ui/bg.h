@@ -18,7 +18,7 @@
 #include <utility>
 
 #include "base/channel.h"
-#include "base/thread_start.h"
+#include "platform/thread_start.h"
 
 namespace reelwarden::bg {
 

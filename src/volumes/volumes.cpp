@@ -6,13 +6,14 @@
 
 #include <fmt/format.h>
 
-#include "platform/volumes.h"
 #include "base/text.h"
 #include "base/unicode.h"
 #include "base/utf8_path.h"
 #include "camera/card_layout.h"
 #include "plan/glob.h"
 #include "platform/eject.h"
+#include "platform/unicode_case.h"
+#include "platform/volumes.h"
 
 namespace reelwarden {
 namespace {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "base/local_date_time.h"
 #include "exiftool/exiftool.h"
+#include "platform/local_date_time.h"
 
 namespace reelwarden {
 

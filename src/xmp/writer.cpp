@@ -1,8 +1,8 @@
 #include "xmp/writer.h"
 
 #include "base/logging.h"
-#include "base/thread_start.h"
 #include "base/utf8_path.h"
+#include "platform/thread_start.h"
 
 namespace reelwarden::xmp {
 namespace {

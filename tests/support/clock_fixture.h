@@ -3,8 +3,8 @@
 #include <ctime>
 #include <string>
 
-#include "base/civil_time.h"
 #include "clock/capture_info.h"
+#include "platform/civil_time.h"
 #include "support/test_support.h"
 
 namespace reelwarden::testing {

@@ -2,9 +2,9 @@
 // Shared by the plan tests: a local time zone fixed to UTC, source records, real destination files.
 #include <ctime>
 
-#include "base/civil_time.h"
 #include "base/utf8_path.h"
 #include "plan/plan.h"
+#include "platform/civil_time.h"
 #include "support/test_support.h"
 
 namespace reelwarden::plan::testing {

@@ -7,8 +7,8 @@
 
 #include "base/path_text.h"
 #include "base/text.h"
-#include "base/unicode.h"
 #include "camera/card_layout.h"
+#include "platform/unicode_case.h"
 
 namespace reelwarden::ui {
 

@@ -2,10 +2,10 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
-#include "base/civil_time.h"
 #include "clock/clock_text.h"
 #include "clock/time_shift_text.h"
 #include "plan/ingest_preview.h"
+#include "platform/civil_time.h"
 #include "ui/ingest/ingest_text.h"
 #include "ui/ingest/ingest_handlers.h"
 #include "ui/ingest/ingest_ui.h"

@@ -2,7 +2,7 @@
 #include <QVariant>
 
 #include "base/logging.h"
-#include "base/thread_start.h"
+#include "platform/thread_start.h"
 #include "ui/ingest/ingest_handlers.h"
 #include "ui/ingest/ingest_ui.h"
 #include "ui/shell/transfer_notification.h"

@@ -1,4 +1,4 @@
-#include "base/local_date_time.h"
+#include "platform/local_date_time.h"
 
 #include <ctime>
 

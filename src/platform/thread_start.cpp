@@ -1,4 +1,4 @@
-#include "base/thread_start.h"
+#include "platform/thread_start.h"
 
 #include <cstdio>
 #include <cstdlib>

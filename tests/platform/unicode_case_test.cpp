@@ -1,4 +1,5 @@
 #include "base/unicode.h"
+#include "platform/unicode_case.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "base/civil_time.h"
+#include "platform/civil_time.h"
 
 #include <gtest/gtest.h>
 

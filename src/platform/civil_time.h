@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "base/local_date_time.h"
+#include "platform/local_date_time.h"
 
 namespace reelwarden {
 
