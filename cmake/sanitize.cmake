@@ -27,5 +27,5 @@ set(REELWARDEN_THREADED_TESTS
     ui/bg
     exiftool/pool platform/child_process
     xmp/writer
-    thumbs/thumb_worker thumbs/preview_worker app/caches
+    thumbs/thumb_worker thumbs/preview_worker thumbs/caches
     media/playback media/player media/video_player media/loupe_audio)

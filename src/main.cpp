@@ -10,11 +10,11 @@
 #include <string>
 
 #include "app/app_folders.h"
-#include "app/caches.h"
 #include "app/cmdline.h"
 #include "base/logging.h"
 #include "desktop/quit_signals.h"
 #include "settings/settings.h"
+#include "thumbs/caches.h"
 #include "ui/accessibility.h"
 #include "ui/gui_application.h"
 #include "ui/program/program.h"

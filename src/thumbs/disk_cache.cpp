@@ -4,10 +4,10 @@
 #include <fmt/format.h>
 #include <fstream>
 
-#include "app/cache_folder.h"
 #include "base/format_bytes.h"
 #include "base/logging.h"
 #include "platform/process_id.h"
+#include "thumbs/cache_folder.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

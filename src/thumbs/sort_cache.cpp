@@ -5,14 +5,13 @@
 #include <fmt/format.h>
 #include <mutex>
 
-#include "app/cache_folder.h"
 #include "base/fnv1a64.h"
 #include "base/logging.h"
-#include "platform/file_ops.h"
 #include "base/read_file.h"
-#include "base/read_file.h"
-#include "settings/stored_path.h"
 #include "base/text.h"
+#include "platform/file_ops.h"
+#include "settings/stored_path.h"
+#include "thumbs/cache_folder.h"
 
 namespace fs = std::filesystem;
 

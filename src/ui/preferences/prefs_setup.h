@@ -5,10 +5,10 @@
 #include <memory>
 #include <optional>
 
-#include "app/caches.h"
 #include "cloud/upload_queue.h"
 #include "exiftool/exiftool.h"
 #include "settings/settings.h"
+#include "thumbs/caches.h"
 #include "ui/ingest/ingest_ui.h"
 #include "ui/main/main_window_state.h"
 #include "ui/preferences/prefs.h"

@@ -10,10 +10,10 @@
 #include <optional>
 #include <string>
 
-#include "app/caches.h"
 #include "cloud/upload_queue.h"
 #include "exiftool/exiftool.h"
 #include "settings/settings.h"
+#include "thumbs/caches.h"
 #include "ui/about/about_windows.h"
 #include "ui/browser/app/app.h"
 #include "ui/ingest/ingest_program.h"

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "app/caches.h"
 #include "support/event_loop.h"
 #include "support/gui_test_main.h"
 #include "support/media_fixtures.h"
 #include "support/test_support.h"
+#include "thumbs/caches.h"
 #include "ui/browser/app/app.h"
 #include "ui/browser/cell_row_model.h"
 #include "ui/browser/grid_rows_model.h"

@@ -14,10 +14,10 @@
 #include <memory>
 #include <string>
 
-#include "app/caches.h"
 #include "support/event_loop.h"
 #include "support/media_fixtures.h"
 #include "support/test_support.h"
+#include "thumbs/caches.h"
 #include "ui/browser/app/app.h"
 #include "ui/window_globals.h"
 

@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "app/caches.h"
 #include "support/event_loop.h"
 #include "support/media_fixtures.h"
 #include "support/test_support.h"
 #include "support/virtual_display.h"
+#include "thumbs/caches.h"
 #include "ui/browser/app/app.h"
 #include "ui/window_globals.h"
 

@@ -23,7 +23,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/caches.h"
 #include "browser/cell_text.h"
 #include "browser/contact_sheet.h"
 #include "browser/item_removal.h"
@@ -32,12 +31,13 @@
 #include "exiftool/exiftool.h"
 #include "media/braw.h"
 #include "settings/settings.h"
+#include "thumbs/caches.h"
 #include "thumbs/preview_worker.h"
 #include "thumbs/thumb_worker.h"
+#include "ui/bg.h"
 #include "ui/browser/app/browser_dialogs.h"
 #include "ui/browser/cell_data.h"
 #include "ui/browser/cell_playback.h"
-#include "ui/bg.h"
 #include "ui/loupe/loupe_audio_view.h"
 #include "ui/loupe/loupe_player.h"
 #include "ui/loupe/loupe_window_state.h"

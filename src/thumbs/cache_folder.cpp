@@ -1,4 +1,4 @@
-#include "app/cache_folder.h"
+#include "thumbs/cache_folder.h"
 
 #include "app/app_folders.h"
 

@@ -1,4 +1,4 @@
-#include "app/caches.h"
+#include "thumbs/caches.h"
 
 #include "base/logging.h"
 #include "platform/thread_start.h"

@@ -1,4 +1,4 @@
-#include "app/caches.h"
+#include "thumbs/caches.h"
 
 #include <gtest/gtest.h>
 
