@@ -49,10 +49,6 @@ struct TransferSettings {
     bool operator==(const TransferSettings&) const = default;
 };
 
-// The verification a source of this name gets: `override_mode` while the override is on and the name
-// (volume label, or the source path as text) matches `override_names`; none otherwise.
-std::optional<Verification> verification_override(const TransferSettings& transfers, std::string_view source_name);
-
 struct CloudSettings {
     std::vector<CloudAccount> accounts;
     bool include_xmp = true;

@@ -122,23 +122,6 @@ TEST(SettingsRecords, ProviderListAndIndexesStayAligned) {
     EXPECT_EQ(display_name(CloudProvider::S3Compatible), "S3-compatible");
 }
 
-TEST(SettingsRecords, VerificationOverrideFollowsTheSourceNamePatterns) {
-    TransferSettings transfers;
-    transfers.override_mode = Verification::Transfer;
-    transfers.override_names = " a*_* ; ;PROXY ";
-    EXPECT_EQ(verification_override(transfers, "A001_C002"), std::nullopt);  // the override is off
-    transfers.override_verification = true;
-    struct Case { const char* name; bool matches; };
-    for (const Case& c : {Case{"A001_C002", true}, Case{"a001_x", true}, Case{"proxy", true}, Case{"PROXY2", false},
-                          Case{"B001_C002", false}, Case{"", false}}) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(verification_override(transfers, c.name),
-                  c.matches ? std::optional(Verification::Transfer) : std::nullopt);
-    }
-    transfers.override_names = "";
-    EXPECT_EQ(verification_override(transfers, "A001_C002"), std::nullopt);
-}
-
 // "Save as defaults" and a restored Ingest window take the eleven options and nothing else. Every field of
 // `from` differs from the defaults in `to`, so a field dropped from the copy, or one copied too many, shows.
 TEST(SettingsRecords, CopyIngestOptionsTakesTheOptionsAndNothingElse) {

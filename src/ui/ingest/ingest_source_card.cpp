@@ -7,6 +7,7 @@
 #include "plan/ingest_preview.h"
 #include "ui/ingest/ingest_handlers.h"
 #include "ui/ingest/ingest_ui.h"
+#include "volumes/verification_override.h"
 
 namespace reelwarden::ui {
 namespace {

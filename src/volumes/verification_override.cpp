@@ -1,4 +1,4 @@
-#include "settings/sections.h"
+#include "volumes/verification_override.h"
 
 #include "volumes/volumes.h"
 

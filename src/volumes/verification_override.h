@@ -1,0 +1,13 @@
+#pragma once
+#include <optional>
+#include <string_view>
+
+#include "settings/sections.h"
+
+namespace reelwarden {
+
+// The verification a source of this name gets: `override_mode` while the override is on and the name
+// (volume label, or the source path as text) matches `override_names`; none otherwise.
+std::optional<Verification> verification_override(const TransferSettings& transfers, std::string_view source_name);
+
+}  // namespace reelwarden
