@@ -46,7 +46,7 @@ set(REELWARDEN_WINDOWS_TESTS
     exiftool/pool exiftool/tag_values exiftool/tags xmp/jobs xmp/writer
     health/health_texts health/probe health/speed_test
     plan/free_space plan/glob plan/pathtpl plan/plan_build plan/plan_builder plan/plan_folders plan/plan
-    plan/template_rows
+    template_editor/template_rows
     transfer/checksum transfer/metadata_stage transfer/part_file transfer/run transfer/start_gate
     transfer/transfer_events transfer/transfer_job transfer/transfer_outcome transfer/transfer_progress
     reports/mhl reports/trail reports/trail_text)
@@ -58,7 +58,8 @@ set(REELWARDEN_WINDOWS_ZONED_TESTS
 enable_testing()
 include(cmake/testing.cmake)
 
-foreach(folder base platform settings volumes health camera plan clock exiftool xmp transfer reports)
+foreach(folder base platform settings volumes health camera plan clock exiftool xmp transfer reports ingest
+               template_editor ingest_window)
     add_subdirectory(src/${folder})
 endforeach()
 # Of the contact sheets, only the thumbnail lines' texts, which the template rows are shown with.

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "cloud/upload_queue.h"
-#include "plan/plan_task.h"
+#include "ingest/plan_task.h"
 #include "transfer/cloud_transfer_log.h"
 #include "transfer/transfer_events.h"
 #include "transfer/transfer_request.h"

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "base/logging.h"
-#include "plan/template_rows.h"
+#include "template_editor/template_rows.h"
 #include "ui/ingest/ingest_handlers.h"
 #include "ui/ingest/ingest_ui.h"
 #include "ui/templates/templates_ui.h"

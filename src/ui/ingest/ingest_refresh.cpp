@@ -3,7 +3,7 @@
 
 #include "base/count_text.h"
 #include "base/path_text.h"
-#include "plan/ingest_preview.h"
+#include "ingest_window/ingest_preview.h"
 #include "ui/ingest/ingest_text.h"
 #include "ui/ingest/ingest_ui.h"
 

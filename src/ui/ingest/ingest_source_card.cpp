@@ -4,7 +4,7 @@
 #include "base/format_bytes.h"
 #include "base/path_text.h"
 #include "camera/card_scan.h"
-#include "plan/ingest_preview.h"
+#include "ingest_window/ingest_preview.h"
 #include "ui/ingest/ingest_handlers.h"
 #include "ui/ingest/ingest_ui.h"
 #include "volumes/verification_override.h"

@@ -4,7 +4,7 @@
 
 #include "clock/clock_text.h"
 #include "clock/time_shift_text.h"
-#include "plan/ingest_preview.h"
+#include "ingest_window/ingest_preview.h"
 #include "platform/civil_time.h"
 #include "ui/ingest/ingest_text.h"
 #include "ui/ingest/ingest_handlers.h"

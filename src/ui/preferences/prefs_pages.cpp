@@ -4,9 +4,9 @@
 #include <fmt/format.h>
 
 #include "base/text.h"
-#include "plan/template_rows.h"
 #include "prefs/metadata_summary.h"
 #include "prefs/number_fields.h"
+#include "template_editor/template_rows.h"
 #include "ui/shell/file_dialogs.h"
 #include "ui/shell/messages.h"
 #include "xmp/field_groups.h"

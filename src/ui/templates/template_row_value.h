@@ -6,7 +6,7 @@
 #include <QQmlEngine>
 #include <QString>
 
-#include "plan/template_rows.h"
+#include "template_editor/template_rows.h"
 
 namespace reelwarden::ui {
 

@@ -7,7 +7,7 @@
 #include "base/logging.h"
 #include "base/text.h"
 #include "plan/pathtpl.h"
-#include "plan/template_rows.h"
+#include "template_editor/template_rows.h"
 
 namespace reelwarden::templates_ui {
 namespace {

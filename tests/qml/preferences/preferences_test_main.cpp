@@ -10,10 +10,10 @@
 
 #include <memory>
 
-#include "plan/template_rows.h"
 #include "prefs/cloud_accounts.h"
 #include "prefs/text_line_samples.h"
 #include "settings/settings.h"
+#include "template_editor/template_rows.h"
 #include "ui/accessibility.h"
 #include "ui/preferences/preferences_window_state.h"
 #include "ui/preferences/prefs.h"

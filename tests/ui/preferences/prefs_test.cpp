@@ -6,7 +6,7 @@
 #include <atomic>
 #include <latch>
 
-#include "plan/template_rows.h"
+#include "platform/display_profile.h"
 #include "support/event_loop.h"
 #include "support/fake_exiftool.h"
 #include "support/gui_test_main.h"
@@ -16,7 +16,7 @@
 #include "support/stub_bucket.h"
 #include "support/test_support.h"
 #include "support/upload_fixture.h"
-#include "platform/display_profile.h"
+#include "template_editor/template_rows.h"
 #include "ui/templates/templates_ui.h"
 #include "ui/window_globals.h"
 

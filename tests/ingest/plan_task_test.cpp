@@ -1,4 +1,4 @@
-#include "plan/plan_task.h"
+#include "ingest/plan_task.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "plan/ingest_preview.h"
+#include "ingest_window/ingest_preview.h"
 
 #include <algorithm>
 #include <array>

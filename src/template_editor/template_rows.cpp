@@ -1,4 +1,4 @@
-#include "plan/template_rows.h"
+#include "template_editor/template_rows.h"
 
 #include <algorithm>
 #include <array>
