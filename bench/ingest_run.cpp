@@ -28,6 +28,7 @@
 #include "platform/dir_entries.h"
 #include "platform/file_io.h"
 #include "platform/program_arguments.h"
+#include "reports/trail.h"
 #include "settings/settings.h"
 #include "transfer/run.h"
 
@@ -249,7 +250,7 @@ int run(int argc, char** argv) {
     auto [sender, events] = make_channel<transfer::TransferEvent>();
     std::jthread printer([&events](std::stop_token run_returned) { print_progress(events, run_returned); });
     const std::atomic<bool> cancel{false};
-    const auto shared_summary = transfer::run_transfer(*plan, options, cancel, std::move(sender));
+    const auto shared_summary = transfer::run_transfer(*plan, options, cancel, std::move(sender), reports::write_transfer_logs);
     const transfer::TransferSummary& summary = *shared_summary;
     printer.request_stop();
     printer.join();

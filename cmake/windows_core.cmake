@@ -48,7 +48,7 @@ set(REELWARDEN_WINDOWS_TESTS
     plan/free_space plan/glob plan/pathtpl plan/plan_build plan/plan_builder plan/plan_folders plan/plan
     template_editor/template_rows
     transfer/checksum transfer/metadata_stage transfer/part_file transfer/run transfer/start_gate
-    transfer/transfer_events transfer/transfer_job transfer/transfer_outcome transfer/transfer_progress
+    transfer/transfer_events ingest/transfer_job transfer_window/transfer_outcome transfer_window/transfer_progress
     reports/mhl reports/trail reports/trail_text)
 
 # Of those, the ones with cases in local time, run a second time in Berlin's zone.
@@ -59,7 +59,7 @@ enable_testing()
 include(cmake/testing.cmake)
 
 foreach(folder base platform settings volumes health camera plan clock exiftool xmp transfer reports ingest
-               template_editor ingest_window)
+               template_editor ingest_window transfer_window)
     add_subdirectory(src/${folder})
 endforeach()
 # Of the contact sheets, only the thumbnail lines' texts, which the template rows are shown with.

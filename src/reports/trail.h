@@ -5,16 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "transfer/run.h"
 #include "transfer/transfer_events.h"
 
 namespace reelwarden::reports {
 
-// A problem on one destination's paper trail, for the transfer report.
-struct TrailWarning {
-    transfer::ReportPlace place;
-    std::string text;
-    bool operator==(const TrailWarning&) const = default;
-};
+using transfer::TrailWarning;
 
 // Leaves a finished run's paper trail: a CSV log or an ASC MHL generation on every live destination
 // (as the options choose), and the local CSV log with a destination column, pruned after 90 days.

@@ -8,7 +8,6 @@
 #include <fmt/format.h>
 
 #include "plan/free_space.h"
-#include "reports/trail.h"
 #include "transfer/checksum.h"
 #include "transfer/copy_file.h"
 #include "transfer/copy_in_memory.h"
@@ -65,8 +64,8 @@ CopyWritten move_file(const plan::PlannedFile& entry, const DestinationVolume* v
 class Runner {
 public:
     Runner(const plan::TransferPlan& plan, const TransferOptions& options, const std::atomic<bool>& cancel,
-           EventSender events)
-        : run_(plan, options, std::move(events)), cancel_(cancel) {}
+           EventSender events, TrailWriter write_trail)
+        : run_(plan, options, std::move(events)), cancel_(cancel), write_trail_(std::move(write_trail)) {}
 
     std::shared_ptr<const TransferSummary> run() {
         try {
@@ -739,8 +738,9 @@ private:
 
     // The paper trail never stops a run: what cannot be written becomes a warning in the report.
     void write_logs() {
+        if (!write_trail_) return;
         try {
-            for (const reports::TrailWarning& warning : reports::write_transfer_logs(run_.summary, run_.plan.destinations, run_.options))
+            for (const TrailWarning& warning : write_trail_(run_.summary, run_.plan.destinations, run_.options))
                 run_.report(Severity::Warning, warning.place, "", warning.text);
         } catch (const std::exception& fault) {
             run_.report(Severity::Warning, ReportPlace::source(), "",
@@ -750,6 +750,7 @@ private:
 
     TransferRun run_;
     const std::atomic<bool>& cancel_;
+    TrailWriter write_trail_;
     ProgressSink sink_;
     bool hashing_ = false;
     std::vector<std::optional<std::uint64_t>> largest_files_;  // per destination, where its file system limits it
@@ -772,8 +773,8 @@ private:
 }  // namespace
 
 std::shared_ptr<const TransferSummary> run_transfer(const plan::TransferPlan& plan, const TransferOptions& options, const std::atomic<bool>& cancel,
-                             EventSender events) {
-    return Runner(plan, options, cancel, std::move(events)).run();
+                             EventSender events, TrailWriter write_trail) {
+    return Runner(plan, options, cancel, std::move(events), std::move(write_trail)).run();
 }
 
 }  // namespace reelwarden::transfer

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "color/jpeg_icc.h"
+#include "reports/trail.h"
 #include "support/engine_fixture.h"
 #include "transfer/checksum.h"
 #include "transfer/run.h"
@@ -29,7 +30,7 @@ plan::ScannedFile camera_jpeg(const std::filesystem::path& path, std::uint32_t s
 TransferSummary run_now(const plan::TransferPlan& plan, const TransferOptions& options) {
     auto [sender, events] = make_channel<TransferEvent>();
     std::atomic<bool> cancel{false};
-    return *run_transfer(plan, options, cancel, std::move(sender));
+    return *run_transfer(plan, options, cancel, std::move(sender), reports::write_transfer_logs);
 }
 
 std::string icc_profile_of(const std::filesystem::path& file) {

@@ -19,6 +19,7 @@
 #include "base/media_kind.h"
 #include "platform/file_info.h"
 #include "reports/mhl_history.h"
+#include "reports/trail.h"
 #include "support/engine_fixture.h"
 #include "support/volume_fixture.h"
 #include "transfer/checksum.h"
@@ -43,7 +44,7 @@ struct BackgroundRun {
     void run(const std::function<void(const TransferEvent&)>& react = {}) {
         auto [sender, events] = make_channel<TransferEvent>();
         std::jthread worker(
-            [this, sender = std::move(sender)]() mutable { summary = *run_transfer(plan, options, cancel, std::move(sender));
+            [this, sender = std::move(sender)]() mutable { summary = *run_transfer(plan, options, cancel, std::move(sender), reports::write_transfer_logs);
         });
         while (auto event = events.recv()) {
             if (react) react(*event);
@@ -61,7 +62,7 @@ struct BackgroundRun {
 TransferSummary run_now(const plan::TransferPlan& plan, const TransferOptions& options, std::vector<TransferEvent>* seen = nullptr) {
     auto [sender, events] = make_channel<TransferEvent>();
     std::atomic<bool> cancel{false};
-    auto summary = *run_transfer(plan, options, cancel, std::move(sender));
+    auto summary = *run_transfer(plan, options, cancel, std::move(sender), reports::write_transfer_logs);
     if (seen) *seen = testing::drain(events);
     return summary;
 }
@@ -385,7 +386,7 @@ TEST(TransferRun, WithoutAReceiverTheRunStillCompletes) {
     channel.second = Receiver<TransferEvent>(nullptr);  // the window is gone
     std::atomic<bool> cancel{false};
     const auto summary =
-        run_transfer(plan, testing::options_for(dir / "card", Verification::Transfer), cancel, std::move(channel.first));
+        run_transfer(plan, testing::options_for(dir / "card", Verification::Transfer), cancel, std::move(channel.first), reports::write_transfer_logs);
     EXPECT_EQ(summary->destinations[0].copied, 1u);
 }
 
@@ -910,7 +911,7 @@ TEST(TransferRun, AKillDuringTheReadBackLeavesOnlyThePartFile) {
     const bool killed = killed_in_child(
         [&] {
             std::atomic<bool> cancel{false};
-            run_transfer(plan, options, cancel, make_channel<TransferEvent>().first);
+            run_transfer(plan, options, cancel, make_channel<TransferEvent>().first, reports::write_transfer_logs);
         },
         [&](pid_t child) {
             copier = child;
@@ -939,7 +940,7 @@ TEST(TransferRun, AKilledProcessLeavesOnlyPartFilesNeverAShortCopy) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         std::atomic<bool> cancel{false};
-        run_transfer(plan, options, cancel, make_channel<TransferEvent>().first);
+        run_transfer(plan, options, cancel, make_channel<TransferEvent>().first, reports::write_transfer_logs);
         ::_exit(0);
     }
     // Kill it while the second file is on its way.

@@ -14,7 +14,7 @@
 
 #include "cloud/upload_queue.h"
 #include "ingest/plan_task.h"
-#include "transfer/cloud_transfer_log.h"
+#include "cloud/cloud_transfer_log.h"
 #include "transfer/transfer_events.h"
 #include "transfer/transfer_request.h"
 #include "ui/bg.h"

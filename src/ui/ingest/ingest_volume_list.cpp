@@ -6,7 +6,7 @@
 #include "base/path_text.h"
 #include "camera/card_scan.h"
 #include "desktop/file_manager.h"
-#include "transfer/cloud_transfer_log.h"
+#include "cloud/cloud_transfer_log.h"
 #include "ui/ingest/ingest_text.h"
 #include "ui/ingest/ingest_handlers.h"
 #include "ui/ingest/ingest_ui.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "transfer/cloud_transfer_log.h"
+#include "cloud/cloud_transfer_log.h"
 #include "ui/bg.h"
 
 namespace reelwarden::ui {

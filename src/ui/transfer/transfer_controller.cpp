@@ -6,8 +6,8 @@
 #include "base/format_bytes.h"
 #include "base/logging.h"
 #include "base/text.h"
-#include "transfer/cloud_view.h"
-#include "transfer/transfer_outcome.h"
+#include "transfer_window/cloud_view.h"
+#include "transfer_window/transfer_outcome.h"
 #include "ui/bg.h"
 #include "volumes/volumes.h"
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "cloud/upload_queue.h"
-#include "transfer/transfer_job.h"
-#include "transfer/transfer_outcome.h"
+#include "ingest/transfer_job.h"
+#include "transfer_window/transfer_outcome.h"
 #include "ui/transfer/transfer_window_state.h"
 
 namespace reelwarden::ui {

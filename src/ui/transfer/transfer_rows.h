@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-#include "transfer/transfer_progress.h"
+#include "transfer_window/transfer_progress.h"
 #include "ui/row_list_model.h"
 
 namespace reelwarden::ui {

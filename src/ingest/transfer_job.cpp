@@ -1,5 +1,6 @@
-#include "transfer/transfer_job.h"
+#include "ingest/transfer_job.h"
 
+#include "reports/trail.h"
 #include "transfer/run.h"
 
 namespace reelwarden::transfer {
@@ -24,7 +25,7 @@ TransferJobResult transfer_job_main(TransferRequest request, std::optional<std::
     TransferOptions options = transfer_options_for(request);
     options.metadata_template = std::move(metadata_template);
     options.exiftool = std::move(exiftool);
-    auto summary = run_transfer(request.plan, options, *cancel, std::move(events));
+    auto summary = run_transfer(request.plan, options, *cancel, std::move(events), reports::write_transfer_logs);
     options = {};  // the template and the pool go before the result does
     cancel.reset();
     return {std::move(request), std::move(summary)};

@@ -1,4 +1,4 @@
-#include "transfer/cloud_transfer_log.h"
+#include "cloud/cloud_transfer_log.h"
 
 #include <algorithm>
 #include <fmt/format.h>

@@ -1,4 +1,4 @@
-#include "transfer/transfer_job.h"
+#include "ingest/transfer_job.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "transfer/transfer_progress.h"
+#include "transfer_window/transfer_progress.h"
 
 namespace reelwarden::transfer {
 

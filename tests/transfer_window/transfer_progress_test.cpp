@@ -1,4 +1,4 @@
-#include "transfer/transfer_progress.h"
+#include "transfer_window/transfer_progress.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cloud/upload_queue.h"
-#include "transfer/transfer_progress.h"
+#include "transfer_window/transfer_progress.h"
 
 namespace reelwarden::transfer {
 

@@ -1,4 +1,4 @@
-#include "transfer/cloud_view.h"
+#include "transfer_window/cloud_view.h"
 
 #include <fmt/format.h>
 

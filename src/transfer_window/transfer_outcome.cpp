@@ -1,4 +1,4 @@
-#include "transfer/transfer_outcome.h"
+#include "transfer_window/transfer_outcome.h"
 
 #include <algorithm>
 #include <cmath>
