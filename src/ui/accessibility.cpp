@@ -2,10 +2,16 @@
 
 #include <QAccessible>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QtGui/private/qguiapplication_p.h>
 #include <QtQuick/private/qaccessiblequickitem_p.h>
 #include <QtQuick/private/qquickaccessibleattached_p.h>
 #include <QtQuick/private/qquickitem_p.h>
 #include <QtQuick/private/qquicktextinput_p.h>
+#include <QtQuickTemplates2/private/qquickabstractbutton_p_p.h>
+#include <QtQuickTemplates2/private/qquickmenubaritem_p.h>
+#include <QtQuickTemplates2/private/qquickoverlay_p.h>
+#include <QtQuickTemplates2/private/qquickpopup_p.h>
 
 #include <algorithm>
 
@@ -19,6 +25,26 @@ bool holds_secret(const QQuickItem* item) {
     return input && input->echoMode() != QQuickTextInput::Normal;
 }
 
+// Whether a modal dialog stands in front of `item`: a modal window over its window, or a modal popup
+// (the program's file dialogs are such popups) open in its window that the item is not part of.
+bool behind_a_modal(QQuickItem* item) {
+    QQuickWindow* window = item->window();
+    if (!window) return false;
+    if (QGuiApplicationPrivate::instance()->isWindowBlocked(window)) return true;
+    QQuickOverlay* overlay = QQuickOverlay::overlay(window);
+    if (!overlay) return false;
+    // Topmost first, as drawn: an item of the topmost modal popup, or of a popup above it, is in front.
+    // A popup's item in the overlay belongs to the popup.
+    const QList<QQuickItem*> shown = QQuickItemPrivate::get(overlay)->paintOrderChildItems();
+    for (auto above = shown.crbegin(); above != shown.crend(); ++above) {
+        const auto* popup = qobject_cast<QQuickPopup*>((*above)->parent());
+        if (!popup || !popup->isVisible()) continue;
+        if (*above == item || (*above)->isAncestorOf(item)) return false;
+        if (popup->isModal()) return true;
+    }
+    return false;
+}
+
 class ControlAccessible : public QAccessibleQuickItem {
 public:
     using QAccessibleQuickItem::QAccessibleQuickItem;
@@ -29,6 +55,12 @@ public:
         state.focusable = item()->activeFocusOnTab() && item()->isEnabled();
         if (!item()->isEnabled()) state.disabled = true;
         return state;
+    }
+
+    // Qt 6.4 reports each title of a menu bar as a menu bar of its own; it is an item of the bar.
+    QAccessible::Role role() const override {
+        if (qobject_cast<QQuickMenuBarItem*>(item())) return QAccessible::MenuItem;
+        return QAccessibleQuickItem::role();
     }
 
     QString text(QAccessible::Text kind) const override {
@@ -45,10 +77,24 @@ public:
         if (kind == QAccessible::Value && role() == QAccessible::EditableText) ask_control(text);
     }
 
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleQuickItem::actionNames();
+        const QString press = QAccessibleActionInterface::pressAction();
+        if (qobject_cast<QQuickAbstractButton*>(item()) && !names.contains(press)) names.prepend(press);
+        return names;
+    }
+
     void doAction(const QString& name) override {
         if (!answers()) return;
         QQuickAccessibleAttached* attached = QQuickAccessibleAttached::attachedProperties(item());
         if (attached && attached->doAction(name)) return;
+        // Qt Quick's own buttons (its dialogs' buttons, menu entries, menu bar titles) have no handler
+        // of ours: a press is their click, which runs what their owner gave them.
+        if (auto* button = qobject_cast<QQuickAbstractButton*>(item());
+            button && name == QAccessibleActionInterface::pressAction()) {
+            QQuickAbstractButtonPrivate::get(button)->trigger();
+            return;
+        }
         // Moving the focus is the one default that writes nothing of the control's own.
         if (name == QAccessibleActionInterface::setFocusAction()) QAccessibleQuickItem::doAction(name);
     }
@@ -98,8 +144,8 @@ private:
         return {};
     }
 
-    // A disabled control takes no clicks and so no actions or writes.
-    bool answers() const { return item()->isEnabled(); }
+    // A disabled control, or one behind a modal dialog, takes no clicks and so no actions or writes.
+    bool answers() const { return item()->isEnabled() && !behind_a_modal(item()); }
 
     void ask_control(const QVariant& value) {
         if (!answers() || item()->metaObject()->indexOfMethod(set_value_function) < 0) return;

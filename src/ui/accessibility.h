@@ -9,12 +9,15 @@ namespace reelwarden::ui {
 // Its interfaces differ from Qt's own in these ways:
 // - an item is reported focusable (and offers SetFocus) exactly when it is enabled and in the Tab
 //   order, where Qt reports every button, link, tab and text so;
-// - a disabled item is reported disabled (not sensitive) and takes no action;
+// - a disabled item is reported disabled (not sensitive) and takes no action, nor does an item
+//   behind a modal dialog (a modal window over its window, or a modal popup open in it);
+// - a title of a menu bar is reported a menu item (Qt reports a menu bar);
 // - a field that holds a secret (any echo mode but normal) exposes no text, selection or cursor; its
 //   name is only the one it is given;
 // - actions and value writes never change a control's properties behind its host: an action runs
-//   only the control's own handler (Accessible.onPressAction, onToggleAction, onIncreaseAction, ...),
-//   and a value or text written by an assistive tool is handed to the control's function
+//   only the control's own handler (Accessible.onPressAction, onToggleAction, onIncreaseAction, ...);
+//   a Qt Quick button without one (a dialog's, a menu entry, a menu bar title) takes Press as a click;
+//   a value or text written by an assistive tool is handed to the control's function
 //   `accessible_set_value(value)`, which asks its host as a click or key would. A control without
 //   that function takes no writes. The value read is kept inside minimumValue..maximumValue.
 void install_accessibility();

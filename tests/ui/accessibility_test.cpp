@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QtGui/private/qaccessiblebridgeutils_p.h>
 #include <gtest/gtest.h>
 
@@ -232,6 +233,121 @@ TEST_F(AccessibilityTest, FocusableExactlyWhenTabReachesIt) {
         EXPECT_TRUE(accessible(at)->state().focusable) << at->objectName().toStdString();
     }
     EXPECT_GE(reached.size(), 5u);
+}
+
+// A window with a modal dialog open answers no action behind it, whether the dialog is a modal popup
+// in the window (as Qt Quick's file dialogs are) or a modal window over it; the dialog's own do.
+TEST(AccessibilityModal, NothingBehindAModalDialogAnswers) {
+    testing::TempDir dir;
+    const auto host = testing::scene_host(dir, R"(
+import QtQuick
+import QtQuick.Templates as T
+import QtQuick.Window
+import Reelwarden
+Window {
+    id: host
+    property int presses: 0
+    property int dialog_presses: 0
+    width: 400
+    height: 300
+    visible: true
+    PushButton { objectName: "behind"; text: "Import…"; onClicked: host.presses++ }
+    TextField { objectName: "field"; y: 40; onEdited: host.presses++ }
+    T.Popup {
+        objectName: "popup"
+        modal: true
+        width: 200
+        height: 100
+        PushButton { objectName: "in popup"; text: "Open"; onClicked: host.dialog_presses++ }
+    }
+    Window {
+        objectName: "modal window"
+        modality: Qt.ApplicationModal
+        transientParent: host
+        width: 200
+        height: 100
+        PushButton { objectName: "in window"; text: "OK"; onClicked: host.dialog_presses++ }
+    }
+}
+)");
+    const auto window = host->window();
+    ASSERT_TRUE(window) << window.error();
+    QQuickWindow& main = **window;
+    const auto press_named = [&](QQuickWindow& in, const char* name) { return testing::press(testing::named_item(in, name)); };
+    const auto write_field = [&] {
+        QQuickItem* input = testing::named_item(main, "field")->findChild<QQuickItem*>(QStringLiteral("input"));
+        QAccessible::queryAccessibleInterface(input)->setText(QAccessible::Value, QStringLiteral("x"));
+    };
+    ASSERT_TRUE(press_named(main, "behind"));
+    write_field();
+    EXPECT_EQ(main.property("presses").toInt(), 2) << "with no dialog open";
+
+    QObject* popup = main.findChild<QObject*>(QStringLiteral("popup"));
+    QMetaObject::invokeMethod(popup, "open");
+    ASSERT_TRUE(popup->property("visible").toBool());
+    press_named(main, "behind");
+    write_field();
+    EXPECT_EQ(main.property("presses").toInt(), 2) << "behind the modal popup";
+    press_named(main, "in popup");
+    EXPECT_EQ(main.property("dialog_presses").toInt(), 1);
+    QMetaObject::invokeMethod(popup, "close");
+    ASSERT_FALSE(popup->property("visible").toBool());
+
+    auto* dialog = main.findChild<QQuickWindow*>(QStringLiteral("modal window"));
+    ASSERT_NE(dialog, nullptr);
+    dialog->show();
+    press_named(main, "behind");
+    write_field();
+    EXPECT_EQ(main.property("presses").toInt(), 2) << "behind the modal window";
+    press_named(*dialog, "in window");
+    EXPECT_EQ(main.property("dialog_presses").toInt(), 2);
+    dialog->hide();
+    press_named(main, "behind");
+    EXPECT_EQ(main.property("presses").toInt(), 3) << "once the dialog is gone";
+}
+
+// Qt Quick's own buttons, as its dialogs, menus and menu bar are made of, take Press as a click; a
+// disabled one takes none. Each is named: offscreen, Qt's accessibility is never active, and Qt Quick's
+// controls show themselves to it only once something of their Accessible is set (as the program's
+// menu entries and titles set their names; on the desktop bus every control shows itself).
+TEST(AccessibilityQtButtons, PressClicksQtQuicksOwnButtons) {
+    testing::TempDir dir;
+    const auto host = testing::scene_host(dir, R"(
+import QtQuick
+import QtQuick.Templates as T
+import QtQuick.Window
+Window {
+    id: host
+    property var heard: []
+    width: 300
+    height: 200
+    visible: true
+    Column {
+        T.Button {
+            objectName: "button"; width: 80; height: 20; Accessible.name: "Open"
+            onClicked: host.heard = host.heard.concat(["button"])
+        }
+        T.MenuItem {
+            objectName: "entry"; width: 80; height: 20; Accessible.name: "About Reelwarden"
+            onTriggered: host.heard = host.heard.concat(["entry"])
+        }
+        T.MenuBarItem {
+            objectName: "title"; width: 80; height: 20; Accessible.name: "Help"
+            onTriggered: host.heard = host.heard.concat(["title"])
+        }
+        T.Button {
+            objectName: "off"; enabled: false; width: 80; height: 20; Accessible.name: "Cancel"
+            onClicked: host.heard = host.heard.concat(["off"])
+        }
+    }
+}
+)");
+    const auto window = host->window();
+    ASSERT_TRUE(window) << window.error();
+    for (const char* name : {"button", "entry", "title", "off"}) testing::press(testing::named_item(**window, name));
+    EXPECT_EQ((*window)->property("heard").toStringList(), QStringList({"button", "entry", "title"}));
+    EXPECT_EQ(testing::accessible(testing::named_item(**window, "title"))->role(), QAccessible::MenuItem)
+        << "a title of the menu bar is an item of the bar";
 }
 
 TEST_F(AccessibilityTest, SecretFieldExposesNoText) {

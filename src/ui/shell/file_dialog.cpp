@@ -203,6 +203,10 @@ void show_file_dialog(const FileDialogRequest& request, FileDialogHandler handle
     }
     for (QObject* popup : dialog_popups(*request.parent)) {
         if (earlier.contains(popup)) continue;
+        // The dialog belongs to its window, as a system dialog does: while it is open nothing behind it
+        // takes a click or an assistive tool's action (Qt 6.4 opens it modeless). The window keeps its look.
+        popup->setProperty("dim", false);
+        popup->setProperty("modal", true);
         session->set_popup(popup);
         follow_style_in_path_bars(*request.parent, *popup);
     }

@@ -103,6 +103,7 @@ TEST_F(FileDialogTest, EachDialogOpensAsRequestedAndHandsOverItsAnswer) {
                 // Picked in the popup and answered from the event loop, as a user would.
                 QObject* popup = dialog_popup(*owner.window());
                 ASSERT_NE(popup, nullptr);
+                EXPECT_TRUE(popup->property("modal").toBool()) << "nothing behind the dialog answers meanwhile";
                 if (accept) popup->setProperty(c.file_mode < 0 ? "selectedFolder" : "selectedFile", url_of(chosen));
                 QMetaObject::invokeMethod(popup, accept ? "accept" : "reject", Qt::QueuedConnection);
                 EXPECT_TRUE(testing::process_until([&] { return dialog.isNull(); })) << "the dialog is let go";
