@@ -12,42 +12,50 @@
 namespace reelwarden::plan {
 namespace {
 
+// What the files of one name group share: the relative destination folder (its components joined by '\0',
+// which sorts as the components do), the naming key lower-cased, and the camera folder.
+using GroupKey = std::tuple<std::string, std::string, std::string>;
+
 // The files that get one name together: same destination folder, naming key and camera folder.
 struct NameGroup {
-    std::vector<std::string> folder_parts;  // the relative destination folder, by component
-    std::string key;                        // the naming key, lower-cased
-    std::string camera_folder;
+    const GroupKey* key = nullptr;   // in the grouping's index
     std::vector<std::size_t> files;  // ascending; the folder is the first file's (not copied: a card has many groups)
     LocalDateTime time;              // the earliest local time of its files
 };
 
-std::vector<std::string> parts_of(const std::filesystem::path& relative) {
-    std::vector<std::string> parts;
-    for (const auto& part : relative) parts.push_back(utf8_path(part));
-    return parts;
+// The groups in capture order, with the index that holds their keys once (a card of unique names has a group
+// per file).
+struct Grouping {
+    std::map<GroupKey, std::size_t> index;
+    std::vector<NameGroup> groups;
+};
+
+std::string folder_key(const std::filesystem::path& relative) {
+    std::string key;
+    for (const auto& part : relative) {
+        if (!key.empty()) key += '\0';
+        key += utf8_path(part);
+    }
+    return key;
 }
 
-std::vector<NameGroup> group_files(const std::vector<ScannedFile>& files,
-                                   const std::vector<std::filesystem::path>& folders,
-                                   const std::vector<LocalDateTime>& times) {
-    std::map<std::tuple<std::vector<std::string>, std::string, std::string>, std::size_t> index;
-    std::vector<NameGroup> groups;
+Grouping group_files(const std::vector<ScannedFile>& files, const std::vector<CompactPath>& folders,
+                     const std::vector<LocalDateTime>& times) {
+    Grouping grouping;
+    auto& groups = grouping.groups;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        std::vector<std::string> parts = parts_of(folders[i]);
-        std::string key = unicode::to_lower(naming_key(files[i]));
-        const auto [at, added] = index.try_emplace({parts, key, files[i].camera_folder}, groups.size());
-        if (added)
-            groups.push_back({std::move(parts), std::move(key), files[i].camera_folder, {}, times[i]});
+        const auto [at, added] = grouping.index.try_emplace(
+            {folder_key(folders[i].path()), unicode::to_lower(naming_key(files[i])), files[i].camera_folder}, groups.size());
+        if (added) groups.push_back({&at->first, {}, times[i]});
         NameGroup& group = groups[at->second];
         group.files.push_back(i);
         group.time = std::min(group.time, times[i]);
     }
     // Capture order first, so counters follow the shooting order across the whole ingest.
     std::stable_sort(groups.begin(), groups.end(), [](const NameGroup& a, const NameGroup& b) {
-        return std::tie(a.time, a.folder_parts, a.key, a.camera_folder) <
-               std::tie(b.time, b.folder_parts, b.key, b.camera_folder);
+        return std::tie(a.time, *a.key) < std::tie(b.time, *b.key);
     });
-    return groups;
+    return grouping;
 }
 
 // The entries that were set, in file order, in the slots' own vector, so a large plan is not held twice.
@@ -89,8 +97,9 @@ std::expected<TransferPlan, pathtpl::PathTemplateError> build_ingest_plan(const 
     plan.destinations.push_back(request.primary_root);
     if (request.backup_root) plan.destinations.push_back(*request.backup_root);
     PlanBuilder builder(request, files, plan.destinations.size());
-    for (const NameGroup& group : group_files(files, *folders, times)) {
-        const std::filesystem::path& folder = (*folders)[group.files.front()];
+    const Grouping grouping = group_files(files, *folders, times);
+    for (const NameGroup& group : grouping.groups) {
+        const std::filesystem::path folder = (*folders)[group.files.front()].path();
         std::vector<std::filesystem::path> group_folders;
         for (const std::filesystem::path& root : plan.destinations)
             group_folders.push_back(folder.empty() ? root : root / folder);

@@ -103,10 +103,7 @@ PlanBuilder::PlanBuilder(const PlanRequest& plan_request, const std::vector<Scan
     : request(plan_request),
       files(plan_files),
       slots(destinations, std::vector<PlannedFile>(plan_files.size())),
-      slot_set(destinations, std::vector<bool>(plan_files.size())) {
-    // Nearly every entry claims its path: made room for once, not rehashed as the plan grows.
-    claimed.reserve(plan_files.size() * destinations);
-}
+      slot_set(destinations, std::vector<bool>(plan_files.size())) {}
 
 std::string path_key(const std::filesystem::path& path, bool lower) {
     const std::string text = lower ? unicode::to_lower(utf8_path(path)) : utf8_path(path);
@@ -142,7 +139,6 @@ void plan_set_entry(PlanBuilder& builder, std::size_t destination, std::size_t f
         std::string key = path_key(dest_path, true);
         auto [folder, name] = split_key(key);
         builder.claimed_names[folder].insert(std::move(name));
-        builder.claimed.insert(std::move(key));
     }
     builder.slots.at(destination).at(file) =
         PlannedFile{builder.files.at(file), std::move(dest_path), std::move(sidecar_path), already_there};
@@ -166,7 +162,13 @@ std::optional<std::string> existing_name(PlanBuilder& builder, const std::filesy
 }
 
 bool is_claimed(const PlanBuilder& builder, const std::filesystem::path& path) {
-    return builder.claimed.contains(path_key(path, true));
+    return is_claimed_key(builder, path_key(path, true));
+}
+
+bool is_claimed_key(const PlanBuilder& builder, const std::string& key) {
+    const auto [folder, name] = split_key(key);
+    const auto names = builder.claimed_names.find(folder);
+    return names != builder.claimed_names.end() && names->second.contains(name);
 }
 
 bool folder_name_taken(PlanBuilder& builder, const std::filesystem::path& folder, const std::string& base) {

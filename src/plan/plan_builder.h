@@ -51,10 +51,10 @@ struct PlanBuilder {
 
     // Per destination folder, keyed by its components.
     std::unordered_map<std::string, ListedFolder> folders;
-    // Lower-cased full paths of entries to copy, and of existing files taken as some file's copy.
-    std::unordered_set<std::string> claimed;
+    // Lower-cased full paths of existing files taken as some file's copy.
     std::unordered_set<std::string> matched;
-    // Lower-cased names of the claimed paths, per lower-cased folder.
+    // The paths of entries to copy ("claimed"): their lower-cased names, per lower-cased folder. Held once, by
+    // folder, as a plan claims a path for nearly every file.
     std::unordered_map<std::string, std::set<std::string>> claimed_names;
     // The above for one folder, found by the folder path's own text: a folder is looked at for every name
     // tried in it, and its keys are made once, not at each look.
@@ -81,8 +81,9 @@ std::string path_key(const std::filesystem::path& path, bool lower);
 // The non-empty pieces of a '/'-separated camera folder.
 std::vector<std::string> split_camera_folder(const std::string& camera_folder);
 
-// Folders relative to the destination root, one per file (see plan_destination_folders).
-std::expected<std::vector<std::filesystem::path>, pathtpl::PathTemplateError> plan_relative_folders(
+// Folders relative to the destination root, one per file (see plan_destination_folders), as text: a card has
+// a folder per file, and a path kept as such holds each of its components again.
+std::expected<std::vector<CompactPath>, pathtpl::PathTemplateError> plan_relative_folders(
     const std::vector<ScannedFile>& files, const std::vector<LocalDateTime>& times, const PlanRequest& request);
 
 // Stores the entry of file `file` on destination `destination`; an entry to copy claims its path.
@@ -97,6 +98,8 @@ std::optional<std::string> existing_name(PlanBuilder& builder, const std::filesy
                                          const std::string& name);
 
 bool is_claimed(const PlanBuilder& builder, const std::filesystem::path& path);
+// The same for a path already made a lower-cased key (see path_key).
+bool is_claimed_key(const PlanBuilder& builder, const std::string& key);
 
 // True when `base` is in use in the folder with any extension: by a listed entry or by a planned copy.
 bool folder_name_taken(PlanBuilder& builder, const std::filesystem::path& folder, const std::string& base);

@@ -43,9 +43,9 @@ std::vector<LocalDateTime> plan_local_times(const std::vector<ScannedFile>& file
     return times;
 }
 
-std::expected<std::vector<std::filesystem::path>, pathtpl::PathTemplateError> plan_relative_folders(
+std::expected<std::vector<CompactPath>, pathtpl::PathTemplateError> plan_relative_folders(
     const std::vector<ScannedFile>& files, const std::vector<LocalDateTime>& times, const PlanRequest& request) {
-    std::vector<std::filesystem::path> folders;
+    std::vector<CompactPath> folders;
     folders.reserve(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
         const ScannedFile& file = files[i];
@@ -68,10 +68,12 @@ std::expected<std::vector<std::filesystem::path>, pathtpl::PathTemplateError> pl
 
 std::expected<std::vector<std::filesystem::path>, pathtpl::PathTemplateError> plan_destination_folders(
     const std::vector<ScannedFile>& files, const PathTimes& capture_times, const PlanRequest& request) {
-    auto folders = plan_relative_folders(files, plan_local_times(files, capture_times), request);
-    if (!folders) return folders;
-    for (std::filesystem::path& folder : *folders)
-        folder = folder.empty() ? request.primary_root : request.primary_root / folder;
+    const auto relative = plan_relative_folders(files, plan_local_times(files, capture_times), request);
+    if (!relative) return std::unexpected(relative.error());
+    std::vector<std::filesystem::path> folders;
+    folders.reserve(relative->size());
+    for (const CompactPath& folder : *relative)
+        folders.push_back(folder.empty() ? request.primary_root : request.primary_root / folder.path());
     return folders;
 }
 

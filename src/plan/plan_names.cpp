@@ -228,7 +228,7 @@ void keep_file_names(PlanBuilder& builder, const std::vector<std::filesystem::pa
             const std::string key = path_key(path, true);
             bool there = false;
             // One existing file stands for one source file only.
-            if (existing && builder.request.incremental && !builder.claimed.contains(key) && !builder.matched.contains(key)) {
+            if (existing && builder.request.incremental && !is_claimed_key(builder, key) && !builder.matched.contains(key)) {
                 const auto info = platform::file_info(path);
                 there = info && is_existing_copy(source, path, *info);
                 if (there) builder.matched.insert(key);
@@ -237,7 +237,7 @@ void keep_file_names(PlanBuilder& builder, const std::vector<std::filesystem::pa
                 placements[d].there.emplace_back(file, *existing);
                 continue;
             }
-            const bool clashes = existing || builder.claimed.contains(key);
+            const bool clashes = existing || is_claimed_key(builder, key);
             // A clash an earlier ingest resolved already: its "<stem>_<n>" copy is there.
             if (clashes && builder.request.incremental) {
                 std::optional<std::uint64_t> n;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <semaphore>
 #include <set>
+#include <utility>
 #include <fmt/format.h>
 
 #include "plan/free_space.h"
@@ -711,14 +712,17 @@ private:
         next_uncounted_ = run_.file_count();
     }
 
+    // The rows take the place of the results, which go as they are used: with many files, both at once would
+    // be the largest the run's memory ever gets.
     void build_rows() {
         run_.summary.rows.reserve(run_.file_count() * run_.lists.size());
         for (std::size_t i = 0; i < run_.file_count(); ++i) {
             const plan::ScannedFile& source = run_.lists.front()[i].source;
+            const std::optional<ResultList> results = std::exchange(run_.results[i], std::nullopt);
             for (std::size_t d = 0; d < run_.lists.size(); ++d) {
                 const plan::PlannedFile& entry = run_.lists[d][i];
                 std::optional<DestinationResult> result;
-                if (run_.results[i]) result = (*run_.results[i])[d];
+                if (results) result = (*results)[d];
                 TransferRow row;
                 row.outcome = file_outcome(result, entry.already_there, run_.options.move_files);
                 row.size = source.size;
@@ -734,6 +738,9 @@ private:
                 run_.summary.rows.push_back(std::move(row));
             }
         }
+        run_.results = {};
+        run_.file_checksums = {};
+        run_.written_sizes = {};
     }
 
     // The paper trail never stops a run: what cannot be written becomes a warning in the report.
