@@ -66,33 +66,43 @@ card(sys.argv[1], 100, 1000, False)
 card(sys.argv[2], 200, 500, True)
 EOF
 
-# The median wall time of each named command ("name command ..."), over $runs rounds in which the commands
-# take turns, so that a change of the machine's load falls on all of them alike (the best of a few runs would
-# reward one command's luckiest run). Each round starts one command later, so that no command always follows
-# the same one (what a run leaves freed or cached can speed up or slow down the next). The destinations ($a,
-# $b) are emptied before each run, untimed.
+# A card of one tiny file: what an ingest takes whatever the card (the libraries, the start-up).
+one="$work/one"
+mkdir -p "$one/DCIM/100CANON"
+head -c 64 /dev/urandom > "$one/DCIM/100CANON/IMG_0001.JPG"
+load_at_start=$(cut -d ' ' -f 1-3 /proc/loadavg)
+
+# The median wall time and the median CPU time (user and system, with the processes it starts) of each named
+# command ("name command ..."), over $runs rounds in which the commands take turns, so that a change of the
+# machine's load falls on all of them alike (the best of a few runs would reward one command's luckiest run).
+# Each round starts one command later, so that no command always follows the same one (what a run leaves freed
+# or cached can speed up or slow down the next). The destinations ($a, $b) are emptied before each run, untimed.
 runs=${RUNS:-7}
-declare -A median
+declare -A median cpu
+median_of_list() {
+  printf '%s\n' $1 | sort -g |
+    awk '{ t[NR] = $1 } END { printf "%.3f", NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2 }'
+}
 in_turns() {
   local names=() commands=()
   while [ $# -gt 0 ]; do names+=("$1"); commands+=("$2"); shift 2; done
-  local -A times=()
-  local round j k started ended
+  local -A times=() cpus=()
+  local round j k wall user system TIMEFORMAT='%R %U %S'
   for ((round = 0; round < runs; round++)); do
     for j in "${!names[@]}"; do
       k=$(((round + j) % ${#names[@]}))
       rm -rf "${a:?}"/* "${b:?}"/* 2>/dev/null || true
       mkdir -p "$a" "$b"
       sync
-      started=$(date +%s.%N)
-      "${commands[k]}" >/dev/null 2>&1
-      ended=$(date +%s.%N)
-      times[${names[k]}]+="$(awk -v s="$started" -v e="$ended" 'BEGIN { print e - s }') "
+      { time "${commands[k]}" >/dev/null 2>&1; } 2>"$work/times"
+      read -r wall user system <"$work/times"
+      times[${names[k]}]+="$wall "
+      cpus[${names[k]}]+="$(awk -v u="$user" -v s="$system" 'BEGIN { print u + s }') "
     done
   done
   for k in "${!names[@]}"; do
-    median[${names[k]}]=$(printf '%s\n' ${times[${names[k]}]} | sort -g |
-      awk '{ t[NR] = $1 } END { printf "%.3f", NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2 }')
+    median[${names[k]}]=$(median_of_list "${times[${names[k]}]}")
+    cpu[${names[k]}]=$(median_of_list "${cpus[${names[k]}]}")
   done
 }
 
@@ -121,35 +131,47 @@ rerun() {
   awk -v s="$started" -v e="$ended" 'BEGIN { printf "%.3f", e - s }'
 }
 ratio() { awk -v x="$1" -v y="$2" 'BEGIN { printf "%.2f", x / y }'; }
+# KiB per file of a peak above the single-file one, for a card of $3 files.
+beyond() { awk -v p="$1" -v b="$2" -v n="$3" 'BEGIN { printf "%.2f", (p - b) / n }'; }
 
 a="$work/a" b="$work/b"
 card="$large"
 in_turns transfer ingest_transfer source ingest_source both ingest_both cp copy_once cp2 copy_twice_and_hash
 t_transfer=${median[transfer]} t_source=${median[source]} t_both=${median[both]} t_cp=${median[cp]} t_cp2=${median[cp2]}
+c_transfer=${cpu[transfer]} c_source=${cpu[source]} c_both=${cpu[both]} c_cp=${cpu[cp]} c_cp2=${cpu[cp2]}
 peak_large=$(peak_memory_kib "$large" transfer)
 
 card="$small"
 in_turns transfer ingest_transfer cp copy_once
-s_transfer=${median[transfer]} s_cp=${median[cp]}
+s_transfer=${median[transfer]} s_cp=${median[cp]} sc_transfer=${cpu[transfer]} sc_cp=${cpu[cp]}
 s_rerun=$(rerun)
 peak_small=$(peak_memory_kib "$small" transfer)
+peak_one=$(peak_memory_kib "$one" transfer)
 
+# Reading once, hashing and writing twice cost about three memory copies where cp -r once makes one: CPU
+# about 3x cp's is the floor, and the last figure says how far above it an ingest is.
+above_floor() { awk -v x="$1" -v y="$2" 'BEGIN { printf "%.2f", x / y / 3 }'; }
 echo "large card: 1 GiB (3 clips of 256 MiB, 256 photos of 1 MiB), in memory, to 2 destinations in memory"
-echo "  ingest, Transfer verification:               ${t_transfer} s, peak ${peak_large} KiB"
-echo "  ingest, Source verification:                 ${t_source} s"
-echo "  ingest, SourceAndDestination verification:   ${t_both} s"
-echo "  cp -r to 1 destination:                      ${t_cp} s"
-echo "  cp -r to 2 destinations + xxhsum -H1:        ${t_cp2} s"
+echo "  (medians of ${runs} runs in turns: wall time, CPU time; load average at the start: ${load_at_start})"
+echo "  ingest, Transfer verification:               ${t_transfer} s, CPU ${c_transfer} s, peak ${peak_large} KiB"
+echo "  ingest, Source verification:                 ${t_source} s, CPU ${c_source} s"
+echo "  ingest, SourceAndDestination verification:   ${t_both} s, CPU ${c_both} s"
+echo "  cp -r to 1 destination:                      ${t_cp} s, CPU ${c_cp} s"
+echo "  cp -r to 2 destinations + xxhsum -H1:        ${t_cp2} s, CPU ${c_cp2} s"
 echo "  ratio ingest (Transfer) / cp -r once:             $(ratio "$t_transfer" "$t_cp") (target <= 1.20)"
 echo "  ratio ingest (SourceAndDestination) / cp -r once: $(ratio "$t_both" "$t_cp") (target <= 1.50)"
 echo "  ratio ingest (Transfer) / two cp -r + xxhsum:     $(ratio "$t_transfer" "$t_cp2") (target <= 0.60)"
 echo "  ratio ingest (Source) / two cp -r + xxhsum:       $(ratio "$t_source" "$t_cp2")"
+echo "  CPU ingest (Transfer) / cp -r once:               $(ratio "$c_transfer" "$c_cp") (floor about 3: $(above_floor "$c_transfer" "$c_cp")x the floor)"
 echo "small card: 20,000 photos of 8 KiB, in memory, to 2 destinations in memory"
-echo "  ingest, Transfer verification:               ${s_transfer} s, peak ${peak_small} KiB"
-echo "  cp -r to 1 destination:                      ${s_cp} s"
+echo "  ingest, Transfer verification:               ${s_transfer} s, CPU ${sc_transfer} s, peak ${peak_small} KiB"
+echo "  cp -r to 1 destination:                      ${s_cp} s, CPU ${sc_cp} s"
 echo "  a re-run that finds every copy there:        ${s_rerun} s"
 echo "  ratio ingest (Transfer) / cp -r once:             $(ratio "$s_transfer" "$s_cp") (target <= 3.00)"
+echo "  CPU ingest (Transfer) / cp -r once:               $(ratio "$sc_transfer" "$sc_cp") (floor about 3: $(above_floor "$sc_transfer" "$sc_cp")x the floor)"
 echo "peak memory: large ${peak_large} KiB, small ${peak_small} KiB (target: under 65536 KiB each)"
+echo "  an ingest of a single file peaks at ${peak_one} KiB (the program's libraries and start-up); beyond it the"
+echo "  small card takes $(beyond "$peak_small" "$peak_one" 20000) KiB per file"
 
 # The median time spent planning, and the median peak memory, of whole ingests of a card of many files.
 median_of() { printf '%s\n' "$@" | sort -g | awk '{ t[NR] = $1 } END { print NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2 }'; }
@@ -167,10 +189,10 @@ planning() {
 }
 read -r u_plan u_peak < <(planning "$many_unique")
 read -r r_plan r_peak < <(planning "$many_repeated")
-per_file() { awk -v k="$1" 'BEGIN { printf "%.2f", k / 100000 }'; }
+per_file() { beyond "$1" "$peak_one" 100000; }
 echo "100,000 files of 64 bytes, in memory, to 2 destinations in memory (medians of ${plan_runs} ingests)"
-printf '  names of their own:   planning %.3f s, peak %s KiB (%s KiB per file)\n' "$u_plan" "$u_peak" "$(per_file "$u_peak")"
-printf '  200 files to a name:  planning %.3f s, peak %s KiB (%s KiB per file)\n' "$r_plan" "$r_peak" "$(per_file "$r_peak")"
+printf '  names of their own:   planning %.3f s, peak %s KiB (%s KiB per file beyond the single-file peak)\n' "$u_plan" "$u_peak" "$(per_file "$u_peak")"
+printf '  200 files to a name:  planning %.3f s, peak %s KiB (%s KiB per file beyond the single-file peak)\n' "$r_plan" "$r_peak" "$(per_file "$r_peak")"
 echo "  targets: planning under 2 s, peak under 131072 KiB"
 
 if [ "$(id -u)" != 0 ]; then
@@ -197,8 +219,8 @@ a="$disk/a/in" b="$disk/b/in"
 to_the_images() {
   in_turns transfer ingest_transfer cp copy_twice_and_sync
   echo "$1 to 2 ext4 loop images on the disk (as root)"
-  echo "  ingest, Transfer verification:               ${median[transfer]} s"
-  echo "  cp -r to both + sync:                        ${median[cp]} s"
+  echo "  ingest, Transfer verification:               ${median[transfer]} s, CPU ${cpu[transfer]} s"
+  echo "  cp -r to both + sync:                        ${median[cp]} s, CPU ${cpu[cp]} s"
   echo "  ratio ingest (Transfer) / cp -r to both + sync:   $(ratio "${median[transfer]}" "${median[cp]}") (target <= $2)"
 }
 card="$large"
