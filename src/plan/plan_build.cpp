@@ -16,19 +16,9 @@ namespace {
 // which sorts as the components do), the naming key lower-cased, and the camera folder.
 using GroupKey = std::tuple<std::string, std::string, std::string>;
 
-// The files that get one name together: same destination folder, naming key and camera folder.
-struct NameGroup {
-    const GroupKey* key = nullptr;   // in the grouping's index
-    std::vector<std::size_t> files;  // ascending; the folder is the first file's (not copied: a card has many groups)
-    LocalDateTime time;              // the earliest local time of its files
-};
-
-// The groups in capture order, with the index that holds their keys once (a card of unique names has a group
-// per file).
-struct Grouping {
-    std::map<GroupKey, std::size_t> index;
-    std::vector<NameGroup> groups;
-};
+// The files that get one name together (same destination folder, naming key and camera folder), ascending;
+// the folder is the first file's (not copied: a card has many groups).
+using NameGroup = std::vector<std::size_t>;
 
 std::string folder_key(const std::filesystem::path& relative) {
     std::string key;
@@ -39,23 +29,33 @@ std::string folder_key(const std::filesystem::path& relative) {
     return key;
 }
 
-Grouping group_files(const std::vector<ScannedFile>& files, const std::vector<CompactPath>& folders,
-                     const std::vector<LocalDateTime>& times) {
-    Grouping grouping;
-    auto& groups = grouping.groups;
+// The name groups in capture order. Their keys are held once, in the index, and only while grouping: a card
+// of names of their own has a group per file.
+std::vector<NameGroup> group_files(const std::vector<ScannedFile>& files, const std::vector<CompactPath>& folders,
+                                   const std::vector<LocalDateTime>& times) {
+    struct Pending {
+        const GroupKey* key = nullptr;  // in `index`
+        NameGroup files;
+        LocalDateTime time;  // the earliest local time of its files
+    };
+    std::map<GroupKey, std::size_t> index;
+    std::vector<Pending> pending;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        const auto [at, added] = grouping.index.try_emplace(
-            {folder_key(folders[i].path()), unicode::to_lower(naming_key(files[i])), files[i].camera_folder}, groups.size());
-        if (added) groups.push_back({&at->first, {}, times[i]});
-        NameGroup& group = groups[at->second];
+        const auto [at, added] = index.try_emplace(
+            {folder_key(folders[i].path()), unicode::to_lower(naming_key(files[i])), files[i].camera_folder}, pending.size());
+        if (added) pending.push_back({&at->first, {}, times[i]});
+        Pending& group = pending[at->second];
         group.files.push_back(i);
         group.time = std::min(group.time, times[i]);
     }
     // Capture order first, so counters follow the shooting order across the whole ingest.
-    std::stable_sort(groups.begin(), groups.end(), [](const NameGroup& a, const NameGroup& b) {
+    std::stable_sort(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) {
         return std::tie(a.time, *a.key) < std::tie(b.time, *b.key);
     });
-    return grouping;
+    std::vector<NameGroup> groups;
+    groups.reserve(pending.size());
+    for (Pending& group : pending) groups.push_back(std::move(group.files));
+    return groups;
 }
 
 // The entries that were set, in file order, in the slots' own vector, so a large plan is not held twice.
@@ -97,18 +97,17 @@ std::expected<TransferPlan, pathtpl::PathTemplateError> build_ingest_plan(const 
     plan.destinations.push_back(request.primary_root);
     if (request.backup_root) plan.destinations.push_back(*request.backup_root);
     PlanBuilder builder(request, files, plan.destinations.size());
-    const Grouping grouping = group_files(files, *folders, times);
-    for (const NameGroup& group : grouping.groups) {
-        const std::filesystem::path folder = (*folders)[group.files.front()].path();
+    for (const NameGroup& group : group_files(files, *folders, times)) {
+        const std::filesystem::path folder = (*folders)[group.front()].path();
         std::vector<std::filesystem::path> group_folders;
         for (const std::filesystem::path& root : plan.destinations)
             group_folders.push_back(folder.empty() ? root : root / folder);
-        const MediaTemplate& tpl = request.template_of_slot(template_slot(files[group.files.front()].kind));
+        const MediaTemplate& tpl = request.template_of_slot(template_slot(files[group.front()].kind));
         if (tpl.rename) {
-            if (auto named = assign_file_names(builder, group_folders, group.files, tpl, times[group.files.front()]); !named)
+            if (auto named = assign_file_names(builder, group_folders, group, tpl, times[group.front()]); !named)
                 return std::unexpected(named.error());
         } else {
-            keep_file_names(builder, group_folders, group.files);
+            keep_file_names(builder, group_folders, group);
         }
     }
 
