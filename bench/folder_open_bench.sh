@@ -6,7 +6,7 @@
 # opened); against it, three `exiftool -json -n` processes side by side with the same tags, a third of the
 # files each. Prints the medians of the runs taken in turns, and the ratio with its target.
 #   bench/folder_open_bench.sh [path/to/folder_metadata]   (RUNS=n runs, default 5; FIXTURE=dir keeps the
-#   photos in dir for later runs, made there when it holds none)
+#   photos in dir for later runs, made there when it holds none; MAKE_ONLY=1 only makes them)
 set -euo pipefail
 
 driver=${1:-build/folder_metadata}
@@ -24,9 +24,9 @@ trap cleanup EXIT
 count=1000
 if [ "$(find "$photos" -maxdepth 1 -name '*.JPG' 2>/dev/null | wc -l)" != "$count" ]; then
   mkdir -p "$photos"
-  # Ten different pictures, each the size and about the weight of a camera's, under a thousand names.
-  ffmpeg -loglevel error -f lavfi -i "testsrc2=size=6000x4000:rate=1,noise=alls=12:allf=t" -frames:v 10 \
-    -q:v 2 "$work/frame%02d.jpg"
+  # Ten different pictures, each the size and about the weight of a camera's (5 MB), under a thousand names.
+  ffmpeg -loglevel error -f lavfi -i "testsrc2=size=6000x4000:rate=1,noise=alls=9:allf=t" -frames:v 10 \
+    -q:v 3 "$work/frame%02d.jpg"
   for i in $(seq 0 $((count - 1))); do
     cp "$work/frame$(printf %02d $((i % 10 + 1))).jpg" "$photos/DSC$(printf %05d "$i").JPG"
   done
@@ -35,6 +35,7 @@ if [ "$(find "$photos" -maxdepth 1 -name '*.JPG' 2>/dev/null | wc -l)" != "$coun
     -FocalLength=35 -FNumber=2.8 -ISO=400 -ExposureTime=0.008 -Orientation#=1 \
     "-DateTimeOriginal=2026:12:27 10:00:00" "$photos"
 fi
+[ -z "${MAKE_ONLY:-}" ] || exit 0
 
 runs=${RUNS:-5}
 cache="$work/sort-cache"
