@@ -88,6 +88,13 @@ def came(condition, what, seconds=20.0):
         return False
 
 
+def require_programs(*programs):
+    """Skips the test when one of `programs` is not installed."""
+    for program in programs:
+        if not shutil.which(program):
+            skip(f"{program} is not installed")
+
+
 def write_config(home, settings):
     """The config folder of a fake home with `settings` as its settings.json; answers the folder."""
     config = os.path.join(home, "config")
@@ -175,6 +182,13 @@ def run_in_fake_home(prefix, displays, write_home, drive):
         processes.stop_all()
         runtime.cleanup()
         home.cleanup()
+
+
+def start_program(processes, program_environment, command, **options):
+    """The program run as `command` (its path and arguments, or a command that runs it) on the private
+    desktop of run_in_fake_home, with `program_environment`; its output is dropped."""
+    return processes.start(command, env=program_environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                           **options)
 
 
 def program_options():

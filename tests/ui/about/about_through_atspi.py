@@ -14,15 +14,14 @@ import argparse
 import json
 import os
 import re
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-from desktop_session import (AccessibleApplication, Checks, Processes, click, import_pyatspi,  # noqa: E402
-                             photograph, require_desktop_facilities, skip, start_desktop, wait_for)
+from desktop_session import (AccessibleApplication, Checks, click, photograph,  # noqa: E402
+                             require_desktop_facilities, require_programs, run_in_fake_home, start_program,
+                             wait_for, write_config)
 
 DISPLAYS = range(160, 170)
 
@@ -42,40 +41,20 @@ def main():
     arguments.add_argument("--shots")
     options = arguments.parse_args()
     require_desktop_facilities()
-    for program in ("xdotool", "ffmpeg", "import"):
-        if not shutil.which(program):
-            skip(f"{program} is not installed")
-
-    processes = Processes()
-    runtime = tempfile.TemporaryDirectory(prefix="reelwarden-about-run-")
-    home = tempfile.TemporaryDirectory(prefix="reelwarden-about-home-")
-    try:
-        environment = start_desktop(processes, DISPLAYS, runtime.name)
-        for name in ("XDG_CONFIG_HOME", "XDG_CACHE_HOME", "REELWARDEN_LOG", "WAYLAND_DISPLAY"):
-            environment.pop(name, None)
-        config = os.path.join(home.name, "config")
-        os.makedirs(config)
-        with open(os.path.join(config, "settings.json"), "w") as file:
-            json.dump({"preferences": {"appearance": "Dark" if options.dark else "Light"}}, file)
-        environment.update(HOME=home.name, XDG_DATA_HOME=os.path.join(home.name, "data"))
-        pyatspi = import_pyatspi()
-        processes.start([options.program, "--about"],
-                        env=dict(environment, REELWARDEN_CONFIG_DIR=config, QT_QPA_PLATFORM="xcb",
-                                 QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"),
-                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=home.name)
-        return drive(AccessibleApplication(pyatspi, "Reelwarden"), pyatspi, environment, options, home.name)
-    finally:
-        processes.stop_all()
-        runtime.cleanup()
-        home.cleanup()
+    require_programs("xdotool", "ffmpeg", "import")
+    settings = {"preferences": {"appearance": "Dark" if options.dark else "Light"}}
+    return run_in_fake_home("reelwarden-about", DISPLAYS, lambda home: write_config(home, settings),
+                            lambda *session: drive(*session, options))
 
 
 def showing(program, pyatspi, role, name):
     return [n for n in program.all_of(role, name) if program.has_state(n, pyatspi.STATE_SHOWING)]
 
 
-def drive(program, pyatspi, environment, options, home):
+def drive(pyatspi, processes, environment, program_environment, home, options):
     checks = Checks()
+    start_program(processes, program_environment, [options.program, "--about"], cwd=home)
+    program = AccessibleApplication(pyatspi, "Reelwarden")
     scheme = "dark" if options.dark else "light"
 
     wait_for(lambda: showing(program, pyatspi, "frame", "About Reelwarden"), "the About window")

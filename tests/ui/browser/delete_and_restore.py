@@ -21,7 +21,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
 from browser_program import FIRST_CELL, PHOTOS, make_photos, require_program_facilities  # noqa: E402
 from desktop_session import (AccessibleApplication, Checks, click, photograph, program_options,  # noqa: E402
-                             quit_program, run_in_fake_home, skip, wait_for)
+                             quit_program, run_in_fake_home, skip, start_program, wait_for, write_config)
 
 DISPLAYS = range(330, 340)
 
@@ -41,14 +41,9 @@ def write_home(home, dark):
         with open(os.path.join(shoot, os.path.splitext(name)[0] + ".xmp"), "w") as file:
             file.write('<?xpacket begin="" id="W5M0MpCehiHzreSzNTczkc9d"?><x:xmpmeta xmlns:x="adobe:ns:meta/"/>'
                        '<?xpacket end="w"?>')
-    config = os.path.join(home, "config")
-    os.makedirs(config)
-    settings = {"preferences": {"appearance": "Dark" if dark else "Light", "startup": "RestoreSession",
-                                "delete_to_bin": True},
-                "session": {"folders": [os.path.join(home, "gone")], "active": None}}
-    with open(os.path.join(config, "settings.json"), "w") as file:
-        json.dump(settings, file)
-    return config
+    return write_config(home, {"preferences": {"appearance": "Dark" if dark else "Light", "startup": "RestoreSession",
+                                               "delete_to_bin": True},
+                               "session": {"folders": [os.path.join(home, "gone")], "active": None}})
 
 
 def main():
@@ -65,8 +60,7 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     shoot = os.path.join(home, "shoot")
     config = program_environment["REELWARDEN_CONFIG_DIR"]
     scheme = options.scheme
-    first = processes.start([options.program, "--open", shoot], env=program_environment,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    first = start_program(processes, program_environment, [options.program, "--open", shoot])
     program = AccessibleApplication(pyatspi, "Reelwarden")
     wait_for(lambda: program.labels_with("Selected: 0 of 3"), "the folder's three photos")
     time.sleep(1.0)  # the cells draw their pictures
@@ -96,7 +90,7 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     checks.expect(session.get("folders") == [shoot] and session.get("active") == shoot,
                   f"the session holds the opened folder alone ({session})")
 
-    processes.start([options.program], env=program_environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    start_program(processes, program_environment, [options.program])
     program = AccessibleApplication(pyatspi, "Reelwarden")
     try:
         wait_for(lambda: program.labels_with("Selected: 0 of 1"), "the restored folder with its one photo")

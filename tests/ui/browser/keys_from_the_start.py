@@ -15,7 +15,6 @@ With the keyboard moved on by Tab to a control beside the contact sheet, choosin
 tab must hand it to that contact sheet (Ctrl+A selects its photo). Every process it starts is stopped again, also when a check
 fails. Exits 77 (skipped) when a facility is missing.
 """
-import json
 import os
 import shutil
 import subprocess
@@ -25,7 +24,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
 from browser_program import PHOTOS, make_photos, require_program_facilities  # noqa: E402
 from desktop_session import (AccessibleApplication, Checks, click, photograph, press_keys,  # noqa: E402
-                             program_options, run_in_fake_home, visible_windows, wait_for)
+                             program_options, run_in_fake_home, start_program, visible_windows, wait_for,
+                             write_config)
 
 DISPLAYS = range(350, 360)
 
@@ -35,13 +35,8 @@ def write_home(home, dark):
     make_photos(shoot)
     os.makedirs(second)
     shutil.copy(os.path.join(shoot, PHOTOS[0]), os.path.join(second, PHOTOS[0]))
-    config = os.path.join(home, "config")
-    os.makedirs(config)
-    settings = {"preferences": {"appearance": "Dark" if dark else "Light", "startup": "RestoreSession"},
-                "session": {"folders": [shoot, second], "active": shoot}}
-    with open(os.path.join(config, "settings.json"), "w") as file:
-        json.dump(settings, file)
-    return config
+    return write_config(home, {"preferences": {"appearance": "Dark" if dark else "Light", "startup": "RestoreSession"},
+                               "session": {"folders": [shoot, second], "active": shoot}})
 
 
 def main():
@@ -62,8 +57,7 @@ def comes(condition, what):
 
 def drive(pyatspi, processes, environment, program_environment, home, options):
     checks = Checks()
-    running = processes.start([options.program], env=program_environment, stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL)
+    running = start_program(processes, program_environment, [options.program])
     program = AccessibleApplication(pyatspi, "Reelwarden")
     wait_for(lambda: program.labels_with("Selected: 0 of 3"), "the restored folder's three photos")
     windows_before = len(visible_windows(environment, running.pid))

@@ -16,16 +16,14 @@ the drive. Return on "Start ingest" must bring up the transfer window with the k
 check fails. Exits 77 (skipped) when a facility is missing.
 """
 import argparse
-import json
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-from desktop_session import (AccessibleApplication, Checks, Processes, import_pyatspi, photograph,  # noqa: E402
-                             press_keys, require_desktop_facilities, skip, start_desktop, tab_round, wait_for)
+from desktop_session import (AccessibleApplication, Checks, photograph, press_keys,  # noqa: E402
+                             require_desktop_facilities, require_programs, run_in_fake_home, start_program,
+                             tab_round, wait_for, write_config)
 from private_volumes import in_own_mount_namespace, make_image, mount_for, require_volume_facilities  # noqa: E402
 
 DISPLAYS = range(360, 370)
@@ -75,15 +73,10 @@ def write_home(home):
     make_image(os.path.join(home, "shuttle.img"), "SHUTTLE", os.path.join(home, "shuttle"), megabytes=128)
     for name in ("Shuttle A", "Shuttle B"):
         os.makedirs(os.path.join(home, name))
-    config = os.path.join(home, "config")
-    os.makedirs(config)
-    settings = {"preferences": {"appearance": "Light", "on_mount": "Ingest"},
-                "ingest": {"source_mode": "Folders", "last_folder_source": os.path.join(home, "shoot"),
-                           "dest_primary": os.path.join(home, "Shuttle A"),
-                           "dest_backup": os.path.join(home, "Shuttle B")}}
-    with open(os.path.join(config, "settings.json"), "w") as file:
-        json.dump(settings, file)
-    return config
+    return write_config(home, {"preferences": {"appearance": "Light", "on_mount": "Ingest"},
+                               "ingest": {"source_mode": "Folders", "last_folder_source": os.path.join(home, "shoot"),
+                                          "dest_primary": os.path.join(home, "Shuttle A"),
+                                          "dest_backup": os.path.join(home, "Shuttle B")}})
 
 
 def main():
@@ -93,33 +86,13 @@ def main():
     options = arguments.parse_args()
     require_desktop_facilities()
     require_volume_facilities()
-    for program in ("xdotool", "ffmpeg", "import"):
-        if not shutil.which(program):
-            skip(f"{program} is not installed")
-
-    processes = Processes()
-    runtime = tempfile.TemporaryDirectory(prefix="reelwarden-keyboard-run-")
-    home = tempfile.TemporaryDirectory(prefix="reelwarden-keyboard-home-")
-    try:
-        environment = start_desktop(processes, DISPLAYS, runtime.name)
-        for name in ("XDG_CONFIG_HOME", "XDG_CACHE_HOME", "REELWARDEN_LOG", "WAYLAND_DISPLAY"):
-            environment.pop(name, None)
-        environment.update(HOME=home.name, XDG_DATA_HOME=os.path.join(home.name, "data"))
-        config = write_home(home.name)
-        pyatspi = import_pyatspi()
-        running = processes.start(in_own_mount_namespace([options.program]),
-                                  env=dict(environment, REELWARDEN_CONFIG_DIR=config, QT_QPA_PLATFORM="xcb",
-                                           QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"),
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        return drive(pyatspi, running, environment, home.name, options)
-    finally:
-        processes.stop_all()
-        runtime.cleanup()
-        home.cleanup()
+    require_programs("xdotool", "ffmpeg", "import")
+    return run_in_fake_home("reelwarden-keyboard", DISPLAYS, write_home, lambda *session: drive(*session, options))
 
 
-def drive(pyatspi, running, environment, home, options):
+def drive(pyatspi, processes, environment, program_environment, home, options):
     checks = Checks()
+    running = start_program(processes, program_environment, in_own_mount_namespace([options.program]))
     program = AccessibleApplication(pyatspi, "Reelwarden")
     wait_for(lambda: program.showing("frame", "Reelwarden"), "the main window")
     media = os.path.join(home, "media")

@@ -19,14 +19,14 @@ photographed. Every process it starts is stopped again, also when a check fails.
 when a facility is missing.
 """
 import os
-import shutil
 import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 from desktop_session import (AccessibleApplication, Checks, came, photograph, program_options,  # noqa: E402
-                             require_desktop_facilities, run_in_fake_home, skip, wait_for, write_config)
+                             require_desktop_facilities, require_programs, run_in_fake_home, start_program,
+                             wait_for, write_config)
 from private_volumes import in_own_mount_namespace, make_image, require_volume_facilities  # noqa: E402
 
 DISPLAYS = range(390, 400)
@@ -56,9 +56,7 @@ def main():
     options = program_options()
     require_desktop_facilities()
     require_volume_facilities()
-    for program in ("xdotool", "ffmpeg", "import", "mountpoint"):
-        if not shutil.which(program):
-            skip(f"{program} is not installed")
+    require_programs("xdotool", "ffmpeg", "import", "mountpoint")
     dark = options.scheme == "dark"
     return run_in_fake_home("reelwarden-menus", DISPLAYS, lambda home: write_home(home, dark),
                             lambda *session: drive(*session, options))
@@ -70,9 +68,9 @@ def start_with_the_drive(processes, program_environment, home, program):
     root = backup_root(home)
     os.makedirs(root)
     mount_then_run = 'mount -o loop "$1" "$2" && exec "$3" --ingest'
-    return processes.start(in_own_mount_namespace(["sh", "-c", mount_then_run, "sh",
-                                                   os.path.join(home, "backup.img"), root, program]),
-                           env=program_environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return start_program(processes, program_environment,
+                         in_own_mount_namespace(["sh", "-c", mount_then_run, "sh", os.path.join(home, "backup.img"),
+                                                 root, program]))
 
 
 def mounted_for(running, root):

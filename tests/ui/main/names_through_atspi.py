@@ -11,16 +11,13 @@ process it starts is stopped again, also when a check fails. Exits 77 (skipped) 
 missing.
 """
 import argparse
-import json
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-from desktop_session import (AccessibleApplication, Checks, Processes, import_pyatspi, press_keys,  # noqa: E402
-                             require_desktop_facilities, skip, start_desktop, wait_for)
+from desktop_session import (AccessibleApplication, Checks, press_keys, require_desktop_facilities,  # noqa: E402
+                             require_programs, run_in_fake_home, start_program, wait_for, write_config)
 
 DISPLAYS = range(380, 390)
 
@@ -31,14 +28,9 @@ def write_home(home):
     subprocess.run(["ffmpeg", "-y", "-v", "error", "-nostdin", "-f", "lavfi", "-i", "color=c=gray:s=64x48",
                     "-frames:v", "1", os.path.join(home, "shoot", "IMG_0001.JPG")], check=True)
     os.makedirs(os.path.join(home, "Shuttle A"))
-    config = os.path.join(home, "config")
-    os.makedirs(config)
-    settings = {"preferences": {"appearance": "Light", "startup": "RestoreSession"},
-                "session": {"folders": [os.path.join(home, "shoot"), os.path.join(home, "Shuttle A")],
-                            "active": os.path.join(home, "shoot")}}
-    with open(os.path.join(config, "settings.json"), "w") as file:
-        json.dump(settings, file)
-    return config
+    return write_config(home, {"preferences": {"appearance": "Light", "startup": "RestoreSession"},
+                               "session": {"folders": [os.path.join(home, "shoot"), os.path.join(home, "Shuttle A")],
+                                           "active": os.path.join(home, "shoot")}})
 
 
 def main():
@@ -46,29 +38,8 @@ def main():
     arguments.add_argument("program")
     options = arguments.parse_args()
     require_desktop_facilities()
-    for program in ("xdotool", "ffmpeg"):
-        if not shutil.which(program):
-            skip(f"{program} is not installed")
-
-    processes = Processes()
-    runtime = tempfile.TemporaryDirectory(prefix="reelwarden-names-run-")
-    home = tempfile.TemporaryDirectory(prefix="reelwarden-names-home-")
-    try:
-        environment = start_desktop(processes, DISPLAYS, runtime.name)
-        for name in ("XDG_CONFIG_HOME", "XDG_CACHE_HOME", "REELWARDEN_LOG", "WAYLAND_DISPLAY"):
-            environment.pop(name, None)
-        environment.update(HOME=home.name, XDG_DATA_HOME=os.path.join(home.name, "data"))
-        config = write_home(home.name)
-        pyatspi = import_pyatspi()
-        processes.start([options.program],
-                        env=dict(environment, REELWARDEN_CONFIG_DIR=config, QT_QPA_PLATFORM="xcb",
-                                 QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"),
-                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=home.name)
-        return drive(pyatspi, environment)
-    finally:
-        processes.stop_all()
-        runtime.cleanup()
-        home.cleanup()
+    require_programs("xdotool", "ffmpeg")
+    return run_in_fake_home("reelwarden-names", DISPLAYS, write_home, lambda *session: drive(*session, options))
 
 
 def comes(condition, what, seconds=20.0):
@@ -97,8 +68,9 @@ def zoom_text(program):
     return shown[0] if shown else None
 
 
-def drive(pyatspi, environment):
+def drive(pyatspi, processes, environment, program_environment, home, options):
     checks = Checks()
+    start_program(processes, program_environment, [options.program], cwd=home)
     program = AccessibleApplication(pyatspi, "Reelwarden")
     wait_for(lambda: program.active("Reelwarden"), "the main window with the keyboard")
 

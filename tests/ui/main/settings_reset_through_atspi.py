@@ -11,14 +11,12 @@ fails. Exits 77 (skipped) when a facility is missing.
 """
 import argparse
 import os
-import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-from desktop_session import (AccessibleApplication, Checks, Processes, import_pyatspi,  # noqa: E402
-                             photograph, require_desktop_facilities, start_desktop, wait_for)
+from desktop_session import (AccessibleApplication, Checks, photograph, require_desktop_facilities,  # noqa: E402
+                             run_in_fake_home, start_program, wait_for)
 
 DISPLAYS = range(370, 380)
 DAMAGED = b'{"ingest": {"project": "Day 3"}, "cache": }'
@@ -30,29 +28,17 @@ def main():
     arguments.add_argument("--shots")
     options = arguments.parse_args()
     require_desktop_facilities()
+    return run_in_fake_home("reelwarden-reset", DISPLAYS, write_damaged_settings,
+                            lambda *session: drive(*session, options))
 
-    processes = Processes()
-    runtime = tempfile.TemporaryDirectory(prefix="reelwarden-reset-run-")
-    home = tempfile.TemporaryDirectory(prefix="reelwarden-reset-home-")
-    try:
-        environment = start_desktop(processes, DISPLAYS, runtime.name)
-        for name in ("XDG_CONFIG_HOME", "XDG_CACHE_HOME", "REELWARDEN_LOG", "WAYLAND_DISPLAY"):
-            environment.pop(name, None)
-        config = os.path.join(home.name, "config")
-        os.makedirs(config)
-        with open(os.path.join(config, "settings.json"), "wb") as file:
-            file.write(DAMAGED)
-        environment.update(HOME=home.name, XDG_DATA_HOME=os.path.join(home.name, "data"))
-        pyatspi = import_pyatspi()
-        processes.start([options.program],
-                        env=dict(environment, REELWARDEN_CONFIG_DIR=config, QT_QPA_PLATFORM="xcb",
-                                 QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"),
-                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=home.name)
-        return drive(AccessibleApplication(pyatspi, "Reelwarden"), environment, options, config)
-    finally:
-        processes.stop_all()
-        runtime.cleanup()
-        home.cleanup()
+
+def write_damaged_settings(home):
+    """A config folder whose settings.json is not JSON; answers the folder."""
+    config = os.path.join(home, "config")
+    os.makedirs(config)
+    with open(os.path.join(config, "settings.json"), "wb") as file:
+        file.write(DAMAGED)
+    return config
 
 
 def notices(program):
@@ -63,8 +49,11 @@ def notices(program):
         return []
 
 
-def drive(program, environment, options, config):
+def drive(pyatspi, processes, environment, program_environment, home, options):
     checks = Checks()
+    start_program(processes, program_environment, [options.program], cwd=home)
+    program = AccessibleApplication(pyatspi, "Reelwarden")
+    config = os.path.join(home, "config")
     backup = os.path.join(config, "settings.json.bak")
     try:
         found = wait_for(lambda: notices(program), "the settings notice in the main window")

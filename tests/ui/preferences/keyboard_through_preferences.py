@@ -12,16 +12,13 @@ process it starts is stopped again, also when a check fails. Exits 77 (skipped) 
 missing.
 """
 import argparse
-import json
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-from desktop_session import (AccessibleApplication, Checks, Processes, import_pyatspi, photograph,  # noqa: E402
-                             press_keys, require_desktop_facilities, skip, start_desktop, tab_round, wait_for)
+from desktop_session import (AccessibleApplication, Checks, photograph, press_keys,  # noqa: E402
+                             require_desktop_facilities, require_programs, run_in_fake_home, start_program,
+                             tab_round, wait_for, write_config)
 
 DISPLAYS = range(370, 380)
 
@@ -32,32 +29,10 @@ def main():
     arguments.add_argument("--shots")
     options = arguments.parse_args()
     require_desktop_facilities()
-    for program in ("xdotool", "import"):
-        if not shutil.which(program):
-            skip(f"{program} is not installed")
-
-    processes = Processes()
-    runtime = tempfile.TemporaryDirectory(prefix="reelwarden-prefs-run-")
-    home = tempfile.TemporaryDirectory(prefix="reelwarden-prefs-home-")
-    try:
-        environment = start_desktop(processes, DISPLAYS, runtime.name)
-        for name in ("XDG_CONFIG_HOME", "XDG_CACHE_HOME", "REELWARDEN_LOG", "WAYLAND_DISPLAY"):
-            environment.pop(name, None)
-        environment.update(HOME=home.name, XDG_DATA_HOME=os.path.join(home.name, "data"))
-        config = os.path.join(home.name, "config")
-        os.makedirs(config)
-        with open(os.path.join(config, "settings.json"), "w") as file:
-            json.dump({"preferences": {"appearance": "Light"}}, file)
-        pyatspi = import_pyatspi()
-        processes.start([options.program],
-                        env=dict(environment, REELWARDEN_CONFIG_DIR=config, QT_QPA_PLATFORM="xcb",
-                                 QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"),
-                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=home.name)
-        return drive(pyatspi, environment, options)
-    finally:
-        processes.stop_all()
-        runtime.cleanup()
-        home.cleanup()
+    require_programs("xdotool", "import")
+    return run_in_fake_home("reelwarden-prefs", DISPLAYS,
+                            lambda home: write_config(home, {"preferences": {"appearance": "Light"}}),
+                            lambda *session: drive(*session, options))
 
 
 def comes(condition, what):
@@ -113,8 +88,9 @@ def window_of(node):
     return node.name if node is not None else None
 
 
-def drive(pyatspi, environment, options):
+def drive(pyatspi, processes, environment, program_environment, home, options):
     checks = Checks()
+    start_program(processes, program_environment, [options.program], cwd=home)
     program = AccessibleApplication(pyatspi, "Reelwarden")
     wait_for(lambda: program.active("Reelwarden"), "the main window with the keyboard")
     press_keys(environment, "ctrl+comma")
