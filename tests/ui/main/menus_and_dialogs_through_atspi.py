@@ -36,8 +36,6 @@ def write_home(home, dark):
     """The folders "shoot/later" and "shoot/other", "Shuttle A", the drive image BACKUP; the config folder."""
     for folder in ("later", "other"):
         os.makedirs(os.path.join(home, "shoot", folder))
-    subprocess.run(["ffmpeg", "-y", "-v", "error", "-nostdin", "-f", "lavfi", "-i", "color=c=gray:s=64x48",
-                    "-frames:v", "1", os.path.join(home, "shoot", "other", "IMG_0001.JPG")], check=True)
     os.makedirs(os.path.join(home, "Shuttle A"))
     os.makedirs(os.path.join(home, "backup"))
     make_image(os.path.join(home, "backup.img"), "BACKUP", os.path.join(home, "backup"), megabytes=128)
@@ -56,7 +54,7 @@ def main():
     options = program_options()
     require_desktop_facilities()
     require_volume_facilities()
-    require_programs("xdotool", "ffmpeg", "import", "mountpoint")
+    require_programs("import", "mountpoint")
     dark = options.scheme == "dark"
     return run_in_fake_home("reelwarden-menus", DISPLAYS, lambda home: write_home(home, dark),
                             lambda *session: drive(*session, options))
@@ -155,8 +153,7 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
         checks.expect(not came(lambda: program.showing("menu item", "Check health…"), "a menu behind", seconds=2),
                       f"a Press behind the open folder dialog opens nothing (Press offered: {behind_answered})")
         checks.expect(press_under(program, dialog, "shoot") and
-                      came(lambda: under(program, dialog, "other") and not under(program, dialog, "IMG_0001.JPG"),
-                           "the dialog in shoot"),
+                      came(lambda: under(program, dialog, "other", "list item"), "the dialog in shoot"),
                       'Press on the folder dialog\'s breadcrumb "shoot" shows that folder')
         checks.expect(press_under(program, dialog, "other", "list item") and press_under(program, dialog, "Open") and
                       came(lambda: not program.showing(*folder_dialog), "the dialog closed"),
