@@ -53,7 +53,7 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     checks = Checks()
     start_program(processes, program_environment, [options.program], cwd=home)
     program = AccessibleApplication(pyatspi, "Reelwarden")
-    config = os.path.join(home, "config")
+    config = program_environment["REELWARDEN_CONFIG_DIR"]
     backup = os.path.join(config, "settings.json.bak")
     try:
         found = wait_for(lambda: notices(program), "the settings notice in the main window")
