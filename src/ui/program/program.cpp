@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cloud/upload_thread.h"
-#include "ui/browser/app/app_callbacks.h"
+#include "ui/browser/controller/browser_handlers.h"
 #include "ui/main/main_window_state.h"
 #include "ui/shell/window_centring.h"
 

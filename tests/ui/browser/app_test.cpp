@@ -1,6 +1,6 @@
 // The browser controller against the main window's real states, on real folders of FFmpeg-made media,
 // with the real ExifTool where sidecars are written.
-#include "ui/browser/app/app.h"
+#include "ui/browser/controller/browser_controller.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "project/info_rows.h"
 #include "project/text_lines.h"
 #include "thumbs/waveform_tracks.h"
-#include "ui/browser/app/app.h"
+#include "ui/browser/controller/browser_controller.h"
 #include "ui/main/main_window_state.h"
 #include "ui/window_globals.h"
 

@@ -2,7 +2,7 @@
 // already use, read once per sheet in the background.
 #include "base/logging.h"
 #include "browser/editor_rules.h"
-#include "ui/browser/app/app.h"
+#include "ui/browser/controller/browser_controller.h"
 #include "xmp/jobs.h"
 
 namespace reelwarden::ui::browser {

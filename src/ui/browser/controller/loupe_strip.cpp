@@ -5,7 +5,7 @@
 #include "browser/item_marks.h"
 #include "browser/loupe_strip.h"
 #include "project/media_item.h"
-#include "ui/browser/app/app.h"
+#include "ui/browser/controller/browser_controller.h"
 
 namespace reelwarden::ui::browser {
 

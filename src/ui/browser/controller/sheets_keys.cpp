@@ -1,5 +1,5 @@
 // The contact sheet's keys.
-#include "ui/browser/app/app.h"
+#include "ui/browser/controller/browser_controller.h"
 
 namespace reelwarden::ui::browser {
 

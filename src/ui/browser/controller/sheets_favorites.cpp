@@ -7,7 +7,7 @@
 #include "base/path_text.h"
 #include "base/text.h"
 #include "browser/favorites.h"
-#include "ui/browser/app/app.h"
+#include "ui/browser/controller/browser_controller.h"
 #include "ui/main/main_window_state.h"
 
 namespace reelwarden::ui::browser {

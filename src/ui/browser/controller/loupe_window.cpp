@@ -2,7 +2,7 @@
 #include <QQuickWindow>
 
 #include "base/logging.h"
-#include "ui/browser/app/app.h"
+#include "ui/browser/controller/browser_controller.h"
 #include "ui/shell/window_showing.h"
 
 namespace reelwarden::ui::browser {

@@ -3,7 +3,7 @@
 
 #include "browser/selection.h"
 #include "browser/status_text.h"
-#include "ui/browser/app/app.h"
+#include "ui/browser/controller/browser_controller.h"
 #include "ui/main/main_window_state.h"
 #include "ui/browser/browser_state.h"
 

@@ -1,7 +1,7 @@
 // Opening a folder as a contact sheet: the tab at once, the items from a background listing.
 #include <thread>
 
-#include "ui/browser/app/app.h"
+#include "ui/browser/controller/browser_controller.h"
 #include "base/logging.h"
 #include "base/path_text.h"
 #include "base/text.h"

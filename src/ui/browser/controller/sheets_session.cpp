@@ -7,7 +7,7 @@
 #include "base/logging.h"
 #include "base/text.h"
 #include "browser/session_rules.h"
-#include "ui/browser/app/app.h"
+#include "ui/browser/controller/browser_controller.h"
 #include "ui/browser/browser_state.h"
 
 namespace reelwarden::ui::browser {

@@ -2,7 +2,7 @@
 // moment, the strip is filled around the start and its thumbnails are asked for before the grid's.
 #include "browser/loupe_strip.h"
 #include "browser/selection.h"
-#include "ui/browser/app/app.h"
+#include "ui/browser/controller/browser_controller.h"
 
 namespace reelwarden::ui::browser {
 

@@ -1,5 +1,5 @@
 // Building the controller: what it shares with its workers, the workers, the result pumps, the callbacks.
-#include "ui/browser/app/app.h"
+#include "ui/browser/controller/browser_controller.h"
 
 #include <QCoreApplication>
 #include <QUrl>
@@ -10,7 +10,7 @@
 #include "browser/image_budget.h"
 #include "platform/memory.h"
 #include "ui/bg.h"
-#include "ui/browser/app/app_callbacks.h"
+#include "ui/browser/controller/browser_handlers.h"
 #include "ui/window_globals.h"
 
 namespace reelwarden::ui::browser {

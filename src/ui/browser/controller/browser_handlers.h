@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "ui/browser/app/app.h"
+#include "ui/browser/controller/browser_controller.h"
 #include "ui/shell/startup_actions.h"
 
 namespace reelwarden::ui::browser {

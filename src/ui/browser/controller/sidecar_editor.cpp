@@ -9,7 +9,7 @@
 #include "base/text.h"
 #include "browser/editor_rules.h"
 #include "browser/item_slate.h"
-#include "ui/browser/app/app.h"
+#include "ui/browser/controller/browser_controller.h"
 #include "xmp/field_changes.h"
 #include "xmp/sidecar_fields.h"
 

@@ -8,7 +8,7 @@
 #include "base/text.h"
 #include "browser/item_marks.h"
 #include "browser/selection.h"
-#include "ui/browser/app/app.h"
+#include "ui/browser/controller/browser_controller.h"
 #include "ui/main/main_window_state.h"
 #include "ui/browser/browser_state.h"
 

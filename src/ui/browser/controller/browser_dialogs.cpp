@@ -1,4 +1,4 @@
-#include "ui/browser/app/browser_dialogs.h"
+#include "ui/browser/controller/browser_dialogs.h"
 
 #include "ui/shell/file_dialogs.h"
 

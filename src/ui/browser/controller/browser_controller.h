@@ -35,7 +35,7 @@
 #include "thumbs/preview_worker.h"
 #include "thumbs/thumb_worker.h"
 #include "ui/bg.h"
-#include "ui/browser/app/browser_dialogs.h"
+#include "ui/browser/controller/browser_dialogs.h"
 #include "ui/browser/cell_data.h"
 #include "ui/browser/cell_playback.h"
 #include "ui/loupe/loupe_audio_view.h"

@@ -2,7 +2,7 @@
 #include <QImage>
 
 #include "base/path_text.h"
-#include "ui/browser/app/app.h"
+#include "ui/browser/controller/browser_controller.h"
 
 namespace reelwarden::ui::browser {
 

@@ -4,7 +4,7 @@
 #include "browser/filter_bar.h"
 #include "browser/tab_labels.h"
 #include "desktop/file_manager.h"
-#include "ui/browser/app/app.h"
+#include "ui/browser/controller/browser_controller.h"
 #include "ui/main/main_window_state.h"
 #include "ui/browser/browser_state.h"
 

@@ -4,7 +4,7 @@
 
 #include "browser/item_slate.h"
 #include "ui/bg.h"
-#include "ui/browser/app/app.h"
+#include "ui/browser/controller/browser_controller.h"
 #include "xmp/metadata_csv.h"
 
 namespace reelwarden::ui::browser {

@@ -9,7 +9,7 @@
 #include "desktop/trash.h"
 #include "desktop/words.h"
 #include "ui/bg.h"
-#include "ui/browser/app/app.h"
+#include "ui/browser/controller/browser_controller.h"
 
 namespace reelwarden::ui::browser {
 

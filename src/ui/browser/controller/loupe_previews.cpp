@@ -1,7 +1,7 @@
 // The loupe's full previews: each answer of the preview worker kept under its item, sheet and
 // orientation, and put on the loupe at once when it is of the item shown.
 #include "media/rgb_image.h"
-#include "ui/browser/app/app.h"
+#include "ui/browser/controller/browser_controller.h"
 
 namespace reelwarden::ui::browser {
 

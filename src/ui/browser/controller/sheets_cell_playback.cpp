@@ -1,5 +1,5 @@
 // Inline playback in the contact sheet's cells: the clip behind a cell, and stopping it.
-#include "ui/browser/app/app.h"
+#include "ui/browser/controller/browser_controller.h"
 #include "ui/window_globals.h"
 
 namespace reelwarden::ui::browser {

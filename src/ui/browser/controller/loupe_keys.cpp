@@ -4,7 +4,7 @@
 
 #include "browser/selection.h"
 #include "media/player.h"
-#include "ui/browser/app/app.h"
+#include "ui/browser/controller/browser_controller.h"
 
 namespace reelwarden::ui::browser {
 

@@ -1,4 +1,4 @@
-#include "ui/browser/app/app_callbacks.h"
+#include "ui/browser/controller/browser_handlers.h"
 
 #include <QEvent>
 #include <QQuickWindow>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "ui/browser/app/app.h"
+#include "ui/browser/controller/browser_controller.h"
 #include "ui/main/main_window_state.h"
 #include "ui/browser/browser_state.h"
 

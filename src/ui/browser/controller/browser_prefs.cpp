@@ -5,7 +5,7 @@
 #include "platform/memory.h"
 #include "thumbs/disk_cache.h"
 #include "thumbs/sort_cache.h"
-#include "ui/browser/app/app.h"
+#include "ui/browser/controller/browser_controller.h"
 #include "ui/browser/browser_state.h"
 
 namespace reelwarden::ui::browser {

@@ -3,7 +3,7 @@
 
 #include "browser/filter_bar.h"
 #include "browser/status_text.h"
-#include "ui/browser/app/app.h"
+#include "ui/browser/controller/browser_controller.h"
 #include "ui/browser/browser_state.h"
 
 namespace reelwarden::ui::browser {
