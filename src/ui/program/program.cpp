@@ -59,7 +59,7 @@ void connect_controllers(Program& program, const std::shared_ptr<Settings>& sett
     ingest->set_open_folders_handler(
         [weak = std::weak_ptr(program.browser)](std::vector<std::filesystem::path> folders, bool background) {
             if (const auto app = weak.lock())
-                for (std::size_t i = 0; i < folders.size(); ++i) app->open_folder(folders[i], i > 0 || background);
+                for (std::size_t i = 0; i < folders.size(); ++i) app->contact_sheets().open_folder(folders[i], i > 0 || background);
         });
     browser::fill_startup_actions(program.browser, program.startup_actions);
     program.preferences->prefs->set_on_applied(browser::prefs_applied_handler(
@@ -108,7 +108,7 @@ std::expected<std::unique_ptr<Program>, std::string> build_program(std::shared_p
 
     program->appearance->apply(settings->preferences.appearance);
     program->appearance_follow = start_appearance_follow_timer(program->appearance, settings);
-    auto browser = browser::app_build({program->main_window.globals(), *window, settings, settings_path,
+    auto browser = browser::build_browser({program->main_window.globals(), *window, settings, settings_path,
                                        program->exiftool, program->caches});
     if (!browser) return std::unexpected(browser.error());
     program->browser = *browser;

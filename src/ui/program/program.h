@@ -46,7 +46,7 @@ struct Program {
     std::optional<IngestProgram> ingest;
     std::optional<PreferencesWindow> preferences;
     std::unique_ptr<QTimer> appearance_follow;
-    std::shared_ptr<browser::App> browser;
+    std::shared_ptr<browser::BrowserController> browser;
     std::shared_ptr<AboutState> about;
 };
 

@@ -27,8 +27,8 @@ protected:
             answer = std::move(handler);
         };
     }
-    void select(App& app, std::initializer_list<int> positions) {
-        for (const int position : positions) app.click_select(position, false, true);
+    void select(BrowserController& app, std::initializer_list<int> positions) {
+        for (const int position : positions) app.contact_sheets().click_select(position, false, true);
     }
     bool status_is(const std::string& text) {
         return process_until([&] { return globals.main_window().status_text().toStdString().ends_with(text); }, 20000);
@@ -50,7 +50,7 @@ TEST_F(AppDeleteTest, CtrlDeleteMovesTheSelectedItemsAndTheirSidecarsToTheTrash)
     browser().set_first_visible_row(0);
     browser().set_end_visible_row(1);
     const auto app = build(without_exiftool());
-    app->open_folder(dir / "a", false);
+    app->contact_sheets().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
     const std::uint32_t id = app->sheets()[0].id;
     select(*app, {0, 1});
@@ -60,7 +60,7 @@ TEST_F(AppDeleteTest, CtrlDeleteMovesTheSelectedItemsAndTheirSidecarsToTheTrash)
     // At once: out of the sheet, and no question asked.
     EXPECT_TRUE(confirmations.empty());
     ASSERT_EQ(app->sheets()[0].items.size(), 2u);
-    for (const ItemKey& key : app->waveform_pending())
+    for (const ItemKey& key : app->contact_sheets().waveform_pending())
         if (key.first == id) EXPECT_EQ(app->sheets()[0].items.at(key.second).kind, MediaKind::Audio);
     ASSERT_TRUE(status_is("Moved 2 photos to the Trash"));
     const fs::path trash = trash_home / "Trash";
@@ -80,11 +80,11 @@ TEST_F(AppDeleteTest, APermanentDeleteAsksFirstAndCancelKeepsEverything) {
     std::ofstream(dir / "a" / "A.xmp") << "<x/>";
     settings->preferences.delete_to_bin = false;
     const auto app = build(without_exiftool());
-    app->open_folder(dir / "a", false);
+    app->contact_sheets().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
     ASSERT_EQ(app->sheets()[0].items.size(), 3u);
     select(*app, {0});
-    app->delete_selected();
+    app->contact_sheets().delete_selected();
     ASSERT_EQ(confirmations.size(), 1u);
     EXPECT_EQ(confirmations[0].title, "Delete");
     EXPECT_EQ(confirmations[0].text,
@@ -95,9 +95,9 @@ TEST_F(AppDeleteTest, APermanentDeleteAsksFirstAndCancelKeepsEverything) {
     for (const char* name : {"A.CR2", "A.JPG", "A.xmp"}) EXPECT_TRUE(fs::exists(dir / "a" / name)) << name;
 
     // Two items of one file each: no sidecar count; confirmed, they are gone for good.
-    app->click_select(0, false, true);
+    app->contact_sheets().click_select(0, false, true);
     select(*app, {1, 2});
-    app->delete_selected();
+    app->contact_sheets().delete_selected();
     ASSERT_EQ(confirmations.size(), 2u);
     EXPECT_TRUE(confirmations[1].text.starts_with("Permanently delete these 2 items?\n\n")) << confirmations[1].text;
     answer(true);
@@ -108,8 +108,8 @@ TEST_F(AppDeleteTest, APermanentDeleteAsksFirstAndCancelKeepsEverything) {
     EXPECT_FALSE(fs::exists(trash_home / "Trash"));
     // An answer for a sheet that has gone since deletes nothing.
     select(*app, {0});
-    app->delete_selected();
-    app->close_tab(0);
+    app->contact_sheets().delete_selected();
+    app->contact_sheets().close_tab(0);
     answer(true);
     EXPECT_TRUE(fs::exists(dir / "a" / "A.CR2"));
 }
@@ -120,7 +120,7 @@ TEST_F(AppDeleteTest, ASidecarWrittenJustBeforeTheDeleteGoesWithItsItem) {
     ASSERT_TRUE(make_jpegs(dir / "a", {"A.JPG", "B.JPG"}));
     settings->preferences.delete_to_bin = true;
     const auto app = build(real_exiftool());
-    app->open_folder(dir / "a", false);
+    app->contact_sheets().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
     select(*app, {0});
     browser().key_pressed(QStringLiteral("4"), false, false);
@@ -143,10 +143,10 @@ TEST_F(AppDeleteTest, FailuresOnAReadOnlyVolumeBringTheItemsBackAndListEight) {
     ASSERT_EQ(::mount(nullptr, volume.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
     settings->preferences.delete_to_bin = false;
     const auto app = build(without_exiftool());
-    app->open_folder(volume, false);
+    app->contact_sheets().open_folder(volume, false);
     ASSERT_TRUE(loaded(*app));
-    app->set_all_selected(true);
-    app->delete_selected();
+    app->contact_sheets().set_all_selected(true);
+    app->contact_sheets().delete_selected();
     ASSERT_EQ(confirmations.size(), 1u);
     answer(true);
     EXPECT_TRUE(app->sheets()[0].items.empty());

@@ -29,22 +29,22 @@ void write_keywords(const fs::path& sidecar, std::initializer_list<const char*> 
 class AppEditorTest : public AppWithExifTool {
 protected:
     // The loupe on item `index` of the first sheet, its Metadata tab chosen.
-    void show_metadata(App& app, std::size_t index) {
+    void show_metadata(BrowserController& app, std::size_t index) {
         std::vector<std::size_t> order(app.sheets().front().items.size());
         for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-        app.loupe_item() = LoupeState{std::move(order), 0, app.sheets().front().id};
-        app.loupe_window().select_side_tab(1);
-        app.open_in_loupe(static_cast<int>(index));
+        app.loupe().loupe_item() = LoupeState{std::move(order), 0, app.sheets().front().id};
+        app.loupe().loupe_window().select_side_tab(1);
+        app.loupe().open_in_loupe(static_cast<int>(index));
     }
-    static int row_of(const App& app, const std::string& key) {
-        const auto keys = app.field_row_keys();
+    static int row_of(const BrowserController& app, const std::string& key) {
+        const auto keys = app.sidecar_editor().field_row_keys();
         for (std::size_t i = 0; i < keys.size(); ++i)
             if (keys[i] == key) return static_cast<int>(i);
         ADD_FAILURE() << "no row " << key;
         return -1;
     }
-    const SidecarFieldRow& row(App& app, const std::string& key) {
-        return app.loupe_window().metadata_fields().rows().at(static_cast<std::size_t>(row_of(app, key)));
+    const SidecarFieldRow& row(BrowserController& app, const std::string& key) {
+        return app.loupe().loupe_window().metadata_fields().rows().at(static_cast<std::size_t>(row_of(app, key)));
     }
     // The sidecar's fields once ExifTool reads `expected` for the key.
     xmp::FieldMap read_back(const fs::path& sidecar, const std::string& key, const std::string& expected) {
@@ -71,15 +71,15 @@ TEST_F(AppEditorTest, TheRowsEditsAndSaveOfAPhotosSidecar) {
     write_keywords(dir / "a" / "B.xmp", {"Places|Europe|Paris", "Sparrow"});
     settings->recent_values["keywords"] = {"a", "c"};
     const auto app = build(pool);
-    app->open_folder(dir / "a", false);
+    app->contact_sheets().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
     show_metadata(*app, 0);
-    LoupeWindowState& loupe = app->loupe_window();
-    ASSERT_TRUE(app->editor());
+    LoupeWindowState& loupe = app->loupe().loupe_window();
+    ASSERT_TRUE(app->sidecar_editor().editor());
     EXPECT_FALSE(loupe.sidecar_read_only());
 
     // The headers and their fields, in the groups' order; two groups start open.
-    const auto keys = app->field_row_keys();
+    const auto keys = app->sidecar_editor().field_row_keys();
     const auto& rows = loupe.metadata_fields().rows();
     ASSERT_EQ(rows.size(), keys.size());
     EXPECT_FALSE(keys[0].has_value());
@@ -157,7 +157,7 @@ TEST_F(AppEditorTest, TheRowsEditsAndSaveOfAPhotosSidecar) {
     EXPECT_TRUE(loupe.keyword_suggestions().isEmpty());
 
     // Moving to the next item saves the pending edit first.
-    app->open_in_loupe(1);
+    app->loupe().open_in_loupe(1);
     EXPECT_EQ(read_back(dir / "a" / "A.xmp", "keywords", "sunset; Places|Europe|Paris").at("scene"), "dawn");
     EXPECT_EQ(row(*app, "keywords").keywords,
               (QStringList{QStringLiteral("Places \u203A Europe \u203A Paris"), QStringLiteral("Sparrow")}));
@@ -170,10 +170,10 @@ TEST_F(AppEditorTest, GroupsCopyPasteAndTheSlateOfARecording) {
     ASSERT_TRUE(testing::ffmpeg("-f lavfi -i sine=f=440:d=1", dir / "a" / "T001.WAV"));
     fs::copy_file(dir / "a" / "T001.WAV", dir / "a" / "T002.WAV");
     const auto app = build(pool);
-    app->open_folder(dir / "a", false);
+    app->contact_sheets().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
     show_metadata(*app, 0);
-    LoupeWindowState& loupe = app->loupe_window();
+    LoupeWindowState& loupe = app->loupe().loupe_window();
     const auto& rows = loupe.metadata_fields().rows();
     EXPECT_EQ(rows[0].section, QStringLiteral("Production"));
     EXPECT_EQ(rows[0].note, QStringLiteral("from file \u00B7 saved to sidecar"));
@@ -192,8 +192,8 @@ TEST_F(AppEditorTest, GroupsCopyPasteAndTheSlateOfARecording) {
     EXPECT_TRUE(row(*app, "good_take").is_boolean);
 
     // Closing a group rewrites only its rows.
-    const int header = static_cast<int>(app->field_row_keys().size()) - 5;  // the last group: four fields
-    ASSERT_FALSE(app->field_row_keys()[header]);
+    const int header = static_cast<int>(app->sidecar_editor().field_row_keys().size()) - 5;  // the last group: four fields
+    ASSERT_FALSE(app->sidecar_editor().field_row_keys()[header]);
     const bool was_open = rows[header].expanded;
     loupe.field_group_toggled(header);
     EXPECT_NE(rows[header].expanded, was_open);
@@ -209,27 +209,27 @@ TEST_F(AppEditorTest, GroupsCopyPasteAndTheSlateOfARecording) {
     EXPECT_EQ(app->sheets()[0].items[0].slate_take, std::optional<std::string>("4"));
     EXPECT_EQ(app->sheets()[0].items[0].good_take, std::optional<bool>(true));
 
-    app->open_in_loupe(1);
+    app->loupe().open_in_loupe(1);
     loupe.field_accepted(row_of(*app, "slate_scene"), QStringLiteral("7"));
     loupe.field_accepted(row_of(*app, "headline"), QStringLiteral("Noon"));
     loupe.paste_fields();
     EXPECT_EQ(row(*app, "slate_scene").value, QStringLiteral("7")) << "the slate stays the item's own";
     EXPECT_EQ(row(*app, "title").value, QStringLiteral("Dawn"));
     EXPECT_EQ(row(*app, "headline").value, QString()) << "absent from the copy: emptied";
-    EXPECT_EQ(app->open_groups().contains("copyright"), !was_open) << "groups outlive the item";
+    EXPECT_EQ(app->sidecar_editor().open_groups().contains("copyright"), !was_open) << "groups outlive the item";
 }
 
 TEST_F(AppEditorTest, ADeletedItemTakesItsEditsAlongAndTheExitSavesTheOthers) {
     ASSERT_TRUE(pool);
     ASSERT_TRUE(make_jpegs(dir / "a", {"A.JPG", "B.JPG"}));
     const auto app = build(pool);
-    app->open_folder(dir / "a", false);
+    app->contact_sheets().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
     show_metadata(*app, 0);
-    LoupeWindowState& loupe = app->loupe_window();
+    LoupeWindowState& loupe = app->loupe().loupe_window();
     loupe.field_accepted(row_of(*app, "title"), QStringLiteral("Gone"));
-    app->delete_files(app->sheets()[0].id, {0}, false);
-    EXPECT_FALSE(app->editor());
+    app->contact_sheets().delete_files(app->sheets()[0].id, {0}, false);
+    EXPECT_FALSE(app->sidecar_editor().editor());
     ASSERT_TRUE(process_until([&] { return !fs::exists(dir / "a" / "A.JPG"); }, 20000));
     app->on_exit();
     EXPECT_FALSE(fs::exists(dir / "a" / "A.xmp")) << "the edit of a deleted item is not written";
@@ -237,7 +237,7 @@ TEST_F(AppEditorTest, ADeletedItemTakesItsEditsAlongAndTheExitSavesTheOthers) {
     show_metadata(*app, 0);  // B now
     loupe.field_accepted(row_of(*app, "title"), QStringLiteral("Kept"));
     app->on_exit();
-    EXPECT_FALSE(app->editor());
+    EXPECT_FALSE(app->sidecar_editor().editor());
     EXPECT_EQ(read_back(dir / "a" / "B.xmp", "title", "Kept").at("title"), "Kept");
 }
 
@@ -250,10 +250,10 @@ TEST_F(AppEditorTest, AReadOnlyFolderShowsTheNoteAndSavesNothing) {
     const testing::ReadOnlyBind bind(media, view);
     ASSERT_TRUE(bind.ok());
     const auto app = build(pool);
-    app->open_folder(view, false);
+    app->contact_sheets().open_folder(view, false);
     ASSERT_TRUE(loaded(*app));
     show_metadata(*app, 0);
-    LoupeWindowState& loupe = app->loupe_window();
+    LoupeWindowState& loupe = app->loupe().loupe_window();
     EXPECT_TRUE(loupe.sidecar_read_only());
     const int keywords = row_of(*app, "keywords");
     EXPECT_TRUE(loupe.keyword_text_edited(keywords, QStringLiteral("sunset,")));  // taken, but refused
@@ -261,7 +261,7 @@ TEST_F(AppEditorTest, AReadOnlyFolderShowsTheNoteAndSavesNothing) {
     loupe.field_accepted(row_of(*app, "scene"), QStringLiteral("dawn"));  // typed values still count
     EXPECT_EQ(loupe.unsaved_count(), 1);
     loupe.save_metadata();
-    app->flush_metadata_edits();
+    app->sidecar_editor().flush_metadata_edits();
     app->on_exit();  // the writer has done everything queued
     EXPECT_FALSE(fs::exists(media / "A.xmp"));
     EXPECT_TRUE(settings->recent_values.empty());
@@ -272,10 +272,10 @@ TEST_F(AppEditorTest, WhileExifToolStartsTheEditorIsEmptyAndReadOnly) {
     write_keywords(dir / "a" / "A.xmp", {"day"});
     const auto starting = std::make_shared<ExifToolCell>();
     const auto app = build(starting, std::chrono::milliseconds(50));
-    app->open_folder(dir / "a", false);
+    app->contact_sheets().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
     show_metadata(*app, 0);
-    EXPECT_TRUE(app->loupe_window().sidecar_read_only());
+    EXPECT_TRUE(app->loupe().loupe_window().sidecar_read_only());
     EXPECT_TRUE(row(*app, "keywords").keywords.isEmpty());
     starting->mark_unavailable();
 }
@@ -288,11 +288,11 @@ TEST_F(AppEditorTest, SaveToAllSelectedMergesTheKeywordsAndCountsTheReadOnlyOne)
     write_keywords(dir / "a" / "D.xmp", {"day"});
     fs::permissions(dir / "a" / "D.xmp", fs::perms::owner_write, fs::perm_options::remove);
     const auto app = build(pool);
-    app->open_folder(dir / "a", false);
+    app->contact_sheets().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
-    for (const int position : {0, 1, 2, 3}) app->click_select(position, false, true);  // E stays out
+    for (const int position : {0, 1, 2, 3}) app->contact_sheets().click_select(position, false, true);  // E stays out
     show_metadata(*app, 0);
-    LoupeWindowState& loupe = app->loupe_window();
+    LoupeWindowState& loupe = app->loupe().loupe_window();
     const int keywords = row_of(*app, "keywords");
 
     loupe.save_metadata_to_selected();  // nothing changed: nothing at all
@@ -315,12 +315,12 @@ TEST_F(AppEditorTest, SaveToAllSelectedCountsTheWritesThatSucceededAndKeepsAFail
     ASSERT_TRUE(make_jpegs(dir / "a", {"A.JPG", "B.JPG", "C.JPG"}));
     fs::create_directories(dir / "a" / "B.xmp");  // takes the probe's file, but no sidecar can be written there
     const auto app = build(pool);
-    app->open_folder(dir / "a", false);
+    app->contact_sheets().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
-    for (const int position : {0, 1, 2}) app->click_select(position, false, true);
+    for (const int position : {0, 1, 2}) app->contact_sheets().click_select(position, false, true);
     show_metadata(*app, 0);
-    app->loupe_window().field_accepted(row_of(*app, "title"), QStringLiteral("Dawn"));
-    app->loupe_window().save_metadata_to_selected();
+    app->loupe().loupe_window().field_accepted(row_of(*app, "title"), QStringLiteral("Dawn"));
+    app->loupe().loupe_window().save_metadata_to_selected();
     const std::string failure = "Couldn't save metadata to " + (dir / "a" / "B.xmp").string() + ": ";
     ASSERT_TRUE(process_until([&] {
         return globals.main_window().status_text().toStdString().find("Metadata saved to 2 files. " + failure) !=
@@ -337,11 +337,11 @@ TEST_F(AppEditorTest, SaveToAllSelectedWaitsForAStartingExifToolAndWithoutOneCha
     fs::copy_file(dir / "a" / "C001.MOV", dir / "a" / "C003.MOV");
     const auto starting = std::make_shared<ExifToolCell>();
     const auto app = build(starting, std::chrono::milliseconds(100));
-    app->open_folder(dir / "a", false);
+    app->contact_sheets().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
-    for (const int position : {0, 1, 2}) app->click_select(position, false, true);
+    for (const int position : {0, 1, 2}) app->contact_sheets().click_select(position, false, true);
     show_metadata(*app, 0);
-    LoupeWindowState& loupe = app->loupe_window();
+    LoupeWindowState& loupe = app->loupe().loupe_window();
     ASSERT_TRUE(loupe.sidecar_read_only()) << "while ExifTool starts";
     loupe.field_accepted(row_of(*app, "slate_scene"), QStringLiteral("12"));
 

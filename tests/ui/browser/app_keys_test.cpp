@@ -12,28 +12,28 @@ using reelwarden::testing::process_until;
 
 class AppKeysTest : public AppTest {
 protected:
-    std::shared_ptr<App> open_six() {
+    std::shared_ptr<BrowserController> open_six() {
         if (!make_jpegs(dir / "a", {"A.JPG", "B.JPG", "C.JPG", "D.JPG", "E.JPG", "F.JPG"})) return nullptr;
         browser().set_columns(4);
         auto app = build(without_exiftool());
-        app->set_columns(4);
-        app->open_folder(dir / "a", false);
+        app->contact_sheets().set_columns(4);
+        app->contact_sheets().open_folder(dir / "a", false);
         return loaded(*app) ? app : nullptr;
     }
     bool key(const char* name, bool control = false, bool shift = false) {
         return browser().key_pressed(QString::fromUtf8(name), control, shift);
     }
-    std::vector<int> ratings(const App& app) {
+    std::vector<int> ratings(const BrowserController& app) {
         std::vector<int> values;
         for (const auto& item : app.sheets()[0].items) values.push_back(item.rating);
         return values;
     }
-    std::vector<int> labels(const App& app) {
+    std::vector<int> labels(const BrowserController& app) {
         std::vector<int> values;
         for (const auto& item : app.sheets()[0].items) values.push_back(item.color_label);
         return values;
     }
-    std::vector<bool> selected(const App& app) {
+    std::vector<bool> selected(const BrowserController& app) {
         std::vector<bool> values;
         for (const auto& item : app.sheets()[0].items) values.push_back(item.selected);
         return values;
@@ -50,13 +50,13 @@ TEST_F(AppKeysTest, TheContactSheetsKeys) {
     }
     const auto app = open_six();
     ASSERT_TRUE(app);
-    app->click_select(1, false, false);        // B selected, the cursor on B
-    app->click_select(3, false, true);         // D selected too, the cursor on D
-    app->click_select(3, false, true);         // D unselected again: the cursor stays on D
+    app->contact_sheets().click_select(1, false, false);        // B selected, the cursor on B
+    app->contact_sheets().click_select(3, false, true);         // D selected too, the cursor on D
+    app->contact_sheets().click_select(3, false, true);         // D unselected again: the cursor stays on D
     EXPECT_TRUE(key("3"));                     // the unselected cursor item alone
     EXPECT_EQ(ratings(*app), (std::vector<int>{0, 0, 0, 3, 0, 0}));
-    app->click_select(1, false, true);         // back on B, still selected: all selected items
-    app->click_select(1, false, true);
+    app->contact_sheets().click_select(1, false, true);         // back on B, still selected: all selected items
+    app->contact_sheets().click_select(1, false, true);
     EXPECT_TRUE(key("2", true));               // Yellow for B alone (it is the only selected one)
     EXPECT_EQ(labels(*app), (std::vector<int>{0, 2, 0, 0, 0, 0}));
     EXPECT_TRUE(key("0", true));               // Control+0 removes the label
@@ -84,61 +84,61 @@ TEST_F(AppKeysTest, TheContactSheetsKeys) {
 TEST_F(AppKeysTest, TheLoupesKeysOnAPhoto) {
     const auto app = open_six();
     ASSERT_TRUE(app);
-    EXPECT_FALSE(app->on_loupe_key(QStringLiteral("right"), false, false));  // the loupe is closed
-    app->loupe_item() = LoupeState{{0, 1, 2}, 0, app->sheets()[0].id};
-    app->show_item();
-    EXPECT_TRUE(app->on_loupe_key(QStringLiteral("left"), false, false));  // at the first: taken, no move
-    EXPECT_EQ(app->loupe_item()->position, 0u);
-    EXPECT_TRUE(app->on_loupe_key(QStringLiteral("end"), false, false));
-    EXPECT_EQ(app->loupe_item()->position, 2u);
-    EXPECT_TRUE(app->on_loupe_key(QStringLiteral("right"), false, false));
-    EXPECT_EQ(app->loupe_item()->position, 2u);
-    EXPECT_TRUE(app->on_loupe_key(QStringLiteral("home"), false, false));
-    EXPECT_TRUE(app->on_loupe_key(QStringLiteral("right"), false, false));
-    EXPECT_EQ(app->loupe_window().file_name(), QStringLiteral("B.JPG"));
-    EXPECT_TRUE(app->on_loupe_key(QStringLiteral("3"), false, false));
-    EXPECT_TRUE(app->on_loupe_key(QStringLiteral("3"), true, false));
-    EXPECT_FALSE(app->on_loupe_key(QStringLiteral("7"), true, false));
-    EXPECT_FALSE(app->on_loupe_key(QStringLiteral("8"), false, false));
-    EXPECT_FALSE(app->on_loupe_key(QStringLiteral("J"), true, false));
+    EXPECT_FALSE(app->loupe().on_loupe_key(QStringLiteral("right"), false, false));  // the loupe is closed
+    app->loupe().loupe_item() = LoupeState{{0, 1, 2}, 0, app->sheets()[0].id};
+    app->loupe().show_item();
+    EXPECT_TRUE(app->loupe().on_loupe_key(QStringLiteral("left"), false, false));  // at the first: taken, no move
+    EXPECT_EQ(app->loupe().loupe_item()->position, 0u);
+    EXPECT_TRUE(app->loupe().on_loupe_key(QStringLiteral("end"), false, false));
+    EXPECT_EQ(app->loupe().loupe_item()->position, 2u);
+    EXPECT_TRUE(app->loupe().on_loupe_key(QStringLiteral("right"), false, false));
+    EXPECT_EQ(app->loupe().loupe_item()->position, 2u);
+    EXPECT_TRUE(app->loupe().on_loupe_key(QStringLiteral("home"), false, false));
+    EXPECT_TRUE(app->loupe().on_loupe_key(QStringLiteral("right"), false, false));
+    EXPECT_EQ(app->loupe().loupe_window().file_name(), QStringLiteral("B.JPG"));
+    EXPECT_TRUE(app->loupe().on_loupe_key(QStringLiteral("3"), false, false));
+    EXPECT_TRUE(app->loupe().on_loupe_key(QStringLiteral("3"), true, false));
+    EXPECT_FALSE(app->loupe().on_loupe_key(QStringLiteral("7"), true, false));
+    EXPECT_FALSE(app->loupe().on_loupe_key(QStringLiteral("8"), false, false));
+    EXPECT_FALSE(app->loupe().on_loupe_key(QStringLiteral("J"), true, false));
     EXPECT_EQ(app->sheets()[0].items[1].rating, 3);
     EXPECT_EQ(app->sheets()[0].items[1].color_label, 3);  // green
-    EXPECT_TRUE(app->on_loupe_key(QStringLiteral("space"), false, false));  // a photo: Space selects it
+    EXPECT_TRUE(app->loupe().on_loupe_key(QStringLiteral("space"), false, false));  // a photo: Space selects it
     EXPECT_EQ(selected(*app), (std::vector<bool>{false, true, false, false, false, false}));
-    EXPECT_TRUE(app->on_loupe_key(QStringLiteral("escape"), false, false));
-    EXPECT_FALSE(app->loupe_item());
+    EXPECT_TRUE(app->loupe().on_loupe_key(QStringLiteral("escape"), false, false));
+    EXPECT_FALSE(app->loupe().loupe_item());
 }
 
 TEST_F(AppKeysTest, TheLoupesKeysOnAClip) {
     ASSERT_TRUE(make_jpegs(dir / "a", {"A.JPG"}));
     ASSERT_TRUE(reelwarden::testing::ffmpeg("-f lavfi -i testsrc=d=3:s=160x120:r=25 -pix_fmt yuv420p", dir / "a" / "B.MP4"));
     const auto app = build(without_exiftool());
-    app->open_folder(dir / "a", false);
+    app->contact_sheets().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
-    app->loupe_item() = LoupeState{{0, 1}, 1, app->sheets()[0].id};
-    app->show_item();
-    ASSERT_TRUE(app->loupe_player().clip());
-    LoupeWindowState& loupe = app->loupe_window();
-    EXPECT_TRUE(app->on_loupe_key(QStringLiteral("space"), false, false));  // plays; the selection stays
+    app->loupe().loupe_item() = LoupeState{{0, 1}, 1, app->sheets()[0].id};
+    app->loupe().show_item();
+    ASSERT_TRUE(app->loupe().loupe_player().clip());
+    LoupeWindowState& loupe = app->loupe().loupe_window();
+    EXPECT_TRUE(app->loupe().on_loupe_key(QStringLiteral("space"), false, false));  // plays; the selection stays
     EXPECT_EQ(selected(*app), (std::vector<bool>{false, false}));
     // L while paused plays at 1×; while playing it goes 2×, 4× and stays at 4×.
     loupe.set_speed_index(0);
     loupe.set_is_playing(false);
-    EXPECT_TRUE(app->on_loupe_key(QStringLiteral("l"), false, false));
+    EXPECT_TRUE(app->loupe().on_loupe_key(QStringLiteral("l"), false, false));
     EXPECT_EQ(loupe.speed_index(), 1);
     for (const int expected : {2, 3, 3}) {
         loupe.set_is_playing(true);
-        EXPECT_TRUE(app->on_loupe_key(QStringLiteral("L"), false, false));
+        EXPECT_TRUE(app->loupe().on_loupe_key(QStringLiteral("L"), false, false));
         EXPECT_EQ(loupe.speed_index(), expected);
     }
-    EXPECT_TRUE(app->on_loupe_key(QStringLiteral("k"), false, false));
-    EXPECT_TRUE(app->on_loupe_key(QStringLiteral("J"), false, false));
+    EXPECT_TRUE(app->loupe().on_loupe_key(QStringLiteral("k"), false, false));
+    EXPECT_TRUE(app->loupe().on_loupe_key(QStringLiteral("J"), false, false));
     // Shift+Left steps the clip; plain Left goes to the previous item.
-    EXPECT_TRUE(app->on_loupe_key(QStringLiteral("left"), false, true));
-    EXPECT_EQ(app->loupe_item()->position, 1u);
-    EXPECT_TRUE(app->on_loupe_key(QStringLiteral("left"), false, false));
-    EXPECT_EQ(app->loupe_item()->position, 0u);
-    EXPECT_FALSE(app->loupe_player().clip());
+    EXPECT_TRUE(app->loupe().on_loupe_key(QStringLiteral("left"), false, true));
+    EXPECT_EQ(app->loupe().loupe_item()->position, 1u);
+    EXPECT_TRUE(app->loupe().on_loupe_key(QStringLiteral("left"), false, false));
+    EXPECT_EQ(app->loupe().loupe_item()->position, 0u);
+    EXPECT_FALSE(app->loupe().loupe_player().clip());
 }
 
 }  // namespace

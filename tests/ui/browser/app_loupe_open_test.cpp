@@ -31,7 +31,7 @@ std::vector<int> range(int begin, int end) {
     return values;
 }
 
-thumbs::PreviewResult preview_of(const App& app, std::size_t item, std::uint32_t width, std::uint32_t height) {
+thumbs::PreviewResult preview_of(const BrowserController& app, std::size_t item, std::uint32_t width, std::uint32_t height) {
     const ContactSheet& sheet = app.sheets().front();
     return {.path = sheet.items[item].files.front(),
             .image = media::RgbImage{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 3, 90)},
@@ -82,34 +82,34 @@ TEST(StripCard, CarriesEveryFieldOfItsCell) {
 class AppLoupeOpenTest : public AppTest {
 protected:
     // A sheet of `count` photos in name order, four columns, rows 0 to 1 reported shown.
-    std::shared_ptr<App> open_photos(int count) {
+    std::shared_ptr<BrowserController> open_photos(int count) {
         if (!make_jpegs(dir / "a", numbered(count))) return nullptr;
         browser().report_columns(4);
         browser().set_first_visible_row(0);
         browser().set_end_visible_row(2);
         auto app = build(without_exiftool());
-        app->set_columns(4);
-        app->open_folder(dir / "a", false);
+        app->contact_sheets().set_columns(4);
+        app->contact_sheets().open_folder(dir / "a", false);
         EXPECT_TRUE(loaded(*app));
         browser().set_sort_index(1);  // by file name
         browser().view_options_changed();
         return app;
     }
-    std::size_t item_at(const App& app, std::size_t position) { return app.sheets().front().visible[position]; }
+    std::size_t item_at(const BrowserController& app, std::size_t position) { return app.sheets().front().visible[position]; }
 };
 
 TEST_F(AppLoupeOpenTest, OpeningFixesTheOrderTheStartAndTheStripAroundIt) {
     const auto app = open_photos(40);
     ASSERT_TRUE(app);
-    LoupeWindowState& loupe = app->loupe_window();
+    LoupeWindowState& loupe = app->loupe().loupe_window();
     QSignalSpy scrolls(&loupe, &LoupeWindowState::scroll_strip_to_current);
     struct Case { int position; std::size_t start, first, last; };
     const Case cases[] = {{3, 3, 0, 11}, {20, 20, 12, 28}, {0, 0, 0, 8}, {39, 39, 31, 47}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.position);
-        app->open_loupe(c.position);
-        ASSERT_TRUE(app->loupe_item());
-        const LoupeState& state = *app->loupe_item();
+        app->loupe().open_loupe(c.position);
+        ASSERT_TRUE(app->loupe().loupe_item());
+        const LoupeState& state = *app->loupe().loupe_item();
         EXPECT_EQ(state.order, app->sheets().front().visible);
         EXPECT_EQ(state.position, c.start);
         EXPECT_EQ(state.strip_first, c.first);
@@ -131,50 +131,50 @@ TEST_F(AppLoupeOpenTest, TheCursorStartsANegativeOpeningAndAPositionPastTheEndOp
     ASSERT_TRUE(app);
     ContactSheet const& sheet = app->sheets().front();
     // No cursor: the first position.
-    app->open_loupe(-1);
-    ASSERT_TRUE(app->loupe_item());
-    EXPECT_EQ(app->loupe_item()->position, 0u);
-    app->leave_view(true);
+    app->loupe().open_loupe(-1);
+    ASSERT_TRUE(app->loupe().loupe_item());
+    EXPECT_EQ(app->loupe().loupe_item()->position, 0u);
+    app->loupe().leave_view(true);
 
     // The cursor's item: its position.
-    app->click_select(5, false, false);
-    app->clear_selection();
-    app->open_loupe(-1);
-    ASSERT_TRUE(app->loupe_item());
-    EXPECT_EQ(app->loupe_item()->position, 5u);
-    app->leave_view(true);
+    app->contact_sheets().click_select(5, false, false);
+    app->contact_sheets().clear_selection();
+    app->loupe().open_loupe(-1);
+    ASSERT_TRUE(app->loupe().loupe_item());
+    EXPECT_EQ(app->loupe().loupe_item()->position, 5u);
+    app->loupe().leave_view(true);
 
     // A cursor filtered out: the first position of what is shown.
-    app->rate_cell(5, 3);
-    app->toggle_filter_choice(true, 0);
+    app->contact_sheets().rate_cell(5, 3);
+    app->contact_sheets().toggle_filter_choice(true, 0);
     ASSERT_EQ(sheet.visible.size(), 11u) << "the rated item is hidden";
-    app->open_loupe(-1);
-    ASSERT_TRUE(app->loupe_item());
-    EXPECT_EQ(app->loupe_item()->position, 0u);
-    EXPECT_EQ(app->loupe_item()->order, sheet.visible) << "a second opening takes the order shown now";
+    app->loupe().open_loupe(-1);
+    ASSERT_TRUE(app->loupe().loupe_item());
+    EXPECT_EQ(app->loupe().loupe_item()->position, 0u);
+    EXPECT_EQ(app->loupe().loupe_item()->order, sheet.visible) << "a second opening takes the order shown now";
 
     // At the number of visible items: nothing changes, not even the cursor.
     const auto cursor = sheet.cursor;
-    const auto order = app->loupe_item()->order;
-    app->open_loupe(static_cast<int>(sheet.visible.size()));
+    const auto order = app->loupe().loupe_item()->order;
+    app->loupe().open_loupe(static_cast<int>(sheet.visible.size()));
     EXPECT_EQ(sheet.cursor, cursor);
-    EXPECT_EQ(app->loupe_item()->order, order);
-    EXPECT_EQ(app->loupe_item()->position, 0u);
+    EXPECT_EQ(app->loupe().loupe_item()->order, order);
+    EXPECT_EQ(app->loupe().loupe_item()->position, 0u);
 }
 
 TEST_F(AppLoupeOpenTest, EnterAndTheLoupeButtonOpenTheLoupe) {
     const auto app = open_photos(6);
     ASSERT_TRUE(app);
-    LoupeWindowState& loupe = app->loupe_window();
+    LoupeWindowState& loupe = app->loupe().loupe_window();
     // Without a cursor Enter is consumed and opens nothing; with Control it is not consumed.
     EXPECT_TRUE(browser().key_pressed(QStringLiteral("enter"), false, false));
-    EXPECT_FALSE(app->loupe_item());
-    app->click_select(2, false, false);
+    EXPECT_FALSE(app->loupe().loupe_item());
+    app->contact_sheets().click_select(2, false, false);
     EXPECT_FALSE(browser().key_pressed(QStringLiteral("enter"), true, false));
-    EXPECT_FALSE(app->loupe_item());
+    EXPECT_FALSE(app->loupe().loupe_item());
     EXPECT_TRUE(browser().key_pressed(QStringLiteral("enter"), false, false));
-    ASSERT_TRUE(app->loupe_item());
-    EXPECT_EQ(app->loupe_item()->position, 2u);
+    ASSERT_TRUE(app->loupe().loupe_item());
+    EXPECT_EQ(app->loupe().loupe_item()->position, 2u);
 
     // The Loupe button opens at the position given or (−1) at the cursor on the side tab last chosen;
     // the Info button turns it to Info.
@@ -192,16 +192,16 @@ TEST_F(AppLoupeOpenTest, EnterAndTheLoupeButtonOpenTheLoupe) {
     };
     for (const Button& b : buttons) {
         SCOPED_TRACE(b.name);
-        app->leave_view(true);
+        app->loupe().leave_view(true);
         loupe.select_side_tab(2);
         b.press(b.position);
-        ASSERT_TRUE(app->loupe_item());
-        EXPECT_EQ(app->loupe_item()->position, b.opened_at);
+        ASSERT_TRUE(app->loupe().loupe_item());
+        EXPECT_EQ(app->loupe().loupe_item()->position, b.opened_at);
         EXPECT_EQ(loupe.side_tab(), b.tab);
     }
     // The loupe's own keys are the window's: Right moves on.
     EXPECT_TRUE(loupe.key_pressed(QStringLiteral("right"), false, false));
-    EXPECT_EQ(app->loupe_item()->position, 5u);
+    EXPECT_EQ(app->loupe().loupe_item()->position, 5u);
     EXPECT_EQ(loupe.file_name(), QStringLiteral("IMG_0005.JPG"));
     loupe.open_item(1);
     EXPECT_EQ(loupe.current_index(), 1);
@@ -210,8 +210,8 @@ TEST_F(AppLoupeOpenTest, EnterAndTheLoupeButtonOpenTheLoupe) {
 TEST_F(AppLoupeOpenTest, TheStripFollowsItsReportsAndAsksForItsThumbnailsFirst) {
     const auto app = open_photos(100);
     ASSERT_TRUE(app);
-    LoupeWindowState& loupe = app->loupe_window();
-    app->open_loupe(0);
+    LoupeWindowState& loupe = app->loupe().loupe_window();
+    app->loupe().open_loupe(0);
     // The window just shown reports what its strip shows; this test's reports come after that.
     const auto window = app->loupe_host().window();
     ASSERT_TRUE(window.has_value());
@@ -219,15 +219,15 @@ TEST_F(AppLoupeOpenTest, TheStripFollowsItsReportsAndAsksForItsThumbnailsFirst) 
     process_until([] { return false; }, 300);
     // Reports are clamped; the same report twice asks for nothing the second time.
     loupe.strip_range_changed(-3, -7);
-    EXPECT_EQ(app->loupe_item()->strip_first, 0u);
-    EXPECT_EQ(app->loupe_item()->strip_last, 0u);
+    EXPECT_EQ(app->loupe().loupe_item()->strip_first, 0u);
+    EXPECT_EQ(app->loupe().loupe_item()->strip_last, 0u);
     EXPECT_EQ(strip_positions(loupe), range(0, 9));
     loupe.strip_range_changed(60, 65);
     EXPECT_EQ(strip_positions(loupe), range(52, 74));
-    EXPECT_EQ(app->loupe_item()->strip_offset, 52u);
-    const auto generation = app->thumb_generation();
+    EXPECT_EQ(app->loupe().loupe_item()->strip_offset, 52u);
+    const auto generation = app->contact_sheets().thumb_generation();
     loupe.strip_range_changed(60, 65);
-    EXPECT_EQ(app->thumb_generation(), generation);
+    EXPECT_EQ(app->contact_sheets().thumb_generation(), generation);
 
     // The strip's items far from the grid's rows get their thumbnails; the strip's cards show them.
     const std::size_t far = item_at(*app, 70);
@@ -247,13 +247,13 @@ TEST_F(AppLoupeOpenTest, TheStripFollowsItsReportsAndAsksForItsThumbnailsFirst) 
 TEST_F(AppLoupeOpenTest, TheStripsMarksActOnTheirOneItemAndItsCardChangesInPlace) {
     const auto app = open_photos(20);
     ASSERT_TRUE(app);
-    LoupeWindowState& loupe = app->loupe_window();
-    app->set_all_selected(true);
-    app->open_loupe(10);
+    LoupeWindowState& loupe = app->loupe().loupe_window();
+    app->contact_sheets().set_all_selected(true);
+    app->loupe().open_loupe(10);
     QSignalSpy resets(&loupe.strip_items(), &QAbstractItemModel::modelReset);
     QSignalSpy changes(&loupe.strip_items(), &QAbstractItemModel::dataChanged);
     const auto& items = app->sheets().front().items;
-    const std::size_t offset = app->loupe_item()->strip_offset;
+    const std::size_t offset = app->loupe().loupe_item()->strip_offset;
 
     loupe.set_item_rating(12, 4);
     EXPECT_EQ(items[item_at(*app, 12)].rating, 4);
@@ -279,10 +279,10 @@ TEST_F(AppLoupeOpenTest, TheStripsMarksActOnTheirOneItemAndItsCardChangesInPlace
 TEST_F(AppLoupeOpenTest, APreviewOfTheItemShownReplacesItsThumbnailAtOnceOneOfANeighbourIsKept) {
     const auto app = open_photos(6);
     ASSERT_TRUE(app);
-    LoupeWindowState& loupe = app->loupe_window();
+    LoupeWindowState& loupe = app->loupe().loupe_window();
     const std::uint32_t sheet = app->sheets().front().id;
     ASSERT_TRUE(process_until([&] { return app->thumbs().size() == 6; }, 20000));
-    app->open_loupe(2);
+    app->loupe().open_loupe(2);
     // The real worker's previews of the item and its neighbours arrive and are kept.
     ASSERT_TRUE(process_until([&] { return app->previews().size() == 3; }, 20000));
     for (const std::size_t position : {1u, 2u, 3u})
@@ -292,13 +292,13 @@ TEST_F(AppLoupeOpenTest, APreviewOfTheItemShownReplacesItsThumbnailAtOnceOneOfAN
     EXPECT_FALSE(loupe.histogram_luminance_path().isEmpty());
 
     // Ours: for the item shown it is on screen at once with its histograms; for a neighbour only kept.
-    app->on_preview_result(preview_of(*app, item_at(*app, 2), 300, 200));
+    app->loupe().on_preview_result(preview_of(*app, item_at(*app, 2), 300, 200));
     EXPECT_EQ(loupe.picture().size(), QSize(300, 200));
     EXPECT_EQ(loupe.frame_width(), 300);
     EXPECT_EQ(loupe.frame_height(), 200);
     EXPECT_EQ(loupe.histogram_luminance_path(), QStringLiteral("M0 0L1 1Z"));
     EXPECT_EQ(loupe.histogram_blue_path(), QStringLiteral("M0 0L4 4Z"));
-    app->on_preview_result(preview_of(*app, item_at(*app, 3), 120, 80));
+    app->loupe().on_preview_result(preview_of(*app, item_at(*app, 3), 120, 80));
     EXPECT_EQ(loupe.picture().size(), QSize(300, 200));
     // Stepping on shows the kept one without decoding and stamps it as used.
     const auto stamp = app->previews().at(PreviewKey{item_at(*app, 3), sheet, 1}).stamp;
@@ -310,19 +310,19 @@ TEST_F(AppLoupeOpenTest, APreviewOfTheItemShownReplacesItsThumbnailAtOnceOneOfAN
     // Dropped: a failed one, one of another sheet, one whose item was rotated meanwhile.
     auto failed = preview_of(*app, item_at(*app, 3), 10, 10);
     failed.histogram.reset();
-    app->on_preview_result(failed);
+    app->loupe().on_preview_result(failed);
     auto elsewhere = preview_of(*app, item_at(*app, 3), 10, 10);
     elsewhere.sheet = sheet + 7;
-    app->on_preview_result(elsewhere);
+    app->loupe().on_preview_result(elsewhere);
     EXPECT_EQ(loupe.picture().size(), QSize(120, 80));
     const auto before_turn = preview_of(*app, item_at(*app, 3), 10, 10);
-    app->rotate(1);
-    app->on_preview_result(before_turn);
+    app->contact_sheets().rotate(1);
+    app->loupe().on_preview_result(before_turn);
     const std::uint8_t turned = app->sheets().front().items[item_at(*app, 3)].orientation;
     ASSERT_NE(turned, 1);
     EXPECT_NE(loupe.picture().size(), QSize(10, 10));
     // The next showing asks for the turned one, kept under its own orientation.
-    app->show_item();
+    app->loupe().show_item();
     ASSERT_TRUE(process_until([&] { return app->previews().contains(PreviewKey{item_at(*app, 3), sheet, turned}); }, 20000));
     EXPECT_EQ(loupe.picture().size(), QSize(48, 64));
 }
@@ -333,16 +333,16 @@ TEST_F(AppLoupeOpenTest, TheTrimKeepsTheStripsThumbnailsAndThePreviewShown) {
     settings->cache.memory_percent = 0;  // the 64 MiB floor
     app->apply_preferences();
     ASSERT_EQ(app->image_budget(), 64u << 20);
-    LoupeWindowState& loupe = app->loupe_window();
+    LoupeWindowState& loupe = app->loupe().loupe_window();
     const std::uint32_t sheet = app->sheets().front().id;
-    app->open_loupe(150);
+    app->loupe().open_loupe(150);
     loupe.strip_range_changed(150, 153);  // the strip holds 142 to 161
     // Ten big previews, the shown item's the oldest; then 300 big thumbnails.
     for (const std::size_t position : {150u, 100u, 101u, 102u, 103u, 104u, 105u, 106u, 107u, 108u})
-        app->on_preview_result(preview_of(*app, item_at(*app, position), 1600, 1200));
+        app->loupe().on_preview_result(preview_of(*app, item_at(*app, position), 1600, 1200));
     for (std::size_t position = 0; position < 300; ++position) {
         const std::size_t item = item_at(*app, position);
-        app->on_thumb_result({.path = app->sheets().front().items[item].files.front(),
+        app->contact_sheets().on_thumb_result({.path = app->sheets().front().items[item].files.front(),
                               .image = media::RgbImage{480, 320, std::vector<std::uint8_t>(480 * 320 * 3, 128)},
                               .sheet = sheet,
                               .position = item});
@@ -366,32 +366,32 @@ TEST_F(AppLoupeOpenTest, OpeningShowsTheLoupeWindowEscapeAndAnotherTabHideItClos
     ASSERT_TRUE(window.has_value());
     QQuickWindow& loupe = **window;
     ASSERT_FALSE(loupe.isVisible());
-    app->open_loupe(1);
+    app->loupe().open_loupe(1);
     EXPECT_TRUE(loupe.isVisible());
-    EXPECT_TRUE(app->loupe_window().key_pressed(QStringLiteral("escape"), false, false));
-    EXPECT_FALSE(app->loupe_item());
+    EXPECT_TRUE(app->loupe().loupe_window().key_pressed(QStringLiteral("escape"), false, false));
+    EXPECT_FALSE(app->loupe().loupe_item());
     EXPECT_FALSE(loupe.isVisible());
 
     // Another tab hides it; coming back to the grid's tab does not bring it up again.
-    app->open_loupe(0);
+    app->loupe().open_loupe(0);
     ASSERT_TRUE(loupe.isVisible());
-    app->open_folder(dir / "b", false);
+    app->contact_sheets().open_folder(dir / "b", false);
     ASSERT_TRUE(loaded(*app));
-    EXPECT_FALSE(app->loupe_item());
+    EXPECT_FALSE(app->loupe().loupe_item());
     EXPECT_FALSE(loupe.isVisible());
-    app->select_tab(0);
+    app->contact_sheets().select_tab(0);
     EXPECT_FALSE(loupe.isVisible());
 
     // The window's own close leaves the item shown; the controller goes on.
-    app->open_loupe(2);
+    app->loupe().open_loupe(2);
     ASSERT_TRUE(loupe.isVisible());
     loupe.close();
-    EXPECT_FALSE(app->loupe_item());
+    EXPECT_FALSE(app->loupe().loupe_item());
     EXPECT_FALSE(loupe.isVisible());
-    EXPECT_TRUE(app->loupe_window().picture().isNull());
-    app->open_loupe(3);
+    EXPECT_TRUE(app->loupe().loupe_window().picture().isNull());
+    app->loupe().open_loupe(3);
     EXPECT_TRUE(loupe.isVisible());
-    EXPECT_EQ(app->loupe_window().file_name(), QStringLiteral("IMG_0003.JPG"));
+    EXPECT_EQ(app->loupe().loupe_window().file_name(), QStringLiteral("IMG_0003.JPG"));
 }
 
 }  // namespace

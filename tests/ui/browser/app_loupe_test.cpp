@@ -18,7 +18,7 @@ namespace {
 using testing::process_until;
 
 // The index in its sheet of the item whose main file is called `name`.
-std::size_t item_named(const App& app, const std::string& name) {
+std::size_t item_named(const BrowserController& app, const std::string& name) {
     const auto& items = app.sheets().front().items;
     for (std::size_t i = 0; i < items.size(); ++i)
         if (items[i].files.front().filename() == name) return i;
@@ -43,16 +43,16 @@ QString info_value(LoupeWindowState& loupe, const QString& title, const QString&
 class AppLoupeTest : public AppTest {
 protected:
     // Opens folder "a" as the only sheet and waits for its listing.
-    std::shared_ptr<App> open_a() {
+    std::shared_ptr<BrowserController> open_a() {
         auto app = build(without_exiftool());
         browser().report_columns(4);
-        app->open_folder(dir / "a", false);
+        app->contact_sheets().open_folder(dir / "a", false);
         EXPECT_TRUE(loaded(*app));
         return app;
     }
-    void show(App& app, std::vector<std::size_t> order, std::size_t position = 0) {
-        app.loupe_item() = LoupeState{std::move(order), position, app.sheets().front().id};
-        app.show_item();
+    void show(BrowserController& app, std::vector<std::size_t> order, std::size_t position = 0) {
+        app.loupe().loupe_item() = LoupeState{std::move(order), position, app.sheets().front().id};
+        app.loupe().show_item();
     }
 };
 
@@ -60,13 +60,13 @@ TEST_F(AppLoupeTest, ARecordingGetsItsTracksAndTheirWaveformsUntilAPhotoIsShown)
     ASSERT_TRUE(make_jpegs(dir / "a", {"A.JPG"}));
     ASSERT_TRUE(testing::ffmpeg("-f lavfi -i sine=frequency=440:duration=1 -ac 2", dir / "a" / "B.WAV"));
     const auto app = open_a();
-    LoupeWindowState& loupe = app->loupe_window();
+    LoupeWindowState& loupe = app->loupe().loupe_window();
     const std::size_t photo = item_named(*app, "A.JPG"), recording = item_named(*app, "B.WAV");
     show(*app, {photo, recording}, 1);
     EXPECT_EQ(info_titles(loupe), (std::vector<QString>{"Recording", "Format", "Tracks"}));
 
     // Without metadata the recording has one track until its peaks show two, each with its envelope.
-    ASSERT_TRUE(app->loupe_player().clip() && app->loupe_player().clip()->audio);
+    ASSERT_TRUE(app->loupe().loupe_player().clip() && app->loupe().loupe_player().clip()->audio);
     ASSERT_EQ(loupe.mixer_tracks().rows().size(), 1u);
     EXPECT_EQ(loupe.mixer_tracks().rows()[0].name, QStringLiteral("Track 1"));
     ASSERT_TRUE(process_until([&] {
@@ -83,9 +83,9 @@ TEST_F(AppLoupeTest, ARecordingGetsItsTracksAndTheirWaveformsUntilAPhotoIsShown)
     EXPECT_EQ(loupe.audio_tracks().rows().size(), 1u) << "a track not shown has no strip";
 
     // A photo closes the recording and empties the lists.
-    app->open_in_loupe(0);
+    app->loupe().open_in_loupe(0);
     EXPECT_EQ(info_titles(loupe), (std::vector<QString>{"Capture", "Camera", "Lens", "Exposure", "File"}));
-    EXPECT_FALSE(app->loupe_player().clip());
+    EXPECT_FALSE(app->loupe().loupe_player().clip());
     EXPECT_TRUE(loupe.mixer_tracks().rows().empty());
     EXPECT_TRUE(loupe.audio_tracks().rows().empty());
 }
@@ -95,7 +95,7 @@ TEST_F(AppLoupeTest, TheZoomAndOverlayFollowThePhotoShownAndAreForgottenOnLeavin
     ASSERT_TRUE(testing::ffmpeg("-f lavfi -i color=c=white:s=320x240 -frames:v 1", dir / "a" / "A.JPG"));
     ASSERT_TRUE(testing::ffmpeg("-f lavfi -i color=c=gray:s=200x100 -frames:v 1", dir / "a" / "B.JPG"));
     const auto app = open_a();
-    LoupeWindowState& loupe = app->loupe_window();
+    LoupeWindowState& loupe = app->loupe().loupe_window();
     const std::vector<std::size_t> order{item_named(*app, "A.JPG"), item_named(*app, "B.JPG")};
     const auto zoomed_to = [&](QSize size) {
         return process_until([&] { return loupe.zoom_picture().size() == size; }, 20000);
@@ -107,16 +107,16 @@ TEST_F(AppLoupeTest, TheZoomAndOverlayFollowThePhotoShownAndAreForgottenOnLeavin
     ASSERT_TRUE(zoomed_to({320, 240}));
 
     // The next photo brings its own full-size picture, and the overlay is made from it.
-    app->open_in_loupe(1);
+    app->loupe().open_in_loupe(1);
     ASSERT_TRUE(zoomed_to({200, 100}));
     loupe.clipping_overlay_changed(1);
     ASSERT_TRUE(process_until([&] { return loupe.clipping_overlay().size() == QSize(200, 100); }, 20000));
-    app->open_in_loupe(0);
+    app->loupe().open_in_loupe(0);
     ASSERT_TRUE(zoomed_to({320, 240}));
     ASSERT_TRUE(process_until([&] { return loupe.clipping_overlay().size() == QSize(320, 240); }, 20000));
 
     // Leaving forgets the full-size picture; coming back renders it anew.
-    app->leave_view(true);
+    app->loupe().leave_view(true);
     EXPECT_TRUE(loupe.zoom_picture().isNull());
     EXPECT_TRUE(loupe.clipping_overlay().isNull());
     show(*app, order);
@@ -133,7 +133,7 @@ TEST_F(AppLoupeTest, EachItemStartsFittedUnlessScrollingIsLocked) {
     ASSERT_TRUE(testing::ffmpeg("-f lavfi -i testsrc=s=160x120:d=1 -pix_fmt yuv420p", dir / "a" / "B.MP4"));
     ASSERT_TRUE(testing::ffmpeg("-f lavfi -i color=c=gray:s=200x100 -frames:v 1", dir / "a" / "C.JPG"));
     const auto app = open_a();
-    LoupeWindowState& loupe = app->loupe_window();
+    LoupeWindowState& loupe = app->loupe().loupe_window();
     const std::vector<std::size_t> order{item_named(*app, "A.JPG"), item_named(*app, "B.MP4"), item_named(*app, "C.JPG")};
     const auto zoom_to_200 = [&] {
         loupe.set_zoom_enabled(true);
@@ -142,22 +142,22 @@ TEST_F(AppLoupeTest, EachItemStartsFittedUnlessScrollingIsLocked) {
     };
     show(*app, order);
     zoom_to_200();
-    app->open_in_loupe(1);
+    app->loupe().open_in_loupe(1);
     EXPECT_FALSE(loupe.zoom_enabled()) << "the clip after a zoomed photo starts fitted";
     EXPECT_EQ(loupe.zoom_index(), 4) << "the level stays for the next zoom";
     zoom_to_200();
-    app->open_in_loupe(1);  // the item shown again: nothing changes
+    app->loupe().open_in_loupe(1);  // the item shown again: nothing changes
     EXPECT_TRUE(loupe.zoom_enabled());
-    app->open_in_loupe(2);
+    app->loupe().open_in_loupe(2);
     EXPECT_FALSE(loupe.zoom_enabled()) << "the photo after a zoomed clip starts fitted";
 
     zoom_to_200();
     loupe.set_lock_scrolling(true);
-    app->open_in_loupe(0);
+    app->loupe().open_in_loupe(0);
     EXPECT_TRUE(loupe.zoom_enabled()) << "locked, the zoomed view goes on to the next item";
 
-    app->leave_view(true);
-    app->open_loupe(2);
+    app->loupe().leave_view(true);
+    app->loupe().open_loupe(2);
     EXPECT_FALSE(loupe.zoom_enabled()) << "the loupe opens on its item fitted";
 }
 
@@ -167,13 +167,13 @@ TEST_F(AppLoupeTest, APhotoThatCannotBeDecodedSaysWhy) {
     ASSERT_TRUE(testing::ffmpeg("-f lavfi -i color=c=white:s=320x240 -frames:v 1", dir / "a" / "A.JPG"));
     testing::write_file(dir / "a" / "B.JPG", std::string(20000, 'x'));
     const auto app = open_a();
-    LoupeWindowState& loupe = app->loupe_window();
+    LoupeWindowState& loupe = app->loupe().loupe_window();
     const std::vector<std::size_t> order{item_named(*app, "A.JPG"), item_named(*app, "B.JPG")};
     show(*app, order, 1);
     ASSERT_TRUE(process_until([&] { return !loupe.picture_note().isEmpty(); }, 20000));
     EXPECT_TRUE(loupe.picture_note().startsWith("Can't show this photo: cannot decode image")) << loupe.picture_note().toStdString();
     EXPECT_TRUE(loupe.picture().isNull());
-    app->open_in_loupe(0);
+    app->loupe().open_in_loupe(0);
     EXPECT_EQ(loupe.picture_note(), "");
     ASSERT_TRUE(process_until([&] { return !loupe.picture().isNull(); }, 20000));
     EXPECT_EQ(loupe.picture_note(), "");
@@ -193,11 +193,11 @@ TEST_F(AppLoupeTest, ABrawClipsSettingsAreReadOnceAndShownInItsCell) {
     const auto app = open_a();
     const std::size_t clip = item_named(*app, "A001.braw");
     show(*app, {clip});
-    LoupeWindowState& loupe = app->loupe_window();
+    LoupeWindowState& loupe = app->loupe().loupe_window();
     EXPECT_EQ(info_value(loupe, "Image", "ISO"), QStringLiteral("\u2013"));
-    EXPECT_EQ(app->clip_info_pending().size(), 1u);
-    app->show_item();  // shown again while it is read: nothing more starts
-    ASSERT_TRUE(process_until([&] { return app->clip_info_pending().empty(); }, 20000));
+    EXPECT_EQ(app->loupe().clip_info_pending().size(), 1u);
+    app->loupe().show_item();  // shown again while it is read: nothing more starts
+    ASSERT_TRUE(process_until([&] { return app->loupe().clip_info_pending().empty(); }, 20000));
 
     const project::MediaItem& item = app->sheets().front().items[clip];
     EXPECT_TRUE(item.clip_info_loaded);
@@ -211,8 +211,8 @@ TEST_F(AppLoupeTest, ABrawClipsSettingsAreReadOnceAndShownInItsCell) {
     EXPECT_EQ(info_value(loupe, "Image", "ISO"), QStringLiteral("800"));
     EXPECT_EQ(info_value(loupe, "Image", "White balance"), QStringLiteral("5600 K"));
     EXPECT_EQ(info_value(loupe, "Image", "Tint"), QStringLiteral("-3"));
-    app->show_item();
-    EXPECT_TRUE(app->clip_info_pending().empty()) << "read once";
+    app->loupe().show_item();
+    EXPECT_TRUE(app->loupe().clip_info_pending().empty()) << "read once";
     EXPECT_EQ(fake.factories_made.load(), 1);
 }
 
@@ -222,7 +222,7 @@ TEST_F(AppLoupeTest, WithoutTheLibraryABrawClipIsMarkedReadAndTheFailureLogged) 
     const testing::LogCapture log("reelwarden::app");
     const auto app = open_a();
     show(*app, {0});
-    ASSERT_TRUE(process_until([&] { return app->clip_info_pending().empty(); }, 20000));
+    ASSERT_TRUE(process_until([&] { return app->loupe().clip_info_pending().empty(); }, 20000));
     const project::MediaItem& item = app->sheets().front().items[0];
     EXPECT_TRUE(item.clip_info_loaded);
     EXPECT_FALSE(item.iso);
@@ -230,8 +230,8 @@ TEST_F(AppLoupeTest, WithoutTheLibraryABrawClipIsMarkedReadAndTheFailureLogged) 
     EXPECT_TRUE(std::ranges::any_of(lines, [&](const std::string& line) {
         return line.starts_with("warning: cannot read the exposure of " + (dir / "a" / "A001.BRAW").string() + ": ");
     })) << ::testing::PrintToString(lines);
-    app->show_item();
-    EXPECT_TRUE(app->clip_info_pending().empty()) << "not retried";
+    app->loupe().show_item();
+    EXPECT_TRUE(app->loupe().clip_info_pending().empty()) << "not retried";
 }
 
 }  // namespace

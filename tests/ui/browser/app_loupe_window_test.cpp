@@ -10,7 +10,7 @@ namespace {
 
 class AppLoupeWindowTest : public AppTest {
 protected:
-    QQuickWindow& loupe(App& app) {
+    QQuickWindow& loupe(BrowserController& app) {
         const auto window = app.loupe_host().window();
         EXPECT_TRUE(window.has_value());
         return **window;
@@ -27,8 +27,8 @@ TEST_F(AppLoupeWindowTest, StartUpMakesItHiddenOverTheControllersState) {
     ASSERT_TRUE(app);
     QQuickWindow& window = loupe(*app);
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(window.property("state").value<QObject*>(), &app->loupe_window());
-    app->loupe_window().set_file_name(QStringLiteral("A001_C002.MOV"));
+    EXPECT_EQ(window.property("state").value<QObject*>(), &app->loupe().loupe_window());
+    app->loupe().loupe_window().set_file_name(QStringLiteral("A001_C002.MOV"));
     EXPECT_EQ(window.title(), QStringLiteral("A001_C002.MOV"));
 }
 
@@ -40,7 +40,7 @@ TEST_F(AppLoupeWindowTest, TheHistogramsModeIsStoredWhenPickedAndShownAtTheNextS
         {
             const auto app = build(without_exiftool());
             ASSERT_TRUE(app);
-            LoupeWindowState& loupe = app->loupe_window();
+            LoupeWindowState& loupe = app->loupe().loupe_window();
             EXPECT_EQ(loupe.histogram_rgb(), !rgb) << "the choice of the run before";
             loupe.set_histogram_rgb(rgb);  // as the switch does, before it reports the choice
             loupe.histogram_mode_changed(rgb);
@@ -62,14 +62,14 @@ TEST_F(AppLoupeWindowTest, OnlyTheFirstShowingFollowsTheMainWindowsFullScreen) {
         ASSERT_TRUE(app);
         QQuickWindow& window = loupe(*app);
 
-        app->show_loupe_window();
+        app->loupe().show_loupe_window();
         EXPECT_TRUE(window.isVisible());
         EXPECT_EQ(window.windowStates().testFlag(Qt::WindowFullScreen), main_full_screen);
 
         window.setWindowStates(main_full_screen ? Qt::WindowNoState : Qt::WindowFullScreen);  // the user's choice
-        app->hide_loupe_window();
+        app->loupe().hide_loupe_window();
         EXPECT_FALSE(window.isVisible());
-        app->show_loupe_window();
+        app->loupe().show_loupe_window();
         EXPECT_TRUE(window.isVisible());
         EXPECT_EQ(window.windowStates().testFlag(Qt::WindowFullScreen), !main_full_screen);
     }

@@ -30,11 +30,11 @@ TEST_F(AppSessionTest, RestoresTheFoldersThatExistAndNamesTheMissingOne) {
     for (const char* name : {"one", "three"}) ASSERT_TRUE(make_jpegs(dir / name, {"A.JPG"}));
     settings->session = {{dir / "one", dir / "two", dir / "three", dir / "one"}, StoredPath(dir / "three")};
     const auto app = build(without_exiftool());
-    app->restore_session();
+    app->contact_sheets().restore_session();
     ASSERT_EQ(app->sheets().size(), 2u);  // the folder listed twice opens once
     EXPECT_EQ(app->sheets()[0].folder, dir / "one");
     EXPECT_EQ(app->sheets()[1].folder, dir / "three");
-    EXPECT_EQ(app->active(), app->sheets()[1].id);
+    EXPECT_EQ(app->contact_sheets().active(), app->sheets()[1].id);
     EXPECT_FALSE(saved());  // the restore itself saves nothing
     ASSERT_TRUE(loaded(*app));
     const std::string note = "Not restored, folder not found: " + (dir / "two").string();
@@ -48,12 +48,12 @@ TEST_F(AppSessionTest, RestoresTheFoldersThatExistAndNamesTheMissingOne) {
 TEST_F(AppSessionTest, ChoosingTheActiveTabWritesNothingAndAnotherSavesOnce) {
     for (const char* name : {"a", "b"}) ASSERT_TRUE(make_jpegs(dir / name, {"A.JPG"}));
     const auto app = build(without_exiftool());
-    app->open_folder(dir / "a", false);
+    app->contact_sheets().open_folder(dir / "a", false);
     EXPECT_FALSE(saved());  // before start-up has run, tab changes save nothing
     app->after_start();
     ASSERT_TRUE(saved());
     EXPECT_EQ(stored().session, (Session{{dir / "a"}, StoredPath(dir / "a")}));
-    app->open_folder(dir / "b", true);
+    app->contact_sheets().open_folder(dir / "b", true);
     EXPECT_EQ(stored().session, (Session{{dir / "a", dir / "b"}, StoredPath(dir / "a")}));
     fs::remove(*settings_path);
     globals.main_window().select_tab(0);
@@ -62,8 +62,8 @@ TEST_F(AppSessionTest, ChoosingTheActiveTabWritesNothingAndAnotherSavesOnce) {
     ASSERT_TRUE(saved());
     EXPECT_EQ(stored().session.active, StoredPath(dir / "b"));
     // Closing every tab stores an empty session.
-    app->close_tab(0);
-    app->close_tab(0);
+    app->contact_sheets().close_tab(0);
+    app->contact_sheets().close_tab(0);
     EXPECT_EQ(stored().session, Session{});
 }
 
@@ -85,10 +85,10 @@ TEST_F(AppSessionTest, TheThumbnailSizeIsSavedOnceItHasRested) {
 TEST_F(AppSessionTest, FavouritesAreAddedOnceShownByNameAndRemovedByTheRowShown) {
     for (const char* name : {"x/Beta", "y/alpha", "z/gamma"}) ASSERT_TRUE(make_jpegs(dir / name, {"A.JPG"}));
     const auto app = build(without_exiftool());
-    app->add_favorite();  // no sheet: nothing
+    app->contact_sheets().add_favorite();  // no sheet: nothing
     EXPECT_TRUE(settings->favorites.empty());
     for (const char* name : {"x/Beta", "y/alpha", "z/gamma"}) {
-        app->open_folder(dir / name, false);
+        app->contact_sheets().open_folder(dir / name, false);
         globals.main_window().add_favorite();
     }
     EXPECT_EQ(favorite_names(), (std::vector<QString>{"alpha", "Beta", "gamma"}));
@@ -110,7 +110,7 @@ TEST_F(AppSessionTest, FavouritesAreAddedOnceShownByNameAndRemovedByTheRowShown)
     EXPECT_EQ(settings->favorites.size(), 2u);
 
     // Choosing one opens it; one that went away says so and opens nothing.
-    while (!app->sheets().empty()) app->close_tab(0);
+    while (!app->sheets().empty()) app->contact_sheets().close_tab(0);
     globals.main_window().open_favorite(1);
     ASSERT_EQ(app->sheets().size(), 1u);
     EXPECT_EQ(app->sheets()[0].folder, dir / "y/alpha");

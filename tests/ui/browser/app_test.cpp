@@ -29,7 +29,7 @@ TEST_F(AppTest, OpensFoldersAsTabsOnce) {
     ASSERT_TRUE(make_jpegs(dir / "c", {"D.JPG"}));
     const auto app = build(without_exiftool());
     EXPECT_EQ(globals.main_window().status_text(), QStringLiteral("No project open"));
-    app->open_folder(dir / "a" / "DCIM", false);
+    app->contact_sheets().open_folder(dir / "a" / "DCIM", false);
     // At once: the tab, loading, and the status says so.
     ASSERT_EQ(app->sheets().size(), 1u);
     EXPECT_TRUE(browser().loading());
@@ -38,17 +38,17 @@ TEST_F(AppTest, OpensFoldersAsTabsOnce) {
     ASSERT_TRUE(loaded(*app));
     EXPECT_FALSE(browser().loading());
     EXPECT_EQ(browser().rows()->rowCount(), 1);
-    app->open_folder(dir / "b" / "DCIM", true);  // in the background: the first stays active
-    EXPECT_EQ(app->active(), app->sheets()[0].id);
+    app->contact_sheets().open_folder(dir / "b" / "DCIM", true);  // in the background: the first stays active
+    EXPECT_EQ(app->contact_sheets().active(), app->sheets()[0].id);
     EXPECT_EQ(tab_titles(), (std::vector<QString>{QStringLiteral("DCIM \u00B7 a"), QStringLiteral("DCIM \u00B7 b")}));
     // The same folder with a trailing separator only switches to it; a background open changes nothing.
-    app->open_folder(dir / "b" / "DCIM" / "", false);
-    app->open_folder(dir / "a" / "DCIM", true);
+    app->contact_sheets().open_folder(dir / "b" / "DCIM" / "", false);
+    app->contact_sheets().open_folder(dir / "a" / "DCIM", true);
     ASSERT_EQ(app->sheets().size(), 2u);
-    EXPECT_EQ(app->active(), app->sheets()[1].id);
+    EXPECT_EQ(app->contact_sheets().active(), app->sheets()[1].id);
     EXPECT_EQ(globals.main_window().active_tab(), 1);
     // Another letter case is another folder (it does not exist: its error shows as the empty text).
-    app->open_folder(dir / "A" / "DCIM", false);
+    app->contact_sheets().open_folder(dir / "A" / "DCIM", false);
     ASSERT_EQ(app->sheets().size(), 3u);
     ASSERT_TRUE(loaded(*app));
     EXPECT_TRUE(browser().empty_text().startsWith(QStringLiteral("Couldn't read this folder: ")))
@@ -57,30 +57,30 @@ TEST_F(AppTest, OpensFoldersAsTabsOnce) {
 
     // Colours 0, 1, 2; closing the middle one frees colour 1 for the next folder and activates the
     // tab that moved into its place.
-    app->select_tab(1);
-    app->close_tab(1);
-    EXPECT_EQ(app->active(), app->sheets()[1].id);
+    app->contact_sheets().select_tab(1);
+    app->contact_sheets().close_tab(1);
+    EXPECT_EQ(app->contact_sheets().active(), app->sheets()[1].id);
     EXPECT_EQ(globals.main_window().active_tab(), 1);
-    app->open_folder(dir / "c", false);
+    app->contact_sheets().open_folder(dir / "c", false);
     ASSERT_EQ(app->sheets().size(), 3u);
     EXPECT_EQ(app->sheets()[2].tab_color, 1);
     EXPECT_EQ(globals.main_window().tabs().rows()[2].tint, 2);
     // Closing the last, active tab activates the new last one; closing every tab leaves none.
-    app->close_tab(2);
+    app->contact_sheets().close_tab(2);
     EXPECT_EQ(globals.main_window().active_tab(), 1);
-    app->close_tab(0);
-    app->close_tab(0);
-    EXPECT_EQ(app->active(), std::nullopt);
+    app->contact_sheets().close_tab(0);
+    app->contact_sheets().close_tab(0);
+    EXPECT_EQ(app->contact_sheets().active(), std::nullopt);
     EXPECT_EQ(globals.main_window().active_tab(), -1);
     EXPECT_EQ(globals.main_window().status_text(), QStringLiteral("No project open"));
-    app->close_tab(0);  // nothing open: nothing happens
+    app->contact_sheets().close_tab(0);  // nothing open: nothing happens
 }
 
 // Requests that come after the controller is gone do nothing, and a key is not taken.
 TEST_F(AppTest, RequestsAfterTheControllerIsGoneDoNothing) {
     ASSERT_TRUE(make_jpegs(dir / "a", {"A.JPG"}));
     auto app = build(without_exiftool());
-    app->open_folder(dir / "a", false);
+    app->contact_sheets().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
     app.reset();
     EXPECT_FALSE(browser().key_pressed(QStringLiteral("3"), false, false));
@@ -97,9 +97,9 @@ TEST_F(AppTest, AClosedTabsListingIsDropped) {
     ASSERT_TRUE(make_jpegs(dir / "a", {"A.JPG"}));
     ASSERT_TRUE(make_jpegs(dir / "b", {"B.JPG", "C.JPG"}));
     const auto app = build(without_exiftool());
-    app->open_folder(dir / "a", false);
-    app->open_folder(dir / "b", false);
-    app->close_tab(1);  // before its listing came back
+    app->contact_sheets().open_folder(dir / "a", false);
+    app->contact_sheets().open_folder(dir / "b", false);
+    app->contact_sheets().close_tab(1);  // before its listing came back
     ASSERT_TRUE(loaded(*app));
     // Give the closed tab's listing time to arrive too.
     process_until([] { return false; }, 300);
@@ -113,7 +113,7 @@ TEST_F(AppTest, AStartingExifToolIsWaitedForThenTheFolderLoadsWithoutMetadata) {
     const auto starting = std::make_shared<ExifToolCell>();  // never ends its start
     const auto app = build(starting, std::chrono::milliseconds(300));
     const auto begun = std::chrono::steady_clock::now();
-    app->open_folder(dir / "a", false);
+    app->contact_sheets().open_folder(dir / "a", false);
     process_until([] { return false; }, 150);
     EXPECT_TRUE(app->sheets()[0].loading);  // still waiting
     ASSERT_TRUE(loaded(*app));
@@ -132,7 +132,7 @@ TEST_F(AppTest, VisibleRowsGetThumbnailsWithTwoRowsAround) {
     // The view shows rows 10 to 12 (its end row is exclusive).
     browser().set_first_visible_row(10);
     browser().set_end_visible_row(13);
-    app->open_folder(dir / "many", false);
+    app->contact_sheets().open_folder(dir / "many", false);
     ASSERT_TRUE(loaded(*app));
     const std::uint32_t id = app->sheets()[0].id;
     std::set<ItemKey> wanted;
@@ -147,36 +147,36 @@ TEST_F(AppTest, VisibleRowsGetThumbnailsWithTwoRowsAround) {
     EXPECT_EQ(cell(9, 0).thumbnail.width() * 3, cell(9, 0).thumbnail.height() * 4);
     EXPECT_FALSE(cell(2, 0).has_thumbnail);
     // Every request is a new generation.
-    const auto before = app->thumb_generation();
+    const auto before = app->contact_sheets().thumb_generation();
     browser().visible_rows_changed(0, 2);
-    EXPECT_EQ(app->thumb_generation(), before + 1);
+    EXPECT_EQ(app->contact_sheets().thumb_generation(), before + 1);
     browser().visible_rows_changed(0, 2);
-    EXPECT_EQ(app->thumb_generation(), before + 2);
+    EXPECT_EQ(app->contact_sheets().thumb_generation(), before + 2);
     ASSERT_TRUE(process_until([&] { return cell(0, 0).has_thumbnail && cell(3, 3).has_thumbnail; }, 20000));
 }
 
 TEST_F(AppTest, ARotatedItemsThumbnailResultIsDropped) {
     ASSERT_TRUE(make_jpegs(dir / "a", {"A.JPG"}));
     const auto app = build(without_exiftool());
-    app->open_folder(dir / "a", false);
+    app->contact_sheets().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
     ASSERT_TRUE(process_until([&] { return app->thumbs().size() == 1; }, 20000));
     const std::uint32_t id = app->sheets()[0].id;
     const fs::path file = app->sheets()[0].items[0].files.front();
-    app->click_select(0, false, false);
-    app->rotate(1);
+    app->contact_sheets().click_select(0, false, false);
+    app->contact_sheets().rotate(1);
     EXPECT_EQ(app->sheets()[0].items[0].orientation, 6);
     EXPECT_TRUE(app->thumbs().empty());  // the old picture is gone at once
     // A late answer for the old orientation is not stored; one for the new one is.
     thumbs::ThumbResult late{file, false, false, testing::solid_image(8, 8, 0), std::nullopt, id, 0, 1};
-    app->on_thumb_result(late);
+    app->contact_sheets().on_thumb_result(late);
     EXPECT_FALSE(app->thumbs().contains({id, 0}));
     late.orientation = 6;
-    app->on_thumb_result(late);
+    app->contact_sheets().on_thumb_result(late);
     EXPECT_TRUE(app->thumbs().contains({id, 0}));
     // A result of a closed sheet is dropped.
-    app->close_tab(0);
-    app->on_thumb_result(late);
+    app->contact_sheets().close_tab(0);
+    app->contact_sheets().on_thumb_result(late);
     EXPECT_TRUE(app->thumbs().empty());
 }
 
@@ -184,9 +184,9 @@ TEST_F(AppTest, WithoutExifToolTheStatusRowTellsTheWriteFailed) {
     ASSERT_TRUE(make_jpegs(dir / "a", {"A.JPG", "B.JPG"}));
     const auto app = build(without_exiftool());
     browser().report_columns(4);
-    app->open_folder(dir / "a", false);
+    app->contact_sheets().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
-    app->click_select(1, false, false);
+    app->contact_sheets().click_select(1, false, false);
     EXPECT_TRUE(globals.browser().key_pressed(QStringLiteral("4"), false, false));
     EXPECT_EQ(app->sheets()[0].items[1].rating, 4);  // the item changes at once
     EXPECT_EQ(cell(0, 1).rating, 4);
@@ -200,7 +200,7 @@ TEST_F(AppTest, LabelsRefreshCellsInPlaceOrRebuildUnderALabelFilter) {
     ASSERT_TRUE(make_jpegs(dir / "a", {"A.JPG", "B.JPG", "C.JPG"}));
     const auto app = build(without_exiftool());
     browser().report_columns(3);
-    app->open_folder(dir / "a", false);
+    app->contact_sheets().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
     CellRowModel* row = browser().rows()->row(0);
     // No label filter: the clicked cell alone, in the same row object.
@@ -228,7 +228,7 @@ TEST_F(AppTest, InlinePlaybackStopsOnceItsRowLeavesTheRowsShown) {
     ASSERT_TRUE(make_jpegs(dir / "a", {"A.JPG", "B.JPG", "C.JPG", "D.JPG"}));
     ASSERT_TRUE(testing::ffmpeg("-f lavfi -i testsrc=d=3:s=160x120:r=25 -pix_fmt yuv420p", dir / "a" / "E.MP4"));
     const auto app = build(without_exiftool());  // one cell a row
-    app->open_folder(dir / "a", false);
+    app->contact_sheets().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
     CellPlaybackState& playback = globals.cell_playback();
     playback.toggle_play(0);  // a photo does not play
@@ -259,16 +259,16 @@ TEST_F(AppWithExifTool, ARatingWritesOnlyTheItemsItChangesAndComesBackOnReopenin
     {
         const auto app = build(exiftool);
         browser().report_columns(4);
-        app->open_folder(dir / "a", false);
+        app->contact_sheets().open_folder(dir / "a", false);
         ASSERT_TRUE(loaded(*app));
         browser().set_sort_index(1);  // by name, whatever times ExifTool finds
         browser().view_options_changed();
         // A has 3 stars already (without a sidecar); A and B are selected and rated 3 from A's cell.
-        app->set_rating({0}, 3);
+        app->contact_sheets().set_rating({0}, 3);
         app->on_exit();
         fs::remove(dir / "a" / "A.xmp");
-        app->click_select(0, false, false);
-        app->click_select(1, false, true);
+        app->contact_sheets().click_select(0, false, false);
+        app->contact_sheets().click_select(1, false, true);
         browser().rate_item(0, 3);
         // Stars out of range are clamped.
         browser().rate_item(2, 9);
@@ -283,7 +283,7 @@ TEST_F(AppWithExifTool, ARatingWritesOnlyTheItemsItChangesAndComesBackOnReopenin
     // The next run reads them back from the sidecars.
     const auto app = build(exiftool);
     browser().report_columns(4);
-    app->open_folder(dir / "a", false);
+    app->contact_sheets().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
     browser().set_sort_index(1);
     browser().view_options_changed();
@@ -306,17 +306,17 @@ TEST_F(AppWithExifTool, TheLoupeShowsItsItemAndOpensClipsInThePlayer) {
     ASSERT_TRUE(exiftool);
     const auto app = build(exiftool);
     browser().report_columns(4);
-    app->open_folder(dir / "other", false);
-    app->open_folder(dir / "a", false);
+    app->contact_sheets().open_folder(dir / "other", false);
+    app->contact_sheets().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
     browser().set_sort_index(1);
     browser().view_options_changed();
     const std::uint32_t id = app->sheets()[1].id;
     ASSERT_TRUE(process_until([&] { return app->thumbs().size() == 3; }, 20000));
-    LoupeWindowState& loupe = app->loupe_window();
+    LoupeWindowState& loupe = app->loupe().loupe_window();
 
-    app->loupe_item() = LoupeState{{0, 1, 2}, 0, id};
-    app->show_item();
+    app->loupe().loupe_item() = LoupeState{{0, 1, 2}, 0, id};
+    app->loupe().show_item();
     EXPECT_EQ(loupe.current_index(), 0);
     EXPECT_EQ(loupe.item_count(), 3);
     EXPECT_EQ(loupe.file_name(), QStringLiteral("A.JPG"));
@@ -327,33 +327,33 @@ TEST_F(AppWithExifTool, TheLoupeShowsItsItemAndOpensClipsInThePlayer) {
     EXPECT_EQ(loupe.image_height(), 48);
     EXPECT_EQ(loupe.clip_info(), QString());
     EXPECT_FALSE(loupe.picture().isNull());  // the thumbnail until a preview comes
-    EXPECT_FALSE(app->loupe_player().clip());
+    EXPECT_FALSE(app->loupe().loupe_player().clip());
 
     // The player's "next file" moves on; a clip opens paused in the player with its duration.
     ASSERT_TRUE(loupe.on_next_file);
     loupe.on_next_file();
     EXPECT_EQ(loupe.file_name(), QStringLiteral("B.JPG"));
-    app->open_in_loupe(2);
+    app->loupe().open_in_loupe(2);
     EXPECT_EQ(loupe.media_kind(), 1);
     EXPECT_TRUE(loupe.clip_info().contains(QStringLiteral("00:00:03"))) << loupe.clip_info().toStdString();
-    ASSERT_TRUE(app->loupe_player().clip());
-    EXPECT_DOUBLE_EQ(app->loupe_player().clip()->duration, 3.0);
+    ASSERT_TRUE(app->loupe().loupe_player().clip());
+    EXPECT_DOUBLE_EQ(app->loupe().loupe_player().clip()->duration, 3.0);
     EXPECT_FALSE(loupe.is_playing());
     EXPECT_EQ(app->sheets()[1].cursor, 2u);
     // The same clip shown again keeps playing where it is; out of range changes nothing.
-    const auto counter = app->loupe_player().clip_counter();
-    app->show_item();
-    app->open_in_loupe(3);
-    app->open_in_loupe(-1);
-    EXPECT_EQ(app->loupe_player().clip_counter(), counter);
+    const auto counter = app->loupe().loupe_player().clip_counter();
+    app->loupe().show_item();
+    app->loupe().open_in_loupe(3);
+    app->loupe().open_in_loupe(-1);
+    EXPECT_EQ(app->loupe().loupe_player().clip_counter(), counter);
     EXPECT_EQ(loupe.current_index(), 2);
     // A photo closes the clip.
-    app->open_in_loupe(0);
-    EXPECT_FALSE(app->loupe_player().clip());
+    app->loupe().open_in_loupe(0);
+    EXPECT_FALSE(app->loupe().loupe_player().clip());
     // Another tab leaves the loupe, which first asks the grid to bring the item it showed into view.
     const int requests = browser().scroll_request();
-    app->select_tab(0);
-    EXPECT_FALSE(app->loupe_item());
+    app->contact_sheets().select_tab(0);
+    EXPECT_FALSE(app->loupe().loupe_item());
     EXPECT_TRUE(loupe.picture().isNull());
     EXPECT_EQ(browser().scroll_request(), requests + 1);
 }

@@ -19,7 +19,7 @@ using reelwarden::testing::process_until;
 constexpr int thumb_width = 480;
 constexpr int thumb_height = 320;
 
-thumbs::ThumbResult big_thumbnail(const App& app, std::size_t item) {
+thumbs::ThumbResult big_thumbnail(const BrowserController& app, std::size_t item) {
     const auto& sheet = app.sheets()[0];
     return {.path = sheet.items[item].files.front(),
             .image = media::RgbImage{thumb_width, thumb_height,
@@ -28,7 +28,7 @@ thumbs::ThumbResult big_thumbnail(const App& app, std::size_t item) {
             .position = item};
 }
 
-std::size_t index_of(const App& app, const std::string& name) {
+std::size_t index_of(const BrowserController& app, const std::string& name) {
     const auto& items = app.sheets()[0].items;
     for (std::size_t i = 0; i < items.size(); ++i)
         if (items[i].files.front().filename() == name) return i;
@@ -44,13 +44,13 @@ TEST_F(AppTest, PastTheBudgetTheOldestThumbnailsAwayFromTheRowsShownGo) {
     browser().set_first_visible_row(0);
     browser().set_end_visible_row(2);
     const auto app = build(without_exiftool());
-    app->set_columns(4);
+    app->contact_sheets().set_columns(4);
     ASSERT_EQ(app->image_budget(), 64u << 20);
-    app->open_folder(dir / "many", false);
+    app->contact_sheets().open_folder(dir / "many", false);
     ASSERT_TRUE(loaded(*app));
     // The workers' own answers for rows 0 to 3 come first; ours replace them.
     ASSERT_TRUE(process_until([&] { return app->thumbs().size() == 16; }, 20000));
-    for (std::size_t item = 0; item < 300; ++item) app->on_thumb_result(big_thumbnail(*app, item));
+    for (std::size_t item = 0; item < 300; ++item) app->contact_sheets().on_thumb_result(big_thumbnail(*app, item));
     // Rows 0 to 7 (the two shown and six below) stay; of the rest only the 77 newest fit beside them.
     std::set<std::size_t> kept;
     for (const auto& [key, entry] : app->thumbs()) kept.insert(key.second);
@@ -64,7 +64,7 @@ TEST_F(AppTest, PastTheBudgetTheOldestThumbnailsAwayFromTheRowsShownGo) {
 
     // Everything near the rows shown: nothing goes, although the budget is passed.
     browser().set_end_visible_row(75);
-    for (std::size_t item = 0; item < 300; ++item) app->on_thumb_result(big_thumbnail(*app, item));
+    for (std::size_t item = 0; item < 300; ++item) app->contact_sheets().on_thumb_result(big_thumbnail(*app, item));
     EXPECT_EQ(app->thumbs().size(), 300u);
 }
 
@@ -74,12 +74,12 @@ TEST_F(AppTest, AppliedPreferencesKeepOrRemakeThePicturesInMemory) {
     browser().set_end_visible_row(3);
     const auto app = build(without_exiftool());
     EXPECT_EQ(browser().delete_label(), QStringLiteral("Move to Trash"));
-    app->open_folder(dir / "a", false);
+    app->contact_sheets().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
     ASSERT_TRUE(process_until([&] { return app->thumbs().size() == 3; }, 20000));
-    app->loupe_item() = LoupeState{{0, 1, 2}, 0, app->sheets()[0].id};
-    app->show_item();
-    ASSERT_FALSE(app->loupe_window().picture().isNull());
+    app->loupe().loupe_item() = LoupeState{{0, 1, 2}, 0, app->sheets()[0].id};
+    app->loupe().show_item();
+    ASSERT_FALSE(app->loupe().loupe_window().picture().isNull());
 
     // Only the delete command changed: every picture stays.
     settings->preferences.delete_to_bin = false;
@@ -98,7 +98,7 @@ TEST_F(AppTest, AppliedPreferencesKeepOrRemakeThePicturesInMemory) {
     settings->color.manage_previews = !settings->color.manage_previews;
     app->apply_preferences();
     EXPECT_TRUE(app->thumbs().empty());
-    EXPECT_TRUE(app->loupe_window().picture().isNull());
+    EXPECT_TRUE(app->loupe().loupe_window().picture().isNull());
     EXPECT_TRUE(process_until([&] { return app->thumbs().size() == 3; }, 20000)) << app->thumbs().size();
 }
 
@@ -117,9 +117,9 @@ TEST_F(AppTest, TheClipsAreExportedShownFirstThenHidden) {
         handler(answer);
     };
     const auto app = build(without_exiftool());
-    app->open_folder(dir / "Day 2", false);
+    app->contact_sheets().open_folder(dir / "Day 2", false);
     ASSERT_TRUE(loaded(*app));
-    app->set_colour_label({index_of(*app, "C.MP4")}, 1);
+    app->contact_sheets().set_colour_label({index_of(*app, "C.MP4")}, 1);
     browser().set_media_filter(2);  // video only: the sound is hidden
     browser().view_options_changed();
 
@@ -147,9 +147,9 @@ TEST_F(AppTest, TheClipsAreExportedShownFirstThenHidden) {
     EXPECT_TRUE(messages.empty());
 
     // Photos only: the message, and no dialog.
-    app->close_tab(0);
+    app->contact_sheets().close_tab(0);
     ASSERT_TRUE(make_jpegs(dir / "photos", {"P.JPG"}));
-    app->open_folder(dir / "photos", false);
+    app->contact_sheets().open_folder(dir / "photos", false);
     ASSERT_TRUE(loaded(*app));
     globals.main_window().export_resolve_metadata();
     ASSERT_EQ(messages.size(), 1u);

@@ -25,7 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace reelwarden;
-using reelwarden::ui::browser::App;
+using reelwarden::ui::browser::BrowserController;
 
 QQuickItem* find_item(QQuickItem* root, const QString& name) {
     if (root->objectName() == name) return root;
@@ -59,27 +59,27 @@ int run(int scheme, const fs::path& out) {
     auto cell = std::make_shared<ExifToolCell>();
     cell->set(*started);
     ui::WindowGlobals globals;
-    auto built = ui::browser::app_build(
-        ui::browser::AppInputs{globals, nullptr, settings, std::nullopt, cell, start_caches(settings->cache)});
+    auto built = ui::browser::build_browser(
+        ui::browser::BrowserInputs{globals, nullptr, settings, std::nullopt, cell, start_caches(settings->cache)});
     if (!built) {
         std::fprintf(stderr, "%s\n", built.error().c_str());
         return 1;
     }
-    const std::shared_ptr<App> app = *built;
+    const std::shared_ptr<BrowserController> app = *built;
     app->loupe_host().globals().set_color_scheme(scheme);
-    app->open_folder(media, false);
+    app->contact_sheets().open_folder(media, false);
     reelwarden::testing::process_until([&] { return !app->sheets().front().loading; }, 20000);
-    ui::LoupeWindowState& loupe = app->loupe_window();
+    ui::LoupeWindowState& loupe = app->loupe().loupe_window();
     loupe.select_side_tab(1);
-    app->open_loupe(0);
-    app->show_loupe_window();
+    app->loupe().open_loupe(0);
+    app->loupe().show_loupe_window();
     auto window = app->loupe_host().window();
     if (!window) return 1;
     QQuickWindow& shown = **window;
     shown.setPosition(0, 0);
     settle(1500);
 
-    const auto keys = app->field_row_keys();
+    const auto keys = app->sidecar_editor().field_row_keys();
     const auto row = [&](const std::string& key) {
         return static_cast<int>(std::find(keys.begin(), keys.end(), std::optional(key)) - keys.begin());
     };
@@ -95,11 +95,11 @@ int run(int scheme, const fs::path& out) {
 
     loupe.select_side_tab(2);
     ok = save(shown, out / "view-photo.png") && ok;
-    app->open_in_loupe(1);
+    app->loupe().open_in_loupe(1);
     ok = save(shown, out / "view-video.png") && ok;
-    app->open_in_loupe(2);
+    app->loupe().open_in_loupe(2);
     ok = save(shown, out / "view-audio.png") && ok;
-    app->flush_metadata_edits();
+    app->sidecar_editor().flush_metadata_edits();
     return ok ? 0 : 1;
 }
 

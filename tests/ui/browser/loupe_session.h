@@ -59,12 +59,12 @@ protected:
         auto exiftool = std::make_shared<ExifToolCell>();
         exiftool->set(*pool);
         settings->cache.location = StoredPath(dir / "cache");
-        auto built = app_build(AppInputs{globals, nullptr, settings, std::nullopt, std::move(exiftool),
+        auto built = build_browser(BrowserInputs{globals, nullptr, settings, std::nullopt, std::move(exiftool),
                                          start_caches(settings->cache)});
         ASSERT_TRUE(built) << built.error();
         app = *built;
         globals.browser().report_columns(4);
-        app->open_folder(folder, false);
+        app->contact_sheets().open_folder(folder, false);
         ASSERT_TRUE(testing::process_until([&] {
             return !app->sheets().empty() && !app->sheets().front().loading;
         }, 30000)) << "the folder was not listed";
@@ -76,7 +76,7 @@ protected:
         std::filesystem::remove_all(std::filesystem::path("/dev/shm") / ("jack_db-" + std::to_string(getuid())), ignored);
     }
 
-    LoupeWindowState& loupe() { return app->loupe_window(); }
+    LoupeWindowState& loupe() { return app->loupe().loupe_window(); }
     BrowserState& browser() { return globals.browser(); }
 
     // What ALSA was given so far, as the float samples the sink writes.
@@ -103,7 +103,7 @@ protected:
     std::unique_ptr<QGuiApplication> application;
     std::shared_ptr<Settings> settings = std::make_shared<Settings>();
     WindowGlobals globals;
-    std::shared_ptr<App> app;
+    std::shared_ptr<BrowserController> app;
 };
 
 }  // namespace reelwarden::ui::browser

@@ -30,11 +30,11 @@ protected:
         ASSERT_TRUE(pool);
         app = build(pool);
         ASSERT_TRUE(app);
-        app->open_folder(folder, false);
+        app->contact_sheets().open_folder(folder, false);
         ASSERT_TRUE(loaded(*app));
-        app->loupe_window().select_side_tab(1);
-        app->open_loupe(0);
-        app->show_loupe_window();
+        app->loupe().loupe_window().select_side_tab(1);
+        app->loupe().open_loupe(0);
+        app->loupe().show_loupe_window();
         auto shown = app->loupe_host().window();
         ASSERT_TRUE(shown) << shown.error();
         window = *shown;
@@ -44,7 +44,7 @@ protected:
         ASSERT_TRUE(process_until([&] { return named("save") != nullptr; }, 5000)) << "the Metadata tab is shown";
     }
     QQuickItem* input_of(const std::string& key) {
-        const auto keys = app->field_row_keys();
+        const auto keys = app->sidecar_editor().field_row_keys();
         const auto row = std::find(keys.begin(), keys.end(), std::optional(key)) - keys.begin();
         QQuickItem* entry = find_item(editor, QStringLiteral("entry %1").arg(row));
         return entry ? find_item(entry, QStringLiteral("input")) : nullptr;
@@ -66,7 +66,7 @@ protected:
     QQuickItem* named(const char* name) { return editor ? find_item(editor, QString::fromLatin1(name)) : nullptr; }
 
     std::shared_ptr<ExifToolCell> pool = real_exiftool();
-    std::shared_ptr<App> app;
+    std::shared_ptr<BrowserController> app;
     QQuickWindow* window = nullptr;
     QQuickItem* editor = nullptr;
 };
@@ -80,14 +80,14 @@ TEST_F(SidecarEditorWindowTest, TypingASceneAndAKeywordThenSaveWritesTheSidecar)
     type("dawn");
     focus(input_of("keywords"));
     type("sunset,");
-    ASSERT_TRUE(process_until([&] { return app->loupe_window().unsaved_count() == 2; }, 5000));
+    ASSERT_TRUE(process_until([&] { return app->loupe().loupe_window().unsaved_count() == 2; }, 5000));
     EXPECT_TRUE(named("unsaved_note")->isVisible());
     EXPECT_FALSE(named("read_only_note")->isVisible());
     QQuickItem* save = named("save");
     ASSERT_TRUE(process_until([&] { return save->isEnabled(); }, 5000));
 
     click(save);
-    ASSERT_TRUE(process_until([&] { return app->loupe_window().unsaved_count() == 0; }, 5000));
+    ASSERT_TRUE(process_until([&] { return app->loupe().loupe_window().unsaved_count() == 0; }, 5000));
     xmp::FieldMap read;
     ASSERT_TRUE(process_until([&] {
         if (!fs::exists(dir / "a" / "A.xmp")) return false;

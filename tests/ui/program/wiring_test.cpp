@@ -25,7 +25,7 @@ std::vector<const HandlerSlots*> window_states(Program& program) {
             &main.main_window().handler_slots(),
             &main.uploads_panel().handler_slots(),
             &main.cell_playback().handler_slots(),
-            &program.browser->loupe_window().handler_slots(),
+            &program.browser->loupe().loupe_window().handler_slots(),
             &ingest.window().handler_slots(),
             &ingest.dialog().handler_slots(),
             &ingest.transfer_window().handler_slots(),

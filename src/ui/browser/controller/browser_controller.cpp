@@ -11,11 +11,12 @@
 #include "platform/memory.h"
 #include "ui/bg.h"
 #include "ui/browser/controller/browser_handlers.h"
+#include "ui/browser/cell_playback.h"
 #include "ui/window_globals.h"
 
 namespace reelwarden::ui::browser {
 
-App::App(AppInputs inputs)
+BrowserController::BrowserController(BrowserInputs inputs)
     : globals_(inputs.globals),
       browser_(inputs.globals.browser()),
       main_(inputs.globals.main_window()),
@@ -27,13 +28,10 @@ App::App(AppInputs inputs)
       exiftool_wait_(inputs.exiftool_wait),
       braw_sdk_(std::move(inputs.braw_sdk)),
       context_(std::make_unique<QObject>()),
-      dialogs_(std::move(inputs.dialogs)) {
-    status_timer_ = new QTimer(context_.get());
-    status_timer_->setSingleShot(true);
-    status_timer_->setInterval(std::chrono::seconds(15));
-    thumb_size_timer_ = new QTimer(context_.get());
-    thumb_size_timer_->setSingleShot(true);
-    thumb_size_timer_->setInterval(std::chrono::milliseconds(500));
+      dialogs_(std::move(inputs.dialogs)),
+      sheets_(*this),
+      loupe_(*this),
+      editor_(*this) {
     const BrowserDialogs desktop = desktop_browser_dialogs(main_window_);
     if (!dialogs_.message) dialogs_.message = desktop.message;
     if (!dialogs_.confirm) dialogs_.confirm = desktop.confirm;
@@ -43,15 +41,14 @@ App::App(AppInputs inputs)
 // The pumps and timers go first, so none of them can run into a controller being taken apart; the
 // workers then end as their job channels close. The loupe's zoom and audio view come before them:
 // they unhook themselves from the player and the loupe's state, which the context owns.
-App::~App() {
-    loupe_zoom_.reset();
-    loupe_audio_.reset();
+BrowserController::~BrowserController() {
+    loupe_.drop_views();
     context_.reset();
 }
 
-std::expected<std::shared_ptr<App>, std::string> app_build(AppInputs inputs) {
+std::expected<std::shared_ptr<BrowserController>, std::string> build_browser(BrowserInputs inputs) {
     const Settings& settings = *inputs.settings;
-    auto app = std::make_shared<App>(std::move(inputs));
+    auto app = std::make_shared<BrowserController>(std::move(inputs));
     app->image_budget_ = reelwarden::browser::image_budget(platform::physical_memory_bytes(),
                                                            settings.cache.memory_percent);
     app->colors_ = color::ColorManager::create(settings.color);  // logs the display profile
@@ -66,36 +63,37 @@ std::expected<std::shared_ptr<App>, std::string> app_build(AppInputs inputs) {
     if (const auto loupe = app->loupe_host_->window(); !loupe)
         return std::unexpected(fmt::format("cannot create the loupe window: {}", loupe.error()));
 
-    app->start_cell_playback(CellPlayback::video_player_thread());
-    app->start_loupe_player(LoupePlayer::playback_thread());
-    register_main_callbacks(app);
-    register_editor_callbacks(app);
-    const std::weak_ptr<App> weak = app;
+    app->sheets_.start_cell_playback(CellPlayback::video_player_thread());
+    app->loupe_.start_loupe_player(LoupePlayer::playback_thread());
+    app->sheets_.install_handlers(app);
+    app->loupe_.install_handlers(app);
+    app->editor_.install_handlers(app);
+    const std::weak_ptr<BrowserController> weak = app;
     bg::pump(app->context_.get(), std::move(thumb_receiver), [weak](thumbs::ThumbResult result) {
-        if (const auto alive = weak.lock()) alive->on_thumb_result(std::move(result));
+        if (const auto alive = weak.lock()) alive->contact_sheets().on_thumb_result(std::move(result));
     });
     bg::pump(app->context_.get(), std::move(preview_receiver), [weak](thumbs::PreviewResult result) {
-        if (const auto alive = weak.lock()) alive->on_preview_result(std::move(result));
+        if (const auto alive = weak.lock()) alive->loupe().on_preview_result(std::move(result));
     });
-    app->rebuild_tabs();
-    app->apply_filter();
-    app->refresh_favorites();
+    app->sheets_.rebuild_tabs();
+    app->sheets_.apply_filter();
+    app->sheets_.refresh_favorites();
     return app;
 }
 
 // From here on a change of tabs saves the session; what start-up opened replaces the stored one.
-void App::after_start() {
+void BrowserController::after_start() {
     started_ = true;
-    if (sync_session()) save_session_and_settings();
+    if (contact_sheets().sync_session()) contact_sheets().save_session_and_settings();
 }
 
-void App::on_exit() {
-    flush_metadata_edits();
+void BrowserController::on_exit() {
+    sidecar_editor().flush_metadata_edits();
     if (xmp_writer_) xmp_writer_->flush();
 }
 
-void App::quit() {
-    flush_metadata_edits();
+void BrowserController::quit() {
+    sidecar_editor().flush_metadata_edits();
     if (xmp_writer_) xmp_writer_->flush();
     if (QCoreApplication::instance()) QCoreApplication::exit(0);
 }

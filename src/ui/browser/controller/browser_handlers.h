@@ -10,25 +10,18 @@ namespace reelwarden::ui::browser {
 
 // A handler that runs `operation` on the controller while it exists.
 template <class Operation>
-auto weak_handler(const std::shared_ptr<App>& app, Operation operation) {
-    return [weak = std::weak_ptr<App>(app), operation](auto... args) {
+auto weak_handler(const std::shared_ptr<BrowserController>& app, Operation operation) {
+    return [weak = std::weak_ptr<BrowserController>(app), operation](auto... args) {
         if (const auto alive = weak.lock()) operation(*alive, args...);
     };
 }
 
-// Sets the toolbar's first values and installs every handler of the main window's states; each holds
-// a weak reference and does nothing (a key: not used) once the controller is gone.
-void register_main_callbacks(const std::shared_ptr<App>& app);
-
-// Installs the loupe's sidecar editor handlers (rows, keywords, Copy, Paste, Revert, the saves, the tab).
-void register_editor_callbacks(const std::shared_ptr<App>& app);
-
 // Start-up's slots the browser answers: a folder opened in the foreground, the open-folder dialog.
-void fill_startup_actions(const std::shared_ptr<App>& app, StartupActions& actions);
+void fill_startup_actions(const std::shared_ptr<BrowserController>& app, StartupActions& actions);
 
 // What the Preferences window runs once it has stored applied settings: the browser takes them, then the
 // Ingest window re-checks its destinations and refreshes, then every window takes the appearance.
-std::function<void()> prefs_applied_handler(const std::shared_ptr<App>& app, std::function<void()> recheck_ingest,
+std::function<void()> prefs_applied_handler(const std::shared_ptr<BrowserController>& app, std::function<void()> recheck_ingest,
                                             std::function<void()> apply_appearance);
 
 }  // namespace reelwarden::ui::browser

@@ -10,26 +10,26 @@
 
 namespace reelwarden::ui::browser {
 
-void App::apply_preferences() {
+void BrowserController::apply_preferences() {
     const Settings& settings = *settings_;
     if (caches_.disk) caches_.disk->set_limits(thumbs::disk_cache_limits(settings.cache));
     if (caches_.sort) caches_.sort->expiry_secs = sort_cache::expiry_secs(settings.cache);
     image_budget_ = rules::image_budget(platform::physical_memory_bytes(), settings.cache.memory_percent);
     trim_image_memory();
-    refresh_favorites();
+    contact_sheets().refresh_favorites();
     // Pictures converted for the former colours would stay wrong: all are made again.
     if (colors_ && colors_->update(settings.color)) {
-        thumbs_.clear();
-        previews_.clear();
-        apply_filter();
-        if (loupe_item_) show_item();
+        images_.thumbs.clear();
+        images_.previews.clear();
+        contact_sheets().apply_filter();
+        if (loupe().loupe_item()) loupe().show_item();
     }
-    update_delete_label();
-    apply_filter();
+    contact_sheets().update_delete_label();
+    contact_sheets().apply_filter();
 }
 
-void App::update_delete_label() {
-    browser_.set_delete_label(settings_->preferences.delete_to_bin ? desktop::move_to_trash_label()
+void SheetsController::update_delete_label() {
+    ui_.browser().set_delete_label(ui_.settings().preferences.delete_to_bin ? desktop::move_to_trash_label()
                                                                    : QStringLiteral("Delete\u2026"));
 }
 

@@ -52,29 +52,34 @@ std::vector<InfoGroup> info_groups_of(const project::MediaItem& item) {
 
 }  // namespace
 
-void App::start_loupe_player(LoupePlayer::ThreadStarter start_thread) {
-    loupe_ = &loupe_host_->globals().loupe();
-    QPointer<MainWindowState> main = &main_;
+void LoupeController::drop_views() {
+    loupe_zoom_.reset();
+    loupe_audio_.reset();
+}
+
+void LoupeController::start_loupe_player(LoupePlayer::ThreadStarter start_thread) {
+    loupe_ = &ui_.loupe_host().globals().loupe();
+    QPointer<MainWindowState> main = &ui_.main_state();
     loupe_player_ = new LoupePlayer(
-        *loupe_, colors_, std::move(start_thread),
+        *loupe_, ui_.colors(), std::move(start_thread),
         [main](const QString& text) { if (main) main->set_status_text(text); },
-        [weak = weak_from_this()] {
+        [weak = ui_.weak_from_this()] {
             const auto app = weak.lock();
-            if (app && app->loupe_item_) app->open_in_loupe(static_cast<int>(app->loupe_item_->position + 1));
+            if (app && app->loupe().loupe_item()) app->loupe().open_in_loupe(static_cast<int>(app->loupe().loupe_item()->position + 1));
         },
-        context_.get());
+        ui_.context().get());
     loupe_audio_ = std::make_unique<LoupeAudioView>(*loupe_, *loupe_player_);
     loupe_zoom_ = std::make_unique<LoupeZoom>(
-        *loupe_, *loupe_player_, colors_, [cell = exiftool_] { return cell->get(); },
-        [weak = weak_from_this()]() -> std::optional<ZoomTarget> {
+        *loupe_, *loupe_player_, ui_.colors(), [cell = ui_.exiftool()] { return cell->get(); },
+        [weak = ui_.weak_from_this()]() -> std::optional<ZoomTarget> {
             const auto app = weak.lock();
-            return app ? app->zoom_target() : std::nullopt;
+            return app ? app->loupe().zoom_target() : std::nullopt;
         });
 }
 
 // The item shown first, then its neighbours after and before it; a position just past the end shows
 // the last item.
-std::vector<std::size_t> App::loupe_candidates() const {
+std::vector<std::size_t> LoupeController::loupe_candidates() const {
     std::vector<std::size_t> candidates;
     if (!loupe_item_) return candidates;
     for (const long offset : {0L, 1L, -1L}) {
@@ -85,9 +90,9 @@ std::vector<std::size_t> App::loupe_candidates() const {
     return candidates;
 }
 
-std::optional<ZoomTarget> App::zoom_target() const {
+std::optional<ZoomTarget> LoupeController::zoom_target() const {
     const auto candidates = loupe_candidates();
-    const ContactSheet* sheet = candidates.empty() ? nullptr : sheet_by_id(loupe_item_->sheet);
+    const ContactSheet* sheet = candidates.empty() ? nullptr : ui_.contact_sheets().sheet_by_id(loupe_item_->sheet);
     if (!sheet || candidates.front() >= sheet->items.size()) return std::nullopt;
     const project::MediaItem& item = sheet->items[candidates.front()];
     if (!rules::is_photo(item.kind)) return std::nullopt;
@@ -97,26 +102,26 @@ std::optional<ZoomTarget> App::zoom_target() const {
                       item.color_space, size};
 }
 
-void App::open_in_loupe(int position) {
+void LoupeController::open_in_loupe(int position) {
     if (position < 0 || !loupe_item_ || static_cast<std::size_t>(position) >= loupe_item_->order.size()) return;
-    flush_metadata_edits();
+    ui_.sidecar_editor().flush_metadata_edits();
     if (static_cast<std::size_t>(position) != loupe_item_->position) start_fitted();
     loupe_item_->position = static_cast<std::size_t>(position);
-    if (ContactSheet* sheet = active_sheet()) sheet->cursor = loupe_item_->order[loupe_item_->position];
+    if (ContactSheet* sheet = ui_.contact_sheets().active_sheet()) sheet->cursor = loupe_item_->order[loupe_item_->position];
     show_item();
 }
 
 // Another item starts fitted, as the first does; only "Lock scrolling" keeps the zoomed view from item
 // to item. The level stays for the next zoom.
-void App::start_fitted() {
+void LoupeController::start_fitted() {
     if (!loupe_->lock_scrolling()) loupe_->set_zoom_enabled(false);
 }
 
-void App::show_item() {
+void LoupeController::show_item() {
     if (!loupe_item_) return;
     const LoupeState& loupe = *loupe_item_;
     const std::vector<std::size_t> candidates = loupe_candidates();
-    ContactSheet* sheet = sheet_by_id(loupe.sheet);
+    ContactSheet* sheet = ui_.contact_sheets().sheet_by_id(loupe.sheet);
     if (candidates.empty() || !sheet) return;
     const std::size_t index = candidates.front();
     const project::MediaItem& item = sheet->items[index];
@@ -130,7 +135,7 @@ void App::show_item() {
     std::error_code error;
     const auto bytes = std::filesystem::file_size(main_file, error);
     loupe_->set_file_size_kib(error ? 0 : static_cast<int>(bytes / 1024));
-    const std::uint64_t stamp = ++thumb_tick_;
+    const std::uint64_t stamp = ++ui_.images().tick;
     loupe_->info_groups().set_rows(info_groups_of(item));
     loupe_->set_file_types(QString::fromStdString(rules::item_extensions_text(item.files)));
     const bool read_settings = rules::needs_clip_info(item);
@@ -143,13 +148,13 @@ void App::show_item() {
 
     const bool same_clip = loupe_player_->clip() && loupe_clip_ == key;
     // The best picture at hand: the kept preview, else the thumbnail; an open clip brings its own.
-    const auto preview = previews_.find(PreviewKey{index, sheet->id, item.orientation});
-    if (!same_clip && preview != previews_.end()) {
+    const auto preview = ui_.images().previews.find(PreviewKey{index, sheet->id, item.orientation});
+    if (!same_clip && preview != ui_.images().previews.end()) {
         preview->second.stamp = stamp;
         show_cached_preview(preview->second);
     } else if (!same_clip) {
-        const auto thumb = thumbs_.find(key);
-        loupe_->set_picture(thumb != thumbs_.end() ? thumb->second.image : QImage());
+        const auto thumb = ui_.images().thumbs.find(key);
+        loupe_->set_picture(thumb != ui_.images().thumbs.end() ? thumb->second.image : QImage());
         loupe_->set_frame_width(0);
         loupe_->set_frame_height(0);
         set_loupe_histograms({});
@@ -158,12 +163,12 @@ void App::show_item() {
     thumbs::PreviewBatch batch;
     for (const std::size_t candidate : candidates) {
         const project::MediaItem& photo = sheet->items[candidate];
-        if (!rules::is_photo(photo.kind) || previews_.contains(PreviewKey{candidate, sheet->id, photo.orientation}))
+        if (!rules::is_photo(photo.kind) || ui_.images().previews.contains(PreviewKey{candidate, sheet->id, photo.orientation}))
             continue;
         batch.push_back(thumbs::PreviewJob{photo.files.front(), photo.preview_location, photo.orientation,
                                            photo.color_space, sheet->id, candidate});
     }
-    if (preview_worker_) preview_worker_->batches.send(std::move(batch));
+    if (ui_.preview_worker()) ui_.preview_worker()->batches.send(std::move(batch));
     if (read_settings) read_clip_info(sheet->id, main_file);
 
     if (item.kind != MediaKind::Video && item.kind != MediaKind::Audio) {
@@ -175,30 +180,30 @@ void App::show_item() {
     }
     loupe_zoom_->loupe_render_zoom();
     loupe_zoom_->loupe_update_clipping_overlay();
-    load_sidecar_editor();
+    ui_.sidecar_editor().load_sidecar_editor();
 }
 
-void App::leave_view(bool hide_loupe) {
-    flush_metadata_edits();
+void LoupeController::leave_view(bool hide_loupe) {
+    ui_.sidecar_editor().flush_metadata_edits();
     loupe_player_->stop();
     loupe_clip_.reset();
     const bool was_open = loupe_item_.has_value();
     loupe_item_.reset();
     if (hide_loupe) hide_loupe_window();
-    if (preview_worker_) preview_worker_->batches.send({});
+    if (ui_.preview_worker()) ui_.preview_worker()->batches.send({});
     loupe_audio_->loupe_refresh_waveform();
     loupe_->set_picture({});
     loupe_zoom_->loupe_render_zoom();  // with nothing shown: the kept still and the request are forgotten
-    const ContactSheet* sheet = active_sheet();
+    const ContactSheet* sheet = ui_.contact_sheets().active_sheet();
     if (!was_open || !sheet || !sheet->cursor) return;
     if (const auto position = rules::visible_position(*sheet, *sheet->cursor)) {
-        browser_.set_scroll_row(static_cast<int>(*position / std::max<std::size_t>(columns_, 1)));
-        browser_.set_scroll_request(browser_.scroll_request() + 1);
-        request_visible_thumbnails(shown_rows());
+        ui_.browser().set_scroll_row(static_cast<int>(*position / std::max<std::size_t>(ui_.contact_sheets().columns(), 1)));
+        ui_.browser().set_scroll_request(ui_.browser().scroll_request() + 1);
+        ui_.contact_sheets().request_visible_thumbnails(ui_.contact_sheets().shown_rows());
     }
 }
 
-void App::play_in_loupe(const project::MediaItem& item, ItemKey key) {
+void LoupeController::play_in_loupe(const project::MediaItem& item, ItemKey key) {
     const bool audio = item.kind == MediaKind::Audio;
     std::optional<media::LoupeAudio> tracks;
     if (audio) tracks = rules::loupe_audio_tracks(item);
@@ -217,7 +222,7 @@ void App::play_in_loupe(const project::MediaItem& item, ItemKey key) {
     loupe_audio_->loupe_refresh_waveform();
     bg::spawn(
         loupe_audio_.get(),
-        [path = item.files.front(), cache = caches_.disk] { return thumbs::waveform_tracks_job(path, cache); },
+        [path = item.files.front(), cache = ui_.caches().disk] { return thumbs::waveform_tracks_job(path, cache); },
         [view = loupe_audio_.get(), id](bg::Outcome<LoupeAudioView::TrackPeaks> outcome) {
             if (!outcome) return view->bg_done_waveform_tracks(id, std::unexpected(outcome.error().reason));
             view->bg_done_waveform_tracks(id, std::move(*outcome));
@@ -225,19 +230,19 @@ void App::play_in_loupe(const project::MediaItem& item, ItemKey key) {
 }
 
 // Each clip's settings are read once: a clip already being read starts nothing.
-void App::read_clip_info(std::uint32_t sheet, const std::filesystem::path& path) {
+void LoupeController::read_clip_info(std::uint32_t sheet, const std::filesystem::path& path) {
     if (!clip_info_pending_.insert(path).second) return;
     bg::spawn(
-        shared_from_this(), [path, entry = braw_sdk_] { return media::braw_clip_info_job(path, entry); },
-        [sheet, path](App& app, bg::Outcome<std::expected<media::BrawClipInfo, media::VideoError>> result) {
-            app.bg_done_clip_info(sheet, path, std::move(result));
+        ui_.shared_from_this(), [path, entry = ui_.braw_sdk()] { return media::braw_clip_info_job(path, entry); },
+        [sheet, path](BrowserController& app, bg::Outcome<std::expected<media::BrawClipInfo, media::VideoError>> result) {
+            app.loupe().bg_done_clip_info(sheet, path, std::move(result));
         });
 }
 
-void App::bg_done_clip_info(std::uint32_t sheet_id, const std::filesystem::path& path,
+void LoupeController::bg_done_clip_info(std::uint32_t sheet_id, const std::filesystem::path& path,
                             bg::Outcome<std::expected<media::BrawClipInfo, media::VideoError>> result) {
     clip_info_pending_.erase(path);
-    ContactSheet* sheet = sheet_by_id(sheet_id);
+    ContactSheet* sheet = ui_.contact_sheets().sheet_by_id(sheet_id);
     if (!sheet) return;
     const auto found = std::ranges::find_if(sheet->items, [&](const project::MediaItem& item) {
         return !item.files.empty() && paths_equal(item.files.front(), path);
@@ -255,8 +260,8 @@ void App::bg_done_clip_info(std::uint32_t sheet_id, const std::filesystem::path&
     if (loupe_item_ && loupe_item_->sheet == sheet_id && loupe_item_->position < loupe_item_->order.size() &&
         loupe_item_->order[loupe_item_->position] == index)
         show_item();
-    if (active_ != sheet_id) return;
-    if (const auto position = rules::visible_position(*sheet_by_id(sheet_id), index)) refresh_rows(*position);
+    if (ui_.contact_sheets().active() != sheet_id) return;
+    if (const auto position = rules::visible_position(*ui_.contact_sheets().sheet_by_id(sheet_id), index)) ui_.contact_sheets().refresh_rows(*position);
 }
 
 }  // namespace reelwarden::ui::browser

@@ -21,7 +21,7 @@ std::optional<int> digit_of(const QString& key) {
 
 }  // namespace
 
-bool App::on_loupe_key(const QString& key, bool control, bool shift) {
+bool LoupeController::on_loupe_key(const QString& key, bool control, bool shift) {
     if (!loupe_item_ || loupe_item_->position >= loupe_item_->order.size()) return false;
     const std::size_t item = loupe_item_->order[loupe_item_->position];
     const long position = static_cast<long>(loupe_item_->position);
@@ -52,9 +52,9 @@ bool App::on_loupe_key(const QString& key, bool control, bool shift) {
     if (const auto digit = digit_of(key)) {
         if (*digit > 5) return false;
         if (control)
-            set_colour_label({item}, static_cast<std::uint8_t>(*digit));
+            ui_.contact_sheets().set_colour_label({item}, static_cast<std::uint8_t>(*digit));
         else
-            set_rating({item}, *digit);
+            ui_.contact_sheets().set_rating({item}, *digit);
         return true;
     }
     if (control) return false;
@@ -62,12 +62,12 @@ bool App::on_loupe_key(const QString& key, bool control, bool shift) {
     if (key == QLatin1String("right")) return open_in_loupe(static_cast<int>(position + 1)), true;
     if (key == QLatin1String("home")) return open_in_loupe(0), true;
     if (key == QLatin1String("end")) return open_in_loupe(static_cast<int>(count - 1)), true;
-    if (key == QLatin1String("space")) return toggle_item_selected(item), true;
+    if (key == QLatin1String("space")) return ui_.contact_sheets().toggle_item_selected(item), true;
     if (key == QLatin1String("escape")) return leave_view(true), true;
     return false;
 }
 
-void App::toggle_item_selected(std::size_t item) {
+void SheetsController::toggle_item_selected(std::size_t item) {
     ContactSheet* sheet = active_sheet();
     if (!sheet || item >= sheet->items.size()) return;
     const auto before = rules::selection_flags(*sheet);

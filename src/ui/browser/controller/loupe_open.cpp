@@ -6,9 +6,9 @@
 
 namespace reelwarden::ui::browser {
 
-void App::open_loupe(int position) {
-    flush_metadata_edits();  // an edit of the item shown before is saved first
-    ContactSheet* sheet = active_sheet();
+void LoupeController::open_loupe(int position) {
+    ui_.sidecar_editor().flush_metadata_edits();  // an edit of the item shown before is saved first
+    ContactSheet* sheet = ui_.contact_sheets().active_sheet();
     if (!sheet) return;
     std::size_t start = 0;
     if (position >= 0) {
@@ -33,7 +33,7 @@ void App::open_loupe(int position) {
     refresh_strip();
     show_loupe_window();
     Q_EMIT loupe_->scroll_strip_to_current();
-    request_visible_thumbnails(shown_rows());
+    ui_.contact_sheets().request_visible_thumbnails(ui_.contact_sheets().shown_rows());
 }
 
 }  // namespace reelwarden::ui::browser

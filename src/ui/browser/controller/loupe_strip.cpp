@@ -9,7 +9,7 @@
 
 namespace reelwarden::ui::browser {
 
-std::vector<ItemKey> App::loupe_strip_keys() const {
+std::vector<ItemKey> LoupeController::loupe_strip_keys() const {
     std::vector<ItemKey> keys;
     if (!loupe_item_) return keys;
     const auto window = rules::strip_window(loupe_item_->strip_first, loupe_item_->strip_last, loupe_item_->order.size());
@@ -35,25 +35,25 @@ StripItem strip_card(const CellData& cell, QString file_name, int index) {
     return strip;
 }
 
-StripItem App::strip_cell(const ContactSheet& sheet, std::size_t position, std::size_t item) const {
-    return strip_card(item_cell(sheet, item), QString::fromStdString(project::file_name_string(sheet.items[item])),
+StripItem LoupeController::strip_cell(const ContactSheet& sheet, std::size_t position, std::size_t item) const {
+    return strip_card(ui_.contact_sheets().item_cell(sheet, item), QString::fromStdString(project::file_name_string(sheet.items[item])),
                       static_cast<int>(position));
 }
 
-void App::refresh_strip() {
+void LoupeController::refresh_strip() {
     if (!loupe_item_) return;
     LoupeState& loupe = *loupe_item_;
     const auto window = rules::strip_window(loupe.strip_first, loupe.strip_last, loupe.order.size());
     std::vector<StripItem> cells;
-    if (const ContactSheet* sheet = sheet_by_id(loupe.sheet))
+    if (const ContactSheet* sheet = ui_.contact_sheets().sheet_by_id(loupe.sheet))
         for (std::size_t p = window.begin; p < window.end; ++p) cells.push_back(strip_cell(*sheet, p, loupe.order[p]));
     loupe.strip_offset = window.begin;
     loupe_->strip_items().set_rows(std::move(cells));
 }
 
-std::vector<std::pair<int, StripItem>> App::strip_changed_cells(const std::vector<std::size_t>& changed) const {
+std::vector<std::pair<int, StripItem>> LoupeController::strip_changed_cells(const std::vector<std::size_t>& changed) const {
     std::vector<std::pair<int, StripItem>> cells;
-    const ContactSheet* sheet = loupe_item_ ? sheet_by_id(loupe_item_->sheet) : nullptr;
+    const ContactSheet* sheet = loupe_item_ ? ui_.contact_sheets().sheet_by_id(loupe_item_->sheet) : nullptr;
     if (!sheet) return cells;
     const LoupeState& loupe = *loupe_item_;
     const auto window = rules::strip_window(loupe.strip_first, loupe.strip_last, loupe.order.size());
@@ -63,27 +63,27 @@ std::vector<std::pair<int, StripItem>> App::strip_changed_cells(const std::vecto
     return cells;
 }
 
-void App::loupe_on_strip_scrolled(int first, int last) {
+void LoupeController::loupe_on_strip_scrolled(int first, int last) {
     const auto [shown_first, shown_last] = rules::strip_report(first, last);
     if (!loupe_item_ || (loupe_item_->strip_first == shown_first && loupe_item_->strip_last == shown_last)) return;
     loupe_item_->strip_first = shown_first;
     loupe_item_->strip_last = shown_last;
     refresh_strip();
-    request_visible_thumbnails(shown_rows());
+    ui_.contact_sheets().request_visible_thumbnails(ui_.contact_sheets().shown_rows());
 }
 
 // The strip's marks act on its one item, selected or not.
-void App::rate_loupe_item(int position, int stars) {
+void LoupeController::rate_loupe_item(int position, int stars) {
     if (position < 0 || !loupe_item_ || static_cast<std::size_t>(position) >= loupe_item_->order.size()) return;
-    set_rating({loupe_item_->order[static_cast<std::size_t>(position)]}, std::clamp(stars, 0, 5));
+    ui_.contact_sheets().set_rating({loupe_item_->order[static_cast<std::size_t>(position)]}, std::clamp(stars, 0, 5));
 }
 
-void App::cycle_loupe_item_label(int position) {
+void LoupeController::cycle_loupe_item_label(int position) {
     if (position < 0 || !loupe_item_ || static_cast<std::size_t>(position) >= loupe_item_->order.size()) return;
-    const ContactSheet* sheet = sheet_by_id(loupe_item_->sheet);
+    const ContactSheet* sheet = ui_.contact_sheets().sheet_by_id(loupe_item_->sheet);
     const std::size_t item = loupe_item_->order[static_cast<std::size_t>(position)];
     if (!sheet || item >= sheet->items.size()) return;
-    set_colour_label({item}, rules::next_label(sheet->items[item].color_label));
+    ui_.contact_sheets().set_colour_label({item}, rules::next_label(sheet->items[item].color_label));
 }
 
 }  // namespace reelwarden::ui::browser

@@ -7,8 +7,8 @@
 
 namespace reelwarden::ui::browser {
 
-void App::show_loupe_window() {
-    const auto window = loupe_host_->window();
+void LoupeController::show_loupe_window() {
+    const auto window = ui_.loupe_host().window();
     if (!window) {
         logging::get("reelwarden::app")->error("cannot show the loupe: {}", window.error());
         return;
@@ -16,16 +16,16 @@ void App::show_loupe_window() {
     QQuickWindow& loupe = **window;
     // Until its first showing the loupe has no native window; from then on it keeps the state the
     // user gave it, also while hidden.
-    if (!loupe.handle() && main_window_ && main_window_->windowStates().testFlag(Qt::WindowFullScreen))
+    if (!loupe.handle() && ui_.main_window() && ui_.main_window()->windowStates().testFlag(Qt::WindowFullScreen))
         loupe.setWindowStates(loupe.windowStates() | Qt::WindowFullScreen);
     show_with_keyboard(loupe);
 }
 
 // The contact sheet takes the keyboard back, also without a window manager to hand it over.
-void App::hide_loupe_window() {
-    if (const auto window = loupe_host_->window()) (*window)->setVisible(false);
-    if (main_window_ && main_window_->isVisible()) main_window_->requestActivate();
-    browser_.request_grid_focus();
+void LoupeController::hide_loupe_window() {
+    if (const auto window = ui_.loupe_host().window()) (*window)->setVisible(false);
+    if (ui_.main_window() && ui_.main_window()->isVisible()) ui_.main_window()->requestActivate();
+    ui_.browser().request_grid_focus();
 }
 
 }  // namespace reelwarden::ui::browser

@@ -51,7 +51,7 @@ bool still_there(const fs::path& path) {
 
 }  // namespace
 
-void App::delete_selected() {
+void SheetsController::delete_selected() {
     const ContactSheet* sheet = active_sheet();
     if (!sheet) return;
     std::set<std::size_t> chosen;
@@ -59,49 +59,44 @@ void App::delete_selected() {
         if (sheet->items[index].selected) chosen.insert(index);
     if (chosen.empty()) return;
     const std::uint32_t id = sheet->id;
-    if (settings_->preferences.delete_to_bin) return delete_files(id, chosen, true);
+    if (ui_.settings().preferences.delete_to_bin) return delete_files(id, chosen, true);
     const std::size_t files = rules::delete_paths(sheet->items, chosen).size();
-    dialogs_.confirm(delete_confirmation(chosen.size(), files), [weak = weak_from_this(), id, chosen](bool confirmed) {
-        if (const auto app = weak.lock(); app && confirmed) app->delete_files(id, chosen, false);
+    ui_.dialogs().confirm(delete_confirmation(chosen.size(), files), [weak = ui_.weak_from_this(), id, chosen](bool confirmed) {
+        if (const auto app = weak.lock(); app && confirmed) app->contact_sheets().delete_files(id, chosen, false);
     });
 }
 
-void App::delete_files(std::uint32_t id, const std::set<std::size_t>& chosen, bool to_bin) {
+void SheetsController::delete_files(std::uint32_t id, const std::set<std::size_t>& chosen, bool to_bin) {
     ContactSheet* sheet = sheet_by_id(id);
     if (!sheet || chosen.empty() || *chosen.rbegin() >= sheet->items.size()) return;
-    // Unsaved edits of an item going away are dropped, not written into a sidecar about to go.
-    if (edit_ && edit_->sheet == id && chosen.contains(edit_->item)) edit_.reset();
-    if (loupe_item_ && loupe_item_->sheet == id) leave_view(true);
+    ui_.sidecar_editor().forget_items(id, chosen);
+    if (ui_.loupe().loupe_item() && ui_.loupe().loupe_item()->sheet == id) ui_.loupe().leave_view(true);
     // Writes queued before the delete (a rating, an edit) end first, so their sidecars go with their items.
-    if (xmp_writer_) xmp_writer_->flush();
+    if (ui_.xmp_writer()) ui_.xmp_writer()->flush();
     std::vector<fs::path> paths = rules::delete_paths(sheet->items, chosen);
     auto removal = rules::remove_items(*sheet, chosen);
     stop_cell_playback();
     drop_sheet_images(id, removal.new_index);
-    if (edit_ && edit_->sheet == id) {
-        const auto moved = edit_->item < removal.new_index.size() ? removal.new_index[edit_->item] : std::nullopt;
-        if (moved) edit_->item = *moved;
-        else edit_.reset();
-    }
+    ui_.sidecar_editor().items_moved(id, removal.new_index);
     apply_filter();
     bg::spawn(
-        shared_from_this(), [paths = std::move(paths), to_bin] { return delete_files_job(paths, to_bin); },
-        [id, to_bin, removed = std::move(removal.removed)](App& app, bg::Outcome<Failures> outcome) mutable {
+        ui_.shared_from_this(), [paths = std::move(paths), to_bin] { return delete_files_job(paths, to_bin); },
+        [id, to_bin, removed = std::move(removal.removed)](BrowserController& app, bg::Outcome<Failures> outcome) mutable {
             // A task that threw has been logged; its items stay out of the sheet.
-            if (outcome) app.on_files_deleted(id, std::move(removed), to_bin, std::move(*outcome));
+            if (outcome) app.contact_sheets().on_files_deleted(id, std::move(removed), to_bin, std::move(*outcome));
         });
 }
 
-void App::drop_sheet_images(std::uint32_t id, const rules::NewIndices& new_index) {
-    rules::rekey_items(thumbs_, id, new_index);
+void SheetsController::drop_sheet_images(std::uint32_t id, const rules::NewIndices& new_index) {
+    rules::rekey_items(ui_.images().thumbs, id, new_index);
     rules::rekey_items(peaks_, id, new_index);
     rules::rekey_items(waveform_missing_, id, new_index);
     // A pending waveform's answer names the old index and is dropped; the cell must be able to ask again.
     std::erase_if(waveform_pending_, [id](const ItemKey& key) { return key.first == id; });
-    std::erase_if(previews_, [id](const auto& entry) { return std::get<1>(entry.first) == id; });
+    std::erase_if(ui_.images().previews, [id](const auto& entry) { return std::get<1>(entry.first) == id; });
 }
 
-void App::on_files_deleted(std::uint32_t id, std::vector<project::MediaItem> removed, bool to_bin, Failures failures) {
+void SheetsController::on_files_deleted(std::uint32_t id, std::vector<project::MediaItem> removed, bool to_bin, Failures failures) {
     if (failures.empty()) {
         show_status_note(rules::deleted_note(removed.size(), to_bin, desktop::to_the_trash_words().toStdString()));
         return;
@@ -123,7 +118,7 @@ void App::on_files_deleted(std::uint32_t id, std::vector<project::MediaItem> rem
         rules::filter_and_sort(*sheet);
         if (active_ == id) apply_filter();
     }
-    dialogs_.message(photos_not_deleted_message(restored_count, removed.size(), lines));
+    ui_.dialogs().message(photos_not_deleted_message(restored_count, removed.size(), lines));
 }
 
 }  // namespace reelwarden::ui::browser

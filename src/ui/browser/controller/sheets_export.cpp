@@ -9,8 +9,8 @@
 
 namespace reelwarden::ui::browser {
 
-void App::export_resolve_metadata() {
-    save_metadata_edits();  // the export reads the sidecars as saved; the editor stays
+void SheetsController::export_resolve_metadata() {
+    ui_.sidecar_editor().save_metadata_edits();  // the export reads the sidecars as saved; the editor stays
     const ContactSheet* sheet = active_sheet();
     if (!sheet) return;
     // The shown order first, then the items the filter hides, in listing order.
@@ -24,21 +24,21 @@ void App::export_resolve_metadata() {
         const project::MediaItem& item = sheet->items[index];
         if (item.kind == MediaKind::Video || item.kind == MediaKind::Audio) clips.push_back(rules::export_clip(item));
     }
-    if (clips.empty()) return dialogs_.message(nothing_to_export_message());
-    dialogs_.export_path(sheet->folder, [weak = weak_from_this(), clips = std::move(clips)](
+    if (clips.empty()) return ui_.dialogs().message(nothing_to_export_message());
+    ui_.dialogs().export_path(sheet->folder, [weak = ui_.weak_from_this(), clips = std::move(clips)](
                                             std::optional<std::filesystem::path> path) mutable {
         const auto app = weak.lock();
         if (!app || !path) return;
-        if (app->xmp_writer_) app->xmp_writer_->flush();
+        if (app->xmp_writer()) app->xmp_writer()->flush();
         bg::spawn(
-            app, [pool = app->exiftool_->get(), clips = std::move(clips), path = std::move(*path)]() mutable {
+            app, [pool = app->exiftool()->get(), clips = std::move(clips), path = std::move(*path)]() mutable {
                 return xmp::export_metadata_job(std::move(pool), std::move(clips), std::move(path));
             },
-            [](App& done, bg::Outcome<std::expected<std::size_t, std::string>> outcome) {
+            [](BrowserController& done, bg::Outcome<std::expected<std::size_t, std::string>> outcome) {
                 if (!outcome) return;  // logged by the task
-                if (!*outcome) return done.dialogs_.message(metadata_not_exported_message(outcome->error()));
+                if (!*outcome) return done.dialogs().message(metadata_not_exported_message(outcome->error()));
                 const std::size_t files = **outcome;
-                done.show_status_note(
+                done.contact_sheets().show_status_note(
                     fmt::format("Exported metadata of {} file{} for Resolve", files, files == 1 ? "" : "s"));
             });
     });

@@ -12,41 +12,41 @@
 
 namespace reelwarden::ui::browser {
 
-void App::refresh_favorites() {
-    std::vector<std::filesystem::path> stored(settings_->favorites.begin(), settings_->favorites.end());
-    favorite_rows_ = rules::favorites_in_shown_order(std::move(stored), main_.favorites_sort() == 1);
+void SheetsController::refresh_favorites() {
+    std::vector<std::filesystem::path> stored(ui_.settings().favorites.begin(), ui_.settings().favorites.end());
+    favorite_rows_ = rules::favorites_in_shown_order(std::move(stored), ui_.main_state().favorites_sort() == 1);
     std::vector<FavoriteRow> rows;
     for (const auto& path : favorite_rows_)
         rows.push_back(FavoriteRow{QString::fromStdString(text::to_display(file_name_or_path(path))),
                                    QString::fromStdString(text::to_display(path.native()))});
-    main_.favorite_rows().set_rows(std::move(rows));
+    ui_.main_state().favorite_rows().set_rows(std::move(rows));
 }
 
-void App::add_favorite() {
+void SheetsController::add_favorite() {
     const ContactSheet* sheet = active_sheet();
     if (!sheet) return;
-    const auto& favorites = settings_->favorites;
+    const auto& favorites = ui_.settings().favorites;
     if (std::any_of(favorites.begin(), favorites.end(), [&](const StoredPath& p) { return paths_equal(p, sheet->folder); }))
         return;
-    settings_->favorites.emplace_back(sheet->folder);
+    ui_.settings().favorites.emplace_back(sheet->folder);
     save_session_and_settings();
     refresh_favorites();
 }
 
-void App::remove_favorite(int row) {
+void SheetsController::remove_favorite(int row) {
     if (row < 0 || static_cast<std::size_t>(row) >= favorite_rows_.size()) return;
     const std::filesystem::path shown = favorite_rows_[static_cast<std::size_t>(row)];
-    std::erase_if(settings_->favorites, [&](const StoredPath& p) { return paths_equal(p, shown); });
+    std::erase_if(ui_.settings().favorites, [&](const StoredPath& p) { return paths_equal(p, shown); });
     save_session_and_settings();
     refresh_favorites();
 }
 
-void App::open_favorite(int row) {
+void SheetsController::open_favorite(int row) {
     if (row < 0 || static_cast<std::size_t>(row) >= favorite_rows_.size()) return;
     const std::filesystem::path folder = favorite_rows_[static_cast<std::size_t>(row)];
     std::error_code error;
     if (std::filesystem::is_directory(folder, error)) return open_folder(folder, false);
-    main_.set_status_text(QString::fromStdString(fmt::format("{} is not available.", text::to_display(folder.native()))));
+    ui_.main_state().set_status_text(QString::fromStdString(fmt::format("{} is not available.", text::to_display(folder.native()))));
 }
 
 }  // namespace reelwarden::ui::browser

@@ -47,7 +47,7 @@ Listing load_folder_items(const std::filesystem::path& folder, const std::shared
 
 }  // namespace
 
-void App::open_folder(const std::filesystem::path& folder, bool background) {
+void SheetsController::open_folder(const std::filesystem::path& folder, bool background) {
     for (const auto& sheet : sheets_) {
         if (!paths_equal(sheet.folder, folder)) continue;
         if (!background) activate_view(sheet.id);
@@ -64,17 +64,17 @@ void App::open_folder(const std::filesystem::path& folder, bool background) {
     rebuild_tabs();
     if (!background || !active_) activate_view(id);
     bg::spawn(
-        shared_from_this(),
-        [folder, exiftool = exiftool_, sort = caches_.sort, wait = exiftool_wait_] {
+        ui_.shared_from_this(),
+        [folder, exiftool = ui_.exiftool(), sort = ui_.caches().sort, wait = ui_.exiftool_wait()] {
             return load_folder_items(folder, exiftool, sort, wait);
         },
-        [id](App& app, bg::Outcome<Listing> outcome) {
+        [id](BrowserController& app, bg::Outcome<Listing> outcome) {
             // A job that threw ends the loading with its reason, never "Loading…" for good.
-            app.on_folder_listed(id, outcome ? std::move(*outcome) : Listing(std::unexpected(outcome.error().reason)));
+            app.contact_sheets().on_folder_listed(id, outcome ? std::move(*outcome) : Listing(std::unexpected(outcome.error().reason)));
         });
 }
 
-void App::on_folder_listed(std::uint32_t id, Listing result) {
+void SheetsController::on_folder_listed(std::uint32_t id, Listing result) {
     ContactSheet* sheet = sheet_by_id(id);
     if (!sheet) return;  // its tab was closed meanwhile
     sheet->loading = false;
@@ -89,10 +89,10 @@ void App::on_folder_listed(std::uint32_t id, Listing result) {
     if (active_ == id) apply_filter();
 }
 
-void App::show_open_folder_dialog() {
-    if (!main_window_) return;
-    show_file_dialog(open_folder_dialog(*main_window_), [weak = weak_from_this()](std::optional<std::filesystem::path> folder) {
-        if (const auto app = weak.lock(); app && folder) app->open_folder(*folder, false);
+void SheetsController::show_open_folder_dialog() {
+    if (!ui_.main_window()) return;
+    show_file_dialog(open_folder_dialog(*ui_.main_window()), [weak = ui_.weak_from_this()](std::optional<std::filesystem::path> folder) {
+        if (const auto app = weak.lock(); app && folder) app->contact_sheets().open_folder(*folder, false);
     });
 }
 

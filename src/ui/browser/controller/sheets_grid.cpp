@@ -19,37 +19,46 @@ QList<bool> choice_list(const rules::Choices& choices) { return QList<bool>(choi
 
 }  // namespace
 
-ContactSheet* App::active_sheet() { return active_ ? sheet_by_id(*active_) : nullptr; }
+SheetsController::SheetsController(BrowserController& ui) : ui_(ui) {
+    status_timer_ = new QTimer(ui_.context().get());
+    status_timer_->setSingleShot(true);
+    status_timer_->setInterval(std::chrono::seconds(15));
+    thumb_size_timer_ = new QTimer(ui_.context().get());
+    thumb_size_timer_->setSingleShot(true);
+    thumb_size_timer_->setInterval(std::chrono::milliseconds(500));
+}
 
-const ContactSheet* App::active_sheet() const { return const_cast<App*>(this)->active_sheet(); }
+ContactSheet* SheetsController::active_sheet() { return active_ ? sheet_by_id(*active_) : nullptr; }
 
-ContactSheet* App::sheet_by_id(std::uint32_t id) {
+const ContactSheet* SheetsController::active_sheet() const { return const_cast<SheetsController*>(this)->active_sheet(); }
+
+ContactSheet* SheetsController::sheet_by_id(std::uint32_t id) {
     for (auto& sheet : sheets_)
         if (sheet.id == id) return &sheet;
     return nullptr;
 }
 
-const ContactSheet* App::sheet_by_id(std::uint32_t id) const { return const_cast<App*>(this)->sheet_by_id(id); }
+const ContactSheet* SheetsController::sheet_by_id(std::uint32_t id) const { return const_cast<SheetsController*>(this)->sheet_by_id(id); }
 
-VisibleRows App::shown_rows() const {
-    return VisibleRows::from_view(browser_.first_visible_row(), browser_.end_visible_row());
+VisibleRows SheetsController::shown_rows() const {
+    return VisibleRows::from_view(ui_.browser().first_visible_row(), ui_.browser().end_visible_row());
 }
 
-void App::reset_model() {
+void SheetsController::reset_model() {
     stop_cell_playback();
     if (ContactSheet* sheet = active_sheet()) {
-        rules::take_filter_bar(*sheet, read_filter_bar(browser_));
+        rules::take_filter_bar(*sheet, read_filter_bar(ui_.browser()));
         rules::filter_and_sort(*sheet);
     }
     apply_filter();
 }
 
-LineTemplates App::cell_line_templates() const {
-    return rules::cell_line_templates(settings_->preferences.cell_lines, settings_->cell_rows, settings_->video_rows,
-                                      settings_->audio_rows);
+LineTemplates SheetsController::cell_line_templates() const {
+    return rules::cell_line_templates(ui_.settings().preferences.cell_lines, ui_.settings().cell_rows, ui_.settings().video_rows,
+                                      ui_.settings().audio_rows);
 }
 
-CellData App::cell_data(const ContactSheet& sheet, std::size_t position, const LineTemplates& templates) const {
+CellData SheetsController::cell_data(const ContactSheet& sheet, std::size_t position, const LineTemplates& templates) const {
     const std::size_t index = sheet.visible[position];
     CellData cell = item_cell(sheet, index);
     const auto lines = rules::cell_lines(templates, sheet.items[index]);
@@ -60,11 +69,11 @@ CellData App::cell_data(const ContactSheet& sheet, std::size_t position, const L
     return cell;
 }
 
-CellData App::item_cell(const ContactSheet& sheet, std::size_t index) const {
+CellData SheetsController::item_cell(const ContactSheet& sheet, std::size_t index) const {
     const project::MediaItem& item = sheet.items[index];
     const ItemKey key{sheet.id, index};
     CellData cell;
-    if (const auto thumb = thumbs_.find(key); thumb != thumbs_.end()) {
+    if (const auto thumb = ui_.images().thumbs.find(key); thumb != ui_.images().thumbs.end()) {
         cell.thumbnail = thumb->second.image;
         cell.has_thumbnail = true;
     }
@@ -82,7 +91,7 @@ CellData App::item_cell(const ContactSheet& sheet, std::size_t index) const {
     return cell;
 }
 
-void App::apply_filter() {
+void SheetsController::apply_filter() {
     const LineTemplates templates = cell_line_templates();
     const ContactSheet* sheet = active_sheet();
     QList<CellRowModel*> rows;
@@ -97,31 +106,31 @@ void App::apply_filter() {
         }
         counts = rules::kind_counts(*sheet);
     }
-    browser_.rows()->set_rows(rows);
-    browser_.set_loading(sheet && sheet->loading);
+    ui_.browser().rows()->set_rows(rows);
+    ui_.browser().set_loading(sheet && sheet->loading);
     QString empty = QStringLiteral("Nothing matches the filter.");
     if (sheet && sheet->error)
         empty = QStringLiteral("Couldn't read this folder: %1").arg(QString::fromStdString(*sheet->error));
     else if (sheet && sheet->items.empty())
         empty = QStringLiteral("Nothing in this folder.");
-    browser_.set_empty_text(empty);
-    browser_.set_kind_counts(QList<int>(counts.begin(), counts.end()));
+    ui_.browser().set_empty_text(empty);
+    ui_.browser().set_kind_counts(QList<int>(counts.begin(), counts.end()));
     selection_summary();
     request_visible_thumbnails(shown_rows());
 }
 
-void App::sync_filter_bar() {
+void SheetsController::sync_filter_bar() {
     const ContactSheet* sheet = active_sheet();
     if (!sheet) return;
-    browser_.set_rating_filter_states(choice_list(sheet->rating_choices));
-    browser_.set_label_filter_states(choice_list(sheet->label_choices));
-    browser_.set_rating_filter_caption(QString::fromStdString(rules::filter_caption(
-        rules::MenuKind::Rating, browser_.rating_filter_active(), sheet->rating_choices)));
-    browser_.set_label_filter_caption(QString::fromStdString(
-        rules::filter_caption(rules::MenuKind::Label, browser_.label_filter_active(), sheet->label_choices)));
+    ui_.browser().set_rating_filter_states(choice_list(sheet->rating_choices));
+    ui_.browser().set_label_filter_states(choice_list(sheet->label_choices));
+    ui_.browser().set_rating_filter_caption(QString::fromStdString(rules::filter_caption(
+        rules::MenuKind::Rating, ui_.browser().rating_filter_active(), sheet->rating_choices)));
+    ui_.browser().set_label_filter_caption(QString::fromStdString(
+        rules::filter_caption(rules::MenuKind::Label, ui_.browser().label_filter_active(), sheet->label_choices)));
 }
 
-void App::toggle_filter_choice(bool rating, int index) {
+void SheetsController::toggle_filter_choice(bool rating, int index) {
     ContactSheet* sheet = active_sheet();
     if (index < 0 || !sheet) return;
     const auto kind = rating ? rules::MenuKind::Rating : rules::MenuKind::Label;
@@ -131,35 +140,35 @@ void App::toggle_filter_choice(bool rating, int index) {
         case rules::ChoiceOutcome::FilterOn: break;
     }
     if (rating)
-        browser_.set_rating_filter_active(true);
+        ui_.browser().set_rating_filter_active(true);
     else
-        browser_.set_label_filter_active(true);
+        ui_.browser().set_label_filter_active(true);
     sync_filter_bar();
     reset_model();
 }
 
-void App::reset_filter_choices(bool rating) {
+void SheetsController::reset_filter_choices(bool rating) {
     if (ContactSheet* sheet = active_sheet()) (rating ? sheet->rating_choices : sheet->label_choices) = rules::all_choices;
     if (rating)
-        browser_.set_rating_filter_active(false);
+        ui_.browser().set_rating_filter_active(false);
     else
-        browser_.set_label_filter_active(false);
+        ui_.browser().set_label_filter_active(false);
     sync_filter_bar();
     reset_model();
 }
 
-void App::set_columns(int count) {
+void SheetsController::set_columns(int count) {
     const std::size_t value = count >= 2 ? static_cast<std::size_t>(count) : 1;
     if (value == columns_) return;
     columns_ = value;
     apply_filter();
 }
 
-void App::refresh_rows(std::size_t position) {
+void SheetsController::refresh_rows(std::size_t position) {
     const ContactSheet* sheet = active_sheet();
     if (!sheet || position >= sheet->visible.size()) return;
     const auto place = rules::grid_place(position, columns_);
-    CellRowModel* row = browser_.rows()->row(static_cast<int>(place.row));
+    CellRowModel* row = ui_.browser().rows()->row(static_cast<int>(place.row));
     if (!row || static_cast<int>(place.column) >= row->rowCount()) return;
     row->set_cell(static_cast<int>(place.column), cell_data(*sheet, position, cell_line_templates()));
 }

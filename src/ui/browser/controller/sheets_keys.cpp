@@ -17,7 +17,7 @@ bool is_letter(const QString& key, char letter) {
 
 }  // namespace
 
-bool App::on_key(const QString& key, bool control, bool shift) {
+bool SheetsController::on_key(const QString& key, bool control, bool shift) {
     const long row = static_cast<long>(std::max<std::size_t>(columns_, 1));
     if (key == QLatin1String("left")) return move_cursor(-1, shift), true;
     if (key == QLatin1String("right")) return move_cursor(1, shift), true;
@@ -33,7 +33,7 @@ bool App::on_key(const QString& key, bool control, bool shift) {
     }
     if (key == QLatin1String("enter")) {
         if (control) return false;
-        if (cursor_position) open_loupe(static_cast<int>(*cursor_position));
+        if (cursor_position) ui_.loupe().open_loupe(static_cast<int>(*cursor_position));
         return true;
     }
     if (key == QLatin1String("escape")) return !control && clear_selection();

@@ -14,19 +14,19 @@
 
 namespace reelwarden::ui::browser {
 
-std::vector<std::size_t> App::targets_for_row(std::size_t position) const {
+std::vector<std::size_t> SheetsController::targets_for_row(std::size_t position) const {
     const ContactSheet* sheet = active_sheet();
     return sheet ? rules::targets_for_position(*sheet, position) : std::vector<std::size_t>{};
 }
 
-void App::queue_sidecar_write(const std::filesystem::path& sidecar, std::string tag, std::string value) {
+void SheetsController::queue_sidecar_write(const std::filesystem::path& sidecar, std::string tag, std::string value) {
     queue_sidecar_writes(sidecar, {TagWrite{std::move(tag), std::move(value)}}, nullptr);
 }
 
-bool App::queue_sidecar_writes(const std::filesystem::path& sidecar, std::vector<TagWrite> writes,
+bool SheetsController::queue_sidecar_writes(const std::filesystem::path& sidecar, std::vector<TagWrite> writes,
                                WriteCompletion written) {
-    if (!xmp_writer_) return false;
-    QPointer<MainWindowState> window = &main_;
+    if (!ui_.xmp_writer()) return false;
+    QPointer<MainWindowState> window = &ui_.main_state();
     const std::string shown = text::to_display(sidecar.native());
     // Runs on the writer thread: it only forms the text and posts it to the UI thread.
     auto reply = [window, shown, written = std::move(written)](const xmp::WriteOutcome& outcome) {
@@ -42,10 +42,10 @@ bool App::queue_sidecar_writes(const std::filesystem::path& sidecar, std::vector
             },
             Qt::QueuedConnection);
     };
-    return xmp_writer_->send(xmp::SidecarWrite{sidecar, std::move(writes), std::move(reply)});
+    return ui_.xmp_writer()->send(xmp::SidecarWrite{sidecar, std::move(writes), std::move(reply)});
 }
 
-void App::after_marks_changed(const std::vector<std::size_t>& targets, bool rebuild) {
+void SheetsController::after_marks_changed(const std::vector<std::size_t>& targets, bool rebuild) {
     if (rebuild) {
         reset_model();
     } else {
@@ -58,7 +58,7 @@ void App::after_marks_changed(const std::vector<std::size_t>& targets, bool rebu
     selection_changed(targets);
 }
 
-void App::set_colour_label(std::vector<std::size_t> targets, std::uint8_t label) {
+void SheetsController::set_colour_label(std::vector<std::size_t> targets, std::uint8_t label) {
     ContactSheet* sheet = active_sheet();
     if (targets.empty() || !sheet) return;
     std::vector<std::filesystem::path> writes;
@@ -72,7 +72,7 @@ void App::set_colour_label(std::vector<std::size_t> targets, std::uint8_t label)
     after_marks_changed(targets, rebuild);
 }
 
-void App::set_rating(std::vector<std::size_t> targets, int stars) {
+void SheetsController::set_rating(std::vector<std::size_t> targets, int stars) {
     ContactSheet* sheet = active_sheet();
     if (targets.empty() || !sheet) return;
     const auto rating = static_cast<std::uint8_t>(std::clamp(stars, 0, 5));
@@ -87,19 +87,19 @@ void App::set_rating(std::vector<std::size_t> targets, int stars) {
     after_marks_changed(targets, rebuild);
 }
 
-void App::rate_cell(int position, int stars) {
+void SheetsController::rate_cell(int position, int stars) {
     if (position < 0) return;
     set_rating(targets_for_row(static_cast<std::size_t>(position)), std::clamp(stars, 0, 5));
 }
 
-void App::cycle_cell_label(int position) {
+void SheetsController::cycle_cell_label(int position) {
     const ContactSheet* sheet = active_sheet();
     if (position < 0 || !sheet || static_cast<std::size_t>(position) >= sheet->visible.size()) return;
     const auto& item = sheet->items[sheet->visible[static_cast<std::size_t>(position)]];
     set_colour_label(targets_for_row(static_cast<std::size_t>(position)), rules::next_label(item.color_label));
 }
 
-void App::rotate(int direction) {
+void SheetsController::rotate(int direction) {
     ContactSheet* sheet = active_sheet();
     if (!sheet || !sheet->cursor) return;
     const auto position = rules::visible_position(*sheet, *sheet->cursor);
@@ -109,7 +109,7 @@ void App::rotate(int direction) {
     if (targets.empty()) return;
     std::vector<std::pair<std::filesystem::path, std::uint8_t>> writes;
     for (const std::size_t target : targets) {
-        thumbs_.erase({sheet->id, target});
+        ui_.images().thumbs.erase({sheet->id, target});
         auto& item = sheet->items[target];
         item.orientation = rules::rotate_orientation(item.orientation, direction > 0);
         writes.emplace_back(item.sidecar, item.orientation);

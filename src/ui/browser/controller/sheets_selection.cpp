@@ -9,7 +9,7 @@
 
 namespace reelwarden::ui::browser {
 
-void App::finish_selection_change(const std::vector<bool>& before) {
+void SheetsController::finish_selection_change(const std::vector<bool>& before) {
     const ContactSheet* sheet = active_sheet();
     if (!sheet) return;
     const auto items = rules::changed_items(*sheet, before);
@@ -25,14 +25,14 @@ void App::finish_selection_change(const std::vector<bool>& before) {
 
 // The grid is already up to date; the loupe's strip cells of the changed items are replaced, and the
 // loupe shows its item again when it changed.
-void App::selection_changed(const std::vector<std::size_t>& changed) {
-    for (auto& [row, cell] : strip_changed_cells(changed)) loupe_->strip_items().set_row(row, std::move(cell));
-    if (!loupe_item_ || !sheet_by_id(loupe_item_->sheet) || loupe_item_->position >= loupe_item_->order.size()) return;
-    const std::size_t current = loupe_item_->order[loupe_item_->position];
-    if (std::find(changed.begin(), changed.end(), current) != changed.end()) show_item();
+void SheetsController::selection_changed(const std::vector<std::size_t>& changed) {
+    for (auto& [row, cell] : ui_.loupe().strip_changed_cells(changed)) ui_.loupe().loupe_window().strip_items().set_row(row, std::move(cell));
+    if (!ui_.loupe().loupe_item() || !sheet_by_id(ui_.loupe().loupe_item()->sheet) || ui_.loupe().loupe_item()->position >= ui_.loupe().loupe_item()->order.size()) return;
+    const std::size_t current = ui_.loupe().loupe_item()->order[ui_.loupe().loupe_item()->position];
+    if (std::find(changed.begin(), changed.end(), current) != changed.end()) ui_.loupe().show_item();
 }
 
-void App::click_select(int position, bool range, bool toggle) {
+void SheetsController::click_select(int position, bool range, bool toggle) {
     ContactSheet* sheet = active_sheet();
     if (!sheet) return;
     const auto before = rules::selection_flags(*sheet);
@@ -40,7 +40,7 @@ void App::click_select(int position, bool range, bool toggle) {
     finish_selection_change(before);
 }
 
-void App::set_all_selected(bool value) {
+void SheetsController::set_all_selected(bool value) {
     ContactSheet* sheet = active_sheet();
     if (!sheet) return;
     const auto before = rules::selection_flags(*sheet);
@@ -48,7 +48,7 @@ void App::set_all_selected(bool value) {
     finish_selection_change(before);
 }
 
-bool App::clear_selection() {
+bool SheetsController::clear_selection() {
     ContactSheet* sheet = active_sheet();
     if (!sheet) return false;
     const auto before = rules::selection_flags(*sheet);
@@ -57,32 +57,32 @@ bool App::clear_selection() {
     return any;
 }
 
-void App::move_cursor(long delta, bool extend) {
+void SheetsController::move_cursor(long delta, bool extend) {
     const ContactSheet* sheet = active_sheet();
     if (!sheet) return;
     const auto target = rules::cursor_target(*sheet, delta);
     if (!target) return;
     click_select(static_cast<int>(*target), extend, false);
-    browser_.set_scroll_row(static_cast<int>(*target / std::max<std::size_t>(columns_, 1)));
-    browser_.set_scroll_request(browser_.scroll_request() + 1);
+    ui_.browser().set_scroll_row(static_cast<int>(*target / std::max<std::size_t>(columns_, 1)));
+    ui_.browser().set_scroll_request(ui_.browser().scroll_request() + 1);
 }
 
-void App::selection_summary() {
+void SheetsController::selection_summary() {
     const ContactSheet* sheet = active_sheet();
     const std::string status = rules::selection_status(sheet);
-    browser_.set_selected_count(sheet ? rules::selected_visible_count(*sheet) : 0);
-    browser_.set_current_is_photo(sheet && sheet->cursor && *sheet->cursor < sheet->items.size() &&
+    ui_.browser().set_selected_count(sheet ? rules::selected_visible_count(*sheet) : 0);
+    ui_.browser().set_current_is_photo(sheet && sheet->cursor && *sheet->cursor < sheet->items.size() &&
                                   rules::is_photo(sheet->items[*sheet->cursor].kind));
-    main_.set_status_text(QString::fromStdString(rules::status_with_note(status, status_note_)));
+    ui_.main_state().set_status_text(QString::fromStdString(rules::status_with_note(status, status_note_)));
 }
 
-void App::show_status_note(const std::string& note) {
+void SheetsController::show_status_note(const std::string& note) {
     status_note_ = note;
     selection_summary();
     status_timer_->start();
 }
 
-void App::clear_status_note() {
+void SheetsController::clear_status_note() {
     status_note_.reset();
     selection_summary();
 }

@@ -12,21 +12,21 @@
 
 namespace reelwarden::ui::browser {
 
-bool App::sync_session() {
+bool SheetsController::sync_session() {
     Session session = rules::session_of(sheets_, active_);
-    const bool changed = !(session == settings_->session);
-    settings_->session = std::move(session);
+    const bool changed = !(session == ui_.settings().session);
+    ui_.settings().session = std::move(session);
     return changed;
 }
 
-void App::save_session_and_settings() {
-    if (!settings_path_) return;
-    if (const auto saved = settings_->save(*settings_path_); !saved)
+void SheetsController::save_session_and_settings() {
+    if (!ui_.settings_path()) return;
+    if (const auto saved = ui_.settings().save(*ui_.settings_path()); !saved)
         logging::get("reelwarden::app")->error("cannot save settings: {}", saved.error());
 }
 
-void App::restore_session() {
-    const Session stored = settings_->session;
+void SheetsController::restore_session() {
+    const Session stored = ui_.settings().session;
     const auto split = rules::split_restorable(stored.folders);
     for (const auto& folder : split.restorable) open_folder(folder, true);
     if (stored.active)
@@ -43,7 +43,7 @@ void App::restore_session() {
     show_status_note(fmt::format("Not restored, folder not found: {}", joined));
 }
 
-void App::open_folder_from_command_line(const std::filesystem::path& folder) {
+void SheetsController::open_folder_from_command_line(const std::filesystem::path& folder) {
     std::error_code error;
     // Empty when the working folder is gone: a relative name then names nothing.
     const std::filesystem::path working_dir = std::filesystem::current_path(error);
@@ -57,8 +57,8 @@ void App::open_folder_from_command_line(const std::filesystem::path& folder) {
     open_folder(absolute, false);
 }
 
-void App::on_thumb_size() {
-    settings_->preferences.thumb_size = static_cast<float>(browser_.thumbnail_size());
+void SheetsController::on_thumb_size() {
+    ui_.settings().preferences.thumb_size = static_cast<float>(ui_.browser().thumbnail_size());
     thumb_size_timer_->start();
 }
 

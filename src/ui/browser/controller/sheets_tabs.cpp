@@ -10,7 +10,7 @@
 
 namespace reelwarden::ui::browser {
 
-void App::rebuild_tabs() {
+void SheetsController::rebuild_tabs() {
     std::vector<std::filesystem::path> folders;
     for (const auto& sheet : sheets_) folders.push_back(sheet.folder);
     const auto labels = rules::tab_labels(folders);
@@ -22,48 +22,48 @@ void App::rebuild_tabs() {
                               sheets_[i].tab_color + 1});
         if (active_ == sheets_[i].id) current = static_cast<int>(i);
     }
-    main_.tabs().set_rows(std::move(rows));
-    main_.set_active_tab(current);
-    if (started_ && sync_session()) save_session_and_settings();
+    ui_.main_state().tabs().set_rows(std::move(rows));
+    ui_.main_state().set_active_tab(current);
+    if (ui_.started() && sync_session()) save_session_and_settings();
 }
 
-void App::activate_view(std::optional<std::uint32_t> target) {
+void SheetsController::activate_view(std::optional<std::uint32_t> target) {
     stop_cell_playback();
-    if (loupe_item_ && (!target || loupe_item_->sheet != *target)) leave_view(true);
+    if (ui_.loupe().loupe_item() && (!target || ui_.loupe().loupe_item()->sheet != *target)) ui_.loupe().leave_view(true);
     active_ = target;
     if (const ContactSheet* sheet = active_sheet()) {
         const auto bar = rules::filter_bar_of(*sheet);
-        browser_.set_sort_index(bar.sort_index);
-        browser_.set_sort_reverse(bar.reverse);
-        browser_.set_filter_mode(bar.show_index);
-        browser_.set_filter_all_checked(sheet->show == rules::ShowMode::All);
-        browser_.set_filter_selected_checked(sheet->show == rules::ShowMode::Selected);
-        browser_.set_filter_unselected_checked(sheet->show == rules::ShowMode::Unselected);
-        browser_.set_rating_filter_active(bar.rating_filter_on);
-        browser_.set_label_filter_active(bar.label_filter_on);
-        browser_.set_media_filter(bar.type_index);
+        ui_.browser().set_sort_index(bar.sort_index);
+        ui_.browser().set_sort_reverse(bar.reverse);
+        ui_.browser().set_filter_mode(bar.show_index);
+        ui_.browser().set_filter_all_checked(sheet->show == rules::ShowMode::All);
+        ui_.browser().set_filter_selected_checked(sheet->show == rules::ShowMode::Selected);
+        ui_.browser().set_filter_unselected_checked(sheet->show == rules::ShowMode::Unselected);
+        ui_.browser().set_rating_filter_active(bar.rating_filter_on);
+        ui_.browser().set_label_filter_active(bar.label_filter_on);
+        ui_.browser().set_media_filter(bar.type_index);
         sync_filter_bar();
     }
     rebuild_tabs();
     apply_filter();
 }
 
-void App::select_tab(int index) {
+void SheetsController::select_tab(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= sheets_.size()) return;
     activate_view(sheets_[static_cast<std::size_t>(index)].id);
 }
 
-void App::close_tab(int index) {
+void SheetsController::close_tab(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= sheets_.size()) return;
     const std::size_t at = static_cast<std::size_t>(index);
     const auto successor = rules::close_successor(sheets_.size(), at);
     const std::uint32_t closed = sheets_[at].id;
     // A listing still running for it finds no sheet, and its result is dropped.
     sheets_.erase(sheets_.begin() + static_cast<std::ptrdiff_t>(at));
-    if (loupe_item_ && loupe_item_->sheet == closed) leave_view(true);
+    if (ui_.loupe().loupe_item() && ui_.loupe().loupe_item()->sheet == closed) ui_.loupe().leave_view(true);
     const auto of_closed = [closed](const auto& entry) { return entry.first.first == closed; };
-    std::erase_if(thumbs_, of_closed);
-    std::erase_if(previews_, [closed](const auto& entry) { return std::get<1>(entry.first) == closed; });
+    std::erase_if(ui_.images().thumbs, of_closed);
+    std::erase_if(ui_.images().previews, [closed](const auto& entry) { return std::get<1>(entry.first) == closed; });
     std::erase_if(peaks_, of_closed);
     std::erase_if(waveform_pending_, [closed](const ItemKey& key) { return key.first == closed; });
     std::erase_if(waveform_missing_, [closed](const ItemKey& key) { return key.first == closed; });
@@ -72,7 +72,7 @@ void App::close_tab(int index) {
         activate_view(successor ? std::optional(sheets_[*successor].id) : std::nullopt);
 }
 
-void App::reveal_tab(int index) {
+void SheetsController::reveal_tab(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= sheets_.size()) return;
     const std::filesystem::path folder = sheets_[static_cast<std::size_t>(index)].folder;
     if (const auto shown = desktop::reveal_in_file_manager(folder); !shown)

@@ -17,21 +17,21 @@ QImage thumbnail_image(const media::RgbImage& image) {
 
 }  // namespace
 
-void App::request_visible_thumbnails(VisibleRows rows) {
+void SheetsController::request_visible_thumbnails(VisibleRows rows) {
     if (const auto playing = cell_player_ ? cell_player_->playing_cell() : std::nullopt;
         playing && *playing >= 0 && rules::outside_rows(static_cast<std::size_t>(*playing), columns_, rows))
         stop_cell_playback();
-    if (!thumb_workers_) return;
-    const std::uint64_t generation = thumb_generation_ = thumb_workers_->next_generation();
+    if (!ui_.thumb_workers()) return;
+    const std::uint64_t generation = thumb_generation_ = ui_.thumb_workers()->next_generation();
     // The loupe strip's items first, so the strip fills before the grid.
-    std::vector<ItemKey> wanted = loupe_strip_keys();
+    std::vector<ItemKey> wanted = ui_.loupe().loupe_strip_keys();
     if (const ContactSheet* sheet = active_sheet()) {
         const auto range = rules::positions_around(rows, columns_, sheet->visible.size(), 2);
         for (std::size_t p = range.begin; p < range.end; ++p) wanted.emplace_back(sheet->id, sheet->visible[p]);
     }
     std::set<ItemKey> asked;
     for (const ItemKey& key : wanted) {
-        if (thumbs_.contains(key) || peaks_.contains(key) || !asked.insert(key).second) continue;
+        if (ui_.images().thumbs.contains(key) || peaks_.contains(key) || !asked.insert(key).second) continue;
         const auto& [sheet_id, index] = key;
         const ContactSheet* sheet = sheet_by_id(sheet_id);
         if (!sheet || index >= sheet->items.size()) continue;
@@ -40,7 +40,7 @@ void App::request_visible_thumbnails(VisibleRows rows) {
         if (item.kind == MediaKind::Audio) {
             if (waveform_missing_.contains(key) || !waveform_pending_.insert(key).second) continue;
         }
-        thumb_workers_->send(thumbs::ThumbJob{
+        ui_.thumb_workers()->send(thumbs::ThumbJob{
             .path = item.files.front(),
             .preview_location = item.preview_location,
             .orientation = item.orientation,
@@ -52,7 +52,7 @@ void App::request_visible_thumbnails(VisibleRows rows) {
     }
 }
 
-bool App::result_matches_item(std::uint32_t sheet_id, std::uint64_t item, const std::filesystem::path& path,
+bool SheetsController::result_matches_item(std::uint32_t sheet_id, std::uint64_t item, const std::filesystem::path& path,
                               std::uint8_t orientation) const {
     for (const auto& sheet : sheets_) {
         if (sheet.id != sheet_id) continue;
@@ -62,7 +62,7 @@ bool App::result_matches_item(std::uint32_t sheet_id, std::uint64_t item, const 
     return false;
 }
 
-void App::on_thumb_result(thumbs::ThumbResult result) {
+void SheetsController::on_thumb_result(thumbs::ThumbResult result) {
     if (!result_matches_item(result.sheet, result.position, result.path, result.orientation)) return;
     const ItemKey key{result.sheet, result.position};
     if (result.waveform) {
@@ -75,20 +75,20 @@ void App::on_thumb_result(thumbs::ThumbResult result) {
         peaks_[key] = std::make_shared<const std::vector<float>>(std::move(*result.bars));
     } else {
         if (!result.image) return;  // asked again by the next request
-        thumbs_[key] = ThumbEntry{thumbnail_image(*result.image), ++thumb_tick_};
+        ui_.images().thumbs[key] = ThumbEntry{thumbnail_image(*result.image), ++ui_.images().tick};
     }
     const ContactSheet* sheet = active_sheet();
     if (sheet && sheet->id == result.sheet)
         if (const auto position = rules::visible_position(*sheet, result.position)) refresh_rows(*position);
-    const bool in_loupe = loupe_item_ && loupe_item_->sheet == result.sheet;
+    const bool in_loupe = ui_.loupe().loupe_item() && ui_.loupe().loupe_item()->sheet == result.sheet;
     if (result.waveform) {
         // The strip's cards of a recording draw its waveform too.
         if (in_loupe)
-            for (auto& [row, cell] : strip_changed_cells({result.position})) loupe_->strip_items().set_row(row, std::move(cell));
+            for (auto& [row, cell] : ui_.loupe().strip_changed_cells({result.position})) ui_.loupe().loupe_window().strip_items().set_row(row, std::move(cell));
         return;
     }
     if (in_loupe) selection_changed({static_cast<std::size_t>(result.position)});
-    trim_image_memory();
+    ui_.trim_image_memory();
 }
 
 }  // namespace reelwarden::ui::browser

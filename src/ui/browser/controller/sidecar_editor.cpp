@@ -40,14 +40,14 @@ SidecarFieldRow header_row(const xmp::FieldGroup& group, bool open) {
 
 }  // namespace
 
-SidecarFieldRow App::field_row(const xmp::MetadataField& field, const xmp::FieldMap& values) const {
+SidecarFieldRow SidecarEditorController::field_row(const xmp::MetadataField& field, const xmp::FieldMap& values) const {
     SidecarFieldRow row;
     const auto found = values.find(std::string(field.key));
     const std::string value = found != values.end() ? found->second : std::string();
     const bool keywords = field.key == "keywords";
     if (!keywords && !field.is_boolean) {
-        const auto recent = settings_->recent_values.find(std::string(field.key));
-        if (recent != settings_->recent_values.end()) row.recent_values = texts_of(recent->second);
+        const auto recent = ui_.settings().recent_values.find(std::string(field.key));
+        if (recent != ui_.settings().recent_values.end()) row.recent_values = texts_of(recent->second);
     }
     if (keywords)
         for (const std::string& keyword : rules::keywords_of(value))
@@ -63,7 +63,7 @@ SidecarFieldRow App::field_row(const xmp::MetadataField& field, const xmp::Field
     return row;
 }
 
-std::vector<std::optional<std::string>> App::field_row_keys() const {
+std::vector<std::optional<std::string>> SidecarEditorController::field_row_keys() const {
     const auto groups = edit_ ? edit_->groups : xmp::metadata_fields_for_kind(xmp::MediaGroup::Photos);
     std::vector<std::optional<std::string>> keys;
     for (const xmp::FieldGroup& group : groups) {
@@ -73,7 +73,7 @@ std::vector<std::optional<std::string>> App::field_row_keys() const {
     return keys;
 }
 
-std::optional<xmp::MetadataField> App::field_definition(const std::string& key) const {
+std::optional<xmp::MetadataField> SidecarEditorController::field_definition(const std::string& key) const {
     if (!edit_) return std::nullopt;
     for (const xmp::FieldGroup& group : edit_->groups)
         for (const xmp::MetadataField& field : group.fields)
@@ -91,12 +91,12 @@ std::optional<std::string> row_key(const std::vector<std::optional<std::string>>
 
 }  // namespace
 
-void App::load_sidecar_editor() {
-    if (!loupe_item_ || loupe_item_->position >= loupe_item_->order.size()) return;
-    const std::size_t index = loupe_item_->order[loupe_item_->position];
-    const std::uint32_t sheet_id = loupe_item_->sheet;
-    if (loupe_->side_tab() != 1) return;
-    const ContactSheet* sheet = active_sheet();
+void SidecarEditorController::load_sidecar_editor() {
+    if (!ui_.loupe().loupe_item() || ui_.loupe().loupe_item()->position >= ui_.loupe().loupe_item()->order.size()) return;
+    const std::size_t index = ui_.loupe().loupe_item()->order[ui_.loupe().loupe_item()->position];
+    const std::uint32_t sheet_id = ui_.loupe().loupe_item()->sheet;
+    if (window().side_tab() != 1) return;
+    const ContactSheet* sheet = ui_.contact_sheets().active_sheet();
     const bool kept = edit_ && edit_->sheet == sheet_id && edit_->item == index;
     if (!kept && sheet && index < sheet->items.size()) {
         const project::MediaItem& item = sheet->items[index];
@@ -105,11 +105,11 @@ void App::load_sidecar_editor() {
         const MediaKind kind = item.kind;
         const xmp::FieldMap file_values = xmp::slate_field_values(rules::item_slate(item));
         // Writes queued before (a rating typed a moment ago) are in the file before it is read.
-        if (xmp_writer_) xmp_writer_->flush();
+        if (ui_.xmp_writer()) ui_.xmp_writer()->flush();
         xmp::FieldMap values;
         bool read_only = true;
-        if (!exiftool_->starting()) {
-            const auto pool = exiftool_->get();
+        if (!ui_.exiftool()->starting()) {
+            const auto pool = ui_.exiftool()->get();
             std::expected<xmp::FieldMap, ExifToolError> read =
                 std::unexpected(ExifToolError::failed(std::string(xmp::metadata_unavailable)));
             if (pool) read = xmp::read_file_fields(*pool, sidecar);
@@ -124,13 +124,13 @@ void App::load_sidecar_editor() {
         if (kind == MediaKind::Video || kind == MediaKind::Audio) values.insert(file_values.begin(), file_values.end());
         edit_ = EditorState{sidecar, xmp::metadata_fields_for_kind(xmp::media_group_of(kind)), index, values, values,
                             sheet->id, read_only};
-        loupe_->set_sidecar_read_only(read_only);
+        window().set_sidecar_read_only(read_only);
         rebuild_field_rows();
     }
     start_folder_keyword_read();
 }
 
-void App::rebuild_field_rows() {
+void SidecarEditorController::rebuild_field_rows() {
     if (!edit_) return;
     std::vector<SidecarFieldRow> rows;
     for (const xmp::FieldGroup& group : edit_->groups) {
@@ -145,25 +145,25 @@ void App::rebuild_field_rows() {
             rows.push_back(std::move(row));
         }
     }
-    loupe_->metadata_fields().set_rows(std::move(rows));
+    window().metadata_fields().set_rows(std::move(rows));
     keyword_suggestions_.clear();
-    loupe_->set_keyword_suggestions({});
+    window().set_keyword_suggestions({});
     update_unsaved_count();
 }
 
-void App::update_unsaved_count() {
-    loupe_->set_unsaved_count(edit_ ? static_cast<int>(xmp::changed_field_values(edit_->baseline, edit_->values).size()) : 0);
-    loupe_->set_can_paste(metadata_clipboard_.has_value());
+void SidecarEditorController::update_unsaved_count() {
+    window().set_unsaved_count(edit_ ? static_cast<int>(xmp::changed_field_values(edit_->baseline, edit_->values).size()) : 0);
+    window().set_can_paste(metadata_clipboard_.has_value());
 }
 
-std::string App::filter_field_input(int row, const std::string& text) const {
+std::string SidecarEditorController::filter_field_input(int row, const std::string& text) const {
     const auto key = row_key(field_row_keys(), row);
     if (!key || !edit_) return text;
     const auto field = field_definition(*key);
     return field && rules::keeps_digits_only(field->key) ? rules::digits_only(text) : text;
 }
 
-void App::set_field_value(int row, const std::string& text, bool refresh_all) {
+void SidecarEditorController::set_field_value(int row, const std::string& text, bool refresh_all) {
     const auto key = row_key(field_row_keys(), row);
     if (!key) return;
     const std::string value = filter_field_input(row, text);
@@ -173,7 +173,7 @@ void App::set_field_value(int row, const std::string& text, bool refresh_all) {
 }
 
 // Keyword edits replace only their own row; a read-only sidecar refuses them.
-void App::edit_keywords(int row, const std::function<void(std::vector<std::string>&)>& change) {
+void SidecarEditorController::edit_keywords(int row, const std::function<void(std::vector<std::string>&)>& change) {
     const auto key = row_key(field_row_keys(), row);
     if (!key) return;
     const auto field = field_definition(*key);
@@ -182,16 +182,16 @@ void App::edit_keywords(int row, const std::function<void(std::vector<std::strin
     std::vector<std::string> list = rules::keywords_of(value);
     change(list);
     value = xmp::join_semicolon_list(list);
-    loupe_->metadata_fields().set_row(row, field_row(*field, edit_->values));
+    window().metadata_fields().set_row(row, field_row(*field, edit_->values));
     keyword_suggestions({});
     update_unsaved_count();
 }
 
-void App::add_keywords(int row, const std::string& text) {
+void SidecarEditorController::add_keywords(int row, const std::string& text) {
     edit_keywords(row, [&](std::vector<std::string>& list) { xmp::merge_keyword_list(list, text); });
 }
 
-bool App::keyword_text(int row, const std::string& text) {
+bool SidecarEditorController::keyword_text(int row, const std::string& text) {
     if (!rules::takes_keywords(text)) {
         keyword_suggestions(text);
         return false;
@@ -200,20 +200,20 @@ bool App::keyword_text(int row, const std::string& text) {
     return true;
 }
 
-void App::pick_suggestion(int row, int index) {
+void SidecarEditorController::pick_suggestion(int row, int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= keyword_suggestions_.size()) return;
     // Taken whole, even when it holds a comma.
     const std::string text = keyword_suggestions_[index] + ";";
     edit_keywords(row, [&](std::vector<std::string>& list) { xmp::merge_keyword_list(list, text); });
 }
 
-void App::remove_keyword(int row, int index) {
+void SidecarEditorController::remove_keyword(int row, int index) {
     edit_keywords(row, [&](std::vector<std::string>& list) {
         if (index >= 0 && static_cast<std::size_t>(index) < list.size()) list.erase(list.begin() + index);
     });
 }
 
-void App::toggle_field_group(int row) {
+void SidecarEditorController::toggle_field_group(int row) {
     const auto keys = field_row_keys();
     if (row < 0 || static_cast<std::size_t>(row) >= keys.size() || keys[row]) return;
     const auto group_index = static_cast<std::size_t>(std::count(keys.begin(), keys.begin() + row, std::nullopt));
@@ -222,7 +222,7 @@ void App::toggle_field_group(int row) {
     const bool open = !open_groups_.contains(group.key);
     if (open) open_groups_.insert(group.key);
     else open_groups_.erase(group.key);
-    RowListModel<SidecarFieldRow>& model = loupe_->metadata_fields();
+    RowListModel<SidecarFieldRow>& model = window().metadata_fields();
     if (static_cast<std::size_t>(row) >= model.rows().size()) return;
     SidecarFieldRow header = model.rows()[row];
     header.expanded = open;
@@ -237,23 +237,23 @@ void App::toggle_field_group(int row) {
     }
 }
 
-void App::copy_fields() {
+void SidecarEditorController::copy_fields() {
     if (edit_) metadata_clipboard_ = rules::copied_fields(edit_->values);
     update_unsaved_count();
 }
 
-void App::paste_fields() {
+void SidecarEditorController::paste_fields() {
     if (!metadata_clipboard_ || !edit_ || edit_->read_only) return;
     edit_->values = rules::pasted_fields(*metadata_clipboard_, edit_->values);
     rebuild_field_rows();
 }
 
-void App::revert_fields() {
+void SidecarEditorController::revert_fields() {
     if (edit_) edit_->values = edit_->baseline;
     rebuild_field_rows();
 }
 
-std::optional<bool> App::commit_edits(WriteCompletion written) {
+std::optional<bool> SidecarEditorController::commit_edits(WriteCompletion written) {
     if (!edit_) return std::nullopt;
     const xmp::FieldMap changed = edit_->read_only ? xmp::FieldMap{} : xmp::changed_field_values(edit_->baseline, edit_->values);
     if (changed.empty()) return false;
@@ -262,33 +262,46 @@ std::optional<bool> App::commit_edits(WriteCompletion written) {
     const std::filesystem::path sidecar = edit_->xmp;
     const std::uint64_t item = edit_->item;
     if (std::ranges::any_of(changed, [](const auto& entry) { return xmp::is_slate_field_key(entry.first); })) {
-        if (ContactSheet* sheet = sheet_by_id(sheet_id); sheet && item < sheet->items.size()) {
+        if (ContactSheet* sheet = ui_.contact_sheets().sheet_by_id(sheet_id); sheet && item < sheet->items.size()) {
             rules::apply_field_values(sheet->items[item], changed);
-            if (const auto position = rules::visible_position(*sheet, item); position && active_ == sheet_id)
-                refresh_rows(*position);
+            if (const auto position = rules::visible_position(*sheet, item); position && ui_.contact_sheets().active() == sheet_id)
+                ui_.contact_sheets().refresh_rows(*position);
         }
     }
-    rules::remember_recent_values(settings_->recent_values, changed);
+    rules::remember_recent_values(ui_.settings().recent_values, changed);
     if (const auto keywords = changed.find("keywords"); keywords != changed.end() && folder_keywords_)
         xmp::merge_keyword_list(folder_keywords_->second, keywords->second);
-    save_session_and_settings();
-    const bool queued = queue_sidecar_writes(sidecar, xmp::build_field_writes(changed), std::move(written));
+    ui_.contact_sheets().save_session_and_settings();
+    const bool queued = ui_.contact_sheets().queue_sidecar_writes(sidecar, xmp::build_field_writes(changed), std::move(written));
     update_unsaved_count();
     return queued;
 }
 
-bool App::save_metadata_edits() { return commit_edits(nullptr).has_value(); }
+bool SidecarEditorController::save_metadata_edits() { return commit_edits(nullptr).has_value(); }
 
-void App::flush_metadata_edits() {
+void SidecarEditorController::flush_metadata_edits() {
     if (edit_) save_metadata_edits();
     edit_.reset();
-    loupe_->set_unsaved_count(0);
+    window().set_unsaved_count(0);
 }
 
-void App::on_side_tab(int tab) {
+void SidecarEditorController::on_side_tab(int tab) {
     const bool existed = edit_.has_value();
     load_sidecar_editor();
     if (tab == 1 && existed) rebuild_field_rows();
 }
+
+void SidecarEditorController::forget_items(std::uint32_t sheet, const std::set<std::size_t>& chosen) {
+    if (edit_ && edit_->sheet == sheet && chosen.contains(edit_->item)) edit_.reset();
+}
+
+void SidecarEditorController::items_moved(std::uint32_t sheet, const reelwarden::browser::NewIndices& new_index) {
+    if (!edit_ || edit_->sheet != sheet) return;
+    const auto moved = edit_->item < new_index.size() ? new_index[edit_->item] : std::nullopt;
+    if (moved) edit_->item = *moved;
+    else edit_.reset();
+}
+
+LoupeWindowState& SidecarEditorController::window() const { return ui_.loupe().loupe_window(); }
 
 }  // namespace reelwarden::ui::browser

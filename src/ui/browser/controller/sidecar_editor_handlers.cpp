@@ -5,35 +5,35 @@
 
 namespace reelwarden::ui::browser {
 
-void register_editor_callbacks(const std::shared_ptr<App>& app) {
-    LoupeWindowState& loupe = app->loupe_window();
-    const std::weak_ptr<App> weak = app;
-    loupe.on_field_edited = weak_handler(app, [](App& a, int row, const QString& text) {
-        a.set_field_value(row, text.toStdString(), false);
+void SidecarEditorController::install_handlers(const std::shared_ptr<BrowserController>& app) {
+    LoupeWindowState& loupe = window();
+    const std::weak_ptr<BrowserController> weak = app;
+    loupe.on_field_edited = weak_handler(app, [](BrowserController& a, int row, const QString& text) {
+        a.sidecar_editor().set_field_value(row, text.toStdString(), false);
     });
-    loupe.on_field_accepted = weak_handler(app, [](App& a, int row, const QString& text) {
-        a.set_field_value(row, text.toStdString(), true);
+    loupe.on_field_accepted = weak_handler(app, [](BrowserController& a, int row, const QString& text) {
+        a.sidecar_editor().set_field_value(row, text.toStdString(), true);
     });
     loupe.on_formatted_field_value = [weak](int row, const QString& text) {
         const auto alive = weak.lock();
-        return alive ? QString::fromStdString(alive->filter_field_input(row, text.toStdString())) : text;
+        return alive ? QString::fromStdString(alive->sidecar_editor().filter_field_input(row, text.toStdString())) : text;
     };
-    loupe.on_keywords_entered = weak_handler(app, [](App& a, int row, const QString& text) {
-        a.add_keywords(row, text.toStdString());
+    loupe.on_keywords_entered = weak_handler(app, [](BrowserController& a, int row, const QString& text) {
+        a.sidecar_editor().add_keywords(row, text.toStdString());
     });
     loupe.on_keyword_text_edited = [weak](int row, const QString& text) {
         const auto alive = weak.lock();
-        return alive ? alive->keyword_text(row, text.toStdString()) : rules::takes_keywords(text.toStdString());
+        return alive ? alive->sidecar_editor().keyword_text(row, text.toStdString()) : rules::takes_keywords(text.toStdString());
     };
-    loupe.on_keyword_suggestion_added = weak_handler(app, [](App& a, int row, int index) { a.pick_suggestion(row, index); });
-    loupe.on_keyword_removed = weak_handler(app, [](App& a, int row, int index) { a.remove_keyword(row, index); });
-    loupe.on_field_group_toggled = weak_handler(app, [](App& a, int row) { a.toggle_field_group(row); });
-    loupe.on_copy_fields = weak_handler(app, [](App& a) { a.copy_fields(); });
-    loupe.on_paste_fields = weak_handler(app, [](App& a) { a.paste_fields(); });
-    loupe.on_revert_edits = weak_handler(app, [](App& a) { a.revert_fields(); });
-    loupe.on_save_metadata = weak_handler(app, [](App& a) { a.save_metadata_edits(); });
-    loupe.on_save_metadata_to_selected = weak_handler(app, [](App& a) { a.save_to_all_selected(); });
-    loupe.on_side_tab_changed = weak_handler(app, [](App& a, int tab) { a.on_side_tab(tab); });
+    loupe.on_keyword_suggestion_added = weak_handler(app, [](BrowserController& a, int row, int index) { a.sidecar_editor().pick_suggestion(row, index); });
+    loupe.on_keyword_removed = weak_handler(app, [](BrowserController& a, int row, int index) { a.sidecar_editor().remove_keyword(row, index); });
+    loupe.on_field_group_toggled = weak_handler(app, [](BrowserController& a, int row) { a.sidecar_editor().toggle_field_group(row); });
+    loupe.on_copy_fields = weak_handler(app, [](BrowserController& a) { a.sidecar_editor().copy_fields(); });
+    loupe.on_paste_fields = weak_handler(app, [](BrowserController& a) { a.sidecar_editor().paste_fields(); });
+    loupe.on_revert_edits = weak_handler(app, [](BrowserController& a) { a.sidecar_editor().revert_fields(); });
+    loupe.on_save_metadata = weak_handler(app, [](BrowserController& a) { a.sidecar_editor().save_metadata_edits(); });
+    loupe.on_save_metadata_to_selected = weak_handler(app, [](BrowserController& a) { a.sidecar_editor().save_to_all_selected(); });
+    loupe.on_side_tab_changed = weak_handler(app, [](BrowserController& a, int tab) { a.sidecar_editor().on_side_tab(tab); });
 }
 
 }  // namespace reelwarden::ui::browser

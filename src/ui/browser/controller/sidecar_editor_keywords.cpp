@@ -7,47 +7,47 @@
 
 namespace reelwarden::ui::browser {
 
-void App::keyword_suggestions(const std::string& typed) {
+void SidecarEditorController::keyword_suggestions(const std::string& typed) {
     std::vector<std::string> current;
     if (edit_)
         if (const auto value = edit_->values.find("keywords"); value != edit_->values.end())
             current = rules::keywords_of(value->second);
-    const auto recent = settings_->recent_values.find("keywords");
+    const auto recent = ui_.settings().recent_values.find("keywords");
     const std::vector<std::string> none;
     const bool folder_known = edit_ && folder_keywords_ && folder_keywords_->first == edit_->sheet;
-    keyword_suggestions_ = rules::keyword_suggestions(recent != settings_->recent_values.end() ? recent->second : none,
+    keyword_suggestions_ = rules::keyword_suggestions(recent != ui_.settings().recent_values.end() ? recent->second : none,
                                                       folder_known ? folder_keywords_->second : none, current, typed);
     QStringList shown;
     for (const std::string& keyword : keyword_suggestions_)
         shown.push_back(QString::fromStdString(xmp::split_keyword_hierarchy(keyword)));
-    loupe_->set_keyword_suggestions(shown);
+    window().set_keyword_suggestions(shown);
 }
 
-void App::start_folder_keyword_read() {
+void SidecarEditorController::start_folder_keyword_read() {
     if (!edit_) return;
     const std::uint32_t sheet_id = edit_->sheet;
     if (folder_keywords_ && folder_keywords_->first == sheet_id) return;
-    if (exiftool_->starting()) return;  // the next load tries again
-    std::shared_ptr<ExifToolPool> pool = exiftool_->get();
+    if (ui_.exiftool()->starting()) return;  // the next load tries again
+    std::shared_ptr<ExifToolPool> pool = ui_.exiftool()->get();
     std::vector<std::filesystem::path> sidecars;
-    if (active_) {
-        const ContactSheet* sheet = active_sheet();
+    if (ui_.contact_sheets().active()) {
+        const ContactSheet* sheet = ui_.contact_sheets().active_sheet();
         if (!sheet) return;
         for (const project::MediaItem& item : sheet->items) sidecars.push_back(item.sidecar);
     }
     folder_keywords_.emplace(sheet_id, std::vector<std::string>{});
     bg::spawn(
-        shared_from_this(),
+        ui_.shared_from_this(),
         [pool, sidecars = std::move(sidecars)]() -> std::expected<std::vector<std::string>, ExifToolError> {
             if (!pool) return std::unexpected(ExifToolError::failed(std::string(xmp::metadata_unavailable)));
             return xmp::read_folder_keywords(*pool, sidecars);
         },
-        [sheet_id](App& app, bg::Outcome<std::expected<std::vector<std::string>, ExifToolError>> result) {
-            app.bg_done_folder_keywords(sheet_id, std::move(result));
+        [sheet_id](BrowserController& app, bg::Outcome<std::expected<std::vector<std::string>, ExifToolError>> result) {
+            app.sidecar_editor().bg_done_folder_keywords(sheet_id, std::move(result));
         });
 }
 
-void App::bg_done_folder_keywords(std::uint32_t sheet,
+void SidecarEditorController::bg_done_folder_keywords(std::uint32_t sheet,
                                   bg::Outcome<std::expected<std::vector<std::string>, ExifToolError>> result) {
     if (!result) return;  // the task mechanism has logged it
     if (!*result) {

@@ -19,13 +19,13 @@ struct SaveTally {
     std::optional<std::string> failure;  // the first write that failed; it stays in the note
 };
 
-void show_note_when_done(App& app, const SaveTally& tally) {
+void show_note_when_done(BrowserController& app, const SaveTally& tally) {
     if (!tally.all_queued || tally.pending != 0) return;
     const std::string note = rules::metadata_saved_note(tally.counts);
-    app.show_status_note(tally.failure ? note + " " + *tally.failure : note);
+    app.contact_sheets().show_status_note(tally.failure ? note + " " + *tally.failure : note);
 }
 
-WriteCompletion counted(const std::weak_ptr<App>& weak, const std::shared_ptr<SaveTally>& tally) {
+WriteCompletion counted(const std::weak_ptr<BrowserController>& weak, const std::shared_ptr<SaveTally>& tally) {
     ++tally->pending;
     return [weak, tally](const std::optional<std::string>& failure) {
         --tally->pending;
@@ -42,10 +42,10 @@ std::string value_of(const xmp::FieldMap& values, const std::string& key) {
 
 }  // namespace
 
-std::vector<SidecarTarget> App::other_selected_sidecars() const {
+std::vector<SidecarTarget> SidecarEditorController::other_selected_sidecars() const {
     std::vector<SidecarTarget> targets;
     if (!edit_) return targets;
-    const ContactSheet* sheet = sheet_by_id(edit_->sheet);
+    const ContactSheet* sheet = ui_.contact_sheets().sheet_by_id(edit_->sheet);
     if (!sheet) return targets;
     for (const std::size_t index : sheet->visible) {
         const project::MediaItem& item = sheet->items[index];
@@ -54,20 +54,20 @@ std::vector<SidecarTarget> App::other_selected_sidecars() const {
     return targets;
 }
 
-void App::apply_saved_fields(std::uint32_t sheet_id, const std::vector<std::filesystem::path>& sidecars,
+void SidecarEditorController::apply_saved_fields(std::uint32_t sheet_id, const std::vector<std::filesystem::path>& sidecars,
                              const xmp::FieldMap& changed) {
-    ContactSheet* sheet = sheet_by_id(sheet_id);
+    ContactSheet* sheet = ui_.contact_sheets().sheet_by_id(sheet_id);
     if (!sheet) return;
     for (std::size_t index = 0; index < sheet->items.size(); ++index) {
         project::MediaItem& item = sheet->items[index];
         if (std::ranges::find(sidecars, item.sidecar) == sidecars.end()) continue;
         rules::apply_field_values(item, changed);
-        if (active_ != sheet_id) continue;
-        if (const auto position = rules::visible_position(*sheet, index)) refresh_rows(*position);
+        if (ui_.contact_sheets().active() != sheet_id) continue;
+        if (const auto position = rules::visible_position(*sheet, index)) ui_.contact_sheets().refresh_rows(*position);
     }
 }
 
-void App::save_to_all_selected() {
+void SidecarEditorController::save_to_all_selected() {
     if (!edit_) return;
     const xmp::FieldMap changed = xmp::changed_field_values(edit_->baseline, edit_->values);
     xmp::MetadataEdit merge{{}, value_of(edit_->baseline, "keywords"), value_of(edit_->values, "keywords"), changed};
@@ -78,7 +78,7 @@ void App::save_to_all_selected() {
 
     auto tally = std::make_shared<SaveTally>();
     tally->counts.read_only = others.size() - merge.sidecars.size();
-    const std::weak_ptr<App> weak = weak_from_this();
+    const std::weak_ptr<BrowserController> weak = ui_.weak_from_this();
     // The edited item counts once its write is queued; a read-only one counts as read-only.
     const std::optional<bool> queued = commit_edits(counted(weak, tally));
     if (!queued) return;
@@ -88,31 +88,31 @@ void App::save_to_all_selected() {
     }
     if (merge.sidecars.empty()) {
         tally->all_queued = true;
-        show_note_when_done(*this, *tally);
+        show_note_when_done(ui_, *tally);
         return;
     }
     const std::uint32_t sheet_id = edit_->sheet;
     bg::spawn(
-        shared_from_this(),
-        [cell = exiftool_, wait = exiftool_wait_, merge]() -> std::optional<std::vector<xmp::SidecarEdit>> {
+        ui_.shared_from_this(),
+        [cell = ui_.exiftool(), wait = ui_.exiftool_wait(), merge]() -> std::optional<std::vector<xmp::SidecarEdit>> {
             if (!cell->wait_for(wait)) return std::nullopt;
             const auto pool = cell->get();
             if (!pool) return std::nullopt;
             return xmp::metadata_edit_writes(*pool, merge);
         },
         [sheet_id, changed, tally, count = merge.sidecars.size()](
-            App& app, bg::Outcome<std::optional<std::vector<xmp::SidecarEdit>>> result) {
+            BrowserController& app, bg::Outcome<std::optional<std::vector<xmp::SidecarEdit>>> result) {
             if (result && !*result) tally->counts.not_saved = count;  // no ExifTool: nothing changes in memory
             std::vector<std::filesystem::path> written;
             if (result && *result)
                 for (xmp::SidecarEdit& edit : **result) {
                     if (edit.writes.empty()) continue;  // only keywords, and they could not be read
-                    if (app.queue_sidecar_writes(edit.sidecar, std::move(edit.writes), counted(app.weak_from_this(), tally)))
+                    if (app.contact_sheets().queue_sidecar_writes(edit.sidecar, std::move(edit.writes), counted(app.weak_from_this(), tally)))
                         written.push_back(edit.sidecar);
                     else
                         --tally->pending;
                 }
-            app.apply_saved_fields(sheet_id, written, changed);
+            app.sidecar_editor().apply_saved_fields(sheet_id, written, changed);
             tally->all_queued = true;
             show_note_when_done(app, *tally);
         });
