@@ -3,19 +3,6 @@
 // write back, the callbacks each raising its handler, and what the window's parts share that must
 // outlive a part (the inspector groups' expanded flags, the strip's list mode). One per loupe window:
 // its QML reaches it as the singleton `LoupeWindowState` of the window's engine.
-//
-// Some parts of the window were first described under other names; they are the same thing:
-//   title = file_name, item_index = current_index, media_details = clip_info,
-//   preview_image / preview_width = picture / frame_width, full_width = image_width,
-//   zoomed = zoom_enabled, zoom_level_index = zoom_index, strip_list_mode = list_mode,
-//   index_requested = open_item, track_rows = audio_tracks, ruler_ticks = waveform_ticks,
-//   waveform_viewbox_width = waveform_path_width, waveform_area_changed = waveform_resized,
-//   view_mode = side_tab, item_kind = media_kind, playing = is_playing,
-//   image_width (of the picture shown) = frame_width.
-//
-// Callbacks named like a property's change (side_tab_changed, play_audio_changed, volume_changed,
-// timecode_display_changed, clipping_overlay_changed) carry the user's act; that property's own
-// notification ends in _updated.
 #include <QImage>
 #include <QObject>
 #include <QQmlEngine>

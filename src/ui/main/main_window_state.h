@@ -2,14 +2,6 @@
 // Everything the main browser window shows of its own and every request it hands on: the browser
 // controller and start-up write the values and install the handlers, the window's QML binds to the
 // values and calls the invokables. A request without a handler does nothing.
-//
-// Other parts of the program know some of these by other names:
-//   current_tab        -> active_tab
-//   id, color (a tab)  -> sheet_id, tint
-//   favorites_order    -> favorites_sort
-//   favorites_sort_changed (the request) -> report_favorites_sort; the name is the property's NOTIFY
-//   cursor_is_photo    -> BrowserState.current_is_photo
-//   show_*_on          -> BrowserState.filter_*_checked
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>

@@ -2,22 +2,6 @@
 // Everything the Preferences window shows and every action it hands on. The Prefs controller writes
 // the values and installs the handlers; the window's pages bind their controls to the values (and
 // write back what the user edits) and call the invokables.
-//
-// Other descriptions of this window use other names for some members; they mean these:
-//   current_page → selected_page          apply_enabled → settings_changed
-//   cell_lines_index → cell_lines_choice  thumb_kind → text_kind
-//   thumb_line1..3, cell_line1..3 → text_line_1..3
-//   last_edited_line → current_text_line  thumb_tokens → text_tokens
-//   key_store_name → credential_store_name  total_memory_mb → physical_memory_mb
-//   cloud_accounts → account_rows         providers → provider_names
-//   account_editing → editing_existing_account  secret_label_lower → secret_noun
-//   cache_empty_on_exit → empty_on_exit   default_profile_index → selected_profile
-//   metadata_template_summary → template_fields_summary  exiftool_location → exiftool_path
-//   reset_page_defaults → reset_to_defaults  setting_edited → setting_edited
-//   select_provider → provider_selected   edit_account → account_selected
-//   save_account → account_saved          disconnect_account → account_row_action
-//   thumb_kind_selected → text_kind_chosen  thumb_preview_line → text_line_preview
-// (each callback X is the invokable X() with the handler on_X).
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
