@@ -27,8 +27,9 @@ void SheetsController::finish_selection_change(const std::vector<bool>& before) 
 // loupe shows its item again when it changed.
 void SheetsController::selection_changed(const std::vector<std::size_t>& changed) {
     for (auto& [row, cell] : ui_.loupe().strip_changed_cells(changed)) ui_.loupe().loupe_window().strip_items().set_row(row, std::move(cell));
-    if (!ui_.loupe().loupe_item() || !sheet_by_id(ui_.loupe().loupe_item()->sheet) || ui_.loupe().loupe_item()->position >= ui_.loupe().loupe_item()->order.size()) return;
-    const std::size_t current = ui_.loupe().loupe_item()->order[ui_.loupe().loupe_item()->position];
+    const std::optional<LoupeState>& loupe = ui_.loupe().loupe_item();
+    if (!loupe || !sheet_by_id(loupe->sheet) || loupe->position >= loupe->order.size()) return;
+    const std::size_t current = loupe->order[loupe->position];
     if (std::find(changed.begin(), changed.end(), current) != changed.end()) ui_.loupe().show_item();
 }
 

@@ -92,9 +92,10 @@ std::optional<std::string> row_key(const std::vector<std::optional<std::string>>
 }  // namespace
 
 void SidecarEditorController::load_sidecar_editor() {
-    if (!ui_.loupe().loupe_item() || ui_.loupe().loupe_item()->position >= ui_.loupe().loupe_item()->order.size()) return;
-    const std::size_t index = ui_.loupe().loupe_item()->order[ui_.loupe().loupe_item()->position];
-    const std::uint32_t sheet_id = ui_.loupe().loupe_item()->sheet;
+    const std::optional<LoupeState>& loupe = ui_.loupe().loupe_item();
+    if (!loupe || loupe->position >= loupe->order.size()) return;
+    const std::size_t index = loupe->order[loupe->position];
+    const std::uint32_t sheet_id = loupe->sheet;
     if (window().side_tab() != 1) return;
     const ContactSheet* sheet = ui_.contact_sheets().active_sheet();
     const bool kept = edit_ && edit_->sheet == sheet_id && edit_->item == index;
