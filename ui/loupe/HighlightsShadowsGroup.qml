@@ -21,7 +21,7 @@ Column {
             checked: root.state ? root.state.clipping_mode === index : index === 0
             onClicked: {
                 root.state.clipping_mode = index
-                root.state.clipping_overlay_changed(index)
+                root.state.report_clipping_overlay(index)
             }
         }
     }

@@ -52,7 +52,7 @@ Column {
         checked: root.state ? root.state.play_audio : true
         onToggled: value => {
             root.state.play_audio = value
-            root.state.play_audio_changed(value)
+            root.state.report_play_audio(value)
         }
     }
 }

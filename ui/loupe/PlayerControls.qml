@@ -64,7 +64,7 @@ Rectangle {
                     anchors.fill: parent
                     onClicked: {
                         LoupeWindowState.timecode_display = !LoupeWindowState.timecode_display
-                        LoupeWindowState.timecode_display_changed(LoupeWindowState.timecode_display)
+                        LoupeWindowState.report_timecode_display(LoupeWindowState.timecode_display)
                     }
                 }
             }
@@ -162,7 +162,7 @@ Rectangle {
                 label: LoupeWindowState.play_audio ? "Mute" : "Play audio"
                 onClicked: {
                     LoupeWindowState.play_audio = !LoupeWindowState.play_audio
-                    LoupeWindowState.play_audio_changed(LoupeWindowState.play_audio)
+                    LoupeWindowState.report_play_audio(LoupeWindowState.play_audio)
                     root.keys_back()
                 }
             }
@@ -175,7 +175,7 @@ Rectangle {
                 value: LoupeWindowState.volume
                 onChanged: value => {
                     LoupeWindowState.volume = value
-                    LoupeWindowState.volume_changed(value)
+                    LoupeWindowState.report_volume(value)
                 }
             }
         }

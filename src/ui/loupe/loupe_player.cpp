@@ -46,10 +46,10 @@ LoupePlayer::LoupePlayer(LoupeWindowState& state, std::shared_ptr<color::ColorMa
         if (next_file) next_file();
     };
     state_.on_loop_changed = [this](bool on) { send(media::command::SetLoop{on}); };
-    state_.on_play_audio_changed = [this](bool on) { send(media::command::SetPlayAudio{on}); };
-    state_.on_volume_changed = [this](double volume) { send(media::command::SetVolume{float(volume)}); };
+    state_.on_play_audio = [this](bool on) { send(media::command::SetPlayAudio{on}); };
+    state_.on_volume = [this](double volume) { send(media::command::SetVolume{float(volume)}); };
     state_.on_speed_changed = [this](int index) { send(media::command::SetSpeed{media::loupe_speed_for_index(index)}); };
-    state_.on_timecode_display_changed = [this] { update_time_display(); };
+    state_.on_timecode_display = [this] { update_time_display(); };
 }
 
 LoupePlayer::~LoupePlayer() {

@@ -45,12 +45,12 @@ class LoupeWindowState : public QObject {
     Q_PROPERTY(bool is_playing READ is_playing WRITE set_is_playing NOTIFY is_playing_changed)
     Q_PROPERTY(QString time_text READ time_text WRITE set_time_text NOTIFY time_text_changed)
     Q_PROPERTY(double position READ position WRITE set_position NOTIFY position_changed)  // 0 to 1 of the clip
-    Q_PROPERTY(bool timecode_display READ timecode_display WRITE set_timecode_display NOTIFY timecode_display_updated)  // the time display shows the timecode
+    Q_PROPERTY(bool timecode_display READ timecode_display WRITE set_timecode_display NOTIFY timecode_display_changed)  // the time display shows the timecode
     Q_PROPERTY(bool loop_enabled READ loop_enabled WRITE set_loop_enabled NOTIFY loop_enabled_changed)
-    Q_PROPERTY(bool play_audio READ play_audio WRITE set_play_audio NOTIFY play_audio_updated)
-    Q_PROPERTY(double volume READ volume WRITE set_volume NOTIFY volume_updated)
+    Q_PROPERTY(bool play_audio READ play_audio WRITE set_play_audio NOTIFY play_audio_changed)
+    Q_PROPERTY(double volume READ volume WRITE set_volume NOTIFY volume_changed)
     Q_PROPERTY(int speed_index READ speed_index WRITE set_speed_index NOTIFY speed_index_changed)  // into ½×, 1×, 2×, 4×
-    Q_PROPERTY(QImage clipping_overlay READ clipping_overlay WRITE set_clipping_overlay NOTIFY clipping_overlay_updated)
+    Q_PROPERTY(QImage clipping_overlay READ clipping_overlay WRITE set_clipping_overlay NOTIFY clipping_overlay_changed)
     Q_PROPERTY(int clipping_mode READ clipping_mode WRITE set_clipping_mode NOTIFY clipping_mode_changed)  // 0 off, 1 blown highlights, 2 lost shadow detail
     Q_PROPERTY(reelwarden::ui::RowListModelBase* mixer_tracks READ mixer_tracks_model CONSTANT)  // the inspector's track rows
     Q_PROPERTY(reelwarden::ui::RowListModelBase* audio_tracks READ audio_tracks_model CONSTANT)  // the audio view's strips
@@ -79,7 +79,7 @@ class LoupeWindowState : public QObject {
     Q_PROPERTY(double zoom_centre_x READ zoom_centre_x WRITE set_zoom_centre_x NOTIFY zoom_centre_x_changed)  // the zoomed view's middle, a fraction of the picture
     Q_PROPERTY(double zoom_centre_y READ zoom_centre_y WRITE set_zoom_centre_y NOTIFY zoom_centre_y_changed)
     Q_PROPERTY(bool histogram_rgb READ histogram_rgb WRITE set_histogram_rgb NOTIFY histogram_rgb_changed)  // the three channels, else luminance
-    Q_PROPERTY(int side_tab READ side_tab WRITE set_side_tab NOTIFY side_tab_updated)  // 0 Info, 1 Metadata, 2 View
+    Q_PROPERTY(int side_tab READ side_tab WRITE set_side_tab NOTIFY side_tab_changed)  // 0 Info, 1 Metadata, 2 View
     Q_PROPERTY(QStringList speed_choices READ speed_choices CONSTANT)  // the texts of speed_index's speeds
     Q_PROPERTY(bool list_mode READ list_mode WRITE set_list_mode NOTIFY list_mode_changed)  // the strip's compact cards
     Q_PROPERTY(bool playback_expanded READ playback_expanded WRITE set_playback_expanded NOTIFY playback_expanded_changed)  // the inspector's groups
@@ -137,19 +137,19 @@ public:
     double position() const { return position_; }
     void set_position(double value) { store(this, position_, value, &LoupeWindowState::position_changed); }
     bool timecode_display() const { return timecode_display_; }
-    void set_timecode_display(bool value) { store(this, timecode_display_, value, &LoupeWindowState::timecode_display_updated); }
+    void set_timecode_display(bool value) { store(this, timecode_display_, value, &LoupeWindowState::timecode_display_changed); }
     bool loop_enabled() const { return loop_enabled_; }
     void set_loop_enabled(bool value) { store(this, loop_enabled_, value, &LoupeWindowState::loop_enabled_changed); }
     bool play_audio() const { return play_audio_; }
-    void set_play_audio(bool value) { store(this, play_audio_, value, &LoupeWindowState::play_audio_updated); }
+    void set_play_audio(bool value) { store(this, play_audio_, value, &LoupeWindowState::play_audio_changed); }
     double volume() const { return volume_; }
-    void set_volume(double value) { store(this, volume_, value, &LoupeWindowState::volume_updated); }
+    void set_volume(double value) { store(this, volume_, value, &LoupeWindowState::volume_changed); }
     int speed_index() const { return speed_index_; }
     void set_speed_index(int value) { store(this, speed_index_, value, &LoupeWindowState::speed_index_changed); }
     QImage clipping_overlay() const { return clipping_overlay_; }
     void set_clipping_overlay(const QImage& value) {  // every picture is news: pixels are not compared
         clipping_overlay_ = value;
-        Q_EMIT clipping_overlay_updated();
+        Q_EMIT clipping_overlay_changed();
     }
     int clipping_mode() const { return clipping_mode_; }
     void set_clipping_mode(int value) { store(this, clipping_mode_, value, &LoupeWindowState::clipping_mode_changed); }
@@ -211,7 +211,7 @@ public:
     bool histogram_rgb() const { return histogram_rgb_; }
     void set_histogram_rgb(bool value) { store(this, histogram_rgb_, value, &LoupeWindowState::histogram_rgb_changed); }
     int side_tab() const { return side_tab_; }
-    void set_side_tab(int value) { store(this, side_tab_, value, &LoupeWindowState::side_tab_updated); }
+    void set_side_tab(int value) { store(this, side_tab_, value, &LoupeWindowState::side_tab_changed); }
     static QStringList speed_choices() { return {QStringLiteral("½×"), QStringLiteral("1×"), QStringLiteral("2×"), QStringLiteral("4×")}; }
     bool list_mode() const { return list_mode_; }
     void set_list_mode(bool value) { store(this, list_mode_, value, &LoupeWindowState::list_mode_changed); }
@@ -229,7 +229,7 @@ public:
     // The window's one function for its side tabs: the tab first, then the news.
     Q_INVOKABLE void select_side_tab(int index) {
         set_side_tab(index);
-        side_tab_changed(index);
+        report_side_tab(index);
     }
 
     // Each callback runs its handler; without one only a warning says so.
@@ -238,12 +238,12 @@ public:
     Q_INVOKABLE void seek_to_fraction(double fraction) const { on_seek_to_fraction(fraction); }
     Q_INVOKABLE void next_file() const { on_next_file(); }
     Q_INVOKABLE void loop_changed(bool on) const { on_loop_changed(on); }
-    Q_INVOKABLE void play_audio_changed(bool on) const { on_play_audio_changed(on); }
-    Q_INVOKABLE void volume_changed(double volume) const { on_volume_changed(volume); }
+    Q_INVOKABLE void report_play_audio(bool on) const { on_play_audio(on); }
+    Q_INVOKABLE void report_volume(double volume) const { on_volume(volume); }
     Q_INVOKABLE void speed_changed(int index) const { on_speed_changed(index); }
-    Q_INVOKABLE void timecode_display_changed(bool on = false) const {  // the handler reads the property
+    Q_INVOKABLE void report_timecode_display(bool on = false) const {  // the handler reads the property
         Q_UNUSED(on);
-        on_timecode_display_changed();
+        on_timecode_display();
     }
     Q_INVOKABLE void zoom_changed() const { on_zoom_changed(); }
     Q_INVOKABLE void track_mute_toggled(int track) const { on_track_mute_toggled(track); }
@@ -251,10 +251,10 @@ public:
     Q_INVOKABLE void track_option_changed(int track, bool on) const { on_track_option_changed(track, on); }
     Q_INVOKABLE void waveform_view_changed() const { on_waveform_view_changed(); }  // scale or zoom
     Q_INVOKABLE void waveform_resized() const { on_waveform_resized(); }
-    Q_INVOKABLE void clipping_overlay_changed(int mode) const { on_clipping_overlay_changed(mode); }
+    Q_INVOKABLE void report_clipping_overlay(int mode) const { on_clipping_overlay(mode); }
     Q_INVOKABLE void open_item(int index) const { on_open_item(index); }
     Q_INVOKABLE bool key_pressed(const QString& key, bool control, bool shift) const { return on_key_pressed(key, control, shift); }
-    Q_INVOKABLE void side_tab_changed(int index) const { on_side_tab_changed(index); }
+    Q_INVOKABLE void report_side_tab(int index) const { on_side_tab(index); }
     Q_INVOKABLE void strip_range_changed(int first, int last) const { on_strip_range_changed(first, last); }
     Q_INVOKABLE void cycle_color_label(int index) const { on_cycle_color_label(index); }
     Q_INVOKABLE void set_item_rating(int index, int rating) const { on_set_item_rating(index, rating); }
@@ -278,7 +278,7 @@ public:
     Q_INVOKABLE void save_metadata_to_selected() const { on_save_metadata_to_selected(); }
     REELWARDEN_HANDLER(on_open_item, void(int));
     REELWARDEN_HANDLER(on_key_pressed, bool(const QString&, bool, bool));
-    REELWARDEN_HANDLER(on_side_tab_changed, void(int));
+    REELWARDEN_HANDLER(on_side_tab, void(int));
     REELWARDEN_HANDLER(on_strip_range_changed, void(int, int));
     REELWARDEN_HANDLER(on_cycle_color_label, void(int));
     REELWARDEN_HANDLER(on_set_item_rating, void(int, int));
@@ -301,17 +301,17 @@ public:
     REELWARDEN_HANDLER(on_seek_to_fraction, void(double));
     REELWARDEN_HANDLER(on_next_file, void());
     REELWARDEN_HANDLER(on_loop_changed, void(bool));
-    REELWARDEN_HANDLER(on_play_audio_changed, void(bool));
-    REELWARDEN_HANDLER(on_volume_changed, void(double));
+    REELWARDEN_HANDLER(on_play_audio, void(bool));
+    REELWARDEN_HANDLER(on_volume, void(double));
     REELWARDEN_HANDLER(on_speed_changed, void(int));
-    REELWARDEN_HANDLER(on_timecode_display_changed, void());
+    REELWARDEN_HANDLER(on_timecode_display, void());
     REELWARDEN_HANDLER(on_zoom_changed, void());
     REELWARDEN_HANDLER(on_track_mute_toggled, void(int));
     REELWARDEN_HANDLER(on_track_solo_toggled, void(int));
     REELWARDEN_HANDLER(on_track_option_changed, void(int, bool));
     REELWARDEN_HANDLER(on_waveform_view_changed, void());
     REELWARDEN_HANDLER(on_waveform_resized, void());
-    REELWARDEN_HANDLER(on_clipping_overlay_changed, void(int));
+    REELWARDEN_HANDLER(on_clipping_overlay, void(int));
 
 Q_SIGNALS:
     // Asks the strip to bring the current card into view.
@@ -325,7 +325,7 @@ Q_SIGNALS:
     void zoom_centre_x_changed();
     void zoom_centre_y_changed();
     void histogram_rgb_changed();
-    void side_tab_updated();
+    void side_tab_changed();
     void list_mode_changed();
     void playback_expanded_changed();
     void waveform_expanded_changed();
@@ -351,12 +351,12 @@ Q_SIGNALS:
     void is_playing_changed();
     void time_text_changed();
     void position_changed();
-    void timecode_display_updated();
+    void timecode_display_changed();
     void loop_enabled_changed();
-    void play_audio_updated();
-    void volume_updated();
+    void play_audio_changed();
+    void volume_changed();
     void speed_index_changed();
-    void clipping_overlay_updated();
+    void clipping_overlay_changed();
     void clipping_mode_changed();
     void waveform_view_start_changed();
     void waveform_view_span_changed();

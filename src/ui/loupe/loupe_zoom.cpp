@@ -23,7 +23,7 @@ LoupeZoom::LoupeZoom(LoupeWindowState& state, LoupePlayer& player, std::shared_p
       zoom_target_(std::move(zoom_target)),
       render_(std::move(render)) {
     state_.on_zoom_changed = [this] { loupe_render_zoom(); };
-    state_.on_clipping_overlay_changed = [this](int mode) {
+    state_.on_clipping_overlay = [this](int mode) {
         state_.set_clipping_mode(mode);
         loupe_update_clipping_overlay();
     };
@@ -32,7 +32,7 @@ LoupeZoom::LoupeZoom(LoupeWindowState& state, LoupePlayer& player, std::shared_p
 
 LoupeZoom::~LoupeZoom() {
     state_.on_zoom_changed = nullptr;
-    state_.on_clipping_overlay_changed = nullptr;
+    state_.on_clipping_overlay = nullptr;
     player_.update_clipping_overlay = nullptr;
 }
 

@@ -103,13 +103,13 @@ private:
     void record_callbacks(ui::LoupeWindowState& state) {
         state.on_speed_changed = [this](int index) { log("speed_changed", {index}, {"speed_index"}); };
         state.on_loop_changed = [this](bool on) { log("loop_changed", {on}, {"loop_enabled"}); };
-        state.on_play_audio_changed = [this](bool on) { log("play_audio_changed", {on}, {"play_audio"}); };
+        state.on_play_audio = [this](bool on) { log("report_play_audio", {on}, {"play_audio"}); };
         state.on_waveform_view_changed = [this] {
             log("waveform_view_changed", {}, {"waveform_db_scale", "waveform_zoom_index"});
         };
         state.on_zoom_changed = [this] { log("zoom_changed", {}, {"zoom_enabled", "zoom_index"}); };
-        state.on_clipping_overlay_changed = [this](int mode) {
-            log("clipping_overlay_changed", {mode}, {"clipping_mode"});
+        state.on_clipping_overlay = [this](int mode) {
+            log("report_clipping_overlay", {mode}, {"clipping_mode"});
         };
         state.on_track_option_changed = [this](int track, bool on) { log("track_option_changed", {track, on}, {}); };
         state.on_track_mute_toggled = [this](int track) { log("track_mute_toggled", {track}, {}); };

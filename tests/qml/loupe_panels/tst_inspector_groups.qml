@@ -70,7 +70,7 @@ TestCase {
         mouseClick(findChild(group, "loop"), 8, 14)
         mouseClick(findChild(group, "play_audio"), 8, 14)
         mouseClick(findChild(group, "loop"), 8, 14)
-        compare(Fixture.calls, ["loop_changed true | loop_enabled=true", "play_audio_changed false | play_audio=false",
+        compare(Fixture.calls, ["loop_changed true | loop_enabled=true", "report_play_audio false | play_audio=false",
                                 "loop_changed false | loop_enabled=false"])
         compare(findChild(group, "play_audio").checked, false)
     }
@@ -218,8 +218,8 @@ TestCase {
         mouseClick(list[2], 10, 14)
         mouseClick(list[2], 10, 14)
         mouseClick(list[0], 10, 14)
-        compare(Fixture.calls, ["clipping_overlay_changed 2 | clipping_mode=2", "clipping_overlay_changed 2 | clipping_mode=2",
-                                "clipping_overlay_changed 0 | clipping_mode=0"])
+        compare(Fixture.calls, ["report_clipping_overlay 2 | clipping_mode=2", "report_clipping_overlay 2 | clipping_mode=2",
+                                "report_clipping_overlay 0 | clipping_mode=0"])
         compare(list.map(row => row.checked), [true, false, false])
         Fixture.state.clipping_mode = 1
         compare(list.map(row => row.checked), [false, true, false], "a mode set elsewhere shows")

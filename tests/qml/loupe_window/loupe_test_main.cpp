@@ -118,7 +118,7 @@ public:
             log({"key_pressed", key, control, shift});
             return key_answer_;
         };
-        s.on_side_tab_changed = [this](int index) { log({"side_tab_changed", index, state_.side_tab()}); };
+        s.on_side_tab = [this](int index) { log({"report_side_tab", index, state_.side_tab()}); };
         s.on_strip_range_changed = [this](int first, int last) { log({"strip_range_changed", first, last}); };
         s.on_cycle_color_label = [this](int index) { log({"cycle_color_label", index}); };
         s.on_set_item_rating = [this](int index, int rating) { log({"set_item_rating", index, rating}); };
@@ -128,11 +128,11 @@ public:
         s.on_seek_to_start = [this] { log({"seek_to_start"}); };
         s.on_speed_changed = [this](int index) { log({"speed_changed", index, state_.speed_index()}); };
         s.on_loop_changed = [this](bool on) { log({"loop_changed", on, state_.loop_enabled()}); };
-        s.on_play_audio_changed = [this](bool on) { log({"play_audio_changed", on, state_.play_audio()}); };
-        s.on_volume_changed = [this](double volume) {
-            log({"volume_changed", QString::number(volume, 'f', 3), QString::number(state_.volume(), 'f', 3)});
+        s.on_play_audio = [this](bool on) { log({"report_play_audio", on, state_.play_audio()}); };
+        s.on_volume = [this](double volume) {
+            log({"report_volume", QString::number(volume, 'f', 3), QString::number(state_.volume(), 'f', 3)});
         };
-        s.on_timecode_display_changed = [this] { log({"timecode_display_changed", state_.timecode_display()}); };
+        s.on_timecode_display = [this] { log({"report_timecode_display", state_.timecode_display()}); };
         s.on_track_mute_toggled = [this](int track) { log({"track_mute_toggled", track}); };
         s.on_track_solo_toggled = [this](int track) { log({"track_solo_toggled", track}); };
         s.on_waveform_resized = [this] { log({"waveform_resized", QString::number(state_.waveform_aspect(), 'f', 3)}); };

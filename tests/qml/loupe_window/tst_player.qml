@@ -25,13 +25,13 @@ LoupeTestCase {
     function test_controls_data() {
         return [
             { tag: "time display", name: "time_display", x: 100, y: 20,
-              calls: ["timecode_display_changed true"], keys_back: false },
+              calls: ["report_timecode_display true"], keys_back: false },
             { tag: "start", name: "start", x: 14, y: 14, calls: ["seek_to_start"], keys_back: true },
             { tag: "play", name: "play_pause", x: 20, y: 20, calls: ["play_state_changed false"], keys_back: true },
             { tag: "next file", name: "next_file", x: 14, y: 14, calls: ["next_file"], keys_back: true },
             { tag: "loop", name: "loop", x: 14, y: 14, calls: ["loop_changed true true"], keys_back: true },
-            { tag: "audio", name: "audio", x: 14, y: 14, calls: ["play_audio_changed false false"], keys_back: true },
-            { tag: "volume", name: "volume", x: 55, y: 8, calls: ["volume_changed 0.500 0.500"], keys_back: false },
+            { tag: "audio", name: "audio", x: 14, y: 14, calls: ["report_play_audio false false"], keys_back: true },
+            { tag: "volume", name: "volume", x: 55, y: 8, calls: ["report_volume 0.500 0.500"], keys_back: false },
         ]
     }
     function test_controls(data) {

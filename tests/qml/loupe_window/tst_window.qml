@@ -152,13 +152,13 @@ LoupeTestCase {
     function test_side_tabs_select_and_report() {
         mouseClick(part("side_tab_1"))
         compare(LoupeWindowState.side_tab, 1)
-        compare(calls(), ["side_tab_changed 1 1"])
+        compare(calls(), ["report_side_tab 1 1"])
         verify(part("side_tab_1").selected)
         verify(!part("side_tab_0").selected)
         verify(!part("info_panel").active)
         mouseClick(part("side_tab_0"))
         verify(part("info_panel").active)
-        compare(calls(), ["side_tab_changed 1 1", "side_tab_changed 0 0"])
+        compare(calls(), ["report_side_tab 1 1", "report_side_tab 0 0"])
     }
 
     // The Metadata and View tabs' panels work on this window's state and its expanded flags.

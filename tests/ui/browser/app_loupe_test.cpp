@@ -109,7 +109,7 @@ TEST_F(AppLoupeTest, TheZoomAndOverlayFollowThePhotoShownAndAreForgottenOnLeavin
     // The next photo brings its own full-size picture, and the overlay is made from it.
     app->loupe().open_in_loupe(1);
     ASSERT_TRUE(zoomed_to({200, 100}));
-    loupe.clipping_overlay_changed(1);
+    loupe.report_clipping_overlay(1);
     ASSERT_TRUE(process_until([&] { return loupe.clipping_overlay().size() == QSize(200, 100); }, 20000));
     app->loupe().open_in_loupe(0);
     ASSERT_TRUE(zoomed_to({320, 240}));

@@ -31,7 +31,7 @@ TEST_F(LoupeEndToEnd, PlaysTheClipInTimecodeWithItsSoundThenShowsTheRecordingsTr
     EXPECT_TRUE(testing::process_until([&] { return (*window)->isExposed(); }, 10000)) << "the loupe window is not shown";
 
     loupe().set_timecode_display(true);
-    loupe().timecode_display_changed(true);
+    loupe().report_timecode_display(true);
     loupe().play_state_changed();
     ASSERT_TRUE(testing::process_until([&] { return loupe().is_playing(); }, 10000));
 

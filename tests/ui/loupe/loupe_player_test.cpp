@@ -77,7 +77,7 @@ TEST(LoupePlayer, TimeDisplayFollowsPositions) {
     EXPECT_EQ(rig.state.time_text(), "10:00:01:13");
     EXPECT_DOUBLE_EQ(rig.state.position(), double(float(1.5 / 60)));
     rig.state.set_timecode_display(false);
-    rig.state.timecode_display_changed();
+    rig.state.report_timecode_display();
     EXPECT_EQ(rig.state.time_text(), "00:00:01 / 00:01:00");
 }
 

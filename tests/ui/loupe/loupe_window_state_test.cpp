@@ -83,14 +83,14 @@ TEST_F(LoupeWindowStateTest, CallbacksWithoutHandlersAnswerTheirDefaults) {
     EXPECT_EQ(state.formatted_field_value(3, ""), "");
     state.open_item(1);
     state.save_metadata();
-    state.timecode_display_changed(true);
+    state.report_timecode_display(true);
 }
 
 TEST_F(LoupeWindowStateTest, SelectingASideTabStoresItBeforeTheHandlerRuns) {
     LoupeWindowState state(nullptr);
-    QSignalSpy updated(&state, &LoupeWindowState::side_tab_updated);
+    QSignalSpy updated(&state, &LoupeWindowState::side_tab_changed);
     std::vector<std::pair<int, int>> seen;  // (argument, side_tab while the handler ran)
-    state.on_side_tab_changed = [&](int index) { seen.emplace_back(index, state.side_tab()); };
+    state.on_side_tab = [&](int index) { seen.emplace_back(index, state.side_tab()); };
     state.select_side_tab(1);
     state.select_side_tab(1);  // the same tab again still reports
     state.select_side_tab(2);
@@ -112,7 +112,7 @@ TEST_F(LoupeWindowStateTest, QmlOfTheWindowCallsTheHandlersOfItsOwnState) {
         LoupeWindowState.cycle_color_label(5)
         LoupeWindowState.set_item_rating(6, 3)
         LoupeWindowState.select_side_tab(2)
-        LoupeWindowState.timecode_display_changed(true)
+        LoupeWindowState.report_timecode_display(true)
         LoupeWindowState.field_edited(1, "A")
         LoupeWindowState.keyword_removed(7, 0)
         const formatted = LoupeWindowState.formatted_field_value(1, "b")
@@ -131,8 +131,8 @@ TEST_F(LoupeWindowStateTest, QmlOfTheWindowCallsTheHandlersOfItsOwnState) {
     state.on_strip_range_changed = [&](int first, int last) { log("range " + std::to_string(first) + " " + std::to_string(last)); };
     state.on_cycle_color_label = [&](int index) { log("label " + std::to_string(index)); };
     state.on_set_item_rating = [&](int index, int rating) { log("rating " + std::to_string(index) + " " + std::to_string(rating)); };
-    state.on_side_tab_changed = [&](int index) { log("tab " + std::to_string(index)); };
-    state.on_timecode_display_changed = [&] { log("timecode"); };
+    state.on_side_tab = [&](int index) { log("tab " + std::to_string(index)); };
+    state.on_timecode_display = [&] { log("timecode"); };
     state.on_field_edited = [&](int field, const QString& text) { log("edited " + std::to_string(field) + " " + text.toStdString()); };
     state.on_keyword_removed = [&](int field, int position) { log("removed " + std::to_string(field) + " " + std::to_string(position)); };
     state.on_formatted_field_value = [](int, const QString& text) { return text.toUpper(); };

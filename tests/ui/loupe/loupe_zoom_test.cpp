@@ -200,8 +200,8 @@ TEST(LoupeZoom, NoRenderForASoundOrAClip) {
 TEST(ClippingOverlay, TheLatestRequestWins) {
     Rig rig;
     rig.state.set_picture(picture_of(8, 4, qRgb(0, 0, 0)));
-    rig.state.clipping_overlay_changed(1);
-    rig.state.clipping_overlay_changed(2);
+    rig.state.report_clipping_overlay(1);
+    rig.state.report_clipping_overlay(2);
     ASSERT_TRUE(testing::process_until([&] { return !rig.state.clipping_overlay().isNull(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(rig.state.clipping_mode(), 2);
@@ -212,8 +212,8 @@ TEST(ClippingOverlay, TheLatestRequestWins) {
 TEST(ClippingOverlay, SwitchingOffClearsAtOnceAndDropsTheLateResult) {
     Rig rig;
     rig.state.set_picture(picture_of(8, 4, qRgb(255, 0, 0)));
-    rig.state.clipping_overlay_changed(1);
-    rig.state.clipping_overlay_changed(0);
+    rig.state.report_clipping_overlay(1);
+    rig.state.report_clipping_overlay(0);
     EXPECT_TRUE(rig.state.clipping_overlay().isNull());
     EXPECT_FALSE(testing::process_until([&] { return !rig.state.clipping_overlay().isNull(); }, 300));
 }
@@ -237,7 +237,7 @@ TEST(ClippingOverlay, APictureOfAnotherFormatGivesNoOverlay) {
     QImage argb(4, 4, QImage::Format_ARGB32);
     argb.fill(Qt::white);
     rig.state.set_picture(argb);
-    rig.state.clipping_overlay_changed(1);
+    rig.state.report_clipping_overlay(1);
     EXPECT_TRUE(rig.state.clipping_overlay().isNull());
     EXPECT_FALSE(testing::process_until([&] { return !rig.state.clipping_overlay().isNull(); }, 200));
 }

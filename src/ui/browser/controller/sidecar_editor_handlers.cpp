@@ -33,7 +33,7 @@ void SidecarEditorController::install_handlers(const std::shared_ptr<BrowserCont
     loupe.on_revert_edits = weak_handler(app, [](BrowserController& a) { a.sidecar_editor().revert_fields(); });
     loupe.on_save_metadata = weak_handler(app, [](BrowserController& a) { a.sidecar_editor().save_metadata_edits(); });
     loupe.on_save_metadata_to_selected = weak_handler(app, [](BrowserController& a) { a.sidecar_editor().save_to_all_selected(); });
-    loupe.on_side_tab_changed = weak_handler(app, [](BrowserController& a, int tab) { a.sidecar_editor().on_side_tab(tab); });
+    loupe.on_side_tab = weak_handler(app, [](BrowserController& a, int tab) { a.sidecar_editor().on_side_tab(tab); });
 }
 
 }  // namespace reelwarden::ui::browser
