@@ -44,7 +44,8 @@ drop_caches() { sync; echo 3 > /proc/sys/vm/drop_caches; }
 # The program once, to learn the tags it asks for (the files' own read).
 drop_caches
 rm -rf "$cache"; mkdir -p "$cache"
-mapfile -t tags < <("$driver" "$photos" "$cache" | tail -n 1 | python3 -c 'import json, sys; print("\n".join(json.load(sys.stdin)["tags"]))')
+mapfile -t tags < <("$driver" "$photos" "$cache" 2>"$work/driver.log" | tail -n 1 | python3 -c 'import json, sys; print("\n".join(json.load(sys.stdin)["tags"]))')
+[ "${#tags[@]}" -gt 0 ] || { echo "folder_open_bench: the program read no tags"; cat "$work/driver.log"; exit 1; }
 tag_options=()
 for tag in "${tags[@]}"; do tag_options+=("-$tag"); done
 mapfile -t files < <(find "$photos" -maxdepth 1 -name '*.JPG' | sort)
@@ -52,14 +53,14 @@ third=$(((${#files[@]} + 2) / 3))
 
 program() {
   rm -rf "$cache"; mkdir -p "$cache"
-  "$driver" "$photos" "$cache" | tail -n 1 | python3 -c 'import json, sys; s = json.load(sys.stdin); print(s["seconds"], s["pool_start_seconds"], s["with_capture_time"])'
+  "$driver" "$photos" "$cache" 2>>"$work/driver.log" | tail -n 1 | python3 -c 'import json, sys; s = json.load(sys.stdin); print(s["seconds"], s["pool_start_seconds"], s["with_capture_time"])'
 }
 three_exiftools() {
   local started ended
   started=$(date +%s.%N)
-  exiftool -json -n "${tag_options[@]}" "${files[@]:0:third}" >/dev/null &
-  exiftool -json -n "${tag_options[@]}" "${files[@]:third:third}" >/dev/null &
-  exiftool -json -n "${tag_options[@]}" "${files[@]:$((2 * third))}" >/dev/null &
+  exiftool -json -n "${tag_options[@]}" "${files[@]:0:third}" >/dev/null 2>&1 &
+  exiftool -json -n "${tag_options[@]}" "${files[@]:third:third}" >/dev/null 2>&1 &
+  exiftool -json -n "${tag_options[@]}" "${files[@]:$((2 * third))}" >/dev/null 2>&1 &
   wait
   ended=$(date +%s.%N)
   awk -v s="$started" -v e="$ended" 'BEGIN { printf "%.3f", e - s }'
