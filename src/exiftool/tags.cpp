@@ -88,16 +88,28 @@ struct ReadCommand {
     std::vector<std::optional<std::string>> spelled;
 };
 
+// The files of each batch of a read of `files`: a read that needs more than one batch is split into rounds
+// of one batch per worker, as even as they come, so that no worker is left with a last batch alone (1,000
+// files: six batches of 167 in two rounds, not five of 200 in which the last one runs by itself).
+std::size_t batch_size(std::size_t files) {
+    if (files <= exiftool_read_batch) return exiftool_read_batch;
+    const std::size_t batches = (files + exiftool_read_batch - 1) / exiftool_read_batch;
+    const std::size_t rounds = (batches + exiftool_worker_count - 1) / exiftool_worker_count;
+    const std::size_t even = rounds * exiftool_worker_count;
+    return (files + even - 1) / even;
+}
+
 // A batch holds no two names ExifTool spells alike, so each answer names the one file it is for; a name
 // spelled like one before it in the batch starts the next batch. (A file ExifTool cannot read gets no
 // answer at all, so the answers cannot be taken by their place.)
 std::vector<ReadCommand> read_commands(std::span<const std::filesystem::path> files, std::span<const std::string> tags) {
     std::vector<ReadCommand> commands;
+    const std::size_t per_batch = batch_size(files.size());
     for (std::size_t next = 0; next < files.size();) {
         ReadCommand command{{"-json", "-n"}, {}, {}};
         for (const std::string& tag : tags) command.arguments.push_back("-" + tag);
         std::unordered_set<std::string> spellings;
-        for (const std::size_t first = next; next < files.size() && next - first < exiftool_read_batch; ++next) {
+        for (const std::size_t first = next; next < files.size() && next - first < per_batch; ++next) {
             auto argument = argument_form(files[next]);
             if (!argument) {
                 log()->warn("exiftool cannot read {}: {}", display_path(files[next]), argument.error());

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fmt/format.h>
 #include <future>
+#include <sstream>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
@@ -309,6 +311,36 @@ TEST(ExifToolTagsFake, TheBatchesOfOneReadRunOnEveryWorkerAtOnce) {
     ASSERT_TRUE(entries) << describe(entries.error());
     EXPECT_EQ(entries->size(), files.size());
     EXPECT_EQ(rt::read_file(dir / "together"), "3\n3\n3\n");
+}
+
+// A read that needs more than one batch is split in rounds of one batch per worker, each of at most the
+// batch size and as even as they come, so no worker is left alone with a last batch; a read that fits one
+// batch stays one.
+TEST(ExifToolTagsFake, AReadOfManyFilesIsSplitEvenlyOverTheWorkers) {
+    struct Case {
+        std::size_t files;
+        std::vector<std::size_t> batches;  // files per batch, largest first
+    };
+    const std::vector<Case> cases{
+        {150, {150}},
+        {450, {150, 150, 150}},
+        {601, {101, 101, 101, 101, 101, 96}},
+        {1000, {167, 167, 167, 167, 167, 165}},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        auto pool = ExifToolPool::start({rt::write_fake_exiftool(dir)}, 10s);
+        ASSERT_TRUE(pool);
+        std::vector<std::filesystem::path> files;
+        for (std::size_t i = 0; i < c.files; ++i) files.push_back(dir / fmt::format("IMG_{:04}.JPG", i));
+        const auto entries = (*pool)->read_tags(files, std::vector<std::string>{"Together"});
+        ASSERT_TRUE(entries) << describe(entries.error());
+        std::vector<std::size_t> batches;
+        std::istringstream counts(rt::read_file(dir / "together.files"));
+        for (std::size_t n; counts >> n;) batches.push_back(n);
+        std::sort(batches.rbegin(), batches.rend());
+        EXPECT_EQ(batches, c.batches) << c.files << " files";
+    }
 }
 
 // Names of more than ASCII travel to ExifTool and back through its pipes as UTF-8 (on Windows, where

@@ -91,8 +91,9 @@ void answer_write(const std::vector<std::string>& arguments, const fs::path& com
 }
 
 // "-json -n -Together ...": waits (up to 2 s) until three such reads are in progress, then answers no
-// object and adds to `together` how many it saw.
-void answer_together(const fs::path& folder) {
+// object and adds to `together` how many it saw, and to `together.files` how many files it was asked for.
+void answer_together(const fs::path& folder, std::size_t files) {
+    std::ofstream(folder / "together.files", std::ios::app | std::ios::binary) << files << '\n';
     const fs::path started = folder / "together.started";
     std::ofstream(started, std::ios::app) << own_id() << '\n';
     const auto in_progress = [&] {
@@ -159,7 +160,7 @@ int main() {
             arguments.clear();
             continue;
         } else if (first == "-json" && arguments.size() > 2 && arguments[2] == "-Together") {
-            answer_together(folder);
+            answer_together(folder, arguments.size() - 3);
         } else if (answers && first == "-json") {
             answer_read(arguments);
         } else if (answers && first == "-overwrite_original") {

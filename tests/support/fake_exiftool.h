@@ -29,7 +29,8 @@ namespace reelwarden::testing {
 //   slow         answers its process id after half a second
 //   stray        prints lines that hold the marker with something around it, then the marker with a CR
 //   -json -n -Together ...   a read that waits (up to 2 s) until three such reads are in progress, then
-//                answers "[]" and adds to `together` how many it saw
+//                answers "[]" and adds to `together` how many it saw, to `together.files` how many
+//                files it was asked for
 //   anything     prints every argument on its own line
 // Made with `answers`, it also answers reads and writes as ExifTool does, without reading a tag:
 //   -json ...                 one object with the SourceFile alone per named file that exists, in request
