@@ -20,6 +20,10 @@
 #include "base/channel.h"
 #include "platform/thread_start.h"
 
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
+
 namespace reelwarden::bg {
 
 // Why a job gave no value: it threw.
@@ -35,6 +39,21 @@ namespace detail {
 
 void log_failed_task(const TaskFailed& failure);
 void log_cannot_schedule(std::string_view reason);
+
+// Qt's event queue orders a call posted to `receiver` before the call itself, under locks in Qt's own
+// code, which ThreadSanitizer does not see: these two tell it (and do nothing in other builds), so that
+// what a task did before its post is not taken for a race with what its handler does.
+inline void posting_to([[maybe_unused]] QObject* receiver) {
+#if defined(__SANITIZE_THREAD__)
+    __tsan_release(receiver);
+#endif
+}
+
+inline void delivered_to([[maybe_unused]] QObject* receiver) {
+#if defined(__SANITIZE_THREAD__)
+    __tsan_acquire(receiver);
+#endif
+}
 
 template <class Job>
 auto run_catching(Job& job) -> Outcome<std::invoke_result_t<Job&>> {
@@ -56,9 +75,13 @@ auto task_body(Job job, Deliver deliver) {
         QCoreApplication* application = QCoreApplication::instance();
         if (!application) return log_cannot_schedule("the application has ended");
         // Posted to the application object, which lives on the UI thread for the whole run.
+        posting_to(application);
         const bool posted = QMetaObject::invokeMethod(
             application,
-            [deliver = std::move(deliver), outcome = std::move(outcome)]() mutable { deliver(std::move(outcome)); },
+            [deliver = std::move(deliver), outcome = std::move(outcome)]() mutable {
+                delivered_to(QCoreApplication::instance());
+                deliver(std::move(outcome));
+            },
             Qt::QueuedConnection);
         if (!posted) log_cannot_schedule("the event loop refused the result");
     };
