@@ -21,6 +21,12 @@ function(reelwarden_system_libraries target out)
         if(TARGET ${lib})
             get_target_property(imported ${lib} IMPORTED)
             if(NOT imported)
+                # The folders' libraries share what they link: each is looked into once.
+                get_property(seen GLOBAL PROPERTY reelwarden_system_libraries_seen)
+                if(lib IN_LIST seen)
+                    continue()
+                endif()
+                set_property(GLOBAL APPEND PROPERTY reelwarden_system_libraries_seen ${lib})
                 reelwarden_system_libraries(${lib} nested)
                 list(APPEND result ${nested})
                 continue()
@@ -60,8 +66,8 @@ add_custom_command(
     COMMENT "Collecting the licences of the linked libraries"
     VERBATIM)
 add_custom_target(licence_list DEPENDS ${licence_dir}/licences.stamp)
-target_sources(reelwarden_core PRIVATE ${licence_dir}/licence_data.cpp)
-add_dependencies(reelwarden_core licence_list)
+target_sources(reelwarden_about PRIVATE ${licence_dir}/licence_data.cpp)
+add_dependencies(reelwarden_about licence_list)
 
 # The list names every library the built program loads, directly or through another, under the licence
 # of the copyright paragraph that covers it.

@@ -25,12 +25,13 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 # Tests run under Wine, in a prefix of this build's own.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/windows/wine-run ${CMAKE_BINARY_DIR}/wineprefix)
 
-add_library(reelwarden_core STATIC)
-target_include_directories(reelwarden_core PUBLIC src ${CMAKE_BINARY_DIR}/generated)
-target_include_directories(reelwarden_core SYSTEM PUBLIC ${header_only_dir})
-target_link_libraries(reelwarden_core PUBLIC Threads::Threads)
+add_library(reelwarden_libraries INTERFACE)
+target_include_directories(reelwarden_libraries INTERFACE src ${CMAKE_BINARY_DIR}/generated)
+target_include_directories(reelwarden_libraries SYSTEM INTERFACE ${header_only_dir})
+target_link_libraries(reelwarden_libraries INTERFACE Threads::Threads)
+add_library(reelwarden_core INTERFACE)
 include(cmake/windows_path_guard.cmake)
-reelwarden_guard_narrow_paths(reelwarden_core)
+include(cmake/folders.cmake)
 
 # The tests that are not about Linux-only facilities; reelwarden_test() leaves out the rest on this build.
 set(REELWARDEN_WINDOWS_TESTS
@@ -58,10 +59,14 @@ set(REELWARDEN_WINDOWS_ZONED_TESTS
 enable_testing()
 include(cmake/testing.cmake)
 
-foreach(folder base platform settings volumes health camera plan clock exiftool xmp transfer reports ingest
-               template_editor ingest_window transfer_window)
-    add_subdirectory(src/${folder})
+set(REELWARDEN_FOLDERS_BUILT base platform exiftool health settings xmp plan camera clock ingest_window transfer
+    volumes reports project ingest template_editor transfer_window)
+foreach(folder IN LISTS REELWARDEN_FOLDERS_BUILT)
+    if(NOT folder STREQUAL "project")
+        add_subdirectory(src/${folder})
+    endif()
 endforeach()
 # Of the contact sheets, only the thumbnail lines' texts, which the template rows are shown with.
-target_sources(reelwarden_core PRIVATE src/project/media_item.cpp src/project/text_lines.cpp)
+reelwarden_folder(project USES base exiftool platform)
+target_sources(reelwarden_project PRIVATE src/project/media_item.cpp src/project/text_lines.cpp)
 add_subdirectory(bench)
