@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "media/loupe_events.h"
+#include "loupe_window/loupe_events.h"
 #include "media/output.h"
 #include "media/playback.h"
 

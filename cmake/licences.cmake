@@ -66,8 +66,8 @@ add_custom_command(
     COMMENT "Collecting the licences of the linked libraries"
     VERBATIM)
 add_custom_target(licence_list DEPENDS ${licence_dir}/licences.stamp)
-target_sources(reelwarden_about PRIVATE ${licence_dir}/licence_data.cpp)
-add_dependencies(reelwarden_about licence_list)
+target_sources(reelwarden_about_window PRIVATE ${licence_dir}/licence_data.cpp)
+add_dependencies(reelwarden_about_window licence_list)
 
 # The list names every library the built program loads, directly or through another, under the licence
 # of the copyright paragraph that covers it.

@@ -28,4 +28,4 @@ set(REELWARDEN_THREADED_TESTS
     exiftool/pool platform/child_process
     xmp/writer
     thumbs/thumb_worker thumbs/preview_worker thumbs/caches
-    media/playback media/player media/video_player media/loupe_audio)
+    media/playback loupe_window/player media/video_player loupe_window/loupe_audio)

@@ -45,7 +45,7 @@ set(REELWARDEN_WINDOWS_TESTS
     clock/capture_info clock/card_clock clock/clock clock/clock_text clock/clock_timecode clock/time_shift
     clock/time_shift_text clock/timecode
     exiftool/pool exiftool/tag_values exiftool/tags xmp/jobs xmp/writer
-    health/health_texts health/probe health/speed_test
+    ingest_window/health_texts health/probe health/speed_test
     plan/free_space plan/glob plan/pathtpl plan/plan_build plan/plan_builder plan/plan_folders plan/plan
     template_editor/template_rows
     transfer/checksum transfer/metadata_stage transfer/part_file transfer/run transfer/start_gate

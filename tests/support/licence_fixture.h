@@ -1,6 +1,6 @@
 #pragma once
 // A small licence list with the ties the entry order and the search must break.
-#include "about/licence_notices.h"
+#include "about_window/licence_notices.h"
 
 namespace reelwarden::testing {
 

@@ -4,11 +4,11 @@
 
 #include <fmt/format.h>
 
-#include "about/build_line.h"
-#include "about/licence_notices.h"
-#include "about/licence_search.h"
-#include "about/notices_text.h"
-#include "about/tool_versions.h"
+#include "about_window/build_line.h"
+#include "about_window/licence_notices.h"
+#include "about_window/licence_search.h"
+#include "about_window/notices_text.h"
+#include "about_window/tool_versions.h"
 #include "base/logging.h"
 #include "desktop/open_link.h"
 #include "exiftool/exiftool.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "about/licence_entries.h"
+#include "about_window/licence_entries.h"
 #include "ui/about/about_window_state.h"
 #include "ui/about/licences_window_state.h"
 

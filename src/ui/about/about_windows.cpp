@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "about/notices_text.h"
+#include "about_window/notices_text.h"
 #include "base/logging.h"
 #include "ui/main/main_window_state.h"
 #include "ui/shell/appearance.h"

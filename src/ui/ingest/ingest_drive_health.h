@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "health/health_texts.h"
 #include "health/probe.h"
 #include "health/speed_test.h"
+#include "ingest_window/health_texts.h"
 #include "ui/bg.h"
 
 namespace reelwarden::ui {

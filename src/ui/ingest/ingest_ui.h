@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "exiftool/exiftool.h"
-#include "health/health_texts.h"
+#include "ingest_window/health_texts.h"
 #include "settings/settings.h"
 #include "ui/ingest/ingest_destinations.h"
 #include "ui/ingest/ingest_drive_health.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "media/loupe_audio.h"
+#include "loupe_window/loupe_audio.h"
 #include "ui/loupe/loupe_player.h"
 #include "ui/loupe/loupe_window_state.h"
 

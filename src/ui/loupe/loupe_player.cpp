@@ -1,8 +1,8 @@
 #include "ui/loupe/loupe_player.h"
 
 #include "base/logging.h"
+#include "loupe_window/player.h"
 #include "media/output.h"
-#include "media/player.h"
 #include "ui/bg.h"
 
 namespace reelwarden::ui {

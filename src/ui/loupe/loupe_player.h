@@ -13,8 +13,8 @@
 
 #include "base/channel.h"
 #include "color/manager.h"
-#include "media/loupe_audio.h"
-#include "media/loupe_events.h"
+#include "loupe_window/loupe_audio.h"
+#include "loupe_window/loupe_events.h"
 #include "media/playback.h"
 #include "ui/loupe/loupe_window_state.h"
 

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "media/zoom.h"
+#include "loupe_window/zoom.h"
 #include "ui/bg.h"
 #include "ui/loupe/loupe_player.h"
 #include "ui/loupe/loupe_window_state.h"

@@ -4,7 +4,7 @@
 #include <initializer_list>
 
 #include "desktop/words.h"
-#include "prefs/cloud_accounts.h"
+#include "preferences_window/cloud_accounts.h"
 #include "settings/cloud_account.h"
 #include "ui/window_globals.h"
 

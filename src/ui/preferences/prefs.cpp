@@ -5,7 +5,7 @@
 #include "base/logging.h"
 #include "cloud/secrets.h"
 #include "platform/credentials.h"
-#include "prefs/number_fields.h"
+#include "preferences_window/number_fields.h"
 #include "template_editor/template_rows.h"
 #include "ui/shell/file_dialogs.h"
 #include "ui/shell/window_centring.h"

@@ -4,8 +4,8 @@
 #include <fmt/format.h>
 
 #include "base/text.h"
-#include "prefs/metadata_summary.h"
-#include "prefs/number_fields.h"
+#include "preferences_window/metadata_summary.h"
+#include "preferences_window/number_fields.h"
 #include "template_editor/template_rows.h"
 #include "ui/shell/file_dialogs.h"
 #include "ui/shell/messages.h"

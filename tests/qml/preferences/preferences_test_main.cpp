@@ -10,8 +10,8 @@
 
 #include <memory>
 
-#include "prefs/cloud_accounts.h"
-#include "prefs/text_line_samples.h"
+#include "preferences_window/cloud_accounts.h"
+#include "preferences_window/text_line_samples.h"
 #include "settings/settings.h"
 #include "template_editor/template_rows.h"
 #include "ui/accessibility.h"

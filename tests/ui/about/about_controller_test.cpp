@@ -9,12 +9,12 @@
 
 #include <filesystem>
 
-#include "about/licence_notices.h"
-#include "platform/executable_path.h"
-#include "about/licence_search.h"
-#include "about/tool_versions.h"
+#include "about_window/licence_notices.h"
+#include "about_window/licence_search.h"
+#include "about_window/tool_versions.h"
 #include "base/text.h"
 #include "exiftool/exiftool.h"
+#include "platform/executable_path.h"
 #include "support/gui_application.h"
 #include "support/log_capture.h"
 #include "support/real_exiftool.h"

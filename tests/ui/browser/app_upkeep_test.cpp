@@ -3,11 +3,11 @@
 
 #include <QString>
 
-#include "browser/image_budget.h"
+#include "app_fixture.h"
+#include "browser_window/image_budget.h"
 #include "platform/memory.h"
 #include "thumbs/disk_cache.h"
 #include "thumbs/sort_cache.h"
-#include "app_fixture.h"
 #include "ui/main/main_window_state.h"
 #include "ui/browser/browser_state.h"
 

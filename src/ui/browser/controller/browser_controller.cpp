@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 
 #include "base/logging.h"
-#include "browser/image_budget.h"
+#include "browser_window/image_budget.h"
 #include "platform/memory.h"
 #include "ui/bg.h"
 #include "ui/browser/controller/browser_handlers.h"

@@ -1,6 +1,6 @@
 // Applied preferences reach the running browser: cache limits and expiry, the image budget, the
 // favourites, the colour management (a change empties the decoded pictures), the delete command's label.
-#include "browser/image_budget.h"
+#include "browser_window/image_budget.h"
 #include "desktop/words.h"
 #include "platform/memory.h"
 #include "thumbs/disk_cache.h"

@@ -1,6 +1,6 @@
 // The image budget: past it, the least recently used thumbnails and previews that are not near what is
 // looked at leave memory, and the cells that lose their picture are drawn again.
-#include "browser/image_trim.h"
+#include "browser_window/image_trim.h"
 #include "ui/browser/controller/browser_controller.h"
 
 namespace reelwarden::ui::browser {

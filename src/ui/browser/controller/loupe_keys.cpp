@@ -2,8 +2,8 @@
 // the item shown; the arrows, Home and End walk the loupe's order; Space selects; Escape leaves.
 #include <algorithm>
 
-#include "browser/selection.h"
-#include "media/player.h"
+#include "browser_window/selection.h"
+#include "loupe_window/player.h"
 #include "ui/browser/controller/browser_controller.h"
 
 namespace reelwarden::ui::browser {

@@ -1,7 +1,7 @@
 // Opening the loupe on the active sheet: the order it walks is the sheet's visible order of that
 // moment, the strip is filled around the start and its thumbnails are asked for before the grid's.
-#include "browser/loupe_strip.h"
-#include "browser/selection.h"
+#include "loupe_window/loupe_strip.h"
+#include "browser_window/selection.h"
 #include "ui/browser/controller/browser_controller.h"
 
 namespace reelwarden::ui::browser {

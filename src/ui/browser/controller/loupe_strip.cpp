@@ -2,8 +2,8 @@
 // it shows changes and replaced one by one when their items change; the rating and label it sets.
 #include <algorithm>
 
-#include "browser/item_marks.h"
-#include "browser/loupe_strip.h"
+#include "browser_window/item_marks.h"
+#include "loupe_window/loupe_strip.h"
 #include "project/media_item.h"
 #include "ui/browser/controller/browser_controller.h"
 

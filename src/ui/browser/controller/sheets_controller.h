@@ -17,10 +17,10 @@
 #include <utility>
 #include <vector>
 
-#include "browser/cell_text.h"
-#include "browser/contact_sheet.h"
-#include "browser/item_removal.h"
-#include "browser/visible_rows.h"
+#include "browser_window/cell_text.h"
+#include "browser_window/contact_sheet.h"
+#include "browser_window/item_removal.h"
+#include "browser_window/visible_rows.h"
 #include "thumbs/thumb_worker.h"
 #include "ui/browser/cell_data.h"
 #include "ui/browser/cell_playback.h"

@@ -5,7 +5,7 @@
 #include "base/logging.h"
 #include "base/path_text.h"
 #include "base/text.h"
-#include "browser/delete_paths.h"
+#include "browser_window/delete_paths.h"
 #include "desktop/trash.h"
 #include "desktop/words.h"
 #include "ui/bg.h"

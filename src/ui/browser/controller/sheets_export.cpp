@@ -2,7 +2,7 @@
 // menu entry is chosen, pending sidecar writes done before the export reads, the file written in a task.
 #include <fmt/format.h>
 
-#include "browser/item_slate.h"
+#include "browser_window/item_slate.h"
 #include "ui/bg.h"
 #include "ui/browser/controller/browser_controller.h"
 #include "xmp/metadata_csv.h"

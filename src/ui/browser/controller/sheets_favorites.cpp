@@ -6,7 +6,7 @@
 
 #include "base/path_text.h"
 #include "base/text.h"
-#include "browser/favorites.h"
+#include "browser_window/favorites.h"
 #include "ui/browser/controller/browser_controller.h"
 #include "ui/main/main_window_state.h"
 

@@ -1,8 +1,8 @@
 // The grid of the active sheet: the filter bar's state, the rows of cells, one cell refreshed in place.
 #include <QList>
 
-#include "browser/filter_bar.h"
-#include "browser/status_text.h"
+#include "browser_window/filter_bar.h"
+#include "browser_window/status_text.h"
 #include "ui/browser/controller/browser_controller.h"
 #include "ui/browser/browser_state.h"
 

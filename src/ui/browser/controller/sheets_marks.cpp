@@ -6,8 +6,8 @@
 #include <fmt/format.h>
 
 #include "base/text.h"
-#include "browser/item_marks.h"
-#include "browser/selection.h"
+#include "browser_window/item_marks.h"
+#include "browser_window/selection.h"
 #include "ui/browser/controller/browser_controller.h"
 #include "ui/main/main_window_state.h"
 #include "ui/browser/browser_state.h"

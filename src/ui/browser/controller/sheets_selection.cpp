@@ -1,8 +1,8 @@
 // Selection changes and the status row that sums the active sheet up.
 #include <algorithm>
 
-#include "browser/selection.h"
-#include "browser/status_text.h"
+#include "browser_window/selection.h"
+#include "browser_window/status_text.h"
 #include "ui/browser/controller/browser_controller.h"
 #include "ui/main/main_window_state.h"
 #include "ui/browser/browser_state.h"

@@ -6,7 +6,7 @@
 #include "app/cmdline.h"
 #include "base/logging.h"
 #include "base/text.h"
-#include "browser/session_rules.h"
+#include "browser_window/session_rules.h"
 #include "ui/browser/controller/browser_controller.h"
 #include "ui/browser/browser_state.h"
 

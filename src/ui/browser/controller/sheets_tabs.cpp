@@ -1,8 +1,8 @@
 // The tab bar kept in step with the open sheets; switching, closing and revealing tabs.
 #include "base/logging.h"
 #include "base/text.h"
-#include "browser/filter_bar.h"
-#include "browser/tab_labels.h"
+#include "browser_window/filter_bar.h"
+#include "browser_window/tab_labels.h"
 #include "desktop/file_manager.h"
 #include "ui/browser/controller/browser_controller.h"
 #include "ui/main/main_window_state.h"

@@ -7,8 +7,8 @@
 
 #include "base/logging.h"
 #include "base/text.h"
-#include "browser/editor_rules.h"
-#include "browser/item_slate.h"
+#include "browser_window/editor_rules.h"
+#include "browser_window/item_slate.h"
 #include "ui/browser/controller/browser_controller.h"
 #include "xmp/field_changes.h"
 #include "xmp/sidecar_fields.h"

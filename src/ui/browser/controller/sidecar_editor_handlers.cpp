@@ -1,6 +1,6 @@
 // The loupe's sidecar editor handlers: each runs the controller's operation while it exists; an answer
 // without the controller is the text unchanged, or whether the text would have been taken as keywords.
-#include "browser/editor_rules.h"
+#include "browser_window/editor_rules.h"
 #include "ui/browser/controller/browser_handlers.h"
 
 namespace reelwarden::ui::browser {

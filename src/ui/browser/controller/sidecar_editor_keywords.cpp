@@ -1,7 +1,7 @@
 // The keyword box's suggestions: the recent keywords, then those the sidecars of the edited folder
 // already use, read once per sheet in the background.
 #include "base/logging.h"
-#include "browser/editor_rules.h"
+#include "browser_window/editor_rules.h"
 #include "ui/browser/controller/browser_controller.h"
 #include "xmp/jobs.h"
 

@@ -2,7 +2,7 @@
 // other selected item shown in its sheet, each keeping its own other keywords. The merge waits for a
 // starting ExifTool as a folder's listing does; the items change in memory once their writes are queued,
 // and the note, counting the writes that succeeded, comes when they have all completed.
-#include "browser/editor_rules.h"
+#include "browser_window/editor_rules.h"
 #include "ui/browser/controller/browser_controller.h"
 #include "xmp/field_changes.h"
 #include "xmp/jobs.h"

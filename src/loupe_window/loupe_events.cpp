@@ -1,0 +1,44 @@
+#include "loupe_window/loupe_events.h"
+
+#include "media/histogram.h"
+
+namespace reelwarden::media {
+
+LoupeEventPoster::LoupeEventPoster(std::shared_ptr<color::ColorManager> colors, Sender<LoupeEvent> events, Now now)
+    : colors_(std::move(colors)), events_(std::move(events)), now_(std::move(now)) {
+    last_histogram_ = now_() - std::chrono::seconds(1);
+}
+
+bool LoupeEventPoster::histogram_due(bool full_resolution) {
+    std::lock_guard lock(mutex_);
+    const auto now = now_();
+    if (!full_resolution && now - last_histogram_ < std::chrono::nanoseconds(500'000'000)) return false;
+    last_histogram_ = now;
+    return true;
+}
+
+void LoupeEventPoster::post(PlaybackEvent event) {
+    if (auto* frame = std::get_if<event::Frame>(&event)) {
+        RgbImage& image = frame->frame.image;
+        if (histogram_due(frame->full_resolution))
+            events_.send(loupe_event::Histogram{histogram_paths(count_histogram(image)), frame->id});
+        if (colors_)
+            color::color_manage_pixels(*colors_, image.pixels, image.width, image.height, std::nullopt, 0,
+                                       color::ColorPurpose::Previews);
+        auto pixels = std::make_shared<const std::vector<std::uint8_t>>(std::move(image.pixels));
+        events_.send(loupe_event::Frame{std::move(pixels), image.width, image.height, frame->id, frame->time,
+                                        frame->duration, frame->full_resolution});
+        return;
+    }
+    std::visit(
+        [this](auto& other) {
+            if constexpr (!std::is_same_v<std::decay_t<decltype(other)>, event::Frame>) events_.send(std::move(other));
+        },
+        event);
+}
+
+EventPoster loupe_event_poster(std::shared_ptr<LoupeEventPoster> poster) {
+    return [poster = std::move(poster)](PlaybackEvent event) { poster->post(std::move(event)); };
+}
+
+}  // namespace reelwarden::media

@@ -1,0 +1,98 @@
+#include "preferences_window/number_fields.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+#include "base/text.h"
+
+namespace reelwarden::prefs {
+namespace {
+
+// "+7" and "7" read; "-7", "7a", "+", "" and numbers past 64 bits do not.
+std::optional<std::uint64_t> unsigned_number(std::string_view text) {
+    text = text::trim(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (value > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+std::uint32_t bounded_number(std::string_view text, std::uint32_t stored, std::uint64_t low, std::uint64_t high) {
+    const auto value = unsigned_number(text);
+    if (!value) return stored;
+    return static_cast<std::uint32_t>(std::clamp(*value, low, high));
+}
+
+}  // namespace
+
+std::uint32_t megabytes_from_text(std::string_view text, std::uint32_t stored) {
+    return bounded_number(text, stored, 100, 4194303);
+}
+
+std::uint32_t days_from_text(std::string_view text, std::uint32_t stored) {
+    return bounded_number(text, stored, 1, 365);
+}
+
+std::uint8_t memory_percent_from_control(int value) { return static_cast<std::uint8_t>(std::clamp(value, 0, 100)); }
+
+StartupAction startup_action_at(int index) {
+    switch (index) {
+        case 1: return StartupAction::OpenFolder;
+        case 2: return StartupAction::Ingest;
+        case 3: return StartupAction::RestoreSession;
+        default: return StartupAction::Nothing;
+    }
+}
+
+MountAction mount_action_at(int index) { return index == 0 ? MountAction::Nothing : MountAction::Ingest; }
+
+Appearance appearance_at(int index) {
+    switch (index) {
+        case 1: return Appearance::Light;
+        case 2: return Appearance::Dark;
+        default: return Appearance::System;
+    }
+}
+
+VolumeDoubleClick volume_double_click_at(int index) {
+    switch (index) {
+        case 1: return VolumeDoubleClick::ContactSheet;
+        case 2: return VolumeDoubleClick::Source;
+        default: return VolumeDoubleClick::FileManager;
+    }
+}
+
+ExtensionCase extension_case_at(int index) {
+    switch (index) {
+        case 1: return ExtensionCase::Lower;
+        case 2: return ExtensionCase::Upper;
+        default: return ExtensionCase::Keep;
+    }
+}
+
+LogFormat log_format_at(int index) { return index == 1 ? LogFormat::Csv : LogFormat::AscMhl; }
+
+Verification verification_at(int index) {
+    switch (index) {
+        case 0: return Verification::Transfer;
+        case 1: return Verification::Source;
+        default: return Verification::SourceAndDestination;
+    }
+}
+
+int index_of(Verification verification) { return static_cast<int>(verification); }
+
+std::uint8_t cell_lines_from_choice(int choice) { return static_cast<std::uint8_t>(std::clamp(choice, 0, 2) + 1); }
+
+int cell_lines_choice(std::uint8_t cell_lines) { return std::clamp<int>(cell_lines, 1, 3) - 1; }
+
+int clamp_kind(int kind) { return std::clamp(kind, 0, 2); }
+
+}  // namespace reelwarden::prefs
