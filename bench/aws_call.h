@@ -18,8 +18,8 @@ struct AwsCall {
 
 inline AwsCall aws_copy_call(const std::string& endpoint, const std::string& key_id, const std::string& secret,
                              const std::string& folder, const std::string& bucket) {
-    return {{"aws", "--endpoint-url", endpoint, "--region", "us-east-1", "s3", "cp", "--recursive", "--only-show-errors",
-             folder, "s3://" + bucket + "/aws/"},
+    return {{"aws", "--endpoint-url", endpoint, "--region", "us-east-1", "s3", "cp", "--recursive",
+             "--only-show-errors", folder, "s3://" + bucket + "/aws/"},
             {"AWS_ACCESS_KEY_ID=" + key_id, "AWS_SECRET_ACCESS_KEY=" + secret, "AWS_EC2_METADATA_DISABLED=true",
              "AWS_CONFIG_FILE=/dev/null", "AWS_SHARED_CREDENTIALS_FILE=/dev/null"}};
 }

@@ -72,9 +72,10 @@ std::vector<cloud::Job> make_files(const std::filesystem::path& folder) {
             job.path = path;
             job.key = "reelwarden/" + path.filename().string();
             job.size = size;
-            job.mtime_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                               std::chrono::file_clock::to_sys(std::filesystem::last_write_time(path)).time_since_epoch())
-                               .count();
+            job.mtime_ms =
+                std::chrono::duration_cast<std::chrono::milliseconds>(
+                    std::chrono::file_clock::to_sys(std::filesystem::last_write_time(path)).time_since_epoch())
+                    .count();
             job.xxh64 = cloud::checksum_text(XXH64_digest(digest));
             XXH64_freeState(digest);
             jobs.push_back(std::move(job));
@@ -84,7 +85,8 @@ std::vector<cloud::Job> make_files(const std::filesystem::path& folder) {
 }
 
 pid_t start_s3rver(const std::filesystem::path& work, Options& options) {
-    const auto program = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "test-tools/s3rver/node_modules/.bin/s3rver";
+    const auto program = std::filesystem::read_symlink("/proc/self/exe").parent_path() /
+                         "test-tools/s3rver/node_modules/.bin/s3rver";
     if (!std::filesystem::exists(program)) {
         fmt::print(stderr, "s3rver not found at {}; run scripts/install-deps or pass --endpoint\n", program.string());
         std::exit(2);
@@ -105,7 +107,8 @@ pid_t start_s3rver(const std::filesystem::path& work, Options& options) {
         std::stringstream text;
         text << in.rdbuf();
         const std::string marker = "listening on 127.0.0.1:";
-        if (const auto at = text.str().find(marker); at != std::string::npos && text.str().find('\n', at) != std::string::npos) {
+        if (const auto at = text.str().find(marker);
+            at != std::string::npos && text.str().find('\n', at) != std::string::npos) {
             options.endpoint = "http://127.0.0.1:" + std::to_string(std::stoi(text.str().substr(at + marker.size())));
             return pid;
         }
@@ -137,7 +140,8 @@ double upload_with_queue(const Options& options, std::vector<cloud::Job> jobs) {
 
 double upload_with_aws(const Options& options, const std::filesystem::path& folder) {
     const auto start = Clock::now();
-    if (run_aws_call(aws_copy_call(options.endpoint, options.key_id, options.secret, folder.string(), options.bucket)) != 0) {
+    if (run_aws_call(
+            aws_copy_call(options.endpoint, options.key_id, options.secret, folder.string(), options.bucket)) != 0) {
         fmt::print(stderr, "aws s3 cp failed\n");
         std::exit(1);
     }
@@ -150,10 +154,14 @@ int main(int argc, char** argv) {
     Options options;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i], value = argv[i + 1];
-        if (name == "--endpoint") options.endpoint = value;
-        else if (name == "--bucket") options.bucket = value;
-        else if (name == "--key-id") options.key_id = value;
-        else if (name == "--folder") options.folder = value;
+        if (name == "--endpoint")
+            options.endpoint = value;
+        else if (name == "--bucket")
+            options.bucket = value;
+        else if (name == "--key-id")
+            options.key_id = value;
+        else if (name == "--folder")
+            options.folder = value;
         else {
             fmt::print(stderr, "unknown option {}\n", name);
             return 2;

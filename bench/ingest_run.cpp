@@ -83,7 +83,8 @@ std::expected<Arguments, std::string> parse_arguments(const std::vector<std::str
             if (!arguments.source.empty()) return std::unexpected("only one --source is taken");
             arguments.source = path_from_utf8(value);
         } else if (option == "--dest") {
-            if (arguments.destinations.size() == 2) return std::unexpected("at most two --dest: a primary and a backup");
+            if (arguments.destinations.size() == 2)
+                return std::unexpected("at most two --dest: a primary and a backup");
             arguments.destinations.push_back(path_from_utf8(value));
         } else if (option == "--verification") {
             const auto verification = verification_named(value);
@@ -161,7 +162,7 @@ std::expected<std::vector<plan::ScannedFile>, std::string> scan_source(const std
 }
 
 std::expected<plan::TransferPlan, std::string> plan_ingest(const Arguments& arguments, const Settings& settings,
-                                                            const std::vector<plan::ScannedFile>& files) {
+                                                           const std::vector<plan::ScannedFile>& files) {
     plan::PlanRequest request;
     request.primary_root = arguments.destinations[0];
     request.photos = settings.ingest.templates.photos;
@@ -210,7 +211,8 @@ void print_progress(Receiver<transfer::TransferEvent>& events, std::stop_token r
     }
 }
 
-std::string destination_state_text(const transfer::TransferSummary& summary, const transfer::DestinationSummary& destination) {
+std::string destination_state_text(const transfer::TransferSummary& summary,
+                                   const transfer::DestinationSummary& destination) {
     if (destination.state == transfer::DestinationState::Full) return "Full";
     if (destination.state == transfer::DestinationState::Disconnected) return "Disconnected";
     if (summary.cancelled || summary.source_lost || summary.no_destination_left) return "Stopped";
@@ -250,7 +252,8 @@ int run(int argc, char** argv) {
     auto [sender, events] = make_channel<transfer::TransferEvent>();
     std::jthread printer([&events](std::stop_token run_returned) { print_progress(events, run_returned); });
     const std::atomic<bool> cancel{false};
-    const auto shared_summary = transfer::run_transfer(*plan, options, cancel, std::move(sender), reports::write_transfer_logs);
+    const auto shared_summary = transfer::run_transfer(*plan, options, cancel, std::move(sender),
+                                                       reports::write_transfer_logs);
     const transfer::TransferSummary& summary = *shared_summary;
     printer.request_stop();
     printer.join();
@@ -264,8 +267,8 @@ int run(int argc, char** argv) {
         ++needed;
         bytes += plan->primary[i].source.size;
     }
-    nlohmann::ordered_json result{{"files", needed}, {"bytes", bytes}, {"seconds", seconds.count()},
-                                   {"plan_seconds", plan_seconds.count()}};
+    nlohmann::ordered_json result{
+        {"files", needed}, {"bytes", bytes}, {"seconds", seconds.count()}, {"plan_seconds", plan_seconds.count()}};
     bool all_done = true;
     auto& destinations = result["destinations"] = nlohmann::ordered_json::array();
     for (std::size_t d = 0; d < summary.destinations.size(); ++d) {

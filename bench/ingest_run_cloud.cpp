@@ -32,9 +32,8 @@ CloudBackupResult back_up_to_cloud(const CloudTarget& target, const std::filesys
         job.key = file.path.lexically_relative(root).generic_string();
         if (file.xxh64) job.xxh64 = cloud::checksum_text(*file.xxh64);
         job.size = static_cast<std::uint64_t>(info.st_size);
-        job.mtime_ms = time < file_time_unix_epoch
-                           ? 0
-                           : static_cast<std::int64_t>((time - file_time_unix_epoch) / 10'000);
+        job.mtime_ms = time < file_time_unix_epoch ? 0
+                                                   : static_cast<std::int64_t>((time - file_time_unix_epoch) / 10'000);
         job.batch = batch;
         result.bytes += job.size;
         jobs.push_back(std::move(job));
@@ -49,8 +48,10 @@ CloudBackupResult back_up_to_cloud(const CloudTarget& target, const std::filesys
     for (;;) {
         const cloud::QueueSnapshot snapshot = queue->snapshot_all();
         const auto& rows = snapshot.rows;
-        if (std::all_of(rows.begin(), rows.end(), [](const cloud::JobRow& row) { return row.error.has_value(); })) break;
-        if (snapshot.waiting && std::chrono::system_clock::now() - snapshot.waiting->since >= target.unreachable_limit) {
+        if (std::all_of(rows.begin(), rows.end(), [](const cloud::JobRow& row) { return row.error.has_value(); }))
+            break;
+        if (snapshot.waiting &&
+            std::chrono::system_clock::now() - snapshot.waiting->since >= target.unreachable_limit) {
             for (const cloud::JobRow& row : rows)
                 if (!row.error)
                     result.failures.push_back(fmt::format("{}: the bucket stayed out of reach for {} s ({})",
@@ -63,7 +64,8 @@ CloudBackupResult back_up_to_cloud(const CloudTarget& target, const std::filesys
     }
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     for (const cloud::BatchRow& row : queue->batch_rows(batch))
-        if (row.outcome.kind == cloud::UploadOutcome::Kind::Failed) result.failures.push_back(row.key + ": " + row.outcome.message);
+        if (row.outcome.kind == cloud::UploadOutcome::Kind::Failed)
+            result.failures.push_back(row.key + ": " + row.outcome.message);
     return result;
 }
 

@@ -14,7 +14,7 @@ struct CloudTarget {
     std::string endpoint;
     std::string bucket;
     std::string key_id;
-    std::string secret;  // from INGEST_RUN_CLOUD_SECRET, never from the command line
+    std::string secret;                           // from INGEST_RUN_CLOUD_SECRET, never from the command line
     std::chrono::seconds unreachable_limit{120};  // how long the bucket may stay out of reach
 };
 

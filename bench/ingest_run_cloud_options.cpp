@@ -6,13 +6,15 @@
 
 namespace reelwarden {
 
-const std::string_view cloud_usage = " [--cloud-endpoint URL --cloud-bucket NAME --cloud-key-id ID [--cloud-timeout SECONDS]]";
+const std::string_view cloud_usage =
+    " [--cloud-endpoint URL --cloud-bucket NAME --cloud-key-id ID [--cloud-timeout SECONDS]]";
 const std::string_view cloud_usage_notes =
     "With the cloud options the primary destination's copies are then backed up to the bucket; the secret key\n"
     "comes from the environment variable INGEST_RUN_CLOUD_SECRET. A bucket that stays out of reach for\n"
     "--cloud-timeout seconds (120) ends the backup, and its files count as failed.\n";
 
-std::expected<bool, std::string> take_cloud_option(CloudOptions& options, std::string_view option, std::string_view value) {
+std::expected<bool, std::string> take_cloud_option(CloudOptions& options, std::string_view option,
+                                                   std::string_view value) {
     if (option == "--cloud-timeout") {
         unsigned seconds = 0;
         const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);

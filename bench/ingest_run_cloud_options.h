@@ -24,7 +24,8 @@ extern const std::string_view cloud_usage;
 extern const std::string_view cloud_usage_notes;
 
 // True when `option` is a cloud option, its value then taken; error: a value it cannot take.
-std::expected<bool, std::string> take_cloud_option(CloudOptions& options, std::string_view option, std::string_view value);
+std::expected<bool, std::string> take_cloud_option(CloudOptions& options, std::string_view option,
+                                                   std::string_view value);
 
 // Checks that the options go together and takes the secret key from the environment.
 std::expected<void, std::string> finish_cloud_options(CloudOptions& options);

@@ -79,11 +79,16 @@ int main(int argc, char** argv) {
     bool audio = true;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--clip" && i + 1 < argc) clip = argv[++i];
-        else if (arg == "--seconds" && i + 1 < argc) seconds = std::atof(argv[++i]);
-        else if (arg == "--speed" && i + 1 < argc) speed = std::atof(argv[++i]);
-        else if (arg == "--no-audio") audio = false;
-        else return usage();
+        if (arg == "--clip" && i + 1 < argc)
+            clip = argv[++i];
+        else if (arg == "--seconds" && i + 1 < argc)
+            seconds = std::atof(argv[++i]);
+        else if (arg == "--speed" && i + 1 < argc)
+            speed = std::atof(argv[++i]);
+        else if (arg == "--no-audio")
+            audio = false;
+        else
+            return usage();
     }
     if (clip.empty()) return usage();
     auto probe = media::open_video_source(clip, 1920);
@@ -101,7 +106,9 @@ int main(int argc, char** argv) {
     std::optional<reelwarden::Sender<media::PlaybackCommand>> commands(std::move(command_sender));
     std::jthread thread = media::start_playback_thread(
         std::move(command_receiver), media::loupe_event_poster(poster),
-        [](const std::filesystem::path& path, std::uint32_t max_dim) { return media::open_video_source(path, max_dim); },
+        [](const std::filesystem::path& path, std::uint32_t max_dim) {
+            return media::open_video_source(path, max_dim);
+        },
         [&sink]() -> std::unique_ptr<media::AudioSink> {
             auto device = media::audio_output_factory();
             if (!device) return nullptr;
@@ -145,8 +152,7 @@ int main(int argc, char** argv) {
         }
     }
     commands->send(media::command::Pause{});
-    while (events.recv_for(200ms)) {
-    }
+    while (events.recv_for(200ms)) {}
 
     // Scrubbing: the time from a seek to its picture.
     std::vector<double> latencies;

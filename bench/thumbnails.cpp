@@ -87,7 +87,8 @@ int main(int argc, char** argv) {
     const auto ours_start = Clock::now();
     std::size_t pictures = 0;
     {
-        auto cache = std::make_shared<thumbs::DiskCache>(root / "cache", thumbs::DiskCacheLimits{1ULL << 40, 0, std::nullopt});
+        auto cache = std::make_shared<thumbs::DiskCache>(root / "cache",
+                                                         thumbs::DiskCacheLimits{1ULL << 40, 0, std::nullopt});
         auto [sender, results] = make_channel<thumbs::ThumbResult>();
         thumbs::ThumbWorkers workers(cache, nullptr, sender);
         const std::uint64_t generation = workers.next_generation();
@@ -102,10 +103,11 @@ int main(int argc, char** argv) {
     const fs::path timing = root / "vips-time.txt";
     const std::string vips = fmt::format(
         "cd '{}' && ls | xargs -P {} -n {} vipsthumbnail --vips-concurrency=1 --size 480 -o '{}/%s.jpg[Q=85]'",
-        photos.string(), worker_threads, (files.size() + worker_threads - 1) / worker_threads, (root / "vips").string());
+        photos.string(), worker_threads, (files.size() + worker_threads - 1) / worker_threads,
+        (root / "vips").string());
     const auto vips_start = Clock::now();
-    const int vips_status =
-        std::system(fmt::format("/usr/bin/time -f '%M' -o '{}' sh -c \"{}\"", timing.string(), vips).c_str());
+    const int vips_status = std::system(
+        fmt::format("/usr/bin/time -f '%M' -o '{}' sh -c \"{}\"", timing.string(), vips).c_str());
     const double theirs = std::chrono::duration<double>(Clock::now() - vips_start).count();
     double vips_peak = 0;
     std::ifstream(timing) >> vips_peak;

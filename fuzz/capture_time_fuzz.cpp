@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace reelwarden;
     const std::string text(fuzz::as_text(data, size));
     if (const auto offset = clock::parse_utc_offset(text))
-        fuzz::expect(*offset >= -(99 * 60 + 99) && *offset <= 99 * 60 + 99, "an offset is four digits of hours and minutes");
+        fuzz::expect(*offset >= -(99 * 60 + 99) && *offset <= 99 * 60 + 99,
+                     "an offset is four digits of hours and minutes");
     for (const char* key : {"DateTimeOriginal", "CreationDate", "CreationDateValue", "CreateDate"})
         for (const auto kind : {MediaKind::Video, MediaKind::Jpeg, MediaKind::Raw, MediaKind::Audio})
             for (const char* model : {"", "HERO12 Black"}) {

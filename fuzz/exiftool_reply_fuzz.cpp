@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < files.size(); ++i) {
         const auto& object = (*objects)[i];
         if (!object) continue;
-        fuzz::expect(object->is_object() && object->value("SourceFile", "") == *sent[i], "each file gets its own object");
+        fuzz::expect(object->is_object() && object->value("SourceFile", "") == *sent[i],
+                     "each file gets its own object");
         (void)clock::capture_info_from_tags(files[i], *object);
         project::MediaItem item;
         item.kind = files[i].kind;

@@ -41,8 +41,9 @@ inline void expect(bool holds, const char* promise) {
 inline const std::filesystem::path& scratch_folder() {
     // Never destroyed: the exit handler still needs it.
     static const std::filesystem::path& folder = *[] {
-        const std::filesystem::path base =
-            std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
+                                               ? "/dev/shm"
+                                               : std::filesystem::temp_directory_path();
         std::string name = (base / "reelwarden-fuzz-XXXXXX").string();
         expect(mkdtemp(name.data()) != nullptr, "a scratch folder can be made");
         std::atexit([] {

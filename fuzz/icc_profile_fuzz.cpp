@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::expect(loaded->bytes == bytes, "a loaded profile keeps the file's bytes");
         fuzz::expect(!loaded->name.empty(), "a loaded profile has a name");
     }
-    if (color::icc_limit_exceeded(bytes)) fuzz::expect(!color::parse_icc_profile(bytes), "a profile past the limits is refused");
+    if (color::icc_limit_exceeded(bytes))
+        fuzz::expect(!color::parse_icc_profile(bytes), "a profile past the limits is refused");
     convert_with(bytes, false);
     convert_with(bytes, true);
     return 0;

@@ -7,7 +7,8 @@
 namespace {
 
 bool is_plain_name(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
 }  // namespace
@@ -17,8 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto texts = fuzz::pieces(fuzz::as_text(data, size));
     const auto text_at = [&](std::size_t i) { return i < texts.size() ? std::string(texts[i]) : std::string(); };
     pathtpl::TemplateContext context = pathtpl::sample_template_context();
-    for (auto [field, i] : {std::pair{&context.project, 2}, {&context.folder, 3}, {&context.filename, 4},
-                            {&context.source, 5}, {&context.ext, 6}, {&context.model, 7}})
+    for (auto [field, i] : {std::pair{&context.project, 2},
+                            {&context.folder, 3},
+                            {&context.filename, 4},
+                            {&context.source, 5},
+                            {&context.ext, 6},
+                            {&context.model, 7}})
         if (static_cast<std::size_t>(i) < texts.size()) *field = texts[i];
     if (texts.size() > 8) context.counter = text_at(8);
 

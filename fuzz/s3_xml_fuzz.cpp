@@ -10,8 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)cloud::xml_text_at(answer, {"InitiateMultipartUploadResult", "UploadId"});
     const auto parts = cloud::xml_records_at(answer, {"ListPartsResult", "Part"});
     if (!parts.empty() && parts.front().contains("PartNumber"))
-        fuzz::expect(cloud::xml_text_at(answer, {"ListPartsResult", "Part", "PartNumber"}) ==
-                         parts.front().at("PartNumber"),
-                     "the first part's number reads the same as a text and as a record");
+        fuzz::expect(
+            cloud::xml_text_at(answer, {"ListPartsResult", "Part", "PartNumber"}) == parts.front().at("PartNumber"),
+            "the first part's number reads the same as a text and as a record");
     return 0;
 }

@@ -29,8 +29,7 @@ using StartError = std::string;
 
 void start_logger(const Migration& migration) {
     const auto folders = app_folders(product_name);
-    logging::install(logging::config_from_environment(
-        folders ? std::optional(folders->data / "logs") : std::nullopt));
+    logging::install(logging::config_from_environment(folders ? std::optional(folders->data / "logs") : std::nullopt));
     const auto log = logging::get("reelwarden");
     for (const std::string& message : migration.messages) log->info("renamed app: {}", message);
 }
@@ -109,8 +108,8 @@ std::expected<void, StartError> run(int& argc, char** argv) {
     const auto built = ui::build_program(settings, settings_path, loaded.reset);
     if (!built) return std::unexpected(built.error());
     ui::Program& program = **built;
-    ui::run_startup_actions(cmdline::decide_startup(cmdline::collect_args(argc, argv)),
-                            settings->preferences.startup, program.startup_actions);
+    ui::run_startup_actions(cmdline::decide_startup(cmdline::collect_args(argc, argv)), settings->preferences.startup,
+                            program.startup_actions);
     program.browser->after_start();
 
     ui::show_with_keyboard(*program.main_window_handle);

@@ -11,7 +11,10 @@ namespace {
 
 LicenceEntry entry(LicenceEntryKind kind, std::string_view id, std::string name, std::string_view licence,
                    std::string text) {
-    LicenceEntry e{.kind = kind, .id = std::string(id), .name = std::move(name), .licence = std::string(licence),
+    LicenceEntry e{.kind = kind,
+                   .id = std::string(id),
+                   .name = std::move(name),
+                   .licence = std::string(licence),
                    .text = std::move(text)};
     e.title = e.name;
     return e;
@@ -43,10 +46,12 @@ LicenceEntry toolkit_entry(const LicenceNotices& notices) {
         "{}\n\n{}\n\nComponents that {} itself pulls in (rendering, text, windowing) keep their own licences. "
         "They are listed under {} and in the saved notices file.\n",
         data::lgpl3_text, data::gpl3_text, toolkit_name, libraries_label);
-    LicenceEntry e = entry(LicenceEntryKind::Toolkit, toolkit_id, fmt::format("{} {}", toolkit_name, toolkit_version(notices)),
-                           "LGPL-3.0-only", std::move(text));
+    LicenceEntry e = entry(LicenceEntryKind::Toolkit, toolkit_id,
+                           fmt::format("{} {}", toolkit_name, toolkit_version(notices)), "LGPL-3.0-only",
+                           std::move(text));
     e.description = fmt::format("Interface toolkit \u00B7 {} packages", notices.toolkit_components.size());
-    for (const std::string& component : notices.toolkit_components) e.components.emplace_back(component_name(component));
+    for (const std::string& component : notices.toolkit_components)
+        e.components.emplace_back(component_name(component));
     e.variant = 1;
     return e;
 }

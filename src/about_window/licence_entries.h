@@ -16,10 +16,10 @@ enum class LicenceEntryKind : std::uint8_t { Application, Tool, Toolkit, Compone
 struct LicenceEntry {
     LicenceEntryKind kind = LicenceEntryKind::Application;
     std::string id;
-    std::string name;      // the list row's name; searched
-    std::string licence;   // the list row's licence line; searched
+    std::string name;     // the list row's name; searched
+    std::string licence;  // the list row's licence line; searched
     std::string text;
-    std::string title;     // the detail pane's heading; searched
+    std::string title;  // the detail pane's heading; searched
     std::string description;
     std::vector<std::string> components;  // names without versions; searched
     std::string note;

@@ -43,12 +43,15 @@ std::expected<std::vector<const Node*>, std::string> known_members(const Node& o
     for (const Member& member : object.members) {
         for (std::size_t i = 0; i < keys.size(); ++i) {
             if (member.key != keys[i]) continue;
-            if (found[i]) return Failure(fmt::format("{}: key \"{}\" appears twice", place.empty() ? "document" : place, keys[i]));
+            if (found[i])
+                return Failure(
+                    fmt::format("{}: key \"{}\" appears twice", place.empty() ? "document" : place, keys[i]));
             found[i] = &member.value;
         }
     }
     for (std::size_t i = 0; i < keys.size(); ++i)
-        if (!found[i]) return Failure(fmt::format("{}: key \"{}\" is missing", place.empty() ? "document" : place, keys[i]));
+        if (!found[i])
+            return Failure(fmt::format("{}: key \"{}\" is missing", place.empty() ? "document" : place, keys[i]));
     return found;
 }
 
@@ -74,7 +77,8 @@ std::expected<LicenceText, std::string> read_text(const Node& node, const std::s
     auto members = known_members(node, place, keys);
     if (!members) return Failure(members.error());
     LicenceText out;
-    if (auto ok = expect_kind(*(*members)[0], Node::Kind::String, place_of(place, "text")); !ok) return Failure(ok.error());
+    if (auto ok = expect_kind(*(*members)[0], Node::Kind::String, place_of(place, "text")); !ok)
+        return Failure(ok.error());
     out.text = (*members)[0]->text;
     auto components = strings(*(*members)[1], place_of(place, "components"));
     if (!components) return Failure(components.error());
@@ -142,8 +146,6 @@ const LicenceNotices& load_licence_notices() {
     return notices;
 }
 
-std::string_view component_name(std::string_view component) {
-    return component.substr(0, component.find(' '));
-}
+std::string_view component_name(std::string_view component) { return component.substr(0, component.find(' ')); }
 
 }  // namespace reelwarden::about

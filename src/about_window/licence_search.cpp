@@ -51,7 +51,8 @@ std::string licence_search_needle(std::string_view search_text) { return search_
 std::size_t distinct_component_count(const LicenceNotices& notices) {
     std::vector<std::string_view> all;
     for (const Licence& licence : notices.licences)
-        for (const LicenceText& text : licence.texts) all.insert(all.end(), text.components.begin(), text.components.end());
+        for (const LicenceText& text : licence.texts)
+            all.insert(all.end(), text.components.begin(), text.components.end());
     std::sort(all.begin(), all.end());
     return static_cast<std::size_t>(std::unique(all.begin(), all.end()) - all.begin());
 }

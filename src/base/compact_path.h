@@ -38,7 +38,9 @@ public:
     friend std::strong_ordering operator<=>(const CompactPath& a, const CompactPath& b) {
         return a.path().compare(b.path()) <=> 0;
     }
-    friend std::filesystem::path operator/(const CompactPath& a, const std::filesystem::path& b) { return a.path() / b; }
+    friend std::filesystem::path operator/(const CompactPath& a, const std::filesystem::path& b) {
+        return a.path() / b;
+    }
     friend std::ostream& operator<<(std::ostream& out, const CompactPath& p) { return out << p.path(); }
 
 private:

@@ -12,12 +12,24 @@ namespace reelwarden {
 namespace {
 
 constexpr std::array<std::pair<std::string_view, MediaKind>, 18> extensions{{
-    {"arw", MediaKind::Raw},   {"cr2", MediaKind::Raw},    {"nef", MediaKind::Raw},   {"gpr", MediaKind::Raw},
-    {"jpg", MediaKind::Jpeg},  {"jpeg", MediaKind::Jpeg},
-    {"mov", MediaKind::Video}, {"mp4", MediaKind::Video},  {"mxf", MediaKind::Video}, {"mts", MediaKind::Video},
-    {"m2ts", MediaKind::Video}, {"braw", MediaKind::Video},
-    {"wav", MediaKind::Audio}, {"bwf", MediaKind::Audio},  {"aif", MediaKind::Audio}, {"aiff", MediaKind::Audio},
-    {"mp3", MediaKind::Audio}, {"m4a", MediaKind::Audio},
+    {"arw", MediaKind::Raw},
+    {"cr2", MediaKind::Raw},
+    {"nef", MediaKind::Raw},
+    {"gpr", MediaKind::Raw},
+    {"jpg", MediaKind::Jpeg},
+    {"jpeg", MediaKind::Jpeg},
+    {"mov", MediaKind::Video},
+    {"mp4", MediaKind::Video},
+    {"mxf", MediaKind::Video},
+    {"mts", MediaKind::Video},
+    {"m2ts", MediaKind::Video},
+    {"braw", MediaKind::Video},
+    {"wav", MediaKind::Audio},
+    {"bwf", MediaKind::Audio},
+    {"aif", MediaKind::Audio},
+    {"aiff", MediaKind::Audio},
+    {"mp3", MediaKind::Audio},
+    {"m4a", MediaKind::Audio},
 }};
 
 }  // namespace

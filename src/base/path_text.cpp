@@ -35,7 +35,9 @@ std::string file_name_or_path(const std::filesystem::path& path) {
     return text::to_display(named ? parts.back() : utf8_path(path));
 }
 
-bool paths_equal(const std::filesystem::path& a, const std::filesystem::path& b) { return components(a) == components(b); }
+bool paths_equal(const std::filesystem::path& a, const std::filesystem::path& b) {
+    return components(a) == components(b);
+}
 
 bool path_inside(const std::filesystem::path& path, const std::filesystem::path& folder) {
     const auto inner = components(path);

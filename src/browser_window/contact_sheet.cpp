@@ -63,9 +63,8 @@ void filter_and_sort(ContactSheet& sheet) {
     std::vector<std::size_t> passing;
     for (std::size_t i = 0; i < sheet.items.size(); ++i)
         if (passes_filter(sheet, sheet.items[i])) passing.push_back(i);
-    std::stable_sort(passing.begin(), passing.end(), [&sheet](std::size_t a, std::size_t b) {
-        return browser_sort_compare(sheet.items, sheet, a, b);
-    });
+    std::stable_sort(passing.begin(), passing.end(),
+                     [&sheet](std::size_t a, std::size_t b) { return browser_sort_compare(sheet.items, sheet, a, b); });
     sheet.visible = std::move(passing);
 }
 

@@ -19,9 +19,9 @@ using Choices = std::array<bool, 6>;
 inline constexpr Choices all_choices{true, true, true, true, true, true};
 
 struct ContactSheet {
-    std::optional<std::size_t> cursor;  // index into items
-    std::optional<std::size_t> anchor;  // start of range selections
-    std::filesystem::path folder;       // as opened
+    std::optional<std::size_t> cursor;      // index into items
+    std::optional<std::size_t> anchor;      // start of range selections
+    std::filesystem::path folder;           // as opened
     std::vector<project::MediaItem> items;  // listing order
     std::vector<std::size_t> visible;       // shown order, indices into items
     bool descending = false;
@@ -34,7 +34,7 @@ struct ContactSheet {
     SortColumn sort_by = SortColumn::CaptureTime;
     std::uint32_t id = 0;
     bool loading = true;
-    std::uint8_t tab_color = 0;  // 0 to 5
+    std::uint8_t tab_color = 0;        // 0 to 5
     std::optional<std::string> error;  // why the folder could not be read
 };
 

@@ -32,7 +32,8 @@ bool contains_path(const std::vector<fs::path>& paths, const fs::path& path) {
 
 bool contains_text_ignoring_case(const std::vector<fs::path>& paths, const fs::path& path) {
     const std::string wanted = ascii_lower(path.string());
-    return std::any_of(paths.begin(), paths.end(), [&](const fs::path& p) { return ascii_lower(p.string()) == wanted; });
+    return std::any_of(paths.begin(), paths.end(),
+                       [&](const fs::path& p) { return ascii_lower(p.string()) == wanted; });
 }
 
 }  // namespace
@@ -69,7 +70,8 @@ std::vector<fs::path> collect_with(const project::MediaItem& item, const Sidecar
         paths.push_back(item.sidecar);
     std::set<std::size_t> matched;  // in listing order
     for (const fs::path& file : item.files)
-        if (const auto found = entries.by_stem.find(unicode::to_lower(file.stem().string())); found != entries.by_stem.end())
+        if (const auto found = entries.by_stem.find(unicode::to_lower(file.stem().string()));
+            found != entries.by_stem.end())
             matched.insert(found->second.begin(), found->second.end());
     for (const std::size_t at : matched)
         if (!contains_text_ignoring_case(paths, entries.paths[at])) paths.push_back(entries.paths[at]);

@@ -137,7 +137,8 @@ void apply_field_values(project::MediaItem& item, const xmp::FieldMap& changed) 
 std::string metadata_saved_note(const SavedCounts& counts) {
     std::string note = fmt::format("Metadata saved to {}", files_text(counts.saved));
     if (counts.read_only != 0) note += fmt::format("; {} couldn't be written (read-only)", counts.read_only);
-    if (counts.not_saved != 0) note += fmt::format("; {} not saved: {}", files_text(counts.not_saved), xmp::metadata_unavailable);
+    if (counts.not_saved != 0)
+        note += fmt::format("; {} not saved: {}", files_text(counts.not_saved), xmp::metadata_unavailable);
     return note + ".";
 }
 

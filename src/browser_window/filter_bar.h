@@ -7,12 +7,12 @@
 namespace reelwarden::browser {
 
 struct FilterBar {
-    int sort_index = 0;      // 0 Capture time, 1 Filename, 2 File size, 3 Rating
+    int sort_index = 0;  // 0 Capture time, 1 Filename, 2 File size, 3 Rating
     bool reverse = false;
-    int show_index = 0;      // 0 all, 1 selected, 2 unselected
+    int show_index = 0;  // 0 all, 1 selected, 2 unselected
     bool rating_filter_on = false;
     bool label_filter_on = false;
-    int type_index = 0;      // 0 all, 1 photos, 2 video, 3 audio
+    int type_index = 0;  // 0 all, 1 photos, 2 video, 3 audio
     bool operator==(const FilterBar&) const = default;
 };
 

@@ -32,7 +32,8 @@ void rekey_items(std::map<SheetItemKey, Value>& table, std::uint32_t sheet, cons
     std::map<SheetItemKey, Value> moved;
     for (auto it = table.lower_bound({sheet, 0}); it != table.end() && it->first.first == sheet;) {
         const std::uint64_t old = it->first.second;
-        if (old < new_index.size() && new_index[old]) moved.emplace(SheetItemKey{sheet, *new_index[old]}, std::move(it->second));
+        if (old < new_index.size() && new_index[old])
+            moved.emplace(SheetItemKey{sheet, *new_index[old]}, std::move(it->second));
         it = table.erase(it);
     }
     table.merge(moved);

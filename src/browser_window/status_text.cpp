@@ -32,8 +32,8 @@ std::string selection_status(const ContactSheet* active) {
         }
         if (!item.capture_time) ++unknown;
     }
-    const std::string kinds =
-        fmt::format("{} {} + {} video + {} audio", photos, photos == 1 ? "photo" : "photos", videos, sounds);
+    const std::string kinds = fmt::format("{} {} + {} video + {} audio", photos, photos == 1 ? "photo" : "photos",
+                                          videos, sounds);
     return fmt::format("Selected: {} of {} ({})  |  {}  |  {} unknown", selected_visible_count(*active),
                        active->visible.size(), selection_size_text(bytes), kinds, unknown);
 }

@@ -105,8 +105,9 @@ std::optional<CardLayout> gopro(const fs::path& root) {
 
 std::optional<CardLayout> reel_dcim(const fs::path& root) {
     if (!is_dir(root / "DCIM")) return std::nullopt;
-    CardLayout layout{.kind = CardLayout::Kind::ReelDcim,
-                      .folders = subfolders(root / "DCIM", [](std::string_view name) { return !name.starts_with('.'); })};
+    CardLayout layout{
+        .kind = CardLayout::Kind::ReelDcim,
+        .folders = subfolders(root / "DCIM", [](std::string_view name) { return !name.starts_with('.'); })};
     const bool proxy = std::any_of(layout.folders.begin(), layout.folders.end(),
                                    [](const fs::path& folder) { return is_dir(folder / "proxy"); });
     if (proxy || is_dir(root / "MISC/looks") || is_dir(root / "MISC/profile")) return layout;
@@ -204,7 +205,9 @@ private:
     std::uint64_t length_ = 0;
 };
 
-bool is_type(const AtomReader::Atom& atom, const char (&type)[5]) { return std::memcmp(atom.type.data(), type, 4) == 0; }
+bool is_type(const AtomReader::Atom& atom, const char (&type)[5]) {
+    return std::memcmp(atom.type.data(), type, 4) == 0;
+}
 
 }  // namespace
 

@@ -187,8 +187,7 @@ Appended scan_card_folder(const fs::path& folder, const std::string& label, cons
     }
     const std::size_t last_new = files.size();
     for (const platform::DirEntry& candidate : candidates) {
-        const std::string stem =
-            unicode::to_lower(plan::split_file_name(utf8_path(candidate.path.filename())).stem);
+        const std::string stem = unicode::to_lower(plan::split_file_name(utf8_path(candidate.path.filename())).stem);
         for (std::size_t i = first_new; i < last_new; ++i) {
             if (!is_clip(files[i].kind) || unicode::to_lower(files[i].stem) != stem) continue;
             files.push_back(make_card_file(candidate, label, files[i].kind));
@@ -206,8 +205,7 @@ Appended walk_card_tree(const fs::path& root, const ScanOptions& options, std::v
         auto listing = platform::list_dir(folder);
         if (!listing) {
             if (folder == root) return std::unexpected(listing.error());
-            logging::get("reelwarden::camera")
-                ->warn("skipping {}: {}", display_path(folder), listing.error().message);
+            logging::get("reelwarden::camera")->warn("skipping {}: {}", display_path(folder), listing.error().message);
             continue;
         }
         for (const auto& entry : *listing)

@@ -21,15 +21,15 @@ namespace reelwarden::camera {
 struct CardFile {
     std::filesystem::path path;
     // The texts keep the name's own bytes, valid UTF-8 or not: the copies are named by them.
-    std::string folder;     // the camera folder's label; may be empty
+    std::string folder;  // the camera folder's label; may be empty
     std::string stem;
-    std::string extension;  // without the dot; empty when the name has none
+    std::string extension;               // without the dot; empty when the name has none
     std::optional<std::string> group{};  // files with one key are one recording
     std::uint64_t size = 0;
     FileTime modified = 0;
     std::optional<FileTime> created{};  // recorders whose takes are found by their files' birth times
-    bool read_only = false;           // locked in the camera
-    MediaKind kind = MediaKind::Raw;  // a sidecar takes its clip's kind
+    bool read_only = false;             // locked in the camera
+    MediaKind kind = MediaKind::Raw;    // a sidecar takes its clip's kind
     bool operator==(const CardFile&) const = default;
 };
 

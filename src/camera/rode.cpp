@@ -32,8 +32,8 @@ std::expected<void, CardScanError> group_rode_takes(std::vector<CardFile>& files
             leader = file.stem;
         } else {
             const CardFile& previous = files[order[n - 1]];
-            const std::int64_t gap =
-                static_cast<std::int64_t>(*file.created) - static_cast<std::int64_t>(previous.modified);
+            const std::int64_t gap = static_cast<std::int64_t>(*file.created) -
+                                     static_cast<std::int64_t>(previous.modified);
             if (gap > take_gap_limit || gap < -take_gap_limit) leader = file.stem;
         }
         file.group = leader;

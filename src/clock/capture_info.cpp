@@ -16,12 +16,30 @@
 namespace reelwarden::clock {
 namespace {
 
-constexpr std::array<std::string_view, 24> tag_names{
-    "DateTimeOriginal", "CreationDate", "CreationDateValue", "CreateDate", "OffsetTimeOriginal", "TimeZone",
-    "DaylightSavings", "Make", "Model", "DeviceModelName", "CameraModel", "CameraType",
-    "AppleProappsImageTIFFModel", "Originator", "SerialNumber", "InternalSerialNumber", "CameraSerialNumber",
-    "ZcamCameraSn", "AppleProappsClipID", "LtcChangeTableLtcChangeValue", "TimeReference", "SampleRate",
-    "BwfxmlSpeedTimecodeRate", "BwfxmlSpeedTimecodeFlag"};
+constexpr std::array<std::string_view, 24> tag_names{"DateTimeOriginal",
+                                                     "CreationDate",
+                                                     "CreationDateValue",
+                                                     "CreateDate",
+                                                     "OffsetTimeOriginal",
+                                                     "TimeZone",
+                                                     "DaylightSavings",
+                                                     "Make",
+                                                     "Model",
+                                                     "DeviceModelName",
+                                                     "CameraModel",
+                                                     "CameraType",
+                                                     "AppleProappsImageTIFFModel",
+                                                     "Originator",
+                                                     "SerialNumber",
+                                                     "InternalSerialNumber",
+                                                     "CameraSerialNumber",
+                                                     "ZcamCameraSn",
+                                                     "AppleProappsClipID",
+                                                     "LtcChangeTableLtcChangeValue",
+                                                     "TimeReference",
+                                                     "SampleRate",
+                                                     "BwfxmlSpeedTimecodeRate",
+                                                     "BwfxmlSpeedTimecodeFlag"};
 
 // A JSON string trimmed (absent when blank); any other value as its compact JSON text.
 std::optional<std::string> tag_text(const nlohmann::json& tags, std::string_view key) {
@@ -58,8 +76,11 @@ std::optional<LocalDateTime> make_date_time(int year, unsigned month, unsigned d
                                             unsigned second) {
     const std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(month), std::chrono::day(day)};
     if (!date.ok() || hour > 23 || minute > 59 || second > 60) return std::nullopt;
-    return LocalDateTime{.year = year, .month = static_cast<std::uint8_t>(month), .day = static_cast<std::uint8_t>(day),
-                         .hour = static_cast<std::uint8_t>(hour), .minute = static_cast<std::uint8_t>(minute),
+    return LocalDateTime{.year = year,
+                         .month = static_cast<std::uint8_t>(month),
+                         .day = static_cast<std::uint8_t>(day),
+                         .hour = static_cast<std::uint8_t>(hour),
+                         .minute = static_cast<std::uint8_t>(minute),
                          .second = static_cast<std::uint8_t>(second)};
 }
 
@@ -100,7 +121,8 @@ std::optional<LocalDateTime> local_from_utc(const LocalDateTime& utc) {
     const auto local_days = sys_days(days(local >= 0 ? local / 86400 : (local - 86399) / 86400));
     const std::int64_t of_day = local - local_days.time_since_epoch().count() * 86400;
     const year_month_day ymd(local_days);
-    return LocalDateTime{.year = int(ymd.year()), .month = static_cast<std::uint8_t>(unsigned(ymd.month())),
+    return LocalDateTime{.year = int(ymd.year()),
+                         .month = static_cast<std::uint8_t>(unsigned(ymd.month())),
                          .day = static_cast<std::uint8_t>(unsigned(ymd.day())),
                          .hour = static_cast<std::uint8_t>(of_day / 3600),
                          .minute = static_cast<std::uint8_t>(of_day / 60 % 60),
@@ -205,7 +227,8 @@ CaptureMap read_capture_info(ExifToolPool* pool, std::span<const plan::ScannedFi
         return captures;
     }
     for (std::size_t i = 0; i < files.size() && i < answers->size(); ++i)
-        if (auto& tags = (*answers)[i]) captures.insert_or_assign(files[i].path, capture_info_from_tags(files[i], std::move(*tags)));
+        if (auto& tags = (*answers)[i])
+            captures.insert_or_assign(files[i].path, capture_info_from_tags(files[i], std::move(*tags)));
     return captures;
 }
 

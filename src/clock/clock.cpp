@@ -22,15 +22,32 @@ struct ReleaseRow {
 
 // A longer text stands before a shorter one it contains, so a model matches its most specific row.
 constexpr std::array<ReleaseRow, 26> release_table{{
-    {"pocket cinema camera 6k pro", 2021}, {"pocket cinema camera 6k g2", 2022}, {"pocket cinema camera 6k", 2019},
-    {"pocket cinema camera 4k", 2018},     {"ursa mini pro 12k", 2020},          {"ursa mini pro", 2017},
-    {"eos 5d mark iv", 2016},              {"nikon d5100", 2011},                {"nikon d610", 2013},
-    {"ilce-7m3", 2018},                    {"ilce-7m4", 2021},                   {"ilce-7sm3", 2020},
-    {"ilce-7rm4", 2019},                   {"ilce-7rm5", 2022},                  {"hero13", 2024},
-    {"hero12", 2023},                      {"hero11", 2022},                     {"hero10", 2021},
-    {"hero9", 2020},                       {"hero8", 2019},                      {"hero7", 2018},
-    {"e2-m4", 2019},                       {"e2-s6", 2019},                      {"e2-f6", 2019},
-    {"ninjav", 2018},                      {"ninja v", 2018},
+    {"pocket cinema camera 6k pro", 2021},
+    {"pocket cinema camera 6k g2", 2022},
+    {"pocket cinema camera 6k", 2019},
+    {"pocket cinema camera 4k", 2018},
+    {"ursa mini pro 12k", 2020},
+    {"ursa mini pro", 2017},
+    {"eos 5d mark iv", 2016},
+    {"nikon d5100", 2011},
+    {"nikon d610", 2013},
+    {"ilce-7m3", 2018},
+    {"ilce-7m4", 2021},
+    {"ilce-7sm3", 2020},
+    {"ilce-7rm4", 2019},
+    {"ilce-7rm5", 2022},
+    {"hero13", 2024},
+    {"hero12", 2023},
+    {"hero11", 2022},
+    {"hero10", 2021},
+    {"hero9", 2020},
+    {"hero8", 2019},
+    {"hero7", 2018},
+    {"e2-m4", 2019},
+    {"e2-s6", 2019},
+    {"e2-f6", 2019},
+    {"ninjav", 2018},
+    {"ninja v", 2018},
 }};
 
 const CaptureInfo* info_of(std::span<const plan::ScannedFile> files, const CaptureMap& capture, std::size_t index) {
@@ -70,7 +87,8 @@ std::optional<NumberedFile> numbered_file(const plan::ScannedFile& file, const L
         runs.push_back({i, end - i});
         i = end;
     }
-    const auto number_run = std::find_if(runs.rbegin(), runs.rend(), [](const Run& r) { return r.length >= 3 && r.length <= 5; });
+    const auto number_run = std::find_if(runs.rbegin(), runs.rend(),
+                                         [](const Run& r) { return r.length >= 3 && r.length <= 5; });
     if (number_run == runs.rend()) return std::nullopt;
     std::string pattern;
     std::size_t at = 0;
@@ -85,10 +103,11 @@ std::optional<NumberedFile> numbered_file(const plan::ScannedFile& file, const L
         at = run.start + run.length;
     }
     pattern.append(name, at);
-    return NumberedFile{.key = file.camera_folder + "/" + pattern,
-                        .time = time,
-                        .number = static_cast<std::uint32_t>(std::stoul(name.substr(number_run->start, number_run->length))),
-                        .index = index};
+    return NumberedFile{
+        .key = file.camera_folder + "/" + pattern,
+        .time = time,
+        .number = static_cast<std::uint32_t>(std::stoul(name.substr(number_run->start, number_run->length))),
+        .index = index};
 }
 
 std::optional<OutOfSequence> out_of_sequence(std::span<const plan::ScannedFile> files, const ClockGroup& group) {
@@ -116,7 +135,8 @@ std::optional<ZoneMismatch> zone_mismatch(std::span<const plan::ScannedFile> fil
         if (!info || !info->offset_minutes) continue;
         // In the hour repeated when summer time ends, either offset is right for the wall-clock reading.
         const auto valid = utc_offsets_for_local(group.times[n]);
-        if (std::any_of(valid.begin(), valid.end(), [&](std::int32_t seconds) { return seconds / 60 == *info->offset_minutes; }))
+        if (std::any_of(valid.begin(), valid.end(),
+                        [&](std::int32_t seconds) { return seconds / 60 == *info->offset_minutes; }))
             continue;
         const std::int32_t computer = utc_offset_for_local(group.times[n]) / 60;
         if (computer != *info->offset_minutes) return ZoneMismatch{group.times[n], *info->offset_minutes, computer};
@@ -202,8 +222,8 @@ void check_group(std::span<const plan::ScannedFile> files, const CaptureMap& cap
             const CaptureInfo* info = info_of(files, capture, index);
             return !is_plausible_year(t.year) || (info && info->name_time && !is_plausible_year(info->name_time->year));
         }))
-        group.findings.emplace_back(
-            ImplausibleDates{implausible->count, first_implausible(files, capture, group).value_or(implausible->first)});
+        group.findings.emplace_back(ImplausibleDates{
+            implausible->count, first_implausible(files, capture, group).value_or(implausible->first)});
     if (const auto year = camera_release_year(group.key))
         if (auto early = flagged([&](std::size_t, const LocalDateTime& t) { return is_before_release(t, *year); }))
             group.findings.emplace_back(BeforeModelRelease{early->count, early->first, *year});
@@ -217,7 +237,8 @@ void check_group(std::span<const plan::ScannedFile> files, const CaptureMap& cap
     if (auto sequence = out_of_sequence(files, group)) group.findings.emplace_back(*sequence);
     for (ClockFinding& finding : timecode_findings(group.files, group.times, files, capture))
         group.findings.push_back(std::move(finding));
-    const bool any_photo = std::any_of(group.files.begin(), group.files.end(), [&](std::size_t i) { return is_photo(files[i].kind); });
+    const bool any_photo = std::any_of(group.files.begin(), group.files.end(),
+                                       [&](std::size_t i) { return is_photo(files[i].kind); });
     const bool any_captured = std::any_of(group.files.begin(), group.files.end(), [&](std::size_t i) {
         const CaptureInfo* info = info_of(files, capture, i);
         return info && info->captured;
@@ -239,9 +260,7 @@ bool is_before_release(const LocalDateTime& time, std::int32_t release_year) {
     return is_plausible_year(time.year) && time.year < release_year;
 }
 
-bool is_reset_clock_date(const LocalDateTime& time) {
-    return time.month == 1 && time.day == 1 && time.hour == 0;
-}
+bool is_reset_clock_date(const LocalDateTime& time) { return time.month == 1 && time.day == 1 && time.hour == 0; }
 
 std::optional<std::int32_t> camera_release_year(std::string_view lower_model) {
     for (const ReleaseRow& row : release_table)
@@ -260,7 +279,8 @@ LocalDateTime file_capture_time_local(std::span<const plan::ScannedFile> files, 
     return local_date_time_from_file_time(file.modified_override.value_or(file.modified));
 }
 
-bool clock_time_less(std::span<const plan::ScannedFile> files, const CaptureMap& capture, std::size_t a, std::size_t b) {
+bool clock_time_less(std::span<const plan::ScannedFile> files, const CaptureMap& capture, std::size_t a,
+                     std::size_t b) {
     const LocalDateTime time_a = file_capture_time_local(files, capture, a);
     const LocalDateTime time_b = file_capture_time_local(files, capture, b);
     if (time_a != time_b) return time_a < time_b;
@@ -278,7 +298,8 @@ std::optional<FlaggedFiles> collect_flagged_files(std::span<const std::size_t> f
     return found;
 }
 
-ClockCheck run_clock_check(std::span<const plan::ScannedFile> files, const CaptureMap& capture, const LocalDateTime& now) {
+ClockCheck run_clock_check(std::span<const plan::ScannedFile> files, const CaptureMap& capture,
+                           const LocalDateTime& now) {
     // A file without a serial belongs to the one camera of its model that has one; with several such
     // cameras (or none) it stays with the other files of its model that carry none.
     std::map<std::string, std::set<std::string>> serials_of_model;
@@ -324,7 +345,8 @@ ClockCheck run_clock_check(std::span<const plan::ScannedFile> files, const Captu
     return check;
 }
 
-std::pair<CaptureMap, ClockCheck> clock_job_main(std::vector<plan::ScannedFile> files, std::shared_ptr<ExifToolPool> pool) {
+std::pair<CaptureMap, ClockCheck> clock_job_main(std::vector<plan::ScannedFile> files,
+                                                 std::shared_ptr<ExifToolPool> pool) {
     CaptureMap capture = read_capture_info(pool.get(), files);
     pool.reset();
     ClockCheck check = run_clock_check(files, capture, local_date_time_now());

@@ -117,7 +117,8 @@ struct ClockCheck {
 inline constexpr std::string_view files_without_model_label = "Files without a camera model";
 
 // Checks the files' clocks; `now` is the computer's local time. Indexes in the result refer to `files`.
-ClockCheck run_clock_check(std::span<const plan::ScannedFile> files, const CaptureMap& capture, const LocalDateTime& now);
+ClockCheck run_clock_check(std::span<const plan::ScannedFile> files, const CaptureMap& capture,
+                           const LocalDateTime& now);
 
 // A file's clock time: its metadata capture time as written, else its file time (the override when
 // set) in the computer's local time at that instant.
@@ -152,6 +153,7 @@ std::string clock_file_name(const plan::ScannedFile& file);
 
 // The clock job after a source scan: capture information through the pool (none without one), then the
 // check against the computer's current time.
-std::pair<CaptureMap, ClockCheck> clock_job_main(std::vector<plan::ScannedFile> files, std::shared_ptr<ExifToolPool> pool);
+std::pair<CaptureMap, ClockCheck> clock_job_main(std::vector<plan::ScannedFile> files,
+                                                 std::shared_ptr<ExifToolPool> pool);
 
 }  // namespace reelwarden::clock

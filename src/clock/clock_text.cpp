@@ -35,7 +35,8 @@ struct SummaryText {
     std::string operator()(const ZoneMismatch& f) const {
         const std::int64_t difference = static_cast<std::int64_t>(f.camera_minutes) - f.computer_minutes;
         return fmt::format(
-            "Camera time zone {}, this computer {} on {}: times are {} {} (summer time left on, or set for another zone?)",
+            "Camera time zone {}, this computer {} on {}: times are {} {} (summer time left on, or set for another "
+            "zone?)",
             zone_text(f.camera_minutes), zone_text(f.computer_minutes), date_text(f.time),
             duration_words(std::abs(difference) * 60), difference > 0 ? "ahead" : "behind");
     }
@@ -85,19 +86,19 @@ std::string time_range_text(const LocalDateTime& start, const LocalDateTime& end
 std::string capture_range_text(const GroupGap& gap, const ClockCheck& check) {
     const bool one_date = same_date(gap.earlier_start, gap.earlier_end) &&
                           same_date(gap.earlier_start, gap.later_start) && same_date(gap.earlier_start, gap.later_end);
-    const std::string ranges =
-        one_date ? fmt::format("{}–{} vs. {}–{} on {}", clock_text(gap.earlier_start), clock_text(gap.earlier_end),
-                               clock_text(gap.later_start), clock_text(gap.later_end), date_text(gap.earlier_start))
-                 : fmt::format("{} vs. {}", time_range_text(gap.earlier_start, gap.earlier_end),
-                               time_range_text(gap.later_start, gap.later_end));
+    const std::string ranges = one_date ? fmt::format("{}–{} vs. {}–{} on {}", clock_text(gap.earlier_start),
+                                                      clock_text(gap.earlier_end), clock_text(gap.later_start),
+                                                      clock_text(gap.later_end), date_text(gap.earlier_start))
+                                        : fmt::format("{} vs. {}", time_range_text(gap.earlier_start, gap.earlier_end),
+                                                      time_range_text(gap.later_start, gap.later_end));
     return fmt::format("{} and {} don't overlap: {}", check.groups[gap.earlier_group].label,
                        check.groups[gap.later_group].label, ranges);
 }
 
 std::string duration_words(std::int64_t seconds) {
     // Negated in unsigned arithmetic, so the most negative value has a magnitude too.
-    const std::uint64_t amount =
-        seconds < 0 ? static_cast<std::uint64_t>(-(seconds + 1)) + 1 : static_cast<std::uint64_t>(seconds);
+    const std::uint64_t amount = seconds < 0 ? static_cast<std::uint64_t>(-(seconds + 1)) + 1
+                                             : static_cast<std::uint64_t>(seconds);
     const std::uint64_t days = amount / 86'400;
     const std::uint64_t hours = amount % 86'400 / 3600;
     const std::uint64_t minutes = amount % 3600 / 60;

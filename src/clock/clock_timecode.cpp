@@ -76,8 +76,8 @@ std::optional<std::int64_t> timecode_seconds_of_day(std::string_view timecode) {
 }
 
 std::vector<ClockFinding> timecode_findings(std::span<const std::size_t> group_files,
-                                            std::span<const LocalDateTime> times, std::span<const plan::ScannedFile> files,
-                                            const CaptureMap& capture) {
+                                            std::span<const LocalDateTime> times,
+                                            std::span<const plan::ScannedFile> files, const CaptureMap& capture) {
     std::map<ClipKey, ClipTimecode> by_clip;
     for (std::size_t n = 0; n < group_files.size() && n < times.size(); ++n) {
         const plan::ScannedFile& file = files[group_files[n]];
@@ -120,7 +120,8 @@ std::vector<ClockFinding> timecode_findings(std::span<const std::size_t> group_f
     std::vector<ClockFinding> findings;
     std::vector<const ClipTimecode*> outliers;
     for (const ClipTimecode& clip : clips)
-        if (const std::int64_t d = fold_day_offset(clip.offset - consensus); d < -300 || d > 300) outliers.push_back(&clip);
+        if (const std::int64_t d = fold_day_offset(clip.offset - consensus); d < -300 || d > 300)
+            outliers.push_back(&clip);
     if (!outliers.empty()) {
         const ClipTimecode& first = **std::min_element(outliers.begin(), outliers.end(), [](auto* a, auto* b) {
             return a->time != b->time ? a->time < b->time : a->index < b->index;

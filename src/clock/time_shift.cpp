@@ -40,8 +40,8 @@ std::int64_t round_half_away(double value) { return static_cast<std::int64_t>(st
 
 }  // namespace
 
-ShiftedTimes apply_time_shift(std::span<const plan::ScannedFile> files, const CaptureMap& capture, const ClockCheck& check,
-                              const TimeShifts& shifts) {
+ShiftedTimes apply_time_shift(std::span<const plan::ScannedFile> files, const CaptureMap& capture,
+                              const ClockCheck& check, const TimeShifts& shifts) {
     ShiftedTimes result;
     for (const plan::ScannedFile& file : files)
         if (const auto info = capture.find(file.path); info != capture.end() && info->second.captured)

@@ -24,8 +24,8 @@ struct ShiftedTimes {
 };
 
 // A shift that would take a time out of the calendar leaves that file unshifted.
-ShiftedTimes apply_time_shift(std::span<const plan::ScannedFile> files, const CaptureMap& capture, const ClockCheck& check,
-                              const TimeShifts& shifts);
+ShiftedTimes apply_time_shift(std::span<const plan::ScannedFile> files, const CaptureMap& capture,
+                              const ClockCheck& check, const TimeShifts& shifts);
 
 // Two cameras whose time ranges lie more than an hour and at most two days apart.
 struct GroupGap {

@@ -110,7 +110,8 @@ std::optional<std::string> sony_change_value(const nlohmann::json& tags) {
     else
         return std::nullopt;
     if (digits.size() != 8 || digits.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
-    return fmt::format("{}:{}:{}:{}", digits.substr(6, 2), digits.substr(4, 2), digits.substr(2, 2), digits.substr(0, 2));
+    return fmt::format("{}:{}:{}:{}", digits.substr(6, 2), digits.substr(4, 2), digits.substr(2, 2),
+                       digits.substr(0, 2));
 }
 
 std::optional<double> timecode_rate(const nlohmann::json& tags) {
@@ -157,7 +158,8 @@ std::string timecode_text(std::uint64_t frames, std::uint32_t frames_per_second,
                        drop_frame ? ';' : ':', frames % fps);
 }
 
-std::optional<std::span<const std::uint8_t>> find_child_atom(std::span<const std::uint8_t> data, std::string_view type) {
+std::optional<std::span<const std::uint8_t>> find_child_atom(std::span<const std::uint8_t> data,
+                                                             std::string_view type) {
     for (std::uint64_t offset = 0; offset < data.size();) {
         const auto atom = atom_header(data.data() + offset, offset, data.size());
         if (!atom) return std::nullopt;

@@ -61,8 +61,8 @@ StagedSidecars stage_for_cloud(const plan::TransferPlan& plan, const std::filesy
     const auto& root = plan.destinations.front();
     for (const auto& file : plan.primary) {
         const auto time = plan.shifted_times.find(file.source.path);
-        const std::optional<LocalDateTime> shifted =
-            time == plan.shifted_times.end() ? std::nullopt : std::optional(time->second);
+        const std::optional<LocalDateTime> shifted = time == plan.shifted_times.end() ? std::nullopt
+                                                                                      : std::optional(time->second);
         if (!template_fields && !shifted) continue;
         if (staged.contains(file.sidecar_path)) continue;
         if (auto path = stage_one(file.sidecar_path, root, staging, template_fields, shifted, *pool))
@@ -89,7 +89,8 @@ std::vector<Job> staged_file_entries(const CloudAccount& account, const plan::Tr
     for (const auto& file : plan.primary) {
         add(file.source.path, file.dest_path);
         const auto sidecar = staged.find(file.sidecar_path);
-        if (sidecar != staged.end() && sidecars_done.insert(file.sidecar_path).second) add(sidecar->second, file.sidecar_path);
+        if (sidecar != staged.end() && sidecars_done.insert(file.sidecar_path).second)
+            add(sidecar->second, file.sidecar_path);
     }
     return jobs;
 }

@@ -32,16 +32,17 @@ std::string destination_column(const CloudAccount& account) {
 std::string result_column(const cloud::BatchRow* row) {
     if (!row) return "not uploaded";
     switch (row->outcome.kind) {
-    case cloud::UploadOutcome::Kind::Uploaded: return "uploaded";
-    case cloud::UploadOutcome::Kind::AlreadyThere: return "already there";
-    case cloud::UploadOutcome::Kind::Failed: return fmt::format("failed: {}", row->outcome.message);
-    case cloud::UploadOutcome::Kind::Cancelled: return "cancelled";
+        case cloud::UploadOutcome::Kind::Uploaded: return "uploaded";
+        case cloud::UploadOutcome::Kind::AlreadyThere: return "already there";
+        case cloud::UploadOutcome::Kind::Failed: return fmt::format("failed: {}", row->outcome.message);
+        case cloud::UploadOutcome::Kind::Cancelled: return "cancelled";
     }
     return "not uploaded";
 }
 
 // The job that uploads the written log; none when the file cannot be looked at.
-std::optional<cloud::Job> log_upload_job(const CloudAccount& account, const std::filesystem::path& file, std::string key) {
+std::optional<cloud::Job> log_upload_job(const CloudAccount& account, const std::filesystem::path& file,
+                                         std::string key) {
     auto job = cloud::job_for_file(account.id, file, std::move(key), std::nullopt);
     if (!job) return std::nullopt;
     job->keep_existing = true;
@@ -59,11 +60,13 @@ void write_log(const PendingCloudLog& log, cloud::UploadQueue& queue, std::time_
                          : platform::replace_file_durably(file, cloud_log_text(log, rows));
     if (!written) {
         logging::get("reelwarden::ingest::trail")
-            ->warn("cannot write the cloud transfer log in {}: {}", text::to_display(log.log_folder->string()), written.error());
+            ->warn("cannot write the cloud transfer log in {}: {}", text::to_display(log.log_folder->string()),
+                   written.error());
         return;
     }
     if (!log.upload_log) return;
-    if (auto job = log_upload_job(log.account, file, cloud_log_key(log.account, name))) queue.enqueue({std::move(*job)});
+    if (auto job = log_upload_job(log.account, file, cloud_log_key(log.account, name)))
+        queue.enqueue({std::move(*job)});
 }
 
 }  // namespace
@@ -80,7 +83,8 @@ std::string cloud_key_prefix(const CloudAccount& account) {
 }
 
 std::string cloud_log_file_name(std::time_t written, const std::string& source_name, const CloudAccount& account) {
-    return fmt::format("{} {} to {}.csv", local_time_text(written, "%Y-%m-%d_%H%M%S"), reports::sanitize_name_part(source_name),
+    return fmt::format("{} {} to {}.csv", local_time_text(written, "%Y-%m-%d_%H%M%S"),
+                       reports::sanitize_name_part(source_name),
                        reports::sanitize_name_part(cloud_account_display_name(account)));
 }
 
@@ -97,8 +101,8 @@ std::string cloud_log_text(const PendingCloudLog& log, const std::vector<cloud::
         const std::string path(!prefix.empty() && key.starts_with(prefix) ? key.substr(prefix.size()) : key);
         const std::string checksum = row && row->xxh64 ? *row->xxh64 : job.xxh64.value_or("");
         const std::time_t modified = static_cast<std::time_t>(std::max<std::int64_t>(job.mtime_ms, 0) / 1000);
-        text += fmt::format("{},{},{},{},{},{},{}\n", csv_field(destination_column(log.account)), csv_field(path), job.size,
-                            csv_field(local_time_text(modified, "%Y-%m-%d %H:%M:%S")), csv_field(checksum),
+        text += fmt::format("{},{},{},{},{},{},{}\n", csv_field(destination_column(log.account)), csv_field(path),
+                            job.size, csv_field(local_time_text(modified, "%Y-%m-%d %H:%M:%S")), csv_field(checksum),
                             csv_field(result_column(row)), csv_field(text::to_display(job.path.string())));
     }
     return text;

@@ -17,7 +17,7 @@ namespace reelwarden::transfer {
 struct PendingCloudLog {
     CloudAccount account;
     std::string source_name;
-    std::vector<cloud::Job> jobs;  // as they were queued
+    std::vector<cloud::Job> jobs;                     // as they were queued
     std::optional<std::filesystem::path> log_folder;  // none: nothing is written
     std::uint64_t batch = 0;
     bool upload_log = false;  // the run keeps transfer logs: the written file goes to the bucket too

@@ -11,10 +11,10 @@
 namespace reelwarden::cloud {
 
 struct HttpRequest {
-    std::string method;                                   // in capitals; "HEAD" reads no body
+    std::string method;  // in capitals; "HEAD" reads no body
     std::string url;
     std::vector<std::pair<std::string, std::string>> headers;  // sent as given, in this order
-    std::string_view body;                                // sent unchanged, with its Content-Length
+    std::string_view body;                                     // sent unchanged, with its Content-Length
 };
 
 struct HttpAnswer {

@@ -117,7 +117,8 @@ void upload_part_worker(MultipartRun& run) {
         item->bytes = {};
         std::optional<std::string> etag;
         if (answer) {
-            if (const auto found = answer->headers.find("etag"); found != answer->headers.end()) etag = found->second;
+            if (const auto found = answer->headers.find("etag"); found != answer->headers.end())
+                etag = found->second;
             else
                 answer = std::unexpected(S3Error{"", "no ETag for the part", answer->status});
         }
@@ -168,7 +169,8 @@ std::expected<void, UploadFailure> create_upload(UploadQueue& queue, const S3Cli
     auto answer = s3_request(client, "POST", job.key, {{"uploads", ""}}, header, {});
     if (!answer) return std::unexpected(classify_upload_error(answer.error()));
     auto upload_id = xml_text_at(answer->body, {"InitiateMultipartUploadResult", "UploadId"});
-    if (!upload_id) return std::unexpected(classify_upload_error(S3Error{"", "no upload id in the answer", answer->status}));
+    if (!upload_id)
+        return std::unexpected(classify_upload_error(S3Error{"", "no upload id in the answer", answer->status}));
     job.upload_id = std::move(*upload_id);
     job.part_size = new_part_size(job.size);
     job.parts.clear();
@@ -208,8 +210,8 @@ std::expected<void, UploadFailure> upload_multipart(UploadQueue& queue, const S3
     const auto count = static_cast<std::uint32_t>(job.size / part_size + (job.size % part_size != 0));
     const int fd = ::open(job.path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return std::unexpected(
-            UploadFailure::permanent(fmt::format("{} can't be read ({})", display(job.path), platform::os_error_text(errno))));
+        return std::unexpected(UploadFailure::permanent(
+            fmt::format("{} can't be read ({})", display(job.path), platform::os_error_text(errno))));
 
     MultipartRun run(queue, client, job);
     run.sent_bytes = job.parts.size() * part_size;
@@ -230,9 +232,12 @@ std::expected<void, UploadFailure> upload_multipart(UploadQueue& queue, const S3
         for (std::size_t got = 0; got < bytes.size() && !read_error;) {
             const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(offset + got));
             if (n < 0 && errno == EINTR) continue;
-            if (n < 0) read_error = platform::os_error_text(errno);
-            else if (n == 0) read_error = "the file ends before its recorded size";
-            else got += static_cast<std::size_t>(n);
+            if (n < 0)
+                read_error = platform::os_error_text(errno);
+            else if (n == 0)
+                read_error = "the file ends before its recorded size";
+            else
+                got += static_cast<std::size_t>(n);
         }
         if (read_error) break;
         XXH64_update(digest, bytes.data(), bytes.size());
@@ -267,15 +272,16 @@ std::expected<void, UploadFailure> upload_multipart(UploadQueue& queue, const S3
     if (job.xxh64 && !same_checksum(*job.xxh64, checksum)) {
         queue.abort_later(job);
         drop_upload(queue, job);
-        return std::unexpected(
-            UploadFailure::permanent(fmt::format("{} reads differently from the transfer's checksum", display(job.path))));
+        return std::unexpected(UploadFailure::permanent(
+            fmt::format("{} reads differently from the transfer's checksum", display(job.path))));
     }
 
     auto answer = s3_request(client, "POST", job.key, {{"uploadId", run.upload_id}}, std::nullopt,
                              completion_document(job.parts));
     const auto dropped_by_provider = [&] {
         drop_upload(queue, job);
-        return std::unexpected(UploadFailure::transient("the provider dropped the unfinished upload; starting it again"));
+        return std::unexpected(
+            UploadFailure::transient("the provider dropped the unfinished upload; starting it again"));
     };
     if (!answer) {
         if (answer.error().code == "NoSuchUpload") return dropped_by_provider();
@@ -285,7 +291,8 @@ std::expected<void, UploadFailure> upload_multipart(UploadQueue& queue, const S3
     if (const auto code = xml_text_at(answer->body, {"Error", "Code"})) {
         if (*code == "NoSuchUpload") return dropped_by_provider();
         const S3Error error{*code, xml_text_at(answer->body, {"Error", "Message"}).value_or(""), answer->status};
-        if (is_passing_completion_error(*code)) return std::unexpected(UploadFailure::transient(http_error_text(error)));
+        if (is_passing_completion_error(*code))
+            return std::unexpected(UploadFailure::transient(http_error_text(error)));
         return std::unexpected(classify_upload_error(error));
     }
     job.upload_id.reset();  // completed: nothing is left open to abort

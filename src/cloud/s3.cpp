@@ -26,8 +26,7 @@ std::string url_query(const std::vector<QueryPair>& query) {
 bool is_sendable_header(const HeaderPair& header) {
     const auto bad = [](char c) { return c == '\r' || c == '\n' || c == '\0'; };
     return !header.first.empty() && std::none_of(header.first.begin(), header.first.end(), bad) &&
-           header.first.find(':') == std::string::npos &&
-           std::none_of(header.second.begin(), header.second.end(), bad);
+           header.first.find(':') == std::string::npos && std::none_of(header.second.begin(), header.second.end(), bad);
 }
 
 std::string lower_ascii(std::string_view text) {
@@ -67,9 +66,8 @@ std::string first_characters(std::string_view utf8, std::size_t count) {
     return std::string(utf8.substr(0, end));
 }
 
-void log_exchange(std::string_view method, std::string_view path, const std::vector<QueryPair>& query,
-                  std::size_t sent, std::uint16_t status, const std::map<std::string, std::string>& headers,
-                  std::string_view body) {
+void log_exchange(std::string_view method, std::string_view path, const std::vector<QueryPair>& query, std::size_t sent,
+                  std::uint16_t status, const std::map<std::string, std::string>& headers, std::string_view body) {
     const auto log = logging::get("reelwarden::cloud::s3");
     if (!log->should_log(spdlog::level::debug)) return;
     const std::string body_part = body.empty() ? "" : ": " + first_characters(body, 300);
@@ -116,18 +114,19 @@ S3Response s3_request(const S3Client& client, std::string_view method, std::stri
     const std::string request_time = sigv4_request_time(std::chrono::system_clock::now());
 
     if (extra_header && !is_sendable_header(*extra_header))
-        return std::unexpected(S3Error{.code = {}, .message = "a header name or value holds a line break", .status = {}});
+        return std::unexpected(
+            S3Error{.code = {}, .message = "a header name or value holds a line break", .status = {}});
 
-    SigningRequest signing{.method = std::string(method),
-                           .path = path,
-                           .query = query,
-                           .headers = {{"host", host}, {"x-amz-content-sha256", payload_hash},
-                                       {"x-amz-date", request_time}},
-                           .payload_hash = payload_hash,
-                           .request_time = request_time,
-                           .region = client.region,
-                           .key_id = client.key_id,
-                           .secret = client.secret};
+    SigningRequest signing{
+        .method = std::string(method),
+        .path = path,
+        .query = query,
+        .headers = {{"host", host}, {"x-amz-content-sha256", payload_hash}, {"x-amz-date", request_time}},
+        .payload_hash = payload_hash,
+        .request_time = request_time,
+        .region = client.region,
+        .key_id = client.key_id,
+        .secret = client.secret};
     if (extra_header) signing.headers.push_back(*extra_header);
     const Signature signature = sigv4_sign(signing);
 
@@ -143,8 +142,10 @@ S3Response s3_request(const S3Client& client, std::string_view method, std::stri
     if (!sent) {
         if (sent.error().kind == HttpFaultKind::not_built)
             return std::unexpected(S3Error{.code = {}, .message = sent.error().description, .status = {}});
-        return std::unexpected(S3Error{
-            .code = {}, .message = fmt::format("no answer from {} ({})", client.host, sent.error().description), .status = {}});
+        return std::unexpected(
+            S3Error{.code = {},
+                    .message = fmt::format("no answer from {} ({})", client.host, sent.error().description),
+                    .status = {}});
     }
     HttpAnswer& answer = *sent;
     if (answer.body_complete && !text::is_valid_utf8(answer.body)) answer.body.clear();

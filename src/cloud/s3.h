@@ -22,7 +22,7 @@ struct S3Answer {
 };
 
 struct S3Error {
-    std::string code;                    // the provider's error code, empty when none
+    std::string code;  // the provider's error code, empty when none
     std::string message;
     std::optional<std::uint16_t> status;  // absent when no answer came
     bool operator==(const S3Error&) const = default;

@@ -55,7 +55,8 @@ std::string strip_url_scheme(std::string_view address) {
 
 std::string region_for_host(std::string_view host) {
     if (host.ends_with(".r2.cloudflarestorage.com")) return "auto";
-    for (const std::string_view domain : std::array<std::string_view, 3>{"amazonaws.com", "backblazeb2.com", "wasabisys.com"})
+    for (const std::string_view domain :
+         std::array<std::string_view, 3>{"amazonaws.com", "backblazeb2.com", "wasabisys.com"})
         if (std::string region = regional_part(host, domain); !region.empty()) return region;
     return "us-east-1";
 }

@@ -18,9 +18,9 @@ struct S3Client {
     std::string bucket;
     std::string region;
     std::string key_id;
-    std::string secret;            // never logged
+    std::string secret;  // never logged
     std::shared_ptr<HttpAgent> agent = std::make_shared<HttpAgent>();
-    bool virtual_hosted = false;   // bucket in front of the host name (Amazon S3) or first path segment
+    bool virtual_hosted = false;  // bucket in front of the host name (Amazon S3) or first path segment
 
     // Does no network access and cannot fail; a wrong address shows in the answers.
     static S3Client create(const CloudAccount& account, std::string secret);

@@ -9,7 +9,8 @@ namespace {
 
 std::unexpected<std::string> refused(const platform::CredentialError& error) {
     if (error.locked)
-        return std::unexpected(fmt::format("The {} is locked: unlock it to read the key", platform::credential_store_name));
+        return std::unexpected(
+            fmt::format("The {} is locked: unlock it to read the key", platform::credential_store_name));
     return std::unexpected(fmt::format("The {} refused the key ({})", platform::credential_store_name, error.message));
 }
 
@@ -32,7 +33,8 @@ std::expected<std::string, std::string> cloud_secret_load(std::string_view accou
         return refused(earlier.error());
     }
     // The old entry goes only once the secret is safe under the current name.
-    if (cloud_secret_store(account_id, *earlier)) (void)platform::delete_credential(earlier_cloud_secret_service, account_id);
+    if (cloud_secret_store(account_id, *earlier))
+        (void)platform::delete_credential(earlier_cloud_secret_service, account_id);
     return std::move(*earlier);
 }
 

@@ -105,9 +105,9 @@ Signature sigv4_sign(const SigningRequest& request) {
         if (!signature.signed_headers.empty()) signature.signed_headers += ';';
         signature.signed_headers += name;
     }
-    signature.canonical_request =
-        fmt::format("{}\n{}\n{}\n{}\n{}\n{}", request.method, request.path, canonical_query(request.query),
-                    canonical_headers, signature.signed_headers, request.payload_hash);
+    signature.canonical_request = fmt::format("{}\n{}\n{}\n{}\n{}\n{}", request.method, request.path,
+                                              canonical_query(request.query), canonical_headers,
+                                              signature.signed_headers, request.payload_hash);
 
     const std::string date = request.request_time.substr(0, 8);
     const std::string scope = fmt::format("{}/{}/s3/aws4_request", date, request.region);

@@ -27,12 +27,12 @@ std::string hmac_sha256(std::string_view key, std::string_view data);
 std::string sigv4_request_time(std::chrono::system_clock::time_point now);
 
 struct SigningRequest {
-    std::string method;                 // "GET", "PUT", ... in capitals
-    std::string path;                   // already encoded, starting with "/"
-    std::vector<QueryPair> query;       // raw names and values, in any order
-    std::vector<HeaderPair> headers;    // every header to sign, host included, as given
-    std::string payload_hash;           // hex of the body's SHA-256
-    std::string request_time;           // "%Y%m%dT%H%M%SZ"
+    std::string method;               // "GET", "PUT", ... in capitals
+    std::string path;                 // already encoded, starting with "/"
+    std::vector<QueryPair> query;     // raw names and values, in any order
+    std::vector<HeaderPair> headers;  // every header to sign, host included, as given
+    std::string payload_hash;         // hex of the body's SHA-256
+    std::string request_time;         // "%Y%m%dT%H%M%SZ"
     std::string region;
     std::string key_id;
     std::string secret;

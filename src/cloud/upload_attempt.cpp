@@ -25,7 +25,8 @@ constexpr std::size_t hash_buffer_size = 4 * 1024 * 1024;
 std::string display(const std::filesystem::path& path) { return text::to_display(path.string()); }
 
 UploadFailure unreadable(const std::filesystem::path& path, int error) {
-    return UploadFailure::permanent(fmt::format("{} can't be read ({})", display(path), platform::os_error_text(error)));
+    return UploadFailure::permanent(
+        fmt::format("{} can't be read ({})", display(path), platform::os_error_text(error)));
 }
 
 class OpenFile {
@@ -47,7 +48,8 @@ std::int64_t mtime_ms_of(const struct stat& info) {
     const FileTime time = file_time_from_timespec(info.st_mtim);
     if (time < file_time_unix_epoch) return 0;
     const FileTime since = time - file_time_unix_epoch;
-    return static_cast<std::int64_t>(since / file_time_units_per_second * 1000 + since % file_time_units_per_second / 10'000);
+    return static_cast<std::int64_t>(since / file_time_units_per_second * 1000 +
+                                     since % file_time_units_per_second / 10'000);
 }
 
 std::expected<void, UploadFailure> check_file(const Job& job) {
@@ -156,8 +158,8 @@ AttemptResult attempt_upload(UploadQueue& queue, Job& job) {
     if (!head) return Failed(classify_upload_error(head.error()));
     if (!*head) return Failed(UploadFailure::transient("the uploaded object isn't listed yet"));
     if ((*head)->size != job.size)
-        return Failed(UploadFailure::permanent(
-            fmt::format("the uploaded object has {} bytes, not {}", (*head)->size, job.size)));
+        return Failed(
+            UploadFailure::permanent(fmt::format("the uploaded object has {} bytes, not {}", (*head)->size, job.size)));
     if (!carries_checksum(**head, *job.xxh64))
         return Failed(UploadFailure::permanent("the uploaded object doesn't carry the file's checksum"));
     return UploadOutcome::Kind::Uploaded;

@@ -16,7 +16,7 @@ using nlohmann::json;
 using Failure = std::unexpected<std::string>;
 
 constexpr std::array<std::string_view, 14> field_names = {
-    "id",    "account", "path",  "key",         "size",          "mtime_ms", "xxh64",
+    "id",        "account",   "path",  "key",   "size",        "mtime_ms",      "xxh64",
     "upload_id", "part_size", "parts", "error", "check_first", "keep_existing", "batch"};
 
 // Builds a tree like nlohmann's own parser, but refuses a key given twice in one object.
@@ -81,8 +81,8 @@ private:
 
 std::string type_problem(std::string_view field) { return fmt::format("invalid value for `{}`", field); }
 
-std::expected<std::uint64_t, std::string> read_unsigned(const json& value, std::string_view field,
-                                                        std::uint64_t limit = std::numeric_limits<std::uint64_t>::max()) {
+std::expected<std::uint64_t, std::string> read_unsigned(
+    const json& value, std::string_view field, std::uint64_t limit = std::numeric_limits<std::uint64_t>::max()) {
     if (!value.is_number_unsigned() || value.get<std::uint64_t>() > limit) return Failure(type_problem(field));
     return value.get<std::uint64_t>();
 }
@@ -268,8 +268,10 @@ RestoredQueue restore_queue_file(const std::filesystem::path& file) {
         std::error_code error;
         std::filesystem::rename(file, backup, error);
         if (error) {
-            log->warn("cannot read the upload queue {}: {}; it cannot be set aside ({}), so the queue will not be saved "
-                      "this run", text::to_display(file.string()), records.error(), error.message());
+            log->warn(
+                "cannot read the upload queue {}: {}; it cannot be set aside ({}), so the queue will not be saved "
+                "this run",
+                text::to_display(file.string()), records.error(), error.message());
             restored.may_save = false;
         } else {
             log->warn("cannot read the upload queue {}: {}; kept it as {}", text::to_display(file.string()),

@@ -14,7 +14,8 @@ namespace reelwarden::cloud {
 // The file's text: a JSON array of job objects, two-space indentation, keys in field order, no `held`.
 // After the jobs come the pending aborts: jobs that left the queue while their multipart upload was still
 // open at the provider, each with a last key "abort" set to true.
-std::expected<std::string, std::string> serialize_jobs(const std::vector<Job>& jobs, const std::vector<Job>& aborts = {});
+std::expected<std::string, std::string> serialize_jobs(const std::vector<Job>& jobs,
+                                                       const std::vector<Job>& aborts = {});
 
 struct QueueRecords {
     std::vector<Job> jobs;
@@ -28,11 +29,11 @@ std::expected<QueueRecords, std::string> parse_queue(std::string_view text);
 std::expected<std::vector<Job>, std::string> parse_jobs(std::string_view text);
 
 struct RestoredQueue {
-    std::vector<Job> jobs;        // held, errors cleared
+    std::vector<Job> jobs;  // held, errors cleared
     std::uint64_t next_id = 1;
     std::uint64_t next_batch = 1;
-    bool may_save = true;         // false: an unreadable file could not be set aside, so nothing overwrites it
-    std::vector<Job> aborts;      // pending aborts, sent again first thing
+    bool may_save = true;     // false: an unreadable file could not be set aside, so nothing overwrites it
+    std::vector<Job> aborts;  // pending aborts, sent again first thing
 };
 
 // Reads the file at start-up. A file that exists but cannot be read or parsed is renamed to
@@ -40,6 +41,7 @@ struct RestoredQueue {
 RestoredQueue restore_queue_file(const std::filesystem::path& file);
 
 // Writes the lists durably (temporary file, flush, rename); a failure is logged and changes nothing.
-void save_queue_file(const std::filesystem::path& file, const std::vector<Job>& jobs, const std::vector<Job>& aborts = {});
+void save_queue_file(const std::filesystem::path& file, const std::vector<Job>& jobs,
+                     const std::vector<Job>& aborts = {});
 
 }  // namespace reelwarden::cloud

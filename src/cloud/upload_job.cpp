@@ -17,7 +17,7 @@ bool same_checksum(std::string_view a, std::string_view b) {
 
 std::expected<Job, std::error_code> job_for_file(std::string account_id, const std::filesystem::path& path,
                                                  std::string key, std::optional<std::uint64_t> xxh64) {
-    struct stat info{};
+    struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return std::unexpected(std::error_code(errno, std::generic_category()));
     const FileTime time = file_time_from_timespec(info.st_mtim);
     Job job;

@@ -20,21 +20,21 @@ struct UploadPart {
 
 // Copies are deep; jobs are copied between threads, never shared.
 struct Job {
-    std::uint64_t id = 0;                   // given by the queue; 0 names no job
-    std::string account{};                    // CloudAccount id
-    std::filesystem::path path{};             // the local file
-    std::string key{};                        // full object key, account path prefix included
-    std::uint64_t size = 0;                 // bytes, when the job was made
-    std::int64_t mtime_ms = 0;              // last write, ms since 1970 UTC, when the job was made
-    std::optional<std::string> xxh64{};       // 16 lower-case hex digits, seed 0; none until known
-    std::optional<std::string> upload_id{};   // the open multipart upload; none: parts is empty
-    std::uint64_t part_size = 0;            // 0: none chosen (recorded parts then count 16 MiB)
-    std::vector<UploadPart> parts{};          // stored parts, ascending number
-    std::optional<std::string> error{};       // last permanent failure; set: left alone until cleared
-    bool check_first = false;               // look for an identical object before uploading
-    bool keep_existing = false;             // never replace a different object under the key
-    std::uint64_t batch = 0;                // the ingest that queued it; 0: none
-    bool held = false;                      // restored at start-up; not stored in uploads.json
+    std::uint64_t id = 0;                    // given by the queue; 0 names no job
+    std::string account{};                   // CloudAccount id
+    std::filesystem::path path{};            // the local file
+    std::string key{};                       // full object key, account path prefix included
+    std::uint64_t size = 0;                  // bytes, when the job was made
+    std::int64_t mtime_ms = 0;               // last write, ms since 1970 UTC, when the job was made
+    std::optional<std::string> xxh64{};      // 16 lower-case hex digits, seed 0; none until known
+    std::optional<std::string> upload_id{};  // the open multipart upload; none: parts is empty
+    std::uint64_t part_size = 0;             // 0: none chosen (recorded parts then count 16 MiB)
+    std::vector<UploadPart> parts{};         // stored parts, ascending number
+    std::optional<std::string> error{};      // last permanent failure; set: left alone until cleared
+    bool check_first = false;                // look for an identical object before uploading
+    bool keep_existing = false;              // never replace a different object under the key
+    std::uint64_t batch = 0;                 // the ingest that queued it; 0: none
+    bool held = false;                       // restored at start-up; not stored in uploads.json
     bool operator==(const Job&) const = default;
 };
 

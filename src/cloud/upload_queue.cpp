@@ -93,9 +93,8 @@ void UploadQueue::enqueue(std::vector<Job> jobs) {
                 continue;
             }
             // Partitioned, not removed: the replaced jobs themselves are wanted at the end.
-            const auto gone = std::stable_partition(jobs_.begin(), jobs_.end(), [&](const Job& q) {
-                return q.account != job.account || q.key != job.key;
-            });
+            const auto gone = std::stable_partition(
+                jobs_.begin(), jobs_.end(), [&](const Job& q) { return q.account != job.account || q.key != job.key; });
             // A replaced job's unfinished multipart upload would stay at the provider and be billed. A running
             // one is aborted too, once its run has ended.
             for (auto it = gone; it != jobs_.end(); ++it) add_abort(*it);
@@ -123,9 +122,8 @@ void UploadQueue::cancel_jobs(std::optional<std::uint64_t> id) {
     std::vector<Job> removed;
     {
         std::lock_guard lock(jobs_lock_);
-        const auto chosen = std::stable_partition(jobs_.begin(), jobs_.end(), [&](const Job& job) {
-            return id && job.id != *id;
-        });
+        const auto chosen = std::stable_partition(jobs_.begin(), jobs_.end(),
+                                                  [&](const Job& job) { return id && job.id != *id; });
         if (chosen == jobs_.end()) return;
         removed.assign(std::make_move_iterator(chosen), std::make_move_iterator(jobs_.end()));
         jobs_.erase(chosen, jobs_.end());
@@ -283,7 +281,8 @@ QueueSnapshot UploadQueue::snapshot_all() const {
     std::lock_guard abort_lock(abort_lock_);
     for (const PendingAbort& pending : to_abort_)
         if (pending.answer)
-            snapshot.refused_aborts.push_back({pending.job.account, pending.job.path, pending.job.size, *pending.answer});
+            snapshot.refused_aborts.push_back(
+                {pending.job.account, pending.job.path, pending.job.size, *pending.answer});
     return snapshot;
 }
 
@@ -328,12 +327,12 @@ BatchSummary UploadQueue::batch_summary(std::uint64_t batch, const std::string& 
     for (const BatchRow& row : found->second) {
         if (row.account != account_id) continue;
         switch (row.outcome.kind) {
-        case UploadOutcome::Kind::Uploaded:
-        case UploadOutcome::Kind::AlreadyThere: ++summary.done; break;
-        case UploadOutcome::Kind::Failed: break;  // still queued, counted as failed there
-        case UploadOutcome::Kind::Cancelled:
-            if (!summary.files.contains(row.path)) ++summary.cancelled;
-            break;
+            case UploadOutcome::Kind::Uploaded:
+            case UploadOutcome::Kind::AlreadyThere: ++summary.done; break;
+            case UploadOutcome::Kind::Failed: break;  // still queued, counted as failed there
+            case UploadOutcome::Kind::Cancelled:
+                if (!summary.files.contains(row.path)) ++summary.cancelled;
+                break;
         }
     }
     return summary;
@@ -392,8 +391,10 @@ std::optional<Job> UploadQueue::wait_for_job() {
             }
         }
         const auto wait = [&] {
-            if (next_abort) changed_.wait_until(lock, *next_abort);
-            else changed_.wait(lock);
+            if (next_abort)
+                changed_.wait_until(lock, *next_abort);
+            else
+                changed_.wait(lock);
         };
         if (is_paused()) {
             wait();
@@ -420,7 +421,9 @@ void UploadQueue::finish_attempt(const Job& job, const AttemptResult& result) {
     const auto log = logging::get("reelwarden::cloud::upload");
     std::unique_lock lock(jobs_lock_);
     running_id_.store(0);
-    const auto queued = [&] { return std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& q) { return q.id == job.id; }); };
+    const auto queued = [&] {
+        return std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& q) { return q.id == job.id; });
+    };
     // Whatever ended the attempt (a pause, a failed part, the removal itself), a job that leaves the queue
     // with an open multipart upload has it aborted, or the provider keeps and bills it for good.
     if (job.upload_id && (result || queued() == jobs_.end())) {
@@ -446,31 +449,27 @@ void UploadQueue::finish_attempt(const Job& job, const AttemptResult& result) {
     }
     const UploadFailure& failure = result.error();
     switch (failure.kind) {
-    case UploadFailure::Kind::Transient: {
-        log->info("upload of {} paused: {}", job.key, failure.message);
-        {
-            std::lock_guard waiting_lock(waiting_lock_);
-            if (!waiting_) waiting_ = Waiting{std::chrono::system_clock::now(), {}};
-            waiting_->message = failure.message;
+        case UploadFailure::Kind::Transient: {
+            log->info("upload of {} paused: {}", job.key, failure.message);
+            {
+                std::lock_guard waiting_lock(waiting_lock_);
+                if (!waiting_) waiting_ = Waiting{std::chrono::system_clock::now(), {}};
+                waiting_->message = failure.message;
+            }
+            changed_.wait_for(lock, transient_wait);
+            return;
         }
-        changed_.wait_for(lock, transient_wait);
-        return;
-    }
-    case UploadFailure::Kind::Permanent: {
-        log->warn("upload of {} failed: {}", job.key, failure.message);
-        if (const auto found = queued(); found != jobs_.end()) {
-            found->error = failure.message;
-            record_outcome(*found, {UploadOutcome::Kind::Failed, failure.message});
+        case UploadFailure::Kind::Permanent: {
+            log->warn("upload of {} failed: {}", job.key, failure.message);
+            if (const auto found = queued(); found != jobs_.end()) {
+                found->error = failure.message;
+                record_outcome(*found, {UploadOutcome::Kind::Failed, failure.message});
+            }
+            save();
+            return;
         }
-        save();
-        return;
-    }
-    case UploadFailure::Kind::Paused:
-        log->info("upload of {} paused", job.key);
-        return;
-    case UploadFailure::Kind::Removed:
-        log->info("upload of {} cancelled", job.key);
-        return;
+        case UploadFailure::Kind::Paused: log->info("upload of {} paused", job.key); return;
+        case UploadFailure::Kind::Removed: log->info("upload of {} cancelled", job.key); return;
     }
 }
 

@@ -82,10 +82,10 @@ struct FileState {
 // One batch and one account as the transfer window and the cloud transfer log see it.
 struct BatchSummary {
     std::map<std::filesystem::path, FileState> files;  // queued files; a later job of the same path wins
-    std::uint64_t pending = 0;    // queued without an error, held and running ones included
-    std::uint64_t failed = 0;     // queued with an error
-    std::uint64_t done = 0;       // outcome rows Uploaded or AlreadyThere
-    std::uint64_t cancelled = 0;  // outcome rows Cancelled whose file is not queued again
+    std::uint64_t pending = 0;                         // queued without an error, held and running ones included
+    std::uint64_t failed = 0;                          // queued with an error
+    std::uint64_t done = 0;                            // outcome rows Uploaded or AlreadyThere
+    std::uint64_t cancelled = 0;                       // outcome rows Cancelled whose file is not queued again
     std::uint64_t bytes_left = 0;
     bool held = false;
     bool paused = false;
@@ -135,8 +135,8 @@ public:
     // How long the upload thread waits after a passing failure, unless the queue changes first.
     static constexpr std::chrono::seconds transient_wait{30};
 
-    UploadQueue(std::optional<std::filesystem::path> file, std::vector<CloudAccount> accounts, SecretSource secret_source,
-                RestoredQueue restored);
+    UploadQueue(std::optional<std::filesystem::path> file, std::vector<CloudAccount> accounts,
+                SecretSource secret_source, RestoredQueue restored);
     UploadQueue(const UploadQueue&) = delete;
     UploadQueue& operator=(const UploadQueue&) = delete;
 
@@ -194,10 +194,10 @@ private:
         bool due(std::chrono::steady_clock::time_point now) const { return !answer || (retry_at && *retry_at <= now); }
     };
 
-    void save() const;                                      // job lock held; takes the abort lock
-    void add_abort(const Job& job);                         // job lock held; takes the abort lock
+    void save() const;               // job lock held; takes the abort lock
+    void add_abort(const Job& job);  // job lock held; takes the abort lock
     void make_aborts_due();
-    void prune_finished(const std::vector<Job>& jobs);      // job lock held
+    void prune_finished(const std::vector<Job>& jobs);  // job lock held
     bool is_paused() const;
 
     const std::optional<std::filesystem::path> file_;

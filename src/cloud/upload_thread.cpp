@@ -15,8 +15,10 @@ namespace {
 AbortOutcome send_abort(UploadQueue& queue, const Job& job) {
     const auto log = logging::get("reelwarden::cloud::upload");
     if (!queue.knows_account(job.account)) {
-        log->warn("cannot abort the unfinished upload of {}: the cloud account was removed; its parts stay in the "
-                  "bucket", job.key);
+        log->warn(
+            "cannot abort the unfinished upload of {}: the cloud account was removed; its parts stay in the "
+            "bucket",
+            job.key);
         return {AbortOutcome::Kind::Settled, {}};
     }
     auto client = queue.s3_client_for_job(job.account);
@@ -33,12 +35,14 @@ AbortOutcome send_abort(UploadQueue& queue, const Job& job) {
                 failure.message};
     }
     switch (*answer) {
-    case AbortAnswer::Aborted: log->info("aborted the unfinished upload of {}", job.key); break;
-    case AbortAnswer::AlreadyGone: log->info("the unfinished upload of {} was gone already", job.key); break;
-    case AbortAnswer::NotSupported:
-        log->warn("cannot abort the unfinished upload of {}: the provider aborts no uploads, so its parts may stay "
-                  "in the bucket", job.key);
-        break;
+        case AbortAnswer::Aborted: log->info("aborted the unfinished upload of {}", job.key); break;
+        case AbortAnswer::AlreadyGone: log->info("the unfinished upload of {} was gone already", job.key); break;
+        case AbortAnswer::NotSupported:
+            log->warn(
+                "cannot abort the unfinished upload of {}: the provider aborts no uploads, so its parts may stay "
+                "in the bucket",
+                job.key);
+            break;
     }
     return {AbortOutcome::Kind::Settled, {}};
 }

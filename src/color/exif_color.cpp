@@ -61,10 +61,10 @@ public:
     std::optional<std::uint32_t> first_number(const Field& field) const {
         if (field.count == 0) return std::nullopt;
         switch (field.type) {
-        case type_byte: return std::uint8_t(bytes_[field.data]);
-        case type_short: return u16(field.data);
-        case type_long: return u32(field.data);
-        default: return std::nullopt;
+            case type_byte: return std::uint8_t(bytes_[field.data]);
+            case type_short: return u16(field.data);
+            case type_long: return u32(field.data);
+            default: return std::nullopt;
         }
     }
 
@@ -78,10 +78,14 @@ public:
 private:
     static std::uint64_t type_size(std::uint16_t type) {
         switch (type) {
-        case type_short: return 2;
-        case type_long: case 9: case 11: return 4;
-        case 5: case 10: case 12: return 8;
-        default: return 1;
+            case type_short: return 2;
+            case type_long:
+            case 9:
+            case 11: return 4;
+            case 5:
+            case 10:
+            case 12: return 8;
+            default: return 1;
         }
     }
 
@@ -104,7 +108,8 @@ std::optional<ExifColorTags> read_exif_color_tags(std::string_view tiff) {
     const auto exif_pointer = reader.find(*first_directory, exif_directory_tag);
     const auto exif_directory = exif_pointer ? reader.first_number(*exif_pointer) : std::nullopt;
     if (!exif_directory) return tags;
-    if (const auto field = reader.find(*exif_directory, color_space_tag)) tags.color_space = reader.first_number(*field);
+    if (const auto field = reader.find(*exif_directory, color_space_tag))
+        tags.color_space = reader.first_number(*field);
     const auto interop_pointer = reader.find(*exif_directory, interop_directory_tag);
     const auto interop_directory = interop_pointer ? reader.first_number(*interop_pointer) : std::nullopt;
     if (!interop_directory) return tags;

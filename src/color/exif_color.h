@@ -9,8 +9,8 @@
 namespace reelwarden::color {
 
 struct ExifColorTags {
-    std::optional<std::uint32_t> color_space;   // ColorSpace of the Exif directory: 1 sRGB, 2 Adobe RGB, 65535
-    std::optional<std::string> interop_index;   // InteroperabilityIndex: "R98", "R03"; U+FFFD for bad bytes
+    std::optional<std::uint32_t> color_space;  // ColorSpace of the Exif directory: 1 sRGB, 2 Adobe RGB, 65535
+    std::optional<std::string> interop_index;  // InteroperabilityIndex: "R98", "R03"; U+FFFD for bad bytes
     bool operator==(const ExifColorTags&) const = default;
 };
 

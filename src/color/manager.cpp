@@ -45,8 +45,7 @@ SharedTransform build_transform(const TransformKey& key, std::string_view source
         if (auto parsed = parse_icc_profile(**display)) destination = std::move(*parsed);
     if (!destination) destination = standard_srgb_profile();
     clear_icc_error();
-    void* transform =
-        cmsCreateTransform(source.get(), TYPE_RGB_8, destination.get(), TYPE_RGB_8, INTENT_PERCEPTUAL, 0);
+    void* transform = cmsCreateTransform(source.get(), TYPE_RGB_8, destination.get(), TYPE_RGB_8, INTENT_PERCEPTUAL, 0);
     if (!transform) {
         const std::string reason = last_icc_error();
         log()->warn("cannot convert to the display: {}", reason.empty() ? "lcms2 refused the profiles" : reason);
@@ -66,12 +65,14 @@ ColorManager::ColorManager(Config config, DisplayProfileReader read_display)
     : read_display_(std::move(read_display)), config_(std::move(config)) {}
 
 ColorManager::Config ColorManager::make_config(const ColorSettings& settings) const {
-    return Config{resolve_default_color_profile(settings).profile, shared_bytes(read_display_()),
+    return Config{resolve_default_color_profile(settings).profile,
+                  shared_bytes(read_display_()),
                   {settings.manage_thumbnails, settings.manage_previews}};
 }
 
 std::shared_ptr<ColorManager> ColorManager::create(const ColorSettings& settings, DisplayProfileReader read_display) {
-    Config config{resolve_default_color_profile(settings).profile, shared_bytes(read_display()),
+    Config config{resolve_default_color_profile(settings).profile,
+                  shared_bytes(read_display()),
                   {settings.manage_thumbnails, settings.manage_previews}};
     log_display_profile(config.display_profile);
     return std::make_shared<ColorManager>(std::move(config), std::move(read_display));

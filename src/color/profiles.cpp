@@ -25,7 +25,8 @@ thread_local std::string last_lcms_error;
 void capture_lcms_errors() {
     static std::once_flag installed;
     std::call_once(installed, [] {
-        cmsSetLogErrorHandler([](cmsContext, cmsUInt32Number, const char* text) { last_lcms_error = text ? text : ""; });
+        cmsSetLogErrorHandler(
+            [](cmsContext, cmsUInt32Number, const char* text) { last_lcms_error = text ? text : ""; });
     });
 }
 
@@ -77,15 +78,15 @@ IccProfile rgb_profile(cmsCIExyY white, cmsCIExyYTRIPLE primaries, cmsToneCurve*
 IccProfile make_builtin(BuiltinProfile which) {
     const cmsCIExyY d65{0.3127, 0.3290, 1.0}, d50{0.3457, 0.3585, 1.0};
     switch (which) {
-    case BuiltinProfile::ProPhotoRgb:
-        return rgb_profile(d50, {{0.7347, 0.2653, 1.0}, {0.1596, 0.8404, 1.0}, {0.0366, 0.0001, 1.0}}, prophoto_curve());
-    case BuiltinProfile::AdobeRgb:
-        return rgb_profile(d65, {{0.64, 0.33, 1.0}, {0.21, 0.71, 1.0}, {0.15, 0.06, 1.0}},
-                           cmsBuildGamma(nullptr, 563.0 / 256.0));
-    case BuiltinProfile::Srgb:
-        return IccProfile(cmsCreate_sRGBProfile());
-    case BuiltinProfile::DisplayP3:
-        return rgb_profile(d65, {{0.680, 0.320, 1.0}, {0.265, 0.690, 1.0}, {0.150, 0.060, 1.0}}, srgb_curve());
+        case BuiltinProfile::ProPhotoRgb:
+            return rgb_profile(d50, {{0.7347, 0.2653, 1.0}, {0.1596, 0.8404, 1.0}, {0.0366, 0.0001, 1.0}},
+                               prophoto_curve());
+        case BuiltinProfile::AdobeRgb:
+            return rgb_profile(d65, {{0.64, 0.33, 1.0}, {0.21, 0.71, 1.0}, {0.15, 0.06, 1.0}},
+                               cmsBuildGamma(nullptr, 563.0 / 256.0));
+        case BuiltinProfile::Srgb: return IccProfile(cmsCreate_sRGBProfile());
+        case BuiltinProfile::DisplayP3:
+            return rgb_profile(d65, {{0.680, 0.320, 1.0}, {0.265, 0.690, 1.0}, {0.150, 0.060, 1.0}}, srgb_curve());
     }
     return nullptr;
 }
@@ -130,13 +131,16 @@ void clear_icc_error() {
 
 std::string last_icc_error() { return last_lcms_error; }
 
-std::string unreadable_profile_error(std::string_view parse_error) { return fmt::format("unreadable: {}", parse_error); }
+std::string unreadable_profile_error(std::string_view parse_error) {
+    return fmt::format("unreadable: {}", parse_error);
+}
 
 std::expected<IccProfile, std::string> parse_icc_profile(std::string_view bytes) {
     if (auto exceeded = icc_limit_exceeded(bytes)) return std::unexpected(std::move(*exceeded));
     clear_icc_error();
     IccProfile profile(cmsOpenProfileFromMem(bytes.data(), static_cast<cmsUInt32Number>(bytes.size())));
-    if (!profile) return std::unexpected(last_lcms_error.empty() ? std::string("not a valid profile") : last_lcms_error);
+    if (!profile)
+        return std::unexpected(last_lcms_error.empty() ? std::string("not a valid profile") : last_lcms_error);
     return profile;
 }
 
@@ -184,7 +188,9 @@ std::expected<LoadedProfile, std::string> load_icc_profile(const std::filesystem
         return std::unexpected(unreadable_profile_error(profile_size_exceeded(size)));
     }
     auto read = platform::read_whole_file(path);
-    if (!read) return std::unexpected(read.error() == ENOENT ? std::string("not found") : platform::os_error_text(read.error()));
+    if (!read)
+        return std::unexpected(read.error() == ENOENT ? std::string("not found")
+                                                      : platform::os_error_text(read.error()));
     bytes = std::move(*read);
     if (auto problem = header_problem(bytes)) return std::unexpected(*problem);
     auto parsed = parse_icc_profile(bytes);

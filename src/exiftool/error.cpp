@@ -24,7 +24,9 @@ ExifToolError ExifToolError::not_found(std::vector<std::filesystem::path> tried)
     error.tried = std::move(tried);
     return error;
 }
-ExifToolError ExifToolError::spawn(std::string system_message) { return error_of(Kind::Spawn, std::move(system_message)); }
+ExifToolError ExifToolError::spawn(std::string system_message) {
+    return error_of(Kind::Spawn, std::move(system_message));
+}
 ExifToolError ExifToolError::timeout(std::int64_t seconds) {
     ExifToolError error = error_of(Kind::Timeout);
     error.seconds = seconds;
@@ -38,16 +40,16 @@ ExifToolError ExifToolError::unexpected_output(std::string text) {
 
 std::string describe(const ExifToolError& error) {
     switch (error.kind) {
-    case ExifToolError::Kind::NotFound: {
-        std::vector<std::string> paths;
-        for (const auto& path : error.tried) paths.push_back(display_path(path));
-        return fmt::format("exiftool not found; looked in: {}", fmt::join(paths, ", "));
-    }
-    case ExifToolError::Kind::Spawn: return fmt::format("cannot start exiftool: {}", error.text);
-    case ExifToolError::Kind::Timeout: return fmt::format("exiftool did not answer within {}s", error.seconds);
-    case ExifToolError::Kind::Exited: return "exiftool exited unexpectedly";
-    case ExifToolError::Kind::Failed: return fmt::format("exiftool: {}", error.text);
-    case ExifToolError::Kind::UnexpectedOutput: return fmt::format("unexpected exiftool output: {}", error.text);
+        case ExifToolError::Kind::NotFound: {
+            std::vector<std::string> paths;
+            for (const auto& path : error.tried) paths.push_back(display_path(path));
+            return fmt::format("exiftool not found; looked in: {}", fmt::join(paths, ", "));
+        }
+        case ExifToolError::Kind::Spawn: return fmt::format("cannot start exiftool: {}", error.text);
+        case ExifToolError::Kind::Timeout: return fmt::format("exiftool did not answer within {}s", error.seconds);
+        case ExifToolError::Kind::Exited: return "exiftool exited unexpectedly";
+        case ExifToolError::Kind::Failed: return fmt::format("exiftool: {}", error.text);
+        case ExifToolError::Kind::UnexpectedOutput: return fmt::format("unexpected exiftool output: {}", error.text);
     }
     return "exiftool failed";
 }

@@ -20,17 +20,17 @@ std::string quoted_argument(std::string_view argument) {
     std::string out = "\"";
     for (const char c : text::to_display(argument)) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\0': out += "\\0"; break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-                out += fmt::format("\\u{{{:x}}}", static_cast<unsigned>(c));
-            else
-                out += c;
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            case '\0': out += "\\0"; break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+                    out += fmt::format("\\u{{{:x}}}", static_cast<unsigned>(c));
+                else
+                    out += c;
         }
     }
     return out + "\"";
@@ -46,7 +46,7 @@ std::expected<std::shared_ptr<ExifToolPool>, ExifToolError> ExifToolPool::start(
 }
 
 std::expected<std::shared_ptr<ExifToolPool>, ExifToolError> ExifToolPool::start(const ExifToolProgram& program,
-                                                                                 std::chrono::seconds command_limit) {
+                                                                                std::chrono::seconds command_limit) {
     std::vector<std::unique_ptr<exiftool::Worker>> workers;
     for (std::size_t i = 0; i < exiftool_worker_count; ++i) {
         auto worker = exiftool::Worker::spawn(program);
@@ -92,7 +92,8 @@ std::expected<ExifToolReply, ExifToolError> ExifToolPool::execute(const std::vec
 }
 
 // Runs with the slot's lock held, for the write, both replies and any reset.
-std::expected<ExifToolReply, ExifToolError> ExifToolPool::run_on(Slot& slot, const std::vector<std::string>& arguments) {
+std::expected<ExifToolReply, ExifToolError> ExifToolPool::run_on(Slot& slot,
+                                                                 const std::vector<std::string>& arguments) {
     if (!slot.worker) {
         auto worker = exiftool::Worker::spawn(program_);
         if (!worker) return std::unexpected(worker.error());

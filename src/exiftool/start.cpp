@@ -27,8 +27,7 @@ void exiftool_start_thread_main(std::shared_ptr<ExifToolCell> cell, ExifToolNoti
     settle_exiftool_start(*cell, ExifToolPool::start(), show_notice);
 }
 
-ExifToolStartThread::ExifToolStartThread(std::shared_ptr<ExifToolCell> cell, ExifToolNotice show_notice)
-    : cell_(cell) {
+ExifToolStartThread::ExifToolStartThread(std::shared_ptr<ExifToolCell> cell, ExifToolNotice show_notice) : cell_(cell) {
     try {
         thread_ = std::thread([cell = std::move(cell), show_notice = std::move(show_notice)] {
             exiftool_start_thread_main(cell, show_notice);

@@ -30,7 +30,8 @@ std::expected<std::string, std::string> argument_form(const std::filesystem::pat
     const std::optional<std::string> path = exact_utf8_path(file);
     if (!path) return std::unexpected("its name cannot be written in UTF-8");
     if (has_line_break(*path)) return std::unexpected("its name holds a line break");
-    const bool needs_prefix = !path->empty() && std::string_view("-# \t\f\v").find(path->front()) != std::string_view::npos;
+    const bool needs_prefix = !path->empty() &&
+                              std::string_view("-# \t\f\v").find(path->front()) != std::string_view::npos;
     return needs_prefix ? "./" + *path : *path;
 }
 
@@ -46,12 +47,12 @@ std::string escape_for_e_option(std::string_view value) {
     std::string out;
     for (const char c : value) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '\r': break;
-        case '\n': out += "&#xa;"; break;
-        default: out += c;
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '\r': break;
+            case '\n': out += "&#xa;"; break;
+            default: out += c;
         }
     }
     return out;
@@ -102,7 +103,8 @@ std::size_t batch_size(std::size_t files) {
 // A batch holds no two names ExifTool spells alike, so each answer names the one file it is for; a name
 // spelled like one before it in the batch starts the next batch. (A file ExifTool cannot read gets no
 // answer at all, so the answers cannot be taken by their place.)
-std::vector<ReadCommand> read_commands(std::span<const std::filesystem::path> files, std::span<const std::string> tags) {
+std::vector<ReadCommand> read_commands(std::span<const std::filesystem::path> files,
+                                       std::span<const std::string> tags) {
     std::vector<ReadCommand> commands;
     const std::size_t per_batch = batch_size(files.size());
     for (std::size_t next = 0; next < files.size();) {
@@ -225,7 +227,9 @@ std::expected<void, ExifToolError> ExifToolPool::write_tags(const std::filesyste
     for (const TagWrite& write : writes)
         arguments.push_back("-" + write.tag + "=" + (escaped ? escape_for_e_option(write.value) : write.value));
     auto named = argument_form(file);
-    if (!named) return std::unexpected(ExifToolError::failed(fmt::format("cannot write {}: {}", display_path(file), named.error())));
+    if (!named)
+        return std::unexpected(
+            ExifToolError::failed(fmt::format("cannot write {}: {}", display_path(file), named.error())));
     arguments.push_back(std::move(*named));
 
     auto reply = execute(arguments);

@@ -24,10 +24,9 @@ void send_line(LineSender& lines, std::string_view line, bool& open) {
 // Without a reader the worker's pipe would fill and ExifTool block for ever, so a refused thread ends
 // the program.
 void start_reader(platform::PipeReader pipe, LineSender lines) {
-    start_detached_thread("spawn exiftool reader thread",
-                          [pipe = std::move(pipe), lines = std::move(lines)]() mutable {
-                              pipe_reader_main(std::move(pipe), std::move(lines));
-                          });
+    start_detached_thread("spawn exiftool reader thread", [pipe = std::move(pipe), lines = std::move(lines)]() mutable {
+        pipe_reader_main(std::move(pipe), std::move(lines));
+    });
 }
 
 }  // namespace
@@ -99,7 +98,8 @@ void stop_workers(std::vector<std::unique_ptr<Worker>>& workers) {
     for (auto& worker : workers) worker->send("-stay_open\nFalse\n");
     const auto give_up = std::chrono::steady_clock::now() + stop_grace;
     for (auto& worker : workers) {
-        while (!worker->try_wait() && std::chrono::steady_clock::now() < give_up) std::this_thread::sleep_for(stop_poll);
+        while (!worker->try_wait() && std::chrono::steady_clock::now() < give_up)
+            std::this_thread::sleep_for(stop_poll);
         if (!worker->try_wait()) worker->kill_and_wait();
     }
     workers.clear();

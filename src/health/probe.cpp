@@ -112,7 +112,8 @@ fs::path unique_temp_name(const fs::path& dir, std::string_view kind) {
     const auto nanos = since_epoch.count() < 0
                            ? 0
                            : std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch).count() % 1'000'000'000;
-    return dir / path_from_utf8(fmt::format(".reelwarden-{}-{}-{:08x}.tmp", kind, platform::current_process_id(), nanos));
+    return dir /
+           path_from_utf8(fmt::format(".reelwarden-{}-{}-{:08x}.tmp", kind, platform::current_process_id(), nanos));
 }
 
 std::optional<std::chrono::nanoseconds> measure_latency(const fs::path& folder) {
@@ -131,14 +132,16 @@ ConnectionKind connection_of(const platform::DriveFacts& facts) {
         return {.kind = Kind::Network, .protocol = *protocol, .server = server_of(facts.source)};
     if (facts.bus) return bus_of(*facts.bus);
     if (facts.disk_device) return bus_of(*facts.disk_device);
-    if (facts.mounted_type == "tmpfs" || facts.mounted_type == "ramfs") return {.kind = Kind::Other, .text = "RAM disk"};
+    if (facts.mounted_type == "tmpfs" || facts.mounted_type == "ramfs")
+        return {.kind = Kind::Other, .text = "RAM disk"};
     return {.kind = Kind::Undetermined};
 }
 
 std::string file_system_name(const platform::DriveFacts& facts) {
     std::string type = facts.mounted_type;
     // A FUSE mount names its helper; the device's own superblock names the file system.
-    if (type == "fuseblk" || type.starts_with("fuse.")) type = facts.identity.type.value_or(type == "fuseblk" ? type : type.substr(5));
+    if (type == "fuseblk" || type.starts_with("fuse."))
+        type = facts.identity.type.value_or(type == "fuseblk" ? type : type.substr(5));
     if (type == "vfat" || type == "msdos") {
         const std::string version = facts.identity.version.value_or("");
         if (version == "FAT16") return "FAT16";

@@ -63,10 +63,14 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 std::optional<std::int32_t> changed_percent(std::int32_t& last_percent, float fraction) {
     const float percent = fraction * 100.0f;
     std::int32_t whole = 0;
-    if (std::isnan(percent)) whole = 0;
-    else if (percent >= static_cast<float>(std::numeric_limits<std::int32_t>::max())) whole = std::numeric_limits<std::int32_t>::max();
-    else if (percent <= static_cast<float>(std::numeric_limits<std::int32_t>::min())) whole = std::numeric_limits<std::int32_t>::min();
-    else whole = static_cast<std::int32_t>(percent);
+    if (std::isnan(percent))
+        whole = 0;
+    else if (percent >= static_cast<float>(std::numeric_limits<std::int32_t>::max()))
+        whole = std::numeric_limits<std::int32_t>::max();
+    else if (percent <= static_cast<float>(std::numeric_limits<std::int32_t>::min()))
+        whole = std::numeric_limits<std::int32_t>::min();
+    else
+        whole = static_cast<std::int32_t>(percent);
     if (whole == last_percent) return std::nullopt;
     last_percent = whole;
     return whole;
@@ -79,8 +83,8 @@ std::optional<std::uint64_t> speed_test_size_for(std::optional<std::uint64_t> fr
     return *free_bytes < 512 * mib ? *free_bytes / 2 : 256 * mib;
 }
 
-SpeedTestResult speed_test_job(const fs::path& path, std::uint64_t size, std::shared_ptr<const std::atomic<bool>> cancel,
-                               const SpeedTestProgress& progress) {
+SpeedTestResult speed_test_job(const fs::path& path, std::uint64_t size,
+                               std::shared_ptr<const std::atomic<bool>> cancel, const SpeedTestProgress& progress) {
     const auto folder = nearest_existing_folder(path);
     if (!folder) return failed("The destination isn't there.");
     const fs::path path_of_test = unique_temp_name(*folder, "speed-test");
@@ -89,7 +93,8 @@ SpeedTestResult speed_test_job(const fs::path& path, std::uint64_t size, std::sh
     const auto stopped = [&] { return cancel && cancel->load(); };
     std::int32_t last_percent = -1;
     const auto report = [&](float fraction) {
-        if (const auto percent = changed_percent(last_percent, fraction); percent && progress) progress(fraction, *percent);
+        if (const auto percent = changed_percent(last_percent, fraction); percent && progress)
+            progress(fraction, *percent);
     };
 
     const auto write_start = std::chrono::steady_clock::now();

@@ -36,7 +36,7 @@ struct PlanTaskInput {
     bool include_xmp = true;
     std::optional<std::map<std::string, std::string>> template_fields;
     std::optional<std::filesystem::path> staging_folder;  // cloud-staging/<batch> in the config folder
-    std::optional<color::DefaultProfile> embed_profile;    // for the JPEG copies; none: embedding is off
+    std::optional<color::DefaultProfile> embed_profile;   // for the JPEG copies; none: embedding is off
     std::shared_ptr<ExifToolPool> pool;
 };
 

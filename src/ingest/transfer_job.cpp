@@ -19,9 +19,10 @@ TransferOptions transfer_options_for(const TransferRequest& request) {
     return options;
 }
 
-TransferJobResult transfer_job_main(TransferRequest request, std::optional<std::map<std::string, std::string>> metadata_template,
-                                    std::shared_ptr<ExifToolPool> exiftool, std::shared_ptr<const std::atomic<bool>> cancel,
-                                    EventSender events) {
+TransferJobResult transfer_job_main(TransferRequest request,
+                                    std::optional<std::map<std::string, std::string>> metadata_template,
+                                    std::shared_ptr<ExifToolPool> exiftool,
+                                    std::shared_ptr<const std::atomic<bool>> cancel, EventSender events) {
     TransferOptions options = transfer_options_for(request);
     options.metadata_template = std::move(metadata_template);
     options.exiftool = std::move(exiftool);

@@ -12,7 +12,7 @@
 namespace reelwarden::transfer {
 
 struct TransferJobResult {
-    TransferRequest request;  // as it came in, for Try again
+    TransferRequest request;                         // as it came in, for Try again
     std::shared_ptr<const TransferSummary> summary;  // never null
 };
 
@@ -20,8 +20,9 @@ struct TransferJobResult {
 TransferOptions transfer_options_for(const TransferRequest& request);
 
 // Runs the request's plan; the event stream ends (this call's sender is released) before it returns.
-TransferJobResult transfer_job_main(TransferRequest request, std::optional<std::map<std::string, std::string>> metadata_template,
-                                    std::shared_ptr<ExifToolPool> exiftool, std::shared_ptr<const std::atomic<bool>> cancel,
-                                    EventSender events);
+TransferJobResult transfer_job_main(TransferRequest request,
+                                    std::optional<std::map<std::string, std::string>> metadata_template,
+                                    std::shared_ptr<ExifToolPool> exiftool,
+                                    std::shared_ptr<const std::atomic<bool>> cancel, EventSender events);
 
 }  // namespace reelwarden::transfer

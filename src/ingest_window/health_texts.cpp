@@ -37,16 +37,17 @@ std::uint64_t with_headroom(std::uint64_t bytes) {
 std::string connection_value(const DriveProbe& probe) {
     const auto& c = probe.connection;
     switch (c.kind) {
-    case Kind::Usb:
-        return probe.usb_link.empty() ? "USB" : "USB · " + link_speed_text(probe.usb_link.front().speed_bps);
-    case Kind::Thunderbolt: return "Thunderbolt";
-    case Kind::Nvme: return "PCIe / NVMe";
-    case Kind::Sata: return "Internal disk";
-    case Kind::CardSlot: return "Card slot";
-    case Kind::Network:
-        return c.server.empty() ? fmt::format("{} share", c.protocol) : fmt::format("{} share on {}", c.protocol, c.server);
-    case Kind::Other: return c.text;
-    case Kind::Undetermined: break;
+        case Kind::Usb:
+            return probe.usb_link.empty() ? "USB" : "USB · " + link_speed_text(probe.usb_link.front().speed_bps);
+        case Kind::Thunderbolt: return "Thunderbolt";
+        case Kind::Nvme: return "PCIe / NVMe";
+        case Kind::Sata: return "Internal disk";
+        case Kind::CardSlot: return "Card slot";
+        case Kind::Network:
+            return c.server.empty() ? fmt::format("{} share", c.protocol)
+                                    : fmt::format("{} share on {}", c.protocol, c.server);
+        case Kind::Other: return c.text;
+        case Kind::Undetermined: break;
     }
     return "Unknown";
 }
@@ -76,7 +77,8 @@ HealthLine connection_line(const DriveProbe& probe) {
         line.level = Level::Bad;
         return line;
     }
-    line.detail = fmt::format("{} · up to about {}", drive.name, megabyte_rate_text(usable_throughput(drive.speed_bps)));
+    line.detail = fmt::format("{} · up to about {}", drive.name,
+                              megabyte_rate_text(usable_throughput(drive.speed_bps)));
     return line;
 }
 
@@ -93,7 +95,8 @@ HealthLine file_system_line(const std::optional<std::string>& name, const std::o
     if (!is_fat(*name)) return {"File system", *name, "", Level::Good};
     if (estimate && estimate->largest > fat_largest)
         return {"File system", *name,
-                fmt::format("Files over 4 GB can't be stored; this transfer's largest is {}.", format_bytes(estimate->largest)),
+                fmt::format("Files over 4 GB can't be stored; this transfer's largest is {}.",
+                            format_bytes(estimate->largest)),
                 Level::Bad};
     return {"File system", *name, "Files over 4 GB can't be stored (long video clips).", Level::Warning};
 }
@@ -123,7 +126,8 @@ HealthLine measured_line(const DriveProbe& probe, const std::optional<TransferEs
                          const std::optional<MeasuredSpeed>& speed) {
     if (!speed) {
         const std::uint64_t size = probe.free ? std::min(*probe.free / 2, test_size_cap) : test_size_cap;
-        if (size < test_size_least) return {"Measured speed", "Not measured", "Too little free space for a test file.", Level::Good};
+        if (size < test_size_least)
+            return {"Measured speed", "Not measured", "Too little free space for a test file.", Level::Good};
         return {"Measured speed", "Not measured",
                 fmt::format("Writes and reads a {} MB test file, then removes it.", size / (1024 * 1024)), Level::Good};
     }
@@ -161,9 +165,7 @@ std::string link_speed_text(std::uint64_t bps) {
     return g == std::floor(g) ? fmt::format("{:.0f} Gb/s", g) : fmt::format("{:.1f} Gb/s", g);
 }
 
-double usable_throughput(std::uint64_t bps) {
-    return double(bps) / 8 * (bps > usb2_bps ? 0.8 : 0.67);
-}
+double usable_throughput(std::uint64_t bps) { return double(bps) / 8 * (bps > usb2_bps ? 0.8 : 0.67); }
 
 std::string megabyte_rate_text(double bytes_per_second) {
     const double m = bytes_per_second / 1e6;
@@ -198,9 +200,9 @@ std::string speed_test_progress_text(float fraction) {
 
 std::string speed_test_end_text(const SpeedTestResult& result) {
     switch (result.kind) {
-    case SpeedTestResult::Kind::Done: break;
-    case SpeedTestResult::Kind::Stopped: return "Stopped. The test file was removed.";
-    case SpeedTestResult::Kind::Failed: return fmt::format("The test failed: {}", result.error);
+        case SpeedTestResult::Kind::Done: break;
+        case SpeedTestResult::Kind::Stopped: return "Stopped. The test file was removed.";
+        case SpeedTestResult::Kind::Failed: return fmt::format("The test failed: {}", result.error);
     }
     return {};
 }
@@ -216,14 +218,14 @@ std::vector<DestinationWarning> destination_warnings(const std::optional<DrivePr
             warnings.push_back({fmt::format("{} runs at USB 2 speed", label),
                                 "A USB 3 device on a 480 Mb/s link: check the cable or port.", role});
         if (probe->file_system && is_fat(*probe->file_system) && need.largest > fat_largest)
-            warnings.push_back({fmt::format("{} is {}", label, *probe->file_system),
-                                fmt::format("It can't store files over 4 GB; the largest here is {}.",
-                                            format_bytes(need.largest)),
-                                role});
+            warnings.push_back(
+                {fmt::format("{} is {}", label, *probe->file_system),
+                 fmt::format("It can't store files over 4 GB; the largest here is {}.", format_bytes(need.largest)),
+                 role});
         if (probe->free && need.bytes > 0 && *probe->free < with_headroom(need.bytes))
-            warnings.push_back({fmt::format("Not enough space on {}", label),
-                                fmt::format("{} needed, {} free.", format_bytes(need.bytes), format_bytes(*probe->free)),
-                                role});
+            warnings.push_back(
+                {fmt::format("Not enough space on {}", label),
+                 fmt::format("{} needed, {} free.", format_bytes(need.bytes), format_bytes(*probe->free)), role});
         if (probe->latency && *probe->latency >= slow_share)
             warnings.push_back({fmt::format("{} share is very slow", label),
                                 fmt::format("{:.0f} ms per small file: the transfer will crawl.",

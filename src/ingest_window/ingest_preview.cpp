@@ -49,10 +49,9 @@ std::map<std::filesystem::path, std::string> models_of(const clock::CaptureMap& 
     return models;
 }
 
-
 std::optional<PreviewLine> line_for(int type, const std::vector<ScannedFile>& files,
-                                    const std::vector<std::filesystem::path>& folders, const std::filesystem::path& root,
-                                    IngestPreview& totals) {
+                                    const std::vector<std::filesystem::path>& folders,
+                                    const std::filesystem::path& root, IngestPreview& totals) {
     std::uint64_t count = 0;
     std::uint64_t bytes = 0;
     std::uint64_t largest = 0;
@@ -66,7 +65,8 @@ std::optional<PreviewLine> line_for(int type, const std::vector<ScannedFile>& fi
     }
     if (count == 0) return std::nullopt;
     std::ranges::stable_sort(planned, [](const auto* a, const auto* b) { return *a < *b; });
-    const auto distinct = std::ranges::unique(planned, [](const auto* a, const auto* b) { return paths_equal(*a, *b); });
+    const auto distinct = std::ranges::unique(planned,
+                                              [](const auto* a, const auto* b) { return paths_equal(*a, *b); });
     planned.erase(distinct.begin(), distinct.end());
     std::string folder = folder_display_text(*planned.front(), root);
     if (planned.size() > 1) folder = fmt::format("{}  (+{} more)", folder, planned.size() - 1);
@@ -176,21 +176,23 @@ std::string folder_display_text(const std::filesystem::path& folder, const std::
 std::string preview_summary(const IngestPreview& preview, const std::optional<std::string>& primary_title,
                             const std::optional<std::string>& backup_title) {
     if (preview.lines.empty()) return {};
-    const std::string types =
-        preview.lines.size() == 1 ? std::string("1 media type") : fmt::format("{} media types", preview.lines.size());
+    const std::string types = preview.lines.size() == 1 ? std::string("1 media type")
+                                                        : fmt::format("{} media types", preview.lines.size());
     std::string destinations;
     if (primary_title) {
         destinations = fmt::format(" \u2192 {}", *primary_title);
         if (backup_title) destinations += fmt::format(" + {}", *backup_title);
     }
-    return fmt::format("{} \u00b7 {} files \u00b7 {}{}", types, preview.files, format_bytes(preview.bytes), destinations);
+    return fmt::format("{} \u00b7 {} files \u00b7 {}{}", types, preview.files, format_bytes(preview.bytes),
+                       destinations);
 }
 
 ClockLine clock_line(const clock::ClockCheck& check, const clock::TimeShifts& shifts) {
     std::vector<std::string> shifted;
     for (const clock::ClockGroup& group : check.groups)
         if (const std::int64_t shift = shift_of(shifts, group); shift != 0)
-            shifted.push_back(fmt::format("{} {}{}", group.label, shift < 0 ? "\u2212" : "+", clock::duration_words(shift)));
+            shifted.push_back(
+                fmt::format("{} {}{}", group.label, shift < 0 ? "\u2212" : "+", clock::duration_words(shift)));
     if (!shifted.empty()) return {2, "Times shifted", fmt::format("{}", fmt::join(shifted, " \u00b7 "))};
 
     const clock::ClockGroup* first_off = nullptr;
@@ -204,7 +206,8 @@ ClockLine clock_line(const clock::ClockCheck& check, const clock::TimeShifts& sh
     if (first_off) {
         const std::string more = off_groups > 1 ? fmt::format(" (+{} more)", off_groups - 1) : std::string();
         return {1, "Clock looks off",
-                fmt::format("{} \u00b7 {}{}", first_off->label, clock::clock_summary_text(*first_finding, first_off->noun), more)};
+                fmt::format("{} \u00b7 {}{}", first_off->label,
+                            clock::clock_summary_text(*first_finding, first_off->noun), more)};
     }
     for (const clock::ClockGroup& group : check.groups)
         if (const auto found = std::ranges::find_if(group.findings, is_timecode_finding); found != group.findings.end())
@@ -213,7 +216,7 @@ ClockLine clock_line(const clock::ClockCheck& check, const clock::TimeShifts& sh
     for (const clock::ClockGroup& group : check.groups) {
         if (std::ranges::none_of(group.findings, is_finding<clock::FileDatesOnly>)) continue;
         const std::string count = group.files.size() == 1 ? fmt::format("1 {}", group.noun)
-                                                           : fmt::format("{} {}s", group.files.size(), group.noun);
+                                                          : fmt::format("{} {}s", group.files.size(), group.noun);
         return {2, "Times from file dates only",
                 fmt::format("{} with no clock metadata \u00b7 check the device's clock", count)};
     }

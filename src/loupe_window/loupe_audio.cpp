@@ -10,7 +10,8 @@ namespace reelwarden::media {
 std::vector<float> track_gains(const std::vector<bool>& shown, const std::vector<bool>& muted,
                                const std::vector<bool>& solo) {
     bool solo_active = false;
-    for (std::size_t i = 0; i < std::min(shown.size(), solo.size()); ++i) solo_active = solo_active || (shown[i] && solo[i]);
+    for (std::size_t i = 0; i < std::min(shown.size(), solo.size()); ++i)
+        solo_active = solo_active || (shown[i] && solo[i]);
     std::vector<float> gains(shown.size(), 0.0f);
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const bool soloed = i < solo.size() && solo[i];

@@ -15,7 +15,7 @@ struct LoupeAudio {
     std::string label;  // the clip's audio summary, on every track row
     std::vector<bool> shown, muted, solo;
     std::optional<std::vector<std::vector<std::uint8_t>>> peaks;  // one row of peak bytes per track
-    double window_start = 0;  // the visible window's left edge, 0 to 1 of the clip
+    double window_start = 0;                                      // the visible window's left edge, 0 to 1 of the clip
 };
 
 // One gain per shown flag: a shown and soloed track silences the others; without solo, shown and not muted.

@@ -31,8 +31,8 @@ struct Histogram {
 };
 }  // namespace loupe_event
 
-using LoupeEvent = std::variant<loupe_event::Frame, event::PlayState, event::Position, loupe_event::Histogram,
-                                event::Error>;
+using LoupeEvent =
+    std::variant<loupe_event::Frame, event::PlayState, event::Position, loupe_event::Histogram, event::Error>;
 
 class LoupeEventPoster {
 public:

@@ -51,7 +51,8 @@ media::LoupeAudio loupe_audio_tracks(const project::MediaItem& item) {
 std::string audio_format_line(const project::MediaItem& item) {
     std::vector<std::string> parts;
     if (item.sample_rate) parts.push_back(fmt::format("{} kHz", *item.sample_rate / 1000.0));
-    if (item.bit_depth) parts.push_back(fmt::format("{}{}", item.bit_depth->bits, item.bit_depth->floating_point ? "f" : ""));
+    if (item.bit_depth)
+        parts.push_back(fmt::format("{}{}", item.bit_depth->bits, item.bit_depth->floating_point ? "f" : ""));
     return fmt::format("{}", fmt::join(parts, " \u00B7 "));
 }
 

@@ -64,9 +64,9 @@ std::string loupe_time_text(const TimeDisplayInputs& inputs) {
     const std::uint32_t fps = rounded >= 4294967295.0 ? 4294967295u : std::uint32_t(std::max(rounded, 0.0));
     const StartTimecode start = parse_start_timecode(inputs.tc_start, fps);
     const std::uint64_t elapsed = saturating_round(inputs.position * std::max(rate, 1.0));
-    const std::uint64_t total =
-        start.frames > std::numeric_limits<std::uint64_t>::max() - elapsed ? std::numeric_limits<std::uint64_t>::max()
-                                                                           : start.frames + elapsed;
+    const std::uint64_t total = start.frames > std::numeric_limits<std::uint64_t>::max() - elapsed
+                                    ? std::numeric_limits<std::uint64_t>::max()
+                                    : start.frames + elapsed;
     return timecode_text(total, std::max<std::uint32_t>(fps, 1), start.drop_frame);
 }
 

@@ -18,7 +18,7 @@ namespace reelwarden::media {
 
 struct ZoomJob {
     std::optional<PreviewLocation> location;
-    std::vector<std::filesystem::path> files;  // the item's own file first, then the files grouped with it
+    std::vector<std::filesystem::path> files;     // the item's own file first, then the files grouped with it
     std::shared_ptr<color::ColorManager> colors;  // the display's; none leaves the pixels as decoded
     std::shared_ptr<ExifToolPool> pool;           // none until ExifTool has started
     std::uint8_t color_hint = 255;

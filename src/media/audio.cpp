@@ -127,7 +127,8 @@ std::expected<std::vector<std::vector<float>>, VideoError> decode_whole(Decoder&
         const std::size_t count = std::size_t(decoder.frame->nb_samples);
         for (std::size_t i = 0; i < count; ++i) {
             for (std::size_t r = 0; r < rows; ++r)
-                current[r] = larger(current[r], r < magnitudes.size() && i < magnitudes[r].size() ? magnitudes[r][i] : 0.0f);
+                current[r] = larger(current[r],
+                                    r < magnitudes.size() && i < magnitudes[r].size() ? magnitudes[r][i] : 0.0f);
             if (++in_bin < bin_size) continue;
             for (std::size_t r = 0; r < rows; ++r) bins[r].push_back(current[r]);
             std::fill(current.begin(), current.end(), 0.0f);

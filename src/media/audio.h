@@ -19,8 +19,8 @@ using WaveformSummary = std::vector<std::vector<std::uint8_t>>;
 // least `window` samples read there.
 std::expected<WaveformSummary, media::VideoError> audio_waveform_summary(const std::filesystem::path& path,
                                                                          std::uint64_t columns,
-                                                                         std::uint64_t size_limit,
-                                                                         std::uint64_t window, bool per_channel);
+                                                                         std::uint64_t size_limit, std::uint64_t window,
+                                                                         bool per_channel);
 
 // The magnitudes (0 to 1 at full scale) of one decoded frame: a row per channel, or with `per_channel`
 // off a single row of the loudest channel at each sample.

@@ -93,8 +93,8 @@ std::uint32_t braw_resolution_scale(std::uint32_t clip_width, std::uint32_t max_
     std::uint64_t target = max_dim < std::max(clip_width, 1u) ? max_dim : clip_width;
     if (target < 3) target = 2;
     const std::uint64_t least = std::min<std::uint64_t>(target * 3, 0xFFFFFFFF) / 4;
-    for (const auto& [shift, scale] : {std::pair{3, sdk::scale_eighth}, std::pair{2, sdk::scale_quarter},
-                                       std::pair{1, sdk::scale_half}})
+    for (const auto& [shift, scale] :
+         {std::pair{3, sdk::scale_eighth}, std::pair{2, sdk::scale_quarter}, std::pair{1, sdk::scale_half}})
         if ((clip_width >> shift) >= least) return scale;
     return sdk::scale_full;
 }
@@ -105,13 +105,16 @@ BrawMetadata braw_metadata_value(sdk::Frame& frame, std::string_view key) {
     return std::visit(
         [](const auto& v) -> BrawMetadata {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, sdk::OtherType>) return {};
+            if constexpr (std::is_same_v<T, sdk::OtherType>)
+                return {};
             else if constexpr (std::is_same_v<T, std::u16string>) {
                 auto text = from_utf16(v);
                 if (!text) return {};
                 return std::move(*text);
-            } else if constexpr (std::is_floating_point_v<T>) return double(v);
-            else return std::int64_t(v);
+            } else if constexpr (std::is_floating_point_v<T>)
+                return double(v);
+            else
+                return std::int64_t(v);
         },
         value);
 }
@@ -132,7 +135,8 @@ public:
 
     void read_complete(sdk::Job* job, sdk::Result result, sdk::Frame* frame) override {
         try {
-            if (sdk::failed(result) || !frame) set_failure("reading the frame", sdk::failed(result) ? result : -1);
+            if (sdk::failed(result) || !frame)
+                set_failure("reading the frame", sdk::failed(result) ? result : -1);
             else if (metadata_only) {
                 BrawClipInfo info = read_clip_info(*frame);
                 std::lock_guard lock(mutex_);
@@ -147,7 +151,8 @@ public:
 
     void process_complete(sdk::Job* job, sdk::Result result, sdk::ProcessedImage* image) override {
         try {
-            if (sdk::failed(result) || !image) set_failure("decoding the frame", sdk::failed(result) ? result : -1);
+            if (sdk::failed(result) || !image)
+                set_failure("decoding the frame", sdk::failed(result) ? result : -1);
             else {
                 const std::uint32_t width = image->width(), height = image->height();
                 const auto* pixels = static_cast<const std::uint8_t*>(image->resource());
@@ -199,8 +204,8 @@ private:
 };
 
 std::expected<std::unique_ptr<BrawSource>, std::string> BrawSource::open(const std::filesystem::path& path,
-                                                                          std::uint32_t max_dim,
-                                                                          const sdk::FactoryEntry& create_factory) {
+                                                                         std::uint32_t max_dim,
+                                                                         const sdk::FactoryEntry& create_factory) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(std::filesystem::status(path, error)) || error)
         return std::unexpected(fmt::format("{} not found", text::to_display(path.string())));
@@ -244,8 +249,10 @@ double BrawSource::duration() const { return frame_rate_ > 0 ? double(frame_coun
 std::expected<void, VideoError> BrawSource::seek(double seconds) {
     const double frames = std::max(seconds, 0.0) * frame_rate_;
     std::uint64_t index = 0;
-    if (frames >= 18446744073709551615.0) index = std::numeric_limits<std::uint64_t>::max();
-    else if (frames > 0) index = std::uint64_t(std::floor(frames));  // also false for not-a-number
+    if (frames >= 18446744073709551615.0)
+        index = std::numeric_limits<std::uint64_t>::max();
+    else if (frames > 0)
+        index = std::uint64_t(std::floor(frames));  // also false for not-a-number
     next_index_ = std::min(index, frame_count_ == 0 ? 0 : frame_count_ - 1);
     return {};
 }
@@ -285,8 +292,10 @@ bool is_braw_path(const std::filesystem::path& path) {
 }
 
 std::expected<BrawClipInfo, VideoError> braw_clip_info_job(const std::filesystem::path& path,
-                                                          const sdk::FactoryEntry& create_factory) {
-    const auto braw = [](std::string text) { return std::unexpected(VideoError{VideoError::Kind::Braw, 0, std::move(text)}); };
+                                                           const sdk::FactoryEntry& create_factory) {
+    const auto braw = [](std::string text) {
+        return std::unexpected(VideoError{VideoError::Kind::Braw, 0, std::move(text)});
+    };
     if (!is_braw_path(path)) return braw(fmt::format("{} is not a BRAW clip", text::to_display(path.string())));
     auto source = BrawSource::open(path, 480, create_factory);
     if (!source) return braw(source.error());

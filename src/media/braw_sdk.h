@@ -17,10 +17,10 @@ inline constexpr Result ok = 0;
 inline bool failed(Result result) { return result < 0; }
 
 // Resolution scales and the resource format, the SDK's four-character codes.
-inline constexpr std::uint32_t scale_eighth = 0x65697468;   // "eith"
-inline constexpr std::uint32_t scale_quarter = 0x71727472;  // "qrtr"
-inline constexpr std::uint32_t scale_half = 0x68616C66;     // "half"
-inline constexpr std::uint32_t scale_full = 0x66756C6C;     // "full"
+inline constexpr std::uint32_t scale_eighth = 0x65697468;    // "eith"
+inline constexpr std::uint32_t scale_quarter = 0x71727472;   // "qrtr"
+inline constexpr std::uint32_t scale_half = 0x68616C66;      // "half"
+inline constexpr std::uint32_t scale_full = 0x66756C6C;      // "full"
 inline constexpr std::uint32_t format_rgba_u8 = 0x72676261;  // "rgba"
 
 // A VARIANT as the SDK fills it, by its type: I2, I4, UI1, UI2, UI4, R4, R8, BSTR; Other for any

@@ -24,8 +24,8 @@ std::optional<RgbPixels> through_profile(std::span<const std::uint8_t> cmyk, con
     const auto srgb_bytes = color::builtin_profile_bytes(color::BuiltinProfile::Srgb);
     if (!srgb || !srgb_bytes) return std::nullopt;
     // TYPE_CMYK_8_REV: the inks as stored, inverted.
-    cmsHTRANSFORM transform =
-        cmsCreateTransform(source->get(), TYPE_CMYK_8_REV, srgb.get(), TYPE_RGB_8, INTENT_PERCEPTUAL, 0);
+    cmsHTRANSFORM transform = cmsCreateTransform(source->get(), TYPE_CMYK_8_REV, srgb.get(), TYPE_RGB_8,
+                                                 INTENT_PERCEPTUAL, 0);
     if (!transform) return std::nullopt;
     RgbPixels converted{std::vector<std::uint8_t>(cmyk.size() / 4 * 3), **srgb_bytes};
     cmsDoTransform(transform, cmyk.data(), converted.pixels.data(), static_cast<cmsUInt32Number>(cmyk.size() / 4));

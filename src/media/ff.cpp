@@ -206,7 +206,8 @@ void discard_other_streams(AVFormatContext* input, int keep) {
 }
 
 std::expected<std::unique_ptr<VideoSource>, VideoError> open_ffmpeg_source(const std::filesystem::path& path,
-                                                                           std::uint32_t max_dim, DecoderThreads threads) {
+                                                                           std::uint32_t max_dim,
+                                                                           DecoderThreads threads) {
     ffmpeg_init_once();
     AVFormatContext* input = nullptr;
     if (const int opened = avformat_open_input(&input, path.c_str(), nullptr, nullptr); opened < 0)

@@ -19,7 +19,8 @@ namespace reelwarden::media {
 void ffmpeg_init_once();
 
 std::expected<std::unique_ptr<VideoSource>, VideoError> open_ffmpeg_source(const std::filesystem::path& path,
-                                                                           std::uint32_t max_dim, DecoderThreads threads);
+                                                                           std::uint32_t max_dim,
+                                                                           DecoderThreads threads);
 
 // The text FFmpeg gives for one of its error codes.
 std::string ffmpeg_error_text(int code);

@@ -41,7 +41,8 @@ std::array<std::string, 4> histogram_paths(const HistogramCounts& counts) {
     if (luminance_scale == 0) luminance_scale = std::max<std::uint64_t>(any_peak(counts.luminance), 1);
     std::uint64_t colour_scale = std::max({inner_peak(counts.red), inner_peak(counts.green), inner_peak(counts.blue)});
     if (colour_scale == 0)
-        colour_scale = std::max<std::uint64_t>({any_peak(counts.red), any_peak(counts.green), any_peak(counts.blue), 1});
+        colour_scale = std::max<std::uint64_t>(
+            {any_peak(counts.red), any_peak(counts.green), any_peak(counts.blue), 1});
     return {outline(counts.luminance, luminance_scale), outline(counts.red, colour_scale),
             outline(counts.green, colour_scale), outline(counts.blue, colour_scale)};
 }

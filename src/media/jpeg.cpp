@@ -154,7 +154,8 @@ std::expected<DecodedJpeg, std::string> decode_jpeg(std::string_view bytes, std:
     return decoded;
 }
 
-std::expected<std::string, std::string> encode_jpeg(const RgbImage& image, const std::optional<std::string>& icc_profile) {
+std::expected<std::string, std::string> encode_jpeg(const RgbImage& image,
+                                                    const std::optional<std::string>& icc_profile) {
     if (image.width < 1 || image.height < 1 || image.width > 65535 || image.height > 65535)
         return std::unexpected(std::string("picture size out of range for JPEG"));
     if (image.pixels.size() != std::size_t{image.width} * image.height * 3)

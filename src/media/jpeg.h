@@ -23,10 +23,13 @@ struct DecodedJpeg {
 std::expected<DecodedJpeg, std::string> decode_jpeg(std::string_view bytes, std::optional<std::uint32_t> fit_box = {});
 
 // The whole picture at full size.
-inline std::expected<DecodedJpeg, std::string> decode_jpeg_preview(std::string_view bytes) { return decode_jpeg(bytes); }
+inline std::expected<DecodedJpeg, std::string> decode_jpeg_preview(std::string_view bytes) {
+    return decode_jpeg(bytes);
+}
 
 // Baseline JPEG, quality 85, no chroma subsampling, JFIF density 1 × 1 without units; the ICC profile,
 // when given, goes into APP2 segments right after the JFIF header.
-std::expected<std::string, std::string> encode_jpeg(const RgbImage& image, const std::optional<std::string>& icc_profile);
+std::expected<std::string, std::string> encode_jpeg(const RgbImage& image,
+                                                    const std::optional<std::string>& icc_profile);
 
 }  // namespace reelwarden::media

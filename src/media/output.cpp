@@ -59,9 +59,12 @@ void audio_output_fill_f32(AudioShared& shared, std::span<float> buffer, int cha
             const std::size_t channel = i - at;
             float x = 0;
             if (sounding) {
-                if (width == 1) x = (left + right) * 0.5f;
-                else if (channel == 0) x = left;
-                else if (channel == 1) x = right;
+                if (width == 1)
+                    x = (left + right) * 0.5f;
+                else if (channel == 0)
+                    x = left;
+                else if (channel == 1)
+                    x = right;
             }
             buffer[i] = x;
         }

@@ -99,7 +99,8 @@ private:
     double clock_position(const Clip& clip, Clock::time_point now) const {
         if (sound_drives(clip)) {
             const double heard = std::max(
-                double(sink_->played_frames()) / std::max<std::uint32_t>(sink_->sample_rate(), 1) - sink_->output_latency(),
+                double(sink_->played_frames()) / std::max<std::uint32_t>(sink_->sample_rate(), 1) -
+                    sink_->output_latency(),
                 0.0);
             return clip.clock_base + heard * (clip.video ? 1.0 : speed_);
         }
@@ -167,7 +168,8 @@ private:
                 clip.last_played = played;
                 clip.last_audio_progress = now;
             }
-            if (seconds_between(clip.last_audio_progress, now) > 0.5 && sink_->queued_frames() > 0) hand_over(clip, now);
+            if (seconds_between(clip.last_audio_progress, now) > 0.5 && sink_->queued_frames() > 0)
+                hand_over(clip, now);
         }
         if (play_audio_ && clip.video && clip.audio && speed_is_one() && sink_ && !clip.audio_finished &&
             clip.audio_decoded_all && sink_->queued_frames() == 0)
@@ -294,9 +296,7 @@ private:
         if (clip_) post(event::PlayState{clip_->id, false});
     }
 
-    double current_position() {
-        return clip_ ? clock_position(*clip_, Clock::now()) : 0.0;
-    }
+    double current_position() { return clip_ ? clock_position(*clip_, Clock::now()) : 0.0; }
 
     void apply(command::Open& open) {
         if (sink_) sink_->clear();
@@ -324,8 +324,10 @@ private:
             Clock::now();
         clip_ = std::move(clip);
         seek(open.start);
-        if (open.autoplay) play();
-        else if (clip_) post(event::PlayState{clip_->id, false});
+        if (open.autoplay)
+            play();
+        else if (clip_)
+            post(event::PlayState{clip_->id, false});
     }
 
     void apply(command::Play&) { play(); }
@@ -338,8 +340,10 @@ private:
             return;
         }
         const Clip& clip = *clip_;
-        if (clip.ended || (clip.duration > 0 && clip.position >= clip.duration - 0.1)) seek_audio(0, true);
-        else seek_audio(clip.position, false);
+        if (clip.ended || (clip.duration > 0 && clip.position >= clip.duration - 0.1))
+            seek_audio(0, true);
+        else
+            seek_audio(clip.position, false);
         if (clip_) post(event::PlayState{clip_->id, true});
     }
 
@@ -434,15 +438,14 @@ void run_playback(Receiver<PlaybackCommand> commands, EventPoster events, Source
     Player(std::move(commands), std::move(events), std::move(source_factory), std::move(audio_factory)).run();
 }
 
-std::jthread start_playback_thread(Receiver<PlaybackCommand> commands, EventPoster events,
-                                   SourceFactory source_factory, AudioFactory audio_factory) {
-    return start_named_thread("loupe-playback", "loupe playback",
-                              [commands = std::move(commands), events = std::move(events),
-                               source_factory = std::move(source_factory),
-                               audio_factory = std::move(audio_factory)]() mutable {
-                                  run_playback(std::move(commands), std::move(events), std::move(source_factory),
-                                               std::move(audio_factory));
-                              });
+std::jthread start_playback_thread(Receiver<PlaybackCommand> commands, EventPoster events, SourceFactory source_factory,
+                                   AudioFactory audio_factory) {
+    return start_named_thread(
+        "loupe-playback", "loupe playback",
+        [commands = std::move(commands), events = std::move(events), source_factory = std::move(source_factory),
+         audio_factory = std::move(audio_factory)]() mutable {
+            run_playback(std::move(commands), std::move(events), std::move(source_factory), std::move(audio_factory));
+        });
 }
 
 }  // namespace reelwarden::media

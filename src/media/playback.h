@@ -52,10 +52,9 @@ struct SetTrackGains {
 struct Close {};
 }  // namespace command
 
-using PlaybackCommand =
-    std::variant<command::Open, command::Play, command::Pause, command::Seek, command::Step, command::SetSpeed,
-                 command::SetLoop, command::SetPlayAudio, command::SetVolume, command::FullFrame,
-                 command::SetTrackGains, command::Close>;
+using PlaybackCommand = std::variant<command::Open, command::Play, command::Pause, command::Seek, command::Step,
+                                     command::SetSpeed, command::SetLoop, command::SetPlayAudio, command::SetVolume,
+                                     command::FullFrame, command::SetTrackGains, command::Close>;
 
 namespace event {
 struct PlayState {
@@ -93,7 +92,7 @@ void run_playback(Receiver<PlaybackCommand> commands, EventPoster events, Source
                   AudioFactory audio_factory);
 
 // The thread named "loupe-playback" running `run_playback`.
-std::jthread start_playback_thread(Receiver<PlaybackCommand> commands, EventPoster events,
-                                   SourceFactory source_factory, AudioFactory audio_factory);
+std::jthread start_playback_thread(Receiver<PlaybackCommand> commands, EventPoster events, SourceFactory source_factory,
+                                   AudioFactory audio_factory);
 
 }  // namespace reelwarden::media

@@ -93,7 +93,8 @@ std::expected<Preview, PreviewError> video_fallback(const std::filesystem::path&
         const std::size_t start = payload->find("\xFF\xD8\xFF");
         if (start == std::string::npos) break;
         const std::size_t end_marker = payload->rfind("\xFF\xD9");
-        const std::size_t end = end_marker == std::string::npos || end_marker < start ? payload->size() : end_marker + 2;
+        const std::size_t end = end_marker == std::string::npos || end_marker < start ? payload->size()
+                                                                                      : end_marker + 2;
         auto decoded = decode_jpeg(std::string_view(*payload).substr(start, end - start));
         if (!decoded) break;
         const auto [w, h] = fit_within(decoded->image.width, decoded->image.height);
@@ -138,7 +139,8 @@ std::expected<Preview, PreviewError> picture_by_content(const std::filesystem::p
     reader.setAutoTransform(false);
     const QImage image = reader.read();
     if (image.isNull()) {
-        const auto kind = reader.error() == QImageReader::FileNotFoundError || reader.error() == QImageReader::DeviceError
+        const auto kind = reader.error() == QImageReader::FileNotFoundError ||
+                                  reader.error() == QImageReader::DeviceError
                               ? PreviewError::Kind::Io
                               : PreviewError::Kind::Image;
         return failure(kind, reader.errorString().toStdString());
@@ -191,9 +193,8 @@ std::optional<PreviewLocation> preview_tag_offsets(const nlohmann::json& record)
 }
 
 std::expected<Preview, PreviewError> embedded_preview(const std::filesystem::path& path,
-                                                      std::optional<PreviewLocation> location,
-                                                      std::uint8_t orientation, ExifToolPool* pool,
-                                                      std::optional<std::uint32_t> fit_box) {
+                                                      std::optional<PreviewLocation> location, std::uint8_t orientation,
+                                                      ExifToolPool* pool, std::optional<std::uint32_t> fit_box) {
     const auto kind = media_kind_of_path(path);
     if (!kind) return picture_by_content(path, orientation);
     switch (*kind) {

@@ -41,9 +41,8 @@ struct Preview {
 // ExifTool, through `pool` when there is one. With `fit_box`, JPEG data is decoded only as large as a
 // picture fitted into fit_box × fit_box needs. Blocks on file reads, ExifTool and decoding.
 std::expected<Preview, PreviewError> embedded_preview(const std::filesystem::path& path,
-                                                      std::optional<PreviewLocation> location,
-                                                      std::uint8_t orientation, ExifToolPool* pool,
-                                                      std::optional<std::uint32_t> fit_box = {});
+                                                      std::optional<PreviewLocation> location, std::uint8_t orientation,
+                                                      ExifToolPool* pool, std::optional<std::uint32_t> fit_box = {});
 
 // The largest usable preview named by one file's ExifTool tags ("-n" values).
 std::optional<PreviewLocation> preview_tag_offsets(const nlohmann::json& record);

@@ -8,7 +8,8 @@
 
 namespace reelwarden::media {
 RgbImage from_qimage(const QImage& source) {
-    const QImage rgb = source.format() == QImage::Format_RGB888 ? source : source.convertToFormat(QImage::Format_RGB888);
+    const QImage rgb = source.format() == QImage::Format_RGB888 ? source
+                                                                : source.convertToFormat(QImage::Format_RGB888);
     RgbImage image{static_cast<std::uint32_t>(rgb.width()), static_cast<std::uint32_t>(rgb.height()), {}};
     const std::size_t row = std::size_t{image.width} * 3;
     image.pixels.resize(row * image.height);
@@ -28,9 +29,16 @@ RgbImage rotate_clockwise(const RgbImage& image, unsigned quarter_turns) {
     for (std::uint32_t y = 0; y < h; ++y)
         for (std::uint32_t x = 0; x < w; ++x) {
             std::uint32_t tx, ty;
-            if (quarter_turns == 1) { tx = h - 1 - y; ty = x; }
-            else if (quarter_turns == 2) { tx = w - 1 - x; ty = h - 1 - y; }
-            else { tx = y; ty = w - 1 - x; }
+            if (quarter_turns == 1) {
+                tx = h - 1 - y;
+                ty = x;
+            } else if (quarter_turns == 2) {
+                tx = w - 1 - x;
+                ty = h - 1 - y;
+            } else {
+                tx = y;
+                ty = w - 1 - x;
+            }
             std::memcpy(&turned.pixels[(std::size_t{ty} * turned.width + tx) * 3],
                         &image.pixels[(std::size_t{y} * w + x) * 3], 3);
         }
@@ -77,9 +85,7 @@ RgbImage resize(const RgbImage& image, std::uint32_t width, std::uint32_t height
 
 std::pair<std::uint32_t, std::uint32_t> fit_into(std::uint32_t width, std::uint32_t height, std::uint32_t box) {
     const double ratio = std::min(double(box) / width, double(box) / height);
-    const auto side = [&](std::uint32_t v) {
-        return static_cast<std::uint32_t>(std::max(1.0, std::round(v * ratio)));
-    };
+    const auto side = [&](std::uint32_t v) { return static_cast<std::uint32_t>(std::max(1.0, std::round(v * ratio))); };
     return {side(width), side(height)};
 }
 

@@ -105,8 +105,7 @@ struct ClipAudio::Impl {
         av_channel_layout_copy(&out->ch_layout, &block->ch_layout);
         out->format = AV_SAMPLE_FMT_FLTP;
         out->sample_rate = int(out_rate);
-        out->nb_samples =
-            int(std::int64_t(out_rate) * block->nb_samples / std::max(block->sample_rate, 1) + 256);
+        out->nb_samples = int(std::int64_t(out_rate) * block->nb_samples / std::max(block->sample_rate, 1) + 256);
         if (av_frame_get_buffer(out, 0) < 0 || swr_convert_frame(resampler, out, block) < 0) av_frame_free(&out);
         return out;
     }
@@ -203,7 +202,8 @@ bool ClipAudio::push_block(AudioSink& sink, std::span<const float> gains) {
             const std::size_t length = channels.empty() ? 0 : channels[0].size();
             const std::size_t drop = samples_before(*impl_->skip_to, time, length, impl_->out_rate);
             if (drop == length && *impl_->skip_to >= time + double(length) / impl_->out_rate) continue;
-            for (auto& channel : channels) channel.erase(channel.begin(), channel.begin() + std::min(drop, channel.size()));
+            for (auto& channel : channels)
+                channel.erase(channel.begin(), channel.begin() + std::min(drop, channel.size()));
             impl_->skip_to.reset();
         }
         const auto mixed = mix_to_stereo(channels, gains);

@@ -23,7 +23,8 @@ std::string describe(const VideoError& error) {
 }
 
 std::expected<std::unique_ptr<VideoSource>, VideoError> open_video_source(const std::filesystem::path& path,
-                                                                          std::uint32_t max_dim, DecoderThreads threads) {
+                                                                          std::uint32_t max_dim,
+                                                                          DecoderThreads threads) {
     // FFmpeg cannot read these clips: without the vendor's library they fail.
     if (is_braw_path(path)) {
         auto braw = BrawSource::open(path, max_dim);

@@ -62,8 +62,9 @@ private:
             return true;
         }
         VideoFrame frame = std::move(**next);
-        const auto due = clip_->start_instant + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
-                                                    std::max(frame.time - clip_->base, 0.0)));
+        const auto due = clip_->start_instant +
+                         std::chrono::duration_cast<Clock::duration>(
+                             std::chrono::duration<double>(std::max(frame.time - clip_->base, 0.0)));
         const auto now = Clock::now();
         if (now > due + late_after) {
             if (now - clip_->last_sent_instant <= show_late_after) return true;  // dropped

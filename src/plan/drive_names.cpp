@@ -17,7 +17,9 @@ namespace reelwarden::plan {
 namespace {
 
 // FAT and exFAT keep names in UTF-16 and refuse these, which Linux names may hold.
-bool refused_by_fat(char32_t c) { return c < 0x20 || std::u32string_view(U"\"*:<>?\\|").find(c) != std::u32string_view::npos; }
+bool refused_by_fat(char32_t c) {
+    return c < 0x20 || std::u32string_view(U"\"*:<>?\\|").find(c) != std::u32string_view::npos;
+}
 
 bool is_fat_family(std::string_view file_system) {
     constexpr std::array<std::string_view, 4> names{"FAT", "FAT16", "FAT32", "exFAT"};

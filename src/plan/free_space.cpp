@@ -22,7 +22,8 @@ std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
 
 std::string for_backup(std::string message) {
     const std::string_view destination = "the destination";
-    if (const auto at = message.find(destination); at != std::string::npos) message.replace(at, destination.size(), "the backup");
+    if (const auto at = message.find(destination); at != std::string::npos)
+        message.replace(at, destination.size(), "the backup");
     return message;
 }
 
@@ -54,8 +55,7 @@ std::optional<std::string> unmounted_destination_message(const std::filesystem::
     // looked for.
     for (std::filesystem::path at = absolute; !at.empty(); at = at.parent_path()) {
         if (auto dead = platform::dead_mount_error(at))
-            return fmt::format("{} is not reachable: its drive does not answer ({}).", display_path(root),
-                               *dead);
+            return fmt::format("{} is not reachable: its drive does not answer ({}).", display_path(root), *dead);
         if (platform::device_of(at) || at.parent_path() == at) break;
     }
     const auto existing = nearest_existing(absolute);

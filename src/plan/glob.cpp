@@ -18,7 +18,8 @@ std::vector<std::string_view> pieces_of(std::string_view list) {
     std::vector<std::string_view> pieces;
     for (std::size_t start = 0; start <= list.size();) {
         const std::size_t end = std::min(list.find(';', start), list.size());
-        if (const std::string_view piece = text::trim(list.substr(start, end - start)); !piece.empty()) pieces.push_back(piece);
+        if (const std::string_view piece = text::trim(list.substr(start, end - start)); !piece.empty())
+            pieces.push_back(piece);
         start = end + 1;
     }
     return pieces;
@@ -75,7 +76,8 @@ bool skipped_by_file_patterns(const plan::ScannedFile& file, std::string_view sk
     const std::string name = file.ext.empty() ? file.stem : file.stem + "." + file.ext;
     for (std::string_view piece : pieces_of(skip_files)) {
         const bool extension_rule = piece.front() == '.' && piece.find('*') == std::string_view::npos;
-        if (extension_rule ? text::equal_ignoring_ascii_case(piece.substr(1), file.ext) : glob_match(piece, name)) return true;
+        if (extension_rule ? text::equal_ignoring_ascii_case(piece.substr(1), file.ext) : glob_match(piece, name))
+            return true;
     }
     return false;
 }
@@ -125,8 +127,8 @@ std::expected<std::vector<SkipRule>, std::string> skip_rules_parse(std::string_v
 }
 
 std::vector<plan::ScannedFile> apply_skip_rules(std::vector<plan::ScannedFile> files,
-                                                  const std::filesystem::path& source_root,
-                                                  const MediaTemplates& templates) {
+                                                const std::filesystem::path& source_root,
+                                                const MediaTemplates& templates) {
     // Folder totals first, over every listed file, so a size limit sees the folder as the card holds it.
     std::vector<std::optional<std::vector<std::string>>> folders;
     folders.reserve(files.size());

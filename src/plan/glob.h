@@ -30,7 +30,7 @@ std::expected<std::vector<SkipRule>, std::string> skip_rules_parse(std::string_v
 // The files that no skip list of their kind's template drops, in their order. A template whose folder
 // rules do not parse skips by its file patterns only.
 std::vector<plan::ScannedFile> apply_skip_rules(std::vector<plan::ScannedFile> files,
-                                                  const std::filesystem::path& source_root,
-                                                  const MediaTemplates& templates);
+                                                const std::filesystem::path& source_root,
+                                                const MediaTemplates& templates);
 
 }  // namespace reelwarden::glob

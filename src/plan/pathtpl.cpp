@@ -13,8 +13,9 @@
 namespace reelwarden::pathtpl {
 namespace {
 
-constexpr std::array<std::string_view, 12> month_names{"January", "February", "March",     "April",   "May",      "June",
-                                                       "July",    "August",   "September", "October", "November", "December"};
+constexpr std::array<std::string_view, 12> month_names{"January",   "February", "March",    "April",
+                                                       "May",       "June",     "July",     "August",
+                                                       "September", "October",  "November", "December"};
 
 constexpr std::array<PaletteToken, 14> palette{{
     {"{source}", "Source name"},
@@ -33,9 +34,7 @@ constexpr std::array<PaletteToken, 14> palette{{
     {"{model}", "Camera model"},
 }};
 
-std::string_view month_name(const LocalDateTime& time) {
-    return month_names[std::clamp<int>(time.month, 1, 12) - 1];
-}
+std::string_view month_name(const LocalDateTime& time) { return month_names[std::clamp<int>(time.month, 1, 12) - 1]; }
 
 // Walks a template: literal text goes to `literal`, each token's value to `value`. Braces have no escape;
 // a lone '}' is ordinary text.
@@ -49,8 +48,8 @@ std::expected<void, PathTemplateError> walk(std::u32string_view tpl, const Templ
         if (open == std::u32string_view::npos) break;
         const std::size_t close = tpl.find(U'}', open + 1);
         if (close == std::u32string_view::npos)
-            return std::unexpected(PathTemplateError{PathTemplateError::Kind::MissingBrace,
-                                                     unicode::encode(tpl.substr(open + 1, 12))});
+            return std::unexpected(
+                PathTemplateError{PathTemplateError::Kind::MissingBrace, unicode::encode(tpl.substr(open + 1, 12))});
         const std::string name = unicode::encode(tpl.substr(open + 1, close - open - 1));
         const auto expanded = expand_token(text::trim(name), context);
         if (!expanded) return std::unexpected(expanded.error());
@@ -61,10 +60,13 @@ std::expected<void, PathTemplateError> walk(std::u32string_view tpl, const Templ
 }
 
 bool is_replaced(char32_t c) {
-    return c <= 0x1F || (c >= 0x7F && c <= 0x9F) || std::u32string_view(U"\"*/:<>?\\|").find(c) != std::u32string_view::npos;
+    return c <= 0x1F || (c >= 0x7F && c <= 0x9F) ||
+           std::u32string_view(U"\"*/:<>?\\|").find(c) != std::u32string_view::npos;
 }
 
-char ascii_upper(char32_t c) { return c >= U'a' && c <= U'z' ? static_cast<char>(c - U'a' + U'A') : static_cast<char>(c); }
+char ascii_upper(char32_t c) {
+    return c >= U'a' && c <= U'z' ? static_cast<char>(c - U'a' + U'A') : static_cast<char>(c);
+}
 
 // CON, PRN, AUX, NUL, COM0-9 and LPT0-9 name devices on Windows, with or without an extension.
 bool is_reserved_device_name(std::u32string_view name) {
@@ -137,9 +139,9 @@ std::expected<std::string, PathTemplateError> expand_name_template(std::string_v
     if (name_template.find_first_of("/\\") != std::string_view::npos)
         return std::unexpected(PathTemplateError{PathTemplateError::Kind::SeparatorInName, {}});
     std::u32string expanded;
-    const auto walked = walk(unicode::decode(name_template), context,
-                             [&](std::u32string_view text) { expanded += text; },
-                             [&](const std::string& value) { expanded += unicode::decode(value); });
+    const auto walked = walk(
+        unicode::decode(name_template), context, [&](std::u32string_view text) { expanded += text; },
+        [&](const std::string& value) { expanded += unicode::decode(value); });
     if (!walked) return std::unexpected(walked.error());
     std::string name = sanitize_name_component(unicode::encode(expanded));
     if (name.empty() || is_dot_name(name))
@@ -169,7 +171,8 @@ std::expected<std::filesystem::path, PathTemplateError> expand_folder_template(s
     std::filesystem::path folder;
     for (const std::u32string& piece : pieces) {
         const std::string component = sanitize_name_component(unicode::encode(piece));
-        if (is_dot_name(component)) return std::unexpected(PathTemplateError{PathTemplateError::Kind::DotDotInFolder, {}});
+        if (is_dot_name(component))
+            return std::unexpected(PathTemplateError{PathTemplateError::Kind::DotDotInFolder, {}});
         if (!component.empty()) folder /= path_from_utf8(component);
     }
     return folder;
@@ -179,7 +182,8 @@ std::string sanitize_name_component(std::string_view text) {
     std::u32string name = unicode::decode(text);
     std::replace_if(name.begin(), name.end(), is_replaced, U'_');
     const std::string replaced = unicode::encode(name);
-    if (const std::string_view trimmed = text::trim(replaced); trimmed == "." || trimmed == "..") return std::string(trimmed);
+    if (const std::string_view trimmed = text::trim(replaced); trimmed == "." || trimmed == "..")
+        return std::string(trimmed);
     const std::size_t begin = name.find_first_not_of(U' ');
     if (begin == std::u32string::npos) return {};
     const std::size_t end = name.find_last_not_of(U". ");

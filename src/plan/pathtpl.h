@@ -36,8 +36,8 @@ TemplateContext sample_template_context();
 
 struct PathTemplateError {
     enum class Kind : std::uint8_t {
-        UnknownVariable,       // detail: the trimmed token name
-        MissingBrace,          // detail: up to 12 characters after the unmatched '{'
+        UnknownVariable,  // detail: the trimmed token name
+        MissingBrace,     // detail: up to 12 characters after the unmatched '{'
         DotDotInFolder,
         CounterOutsideRename,
         SeparatorInName,

@@ -27,7 +27,7 @@ struct ScannedFile {
     CompactPath path;
     std::string camera_folder;  // relative to the source root, '/' between folders; empty at the root
     std::string stem;
-    std::string ext;  // without the dot, in its own case; empty when the name has none
+    std::string ext;                      // without the dot, in its own case; empty when the name has none
     std::optional<std::string> name_key;  // the base name the files of one grouped clip share
     std::uint64_t size = 0;
     FileTime modified = 0;
@@ -93,11 +93,11 @@ struct NextCounter {
 // The plan of one ingest. Entry i of `primary` and of a non-empty `backup` describe source file i.
 struct TransferPlan {
     std::vector<PlannedFile> primary;
-    std::vector<PlannedFile> backup;  // empty without backup
+    std::vector<PlannedFile> backup;                  // empty without backup
     std::vector<std::filesystem::path> destinations;  // the primary root, then the backup root
-    std::vector<NextCounter> next_counters;  // in slot order
-    PathTimes shifted_times;  // shifted capture times to write into the copies' sidecars
-    std::uint64_t bytes_primary = 0;  // sizes of the `primary` entries not already there
+    std::vector<NextCounter> next_counters;           // in slot order
+    PathTimes shifted_times;                          // shifted capture times to write into the copies' sidecars
+    std::uint64_t bytes_primary = 0;                  // sizes of the `primary` entries not already there
     std::uint64_t bytes_backup = 0;
     std::optional<color::DefaultProfile> embed_profile;  // the request's
     bool operator==(const TransferPlan&) const = default;

@@ -42,7 +42,8 @@ std::vector<NameGroup> group_files(const std::vector<ScannedFile>& files, const 
     std::vector<Pending> pending;
     for (std::size_t i = 0; i < files.size(); ++i) {
         const auto [at, added] = index.try_emplace(
-            {folder_key(folders[i].path()), unicode::to_lower(naming_key(files[i])), files[i].camera_folder}, pending.size());
+            {folder_key(folders[i].path()), unicode::to_lower(naming_key(files[i])), files[i].camera_folder},
+            pending.size());
         if (added) pending.push_back({&at->first, {}, times[i]});
         Pending& group = pending[at->second];
         group.files.push_back(i);

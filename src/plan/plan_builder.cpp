@@ -140,8 +140,8 @@ void plan_set_entry(PlanBuilder& builder, std::size_t destination, std::size_t f
         auto [folder, name] = split_key(key);
         builder.claimed_names[folder].insert(std::move(name));
     }
-    builder.slots.at(destination).at(file) =
-        PlannedFile{builder.files.at(file), std::move(dest_path), std::move(sidecar_path), already_there};
+    builder.slots.at(destination).at(file) = PlannedFile{builder.files.at(file), std::move(dest_path),
+                                                         std::move(sidecar_path), already_there};
     builder.slot_set[destination][file] = true;
 }
 
@@ -211,12 +211,13 @@ bool is_identical_copy(const ScannedFile& source, const platform::FileInfo& exis
     const bool same_size = existing.size == source.size ||
                            (source.kind == MediaKind::Jpeg && existing.size > source.size &&
                             existing.size - source.size <= max_profile_growth);
-    const FileTime difference =
-        existing.modified > source.modified ? existing.modified - source.modified : source.modified - existing.modified;
+    const FileTime difference = existing.modified > source.modified ? existing.modified - source.modified
+                                                                    : source.modified - existing.modified;
     return same_size && difference <= time_tolerance;
 }
 
-bool is_existing_copy(const ScannedFile& source, const std::filesystem::path& existing, const platform::FileInfo& info) {
+bool is_existing_copy(const ScannedFile& source, const std::filesystem::path& existing,
+                      const platform::FileInfo& info) {
     if (!is_identical_copy(source, info)) return false;
     const auto source_tail = platform::read_tail(source.path, compared_tail);
     const auto existing_tail = platform::read_tail(existing, compared_tail);

@@ -68,7 +68,7 @@ struct PlanBuilder {
     // Per folder and numbered name (see first_number_free_everywhere): every "_<n>" number below the one
     // kept is in use there.
     std::unordered_map<std::string, std::uint64_t> numbers_in_use_below;
-    std::unordered_map<std::string, CopyIndex> copy_indexes;  // per folder, like folders
+    std::unordered_map<std::string, CopyIndex> copy_indexes;                     // per folder, like folders
     std::unordered_map<std::string, std::optional<std::uint64_t>> source_tails;  // by source path, read once
 
     PlanBuilder(const PlanRequest& plan_request, const std::vector<ScannedFile>& plan_files, std::size_t destinations);

@@ -57,7 +57,8 @@ std::expected<std::vector<CompactPath>, pathtpl::PathTemplateError> plan_relativ
             for (const std::string& piece : split_camera_folder(file.camera_folder)) {
                 // Camera folders are taken as they are, but never one that would leave the destination.
                 if (piece == "." || piece == "..")
-                    return std::unexpected(pathtpl::PathTemplateError{pathtpl::PathTemplateError::Kind::DotDotInFolder, {}});
+                    return std::unexpected(
+                        pathtpl::PathTemplateError{pathtpl::PathTemplateError::Kind::DotDotInFolder, {}});
                 *folder /= path_from_utf8(piece);
             }
         }

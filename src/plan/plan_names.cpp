@@ -32,7 +32,10 @@ struct Group {
 // stem does not start with the key are variants, numbered by time ("", "_2", "_3", ...).
 std::unordered_map<std::size_t, std::string> group_suffixes(const PlanBuilder& builder,
                                                             const std::vector<std::size_t>& files) {
-    struct Variant { std::string stem; FileTime time; };
+    struct Variant {
+        std::string stem;
+        FileTime time;
+    };
     std::unordered_map<std::size_t, std::string> suffixes;
     std::vector<std::size_t> variant_files;
     std::vector<Variant> variants;
@@ -40,14 +43,16 @@ std::unordered_map<std::size_t, std::string> group_suffixes(const PlanBuilder& b
     for (std::size_t index : files) {
         const ScannedFile& file = builder.files[index];
         const std::string& key = naming_key(file);
-        if (file.stem.size() >= key.size() && text::equal_ignoring_ascii_case(std::string_view(file.stem).substr(0, key.size()), key)) {
+        if (file.stem.size() >= key.size() &&
+            text::equal_ignoring_ascii_case(std::string_view(file.stem).substr(0, key.size()), key)) {
             suffixes[index] = file.stem.substr(key.size());
             some_empty_suffix = some_empty_suffix || suffixes[index].empty();
             continue;
         }
         variant_files.push_back(index);
-        const bool known = std::any_of(variants.begin(), variants.end(),
-                                       [&](const Variant& v) { return text::equal_ignoring_ascii_case(v.stem, file.stem); });
+        const bool known = std::any_of(variants.begin(), variants.end(), [&](const Variant& v) {
+            return text::equal_ignoring_ascii_case(v.stem, file.stem);
+        });
         if (!known) variants.push_back({file.stem, file.modified_override.value_or(file.modified)});
     }
     std::sort(variants.begin(), variants.end(),
@@ -88,8 +93,8 @@ std::optional<std::string> existing_base(PlanBuilder& builder, const Group& grou
     if (!candidate) return std::nullopt;
     for (std::size_t d = 0; d < group.folders.size(); ++d) {
         for (std::size_t file : group.placements[d].to_copy) {
-            const std::string name = pathtpl::name_with_extension(*candidate + group.suffix.at(file), builder.files[file].ext,
-                                                                  builder.request.extension_case);
+            const std::string name = pathtpl::name_with_extension(
+                *candidate + group.suffix.at(file), builder.files[file].ext, builder.request.extension_case);
             if (existing_name(builder, group.folders[d], name) ||
                 is_claimed(builder, group.folders[d] / path_from_utf8(name)))
                 return std::nullopt;
@@ -163,8 +168,8 @@ std::expected<std::string, pathtpl::PathTemplateError> base_from_template(PlanBu
 
 // Stores file `file`'s entry on destination d: its copy `name` and the sidecar of `sidecar_stem`, both in
 // the destination's folder.
-void set_entry(PlanBuilder& builder, const std::vector<std::filesystem::path>& folders, std::size_t d,
-               std::size_t file, const std::string& name, const std::string& sidecar_stem, bool already_there) {
+void set_entry(PlanBuilder& builder, const std::vector<std::filesystem::path>& folders, std::size_t d, std::size_t file,
+               const std::string& name, const std::string& sidecar_stem, bool already_there) {
     const std::filesystem::path& folder = folders[d];
     plan_set_entry(builder, d, file, folder / path_from_utf8(name),
                    folder / path_from_utf8(sidecar_name(builder, folder, sidecar_stem)), already_there);
@@ -205,8 +210,8 @@ std::expected<void, pathtpl::PathTemplateError> assign_file_names(PlanBuilder& b
             set_entry(builder, folders, d, file, name, split_file_name(name).stem, true);
         for (std::size_t file : group.placements[d].to_copy) {
             const std::string stem = base + group.suffix.at(file);
-            const std::string name =
-                pathtpl::name_with_extension(stem, builder.files[file].ext, builder.request.extension_case);
+            const std::string name = pathtpl::name_with_extension(stem, builder.files[file].ext,
+                                                                  builder.request.extension_case);
             set_entry(builder, folders, d, file, name, stem, false);
         }
     }
@@ -221,14 +226,15 @@ void keep_file_names(PlanBuilder& builder, const std::vector<std::filesystem::pa
     for (std::size_t d = 0; d < folders.size(); ++d) {
         for (std::size_t file : files) {
             const ScannedFile& source = builder.files[file];
-            const std::string name =
-                pathtpl::name_with_extension(source.stem, source.ext, builder.request.extension_case);
+            const std::string name = pathtpl::name_with_extension(source.stem, source.ext,
+                                                                  builder.request.extension_case);
             const std::optional<std::string> existing = existing_name(builder, folders[d], name);
             const std::filesystem::path path = folders[d] / path_from_utf8(existing.value_or(name));
             const std::string key = path_key(path, true);
             bool there = false;
             // One existing file stands for one source file only.
-            if (existing && builder.request.incremental && !is_claimed_key(builder, key) && !builder.matched.contains(key)) {
+            if (existing && builder.request.incremental && !is_claimed_key(builder, key) &&
+                !builder.matched.contains(key)) {
                 const auto info = platform::file_info(path);
                 there = info && is_existing_copy(source, path, *info);
                 if (there) builder.matched.insert(key);
@@ -270,9 +276,10 @@ void keep_file_names(PlanBuilder& builder, const std::vector<std::filesystem::pa
             for (std::size_t d = 0; d < folders.size(); ++d)
                 for (std::size_t file : placements[d].to_copy) {
                     const ScannedFile& source = builder.files[file];
-                    const std::string name = pathtpl::name_with_extension(with_number(source.stem, candidate), source.ext,
-                                                                          builder.request.extension_case);
-                    if (existing_name(builder, folders[d], name) || is_claimed(builder, folders[d] / path_from_utf8(name)))
+                    const std::string name = pathtpl::name_with_extension(with_number(source.stem, candidate),
+                                                                          source.ext, builder.request.extension_case);
+                    if (existing_name(builder, folders[d], name) ||
+                        is_claimed(builder, folders[d] / path_from_utf8(name)))
                         return false;
                 }
             return true;

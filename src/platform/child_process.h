@@ -42,8 +42,7 @@ public:
     // input, output and error are pipes owned by this object; with `discarded`, all three go to the null
     // device. Error: the system's message.
     static std::expected<ChildProcess, std::string> spawn(const std::filesystem::path& program,
-                                                          const std::vector<std::string>& arguments,
-                                                          ChildInput stdio);
+                                                          const std::vector<std::string>& arguments, ChildInput stdio);
 
     ChildProcess(ChildProcess&& other) noexcept;
     ChildProcess& operator=(ChildProcess&&) = delete;

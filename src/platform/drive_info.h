@@ -13,9 +13,9 @@ enum class DiskBus { Usb, CardSlot, Nvme, Sata, Virtual, Raid };
 
 struct DriveFacts {
     std::filesystem::path mount_point{};
-    std::string source{};                                 // as mounted: "/dev/sdb1", "nas:/media", "//nas/media"
-    std::string mounted_type{};                           // "ext4", "vfat", "fuseblk", "nfs4", "fuse.sshfs"
-    VolumeIdentity identity{};                            // only for volumes on a block device
+    std::string source{};        // as mounted: "/dev/sdb1", "nas:/media", "//nas/media"
+    std::string mounted_type{};  // "ext4", "vfat", "fuseblk", "nfs4", "fuse.sshfs"
+    VolumeIdentity identity{};   // only for volumes on a block device
     // The disk in the system's device tree, which its USB link is found from: on Linux its folder
     // (/sys/devices/.../block/sdb, whose path also tells the bus), on Windows its device instance ID
     // (USBSTOR\DISK&VEN_...\...).

@@ -18,12 +18,12 @@ std::expected<void, std::string> write_new_file_durably(const std::filesystem::p
 // As write_new_file_durably, but a taken name gives way to "<stem> (2)<extension>", then " (3)" and so on:
 // the first free name is written. Returns the path written.
 std::expected<std::filesystem::path, std::string> write_new_file_under_free_name(const std::filesystem::path& path,
-                                                                               std::string_view bytes);
+                                                                                 std::string_view bytes);
 
 // Writes `bytes` to a new own_temporary beside `path` and flushes it to the device; returns its name. A
 // temporary the write or the flush failed in is removed.
 std::expected<std::filesystem::path, std::string> write_temporary_durably(const std::filesystem::path& path,
-                                                                        std::string_view bytes);
+                                                                          std::string_view bytes);
 
 // Writes `bytes` to "<name>.tmp" beside `path`, flushes it, renames it onto `path` and flushes the folder,
 // so a power loss leaves either the old or the new file, never a partial one. The temporary is created new

@@ -11,8 +11,8 @@ struct MountPresence {
     std::filesystem::path path;
     std::uint32_t device_major = 0;
     std::uint32_t device_minor = 0;
-    std::uint64_t mount_id = 0;     // the mount's id, as /proc/self/mountinfo lists it
-    bool block_device = false;      // backed by a block device the kernel still lists
+    std::uint64_t mount_id = 0;  // the mount's id, as /proc/self/mountinfo lists it
+    bool block_device = false;   // backed by a block device the kernel still lists
     bool operator==(const MountPresence&) const = default;
 };
 

@@ -47,7 +47,7 @@ std::expected<void, std::string> write_new_file_durably(const std::filesystem::p
 }
 
 std::expected<std::filesystem::path, std::string> write_new_file_under_free_name(const std::filesystem::path& path,
-                                                                               std::string_view bytes) {
+                                                                                 std::string_view bytes) {
     auto temporary = write_temporary_durably(path, bytes);
     if (!temporary) return std::unexpected(temporary.error());
     return publish(*temporary, path, true);

@@ -11,7 +11,8 @@ bool bos_lists_superspeed(std::span<const std::uint8_t> bos) {
     for (std::size_t at = bos[0]; at + 3 <= total;) {
         const std::size_t length = bos[at];
         if (length < 3 || at + length > total) return false;  // a broken set says nothing
-        if (bos[at + 1] == capability_type && (bos[at + 2] == superspeed || bos[at + 2] == superspeed_plus)) return true;
+        if (bos[at + 1] == capability_type && (bos[at + 2] == superspeed || bos[at + 2] == superspeed_plus))
+            return true;
         at += length;
     }
     return false;

@@ -24,9 +24,12 @@ std::string_view without_slashes_at_ends(std::string_view text) {
 // "https://host..." or "http://host..." (the scheme in any case), with a host, and no placeholder left in it.
 bool is_full_address(std::string_view endpoint) {
     std::string_view rest;
-    if (text::equal_ignoring_ascii_case(endpoint.substr(0, 8), "https://")) rest = endpoint.substr(8);
-    else if (text::equal_ignoring_ascii_case(endpoint.substr(0, 7), "http://")) rest = endpoint.substr(7);
-    else return false;
+    if (text::equal_ignoring_ascii_case(endpoint.substr(0, 8), "https://"))
+        rest = endpoint.substr(8);
+    else if (text::equal_ignoring_ascii_case(endpoint.substr(0, 7), "http://"))
+        rest = endpoint.substr(7);
+    else
+        return false;
     if (endpoint.find('<') != std::string_view::npos) return false;
     const std::string_view host = rest.substr(0, rest.find_first_of("/?#"));
     return !host.empty() && host.front() != ':';
@@ -47,8 +50,7 @@ ProviderTexts provider_texts(CloudProvider provider) {
         case CloudProvider::CloudflareR2:
             return {"Access key ID", "Secret access key", "Secret access key", "secret access key",
                     "https://<account id>.r2.cloudflarestorage.com"};
-        case CloudProvider::S3Compatible:
-            return {"Access key", "Secret key", "Secret key", "secret key", "https://"};
+        case CloudProvider::S3Compatible: return {"Access key", "Secret key", "Secret key", "secret key", "https://"};
     }
     return provider_texts(CloudProvider::AmazonS3);
 }

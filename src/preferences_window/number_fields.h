@@ -16,12 +16,12 @@ std::uint32_t days_from_text(std::string_view text, std::uint32_t stored);
 std::uint8_t memory_percent_from_control(int value);
 
 // Choice indices; every index a choice does not have gives the variant named.
-StartupAction startup_action_at(int index);            // else Nothing
-MountAction mount_action_at(int index);                // 0 Nothing, else Ingest
-Appearance appearance_at(int index);                   // else System
-VolumeDoubleClick volume_double_click_at(int index);   // else FileManager
-ExtensionCase extension_case_at(int index);            // else Keep
-LogFormat log_format_at(int index);                    // 1 Csv, else AscMhl
+StartupAction startup_action_at(int index);           // else Nothing
+MountAction mount_action_at(int index);               // 0 Nothing, else Ingest
+Appearance appearance_at(int index);                  // else System
+VolumeDoubleClick volume_double_click_at(int index);  // else FileManager
+ExtensionCase extension_case_at(int index);           // else Keep
+LogFormat log_format_at(int index);                   // 1 Csv, else AscMhl
 Verification verification_at(int index);              // 0, 1, else SourceAndDestination
 int index_of(Verification verification);
 

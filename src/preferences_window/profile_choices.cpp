@@ -28,7 +28,7 @@ std::expected<std::filesystem::path, std::string> write_copy(const std::filesyst
     if (auto renamed = platform::rename_no_replace(temporary, target); !renamed) {
         platform::remove_quietly(temporary);
         return std::unexpected(renamed.error().kind == platform::FileErrorKind::already_exists ? std::string()
-                                                                                              : renamed.error().text);
+                                                                                               : renamed.error().text);
     }
     platform::sync_folder(target.parent_path());
     return target;
@@ -49,7 +49,8 @@ std::vector<color::ProfileEntry> find_profiles(const std::vector<std::filesystem
 
 ProfileChoices profile_choices(std::vector<color::ProfileEntry> found, const ColorSettings& color) {
     ProfileChoices result;
-    for (const auto builtin : builtins) result.choices.push_back({std::string(color::builtin_profile_name(builtin)), {}});
+    for (const auto builtin : builtins)
+        result.choices.push_back({std::string(color::builtin_profile_name(builtin)), {}});
     std::ranges::stable_sort(found, [](const color::ProfileEntry& a, const color::ProfileEntry& b) {
         return unicode::to_lower(a.name) < unicode::to_lower(b.name);
     });
@@ -70,9 +71,8 @@ ProfileChoices profile_choices(std::vector<color::ProfileEntry> found, const Col
 }
 
 ProfileChoices with_profile_file(ProfileChoices choices, const std::string& name, const std::filesystem::path& path) {
-    const auto same = std::ranges::find_if(choices.choices, [&](const ProfileChoice& choice) {
-        return choice.path && paths_equal(*choice.path, path);
-    });
+    const auto same = std::ranges::find_if(
+        choices.choices, [&](const ProfileChoice& choice) { return choice.path && paths_equal(*choice.path, path); });
     if (same != choices.choices.end()) {
         choices.selected = static_cast<int>(same - choices.choices.begin());
         return choices;

@@ -24,7 +24,7 @@ struct PixelSize {
 };
 
 struct GpsPosition {
-    double latitude = 0;   // decimal degrees
+    double latitude = 0;  // decimal degrees
     double longitude = 0;
     bool operator==(const GpsPosition&) const = default;
 };
@@ -92,10 +92,10 @@ struct MediaItem {
     std::optional<GpsPosition> gps;
     std::optional<PixelSize> preview_size;  // of the embedded preview, else of the image
     std::optional<PixelSize> image_size;
-    std::uint8_t color_space = no_color_space;  // 0 ProPhoto RGB, 1 Adobe RGB (1998), 2 sRGB, 3 Display P3
+    std::uint8_t color_space = no_color_space;               // 0 ProPhoto RGB, 1 Adobe RGB (1998), 2 sRGB, 3 Display P3
     std::optional<media::PreviewLocation> preview_location;  // of the largest embedded JPEG
-    bool circled = false;  // recorded in the file itself
-    std::optional<std::string> slate_scene;  // from the XMP sidecar
+    bool circled = false;                                    // recorded in the file itself
+    std::optional<std::string> slate_scene;                  // from the XMP sidecar
     std::optional<std::string> slate_take;
     std::optional<bool> good_take;
 

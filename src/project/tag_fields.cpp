@@ -139,7 +139,8 @@ void apply_clip_tags(MediaItem& item, const json& tags) {
         const auto zcam = json_map_get(tags, "ZcamCameraIso");
         if (iso || zcam) item.iso = clamp_u32(iso ? *iso : *zcam);
     }
-    if (auto model = first_text(tags, {"CameraType", "Blackmagic-designCameraCameraType", "CameraModel", "DeviceModelName"}))
+    if (auto model = first_text(tags,
+                                {"CameraType", "Blackmagic-designCameraCameraType", "CameraModel", "DeviceModelName"}))
         item.model = std::move(model);
     else if (!item.model)
         item.model = json_map_get_string(tags, "AppleProappsImageTIFFModel");
@@ -209,8 +210,9 @@ void apply_tags(MediaItem& item, const json& tags) {
     item.orientation = orientation ? orientation_of(*orientation) : 1;
     const auto color_space = json_map_get(tags, "ColorSpace");
     const auto interop = json_map_get_string(tags, "InteropIndex");
-    item.color_space = color::exif_color_space_profile(color_space.has_value(), color_space ? clamp_u32(*color_space) : 0,
-                                                       interop ? std::optional<std::string_view>(*interop) : std::nullopt);
+    item.color_space = color::exif_color_space_profile(
+        color_space.has_value(), color_space ? clamp_u32(*color_space) : 0,
+        interop ? std::optional<std::string_view>(*interop) : std::nullopt);
     item.preview_location = media::preview_tag_offsets(tags);
     const auto rating = json_map_get(tags, "Rating");
     item.rating = rating ? static_cast<std::uint8_t>(clamp_to(*rating, 5)) : 0;
@@ -221,9 +223,8 @@ void apply_sidecar_tags(MediaItem& item, const json& tags) {
     if (const auto rating = json_map_get(tags, "Rating")) item.rating = static_cast<std::uint8_t>(clamp_to(*rating, 5));
     if (const auto label = json_map_get_string(tags, "Label")) {
         constexpr std::string_view names[] = {"red", "yellow", "green", "blue", "purple"};
-        const auto found = std::ranges::find_if(names, [&](std::string_view name) {
-            return text::equal_ignoring_ascii_case(*label, name);
-        });
+        const auto found = std::ranges::find_if(
+            names, [&](std::string_view name) { return text::equal_ignoring_ascii_case(*label, name); });
         item.color_label = found == std::end(names) ? 0 : static_cast<std::uint8_t>(found - std::begin(names) + 1);
     }
     if (const auto orientation = json_map_get(tags, "Orientation")) item.orientation = orientation_of(*orientation);

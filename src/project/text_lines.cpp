@@ -23,9 +23,7 @@ TokenValue present(const std::optional<T>& value, Format format) {
     return value ? text_value(format(*value)) : missing;
 }
 
-TokenValue present_text(const std::optional<std::string>& value) {
-    return value ? text_value(*value) : missing;
-}
+TokenValue present_text(const std::optional<std::string>& value) { return value ? text_value(*value) : missing; }
 
 std::string file_extensions(const MediaItem& item) {
     std::string joined;
@@ -87,7 +85,8 @@ const std::map<std::string, Token, std::less<>>& tokens() {
         {"time", [](const MediaItem& i) { return present(i.capture_time, format_time_hms); }},
         {"lens", [](const MediaItem& i) { return present(i.focal_length, focal_length_text); }},
         {"aperture", [](const MediaItem& i) { return present(i.f_number, aperture_text); }},
-        {"iso", [](const MediaItem& i) { return present(i.iso, [](std::uint32_t v) { return fmt::format("{}", v); }); }},
+        {"iso",
+         [](const MediaItem& i) { return present(i.iso, [](std::uint32_t v) { return fmt::format("{}", v); }); }},
         {"shutter", [](const MediaItem& i) { return present(i.exposure_time, shutter_text); }},
         {"model", [](const MediaItem& i) { return present_text(i.model); }},
         {"scene", [](const MediaItem& i) { return present_text(i.slate_scene ? i.slate_scene : i.scene); }},
@@ -102,7 +101,8 @@ const std::map<std::string, Token, std::less<>>& tokens() {
         {"shutter_angle", [](const MediaItem& i) { return present_text(i.shutter_angle); }},
         {"sample_rate", [](const MediaItem& i) { return present(i.sample_rate, sample_rate_text); }},
         {"bit_depth", [](const MediaItem& i) { return present(i.bit_depth, bit_depth_text); }},
-        {"channels", [](const MediaItem& i) { return present(i.channels, [](std::uint32_t v) { return fmt::format("{}", v); }); }},
+        {"channels",
+         [](const MediaItem& i) { return present(i.channels, [](std::uint32_t v) { return fmt::format("{}", v); }); }},
         {"duration", [](const MediaItem& i) { return present(i.duration, duration_hms_text); }},
         {"circled", [](const MediaItem& i) { return text_value(marked_good(i) ? "Circled" : ""); }},
     };

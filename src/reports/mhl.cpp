@@ -89,10 +89,10 @@ std::string chain_entry(std::uint32_t sequence, std::string_view name, std::stri
 }
 
 struct ChainState {
-    std::string text;               // empty: a new chain
-    std::uint32_t highest = 0;      // the highest sequence number it held, damaged or not
+    std::string text;           // empty: a new chain
+    std::uint32_t highest = 0;  // the highest sequence number it held, damaged or not
     std::optional<std::string> warning;
-    bool set_aside = false;         // the new chain then lists the intact manifests again
+    bool set_aside = false;  // the new chain then lists the intact manifests again
 };
 
 // Reads the chain; one that cannot be extended is set aside under a free name so nothing it holds is lost.
@@ -151,13 +151,15 @@ std::expected<void, std::string> write_generation(const fs::path& root, const fs
                 if (earlier_id.empty()) return std::unexpected("the system cannot compute a manifest's C4 id");
                 earlier += chain_entry(intact.sequence, intact.name, earlier_id);
             }
-        new_chain = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ascmhldirectory xmlns=\"urn:ASC:MHL:DIRECTORY:v2.0\">\n" +
-                    earlier + entry + std::string(chain_close) + "\n";
+        new_chain =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ascmhldirectory xmlns=\"urn:ASC:MHL:DIRECTORY:v2.0\">\n" +
+            earlier + entry + std::string(chain_close) + "\n";
     } else {
         new_chain = chain->text;
         new_chain.insert(new_chain.rfind(chain_close), entry);
     }
-    if (auto replaced = platform::replace_shared_file_durably(folder / path_from_utf8(chain_file), new_chain); !replaced)
+    if (auto replaced = platform::replace_shared_file_durably(folder / path_from_utf8(chain_file), new_chain);
+        !replaced)
         return std::unexpected(replaced.error());
     return {};
 }
@@ -221,7 +223,8 @@ std::string manifest_text(const std::vector<MhlEntry>& entries, system_clock::ti
     out += "  <processinfo>\n";
     out += "    <process>transfer</process>\n";
     out += "    <ignore>\n";
-    for (const char* pattern : {".DS_Store", "ascmhl", "ascmhl/"}) out += fmt::format("      <pattern>{}</pattern>\n", pattern);
+    for (const char* pattern : {".DS_Store", "ascmhl", "ascmhl/"})
+        out += fmt::format("      <pattern>{}</pattern>\n", pattern);
     out += "    </ignore>\n";
     out += "  </processinfo>\n";
     out += "  <hashes>\n";
@@ -229,7 +232,8 @@ std::string manifest_text(const std::vector<MhlEntry>& entries, system_clock::ti
         out += "    <hash>\n";
         out += fmt::format("      <path size=\"{}\" lastmodificationdate=\"{}\">{}</path>\n", entry.size,
                            filetime_rfc3339(entry.modified), xml_escape(entry.path));
-        out += fmt::format("      <xxh64 action=\"original\" hashdate=\"{}\">{:016x}</xxh64>\n", hash_date, entry.xxh64);
+        out += fmt::format("      <xxh64 action=\"original\" hashdate=\"{}\">{:016x}</xxh64>\n", hash_date,
+                           entry.xxh64);
         out += "    </hash>\n";
     }
     out += "  </hashes>\n";
@@ -252,7 +256,8 @@ std::string manifest_name(std::uint32_t sequence, const fs::path& root, system_c
 }
 
 std::string mhl_host_name() {
-    if (const char* name = std::getenv("COMPUTERNAME")) return text::is_valid_utf8(name) ? std::string(name) : std::string();
+    if (const char* name = std::getenv("COMPUTERNAME"))
+        return text::is_valid_utf8(name) ? std::string(name) : std::string();
     auto own = platform::host_name();
     return own && text::is_valid_utf8(*own) ? *own : std::string();
 }
@@ -272,8 +277,9 @@ std::expected<MhlWritten, std::string> write_ascmhl(const fs::path& root, const 
             written.warnings.push_back(fmt::format(
                 "{} was left out of the ASC MHL manifest: its name is not valid UTF-8.", text::to_display(entry.path)));
         else if (has_forbidden_control(entry.path))
-            written.warnings.push_back(fmt::format(
-                "{} was left out of the ASC MHL manifest: its name holds a control character.", text::to_display(entry.path)));
+            written.warnings.push_back(
+                fmt::format("{} was left out of the ASC MHL manifest: its name holds a control character.",
+                            text::to_display(entry.path)));
         else
             kept.push_back(entry);
     }

@@ -87,9 +87,11 @@ UnlistedCopies unlisted_copies(const fs::path& root, const std::vector<const tra
             unlisted.entries.push_back({*relative, info->size, info->modified, *copy});
             continue;
         }
-        unlisted.warnings.push_back(fmt::format(
-            "{} was left out of the ASC MHL manifest: the copy already there {}.", text::to_display(*relative),
-            !info || !copy ? "cannot be read" : !source ? "cannot be checked against the source" : "differs from the source"));
+        unlisted.warnings.push_back(fmt::format("{} was left out of the ASC MHL manifest: the copy already there {}.",
+                                                text::to_display(*relative),
+                                                !info || !copy ? "cannot be read"
+                                                : !source      ? "cannot be checked against the source"
+                                                               : "differs from the source"));
     }
     return unlisted;
 }

@@ -34,7 +34,8 @@ struct UnlistedCopies {
     std::vector<MhlEntry> entries;
     std::vector<std::string> warnings;
 };
-UnlistedCopies unlisted_copies(const std::filesystem::path& root, const std::vector<const transfer::TransferRow*>& rows);
+UnlistedCopies unlisted_copies(const std::filesystem::path& root,
+                               const std::vector<const transfer::TransferRow*>& rows);
 
 // An optional "+", then digits only, within 32 bits: how sequence numbers are read from names and chains.
 std::optional<std::uint32_t> parse_sequence(std::string_view text);

@@ -64,9 +64,10 @@ std::string transfer_log_name(system_clock::time_point now, std::string_view sou
     return fmt::format("{} {}.csv", stamp, sanitize_name_part(source_name));
 }
 
-std::expected<fs::path, std::string> write_transfer_log_csv(const fs::path& file, const std::vector<const transfer::TransferRow*>& rows,
-                                                        const std::vector<fs::path>& destination_roots,
-                                                        bool with_destination) {
+std::expected<fs::path, std::string> write_transfer_log_csv(const fs::path& file,
+                                                            const std::vector<const transfer::TransferRow*>& rows,
+                                                            const std::vector<fs::path>& destination_roots,
+                                                            bool with_destination) {
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     if (ec) return std::unexpected(fmt::format("{} (os error {})", ec.message(), ec.value()));
@@ -89,7 +90,8 @@ void prune_transfer_logs(const fs::path& folder, fs::file_time_type cutoff) {
     }
 }
 
-std::vector<TrailWarning> write_transfer_logs(const transfer::TransferSummary& summary, const std::vector<fs::path>& roots,
+std::vector<TrailWarning> write_transfer_logs(const transfer::TransferSummary& summary,
+                                              const std::vector<fs::path>& roots,
                                               const transfer::TransferOptions& options) {
     const auto now = system_clock::now();
     const std::string name = transfer_log_name(now, options.source_name);
@@ -97,14 +99,18 @@ std::vector<TrailWarning> write_transfer_logs(const transfer::TransferSummary& s
 
     if (options.log_format != 2) {
         for (std::size_t j = 0; j < roots.size(); ++j) {
-            if (j < summary.destinations.size() && summary.destinations[j].state != transfer::DestinationState::Live) continue;
+            if (j < summary.destinations.size() && summary.destinations[j].state != transfer::DestinationState::Live)
+                continue;
             std::vector<const transfer::TransferRow*> rows;
             for (const transfer::TransferRow& row : summary.rows)
                 if (row.destination == j) rows.push_back(&row);
             if (rows.empty()) continue;
             if (options.log_format == 1) {
-                if (auto written = write_transfer_log_csv(roots[j] / "Transfer logs" / path_from_utf8(name), rows, roots, false); !written)
-                    warnings.push_back({transfer::ReportPlace::dest(j), fmt::format("{} not written ({}).", "Transfer log", written.error())});
+                if (auto written = write_transfer_log_csv(roots[j] / "Transfer logs" / path_from_utf8(name), rows,
+                                                          roots, false);
+                    !written)
+                    warnings.push_back({transfer::ReportPlace::dest(j),
+                                        fmt::format("{} not written ({}).", "Transfer log", written.error())});
                 continue;
             }
             std::vector<MhlEntry> entries;
@@ -116,23 +122,28 @@ std::vector<TrailWarning> write_transfer_logs(const transfer::TransferSummary& s
             // The history covers every file on the destination, also those an earlier run left unlisted.
             UnlistedCopies unlisted = unlisted_copies(roots[j], rows);
             entries.insert(entries.end(), unlisted.entries.begin(), unlisted.entries.end());
-            for (std::string& warning : unlisted.warnings) warnings.push_back({transfer::ReportPlace::dest(j), std::move(warning)});
+            for (std::string& warning : unlisted.warnings)
+                warnings.push_back({transfer::ReportPlace::dest(j), std::move(warning)});
             if (entries.empty()) continue;
             auto written = write_ascmhl(roots[j], entries, now);
             if (!written) {
-                warnings.push_back({transfer::ReportPlace::dest(j), fmt::format("{} not written ({}).", "ASC MHL", written.error())});
+                warnings.push_back(
+                    {transfer::ReportPlace::dest(j), fmt::format("{} not written ({}).", "ASC MHL", written.error())});
                 continue;
             }
-            for (const std::string& warning : written->warnings) warnings.push_back({transfer::ReportPlace::dest(j), warning});
+            for (const std::string& warning : written->warnings)
+                warnings.push_back({transfer::ReportPlace::dest(j), warning});
         }
     }
 
     if (options.log_folder) {
         std::vector<const transfer::TransferRow*> all;
         for (const transfer::TransferRow& row : summary.rows) all.push_back(&row);
-        if (auto written = write_transfer_log_csv(*options.log_folder / path_from_utf8(name), all, roots, true); !written)
+        if (auto written = write_transfer_log_csv(*options.log_folder / path_from_utf8(name), all, roots, true);
+            !written)
             logging::get("reelwarden::ingest::trail")
-                ->warn("cannot write the local transfer log in {}: {}", path_text(*options.log_folder), written.error());
+                ->warn("cannot write the local transfer log in {}: {}", path_text(*options.log_folder),
+                       written.error());
         prune_transfer_logs(*options.log_folder, fs::file_time_type::clock::now() - std::chrono::days(90));
     }
     return warnings;

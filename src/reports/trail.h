@@ -21,10 +21,9 @@ std::vector<TrailWarning> write_transfer_logs(const transfer::TransferSummary& s
 // Writes one CSV transfer log in one go, as a new file: an earlier log of the same name stays, and this
 // one takes "<name> (2).csv" (or the next free number). `with_destination` adds the first column of the
 // local log. Returns the path written.
-std::expected<std::filesystem::path, std::string> write_transfer_log_csv(const std::filesystem::path& file,
-                                                        const std::vector<const transfer::TransferRow*>& rows,
-                                                        const std::vector<std::filesystem::path>& destination_roots,
-                                                        bool with_destination);
+std::expected<std::filesystem::path, std::string> write_transfer_log_csv(
+    const std::filesystem::path& file, const std::vector<const transfer::TransferRow*>& rows,
+    const std::vector<std::filesystem::path>& destination_roots, bool with_destination);
 
 // "2025-03-14_093005 Card 1.csv": the local time the logs were started and the source's name.
 std::string transfer_log_name(std::chrono::system_clock::time_point now, std::string_view source_name);

@@ -9,9 +9,9 @@ namespace reelwarden {
 enum class CloudProvider : std::uint8_t { AmazonS3, BackblazeB2, Wasabi, CloudflareR2, S3Compatible };
 
 // The providers in the order of the provider list; an entry's index is its variant's number.
-inline constexpr std::array<CloudProvider, 5> cloud_providers = {
-    CloudProvider::AmazonS3, CloudProvider::BackblazeB2, CloudProvider::Wasabi, CloudProvider::CloudflareR2,
-    CloudProvider::S3Compatible};
+inline constexpr std::array<CloudProvider, 5> cloud_providers = {CloudProvider::AmazonS3, CloudProvider::BackblazeB2,
+                                                                 CloudProvider::Wasabi, CloudProvider::CloudflareR2,
+                                                                 CloudProvider::S3Compatible};
 
 // "Amazon S3", "Backblaze B2", "Wasabi", "Cloudflare R2", "S3-compatible".
 std::string_view display_name(CloudProvider provider);
@@ -27,8 +27,8 @@ struct CloudAccount {
     std::string label;
     std::string endpoint;  // the full https address of the S3 endpoint
     std::string bucket;
-    std::string path;      // optional path inside the bucket
-    std::string key_id;    // id of the access key
+    std::string path;    // optional path inside the bucket
+    std::string key_id;  // id of the access key
     bool connected = false;
     bool operator==(const CloudAccount&) const = default;
 };

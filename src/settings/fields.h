@@ -15,35 +15,51 @@
 
 namespace reelwarden::settings_json {
 
-template <class R> struct Record;
-template <class E> struct Enum;
+template <class R>
+struct Record;
+template <class E>
+struct Enum;
 
 // The shapes of field values besides records and enumerations.
-template <class T> struct IsOptional : std::false_type {};
-template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
-template <class T> struct IsVector : std::false_type {};
-template <class T> struct IsVector<std::vector<T>> : std::true_type {};
-template <class T> struct IsTextMap : std::false_type {};
-template <class T> struct IsTextMap<std::map<std::string, T>> : std::true_type {};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {};
+template <class T>
+struct IsTextMap : std::false_type {};
+template <class T>
+struct IsTextMap<std::map<std::string, T>> : std::true_type {};
 
 template <class T>
-concept IsRecord = requires { Record<std::remove_const_t<T>>::name; };
+concept IsRecord = requires {
+    Record<std::remove_const_t<T>>::name;
+};
 template <class T>
-concept IsEnum = requires { Enum<T>::names; };
+concept IsEnum = requires {
+    Enum<T>::names;
+};
 
 // `v(key, field)` for each field; `v.legacy(key, field)` for fields that are read but never written.
-template <> struct Record<MediaTypes> {
+template <>
+struct Record<MediaTypes> {
     static constexpr std::string_view name = "MediaTypes";
-    template <class V, class R> static void fields(V& v, R& r) {
+    template <class V, class R>
+    static void fields(V& v, R& r) {
         v("photos", r.photos);
         v("video", r.video);
         v("audio", r.audio);
     }
 };
 
-template <> struct Record<MediaTemplate> {
+template <>
+struct Record<MediaTemplate> {
     static constexpr std::string_view name = "MediaTemplate";
-    template <class V, class R> static void fields(V& v, R& r) {
+    template <class V, class R>
+    static void fields(V& v, R& r) {
         v("structure", r.structure);
         v("into_folder", r.into_folder);
         v("folder", r.folder);
@@ -57,35 +73,43 @@ template <> struct Record<MediaTemplate> {
     }
 };
 
-template <> struct Record<MediaTemplates> {
+template <>
+struct Record<MediaTemplates> {
     static constexpr std::string_view name = "MediaTemplates";
-    template <class V, class R> static void fields(V& v, R& r) {
+    template <class V, class R>
+    static void fields(V& v, R& r) {
         v("photos", r.photos);
         v("video", r.video);
         v("audio", r.audio);
     }
 };
 
-template <> struct Record<TemplatePreset> {
+template <>
+struct Record<TemplatePreset> {
     static constexpr std::string_view name = "TemplatePreset";
-    template <class V, class R> static void fields(V& v, R& r) {
+    template <class V, class R>
+    static void fields(V& v, R& r) {
         v("name", r.name);
         v("template", r.template_);
     }
 };
 
-template <> struct Record<TemplatePresets> {
+template <>
+struct Record<TemplatePresets> {
     static constexpr std::string_view name = "TemplatePresets";
-    template <class V, class R> static void fields(V& v, R& r) {
+    template <class V, class R>
+    static void fields(V& v, R& r) {
         v("photos", r.photos);
         v("video", r.video);
         v("audio", r.audio);
     }
 };
 
-template <> struct Record<IngestSettings> {
+template <>
+struct Record<IngestSettings> {
     static constexpr std::string_view name = "IngestSettings";
-    template <class V, class R> static void fields(V& v, R& r) {
+    template <class V, class R>
+    static void fields(V& v, R& r) {
         v("source_mode", r.source_mode);
         v("last_folder_source", r.last_folder_source);
         v("dest_primary", r.dest_primary);
@@ -111,22 +135,30 @@ template <> struct Record<IngestSettings> {
     }
 };
 
-template <> struct Record<MetadataTemplate> {
+template <>
+struct Record<MetadataTemplate> {
     static constexpr std::string_view name = "MetadataTemplate";
-    template <class V, class R> static void fields(V& v, R& r) { v("fields", r.fields); }
+    template <class V, class R>
+    static void fields(V& v, R& r) {
+        v("fields", r.fields);
+    }
 };
 
-template <> struct Record<Session> {
+template <>
+struct Record<Session> {
     static constexpr std::string_view name = "Session";
-    template <class V, class R> static void fields(V& v, R& r) {
+    template <class V, class R>
+    static void fields(V& v, R& r) {
         v("folders", r.folders);
         v("active", r.active);
     }
 };
 
-template <> struct Record<Preferences> {
+template <>
+struct Record<Preferences> {
     static constexpr std::string_view name = "Preferences";
-    template <class V, class R> static void fields(V& v, R& r) {
+    template <class V, class R>
+    static void fields(V& v, R& r) {
         v("startup", r.startup);
         v("on_mount", r.on_mount);
         v("appearance", r.appearance);
@@ -145,9 +177,11 @@ template <> struct Record<Preferences> {
     }
 };
 
-template <> struct Record<CacheSettings> {
+template <>
+struct Record<CacheSettings> {
     static constexpr std::string_view name = "CacheSettings";
-    template <class V, class R> static void fields(V& v, R& r) {
+    template <class V, class R>
+    static void fields(V& v, R& r) {
         v("location", r.location);
         v("size_mb", r.size_mb);
         v("reserve_mb", r.reserve_mb);
@@ -160,9 +194,11 @@ template <> struct Record<CacheSettings> {
     }
 };
 
-template <> struct Record<ColorSettings> {
+template <>
+struct Record<ColorSettings> {
     static constexpr std::string_view name = "ColorSettings";
-    template <class V, class R> static void fields(V& v, R& r) {
+    template <class V, class R>
+    static void fields(V& v, R& r) {
         v("default_profile", r.default_profile);
         v("default_profile_path", r.default_profile_path);
         v("manage_thumbnails", r.manage_thumbnails);
@@ -171,9 +207,11 @@ template <> struct Record<ColorSettings> {
     }
 };
 
-template <> struct Record<TransferSettings> {
+template <>
+struct Record<TransferSettings> {
     static constexpr std::string_view name = "TransferSettings";
-    template <class V, class R> static void fields(V& v, R& r) {
+    template <class V, class R>
+    static void fields(V& v, R& r) {
         v("move_same_volume", r.move_same_volume);
         v("checksums", r.checksums);
         v("include_logs", r.include_logs);
@@ -184,9 +222,11 @@ template <> struct Record<TransferSettings> {
     }
 };
 
-template <> struct Record<CloudAccount> {
+template <>
+struct Record<CloudAccount> {
     static constexpr std::string_view name = "CloudAccount";
-    template <class V, class R> static void fields(V& v, R& r) {
+    template <class V, class R>
+    static void fields(V& v, R& r) {
         v("id", r.id);
         v("provider", r.provider);
         v("label", r.label);
@@ -198,17 +238,21 @@ template <> struct Record<CloudAccount> {
     }
 };
 
-template <> struct Record<CloudSettings> {
+template <>
+struct Record<CloudSettings> {
     static constexpr std::string_view name = "CloudSettings";
-    template <class V, class R> static void fields(V& v, R& r) {
+    template <class V, class R>
+    static void fields(V& v, R& r) {
         v("accounts", r.accounts);
         v("include_xmp", r.include_xmp);
     }
 };
 
-template <> struct Record<Settings> {
+template <>
+struct Record<Settings> {
     static constexpr std::string_view name = "Settings";
-    template <class V, class R> static void fields(V& v, R& r) {
+    template <class V, class R>
+    static void fields(V& v, R& r) {
         v("ingest", r.ingest);
         v("metadata_template", r.metadata_template);
         v("favorites", r.favorites);
@@ -226,54 +270,69 @@ template <> struct Record<Settings> {
 };
 
 // Names indexed by the variant's number; `aliases` are older names still read.
-template <class E> struct NoAliases {
+template <class E>
+struct NoAliases {
     static constexpr std::array<std::pair<std::string_view, E>, 0> aliases{};
 };
 
-template <> struct Enum<SourceMode> : NoAliases<SourceMode> {
+template <>
+struct Enum<SourceMode> : NoAliases<SourceMode> {
     static constexpr std::array<std::string_view, 2> names{"Disks", "Folders"};
 };
-template <> struct Enum<PhotoFilter> : NoAliases<PhotoFilter> {
+template <>
+struct Enum<PhotoFilter> : NoAliases<PhotoFilter> {
     static constexpr std::array<std::string_view, 3> names{"Raw", "Jpeg", "Both"};
 };
-template <> struct Enum<LockedFilter> : NoAliases<LockedFilter> {
+template <>
+struct Enum<LockedFilter> : NoAliases<LockedFilter> {
     static constexpr std::array<std::string_view, 3> names{"Both", "Locked", "Unlocked"};
 };
-template <> struct Enum<OpenMode> : NoAliases<OpenMode> {
+template <>
+struct Enum<OpenMode> : NoAliases<OpenMode> {
     static constexpr std::array<std::string_view, 2> names{"AfterIngest", "DontOpen"};
 };
-template <> struct Enum<Verification> : NoAliases<Verification> {
+template <>
+struct Enum<Verification> : NoAliases<Verification> {
     static constexpr std::array<std::string_view, 3> names{"Transfer", "Source", "SourceAndDestination"};
 };
-template <> struct Enum<FolderStructure> : NoAliases<FolderStructure> {
+template <>
+struct Enum<FolderStructure> : NoAliases<FolderStructure> {
     static constexpr std::array<std::string_view, 2> names{"Flatten", "KeepCameraFolders"};
 };
-template <> struct Enum<StartupAction> : NoAliases<StartupAction> {
+template <>
+struct Enum<StartupAction> : NoAliases<StartupAction> {
     static constexpr std::array<std::string_view, 4> names{"Nothing", "OpenFolder", "Ingest", "RestoreSession"};
 };
-template <> struct Enum<MountAction> {
+template <>
+struct Enum<MountAction> {
     static constexpr std::array<std::string_view, 2> names{"Nothing", "Ingest"};
     static constexpr std::array<std::pair<std::string_view, MountAction>, 1> aliases{
         {{"OpenContactSheets", MountAction::Ingest}}};
 };
-template <> struct Enum<Appearance> : NoAliases<Appearance> {
+template <>
+struct Enum<Appearance> : NoAliases<Appearance> {
     static constexpr std::array<std::string_view, 3> names{"System", "Light", "Dark"};
 };
-template <> struct Enum<ExtensionCase> : NoAliases<ExtensionCase> {
+template <>
+struct Enum<ExtensionCase> : NoAliases<ExtensionCase> {
     static constexpr std::array<std::string_view, 3> names{"Keep", "Lower", "Upper"};
 };
-template <> struct Enum<VolumeDoubleClick> : NoAliases<VolumeDoubleClick> {
+template <>
+struct Enum<VolumeDoubleClick> : NoAliases<VolumeDoubleClick> {
     static constexpr std::array<std::string_view, 3> names{"FileManager", "ContactSheet", "Source"};
 };
-template <> struct Enum<LogFormat> : NoAliases<LogFormat> {
+template <>
+struct Enum<LogFormat> : NoAliases<LogFormat> {
     static constexpr std::array<std::string_view, 2> names{"AscMhl", "Csv"};
 };
-template <> struct Enum<CloudProvider> : NoAliases<CloudProvider> {
+template <>
+struct Enum<CloudProvider> : NoAliases<CloudProvider> {
     static constexpr std::array<std::string_view, 5> names{"AmazonS3", "BackblazeB2", "Wasabi", "CloudflareR2",
                                                            "S3Compatible"};
 };
 
-template <IsEnum E> constexpr std::string_view variant_name(E value) {
+template <IsEnum E>
+constexpr std::string_view variant_name(E value) {
     return Enum<E>::names[static_cast<std::size_t>(value)];
 }
 

@@ -87,9 +87,8 @@ LoadedSettings Settings::load_with_reset(const fs::path& file) {
         keep_for_this_run(file);
         return {Settings{}, SettingsReset{file, reason, std::nullopt}};
     }
-    auto settings = text::is_valid_utf8(*bytes)
-                        ? Settings::from_json(*bytes)
-                        : std::unexpected<std::string>("the file is not valid UTF-8");
+    auto settings = text::is_valid_utf8(*bytes) ? Settings::from_json(*bytes)
+                                                : std::unexpected<std::string>("the file is not valid UTF-8");
     if (!settings) {
         auto kept_as = back_up_corrupt(file, *bytes, settings.error());
         return {Settings{}, SettingsReset{file, std::move(settings.error()), std::move(kept_as)}};
@@ -100,9 +99,10 @@ LoadedSettings Settings::load_with_reset(const fs::path& file) {
 
 std::string reset_notice(const SettingsReset& reset) {
     if (reset.kept_as)
-        return fmt::format("The settings could not be read ({}) and were reset to the defaults. The old file was "
-                           "kept as {}.",
-                           text::to_display(reset.reason), shown(*reset.kept_as));
+        return fmt::format(
+            "The settings could not be read ({}) and were reset to the defaults. The old file was "
+            "kept as {}.",
+            text::to_display(reset.reason), shown(*reset.kept_as));
     return fmt::format("The settings could not be read ({}). This run uses the defaults and leaves {} as it is.",
                        text::to_display(reset.reason), shown(reset.file));
 }

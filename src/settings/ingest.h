@@ -32,12 +32,12 @@ struct IngestSettings {
     std::optional<StoredPath> dest_primary;
     std::optional<StoredPath> dest_backup;
     MediaTemplates templates;
-    std::optional<std::string> folder_template;    // legacy: read from older files, folded, never written
-    std::optional<FolderStructure> structure;      // legacy
+    std::optional<std::string> folder_template;  // legacy: read from older files, folded, never written
+    std::optional<FolderStructure> structure;    // legacy
     std::string project;
     bool incremental = true;
     Verification verification = Verification::SourceAndDestination;
-    std::optional<bool> verify;                    // legacy
+    std::optional<bool> verify;  // legacy
     MediaTypes types;
     PhotoFilter filter = PhotoFilter::Both;
     LockedFilter locked = LockedFilter::Both;
@@ -47,8 +47,8 @@ struct IngestSettings {
     bool unmount_after = true;
     std::vector<StoredPath> recent_dests;
     TemplatePresets presets;
-    std::optional<std::string> cloud_account;      // id of the Backup's cloud account
-    std::optional<std::string> primary_cloud;      // id of the Primary's cloud account
+    std::optional<std::string> cloud_account;  // id of the Backup's cloud account
+    std::optional<std::string> primary_cloud;  // id of the Primary's cloud account
     bool operator==(const IngestSettings&) const = default;
 
     // Moves the legacy fields into the current ones (they win over the current keys) and clears them.

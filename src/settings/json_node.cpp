@@ -97,7 +97,8 @@ private:
 
 std::expected<Node, std::string> parse_document(std::string_view text) {
     // nlohmann skips a byte-order mark silently; here it is an error, as any other byte before the value.
-    if (text.starts_with("\xEF\xBB\xBF")) return std::unexpected("a byte-order mark is not allowed at line 1, column 1");
+    if (text.starts_with("\xEF\xBB\xBF"))
+        return std::unexpected("a byte-order mark is not allowed at line 1, column 1");
     TreeBuilder builder;
     const bool parsed = json::sax_parse(text, &builder, json::input_format_t::json, true, false);
     if (!parsed) return std::unexpected(builder.error.empty() ? std::string("not JSON") : builder.error);

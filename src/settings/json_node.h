@@ -16,12 +16,12 @@ struct Node {
     enum class Kind : std::uint8_t { Null, Boolean, Integer, Unsigned, Float, String, Array, Object };
     Kind kind = Kind::Null;
     bool boolean = false;
-    std::int64_t integer = 0;    // Integer: a negative number without fraction or exponent
-    std::uint64_t unsigned_ = 0; // Unsigned: a number without fraction or exponent, 0 or more
-    double number = 0;           // Float: a number with a fraction or an exponent, or too large for 64 bits
+    std::int64_t integer = 0;     // Integer: a negative number without fraction or exponent
+    std::uint64_t unsigned_ = 0;  // Unsigned: a number without fraction or exponent, 0 or more
+    double number = 0;            // Float: a number with a fraction or an exponent, or too large for 64 bits
     std::string text;
-    std::vector<Node> items;     // Array
-    std::vector<Member> members; // Object, in document order, repeated keys kept
+    std::vector<Node> items;      // Array
+    std::vector<Member> members;  // Object, in document order, repeated keys kept
 };
 
 struct Member {

@@ -18,11 +18,11 @@ struct Preferences {
     StartupAction startup = StartupAction::Nothing;
     MountAction on_mount = MountAction::Ingest;
     Appearance appearance = Appearance::System;
-    std::uint8_t cell_lines = 3;        // thumbnail text rows shown: 0 shows one, above 3 shows three
+    std::uint8_t cell_lines = 3;  // thumbnail text rows shown: 0 shows one, above 3 shows three
     bool delete_to_bin = true;
     ExtensionCase extension_case = ExtensionCase::Keep;
     bool histogram_rgb = false;
-    std::optional<float> thumb_size;    // as last set; the browser keeps it within 96 to 256 when applying
+    std::optional<float> thumb_size;  // as last set; the browser keeps it within 96 to 256 when applying
     bool notify_finished = true;
     bool notify_auto_hide = true;
     std::set<std::string> suppressed_alerts;

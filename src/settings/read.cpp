@@ -51,9 +51,11 @@ Result within(std::string_view step, Result result) {
     return std::unexpected(ReadError{std::move(path), std::move(inner.message)});
 }
 
-template <class T> Result read(const Node& node, T& out);
+template <class T>
+Result read(const Node& node, T& out);
 
-template <class T> Result read_unsigned(const Node& node, T& out) {
+template <class T>
+Result read_unsigned(const Node& node, T& out) {
     constexpr std::uint64_t max = std::numeric_limits<T>::max();
     const std::string expected = fmt::format("an integer from 0 to {}", max);
     if (node.kind == Node::Kind::Unsigned) {
@@ -84,7 +86,8 @@ Result read_float(const Node& node, float& out) {
     return {};
 }
 
-template <IsEnum E> std::string variant_list() {
+template <IsEnum E>
+std::string variant_list() {
     std::string list;
     const auto add = [&](std::string_view name) { list += fmt::format("{}`{}`", list.empty() ? "" : ", ", name); };
     for (std::string_view name : Enum<E>::names) add(name);
@@ -92,7 +95,8 @@ template <IsEnum E> std::string variant_list() {
     return list;
 }
 
-template <IsEnum E> Result read_variant_name(std::string_view name, E& out) {
+template <IsEnum E>
+Result read_variant_name(std::string_view name, E& out) {
     for (std::size_t i = 0; i < Enum<E>::names.size(); ++i) {
         if (Enum<E>::names[i] == name) {
             out = static_cast<E>(i);
@@ -109,7 +113,8 @@ template <IsEnum E> Result read_variant_name(std::string_view name, E& out) {
 }
 
 // The variant's name, or an object whose only key is the name and whose value is null.
-template <IsEnum E> Result read_enum(const Node& node, E& out) {
+template <IsEnum E>
+Result read_enum(const Node& node, E& out) {
     if (node.kind == Node::Kind::String) return read_variant_name(node.text, out);
     if (node.kind == Node::Kind::Object && node.members.size() == 1) {
         const Member& only = node.members.front();
@@ -129,13 +134,18 @@ struct Field {
 
 struct CollectFields {
     std::vector<Field>& fields;
-    template <class T> void operator()(std::string_view key, T& target) {
+    template <class T>
+    void operator()(std::string_view key, T& target) {
         fields.push_back({key, [](const Node& n, void* t) { return read(n, *static_cast<T*>(t)); }, &target});
     }
-    template <class T> void legacy(std::string_view key, T& target) { (*this)(key, target); }
+    template <class T>
+    void legacy(std::string_view key, T& target) {
+        (*this)(key, target);
+    }
 };
 
-template <class R> Result read_record_fields(const Node& node, R& out) {
+template <class R>
+Result read_record_fields(const Node& node, R& out) {
     constexpr std::string_view name = Record<R>::name;
     std::vector<Field> fields;
     CollectFields collect{fields};
@@ -155,8 +165,8 @@ template <class R> Result read_record_fields(const Node& node, R& out) {
     }
     if (node.kind == Node::Kind::Array) {
         if (node.items.size() > fields.size())
-            return error(fmt::format("invalid length {}, expected struct {} with {} elements", node.items.size(),
-                                     name, fields.size()));
+            return error(fmt::format("invalid length {}, expected struct {} with {} elements", node.items.size(), name,
+                                     fields.size()));
         for (std::size_t i = 0; i < node.items.size(); ++i)
             if (auto read = within(fields[i].key, fields[i].read(node.items[i], fields[i].target)); !read) return read;
         return {};
@@ -166,14 +176,16 @@ template <class R> Result read_record_fields(const Node& node, R& out) {
 
 // A present record starts from its own default: a missing field takes the record's default, not the
 // value the enclosing record's default has there (a "photos" template without "folder" has none).
-template <class R> Result read_record(const Node& node, R& out) {
+template <class R>
+Result read_record(const Node& node, R& out) {
     R record{};
     if (auto read_fields = read_record_fields(node, record); !read_fields) return read_fields;
     out = std::move(record);
     return {};
 }
 
-template <class T> Result read(const Node& node, T& out) {
+template <class T>
+Result read(const Node& node, T& out) {
     if constexpr (std::same_as<T, bool>) {
         if (node.kind != Node::Kind::Boolean) return invalid_type(node, "a boolean");
         out = node.boolean;

@@ -19,7 +19,7 @@ struct CacheSettings {
     bool empty_on_exit = false;
     bool expire = true;
     std::uint32_t expire_days = 5;
-    std::uint8_t memory_percent = 20;    // of physical memory, for the in-memory image cache
+    std::uint8_t memory_percent = 20;  // of physical memory, for the in-memory image cache
     bool sort_expire = true;
     std::uint32_t sort_expire_days = 1;  // 0 counts as 1
     bool operator==(const CacheSettings&) const = default;

@@ -4,11 +4,17 @@ namespace reelwarden {
 namespace {
 
 template <typename Char>
-bool is_separator(Char c) { return c == '/' || c == '\\'; }
+bool is_separator(Char c) {
+    return c == '/' || c == '\\';
+}
 template <typename Char>
-bool is_letter(Char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_letter(Char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 template <typename Char>
-Char lower(Char c) { return c >= 'A' && c <= 'Z' ? static_cast<Char>(c - 'A' + 'a') : c; }
+Char lower(Char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<Char>(c - 'A' + 'a') : c;
+}
 
 // Walks a path's components without copying: an optional prefix, the root, then the names. The text is
 // the system's own form of a path: bytes on Linux, UTF-16 on Windows.

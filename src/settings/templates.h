@@ -12,15 +12,15 @@ enum class FolderStructure : std::uint8_t { Flatten, KeepCameraFolders };
 // Where one media kind's files go and what they are called.
 struct MediaTemplate {
     FolderStructure structure = FolderStructure::Flatten;
-    bool into_folder = true;          // false: `folder` is not used
-    std::string folder;               // folder names separated by '/', with tokens such as "{year4}"
-    bool rename = false;              // false: files keep their names
+    bool into_folder = true;  // false: `folder` is not used
+    std::string folder;       // folder names separated by '/', with tokens such as "{year4}"
+    bool rename = false;      // false: files keep their names
     std::string name = "{year4}{month0}{day0}_{counter}";
-    std::uint32_t counter = 1;        // the counter's start value
-    std::uint32_t counter_digits = 3; // padding width as stored; clamp with counter_width() before use
-    bool restart = true;              // the counter starts again at `counter` for each ingest
-    std::string skip_files;           // patterns separated by ';'
-    std::string skip_folders;         // rules separated by ';'
+    std::uint32_t counter = 1;         // the counter's start value
+    std::uint32_t counter_digits = 3;  // padding width as stored; clamp with counter_width() before use
+    bool restart = true;               // the counter starts again at `counter` for each ingest
+    std::string skip_files;            // patterns separated by ';'
+    std::string skip_folders;          // rules separated by ';'
     bool operator==(const MediaTemplate&) const = default;
 
     // The widest counter the editors produce; a hand-edited file may hold more.

@@ -20,11 +20,13 @@ enum class FloatForm {
 };
 
 // Builds the JSON of a record with Json's key order; the first path that is not UTF-8 fails it all.
-template <class Json> class Writer {
+template <class Json>
+class Writer {
 public:
     explicit Writer(FloatForm floats) : floats_(floats) {}
 
-    template <class T> Json write(const T& value) {
+    template <class T>
+    Json write(const T& value) {
         if constexpr (std::same_as<T, bool> || std::same_as<T, std::string> || std::same_as<T, std::uint8_t> ||
                       std::same_as<T, std::uint32_t>) {
             return Json(value);
@@ -70,17 +72,20 @@ private:
     struct Put {
         Writer& writer;
         Json& object;
-        template <class T> void operator()(std::string_view key, const T& field) {
+        template <class T>
+        void operator()(std::string_view key, const T& field) {
             object[std::string(key)] = writer.write(field);
         }
-        template <class T> void legacy(std::string_view, const T&) {}  // read from older files, never written
+        template <class T>
+        void legacy(std::string_view, const T&) {}  // read from older files, never written
     };
 
     FloatForm floats_;
     std::optional<std::string> error_;
 };
 
-template <class Json> std::expected<Json, std::string> write_with(const Settings& settings, FloatForm floats) {
+template <class Json>
+std::expected<Json, std::string> write_with(const Settings& settings, FloatForm floats) {
     Writer<Json> writer(floats);
     Json result = writer.write(settings);
     if (writer.error()) return std::unexpected(*writer.error());

@@ -16,7 +16,8 @@ namespace {
 struct Sample {
     std::string_view filename, ext, model;
 };
-constexpr std::array<Sample, 3> samples{{{"_DSC8983", "ARW", "ILCE-7M3"}, {"C0001", "MP4", "ILCE-7M3"}, {"ZOOM0001", "WAV", "F6"}}};
+constexpr std::array<Sample, 3> samples{
+    {{"_DSC8983", "ARW", "ILCE-7M3"}, {"C0001", "MP4", "ILCE-7M3"}, {"ZOOM0001", "WAV", "F6"}}};
 
 std::string trimmed(std::string_view text) { return std::string(text::trim(text)); }
 
@@ -106,7 +107,8 @@ TemplatePreview template_preview(const TemplateRow& row, EditorKind kind, const 
         std::vector<std::string> components;
         for (const auto& component : *folder) components.push_back(utf8_path(component));
         if (tpl.structure == FolderStructure::KeepCameraFolders) components.emplace_back("<camera folder>");
-        preview.folder_preview = components.empty() ? "(the destination folder)" : fmt::format("{}", fmt::join(components, "/"));
+        preview.folder_preview = components.empty() ? "(the destination folder)"
+                                                    : fmt::format("{}", fmt::join(components, "/"));
     } else {
         preview.folder_error = fmt::format("Folder template: {}.", pathtpl::describe(folder.error()));
     }

@@ -9,7 +9,8 @@ namespace reelwarden {
 Caches start_caches(const CacheSettings& settings) {
     Caches caches{thumbs::make_disk_cache(settings), sort_cache::make_sort_cache(settings)};
     start_detached_thread("failed to spawn thread", [disk = caches.disk] { thumbs::disk_cache_trim_thread(disk); });
-    start_detached_thread("failed to spawn thread", [sort = caches.sort] { sort_cache::sort_cache_expire_thread(sort); });
+    start_detached_thread("failed to spawn thread",
+                          [sort = caches.sort] { sort_cache::sort_cache_expire_thread(sort); });
     return caches;
 }
 

@@ -220,7 +220,8 @@ DiskCacheReport disk_cache_job(const std::shared_ptr<DiskCache>& cache, bool emp
 }
 
 std::string disk_cache_status_text(const DiskCacheReport& report) {
-    const std::string files = report.files == 1 ? std::string("1 thumbnail") : fmt::format("{} thumbnails", report.files);
+    const std::string files = report.files == 1 ? std::string("1 thumbnail")
+                                                : fmt::format("{} thumbnails", report.files);
     if (report.emptied)
         return report.files == 0 ? "The disk cache was already empty."
                                  : fmt::format("Emptied: removed {} ({}).", files, format_bytes(report.bytes));

@@ -64,8 +64,7 @@ public:
     // The cache files of `folder`, in directory order.
     static std::vector<CacheEntry> list_entries(const std::filesystem::path& folder);
     // Removes temporary files last modified more than an hour before `reference`.
-    static void remove_stale_temp_files(const std::filesystem::path& folder,
-                                        std::filesystem::file_time_type reference);
+    static void remove_stale_temp_files(const std::filesystem::path& folder, std::filesystem::file_time_type reference);
 
 private:
     std::filesystem::path dir_;

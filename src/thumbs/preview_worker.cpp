@@ -23,7 +23,8 @@ PreviewResult make_preview(const PreviewJob& job, ExifToolPool* pool, color::Col
     auto preview = media::embedded_preview(job.path, job.preview_location, job.orientation, pool, preview_box);
     if (!preview) {
         result.error = media::describe(preview.error());
-        logging::get("reelwarden::app")->warn("preview failed for {}: {}", text::to_display(job.path.native()), result.error);
+        logging::get("reelwarden::app")
+            ->warn("preview failed for {}: {}", text::to_display(job.path.native()), result.error);
         return result;
     }
     media::RgbImage image = std::move(preview->image);

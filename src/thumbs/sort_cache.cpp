@@ -126,7 +126,8 @@ std::uint64_t sort_cache_job(const std::shared_ptr<SortCache>& cache, bool empty
 
 std::string sort_cache_status_text(bool emptied, std::uint64_t count) {
     if (emptied)
-        return count == 0 ? "The sort cache was already empty." : fmt::format("Emptied: removed {}.", folders_text(count));
+        return count == 0 ? "The sort cache was already empty."
+                          : fmt::format("Emptied: removed {}.", folders_text(count));
     return count == 0 ? "The sort cache is empty." : fmt::format("Holds {}.", folders_text(count));
 }
 

@@ -19,8 +19,8 @@ namespace reelwarden::sort_cache {
 inline constexpr std::uint32_t format_version = 8;
 
 struct Entry {
-    std::uint64_t size = 0;   // bytes
-    std::uint64_t mtime = 0;  // nanoseconds since 1970-01-01T00:00:00Z
+    std::uint64_t size = 0;                      // bytes
+    std::uint64_t mtime = 0;                     // nanoseconds since 1970-01-01T00:00:00Z
     std::map<std::string, nlohmann::json> tags;  // as the folder loader read them
     bool operator==(const Entry&) const = default;
 };

@@ -54,7 +54,7 @@ private:
         switch (parent.role) {
             case Role::Top:
                 return (parent.value->is_object() ? parent.key == "files" : parent.index == 2) ? Role::Files
-                                                                                                 : Role::Other;
+                                                                                               : Role::Other;
             case Role::Files: return Role::Entry;
             case Role::Entry: return parent.key == "tags" ? Role::Tags : Role::Other;
             default: return Role::Other;

@@ -62,8 +62,9 @@ ThumbResult picture(const ThumbJob& job, bool video, const ThumbWorkerContext& c
         app_log()->warn("thumbnail failed for {}: {}", text::to_display(job.path.native()), stamp.error());
         return result;
     }
-    const fs::path file = context.cache->dir() /
-        (fnv1a64_hex(thumbnail_key(job.path, stamp->size, stamp->mtime_nanos, job.orientation, video)) + ".jpg");
+    const fs::path file = context.cache->dir() / (fnv1a64_hex(thumbnail_key(job.path, stamp->size, stamp->mtime_nanos,
+                                                                            job.orientation, video)) +
+                                                  ".jpg");
     // The cache keeps the pixels as decoded, so a changed display or setting needs no new cache.
     const auto managed = [&](media::RgbImage image, const std::optional<std::string>& embedded) {
         if (context.colors)
@@ -81,7 +82,8 @@ ThumbResult picture(const ThumbJob& job, bool video, const ThumbWorkerContext& c
     const auto pool = context.exiftool ? context.exiftool->get() : nullptr;
     auto preview = media::embedded_preview(job.path, job.preview_location, job.orientation, pool.get(), thumbnail_box);
     if (!preview) {
-        app_log()->warn("thumbnail failed for {}: {}", text::to_display(job.path.native()), media::describe(preview.error()));
+        app_log()->warn("thumbnail failed for {}: {}", text::to_display(job.path.native()),
+                        media::describe(preview.error()));
         return result;
     }
     const auto [width, height] = media::fit_into(preview->image.width, preview->image.height, thumbnail_box);
@@ -98,8 +100,8 @@ ThumbResult waveform_strip(const ThumbJob& job, const ThumbWorkerContext& contex
         app_log()->warn("waveform failed for {}: {}", text::to_display(job.path.native()), stamp.error());
         return result;
     }
-    const fs::path file =
-        context.cache->dir() / (fnv1a64_hex(waveform_key(job.path, stamp->size, stamp->mtime_nanos)) + ".peaks");
+    const fs::path file = context.cache->dir() /
+                          (fnv1a64_hex(waveform_key(job.path, stamp->size, stamp->mtime_nanos)) + ".peaks");
     std::vector<std::uint8_t> peaks;
     if (const auto cached = read_whole_file(file); cached && cached->size() == waveform_columns) {
         thumbs::touch_cache_file(file);
@@ -139,7 +141,9 @@ std::vector<float> waveform_bars(const std::vector<std::uint8_t>& peaks) {
         const std::size_t start = span * i / bar_count;
         const std::size_t end = std::min(std::max(start + 1, span * (i + 1) / bar_count), span);
         if (end > n || start == end) continue;
-        levels[i] = float(*std::max_element(peaks.begin() + std::ptrdiff_t(start), peaks.begin() + std::ptrdiff_t(end))) / 255.0f;
+        levels[i] = float(
+                        *std::max_element(peaks.begin() + std::ptrdiff_t(start), peaks.begin() + std::ptrdiff_t(end))) /
+                    255.0f;
     }
     const float loudest = std::max(0.0f, *std::max_element(levels.begin(), levels.end()));
     const float gain = loudest > 0 ? std::min(1.0f / loudest, 32.0f) : 1.0f;
@@ -172,8 +176,9 @@ ThumbWorkers::ThumbWorkers(std::shared_ptr<thumbs::DiskCache> cache, std::shared
     auto shared_jobs = std::make_shared<Receiver<ThumbJob>>(std::move(receiver));
     for (int i = 0; i < 4; ++i) {
         ThumbWorkerContext context{shared_jobs, generation_, cache, exiftool, results, colors};
-        threads_.push_back(start_named_thread(fmt::format("thumbs-{}", i), "spawn thumbnail worker",
-                                              [context = std::move(context)]() mutable { thumbnail_worker(std::move(context)); }));
+        threads_.push_back(
+            start_named_thread(fmt::format("thumbs-{}", i), "spawn thumbnail worker",
+                               [context = std::move(context)]() mutable { thumbnail_worker(std::move(context)); }));
     }
 }
 

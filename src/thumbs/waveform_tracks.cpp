@@ -55,7 +55,8 @@ std::expected<std::vector<std::vector<std::uint8_t>>, std::string> waveform_trac
         std::string bytes(1, static_cast<char>(summary->size()));
         for (const auto& row : *summary) bytes.append(row.begin(), row.end());
         if (auto stored = cache->store(file, std::move(bytes)); !stored)
-            logging::get("reelwarden::thumbs")->debug("waveform cache write failed ({}): {}", file.string(), stored.error());
+            logging::get("reelwarden::thumbs")
+                ->debug("waveform cache write failed ({}): {}", file.string(), stored.error());
     }
     return std::move(*summary);
 }

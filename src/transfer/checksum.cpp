@@ -46,8 +46,8 @@ platform::FileResult<void> verify_destination_file(const std::filesystem::path& 
     auto reader = platform::UncachedReader::open(path);
     if (!reader) return std::unexpected(reader.error());
     if (reader->identity() != identity)
-        return std::unexpected(platform::FileError{platform::FileErrorKind::other,
-                                                   fmt::format("{} was replaced by another ingest", display_path(path))});
+        return std::unexpected(platform::FileError{
+            platform::FileErrorKind::other, fmt::format("{} was replaced by another ingest", display_path(path))});
     auto checksum = xxh64_of(*reader, counter);
     if (checksum && *checksum == expected) return {};
     if (!checksum) return std::unexpected(checksum.error());
@@ -62,12 +62,13 @@ platform::FileResult<void> verify_source_reread(const std::filesystem::path& sou
     std::atomic<std::uint64_t> unseen{0};  // the second read does not show as progress
     auto second = xxh64_file(source_path, unseen);
     if (second && *second == first) return {};
-    const platform::FileError error =
-        second ? platform::FileError{platform::FileErrorKind::invalid_data,
-                                     fmt::format("the source gave another checksum when read again "
-                                                 "(XXH64 {:016x}, first {:016x})",
-                                                 *second, first)}
-               : second.error();
+    const platform::FileError error = second
+                                          ? platform::FileError{platform::FileErrorKind::invalid_data,
+                                                                fmt::format(
+                                                                    "the source gave another checksum when read again "
+                                                                    "(XXH64 {:016x}, first {:016x})",
+                                                                    *second, first)}
+                                          : second.error();
     for (std::size_t i = 0; i < files.size() && i < results.size(); ++i)
         if (!results[i]) platform::remove_quietly(files[i].dest_path);
     return std::unexpected(error);

@@ -86,9 +86,8 @@ SourceStart& SourceStart::operator=(SourceStart&&) noexcept = default;
 SourceStart::~SourceStart() = default;
 
 StreamedCopy::StreamedCopy(SourceStart start, std::span<const plan::PlannedFile> files,
-                           std::span<DestinationWriter* const> writers,
-                           std::span<DestinationVolume* const> volumes, Verification verification,
-                           bool finished_behind, bool ahead)
+                           std::span<DestinationWriter* const> writers, std::span<DestinationVolume* const> volumes,
+                           Verification verification, bool finished_behind, bool ahead)
     : start_(std::move(start)), files_(files), writers_(writers), verification_(verification) {
     if (!start_.reading_->source) {
         reading_ = false;
@@ -233,12 +232,10 @@ CopyResult StreamedCopy::result(ProgressSink& progress) {
 
 CopyResult copy_file_to_destinations(SourceStart start, std::span<const plan::PlannedFile> files,
                                      std::span<DestinationWriter* const> writers,
-                                     std::span<DestinationVolume* const> volumes,
-                                     Verification verification, ProgressSink& progress,
-                                     const std::function<void()>& while_finishing) {
+                                     std::span<DestinationVolume* const> volumes, Verification verification,
+                                     ProgressSink& progress, const std::function<void()>& while_finishing) {
     StreamedCopy copy(std::move(start), files, writers, volumes, verification, false, false);
-    while (copy.send_next(&progress)) {
-    }
+    while (copy.send_next(&progress)) {}
     copy.end();
     if (copy.read_whole() && while_finishing) while_finishing();
     return copy.result(progress);

@@ -116,8 +116,7 @@ private:
 // has finished.
 CopyResult copy_file_to_destinations(SourceStart start, std::span<const plan::PlannedFile> files,
                                      std::span<DestinationWriter* const> writers,
-                                     std::span<DestinationVolume* const> volumes,
-                                     Verification verification, ProgressSink& progress,
-                                     const std::function<void()>& while_finishing = {});
+                                     std::span<DestinationVolume* const> volumes, Verification verification,
+                                     ProgressSink& progress, const std::function<void()>& while_finishing = {});
 
 }  // namespace reelwarden::transfer

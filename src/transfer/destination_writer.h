@@ -29,10 +29,10 @@ struct WriteJob {
     const std::optional<std::uint64_t>* digest = nullptr;  // likewise
     bool verify_destination = false;
     DestinationVolume* volume = nullptr;
-    bool finished_behind = false;  // finished on the finishing thread, so the writer can take the next file
-    NamingPermit permit;           // when the copy may take its name
-    std::atomic<std::uint64_t> progress{0};     // written and read back so far; only its writer adds to it
-    std::atomic<bool> stopped{false};           // the writer takes no more chunks of this file
+    bool finished_behind = false;            // finished on the finishing thread, so the writer can take the next file
+    NamingPermit permit;                     // when the copy may take its name
+    std::atomic<std::uint64_t> progress{0};  // written and read back so far; only its writer adds to it
+    std::atomic<bool> stopped{false};        // the writer takes no more chunks of this file
     std::optional<platform::FileError> result;  // read once `done` was released
     std::counting_semaphore<>* done = nullptr;  // released once when the file is finished
 };

@@ -20,7 +20,8 @@ std::unexpected<FileError> other_error(std::string text) {
 }
 
 std::unexpected<FileError> appeared(const std::filesystem::path& path) {
-    return std::unexpected(FileError{FileErrorKind::already_exists, fmt::format("{} appeared during ingest", display_path(path))});
+    return std::unexpected(
+        FileError{FileErrorKind::already_exists, fmt::format("{} appeared during ingest", display_path(path))});
 }
 
 bool is_continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
@@ -231,8 +232,8 @@ platform::FileResult<PartFile> write_part_from_chunks(WriterContext& context) {
 
 std::optional<FileError> finish_part_from_chunks(PartFile& part, const WriterContext& context) {
     const bool read_back = context.verify_destination && context.digest->has_value();
-    if (auto finished = part.finish(context.planned_size, read_back ? *context.digest : std::nullopt,
-                                    *context.progress, context.permit);
+    if (auto finished = part.finish(context.planned_size, read_back ? *context.digest : std::nullopt, *context.progress,
+                                    context.permit);
         !finished)
         return finished.error();
     return std::nullopt;

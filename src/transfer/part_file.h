@@ -23,7 +23,6 @@ struct Chunk {
     std::size_t size = 0;
 };
 
-
 // What the copies to one destination share: the volume it was on at the start (none when unknown), so that
 // nothing is written into a mount point whose volume is gone; and whether its file system refused to lock a
 // part file, noted by the first copy that met it.
@@ -96,7 +95,7 @@ private:
     const DestinationVolume* volume_ = nullptr;
     platform::FileIdentity identity_;
     std::vector<std::filesystem::path> made_folders_;  // deepest first
-    bool open_ = true;  // false once renamed or removed
+    bool open_ = true;                                 // false once renamed or removed
 };
 
 struct WriterContext {
@@ -104,12 +103,12 @@ struct WriterContext {
     std::function<void()> stop;                        // the writer takes no more chunks of this file
     const plan::PlannedFile* entry = nullptr;
     std::uint64_t planned_size = 0;
-    const std::atomic<bool>* source_failed = nullptr;    // set by the reader before the file's last chunk
+    const std::atomic<bool>* source_failed = nullptr;      // set by the reader before the file's last chunk
     const std::optional<std::uint64_t>* digest = nullptr;  // likewise
-    std::atomic<std::uint64_t>* progress = nullptr;       // this writer alone adds to it
+    std::atomic<std::uint64_t>* progress = nullptr;        // this writer alone adds to it
     bool verify_destination = false;
-    DestinationVolume* volume = nullptr;                  // the destination's volume, when known
-    NamingPermit* permit = nullptr;                       // none: the copy takes its name when finished
+    DestinationVolume* volume = nullptr;  // the destination's volume, when known
+    NamingPermit* permit = nullptr;       // none: the copy takes its name when finished
 };
 
 // Writes one file from its chunks as a part file, not yet flushed: its error (and no part file left) when a

@@ -115,7 +115,8 @@ private:
         run_.destination_anchors.resize(run_.lists.size());
         volumes_by_destination_ = std::vector<DestinationVolume>(run_.lists.size());
         for (std::size_t d = 0; d < run_.lists.size(); ++d)
-            if (const auto& presence = run_.destination_anchors[d].presence) volumes_by_destination_[d].presence = &*presence;
+            if (const auto& presence = run_.destination_anchors[d].presence)
+                volumes_by_destination_[d].presence = &*presence;
         unlocked_reported_.assign(run_.lists.size(), false);
         if (!refuse_unmounted_destinations()) return;
         for (const auto& root : run_.plan.destinations) largest_files_.push_back(plan::largest_file_size(root));
@@ -182,10 +183,10 @@ private:
         // A file too large for a destination's file system fails there before a byte is written.
         std::erase_if(live, [&](std::size_t d) {
             if (!too_large_for(i, d)) return false;
-            handle_destination_failure(
-                run_, i, d,
-                {platform::FileErrorKind::other, "the file is larger than 4 GiB, the most a FAT drive holds in one file"},
-                results);
+            handle_destination_failure(run_, i, d,
+                                       {platform::FileErrorKind::other,
+                                        "the file is larger than 4 GiB, the most a FAT drive holds in one file"},
+                                       results);
             return true;
         });
         if (!live.empty() && chained(i))
@@ -387,8 +388,7 @@ private:
     // first file past the chain.
     bool copy_chain(std::unique_ptr<StreamedFile> current, std::size_t& after) {
         sink_.live = current->live;
-        while (current->copy->send_next(&sink_)) {
-        }
+        while (current->copy->send_next(&sink_)) {}
         current->copy->end();
         for (;;) {
             const std::size_t following = current->file + 1;
@@ -516,7 +516,8 @@ private:
         for (std::size_t i = first; i < run_.file_count() && batch.files.size() < max_batch_files; ++i) {
             const std::uint64_t size = run_.lists.front()[i].source.size;
             if (i > first && (bytes + size > max_batch_bytes || !batched(i))) break;
-            batch.files.push_back(hold_file(run_.lists.front()[i], profile_for(run_.lists.front()[i].source), hashing_));
+            batch.files.push_back(
+                hold_file(run_.lists.front()[i], profile_for(run_.lists.front()[i].source), hashing_));
             bytes += size;
             if (!batch.files.back()) break;
         }
@@ -705,9 +706,9 @@ private:
 
     // Whatever throws inside a run still ends it with a report, counts and Finished: nobody is left waiting.
     void stop_on_fault(std::string_view what) {
-        run_.report(Severity::Fatal, ReportPlace::source(), "",
-                    fmt::format("The transfer stopped unexpectedly ({}).\nFiles not yet reported were not copied.",
-                                what));
+        run_.report(
+            Severity::Fatal, ReportPlace::source(), "",
+            fmt::format("The transfer stopped unexpectedly ({}).\nFiles not yet reported were not copied.", what));
         if (next_uncounted_ < run_.file_count()) run_.count_rest_as_stopped(next_uncounted_);
         next_uncounted_ = run_.file_count();
     }
@@ -762,25 +763,26 @@ private:
     bool hashing_ = false;
     std::vector<std::optional<std::uint64_t>> largest_files_;  // per destination, where its file system limits it
     std::vector<DestinationVolume> volumes_by_destination_;    // per destination, from its anchor; outlives the writers
-    std::vector<bool> unlocked_reported_;                       // per destination
-    std::vector<std::unique_ptr<DestinationWriter>> writers_;   // per destination, started at its first file
+    std::vector<bool> unlocked_reported_;                      // per destination
+    std::vector<std::unique_ptr<DestinationWriter>> writers_;  // per destination, started at its first file
     struct AheadRead {
         std::size_t file = 0;
         SourceStart start;
     };
     std::optional<AheadRead> read_ahead_;  // the next streamed file's first chunk, read while the last finished
-    std::set<std::filesystem::path> folders_to_sync_;             // folders that received copies
-    std::vector<std::string> last_folders_to_sync_;               // per destination, the last one added
+    std::set<std::filesystem::path> folders_to_sync_;  // folders that received copies
+    std::vector<std::string> last_folders_to_sync_;    // per destination, the last one added
     std::string last_photo_folder_;
-    std::vector<plan::PlannedFile> entries_;  // the current file's entries on its live destinations
+    std::vector<plan::PlannedFile> entries_;   // the current file's entries on its live destinations
     std::vector<DestinationVolume*> volumes_;  // and their volumes
-    std::size_t next_uncounted_ = 0;  // the first file whose counts are not yet in the summary
+    std::size_t next_uncounted_ = 0;           // the first file whose counts are not yet in the summary
 };
 
 }  // namespace
 
-std::shared_ptr<const TransferSummary> run_transfer(const plan::TransferPlan& plan, const TransferOptions& options, const std::atomic<bool>& cancel,
-                             EventSender events, TrailWriter write_trail) {
+std::shared_ptr<const TransferSummary> run_transfer(const plan::TransferPlan& plan, const TransferOptions& options,
+                                                    const std::atomic<bool>& cancel, EventSender events,
+                                                    TrailWriter write_trail) {
     return Runner(plan, options, cancel, std::move(events), std::move(write_trail)).run();
 }
 

@@ -22,14 +22,16 @@ struct TrailWarning {
 
 // Leaves a finished run's paper trail (its transfer logs) from the summary, the destination roots and the
 // options; what it returns are warnings of the report. The run's caller chooses it.
-using TrailWriter = std::function<std::vector<TrailWarning>(
-    const TransferSummary& summary, const std::vector<std::filesystem::path>& destination_roots, const TransferOptions& options)>;
+using TrailWriter = std::function<std::vector<TrailWarning>(const TransferSummary& summary,
+                                                            const std::vector<std::filesystem::path>& destination_roots,
+                                                            const TransferOptions& options)>;
 
 // Runs on the calling thread; `cancel` is read once before each file that still has somewhere to go.
 // Always returns a summary and always sends Finished last, also when something inside fails unexpectedly;
 // the event stream ends when it returns (unless the caller kept another sender).
 // `write_trail` runs once the summary's rows are built and before Finished; none leaves no trail.
-std::shared_ptr<const TransferSummary> run_transfer(const plan::TransferPlan& plan, const TransferOptions& options, const std::atomic<bool>& cancel,
-                             EventSender events, TrailWriter write_trail = {});
+std::shared_ptr<const TransferSummary> run_transfer(const plan::TransferPlan& plan, const TransferOptions& options,
+                                                    const std::atomic<bool>& cancel, EventSender events,
+                                                    TrailWriter write_trail = {});
 
 }  // namespace reelwarden::transfer

@@ -16,8 +16,7 @@ bool StartGate::starts(std::size_t file) {
 
 void StartGate::open_before(std::size_t file) {
     std::uint64_t state = state_.load();
-    while (!(state & 1) && (state >> 1) < file && !state_.compare_exchange_weak(state, std::uint64_t{file} << 1)) {
-    }
+    while (!(state & 1) && (state >> 1) < file && !state_.compare_exchange_weak(state, std::uint64_t{file} << 1)) {}
 }
 
 }  // namespace reelwarden::transfer

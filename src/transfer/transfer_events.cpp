@@ -51,8 +51,7 @@ void send_progress(ProgressSink& sink, std::uint64_t file_bytes, const std::vect
     if (sink.sender) send_event(*sink.sender, event::Progress{sink.destination_bytes, sink.bytes_done});
 }
 
-FileOutcome file_outcome(const std::optional<DestinationResult>& result, bool planned_already_there,
-                         bool move_mode) {
+FileOutcome file_outcome(const std::optional<DestinationResult>& result, bool planned_already_there, bool move_mode) {
     using Kind = DestinationResult::Kind;
     if (!result) return {planned_already_there ? FileOutcome::Kind::AlreadyThere : FileOutcome::Kind::NotCopied, {}};
     switch (result->kind) {

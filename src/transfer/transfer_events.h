@@ -34,13 +34,13 @@ struct TransferOptions {
     // Per destination, the device its nearest existing folder was on when it was chosen; a destination
     // found on another device at the start is not mounted, and is refused.
     std::vector<std::optional<std::uint64_t>> destination_devices;
-    bool checksums = false;                      // hash every file even when nothing else needs it
+    bool checksums = false;  // hash every file even when nothing else needs it
     bool move_files = false;
     Verification verification = Verification::Transfer;
     std::uint8_t log_format = 2;  // 0 ASC MHL, 1 CSV, 2 no logs on the destinations
     // Written into the sidecars of the copies after the last file, with the plan's shifted times.
     std::optional<std::map<std::string, std::string>> metadata_template;
-    std::shared_ptr<ExifToolPool> exiftool;  // none: no metadata is written
+    std::shared_ptr<ExifToolPool> exiftool;              // none: no metadata is written
     std::optional<color::DefaultProfile> embed_profile;  // given to JPEG copies without one; none: copied as is
     bool operator==(const TransferOptions&) const = default;
 };
@@ -171,8 +171,8 @@ struct Finished {
 };
 }  // namespace event
 
-using TransferEvent = std::variant<event::Start, event::FileStarted, event::Progress, event::FileResult,
-                                   event::Report, event::DestinationState, event::Finished>;
+using TransferEvent = std::variant<event::Start, event::FileStarted, event::Progress, event::FileResult, event::Report,
+                                   event::DestinationState, event::Finished>;
 
 // The sending end of a transfer's unbounded event channel; the stream ends when the last one goes.
 using EventSender = Sender<TransferEvent>;
@@ -187,8 +187,8 @@ void report_event(TransferSummary& summary, EventSender& sender, Severity severi
 // The progress state of a run, handed to the copy of each file. Only the job's thread touches it.
 struct ProgressSink {
     std::uint64_t bytes_done = 0;
-    std::uint64_t base_done = 0;       // bytes_done when the current file started
-    std::vector<std::size_t> live;     // destinations of the current file, in plan order
+    std::uint64_t base_done = 0;    // bytes_done when the current file started
+    std::vector<std::size_t> live;  // destinations of the current file, in plan order
     std::vector<std::uint64_t> destination_bytes;
     std::vector<std::uint64_t> base_destination_bytes;
     std::chrono::steady_clock::time_point last_sent;
@@ -200,7 +200,6 @@ struct ProgressSink {
 void send_progress(ProgressSink& sink, std::uint64_t file_bytes, const std::vector<std::uint64_t>& values);
 
 // The outcome a row records; a file the run never reached is AlreadyThere when planned so, else NotCopied.
-FileOutcome file_outcome(const std::optional<DestinationResult>& result, bool planned_already_there,
-                         bool move_mode);
+FileOutcome file_outcome(const std::optional<DestinationResult>& result, bool planned_already_there, bool move_mode);
 
 }  // namespace reelwarden::transfer

@@ -26,13 +26,13 @@ struct CloudDestination {
 struct TransferRequest {
     std::filesystem::path source_root;
     std::string source_name;
-    std::vector<std::string> destination_names;  // one per disk destination; empty for a run only to the cloud
+    std::vector<std::string> destination_names;   // one per disk destination; empty for a run only to the cloud
     std::vector<plan::ScannedFile> source_files;  // what the plan was built from
     plan::TransferPlan plan;
     Verification verification = Verification::Transfer;
     bool move_files = false;
     bool checksums = false;
-    std::optional<LogFormat> log_format;  // none: no logs on the destinations
+    std::optional<LogFormat> log_format;              // none: no logs on the destinations
     std::optional<std::filesystem::path> log_folder;  // the local transfer-log folder; none: no local log
     std::vector<CloudDestination> cloud_destinations;
     std::uint64_t batch = 0;  // the upload batch of the run's cloud jobs
@@ -41,7 +41,7 @@ struct TransferRequest {
     bool open_in_background = false;
     bool unmount_after = false;
     std::optional<std::filesystem::path> eject_root;  // the source volume's root, when it can be ejected
-    IngestSettings settings;     // the Ingest window's options at the start, for planning it again
+    IngestSettings settings;                          // the Ingest window's options at the start, for planning it again
     clock::TimeShifts time_shifts;
     bool operator==(const TransferRequest&) const = default;
 };

@@ -149,9 +149,10 @@ void handle_destination_failure(TransferRun& run, std::size_t file, std::size_t 
                  : fmt::format("{} disconnected during the write ({}).", name, error.text);
         const std::string continuing = other_live_names(run, destination);
         message = continuing.empty() ? what
-                                     : fmt::format("{}\n{} stopped. {} continues; re-run the ingest later to "
-                                                   "complete it.",
-                                                   what, role, continuing);
+                                     : fmt::format(
+                                           "{}\n{} stopped. {} continues; re-run the ingest later to "
+                                           "complete it.",
+                                           what, role, continuing);
     } else if (error.kind == FileErrorKind::invalid_data) {
         message = fmt::format("{}. The copy was removed.", error.text);
     } else {
@@ -174,13 +175,13 @@ bool handle_unreadable_source(TransferRun& run, std::size_t file, const CopyFail
     const std::string_view skipped = run.lists.size() == 2 ? "Skipped on every destination." : "Not copied.";
     const plan::ScannedFile& source = run.lists.front()[file].source;
     // A file that changed while it was read was read well: it is no unreadable file.
-    const std::string what = failure.source_changed
-                                 ? std::string("Changed while it was copied")
-                                 : fmt::format("Unreadable{} ({})", position, failure.error.text);
+    const std::string what = failure.source_changed ? std::string("Changed while it was copied")
+                                                    : fmt::format("Unreadable{} ({})", position, failure.error.text);
     run.report(Severity::Error, ReportPlace::source(), display_name(source),
                fmt::format("{}. {}\nNo partial file was left behind.", what, skipped));
     run.summary.source_failures.push_back({source.path, failure.error.text, failure.source_changed});
-    const std::string cell = failure.source_changed ? "changed while it was copied" : "unreadable: " + failure.error.text;
+    const std::string cell = failure.source_changed ? "changed while it was copied"
+                                                    : "unreadable: " + failure.error.text;
     for (const std::size_t d : live) results[d] = failed(cell);
     return false;
 }

@@ -28,11 +28,13 @@ DestinationCard cloud_card(DestinationCard card, const cloud::BatchSummary& summ
         card.state = StatusKind::warning;
     } else if (summary.pending > 0 && summary.paused) {
         card.status = "Paused";
-        card.summary = fmt::format("{} of {} · Resume in the Cloud backup sidebar.", summary.done, files_count_text(files));
+        card.summary = fmt::format("{} of {} · Resume in the Cloud backup sidebar.", summary.done,
+                                   files_count_text(files));
         card.state = StatusKind::paused;
     } else if (summary.pending > 0) {
         card.status = "Uploading";
-        card.summary = fmt::format("{} of {} · {} left", summary.done, files_count_text(files), format_bytes(summary.bytes_left));
+        card.summary = fmt::format("{} of {} · {} left", summary.done, files_count_text(files),
+                                   format_bytes(summary.bytes_left));
         card.state = StatusKind::busy;
     } else if (summary.failed > 0) {
         card.status = "Failed";
@@ -56,21 +58,23 @@ FileCell cloud_cell(const cloud::BatchSummary& summary, const std::vector<cloud:
     if (const auto live = summary.files.find(path); live != summary.files.end()) {
         const cloud::FileState& state = live->second;
         switch (state.kind) {
-        case cloud::FileState::Kind::Waiting: return {"Waiting", 0.0F, CellState::waiting};
-        case cloud::FileState::Kind::Uploading:
-            return {fmt::format("Uploading {}%", percent_of(state.fraction)), state.fraction, CellState::in_progress};
-        case cloud::FileState::Kind::Failed: return {fmt::format("Failed · {}", state.error), 0.0F, CellState::failed};
+            case cloud::FileState::Kind::Waiting: return {"Waiting", 0.0F, CellState::waiting};
+            case cloud::FileState::Kind::Uploading:
+                return {fmt::format("Uploading {}%", percent_of(state.fraction)), state.fraction,
+                        CellState::in_progress};
+            case cloud::FileState::Kind::Failed:
+                return {fmt::format("Failed · {}", state.error), 0.0F, CellState::failed};
         }
     }
     // The batch holds every account's outcomes; the latest of this account's for the file counts.
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
         if (row->account != account_id || row->path.compare(path) != 0) continue;
         switch (row->outcome.kind) {
-        case cloud::UploadOutcome::Kind::Uploaded: return {"Uploaded", 1.0F, CellState::done};
-        case cloud::UploadOutcome::Kind::AlreadyThere: return {"Skipped · already there", 0.0F, CellState::skipped};
-        case cloud::UploadOutcome::Kind::Failed:
-            return {fmt::format("Failed · {}", row->outcome.message), 0.0F, CellState::failed};
-        case cloud::UploadOutcome::Kind::Cancelled: return {"Cancelled", 0.0F, CellState::not_done};
+            case cloud::UploadOutcome::Kind::Uploaded: return {"Uploaded", 1.0F, CellState::done};
+            case cloud::UploadOutcome::Kind::AlreadyThere: return {"Skipped · already there", 0.0F, CellState::skipped};
+            case cloud::UploadOutcome::Kind::Failed:
+                return {fmt::format("Failed · {}", row->outcome.message), 0.0F, CellState::failed};
+            case cloud::UploadOutcome::Kind::Cancelled: return {"Cancelled", 0.0F, CellState::not_done};
         }
     }
     return {"Not uploaded", 0.0F, CellState::not_done};
@@ -92,16 +96,21 @@ CloudOnlyView cloud_only_view(const CloudTotals& totals, const std::vector<std::
     view.source_state = totals.uploading ? StatusKind::busy : StatusKind::success;
     view.source_state_text = totals.uploading ? "Uploading" : "Read";
     view.source_note = totals.uploading ? "Keep it connected until the uploads finish." : "";
-    view.footer_title = fmt::format("{} of {} uploaded or already there", totals.done, count_noun_text(totals.files, "file"));
-    view.overall_progress =
-        totals.files == 0 ? 1.0F : static_cast<float>(totals.done + totals.failed) / static_cast<float>(totals.files);
-    view.progress_kind = totals.failed > 0 ? StatusKind::warning : totals.uploading ? StatusKind::busy : StatusKind::success;
+    view.footer_title = fmt::format("{} of {} uploaded or already there", totals.done,
+                                    count_noun_text(totals.files, "file"));
+    view.overall_progress = totals.files == 0
+                                ? 1.0F
+                                : static_cast<float>(totals.done + totals.failed) / static_cast<float>(totals.files);
+    view.progress_kind = totals.failed > 0  ? StatusKind::warning
+                         : totals.uploading ? StatusKind::busy
+                                            : StatusKind::success;
     if (totals.uploading) {
         view.status_kind = StatusKind::busy;
         view.status_text = "Uploading";
         view.outcome_title = fmt::format("Uploading to {}", clouds);
         view.outcome_note =
-            "Straight from the source, each file checked against its checksum. You can close this window: the uploads go on "
+            "Straight from the source, each file checked against its checksum. You can close this window: the uploads "
+            "go on "
             "in the background (the Cloud backup sidebar shows them).";
     } else if (totals.failed > 0) {
         view.status_kind = StatusKind::warning;
@@ -118,8 +127,8 @@ CloudOnlyView cloud_only_view(const CloudTotals& totals, const std::vector<std::
         view.status_kind = StatusKind::success;
         view.status_text = "Complete";
         view.outcome_title = "Upload complete";
-        view.outcome_note =
-            fmt::format("{} on {}, each checked against its checksum.", count_noun_text(totals.done, "file"), clouds);
+        view.outcome_note = fmt::format("{} on {}, each checked against its checksum.",
+                                        count_noun_text(totals.done, "file"), clouds);
     }
     return view;
 }

@@ -13,7 +13,8 @@ namespace {
 
 std::uint64_t whole_bytes(double value) {
     if (!(value > 0.0)) return 0;
-    if (value >= static_cast<double>(std::numeric_limits<std::uint64_t>::max())) return std::numeric_limits<std::uint64_t>::max();
+    if (value >= static_cast<double>(std::numeric_limits<std::uint64_t>::max()))
+        return std::numeric_limits<std::uint64_t>::max();
     return static_cast<std::uint64_t>(value);
 }
 
@@ -25,10 +26,10 @@ std::string join_lines(const std::vector<std::string>& lines) { return fmt::form
 std::string check_line(const TransferSummary& summary, const std::string& names) {
     if (summary.moved) return fmt::format("Moved into place on {}.", names);
     switch (summary.verification) {
-    case Verification::Source:
-        return fmt::format("The source read the same twice; every copy matched its size on {}.", names);
-    case Verification::SourceAndDestination: return fmt::format("Checksums matched on {}.", names);
-    case Verification::Transfer: break;
+        case Verification::Source:
+            return fmt::format("The source read the same twice; every copy matched its size on {}.", names);
+        case Verification::SourceAndDestination: return fmt::format("Checksums matched on {}.", names);
+        case Verification::Transfer: break;
     }
     return fmt::format("Every copy matched its source's size on {}.", names);
 }
@@ -37,8 +38,9 @@ std::string check_line(const TransferSummary& summary, const std::string& names)
 
 ProgressPanel progress_panel(const TransferProgress& progress, float file_fraction, double elapsed) {
     ProgressPanel panel;
-    const float fraction =
-        progress.total_bytes == 0 ? 0.0F : static_cast<float>(progress.bytes_done) / static_cast<float>(progress.total_bytes);
+    const float fraction = progress.total_bytes == 0
+                               ? 0.0F
+                               : static_cast<float>(progress.bytes_done) / static_cast<float>(progress.total_bytes);
     std::vector<std::size_t> lost;
     std::vector<std::string> live_names;
     for (std::size_t i = 0; i < progress.destination_count(); ++i) {
@@ -56,23 +58,25 @@ ProgressPanel progress_panel(const TransferProgress& progress, float file_fracti
     panel.source_state_text = "Reading";
     panel.source_note = fmt::format("Reading file {} of {}", progress.files_started, progress.files_to_copy);
     panel.media_counts = {progress.remaining_photos, progress.remaining_videos, progress.remaining_audio};
-    panel.current_file_progress_text =
-        fmt::format("{}%{}", percent_of(file_fraction), timed ? fmt::format(" · {}/s", format_bytes(whole_bytes(speed))) : "");
+    panel.current_file_progress_text = fmt::format(
+        "{}%{}", percent_of(file_fraction), timed ? fmt::format(" · {}/s", format_bytes(whole_bytes(speed))) : "");
     if (!lost.empty()) {
         if (!live_names.empty())
-            panel.write_note = fmt::format("{} is offline. Writing to {} only.", progress.destination_names[lost.front()],
-                                           fmt::join(live_names, ", "));
+            panel.write_note = fmt::format("{} is offline. Writing to {} only.",
+                                           progress.destination_names[lost.front()], fmt::join(live_names, ", "));
     } else if (live_names.size() == 1) {
         panel.write_note = fmt::format("Written to {}.", live_names[0]);
     } else if (live_names.size() == 2) {
-        panel.write_note = fmt::format("Read once, written to {} and {} at the same time.", live_names[0], live_names[1]);
+        panel.write_note = fmt::format("Read once, written to {} and {} at the same time.", live_names[0],
+                                       live_names[1]);
     }
     panel.destination_cards = build_destination_rows(progress, nullptr);
     if (!lost.empty() && !live_names.empty()) {
         const std::size_t d = lost.front();
         const std::string& name = progress.destination_names[d];
         const std::uint64_t reached = progress.copied[d] + progress.skipped[d];
-        const std::uint64_t missing = progress.destination_files[d] > reached ? progress.destination_files[d] - reached : 0;
+        const std::uint64_t missing = progress.destination_files[d] > reached ? progress.destination_files[d] - reached
+                                                                              : 0;
         panel.alert = AlertText{
             StatusKind::warning,
             progress.destination_states[d] == DestinationState::Full ? fmt::format("{} is full.", name)
@@ -86,9 +90,11 @@ ProgressPanel progress_panel(const TransferProgress& progress, float file_fracti
     panel.overall_progress = fraction;
     panel.progress_kind = StatusKind::busy;
     if (timed && speed > 0.0 && progress.bytes_done != 0) {
-        const std::uint64_t left = progress.total_bytes > progress.bytes_done ? progress.total_bytes - progress.bytes_done : 0;
-        panel.footer_text =
-            fmt::format("about {} left", duration_text(static_cast<std::uint64_t>(static_cast<double>(left) / speed)));
+        const std::uint64_t left = progress.total_bytes > progress.bytes_done
+                                       ? progress.total_bytes - progress.bytes_done
+                                       : 0;
+        panel.footer_text = fmt::format("about {} left",
+                                        duration_text(static_cast<std::uint64_t>(static_cast<double>(left) / speed)));
     }
     if (live_names.size() == 1 && progress.destination_count() > 1)
         panel.footer_note = fmt::format("The transfer ends if {} disconnects too, since no destination would be left.",
@@ -111,12 +117,14 @@ void apply_final_counters(TransferProgress& progress, const TransferSummary& sum
 FinishView finish_view(const TransferProgress& progress, const TransferRequest& request, const TransferSummary& summary,
                        std::uint64_t elapsed_seconds) {
     FinishView view;
-    const std::uint64_t problems = static_cast<std::uint64_t>(std::count_if(
-        summary.reports.begin(), summary.reports.end(), [](const ReportEntry& r) { return r.severity != Severity::Warning; }));
+    const std::uint64_t problems = static_cast<std::uint64_t>(
+        std::count_if(summary.reports.begin(), summary.reports.end(),
+                      [](const ReportEntry& r) { return r.severity != Severity::Warning; }));
     // Files the source did not give as they were: unreadable ones, and ones that changed while read.
     const std::uint64_t source_failed = summary.source_failures.size();
-    const auto changed = static_cast<std::uint64_t>(std::count_if(summary.source_failures.begin(), summary.source_failures.end(),
-                                                                   [](const FileProblem& p) { return p.source_changed; }));
+    const auto changed = static_cast<std::uint64_t>(
+        std::count_if(summary.source_failures.begin(), summary.source_failures.end(),
+                      [](const FileProblem& p) { return p.source_changed; }));
     const std::uint64_t unreadable = source_failed - changed;
     std::uint64_t least_done = 0;
     for (std::size_t d = 0; d < summary.destinations.size(); ++d) {
@@ -150,8 +158,8 @@ FinishView finish_view(const TransferProgress& progress, const TransferRequest& 
         view.footer_title = fmt::format("Stopped at {} of {} files · {} of {}", progress.files_done, file_count,
                                         format_bytes(progress.bytes_done), format_bytes(progress.total_bytes));
         view.progress_kind = StatusKind::error;
-        view.footer_note =
-            fmt::format("Reconnect {} and press Try again; files already on a destination will be skipped.", source);
+        view.footer_note = fmt::format(
+            "Reconnect {} and press Try again; files already on a destination will be skipped.", source);
         view.can_retry = true;
         view.retry_enabled = false;
         view.watch_source = true;
@@ -162,7 +170,8 @@ FinishView finish_view(const TransferProgress& progress, const TransferRequest& 
         const std::string read_word = stopped ? "Stopped" : nothing_to_copy ? "Nothing to read" : "Read";
         view.source_state = source_failed == 0 && !stopped ? StatusKind::success : StatusKind::warning;
         std::vector<std::string> state{read_word};
-        if (unreadable != 0) state.push_back(unreadable == 1 ? "1 unreadable file" : fmt::format("{} unreadable files", unreadable));
+        if (unreadable != 0)
+            state.push_back(unreadable == 1 ? "1 unreadable file" : fmt::format("{} unreadable files", unreadable));
         if (changed != 0) state.push_back(fmt::format("{} changed while copied", count_noun_text(changed, "file")));
         view.source_state_text = fmt::format("{}", fmt::join(state, ", "));
         const std::uint64_t read = progress.files_read > unreadable ? progress.files_read - unreadable : 0;
@@ -181,7 +190,8 @@ FinishView finish_view(const TransferProgress& progress, const TransferRequest& 
             view.activity_subtitle = "Verified with checksums";
 
         if (summary.cancelled) {
-            view.outcome_title = "Transfer cancelled", view.status_kind = StatusKind::warning, view.status_text = "Cancelled";
+            view.outcome_title = "Transfer cancelled", view.status_kind = StatusKind::warning,
+            view.status_text = "Cancelled";
         } else if (summary.no_destination_left) {
             view.outcome_title = "Transfer stopped", view.status_kind = StatusKind::error, view.status_text = "Stopped";
         } else if (problems > 0) {
@@ -189,7 +199,8 @@ FinishView finish_view(const TransferProgress& progress, const TransferRequest& 
             view.status_kind = StatusKind::warning;
             view.status_text = count_noun_text(problems, "problem");
         } else {
-            view.outcome_title = "Transfer complete", view.status_kind = StatusKind::success, view.status_text = "Complete";
+            view.outcome_title = "Transfer complete", view.status_kind = StatusKind::success,
+            view.status_text = "Complete";
         }
 
         const std::string files = stopped ? fmt::format("{} of {} files", least_done, file_count)
@@ -208,7 +219,8 @@ FinishView finish_view(const TransferProgress& progress, const TransferRequest& 
             }
             if (!checked.empty()) lines.push_back(check_line(summary, join_with_and(checked)));
             if (!held.empty())
-                lines.push_back(fmt::format("Every file was already on {}; nothing was copied there.", join_with_and(held)));
+                lines.push_back(
+                    fmt::format("Every file was already on {}; nothing was copied there.", join_with_and(held)));
         }
         for (std::size_t i = 0; i < summary.source_failures.size() && i < 3; ++i) {
             const FileProblem& failure = summary.source_failures[i];
@@ -220,9 +232,9 @@ FinishView finish_view(const TransferProgress& progress, const TransferRequest& 
 
         view.alert.kind = view.status_kind;
         view.alert.title = fmt::format("{}.", view.outcome_title);
-        const bool destination_trouble = std::any_of(summary.destinations.begin(), summary.destinations.end(), [](const auto& d) {
-            return !d.failures.empty() || d.state != DestinationState::Live;
-        });
+        const bool destination_trouble = std::any_of(
+            summary.destinations.begin(), summary.destinations.end(),
+            [](const auto& d) { return !d.failures.empty() || d.state != DestinationState::Live; });
         if (summary.cancelled)
             view.alert.text = "What was copied stays; run the ingest again to copy the rest.";
         else if (summary.no_destination_left)
@@ -235,9 +247,10 @@ FinishView finish_view(const TransferProgress& progress, const TransferRequest& 
             view.alert.text = fmt::format("{} not be read and {} not copied. Everything else was copied.",
                                           files_could_text(unreadable), unreadable == 1 ? "was" : "were");
         else if (unreadable == 0)
-            view.alert.text = fmt::format("{} while {} copied and {} not copied. Everything else was copied.",
-                                          changed == 1 ? std::string("One file changed") : fmt::format("{} files changed", changed),
-                                          changed == 1 ? "it was" : "they were", changed == 1 ? "was" : "were");
+            view.alert.text = fmt::format(
+                "{} while {} copied and {} not copied. Everything else was copied.",
+                changed == 1 ? std::string("One file changed") : fmt::format("{} files changed", changed),
+                changed == 1 ? "it was" : "they were", changed == 1 ? "was" : "were");
         else
             view.alert.text = "Some files could not be read or changed while they were copied. See the Log.";
 
@@ -253,7 +266,8 @@ FinishView finish_view(const TransferProgress& progress, const TransferRequest& 
             view.footer_note = fmt::format("{} exists only on {}. Keep the card until you have checked it.",
                                            last_component(summary.source_failures[0].path), source);
         else
-            view.footer_note = fmt::format("Some files exist only on {}. Keep the card until you have checked them.", source);
+            view.footer_note = fmt::format("Some files exist only on {}. Keep the card until you have checked them.",
+                                           source);
         view.can_retry = view.retry_enabled = summary.no_destination_left;
     }
     view.can_open_sheets = !summary.destinations.empty() && !summary.photo_folders.empty() &&
@@ -272,9 +286,11 @@ FinishView failed_job_view(const TransferProgress& progress, const TransferReque
     view.outcome_note = "The copy job ended before its last file. See the Log for the reason.";
     view.source_state = StatusKind::warning;
     view.source_state_text = "Stopped";
-    view.alert = {StatusKind::error, "Transfer stopped.", "Copied files are intact; run the ingest again to copy the rest."};
-    view.footer_title = fmt::format("Stopped at {} of {} files · {} of {}", progress.files_done, progress.file_names.size(),
-                                    format_bytes(progress.bytes_done), format_bytes(progress.total_bytes));
+    view.alert = {StatusKind::error, "Transfer stopped.",
+                  "Copied files are intact; run the ingest again to copy the rest."};
+    view.footer_title = fmt::format("Stopped at {} of {} files · {} of {}", progress.files_done,
+                                    progress.file_names.size(), format_bytes(progress.bytes_done),
+                                    format_bytes(progress.total_bytes));
     view.progress_kind = StatusKind::error;
     view.footer_note = "Files already on a destination are skipped next time.";
     view.can_retry = view.retry_enabled = true;

@@ -23,9 +23,9 @@ struct ProgressPanel {
     StatusKind status_kind = StatusKind::busy;
     std::string source_state_text;
     StatusKind source_state = StatusKind::busy;
-    std::string source_note;  // "Reading file 2 of 5"
+    std::string source_note;                     // "Reading file 2 of 5"
     std::array<std::int32_t, 3> media_counts{};  // photos, video, audio still on the way
-    std::string current_file_progress_text;        // "40% · 12 MB/s"
+    std::string current_file_progress_text;      // "40% · 12 MB/s"
     std::string write_note;
     std::vector<DestinationCard> destination_cards;
     std::optional<AlertText> alert;  // none: the alert line stays as it was
@@ -56,8 +56,8 @@ struct FinishView {
     bool source_lost = false;
     AlertText alert;
     std::string footer_title;
-    std::optional<std::string> footer_text;     // none: the running value stays
-    std::optional<float> overall_progress;      // none: the running value stays
+    std::optional<std::string> footer_text;  // none: the running value stays
+    std::optional<float> overall_progress;   // none: the running value stays
     StatusKind progress_kind = StatusKind::success;
     std::string footer_note;
     bool can_retry = false;

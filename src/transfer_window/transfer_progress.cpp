@@ -99,8 +99,9 @@ std::vector<FileRowText> initial_file_rows(const TransferRequest& request) {
         const plan::PlannedFile& entry = request.plan.primary[i];
         FileRowText row{row_name(entry), format_bytes(entry.source.size), {}, group_of(entry.source.kind)};
         for (std::size_t d = 0; d < destinations; ++d)
-            row.cells.push_back(lists[d][i].already_there ? FileCell{"Skipped · already there", 0.0F, CellState::skipped}
-                                                          : FileCell{"Waiting", 0.0F, CellState::waiting});
+            row.cells.push_back(lists[d][i].already_there
+                                    ? FileCell{"Skipped · already there", 0.0F, CellState::skipped}
+                                    : FileCell{"Waiting", 0.0F, CellState::waiting});
         for (const CloudDestination& cloud : request.cloud_destinations)
             row.cells.push_back({cloud.from_source ? "Waiting" : "After the transfer", 0.0F, CellState::waiting});
         rows.push_back(std::move(row));
@@ -112,7 +113,8 @@ std::string build_route_text(const TransferProgress& progress) {
     std::vector<std::string> names;
     bool all_live = true;
     for (std::size_t i = 0; i < progress.destination_names.size(); ++i) {
-        const bool live = i >= progress.destination_states.size() || progress.destination_states[i] == DestinationState::Live;
+        const bool live = i >= progress.destination_states.size() ||
+                          progress.destination_states[i] == DestinationState::Live;
         all_live = all_live && live;
         names.push_back(live ? progress.destination_names[i] : fmt::format("{} (lost)", progress.destination_names[i]));
     }
@@ -143,8 +145,10 @@ std::string files_could_text(std::uint64_t n) {
 std::int32_t percent_of(float fraction) {
     const double value = static_cast<double>(fraction) * 100.0;
     if (std::isnan(value)) return 0;
-    if (value >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
-    if (value <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
+    if (value >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
+        return std::numeric_limits<std::int32_t>::max();
+    if (value <= static_cast<double>(std::numeric_limits<std::int32_t>::min()))
+        return std::numeric_limits<std::int32_t>::min();
     return static_cast<std::int32_t>(value);
 }
 
@@ -157,28 +161,31 @@ std::vector<DestinationCard> build_destination_rows(const TransferProgress& prog
     std::vector<DestinationCard> rows;
     for (std::size_t i = 0; i < progress.destination_count(); ++i) {
         const std::uint64_t counted = progress.copied[i] + progress.failed[i] + progress.skipped[i];
-        const std::uint64_t remaining = progress.destination_files[i] > counted ? progress.destination_files[i] - counted : 0;
-        const std::uint64_t summary_not_copied =
-            summary && i < summary->destinations.size() ? summary->destinations[i].not_copied : 0;
+        const std::uint64_t remaining = progress.destination_files[i] > counted
+                                            ? progress.destination_files[i] - counted
+                                            : 0;
+        const std::uint64_t summary_not_copied = summary && i < summary->destinations.size()
+                                                     ? summary->destinations[i].not_copied
+                                                     : 0;
         DestinationCard row;
         std::uint64_t not_copied = summary ? summary_not_copied : remaining;
         switch (progress.destination_states[i]) {
-        case DestinationState::Disconnected: row.status = "Disconnected", row.state = StatusKind::error; break;
-        case DestinationState::Full: row.status = "Full", row.state = StatusKind::error; break;
-        case DestinationState::Live:
-            if (!summary) {
-                row.status = "Writing", row.state = StatusKind::busy, not_copied = 0;
-            } else if (summary->source_lost || summary->no_destination_left || summary->cancelled) {
-                row.status = "Stopped", row.state = StatusKind::warning;
-            } else if (progress.failed[i] != 0) {
-                row.status = "Done with problems", row.state = StatusKind::warning;
-            } else {
-                // A destination that already held every file received no copy to verify.
-                const bool verified = summary->verification == Verification::SourceAndDestination && !summary->moved &&
-                                      progress.copied[i] != 0;
-                row.status = verified ? "Verified" : "Done", row.state = StatusKind::success;
-            }
-            break;
+            case DestinationState::Disconnected: row.status = "Disconnected", row.state = StatusKind::error; break;
+            case DestinationState::Full: row.status = "Full", row.state = StatusKind::error; break;
+            case DestinationState::Live:
+                if (!summary) {
+                    row.status = "Writing", row.state = StatusKind::busy, not_copied = 0;
+                } else if (summary->source_lost || summary->no_destination_left || summary->cancelled) {
+                    row.status = "Stopped", row.state = StatusKind::warning;
+                } else if (progress.failed[i] != 0) {
+                    row.status = "Done with problems", row.state = StatusKind::warning;
+                } else {
+                    // A destination that already held every file received no copy to verify.
+                    const bool verified = summary->verification == Verification::SourceAndDestination &&
+                                          !summary->moved && progress.copied[i] != 0;
+                    row.status = verified ? "Verified" : "Done", row.state = StatusKind::success;
+                }
+                break;
         }
         row.summary = fmt::format("Copied {} · Skipped {} · Failed {}", progress.copied[i], progress.skipped[i],
                                   progress.failed[i]);
@@ -186,9 +193,9 @@ std::vector<DestinationCard> build_destination_rows(const TransferProgress& prog
         row.name = i < progress.destination_names.size() ? progress.destination_names[i] : std::string();
         row.detail = progress.destination_roots[i];
         row.role = i == 0 && !progress.primary_is_cloud ? "Primary" : "Backup";
-        row.progress = progress.destination_bytes[i] == 0
-                           ? 1.0F
-                           : static_cast<float>(progress.destination_done[i]) / static_cast<float>(progress.destination_bytes[i]);
+        row.progress = progress.destination_bytes[i] == 0 ? 1.0F
+                                                          : static_cast<float>(progress.destination_done[i]) /
+                                                                static_cast<float>(progress.destination_bytes[i]);
         rows.push_back(std::move(row));
     }
     return rows;
@@ -226,7 +233,9 @@ std::optional<float> apply_progress(TransferProgress& progress, const event::Pro
     progress.destination_done.resize(progress.destination_count(), 0);
     if (!progress.current_file || *progress.current_file >= progress.file_sizes.size()) return std::nullopt;
     const std::uint64_t size = std::max<std::uint64_t>(progress.file_sizes[*progress.current_file], 1);
-    const std::uint64_t done = progress.bytes_done > progress.file_start_done ? progress.bytes_done - progress.file_start_done : 0;
+    const std::uint64_t done = progress.bytes_done > progress.file_start_done
+                                   ? progress.bytes_done - progress.file_start_done
+                                   : 0;
     return std::min(static_cast<float>(done) / static_cast<float>(size), 1.0F);
 }
 
@@ -264,19 +273,19 @@ std::vector<FileCell> apply_file_result(TransferProgress& progress, const event:
         const DestinationResult& r = result.results[i];
         const bool counted = i < progress.destination_count();
         switch (r.kind) {
-        case DestinationResult::Kind::Done:
-            cells.push_back({progress.read_back ? "Verified" : "Copied", 1.0F, CellState::done});
-            if (counted) ++progress.copied[i];
-            break;
-        case DestinationResult::Kind::AlreadyThere:
-            cells.push_back({"Skipped · already there", 0.0F, CellState::skipped});
-            if (counted) ++progress.skipped[i];
-            break;
-        case DestinationResult::Kind::Failed:
-            cells.push_back({fmt::format("Failed · {}", r.failure), 0.0F, CellState::failed});
-            if (counted) ++progress.failed[i];
-            break;
-        case DestinationResult::Kind::NotCopied: cells.push_back({"Not copied", 0.0F, CellState::not_done}); break;
+            case DestinationResult::Kind::Done:
+                cells.push_back({progress.read_back ? "Verified" : "Copied", 1.0F, CellState::done});
+                if (counted) ++progress.copied[i];
+                break;
+            case DestinationResult::Kind::AlreadyThere:
+                cells.push_back({"Skipped · already there", 0.0F, CellState::skipped});
+                if (counted) ++progress.skipped[i];
+                break;
+            case DestinationResult::Kind::Failed:
+                cells.push_back({fmt::format("Failed · {}", r.failure), 0.0F, CellState::failed});
+                if (counted) ++progress.failed[i];
+                break;
+            case DestinationResult::Kind::NotCopied: cells.push_back({"Not copied", 0.0F, CellState::not_done}); break;
         }
     }
     return cells;
@@ -285,7 +294,8 @@ std::vector<FileCell> apply_file_result(TransferProgress& progress, const event:
 ReportStep apply_report(TransferProgress& progress, const ReportEntry& entry) {
     const bool problem = entry.severity != Severity::Warning;
     if (problem) ++progress.problems;
-    if (entry.severity == Severity::Fatal && entry.place.kind == ReportPlace::Kind::Source) progress.source_failed = true;
+    if (entry.severity == Severity::Fatal && entry.place.kind == ReportPlace::Kind::Source)
+        progress.source_failed = true;
     ReportStep step;
     step.line.time = entry.time;
     step.line.severity = severity_word(entry.severity);

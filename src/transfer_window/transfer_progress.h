@@ -86,7 +86,7 @@ struct TransferProgress {
     std::uint64_t files_started = 0;
     std::uint64_t files_to_copy = 0;
     std::uint64_t files_read = 0;  // files read from the source to the end or to a read error
-    std::uint64_t problems = 0;  // Error and Fatal report lines
+    std::uint64_t problems = 0;    // Error and Fatal report lines
     std::int32_t remaining_photos = 0;
     std::int32_t remaining_videos = 0;
     std::int32_t remaining_audio = 0;

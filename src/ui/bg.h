@@ -106,9 +106,10 @@ void start(Job job, Deliver deliver) {
 // has been destroyed by then. Call on the UI thread.
 template <class Job, class Handler>
 void spawn(QObject* context, Job job, Handler handler) {
-    detail::start(std::move(job), [context = QPointer<QObject>(context), handler = std::move(handler)](auto&& outcome) mutable {
-        if (context) handler(std::move(outcome));
-    });
+    detail::start(std::move(job),
+                  [context = QPointer<QObject>(context), handler = std::move(handler)](auto&& outcome) mutable {
+                      if (context) handler(std::move(outcome));
+                  });
 }
 
 // As above, on a thread the caller owns: joining the returned thread (destroying it does so too) waits
@@ -116,20 +117,22 @@ void spawn(QObject* context, Job job, Handler handler) {
 template <class Job, class Handler>
 [[nodiscard]] std::jthread spawn_joinable(QObject* context, Job job, Handler handler) {
     static_assert(!std::is_void_v<std::invoke_result_t<Job&>>, "a background job returns a value");
-    return start_joinable_thread("failed to spawn thread",
-                                 detail::task_body(std::move(job), [context = QPointer<QObject>(context),
-                                                                    handler = std::move(handler)](auto&& outcome) mutable {
-                                     if (context) handler(std::move(outcome));
-                                 }));
+    return start_joinable_thread(
+        "failed to spawn thread",
+        detail::task_body(std::move(job),
+                          [context = QPointer<QObject>(context), handler = std::move(handler)](auto&& outcome) mutable {
+                              if (context) handler(std::move(outcome));
+                          }));
 }
 
 // As above for a controller state held by shared pointer: `handler(State&, Outcome<R>)` runs only
 // while the state still exists; the task holds only a weak reference to it.
 template <class State, class Job, class Handler>
 void spawn(const std::shared_ptr<State>& state, Job job, Handler handler) {
-    detail::start(std::move(job), [weak = std::weak_ptr<State>(state), handler = std::move(handler)](auto&& outcome) mutable {
-        if (const auto alive = weak.lock()) handler(*alive, std::move(outcome));
-    });
+    detail::start(std::move(job),
+                  [weak = std::weak_ptr<State>(state), handler = std::move(handler)](auto&& outcome) mutable {
+                      if (const auto alive = weak.lock()) handler(*alive, std::move(outcome));
+                  });
 }
 
 // Drains `receiver` on the UI thread: `handler(value)` runs for every value, in the order sent, while

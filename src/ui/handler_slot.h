@@ -61,8 +61,7 @@ public:
     using HandlerSlotBase::HandlerSlotBase;
 
     template <typename Handler>
-        requires std::is_constructible_v<std::function<R(Params...)>, Handler>
-    HandlerSlot& operator=(Handler&& handler) {
+    requires std::is_constructible_v<std::function<R(Params...)>, Handler> HandlerSlot& operator=(Handler&& handler) {
         handler_ = std::forward<Handler>(handler);
         return *this;
     }
@@ -96,12 +95,13 @@ private:
 }  // namespace reelwarden::ui
 
 // The list of a window state's handler slots, declared right after Q_OBJECT, before the first slot.
-#define REELWARDEN_HANDLER_SLOTS(State)                                                              \
-public:                                                                                             \
-    const ::reelwarden::ui::HandlerSlots& handler_slots() const { return handler_slots_; }          \
-                                                                                                    \
-private:                                                                                            \
+#define REELWARDEN_HANDLER_SLOTS(State)                                                    \
+public:                                                                                    \
+    const ::reelwarden::ui::HandlerSlots& handler_slots() const { return handler_slots_; } \
+                                                                                           \
+private:                                                                                   \
     ::reelwarden::ui::HandlerSlots handler_slots_{#State};
 
 // A handler slot of the window state being declared.
-#define REELWARDEN_HANDLER(name, ...) ::reelwarden::ui::HandlerSlot<__VA_ARGS__> name{handler_slots_, #name}
+#define REELWARDEN_HANDLER(name, ...) \
+    ::reelwarden::ui::HandlerSlot<__VA_ARGS__> name { handler_slots_, #name }

@@ -21,7 +21,8 @@ using OnCardMounted = std::function<void(std::filesystem::path root)>;
 struct MountWatch {
     IsSourceCard is_source_card;
     OnCardMounted on_card_mounted;
-    std::optional<std::set<std::filesystem::path>> known;  // roots that qualified at the last scan; none before the first
+    std::optional<std::set<std::filesystem::path>>
+        known;  // roots that qualified at the last scan; none before the first
     bool scanning = false;
 };
 

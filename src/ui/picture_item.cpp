@@ -8,8 +8,7 @@ namespace reelwarden::ui {
 QRectF contain_rect(QSizeF image, QSizeF box) {
     if (image.width() <= 0 || image.height() <= 0 || box.width() <= 0 || box.height() <= 0) return {};
     const QSizeF fitted = image.scaled(box, Qt::KeepAspectRatio);
-    return {(box.width() - fitted.width()) / 2, (box.height() - fitted.height()) / 2, fitted.width(),
-            fitted.height()};
+    return {(box.width() - fitted.width()) / 2, (box.height() - fitted.height()) / 2, fitted.width(), fitted.height()};
 }
 
 PictureItem::PictureItem(QQuickItem* parent) : QQuickItem(parent) { setFlag(ItemHasContents); }

@@ -30,7 +30,9 @@ Q_SIGNALS:
 // Rows with a `key` member are matched by key: a row whose key stays keeps its delegate also when
 // the refresh moves it. Other rows are matched by position.
 template <typename Row>
-concept KeyedRow = requires(const Row& row) { row.key == row.key; };
+concept KeyedRow = requires(const Row& row) {
+    row.key == row.key;
+};
 
 template <typename Row>
 class RowListModel : public RowListModelBase {
@@ -44,8 +46,10 @@ public:
 
     // Takes the new list: only rows that differ report a change; never a reset.
     void set_rows(std::vector<Row> rows) {
-        if constexpr (KeyedRow<Row>) match_keys(rows);
-        else match_positions(rows);
+        if constexpr (KeyedRow<Row>)
+            match_keys(rows);
+        else
+            match_positions(rows);
         for (std::size_t i = 0; i < rows.size(); ++i) set_row(static_cast<int>(i), std::move(rows[i]));
     }
 

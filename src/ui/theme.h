@@ -83,10 +83,10 @@ class Theme : public QObject {
     Q_PROPERTY(bool dark READ dark NOTIFY dark_changed)
     // Slots 0-3 replace accent, accent_text, accent_soft and on_accent while custom_accent is on.
     Q_PROPERTY(bool custom_accent READ custom_accent WRITE set_custom_accent NOTIFY custom_accent_changed)
-    Q_PROPERTY(QList<QColor> custom_accent_dark READ custom_accent_dark WRITE set_custom_accent_dark
-                   NOTIFY custom_accent_changed)
-    Q_PROPERTY(QList<QColor> custom_accent_light READ custom_accent_light WRITE set_custom_accent_light
-                   NOTIFY custom_accent_changed)
+    Q_PROPERTY(QList<QColor> custom_accent_dark READ custom_accent_dark WRITE set_custom_accent_dark NOTIFY
+                   custom_accent_changed)
+    Q_PROPERTY(QList<QColor> custom_accent_light READ custom_accent_light WRITE set_custom_accent_light NOTIFY
+                   custom_accent_changed)
 
 public:
     // Follows the colour scheme of `palette`, which outlives it (both belong to one WindowGlobals).
@@ -163,7 +163,7 @@ private:
     const StylePalette& palette_;
     bool dark_ = false;
     bool custom_accent_ = false;
-    QList<QColor> custom_dark_;   // four colours, all zero until written
+    QList<QColor> custom_dark_;  // four colours, all zero until written
     QList<QColor> custom_light_;
 };
 

@@ -17,10 +17,9 @@ WindowGlobals::WindowGlobals(QObject* parent)
       main_window_(this),
       preferences_(this),
       loupe_(this) {
-    for (QObject* record : std::initializer_list<QObject*>{&style_palette_, &theme_, &uploads_panel_, &browser_,
-                                                           &cell_playback_, &template_samples_, &ingest_,
-                                                           &metadata_template_dialog_, &main_window_,
-                                                           &preferences_, &loupe_})
+    for (QObject* record : std::initializer_list<QObject*>{
+             &style_palette_, &theme_, &uploads_panel_, &browser_, &cell_playback_, &template_samples_, &ingest_,
+             &metadata_template_dialog_, &main_window_, &preferences_, &loupe_})
         QJSEngine::setObjectOwnership(record, QJSEngine::CppOwnership);
 }
 
@@ -29,10 +28,16 @@ WindowGlobals& window_globals(QQmlEngine& engine) {
     return *new WindowGlobals(&engine);
 }
 
-UploadsPanelState* UploadsPanelState::create(QQmlEngine* qml, QJSEngine*) { return &window_globals(*qml).uploads_panel(); }
+UploadsPanelState* UploadsPanelState::create(QQmlEngine* qml, QJSEngine*) {
+    return &window_globals(*qml).uploads_panel();
+}
 BrowserState* BrowserState::create(QQmlEngine* qml, QJSEngine*) { return &window_globals(*qml).browser(); }
-CellPlaybackState* CellPlaybackState::create(QQmlEngine* qml, QJSEngine*) { return &window_globals(*qml).cell_playback(); }
+CellPlaybackState* CellPlaybackState::create(QQmlEngine* qml, QJSEngine*) {
+    return &window_globals(*qml).cell_playback();
+}
 LoupeWindowState* LoupeWindowState::create(QQmlEngine* qml, QJSEngine*) { return &window_globals(*qml).loupe(); }
-TemplateSamples* TemplateSamples::create(QQmlEngine* qml, QJSEngine*) { return &window_globals(*qml).template_samples(); }
+TemplateSamples* TemplateSamples::create(QQmlEngine* qml, QJSEngine*) {
+    return &window_globals(*qml).template_samples();
+}
 
 }  // namespace reelwarden::ui

@@ -31,7 +31,8 @@ std::string trimmed(std::string_view piece) {
     std::u32string code_points = unicode::decode(piece);
     const auto first = std::find_if_not(code_points.begin(), code_points.end(), unicode::is_space);
     const auto last = std::find_if_not(code_points.rbegin(), code_points.rend(), unicode::is_space).base();
-    return first < last ? unicode::encode(std::u32string_view(&*first, static_cast<std::size_t>(last - first))) : std::string();
+    return first < last ? unicode::encode(std::u32string_view(&*first, static_cast<std::size_t>(last - first)))
+                        : std::string();
 }
 
 }  // namespace
@@ -88,7 +89,8 @@ std::expected<void, std::string> eject_volume(const fs::path& root) {
         return std::unexpected(fmt::format("{} is not an ejectable volume", display_path(root)));
 
     if (auto unmounted = platform::unmount_volume(*volume); !unmounted) {
-        if (unmounted.error().kind == platform::EjectError::Kind::not_started) return std::unexpected(unmounted.error().message);
+        if (unmounted.error().kind == platform::EjectError::Kind::not_started)
+            return std::unexpected(unmounted.error().message);
         return std::unexpected(fmt::format("eject failed: {}", unmounted.error().message));
     }
     // The mount point stays behind as an empty folder, so "gone" is decided by the mount table.

@@ -17,7 +17,7 @@ struct Volume {
     std::uint64_t used = 0;        // bytes: total minus what this user may still write, never below 0
     std::uint64_t total = 0;       // bytes; 0 when it cannot be read
     bool removable = false;
-    bool card = false;             // a camera-card or recorder layout was found at the root
+    bool card = false;  // a camera-card or recorder layout was found at the root
     bool operator==(const Volume&) const = default;
 };
 

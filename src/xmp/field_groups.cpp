@@ -34,24 +34,24 @@ constexpr std::array<Token, 21> thumbnail_tokens{{
     {"circled", "Circled", "Audio: Circled when marked good, else nothing"},
 }};
 
-constexpr std::array<std::string_view, 10> photo_tokens{"filename", "stem", "ext",  "date", "time",
+constexpr std::array<std::string_view, 10> photo_tokens{"filename", "stem",     "ext", "date",    "time",
                                                         "lens",     "aperture", "iso", "shutter", "model"};
-constexpr std::array<std::string_view, 14> video_tokens{"filename", "stem", "ext", "date",     "time", "model", "scene",
-                                                        "take",     "tc_start", "res", "fps", "iso", "shutter_angle",
-                                                        "duration"};
-constexpr std::array<std::string_view, 13> audio_tokens{"filename", "stem",        "ext",        "date",     "time",
-                                                        "scene",    "take",        "tc_start",   "sample_rate",
-                                                        "bit_depth", "channels",   "duration",   "circled"};
+constexpr std::array<std::string_view, 14> video_tokens{"filename", "stem",  "ext",           "date",     "time",
+                                                        "model",    "scene", "take",          "tc_start", "res",
+                                                        "fps",      "iso",   "shutter_angle", "duration"};
+constexpr std::array<std::string_view, 13> audio_tokens{"filename", "stem",     "ext",      "date",        "time",
+                                                        "scene",    "take",     "tc_start", "sample_rate", "bit_depth",
+                                                        "channels", "duration", "circled"};
 
 struct SlateEntry {
     std::string_view key;
     bool pair_with_next = false;
     std::string_view label = {};  // empty: the catalogue's label
 };
-constexpr std::array<SlateEntry, 6> video_slate{{{"slate_scene", true}, {"slate_shot"}, {"slate_take", true},
-                                                 {"reel"}, {"camera_label"}, {"note"}}};
-constexpr std::array<SlateEntry, 6> audio_slate{{{"production"}, {"slate_scene", true}, {"slate_take"},
-                                                 {"reel", false, "Tape"}, {"good_take"}, {"note"}}};
+constexpr std::array<SlateEntry, 6> video_slate{
+    {{"slate_scene", true}, {"slate_shot"}, {"slate_take", true}, {"reel"}, {"camera_label"}, {"note"}}};
+constexpr std::array<SlateEntry, 6> audio_slate{
+    {{"production"}, {"slate_scene", true}, {"slate_take"}, {"reel", false, "Tape"}, {"good_take"}, {"note"}}};
 
 constexpr std::array<std::string_view, 5> group_keys{"content", "preferences", "location", "creator", "copyright"};
 constexpr std::array<std::string_view, 5> clip_group_labels{"Content", "Preferences", "Location", "Creator/Contact",
@@ -72,9 +72,9 @@ FieldGroup production_group(std::span<const SlateEntry> entries) {
 
 MediaGroup media_group_of(MediaKind kind) {
     switch (kind) {
-    case MediaKind::Video: return MediaGroup::Video;
-    case MediaKind::Audio: return MediaGroup::Audio;
-    default: return MediaGroup::Photos;
+        case MediaKind::Video: return MediaGroup::Video;
+        case MediaKind::Audio: return MediaGroup::Audio;
+        default: return MediaGroup::Photos;
     }
 }
 
@@ -98,7 +98,8 @@ std::vector<ThumbnailTokenRow> thumbnail_token_rows(MediaGroup media) {
     std::vector<ThumbnailTokenRow> rows;
     for (const std::string_view key : keys)
         for (const Token& token : thumbnail_tokens)
-            if (token.key == key) rows.push_back({std::string(token.description), std::string(token.label), std::string(key)});
+            if (token.key == key)
+                rows.push_back({std::string(token.description), std::string(token.label), std::string(key)});
     return rows;
 }
 

@@ -15,9 +15,9 @@ enum class MediaGroup : std::uint8_t { Photos = 0, Video = 1, Audio = 2 };
 MediaGroup media_group_of(MediaKind kind);
 
 struct FieldGroup {
-    std::string key;    // "production", "content", "preferences", "location", "creator", "copyright"
+    std::string key;  // "production", "content", "preferences", "location", "creator", "copyright"
     std::string label;
-    std::string hint;   // empty except for the production group
+    std::string hint;  // empty except for the production group
     std::vector<MetadataField> fields;
 };
 

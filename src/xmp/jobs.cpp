@@ -23,12 +23,13 @@ bool contains(const std::vector<std::string>& list, const std::string& entry) {
 
 }  // namespace
 
-std::expected<std::vector<std::string>, ExifToolError> read_folder_keywords(ExifToolPool& pool,
-                                                                            std::span<const std::filesystem::path> sidecars) {
+std::expected<std::vector<std::string>, ExifToolError> read_folder_keywords(
+    ExifToolPool& pool, std::span<const std::filesystem::path> sidecars) {
     std::vector<std::filesystem::path> existing;
     for (const auto& sidecar : sidecars)
         if (is_existing_file(sidecar)) existing.push_back(sidecar);
-    const std::vector<std::string> tags{std::string(metadata_field_by_key("keywords")->tag), "XMP-lr:HierarchicalSubject"};
+    const std::vector<std::string> tags{std::string(metadata_field_by_key("keywords")->tag),
+                                        "XMP-lr:HierarchicalSubject"};
     std::vector<std::string> keywords;
     for (std::size_t start = 0; start < existing.size(); start += folder_keyword_batch) {
         const auto batch = std::span(existing).subspan(start, std::min(folder_keyword_batch, existing.size() - start));
@@ -71,8 +72,8 @@ std::vector<SidecarEdit> metadata_edit_writes(ExifToolPool& pool, const Metadata
                 current = found->second;
             }
             if (!not_read)
-                keywords->second =
-                    join_semicolon_list(edited_keywords(edit.keywords_before, edit.keywords_after, current));
+                keywords->second = join_semicolon_list(
+                    edited_keywords(edit.keywords_before, edit.keywords_after, current));
         }
         result.push_back({sidecar, build_field_writes(changes), std::move(not_read)});
     }

@@ -18,14 +18,14 @@ inline constexpr std::size_t folder_keyword_batch = 500;
 
 // Every keyword of the existing sidecars once, in the order of first appearance (hierarchical keywords of
 // a file before its flat ones).
-std::expected<std::vector<std::string>, ExifToolError> read_folder_keywords(ExifToolPool& pool,
-                                                                            std::span<const std::filesystem::path> sidecars);
+std::expected<std::vector<std::string>, ExifToolError> read_folder_keywords(
+    ExifToolPool& pool, std::span<const std::filesystem::path> sidecars);
 
 struct MetadataEdit {
     std::vector<std::filesystem::path> sidecars;
     std::string keywords_before;  // the edit's starting keywords text
     std::string keywords_after;
-    FieldMap changes;             // as changed_field_values gives them; "keywords" when they changed
+    FieldMap changes;  // as changed_field_values gives them; "keywords" when they changed
 };
 
 struct SidecarEdit {

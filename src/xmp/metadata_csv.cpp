@@ -13,25 +13,88 @@
 namespace reelwarden::xmp {
 namespace {
 
-constexpr std::array<std::string_view, 70> columns{
-    "File Name", "Clip Directory", "Duration TC", "Shot Frame Rate", "Audio Sample Rate", "Audio Channels",
-    "Resolution", "Video Codec", "Audio Codec", "Description", "People", "Clip Color", "Shot", "Scene", "Take",
-    "Angle", "Day / Night", "Environment", "Shot Type", "Flags", "Tag", "Date Recorded", "Camera #", "Reel Number",
-    "Clip Number", "Start TC", "End TC", "Start Frame", "End Frame", "Frames", "Bit Depth", "Field Dominance",
-    "Data Level", "Audio Bit Depth", "Date Modified", "EDL Clip Name", "Input Color Space", "Input Gamma",
-    "Camera Type", "Camera Manufacturer", "Camera ID", "Camera FPS", "Shutter Type", "Shutter Angle", "ISO",
-    "White Point (Kelvin)", "White Balance Tint", "Camera Firmware", "Lens Type", "Camera Aperture",
-    "Focal Point (mm)", "Distance", "ND Filter", "Compression Ratio", "Codec Bitrate", "Sensor Area Captured",
-    "Safe Area", "Aspect Ratio Notes", "Gamma Notes", "Color Space Notes", "Sound Roll #", "Category",
-    "Subcategory", "Track 1", "Track 2", "Track 3", "Production Name", "Keywords", "Comments", "Good Take"};
+constexpr std::array<std::string_view, 70> columns{"File Name",
+                                                   "Clip Directory",
+                                                   "Duration TC",
+                                                   "Shot Frame Rate",
+                                                   "Audio Sample Rate",
+                                                   "Audio Channels",
+                                                   "Resolution",
+                                                   "Video Codec",
+                                                   "Audio Codec",
+                                                   "Description",
+                                                   "People",
+                                                   "Clip Color",
+                                                   "Shot",
+                                                   "Scene",
+                                                   "Take",
+                                                   "Angle",
+                                                   "Day / Night",
+                                                   "Environment",
+                                                   "Shot Type",
+                                                   "Flags",
+                                                   "Tag",
+                                                   "Date Recorded",
+                                                   "Camera #",
+                                                   "Reel Number",
+                                                   "Clip Number",
+                                                   "Start TC",
+                                                   "End TC",
+                                                   "Start Frame",
+                                                   "End Frame",
+                                                   "Frames",
+                                                   "Bit Depth",
+                                                   "Field Dominance",
+                                                   "Data Level",
+                                                   "Audio Bit Depth",
+                                                   "Date Modified",
+                                                   "EDL Clip Name",
+                                                   "Input Color Space",
+                                                   "Input Gamma",
+                                                   "Camera Type",
+                                                   "Camera Manufacturer",
+                                                   "Camera ID",
+                                                   "Camera FPS",
+                                                   "Shutter Type",
+                                                   "Shutter Angle",
+                                                   "ISO",
+                                                   "White Point (Kelvin)",
+                                                   "White Balance Tint",
+                                                   "Camera Firmware",
+                                                   "Lens Type",
+                                                   "Camera Aperture",
+                                                   "Focal Point (mm)",
+                                                   "Distance",
+                                                   "ND Filter",
+                                                   "Compression Ratio",
+                                                   "Codec Bitrate",
+                                                   "Sensor Area Captured",
+                                                   "Safe Area",
+                                                   "Aspect Ratio Notes",
+                                                   "Gamma Notes",
+                                                   "Color Space Notes",
+                                                   "Sound Roll #",
+                                                   "Category",
+                                                   "Subcategory",
+                                                   "Track 1",
+                                                   "Track 2",
+                                                   "Track 3",
+                                                   "Production Name",
+                                                   "Keywords",
+                                                   "Comments",
+                                                   "Good Take"};
 
 struct FieldColumn {
     std::string_view key, column;
 };
-constexpr std::array<FieldColumn, 9> field_columns{{{"description", "Description"}, {"persons", "People"},
-                                                    {"slate_shot", "Shot"}, {"slate_scene", "Scene"},
-                                                    {"slate_take", "Take"}, {"camera_label", "Camera #"},
-                                                    {"production", "Production Name"}, {"keywords", "Keywords"},
+constexpr std::array<FieldColumn, 9> field_columns{{{"description", "Description"},
+                                                    {"persons", "People"},
+                                                    {"slate_shot", "Shot"},
+                                                    {"slate_scene", "Scene"},
+                                                    {"slate_take", "Take"},
+                                                    {"camera_label", "Camera #"},
+                                                    {"production", "Production Name"},
+                                                    {"keywords", "Keywords"},
                                                     {"note", "Comments"}}};
 constexpr std::array<std::string_view, 5> label_names{"Red", "Yellow", "Green", "Blue", "Purple"};
 
@@ -79,7 +142,8 @@ Row row_of(const ExportClip& clip, const FieldMap& sidecar) {
     }
     if (const auto reel = values.find("reel"); reel != values.end() && !text::trim(reel->second).empty())
         row[clip.kind == MediaKind::Audio ? "Sound Roll #" : "Reel Number"] = std::string(text::trim(reel->second));
-    if (const auto good = values.find("good_take"); good != values.end() && good->second == "True") row["Good Take"] = "1";
+    if (const auto good = values.find("good_take"); good != values.end() && good->second == "True")
+        row["Good Take"] = "1";
     if (clip.color_label >= 1 && clip.color_label <= 5) row["Flags"] = std::string(label_names[clip.color_label - 1]);
     return row;
 }
@@ -162,8 +226,7 @@ std::expected<std::size_t, std::string> export_metadata_csv(ExifToolPool* pool, 
 std::expected<std::size_t, std::string> export_metadata_job(std::shared_ptr<ExifToolPool> pool,
                                                             std::vector<ExportClip> items, std::filesystem::path path) {
     auto exported = export_metadata_csv(pool.get(), items, path);
-    if (!exported)
-        return std::unexpected(fmt::format("Cannot write {}: {}", display_path(path), exported.error()));
+    if (!exported) return std::unexpected(fmt::format("Cannot write {}: {}", display_path(path), exported.error()));
     return exported;
 }
 

@@ -11,7 +11,8 @@ constexpr std::string_view hierarchical_subject = "XMP-lr:HierarchicalSubject";
 
 std::vector<MetadataField> content_fields() {
     std::vector<MetadataField> fields;
-    for (const FieldGroupDef& group : iptc_field_groups()) fields.insert(fields.end(), group.fields.begin(), group.fields.end());
+    for (const FieldGroupDef& group : iptc_field_groups())
+        fields.insert(fields.end(), group.fields.begin(), group.fields.end());
     return fields;
 }
 
@@ -40,7 +41,8 @@ std::vector<std::string> json_value_texts(const nlohmann::json& value) {
     if (value.is_string()) return {value.get<std::string>()};
     if (!value.is_array()) return {value.dump()};
     std::vector<std::string> texts;
-    for (const nlohmann::json& element : value) texts.push_back(element.is_string() ? element.get<std::string>() : element.dump());
+    for (const nlohmann::json& element : value)
+        texts.push_back(element.is_string() ? element.get<std::string>() : element.dump());
     return texts;
 }
 
@@ -55,8 +57,8 @@ FieldMap build_field_map(const TagObject* object, std::span<const MetadataField>
     for (const MetadataField& field : fields) {
         std::string value;
         if (field.key == "keywords") {
-            value = join_semicolon_list(
-                combine_keyword_lists(json_tag_texts(*object, field.tag), json_tag_texts(*object, hierarchical_subject)));
+            value = join_semicolon_list(combine_keyword_lists(json_tag_texts(*object, field.tag),
+                                                              json_tag_texts(*object, hierarchical_subject)));
         } else {
             if (!object->contains(std::string(tag_member_name(field.tag)))) continue;
             const std::vector<std::string> texts = json_tag_texts(*object, field.tag);
@@ -69,7 +71,7 @@ FieldMap build_field_map(const TagObject* object, std::span<const MetadataField>
 }
 
 std::expected<std::vector<FieldMap>, ExifToolError> read_sidecar_fields(ExifToolPool& pool,
-                                                                         std::span<const fs::path> sidecars) {
+                                                                        std::span<const fs::path> sidecars) {
     std::vector<FieldMap> maps(sidecars.size());
     std::vector<fs::path> kept;
     std::vector<std::size_t> positions;

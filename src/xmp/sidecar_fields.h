@@ -16,8 +16,8 @@ namespace reelwarden::xmp {
 bool is_existing_file(const std::filesystem::path& path);
 
 // One map per path, in path order; two ExifTool commands per 200 existing sidecars. Blocks.
-std::expected<std::vector<FieldMap>, ExifToolError> read_sidecar_fields(ExifToolPool& pool,
-                                                                         std::span<const std::filesystem::path> sidecars);
+std::expected<std::vector<FieldMap>, ExifToolError> read_sidecar_fields(
+    ExifToolPool& pool, std::span<const std::filesystem::path> sidecars);
 std::expected<FieldMap, ExifToolError> read_file_fields(ExifToolPool& pool, const std::filesystem::path& sidecar);
 
 // The non-empty values of the fields in one file's ExifTool object (none: no fields).

@@ -47,11 +47,10 @@ void xmp_writer_thread_main(Receiver<XmpWriterMessage> messages, std::shared_ptr
 
 XmpWriter start_xmp_writer(std::shared_ptr<ExifToolCell> cell) {
     auto [sender, receiver] = make_channel<XmpWriterMessage>();
-    std::jthread thread = start_named_thread(
-        "xmp-writer", "spawn xmp-writer thread",
-        [receiver = std::move(receiver), cell = std::move(cell)]() mutable {
-            xmp_writer_thread_main(std::move(receiver), std::move(cell));
-        });
+    std::jthread thread = start_named_thread("xmp-writer", "spawn xmp-writer thread",
+                                             [receiver = std::move(receiver), cell = std::move(cell)]() mutable {
+                                                 xmp_writer_thread_main(std::move(receiver), std::move(cell));
+                                             });
     thread.detach();
     return XmpWriter(std::move(sender));
 }

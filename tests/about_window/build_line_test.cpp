@@ -16,7 +16,9 @@ namespace reelwarden::about {
 namespace {
 
 TEST(BuildLine, JoinsThePartsThatArePresent) {
-    struct Case { std::string_view commit, date, expected; };
+    struct Case {
+        std::string_view commit, date, expected;
+    };
     for (const Case& c : {
              Case{"3f9c2ab", "26-12-2026", "v0.1.0 \u00B7 3f9c2ab \u00B7 26-12-2026"},
              Case{"", "26-12-2026", "v0.1.0 \u00B7 26-12-2026"},

@@ -8,8 +8,8 @@
 namespace reelwarden::about {
 namespace {
 
-const FixedEntryInputs inputs{.app_version = "0.1.0", .exiftool_version = "12.57", .ffmpeg_version = "5.1.8",
-                              .ffmpeg_gpl = true};
+const FixedEntryInputs inputs{
+    .app_version = "0.1.0", .exiftool_version = "12.57", .ffmpeg_version = "5.1.8", .ffmpeg_gpl = true};
 
 std::vector<std::string> ids(const std::vector<LicenceEntry>& entries) {
     std::vector<std::string> out;
@@ -19,21 +19,32 @@ std::vector<std::string> ids(const std::vector<LicenceEntry>& entries) {
 
 TEST(LicenceEntries, FixedEntriesThenLicencesByTotalWithStableTies) {
     const auto entries = build_licence_entries(testing::licence_fixture(), inputs);
-    EXPECT_EQ(ids(entries), (std::vector<std::string>{"app", "exiftool", "ffmpeg", "braw", "qt", "licence:MIT",
-                                                      "licence:Apache-2.0", "licence:BSD-3-Clause", "licence:Zlib",
-                                                      "licence:curl"}));
+    EXPECT_EQ(ids(entries),
+              (std::vector<std::string>{"app", "exiftool", "ffmpeg", "braw", "qt", "licence:MIT", "licence:Apache-2.0",
+                                        "licence:BSD-3-Clause", "licence:Zlib", "licence:curl"}));
 }
 
 TEST(LicenceEntries, LicenceEntryCountsNamesAndShowsTheRepresentativeText) {
     const auto entries = build_licence_entries(testing::licence_fixture(), inputs);
-    struct Case { std::size_t index; std::string_view text; std::vector<std::string> components; std::string_view description; };
+    struct Case {
+        std::size_t index;
+        std::string_view text;
+        std::vector<std::string> components;
+        std::string_view description;
+    };
     for (const Case& c : {
-             Case{5, "MIT text", {"fmtlib", "lcms2", "spdlog"},
+             Case{5,
+                  "MIT text",
+                  {"fmtlib", "lcms2", "spdlog"},
                   "3 packages, used under the MIT option where a package offers more than one licence."},
              // equal counts and equal lengths: the later text
-             Case{6, "Apache text B", {"openssl"},
+             Case{6,
+                  "Apache text B",
+                  {"openssl"},
                   "1 package, used under the Apache-2.0 option where a package offers more than one licence."},
-             Case{7, "BSD text", {"alpha", "zeta"},
+             Case{7,
+                  "BSD text",
+                  {"alpha", "zeta"},
                   "2 packages, used under the BSD-3-Clause option where a package offers more than one licence."},
              Case{9, "", {}, "0 packages, used under the curl option where a package offers more than one licence."},
          }) {

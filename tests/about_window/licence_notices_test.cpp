@@ -18,7 +18,8 @@ TEST(LicenceNoticesReader, ReadsEveryListInDocumentOrderAndSkipsUnknownKeys) {
     })");
     ASSERT_TRUE(parsed) << parsed.error();
     const LicenceNotices expected{
-        .licences = {Licence{.id = "MIT", .name = "MIT License",
+        .licences = {Licence{.id = "MIT",
+                             .name = "MIT License",
                              .texts = {LicenceText{"a\r\nb", {"fmtlib 9.1.0", "spdlog 1.10.0"}}, LicenceText{"", {}}}},
                      Licence{.id = "Zlib", .name = "zlib License", .texts = {}}},
         .toolkit_components = {"qt 6.4.2", "qt6-base 6.4.2+dfsg"},
@@ -28,24 +29,29 @@ TEST(LicenceNoticesReader, ReadsEveryListInDocumentOrderAndSkipsUnknownKeys) {
 }
 
 TEST(LicenceNoticesReader, RefusesBrokenDocumentsWithTheirPlace) {
-    struct Case { std::string_view document, message; };
-    for (const Case& c : {
-             Case{R"({"licences": [{"id": "A", "name": "a", "texts": [{"text": "t"}]}], "qt": []})",
-                  "licences[0].texts[0]: key \"components\" is missing"},
-             Case{R"({"licences": [{"id": "A", "id": "B", "name": "a", "texts": []}], "qt": []})",
-                  "licences[0]: key \"id\" appears twice"},
-             Case{R"({"licences": [], "qt": [], "qt": []})", "document: key \"qt\" appears twice"},
-             Case{R"({"licences": []})", "document: key \"qt\" is missing"},
-             Case{R"({"licences": [{"id": 1, "name": "a", "texts": []}], "qt": []})",
-                  "licences[0].id: expected a string, found a number"},
-             Case{R"({"licences": [], "qt": [null]})", "qt[0]: expected a string, found null"},
-             Case{R"({"licences": {}, "qt": []})", "licences: expected an array, found an object"},
-             Case{R"({"licences": [{"id": "A", "name": "a", "texts": [{}, {"text": "t", "components": "x"}]}], "qt": []})",
-                  "licences[0].texts[0]: key \"text\" is missing"},
-             Case{R"({"licences": [{"id": "A", "name": "a", "texts": [{"text": "t", "components": []}, {"text": "t", "components": {}}]}], "qt": []})",
-                  "licences[0].texts[1].components: expected an array, found an object"},
-             Case{R"([])", "document: expected an object, found an array"},
-         }) {
+    struct Case {
+        std::string_view document, message;
+    };
+    for (
+        const Case& c : {
+            Case{R"({"licences": [{"id": "A", "name": "a", "texts": [{"text": "t"}]}], "qt": []})",
+                 "licences[0].texts[0]: key \"components\" is missing"},
+            Case{R"({"licences": [{"id": "A", "id": "B", "name": "a", "texts": []}], "qt": []})",
+                 "licences[0]: key \"id\" appears twice"},
+            Case{R"({"licences": [], "qt": [], "qt": []})", "document: key \"qt\" appears twice"},
+            Case{R"({"licences": []})", "document: key \"qt\" is missing"},
+            Case{R"({"licences": [{"id": 1, "name": "a", "texts": []}], "qt": []})",
+                 "licences[0].id: expected a string, found a number"},
+            Case{R"({"licences": [], "qt": [null]})", "qt[0]: expected a string, found null"},
+            Case{R"({"licences": {}, "qt": []})", "licences: expected an array, found an object"},
+            Case{
+                R"({"licences": [{"id": "A", "name": "a", "texts": [{}, {"text": "t", "components": "x"}]}], "qt": []})",
+                "licences[0].texts[0]: key \"text\" is missing"},
+            Case{
+                R"({"licences": [{"id": "A", "name": "a", "texts": [{"text": "t", "components": []}, {"text": "t", "components": {}}]}], "qt": []})",
+                "licences[0].texts[1].components: expected an array, found an object"},
+            Case{R"([])", "document: expected an object, found an array"},
+        }) {
         SCOPED_TRACE(c.document);
         const auto parsed = parse_licence_notices(c.document);
         ASSERT_FALSE(parsed);

@@ -21,14 +21,19 @@ const std::string libraries = "C and C++ libraries \u00B7 10 packages";
 TEST(LicenceSearch, MatchesNameLicenceTitleAndComponentsWithOneHeadingPerKind) {
     const LicenceNotices notices = testing::licence_fixture();
     const auto entries = build_licence_entries(notices, inputs);
-    struct Case { std::string_view search; std::vector<std::string> rows; };
+    struct Case {
+        std::string_view search;
+        std::vector<std::string> rows;
+    };
     for (const Case& c : {
-             Case{"", {"app|Application", "exiftool|Tools", "ffmpeg", "braw", "qt|Interface toolkit",
-                       "licence:MIT|" + libraries, "licence:Apache-2.0", "licence:BSD-3-Clause", "licence:Zlib",
-                       "licence:curl"}},
-             Case{" \t\u00A0 ", {"app|Application", "exiftool|Tools", "ffmpeg", "braw", "qt|Interface toolkit",
-                                 "licence:MIT|" + libraries, "licence:Apache-2.0", "licence:BSD-3-Clause",
-                                 "licence:Zlib", "licence:curl"}},
+             Case{"",
+                  {"app|Application", "exiftool|Tools", "ffmpeg", "braw", "qt|Interface toolkit",
+                   "licence:MIT|" + libraries, "licence:Apache-2.0", "licence:BSD-3-Clause", "licence:Zlib",
+                   "licence:curl"}},
+             Case{" \t\u00A0 ",
+                  {"app|Application", "exiftool|Tools", "ffmpeg", "braw", "qt|Interface toolkit",
+                   "licence:MIT|" + libraries, "licence:Apache-2.0", "licence:BSD-3-Clause", "licence:Zlib",
+                   "licence:curl"}},
              // case, trim, and a match inside a word
              Case{"  FFM ", {"ffmpeg|Tools"}},
              Case{"mpe", {"ffmpeg|Tools"}},
@@ -50,9 +55,13 @@ TEST(LicenceSearch, MatchesNameLicenceTitleAndComponentsWithOneHeadingPerKind) {
 TEST(LicenceSearch, RowsCarryCountLicenceAndName) {
     const LicenceNotices notices = testing::licence_fixture();
     const auto rows = licence_rows(build_licence_entries(notices, inputs), notices, "");
-    EXPECT_EQ(rows[0], (LicenceListRow{.count = "", .heading = "Application", .id = "app",
-                                       .licence = "MIT; this build GPL-3.0-or-later", .name = "Reelwarden 0.1.0"}));
-    EXPECT_EQ(rows[5], (LicenceListRow{.count = "3", .heading = libraries, .id = "licence:MIT", .licence = "", .name = "MIT"}));
+    EXPECT_EQ(rows[0], (LicenceListRow{.count = "",
+                                       .heading = "Application",
+                                       .id = "app",
+                                       .licence = "MIT; this build GPL-3.0-or-later",
+                                       .name = "Reelwarden 0.1.0"}));
+    EXPECT_EQ(rows[5],
+              (LicenceListRow{.count = "3", .heading = libraries, .id = "licence:MIT", .licence = "", .name = "MIT"}));
 }
 
 TEST(LicenceSearch, NeedleIsTrimmedAndFullyLowerCased) {
@@ -74,7 +83,12 @@ LicenceEntry with_components(std::size_t count) {
 }
 
 TEST(LicenceDetail, ShowsEightNamesUntilAllAreAskedFor) {
-    struct Case { std::size_t names; bool all; std::size_t shown, more; bool all_shown; };
+    struct Case {
+        std::size_t names;
+        bool all;
+        std::size_t shown, more;
+        bool all_shown;
+    };
     for (const Case& c : {Case{8, false, 8, 0, false}, Case{8, true, 8, 0, false}, Case{9, false, 8, 1, false},
                           Case{9, true, 9, 0, true}, Case{20, false, 8, 12, false}, Case{0, true, 0, 0, false}}) {
         SCOPED_TRACE(::testing::Message() << c.names << (c.all ? " all" : ""));

@@ -13,25 +13,33 @@ const std::string rule = std::string(78, '=') + "\n";
 
 TEST(NoticesText, IsByteExact) {
     const LicenceNotices notices{
-        .licences = {Licence{.id = "MIT", .name = "MIT License",
-                             .texts = {LicenceText{"Copyright a\r\nPermission  \n\n", {"fmtlib 9.1.0", "spdlog 1.10.0"}},
-                                       LicenceText{"second", {}}}},
-                     Licence{.id = "Zlib", .name = "zlib License", .texts = {LicenceText{"zlib text", {"zlib 1.2.13"}}}}},
+        .licences = {Licence{
+                         .id = "MIT",
+                         .name = "MIT License",
+                         .texts = {LicenceText{"Copyright a\r\nPermission  \n\n", {"fmtlib 9.1.0", "spdlog 1.10.0"}},
+                                   LicenceText{"second", {}}}},
+                     Licence{
+                         .id = "Zlib", .name = "zlib License", .texts = {LicenceText{"zlib text", {"zlib 1.2.13"}}}}},
         .toolkit_components = {"qt 6.4.2", "qt6-base 6.4.2+dfsg"},
     };
     const std::vector<LicenceEntry> entries = {
-        LicenceEntry{.kind = LicenceEntryKind::Application, .id = "app", .name = "Reelwarden 0.1.0", .licence = "MIT",
+        LicenceEntry{.kind = LicenceEntryKind::Application,
+                     .id = "app",
+                     .name = "Reelwarden 0.1.0",
+                     .licence = "MIT",
                      .text = "app text\n\n"},
-        LicenceEntry{.kind = LicenceEntryKind::Toolkit, .id = "qt", .name = "Qt 6.4.2", .licence = "LGPL-3.0-only",
+        LicenceEntry{.kind = LicenceEntryKind::Toolkit,
+                     .id = "qt",
+                     .name = "Qt 6.4.2",
+                     .licence = "LGPL-3.0-only",
                      .text = "qt text \t"},
         LicenceEntry{.kind = LicenceEntryKind::Toolkit, .id = "other", .name = "Other", .licence = "X", .text = "o"},
         LicenceEntry{.kind = LicenceEntryKind::ComponentLicence, .id = "licence:MIT", .name = "MIT", .text = "never"},
     };
     const std::string expected =
-        rule + "Reelwarden 0.1.0 \u2014 MIT\n" + rule + "\napp text\n\n" +
-        rule + "Qt 6.4.2 \u2014 LGPL-3.0-only\n" + rule + "\nqt text\n\nQt packages: qt 6.4.2, qt6-base 6.4.2+dfsg\n\n" +
-        rule + "Other \u2014 X\n" + rule + "\no\n\n" +
-        rule + "C and C++ libraries\n" + rule + "\n" +
+        rule + "Reelwarden 0.1.0 \u2014 MIT\n" + rule + "\napp text\n\n" + rule + "Qt 6.4.2 \u2014 LGPL-3.0-only\n" +
+        rule + "\nqt text\n\nQt packages: qt 6.4.2, qt6-base 6.4.2+dfsg\n\n" + rule + "Other \u2014 X\n" + rule +
+        "\no\n\n" + rule + "C and C++ libraries\n" + rule + "\n" +
         "--- MIT License (MIT) ---\nUsed by: fmtlib 9.1.0, spdlog 1.10.0\n\nCopyright a\r\nPermission\n\n" +
         "--- MIT License (MIT) ---\nUsed by: \n\nsecond\n\n" +
         "--- zlib License (Zlib) ---\nUsed by: zlib 1.2.13\n\nzlib text\n\n";

@@ -6,7 +6,9 @@ namespace reelwarden::about {
 namespace {
 
 TEST(ReflowLicenceText, JoinsWrappedLinesAndKeepsStructure) {
-    struct Case { std::string_view input, expected; };
+    struct Case {
+        std::string_view input, expected;
+    };
     for (const Case& c : {
              Case{"one\ntwo\n", "one two"},
              Case{"one\r\ntwo\r\n", "one two"},
@@ -16,10 +18,12 @@ TEST(ReflowLicenceText, JoinsWrappedLinesAndKeepsStructure) {
              Case{"a  \n   \t\nb", "a\n\nb"},
              Case{"\nfirst", "\n\nfirst"},
              Case{"\n\n\nfirst\n", "\n\nfirst"},
-             Case{"intro:\n\u2022 item\n# head\n> quote\n(c) x\n* star\n- dash", "intro:\n\u2022 item\n# head\n> quote\n(c) x\n* star\n- dash"},
+             Case{"intro:\n\u2022 item\n# head\n> quote\n(c) x\n* star\n- dash",
+                  "intro:\n\u2022 item\n# head\n> quote\n(c) x\n* star\n- dash"},
              Case{"intro\n  indented\n\tTab", "intro\n  indented\n\tTab"},
              Case{"list\n1. one\nb) two\niv. three\nE. coli", "list\n1. one\nb) two\niv. three\nE. coli"},
-             Case{"list\n.dot\nabcd. four\nplain words\nno marker here", "list .dot abcd. four plain words no marker here"},
+             Case{"list\n.dot\nabcd. four\nplain words\nno marker here",
+                  "list .dot abcd. four plain words no marker here"},
              Case{"a\n   \n\n  b", "a\n\n  b"},
              Case{"trailing  \t\n\n\n", "trailing"},
              Case{"", ""},
@@ -30,7 +34,10 @@ TEST(ReflowLicenceText, JoinsWrappedLinesAndKeepsStructure) {
 }
 
 TEST(KeepsLineBreak, ListMarkersAreOneToThreeLettersOrDigits) {
-    struct Case { std::string_view line; bool keeps; };
+    struct Case {
+        std::string_view line;
+        bool keeps;
+    };
     for (const Case& c : {Case{" x", true}, Case{"\tx", true}, Case{"#", true}, Case{"1.", true}, Case{"10)", true},
                           Case{"abc.", true}, Case{"abcd.", false}, Case{"a-b.", false}, Case{".x", false},
                           Case{"é. x", false}, Case{"plain", false}, Case{"has. later", true}}) {

@@ -32,7 +32,10 @@ TEST_F(ExifToolVersionOfRunningPool, ShowsTheStartedVersionWithoutACommand) {
 }
 
 TEST(FfmpegVersionText, InvalidBytesBecomeReplacementCharacters) {
-    struct Case { const char* info; std::string_view expected; };
+    struct Case {
+        const char* info;
+        std::string_view expected;
+    };
     for (const Case& c : {Case{"5.1.8-0+deb12u1", "5.1.8-0+deb12u1"}, Case{"5.1\xFF-x", "5.1\uFFFD-x"},
                           Case{"\xC3(", "\uFFFD("}, Case{"", "\u2013"}, Case{nullptr, "\u2013"}}) {
         SCOPED_TRACE(c.expected);
@@ -43,11 +46,16 @@ TEST(FfmpegVersionText, InvalidBytesBecomeReplacementCharacters) {
 
 // A tool is bundled only when it lies in the program's own folder.
 TEST(ToolPlace, BundledOnlyInTheProgramsFolder) {
-    struct Case { const char* file; const char* program; std::string expected; };
-    for (const Case& c : {Case{"/opt/rw/exiftool/exiftool", "/opt/rw/reelwarden", "Bundled, /opt/rw/exiftool/exiftool"},
-                          Case{"/usr/bin/exiftool", "/opt/rw/reelwarden", "The system's, /usr/bin/exiftool"},
-                          Case{"/opt/rw2/exiftool", "/opt/rw/reelwarden", "The system's, /opt/rw2/exiftool"},
-                          Case{"/usr/lib/x86_64-linux-gnu", "/usr/bin/reelwarden", "The system's, /usr/lib/x86_64-linux-gnu"}}) {
+    struct Case {
+        const char* file;
+        const char* program;
+        std::string expected;
+    };
+    for (const Case& c :
+         {Case{"/opt/rw/exiftool/exiftool", "/opt/rw/reelwarden", "Bundled, /opt/rw/exiftool/exiftool"},
+          Case{"/usr/bin/exiftool", "/opt/rw/reelwarden", "The system's, /usr/bin/exiftool"},
+          Case{"/opt/rw2/exiftool", "/opt/rw/reelwarden", "The system's, /opt/rw2/exiftool"},
+          Case{"/usr/lib/x86_64-linux-gnu", "/usr/bin/reelwarden", "The system's, /usr/lib/x86_64-linux-gnu"}}) {
         SCOPED_TRACE(c.file);
         EXPECT_EQ(place_text(c.file, std::filesystem::path(c.program)), c.expected);
     }

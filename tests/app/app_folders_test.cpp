@@ -30,7 +30,7 @@ TEST(AppFolders, FollowTheXdgBaseFolders) {
     FakeHome fake;
     const fs::path h = fake.home.path();
     EXPECT_EQ(fake.current(), (AppFolders{h / ".config/Reelwarden/config", h / ".local/share/Reelwarden/data",
-                                           h / ".cache/Reelwarden/cache"}));
+                                          h / ".cache/Reelwarden/cache"}));
     EnvGuard xdg("XDG_CACHE_HOME", "/var/tmp/c");
     EnvGuard relative("XDG_CONFIG_HOME", "relative/ignored");
     EXPECT_EQ(fake.current().cache, fs::path("/var/tmp/c/Reelwarden/cache"));
@@ -111,7 +111,10 @@ TEST(AppFolders, EarlierFileIsNotAFolder) {
 
 // Only an emptied folder named like the earlier product goes; a file or a link of that name is the user's.
 TEST(AppFolders, NeverRemovesAFileOrLinkNamedLikeTheEarlierProduct) {
-    struct Case { const char* name; bool link; };
+    struct Case {
+        const char* name;
+        bool link;
+    };
     for (const Case& c : {Case{"a file", false}, Case{"a link to an empty folder", true}}) {
         SCOPED_TRACE(c.name);
         FakeHome fake;

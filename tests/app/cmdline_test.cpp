@@ -43,7 +43,10 @@ TEST(CommandLine, OptionQueries) {
 }
 
 TEST(CommandLine, AnOpenedFolderIsMadeAbsolute) {
-    struct Case { const char* folder; const char* absolute; };
+    struct Case {
+        const char* folder;
+        const char* absolute;
+    };
     const Case cases[] = {
         {"Shoot", "/home/dit/Shoot"},
         {"./Shoot/./Day 1/", "/home/dit/Shoot/Day 1"},

@@ -28,10 +28,14 @@ struct FakeHome {
     TempDir home;
     fs::path config_dir = home / "config";  // no settings.json in it
     std::map<std::string, std::optional<std::string>> env(const VirtualDisplay& display) const {
-        return {{"HOME", home.path().string()},         {"XDG_CONFIG_HOME", std::nullopt},
-                {"XDG_DATA_HOME", std::nullopt},        {"XDG_CACHE_HOME", std::nullopt},
-                {"REELWARDEN_CONFIG_DIR", config_dir.string()}, {"REELWARDEN_LOG", std::nullopt},
-                {"QT_QPA_PLATFORM", "xcb"},             {"DISPLAY", display.name()},
+        return {{"HOME", home.path().string()},
+                {"XDG_CONFIG_HOME", std::nullopt},
+                {"XDG_DATA_HOME", std::nullopt},
+                {"XDG_CACHE_HOME", std::nullopt},
+                {"REELWARDEN_CONFIG_DIR", config_dir.string()},
+                {"REELWARDEN_LOG", std::nullopt},
+                {"QT_QPA_PLATFORM", "xcb"},
+                {"DISPLAY", display.name()},
                 {"WAYLAND_DISPLAY", std::nullopt}};
     }
 };
@@ -42,7 +46,8 @@ std::string on_display(const VirtualDisplay& display, const std::string& command
 
 // The ids of the windows the program itself (by its own pid) shows.
 std::vector<std::string> visible_windows(const VirtualDisplay& display, const ProgramRun& program) {
-    std::istringstream ids(on_display(display, "xdotool search --onlyvisible --pid " + std::to_string(program.id()) + " ."));
+    std::istringstream ids(
+        on_display(display, "xdotool search --onlyvisible --pid " + std::to_string(program.id()) + " ."));
     std::vector<std::string> found;
     for (std::string id; ids >> id;) found.push_back(id);
     return found;
@@ -80,9 +85,9 @@ TEST(GalleryRun, OpensOnlyTheGalleryAndEndsWhenItIsClosed) {
         ASSERT_EQ(windows.size(), 1u);
         EXPECT_EQ(window_title(display, windows.front()), "Reelwarden — widget gallery");
 
-        const std::string closed = on_display(
-            display, std::string(python) + " " REELWARDEN_SOURCE_DIR "/tests/support/close_window.py " + windows.front() +
-                         " && echo sent");
+        const std::string closed = on_display(display, std::string(python) +
+                                                           " " REELWARDEN_SOURCE_DIR "/tests/support/close_window.py " +
+                                                           windows.front() + " && echo sent");
         EXPECT_EQ(closed, "sent\n");
         EXPECT_EQ(program.wait_for(std::chrono::seconds(10)), std::optional(0));
         EXPECT_FALSE(fs::exists(setup.config_dir / "settings.json"));

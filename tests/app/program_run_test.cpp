@@ -14,9 +14,8 @@ namespace fs = std::filesystem;
 namespace {
 
 std::map<std::string, std::optional<std::string>> fake_home_env(const TempDir& home) {
-    return {{"HOME", home.path().string()},      {"XDG_CONFIG_HOME", std::nullopt},
-            {"XDG_DATA_HOME", std::nullopt},     {"XDG_CACHE_HOME", std::nullopt},
-            {"REELWARDEN_CONFIG_DIR", std::nullopt}, {"REELWARDEN_LOG", std::nullopt},
+    return {{"HOME", home.path().string()},   {"XDG_CONFIG_HOME", std::nullopt},       {"XDG_DATA_HOME", std::nullopt},
+            {"XDG_CACHE_HOME", std::nullopt}, {"REELWARDEN_CONFIG_DIR", std::nullopt}, {"REELWARDEN_LOG", std::nullopt},
             {"QT_QPA_PLATFORM", "offscreen"}};
 }
 
@@ -48,7 +47,9 @@ TEST(ProgramRun, WritesItsLogAndEndsCleanlyWhenAskedToStop) {
     EXPECT_EQ(program.stop(), 0);
     const std::string first_line = read_file(log).substr(0, read_file(log).find('\n') + 1);
     EXPECT_TRUE(std::regex_match(
-        first_line, std::regex(R"(\[\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ INFO  reelwarden\] settings: .*/\.config/Reelwarden/config/settings\.json\n)")))
+        first_line,
+        std::regex(
+            R"(\[\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ INFO  reelwarden\] settings: .*/\.config/Reelwarden/config/settings\.json\n)")))
         << first_line;
 }
 
@@ -59,8 +60,9 @@ TEST(ProgramRun, MigratesTheEarlierFoldersAndLogsIt) {
     ProgramRun program({}, fake_home_env(home));
     ASSERT_TRUE(program.wait_until([&] { return read_file(log).find("settings: ") != std::string::npos; }));
     EXPECT_EQ(program.stop(), 0);
-    EXPECT_NE(read_file(log).find("INFO  reelwarden] renamed app: moved " + (home / ".local/share/Tallyport/data").string()),
-              std::string::npos)
+    EXPECT_NE(
+        read_file(log).find("INFO  reelwarden] renamed app: moved " + (home / ".local/share/Tallyport/data").string()),
+        std::string::npos)
         << read_file(log);
     EXPECT_FALSE(fs::exists(home / ".local/share/Tallyport"));
 }
@@ -96,7 +98,10 @@ TEST(ProgramRun, KilledProgramTakesItsExifToolWorkersAlong) {
 // Without a usable display the program says why and ends with 1, instead of aborting in the toolkit, and
 // leaves the settings file as it was.
 TEST(ProgramRun, WithoutADisplayReportsTheErrorAndTouchesNoSettings) {
-    struct Case { std::string platform; std::string reason; };
+    struct Case {
+        std::string platform;
+        std::string reason;
+    };
     // Display :127 belongs to this test's range and has no server.
     const Case cases[] = {{"QT_QPA_PLATFORM=xcb DISPLAY=:127", "could not connect to display :127"},
                           {"QT_QPA_PLATFORM=no-such-platform", "no-such-platform"}};
@@ -105,10 +110,10 @@ TEST(ProgramRun, WithoutADisplayReportsTheErrorAndTouchesNoSettings) {
         TempDir home;
         write_file(home / "config/settings.json", "{\"general\": {}}");
         const auto before = fs::last_write_time(home / "config/settings.json");
-        const std::string out = capture_output(
-            "cd '" + home.path().string() + "' && env -u WAYLAND_DISPLAY HOME='" + home.path().string() +
-            "' REELWARDEN_CONFIG_DIR='" + (home / "config").string() + "' " + c.platform + " " REELWARDEN_PROGRAM +
-            " 2>&1 >/dev/null; echo \"rc=$?\"");
+        const std::string out = capture_output("cd '" + home.path().string() + "' && env -u WAYLAND_DISPLAY HOME='" +
+                                               home.path().string() + "' REELWARDEN_CONFIG_DIR='" +
+                                               (home / "config").string() + "' " + c.platform + " " REELWARDEN_PROGRAM +
+                                               " 2>&1 >/dev/null; echo \"rc=$?\"");
         EXPECT_TRUE(out.ends_with("rc=1\n")) << out;
         EXPECT_NE(out.find("Error: \""), std::string::npos) << out;
         EXPECT_NE(out.find(c.reason), std::string::npos) << out;
@@ -122,7 +127,11 @@ TEST(ProgramRun, WithoutADisplayReportsTheErrorAndTouchesNoSettings) {
 // path, so a later start from anywhere restores that folder; a folder that does not exist is said and
 // kept out of the session.
 TEST(ProgramRun, AFolderToOpenIsStoredByItsAbsolutePathAndOnlyWhenItExists) {
-    struct Case { std::string argument; std::vector<std::string> session; std::string logged; };
+    struct Case {
+        std::string argument;
+        std::vector<std::string> session;
+        std::string logged;
+    };
     TempDir home;
     fs::create_directories(home / "Work/Shoot/Day 1");
     const Case cases[] = {
@@ -145,9 +154,11 @@ TEST(ProgramRun, AFolderToOpenIsStoredByItsAbsolutePathAndOnlyWhenItExists) {
         // Start-up's last step stores what it opened.
         ASSERT_TRUE(program.wait_until([&] {
             const auto stored = nlohmann::json::parse(read_file(config / "settings.json"), nullptr, false);
-            return stored.is_object() && stored["session"]["folders"] != nlohmann::json::array({(home / "Work").string()}) &&
+            return stored.is_object() &&
+                   stored["session"]["folders"] != nlohmann::json::array({(home / "Work").string()}) &&
                    read_file(log).find(c.logged) != std::string::npos;
-        })) << read_file(config / "settings.json") << read_file(log);
+        })) << read_file(config / "settings.json")
+            << read_file(log);
         EXPECT_EQ(program.stop(), 0);
         const auto stored = nlohmann::json::parse(read_file(config / "settings.json"));
         EXPECT_EQ(stored["session"]["folders"], nlohmann::json(c.session)) << stored["session"].dump();

@@ -5,7 +5,10 @@
 using namespace reelwarden;
 
 TEST(CountText, GroupsDigitsByThree) {
-    struct Case { std::uint64_t n; const char* text; };
+    struct Case {
+        std::uint64_t n;
+        const char* text;
+    };
     for (const Case& c : {Case{0, "0"}, Case{999, "999"}, Case{1000, "1,000"}, Case{1234567, "1,234,567"},
                           Case{100000, "100,000"}, Case{18446744073709551615ULL, "18,446,744,073,709,551,615"}}) {
         SCOPED_TRACE(c.text);

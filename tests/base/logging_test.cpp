@@ -6,8 +6,8 @@
 #include "support/test_support.h"
 
 using namespace reelwarden;
-using reelwarden::testing::TempDir;
 using reelwarden::testing::read_file;
+using reelwarden::testing::TempDir;
 using reelwarden::testing::write_file;
 namespace fs = std::filesystem;
 
@@ -24,7 +24,11 @@ TEST(Logging, RecordFormat) {
 
 TEST(Logging, LevelFilter) {
     using spdlog::level::level_enum;
-    struct Case { const char* filter; const char* target; level_enum level; };
+    struct Case {
+        const char* filter;
+        const char* target;
+        level_enum level;
+    };
     const Case cases[] = {
         {"info", "reelwarden", spdlog::level::info},
         {"debug", "reelwarden::ingest::run", spdlog::level::debug},
@@ -55,7 +59,8 @@ TEST(Logging, RotatesThePreviousRunAndWritesRecords) {
     logging::get("reelwarden::settings")->debug("hidden at info");
     EXPECT_NE(read_file(logs / "reelwarden.1.log").find("first run"), std::string::npos);
     const std::string current = read_file(logs / "reelwarden.log");
-    EXPECT_TRUE(std::regex_match(current, std::regex(R"(\[\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ INFO  reelwarden::settings\] second\n    run\n)")))
+    EXPECT_TRUE(std::regex_match(
+        current, std::regex(R"(\[\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ INFO  reelwarden::settings\] second\n    run\n)")))
         << current;
 
     config.filter = "debug";

@@ -2,28 +2,46 @@
 
 #include <gtest/gtest.h>
 
-using reelwarden::MediaKind;
 using reelwarden::media_kind_of_path;
+using reelwarden::MediaKind;
 
 TEST(MediaKind, ByExtension) {
-    struct Case { const char* path; std::optional<MediaKind> kind; };
+    struct Case {
+        const char* path;
+        std::optional<MediaKind> kind;
+    };
     const Case cases[] = {
-        {"C001.MXF", MediaKind::Video},          {"c001.mxf", MediaKind::Video},
-        {"IMG_0001.JPEG", MediaKind::Jpeg},      {"a.jpg", MediaKind::Jpeg},
-        {"A001.braw", MediaKind::Video},         {"clip.M2TS", MediaKind::Video},
-        {"DSC1.ARW", MediaKind::Raw},            {"x.cr2", MediaKind::Raw},
-        {"x.nef", MediaKind::Raw},               {"GOPR.GPR", MediaKind::Raw},
-        {"take.final.wav", MediaKind::Audio},    {"a.BWF", MediaKind::Audio},
-        {"a.aiff", MediaKind::Audio},            {"a.m4a", MediaKind::Audio},
-        {"dir/sub/a.mp3", MediaKind::Audio},     {"folder.mov", MediaKind::Video},
-        {"archive.wav.zip", std::nullopt},       {".jpg", std::nullopt},
-        {".DS_Store", std::nullopt},             {"name.", std::nullopt},
-        {"noextension", std::nullopt},           {"a.mp4x", std::nullopt},
-        {"a.tif", std::nullopt},                 {"a.dng", std::nullopt},
-        {"a.flac", std::nullopt},                {"", std::nullopt},
-        {"a.jp\xFFg", std::nullopt},             {"dir/", std::nullopt},
+        {"C001.MXF", MediaKind::Video},
+        {"c001.mxf", MediaKind::Video},
+        {"IMG_0001.JPEG", MediaKind::Jpeg},
+        {"a.jpg", MediaKind::Jpeg},
+        {"A001.braw", MediaKind::Video},
+        {"clip.M2TS", MediaKind::Video},
+        {"DSC1.ARW", MediaKind::Raw},
+        {"x.cr2", MediaKind::Raw},
+        {"x.nef", MediaKind::Raw},
+        {"GOPR.GPR", MediaKind::Raw},
+        {"take.final.wav", MediaKind::Audio},
+        {"a.BWF", MediaKind::Audio},
+        {"a.aiff", MediaKind::Audio},
+        {"a.m4a", MediaKind::Audio},
+        {"dir/sub/a.mp3", MediaKind::Audio},
+        {"folder.mov", MediaKind::Video},
+        {"archive.wav.zip", std::nullopt},
+        {".jpg", std::nullopt},
+        {".DS_Store", std::nullopt},
+        {"name.", std::nullopt},
+        {"noextension", std::nullopt},
+        {"a.mp4x", std::nullopt},
+        {"a.tif", std::nullopt},
+        {"a.dng", std::nullopt},
+        {"a.flac", std::nullopt},
+        {"", std::nullopt},
+        {"a.jp\xFFg", std::nullopt},
+        {"dir/", std::nullopt},
         // A trailing separator does not hide the name: a folder named like a clip counts as one.
-        {"x.mov/", MediaKind::Video},            {"card/C0001.MP4//", MediaKind::Video},
+        {"x.mov/", MediaKind::Video},
+        {"card/C0001.MP4//", MediaKind::Video},
         {"/", std::nullopt},
     };
     for (const Case& c : cases) {

@@ -23,8 +23,12 @@ TEST(PathText, LastComponent) {
     struct Case {
         const char *path, *name;
     } cases[] = {
-        {"/footage/Day 1/", "Day 1"}, {"/footage/Day 1", "Day 1"}, {"/", "/"},
-        {"/media/x/..", "/media/x/.."}, {"card", "card"}, {"/a/./", "a"},
+        {"/footage/Day 1/", "Day 1"},
+        {"/footage/Day 1", "Day 1"},
+        {"/", "/"},
+        {"/media/x/..", "/media/x/.."},
+        {"card", "card"},
+        {"/a/./", "a"},
 #ifndef _WIN32  // Windows names are UTF-16: none holds bytes that are not UTF-8
         {"/a/b\xff", "b\xef\xbf\xbd"},
 #endif
@@ -37,10 +41,14 @@ TEST(PathText, EqualByComponents) {
         const char *a, *b;
         bool equal;
     } cases[] = {
-        {"/media/card", "/media/card/", true},  {"/media//card", "/media/card", true},
-        {"/media/./card", "/media/card", true}, {"./media", "./media", true},
-        {"./media", "media", false},            {"/Media/card", "/media/card", false},
-        {"/media/card", "media/card", false},   {"/media/card/..", "/media", false},
+        {"/media/card", "/media/card/", true},
+        {"/media//card", "/media/card", true},
+        {"/media/./card", "/media/card", true},
+        {"./media", "./media", true},
+        {"./media", "media", false},
+        {"/Media/card", "/media/card", false},
+        {"/media/card", "media/card", false},
+        {"/media/card/..", "/media", false},
         {"C:\\x", "C:/x", false},
     };
     for (const auto& c : cases) {

@@ -5,15 +5,18 @@
 using namespace reelwarden;
 
 TEST(DisplayText, ReplacesInvalidBytes) {
-    struct Case { std::string_view input, expected; bool valid; };
+    struct Case {
+        std::string_view input, expected;
+        bool valid;
+    };
     const Case cases[] = {
         {"plain", "plain", true},
         {"caf\xC3\xA9", "caf\xC3\xA9", true},
         {"bad\xFF", "bad\xEF\xBF\xBD", false},
-        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD", false},          // overlong "/"
+        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD", false},                  // overlong "/"
         {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", false},  // surrogate
-        {"\xF0\x9F\x8E\xAC", "\xF0\x9F\x8E\xAC", true},           // four bytes
-        {"cut\xE2\x80", "cut\xEF\xBF\xBD\xEF\xBF\xBD", false},   // truncated at the end
+        {"\xF0\x9F\x8E\xAC", "\xF0\x9F\x8E\xAC", true},                   // four bytes
+        {"cut\xE2\x80", "cut\xEF\xBF\xBD\xEF\xBF\xBD", false},            // truncated at the end
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
@@ -29,14 +32,24 @@ TEST(DisplayText, AsciiCaseOnly) {
 }
 
 TEST(DisplayText, TrimRemovesUnicodeWhiteSpaceAtBothEnds) {
-    struct Case { std::string_view input, expected; };
+    struct Case {
+        std::string_view input, expected;
+    };
     const Case cases[] = {
         {"  plain\t\n", "plain"},
-        {"\xC2\xA0" "inner space\xE2\x80\x83", "inner space"},  // no-break space, em space
-        {"\xE3\x80\x80" "x" "\xE2\x80\xA9", "x"},                // ideographic space, paragraph separator
+        {"\xC2\xA0"
+         "inner space\xE2\x80\x83",
+         "inner space"},  // no-break space, em space
+        {"\xE3\x80\x80"
+         "x"
+         "\xE2\x80\xA9",
+         "x"},  // ideographic space, paragraph separator
         {"caf\xC3\xA9 ", "caf\xC3\xA9"},
-        {" \xFF ", "\xFF"},                                      // invalid bytes are not white space
-        {"\xE2\x80\x8B" "x", "\xE2\x80\x8B" "x"},                 // zero-width space is not White_Space
+        {" \xFF ", "\xFF"},  // invalid bytes are not white space
+        {"\xE2\x80\x8B"
+         "x",
+         "\xE2\x80\x8B"
+         "x"},  // zero-width space is not White_Space
         {"   ", ""},
     };
     for (const Case& c : cases) {

@@ -12,9 +12,13 @@ using namespace reelwarden::testing;
 
 TEST(AwsCall, TheSecretReachesAwsOnlyThroughItsEnvironment) {
     TempDir dir;
-    write_file(dir / "bin/aws", "#!/bin/sh\n"
-                                "tr '\\0' '\\n' < /proc/$$/cmdline > '" + (dir / "command-line").string() + "'\n"
-                                "printf '%s' \"$AWS_SECRET_ACCESS_KEY\" > '" + (dir / "secret").string() + "'\n");
+    write_file(dir / "bin/aws",
+               "#!/bin/sh\n"
+               "tr '\\0' '\\n' < /proc/$$/cmdline > '" +
+                   (dir / "command-line").string() +
+                   "'\n"
+                   "printf '%s' \"$AWS_SECRET_ACCESS_KEY\" > '" +
+                   (dir / "secret").string() + "'\n");
     std::filesystem::permissions(dir / "bin/aws", std::filesystem::perms::owner_all);
     const EnvGuard path("PATH", (dir / "bin").string() + ":" + std::getenv("PATH"));
     const std::string secret = "wJalr/XUtnFEMI+K7MDENG";

@@ -20,7 +20,8 @@ namespace {
 using namespace reelwarden::testing;
 
 TEST(IngestRunCloud, BacksTheCopiesUpToTheBucket) {
-    if (!LocalS3Server::program()) GTEST_SKIP() << "s3rver is not installed (scripts/install-deps puts it in the build folder)";
+    if (!LocalS3Server::program())
+        GTEST_SKIP() << "s3rver is not installed (scripts/install-deps puts it in the build folder)";
     if (!have_program("aws") || !have_program("xxhsum")) GTEST_SKIP() << "aws or xxhsum missing";
     LocalS3Server server;
     ASSERT_TRUE(server.running());
@@ -51,9 +52,10 @@ TEST(IngestRunCloud, BacksTheCopiesUpToTheBucket) {
 
 TEST(IngestRunCloud, RefusesCloudOptionsWithoutTheSecret) {
     TempDir dir;
-    const std::string command = "env -u INGEST_RUN_CLOUD_SECRET " INGEST_RUN " --source '" + dir.path().string() +
-                                "' --dest '" + (dir / "d").string() +
-                                "' --cloud-endpoint http://127.0.0.1:1 --cloud-bucket b --cloud-key-id k 2>&1; echo rc=$?";
+    const std::string command =
+        "env -u INGEST_RUN_CLOUD_SECRET " INGEST_RUN " --source '" + dir.path().string() + "' --dest '" +
+        (dir / "d").string() +
+        "' --cloud-endpoint http://127.0.0.1:1 --cloud-bucket b --cloud-key-id k 2>&1; echo rc=$?";
     const std::string out = capture_output(command);
     EXPECT_NE(out.find("INGEST_RUN_CLOUD_SECRET"), std::string::npos) << out;
     EXPECT_NE(out.find("rc=2"), std::string::npos) << out;
@@ -77,9 +79,10 @@ TEST(IngestRunCloud, EndsWithItsSummaryWhenTheBucketStaysOutOfReach) {
     TempDir dir;
     write_file(dir / "card/DCIM/IMG_0001.JPG", varied_bytes(5000, 3));
     write_file(dir / "card/DCIM/IMG_0002.JPG", varied_bytes(6000, 4));
-    const std::string command = "INGEST_RUN_CLOUD_SECRET=x timeout 60 " INGEST_RUN " --source '" + (dir / "card").string() +
-                                "' --dest '" + (dir / "dest").string() + "' --cloud-endpoint http://127.0.0.1:" +
-                                std::to_string(closed_port()) + " --cloud-bucket b --cloud-key-id k --cloud-timeout 2"
+    const std::string command = "INGEST_RUN_CLOUD_SECRET=x timeout 60 " INGEST_RUN " --source '" +
+                                (dir / "card").string() + "' --dest '" + (dir / "dest").string() +
+                                "' --cloud-endpoint http://127.0.0.1:" + std::to_string(closed_port()) +
+                                " --cloud-bucket b --cloud-key-id k --cloud-timeout 2"
                                 " 2>/dev/null; echo \"rc=$?\"";
     const std::string out = capture_output(command);
     ASSERT_TRUE(out.ends_with("rc=1\n")) << out;
@@ -105,8 +108,8 @@ TEST(IngestRunCloud, RefusesACopyChangedSinceItsTransfer) {
     ASSERT_EQ(utimensat(AT_FDCWD, (dir / "dest/B.JPG").c_str(), times, 0), 0);
 
     const CloudTarget target{.endpoint = bucket.endpoint(), .bucket = "bkt", .key_id = "k", .secret = "s"};
-    const CloudBackupResult backup =
-        back_up_to_cloud(target, dir / "dest", {{dir / "dest/A.JPG", verified_a}, {dir / "dest/B.JPG", verified_b}});
+    const CloudBackupResult backup = back_up_to_cloud(
+        target, dir / "dest", {{dir / "dest/A.JPG", verified_a}, {dir / "dest/B.JPG", verified_b}});
     ASSERT_EQ(backup.failures.size(), 1u);
     EXPECT_NE(backup.failures[0].find("B.JPG"), std::string::npos) << backup.failures[0];
     EXPECT_NE(backup.failures[0].find("reads differently from the transfer's checksum"), std::string::npos)

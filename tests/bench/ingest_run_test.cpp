@@ -69,9 +69,10 @@ TEST(IngestRun, RefusesBadArgumentsWithExitCodeTwo) {
 
 TEST(IngestRun, CopiesACardToBothDestinationsAndCopiesNothingTheSecondTime) {
     TempDir dir;
-    const std::vector<std::pair<std::string, std::size_t>> card = {
-        {"DCIM/100CANON/IMG_0001.JPG", 70'000}, {"DCIM/100CANON/IMG_0002.CR2", 5 * 1024 * 1024},
-        {"PRIVATE/M4ROOT/CLIP/C0001.MP4", 9 * 1024 * 1024}, {"ZOOM0001.WAV", 4096}};
+    const std::vector<std::pair<std::string, std::size_t>> card = {{"DCIM/100CANON/IMG_0001.JPG", 70'000},
+                                                                   {"DCIM/100CANON/IMG_0002.CR2", 5 * 1024 * 1024},
+                                                                   {"PRIVATE/M4ROOT/CLIP/C0001.MP4", 9 * 1024 * 1024},
+                                                                   {"ZOOM0001.WAV", 4096}};
     std::uint32_t seed = 1;
     for (const auto& [path, size] : card) testing::write_file(dir / "card" / path, testing::random_bytes(size, seed++));
     const std::string arguments = "--source " + (dir / "card").string() + " --dest " + (dir / "a").string() +
@@ -111,8 +112,8 @@ TEST(IngestRun, SkipsLinksAndLinkLoopsOnTheCard) {
     std::filesystem::create_directory_symlink("loop", dir / "card/DCIM/loop");
     std::filesystem::create_directory_symlink("..", dir / "card/DCIM/up");
     std::filesystem::create_symlink("100CANON/IMG_0001.JPG", dir / "card/DCIM/IMG_0002.JPG");
-    const auto outcome = ingest_run(dir, "--source " + (dir / "card").string() + " --dest " + (dir / "a").string() +
-                                             " --log none");
+    const auto outcome = ingest_run(
+        dir, "--source " + (dir / "card").string() + " --dest " + (dir / "a").string() + " --log none");
     ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
     EXPECT_EQ(last_line(outcome.out)["files"], 1);
     EXPECT_EQ(files_named(dir / "a", "IMG_0001.JPG").size(), 1u);
@@ -124,12 +125,13 @@ TEST(IngestRun, SkipsNamedPipesOnTheCardAndSaysSo) {
     testing::write_file(dir / "card/DCIM/100CANON/IMG_0001.JPG", testing::random_bytes(70'000, 1));
     ASSERT_EQ(::mkfifo((dir / "card/DCIM/100CANON/IMG_0002.JPG").c_str(), 0644), 0);
     // A run held by the pipe would never end: it is stopped after a minute.
-    const auto outcome = ingest_run(dir, "--source " + (dir / "card").string() + " --dest " + (dir / "a").string() +
-                                             " --log none", "timeout 60 ");
+    const auto outcome = ingest_run(
+        dir, "--source " + (dir / "card").string() + " --dest " + (dir / "a").string() + " --log none", "timeout 60 ");
     ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
     EXPECT_EQ(last_line(outcome.out)["files"], 1);
-    EXPECT_NE(outcome.err.find("skipping " + (dir / "card/DCIM/100CANON/IMG_0002.JPG").string() + ": not a regular file"),
-              std::string::npos)
+    EXPECT_NE(
+        outcome.err.find("skipping " + (dir / "card/DCIM/100CANON/IMG_0002.JPG").string() + ": not a regular file"),
+        std::string::npos)
         << outcome.err;
     EXPECT_EQ(files_named(dir / "a", "IMG_0001.JPG").size(), 1u);
 }
@@ -140,8 +142,8 @@ TEST(IngestRun, RefusesADestinationInsideTheSourceThroughABindMount) {
     testing::write_file(dir / "card/ZOOM0001.WAV", testing::random_bytes(4096, 2));
     std::filesystem::create_directories(dir / "view");
     ASSERT_EQ(::mount((dir / "card").c_str(), (dir / "view").c_str(), nullptr, MS_BIND, nullptr), 0);
-    const auto outcome = ingest_run(dir, "--source " + (dir / "card").string() + " --dest " +
-                                             (dir / "view/copies").string() + " --log none");
+    const auto outcome = ingest_run(
+        dir, "--source " + (dir / "card").string() + " --dest " + (dir / "view/copies").string() + " --log none");
     ::umount2((dir / "view").c_str(), MNT_DETACH);
     EXPECT_EQ(outcome.exit_code, 2);
     EXPECT_NE(outcome.err.find("lies inside the source"), std::string::npos) << outcome.err;

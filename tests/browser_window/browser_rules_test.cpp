@@ -19,7 +19,10 @@ namespace {
 
 TEST(BrowserRules, CellLineCount) {
     const TemplateRows photo{"p1", "p2", "p3"}, video{"v1", "v2", "v3"}, audio{"a1", "a2", "a3"};
-    struct Case { std::uint8_t lines; std::array<std::string, 3> photo_lines; };
+    struct Case {
+        std::uint8_t lines;
+        std::array<std::string, 3> photo_lines;
+    };
     const Case cases[] = {{0, {"p1", "", ""}}, {2, {"p1", "p2", ""}}, {7, {"p1", "p2", "p3"}}};
     for (const auto& c : cases) {
         const auto templates = cell_line_templates(c.lines, photo, video, audio);
@@ -37,9 +40,12 @@ TEST(BrowserRules, ExtensionsAndDurations) {
     EXPECT_EQ(item_extensions_text({"/f/IMG_0001.CR2", "/f/IMG_0001.JPG", "/f/IMG_0001.xmp"}), "CR2+JPG");
     EXPECT_EQ(item_extensions_text({"/f/a.jpg", "/f/a.JPG"}), "JPG");
     EXPECT_EQ(item_extensions_text({"/f/C0001.MP4", "/f/C0001M01.XML"}), "MP4");
-    struct Case { std::optional<double> seconds; const char* text; };
-    const Case cases[] = {{3725.9, "01:02:05"}, {59, "00:00:59"}, {360000, "100:00:00"},
-                          {-5, "00:00:00"}, {std::nullopt, ""}, {std::nan(""), "00:00:00"}};
+    struct Case {
+        std::optional<double> seconds;
+        const char* text;
+    };
+    const Case cases[] = {{3725.9, "01:02:05"}, {59, "00:00:59"},   {360000, "100:00:00"},
+                          {-5, "00:00:00"},     {std::nullopt, ""}, {std::nan(""), "00:00:00"}};
     for (const auto& c : cases) EXPECT_EQ(duration_text(c.seconds), c.text);
 }
 
@@ -61,7 +67,10 @@ TEST(BrowserRules, GridPlaceAndRequestedPositions) {
 }
 
 TEST(BrowserRules, TabLabels) {
-    struct Case { std::vector<std::filesystem::path> folders; std::vector<std::string> labels; };
+    struct Case {
+        std::vector<std::filesystem::path> folders;
+        std::vector<std::string> labels;
+    };
     const Case cases[] = {
         {{"/media/E/DCIM/100CANON", "/media/F/DCIM/100CANON"}, {"100CANON \u00B7 E", "100CANON \u00B7 F"}},
         {{"/Cards/A001", "/Backup/A001", "/Cards/B002"}, {"A001 \u00B7 Cards", "A001 \u00B7 Backup", "B002"}},
@@ -202,14 +211,24 @@ TEST(BrowserRules, StatusTexts) {
     EXPECT_EQ(selection_status(&sheet), "Selected: 1 of 3 (1.5 MB)  |  1 photo + 1 video + 1 audio  |  2 unknown");
     EXPECT_EQ(status_with_note("A", std::string("B")), "A  |  B");
     EXPECT_EQ(status_with_note("A", std::nullopt), "A");
-    struct Case { std::uint64_t bytes; const char* text; };
-    const Case cases[] = {{0, "0.0 MB"}, {999'999'999, "1000.0 MB"}, {1'000'000'000, "1.00 GB"},
-                          {1'234'567'890, "1.23 GB"}, {250'000, "0.2 MB"}};
+    struct Case {
+        std::uint64_t bytes;
+        const char* text;
+    };
+    const Case cases[] = {{0, "0.0 MB"},
+                          {999'999'999, "1000.0 MB"},
+                          {1'000'000'000, "1.00 GB"},
+                          {1'234'567'890, "1.23 GB"},
+                          {250'000, "0.2 MB"}};
     for (const auto& c : cases) EXPECT_EQ(selection_size_text(c.bytes), c.text);
 }
 
 TEST(BrowserRules, ImageBudget) {
-    struct Case { std::optional<std::uint64_t> memory; std::uint8_t percent; std::uint64_t budget; };
+    struct Case {
+        std::optional<std::uint64_t> memory;
+        std::uint8_t percent;
+        std::uint64_t budget;
+    };
     const Case cases[] = {
         {16ull << 30, 20, (16ull << 30) / 100 * 20},
         {16ull << 30, 0, 64ull << 20},

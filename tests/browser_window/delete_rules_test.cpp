@@ -63,7 +63,8 @@ TEST(DeletePaths, TakesTheFilesTheSidecarAndSidecarsOfTheSameStem) {
         EXPECT_EQ(names, expected);
     }
     // A folder that cannot be listed adds nothing.
-    EXPECT_EQ(names_of(collect_delete_paths(item_of(dir / "gone", {"X.MOV"}, "X.xmp"))), std::vector<std::string>{"X.MOV"});
+    EXPECT_EQ(names_of(collect_delete_paths(item_of(dir / "gone", {"X.MOV"}, "X.xmp"))),
+              std::vector<std::string>{"X.MOV"});
 }
 
 TEST(DeletePaths, KeepsASidecarThatAnItemStayingBehindStillUses) {
@@ -102,7 +103,7 @@ TEST(ItemRemoval, MovesCursorAnchorAndTablesToTheNewIndices) {
     EXPECT_EQ(removal.removed[0].files.front(), "b.jpg");
     EXPECT_EQ(removal.removed[1].files.front(), "c.jpg");
     EXPECT_EQ(removal.new_index, (NewIndices{0, std::nullopt, std::nullopt, 1, 2}));
-    EXPECT_EQ(sheet.cursor, 1u);      // d.jpg moved from 3 to 1
+    EXPECT_EQ(sheet.cursor, 1u);            // d.jpg moved from 3 to 1
     EXPECT_EQ(sheet.anchor, std::nullopt);  // b.jpg went
     EXPECT_EQ(sheet.visible, (std::vector<std::size_t>{0, 1, 2}));
 

@@ -51,7 +51,8 @@ TEST(EditorRules, CopyLeavesTheSlateAndPasteKeepsTheItemsOwn) {
     const xmp::FieldMap copied = copied_fields(first);
     EXPECT_EQ(copied, (xmp::FieldMap{{"keywords", "a; b"}, {"title", "Dawn"}}));
     const xmp::FieldMap second{{"slate_scene", "7"}, {"title", "Noon"}, {"description", "gone after the paste"}};
-    EXPECT_EQ(pasted_fields(copied, second), (xmp::FieldMap{{"keywords", "a; b"}, {"slate_scene", "7"}, {"title", "Dawn"}}));
+    EXPECT_EQ(pasted_fields(copied, second),
+              (xmp::FieldMap{{"keywords", "a; b"}, {"slate_scene", "7"}, {"title", "Dawn"}}));
 }
 
 TEST(EditorRules, RecentValuesLeadWithTheSavedOnes) {

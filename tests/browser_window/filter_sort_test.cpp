@@ -12,8 +12,8 @@ namespace {
 
 project::MediaItem timed(std::string name, int second) {
     auto made = item(std::move(name));
-    made.capture_time = LocalDateTime{.year = 2026, .month = 5, .day = 1, .hour = 10, .minute = 0,
-                                      .second = static_cast<std::uint8_t>(second)};
+    made.capture_time = LocalDateTime{
+        .year = 2026, .month = 5, .day = 1, .hour = 10, .minute = 0, .second = static_cast<std::uint8_t>(second)};
     return made;
 }
 
@@ -31,25 +31,49 @@ TEST(FilterSort, OrdersByColumnNameAndListing) {
         std::vector<project::MediaItem> items;
         std::vector<std::string> order;
     };
-    auto sized = [](std::string name, std::uint64_t size) { auto i = item(std::move(name)); i.size = size; return i; };
-    auto rated = [](std::string name, std::uint8_t stars) { auto i = item(std::move(name)); i.rating = stars; return i; };
+    auto sized = [](std::string name, std::uint64_t size) {
+        auto i = item(std::move(name));
+        i.size = size;
+        return i;
+    };
+    auto rated = [](std::string name, std::uint8_t stars) {
+        auto i = item(std::move(name));
+        i.rating = stars;
+        return i;
+    };
     // Two items of one lower-cased name (the second a copy of the first, told apart by size).
     auto twin_a = sized("same.jpg", 1), twin_b = sized("same.jpg", 2);
     const Case cases[] = {
-        {"missing times last ascending, by name among themselves", SortColumn::CaptureTime, false,
+        {"missing times last ascending, by name among themselves",
+         SortColumn::CaptureTime,
+         false,
          {item("zeta.jpg"), timed("late.jpg", 30), item("Alpha.jpg"), timed("early.jpg", 10)},
          {"early.jpg", "late.jpg", "Alpha.jpg", "zeta.jpg"}},
-        {"missing times first descending, in reverse name order", SortColumn::CaptureTime, true,
+        {"missing times first descending, in reverse name order",
+         SortColumn::CaptureTime,
+         true,
          {item("zeta.jpg"), timed("late.jpg", 30), item("Alpha.jpg"), timed("early.jpg", 10)},
          {"zeta.jpg", "Alpha.jpg", "late.jpg", "early.jpg"}},
-        {"same time: a.jpg before B.jpg", SortColumn::CaptureTime, false,
-         {timed("B.jpg", 5), timed("a.jpg", 5)}, {"a.jpg", "B.jpg"}},
-        {"file name ignores case", SortColumn::FileName, false,
-         {item("b.JPG"), item("C.jpg"), item("a.jpg")}, {"a.jpg", "b.JPG", "C.jpg"}},
-        {"size, ties by name", SortColumn::FileSize, false,
-         {sized("b.jpg", 5), sized("c.jpg", 1), sized("a.jpg", 5)}, {"c.jpg", "a.jpg", "b.jpg"}},
-        {"size descending reverses the name tie-break too", SortColumn::FileSize, true,
-         {sized("b.jpg", 5), sized("c.jpg", 1), sized("a.jpg", 5)}, {"b.jpg", "a.jpg", "c.jpg"}},
+        {"same time: a.jpg before B.jpg",
+         SortColumn::CaptureTime,
+         false,
+         {timed("B.jpg", 5), timed("a.jpg", 5)},
+         {"a.jpg", "B.jpg"}},
+        {"file name ignores case",
+         SortColumn::FileName,
+         false,
+         {item("b.JPG"), item("C.jpg"), item("a.jpg")},
+         {"a.jpg", "b.JPG", "C.jpg"}},
+        {"size, ties by name",
+         SortColumn::FileSize,
+         false,
+         {sized("b.jpg", 5), sized("c.jpg", 1), sized("a.jpg", 5)},
+         {"c.jpg", "a.jpg", "b.jpg"}},
+        {"size descending reverses the name tie-break too",
+         SortColumn::FileSize,
+         true,
+         {sized("b.jpg", 5), sized("c.jpg", 1), sized("a.jpg", 5)},
+         {"b.jpg", "a.jpg", "c.jpg"}},
         {"rating", SortColumn::Rating, false, {rated("x.jpg", 4), rated("y.jpg", 1)}, {"y.jpg", "x.jpg"}},
     };
     for (const auto& c : cases) {
@@ -92,14 +116,19 @@ TEST(FilterSort, FilterPredicate) {
         bool passes;
     };
     const Case cases[] = {
-        {"rating 7 passes choice 5", ContactSheet{.rating_filter = only_five}, with(7, 0, false, MediaKind::Jpeg), true},
-        {"rating 7 fails without choice 5", ContactSheet{.rating_filter = no_five}, with(7, 0, false, MediaKind::Jpeg), false},
+        {"rating 7 passes choice 5", ContactSheet{.rating_filter = only_five}, with(7, 0, false, MediaKind::Jpeg),
+         true},
+        {"rating 7 fails without choice 5", ContactSheet{.rating_filter = no_five}, with(7, 0, false, MediaKind::Jpeg),
+         false},
         {"label red passes", ContactSheet{.label_filter = only_red}, with(0, 1, false, MediaKind::Jpeg), true},
-        {"no label fails a red-only filter", ContactSheet{.label_filter = only_red}, with(0, 0, false, MediaKind::Jpeg), false},
+        {"no label fails a red-only filter", ContactSheet{.label_filter = only_red}, with(0, 0, false, MediaKind::Jpeg),
+         false},
         {"selected only", ContactSheet{.show = ShowMode::Selected}, with(0, 0, false, MediaKind::Jpeg), false},
         {"unselected only", ContactSheet{.show = ShowMode::Unselected}, with(0, 0, true, MediaKind::Jpeg), false},
-        {"photo filter takes raw", ContactSheet{.type_filter = MediaType::Photo}, with(0, 0, false, MediaKind::Raw), true},
-        {"photo filter refuses video", ContactSheet{.type_filter = MediaType::Photo}, with(0, 0, false, MediaKind::Video), false},
+        {"photo filter takes raw", ContactSheet{.type_filter = MediaType::Photo}, with(0, 0, false, MediaKind::Raw),
+         true},
+        {"photo filter refuses video", ContactSheet{.type_filter = MediaType::Photo},
+         with(0, 0, false, MediaKind::Video), false},
     };
     for (const auto& c : cases) EXPECT_EQ(passes_filter(c.sheet, c.item), c.passes) << c.name;
 }
@@ -164,16 +193,24 @@ TEST(FilterSort, FilterMenuSequences) {
 TEST(FilterSort, BarMovesToAndFromTheSheet) {
     ContactSheet sheet;
     sheet.label_choices = {false, true, false, false, false, false};
-    take_filter_bar(sheet, FilterBar{.sort_index = 9, .reverse = true, .show_index = 2, .rating_filter_on = false,
-                                     .label_filter_on = true, .type_index = 3});
+    take_filter_bar(sheet, FilterBar{.sort_index = 9,
+                                     .reverse = true,
+                                     .show_index = 2,
+                                     .rating_filter_on = false,
+                                     .label_filter_on = true,
+                                     .type_index = 3});
     EXPECT_EQ(sheet.sort_by, SortColumn::CaptureTime);
     EXPECT_TRUE(sheet.descending);
     EXPECT_EQ(sheet.show, ShowMode::Unselected);
     EXPECT_FALSE(sheet.rating_filter);
     EXPECT_EQ(sheet.label_filter, sheet.label_choices);
     EXPECT_EQ(sheet.type_filter, MediaType::Audio);
-    EXPECT_EQ(filter_bar_of(sheet), (FilterBar{.sort_index = 0, .reverse = true, .show_index = 2,
-                                               .rating_filter_on = false, .label_filter_on = true, .type_index = 3}));
+    EXPECT_EQ(filter_bar_of(sheet), (FilterBar{.sort_index = 0,
+                                               .reverse = true,
+                                               .show_index = 2,
+                                               .rating_filter_on = false,
+                                               .label_filter_on = true,
+                                               .type_index = 3}));
     EXPECT_EQ(filter_caption(MenuKind::Label, true, sheet.label_choices), "Label \u00B7 1");
 }
 

@@ -48,18 +48,34 @@ TEST(CardLayout, RecognisesEachLayout) {
     const Case cases[] = {
         {"EOS card", {"DCIM/100CANON/", "MISC/"}, Kind::Dcim, {}, {}, {}},
         {"empty DCIM", {"DCIM/"}, Kind::Dcim, {}, {}, {}},
-        {"Sony clips first", {"PRIVATE/M4ROOT/CLIP/", "PRIVATE/AVCHD/BDMV/STREAM/", "DCIM/101MSDCF/", "DCIM/100MSDCF/"},
-         Kind::Sony, {"DCIM/100MSDCF", "DCIM/101MSDCF"}, {"PRIVATE/M4ROOT/CLIP", "PRIVATE/AVCHD/BDMV/STREAM"}, {}},
-        {"Sony wins over GoPro", {"PRIVATE/M4ROOT/CLIP/", "MISC/version.txt", "DCIM/100GOPRO/"},
-         Kind::Sony, {"DCIM/100GOPRO"}, {"PRIVATE/M4ROOT/CLIP"}, {}},
+        {"Sony clips first",
+         {"PRIVATE/M4ROOT/CLIP/", "PRIVATE/AVCHD/BDMV/STREAM/", "DCIM/101MSDCF/", "DCIM/100MSDCF/"},
+         Kind::Sony,
+         {"DCIM/100MSDCF", "DCIM/101MSDCF"},
+         {"PRIVATE/M4ROOT/CLIP", "PRIVATE/AVCHD/BDMV/STREAM"},
+         {}},
+        {"Sony wins over GoPro",
+         {"PRIVATE/M4ROOT/CLIP/", "MISC/version.txt", "DCIM/100GOPRO/"},
+         Kind::Sony,
+         {"DCIM/100GOPRO"},
+         {"PRIVATE/M4ROOT/CLIP"},
+         {}},
         {"AVF_INFO with a DCF folder", {"AVF_INFO/", "DCIM/100MSDCF/"}, Kind::Sony, {"DCIM/100MSDCF"}, {}, {}},
         {"M4ROOT without clips goes on", {"PRIVATE/M4ROOT/", "DCIM/"}, Kind::Dcim, {}, {}, {}},
-        {"GoPro lists every DCF folder", {"DCIM/100GOPRO/", "DCIM/101MEDIA/", "DCIM/misc/"}, Kind::GoPro, {}, {},
+        {"GoPro lists every DCF folder",
+         {"DCIM/100GOPRO/", "DCIM/101MEDIA/", "DCIM/misc/"},
+         Kind::GoPro,
+         {},
+         {},
          {"DCIM/100GOPRO", "DCIM/101MEDIA"}},
         {"GoPro by version.txt", {"DCIM/", "MISC/version.txt"}, Kind::GoPro, {}, {}, {}},
         {"version.txt needs DCIM", {"MISC/version.txt", "clip.mp4"}, std::nullopt, {}, {}, {}},
         {"lower-case gopro is no DCF name", {"DCIM/100gopro/"}, Kind::Dcim, {}, {}, {}},
-        {"proxy folder", {"DCIM/100MEDIA/proxy/", "DCIM/101MEDIA/", "DCIM/.thumbs/"}, Kind::ReelDcim, {}, {},
+        {"proxy folder",
+         {"DCIM/100MEDIA/proxy/", "DCIM/101MEDIA/", "DCIM/.thumbs/"},
+         Kind::ReelDcim,
+         {},
+         {},
          {"DCIM/100MEDIA", "DCIM/101MEDIA"}},
         {"MISC/looks", {"DCIM/X/", "MISC/looks/"}, Kind::ReelDcim, {}, {}, {"DCIM/X"}},
         {"F6 recorder", {"F6_SETTINGS/", "DATA/"}, Kind::F6Recorder, {}, {}, {}},
@@ -69,7 +85,12 @@ TEST(CardLayout, RecognisesEachLayout) {
         {"only JPEGs", {"a.jpg", "b.JPG"}, std::nullopt, {}, {}, {}},
         {"JPEGs and one MP4", {"a.jpg", "b.mp4"}, Kind::RootMedia, {}, {}, {}},
         {"hidden media only", {".a.mp4"}, std::nullopt, {}, {}, {}},
-        {"recorder root with bins", {"take.wav", ".Trashes/", "$RECYCLE.BIN/", "F6_settings/"}, Kind::RootMedia, {}, {}, {}},
+        {"recorder root with bins",
+         {"take.wav", ".Trashes/", "$RECYCLE.BIN/", "F6_settings/"},
+         Kind::RootMedia,
+         {},
+         {},
+         {}},
         {"nothing at all", {}, std::nullopt, {}, {}, {}},
     };
     for (const Case& c : cases) {
@@ -80,7 +101,8 @@ TEST(CardLayout, RecognisesEachLayout) {
         ASSERT_EQ(layout.has_value(), c.kind.has_value());
         if (!layout) continue;
         // Where the file system folds case (Windows), "F6_settings" is the F6 recorder's folder.
-        const bool folds_case = c.name == std::string_view("recorder root with bins") && fs::exists(card / "F6_SETTINGS");
+        const bool folds_case = c.name == std::string_view("recorder root with bins") &&
+                                fs::exists(card / "F6_SETTINGS");
         EXPECT_EQ(layout->kind, folds_case ? Kind::F6Recorder : *c.kind);
         EXPECT_EQ(layout->dcim_folders, under(card.path(), c.dcim_folders));
         EXPECT_EQ(layout->clip_folders, under(card.path(), c.clip_folders));
@@ -92,21 +114,24 @@ TEST(CardLayout, LinkedFoldersAreNotFollowed) {
     TempDir card, elsewhere;
     build(elsewhere.path(), {"100CANON/"});
     build(card.path(), {"DCIM/", "clip.mov"});
-    if (const auto refused = reelwarden::testing::make_symlink(elsewhere / "100CANON", card / "DCIM/100GOPRO", true)) GTEST_SKIP() << *refused;
+    if (const auto refused = reelwarden::testing::make_symlink(elsewhere / "100CANON", card / "DCIM/100GOPRO", true))
+        GTEST_SKIP() << *refused;
     const auto layout = probe_card_layout(card.path());
     ASSERT_TRUE(layout);
     EXPECT_EQ(layout->kind, Kind::Dcim);  // not GoPro: the linked folder counts as absent
 }
 
-TEST(CardLayout, UnreadableRootIsNoCard) {
-    EXPECT_FALSE(probe_card_layout("/no/such/card"));
-}
+TEST(CardLayout, UnreadableRootIsNoCard) { EXPECT_FALSE(probe_card_layout("/no/such/card")); }
 
 TEST(CardLayout, AtomosTagInTheFirstTwoMovFiles) {
     const std::string tagged = atom("ftyp", "qt  ") + atom("moov", atom("mvhd", std::string(100, '\0')) +
-                                                                  atom("udta", atom("manu", "Atomos Ninja")));
+                                                                       atom("udta", atom("manu", "Atomos Ninja")));
     const std::string plain = atom("ftyp", "qt  ") + atom("moov", atom("udta", atom("manu", "Camera")));
-    struct Case { const char* name; std::vector<std::pair<const char*, std::string>> files; Kind kind; };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, std::string>> files;
+        Kind kind;
+    };
     const Case cases[] = {
         {"first file tagged", {{"A.mov", tagged}, {"B.mov", plain}}, Kind::Atomos},
         {"second file tagged", {{"A.mov", plain}, {"B.MOV", tagged}}, Kind::Atomos},
@@ -125,7 +150,11 @@ TEST(CardLayout, AtomosTagInTheFirstTwoMovFiles) {
 TEST(CardLayout, AtomosAtomWalk) {
     using reelwarden::camera::is_atomos_mov;
     const std::string tag = atom("manu", "..Atomos..");
-    struct Case { const char* name; std::string bytes; bool atomos; };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool atomos;
+    };
     const Case cases[] = {
         {"in udta", atom("moov", atom("udta", tag)), true},
         {"in meta", atom("moov", atom("udta", "x") + atom("meta", tag)), true},
@@ -149,15 +178,23 @@ TEST(CardLayout, AtomosAtomWalk) {
 TEST(CardLayout, SkippedEntriesAndDcfNames) {
     using reelwarden::camera::is_dcf_folder_name;
     using reelwarden::camera::is_skipped_card_entry;
-    struct Skip { const char* name; bool skipped; };
-    for (const Skip& c : {Skip{".Trashes", true}, Skip{"TRASH", true}, Skip{"FALSE TAKE", true}, Skip{"$recycle.bin", true},
-                          Skip{"system volume information", true}, Skip{"Trash2", false}, Skip{"", false}, Skip{"DCIM", false}}) {
+    struct Skip {
+        const char* name;
+        bool skipped;
+    };
+    for (const Skip& c :
+         {Skip{".Trashes", true}, Skip{"TRASH", true}, Skip{"FALSE TAKE", true}, Skip{"$recycle.bin", true},
+          Skip{"system volume information", true}, Skip{"Trash2", false}, Skip{"", false}, Skip{"DCIM", false}}) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(is_skipped_card_entry(c.name), c.skipped);
     }
-    struct Dcf { const char* name; bool dcf; };
-    for (const Dcf& c : {Dcf{"100CANON", true}, Dcf{"101MSDCF", true}, Dcf{"100GOPRO", true}, Dcf{"100_PANA", true},
-                         Dcf{"100canon", false}, Dcf{"10CANON", false}, Dcf{"100CANON1", false}, Dcf{"A00CANON", false}}) {
+    struct Dcf {
+        const char* name;
+        bool dcf;
+    };
+    for (const Dcf& c :
+         {Dcf{"100CANON", true}, Dcf{"101MSDCF", true}, Dcf{"100GOPRO", true}, Dcf{"100_PANA", true},
+          Dcf{"100canon", false}, Dcf{"10CANON", false}, Dcf{"100CANON1", false}, Dcf{"A00CANON", false}}) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(is_dcf_folder_name(c.name), c.dcf);
     }

@@ -65,11 +65,12 @@ TEST(CardScan, MissingSourceIsAnError) {
 
 TEST(CardScan, MediaTypesAndPhotoFilter) {
     TempDir root;
-    build(root.path(), {"DCIM/100CANON/IMG_1.CR2", "DCIM/100CANON/IMG_1.JPG", "DCIM/100CANON/MVI_2.MOV",
-                        "DCIM/100CANON/SND_3.WAV"});
+    build(root.path(),
+          {"DCIM/100CANON/IMG_1.CR2", "DCIM/100CANON/IMG_1.JPG", "DCIM/100CANON/MVI_2.MOV", "DCIM/100CANON/SND_3.WAV"});
     const auto names = [&](ScanOptions options) {
         std::vector<std::string> found;
-        for (const Seen& seen : scan(root.path(), options)) found.push_back(fs::path(seen.relative).filename().string());
+        for (const Seen& seen : scan(root.path(), options))
+            found.push_back(fs::path(seen.relative).filename().string());
         return found;
     };
     using Names = std::vector<std::string>;
@@ -114,8 +115,8 @@ TEST(CardScan, ReelCardGroupsByReelAndSkipsProxies) {
 
 TEST(CardScan, RecorderTracksShareTheirTake) {
     TempDir root;
-    build(root.path(), {"F6_SETTINGS/", "230101_001_Tr1.WAV", "230101_001_TrLR.WAV", "230101_001.WAV",
-                        "FOLDER01/X_Tr1L.WAV"});
+    build(root.path(),
+          {"F6_SETTINGS/", "230101_001_Tr1.WAV", "230101_001_TrLR.WAV", "230101_001.WAV", "FOLDER01/X_Tr1L.WAV"});
     EXPECT_EQ(scan(root.path()), (std::vector<Seen>{{"230101_001.WAV", "", none, A},
                                                     {"230101_001_Tr1.WAV", "", "230101_001", A},
                                                     {"230101_001_TrLR.WAV", "", "230101_001", A},
@@ -124,11 +125,10 @@ TEST(CardScan, RecorderTracksShareTheirTake) {
 
 TEST(CardScan, SonyClipsAndTheirMetadataFiles) {
     TempDir root;
-    build(root.path(), {"PRIVATE/M4ROOT/CLIP/C0001.MP4", "PRIVATE/M4ROOT/CLIP/C0001M01.XML",
-                        "PRIVATE/M4ROOT/CLIP/C0002M01.XML", "PRIVATE/M4ROOT/CLIP/C0003.MP4",
-                        "PRIVATE/M4ROOT/CLIP/c0003m01.xml", "PRIVATE/M4ROOT/CLIP/C0004.MP4",
-                        "PRIVATE/M4ROOT/THMBNL/C0001T01.JPG", "PRIVATE/AVCHD/BDMV/STREAM/00000.MTS",
-                        "DCIM/100MSDCF/DSC00001.ARW"});
+    build(root.path(),
+          {"PRIVATE/M4ROOT/CLIP/C0001.MP4", "PRIVATE/M4ROOT/CLIP/C0001M01.XML", "PRIVATE/M4ROOT/CLIP/C0002M01.XML",
+           "PRIVATE/M4ROOT/CLIP/C0003.MP4", "PRIVATE/M4ROOT/CLIP/c0003m01.xml", "PRIVATE/M4ROOT/CLIP/C0004.MP4",
+           "PRIVATE/M4ROOT/THMBNL/C0001T01.JPG", "PRIVATE/AVCHD/BDMV/STREAM/00000.MTS", "DCIM/100MSDCF/DSC00001.ARW"});
     EXPECT_EQ(scan(root.path()), (std::vector<Seen>{{"DCIM/100MSDCF/DSC00001.ARW", "100MSDCF", none, R},
                                                     {"PRIVATE/AVCHD/BDMV/STREAM/00000.MTS", "AVCHD", none, V},
                                                     {"PRIVATE/M4ROOT/CLIP/C0001.MP4", "CLIP", "C0001", V},
@@ -156,8 +156,8 @@ TEST(CardScan, DcimLabelsAndSkippedFolders) {
     TempDir root;
     build(root.path(), {"DCIM/A.JPG", "DCIM/100CANON/SUB/B.JPG", "DCIM/System Volume Information/C.JPG",
                         "DCIM/$RECYCLE.BIN/D.JPG", "DCIM/FALSE TAKE/E.JPG", "DCIM/.Trashes/F.JPG", "MISC/G.JPG"});
-    EXPECT_EQ(scan(root.path()), (std::vector<Seen>{{"DCIM/100CANON/SUB/B.JPG", "100CANON/SUB", none, J},
-                                                    {"DCIM/A.JPG", "", none, J}}));
+    EXPECT_EQ(scan(root.path()),
+              (std::vector<Seen>{{"DCIM/100CANON/SUB/B.JPG", "100CANON/SUB", none, J}, {"DCIM/A.JPG", "", none, J}}));
 }
 
 TEST(CardScan, PathOrderComparesComponentsAsBytes) {
@@ -172,7 +172,8 @@ TEST(CardScan, LinksAreNeverFollowed) {
     TempDir root, elsewhere;
     build(elsewhere.path(), {"far/X.MP4", "Y.MP4"});
     build(root.path(), {"clips/A.MP4"});
-    if (const auto refused = reelwarden::testing::make_symlink(elsewhere / "far", root / "clips/far", true)) GTEST_SKIP() << *refused;
+    if (const auto refused = reelwarden::testing::make_symlink(elsewhere / "far", root / "clips/far", true))
+        GTEST_SKIP() << *refused;
     ASSERT_EQ(reelwarden::testing::make_symlink(elsewhere / "Y.MP4", root / "clips/Y.MP4"), std::nullopt);
     EXPECT_EQ(scan(root.path()), (std::vector<Seen>{{"clips/A.MP4", "clips", none, V}}));
 }
@@ -180,7 +181,8 @@ TEST(CardScan, LinksAreNeverFollowed) {
 TEST(CardScan, ReadOnlyFilesAreMarkedLocked) {
     TempDir root;
     build(root.path(), {"DCIM/100CANON/LOCKED.JPG", "DCIM/100CANON/OPEN.JPG"});
-    fs::permissions(root / "DCIM/100CANON/LOCKED.JPG", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(root / "DCIM/100CANON/LOCKED.JPG",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const auto files = scan_camera_card(root.path(), {});
     ASSERT_TRUE(files);
     ASSERT_EQ(files->size(), 2u);
@@ -210,9 +212,8 @@ TEST(CardScan, RecorderFilesSplitFromOneRecordingAreOneTake) {
         EXPECT_TRUE(file.created);
         seen.push_back({file.path.filename().string(), file.folder, file.group, file.kind});
     }
-    EXPECT_EQ(seen, (std::vector<Seen>{{"REC1.WAV", "", "REC1", A},
-                                      {"REC2.WAV", "", "REC1", A},
-                                      {"REC3.WAV", "", "REC3", A}}));
+    EXPECT_EQ(seen, (std::vector<Seen>{
+                        {"REC1.WAV", "", "REC1", A}, {"REC2.WAV", "", "REC1", A}, {"REC3.WAV", "", "REC3", A}}));
 }
 
 #ifndef _WIN32
@@ -230,7 +231,9 @@ TEST(CardScan, NamedPipesAndDeviceNodesAreSkippedWithTheirReason) {
     reelwarden::testing::LogCapture log("reelwarden::camera");
     EXPECT_EQ(scan(folder.path()), (std::vector<Seen>{{"clips/C0001.MP4", "clips", none, V}}));
     EXPECT_EQ(scan(sony.path()), (std::vector<Seen>{{"PRIVATE/M4ROOT/CLIP/C0001.MP4", "CLIP", "C0001", V}}));
-    const auto skipped = [](const fs::path& path) { return "warning: skipping " + path.string() + ": not a regular file"; };
+    const auto skipped = [](const fs::path& path) {
+        return "warning: skipping " + path.string() + ": not a regular file";
+    };
     std::vector<std::string> expected{skipped(folder / "clips/C0002.MP4")};
     if (device) expected.push_back(skipped(folder / "clips/C0003.MP4"));
     expected.push_back(skipped(sony / "PRIVATE/M4ROOT/CLIP/C0001M01.XML"));

@@ -17,8 +17,12 @@ namespace rt = reelwarden::testing;
 namespace {
 
 LocalDateTime at(int y, int mo, int d, int h, int mi, int s) {
-    return LocalDateTime{.year = y, .month = std::uint8_t(mo), .day = std::uint8_t(d), .hour = std::uint8_t(h),
-                         .minute = std::uint8_t(mi), .second = std::uint8_t(s)};
+    return LocalDateTime{.year = y,
+                         .month = std::uint8_t(mo),
+                         .day = std::uint8_t(d),
+                         .hour = std::uint8_t(h),
+                         .minute = std::uint8_t(mi),
+                         .second = std::uint8_t(s)};
 }
 
 plan::ScannedFile card_file(const std::filesystem::path& path, MediaKind kind) {
@@ -32,10 +36,13 @@ std::string quote(const std::filesystem::path& path) { return "'" + path.string(
 }  // namespace
 
 TEST(UtcOffset, SignAndFourDigits) {
-    struct Case { std::string_view text; std::optional<std::int32_t> minutes; };
-    const Case cases[] = {{"+02:00", 120}, {"-0530", -330}, {" +09:00 ", 540}, {"+1:00", std::nullopt},
-                          {"Z", std::nullopt}, {"+99:99", 6039}, {"02:00", std::nullopt}, {"", std::nullopt},
-                          {"-00:00", 0}};
+    struct Case {
+        std::string_view text;
+        std::optional<std::int32_t> minutes;
+    };
+    const Case cases[] = {{"+02:00", 120},         {"-0530", -330},     {" +09:00 ", 540},
+                          {"+1:00", std::nullopt}, {"Z", std::nullopt}, {"+99:99", 6039},
+                          {"02:00", std::nullopt}, {"", std::nullopt},  {"-00:00", 0}};
     for (const Case& c : cases) EXPECT_EQ(parse_utc_offset(c.text), c.minutes) << c.text;
 }
 
@@ -51,10 +58,13 @@ TEST(CaptureDateTime, PhotosUseOnlyDateTimeOriginal) {
 TEST(CaptureDateTime, VideoCreateDateIsUtcExceptForGoPro) {
     REELWARDEN_SKIP_WITHOUT_TZ("Europe/Berlin");
     rt::EnvGuard zone("TZ", "Europe/Berlin");
-    EXPECT_EQ(parse_capture_datetime(MediaKind::Video, {{"CreateDate", "2024:05:17 07:30:15"}}), at(2024, 5, 17, 9, 30, 15));
-    EXPECT_EQ(parse_capture_datetime(MediaKind::Video, {{"CreateDate", "2024:01:31 23:30:00"}}), at(2024, 2, 1, 0, 30, 0));
-    EXPECT_EQ(parse_capture_datetime(MediaKind::Video, {{"CreateDate", "2024:05:17 07:30:15"}, {"Model", "HERO12 Black"}}),
-              at(2024, 5, 17, 7, 30, 15));
+    EXPECT_EQ(parse_capture_datetime(MediaKind::Video, {{"CreateDate", "2024:05:17 07:30:15"}}),
+              at(2024, 5, 17, 9, 30, 15));
+    EXPECT_EQ(parse_capture_datetime(MediaKind::Video, {{"CreateDate", "2024:01:31 23:30:00"}}),
+              at(2024, 2, 1, 0, 30, 0));
+    EXPECT_EQ(
+        parse_capture_datetime(MediaKind::Video, {{"CreateDate", "2024:05:17 07:30:15"}, {"Model", "HERO12 Black"}}),
+        at(2024, 5, 17, 7, 30, 15));
     EXPECT_EQ(parse_capture_datetime(MediaKind::Video, {{"CreateDate", "0000:00:00 00:00:00"}}), std::nullopt);
     // Earlier candidates win; a CreateDate that does not read ends the search.
     EXPECT_EQ(parse_capture_datetime(MediaKind::Video, {{"CreationDate", "2024:05:17 10:00:00+02:00"},
@@ -67,7 +77,10 @@ TEST(CaptureDateTime, VideoCreateDateIsUtcExceptForGoPro) {
 
 TEST(CaptureInfoFromTags, ZoneSerialModelAndNameTime) {
     const plan::ScannedFile photo = card_file("/card/DCIM/IMG_0001.JPG", MediaKind::Jpeg);
-    struct Case { json tags; CaptureInfo expected; };
+    struct Case {
+        json tags;
+        CaptureInfo expected;
+    };
     const Case cases[] = {
         {{{"Make", "Canon"}, {"TimeZone", 60}, {"DaylightSavings", 1}}, {.model = "Canon", .offset_minutes = 120}},
         {{{"Make", "Canon"}, {"TimeZone", 60}, {"DaylightSavings", 0}}, {.model = "Canon", .offset_minutes = 60}},
@@ -80,7 +93,8 @@ TEST(CaptureInfoFromTags, ZoneSerialModelAndNameTime) {
         {{{"InternalSerialNumber", "12 300"}}, {.serial = "12 300"}},
         {{{"SerialNumber", 123456}, {"CameraSerialNumber", " "}}, {.serial = "123456"}},
         {{{"Make", "Canon"}, {"CameraModel", "EOS R5"}}, {.model = "EOS R5"}},
-        {{{"AppleProappsClipID", "A001_C003_0517XY"}}, {}},  // a clip identifier without a date: the stem is not searched
+        {{{"AppleProappsClipID", "A001_C003_0517XY"}},
+         {}},  // a clip identifier without a date: the stem is not searched
     };
     for (const Case& c : cases) EXPECT_EQ(capture_info_from_tags(photo, c.tags), c.expected) << c.tags.dump();
 
@@ -90,10 +104,10 @@ TEST(CaptureInfoFromTags, ZoneSerialModelAndNameTime) {
     EXPECT_EQ(capture_info_from_tags(card_file("/card/C0001_20240517_093015.MP4", MediaKind::Video), json::object())
                   .name_time,
               std::nullopt);
-    EXPECT_EQ(capture_info_from_tags(card_file("/card/X_20241317093015_20240517093015.MOV", MediaKind::Video),
-                                     json::object())
-                  .name_time,
-              at(2024, 5, 17, 9, 30, 15));  // an impossible date is skipped
+    EXPECT_EQ(
+        capture_info_from_tags(card_file("/card/X_20241317093015_20240517093015.MOV", MediaKind::Video), json::object())
+            .name_time,
+        at(2024, 5, 17, 9, 30, 15));  // an impossible date is skipped
     EXPECT_EQ(capture_info_from_tags(photo, {{"AppleProappsClipID", "A001-20240517093015"}}).name_time,
               at(2024, 5, 17, 9, 30, 15));
 }
@@ -118,12 +132,17 @@ TEST(ReadCaptureInfo, ReadsASmallCard) {
     const auto photo = card / "DCIM/100CANON/IMG_0001.JPG";
     std::filesystem::create_directories(photo.parent_path());
     ASSERT_EQ(run("ffmpeg -loglevel error -y -f lavfi -i color=c=red:s=16x16 -frames:v 1 " + quote(photo)), 0);
-    ASSERT_EQ(run("exiftool -q -overwrite_original '-DateTimeOriginal=2024:05:17 09:30:15' '-OffsetTimeOriginal=+02:00' "
-                  "-Make=Canon '-Model=Canon EOS R5' -SerialNumber=082024001234 " + quote(photo)), 0);
+    ASSERT_EQ(
+        run("exiftool -q -overwrite_original '-DateTimeOriginal=2024:05:17 09:30:15' '-OffsetTimeOriginal=+02:00' "
+            "-Make=Canon '-Model=Canon EOS R5' -SerialNumber=082024001234 " +
+            quote(photo)),
+        0);
     const auto clip = card / "PRIVATE/M4ROOT/CLIP/C0001.MP4";
     std::filesystem::create_directories(clip.parent_path());
     ASSERT_EQ(run("ffmpeg -loglevel error -y -f lavfi -i testsrc=size=64x36:rate=25 -t 0.2 -timecode 01:02:03:04 "
-                  "-metadata creation_time=2024-05-17T07:30:15Z " + quote(clip)), 0);
+                  "-metadata creation_time=2024-05-17T07:30:15Z " +
+                  quote(clip)),
+              0);
     const auto sound = card / "ZOOM0001.WAV";
     ASSERT_EQ(run("ffmpeg -loglevel error -y -f lavfi -i anullsrc=r=48000:cl=mono -t 0.1 " + quote(sound)), 0);
     const auto odd = card / "DCIM/100CANON/IMG\n0002.JPG";
@@ -131,17 +150,19 @@ TEST(ReadCaptureInfo, ReadsASmallCard) {
     const auto damaged = card / "DCIM/100CANON/IMG_0003.JPG";
     rt::write_file(damaged, "not a picture");
 
-    const std::vector<plan::ScannedFile> files{card_file(photo, MediaKind::Jpeg), card_file(odd, MediaKind::Jpeg),
-                                         card_file(clip, MediaKind::Video), card_file(sound, MediaKind::Audio),
-                                         card_file(damaged, MediaKind::Jpeg),
-                                         card_file(card / "gone.mov", MediaKind::Video)};
+    const std::vector<plan::ScannedFile> files{
+        card_file(photo, MediaKind::Jpeg),   card_file(odd, MediaKind::Jpeg),
+        card_file(clip, MediaKind::Video),   card_file(sound, MediaKind::Audio),
+        card_file(damaged, MediaKind::Jpeg), card_file(card / "gone.mov", MediaKind::Video)};
     auto pool = ExifToolPool::start({"exiftool"});
     ASSERT_TRUE(pool) << describe(pool.error());
     const CaptureMap captures = read_capture_info(pool->get(), files);
 
     ASSERT_TRUE(captures.contains(photo));
-    EXPECT_EQ(captures.at(photo), (CaptureInfo{.model = "Canon EOS R5", .serial = "082024001234",
-                                               .offset_minutes = 120, .captured = at(2024, 5, 17, 9, 30, 15)}));
+    EXPECT_EQ(captures.at(photo), (CaptureInfo{.model = "Canon EOS R5",
+                                               .serial = "082024001234",
+                                               .offset_minutes = 120,
+                                               .captured = at(2024, 5, 17, 9, 30, 15)}));
     EXPECT_FALSE(captures.contains(odd));  // its name cannot be sent; the rest of the card is still read
     ASSERT_TRUE(captures.contains(clip));
     EXPECT_EQ(captures.at(clip).timecode, "01:02:03:04");

@@ -50,7 +50,8 @@ std::string sony_clip_metadata(std::string_view stem, std::string_view utc) {
 	</AcquisitionRecord>
 	<!-- {1} -->
 </NonRealTimeMeta>
-)", utc, stem);
+)",
+                       utc, stem);
 }
 
 // A Sony card: two clips of an ILCE-7SM3 with their metadata files, photos of two ILCE-7M3 bodies, one
@@ -150,7 +151,7 @@ TEST_F(SonyCard, ScanClockCheckAndShiftedPlan) {
     EXPECT_TRUE(suggest_time_shift(check, shifts).empty());
     const ShiftedTimes shifted = apply_time_shift(files, capture, check, shifts);
     EXPECT_EQ(shifted.shifted, (plan::PathTimes{{card / "DCIM/100MSDCF/DSC00001.JPG", at(2024, 5, 17, 9)},
-                                          {card / "DCIM/100MSDCF/DSC00002.JPG", at(2024, 5, 17, 9, 30)}}));
+                                                {card / "DCIM/100MSDCF/DSC00002.JPG", at(2024, 5, 17, 9, 30)}}));
 
     plan::PlanRequest request{.primary_root = dir / "primary", .project = "North"};
     request.photos = MediaTemplate::with_folder("{year4}-{month0}-{day0}");
@@ -166,10 +167,11 @@ TEST_F(SonyCard, ScanClockCheckAndShiftedPlan) {
                 targets.push_back(planned.dest_path.lexically_relative(request.primary_root).string());
         return targets;
     };
-    EXPECT_EQ(names(apply_time_shift(files, capture, check, {}).times),
-              (std::vector<std::string>{"2024-05-17/1200_002.JPG", "2024-05-17/1230_003.JPG", "2015-03-04/1000_001.JPG"}));
-    EXPECT_EQ(names(shifted.times),
-              (std::vector<std::string>{"2024-05-17/0900_002.JPG", "2024-05-17/0930_003.JPG", "2015-03-04/1000_001.JPG"}));
+    EXPECT_EQ(
+        names(apply_time_shift(files, capture, check, {}).times),
+        (std::vector<std::string>{"2024-05-17/1200_002.JPG", "2024-05-17/1230_003.JPG", "2015-03-04/1000_001.JPG"}));
+    EXPECT_EQ(names(shifted.times), (std::vector<std::string>{"2024-05-17/0900_002.JPG", "2024-05-17/0930_003.JPG",
+                                                              "2015-03-04/1000_001.JPG"}));
 
     // The ingest: the template and the shifted dates go into the copies' sidecars; nothing on the card changes.
     std::map<fs::path, std::string> card_before;
@@ -194,18 +196,20 @@ TEST_F(SonyCard, ScanClockCheckAndShiftedPlan) {
     };
     const auto tags = [&](const fs::path& sidecar) {
         const auto out = dir / "tags.json";
-        EXPECT_EQ(run("exiftool -q -j -XMP:Creator -XMP:Credit -XMP:DateTimeOriginal -XMP:DateCreated " + quote(sidecar) +
-                      " > " + quote(out)),
+        EXPECT_EQ(run("exiftool -q -j -XMP:Creator -XMP:Credit -XMP:DateTimeOriginal -XMP:DateCreated " +
+                      quote(sidecar) + " > " + quote(out)),
                   0);
         auto stored = nlohmann::json::parse(rt::read_file(out))[0];
         stored.erase("SourceFile");
         return stored;
     };
     const plan::PlannedFile shifted_photo = sidecar_of("DSC00001.JPG");
-    EXPECT_EQ(tags(shifted_photo.sidecar_path), (nlohmann::json{{"Creator", "Doe, Jane"}, {"Credit", "North"},
+    EXPECT_EQ(tags(shifted_photo.sidecar_path), (nlohmann::json{{"Creator", "Doe, Jane"},
+                                                                {"Credit", "North"},
                                                                 {"DateTimeOriginal", "2024:05:17 09:00:00"},
                                                                 {"DateCreated", "2024:05:17 09:00:00"}}));
-    EXPECT_EQ(tags(sidecar_of("C0001.MP4").sidecar_path), (nlohmann::json{{"Creator", "Doe, Jane"}, {"Credit", "North"}}));
+    EXPECT_EQ(tags(sidecar_of("C0001.MP4").sidecar_path),
+              (nlohmann::json{{"Creator", "Doe, Jane"}, {"Credit", "North"}}));
     EXPECT_EQ(rt::read_file(shifted_photo.dest_path), card_before.at(card / "DCIM/100MSDCF/DSC00001.JPG"));
     std::map<fs::path, std::string> card_after;
     for (const auto& entry : fs::recursive_directory_iterator(card))

@@ -147,7 +147,8 @@ TEST(ClockCheck, CameraZoneAgainstTheComputersZoneAtThatDate) {
     EXPECT_EQ(same.zone_shift, std::nullopt);
     // 02:30 on 31 March does not exist in Berlin: it counts with the summer offset that follows the gap.
     EXPECT_EQ(find<ZoneMismatch>(zone_check(120, at(2024, 3, 31, 2, 30))), std::nullopt);
-    EXPECT_EQ(*find<ZoneMismatch>(zone_check(60, at(2024, 3, 31, 2, 30))), (ZoneMismatch{at(2024, 3, 31, 2, 30), 60, 120}));
+    EXPECT_EQ(*find<ZoneMismatch>(zone_check(60, at(2024, 3, 31, 2, 30))),
+              (ZoneMismatch{at(2024, 3, 31, 2, 30), 60, 120}));
     // 02:30 on 27 October is shown twice, at +02:00 and then at +01:00: a camera at either is right, and
     // a camera at neither is compared with the earlier, summer-time instant.
     for (const std::int32_t camera : {120, 60}) {
@@ -156,7 +157,8 @@ TEST(ClockCheck, CameraZoneAgainstTheComputersZoneAtThatDate) {
         EXPECT_EQ(find<ZoneMismatch>(repeated), std::nullopt);
         EXPECT_EQ(repeated.zone_shift, std::nullopt);
     }
-    EXPECT_EQ(*find<ZoneMismatch>(zone_check(0, at(2024, 10, 27, 2, 30))), (ZoneMismatch{at(2024, 10, 27, 2, 30), 0, 120}));
+    EXPECT_EQ(*find<ZoneMismatch>(zone_check(0, at(2024, 10, 27, 2, 30))),
+              (ZoneMismatch{at(2024, 10, 27, 2, 30), 0, 120}));
 }
 
 TEST(ClockCheck, NamesDatedMoreThanADayFromTheCapture) {
@@ -215,7 +217,8 @@ TEST(ClockCheck, DevicesWithoutClockMetadata) {
 // A Sony card as the scan gives it: each clip's metadata file beside it, with the clip's naming key.
 TEST(ClockCheck, ClipSidecarsJoinTheirClipsGroupAndAreNeverCounted) {
     ClockFixture f;
-    for (const auto& [stem, captured] : {std::pair{"C0001", at(2024, 1, 1, 0, 10)}, std::pair{"C0002", at(2024, 1, 1, 2)}}) {
+    for (const auto& [stem, captured] :
+         {std::pair{"C0001", at(2024, 1, 1, 0, 10)}, std::pair{"C0002", at(2024, 1, 1, 2)}}) {
         f.add(std::string(stem) + ".MP4", MediaKind::Video, CaptureInfo{.model = "ILCE-7SM3", .captured = captured});
         f.add(std::string(stem) + "M01.XML", MediaKind::Video, CaptureInfo{});  // its own XML names no model
         f.files[f.files.size() - 2].name_key = f.files.back().name_key = stem;

@@ -12,8 +12,14 @@ TEST(ClockText, DurationWords) {
     const struct {
         std::int64_t seconds;
         const char* words;
-    } cases[] = {{3725, "1 h 2 min"}, {3600, "1 h"},      {90'061, "1 d 1 h 1 min"}, {59, "0 min"},
-                 {-7200, "2 h"},      {86'400, "1 d"},   {0, "0 min"},              {INT64_MIN, "106751991167300 d 15 h 30 min"}};
+    } cases[] = {{3725, "1 h 2 min"},
+                 {3600, "1 h"},
+                 {90'061, "1 d 1 h 1 min"},
+                 {59, "0 min"},
+                 {-7200, "2 h"},
+                 {86'400, "1 d"},
+                 {0, "0 min"},
+                 {INT64_MIN, "106751991167300 d 15 h 30 min"}};
     for (const auto& c : cases) EXPECT_EQ(duration_words(c.seconds), c.words) << c.seconds;
 }
 
@@ -34,7 +40,8 @@ TEST(ClockText, FindingSentences) {
         {ImplausibleDates{2, at(2099, 1, 1)}, "file", "2 files dated 01-01-2099 00:00"},
         {BeforeModelRelease{4, at(2015, 3, 4, 9), 2018}, "photo",
          "4 photos dated 04-03-2015 09:00, before this model existed (2018)"},
-        {ResetClockDates{1, at(2024, 1, 1, 0, 5)}, "recording", "1 recording dated 01-01-2024 00:05, a reset clock's date"},
+        {ResetClockDates{1, at(2024, 1, 1, 0, 5)}, "recording",
+         "1 recording dated 01-01-2024 00:05, a reset clock's date"},
         {ZoneMismatch{at(2024, 5, 17, 9), 60, 120}, "photo",
          "Camera time zone +01:00, this computer +02:00 on 17-05-2024: times are 1 h behind (summer time left on, or "
          "set for another zone?)"},
@@ -63,10 +70,12 @@ TEST(ClockText, Ranges) {
     check.groups.resize(2);
     check.groups[0].label = "Cam A";
     check.groups[1].label = "Cam B";
-    const GroupGap same_day{at(2024, 5, 17, 9), at(2024, 5, 17, 10), at(2024, 5, 17, 11, 30), at(2024, 5, 17, 12, 30),
-                            0, 1, 10'800};
-    EXPECT_EQ(capture_range_text(same_day, check), "Cam A and Cam B don't overlap: 09:00–10:00 vs. 11:30–12:30 on 17-05-2024");
-    const GroupGap across{at(2024, 5, 17, 22), at(2024, 5, 17, 23), at(2024, 5, 18, 1), at(2024, 5, 18, 2), 1, 0, 10'800};
+    const GroupGap same_day{
+        at(2024, 5, 17, 9), at(2024, 5, 17, 10), at(2024, 5, 17, 11, 30), at(2024, 5, 17, 12, 30), 0, 1, 10'800};
+    EXPECT_EQ(capture_range_text(same_day, check),
+              "Cam A and Cam B don't overlap: 09:00–10:00 vs. 11:30–12:30 on 17-05-2024");
+    const GroupGap across{
+        at(2024, 5, 17, 22), at(2024, 5, 17, 23), at(2024, 5, 18, 1), at(2024, 5, 18, 2), 1, 0, 10'800};
     EXPECT_EQ(capture_range_text(across, check),
               "Cam B and Cam A don't overlap: 22:00–23:00 on 17-05-2024 vs. 01:00–02:00 on 18-05-2024");
 }

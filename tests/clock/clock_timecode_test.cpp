@@ -46,10 +46,17 @@ TEST(TimecodeOffsets, TimecodeTexts) {
     const struct {
         const char* text;
         std::optional<std::int64_t> seconds;
-    } cases[] = {{"10:20:30:00", 37'230}, {"10;20;30;00", 37'230}, {" 10:20:30;12 \n", 37'230},
-                 {"23:59:59", 86'399},    {"10:20", std::nullopt}, {"24:00:00:00", std::nullopt},
-                 {"10:60:00:00", std::nullopt}, {"10:20:60:00", std::nullopt}, {"1a:00:00:00", std::nullopt},
-                 {"::", std::nullopt},    {"", std::nullopt}};
+    } cases[] = {{"10:20:30:00", 37'230},
+                 {"10;20;30;00", 37'230},
+                 {" 10:20:30;12 \n", 37'230},
+                 {"23:59:59", 86'399},
+                 {"10:20", std::nullopt},
+                 {"24:00:00:00", std::nullopt},
+                 {"10:60:00:00", std::nullopt},
+                 {"10:20:60:00", std::nullopt},
+                 {"1a:00:00:00", std::nullopt},
+                 {"::", std::nullopt},
+                 {"", std::nullopt}};
     for (const auto& c : cases) EXPECT_EQ(timecode_seconds_of_day(c.text), c.seconds) << c.text;
 }
 
@@ -58,7 +65,7 @@ TEST(TimecodeOffsets, TooFewAgreeingClipsGiveNothing) {
     EXPECT_TRUE(analyse({3600}).empty());
     EXPECT_TRUE(analyse({3600, 3640}).empty());
     EXPECT_TRUE(analyse({3600, 3600, 7200, 9000}).empty());  // two of four is no majority
-    EXPECT_TRUE(analyse({1800, 1800, 1800}).empty());         // not near a whole hour
+    EXPECT_TRUE(analyse({1800, 1800, 1800}).empty());        // not near a whole hour
 }
 
 TEST(TimecodeOffsets, WholeHourConsensus) {
@@ -69,8 +76,9 @@ TEST(TimecodeOffsets, WholeHourConsensus) {
 }
 
 TEST(TimecodeOffsets, OutliersAgainstTheConsensus) {
-    EXPECT_EQ(analyse({0, 0, 5000}),
-              (std::vector<ClockFinding>{TimecodeOutlier{"C0003.MP4", "11:25:20:12", 1, 4980, at(2024, 5, 17, 10, 2)}}));
+    EXPECT_EQ(
+        analyse({0, 0, 5000}),
+        (std::vector<ClockFinding>{TimecodeOutlier{"C0003.MP4", "11:25:20:12", 1, 4980, at(2024, 5, 17, 10, 2)}}));
     EXPECT_EQ(analyse({0, 0, 300}), std::vector<ClockFinding>{});
     const auto deviation = [](std::int64_t offset) {
         const auto findings = analyse({3600, 3600, 3600 + offset});

@@ -46,14 +46,14 @@ TEST(TimeShift, ShiftedCameraMovesEveryFileIncludingFileTimes) {
     ClockFixture f = two_cameras(at(2024, 5, 17, 11), at(2024, 5, 17, 12));
     const std::size_t no_capture = f.add("B0.JPG", MediaKind::Jpeg, CaptureInfo{.model = "Cam B"});
     f.files[no_capture].modified = static_cast<FileTime>(civil_seconds(at(2024, 5, 17, 10, 30))) *
-                                       file_time_units_per_second + file_time_unix_epoch;
+                                       file_time_units_per_second +
+                                   file_time_unix_epoch;
     const ClockCheck check = run_clock_check(f.files, f.capture, now);
-    const ShiftedTimes result =
-        apply_time_shift(f.files, f.capture, check, {{{"cam b", std::nullopt}, 3600}, {{"cam a", std::nullopt}, 0}});
-    EXPECT_EQ(result.shifted, (plan::PathTimes{
-                                  {"/card/100CAM/B0.JPG", at(2024, 5, 17, 11, 30)},
-                                  {"/card/100CAM/B1.JPG", at(2024, 5, 17, 12)},
-                                  {"/card/100CAM/B2.JPG", at(2024, 5, 17, 13)}}));
+    const ShiftedTimes result = apply_time_shift(f.files, f.capture, check,
+                                                 {{{"cam b", std::nullopt}, 3600}, {{"cam a", std::nullopt}, 0}});
+    EXPECT_EQ(result.shifted, (plan::PathTimes{{"/card/100CAM/B0.JPG", at(2024, 5, 17, 11, 30)},
+                                               {"/card/100CAM/B1.JPG", at(2024, 5, 17, 12)},
+                                               {"/card/100CAM/B2.JPG", at(2024, 5, 17, 13)}}));
     EXPECT_EQ(result.times.at("/card/100CAM/B0.JPG"), at(2024, 5, 17, 11, 30));
     EXPECT_EQ(result.times.at("/card/100CAM/A1.JPG"), at(2024, 5, 17, 9));
 }
@@ -66,7 +66,7 @@ TEST(TimeShift, AClipsSidecarMovesWithTheClip) {
     const ClockCheck check = run_clock_check(f.files, f.capture, now);
     const ShiftedTimes result = apply_time_shift(f.files, f.capture, check, {{{"ilce-7sm3", std::nullopt}, 3600}});
     EXPECT_EQ(result.shifted, (plan::PathTimes{{"/card/100CAM/C0001.MP4", at(2024, 5, 17, 10)},
-                                              {"/card/100CAM/C0001M01.XML", at(2024, 5, 17, 10)}}));
+                                               {"/card/100CAM/C0001M01.XML", at(2024, 5, 17, 10)}}));
 }
 
 TEST(TimeShift, ShiftingOneBodyLeavesTheOtherOfTheSameModel) {

@@ -9,8 +9,12 @@ using reelwarden::LocalDateTime;
 
 namespace {
 LocalDateTime at(int y, int mo, int d, int h, int mi, int s = 0) {
-    return {.year = y, .month = std::uint8_t(mo), .day = std::uint8_t(d), .hour = std::uint8_t(h),
-            .minute = std::uint8_t(mi), .second = std::uint8_t(s)};
+    return {.year = y,
+            .month = std::uint8_t(mo),
+            .day = std::uint8_t(d),
+            .hour = std::uint8_t(h),
+            .minute = std::uint8_t(mi),
+            .second = std::uint8_t(s)};
 }
 }  // namespace
 
@@ -19,12 +23,27 @@ TEST(TimeShiftText, ParseSignedInt) {
         const char* text;
         std::optional<std::int64_t> value;
     } cases[] = {
-        {"", 0},          {"  ", 0},          {"+", 0},           {"-", 0},
-        {"\u2212", 0},    {"90", 90},         {" -1 ", -1},       {"\u22125", -5},
-        {"+7", 7},        {"\t12\u3000", 12}, {"100000", 100000}, {"-100000", -100000},
-        {"100001", {}},   {"1.5", {}},        {"1 5", {}},        {"abc", {}},
-        {"--1", {}},      {"+-1", {}},        {"99999999999999999999", {}},
-        {"0x10", {}},     {"1e3", {}},
+        {"", 0},
+        {"  ", 0},
+        {"+", 0},
+        {"-", 0},
+        {"\u2212", 0},
+        {"90", 90},
+        {" -1 ", -1},
+        {"\u22125", -5},
+        {"+7", 7},
+        {"\t12\u3000", 12},
+        {"100000", 100000},
+        {"-100000", -100000},
+        {"100001", {}},
+        {"1.5", {}},
+        {"1 5", {}},
+        {"abc", {}},
+        {"--1", {}},
+        {"+-1", {}},
+        {"99999999999999999999", {}},
+        {"0x10", {}},
+        {"1e3", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -18,8 +18,12 @@ using Bytes = std::string;
 
 Bytes be32(std::uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
 Bytes be64(std::uint64_t v) { return be32(std::uint32_t(v >> 32)) + be32(std::uint32_t(v)); }
-Bytes atom(std::string_view type, const Bytes& payload) { return be32(std::uint32_t(8 + payload.size())) + Bytes(type) + payload; }
-Bytes large_atom(std::string_view type, const Bytes& payload) { return be32(1) + Bytes(type) + be64(16 + payload.size()) + payload; }
+Bytes atom(std::string_view type, const Bytes& payload) {
+    return be32(std::uint32_t(8 + payload.size())) + Bytes(type) + payload;
+}
+Bytes large_atom(std::string_view type, const Bytes& payload) {
+    return be32(1) + Bytes(type) + be64(16 + payload.size()) + payload;
+}
 
 Bytes handler(std::string_view type) { return atom("hdlr", Bytes(8, '\0') + Bytes(type) + Bytes(12, '\0')); }
 
@@ -46,22 +50,35 @@ std::optional<std::string> timecode_of(const rt::TempDir& dir, const Bytes& byte
 }  // namespace
 
 TEST(TimecodeText, CountsFramesWithAndWithoutDrops) {
-    struct Case { std::uint64_t frames; std::uint32_t fps; bool drop; std::string_view text; };
+    struct Case {
+        std::uint64_t frames;
+        std::uint32_t fps;
+        bool drop;
+        std::string_view text;
+    };
     const Case cases[] = {
-        {1800, 30, true, "00:01:00;02"},   {17982, 30, true, "00:10:00;00"}, {107892, 30, true, "01:00:00;00"},
-        {90000, 25, false, "01:00:00:00"}, {25 * 86400, 25, false, "00:00:00:00"},
-        {1500, 25, true, "00:01:00;01"},   // 25 fps drop-frame: one frame number skipped a minute
-        {720, 12, true, "00:01:00;00"},    // below 15 fps: the separator only
-        {5, 0, false, "00:00:05:00"},      // no rate counts as one frame a second
+        {1800, 30, true, "00:01:00;02"},
+        {17982, 30, true, "00:10:00;00"},
+        {107892, 30, true, "01:00:00;00"},
+        {90000, 25, false, "01:00:00:00"},
+        {25 * 86400, 25, false, "00:00:00:00"},
+        {1500, 25, true, "00:01:00;01"},  // 25 fps drop-frame: one frame number skipped a minute
+        {720, 12, true, "00:01:00;00"},   // below 15 fps: the separator only
+        {5, 0, false, "00:00:05:00"},     // no rate counts as one frame a second
     };
     for (const Case& c : cases) EXPECT_EQ(timecode_text(c.frames, c.fps, c.drop), c.text) << c.frames;
 }
 
 TEST(TimecodeFrames, ReadsBackWhatTimecodeTextWrites) {
-    struct Case { std::uint64_t h, m, s, f; std::uint32_t fps; bool drop; std::uint64_t frames; };
+    struct Case {
+        std::uint64_t h, m, s, f;
+        std::uint32_t fps;
+        bool drop;
+        std::uint64_t frames;
+    };
     const Case cases[] = {
-        {0, 1, 0, 2, 30, true, 1800},     {0, 10, 0, 0, 30, true, 17982}, {1, 0, 0, 0, 30, true, 107892},
-        {1, 0, 0, 0, 60, true, 215784},   {1, 0, 0, 0, 25, false, 90000}, {0, 0, 0, 0, 30, true, 0},
+        {0, 1, 0, 2, 30, true, 1800},   {0, 10, 0, 0, 30, true, 17982}, {1, 0, 0, 0, 30, true, 107892},
+        {1, 0, 0, 0, 60, true, 215784}, {1, 0, 0, 0, 25, false, 90000}, {0, 0, 0, 0, 30, true, 0},
         {0, 0, 5, 0, 0, false, 5},
     };
     for (const Case& c : cases) {
@@ -75,7 +92,9 @@ TEST(TimecodeFrames, ReadsBackWhatTimecodeTextWrites) {
 TEST(QuickTimeTimecode, ReadsFfmpegClipsWithTheirTimecodeTrack) {
     if (!rt::have_program("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
     rt::TempDir dir;
-    struct Case { std::string name, rate, timecode, flags; };
+    struct Case {
+        std::string name, rate, timecode, flags;
+    };
     const Case cases[] = {
         {"end.mp4", "25", "01:02:03:04", ""},  // "moov" behind "mdat"
         {"start.mp4", "25", "10:00:00:12", "-movflags +faststart"},
@@ -89,7 +108,9 @@ TEST(QuickTimeTimecode, ReadsFfmpegClipsWithTheirTimecodeTrack) {
         EXPECT_EQ(quicktime_start_timecode(path), c.timecode) << c.name;
     }
     const auto plain = dir / "plain.mp4";
-    ASSERT_EQ(std::system(("ffmpeg -loglevel error -y -f lavfi -i testsrc=size=64x36 -t 0.2 '" + plain.string() + "'").c_str()), 0);
+    ASSERT_EQ(std::system(
+                  ("ffmpeg -loglevel error -y -f lavfi -i testsrc=size=64x36 -t 0.2 '" + plain.string() + "'").c_str()),
+              0);
     EXPECT_EQ(quicktime_start_timecode(plain), std::nullopt);
 }
 
@@ -99,7 +120,7 @@ TEST(QuickTimeTimecode, WalksAtomsAsTheirSizesSay) {
     EXPECT_EQ(timecode_of(dir, movie(frame, atom("moov", video_track() + timecode_track(25, false, sample_at)))),
               "01:00:03:04");
     EXPECT_EQ(timecode_of(dir, movie(frame, large_atom("free", Bytes(40, 'x')) +
-                                                 atom("moov", timecode_track(25, false, sample_at, true)))),
+                                                atom("moov", timecode_track(25, false, sample_at, true)))),
               "01:00:03:04");
     // A size of 0 at the top level reaches to the end of the file.
     EXPECT_EQ(timecode_of(dir, movie(frame, be32(0) + "moov" + timecode_track(25, false, sample_at))), "01:00:03:04");
@@ -111,7 +132,8 @@ TEST(QuickTimeTimecode, GivesNothingForDamagedOrMissingTracks) {
     const Bytes good = timecode_track(25, false, sample_at);
     EXPECT_EQ(timecode_of(dir, movie(1, atom("moov", atom("trak", atom("tkhd", "")) + good))), std::nullopt);
     EXPECT_EQ(timecode_of(dir, movie(1, atom("moov", timecode_track(0, false, sample_at)))), std::nullopt);
-    EXPECT_EQ(timecode_of(dir, movie(1, be32(4) + "junk" + atom("moov", good))), std::nullopt);  // size below its header
+    EXPECT_EQ(timecode_of(dir, movie(1, be32(4) + "junk" + atom("moov", good))),
+              std::nullopt);  // size below its header
     EXPECT_EQ(timecode_of(dir, movie(1, atom("moov", video_track()))), std::nullopt);
     EXPECT_EQ(timecode_of(dir, movie(1, atom("moov", timecode_track(25, false, 1'000'000)))), std::nullopt);
     EXPECT_EQ(timecode_of(dir, be32(100) + "moov"), std::nullopt);  // would end beyond the file
@@ -126,11 +148,15 @@ TEST(QuickTimeTimecode, FindChildAtomStopsAtAnInvalidAtom) {
     EXPECT_EQ(std::string(found->begin(), found->end()), "xyz");
     EXPECT_FALSE(find_child_atom(bytes, "moov"));
     const Bytes broken = be32(3) + "free" + atom("stco", "xyz");
-    EXPECT_FALSE(find_child_atom(std::span(reinterpret_cast<const std::uint8_t*>(broken.data()), broken.size()), "stco"));
+    EXPECT_FALSE(
+        find_child_atom(std::span(reinterpret_cast<const std::uint8_t*>(broken.data()), broken.size()), "stco"));
 }
 
 TEST(StartTimecodeFromTags, TakesTheFirstSourceThatGivesOne) {
-    struct Case { json tags; std::optional<std::string> timecode; };
+    struct Case {
+        json tags;
+        std::optional<std::string> timecode;
+    };
     const json bwf = {{"TimeReference", 172800000}, {"SampleRate", 48000}};
     const auto with = [&](const json& more) {
         json tags = bwf;

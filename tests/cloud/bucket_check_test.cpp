@@ -24,7 +24,10 @@ CloudAccount account_at(const std::string& endpoint) {
 }
 
 TEST(BucketCheck, TurnsAnswersIntoOneLine) {
-    struct Case { int status; std::string expected; };
+    struct Case {
+        int status;
+        std::string expected;
+    };
     for (const Case& c : {Case{200, ""}, Case{301, "HTTP 301: the bucket is in another region: check the address"},
                           Case{400, "HTTP 400: the bucket is in another region: check the address"},
                           Case{403, "HTTP 403: the keys don't give access to this bucket"},

@@ -97,7 +97,8 @@ TEST_F(CloudStaging, NothingToWriteStagesNothingAndUnreadableFilesGetNoJob) {
 TEST_F(CloudStaging, SidecarOutsideThePlanRootIsNotStaged) {
     plan.primary.resize(1);
     plan.primary[0].sidecar_path = dir / "elsewhere/A_0001.xmp";
-    EXPECT_TRUE(stage_for_cloud(plan, staging, std::map<std::string, std::string>{{"creator", "x"}}, pool.get()).empty());
+    EXPECT_TRUE(
+        stage_for_cloud(plan, staging, std::map<std::string, std::string>{{"creator", "x"}}, pool.get()).empty());
     EXPECT_FALSE(fs::exists(dir / "elsewhere"));
 }
 

@@ -26,7 +26,8 @@ struct LogQueue {
     explicit LogQueue(std::vector<CloudAccount> accounts) {
         queue = std::make_unique<cloud::UploadQueue>(
             dir / "uploads.json", std::move(accounts),
-            [](const std::string&) -> std::expected<std::string, std::string> { return "secret"; }, cloud::RestoredQueue{});
+            [](const std::string&) -> std::expected<std::string, std::string> { return "secret"; },
+            cloud::RestoredQueue{});
         batch = queue->new_batch();
     }
     cloud::Job queued(const cloud::Job& job) const {
@@ -53,21 +54,40 @@ TEST(CloudTransferLog, NamesKeysAndColumnsPerAccountPath) {
         const char* log_key;
     };
     const std::vector<Case> cases{
-        {"path with slashes", {.id = "a", .bucket = "media", .path = "/footage/2025/", .connected = true},
-         "footage/2025/A001/C0001.MP4", "2025-03-14_101502 A001 to media _ _footage_2025_.csv", "media / /footage/2025/",
-         "A001/C0001.MP4", "footage/2025/Transfer logs/"},
-        {"no path", {.id = "a", .bucket = "media", .connected = true}, "A001/C0001.MP4",
-         "2025-03-14_101502 A001 to media.csv", "media", "A001/C0001.MP4", "Transfer logs/"},
-        {"labelled", {.id = "a", .label = " Studio archive ", .bucket = "b1", .path = "p", .connected = true},
-         "p/A001/C0001.MP4", "2025-03-14_101502 A001 to Studio archive.csv", "b1 / p", "A001/C0001.MP4", "p/Transfer logs/"},
+        {"path with slashes",
+         {.id = "a", .bucket = "media", .path = "/footage/2025/", .connected = true},
+         "footage/2025/A001/C0001.MP4",
+         "2025-03-14_101502 A001 to media _ _footage_2025_.csv",
+         "media / /footage/2025/",
+         "A001/C0001.MP4",
+         "footage/2025/Transfer logs/"},
+        {"no path",
+         {.id = "a", .bucket = "media", .connected = true},
+         "A001/C0001.MP4",
+         "2025-03-14_101502 A001 to media.csv",
+         "media",
+         "A001/C0001.MP4",
+         "Transfer logs/"},
+        {"labelled",
+         {.id = "a", .label = " Studio archive ", .bucket = "b1", .path = "p", .connected = true},
+         "p/A001/C0001.MP4",
+         "2025-03-14_101502 A001 to Studio archive.csv",
+         "b1 / p",
+         "A001/C0001.MP4",
+         "p/Transfer logs/"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         LogQueue q({c.account});
         const std::filesystem::path source = q.dir / "card/C0001, \"take 2\".MP4";
         testing::write_file(source, "x");
-        cloud::Job job{.account = "a", .path = source, .key = c.key, .size = 1234, .mtime_ms = 1'741'947'302'500,
-                       .xxh64 = std::string("00000000000000aa"), .batch = q.batch};
+        cloud::Job job{.account = "a",
+                       .path = source,
+                       .key = c.key,
+                       .size = 1234,
+                       .mtime_ms = 1'741'947'302'500,
+                       .xxh64 = std::string("00000000000000aa"),
+                       .batch = q.batch};
         q.queue->enqueue({job});
         q.queue->finish_attempt(q.queued(job), cloud::UploadOutcome::Kind::Uploaded);
         std::vector<PendingCloudLog> pending{{c.account, "A001", {job}, q.dir / "logs", q.batch, true}};
@@ -79,9 +99,10 @@ TEST(CloudTransferLog, NamesKeysAndColumnsPerAccountPath) {
         ASSERT_TRUE(std::filesystem::exists(file));
         const auto rows = read_csv(file);
         ASSERT_EQ(rows.size(), 2u);
-        EXPECT_EQ(rows[0], (std::vector<std::string>{"destination", "path", "size", "modified", "xxh64", "result", "source"}));
-        EXPECT_EQ(rows[1], (std::vector<std::string>{c.destination, c.path, "1234", "2025-03-14 10:15:02", "00000000000000aa",
-                                                     "uploaded", source.string()}));
+        EXPECT_EQ(rows[0],
+                  (std::vector<std::string>{"destination", "path", "size", "modified", "xxh64", "result", "source"}));
+        EXPECT_EQ(rows[1], (std::vector<std::string>{c.destination, c.path, "1234", "2025-03-14 10:15:02",
+                                                     "00000000000000aa", "uploaded", source.string()}));
         const auto upload = q.queue->snapshot_all().rows;
         ASSERT_EQ(upload.size(), 1u);
         EXPECT_EQ(upload[0].path, file);

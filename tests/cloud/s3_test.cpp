@@ -41,7 +41,10 @@ TEST(S3Request, BuildsPathsAndUrlsAsSent) {
     const std::vector<Case> cases = {
         {"", {}, "bkt", "/bkt"},
         {"a b/é~x.mov", {}, "bkt", "/bkt/a%20b/%C3%A9~x.mov"},
-        {"k", {{"uploadId", "id with space"}, {"partNumber", "2"}}, "bkt", "/bkt/k?uploadId=id%20with%20space&partNumber=2"},
+        {"k",
+         {{"uploadId", "id with space"}, {"partNumber", "2"}},
+         "bkt",
+         "/bkt/k?uploadId=id%20with%20space&partNumber=2"},
         {"k", {{"uploads", ""}}, "bkt", "/bkt/k?uploads"},
         {"k", {}, "odd/bucket", "/odd%2Fbucket/k"},
     };
@@ -80,11 +83,13 @@ TEST(S3Request, SendsOnlyTheSignedHeadersAndTheBody) {
     EXPECT_EQ(put.headers.at("x-amz-meta-xxh64"), "abc ");  // the stub drops leading blanks only
     EXPECT_FALSE(put.headers.contains("content-type"));
     EXPECT_FALSE(put.headers.contains("expect"));
-    EXPECT_NE(put.headers.at("authorization").find("SignedHeaders=host;x-amz-content-sha256;x-amz-date;x-amz-meta-xxh64,"),
-              std::string::npos);
+    EXPECT_NE(
+        put.headers.at("authorization").find("SignedHeaders=host;x-amz-content-sha256;x-amz-date;x-amz-meta-xxh64,"),
+        std::string::npos);
     const StubRequest& post = requests[1];
     EXPECT_EQ(post.headers.at("content-length"), "0");
-    EXPECT_EQ(post.headers.at("x-amz-content-sha256"), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(post.headers.at("x-amz-content-sha256"),
+              "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
     EXPECT_FALSE(post.headers.contains("content-type"));
 }
 
@@ -128,7 +133,8 @@ TEST(S3Request, SignaturesMatchBotocore) {
     testing::TempDir dir;
     testing::write_file(dir / "requests.json", list.dump());
     const std::string script = (std::filesystem::path(__FILE__).parent_path() / "botocore_sign.py").string();
-    const std::string output = testing::capture_output("python3 '" + script + "' < '" + (dir / "requests.json").string() + "'");
+    const std::string output = testing::capture_output("python3 '" + script + "' < '" +
+                                                       (dir / "requests.json").string() + "'");
     std::vector<std::string> expected;
     for (std::size_t start = 0, end; (end = output.find('\n', start)) != std::string::npos; start = end + 1)
         expected.push_back(output.substr(start, end - start));
@@ -147,11 +153,16 @@ TEST(S3Request, AnEndpointWithItsDefaultPortIsSignedForTheHostSent) {
     // A loopback address of this test's own, so port 80 is free even while other tests run.
     StubHttpServer server([](const StubRequest&) { return ok(); }, "127.19.0.1", 80);
     if (!server.listening()) GTEST_SKIP() << "port 80 of 127.19.0.1 cannot be bound (it needs root)";
-    const CloudAccount account{.id = "a1", .provider = CloudProvider::S3Compatible, .label = "L",
-                               .endpoint = "http://127.19.0.1:80", .bucket = "bkt", .path = "", .key_id = "AKIDTEST",
+    const CloudAccount account{.id = "a1",
+                               .provider = CloudProvider::S3Compatible,
+                               .label = "L",
+                               .endpoint = "http://127.19.0.1:80",
+                               .bucket = "bkt",
+                               .path = "",
+                               .key_id = "AKIDTEST",
                                .connected = true};
-    ASSERT_TRUE(s3_request(S3Client::create(account, "secret/with+chars"), "PUT", "Day 1/clip.mov", {}, std::nullopt,
-                           "hello"));
+    ASSERT_TRUE(
+        s3_request(S3Client::create(account, "secret/with+chars"), "PUT", "Day 1/clip.mov", {}, std::nullopt, "hello"));
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 1u);
     const StubRequest& sent = requests[0];
@@ -167,16 +178,22 @@ TEST(S3Request, AnEndpointWithItsDefaultPortIsSignedForTheHostSent) {
     testing::TempDir dir;
     testing::write_file(dir / "requests.json", list.dump());
     const std::string script = (std::filesystem::path(__FILE__).parent_path() / "botocore_sign.py").string();
-    const std::string output = testing::capture_output("python3 '" + script + "' < '" + (dir / "requests.json").string() + "'");
+    const std::string output = testing::capture_output("python3 '" + script + "' < '" +
+                                                       (dir / "requests.json").string() + "'");
     EXPECT_EQ(sent.headers.at("authorization") + "\n", output);
 }
 
 // A scheme written in capitals is still plain HTTP: the request reaches a server that speaks no TLS.
 TEST(S3Request, AnUpperCaseSchemeIsSpokenToInPlainHttp) {
     StubHttpServer server([](const StubRequest&) { return ok(); });
-    const CloudAccount account{.id = "a1", .provider = CloudProvider::S3Compatible, .label = "L",
-                               .endpoint = "HTTP://127.0.0.1:" + std::to_string(server.port()), .bucket = "bkt",
-                               .path = "", .key_id = "AKIDTEST", .connected = true};
+    const CloudAccount account{.id = "a1",
+                               .provider = CloudProvider::S3Compatible,
+                               .label = "L",
+                               .endpoint = "HTTP://127.0.0.1:" + std::to_string(server.port()),
+                               .bucket = "bkt",
+                               .path = "",
+                               .key_id = "AKIDTEST",
+                               .connected = true};
     const auto answer = s3_request(S3Client::create(account, "secret"), "PUT", "clip.mov", {}, std::nullopt, "hello");
     EXPECT_TRUE(answer) << (answer ? "" : http_error_text(answer.error()));
     ASSERT_EQ(server.requests().size(), 1u);
@@ -189,7 +206,10 @@ TEST(S3Request, ErrorStatusesBecomeS3Errors) {
         S3Error expected;
     };
     const std::vector<Case> cases = {
-        {{404, {}, "<?xml version=\"1.0\"?><Error><Code>NoSuchKey</Code><Message>a &lt;b&gt; &amp;amp; &quot;c&quot;</Message></Error>"},
+        {{404,
+          {},
+          "<?xml version=\"1.0\"?><Error><Code>NoSuchKey</Code><Message>a &lt;b&gt; &amp;amp; "
+          "&quot;c&quot;</Message></Error>"},
          {"NoSuchKey", "a <b> &amp; \"c\"", 404}},
         {{500, {}, ""}, {"", "", 500}},
         {{500, {}, "not xml at all"}, {"", "", 500}},
@@ -210,7 +230,8 @@ TEST(S3Request, ReadsHeadersAndLimitsTheBody) {
     StubHttpServer server([](const StubRequest& request) {
         if (request.path() == "/bkt/big") return ok(std::string(10 * 1024 * 1024 + 1, 'a'));
         if (request.path() == "/bkt/bigerror") return StubReply{500, {}, std::string(11 * 1024 * 1024, '<')};
-        return StubReply{200, {{"ETag", "\"abc\""}, {"X-Amz-Meta-Odd", "caf\xc3\xa9"}, {"X-Amz-Meta-Tab", "a\tb"}}, "<ok/>"};
+        return StubReply{
+            200, {{"ETag", "\"abc\""}, {"X-Amz-Meta-Odd", "caf\xc3\xa9"}, {"X-Amz-Meta-Tab", "a\tb"}}, "<ok/>"};
     });
     const auto small = s3_request(client_for(server.port()), "GET", "k", {}, std::nullopt, "");
     ASSERT_TRUE(small);
@@ -239,8 +260,8 @@ TEST(S3Request, NoAnswerNamesTheHost) {
 
 TEST(S3Request, RefusesAHeaderWithALineBreakAndSendsNothing) {
     StubHttpServer server([](const StubRequest&) { return ok(); });
-    const auto answer =
-        s3_request(client_for(server.port()), "PUT", "k", {}, HeaderPair{"x-amz-meta-a", "1\r\nx-evil: 2"}, "");
+    const auto answer = s3_request(client_for(server.port()), "PUT", "k", {},
+                                   HeaderPair{"x-amz-meta-a", "1\r\nx-evil: 2"}, "");
     ASSERT_FALSE(answer);
     EXPECT_FALSE(answer.error().status);
     EXPECT_TRUE(server.requests().empty());
@@ -272,7 +293,10 @@ TEST(S3HeadObject, ReadsSizeAndMetadata) {
 
 // The provider's answer to an abort is told apart: done, gone before, never possible there, or refused.
 TEST(S3AbortMultipart, SendsDeleteWithTheUploadIdAndTellsTheAnswers) {
-    struct Case { StubReply reply; std::expected<AbortAnswer, S3Error> answer; };
+    struct Case {
+        StubReply reply;
+        std::expected<AbortAnswer, S3Error> answer;
+    };
     const Case cases[] = {
         {{204, {}, ""}, AbortAnswer::Aborted},
         {{404, {}, "<Error><Code>NoSuchUpload</Code></Error>"}, AbortAnswer::AlreadyGone},
@@ -294,7 +318,10 @@ TEST(S3AbortMultipart, SendsDeleteWithTheUploadIdAndTellsTheAnswers) {
 }
 
 TEST(HttpErrorText, ShowsCodeStatusAndMessage) {
-    struct Case { S3Error error; std::string_view text; };
+    struct Case {
+        S3Error error;
+        std::string_view text;
+    };
     for (const Case& c : {Case{{"AccessDenied", "Access Denied", 403}, "AccessDenied (HTTP 403): Access Denied"},
                           Case{{"", "", 404}, "HTTP 404"},
                           Case{{"", "no such bucket at this address", 404}, "HTTP 404: no such bucket at this address"},
@@ -306,17 +333,23 @@ TEST(HttpErrorText, ShowsCodeStatusAndMessage) {
 
 // What searching the text for "<Tag>" got wrong: references, CDATA, prefixes, and tags of other elements.
 TEST(S3Xml, ReadsAnswersByElementPath) {
-    struct Case { std::string_view name, document; std::optional<std::string> code; };
+    struct Case {
+        std::string_view name, document;
+        std::optional<std::string> code;
+    };
     const Case cases[] = {
         {"plain", "<Error><Code>SlowDown</Code></Error>", "SlowDown"},
         {"first of two", "<Error><Code>One</Code><Code>Two</Code></Error>", "One"},
-        {"declaration and blanks", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Error>\n  <Code>X</Code>\n</Error>", "X"},
+        {"declaration and blanks", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Error>\n  <Code>X</Code>\n</Error>",
+         "X"},
         {"character references", "<Error><Code>Bad&#13;&#x41;&amp;lt;</Code></Error>", "Bad\rA&lt;"},
         {"CDATA", "<Error><Code><![CDATA[a<b>&c]]></Code></Error>", "a<b>&c"},
-        {"namespace prefix", "<s3:Error xmlns:s3=\"http://s3.amazonaws.com/doc/2006-03-01/\"><s3:Code>P</s3:Code></s3:Error>", "P"},
+        {"namespace prefix",
+         "<s3:Error xmlns:s3=\"http://s3.amazonaws.com/doc/2006-03-01/\"><s3:Code>P</s3:Code></s3:Error>", "P"},
         {"default namespace", "<Error xmlns=\"http://s3.amazonaws.com/doc/2006-03-01/\"><Code>N</Code></Error>", "N"},
         {"attribute", "<Error><Code kind=\"x\">A</Code></Error>", "A"},
-        {"nested in another element", "<Error><Message><Code>inner</Code></Message><Code>outer</Code></Error>", "outer"},
+        {"nested in another element", "<Error><Message><Code>inner</Code></Message><Code>outer</Code></Error>",
+         "outer"},
         {"only nested", "<Error><Details><Code>inner</Code></Details></Error>", std::nullopt},
         {"other root", "<Result><Code>C</Code></Result>", std::nullopt},
         {"empty element", "<Error><Code/></Error>", ""},

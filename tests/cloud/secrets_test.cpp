@@ -13,10 +13,10 @@ using testing::KeyringSession;
 // Every case shares the program's one keyring session (see KeyringSession::shared) and begins with no
 // entries for the account ids it uses, which are its own: the cases pass in any order and any number of
 // times, in one process or each in its own.
-#define NEED_KEYRING(session, ...)                                                                \
+#define NEED_KEYRING(session, ...)                                                                         \
     if (!KeyringSession::available()) GTEST_SKIP() << "dbus-daemon, gnome-keyring or secret-tool missing"; \
-    const KeyringSession& session = KeyringSession::shared();                                     \
-    if (!session.ready()) GTEST_SKIP() << "gnome-keyring-daemon did not come up on the test bus"; \
+    const KeyringSession& session = KeyringSession::shared();                                              \
+    if (!session.ready()) GTEST_SKIP() << "gnome-keyring-daemon did not come up on the test bus";          \
     forget_entries({__VA_ARGS__})
 
 void forget_entries(std::initializer_list<std::string_view> ids) {

@@ -13,7 +13,9 @@ using testing::write_file;
 struct StagingFixture {
     testing::TempDir dir;
     fs::path staging = dir / "cloud-staging";
-    UploadQueue queue{std::nullopt, {}, [](const std::string&) { return std::expected<std::string, std::string>("s"); },
+    UploadQueue queue{std::nullopt,
+                      {},
+                      [](const std::string&) { return std::expected<std::string, std::string>("s"); },
                       RestoredQueue{}};
 
     void queue_file(const fs::path& path) {

@@ -290,11 +290,13 @@ TEST(UploadQueue, PicksTheFirstJobOfAConnectedOrUnknownAccount) {
 TEST(UploadFailures, ClassifiesByStatus) {
     for (const int status : {408, 429, 500, 503, 599}) {
         SCOPED_TRACE(status);
-        EXPECT_EQ(classify_upload_error({"", "", static_cast<std::uint16_t>(status)}).kind, UploadFailure::Kind::Transient);
+        EXPECT_EQ(classify_upload_error({"", "", static_cast<std::uint16_t>(status)}).kind,
+                  UploadFailure::Kind::Transient);
     }
     for (const int status : {200, 301, 400, 401, 403, 404, 409, 499}) {
         SCOPED_TRACE(status);
-        EXPECT_EQ(classify_upload_error({"", "", static_cast<std::uint16_t>(status)}).kind, UploadFailure::Kind::Permanent);
+        EXPECT_EQ(classify_upload_error({"", "", static_cast<std::uint16_t>(status)}).kind,
+                  UploadFailure::Kind::Permanent);
     }
     EXPECT_EQ(classify_upload_error({"", "no answer from h (refused)", std::nullopt}),
               UploadFailure::transient("no answer from h (refused)"));

@@ -32,11 +32,16 @@ AttemptResult run_one_pass(UploadQueue& queue, bool finish = true) {
 
 TEST(Upload, SingleAndMultipartUploadsReadBackIdentically) {
     LocalS3Server server;
-    if (!LocalS3Server::program()) GTEST_SKIP() << "s3rver is not installed (scripts/install-deps puts it in the build folder)";
+    if (!LocalS3Server::program())
+        GTEST_SKIP() << "s3rver is not installed (scripts/install-deps puts it in the build folder)";
     ASSERT_TRUE(server.running()) << "s3rver did not start";
     if (!have_program("aws") || !have_program("xxhsum")) GTEST_SKIP() << "aws or xxhsum missing";
     TempDir dir;
-    struct File { std::string name; std::size_t size; bool with_checksum; };
+    struct File {
+        std::string name;
+        std::size_t size;
+        bool with_checksum;
+    };
     const std::vector<File> files = {{"empty.txt", 0, true},
                                      {"Day 1/A001 é+clip~1.mov", 300 * 1024, false},
                                      {"exact.bin", 16 * MiB, true},
@@ -142,10 +147,14 @@ TEST(Upload, RetriesTransientFailuresAndParksPermanentOnes) {
     };
     const std::vector<Case> cases = {
         {"500", {500, {}, ""}, true, "HTTP 500"},
-        {"503 SlowDown", {503, {}, "<Error><Code>SlowDown</Code><Message>Reduce your request rate.</Message></Error>"},
-         true, "SlowDown (HTTP 503): Reduce your request rate."},
+        {"503 SlowDown",
+         {503, {}, "<Error><Code>SlowDown</Code><Message>Reduce your request rate.</Message></Error>"},
+         true,
+         "SlowDown (HTTP 503): Reduce your request rate."},
         {"dropped connection", {200, {}, "", true}, true, "no answer from "},
-        {"403", {403, {}, "<Error><Code>AccessDenied</Code><Message>Access Denied</Message></Error>"}, false,
+        {"403",
+         {403, {}, "<Error><Code>AccessDenied</Code><Message>Access Denied</Message></Error>"},
+         false,
          "AccessDenied (HTTP 403): Access Denied"},
     };
     for (const Case& c : cases) {
@@ -218,7 +227,8 @@ TEST(Upload, CompletionErrorsInsideA200Answer) {
         auto queue = test_queue(test_account(bucket.endpoint()), dir / "uploads.json");
         bucket.set_fault([&](const StubRequest& r) -> std::optional<StubReply> {
             if (r.method == "POST" && r.has_query("uploadId"))
-                return StubReply{200, {}, "<?xml version=\"1.0\"?>\n<Error><Code>" + c.code + "</Code><Message>m</Message></Error>"};
+                return StubReply{
+                    200, {}, "<?xml version=\"1.0\"?>\n<Error><Code>" + c.code + "</Code><Message>m</Message></Error>"};
             return std::nullopt;
         });
         queue->enqueue({job_for(dir / "f.bin", "f.bin")});
@@ -291,7 +301,12 @@ void finish_and_expect_nothing_open(UploadQueue& queue, const Job& job, const At
 // However the run ended first (paused, a failed part, or not begun at all for a resumed job), a job
 // cancelled while it runs has its open upload aborted: nothing with an upload id leaves the queue open.
 TEST(Upload, ACancelAbortsTheOpenUploadWhateverStoppedTheRunFirst) {
-    struct Case { const char* name; bool resumed; std::optional<StubReply> part_two; bool pause; };
+    struct Case {
+        const char* name;
+        bool resumed;
+        std::optional<StubReply> part_two;
+        bool pause;
+    };
     const Case cases[] = {{"paused first", false, std::nullopt, true},
                           {"a part failed first", false, StubReply{403, {}, ""}, false},
                           {"resumed with an upload id", true, std::nullopt, true}};
@@ -410,7 +425,8 @@ TEST(Upload, AnUploadWhosePartsCannotBeListedIsBegunAgainAndTheOldOneAborted) {
 // again and the object in the bucket is the file, byte for byte.
 TEST(Upload, APausedUploadResumesWholeOnAServerThatListsNoParts) {
     LocalS3Server server;
-    if (!LocalS3Server::program()) GTEST_SKIP() << "s3rver is not installed (scripts/install-deps puts it in the build folder)";
+    if (!LocalS3Server::program())
+        GTEST_SKIP() << "s3rver is not installed (scripts/install-deps puts it in the build folder)";
     ASSERT_TRUE(server.running()) << "s3rver did not start";
     if (!have_program("aws") || !have_program("xxhsum")) GTEST_SKIP() << "aws or xxhsum missing";
     TempDir dir;
@@ -450,8 +466,8 @@ TEST(Upload, APausedUploadResumesWholeOnAServerThatListsNoParts) {
     const auto rows = queue->snapshot_all().rows;
     ASSERT_TRUE(rows.empty()) << *rows[0].error;
     const auto copy = dir / "copy.mov";
-    const std::string got = capture_output(server.aws("s3api get-object --bucket bkt --key prod/clip.mov '" +
-                                                      copy.string() + "' 2>&1"));
+    const std::string got = capture_output(
+        server.aws("s3api get-object --bucket bkt --key prod/clip.mov '" + copy.string() + "' 2>&1"));
     ASSERT_TRUE(std::filesystem::exists(copy)) << got;
     EXPECT_EQ(capture_output("xxhsum -H1 '" + copy.string() + "'").substr(0, 16), checksum_of(bytes));
     EXPECT_EQ(std::filesystem::file_size(copy), bytes.size());
@@ -496,7 +512,8 @@ TEST(Upload, AnAbortIsKeptUntilTheProviderConfirmsIt) {
     };
     const Case cases[] = {
         {{204, {}, ""}, "info: aborted the unfinished upload of k.mov", std::nullopt},
-        {{404, {}, "<Error><Code>NoSuchUpload</Code></Error>"}, "info: the unfinished upload of k.mov was gone already",
+        {{404, {}, "<Error><Code>NoSuchUpload</Code></Error>"},
+         "info: the unfinished upload of k.mov was gone already",
          std::nullopt},
         {{405, {}, "<Error><Code>MethodNotAllowed</Code></Error>"},
          "warning: cannot abort the unfinished upload of k.mov: the provider aborts no uploads, so its parts may stay "
@@ -506,7 +523,8 @@ TEST(Upload, AnAbortIsKeptUntilTheProviderConfirmsIt) {
          "warning: cannot abort the unfinished upload of k.mov: AccessDenied (HTTP 403): Access Denied",
          "AccessDenied (HTTP 403): Access Denied"},
         {{503, {}, "<Error><Code>SlowDown</Code></Error>"},
-         "warning: cannot abort the unfinished upload of k.mov: SlowDown (HTTP 503)", "SlowDown (HTTP 503)"},
+         "warning: cannot abort the unfinished upload of k.mov: SlowDown (HTTP 503)",
+         "SlowDown (HTTP 503)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.logged);
@@ -550,8 +568,8 @@ TEST(Upload, ChecksOfTheFileAndTheBucket) {
     };
     Job changed = job_for(dir / "f.bin", "f.bin");
     changed.mtime_ms -= 2001;
-    EXPECT_EQ(attempt(changed), std::unexpected(UploadFailure::permanent(
-                                    (dir / "f.bin").string() + " changed since the transfer")));
+    EXPECT_EQ(attempt(changed),
+              std::unexpected(UploadFailure::permanent((dir / "f.bin").string() + " changed since the transfer")));
     Job wrong = job_for(dir / "f.bin", "f.bin");
     wrong.mtime_ms -= 2000;
     wrong.xxh64 = "0000000000000000";

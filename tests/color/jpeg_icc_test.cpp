@@ -33,7 +33,12 @@ std::string quote(const std::filesystem::path& path) { return "'" + path.string(
 }  // namespace
 
 TEST(JpegIcc, ExifColourSpaceGivesHint) {
-    struct Case { bool has; std::uint32_t value; std::optional<std::string_view> index; std::uint8_t hint; };
+    struct Case {
+        bool has;
+        std::uint32_t value;
+        std::optional<std::string_view> index;
+        std::uint8_t hint;
+    };
     for (const Case& c : {Case{true, 1, std::nullopt, 2}, Case{true, 2, std::nullopt, 1}, Case{true, 1, "R03", 2},
                           Case{true, 0xFFFF, "R98", 1}, Case{true, 0xFFFF, "R03", 1}, Case{true, 0, "R98", 255},
                           Case{true, 0xFFFF, std::nullopt, 255}, Case{false, 0, "  R98 ", 2}, Case{false, 0, "R03", 1},
@@ -47,11 +52,17 @@ TEST(JpegIcc, ProfileSplitsIntoSegmentsOfAtMost65519Bytes) {
     EXPECT_EQ(icc_app2_segments(""), "");
     const std::string one = icc_app2_segments(std::string(65'519, 'p'));
     ASSERT_EQ(one.size(), 65'519u + 18);
-    EXPECT_EQ(one.substr(0, 18), std::string("\xFF\xE2\xFF\xFF" "ICC_PROFILE\0\x01\x01", 18));
+    EXPECT_EQ(one.substr(0, 18), std::string("\xFF\xE2\xFF\xFF"
+                                             "ICC_PROFILE\0\x01\x01",
+                                             18));
     const std::string two = icc_app2_segments(std::string(65'520, 'p'));
     ASSERT_EQ(two.size(), 65'520u + 36);
-    EXPECT_EQ(two.substr(0, 18), std::string("\xFF\xE2\xFF\xFF" "ICC_PROFILE\0\x01\x02", 18));
-    EXPECT_EQ(two.substr(65'537, 19), std::string("\xFF\xE2\x00\x11" "ICC_PROFILE\0\x02\x02p", 19));
+    EXPECT_EQ(two.substr(0, 18), std::string("\xFF\xE2\xFF\xFF"
+                                             "ICC_PROFILE\0\x01\x02",
+                                             18));
+    EXPECT_EQ(two.substr(65'537, 19), std::string("\xFF\xE2\x00\x11"
+                                                  "ICC_PROFILE\0\x02\x02p",
+                                                  19));
 }
 
 TEST(JpegIcc, ProfileGoesAfterTheLeadingApp0AndApp1Segments) {
@@ -59,13 +70,16 @@ TEST(JpegIcc, ProfileGoesAfterTheLeadingApp0AndApp1Segments) {
     const std::string other_app2 = segment(0xE2, "FPXR");
     const std::string profile(100, 'q');
     const std::string icc = icc_app2_segments(profile);
-    struct Case { std::string name; std::string in; std::string out; };
-    for (const Case& c : {
-             Case{"jfif exif xmp app13", soi + jfif_app0 + exif_app1 + xmp_app1 + app13 + dqt_and_rest,
-                  soi + jfif_app0 + exif_app1 + xmp_app1 + icc + app13 + dqt_and_rest},
-             Case{"exif app2 app0", soi + exif_app1 + other_app2 + jfif_app0 + dqt_and_rest,
-                  soi + exif_app1 + icc + other_app2 + jfif_app0 + dqt_and_rest},
-             Case{"tables first", soi + dqt_and_rest, soi + icc + dqt_and_rest}}) {
+    struct Case {
+        std::string name;
+        std::string in;
+        std::string out;
+    };
+    for (const Case& c : {Case{"jfif exif xmp app13", soi + jfif_app0 + exif_app1 + xmp_app1 + app13 + dqt_and_rest,
+                               soi + jfif_app0 + exif_app1 + xmp_app1 + icc + app13 + dqt_and_rest},
+                          Case{"exif app2 app0", soi + exif_app1 + other_app2 + jfif_app0 + dqt_and_rest,
+                               soi + exif_app1 + icc + other_app2 + jfif_app0 + dqt_and_rest},
+                          Case{"tables first", soi + dqt_and_rest, soi + icc + dqt_and_rest}}) {
         SCOPED_TRACE(c.name);
         const auto out = embed_profile_in_jpeg(c.in, always(profile));
         ASSERT_TRUE(out) << out.error().text;
@@ -90,13 +104,17 @@ TEST(JpegIcc, FileWithAProfileOrWithoutAChoiceStaysTheSame) {
 
 TEST(JpegIcc, BrokenHeadersAreErrors) {
     const std::string cut = soi + exif_app1.substr(0, 7);
-    struct Case { std::string name; std::string bytes; JpegError error; };
+    struct Case {
+        std::string name;
+        std::string bytes;
+        JpegError error;
+    };
     const JpegError end{JpegError::Kind::UnexpectedEnd, "failed to fill whole buffer"};
     const JpegError invalid{JpegError::Kind::InvalidData, "not a JPEG"};
-    for (const Case& c : {Case{"one byte", "\xFF", end}, Case{"png", "\x89PNG\r\n\x1a\n....", invalid},
-                          Case{"cut in app1", cut, end}, Case{"only segments", soi + jfif_app0, end},
-                          Case{"no marker", soi + "\x12\x34", invalid},
-                          Case{"short length", soi + std::string("\xFF\xE0\x00\x01", 4) + dqt_and_rest, invalid}}) {
+    for (const Case& c :
+         {Case{"one byte", "\xFF", end}, Case{"png", "\x89PNG\r\n\x1a\n....", invalid}, Case{"cut in app1", cut, end},
+          Case{"only segments", soi + jfif_app0, end}, Case{"no marker", soi + "\x12\x34", invalid},
+          Case{"short length", soi + std::string("\xFF\xE0\x00\x01", 4) + dqt_and_rest, invalid}}) {
         SCOPED_TRACE(c.name);
         const auto out = embed_profile_in_jpeg(c.bytes, always("p"));
         ASSERT_FALSE(out);
@@ -111,9 +129,20 @@ TEST(JpegIcc, CameraChooserPrefersTheExifColourSpaceOverTheDefault) {
     // Little-endian TIFF: IFD0 with an Exif pointer; Exif IFD with ColorSpace.
     const auto tiff_with_color_space = [](std::uint16_t value) {
         std::string t("II*\0\x08\0\0\0", 8);
-        t += std::string("\x01\0" "\x69\x87\x04\0\x01\0\0\0\x1a\0\0\0" "\0\0\0\0", 18);
-        t += std::string("\x01\0" "\x01\xa0\x03\0\x01\0\0\0", 10) + char(value & 0xFF) + char(value >> 8) +
-             std::string("\0\0" "\0\0\0\0", 6);
+        t += std::string(
+            "\x01\0"
+            "\x69\x87\x04\0\x01\0\0\0\x1a\0\0\0"
+            "\0\0\0\0",
+            18);
+        t += std::string(
+                 "\x01\0"
+                 "\x01\xa0\x03\0\x01\0\0\0",
+                 10) +
+             char(value & 0xFF) + char(value >> 8) +
+             std::string(
+                 "\0\0"
+                 "\0\0\0\0",
+                 6);
         return t;
     };
     EXPECT_EQ(**camera_jpeg_profile(tiff_with_color_space(2), BuiltinProfile::ProPhotoRgb), adobe);
@@ -132,9 +161,8 @@ TEST(JpegIcc, CameraJpegGetsTheProfileItsExifNames) {
     ASSERT_EQ(run("ffmpeg -loglevel error -y -f lavfi -i testsrc=size=64x48 -frames:v 1 " + quote(source)), 0);
     ASSERT_EQ(run("exiftool -q -overwrite_original -ExifIFD:ColorSpace#=2 " + quote(source)), 0);
     const std::string original = rt::read_file(source);
-    const auto out = embed_profile_in_jpeg(original, [](std::optional<std::string_view> exif) {
-        return camera_jpeg_profile(exif, BuiltinProfile::Srgb);
-    });
+    const auto out = embed_profile_in_jpeg(
+        original, [](std::optional<std::string_view> exif) { return camera_jpeg_profile(exif, BuiltinProfile::Srgb); });
     ASSERT_TRUE(out) << out.error().text;
     const auto copy = dir / "copy.jpg";
     rt::write_file(copy, *out);
@@ -143,8 +171,11 @@ TEST(JpegIcc, CameraJpegGetsTheProfileItsExifNames) {
     ASSERT_EQ(run("exiftool -s3 -ProfileDescription " + quote(copy) + " > " + quote(dir / "name.txt")), 0);
     EXPECT_EQ(rt::read_file(dir / "name.txt"), "Adobe RGB (1998)\n");
     // Still a JPEG that decodes to the same pixels.
-    ASSERT_EQ(run("ffmpeg -loglevel error -y -i " + quote(source) + " -f rawvideo -pix_fmt rgb24 " + quote(dir / "a.rgb")), 0);
-    ASSERT_EQ(run("ffmpeg -loglevel error -y -i " + quote(copy) + " -f rawvideo -pix_fmt rgb24 " + quote(dir / "b.rgb")), 0);
+    ASSERT_EQ(
+        run("ffmpeg -loglevel error -y -i " + quote(source) + " -f rawvideo -pix_fmt rgb24 " + quote(dir / "a.rgb")),
+        0);
+    ASSERT_EQ(
+        run("ffmpeg -loglevel error -y -i " + quote(copy) + " -f rawvideo -pix_fmt rgb24 " + quote(dir / "b.rgb")), 0);
     EXPECT_EQ(rt::read_file(dir / "a.rgb"), rt::read_file(dir / "b.rgb"));
     EXPECT_FALSE(rt::read_file(dir / "a.rgb").empty());
 }

@@ -20,10 +20,14 @@ std::string with_header(std::string bytes, std::size_t at, std::string_view valu
 }  // namespace
 
 TEST(ColorProfiles, DefaultProfileNamesABuiltInExactly) {
-    struct Case { std::string name; BuiltinProfile expected; };
-    for (const Case& c : {Case{"sRGB IEC61966-2.1", BuiltinProfile::Srgb}, Case{"Adobe RGB (1998)", BuiltinProfile::AdobeRgb},
-                          Case{"Display P3", BuiltinProfile::DisplayP3}, Case{"srgb iec61966-2.1", BuiltinProfile::ProPhotoRgb},
-                          Case{" sRGB IEC61966-2.1", BuiltinProfile::ProPhotoRgb}, Case{"Mine", BuiltinProfile::ProPhotoRgb}}) {
+    struct Case {
+        std::string name;
+        BuiltinProfile expected;
+    };
+    for (const Case& c :
+         {Case{"sRGB IEC61966-2.1", BuiltinProfile::Srgb}, Case{"Adobe RGB (1998)", BuiltinProfile::AdobeRgb},
+          Case{"Display P3", BuiltinProfile::DisplayP3}, Case{"srgb iec61966-2.1", BuiltinProfile::ProPhotoRgb},
+          Case{" sRGB IEC61966-2.1", BuiltinProfile::ProPhotoRgb}, Case{"Mine", BuiltinProfile::ProPhotoRgb}}) {
         SCOPED_TRACE(c.name);
         ColorSettings settings;
         settings.default_profile = c.name;
@@ -40,7 +44,8 @@ TEST(ColorProfiles, MissingProfileFileFallsBackWithWarning) {
     settings.default_profile_path = dir / "gone.icc";
     const ResolvedDefault resolved = resolve_default_color_profile(settings);
     EXPECT_EQ(resolved.profile, DefaultProfile(BuiltinProfile::AdobeRgb));
-    EXPECT_EQ(resolved.warning, "\u201CAdobe RGB (1998)\u201D can't be used (not found); Adobe RGB (1998) is used instead.");
+    EXPECT_EQ(resolved.warning,
+              "\u201CAdobe RGB (1998)\u201D can't be used (not found); Adobe RGB (1998) is used instead.");
 }
 
 TEST(ColorProfiles, ChosenProfileFileIsUsedWithItsOwnName) {
@@ -68,12 +73,16 @@ TEST(ColorProfiles, RefusesFilesThatAreNoUsableRgbProfile) {
     std::string damaged = srgb;
     damaged.resize(200);
 
-    struct Case { std::string name; std::string bytes; std::string reason; };
-    for (const Case& c : {Case{"short.icc", srgb.substr(0, 131), "not an ICC profile"},
-                          Case{"text.icc", std::string(400, 'x'), "not an ICC profile"},
-                          Case{"grey.icc", grey, "not an RGB profile"},
-                          Case{"printer.icc", with_header(srgb, 12, "prtr"), "not an RGB profile"},
-                          Case{"cmyk.icc", with_header(srgb, 16, "CMYK"), "not an RGB profile"}}) {
+    struct Case {
+        std::string name;
+        std::string bytes;
+        std::string reason;
+    };
+    for (const Case& c :
+         {Case{"short.icc", srgb.substr(0, 131), "not an ICC profile"},
+          Case{"text.icc", std::string(400, 'x'), "not an ICC profile"}, Case{"grey.icc", grey, "not an RGB profile"},
+          Case{"printer.icc", with_header(srgb, 12, "prtr"), "not an RGB profile"},
+          Case{"cmyk.icc", with_header(srgb, 16, "CMYK"), "not an RGB profile"}}) {
         SCOPED_TRACE(c.name);
         rt::write_file(dir / c.name, c.bytes);
         const auto loaded = load_icc_profile(dir / c.name);
@@ -117,11 +126,16 @@ TEST(ColorProfiles, ProfileOverTheToneCurveLimitIsUnreadable) {
 
 TEST(ColorProfiles, NameComesFromTheEnglishDescriptionElseTheFileName) {
     rt::TempDir dir;
-    struct Case { std::string file; std::string bytes; std::string name; };
-    for (const Case& c : {Case{"de-en.icc", rt::srgb_described({{"de", "DE", "Monitor"}, {"en", "GB", "Display"}}), "Display"},
-                          Case{"de-fr.icc", rt::srgb_described({{"de", "DE", "Monitor"}, {"fr", "FR", "Ecran"}}), "Monitor"},
-                          Case{" blank.icc ", rt::srgb_described({{"en", "US", "   "}}), "blank.icc"},
-                          Case{"none.icm", rt::srgb_described({}), "none.icm"}}) {
+    struct Case {
+        std::string file;
+        std::string bytes;
+        std::string name;
+    };
+    for (const Case& c :
+         {Case{"de-en.icc", rt::srgb_described({{"de", "DE", "Monitor"}, {"en", "GB", "Display"}}), "Display"},
+          Case{"de-fr.icc", rt::srgb_described({{"de", "DE", "Monitor"}, {"fr", "FR", "Ecran"}}), "Monitor"},
+          Case{" blank.icc ", rt::srgb_described({{"en", "US", "   "}}), "blank.icc"},
+          Case{"none.icm", rt::srgb_described({}), "none.icm"}}) {
         SCOPED_TRACE(c.file);
         rt::write_file(dir / c.file, c.bytes);
         const auto loaded = load_icc_profile(dir / c.file);
@@ -150,8 +164,8 @@ TEST(ColorProfiles, ListingGoesTwoFoldersDeepAndSkipsWhatIsNoProfile) {
 }
 
 TEST(ColorProfiles, BuiltInsCarryTheirNamesAndTheirColourSpaces) {
-    for (const auto which : {BuiltinProfile::ProPhotoRgb, BuiltinProfile::AdobeRgb, BuiltinProfile::Srgb,
-                             BuiltinProfile::DisplayP3}) {
+    for (const auto which :
+         {BuiltinProfile::ProPhotoRgb, BuiltinProfile::AdobeRgb, BuiltinProfile::Srgb, BuiltinProfile::DisplayP3}) {
         SCOPED_TRACE(builtin_profile_name(which));
         const auto bytes = builtin_profile_bytes(which);
         ASSERT_TRUE(bytes);

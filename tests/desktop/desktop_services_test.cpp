@@ -64,7 +64,8 @@ public Q_SLOTS:
             sendErrorReply(QDBusError::AccessDenied, QStringLiteral("notifications are turned off"));
             return 0;
         }
-        return static_cast<uint>(received_.add({app_name, replaces_id, app_icon, summary, body, actions, expire_timeout}));
+        return static_cast<uint>(
+            received_.add({app_name, replaces_id, app_icon, summary, body, actions, expire_timeout}));
     }
 
 private:
@@ -78,7 +79,9 @@ public:
     std::vector<QString> received() const { return received_.all(); }
 
 public Q_SLOTS:
-    void ShowItems(const QStringList& uris, const QString&) { received_.add(QStringLiteral("ShowItems ") + uris.join(' ')); }
+    void ShowItems(const QStringList& uris, const QString&) {
+        received_.add(QStringLiteral("ShowItems ") + uris.join(' '));
+    }
     void ShowFolders(const QStringList& uris, const QString&) {
         received_.add(QStringLiteral("ShowFolders ") + uris.join(' '));
     }
@@ -104,7 +107,8 @@ struct FakeDesktop {
         file_manager.moveToThread(&thread);
         thread.start();
         QDBusConnection fakes = QDBusConnection::connectToBus(QString::fromStdString(bus.address()), "fakes");
-        return fakes.registerObject("/org/freedesktop/Notifications", &notifications, QDBusConnection::ExportAllSlots) &&
+        return fakes.registerObject("/org/freedesktop/Notifications", &notifications,
+                                    QDBusConnection::ExportAllSlots) &&
                fakes.registerService("org.freedesktop.Notifications") &&
                fakes.registerObject("/org/freedesktop/FileManager1", &file_manager, QDBusConnection::ExportAllSlots) &&
                fakes.registerService("org.freedesktop.FileManager1");
@@ -158,19 +162,20 @@ TEST_F(DesktopServices, NotificationsFollowThePreferences) {
     settings.preferences.notify_finished = false;
     ui::notify_transfer_finished(settings, "Not shown", "");
     desktop::show_notification("", "", true);  // the last call: what was refused before it has arrived by now
-    EXPECT_EQ(notifications(3),
-              (std::vector<Notification>{
-                  expected("Transfer complete", "412 files copied and verified.", -1),
-                  expected("Transfer stopped",
-                           "Without the source nothing more can be copied. Copied files are intact.", 0),
-                  expected("", "", -1)}));
+    EXPECT_EQ(
+        notifications(3),
+        (std::vector<Notification>{
+            expected("Transfer complete", "412 files copied and verified.", -1),
+            expected("Transfer stopped", "Without the source nothing more can be copied. Copied files are intact.", 0),
+            expected("", "", -1)}));
 }
 
 TEST_F(DesktopServices, RefusedNotificationIsLoggedAsAWarning) {
     testing::LogCapture log("reelwarden::notify");
     desktop::show_notification("refused", "body", true);
     EXPECT_TRUE(testing::process_until([&] { return !log.lines().empty(); }));
-    EXPECT_EQ(log.lines(), std::vector<std::string>{"warning: cannot show a notification: notifications are turned off"});
+    EXPECT_EQ(log.lines(),
+              std::vector<std::string>{"warning: cannot show a notification: notifications are turned off"});
 }
 
 TEST_F(DesktopServices, FileManagerShowsTheItemOrTheFolder) {

@@ -57,10 +57,12 @@ TEST_F(TrashTest, AFileOfAnotherVolumeGoesToThatVolumesTrash) {
 // The Path= of an info file, decoded as a file manager decodes it (percent escapes to bytes), by Python's
 // urllib rather than by this program.
 std::string restored_path(const fs::path& info) {
-    const std::string command = "python3 -c \"import sys, urllib.parse\n"
-                                "for line in open(sys.argv[1], 'rb').read().split(b'\\n'):\n"
-                                "    if line.startswith(b'Path='): sys.stdout.buffer.write(urllib.parse.unquote_to_bytes(line[5:].decode('ascii')))\" '" +
-                                info.native() + "'";
+    const std::string command =
+        "python3 -c \"import sys, urllib.parse\n"
+        "for line in open(sys.argv[1], 'rb').read().split(b'\\n'):\n"
+        "    if line.startswith(b'Path='): "
+        "sys.stdout.buffer.write(urllib.parse.unquote_to_bytes(line[5:].decode('ascii')))\" '" +
+        info.native() + "'";
     std::string out;
     if (std::FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[512];
@@ -83,7 +85,8 @@ TEST_F(TrashTest, ANameThatIsNotUtf8MovesAndIsRestoredToItsPlace) {
         EXPECT_FALSE(fs::exists(file));
     }
     const std::string info = testing::read_file(trash / "info" / "caf\xE9 1.MOV.trashinfo");
-    EXPECT_TRUE(info.starts_with("[Trash Info]\nPath=" + dir.path().native() + "/caf%E9%201.MOV\nDeletionDate=")) << info;
+    EXPECT_TRUE(info.starts_with("[Trash Info]\nPath=" + dir.path().native() + "/caf%E9%201.MOV\nDeletionDate="))
+        << info;
     for (const auto& [name, content] : {std::pair{"caf\xE9 1.MOV", "first"}, std::pair{"caf\xE9 1.MOV.2", "second"}}) {
         SCOPED_TRACE(name);
         const std::string place = restored_path(trash / "info" / (std::string(name) + ".trashinfo"));

@@ -65,8 +65,8 @@ TEST_F(WithoutDesktopServices, NotificationLogsWhyItCannotBeShown) {
 TEST_F(WithoutDesktopServices, FileManagerFallsBackToTheDefaultProgram) {
     // Written whole, then renamed, so the test never reads it half-written.
     const std::string opened = (dir / "opened").string();
-    testing::write_file(dir / "bin/xdg-open",
-                        "#!/bin/sh\nprintf '%s' \"$1\" > '" + opened + ".tmp' && mv '" + opened + ".tmp' '" + opened + "'\n");
+    testing::write_file(dir / "bin/xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > '" + opened + ".tmp' && mv '" + opened +
+                                                  ".tmp' '" + opened + "'\n");
     std::filesystem::permissions(dir / "bin/xdg-open", std::filesystem::perms::owner_all);
     if (!start_on_x()) GTEST_SKIP() << "needs Xvfb and a free display among :140 to :149";
     testing::EnvGuard path("PATH", (dir / "bin").string() + ":/usr/bin:/bin");

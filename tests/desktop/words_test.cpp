@@ -12,10 +12,10 @@ TEST(DesktopWords, LinuxNamesItsOwnFacilities) {
     struct Case {
         QString word, expected;
     };
-    for (const Case& c : {Case{words.show_in_file_manager(), "Show in File Manager"},
-                          Case{words.move_to_trash(), "Move to Trash"}, Case{words.trash(), "Trash"},
-                          Case{words.to_the_trash(), "to the Trash"}, Case{words.file_manager(), "File manager"},
-                          Case{words.credential_store(), "system keyring"}}) {
+    for (const Case& c :
+         {Case{words.show_in_file_manager(), "Show in File Manager"}, Case{words.move_to_trash(), "Move to Trash"},
+          Case{words.trash(), "Trash"}, Case{words.to_the_trash(), "to the Trash"},
+          Case{words.file_manager(), "File manager"}, Case{words.credential_store(), "system keyring"}}) {
         EXPECT_EQ(c.word, c.expected);
     }
 }

@@ -35,7 +35,8 @@ bool no_children_left() {
 
 TEST(ExifToolProtocol, CommandBytesEndWithTheMarkerLines) {
     EXPECT_EQ(exiftool::command_bytes({"-ver"}, 1), "-ver\n-echo4\n{ready1}\n-execute1\n");
-    EXPECT_EQ(exiftool::command_bytes({"-json", "-n", "a.jpg"}, 12), "-json\n-n\na.jpg\n-echo4\n{ready12}\n-execute12\n");
+    EXPECT_EQ(exiftool::command_bytes({"-json", "-n", "a.jpg"}, 12),
+              "-json\n-n\na.jpg\n-echo4\n{ready12}\n-execute12\n");
 }
 
 TEST(ExifToolProtocol, ReplyEndsOnlyAtTheWholeMarkerLine) {
@@ -56,9 +57,13 @@ TEST(ExifToolProtocol, ClosedQueueBeforeTheMarkerIsAnExit) {
 }
 
 TEST(ExifToolErrors, MessagesNameWhatWentWrong) {
-    struct Case { ExifToolError error; std::string message; };
+    struct Case {
+        ExifToolError error;
+        std::string message;
+    };
     const Case cases[] = {
-        {ExifToolError::not_found({"/opt/x/exiftool", "exiftool"}), "exiftool not found; looked in: /opt/x/exiftool, exiftool"},
+        {ExifToolError::not_found({"/opt/x/exiftool", "exiftool"}),
+         "exiftool not found; looked in: /opt/x/exiftool, exiftool"},
         {ExifToolError::spawn("Permission denied"), "cannot start exiftool: Permission denied"},
         {ExifToolError::timeout(30), "exiftool did not answer within 30s"},
         {ExifToolError::exited(), "exiftool exited unexpectedly"},
@@ -102,8 +107,7 @@ TEST(ExifToolPool, ArgumentWithLineBreakFailsBeforeAnythingIsSent) {
     EXPECT_EQ(describe(reply.error()), "exiftool: argument contains a line break: \"a\\nb\"");
     const auto quoted = pool->execute({"say \"hi\"\r\t\x01"});
     ASSERT_FALSE(quoted);
-    EXPECT_EQ(describe(quoted.error()),
-              "exiftool: argument contains a line break: \"say \\\"hi\\\"\\r\\t\\u{1}\"");
+    EXPECT_EQ(describe(quoted.error()), "exiftool: argument contains a line break: \"say \\\"hi\\\"\\r\\t\\u{1}\"");
     EXPECT_EQ(pool->last_command_number(), before);
 }
 
@@ -174,7 +178,8 @@ TEST(ExifToolPool, ThreeCommandsRunOnThreeWorkersAndAFourthWaits) {
     const auto started = std::chrono::steady_clock::now();
     std::vector<std::future<std::string>> answers;
     for (int i = 0; i < 4; ++i)
-        answers.push_back(std::async(std::launch::async, [&] { return pool->execute({"slow"}).value_or(ExifToolReply{}).output; }));
+        answers.push_back(
+            std::async(std::launch::async, [&] { return pool->execute({"slow"}).value_or(ExifToolReply{}).output; }));
     std::multiset<std::string> workers;
     for (auto& answer : answers) workers.insert(answer.get());
     const auto took = std::chrono::steady_clock::now() - started;
@@ -321,7 +326,9 @@ TEST(ExifToolStart, TheStartThreadFillsTheCell) {
 TEST(ExifToolStart, ReleasingTheStartThreadMidStartLeavesNoWorker) {
     if (!rt::have_program("exiftool")) GTEST_SKIP() << "exiftool is not installed";
     auto cell = std::make_shared<ExifToolCell>();
-    { const ExifToolStartThread start(cell, [](std::string text) { ADD_FAILURE() << text; }); }
+    {
+        const ExifToolStartThread start(cell, [](std::string text) { ADD_FAILURE() << text; });
+    }
     EXPECT_FALSE(cell->starting());
     EXPECT_EQ(cell->get(), nullptr);  // closed: nobody reaches a pool any more
     EXPECT_TRUE(no_children_left());

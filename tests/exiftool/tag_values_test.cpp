@@ -8,8 +8,8 @@ using namespace reelwarden;
 using nlohmann::json;
 
 TEST(TagValues, NumbersFromNumbersAndNumericTexts) {
-    const json tags = {{"int", 48000}, {"float", 29.97}, {"text", " 12.5 "}, {"word", "fast"},
-                       {"flag", true}, {"list", json::array({1})}};
+    const json tags = {{"int", 48000},   {"float", 29.97}, {"text", " 12.5 "},
+                       {"word", "fast"}, {"flag", true},   {"list", json::array({1})}};
     EXPECT_EQ(json_map_get(tags, "int"), 48000.0);
     EXPECT_EQ(json_map_get(tags, "float"), 29.97);
     EXPECT_EQ(json_map_get(tags, "text"), 12.5);
@@ -29,44 +29,63 @@ TEST(TagValues, InfinitiesAndNotANumberAreNoDecimals) {
 }
 
 TEST(TagValues, TextsFromStringsAndNumbersOnly) {
-    const json tags = {{"name", "  Cam A "}, {"blank", " \t"}, {"sixty", 60}, {"minus", -1}, {"half", 1.5},
-                       {"flag", true},       {"none", nullptr}, {"list", json::array({"a"})}};
+    const json tags = {{"name", "  Cam A "}, {"blank", " \t"}, {"sixty", 60},     {"minus", -1},
+                       {"half", 1.5},        {"flag", true},   {"none", nullptr}, {"list", json::array({"a"})}};
     EXPECT_EQ(json_map_get_string(tags, "name"), "Cam A");
     EXPECT_EQ(json_map_get_string(tags, "blank"), std::nullopt);
     EXPECT_EQ(json_map_get_string(tags, "sixty"), "60");
     EXPECT_EQ(json_map_get_string(tags, "minus"), "-1");
     EXPECT_EQ(json_map_get_string(tags, "half"), "1.5");
-    for (const char* key : {"flag", "none", "list", "missing"}) EXPECT_EQ(json_map_get_string(tags, key), std::nullopt) << key;
+    for (const char* key : {"flag", "none", "list", "missing"})
+        EXPECT_EQ(json_map_get_string(tags, key), std::nullopt) << key;
 }
 
 TEST(TagValues, ImageSizes) {
     using Size = std::optional<std::pair<std::uint32_t, std::uint32_t>>;
-    struct Case { std::string_view text; Size size; };
+    struct Case {
+        std::string_view text;
+        Size size;
+    };
     const Case cases[] = {
-        {"1920x1080", std::pair(1920u, 1080u)}, {"1920 1080", std::pair(1920u, 1080u)},
-        {"+640x480 extra", std::pair(640u, 480u)}, {"1920X1080", std::nullopt},
-        {"x1080", std::nullopt}, {"1920xx1080", std::nullopt}, {"1920", std::nullopt},
-        {"4294967296x1", std::nullopt}, {"-1x2", std::nullopt}, {"", std::nullopt},
+        {"1920x1080", std::pair(1920u, 1080u)},
+        {"1920 1080", std::pair(1920u, 1080u)},
+        {"+640x480 extra", std::pair(640u, 480u)},
+        {"1920X1080", std::nullopt},
+        {"x1080", std::nullopt},
+        {"1920xx1080", std::nullopt},
+        {"1920", std::nullopt},
+        {"4294967296x1", std::nullopt},
+        {"-1x2", std::nullopt},
+        {"", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(parse_image_size(c.text), c.size) << c.text;
 }
 
 TEST(TagValues, UnsignedTexts) {
-    struct Case { std::string_view text; std::optional<std::uint32_t> value; };
+    struct Case {
+        std::string_view text;
+        std::optional<std::uint32_t> value;
+    };
     for (const Case& c : {Case{"171", 171u}, Case{"+16", 16u}, Case{"4294967295", 4294967295u}, Case{"4294967296", {}},
                           Case{"-1", {}}, Case{"+", {}}, Case{"1 2", {}}, Case{"", {}}})
         EXPECT_EQ(parse_u32(c.text), c.value) << c.text;
 }
 
 TEST(TagValues, FrameRateTexts) {
-    struct Case { float rate; std::string_view text; };
+    struct Case {
+        float rate;
+        std::string_view text;
+    };
     for (const Case& c : {Case{25, "25"}, Case{23.976f, "24"}, Case{29.97f, "30"}, Case{59.94f, "59.9"},
                           Case{12.5f, "12.5"}, Case{0, "0"}})
         EXPECT_EQ(fps_text(c.rate), c.text) << c.rate;
 }
 
 TEST(TagValues, DurationTexts) {
-    struct Case { double seconds; std::string_view text; };
+    struct Case {
+        double seconds;
+        std::string_view text;
+    };
     for (const Case& c : {Case{3725.9, "01:02:05"}, Case{360000, "100:00:00"}, Case{-5, "00:00:00"},
                           Case{std::nan(""), "00:00:00"}, Case{59.999, "00:00:59"}})
         EXPECT_EQ(duration_hms_text(c.seconds), c.text) << c.seconds;

@@ -17,8 +17,8 @@
 using namespace reelwarden;
 using namespace std::chrono_literals;
 namespace rt = reelwarden::testing;
-using rt::TempDir;
 using nlohmann::json;
+using rt::TempDir;
 
 namespace {
 
@@ -59,7 +59,8 @@ TEST_F(ExifToolTags, ReadsJpegMp4AndSidecarInRequestOrder) {
     const auto jpeg = make_jpeg(dir, "photo.jpg");
     const auto mp4 = dir / "clip.mp4";
     run("ffmpeg -loglevel error -y -f lavfi -i testsrc=size=64x36:rate=25 -t 0.2 -timecode 01:02:03:04 "
-        "-metadata creation_time=2024-05-17T07:30:15Z " + quote(mp4));
+        "-metadata creation_time=2024-05-17T07:30:15Z " +
+        quote(mp4));
     const auto xmp = dir / "photo.xmp";
     run("exiftool -q '-XMP-dc:Creator=Jane Doe' " + quote(xmp));
 
@@ -218,13 +219,14 @@ TEST_F(ExifToolTags, WritesIntoJpegMp4AndSidecar) {
     // Removing a tag is an empty value; the other stays.
     const std::vector<TagWrite> removal{{"XMP-dc:Title", ""}};
     ASSERT_TRUE(pool->write_tags(jpeg, removal, false));
-    const auto entries = pool->read_tags(std::span(&jpeg, 1), std::vector<std::string>{"Title", "Scene", "DateTimeOriginal"});
+    const auto entries = pool->read_tags(std::span(&jpeg, 1),
+                                         std::vector<std::string>{"Title", "Scene", "DateTimeOriginal"});
     ASSERT_TRUE(entries && entries->front());
     EXPECT_FALSE(entries->front()->contains("Title"));
     EXPECT_EQ(entries->front()->value("Scene", json()), json(12));
     EXPECT_EQ(entries->front()->value("DateTimeOriginal", ""), "2024:05:17 09:30:15");
     EXPECT_FALSE(std::filesystem::exists(jpeg.string() + "_original"));  // written in place
-    EXPECT_EQ(quicktime_start_timecode(mp4), "01:02:03:04");           // the track survives the write
+    EXPECT_EQ(quicktime_start_timecode(mp4), "01:02:03:04");             // the track survives the write
 }
 
 TEST_F(ExifToolTags, WritesCreateAMissingSidecar) {
@@ -263,9 +265,8 @@ TEST_F(ExifToolTags, LineBreaksTravelEscaped) {
 TEST_F(ExifToolTags, OnlyEmptyLeavesFilledTagsAlone) {
     const auto xmp = dir / "template.xmp";
     run("exiftool -q '-XMP-dc:Creator=Kept' '-XMP-dc:Rights=   ' '-XMP-photoshop:Credit=Old' " + quote(xmp));
-    const std::vector<TagWrite> writes{{"XMP-dc:Creator", "New"},
-                                       {"XMP-dc:Rights", "(c) 2024"},
-                                       {"XMP-iptcCore:CreatorWorkEmail", "a@b.c"}};
+    const std::vector<TagWrite> writes{
+        {"XMP-dc:Creator", "New"}, {"XMP-dc:Rights", "(c) 2024"}, {"XMP-iptcCore:CreatorWorkEmail", "a@b.c"}};
     const auto written = pool->write_tags(xmp, writes, true);
     ASSERT_TRUE(written) << describe(written.error());
     const auto stored = exiftool_json(xmp, "-Creator -Rights -CreatorWorkEmail -Credit");
@@ -306,7 +307,8 @@ TEST(ExifToolTagsFake, TheBatchesOfOneReadRunOnEveryWorkerAtOnce) {
     auto pool = ExifToolPool::start({rt::write_fake_exiftool(dir)}, 10s);
     ASSERT_TRUE(pool);
     std::vector<std::filesystem::path> files;
-    for (std::size_t i = 0; i < 2 * exiftool_read_batch + 50; ++i) files.push_back(dir / fmt::format("IMG_{:04}.JPG", i));
+    for (std::size_t i = 0; i < 2 * exiftool_read_batch + 50; ++i)
+        files.push_back(dir / fmt::format("IMG_{:04}.JPG", i));
     const auto entries = (*pool)->read_tags(files, std::vector<std::string>{"Together"});
     ASSERT_TRUE(entries) << describe(entries.error());
     EXPECT_EQ(entries->size(), files.size());
@@ -350,8 +352,8 @@ TEST(ExifToolTagsFake, NamesBeyondAsciiGetTheirOwnAnswers) {
     TempDir dir;
     auto pool = ExifToolPool::start({rt::write_fake_exiftool(dir, rt::FakeExifTool{.answers = true})}, 5s);
     ASSERT_TRUE(pool) << describe(pool.error());
-    const std::vector<std::filesystem::path> files{dir / path_from_utf8("Ωmega.JPG"), dir / path_from_utf8("take 1 – é.wav"),
-                                                   dir / path_from_utf8("日本語.MOV")};
+    const std::vector<std::filesystem::path> files{
+        dir / path_from_utf8("Ωmega.JPG"), dir / path_from_utf8("take 1 – é.wav"), dir / path_from_utf8("日本語.MOV")};
     rt::write_file(files[0], "x");
     rt::write_file(files[2], "x");
     const auto entries = (*pool)->read_tags(files, std::vector<std::string>{"Model"});
@@ -365,13 +367,19 @@ TEST(ExifToolTagsFake, NamesBeyondAsciiGetTheirOwnAnswers) {
 }
 
 TEST(UnfilledAssignments, KeepsTagsThatAreStillEmpty) {
-    const json current = {{"Creator", "Kept"}, {"Rights", "  "}, {"Subject", json::array()},
-                          {"Credit", nullptr}, {"Rating", 0},   {"Keywords", json::array({"a"})},
-                          {"Flag", false},     {"Nested", json::object()}};
-    const std::vector<TagWrite> writes{{"XMP-dc:Creator", "1"}, {"XMP-dc:Rights", "2"}, {"XMP-dc:Subject", "3"},
-                                       {"XMP-photoshop:Credit", "4"}, {"XMP-xmp:Rating", "5"},
-                                       {"Keywords", "6"}, {"XMP:Flag", "7"}, {"Nested", "8"}, {"Missing", "9"}};
-    const std::vector<TagWrite> expected{{"XMP-dc:Rights", "2"}, {"XMP-dc:Subject", "3"},
-                                         {"XMP-photoshop:Credit", "4"}, {"Missing", "9"}};
+    const json current = {{"Creator", "Kept"},
+                          {"Rights", "  "},
+                          {"Subject", json::array()},
+                          {"Credit", nullptr},
+                          {"Rating", 0},
+                          {"Keywords", json::array({"a"})},
+                          {"Flag", false},
+                          {"Nested", json::object()}};
+    const std::vector<TagWrite> writes{
+        {"XMP-dc:Creator", "1"}, {"XMP-dc:Rights", "2"}, {"XMP-dc:Subject", "3"}, {"XMP-photoshop:Credit", "4"},
+        {"XMP-xmp:Rating", "5"}, {"Keywords", "6"},      {"XMP:Flag", "7"},       {"Nested", "8"},
+        {"Missing", "9"}};
+    const std::vector<TagWrite> expected{
+        {"XMP-dc:Rights", "2"}, {"XMP-dc:Subject", "3"}, {"XMP-photoshop:Credit", "4"}, {"Missing", "9"}};
     EXPECT_EQ(unfilled_assignments(writes, current), expected);
 }

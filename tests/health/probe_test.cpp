@@ -48,44 +48,65 @@ TEST(DriveProbe, NearestExistingFolder) {
 TEST(DriveProbe, UniqueTempName) {
     const fs::path name = reelwarden::health::unique_temp_name("/media/card", "probe");
     EXPECT_EQ(name.parent_path(), "/media/card");
-    const std::regex form(R"(\.reelwarden-probe-)" + std::to_string(reelwarden::platform::current_process_id()) + R"(-[0-9a-f]{8}\.tmp)");
+    const std::regex form(R"(\.reelwarden-probe-)" + std::to_string(reelwarden::platform::current_process_id()) +
+                          R"(-[0-9a-f]{8}\.tmp)");
     EXPECT_TRUE(std::regex_match(name.filename().string(), form)) << name;
-    EXPECT_NE(reelwarden::health::unique_temp_name("/x", "speed-test"), reelwarden::health::unique_temp_name("/x", "speed-test"));
+    EXPECT_NE(reelwarden::health::unique_temp_name("/x", "speed-test"),
+              reelwarden::health::unique_temp_name("/x", "speed-test"));
 }
 
 TEST(DriveProbe, ConnectionFromMountAndDeviceTree) {
-    struct Case { DriveFacts facts; ConnectionKind kind; };
+    struct Case {
+        DriveFacts facts;
+        ConnectionKind kind;
+    };
     const auto device = [](const char* path) { return std::optional<fs::path>(path); };
     const Case cases[] = {
         {{.source = "nas:/media", .mounted_type = "nfs4"}, {.kind = Kind::Network, .protocol = "NFS", .server = "nas"}},
-        {{.source = "//nas/media", .mounted_type = "cifs"}, {.kind = Kind::Network, .protocol = "SMB", .server = "nas"}},
+        {{.source = "//nas/media", .mounted_type = "cifs"},
+         {.kind = Kind::Network, .protocol = "SMB", .server = "nas"}},
         {{.source = "me@edit-bay:/cards", .mounted_type = "fuse.sshfs"},
          {.kind = Kind::Network, .protocol = "SSHFS", .server = "edit-bay"}},
-        {{.source = "[fd00::2]:/media", .mounted_type = "nfs"}, {.kind = Kind::Network, .protocol = "NFS", .server = "fd00::2"}},
-        {{.mounted_type = "exfat", .disk_device = device("/sys/devices/pci0000:00/0000:00:14.0/usb2/2-1/2-1:1.0/host3/target3:0:0/3:0:0:0/block/sdb")},
+        {{.source = "[fd00::2]:/media", .mounted_type = "nfs"},
+         {.kind = Kind::Network, .protocol = "NFS", .server = "fd00::2"}},
+        {{.mounted_type = "exfat",
+          .disk_device = device(
+              "/sys/devices/pci0000:00/0000:00:14.0/usb2/2-1/2-1:1.0/host3/target3:0:0/3:0:0:0/block/sdb")},
          {.kind = Kind::Usb}},
-        {{.mounted_type = "ext4", .disk_device = device("/sys/devices/pci0000:00/0000:00:17.0/ata1/host0/target0:0:0/0:0:0:0/block/sda")},
+        {{.mounted_type = "ext4",
+          .disk_device = device("/sys/devices/pci0000:00/0000:00:17.0/ata1/host0/target0:0:0/0:0:0:0/block/sda")},
          {.kind = Kind::Sata}},
-        {{.mounted_type = "ext4", .disk_device = device("/sys/devices/pci0000:00/0000:00:1d.0/0000:3d:00.0/nvme/nvme0/nvme0n1")},
+        {{.mounted_type = "ext4",
+          .disk_device = device("/sys/devices/pci0000:00/0000:00:1d.0/0000:3d:00.0/nvme/nvme0/nvme0n1")},
          {.kind = Kind::Nvme}},
-        {{.mounted_type = "vfat", .disk_device = device("/sys/devices/pci0000:00/0000:00:14.5/mmc_host/mmc0/mmc0:aaaa/block/mmcblk0")},
+        {{.mounted_type = "vfat",
+          .disk_device = device("/sys/devices/pci0000:00/0000:00:14.5/mmc_host/mmc0/mmc0:aaaa/block/mmcblk0")},
          {.kind = Kind::CardSlot}},
-        {{.mounted_type = "ext4", .disk_device = device("/sys/devices/virtual/block/loop3")}, {.kind = Kind::Other, .text = "Virtual disk"}},
-        {{.mounted_type = "xfs", .disk_device = device("/sys/devices/virtual/block/md0")}, {.kind = Kind::Other, .text = "RAID"}},
+        {{.mounted_type = "ext4", .disk_device = device("/sys/devices/virtual/block/loop3")},
+         {.kind = Kind::Other, .text = "Virtual disk"}},
+        {{.mounted_type = "xfs", .disk_device = device("/sys/devices/virtual/block/md0")},
+         {.kind = Kind::Other, .text = "RAID"}},
         {{.mounted_type = "tmpfs"}, {.kind = Kind::Other, .text = "RAM disk"}},
         {{.mounted_type = "fuse.mystery"}, {.kind = Kind::Undetermined}},
-        {{.mounted_type = "ext4", .disk_device = device("/sys/devices/platform/something/block/xyz")}, {.kind = Kind::Undetermined}},
+        {{.mounted_type = "ext4", .disk_device = device("/sys/devices/platform/something/block/xyz")},
+         {.kind = Kind::Undetermined}},
         // Where the system names the bus outright (Windows), that holds whatever the disk's name says.
-        {{.mounted_type = "exfat", .disk_device = device(R"(USBSTOR\DISK&VEN_SANDISK&PROD_EXTREME\4C53)"), .bus = DiskBus::Usb},
+        {{.mounted_type = "exfat",
+          .disk_device = device(R"(USBSTOR\DISK&VEN_SANDISK&PROD_EXTREME\4C53)"),
+          .bus = DiskBus::Usb},
          {.kind = Kind::Usb}},
-        {{.mounted_type = "exfat", .disk_device = device(R"(SCSI\DISK&VEN_SAMSUNG&PROD_PORTABLE_SSD\7&1C2E)"), .bus = DiskBus::Usb},
+        {{.mounted_type = "exfat",
+          .disk_device = device(R"(SCSI\DISK&VEN_SAMSUNG&PROD_PORTABLE_SSD\7&1C2E)"),
+          .bus = DiskBus::Usb},
          {.kind = Kind::Usb}},
         {{.mounted_type = "vfat", .bus = DiskBus::CardSlot}, {.kind = Kind::CardSlot}},
         {{.mounted_type = "ntfs", .bus = DiskBus::Nvme}, {.kind = Kind::Nvme}},
         {{.mounted_type = "ntfs", .bus = DiskBus::Sata}, {.kind = Kind::Sata}},
         {{.mounted_type = "ntfs", .bus = DiskBus::Virtual}, {.kind = Kind::Other, .text = "Virtual disk"}},
         {{.mounted_type = "ntfs", .bus = DiskBus::Raid}, {.kind = Kind::Other, .text = "RAID"}},
-        {{.mounted_type = "ntfs", .disk_device = device("/sys/devices/pci0000:00/0000:00:14.0/usb2/2-1/block/sdb"), .bus = DiskBus::Sata},
+        {{.mounted_type = "ntfs",
+          .disk_device = device("/sys/devices/pci0000:00/0000:00:14.0/usb2/2-1/block/sdb"),
+          .bus = DiskBus::Sata},
          {.kind = Kind::Sata}},
     };
     for (const Case& c : cases) {
@@ -95,14 +116,25 @@ TEST(DriveProbe, ConnectionFromMountAndDeviceTree) {
 }
 
 TEST(DriveProbe, FileSystemNames) {
-    struct Case { const char* mounted; std::optional<std::string> type, version; const char* name; };
+    struct Case {
+        const char* mounted;
+        std::optional<std::string> type, version;
+        const char* name;
+    };
     const Case cases[] = {
-        {"vfat", "vfat", "FAT32", "FAT32"},   {"vfat", "vfat", "FAT16", "FAT16"},  {"vfat", "vfat", "FAT12", "FAT"},
-        {"vfat", std::nullopt, std::nullopt, "FAT32"}, {"fuse.vfat", "vfat", "FAT16", "FAT16"},
-        {"exfat", "exfat", std::nullopt, "exFAT"},     {"fuseblk", "exfat", std::nullopt, "exFAT"},
-        {"ntfs3", "ntfs", std::nullopt, "NTFS"},       {"ntfs", std::nullopt, std::nullopt, "NTFS"},
-        {"fuseblk", "ntfs", std::nullopt, "NTFS"},     {"fuseblk", std::nullopt, std::nullopt, "fuseblk"},
-        {"ext4", "ext4", "1.0", "ext4"},               {"tmpfs", std::nullopt, std::nullopt, "tmpfs"},
+        {"vfat", "vfat", "FAT32", "FAT32"},
+        {"vfat", "vfat", "FAT16", "FAT16"},
+        {"vfat", "vfat", "FAT12", "FAT"},
+        {"vfat", std::nullopt, std::nullopt, "FAT32"},
+        {"fuse.vfat", "vfat", "FAT16", "FAT16"},
+        {"exfat", "exfat", std::nullopt, "exFAT"},
+        {"fuseblk", "exfat", std::nullopt, "exFAT"},
+        {"ntfs3", "ntfs", std::nullopt, "NTFS"},
+        {"ntfs", std::nullopt, std::nullopt, "NTFS"},
+        {"fuseblk", "ntfs", std::nullopt, "NTFS"},
+        {"fuseblk", std::nullopt, std::nullopt, "fuseblk"},
+        {"ext4", "ext4", "1.0", "ext4"},
+        {"tmpfs", std::nullopt, std::nullopt, "tmpfs"},
         {"fuse.sshfs", std::nullopt, std::nullopt, "sshfs"},
     };
     for (const Case& c : cases) {

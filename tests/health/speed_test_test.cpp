@@ -9,8 +9,8 @@
 #endif
 
 namespace fs = std::filesystem;
-using reelwarden::health::SpeedTestResult;
 using reelwarden::health::speed_test_job;
+using reelwarden::health::SpeedTestResult;
 using reelwarden::testing::TempDir;
 #ifndef _WIN32
 using reelwarden::testing::MountedTmpfs;
@@ -125,11 +125,21 @@ TEST(SpeedTest, RunsWhereTheFileSystemRefusesDirectReadsAtTheOpenOrAtARead) {
 }
 
 TEST(SpeedTest, ChangedPercent) {
-    struct Case { std::int32_t last; float fraction; std::optional<std::int32_t> posted; };
+    struct Case {
+        std::int32_t last;
+        float fraction;
+        std::optional<std::int32_t> posted;
+    };
     const Case cases[] = {
-        {-1, 0.0f, 0},   {0, 0.004f, std::nullopt}, {0, 0.015f, 1},  {49, 0.5f, 50},
-        {50, 0.5f, std::nullopt}, {99, 0.999f, std::nullopt}, {99, 1.0f, 100},
-        {-1, std::numeric_limits<float>::quiet_NaN(), 0}, {0, 1e30f, std::numeric_limits<std::int32_t>::max()},
+        {-1, 0.0f, 0},
+        {0, 0.004f, std::nullopt},
+        {0, 0.015f, 1},
+        {49, 0.5f, 50},
+        {50, 0.5f, std::nullopt},
+        {99, 0.999f, std::nullopt},
+        {99, 1.0f, 100},
+        {-1, std::numeric_limits<float>::quiet_NaN(), 0},
+        {0, 1e30f, std::numeric_limits<std::int32_t>::max()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fraction);
@@ -140,10 +150,13 @@ TEST(SpeedTest, ChangedPercent) {
 }
 
 TEST(SpeedTest, SizeForFreeSpace) {
-    struct Case { std::optional<std::uint64_t> free; std::optional<std::uint64_t> size; };
+    struct Case {
+        std::optional<std::uint64_t> free;
+        std::optional<std::uint64_t> size;
+    };
     const Case cases[] = {
-        {std::nullopt, 256 * mib}, {32 * mib - 1, std::nullopt}, {32 * mib, 16 * mib},
-        {100 * mib, 50 * mib},     {512 * mib - 2, 256 * mib - 1}, {512 * mib, 256 * mib}, {4000 * mib, 256 * mib},
+        {std::nullopt, 256 * mib},      {32 * mib - 1, std::nullopt}, {32 * mib, 16 * mib},    {100 * mib, 50 * mib},
+        {512 * mib - 2, 256 * mib - 1}, {512 * mib, 256 * mib},       {4000 * mib, 256 * mib},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.free.value_or(0));

@@ -44,7 +44,8 @@ TEST_F(PlanTask, PlansBothDestinationsFromTheFilteredScan) {
     const auto result = plan_task(input);
     ASSERT_TRUE(result) << result.error();
     const auto& request = result->request;
-    EXPECT_EQ(names_of(request.source_files), (std::vector<std::string>{"IMG_0001.ARW", "IMG_0001.JPG", "IMG_0002.JPG"}));
+    EXPECT_EQ(names_of(request.source_files),
+              (std::vector<std::string>{"IMG_0001.ARW", "IMG_0001.JPG", "IMG_0002.JPG"}));
     EXPECT_EQ(request.plan.destinations, (std::vector<fs::path>{dir / "primary", dir / "backup"}));
     ASSERT_EQ(request.plan.primary.size(), 3u);
     ASSERT_EQ(request.plan.backup.size(), 3u);
@@ -56,8 +57,8 @@ TEST_F(PlanTask, PlansBothDestinationsFromTheFilteredScan) {
 }
 
 TEST_F(PlanTask, ThePlanCarriesTheColourProfileForTheJpegCopies) {
-    for (const auto& profile : {std::optional<color::DefaultProfile>(), std::optional<color::DefaultProfile>(
-                                                                              color::BuiltinProfile::DisplayP3)}) {
+    for (const auto& profile : {std::optional<color::DefaultProfile>(),
+                                std::optional<color::DefaultProfile>(color::BuiltinProfile::DisplayP3)}) {
         SCOPED_TRACE(profile ? "embedding on" : "embedding off");
         input.embed_profile = profile;
         const auto result = plan_task(input);
@@ -123,7 +124,8 @@ TEST_F(PlanTask, NamesThatAreNotUtf8KeepTheirBytes) {
     input.settings.templates.audio.structure = FolderStructure::KeepCameraFolders;
     const auto result = plan_task(input);
     ASSERT_TRUE(result) << result.error();
-    const std::set<std::string> copies{"Ton/caf\xE9.wav", "Ton/Szene \xFC/caf\xE9.wav", "Ton/Szene \xFC/Ger\xE4usch.WAV"};
+    const std::set<std::string> copies{"Ton/caf\xE9.wav", "Ton/Szene \xFC/caf\xE9.wav",
+                                       "Ton/Szene \xFC/Ger\xE4usch.WAV"};
     const auto below = [](const fs::path& root, const std::vector<PlannedFile>& planned) {
         std::set<std::string> relative;
         for (const PlannedFile& file : planned) relative.insert(file.dest_path.lexically_relative(root).native());
@@ -148,7 +150,8 @@ TEST_F(PlanTask, CloudOnlyIngestUploadsFromTheSourceAndCopiesNothing) {
     input.settings.dest_primary.reset();
     input.settings.dest_backup.reset();
     input.accounts = {CloudAccount{.id = "acc", .label = "Studio", .bucket = "b", .path = "/proj/"}};
-    input.header.cloud_destinations = {{.account_id = "acc", .label = "Studio", .primary_role = true, .from_source = true}};
+    input.header.cloud_destinations = {
+        {.account_id = "acc", .label = "Studio", .primary_role = true, .from_source = true}};
     const auto result = plan_task(input);
     ASSERT_TRUE(result) << result.error();
     const auto& plan = result->request.plan;

@@ -15,8 +15,8 @@ using testing::TempDir;
 // has nothing to do with (the metadata, the pool, the devices stay unset). The profile has no comparison
 // in every build, so it is looked at apart.
 auto option_fields(const TransferOptions& o) {
-    return std::tie(o.log_folder, o.source_root, o.source_name, o.destination_names, o.destination_devices,
-                    o.checksums, o.move_files, o.verification, o.log_format, o.metadata_template, o.exiftool);
+    return std::tie(o.log_folder, o.source_root, o.source_name, o.destination_names, o.destination_devices, o.checksums,
+                    o.move_files, o.verification, o.log_format, o.metadata_template, o.exiftool);
 }
 
 TEST(TransferJob, OptionsComeFromTheRequest) {
@@ -29,7 +29,10 @@ TEST(TransferJob, OptionsComeFromTheRequest) {
     request.move_files = true;
     request.verification = Verification::Source;
     request.plan.embed_profile = color::BuiltinProfile::AdobeRgb;
-    struct Case { std::optional<LogFormat> format; std::uint8_t code; };
+    struct Case {
+        std::optional<LogFormat> format;
+        std::uint8_t code;
+    };
     for (const Case& c : {Case{LogFormat::AscMhl, 0}, Case{LogFormat::Csv, 1}, Case{std::nullopt, 2}}) {
         SCOPED_TRACE(c.code);
         request.log_format = c.format;

@@ -22,8 +22,13 @@ ScannedFile file(const std::string& path, MediaKind kind, std::uint64_t size, st
 
 struct Preview : ::testing::Test {
     std::expected<IngestPreview, std::string> run() {
-        return ingest_preview({.files = &files, .check = &check, .shifts = &shifts, .settings = settings,
-                               .primary = primary, .source_folder = "/card", .source_name = "Card"});
+        return ingest_preview({.files = &files,
+                               .check = &check,
+                               .shifts = &shifts,
+                               .settings = settings,
+                               .primary = primary,
+                               .source_folder = "/card",
+                               .source_name = "Card"});
     }
     std::vector<ScannedFile> files;
     clock::ClockCheck check;
@@ -35,8 +40,10 @@ struct Preview : ::testing::Test {
 TEST_F(Preview, RowsByTypeWithTheirFoldersAndTotals) {
     settings.templates.photos.into_folder = true;
     settings.templates.photos.folder = "{folder}";
-    files = {file("/card/DCIM/B/IMG_2.JPG", MediaKind::Jpeg, 10, "DCIM/B"), file("/card/DCIM/A/IMG_1.JPG", MediaKind::Jpeg, 20, "DCIM/A"),
-             file("/card/DCIM/C/IMG_3.ARW", MediaKind::Raw, 30, "DCIM/C"), file("/card/DCIM/A/IMG_4.JPG", MediaKind::Jpeg, 5, "DCIM/A"),
+    files = {file("/card/DCIM/B/IMG_2.JPG", MediaKind::Jpeg, 10, "DCIM/B"),
+             file("/card/DCIM/A/IMG_1.JPG", MediaKind::Jpeg, 20, "DCIM/A"),
+             file("/card/DCIM/C/IMG_3.ARW", MediaKind::Raw, 30, "DCIM/C"),
+             file("/card/DCIM/A/IMG_4.JPG", MediaKind::Jpeg, 5, "DCIM/A"),
              file("/card/AUDIO/Z.WAV", MediaKind::Audio, 7),
              // a sidecar rides with its clip: counted in bytes, not as a file, and alone gives no row
              file("/card/CLIPS/C0001M01.XML", MediaKind::Video, 3)};
@@ -49,7 +56,8 @@ TEST_F(Preview, RowsByTypeWithTheirFoldersAndTotals) {
     EXPECT_EQ(preview->files, 5u);
     EXPECT_EQ(preview->bytes, 72u);
     EXPECT_EQ(preview->largest, 30u);
-    EXPECT_EQ(preview_summary(*preview, "Drive", std::nullopt), "2 media types \u00b7 5 files \u00b7 72 B \u2192 Drive");
+    EXPECT_EQ(preview_summary(*preview, "Drive", std::nullopt),
+              "2 media types \u00b7 5 files \u00b7 72 B \u2192 Drive");
     EXPECT_EQ(preview_summary(*preview, std::nullopt, "Backup"), "2 media types \u00b7 5 files \u00b7 72 B");
 }
 
@@ -71,9 +79,13 @@ TEST_F(Preview, HintsInsteadOfAPreview) {
 TEST_F(Preview, WithoutAPrimaryTheFolderIsThePathBelowIt) {
     files = {file("/card/DCIM/IMG_1.JPG", MediaKind::Jpeg, 1)};
     primary.reset();
-    struct Case { bool into_folder; const char* folder; const char* shown; };
-    for (const Case& c : {Case{true, "Stills", "Stills"}, Case{true, "{year4}/{month0} {monthname}", "2023/11 November"},
-                          Case{false, "Stills", ""}}) {
+    struct Case {
+        bool into_folder;
+        const char* folder;
+        const char* shown;
+    };
+    for (const Case& c : {Case{true, "Stills", "Stills"},
+                          Case{true, "{year4}/{month0} {monthname}", "2023/11 November"}, Case{false, "Stills", ""}}) {
         SCOPED_TRACE(c.folder);
         settings.templates.photos.into_folder = c.into_folder;
         settings.templates.photos.folder = c.folder;
@@ -117,7 +129,8 @@ clock::ClockGroup group(std::string key, std::vector<clock::ClockFinding> findin
 }
 
 TEST(ClockLine, ShiftsThenClocksThenTimecodeThenFileDates) {
-    clock::ClockCheck check{{group("a", {clock::FileDatesOnly{}}, 3), group("b", {clock::TimecodeHourOffset{.shift_seconds = 3600}}),
+    clock::ClockCheck check{{group("a", {clock::FileDatesOnly{}}, 3),
+                             group("b", {clock::TimecodeHourOffset{.shift_seconds = 3600}}),
                              group("c", {clock::FutureDates{}}), group("d", {clock::ResetClockDates{}})}};
     clock::TimeShifts shifts{{{"a", std::nullopt}, 3600}, {{"b", std::nullopt}, -1800}, {{"c", std::nullopt}, 0}};
     const ClockLine shifted = clock_line(check, shifts);

@@ -57,11 +57,23 @@ TEST(WaveformTicks, StepAndLabelsFollowTheVisibleTime) {
         std::vector<double> xs;
     };
     const std::vector<Case> cases = {
-        {"10 minutes at zoom 1: 10:00 lies beyond 0.95", 600, 1, 0, {"0:00", "2:00", "4:00", "6:00", "8:00"},
+        {"10 minutes at zoom 1: 10:00 lies beyond 0.95",
+         600,
+         1,
+         0,
+         {"0:00", "2:00", "4:00", "6:00", "8:00"},
          {0, 0.2, 0.4, 0.6, 0.8}},
-        {"90 minutes at zoom 1: hours from 1:00:00", 5400, 1, 0, {"0:00", "15:00", "30:00", "45:00", "1:00:00", "1:15:00"},
+        {"90 minutes at zoom 1: hours from 1:00:00",
+         5400,
+         1,
+         0,
+         {"0:00", "15:00", "30:00", "45:00", "1:00:00", "1:15:00"},
          {0, 1 / 6.0, 2 / 6.0, 3 / 6.0, 4 / 6.0, 5 / 6.0}},
-        {"50 s seen from 13 s: every 10 s from 20 s", 100, 0.5, 0.13, {"0:20", "0:30", "0:40", "0:50", "1:00"},
+        {"50 s seen from 13 s: every 10 s from 20 s",
+         100,
+         0.5,
+         0.13,
+         {"0:20", "0:30", "0:40", "0:50", "1:00"},
          {0.14, 0.34, 0.54, 0.74, 0.94}},
         {"unknown duration", 0, 1, 0, {}, {}},
     };
@@ -129,8 +141,7 @@ TEST(FollowPlayhead, KeepsThePlayheadInView) {
                           Case{"inside the window: stays", 0.2, 0.25, 30, 100, 0.2},
                           Case{"past 95 % of the window: moves to 5 %", 0.2, 0.25, 44, 100, 0.4275},
                           Case{"before the window", 0.5, 0.5, 10, 100, 0.075},
-                          Case{"whole clip shown", 0.3, 1, 90, 100, 0},
-                          Case{"unknown duration", 0.3, 0.5, 90, 0, 0}}) {
+                          Case{"whole clip shown", 0.3, 1, 90, 100, 0}, Case{"unknown duration", 0.3, 0.5, 90, 0, 0}}) {
         SCOPED_TRACE(c.name);
         EXPECT_NEAR(follow_window_start(c.start, c.span, c.position, c.duration), c.expected, 1e-12);
     }

@@ -37,13 +37,13 @@ TEST(LoupeEvents, HistogramDueRule) {
         bool histogram;
     };
     const std::vector<Step> steps = {
-        {0ns, false, true},             // the first frame after the start always gets one
+        {0ns, false, true},  // the first frame after the start always gets one
         {40ms, false, false},
         {460ms, false, true},           // 0.5 s since the last one
         {499'999'999ns, false, false},  // one nanosecond short
         {10ms, true, true},             // full resolution: always
         {1ns, true, true},
-        {400ms, false, false},          // measured from the full-resolution one
+        {400ms, false, false},  // measured from the full-resolution one
     };
     for (std::size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE(i);

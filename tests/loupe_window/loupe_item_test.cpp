@@ -63,7 +63,10 @@ TEST(LoupeItem, AudioFormatLine) {
 }
 
 TEST(LoupeItem, OnlyBrawClipsNotReadYetNeedTheirSettings) {
-    struct Case { const char* name; bool needs; };
+    struct Case {
+        const char* name;
+        bool needs;
+    };
     for (const Case& c : {Case{"CLIP.BRAW", true}, Case{"clip.Braw", true}, Case{".braw", false},
                           Case{"CLIP.BRAW.BAK", false}, Case{"clip.mov", false}}) {
         SCOPED_TRACE(c.name);
@@ -118,17 +121,23 @@ TEST(LoupeItem, ClipSettingsFillOnlyWhatIsMissing) {
 }
 
 TEST(LoupeStrip, TheWindowHoldsEightPositionsOnEachSideOfTheOnesShown) {
-    struct Case { std::size_t first, last, count; PositionRange window; };
+    struct Case {
+        std::size_t first, last, count;
+        PositionRange window;
+    };
     const Case cases[] = {
         {0, 3, 100, {0, 12}}, {20, 25, 100, {12, 34}}, {0, 3, 5, {0, 5}}, {95, 99, 100, {87, 100}},
-        {0, 0, 0, {0, 0}}, {40, 45, 30, {30, 30}},  // a report beyond a shorter list holds nothing
+        {0, 0, 0, {0, 0}},    {40, 45, 30, {30, 30}},  // a report beyond a shorter list holds nothing
     };
     for (const Case& c : cases)
         EXPECT_EQ(strip_window(c.first, c.last, c.count), c.window) << c.first << "-" << c.last << " of " << c.count;
 }
 
 TEST(LoupeStrip, ReportsAreClampedAndOpeningCentresTheStart) {
-    struct Case { int first, last; std::pair<std::size_t, std::size_t> stored; };
+    struct Case {
+        int first, last;
+        std::pair<std::size_t, std::size_t> stored;
+    };
     const Case cases[] = {{-3, -7, {0, 0}}, {4, 2, {4, 4}}, {-1, 5, {0, 5}}, {3, 9, {3, 9}}};
     for (const Case& c : cases) EXPECT_EQ(strip_report(c.first, c.last), c.stored) << c.first << "," << c.last;
     EXPECT_EQ(opening_strip_range(3), (std::pair<std::size_t, std::size_t>{0, 11}));

@@ -25,11 +25,12 @@ TEST(ClippingOverlay, MarksClippedPixelsByTheMode) {
         Rgba expected;
     };
     const Rgba red{255, 0, 0, 220}, blue{0, 110, 255, 220}, clear{0, 0, 0, 0};
-    for (const Case& c : {Case{{254, 0, 0}, false, red}, Case{{0, 0, 255}, false, red}, Case{{253, 253, 253}, false, clear},
-                          Case{{2, 2, 2}, true, blue}, Case{{0, 0, 3}, true, clear}, Case{{0, 0, 0}, false, clear},
-                          Case{{255, 255, 255}, true, clear}}) {
-        SCOPED_TRACE(::testing::Message() << int(c.rgb[0]) << "," << int(c.rgb[1]) << "," << int(c.rgb[2]) << " shadows "
-                                        << c.shadows);
+    for (const Case& c :
+         {Case{{254, 0, 0}, false, red}, Case{{0, 0, 255}, false, red}, Case{{253, 253, 253}, false, clear},
+          Case{{2, 2, 2}, true, blue}, Case{{0, 0, 3}, true, clear}, Case{{0, 0, 0}, false, clear},
+          Case{{255, 255, 255}, true, clear}}) {
+        SCOPED_TRACE(::testing::Message()
+                     << int(c.rgb[0]) << "," << int(c.rgb[1]) << "," << int(c.rgb[2]) << " shadows " << c.shadows);
         EXPECT_EQ(overlay_pixel(c.rgb, c.shadows), c.expected);
     }
 }
@@ -57,11 +58,11 @@ TEST(ZoomMark, OnlyAClearlySmallerPictureIsReduced) {
         std::uint32_t width, height;
         bool reduced;
     };
-    for (const Case& c : {Case{"embedded preview of a 6000 × 4000 raw", std::pair{6000u, 4000u}, 1616, 1080, true},
-                          Case{"the JPEG of the pair at 90 %", std::pair{6000u, 4000u}, 5400, 3600, false},
-                          Case{"just under 90 %", std::pair{4000u, 6000u}, 3600, 5399, true},
-                          Case{"unknown size", std::nullopt, 16, 16, false},
-                          Case{"zero size", std::pair{0u, 0u}, 16, 16, false}}) {
+    for (const Case& c :
+         {Case{"embedded preview of a 6000 × 4000 raw", std::pair{6000u, 4000u}, 1616, 1080, true},
+          Case{"the JPEG of the pair at 90 %", std::pair{6000u, 4000u}, 5400, 3600, false},
+          Case{"just under 90 %", std::pair{4000u, 6000u}, 3600, 5399, true},
+          Case{"unknown size", std::nullopt, 16, 16, false}, Case{"zero size", std::pair{0u, 0u}, 16, 16, false}}) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(zoom_is_reduced(c.photo, c.width, c.height), c.reduced);
     }

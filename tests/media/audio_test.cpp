@@ -31,7 +31,8 @@ protected:
 
 TEST_F(WaveformSummaryTest, PeaksOfARampMatchTheSamples) {
     const fs::path wav = dir / "ramp.wav";
-    ASSERT_TRUE(testing::run_tool("sox -n -r 8000 -b 16 -c 1 " + testing::quoted(wav) + " synth 2 sine 230 fade t 2 0 0"));
+    ASSERT_TRUE(
+        testing::run_tool("sox -n -r 8000 -b 16 -c 1 " + testing::quoted(wav) + " synth 2 sine 230 fade t 2 0 0"));
     const auto samples = testing::wav_samples(testing::read_file(wav));
     ASSERT_EQ(samples.size(), 16000u);
     auto summary = audio_waveform_summary(wav, 512, 1 << 30, 4096, false);
@@ -46,7 +47,8 @@ TEST_F(WaveformSummaryTest, PeaksOfARampMatchTheSamples) {
 TEST_F(WaveformSummaryTest, AStreamOfUnknownLengthStillGivesItsColumns) {
     // FLAC written to a pipe carries no length, and FFmpeg cannot estimate one.
     const fs::path ramp = dir / "ramp.wav", flac = dir / "ramp.flac";
-    ASSERT_TRUE(testing::run_tool("sox -n -r 8000 -b 16 -c 1 " + testing::quoted(ramp) + " synth 2 sine 230 fade t 2 0 0"));
+    ASSERT_TRUE(
+        testing::run_tool("sox -n -r 8000 -b 16 -c 1 " + testing::quoted(ramp) + " synth 2 sine 230 fade t 2 0 0"));
     ASSERT_TRUE(testing::run_tool("ffmpeg -v error -nostdin -i " + testing::quoted(ramp) +
                                   " -c:a flac -f flac pipe:1 | tee " + testing::quoted(flac)));
     auto summary = audio_waveform_summary(flac, 16, 0, 4096, false);  // above the size limit, yet decoded whole
@@ -56,7 +58,8 @@ TEST_F(WaveformSummaryTest, AStreamOfUnknownLengthStillGivesItsColumns) {
 
 TEST_F(WaveformSummaryTest, LargeFilesAreSampledAtEachColumn) {
     const fs::path wav = dir / "ramp.wav";
-    ASSERT_TRUE(testing::run_tool("sox -n -r 8000 -b 16 -c 1 " + testing::quoted(wav) + " synth 2 sine 230 fade t 2 0 0"));
+    ASSERT_TRUE(
+        testing::run_tool("sox -n -r 8000 -b 16 -c 1 " + testing::quoted(wav) + " synth 2 sine 230 fade t 2 0 0"));
     auto summary = audio_waveform_summary(wav, 32, 0, 256, false);
     ASSERT_TRUE(summary) << media::describe(summary.error());
     const auto& row = (*summary)[0];
@@ -131,8 +134,7 @@ TEST(AudioSamples, ColumnsRepeatShortRowsAndBytesRound) {
               (std::vector<std::vector<float>>{{0.1f, 0.1f, 0.9f, 0.9f, 0.5f, 0.5f}}));
     EXPECT_EQ(peaks_to_columns({{0.1f, 0.9f, 0.5f, 0.2f}}, 2), (std::vector<std::vector<float>>{{0.9f, 0.5f}}));
     EXPECT_EQ(peaks_to_columns({{}}, 2), (std::vector<std::vector<float>>{{0.0f, 0.0f}}));
-    EXPECT_EQ(peaks_to_bytes({{-1.0f, 0.0f, 0.5f, 1.0f, 2.0f, NAN}}),
-              (WaveformSummary{{0, 0, 128, 255, 255, 0}}));
+    EXPECT_EQ(peaks_to_bytes({{-1.0f, 0.0f, 0.5f, 1.0f, 2.0f, NAN}}), (WaveformSummary{{0, 0, 128, 255, 255, 0}}));
 }
 
 }  // namespace

@@ -58,7 +58,8 @@ TEST_F(BrawTest, FramesAreDecodedAtTheScaleOnTheSdksThreads) {
     // RGBA (x, y, index, 255) becomes RGB (x, y, index).
     const auto& pixels = (*frame)->image.pixels;
     const std::size_t at = (std::size_t{3} * 768 + 5) * 3;
-    EXPECT_EQ((std::vector<std::uint8_t>(pixels.begin() + at, pixels.begin() + at + 3)), (std::vector<std::uint8_t>{5, 3, 12}));
+    EXPECT_EQ((std::vector<std::uint8_t>(pixels.begin() + at, pixels.begin() + at + 3)),
+              (std::vector<std::uint8_t>{5, 3, 12}));
     auto next = (*source)->next_frame();
     ASSERT_TRUE(next && *next);
     EXPECT_DOUBLE_EQ((*next)->time, 13 / 24.0);
@@ -80,7 +81,9 @@ TEST_F(BrawTest, OpeningFailuresNameTheStepAndReleaseWhatWasMade) {
     const std::vector<Case> cases = {
         {"codec", &testing::FakeBrawSteps::create_codec, "creating the codec failed (0x80004005)", {"factory"}},
         {"clip", &testing::FakeBrawSteps::open_clip, "opening the clip failed (0x80004005)", {"codec", "factory"}},
-        {"callback", &testing::FakeBrawSteps::set_callback, "setting the callback failed (0x80004005)",
+        {"callback",
+         &testing::FakeBrawSteps::set_callback,
+         "setting the callback failed (0x80004005)",
          {"clip", "codec", "factory"}},
     };
     for (const auto& c : cases) {
@@ -119,7 +122,8 @@ TEST_F(BrawTest, ReadFailuresNameTheStepAndTheSameFrameIsTriedAgain) {
          "submitting the read job failed (0x8000ffff)"},
         {"read result", &testing::FakeBrawSteps::read_result, e_fail, "reading the frame failed (0x80004005)"},
         {"decode job", &testing::FakeBrawSteps::create_decode_job, -2, "creating the decode job failed (0xfffffffe)"},
-        {"decode submit", &testing::FakeBrawSteps::submit_decode, e_fail, "submitting the decode job failed (0x80004005)"},
+        {"decode submit", &testing::FakeBrawSteps::submit_decode, e_fail,
+         "submitting the decode job failed (0x80004005)"},
         {"decoding", &testing::FakeBrawSteps::process_result, e_fail, "decoding the frame failed (0x80004005)"},
     };
     for (const auto& c : cases) {
@@ -159,9 +163,10 @@ TEST_F(BrawTest, SeeksAreClampedToTheClip) {
         double seek;
         std::optional<double> time;  // of the next frame; none at the end
     };
-    for (const Case& c : {Case{"before the start", 48, 24, -1, 0.0}, Case{"beyond the end: the last frame", 48, 24, 99, 47 / 24.0},
-                          Case{"not a number", 48, 24, std::nan(""), 0.0}, Case{"no frames", 0, 24, 1, std::nullopt},
-                          Case{"no frame rate: every frame at 0", 48, 0, 1, 0.0}}) {
+    for (const Case& c :
+         {Case{"before the start", 48, 24, -1, 0.0}, Case{"beyond the end: the last frame", 48, 24, 99, 47 / 24.0},
+          Case{"not a number", 48, 24, std::nan(""), 0.0}, Case{"no frames", 0, 24, 1, std::nullopt},
+          Case{"no frame rate: every frame at 0", 48, 0, 1, 0.0}}) {
         SCOPED_TRACE(c.name);
         testing::FakeBraw backend;
         backend.clip.frame_count = c.frames;
@@ -190,21 +195,27 @@ TEST_F(BrawTest, SeeksAreClampedToTheClip) {
 }
 
 TEST_F(BrawTest, MetadataValuesAreTypedByTheirVariant) {
-    fake.clip.metadata = {{"i2", std::int16_t(-5)},      {"i4", std::int32_t(-70000)},
-                          {"ui1", std::uint8_t(200)},    {"ui2", std::uint16_t(60000)},
-                          {"ui4", std::uint32_t(4000000000u)}, {"r4", 1.5f},
-                          {"r8", 2.25},                  {"text", std::u16string(u"f/2.8")},
-                          {"bad", std::u16string(1, char16_t(0xD800))}, {"date", sdk::OtherType{}},
+    fake.clip.metadata = {{"i2", std::int16_t(-5)},
+                          {"i4", std::int32_t(-70000)},
+                          {"ui1", std::uint8_t(200)},
+                          {"ui2", std::uint16_t(60000)},
+                          {"ui4", std::uint32_t(4000000000u)},
+                          {"r4", 1.5f},
+                          {"r8", 2.25},
+                          {"text", std::u16string(u"f/2.8")},
+                          {"bad", std::u16string(1, char16_t(0xD800))},
+                          {"date", sdk::OtherType{}},
                           {"blank", std::u16string(u"  \t ")}};
     testing::FakeBraw::Frame frame(fake);
     struct Case {
         const char* key;
         BrawMetadata value;
     };
-    for (const Case& c : {Case{"i2", std::int64_t(-5)}, Case{"i4", std::int64_t(-70000)}, Case{"ui1", std::int64_t(200)},
-                          Case{"ui2", std::int64_t(60000)}, Case{"ui4", std::int64_t(4000000000)}, Case{"r4", 1.5},
-                          Case{"r8", 2.25}, Case{"text", std::string("f/2.8")}, Case{"bad", std::monostate{}},
-                          Case{"date", std::monostate{}}, Case{"missing", std::monostate{}}}) {
+    for (const Case& c :
+         {Case{"i2", std::int64_t(-5)}, Case{"i4", std::int64_t(-70000)}, Case{"ui1", std::int64_t(200)},
+          Case{"ui2", std::int64_t(60000)}, Case{"ui4", std::int64_t(4000000000)}, Case{"r4", 1.5}, Case{"r8", 2.25},
+          Case{"text", std::string("f/2.8")}, Case{"bad", std::monostate{}}, Case{"date", std::monostate{}},
+          Case{"missing", std::monostate{}}}) {
         SCOPED_TRACE(c.key);
         EXPECT_EQ(braw_metadata_value(frame, c.key), c.value);
     }
@@ -250,7 +261,8 @@ TEST_F(BrawTest, ClipInformationOnlyForBrawClips) {
     testing::write_file(upper, "x");
     EXPECT_TRUE(braw_clip_info_job(upper, fake.entry()));
     fake.steps.read_result = e_fail;
-    EXPECT_EQ(describe(braw_clip_info_job(upper, fake.entry()).error()), "Blackmagic RAW: reading the frame failed (0x80004005)");
+    EXPECT_EQ(describe(braw_clip_info_job(upper, fake.entry()).error()),
+              "Blackmagic RAW: reading the frame failed (0x80004005)");
 }
 
 // Without the vendor's library every .braw fails, and FFmpeg is never tried: this one is a real clip.

@@ -76,8 +76,12 @@ TEST(Jpeg, EncodesBaselineQuality85WithoutSubsamplingAndTheProfile) {
 TEST(Jpeg, ShrinksInsideTheDecoderButNeverBelowTheFittedSize) {
     const auto encoded = encode_jpeg(gradient(2000, 1000), std::nullopt);
     ASSERT_TRUE(encoded);
-    struct Case { std::optional<std::uint32_t> box; std::uint32_t width, height; };
-    for (const Case& c : {Case{std::nullopt, 2000, 1000}, Case{480, 500, 250}, Case{1000, 1000, 500}, Case{1200, 2000, 1000}, Case{4000, 2000, 1000}}) {
+    struct Case {
+        std::optional<std::uint32_t> box;
+        std::uint32_t width, height;
+    };
+    for (const Case& c : {Case{std::nullopt, 2000, 1000}, Case{480, 500, 250}, Case{1000, 1000, 500},
+                          Case{1200, 2000, 1000}, Case{4000, 2000, 1000}}) {
         auto decoded = decode_jpeg(*encoded, c.box);
         ASSERT_TRUE(decoded);
         EXPECT_EQ(decoded->image.width, c.width);
@@ -103,7 +107,11 @@ TEST(Jpeg, RefusesPicturesThatLibjpegOnlyWarnsAbout) {
     ASSERT_NE(scan, std::string::npos);
     const std::size_t middle = scan + (encoded->size() - scan) / 2;
     const std::string end_of_image = "\xFF\xD9";
-    struct Case { const char* name; std::string bytes; bool decodes; };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool decodes;
+    };
     const Case cases[] = {
         {"premature end of data segment", encoded->substr(0, middle) + end_of_image, false},
         {"file ends early", encoded->substr(0, middle), false},
@@ -124,22 +132,33 @@ TEST(Jpeg, CmykPicturesBecomeRgbWithAProfileThatDescribesThem) {
         GTEST_SKIP() << "ImageMagick makes the CMYK JPEG and exiftool embeds its profile";
     testing::TempDir dir;
     // Red ink on paper: cyan none, magenta and yellow full, no black.
-    ASSERT_EQ(std::system(("convert -size 16x16 'xc:cmyk(0,255,255,0)' -colorspace CMYK '" + (dir / "red.jpg").string() + "'").c_str()), 0);
+    ASSERT_EQ(
+        std::system(("convert -size 16x16 'xc:cmyk(0,255,255,0)' -colorspace CMYK '" + (dir / "red.jpg").string() + "'")
+                        .c_str()),
+        0);
     const std::string grey_profile = testing::cmyk_profile_of_one_colour({50, 0, 0});
     testing::write_file(dir / "grey.icc", grey_profile);
     testing::write_file(dir / "srgb.icc", testing::builtin_bytes(color::BuiltinProfile::Srgb));
     const auto with_profile = [&](const char* name, const char* profile) {
         std::filesystem::copy_file(dir / "red.jpg", dir / name);
-        const std::string command = "exiftool -q -overwrite_original '-ICC_Profile<=" + (dir / profile).string() + "' '" +
-                                    (dir / name).string() + "'";
+        const std::string command = "exiftool -q -overwrite_original '-ICC_Profile<=" + (dir / profile).string() +
+                                    "' '" + (dir / name).string() + "'";
         EXPECT_EQ(std::system(command.c_str()), 0);
         return testing::read_file(dir / name);
     };
-    struct Case { const char* name; std::string bytes; std::array<int, 3> colour; bool srgb_profile; };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::array<int, 3> colour;
+        bool srgb_profile;
+    };
     const Case cases[] = {
         {"through its CMYK profile", with_profile("grey.jpg", "grey.icc"), {119, 119, 119}, true},
         {"without a profile", testing::read_file(dir / "red.jpg"), {255, 0, 0}, false},
-        {"with an RGB profile, which cannot describe it", with_profile("srgb-tagged.jpg", "srgb.icc"), {255, 0, 0}, false},
+        {"with an RGB profile, which cannot describe it",
+         with_profile("srgb-tagged.jpg", "srgb.icc"),
+         {255, 0, 0},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,7 +178,10 @@ TEST(Jpeg, CmykPicturesBecomeRgbWithAProfileThatDescribesThem) {
 
 TEST(RgbImage, OrientationAndFitting) {
     const RgbImage stored = gradient(6, 4);
-    struct Case { std::uint8_t orientation; std::uint32_t width; };
+    struct Case {
+        std::uint8_t orientation;
+        std::uint32_t width;
+    };
     for (const Case& c : {Case{1, 6}, Case{0, 6}, Case{9, 6}, Case{2, 6}, Case{3, 6}, Case{4, 6}, Case{5, 4},
                           Case{6, 4}, Case{7, 4}, Case{8, 4}}) {
         SCOPED_TRACE(int(c.orientation));
@@ -168,8 +190,7 @@ TEST(RgbImage, OrientationAndFitting) {
     EXPECT_EQ(upright(stored, 1), stored);
     // Orientation 6: the stored left column becomes the top row.
     const RgbImage turned = upright(stored, 6);
-    for (std::uint32_t x = 0; x < 4; ++x)
-        EXPECT_EQ(turned.pixels[x * 3 + 1], stored.pixels[((3 - x) * 6) * 3 + 1]);
+    for (std::uint32_t x = 0; x < 4; ++x) EXPECT_EQ(turned.pixels[x * 3 + 1], stored.pixels[((3 - x) * 6) * 3 + 1]);
     EXPECT_EQ(upright(upright(stored, 6), 8), stored);
     EXPECT_EQ(upright(upright(stored, 2), 2), stored);
 

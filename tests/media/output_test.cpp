@@ -95,9 +95,7 @@ TEST(AudioFill, ClearDropsTheQueueAndThePlayedCount) {
 // 0 played, 3 no sink.
 int play_in_child(const fs::path& home, const std::string& asoundrc, const std::vector<float>& tone,
                   std::uint32_t& rate) {
-    {
-        std::ofstream(home / ".asoundrc") << asoundrc;
-    }
+    { std::ofstream(home / ".asoundrc") << asoundrc; }
     int pipe_ends[2];
     if (pipe(pipe_ends) != 0) return -1;
     const pid_t child = fork();
@@ -109,7 +107,8 @@ int play_in_child(const fs::path& home, const std::string& asoundrc, const std::
         const std::uint32_t r = sink->sample_rate();
         (void)!write(pipe_ends[1], &r, sizeof r);
         sink->push_samples(tone);
-        for (int i = 0; i < 300 && sink->queued_frames() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int i = 0; i < 300 && sink->queued_frames() > 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         const bool drained = sink->queued_frames() == 0 && sink->played_frames() == tone.size() / 2;
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         sink.reset();
@@ -142,8 +141,8 @@ TEST(AudioOutputDevice, ToneReachesTheDefaultDeviceByteForByte) {
     }
     std::uint32_t rate = 0;
     const int result = play_in_child(
-        home.path(), "pcm.!default { type file slave.pcm \"null\" file \"" + capture.string() + "\" format \"raw\" }\n", tone,
-        rate);
+        home.path(), "pcm.!default { type file slave.pcm \"null\" file \"" + capture.string() + "\" format \"raw\" }\n",
+        tone, rate);
     remove_jack_leftovers();
     ASSERT_EQ(result, 0) << "the sink did not open or did not play its queue";
     EXPECT_GT(rate, 0u);
@@ -157,8 +156,8 @@ TEST(AudioOutputDevice, MissingCardGivesNoSink) {
     if (!fs::exists("/usr/share/alsa/alsa.conf")) GTEST_SKIP() << "ALSA's configuration is not installed";
     testing::TempDir home;
     std::uint32_t rate = 0;
-    const int result =
-        play_in_child(home.path(), "pcm.!default { type hw card 97 }\nctl.!default { type hw card 97 }\n", {0.1f, 0.1f}, rate);
+    const int result = play_in_child(
+        home.path(), "pcm.!default { type hw card 97 }\nctl.!default { type hw card 97 }\n", {0.1f, 0.1f}, rate);
     remove_jack_leftovers();
     EXPECT_EQ(result, 3);
 }

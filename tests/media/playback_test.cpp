@@ -174,7 +174,8 @@ struct Rig {
 };
 
 SourceFactory fake_sources(double duration, std::atomic<int>& seeks, int fail_at = -1) {
-    return [duration, &seeks, fail_at](const fs::path&, std::uint32_t) -> std::expected<std::unique_ptr<VideoSource>, VideoError> {
+    return [duration, &seeks, fail_at](const fs::path&,
+                                       std::uint32_t) -> std::expected<std::unique_ptr<VideoSource>, VideoError> {
         return std::make_unique<FakeSource>(duration, seeks, fail_at);
     };
 }
@@ -209,7 +210,8 @@ TEST(PlaybackThread, QueuedSeeksRunOnceAndFullFrameComesAfterThem) {
     EXPECT_EQ(seeks.load(), 3);
     std::vector<double> frame_times;
     for (const auto& e : events)
-        if (auto* frame = std::get_if<event::Frame>(&e); frame && !frame->full_resolution) frame_times.push_back(frame->time);
+        if (auto* frame = std::get_if<event::Frame>(&e); frame && !frame->full_resolution)
+            frame_times.push_back(frame->time);
     EXPECT_EQ(frame_times, (std::vector<double>{0.0, 3.0}));
 }
 
@@ -276,9 +278,8 @@ protected:
 // A float WAV whose left channel is the time in seconds and whose right channel is its negative.
 fs::path ramp_wav(const testing::TempDir& dir, double seconds) {
     const fs::path wav = dir / "ramp.wav";
-    EXPECT_TRUE(testing::ffmpeg("-f lavfi -i \"aevalsrc=t|-t:s=48000:d=" + std::to_string(seconds) +
-                                    "\" -c:a pcm_f32le",
-                                wav));
+    EXPECT_TRUE(
+        testing::ffmpeg("-f lavfi -i \"aevalsrc=t|-t:s=48000:d=" + std::to_string(seconds) + "\" -c:a pcm_f32le", wav));
     return wav;
 }
 
@@ -353,9 +354,10 @@ TEST_F(PlaybackSoundTest, SoundOnlyClipEndsWhenItsSoundHasPlayed) {
 // A 2 s picture clip with 0.6 s of sound.
 fs::path short_sound_clip(const testing::TempDir& dir) {
     const fs::path clip = dir / "short_sound.mkv";
-    EXPECT_TRUE(testing::ffmpeg("-f lavfi -i testsrc=size=64x48:rate=25:duration=2 -f lavfi -i "
-                                "\"sine=frequency=440:sample_rate=48000:duration=0.6\" -c:v mpeg4 -c:a pcm_s16le",
-                                clip));
+    EXPECT_TRUE(
+        testing::ffmpeg("-f lavfi -i testsrc=size=64x48:rate=25:duration=2 -f lavfi -i "
+                        "\"sine=frequency=440:sample_rate=48000:duration=0.6\" -c:v mpeg4 -c:a pcm_s16le",
+                        clip));
     return clip;
 }
 

@@ -22,7 +22,9 @@ namespace {
 
 using testing::TempDir;
 
-std::string jpeg_of(std::uint32_t width, std::uint32_t height) { return *encode_jpeg(testing::solid_image(width, height, 90), std::nullopt); }
+std::string jpeg_of(std::uint32_t width, std::uint32_t height) {
+    return *encode_jpeg(testing::solid_image(width, height, 90), std::nullopt);
+}
 
 std::string box(const char* type, const std::string& payload) {
     const std::uint32_t size = std::uint32_t(payload.size() + 8);
@@ -31,18 +33,39 @@ std::string box(const char* type, const std::string& payload) {
 
 TEST(PreviewTags, TheLargestUsablePreviewWins) {
     using nlohmann::json;
-    struct Case { const char* name; json record; std::optional<PreviewLocation> expected; };
+    struct Case {
+        const char* name;
+        json record;
+        std::optional<PreviewLocation> expected;
+    };
     const Case cases[] = {
         {"only a thumbnail", {{"ThumbnailOffset", 100}, {"ThumbnailLength", 8000}}, PreviewLocation{100, 8000}},
-        {"the larger wins", {{"PreviewImageStart", 10}, {"PreviewImageLength", 200'000}, {"JpgFromRawStart", 20},
-                             {"JpgFromRawLength", 4'000'000}}, PreviewLocation{20, 4'000'000}},
-        {"equal lengths: the later", {{"PreviewImageStart", 10}, {"PreviewImageLength", 500}, {"OtherImageStart", 30},
-                                      {"OtherImageLength", 500}}, PreviewLocation{30, 500}},
-        {"above 64 MiB is ignored", {{"PreviewImageStart", 10}, {"PreviewImageLength", 70'000'000},
-                                     {"ThumbnailOffset", 5}, {"ThumbnailLength", 9000}}, PreviewLocation{5, 9000}},
-        {"texts count", {{"PreviewImageStart", " +123 "}, {"PreviewImageLength", "123456"}}, PreviewLocation{123, 123456}},
-        {"bad texts and negatives", {{"PreviewImageStart", "-5"}, {"PreviewImageLength", "12.5"}, {"JpgFromRawStart", -1},
-                                     {"JpgFromRawLength", 10}, {"OtherImageStart", 1}, {"OtherImageLength", 0}}, std::nullopt},
+        {"the larger wins",
+         {{"PreviewImageStart", 10},
+          {"PreviewImageLength", 200'000},
+          {"JpgFromRawStart", 20},
+          {"JpgFromRawLength", 4'000'000}},
+         PreviewLocation{20, 4'000'000}},
+        {"equal lengths: the later",
+         {{"PreviewImageStart", 10}, {"PreviewImageLength", 500}, {"OtherImageStart", 30}, {"OtherImageLength", 500}},
+         PreviewLocation{30, 500}},
+        {"above 64 MiB is ignored",
+         {{"PreviewImageStart", 10},
+          {"PreviewImageLength", 70'000'000},
+          {"ThumbnailOffset", 5},
+          {"ThumbnailLength", 9000}},
+         PreviewLocation{5, 9000}},
+        {"texts count",
+         {{"PreviewImageStart", " +123 "}, {"PreviewImageLength", "123456"}},
+         PreviewLocation{123, 123456}},
+        {"bad texts and negatives",
+         {{"PreviewImageStart", "-5"},
+          {"PreviewImageLength", "12.5"},
+          {"JpgFromRawStart", -1},
+          {"JpgFromRawLength", 10},
+          {"OtherImageStart", 1},
+          {"OtherImageLength", 0}},
+         std::nullopt},
         {"nothing", json::object(), std::nullopt},
     };
     for (const Case& c : cases) {
@@ -114,13 +137,19 @@ TEST_F(PreviewTest, JpegOtherPicturesAndSound) {
     EXPECT_EQ(embedded_preview(dir / "noise.dat", std::nullopt, 1, nullptr).error().kind, PreviewError::Kind::Image);
 
     testing::write_file(dir / "take.wav", "RIFF");
-    EXPECT_EQ(describe(embedded_preview(dir / "take.wav", std::nullopt, 1, nullptr).error()), "no embedded preview found");
+    EXPECT_EQ(describe(embedded_preview(dir / "take.wav", std::nullopt, 1, nullptr).error()),
+              "no embedded preview found");
 }
 
 TEST_F(PreviewTest, ClipsGiveAFrameNearTheirStart) {
     if (!testing::have_program("ffmpeg")) GTEST_SKIP() << "ffmpeg makes the fixtures";
     // Brightness rises with time, so a picture's grey level tells when it was taken.
-    struct Case { const char* name; double length; double slope; int expected_grey; };
+    struct Case {
+        const char* name;
+        double length;
+        double slope;
+        int expected_grey;
+    };
     for (const Case& c : {Case{"short.mp4", 1.2, 200, 121}, Case{"long.mp4", 3.0, 100, 98}}) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(testing::ffmpeg(fmt::format("-f lavfi -i color=black:s=64x32:r=10:d={} -vf "

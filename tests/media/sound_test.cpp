@@ -20,7 +20,9 @@ TEST(StereoMix, ChannelsAndGains) {
         {"stereo kept apart", {{0.1f, 0.2f}, {0.3f, 0.4f}}, {}, {0.1f, 0.3f, 0.2f, 0.4f}},
         {"stereo left only", {{0.1f, 0.2f}, {0.3f, 0.4f}}, {1, 0}, {0.1f, 0, 0.2f, 0}},
         {"stereo not normalised", {{0.8f}, {0.8f}}, {2, 2}, {1.6f, 1.6f}},
-        {"six channels, only the first", {{0.6f}, {0.5f}, {0.5f}, {0.5f}, {0.5f}, {0.5f}}, {1, 0, 0, 0, 0, 0},
+        {"six channels, only the first",
+         {{0.6f}, {0.5f}, {0.5f}, {0.5f}, {0.5f}, {0.5f}},
+         {1, 0, 0, 0, 0, 0},
          {0.6f, 0.6f}},
         {"three channels, no gains: the mean", {{0.3f}, {0.6f}, {0.0f}}, {}, {0.3f, 0.3f}},
         {"a missing gain counts as 1", {{0.3f}, {0.6f}, {0.9f}}, {0}, {0.75f, 0.75f}},
@@ -43,11 +45,11 @@ TEST(StereoMix, SamplesBeforeTheSeekTarget) {
         std::size_t expected;
     };
     const std::vector<Case> cases = {
-        {1.0, 1.0, 1024, 0},        // the block starts at the target
-        {1.5, 1.0, 48000, 24000},   // half a second into the block
-        {1.00001, 1.0, 1024, 0},    // less than a sample: rounded down
-        {3.0, 1.0, 1024, 1024},     // the whole block lies before it
-        {0.5, 1.0, 1024, 0},        // the block starts after it
+        {1.0, 1.0, 1024, 0},       // the block starts at the target
+        {1.5, 1.0, 48000, 24000},  // half a second into the block
+        {1.00001, 1.0, 1024, 0},   // less than a sample: rounded down
+        {3.0, 1.0, 1024, 1024},    // the whole block lies before it
+        {0.5, 1.0, 1024, 0},       // the block starts after it
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.skip_to);

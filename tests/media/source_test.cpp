@@ -76,7 +76,9 @@ TEST_F(VideoSourceTest, TurnsAPortraitClipUpright) {
     const fs::path clip = dir / "phone.mp4";
     ASSERT_TRUE(testing::ffmpeg("-f lavfi -i testsrc=size=192x108:rate=10 -t 0.5 -pix_fmt yuv420p", clip));
     ASSERT_TRUE(testing::run_tool("exiftool -q -overwrite_original -Rotation=90 " + testing::quoted(clip)));
-    struct Case { std::uint32_t max_dim, width, height; };
+    struct Case {
+        std::uint32_t max_dim, width, height;
+    };
     for (const Case& c : {Case{no_size_limit, 108, 192}, Case{48, 27, 48}}) {
         auto source = open_video_source(clip, c.max_dim);
         ASSERT_TRUE(source);
@@ -131,17 +133,25 @@ TEST_F(VideoSourceTest, ListsTopLevelBoxes) {
     EXPECT_NE(std::find(types.begin(), types.end(), "moov"), types.end());
     EXPECT_NE(std::find(types.begin(), types.end(), "mdat"), types.end());
 
-    struct Case { const char* name; std::string bytes; std::vector<Mp4Box> expected; };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<Mp4Box> expected;
+    };
     std::string many;
     for (int i = 0; i < 70; ++i) many += box(8, "free");
     const Case cases[] = {
         {"size below 8", box(4, "ftyp") + std::string(8, '\0'), {}},
-        {"64-bit size", box(1, "mdat", u64(20) + "four") + box(8, "free"),
+        {"64-bit size",
+         box(1, "mdat", u64(20) + "four") + box(8, "free"),
          {{0, {'m', 'd', 'a', 't'}, 20}, {20, {'f', 'r', 'e', 'e'}, 8}}},
         {"64-bit size cut short", box(1, "mdat", "\0\0\0"), {}},
-        {"size that wraps", box(8, "ftyp") + box(1, "mdat", u64(0xFFFFFFFFFFFFFFF8ULL)) + box(8, "free"),
+        {"size that wraps",
+         box(8, "ftyp") + box(1, "mdat", u64(0xFFFFFFFFFFFFFFF8ULL)) + box(8, "free"),
          {{0, {'f', 't', 'y', 'p'}, 8}, {8, {'m', 'd', 'a', 't'}, 0xFFFFFFFFFFFFFFF8ULL}}},
-        {"size 0 runs to the end", box(8, "ftyp") + box(0, "mdat", "abcd"), {{0, {'f', 't', 'y', 'p'}, 8}, {8, {'m', 'd', 'a', 't'}, 12}}},
+        {"size 0 runs to the end",
+         box(8, "ftyp") + box(0, "mdat", "abcd"),
+         {{0, {'f', 't', 'y', 'p'}, 8}, {8, {'m', 'd', 'a', 't'}, 12}}},
         {"unprintable type", box(8, "ftyp") + box(8, "\x01xyz"), {{0, {'f', 't', 'y', 'p'}, 8}}},
     };
     for (const Case& c : cases) {

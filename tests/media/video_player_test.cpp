@@ -91,7 +91,8 @@ struct Rig {
 TEST(VideoPlayer, PlaysARealClipPacedToTheEndAndStaysOpen) {
     testing::TempDir dir;
     const fs::path clip = dir.path() / "clip.mp4";
-    ASSERT_TRUE(testing::ffmpeg("-f lavfi -i testsrc=size=1280x720:rate=10:duration=1 -c:v libx264 -pix_fmt yuv420p", clip))
+    ASSERT_TRUE(
+        testing::ffmpeg("-f lavfi -i testsrc=size=1280x720:rate=10:duration=1 -c:v libx264 -pix_fmt yuv420p", clip))
         << "ffmpeg could not make the clip";
     Rig rig([](const fs::path& path, std::uint32_t max_dim) { return open_video_source(path, max_dim); });
     const auto started = Clock::now();
@@ -137,8 +138,8 @@ TEST(VideoPlayer, SeekTargetsAreClampedToTheClip) {
         const char* name;
         double duration, asked, expected;
     };
-    for (const Case& c : {Case{"before the start", 4, -3, 0}, Case{"past the end", 4, 9, 4}, Case{"inside", 4, 2.5, 2.5},
-                          Case{"unknown duration", 0, 2.5, 0}}) {
+    for (const Case& c : {Case{"before the start", 4, -3, 0}, Case{"past the end", 4, 9, 4},
+                          Case{"inside", 4, 2.5, 2.5}, Case{"unknown duration", 0, 2.5, 0}}) {
         SCOPED_TRACE(c.name);
         std::vector<double> seeks;
         std::mutex mutex;

@@ -13,7 +13,10 @@ TEST(DriveNames, AFatDriveRefusesItsCharacters) {
     std::string why;
     const auto drive = testing::MountedImage::create(testing::MountedImage::Format::Fat, "CARD", why);
     if (!drive) GTEST_SKIP() << "no FAT drive: " << why;
-    struct Case { const char* name; std::optional<std::string> refused; };
+    struct Case {
+        const char* name;
+        std::optional<std::string> refused;
+    };
     const std::vector<Case> cases{
         {"what?.JPG", "the drive's FAT16 file system cannot hold a name with ?"},
         {"co:lon.JPG", "the drive's FAT16 file system cannot hold a name with :"},

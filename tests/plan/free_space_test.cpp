@@ -41,10 +41,11 @@ private:
 };
 
 #ifdef _WIN32
-#define REQUIRE_TMPFS(volume) \
-    GTEST_SKIP() << "a Windows program mounts no tmpfs (the full drive is checked by ingest_run_full_drive_under_wine)"
+#define REQUIRE_TMPFS(volume)                                                          \
+    GTEST_SKIP() << "a Windows program mounts no tmpfs (the full drive is checked by " \
+                    "ingest_run_full_drive_under_wine)"
 #else
-#define REQUIRE_TMPFS(volume)                                                              \
+#define REQUIRE_TMPFS(volume)                                                                   \
     if (!reelwarden::testing::running_as_root()) GTEST_SKIP() << "mounting a tmpfs needs root"; \
     if (!(volume).mounted()) GTEST_SKIP() << "cannot mount a tmpfs here"
 #endif
@@ -113,9 +114,8 @@ TEST(PlanSpaceProblem, BackupOnTheSameVolumeHoldsBoth) {
     const std::uint64_t each = (free - margin) / 2 + 1;  // one fits, two do not
     const TransferPlan plan = two_destination_plan(dir / "volume/primary", dir / "volume/backup/new", each);
     EXPECT_TRUE(on_same_volume(plan.destinations[0], plan.destinations[1]));
-    EXPECT_EQ(plan_space_problem(plan, false),
-              fmt::format("Not enough space on the backup: {} needed, {} free.", format_bytes(2 * each),
-                          format_bytes(free)));
+    EXPECT_EQ(plan_space_problem(plan, false), fmt::format("Not enough space on the backup: {} needed, {} free.",
+                                                           format_bytes(2 * each), format_bytes(free)));
 }
 
 // Every Linux path starts with "/": only the device tells two volumes apart.
@@ -125,7 +125,8 @@ TEST(PlanSpaceProblem, BackupOnAnotherVolumeHoldsItsOwnBytes) {
     REQUIRE_TMPFS(first);
     REQUIRE_TMPFS(second);
     const std::uint64_t free = free_space_for_path(dir / "second").value();
-    const TransferPlan plan = two_destination_plan(dir / "first/primary", dir / "second/backup", (free - margin) / 2 + 1);
+    const TransferPlan plan = two_destination_plan(dir / "first/primary", dir / "second/backup",
+                                                   (free - margin) / 2 + 1);
     EXPECT_FALSE(on_same_volume(plan.destinations[0], plan.destinations[1]));
     EXPECT_FALSE(on_same_volume(dir / "first", dir.path()));
     EXPECT_EQ(plan_space_problem(plan, false), std::nullopt);

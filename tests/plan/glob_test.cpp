@@ -8,14 +8,28 @@ namespace {
 using plan::ScannedFile;
 
 TEST(GlobMatch, Patterns) {
-    struct Case { std::string_view pattern, name; bool match; };
+    struct Case {
+        std::string_view pattern, name;
+        bool match;
+    };
     const Case cases[] = {
-        {"A*_*", "a001_b", true},        {"*S03.mp4", "C0001S03.MP4", true}, {"ab", "abc", false},
-        {"a*b*c", "aXbYc", true},        {"a?c", "abc", false},              {"a?c", "a?c", true},
-        {"[ab]", "a", false},            {"", "", true},                     {"", "a", false},
-        {"*", "", true},                 {"*", "anything", true},            {"abc**", "abc", true},
-        {"*a*a*b", "aaaaaab", true},     {"*a*a*b", "aaaaaac", false},       {"*.xml", "clip.XML", true},
-        {"\xC3\x89*", "\xC3\xA9t\xC3\xA9", true},                            {"x*", "", false},
+        {"A*_*", "a001_b", true},
+        {"*S03.mp4", "C0001S03.MP4", true},
+        {"ab", "abc", false},
+        {"a*b*c", "aXbYc", true},
+        {"a?c", "abc", false},
+        {"a?c", "a?c", true},
+        {"[ab]", "a", false},
+        {"", "", true},
+        {"", "a", false},
+        {"*", "", true},
+        {"*", "anything", true},
+        {"abc**", "abc", true},
+        {"*a*a*b", "aaaaaab", true},
+        {"*a*a*b", "aaaaaac", false},
+        {"*.xml", "clip.XML", true},
+        {"\xC3\x89*", "\xC3\xA9t\xC3\xA9", true},
+        {"x*", "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.pattern) + " ~ " + std::string(c.name));
@@ -25,7 +39,10 @@ TEST(GlobMatch, Patterns) {
 
 TEST(SkipRulesParse, RulesAndLimits) {
     using Rules = std::vector<SkipRule>;
-    struct Case { std::string_view text; Rules rules; };
+    struct Case {
+        std::string_view text;
+        Rules rules;
+    };
     const Case cases[] = {
         {"AVCHD<2MB; PROXY", {{"AVCHD", 2'000'000}, {"PROXY", std::nullopt}}},
         {" ; ;AVCHD < 2MB;;  PROXY ;", {{"AVCHD", 2'000'000}, {"PROXY", std::nullopt}}},
@@ -47,7 +64,9 @@ TEST(SkipRulesParse, RulesAndLimits) {
 }
 
 TEST(SkipRulesParse, Errors) {
-    struct Case { std::string_view text, error; };
+    struct Case {
+        std::string_view text, error;
+    };
     const Case cases[] = {
         {"<2MB", "\u201C<2MB\u201D needs a folder name before '<'"},
         {"A; <2MB", "\u201C<2MB\u201D needs a folder name before '<'"},
@@ -89,10 +108,10 @@ TEST(ApplySkipRules, FilePatterns) {
     templates.photos.skip_files = ".xml; .";
     templates.video.skip_files = " *S03.mp4 ;; *.XML";
     const std::vector<ScannedFile> files{
-        card_file("clip.XML", 1, MediaKind::Raw),          card_file("clip.xml.bak", 1, MediaKind::Raw),
-        card_file("noext", 1, MediaKind::Raw),             card_file("a.xmlx", 1, MediaKind::Raw),
-        card_file("C0001S03.MP4", 1, MediaKind::Video),    card_file("C0001S04.MP4", 1, MediaKind::Video),
-        card_file("clip.Xml", 1, MediaKind::Video),        card_file("IMG.JPG", 1, MediaKind::Jpeg),
+        card_file("clip.XML", 1, MediaKind::Raw),       card_file("clip.xml.bak", 1, MediaKind::Raw),
+        card_file("noext", 1, MediaKind::Raw),          card_file("a.xmlx", 1, MediaKind::Raw),
+        card_file("C0001S03.MP4", 1, MediaKind::Video), card_file("C0001S04.MP4", 1, MediaKind::Video),
+        card_file("clip.Xml", 1, MediaKind::Video),     card_file("IMG.JPG", 1, MediaKind::Jpeg),
     };
     EXPECT_EQ(names(apply_skip_rules(files, "/media/card", templates)),
               (std::vector<std::string>{"clip.xml.bak", "a.xmlx", "C0001S04.MP4", "IMG.JPG"}));

@@ -19,13 +19,16 @@ TemplateContext march_seventh() {
 TEST(PathTemplate, EveryTokenExpands) {
     TemplateContext context = march_seventh();
     context.counter = "007";
-    struct Case { std::string_view token, value; };
+    struct Case {
+        std::string_view token, value;
+    };
     const Case cases[] = {
-        {"project", "Alpha"},     {"source", "Card A"},    {"folder", "DCIM/100MSDCF"}, {"filename", "_DSC8983"},
-        {"ext", "ARW"},           {"model", "ILCE-7M3"},   {"counter", "007"},          {"year4", "2024"},
-        {"year2", "24"},          {"month0", "03"},        {"month", "3"},              {"monthname", "March"},
-        {"monthabbr", "Mar"},     {"day0", "07"},          {"day", "7"},                {"hour0", "09"},
-        {"minute0", "05"},
+        {"project", "Alpha"},     {"source", "Card A"}, {"folder", "DCIM/100MSDCF"},
+        {"filename", "_DSC8983"}, {"ext", "ARW"},       {"model", "ILCE-7M3"},
+        {"counter", "007"},       {"year4", "2024"},    {"year2", "24"},
+        {"month0", "03"},         {"month", "3"},       {"monthname", "March"},
+        {"monthabbr", "Mar"},     {"day0", "07"},       {"day", "7"},
+        {"hour0", "09"},          {"minute0", "05"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.token);
@@ -34,12 +37,15 @@ TEST(PathTemplate, EveryTokenExpands) {
 }
 
 TEST(PathTemplate, DateTokensAtTheirEdges) {
-    struct Case { LocalDateTime time; std::string_view token, value; };
+    struct Case {
+        LocalDateTime time;
+        std::string_view token, value;
+    };
     const Case cases[] = {
-        {{2005, 5, 1, 0, 5, 0, 0}, "year2", "05"},    {{2005, 5, 1, 0, 5, 0, 0}, "monthabbr", "May"},
-        {{2005, 5, 1, 0, 5, 0, 0}, "hour0", "00"},    {{2000, 1, 1, 0, 0, 0, 0}, "year2", "00"},
+        {{2005, 5, 1, 0, 5, 0, 0}, "year2", "05"},      {{2005, 5, 1, 0, 5, 0, 0}, "monthabbr", "May"},
+        {{2005, 5, 1, 0, 5, 0, 0}, "hour0", "00"},      {{2000, 1, 1, 0, 0, 0, 0}, "year2", "00"},
         {{999, 12, 31, 23, 59, 0, 0}, "year4", "0999"}, {{2024, 9, 30, 23, 59, 0, 0}, "monthname", "September"},
-        {{2024, 12, 31, 23, 59, 0, 0}, "day", "31"},  {{2024, 12, 31, 23, 59, 0, 0}, "minute0", "59"},
+        {{2024, 12, 31, 23, 59, 0, 0}, "day", "31"},    {{2024, 12, 31, 23, 59, 0, 0}, "minute0", "59"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.token);
@@ -50,7 +56,10 @@ TEST(PathTemplate, DateTokensAtTheirEdges) {
 TEST(PathTemplate, NameTemplates) {
     TemplateContext with_counter = march_seventh();
     with_counter.counter = "007";
-    struct Case { std::string_view name; std::expected<std::string, PathTemplateError> result; };
+    struct Case {
+        std::string_view name;
+        std::expected<std::string, PathTemplateError> result;
+    };
     const Case cases[] = {
         {"{year4}{month0}{day0}_{counter}", "20240307_007"},
         {"{ month0 }", "03"},
@@ -63,8 +72,9 @@ TEST(PathTemplate, NameTemplates) {
         {"{year4", std::unexpected(PathTemplateError{Kind::MissingBrace, "year4"})},
         {"x{abcdefghijklmnop", std::unexpected(PathTemplateError{Kind::MissingBrace, "abcdefghijkl"})},
         {"{\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
-         std::unexpected(PathTemplateError{Kind::MissingBrace,
-                                           "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"})},
+         std::unexpected(PathTemplateError{
+             Kind::MissingBrace,
+             "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"})},
         {"{nope}{year4", std::unexpected(PathTemplateError{Kind::UnknownVariable, "nope"})},
         {"{year4}/x", std::unexpected(PathTemplateError{Kind::SeparatorInName, ""})},
         {"{nope}\\x", std::unexpected(PathTemplateError{Kind::SeparatorInName, ""})},
@@ -89,7 +99,10 @@ TEST(PathTemplate, CounterOnlyInRenameAs) {
 
 TEST(PathTemplate, FolderTemplates) {
     using std::filesystem::path;
-    struct Case { std::string_view folder; std::expected<path, PathTemplateError> result; };
+    struct Case {
+        std::string_view folder;
+        std::expected<path, PathTemplateError> result;
+    };
     const PathTemplateError dot_dot{Kind::DotDotInFolder, ""};
     const Case cases[] = {
         {"{year4}/{month0} {monthname}/{project}", path("2024/03 March/Alpha")},
@@ -113,7 +126,10 @@ TEST(PathTemplate, FolderTemplates) {
 
 // Token values come from the card and the user: none of them may lead a copy out of its destination.
 TEST(PathTemplate, ValuesNeverClimbOutOfTheDestination) {
-    struct Case { std::string project; std::expected<std::filesystem::path, PathTemplateError> result; };
+    struct Case {
+        std::string project;
+        std::expected<std::filesystem::path, PathTemplateError> result;
+    };
     const Case cases[] = {
         {"..", std::unexpected(PathTemplateError{Kind::DotDotInFolder, ""})},
         {" .. ", std::unexpected(PathTemplateError{Kind::DotDotInFolder, ""})},
@@ -138,7 +154,10 @@ TEST(PathTemplate, ValuesNeverClimbOutOfTheDestination) {
 }
 
 TEST(PathTemplate, ErrorTexts) {
-    struct Case { PathTemplateError error; std::string_view text; };
+    struct Case {
+        PathTemplateError error;
+        std::string_view text;
+    };
     const Case cases[] = {
         {{Kind::UnknownVariable, "nope"}, "unknown variable {nope}"},
         {{Kind::MissingBrace, "year4"}, "missing '}' after '{year4'"},
@@ -150,16 +169,32 @@ TEST(PathTemplate, ErrorTexts) {
 }
 
 TEST(SanitizeNameComponent, LinuxAndWindowsRules) {
-    struct Case { std::string_view text, safe; };
+    struct Case {
+        std::string_view text, safe;
+    };
     const Case cases[] = {
-        {"aux", "aux_"},           {"Aux.2024", "Aux.2024_"},     {"AUXILIARY", "AUXILIARY"},
-        {"CONSOLE", "CONSOLE"},    {"LPT1", "LPT1_"},             {"COM10", "COM10"},
-        {"com0.txt", "com0.txt_"}, {"con.txt", "con.txt_"},       {"nul ", "nul_"},
-        {"  My:Project?. ", "My_Project_"},                      {"a\"*/:<>?\\|b", "a_________b"},
-        {"tab\there", "tab_here"}, {"del\x7F", "del_"},           {"c1\xC2\x85", "c1_"},
-        {"caf\xC3\xA9", "caf\xC3\xA9"},                           {"bad\xFF", "bad\xEF\xBF\xBD"},
-        {" . ", "."},              {"..", ".."},                  {"...", ""},
-        {"   ", ""},               {".hidden", ".hidden"},        {"x. . ", "x"},
+        {"aux", "aux_"},
+        {"Aux.2024", "Aux.2024_"},
+        {"AUXILIARY", "AUXILIARY"},
+        {"CONSOLE", "CONSOLE"},
+        {"LPT1", "LPT1_"},
+        {"COM10", "COM10"},
+        {"com0.txt", "com0.txt_"},
+        {"con.txt", "con.txt_"},
+        {"nul ", "nul_"},
+        {"  My:Project?. ", "My_Project_"},
+        {"a\"*/:<>?\\|b", "a_________b"},
+        {"tab\there", "tab_here"},
+        {"del\x7F", "del_"},
+        {"c1\xC2\x85", "c1_"},
+        {"caf\xC3\xA9", "caf\xC3\xA9"},
+        {"bad\xFF", "bad\xEF\xBF\xBD"},
+        {" . ", "."},
+        {"..", ".."},
+        {"...", ""},
+        {"   ", ""},
+        {".hidden", ".hidden"},
+        {"x. . ", "x"},
         {"\tx", "_x"},
     };
     for (const Case& c : cases) {

@@ -78,15 +78,19 @@ protected:
 TEST_F(BuildPlan, CountersFollowCaptureOrderPerSlot) {
     rename_all();
     const std::vector<ScannedFile> files{
-        file("", "IMG_0003.CR2", 100, at(2024, 3, 7, 12, 0, 0)), file("", "IMG_0001.CR2", 100, at(2024, 3, 7, 9, 0, 0)),
-        file("", "IMG_0001.JPG", 50, at(2024, 3, 7, 9, 0, 1)),      file("", "IMG_0002.CR2", 100, at(2024, 3, 7, 10, 0, 0)),
+        file("", "IMG_0003.CR2", 100, at(2024, 3, 7, 12, 0, 0)),
+        file("", "IMG_0001.CR2", 100, at(2024, 3, 7, 9, 0, 0)),
+        file("", "IMG_0001.JPG", 50, at(2024, 3, 7, 9, 0, 1)),
+        file("", "IMG_0002.CR2", 100, at(2024, 3, 7, 10, 0, 0)),
         file("", "C0001.MP4", 500, at(2024, 3, 7, 9, 30, 0)),
     };
     const TransferPlan result = plan(files);
     EXPECT_EQ(targets(result.primary, primary.path()),
-              (Targets{"20240307_003.CR2", "20240307_001.CR2", "20240307_001.JPG", "20240307_002.CR2", "Video/20240307_001.MP4"}));
+              (Targets{"20240307_003.CR2", "20240307_001.CR2", "20240307_001.JPG", "20240307_002.CR2",
+                       "Video/20240307_001.MP4"}));
     EXPECT_EQ(sidecars(result.primary, primary.path()),
-              (Targets{"20240307_003.xmp", "20240307_001.xmp", "20240307_001.xmp", "20240307_002.xmp", "Video/20240307_001.xmp"}));
+              (Targets{"20240307_003.xmp", "20240307_001.xmp", "20240307_001.xmp", "20240307_002.xmp",
+                       "Video/20240307_001.xmp"}));
     EXPECT_EQ(result.next_counters, (std::vector<NextCounter>{{0, 4}, {1, 2}}));
     EXPECT_EQ(result.bytes_primary, 850u);
     EXPECT_TRUE(result.backup.empty());
@@ -136,14 +140,17 @@ TEST_F(BuildPlan, ClipMembersShareTheBase) {
     std::vector<ScannedFile> files{file("CLIP", "C0001.MP4"), file("CLIP", "C0001M01.XML")};
     files[0].name_key = files[1].name_key = "C0001";
     const TransferPlan result = plan(files);
-    EXPECT_EQ(targets(result.primary, primary.path()), (Targets{"Video/20240307_001.MP4", "Video/20240307_001M01.XML"}));
-    EXPECT_EQ(sidecars(result.primary, primary.path()), (Targets{"Video/20240307_001.xmp", "Video/20240307_001M01.xmp"}));
+    EXPECT_EQ(targets(result.primary, primary.path()),
+              (Targets{"Video/20240307_001.MP4", "Video/20240307_001M01.XML"}));
+    EXPECT_EQ(sidecars(result.primary, primary.path()),
+              (Targets{"Video/20240307_001.xmp", "Video/20240307_001M01.xmp"}));
 }
 
 TEST_F(BuildPlan, VariantsOfAClipAreNumbered) {
     rename_all();
     std::vector<ScannedFile> files{file("CLIP", "C0001.MP4"), file("CLIP", "other_b.WAV", 1, march_7 + 2),
-                                   file("CLIP", "other_a.WAV", 1, march_7 + 1), file("CLIP", "OTHER_A.BWF", 1, march_7 + 9)};
+                                   file("CLIP", "other_a.WAV", 1, march_7 + 1),
+                                   file("CLIP", "OTHER_A.BWF", 1, march_7 + 9)};
     for (ScannedFile& f : files) {
         f.name_key = "C0001";
         f.kind = MediaKind::Video;
@@ -156,7 +163,8 @@ TEST_F(BuildPlan, VariantsOfAClipAreNumbered) {
 TEST_F(BuildPlan, RenameWithoutCounterNumbersRepeats) {
     rename_all();
     request.photos.name = "{project}";
-    const TransferPlan result = plan({file("", "A.CR2", 1, march_7), file("", "B.CR2", 1, march_7 + 1), file("", "C.CR2", 1, march_7 + 2)});
+    const TransferPlan result = plan(
+        {file("", "A.CR2", 1, march_7), file("", "B.CR2", 1, march_7 + 1), file("", "C.CR2", 1, march_7 + 2)});
     EXPECT_EQ(targets(result.primary, primary.path()), (Targets{"P.CR2", "P_1.CR2", "P_2.CR2"}));
     EXPECT_TRUE(result.next_counters.empty());
 }
@@ -200,7 +208,8 @@ TEST_F(BuildPlan, NamesBeyondAsciiKeepTheirSpelling) {
     request.photos.name = "{project}_{counter}";
     request.audio.folder = "Überspielung";
     request.audio.structure = FolderStructure::KeepCameraFolders;
-    const std::vector<ScannedFile> files{file("", "Ωmega.JPG"), file("Ä ö ü", "take 1 – é.wav"), file("", "日本語.MOV")};
+    const std::vector<ScannedFile> files{file("", "Ωmega.JPG"), file("Ä ö ü", "take 1 – é.wav"),
+                                         file("", "日本語.MOV")};
     const Targets copies{"Ωmega_001.JPG", "Überspielung/Ä ö ü/take 1 – é.wav", "Video/日本語.MOV"};
     const TransferPlan first = plan(files);
     EXPECT_EQ(targets(first.primary, primary.path()), copies);
@@ -209,18 +218,21 @@ TEST_F(BuildPlan, NamesBeyondAsciiKeepTheirSpelling) {
               (Targets{"Ωmega_001.xmp", "Überspielung/Ä ö ü/take 1 – é.xmp", "Video/日本語.xmp"}));
 
     copy_as_planned(first);
-    EXPECT_EQ(files_below(primary.path()), (Targets{"Video/日本語.MOV", "Überspielung/Ä ö ü/take 1 – é.wav", "Ωmega_001.JPG"}));
+    EXPECT_EQ(files_below(primary.path()),
+              (Targets{"Video/日本語.MOV", "Überspielung/Ä ö ü/take 1 – é.wav", "Ωmega_001.JPG"}));
     EXPECT_EQ(targets(plan(files).backup, backup.path()),
               (Targets{"=Ωmega_001.JPG", "=Überspielung/Ä ö ü/take 1 – é.wav", "=Video/日本語.MOV"}));
 }
 
 TEST_F(BuildPlan, RerunGivesMissingFilesTheirOldNames) {
     rename_all();
-    const std::vector<ScannedFile> files{file("", "A.CR2", 10), file("", "A.JPG", 20), file("", "B.CR2", 30, march_7 + 1)};
+    const std::vector<ScannedFile> files{file("", "A.CR2", 10), file("", "A.JPG", 20),
+                                         file("", "B.CR2", 30, march_7 + 1)};
     copy_as_planned(plan(files));
     std::filesystem::remove(primary / "20240307_001.JPG");
     const TransferPlan again = plan(files);
-    EXPECT_EQ(targets(again.primary, primary.path()), (Targets{"=20240307_001.CR2", "20240307_001.JPG", "=20240307_002.CR2"}));
+    EXPECT_EQ(targets(again.primary, primary.path()),
+              (Targets{"=20240307_001.CR2", "20240307_001.JPG", "=20240307_002.CR2"}));
     EXPECT_EQ(again.bytes_primary, 20u);
     EXPECT_TRUE(again.next_counters.empty());
 }
@@ -232,11 +244,13 @@ TEST_F(BuildPlan, BurstShotsAreToldApartByContent) {
     const std::vector<ScannedFile> files{file("", "A.CR2", 100, march_7, 'a'), file("", "B.CR2", 100, march_7, 'b'),
                                          file("", "C.CR2", 100, march_7, 'c')};
     const TransferPlan first = plan(files);
-    EXPECT_EQ(targets(first.primary, primary.path()), (Targets{"20240307_001.CR2", "20240307_002.CR2", "20240307_003.CR2"}));
+    EXPECT_EQ(targets(first.primary, primary.path()),
+              (Targets{"20240307_001.CR2", "20240307_002.CR2", "20240307_003.CR2"}));
     copy_as_planned(first);
     std::filesystem::remove(primary / "20240307_001.CR2");
     const TransferPlan again = plan(files);
-    EXPECT_EQ(targets(again.primary, primary.path()), (Targets{"20240307_001.CR2", "=20240307_002.CR2", "=20240307_003.CR2"}));
+    EXPECT_EQ(targets(again.primary, primary.path()),
+              (Targets{"20240307_001.CR2", "=20240307_002.CR2", "=20240307_003.CR2"}));
     EXPECT_EQ(again.bytes_primary, 100u);
 
     request.photos.rename = false;
@@ -310,8 +324,13 @@ TEST_F(BuildPlan, KeptNameClashesSuffixTheWholeGroup) {
 }
 
 TEST_F(BuildPlan, KeptNameClashes) {
-    struct Case { const char* what; bool incremental; bool folder; };
-    for (const Case& c : {Case{"identical, incremental off", false, false}, Case{"a folder of that name", true, true}}) {
+    struct Case {
+        const char* what;
+        bool incremental;
+        bool folder;
+    };
+    for (const Case& c :
+         {Case{"identical, incremental off", false, false}, Case{"a folder of that name", true, true}}) {
         SCOPED_TRACE(c.what);
         TempDir dest;
         request.primary_root = dest.path();
@@ -333,7 +352,8 @@ TEST_F(BuildPlan, KeptNameClashesSkipEveryNumberInUseOnEitherDestination) {
     make_file(primary / "IMG_0001_3.JPG", 7, march_7);
     make_file(backup / "IMG_0001_4.xmp", 7, march_7);
     std::vector<ScannedFile> files;
-    for (int k = 0; k < 5; ++k) files.push_back(file(fmt::format("DCIM/{}CANON", 100 + k), "IMG_0001.CR2", 100, march_7 + k));
+    for (int k = 0; k < 5; ++k)
+        files.push_back(file(fmt::format("DCIM/{}CANON", 100 + k), "IMG_0001.CR2", 100, march_7 + k));
     const TransferPlan result = plan(files);
     const Targets expected{"IMG_0001_2.CR2", "IMG_0001_5.CR2", "IMG_0001_6.CR2", "IMG_0001_7.CR2", "IMG_0001_8.CR2"};
     EXPECT_EQ(targets(result.primary, primary.path()), expected);
@@ -350,7 +370,8 @@ TEST_F(BuildPlan, SameNameFromTwoCameraFolders) {
 TEST_F(BuildPlan, OneExistingFileStandsForOneKeptName) {
     request.photos.structure = FolderStructure::Flatten;
     make_file(primary / "IMG_0001.CR2", 100, march_7);
-    const std::vector<ScannedFile> files{file("DCIM/100CANON", "IMG_0001.CR2"), file("DCIM/101CANON", "IMG_0001.CR2", 100, march_7 + 1)};
+    const std::vector<ScannedFile> files{file("DCIM/100CANON", "IMG_0001.CR2"),
+                                         file("DCIM/101CANON", "IMG_0001.CR2", 100, march_7 + 1)};
     EXPECT_EQ(targets(plan(files).primary, primary.path()), (Targets{"=IMG_0001.CR2", "IMG_0001_1.CR2"}));
 }
 
@@ -364,8 +385,8 @@ TEST_F(BuildPlan, LowerCaseExtensionsStillFindCopies) {
 TEST_F(BuildPlan, RawAndJpegShareTheEarlierTime) {
     rename_all();
     request.photos.name = "{hour0}{minute0}_{counter}";
-    const TransferPlan result =
-        plan({file("", "IMG_0001.CR2", 1, at(2024, 3, 7, 10, 0, 5)), file("", "IMG_0001.JPG", 1, at(2024, 3, 7, 10, 0, 4))});
+    const TransferPlan result = plan(
+        {file("", "IMG_0001.CR2", 1, at(2024, 3, 7, 10, 0, 5)), file("", "IMG_0001.JPG", 1, at(2024, 3, 7, 10, 0, 4))});
     EXPECT_EQ(targets(result.primary, primary.path()), (Targets{"1000_001.CR2", "1000_001.JPG"}));
 }
 

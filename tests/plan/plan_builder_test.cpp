@@ -45,11 +45,14 @@ TEST(PlanBuilder, BaseNamesTakenByAnyExtension) {
     PlanBuilder builder(request, files, 1);
     plan_set_entry(builder, 0, 0, dest / "IMG_0007.JPG", dest / "IMG_0007.xmp", false);
 
-    struct Case { std::string base; bool taken; };
+    struct Case {
+        std::string base;
+        bool taken;
+    };
     const Case cases[] = {
-        {"IMG_0001", true}, {"img_0001", true},  {"IMG_0002", true},   {"IMG_0003", true},
+        {"IMG_0001", true},  {"img_0001", true},  {"IMG_0002", true},   {"IMG_0003", true},
         {"IMG_0004", false}, {"IMG_0005", false}, {"IMG_0005_1", true}, {"IMG", true},
-        {"IMG.0006", true}, {"IMG_0007", true},  {"img_0007", true},   {"IMG_000", false},
+        {"IMG.0006", true},  {"IMG_0007", true},  {"img_0007", true},   {"IMG_000", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.base);
@@ -75,7 +78,12 @@ TEST(PlanBuilder, FoldersAreListedOncePerBuild) {
 TEST(IsIdenticalCopy, SizeTimeAndKind) {
     ScannedFile jpeg = source_file("/card", "", "A.JPG", 10'000, noon);
     ScannedFile raw = source_file("/card", "", "A.CR2", 10'000, noon);
-    struct Case { const char* what; const ScannedFile& source; platform::FileInfo existing; bool identical; };
+    struct Case {
+        const char* what;
+        const ScannedFile& source;
+        platform::FileInfo existing;
+        bool identical;
+    };
     const Case cases[] = {
         {"same", raw, {10'000, noon, false, false}, true},
         {"jpeg with a profile", jpeg, {13'000, noon, false, false}, true},
@@ -103,7 +111,8 @@ TEST(FindExistingCopy, EachExistingFileStandsForOneSource) {
     make_file(dest / "20240307_001.cr2", 100, noon);
     make_file(dest / "20240307_001.JPG", 100, noon);
     // A link to a copy is not a copy of its own. Wine makes no links; there the rest still holds.
-    [[maybe_unused]] const auto refused = reelwarden::testing::make_symlink(dest / "20240307_001.cr2", dest / "link.CR2");
+    [[maybe_unused]] const auto refused = reelwarden::testing::make_symlink(dest / "20240307_001.cr2",
+                                                                            dest / "link.CR2");
 #ifndef _WIN32
     ASSERT_EQ(refused, std::nullopt);
 #endif
@@ -125,7 +134,8 @@ TEST(IsExistingCopy, ComparesTheEndsOfBothFiles) {
     reelwarden::testing::write_file(jpeg.path, std::string(1000, 'h') + std::string(5000, 'i'));
     reelwarden::testing::write_file(dest / "same.JPG", std::string(1000, 'h') + std::string(5000, 'i'));
     // A colour profile embedded after the header makes the copy longer; its end stays the same.
-    reelwarden::testing::write_file(dest / "profile.JPG", std::string(1000, 'h') + std::string(3000, 'p') + std::string(5000, 'i'));
+    reelwarden::testing::write_file(dest / "profile.JPG",
+                                    std::string(1000, 'h') + std::string(3000, 'p') + std::string(5000, 'i'));
     reelwarden::testing::write_file(dest / "other.JPG", std::string(6000, 'o'));
     for (const char* name : {"same.JPG", "profile.JPG", "other.JPG"}) {
         SCOPED_TRACE(name);

@@ -38,8 +38,8 @@ TEST(PlanDestinationFolders, TemplateAndCameraFolders) {
          "DCIM//100CANON/", "/dest/DCIM/100CANON"},
         {"a file at the source root", photos_template(false, FolderStructure::KeepCameraFolders), "", "/dest"},
 #ifndef _WIN32  // Windows names hold no ':' (there "A:B" would name a drive)
-        {"camera folder names are not sanitised", photos_template(false, FolderStructure::KeepCameraFolders),
-         "A:B/ x.", "/dest/A:B/ x."},
+        {"camera folder names are not sanitised", photos_template(false, FolderStructure::KeepCameraFolders), "A:B/ x.",
+         "/dest/A:B/ x."},
 #endif
     };
     for (const Case& c : cases) {
@@ -48,8 +48,8 @@ TEST(PlanDestinationFolders, TemplateAndCameraFolders) {
         request.primary_root = "/dest";
         request.project = "Alpha";
         request.photos = c.tpl;
-        const auto folders =
-            plan_destination_folders({source_file("/card", c.camera_folder, "IMG_0001.CR2", 1, march_7)}, {}, request);
+        const auto folders = plan_destination_folders(
+            {source_file("/card", c.camera_folder, "IMG_0001.CR2", 1, march_7)}, {}, request);
         ASSERT_TRUE(folders.has_value());
         EXPECT_EQ(*folders, std::vector<std::filesystem::path>{c.folder});
     }
@@ -60,7 +60,8 @@ TEST(PlanDestinationFolders, FirstTemplateFailureInFileOrder) {
     request.primary_root = "/dest";
     request.video.folder = "{project}/..";
     request.audio.folder = "{nope}";
-    const std::vector<ScannedFile> files{source_file("/card", "", "A.JPG", 1, 0), source_file("/card", "", "C1.MP4", 1, 0),
+    const std::vector<ScannedFile> files{source_file("/card", "", "A.JPG", 1, 0),
+                                         source_file("/card", "", "C1.MP4", 1, 0),
                                          source_file("/card", "", "Z1.WAV", 1, 0)};
     EXPECT_EQ(plan_destination_folders(files, {}, request),
               std::unexpected(PathTemplateError{PathTemplateError::Kind::DotDotInFolder, ""}));
@@ -114,7 +115,8 @@ TEST(TemplateContextForFile, TakesTheFilesValues) {
     const LocalDateTime when{2024, 3, 7, 9, 0, 0, 0};
     pathtpl::TemplateContext context = template_context_for_file(request, file, when);
     EXPECT_EQ(context.model, "");
-    request.camera_models = std::map<std::filesystem::path, std::string>{{"/card/DCIM//100MSDCF/_DSC8983.ARW", "ILCE-7M3"}};
+    request.camera_models = std::map<std::filesystem::path, std::string>{
+        {"/card/DCIM//100MSDCF/_DSC8983.ARW", "ILCE-7M3"}};
     context = template_context_for_file(request, file, when);
     pathtpl::TemplateContext expected(when, "Alpha", "DCIM/100MSDCF");
     expected.filename = "_DSC8983";

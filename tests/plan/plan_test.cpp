@@ -6,7 +6,10 @@ namespace reelwarden::plan {
 namespace {
 
 TEST(SplitFileName, StemAndExtension) {
-    struct Case { std::string_view name; FileNameParts parts; };
+    struct Case {
+        std::string_view name;
+        FileNameParts parts;
+    };
     const Case cases[] = {
         {"IMG_0001.CR2", {"IMG_0001", "CR2"}},
         {"archive.tar.gz", {"archive.tar", "gz"}},

@@ -15,7 +15,8 @@ using namespace std::chrono_literals;
 TEST(ChildProcess, StartsAProgramAndPassesItsArgumentsWithoutAShell) {
     testing::TempDir dir;
     const std::string trap = "$(touch " + (dir / "ran").string() + ")";
-    auto child = ChildProcess::spawn("sh", {"-c", "read line; printf '%s|%s' \"$line\" \"$0\"", trap}, ChildInput::piped);
+    auto child = ChildProcess::spawn("sh", {"-c", "read line; printf '%s|%s' \"$line\" \"$0\"", trap},
+                                     ChildInput::piped);
     ASSERT_TRUE(child) << child.error();
     ASSERT_TRUE(child->write_input("hello\n"));
     PipeReader output = child->take_output();

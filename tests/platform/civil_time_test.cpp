@@ -9,15 +9,21 @@ using namespace reelwarden;
 namespace {
 
 LocalDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, std::uint32_t ns = 0) {
-    return LocalDateTime{.year = y, .month = std::uint8_t(mo), .day = std::uint8_t(d), .hour = std::uint8_t(h),
-                         .minute = std::uint8_t(mi), .second = std::uint8_t(s), .nanosecond = ns};
+    return LocalDateTime{.year = y,
+                         .month = std::uint8_t(mo),
+                         .day = std::uint8_t(d),
+                         .hour = std::uint8_t(h),
+                         .minute = std::uint8_t(mi),
+                         .second = std::uint8_t(s),
+                         .nanosecond = ns};
 }
 
 }  // namespace
 
 TEST(CivilTime, SecondsRoundTripAcrossTheCalendar) {
-    for (const LocalDateTime& t : {at(1970, 1, 1), at(1969, 12, 31, 23, 59, 59), at(2024, 2, 29, 12, 0, 1),
-                                   at(1601, 1, 1), at(2100, 3, 1, 0, 0, 0), at(1, 1, 1), at(9999, 12, 31, 23, 59, 59)}) {
+    for (const LocalDateTime& t :
+         {at(1970, 1, 1), at(1969, 12, 31, 23, 59, 59), at(2024, 2, 29, 12, 0, 1), at(1601, 1, 1),
+          at(2100, 3, 1, 0, 0, 0), at(1, 1, 1), at(9999, 12, 31, 23, 59, 59)}) {
         EXPECT_EQ(civil_from_seconds(civil_seconds(t)), t);
     }
     EXPECT_EQ(civil_seconds(at(1970, 1, 2)), 86'400);

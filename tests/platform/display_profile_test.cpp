@@ -25,13 +25,16 @@ public:
             if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
             const auto pid_file = dir / "xvfb.pid";
             std::system(("Xvfb :" + std::to_string(n) + " -nolisten tcp -noreset >/dev/null 2>&1 & echo $! > '" +
-                         pid_file.string() + "'").c_str());
+                         pid_file.string() + "'")
+                            .c_str());
             std::ifstream(pid_file) >> pid_;
             const auto socket = "/tmp/.X11-unix/X" + std::to_string(n);
             for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            if (std::filesystem::exists(socket)) name_ = ":" + std::to_string(n);
-            else stop();
+            if (std::filesystem::exists(socket))
+                name_ = ":" + std::to_string(n);
+            else
+                stop();
         }
     }
     ~VirtualDisplay() { stop(); }
@@ -52,8 +55,8 @@ void publish_profile(const std::string& display, const std::string& profile) {
     xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
     ASSERT_FALSE(xcb_connection_has_error(connection));
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    xcb_intern_atom_reply_t* atom =
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, 12, "_ICC_PROFILE"), nullptr);
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(connection,
+                                                          xcb_intern_atom(connection, 0, 12, "_ICC_PROFILE"), nullptr);
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, root, atom->atom, XCB_ATOM_CARDINAL, 8,
                         std::uint32_t(profile.size()), profile.data());
     std::free(atom);

@@ -82,11 +82,11 @@ TEST(WriteAll, WritesALargeBufferWholeAndInOrder) {
 
 TEST(FileErrors, KindsFollowTheSystemError) {
     const std::pair<int, FileErrorKind> cases[] = {
-        {ENOSPC, FileErrorKind::storage_full},  {EDQUOT, FileErrorKind::storage_full},
-        {ENOENT, FileErrorKind::not_found},     {EEXIST, FileErrorKind::already_exists},
-        {EIO, FileErrorKind::device_failed},    {EROFS, FileErrorKind::device_failed},
+        {ENOSPC, FileErrorKind::storage_full},    {EDQUOT, FileErrorKind::storage_full},
+        {ENOENT, FileErrorKind::not_found},       {EEXIST, FileErrorKind::already_exists},
+        {EIO, FileErrorKind::device_failed},      {EROFS, FileErrorKind::device_failed},
         {ENOTCONN, FileErrorKind::device_failed}, {ENOTDIR, FileErrorKind::not_a_folder},
-        {EACCES, FileErrorKind::other},         {EINVAL, FileErrorKind::other},
+        {EACCES, FileErrorKind::other},           {EINVAL, FileErrorKind::other},
     };
     for (const auto& [error, kind] : cases) {
         SCOPED_TRACE(error);
@@ -105,7 +105,8 @@ TEST(UncachedReader, FallsBackWhenTheDeviceRefusesTheRequest) {
     const auto storage = std::make_unique<std::byte[]>(3 * UncachedReader::alignment);
     // One byte past an aligned address: O_DIRECT refuses this buffer with EINVAL.
     auto* base = reinterpret_cast<std::byte*>(
-        (reinterpret_cast<std::uintptr_t>(storage.get()) + UncachedReader::alignment) & ~(UncachedReader::alignment - 1));
+        (reinterpret_cast<std::uintptr_t>(storage.get()) + UncachedReader::alignment) &
+        ~(UncachedReader::alignment - 1));
     std::string read_back;
     for (;;) {
         auto got = reader->read({base + 1, UncachedReader::alignment});
@@ -120,13 +121,13 @@ TEST(UncachedReader, FallsBackWhenTheDeviceRefusesTheRequest) {
 TEST(SetModified, SetsTheLastWriteTimeAndKeepsTheAccessTime) {
     TempDir dir;
     testing::write_file(dir / "f", "x");
-    struct stat before{};
+    struct stat before {};
     ASSERT_EQ(::stat((dir / "f").c_str(), &before), 0);
     const FileTime time = file_time_unix_epoch + 1'600'000'000ULL * file_time_units_per_second + 1234500;
     auto file = File::open_for_reading(dir / "f");
     ASSERT_TRUE(file);
     ASSERT_TRUE(file->set_modified(time));
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(::stat((dir / "f").c_str(), &info), 0);
     EXPECT_EQ(file_time_from_timespec(info.st_mtim), time);
     EXPECT_EQ(file_time_from_timespec(info.st_atim), file_time_from_timespec(before.st_atim));

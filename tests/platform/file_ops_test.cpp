@@ -5,8 +5,8 @@
 #include "support/test_support.h"
 
 using namespace reelwarden::platform;
-using reelwarden::testing::TempDir;
 using reelwarden::testing::read_file;
+using reelwarden::testing::TempDir;
 using reelwarden::testing::write_file;
 namespace fs = std::filesystem;
 

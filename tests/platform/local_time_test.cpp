@@ -39,8 +39,9 @@ TEST(LocalTime, AChangeOfZoneIsFollowedAtOnce) {
         std::int64_t at;
         std::int32_t offset;
     };
-    for (const Case& c : {Case{"UTC", winter, 0}, Case{"Europe/Berlin", winter, 3600}, Case{"Europe/Berlin", summer, 7200},
-                          Case{"UTC", summer, 0}, Case{"America/New_York", winter, -5 * 3600}}) {
+    for (const Case& c :
+         {Case{"UTC", winter, 0}, Case{"Europe/Berlin", winter, 3600}, Case{"Europe/Berlin", summer, 7200},
+          Case{"UTC", summer, 0}, Case{"America/New_York", winter, -5 * 3600}}) {
         SCOPED_TRACE(c.zone);
         ::setenv("TZ", c.zone, 1);
         EXPECT_EQ(utc_offset_at(c.at), c.offset);

@@ -26,20 +26,40 @@ TEST(MountInfo, ReadsFieldsAroundOptionalOnes) {
 
 TEST(MountInfo, ThisProcessHasARootMount) {
     const auto entries = mounts::read_mountinfo();
-    EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [](const MountInfoEntry& e) { return e.mount_point == "/"; }));
+    EXPECT_TRUE(
+        std::any_of(entries.begin(), entries.end(), [](const MountInfoEntry& e) { return e.mount_point == "/"; }));
 }
 
 TEST(MountInfo, SystemMountPoints) {
-    struct Case { const char* point; bool system; };
+    struct Case {
+        const char* point;
+        bool system;
+    };
     const Case cases[] = {
-        {"/", true},                 {"/proc", true},            {"/sys/fs/cgroup", true},
-        {"/dev/shm", true},          {"/run", true},             {"/run/user/1000", true},
-        {"/run/media/me/CARD", false}, {"/boot", true},          {"/boot/efi", true},
-        {"/snap/core/1234", true},   {"/usr", true},             {"/var/lib/docker", true},
-        {"/home", true},             {"/home/me/cards/A001", false}, {"/tmp", true},
-        {"/tmp/reelwarden-test/mnt", false}, {"/media/me/EOS_DIGITAL", false}, {"/mnt/backup", false},
-        {"/mnt", false},             {"/srv", true},             {"/srv/raid", false},
-        {"/proc/../mnt/x", false},   {"relative/point", true},   {"/runner", false},
+        {"/", true},
+        {"/proc", true},
+        {"/sys/fs/cgroup", true},
+        {"/dev/shm", true},
+        {"/run", true},
+        {"/run/user/1000", true},
+        {"/run/media/me/CARD", false},
+        {"/boot", true},
+        {"/boot/efi", true},
+        {"/snap/core/1234", true},
+        {"/usr", true},
+        {"/var/lib/docker", true},
+        {"/home", true},
+        {"/home/me/cards/A001", false},
+        {"/tmp", true},
+        {"/tmp/reelwarden-test/mnt", false},
+        {"/media/me/EOS_DIGITAL", false},
+        {"/mnt/backup", false},
+        {"/mnt", false},
+        {"/srv", true},
+        {"/srv/raid", false},
+        {"/proc/../mnt/x", false},
+        {"relative/point", true},
+        {"/runner", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.point);
@@ -48,7 +68,10 @@ TEST(MountInfo, SystemMountPoints) {
 }
 
 TEST(MountInfo, DecodesLabelLinkEscapes) {
-    struct Case { const char* name; const char* label; };
+    struct Case {
+        const char* name;
+        const char* label;
+    };
     const Case cases[] = {
         {"EOS_DIGITAL", "EOS_DIGITAL"}, {"My\\x20Card", "My Card"}, {"a\\x2fb", "a/b"},
         {"bad\\x2", "bad\\x2"},         {"bad\\xzz", "bad\\xzz"},   {"\\x41\\x42", "AB"},

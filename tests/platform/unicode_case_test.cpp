@@ -7,9 +7,9 @@ using namespace reelwarden::unicode;
 
 TEST(Unicode, Classification) {
     EXPECT_TRUE(is_alphanumeric(U'a'));
-    EXPECT_TRUE(is_alphanumeric(U'\u00E9'));   // é
-    EXPECT_TRUE(is_alphanumeric(U'\u65E5'));   // 日
-    EXPECT_TRUE(is_alphanumeric(U'\u0663'));   // Arabic-Indic three
+    EXPECT_TRUE(is_alphanumeric(U'\u00E9'));  // é
+    EXPECT_TRUE(is_alphanumeric(U'\u65E5'));  // 日
+    EXPECT_TRUE(is_alphanumeric(U'\u0663'));  // Arabic-Indic three
     EXPECT_FALSE(is_alphanumeric(U'?'));
     EXPECT_FALSE(is_alphanumeric(U'_'));
     EXPECT_FALSE(is_alphanumeric(U'\U0001F3AC'));  // clapper board

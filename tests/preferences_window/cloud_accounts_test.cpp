@@ -96,10 +96,10 @@ TEST(CloudAccountRules, StatusFollowsTheFirstRuleThatApplies) {
         const AccountCheck* check;
         AccountStatus expected;
     };
-    for (const Case& c : {Case{&connected, &checking, {"Connecting…", 0}}, Case{&connected, &failed, {"Connected", 1}},
-                          Case{&idle, &failed, {"no such bucket at this address", 2}},
-                          Case{&idle, &ok, {"Not connected", 0}}, Case{&idle, nullptr, {"Not connected", 0}},
-                          Case{&connected, nullptr, {"Connected", 1}}}) {
+    for (const Case& c :
+         {Case{&connected, &checking, {"Connecting…", 0}}, Case{&connected, &failed, {"Connected", 1}},
+          Case{&idle, &failed, {"no such bucket at this address", 2}}, Case{&idle, &ok, {"Not connected", 0}},
+          Case{&idle, nullptr, {"Not connected", 0}}, Case{&connected, nullptr, {"Connected", 1}}}) {
         SCOPED_TRACE(c.expected.text);
         EXPECT_EQ(account_status(*c.account, c.check), c.expected);
     }

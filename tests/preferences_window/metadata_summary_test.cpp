@@ -24,7 +24,8 @@ TEST(MetadataSummary, CountsOnlyTheTemplatesOwnFieldsWithText) {
 TEST(MetadataSummary, RecentValuesCountValuesAndFieldsWithValues) {
     EXPECT_EQ(recent_values_summary({}), (RecentValuesSummary{false, "No recent values"}));
     EXPECT_EQ(recent_values_summary({{"city", {}}}), (RecentValuesSummary{false, "No recent values"}));
-    EXPECT_EQ(recent_values_summary({{"city", {"Oslo"}}, {"empty", {}}}), (RecentValuesSummary{true, "1 recent value"}));
+    EXPECT_EQ(recent_values_summary({{"city", {"Oslo"}}, {"empty", {}}}),
+              (RecentValuesSummary{true, "1 recent value"}));
     EXPECT_EQ(recent_values_summary({{"city", {"Oslo", "Rome"}}, {"scene", {"12A"}}, {"empty", {}}}),
               (RecentValuesSummary{true, "3 recent values across 2 fields"}));
     EXPECT_EQ(recent_values_summary({{"city", {"Oslo", "Rome"}}}),

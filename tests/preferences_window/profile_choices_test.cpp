@@ -45,8 +45,8 @@ TEST(ProfileChoices, BuiltInsFirstThenInstalledProfilesByNameWithoutCaseDuplicat
     write(own.path() / "studio.icc", srgb_described({{"en", "US", "STUDIO"}}));
     write(own.path() / "notes.txt", "not a profile");
 
-    const ProfileChoices choices =
-        profile_choices(find_profiles({system.path(), own.path(), system.path() / "missing"}), ColorSettings{});
+    const ProfileChoices choices = profile_choices(
+        find_profiles({system.path(), own.path(), system.path() / "missing"}), ColorSettings{});
     EXPECT_EQ(names(choices), (std::vector<std::string>{"ProPhoto RGB", "Adobe RGB (1998)", "sRGB IEC61966-2.1",
                                                         "Display P3", "Studio", "Zeta", "\u00C4rger", "\u00E4rger"}));
     EXPECT_EQ(choices.choices[4].path, system.path() / "studio.icc");  // the installed one wins

@@ -9,7 +9,8 @@ namespace {
 
 const std::string dash = "\u2013";
 
-MediaItem item_of(MediaKind kind, const std::function<void(MediaItem&)>& change = [](MediaItem&) {}) {
+MediaItem item_of(
+    MediaKind kind, const std::function<void(MediaItem&)>& change = [](MediaItem&) {}) {
     MediaItem item;
     item.kind = kind;
     item.files = {"/f/DSC_0042.NEF"};
@@ -38,7 +39,11 @@ TEST(InfoRows, PhotoWithoutMetadataKeepsEveryRow) {
 }
 
 TEST(InfoRows, PhotoValues) {
-    struct Case { const char* label; std::function<void(MediaItem&)> set; std::string value; };
+    struct Case {
+        const char* label;
+        std::function<void(MediaItem&)> set;
+        std::string value;
+    };
     const Case cases[] = {
         {"Make", [](MediaItem& i) { i.make = "OLYMPUS  IMAGING CORP."; }, "Olympus Imaging Corp."},
         {"Make", [](MediaItem& i) { i.make = "   "; }, dash},
@@ -54,8 +59,16 @@ TEST(InfoRows, PhotoValues) {
         {"Model", [](MediaItem& i) { i.model = "  Canon EOS R5 "; }, "Canon EOS R5"},
         {"Lens make", [](MediaItem& i) { i.lens_make = "SIGMA"; }, "Sigma"},
         {"Frame #", [](MediaItem& i) { i.stem_number.reset(); }, dash},
-        {"Dimensions", [](MediaItem& i) { i.preview_size = PixelSize{1616, 1080}; }, "1616 \u00D7 1080"},
-        {"Dimensions", [](MediaItem& i) { i.preview_size = PixelSize{1616, 1080}; i.image_size = PixelSize{6000, 4000}; },
+        {"Dimensions",
+         [](MediaItem& i) {
+             i.preview_size = PixelSize{1616, 1080};
+         },
+         "1616 \u00D7 1080"},
+        {"Dimensions",
+         [](MediaItem& i) {
+             i.preview_size = PixelSize{1616, 1080};
+             i.image_size = PixelSize{6000, 4000};
+         },
          "6000 \u00D7 4000"},
         {"Colour space", [](MediaItem& i) { i.color_space = 2; }, "sRGB IEC61966-2.1"},
         {"Colour space", [](MediaItem& i) { i.color_space = 1; }, "Adobe RGB (1998)"},
@@ -79,11 +92,19 @@ TEST(InfoRows, VideoClip) {
         i.duration = 61;
     });
     const std::vector<InfoGroup> expected = {
-        {"Clip", {{"Clip name", "A001_C003"}, {"Recording date", "02-01-2026 03:04:05"}, {"Start timecode", dash},
-                  {"Duration", "00:01:01"}}},
+        {"Clip",
+         {{"Clip name", "A001_C003"},
+          {"Recording date", "02-01-2026 03:04:05"},
+          {"Start timecode", dash},
+          {"Duration", "00:01:01"}}},
         {"Camera", {{"Camera", " FX6 "}, {"Camera ID", dash}, {"Lens", dash}}},
-        {"Image", {{"Resolution", "3840 \u00D7 2160"}, {"Frame rate", "23.98 fps"}, {"ISO", dash}, {"Shutter angle", dash},
-                   {"White balance", "5600 K"}, {"Tint", "+0"}}},
+        {"Image",
+         {{"Resolution", "3840 \u00D7 2160"},
+          {"Frame rate", "23.98 fps"},
+          {"ISO", dash},
+          {"Shutter angle", dash},
+          {"White balance", "5600 K"},
+          {"Tint", "+0"}}},
     };
     EXPECT_EQ(info_rows(clip), expected);
     MediaItem tinted = clip;
@@ -94,7 +115,12 @@ TEST(InfoRows, VideoClip) {
 }
 
 TEST(InfoRows, AudioTracks) {
-    struct Case { const char* name; std::optional<std::uint32_t> channels; std::vector<std::string> names; std::vector<InfoRow> rows; };
+    struct Case {
+        const char* name;
+        std::optional<std::uint32_t> channels;
+        std::vector<std::string> names;
+        std::vector<InfoRow> rows;
+    };
     const Case cases[] = {
         {"named and unnamed", 2, {"MixL", ""}, {{"1", "MixL"}, {"2", "Track 2"}}},
         {"more names than channels", 1, {"A", "B"}, {{"1", "A"}}},
@@ -103,7 +129,10 @@ TEST(InfoRows, AudioTracks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto groups = info_rows(item_of(MediaKind::Audio, [&](MediaItem& i) { i.channels = c.channels; i.track_names = c.names; }));
+        const auto groups = info_rows(item_of(MediaKind::Audio, [&](MediaItem& i) {
+            i.channels = c.channels;
+            i.track_names = c.names;
+        }));
         ASSERT_EQ(groups.size(), 3u);
         EXPECT_EQ(groups[2], (InfoGroup{"Tracks", c.rows}));
     }
@@ -116,16 +145,23 @@ TEST(InfoRows, AudioTracks) {
         i.bit_depth = BitDepth{32, true};
         i.channels = 0;
     }));
-    EXPECT_EQ(recording[0], (InfoGroup{"Recording", {{"Originator", "F6"}, {"Orig. reference", dash}, {"Origination", dash},
-                                                     {"Start timecode", dash}, {"Duration", dash}}}));
-    EXPECT_EQ(recording[1], (InfoGroup{"Format", {{"Sample rate", "48 kHz"}, {"Bit depth", "32-bit float"}, {"Channels", "0"}}}));
+    EXPECT_EQ(recording[0], (InfoGroup{"Recording",
+                                       {{"Originator", "F6"},
+                                        {"Orig. reference", dash},
+                                        {"Origination", dash},
+                                        {"Start timecode", dash},
+                                        {"Duration", dash}}}));
+    EXPECT_EQ(recording[1],
+              (InfoGroup{"Format", {{"Sample rate", "48 kHz"}, {"Bit depth", "32-bit float"}, {"Channels", "0"}}}));
 }
 
 TEST(InfoRows, TidyCapitals) {
-    struct Case { std::string_view in, out; };
-    for (const Case& c : {Case{"SONY", "Sony"}, Case{"NIKON CORPORATION", "Nikon Corporation"}, Case{" Canon ", "Canon"},
-                          Case{"OLYMPUS  IMAGING CORP.", "Olympus Imaging Corp."}, Case{"ÉCLAIR ÖL", "Éclair Öl"},
-                          Case{"LEICA ß", "LEICA ß"}, Case{"", ""}}) {
+    struct Case {
+        std::string_view in, out;
+    };
+    for (const Case& c : {Case{"SONY", "Sony"}, Case{"NIKON CORPORATION", "Nikon Corporation"},
+                          Case{" Canon ", "Canon"}, Case{"OLYMPUS  IMAGING CORP.", "Olympus Imaging Corp."},
+                          Case{"ÉCLAIR ÖL", "Éclair Öl"}, Case{"LEICA ß", "LEICA ß"}, Case{"", ""}}) {
         SCOPED_TRACE(c.in);
         EXPECT_EQ(tidy_capitals(c.in), c.out);
     }

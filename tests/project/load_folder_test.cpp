@@ -32,9 +32,11 @@ protected:
 
     void make_photo() {
         ASSERT_TRUE(testing::ffmpeg("-f lavfi -i color=c=gray:s=64x48 -frames:v 1", shoot / "IMG_0001.JPG"));
-        ASSERT_TRUE(run_tool("exiftool -q -overwrite_original -Make=Canon '-Model=Canon EOS R5' "
-                             "'-LensModel=RF24-70mm F2.8 L IS USM' '-DateTimeOriginal=2026:11:20 16:23:48' "
-                             "-Orientation#=6 -FNumber=2.8 -ISO=400 " + quoted(shoot / "IMG_0001.JPG")));
+        ASSERT_TRUE(
+            run_tool("exiftool -q -overwrite_original -Make=Canon '-Model=Canon EOS R5' "
+                     "'-LensModel=RF24-70mm F2.8 L IS USM' '-DateTimeOriginal=2026:11:20 16:23:48' "
+                     "-Orientation#=6 -FNumber=2.8 -ISO=400 " +
+                     quoted(shoot / "IMG_0001.JPG")));
     }
     void make_photo_sidecar() {
         ASSERT_TRUE(run_tool("exiftool -q -XMP-xmp:Rating=3 -XMP-xmp:Label=Purple " + quoted(shoot / "IMG_0001.xmp")));
@@ -44,9 +46,10 @@ protected:
         ASSERT_TRUE(testing::ffmpeg("-f lavfi -i testsrc=d=3:s=64x48:r=25 -c:v mpeg4", shoot / "GX020123.MP4"));
     }
     void make_recording() {
-        ASSERT_TRUE(testing::ffmpeg("-f lavfi -i sine=d=1:r=48000 -ac 2 -c:a pcm_s24le -write_bext 1 "
-                                    "-metadata originator=F6 -metadata \"description=$(printf 'zTRK2=Mix\\nzTRK1=Boom')\"",
-                                    shoot / "ZOOM0001.WAV"));
+        ASSERT_TRUE(
+            testing::ffmpeg("-f lavfi -i sine=d=1:r=48000 -ac 2 -c:a pcm_s24le -write_bext 1 "
+                            "-metadata originator=F6 -metadata \"description=$(printf 'zTRK2=Mix\\nzTRK1=Boom')\"",
+                            shoot / "ZOOM0001.WAV"));
     }
 
     // The pool's reads, each request's files recorded; the request numbered `failing` fails instead.
@@ -97,7 +100,9 @@ protected:
     }
 
     void age_cache_file() { fs::last_write_time(cache_file(), fs::file_time_type::clock::now() - 48h); }
-    bool cache_file_is_fresh() const { return fs::last_write_time(cache_file()) > fs::file_time_type::clock::now() - 1h; }
+    bool cache_file_is_fresh() const {
+        return fs::last_write_time(cache_file()) > fs::file_time_type::clock::now() - 1h;
+    }
 
     fs::path shoot = dir / "shoot";
     sort_cache::SortCache cache{dir / "cache", 0};
@@ -168,8 +173,8 @@ TEST_F(LoadFolder, WritesTheCacheFileInItsFormat) {
     make_photo();
     const std::uint64_t mtime = 1'700'000'000'123'456'789ULL;
     fs::last_write_time(shoot / "IMG_0001.JPG",
-                        std::chrono::file_clock::from_sys(std::chrono::sys_time<std::chrono::nanoseconds>(
-                            std::chrono::nanoseconds(mtime))));
+                        std::chrono::file_clock::from_sys(
+                            std::chrono::sys_time<std::chrono::nanoseconds>(std::chrono::nanoseconds(mtime))));
     load();
     EXPECT_EQ(read_file(cache_file()),
               fmt::format(R"({{"version":8,"dir":"{}","files":{{"IMG_0001.JPG":{{"size":{},"mtime":{},"tags":{{)"
@@ -181,8 +186,8 @@ TEST_F(LoadFolder, WritesTheCacheFileInItsFormat) {
 }
 
 TEST_F(LoadFolder, ClipTakesItsStartTimecodeFromItsTrackAndTheCacheKeepsIt) {
-    ASSERT_TRUE(testing::ffmpeg("-f lavfi -i testsrc=d=1:s=64x48:r=25 -c:v mpeg4 -timecode 10:00:00:00",
-                                shoot / "C0001.MOV"));
+    ASSERT_TRUE(
+        testing::ffmpeg("-f lavfi -i testsrc=d=1:s=64x48:r=25 -c:v mpeg4 -timecode 10:00:00:00", shoot / "C0001.MOV"));
     const auto items = load();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].start_timecode, "10:00:00:00");

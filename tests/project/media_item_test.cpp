@@ -8,7 +8,10 @@ namespace reelwarden::project {
 namespace {
 
 TEST(MediaItem, StemNumberIsTheNumberEndingTheName) {
-    struct Case { std::string_view stem; std::optional<std::uint32_t> number; };
+    struct Case {
+        std::string_view stem;
+        std::optional<std::uint32_t> number;
+    };
     const Case cases[] = {
         {"ZOOM0042", 42},
         {"A001_11201624_C003", 3},
@@ -65,7 +68,10 @@ TEST(MediaItem, GroupOfCameraSidecarsAloneIsSkipped) {
 }
 
 TEST(MediaItem, StemOfUnusualNames) {
-    struct Case { const char* name; std::string_view stem; };
+    struct Case {
+        const char* name;
+        std::string_view stem;
+    };
     for (const Case& c : {Case{"a.b.JPG", "a.b"}, Case{"noext", "noext"}, Case{".hidden", ".hidden"}, Case{"..", ".."},
                           Case{"bad\xff.MOV", "bad\xEF\xBF\xBD"}}) {
         SCOPED_TRACE(c.name);

@@ -32,40 +32,77 @@ TEST(ApplyTags, ReadsEachFieldByItsRule) {
         std::function<void(MediaItem&)> expect;  // changes from the defaults
     };
     const Case cases[] = {
-        {"lens numbers", MediaKind::Raw, {{"Lens", "24 70 2.8 2.8"}}, [](MediaItem& i) { i.lens_model = "24-70mm f/2.8"; }},
+        {"lens numbers",
+         MediaKind::Raw,
+         {{"Lens", "24 70 2.8 2.8"}},
+         [](MediaItem& i) { i.lens_model = "24-70mm f/2.8"; }},
         {"prime lens", MediaKind::Raw, {{"Lens", "50 50 1.8 1.8"}}, [](MediaItem& i) { i.lens_model = "50mm f/1.8"; }},
-        {"lens name", MediaKind::Jpeg, {{"Lens", " EF24-70mm f/2.8L "}}, [](MediaItem& i) { i.lens_model = "EF24-70mm f/2.8L"; }},
-        {"lens model first", MediaKind::Raw, {{"Lens", "24 70 2.8 2.8"}, {"LensModel", "FE 24-70"}},
+        {"lens name",
+         MediaKind::Jpeg,
+         {{"Lens", " EF24-70mm f/2.8L "}},
+         [](MediaItem& i) { i.lens_model = "EF24-70mm f/2.8L"; }},
+        {"lens model first",
+         MediaKind::Raw,
+         {{"Lens", "24 70 2.8 2.8"}, {"LensModel", "FE 24-70"}},
          [](MediaItem& i) { i.lens_model = "FE 24-70"; }},
-        {"clip lens type", MediaKind::Video, {{"Lens", "24 70 2.8 2.8"}, {"LensType", "Zeiss"}},
+        {"clip lens type",
+         MediaKind::Video,
+         {{"Lens", "24 70 2.8 2.8"}, {"LensType", "Zeiss"}},
          [](MediaItem& i) { i.lens_model = "Zeiss"; }},
-        {"serial bytes", MediaKind::Raw, {{"InternalSerialNumber", "1 171 16"}}, [](MediaItem& i) { i.serial = "01ab10"; }},
+        {"serial bytes",
+         MediaKind::Raw,
+         {{"InternalSerialNumber", "1 171 16"}},
+         [](MediaItem& i) { i.serial = "01ab10"; }},
         {"serial text", MediaKind::Raw, {{"InternalSerialNumber", "1 256"}}, [](MediaItem& i) { i.serial = "1 256"; }},
-        {"serial number first", MediaKind::Raw, {{"SerialNumber", 4711}, {"InternalSerialNumber", "1 2"}},
+        {"serial number first",
+         MediaKind::Raw,
+         {{"SerialNumber", 4711}, {"InternalSerialNumber", "1 2"}},
          [](MediaItem& i) { i.serial = "4711"; }},
-        {"shutter angle number", MediaKind::Video, {{"Blackmagic-designCameraShutterAngle", 180}},
+        {"shutter angle number",
+         MediaKind::Video,
+         {{"Blackmagic-designCameraShutterAngle", 180}},
          [](MediaItem& i) { i.shutter_angle = "180\u00B0"; }},
-        {"shutter speed", MediaKind::Video, {{"ZcamCameraShutterAngle", "1/50"}}, [](MediaItem& i) { i.shutter_angle = "1/50"; }},
-        {"shutter angle with unit", MediaKind::Video, {{"Blackmagic-designCameraShutterAngle", "172.8\u00B0"}},
+        {"shutter speed",
+         MediaKind::Video,
+         {{"ZcamCameraShutterAngle", "1/50"}},
+         [](MediaItem& i) { i.shutter_angle = "1/50"; }},
+        {"shutter angle with unit",
+         MediaKind::Video,
+         {{"Blackmagic-designCameraShutterAngle", "172.8\u00B0"}},
          [](MediaItem& i) { i.shutter_angle = "172.8\u00B0"; }},
         {"orientation 0", MediaKind::Raw, {{"Orientation", 0}}, [](MediaItem& i) { i.orientation = 1; }},
         {"orientation 9", MediaKind::Raw, {{"Orientation", 9}}, [](MediaItem& i) { i.orientation = 8; }},
         {"orientation text", MediaKind::Raw, {{"Orientation", " 6 "}}, [](MediaItem& i) { i.orientation = 6; }},
         {"rating above 5", MediaKind::Jpeg, {{"Rating", 7.5}}, [](MediaItem& i) { i.rating = 5; }},
-        {"image and preview sizes", MediaKind::Raw,
+        {"image and preview sizes",
+         MediaKind::Raw,
          {{"ImageSize", "6000x4000"}, {"PreviewImageSize", "1616 1080"}, {"ImageWidth", 6048}, {"ImageHeight", 4024}},
          [](MediaItem& i) {
              i.image_size = PixelSize{6000, 4000};
              i.preview_size = PixelSize{1616, 1080};
          }},
-        {"preview size from width and height", MediaKind::Jpeg, {{"ImageWidth", 640}, {"ImageHeight", "480"}},
-         [](MediaItem& i) { i.preview_size = PixelSize{640, 480}; }},
+        {"preview size from width and height",
+         MediaKind::Jpeg,
+         {{"ImageWidth", 640}, {"ImageHeight", "480"}},
+         [](MediaItem& i) {
+             i.preview_size = PixelSize{640, 480};
+         }},
         {"size needs both", MediaKind::Jpeg, {{"ImageWidth", 640}, {"ImageSize", "640"}}, [](MediaItem&) {}},
         {"GPS needs both", MediaKind::Jpeg, {{"GPSLatitude", 48.1}}, [](MediaItem&) {}},
-        {"camera data", MediaKind::Raw,
-         {{"Make", "SONY"}, {"Model", "ILCE-7M3"}, {"FocalLength", 35}, {"FNumber", "5.6"}, {"ISO", 1e12},
-          {"ExposureTime", 0.004}, {"GPSLatitude", 48.1}, {"GPSLongitude", -11.5}, {"ColorSpace", 1},
-          {"PreviewImageStart", 1000}, {"PreviewImageLength", 2000}, {"DateTimeOriginal", "2026:11:20 16:23:48"}},
+        {"camera data",
+         MediaKind::Raw,
+         {{"Make", "SONY"},
+          {"Model", "ILCE-7M3"},
+          {"FocalLength", 35},
+          {"FNumber", "5.6"},
+          {"ISO", 1e12},
+          {"ExposureTime", 0.004},
+          {"GPSLatitude", 48.1},
+          {"GPSLongitude", -11.5},
+          {"ColorSpace", 1},
+          {"PreviewImageStart", 1000},
+          {"PreviewImageLength", 2000},
+          {"DateTimeOriginal", "2026:11:20 16:23:48"}},
          [](MediaItem& i) {
              i.make = "SONY";
              i.model = "ILCE-7M3";
@@ -78,12 +115,25 @@ TEST(ApplyTags, ReadsEachFieldByItsRule) {
              i.preview_location = media::PreviewLocation{1000, 2000};
              i.capture_time = LocalDateTime{2026, 11, 20, 16, 23, 48};
          }},
-        {"photo keeps clip fields", MediaKind::Jpeg, {{"Duration", 3}, {"SampleRate", 48000}, {"Scene", "4"}},
+        {"photo keeps clip fields",
+         MediaKind::Jpeg,
+         {{"Duration", 3}, {"SampleRate", 48000}, {"Scene", "4"}},
          [](MediaItem&) {}},
-        {"recorder", MediaKind::Audio,
-         {{"Originator", "F6"}, {"SampleRate", 48000}, {"NumChannels", 2}, {"BitsPerSample", 32}, {"Encoding", 3},
-          {"Duration", 12.5}, {"BwfxmlScene", "12"}, {"BwfxmlTake", "3"}, {"BwfxmlCircled", "TRUE"},
-          {"BwfxmlTape", "T1"}, {"BwfxmlProject", "Film"}, {"BwfxmlNote", "wind"}, {"OriginatorReference", "ref"},
+        {"recorder",
+         MediaKind::Audio,
+         {{"Originator", "F6"},
+          {"SampleRate", 48000},
+          {"NumChannels", 2},
+          {"BitsPerSample", 32},
+          {"Encoding", 3},
+          {"Duration", 12.5},
+          {"BwfxmlScene", "12"},
+          {"BwfxmlTake", "3"},
+          {"BwfxmlCircled", "TRUE"},
+          {"BwfxmlTape", "T1"},
+          {"BwfxmlProject", "Film"},
+          {"BwfxmlNote", "wind"},
+          {"OriginatorReference", "ref"},
           {"Description", "zSPEED=25\nzTRK2=Boom\n zTRK1=MixL \nzTRK3=\nzTRKx=No"}},
          [](MediaItem& i) {
              i.model = "F6";
@@ -100,10 +150,20 @@ TEST(ApplyTags, ReadsEachFieldByItsRule) {
              i.originator_reference = "ref";
              i.track_names = {"MixL", "Boom", ""};
          }},
-        {"clip camera names", MediaKind::Video,
-         {{"Make", "Sony"}, {"Model", "ILCE"}, {"CameraModel", "FX6"}, {"DeviceManufacturer", "SONY"}, {"ISO", 0},
-          {"Blackmagic-designCameraIso", 800}, {"VideoFrameRate", 23.976}, {"ImageWidth", 3840}, {"ImageHeight", 2160},
-          {"Duration", 0}, {"CameraNumber", "A"}, {"AppleProappsReel", "R1"}},
+        {"clip camera names",
+         MediaKind::Video,
+         {{"Make", "Sony"},
+          {"Model", "ILCE"},
+          {"CameraModel", "FX6"},
+          {"DeviceManufacturer", "SONY"},
+          {"ISO", 0},
+          {"Blackmagic-designCameraIso", 800},
+          {"VideoFrameRate", 23.976},
+          {"ImageWidth", 3840},
+          {"ImageHeight", 2160},
+          {"Duration", 0},
+          {"CameraNumber", "A"},
+          {"AppleProappsReel", "R1"}},
          [](MediaItem& i) {
              i.make = "SONY";
              i.model = "FX6";
@@ -114,7 +174,9 @@ TEST(ApplyTags, ReadsEachFieldByItsRule) {
              i.camera_label = "A";
              i.reel = "R1";
          }},
-        {"clip model last resort", MediaKind::Video, {{"AppleProappsImageTIFFModel", "URSA"}, {"ZcamCameraIso", 400}},
+        {"clip model last resort",
+         MediaKind::Video,
+         {{"AppleProappsImageTIFFModel", "URSA"}, {"ZcamCameraIso", 400}},
          [](MediaItem& i) {
              i.model = "URSA";
              i.iso = 400;
@@ -137,14 +199,28 @@ TEST(ApplyTags, ReplacesEarlierMetadataAndResetsClipInformation) {
 }
 
 TEST(ApplyTags, SidecarSetsRatingLabelOrientationAndSlate) {
-    struct Case { const char* name; json tags; std::function<void(MediaItem&)> expect; };
+    struct Case {
+        const char* name;
+        json tags;
+        std::function<void(MediaItem&)> expect;
+    };
     const Case cases[] = {
         {"purple", {{"Label", "Purple"}}, [](MediaItem& i) { i.color_label = 5; }},
         {"orange", {{"Label", "Orange"}}, [](MediaItem& i) { i.color_label = 0; }},
         {"no label", {{"Rating", 3}}, [](MediaItem& i) { i.rating = 3; }},
-        {"limits", {{"Rating", -1}, {"Orientation", 300}}, [](MediaItem& i) { i.rating = 0; i.orientation = 8; }},
-        {"slate", {{"Scene", "4A"}, {"TakeNumber", 2}, {"Good", true}},
-         [](MediaItem& i) { i.slate_scene = "4A"; i.slate_take = "2"; i.good_take = true; }},
+        {"limits",
+         {{"Rating", -1}, {"Orientation", 300}},
+         [](MediaItem& i) {
+             i.rating = 0;
+             i.orientation = 8;
+         }},
+        {"slate",
+         {{"Scene", "4A"}, {"TakeNumber", 2}, {"Good", true}},
+         [](MediaItem& i) {
+             i.slate_scene = "4A";
+             i.slate_take = "2";
+             i.good_take = true;
+         }},
         {"good as text", {{"Good", "False"}}, [](MediaItem& i) { i.good_take = false; }},
     };
     for (const Case& c : cases) {

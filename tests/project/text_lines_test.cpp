@@ -28,13 +28,32 @@ TEST(TextLines, RendersTokensOfAnItem) {
     const auto video = [](PixelSize size) {
         return with(MediaKind::Video, [=](MediaItem& i) { i.resolution = size; });
     };
-    struct Case { std::string_view line; MediaItem item; std::string_view shown; };
+    struct Case {
+        std::string_view line;
+        MediaItem item;
+        std::string_view shown;
+    };
     const Case cases[] = {
         {"{filename} {ext} {stem}", photo(), "A001.ARW ARW+JPG A001"},
-        {"{ext}", with(MediaKind::Raw, [](MediaItem& i) { i.files = {"/f/noext", "/f/.hidden"}; }), ""},
-        {"{lens}mm f/{aperture} ISO{iso}", with(MediaKind::Raw, [](MediaItem& i) { i.f_number = 8.0f; i.iso = 4000; }),
+        {"{ext}",
+         with(MediaKind::Raw,
+              [](MediaItem& i) {
+                  i.files = {"/f/noext", "/f/.hidden"};
+              }),
+         ""},
+        {"{lens}mm f/{aperture} ISO{iso}",
+         with(MediaKind::Raw,
+              [](MediaItem& i) {
+                  i.f_number = 8.0f;
+                  i.iso = 4000;
+              }),
          "\u2013mm f/8 ISO4000"},
-        {"{res}", with(MediaKind::Raw, [](MediaItem& i) { i.resolution = PixelSize{1920, 1080}; }), "\u2013"},
+        {"{res}",
+         with(MediaKind::Raw,
+              [](MediaItem& i) {
+                  i.resolution = PixelSize{1920, 1080};
+              }),
+         "\u2013"},
         {"{res}", video({1920, 1080}), "HD"},
         {"{res}", video({1920, 1200}), "1200p"},
         {"{res}", video({4096, 2160}), "4K"},
@@ -43,22 +62,50 @@ TEST(TextLines, RendersTokensOfAnItem) {
         {"{res}", video({8192, 4320}), "8K"},
         {"{res}", video({5312, 2988}), "5.3K"},
         {"{date} {Date} {year4}", photo(), "\u2013 {Date} {year4}"},
-        {"{date} {time}", with(MediaKind::Raw, [](MediaItem& i) { i.capture_time = LocalDateTime{2026, 3, 7, 9, 5, 1}; }),
+        {"{date} {time}",
+         with(MediaKind::Raw, [](MediaItem& i) { i.capture_time = LocalDateTime{2026, 3, 7, 9, 5, 1}; }),
          "07-03-2026 09:05:01"},
         {"{{date}}", photo(), "{{date}}"},
         {"ISO {iso", photo(), "ISO {iso"},
         {"a}b{ c}", photo(), "a}b{ c}"},
-        {"{circled}|{scene}|{take}", with(MediaKind::Video, [](MediaItem& i) { i.good_take = false; i.circled = true; }), "|\u2013|\u2013"},
+        {"{circled}|{scene}|{take}",
+         with(MediaKind::Video,
+              [](MediaItem& i) {
+                  i.good_take = false;
+                  i.circled = true;
+              }),
+         "|\u2013|\u2013"},
         {"{circled}", with(MediaKind::Video, [](MediaItem& i) { i.circled = true; }), "Circled"},
         {"{circled}", photo(), ""},
         {"{scene}/{take}",
-         with(MediaKind::Video, [](MediaItem& i) { i.slate_scene = "12"; i.scene = "9"; i.take = "3"; }), "12/3"},
+         with(MediaKind::Video,
+              [](MediaItem& i) {
+                  i.slate_scene = "12";
+                  i.scene = "9";
+                  i.take = "3";
+              }),
+         "12/3"},
         {"{model} {tc_start} {shutter_angle}",
-         with(MediaKind::Video, [](MediaItem& i) { i.model = " FX6 "; i.start_timecode = "01:00:00:00"; i.shutter_angle = "180\u00B0"; }),
+         with(MediaKind::Video,
+              [](MediaItem& i) {
+                  i.model = " FX6 ";
+                  i.start_timecode = "01:00:00:00";
+                  i.shutter_angle = "180\u00B0";
+              }),
          " FX6  01:00:00:00 180\u00B0"},
-        {"{bit_depth} {channels}ch", with(MediaKind::Audio, [](MediaItem& i) { i.bit_depth = BitDepth{24, false}; i.channels = 2; }),
+        {"{bit_depth} {channels}ch",
+         with(MediaKind::Audio,
+              [](MediaItem& i) {
+                  i.bit_depth = BitDepth{24, false};
+                  i.channels = 2;
+              }),
          "24-bit 2ch"},
-        {"{bit_depth}", with(MediaKind::Audio, [](MediaItem& i) { i.bit_depth = BitDepth{32, true}; }), "32-bit float"},
+        {"{bit_depth}",
+         with(MediaKind::Audio,
+              [](MediaItem& i) {
+                  i.bit_depth = BitDepth{32, true};
+              }),
+         "32-bit float"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -67,7 +114,11 @@ TEST(TextLines, RendersTokensOfAnItem) {
 }
 
 TEST(TextLines, FormatsNumbers) {
-    struct Case { const char* token; std::function<void(MediaItem&)> set; std::string_view shown; };
+    struct Case {
+        const char* token;
+        std::function<void(MediaItem&)> set;
+        std::string_view shown;
+    };
     const Case cases[] = {
         {"shutter", [](MediaItem& i) { i.exposure_time = 0.02; }, "1/50"},
         {"shutter", [](MediaItem& i) { i.exposure_time = 0.0125; }, "1/80"},
@@ -96,7 +147,8 @@ TEST(TextLines, FormatsNumbers) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.token);
-        EXPECT_EQ(token_value(c.token, with(MediaKind::Video, c.set)), (TokenValue{TokenValue::Kind::Text, std::string(c.shown)}));
+        EXPECT_EQ(token_value(c.token, with(MediaKind::Video, c.set)),
+                  (TokenValue{TokenValue::Kind::Text, std::string(c.shown)}));
     }
     EXPECT_EQ(token_value("fps", photo()).kind, TokenValue::Kind::Missing);
     EXPECT_EQ(token_value("circled", photo()), (TokenValue{TokenValue::Kind::Text, ""}));

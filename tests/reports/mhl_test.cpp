@@ -21,9 +21,9 @@
 using namespace reelwarden;
 using namespace reelwarden::reports;
 using reelwarden::testing::EnvGuard;
-using reelwarden::testing::TempDir;
 using reelwarden::testing::have_program;
 using reelwarden::testing::read_file;
+using reelwarden::testing::TempDir;
 using reelwarden::testing::write_file;
 namespace fs = std::filesystem;
 using std::chrono::system_clock;
@@ -31,9 +31,9 @@ using std::chrono::system_clock;
 namespace {
 
 // 2025-03-14 08:30:05.123456 UTC.
-const system_clock::time_point generation_time =
-    std::chrono::sys_days{std::chrono::year{2025} / 3 / 14} + std::chrono::hours{8} + std::chrono::minutes{30} +
-    std::chrono::seconds{5} + std::chrono::microseconds{123456};
+const system_clock::time_point generation_time = std::chrono::sys_days{std::chrono::year{2025} / 3 / 14} +
+                                                 std::chrono::hours{8} + std::chrono::minutes{30} +
+                                                 std::chrono::seconds{5} + std::chrono::microseconds{123456};
 
 // 2024-07-01 12:00:00 UTC as 100-nanosecond intervals since 1601.
 constexpr std::uint64_t july_first = (1719835200ULL * 10'000'000ULL) + 116444736000000000ULL;
@@ -60,13 +60,16 @@ TEST(AscMhl, ManifestTextByteForByte) {
     reelwarden::testing::TimeZone berlin("CET-1CEST,M3.5.0,M10.5.0/3");
     const std::vector<MhlEntry> entries{{"A001/Clip <1>.mov", 1234, july_first, 0x0123456789abcdefULL},
                                         {"DCIM/It's.JPG", 5, july_first, 0x2a}};
-    const std::string expected = std::string(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<hashlist version=\"2.0\" xmlns=\"urn:ASC:MHL:v2.0\">\n"
-        "  <creatorinfo>\n"
-        "    <creationdate>2025-03-14T09:30:05+01:00</creationdate>\n"
-        "    <hostname>Cart &amp; Co</hostname>\n"
-        "    <tool version=\"") + reelwarden::version + "\">Reelwarden</tool>\n"
+    const std::string expected =
+        std::string(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<hashlist version=\"2.0\" xmlns=\"urn:ASC:MHL:v2.0\">\n"
+            "  <creatorinfo>\n"
+            "    <creationdate>2025-03-14T09:30:05+01:00</creationdate>\n"
+            "    <hostname>Cart &amp; Co</hostname>\n"
+            "    <tool version=\"") +
+        reelwarden::version +
+        "\">Reelwarden</tool>\n"
         "  </creatorinfo>\n"
         "  <processinfo>\n"
         "    <process>transfer</process>\n"
@@ -98,7 +101,10 @@ TEST(AscMhl, OffsetZeroIsWrittenAsNumbers) {
 }
 
 TEST(AscMhl, Escaping) {
-    struct Case { const char* in; const char* out; };
+    struct Case {
+        const char* in;
+        const char* out;
+    };
     for (const Case& c : {Case{"a&b", "a&amp;b"}, Case{"<x>", "&lt;x&gt;"}, Case{"say \"hi\"", "say &quot;hi&quot;"},
                           Case{"it's", "it's"}, Case{"&lt;", "&amp;lt;"}, Case{"caf\xC3\xA9", "caf\xC3\xA9"}}) {
         SCOPED_TRACE(c.in);
@@ -117,7 +123,8 @@ TEST(AscMhl, C4IdMatchesAnIndependentComputation) {
             "a='123456789ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz'\n"
             "s=''\n"
             "while n: n,r=divmod(n,58); s=a[r]+s\n"
-            "print('c4'+s.rjust(88,'1'),end='')\" '" + (dir / "input").string() + "'");
+            "print('c4'+s.rjust(88,'1'),end='')\" '" +
+            (dir / "input").string() + "'");
         const std::string id = c4_id(input);
         EXPECT_EQ(id, reference);
         EXPECT_EQ(id.size(), 90u);
@@ -142,13 +149,16 @@ TEST(AscMhl, FirstGenerationStartsANewChain) {
     const fs::path manifest = root / "ascmhl/0001_Day 2_2025-03-14_083005Z.mhl";
     EXPECT_EQ(written->manifest, manifest);
     const std::string chain = read_file(root / "ascmhl/ascmhl_chain.xml");
-    EXPECT_EQ(chain, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                     "<ascmhldirectory xmlns=\"urn:ASC:MHL:DIRECTORY:v2.0\">\n"
-                     "  <hashlist sequencenr=\"1\">\n"
-                     "    <path>0001_Day 2_2025-03-14_083005Z.mhl</path>\n"
-                     "    <c4>" + c4_id(read_file(manifest)) + "</c4>\n"
-                     "  </hashlist>\n"
-                     "</ascmhldirectory>\n");
+    EXPECT_EQ(chain,
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<ascmhldirectory xmlns=\"urn:ASC:MHL:DIRECTORY:v2.0\">\n"
+              "  <hashlist sequencenr=\"1\">\n"
+              "    <path>0001_Day 2_2025-03-14_083005Z.mhl</path>\n"
+              "    <c4>" +
+                  c4_id(read_file(manifest)) +
+                  "</c4>\n"
+                  "  </hashlist>\n"
+                  "</ascmhldirectory>\n");
     EXPECT_NE(read_file(manifest).find("<hostname>cart</hostname>"), std::string::npos);
     EXPECT_FALSE(fs::exists(root / "ascmhl/ascmhl_chain.xml.tmp"));
     expect_well_formed(manifest);
@@ -185,23 +195,27 @@ TEST(AscMhl, AHistoryWithNoNumberLeftIsNotExtended) {
         SCOPED_TRACE(in_chain ? "in the chain" : "in a manifest's name");
         TempDir dir;
         const fs::path folder = dir / "D/ascmhl";
-        const std::string old_chain =
-            "<ascmhldirectory>\n  <hashlist sequencenr=\"" + std::string(in_chain ? "4294967295" : "3") +
-            "\">\n  </hashlist>\n</ascmhldirectory>\n";
+        const std::string old_chain = "<ascmhldirectory>\n  <hashlist sequencenr=\"" +
+                                      std::string(in_chain ? "4294967295" : "3") +
+                                      "\">\n  </hashlist>\n</ascmhldirectory>\n";
         write_file(folder / "ascmhl_chain.xml", old_chain);
         if (!in_chain) write_file(folder / "4294967295_D_2025-03-01_101500Z.mhl", "<hashlist/>");
         const auto written = write_ascmhl(dir / "D", {{"x", 1, july_first, 1}}, generation_time);
         ASSERT_FALSE(written);
         EXPECT_EQ(written.error(), "the ASC MHL history has used its last sequence number (4294967295)");
         EXPECT_EQ(read_file(folder / "ascmhl_chain.xml"), old_chain);
-        const auto manifests = std::ranges::count_if(fs::directory_iterator(folder), fs::directory_iterator(),
-                                                     [](const fs::directory_entry& e) { return e.path().extension() == ".mhl"; });
+        const auto manifests = std::ranges::count_if(
+            fs::directory_iterator(folder), fs::directory_iterator(),
+            [](const fs::directory_entry& e) { return e.path().extension() == ".mhl"; });
         EXPECT_EQ(manifests, in_chain ? 0 : 1);
     }
 }
 
 TEST(AscMhl, DamagedChainIsSetAsideAndNumberingContinues) {
-    struct Case { const char* name; std::string chain; };
+    struct Case {
+        const char* name;
+        std::string chain;
+    };
     const Case cases[] = {
         {"not UTF-8", "<ascmhldirectory>\n  <hashlist sequencenr=\"7\">\xFF\xFE</ascmhldirectory>\n"},
         {"no closing tag", "<ascmhldirectory>\n  <hashlist sequencenr=\"7\">\n  </hashlist>\n"},
@@ -228,7 +242,8 @@ TEST(AscMhl, DamagedChainIsSetAsideAndNumberingContinues) {
 TEST(AscMhl, ControlCharactersAreLeftOutWithAWarning) {
     TempDir dir;
     auto written = write_ascmhl(dir / "D",
-                                {{"good\tname.wav", 1, july_first, 1}, {"bad\x01name.wav", 2, july_first, 2},
+                                {{"good\tname.wav", 1, july_first, 1},
+                                 {"bad\x01name.wav", 2, july_first, 2},
                                  {"also good.wav", 3, july_first, 3}},
                                 generation_time);
     ASSERT_TRUE(written) << written.error();
@@ -251,7 +266,8 @@ TEST(AscMhl, ARebuiltChainListsTheIntactEarlierManifestsAgain) {
     auto third = write_ascmhl(dir / "D", {{"c.wav", 3, july_first, 3}}, generation_time + std::chrono::seconds(2));
     ASSERT_TRUE(third) << third.error();
     EXPECT_TRUE(third->manifest.filename().string().starts_with("0004_"));
-    std::string expected = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ascmhldirectory xmlns=\"urn:ASC:MHL:DIRECTORY:v2.0\">\n";
+    std::string expected =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ascmhldirectory xmlns=\"urn:ASC:MHL:DIRECTORY:v2.0\">\n";
     std::uint32_t sequence = 1;
     for (const auto* manifest : {&first->manifest, &second->manifest, &third->manifest}) {
         if (sequence == 3) sequence = 4;  // the damaged third manifest is left out
@@ -266,7 +282,8 @@ TEST(AscMhl, ARebuiltChainListsTheIntactEarlierManifestsAgain) {
 TEST(AscMhl, NamesAreWrittenSoAParserReadsThemBackExactly) {
     TempDir dir;
     auto written = write_ascmhl(dir / "D",
-                                {{"take\r1.wav", 1, july_first, 1}, {"not \xFF UTF-8.wav", 2, july_first, 2},
+                                {{"take\r1.wav", 1, july_first, 1},
+                                 {"not \xFF UTF-8.wav", 2, july_first, 2},
                                  {"line\nfeed & <tab>\t.wav", 3, july_first, 3}},
                                 generation_time);
     ASSERT_TRUE(written) << written.error();
@@ -336,8 +353,10 @@ TEST(AscMhl, IngestsEndingAtOnceEachGetTheirGenerationIntoTheChain) {
                 start.arrive_and_wait();
                 auto written = write_ascmhl(dir / "D", {entry}, generation_time + std::chrono::seconds(round));
                 const std::lock_guard guard(failures_mutex);
-                if (!written) failures.push_back(written.error());
-                else if (!written->warnings.empty()) failures.push_back(written->warnings.front());
+                if (!written)
+                    failures.push_back(written.error());
+                else if (!written->warnings.empty())
+                    failures.push_back(written->warnings.front());
             });
         for (std::thread& ingest : ingests) ingest.join();
     }

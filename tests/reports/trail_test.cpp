@@ -17,9 +17,9 @@
 using namespace reelwarden;
 using namespace reelwarden::reports;
 using reelwarden::testing::EnvGuard;
-using reelwarden::testing::TempDir;
 using reelwarden::testing::have_program;
 using reelwarden::testing::read_file;
+using reelwarden::testing::TempDir;
 using reelwarden::testing::write_file;
 namespace fs = std::filesystem;
 
@@ -28,8 +28,8 @@ namespace {
 // 2024-07-01 12:00:00 UTC.
 constexpr FileTime july_first = 1719835200ULL * file_time_units_per_second + file_time_unix_epoch;
 
-transfer::TransferRow row(const fs::path& root, const std::string& relative, std::size_t destination, transfer::FileOutcome outcome,
-                std::optional<std::uint64_t> checksum) {
+transfer::TransferRow row(const fs::path& root, const std::string& relative, std::size_t destination,
+                          transfer::FileOutcome outcome, std::optional<std::uint64_t> checksum) {
     return {.checksum = checksum,
             .source = fs::path("/media/card") / path_from_utf8(relative),
             .destination_path = root / path_from_utf8(relative),
@@ -40,7 +40,8 @@ transfer::TransferRow row(const fs::path& root, const std::string& relative, std
             .modified = july_first};
 }
 
-transfer::TransferOptions log_options(std::optional<fs::path> log_folder, std::string source_name, std::uint8_t log_format) {
+transfer::TransferOptions log_options(std::optional<fs::path> log_folder, std::string source_name,
+                                      std::uint8_t log_format) {
     transfer::TransferOptions options;
     options.log_folder = std::move(log_folder);
     options.source_name = std::move(source_name);
@@ -61,8 +62,10 @@ fs::path first_manifest(const fs::path& folder) {
 
 std::string python_csv_rows(const fs::path& file) {
     std::string out;
-    const std::string command = "python3 -c \"import csv,sys\nfor r in csv.reader(open(sys.argv[1],newline='',encoding='utf-8')): "
-                                "print('|'.join(r))\" '" + file.string() + "'";
+    const std::string command =
+        "python3 -c \"import csv,sys\nfor r in csv.reader(open(sys.argv[1],newline='',encoding='utf-8')): "
+        "print('|'.join(r))\" '" +
+        file.string() + "'";
     if (std::FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[1024];
         while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
@@ -75,7 +78,8 @@ std::string python_csv_rows(const fs::path& file) {
 void make_old(const fs::path& path, int days) {
     const auto then = std::chrono::system_clock::now() - std::chrono::days(days);
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(then.time_since_epoch()).count();
-    reelwarden::testing::set_modified(path, file_time_unix_epoch + static_cast<FileTime>(seconds) * file_time_units_per_second);
+    reelwarden::testing::set_modified(
+        path, file_time_unix_epoch + static_cast<FileTime>(seconds) * file_time_units_per_second);
 }
 
 // The source column names the card's files in the system's own form.
@@ -97,7 +101,8 @@ TEST(TransferLogs, CsvOnEveryLiveDestinationAndTheLocalLog) {
     summary.rows = {
         row(primary, "A001/C0001.MP4", 0, {transfer::FileOutcome::Kind::Copied, {}}, 0x2a),
         row(backup, "A001/C0001.MP4", 1, {transfer::FileOutcome::Kind::Copied, {}}, 0x2a),
-        row(primary, "A001/say \"hi\".wav", 0, {transfer::FileOutcome::Kind::Failed, "disk error, retry"}, std::nullopt),
+        row(primary, "A001/say \"hi\".wav", 0, {transfer::FileOutcome::Kind::Failed, "disk error, retry"},
+            std::nullopt),
         row(backup, "A001/say \"hi\".wav", 1, {transfer::FileOutcome::Kind::AlreadyThere, {}}, std::nullopt),
     };
     const transfer::TransferOptions options = log_options(local, ".Card 1?", 1);
@@ -109,18 +114,21 @@ TEST(TransferLogs, CsvOnEveryLiveDestinationAndTheLocalLog) {
     EXPECT_EQ(primary_log.filename(), only_file(local).filename());
     EXPECT_EQ(read_file(primary_log),
               "path,size,modified,xxh64,result,source\n"
-              "A001/C0001.MP4,1234,2024-07-01 14:00:00,000000000000002a,copied," + card_folder + "C0001.MP4\n"
-              "\"A001/say \"\"hi\"\".wav\",1234,2024-07-01 14:00:00,,\"failed: disk error, retry\","
-              "\"" + card_folder + "say \"\"hi\"\".wav\"\n");
+              "A001/C0001.MP4,1234,2024-07-01 14:00:00,000000000000002a,copied," +
+                  card_folder +
+                  "C0001.MP4\n"
+                  "\"A001/say \"\"hi\"\".wav\",1234,2024-07-01 14:00:00,,\"failed: disk error, retry\","
+                  "\"" +
+                  card_folder + "say \"\"hi\"\".wav\"\n");
     if (!have_program("python3")) GTEST_SKIP() << "python3 is needed to read the logs back";
     EXPECT_EQ(python_csv_rows(only_file(local)),
               "destination|path|size|modified|xxh64|result|source\n" + primary.string() +
                   "|A001/C0001.MP4|1234|2024-07-01 14:00:00|000000000000002a|copied|" + card_folder + "C0001.MP4\n" +
-                  backup.string() +
-                  "|A001/C0001.MP4|1234|2024-07-01 14:00:00|000000000000002a|copied|" + card_folder + "C0001.MP4\n" +
-                  primary.string() +
-                  "|A001/say \"hi\".wav|1234|2024-07-01 14:00:00||failed: disk error, retry|" + card_folder + "say \"hi\".wav\n" +
-                  backup.string() + "|A001/say \"hi\".wav|1234|2024-07-01 14:00:00||already there|" + card_folder + "say \"hi\".wav\n");
+                  backup.string() + "|A001/C0001.MP4|1234|2024-07-01 14:00:00|000000000000002a|copied|" + card_folder +
+                  "C0001.MP4\n" + primary.string() +
+                  "|A001/say \"hi\".wav|1234|2024-07-01 14:00:00||failed: disk error, retry|" + card_folder +
+                  "say \"hi\".wav\n" + backup.string() +
+                  "|A001/say \"hi\".wav|1234|2024-07-01 14:00:00||already there|" + card_folder + "say \"hi\".wav\n");
 }
 
 TEST(TransferLogs, AscMhlLeavesOutUnhashedRowsAndLostDestinations) {
@@ -241,7 +249,8 @@ TEST(TransferLogs, ALogTheDriveFailsToTakeLeavesNoFileThere) {
         summary.destinations.resize(2);
         summary.rows = {row(primary, "a.wav", 0, {transfer::FileOutcome::Kind::Copied, {}}, 1),
                         row(backup, "a.wav", 1, {transfer::FileOutcome::Kind::Copied, {}}, 1)};
-        const auto warnings = write_transfer_logs(summary, {primary, backup}, log_options(std::nullopt, "card", c.log_format));
+        const auto warnings = write_transfer_logs(summary, {primary, backup},
+                                                  log_options(std::nullopt, "card", c.log_format));
         ASSERT_EQ(warnings.size(), 1u);
         EXPECT_EQ(warnings[0].place, transfer::ReportPlace::dest(1));
         EXPECT_EQ(warnings[0].text, fmt::format("{} not written (Input/output error (os error 5)).", c.log));
@@ -274,9 +283,13 @@ TEST(TransferLogs, ALogOfTheSameNameKeepsTheEarlierOne) {
 
 TEST(TransferLogs, PruningRemovesOnlyOldCsvFiles) {
     TempDir dir;
-    struct Case { const char* name; int age_days; bool kept; };
-    const Case cases[] = {{"a.csv", 100, false}, {"b.CSV", 100, true}, {"c.txt", 100, true},
-                          {"d.csv", 10, true},   {".csv", 100, true}};
+    struct Case {
+        const char* name;
+        int age_days;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"a.csv", 100, false}, {"b.CSV", 100, true}, {"c.txt", 100, true}, {"d.csv", 10, true}, {".csv", 100, true}};
     for (const Case& c : cases) {
         write_file(dir / c.name, "x");
         make_old(dir / c.name, c.age_days);

@@ -6,7 +6,10 @@ using namespace reelwarden;
 using namespace reelwarden::reports;
 
 TEST(TrailText, CsvField) {
-    struct Case { const char* in; const char* out; };
+    struct Case {
+        const char* in;
+        const char* out;
+    };
     for (const Case& c : {Case{"plain", "plain"}, Case{" spaced ", " spaced "}, Case{"a,b", "\"a,b\""},
                           Case{"say \"x\"", "\"say \"\"x\"\"\""}, Case{"two\nlines", "\"two\nlines\""},
                           Case{"cr\r", "\"cr\r\""}, Case{"", ""}}) {
@@ -16,10 +19,14 @@ TEST(TrailText, CsvField) {
 }
 
 TEST(TrailText, SanitizeNamePart) {
-    struct Case { const char* in; const char* out; };
-    for (const Case& c : {Case{".Card 1?", "Card 1_"}, Case{"", "source"}, Case{" . . ", "source"},
-                          Case{"???", "___"}, Case{"A001_C003", "A001_C003"}, Case{"Día 2/3", "Día 2_3"},
-                          Case{"EOS_DIGITAL.", "EOS_DIGITAL"}, Case{"\xE6\x97\xA5\xE6\x9C\xAC", "\xE6\x97\xA5\xE6\x9C\xAC"}}) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    for (const Case& c :
+         {Case{".Card 1?", "Card 1_"}, Case{"", "source"}, Case{" . . ", "source"}, Case{"???", "___"},
+          Case{"A001_C003", "A001_C003"}, Case{"Día 2/3", "Día 2_3"}, Case{"EOS_DIGITAL.", "EOS_DIGITAL"},
+          Case{"\xE6\x97\xA5\xE6\x9C\xAC", "\xE6\x97\xA5\xE6\x9C\xAC"}}) {
         SCOPED_TRACE(c.in);
         EXPECT_EQ(sanitize_name_part(c.in), c.out);
     }

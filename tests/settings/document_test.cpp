@@ -254,8 +254,8 @@ TEST(SettingsDocument, ValueTreeHoldsTheThirteenSectionsAndNoLegacyKeys) {
     std::vector<std::string> keys;
     for (const auto& [key, value] : tree->items()) keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{"audio_rows", "cache", "cell_rows", "cloud", "color", "favorites",
-                                              "ingest", "metadata_template", "preferences", "recent_values",
-                                              "session", "transfers", "video_rows"}));
+                                              "ingest", "metadata_template", "preferences", "recent_values", "session",
+                                              "transfers", "video_rows"}));
     for (const char* legacy : {"folder_template", "structure", "verify"})
         EXPECT_FALSE((*tree)["ingest"].contains(legacy)) << legacy;
 }
@@ -290,14 +290,17 @@ TEST(SettingsDocument, ReadingRules) {
              EXPECT_EQ(s, expected);
          }},
         {"{\"extra\": [1, }", nullptr},
-        {"{\"ingest\": {\"secret\": 1, \"project\": \"p\"}}", [](const Settings& s) { EXPECT_EQ(s.ingest.project, "p"); }},
+        {"{\"ingest\": {\"secret\": 1, \"project\": \"p\"}}",
+         [](const Settings& s) { EXPECT_EQ(s.ingest.project, "p"); }},
         // a repeated key in a record fails, even with equal values; in a map the later value wins
         {"{\"ingest\": {}, \"ingest\": {}}", nullptr},
         {"{\"ingest\": {\"filter\": \"Raw\", \"filter\": \"Raw\"}}", nullptr},
         {"{\"ingest\": {\"verify\": true, \"verify\": true}}", nullptr},
         {"{\"cloud\": {\"accounts\": [{\"id\": \"a\", \"id\": \"b\"}]}}", nullptr},
         {"{\"recent_values\": {\"city\": [\"a\"], \"city\": [\"b\", \"c\"]}}",
-         [](const Settings& s) { EXPECT_EQ(s.recent_values, (RecentValues{{"city", {"b", "c"}}})); }},
+         [](const Settings& s) {
+             EXPECT_EQ(s.recent_values, (RecentValues{{"city", {"b", "c"}}}));
+         }},
         {"{\"metadata_template\": {\"fields\": {\"k\": \"1\", \"k\": \"2\", \"e\": \"\"}}}",
          [](const Settings& s) {
              EXPECT_EQ(s.metadata_template.fields, (std::map<std::string, std::string>{{"e", ""}, {"k", "2"}}));
@@ -305,7 +308,8 @@ TEST(SettingsDocument, ReadingRules) {
         {"{\"metadata_template\": {\"fields\": {\"k\": null}}}", nullptr},
         // integers: range, sign, fraction, exponent
         {"{\"preferences\": {\"cell_lines\": 0}}", [](const Settings& s) { EXPECT_EQ(s.preferences.cell_lines, 0); }},
-        {"{\"preferences\": {\"cell_lines\": 255}}", [](const Settings& s) { EXPECT_EQ(s.preferences.cell_lines, 255); }},
+        {"{\"preferences\": {\"cell_lines\": 255}}",
+         [](const Settings& s) { EXPECT_EQ(s.preferences.cell_lines, 255); }},
         {"{\"preferences\": {\"cell_lines\": 256}}", nullptr},
         {"{\"preferences\": {\"cell_lines\": -1}}", nullptr},
         {"{\"preferences\": {\"cell_lines\": 2.5}}", nullptr},
@@ -334,11 +338,18 @@ TEST(SettingsDocument, ReadingRules) {
         {"{\"session\": {\"active\": 5}}", nullptr},
         {"{\"session\": {\"folders\": [\"/a\", 1]}}", nullptr},
         {"{\"session\": {\"folders\": [\"/a\"], \"active\": \"/elsewhere\"}}",
-         [](const Settings& s) { EXPECT_EQ(s.session, (Session{{"/a"}, StoredPath("/elsewhere")})); }},
+         [](const Settings& s) {
+             EXPECT_EQ(s.session, (Session{{"/a"}, StoredPath("/elsewhere")}));
+         }},
         {"{\"ingest\": {\"types\": {\"video\": false}}}",
-         [](const Settings& s) { EXPECT_EQ(s.ingest.types, (MediaTypes{true, false, true})); }},
+         [](const Settings& s) {
+             EXPECT_EQ(s.ingest.types, (MediaTypes{true, false, true}));
+         }},
         // fixed-length rows
-        {"{\"cell_rows\": [\"\", \"\", \"\"]}", [](const Settings& s) { EXPECT_EQ(s.cell_rows, (TextRows{"", "", ""})); }},
+        {"{\"cell_rows\": [\"\", \"\", \"\"]}",
+         [](const Settings& s) {
+             EXPECT_EQ(s.cell_rows, (TextRows{"", "", ""}));
+         }},
         {"{\"cell_rows\": [\"a\", \"b\"]}", nullptr},
         {"{\"audio_rows\": [\"a\", \"b\", \"c\", \"d\"]}", nullptr},
         // the array form
@@ -349,7 +360,8 @@ TEST(SettingsDocument, ReadingRules) {
              expected.metadata_template.fields = {{"k", "v"}};
              EXPECT_EQ(s, expected);
          }},
-        {"[{}, {}, [], [\"\", \"\", \"\"], [\"\", \"\", \"\"], [\"\", \"\", \"\"], {}, {}, {}, {}, {}, {}, {}, {}]", nullptr},
+        {"[{}, {}, [], [\"\", \"\", \"\"], [\"\", \"\", \"\"], [\"\", \"\", \"\"], {}, {}, {}, {}, {}, {}, {}, {}]",
+         nullptr},
         {"{\"preferences\": [\"Ingest\", \"Nothing\", \"Dark\"]}",
          [](const Settings& s) {
              Preferences expected;
@@ -363,13 +375,16 @@ TEST(SettingsDocument, ReadingRules) {
              EXPECT_EQ(s.ingest.templates.photos, MediaTemplate::with_folder("x"));
              EXPECT_EQ(s.ingest.templates.video, MediaTemplates{}.video);
          }},
-        {"{\"ingest\": {\"templates\": {\"photos\": [\"Flatten\", true, \"f\", false, \"n\", 1, 3, true, \"\", \"\"]}}}",
+        {"{\"ingest\": {\"templates\": {\"photos\": [\"Flatten\", true, \"f\", false, \"n\", 1, 3, true, \"\", "
+         "\"\"]}}}",
          [](const Settings& s) { EXPECT_EQ(s.ingest.templates.photos.name, "n"); }},
-        {"{\"ingest\": {\"templates\": {\"photos\": [\"Flatten\", true, \"f\", false, \"n\", 1, 3, true, \"\", \"\", 0]}}}",
+        {"{\"ingest\": {\"templates\": {\"photos\": [\"Flatten\", true, \"f\", false, \"n\", 1, 3, true, \"\", \"\", "
+         "0]}}}",
          nullptr},
         {"{\"ingest\": {\"templates\": {\"photos\": {}}}}",
          [](const Settings& s) { EXPECT_EQ(s.ingest.templates.photos, MediaTemplate{}); }},
-        {"{\"ingest\": {\"presets\": {\"video\": [{\"name\": \"a\"}, {\"template\": {\"folder\": \"t\"}}, {\"name\": \"a\"}]}}}",
+        {"{\"ingest\": {\"presets\": {\"video\": [{\"name\": \"a\"}, {\"template\": {\"folder\": \"t\"}}, {\"name\": "
+         "\"a\"}]}}}",
          [](const Settings& s) {
              EXPECT_EQ(s.ingest.presets.video,
                        (std::vector<TemplatePreset>{{"a", {}}, {"", MediaTemplate::with_folder("t")}, {"a", {}}}));
@@ -378,7 +393,8 @@ TEST(SettingsDocument, ReadingRules) {
         {"{\"session\": []}", defaults},
         {"{\"session\": [[], null, 1]}", nullptr},
         // enumerations: exact names, the one-key object form, the older mount action
-        {"{\"ingest\": {\"filter\": {\"Raw\": null}}}", [](const Settings& s) { EXPECT_EQ(s.ingest.filter, PhotoFilter::Raw); }},
+        {"{\"ingest\": {\"filter\": {\"Raw\": null}}}",
+         [](const Settings& s) { EXPECT_EQ(s.ingest.filter, PhotoFilter::Raw); }},
         {"{\"ingest\": {\"filter\": {\"Raw\": 1}}}", nullptr},
         {"{\"ingest\": {\"filter\": {\"Raw\": null, \"Jpeg\": null}}}", nullptr},
         {"{\"ingest\": {\"filter\": {}}}", nullptr},
@@ -407,7 +423,9 @@ TEST(SettingsDocument, ReadingRules) {
          [](const Settings& s) { EXPECT_TRUE(std::isinf(*s.preferences.thumb_size)); }},
         {"{\"preferences\": {\"thumb_size\": \"160\"}}", nullptr},
         {"{\"preferences\": {\"suppressed_alerts\": [\"b\", \"a\", \"b\"]}}",
-         [](const Settings& s) { EXPECT_EQ(s.preferences.suppressed_alerts, (std::set<std::string>{"a", "b"})); }},
+         [](const Settings& s) {
+             EXPECT_EQ(s.preferences.suppressed_alerts, (std::set<std::string>{"a", "b"}));
+         }},
         {"{\"preferences\": {\"suppressed_alerts\": [1]}}", nullptr},
         // legacy keys are read as they stand; folding is a separate step
         {"{\"ingest\": {\"verify\": false, \"folder_template\": \"{year4}\", \"structure\": \"KeepCameraFolders\"}}",
@@ -443,16 +461,21 @@ TEST(SettingsDocument, ReadingRules) {
 }
 
 TEST(SettingsDocument, ErrorsNameThePlace) {
-    struct Case { const char* text; const char* error; };
+    struct Case {
+        const char* text;
+        const char* error;
+    };
     const Case cases[] = {
-        {"{\"ingest\": {\"recent_dests\": [\"/a\", 5]}}", "ingest.recent_dests[1]: invalid type: integer `5`, expected a string"},
+        {"{\"ingest\": {\"recent_dests\": [\"/a\", 5]}}",
+         "ingest.recent_dests[1]: invalid type: integer `5`, expected a string"},
         {"{\"ingest\": {\"filter\": \"Raw\", \"filter\": \"Raw\"}}", "ingest: duplicate field `filter`"},
         {"{\"session\": null}", "session: invalid type: null, expected struct Session"},
         {"5", "invalid type: integer `5`, expected struct Settings"},
         {"{\"preferences\": {\"on_mount\": \"ingest\"}}",
          "preferences.on_mount: unknown variant \"ingest\", expected one of `Nothing`, `Ingest`, `OpenContactSheets`"},
         {"\xEF\xBB\xBF{}", "a byte-order mark is not allowed at line 1, column 1"},
-        {"{\"recent_values\": {\"a\\nb\": [1]}}", "recent_values[\"a\\nb\"][0]: invalid type: integer `1`, expected a string"},
+        {"{\"recent_values\": {\"a\\nb\": [1]}}",
+         "recent_values[\"a\\nb\"][0]: invalid type: integer `1`, expected a string"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -25,7 +25,9 @@ namespace {
 // Sends this test's records to a log file it can read back.
 class CapturedLog {
 public:
-    CapturedLog() { logging::install({.filter = "info", .style = logging::Style::Never, .logs_folder = dir_ / "logs"}); }
+    CapturedLog() {
+        logging::install({.filter = "info", .style = logging::Style::Never, .logs_folder = dir_ / "logs"});
+    }
     std::string text() const { return read_file(dir_ / "logs/reelwarden.log"); }
 
 private:
@@ -95,7 +97,10 @@ TEST(SettingsFile, EmptyObjectAndTrailingWhiteSpaceAreNotCorrupt) {
 
 TEST(SettingsFile, CorruptFileIsKeptAsBackupAndDefaultsAreUsed) {
     CapturedLog log;
-    struct Case { const char* name; std::string bytes; };
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
     const Case cases[] = {
         {"second value", "{} {}"},
         {"stray text", "{\"ingest\": {}} x"},
@@ -153,7 +158,8 @@ TEST(SettingsFile, ALoadOnTheDefaultsSaysWhyAndWhereTheFileIs) {
     };
     const std::vector<Case> cases{
         {"missing", [](const fs::path&) {}, false, false},
-        {"fine", [](const fs::path& file) { write_file(file, "{\"ingest\": {\"project\": \"Day 3\"}}"); }, false, false},
+        {"fine", [](const fs::path& file) { write_file(file, "{\"ingest\": {\"project\": \"Day 3\"}}"); }, false,
+         false},
         {"corrupt", [](const fs::path& file) { write_file(file, "{\"cache\": }"); }, true, true},
         {"not UTF-8", [](const fs::path& file) { write_file(file, "{}\xFF"); }, true, true},
         {"a folder in its place", [](const fs::path& file) { write_file(file / "keep.txt", "x"); }, true, false},

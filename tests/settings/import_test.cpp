@@ -31,7 +31,10 @@ std::expected<Settings, SettingsImportError> import_text(const TempDir& dir, std
 
 TEST(SettingsImport, RefusedFilesGiveOneErrorEach) {
     TempDir dir;
-    struct Case { std::string text; Kind kind; };
+    struct Case {
+        std::string text;
+        Kind kind;
+    };
     const Case cases[] = {
         {"", Kind::NotJson},
         {"\xEF\xBB\xBF{\"cache\": {}}", Kind::NotJson},
@@ -128,8 +131,8 @@ TEST(SettingsImport, MissingSectionsTakeTheirDefaultsAndLegacyKeysAreFolded) {
 
 TEST(SettingsImport, FirstBadValueInKeyOrderIsReportedWithoutPosition) {
     TempDir dir;
-    const auto imported =
-        import_text(dir, "{\"preferences\": {\"cell_lines\": \"x\"},\n\n \"cache\": {\"expire\": 1}}");
+    const auto imported = import_text(dir,
+                                      "{\"preferences\": {\"cell_lines\": \"x\"},\n\n \"cache\": {\"expire\": 1}}");
     ASSERT_FALSE(imported);
     EXPECT_EQ(imported.error().kind, Kind::BadValue);
     EXPECT_TRUE(imported.error().detail.starts_with("cache.expire: ")) << imported.error().detail;

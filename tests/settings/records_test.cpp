@@ -55,7 +55,11 @@ TEST(SettingsRecords, FoldLegacyLetsOlderKeysWin) {
 }
 
 TEST(SettingsRecords, PathsCompareByComponents) {
-    struct Case { const char* a; const char* b; bool equal; };
+    struct Case {
+        const char* a;
+        const char* b;
+        bool equal;
+    };
     const Case cases[] = {
         {"C:\\Media\\Card\\", "c:/Media/Card", true},
         {"/media/card", "/media//card/", true},

@@ -19,9 +19,13 @@ struct ConfiguredRun {
     fs::path log = home / ".local/share/Reelwarden/data/logs/reelwarden.log";
 
     std::map<std::string, std::optional<std::string>> env() const {
-        return {{"HOME", home.path().string()}, {"XDG_CONFIG_HOME", std::nullopt}, {"XDG_DATA_HOME", std::nullopt},
-                {"XDG_CACHE_HOME", std::nullopt}, {"REELWARDEN_CONFIG_DIR", config.string()},
-                {"REELWARDEN_LOG", std::nullopt}, {"QT_QPA_PLATFORM", "offscreen"}};
+        return {{"HOME", home.path().string()},
+                {"XDG_CONFIG_HOME", std::nullopt},
+                {"XDG_DATA_HOME", std::nullopt},
+                {"XDG_CACHE_HOME", std::nullopt},
+                {"REELWARDEN_CONFIG_DIR", config.string()},
+                {"REELWARDEN_LOG", std::nullopt},
+                {"QT_QPA_PLATFORM", "offscreen"}};
     }
 
     // Starts the program, waits until it has loaded its settings and asks it to stop as a session end would.

@@ -68,8 +68,8 @@ inline std::vector<QQuickItem*> accessible_named(QQuickItem* root, const QString
 
 // The default action, as the desktop bridge asks for it; false when the item offers none.
 inline bool press(QQuickItem* item) {
-    return item && QAccessibleBridgeUtils::performEffectiveAction(accessible(item),
-                                                                  QAccessibleActionInterface::pressAction());
+    return item &&
+           QAccessibleBridgeUtils::performEffectiveAction(accessible(item), QAccessibleActionInterface::pressAction());
 }
 
 }  // namespace reelwarden::testing

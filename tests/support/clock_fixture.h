@@ -10,8 +10,13 @@
 namespace reelwarden::testing {
 
 inline LocalDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, std::uint32_t ns = 0) {
-    return LocalDateTime{.year = y, .month = std::uint8_t(mo), .day = std::uint8_t(d), .hour = std::uint8_t(h),
-                         .minute = std::uint8_t(mi), .second = std::uint8_t(s), .nanosecond = ns};
+    return LocalDateTime{.year = y,
+                         .month = std::uint8_t(mo),
+                         .day = std::uint8_t(d),
+                         .hour = std::uint8_t(h),
+                         .minute = std::uint8_t(mi),
+                         .second = std::uint8_t(s),
+                         .nanosecond = ns};
 }
 
 // Files on a card at /card, with their capture information.
@@ -23,10 +28,10 @@ struct ClockFixture {
                     const std::string& folder = "100CAM") {
         const auto parts = plan::split_file_name(name);
         files.push_back(plan::ScannedFile{.path = "/card/" + folder + "/" + name,
-                                            .camera_folder = folder,
-                                            .stem = parts.stem,
-                                            .ext = parts.ext,
-                                            .kind = kind});
+                                          .camera_folder = folder,
+                                          .stem = parts.stem,
+                                          .ext = parts.ext,
+                                          .kind = kind});
         if (info) capture[files.back().path] = *info;
         return files.size() - 1;
     }

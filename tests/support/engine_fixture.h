@@ -48,7 +48,7 @@ inline std::string random_bytes(std::size_t size, std::uint32_t seed) {
 
 // Writes a source file and describes it as the card scan would.
 inline plan::ScannedFile make_source_file(const std::filesystem::path& path, std::size_t size, MediaKind kind,
-                                            std::uint32_t seed) {
+                                          std::uint32_t seed) {
     write_file(path, random_bytes(size, seed));
     const std::string name = path.filename().string();
     const auto dot = name.rfind('.');
@@ -65,7 +65,7 @@ inline plan::ScannedFile make_source_file(const std::filesystem::path& path, std
 
 // Each file goes to <root>/<YYYY>/<file name>, on the primary and, when given, the backup.
 inline plan::TransferPlan plan_for(const std::vector<plan::ScannedFile>& files, const std::filesystem::path& primary,
-                                     const std::optional<std::filesystem::path>& backup = std::nullopt) {
+                                   const std::optional<std::filesystem::path>& backup = std::nullopt) {
     plan::TransferPlan plan;
     plan.destinations.push_back(primary);
     if (backup) plan.destinations.push_back(*backup);
@@ -108,7 +108,7 @@ std::vector<T> events_of(const std::vector<transfer::TransferEvent>& events) {
 
 // Every file below `root` whose name ends in `extension` (".part"), in name order.
 inline std::vector<std::filesystem::path> files_with_extension(const std::filesystem::path& root,
-                                                                std::string_view extension) {
+                                                               std::string_view extension) {
     std::vector<std::filesystem::path> found;
     std::error_code ignored;
     for (auto it = std::filesystem::recursive_directory_iterator(root, ignored);

@@ -69,7 +69,8 @@ public:
     // A frame whose metadata is `clip.metadata`, for reading values directly.
     class Frame final : public sdk::Frame {
     public:
-        Frame(FakeBraw& owner, sdk::Callback* callback, std::uint64_t index, std::function<void(std::function<void()>)> run)
+        Frame(FakeBraw& owner, sdk::Callback* callback, std::uint64_t index,
+              std::function<void(std::function<void()>)> run)
             : owner_(owner), callback_(callback), index_(index), run_(std::move(run)) {}
         explicit Frame(FakeBraw& owner) : owner_(owner), callback_(nullptr), index_(0) {}
         sdk::Result get_metadata(const std::u16string& key, sdk::Variant& value) override {
@@ -91,10 +92,15 @@ public:
         }
         sdk::Result create_job_decode_and_process_frame(sdk::Job*& job) override {
             if (sdk::failed(owner_.steps.create_decode_job)) return owner_.steps.create_decode_job;
-            const int shift = scale_ == sdk::scale_eighth ? 3 : scale_ == sdk::scale_quarter ? 2 : scale_ == sdk::scale_half ? 1 : 0;
+            const int shift = scale_ == sdk::scale_eighth    ? 3
+                              : scale_ == sdk::scale_quarter ? 2
+                              : scale_ == sdk::scale_half    ? 1
+                                                             : 0;
             auto* decode = new Job(owner_, owner_.steps.submit_decode, run_);
-            decode->work = [&owner = owner_, callback = callback_, decode, shift, index = index_, rgba = format_ == sdk::format_rgba_u8] {
-                Image image(owner.clip.width >> shift, owner.clip.height >> shift, index, rgba, owner.steps.short_image);
+            decode->work = [&owner = owner_, callback = callback_, decode, shift, index = index_,
+                            rgba = format_ == sdk::format_rgba_u8] {
+                Image image(owner.clip.width >> shift, owner.clip.height >> shift, index, rgba,
+                            owner.steps.short_image);
                 owner.note_thread();
                 callback->process_complete(decode, owner.steps.process_result, &image);
             };
@@ -276,7 +282,8 @@ inline sdk::Result FakeBraw::Clip::create_job_read_frame(std::uint64_t index, sd
     read->work = [&owner = owner_, &codec = codec_, read, index, run] {
         Frame frame(owner, codec.callback(), index, run);
         owner.note_thread();
-        codec.callback()->read_complete(read, owner.steps.read_result, sdk::failed(owner.steps.read_result) ? nullptr : &frame);
+        codec.callback()->read_complete(read, owner.steps.read_result,
+                                        sdk::failed(owner.steps.read_result) ? nullptr : &frame);
     };
     job = read;
     return sdk::ok;

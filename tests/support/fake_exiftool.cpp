@@ -155,7 +155,8 @@ int main() {
             std::cout << own_id() << '\n';
         } else if (first == "stray") {
             std::cout << "x{ready" << n << "}\n{ready" << n << "}x\n {ready" << n << "}\n{ready" << n - 1 << "}\n"
-                      << "{ready" << n << "}\r\n" << std::flush;
+                      << "{ready" << n << "}\r\n"
+                      << std::flush;
             std::cerr << "{ready" << n << "}\n" << std::flush;
             arguments.clear();
             continue;

@@ -7,10 +7,10 @@
 
 #include <memory>
 
-#define REELWARDEN_GUI_TEST_MAIN()                                                                    \
-    int main(int argc, char** argv) {                                                                 \
-        ::testing::InitGoogleTest(&argc, argv);                                                       \
-        std::unique_ptr<QGuiApplication> application;                                                 \
+#define REELWARDEN_GUI_TEST_MAIN()                                                                           \
+    int main(int argc, char** argv) {                                                                        \
+        ::testing::InitGoogleTest(&argc, argv);                                                              \
+        std::unique_ptr<QGuiApplication> application;                                                        \
         if (!::testing::GTEST_FLAG(list_tests)) application = std::make_unique<QGuiApplication>(argc, argv); \
-        return RUN_ALL_TESTS();                                                                       \
+        return RUN_ALL_TESTS();                                                                              \
     }

@@ -16,9 +16,7 @@ inline std::string save_profile(cmsHPROFILE profile) {
     return bytes;
 }
 
-inline std::string builtin_bytes(color::BuiltinProfile which) {
-    return **color::builtin_profile_bytes(which);
-}
+inline std::string builtin_bytes(color::BuiltinProfile which) { return **color::builtin_profile_bytes(which); }
 
 // sRGB with a description of the given (language, country, text) entries, in order; none: no description.
 inline std::string srgb_described(std::initializer_list<std::array<const char*, 3>> entries) {

@@ -14,8 +14,8 @@ using Setter = void (*)(ui::IngestWindowState&, const QVariant&);
 #define REELWARDEN_FIXTURE_SETTER(Type, name, initial) \
     {#name, [](ui::IngestWindowState& state, const QVariant& value) { state.set_##name(value.value<Type>()); }},
 
-const std::map<std::string, Setter> value_setters = {
-    REELWARDEN_INGEST_VALUES(REELWARDEN_FIXTURE_SETTER) REELWARDEN_INGEST_SHARED(REELWARDEN_FIXTURE_SETTER)};
+const std::map<std::string, Setter> value_setters = {REELWARDEN_INGEST_VALUES(REELWARDEN_FIXTURE_SETTER)
+                                                         REELWARDEN_INGEST_SHARED(REELWARDEN_FIXTURE_SETTER)};
 
 #undef REELWARDEN_FIXTURE_SETTER
 
@@ -49,8 +49,7 @@ QString text(const QString& value) { return value; }
 
 }  // namespace
 
-IngestStateFixture::IngestStateFixture(ui::IngestWindowState& state, QObject* parent)
-    : QObject(parent), state_(state) {
+IngestStateFixture::IngestStateFixture(ui::IngestWindowState& state, QObject* parent) : QObject(parent), state_(state) {
     auto& s = state_;
     const auto plain = [this](const char* name) { return [this, name] { record(QString::fromLatin1(name) + "()"); }; };
     const auto with = [this](const char* name) {
@@ -66,13 +65,20 @@ IngestStateFixture::IngestStateFixture(ui::IngestWindowState& state, QObject* pa
     // The controller's payloads: a volume by its root path, a cloud account by its id.
     s.on_drag_text = [this](const QString& key) {
         for (const ui::VolumeEntry& row : state_.volumes().rows())
-            if (row.key == key) return (row.cloud ? QStringLiteral("reelwarden-cloud:") : QStringLiteral("reelwarden-volume:")) + key;
+            if (row.key == key)
+                return (row.cloud ? QStringLiteral("reelwarden-cloud:") : QStringLiteral("reelwarden-volume:")) + key;
         return QString();
     };
     // As the controller does, the pressed look lasts only until the picture is taken.
     s.on_drag_image = [this](double x, double y, double width, double height, double pointer_x, double pointer_y) {
         record(QStringLiteral("drag_image(%1, %2, %3, %4, %5, %6) pressed=%7")
-                   .arg(x).arg(y).arg(width).arg(height).arg(pointer_x).arg(pointer_y).arg(state_.pressed_volume()));
+                   .arg(x)
+                   .arg(y)
+                   .arg(width)
+                   .arg(height)
+                   .arg(pointer_x)
+                   .arg(pointer_y)
+                   .arg(state_.pressed_volume()));
         state_.set_pressed_volume(QString());
     };
     s.on_volume_action = [this](const QString& key, const QString& word) {
@@ -99,7 +105,9 @@ IngestStateFixture::IngestStateFixture(ui::IngestWindowState& state, QObject* pa
     s.on_use_suggested_shift = with("use_suggested_shift");
     s.on_close_time_shift = with("close_time_shift");
     // The menus write the verification before they ask for a refresh.
-    s.on_options_changed = [this] { record(QStringLiteral("options_changed() verification=%1").arg(state_.verification())); };
+    s.on_options_changed = [this] {
+        record(QStringLiteral("options_changed() verification=%1").arg(state_.verification()));
+    };
     s.on_project_changed = plain("project_changed");
     s.on_open_options = plain("open_options");
     s.on_apply_options = plain("apply_options");
@@ -120,14 +128,21 @@ IngestStateFixture::IngestStateFixture(ui::IngestWindowState& state, QObject* pa
 bool IngestStateFixture::set(const QVariantMap& values) {
     for (auto it = values.begin(); it != values.end(); ++it) {
         const std::string name = it.key().toStdString();
-        if (const auto setter = value_setters.find(name); setter != value_setters.end()) setter->second(state_, *it);
-        else if (name == "volumes") state_.volumes().set_rows(rows_from<ui::VolumeEntry>(*it));
-        else if (name == "preview_rows") state_.preview_rows().set_rows(rows_from<ui::PreviewRow>(*it));
-        else if (name == "destination_warnings") state_.destination_warnings().set_rows(rows_from<ui::DestinationHint>(*it));
-        else if (name == "health_rows") state_.health_rows().set_rows(rows_from<ui::HealthRow>(*it));
-        else if (name == "time_shift_groups") state_.time_shift_groups().set_rows(rows_from<ui::TimeShiftGroup>(*it));
+        if (const auto setter = value_setters.find(name); setter != value_setters.end())
+            setter->second(state_, *it);
+        else if (name == "volumes")
+            state_.volumes().set_rows(rows_from<ui::VolumeEntry>(*it));
+        else if (name == "preview_rows")
+            state_.preview_rows().set_rows(rows_from<ui::PreviewRow>(*it));
+        else if (name == "destination_warnings")
+            state_.destination_warnings().set_rows(rows_from<ui::DestinationHint>(*it));
+        else if (name == "health_rows")
+            state_.health_rows().set_rows(rows_from<ui::HealthRow>(*it));
+        else if (name == "time_shift_groups")
+            state_.time_shift_groups().set_rows(rows_from<ui::TimeShiftGroup>(*it));
         else {
-            if (QJSEngine* engine = qjsEngine(this)) engine->throwError(QStringLiteral("no such state value: ") + it.key());
+            if (QJSEngine* engine = qjsEngine(this))
+                engine->throwError(QStringLiteral("no such state value: ") + it.key());
             return false;
         }
     }

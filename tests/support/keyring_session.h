@@ -35,8 +35,8 @@ public:
           display_guard_("DISPLAY", std::nullopt) {
         std::filesystem::create_directories(home_ / "run");
         std::filesystem::permissions(home_ / "run", std::filesystem::perms::owner_all);
-        const std::string out =
-            capture_output("dbus-daemon --session --fork --print-address=1 --print-pid=1 --nopidfile");
+        const std::string out = capture_output(
+            "dbus-daemon --session --fork --print-address=1 --print-pid=1 --nopidfile");
         const auto line_end = out.find('\n');
         if (line_end == std::string::npos) return;
         bus_guard_ = std::make_unique<EnvGuard>("DBUS_SESSION_BUS_ADDRESS", out.substr(0, line_end));
@@ -59,8 +59,9 @@ public:
         (void)!write(password[1], keyring_password, sizeof keyring_password - 1);
         close(password[1]);
         for (int tries = 0; tries < 100 && !ready_; ++tries) {
-            ready_ = capture_output("dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus "
-                                    "org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null")
+            ready_ = capture_output(
+                         "dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus "
+                         "org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null")
                          .find("boolean true") != std::string::npos;
             if (!ready_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -93,7 +94,8 @@ public:
         if (!bus) return false;
         const auto call = [&](const char* interface, const char* method, GVariant* arguments) {
             return g_dbus_connection_call_sync(bus, "org.freedesktop.secrets", "/org/freedesktop/secrets", interface,
-                                               method, arguments, nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+                                               method, arguments, nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
+                                               nullptr);
         };
         bool unlocked = false;
         if (GVariant* opened = call("org.freedesktop.Secret.Service", "OpenSession",
@@ -103,10 +105,11 @@ public:
             g_variant_get(opened, "(v&o)", &output, &session);
             GVariant* master = g_variant_new(
                 "(o@ay@ays)", session, g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, "", 0, 1),
-                g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, keyring_password, sizeof keyring_password - 1, 1), "text/plain");
-            if (GVariant* done = call("org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface",
-                                      "UnlockWithMasterPassword",
-                                      g_variant_new("(o@(oayays))", "/org/freedesktop/secrets/collection/login", master))) {
+                g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, keyring_password, sizeof keyring_password - 1, 1),
+                "text/plain");
+            if (GVariant* done = call(
+                    "org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface", "UnlockWithMasterPassword",
+                    g_variant_new("(o@(oayays))", "/org/freedesktop/secrets/collection/login", master))) {
                 unlocked = true;
                 g_variant_unref(done);
             }
@@ -126,8 +129,8 @@ public:
     }
 
     bool store(const std::string& service, const std::string& user, const std::string& secret) const {
-        const std::string command = "printf '%s' '" + secret + "' | secret-tool store --label=test service '" + service +
-                                    "' user '" + user + "'";
+        const std::string command = "printf '%s' '" + secret + "' | secret-tool store --label=test service '" +
+                                    service + "' user '" + user + "'";
         return std::system(command.c_str()) == 0;
     }
 

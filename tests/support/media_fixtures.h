@@ -58,7 +58,7 @@ inline std::uint8_t to_byte(double magnitude) { return std::uint8_t(std::lround(
 // Each column must lie between the loudest sample of its own stretch and that of the stretch widened
 // by `slack` samples on each side (the summary's bins need not end where columns end).
 inline void expect_peaks_match(const std::vector<std::uint8_t>& row, const std::vector<std::int16_t>& samples,
-                        std::size_t slack) {
+                               std::size_t slack) {
     const std::size_t n = samples.size(), columns = row.size();
     for (std::size_t j = 0; j < columns; ++j) {
         const std::size_t a = n * j / columns, b = std::max(n * (j + 1) / columns, a + 1);

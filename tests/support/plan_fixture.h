@@ -16,10 +16,13 @@ public:
 };
 
 inline FileTime at(int year, int month, int day, int hour, int minute, int second) {
-    const std::int64_t seconds = civil_seconds(LocalDateTime{
-        .year = year, .month = static_cast<std::uint8_t>(month), .day = static_cast<std::uint8_t>(day),
-        .hour = static_cast<std::uint8_t>(hour), .minute = static_cast<std::uint8_t>(minute),
-        .second = static_cast<std::uint8_t>(second), .nanosecond = 0});
+    const std::int64_t seconds = civil_seconds(LocalDateTime{.year = year,
+                                                             .month = static_cast<std::uint8_t>(month),
+                                                             .day = static_cast<std::uint8_t>(day),
+                                                             .hour = static_cast<std::uint8_t>(hour),
+                                                             .minute = static_cast<std::uint8_t>(minute),
+                                                             .second = static_cast<std::uint8_t>(second),
+                                                             .nanosecond = 0});
     return file_time_unix_epoch + static_cast<FileTime>(seconds) * file_time_units_per_second;
 }
 

@@ -16,7 +16,8 @@ public:
     static bool available() { return have_program("dbus-daemon"); }
 
     PrivateBus() {
-        const std::string out = capture_output("dbus-daemon --session --fork --print-address=1 --print-pid=1 --nopidfile");
+        const std::string out = capture_output(
+            "dbus-daemon --session --fork --print-address=1 --print-pid=1 --nopidfile");
         const auto line_end = out.find('\n');
         if (line_end == std::string::npos) return;
         address_ = out.substr(0, line_end);

@@ -12,7 +12,8 @@ public:
     ReadOnlyBind(const std::filesystem::path& folder, const std::filesystem::path& view) : view_(view) {
         std::filesystem::create_directories(view);
         mounted_ = ::mount(folder.c_str(), view.c_str(), nullptr, MS_BIND, nullptr) == 0;
-        read_only_ = mounted_ && ::mount(nullptr, view.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+        read_only_ = mounted_ &&
+                     ::mount(nullptr, view.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
     }
     ~ReadOnlyBind() {
         if (mounted_) ::umount2(view_.c_str(), MNT_DETACH);

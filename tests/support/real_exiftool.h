@@ -17,8 +17,8 @@ inline std::string shell_quote(const std::filesystem::path& path) { return "'" +
 // null when exiftool cannot read it.
 inline nlohmann::json xmp_tags_of(const TempDir& dir, const std::filesystem::path& sidecar) {
     const auto out = dir / "xmp-tags.json";
-    const std::string command =
-        "exiftool -q -j -XMP:all " + shell_quote(sidecar) + " > " + shell_quote(out) + " 2>/dev/null";
+    const std::string command = "exiftool -q -j -XMP:all " + shell_quote(sidecar) + " > " + shell_quote(out) +
+                                " 2>/dev/null";
     if (std::system(command.c_str()) != 0) return nullptr;
     nlohmann::json stored = nlohmann::json::parse(read_file(out))[0];
     for (const char* bookkeeping : {"SourceFile", "XMPToolkit"}) stored.erase(bookkeeping);

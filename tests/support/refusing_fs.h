@@ -41,7 +41,8 @@ public:
             why = "cannot start the FUSE file system";
             return;
         }
-        for (int tries = 0; tries < 200 && !mounted(); ++tries) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int tries = 0; tries < 200 && !mounted(); ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         if (!mounted()) why = "the FUSE file system did not mount (it needs root)";
     }
     RefusingFs(const RefusingFs&) = delete;

@@ -17,8 +17,7 @@
 namespace reelwarden::testing {
 
 // `prepare` fills each window's globals before its window loads; `shown` runs once it is on screen.
-inline int run_scene(int argc, char** argv, const QUrl& scene,
-                     const std::function<void(ui::WindowHost&)>& prepare,
+inline int run_scene(int argc, char** argv, const QUrl& scene, const std::function<void(ui::WindowHost&)>& prepare,
                      const std::function<void(QQuickWindow&)>& shown = {}) {
     bool check_only = false;
     std::vector<int> schemes;  // the palette's colour schemes: 2 light, 1 dark

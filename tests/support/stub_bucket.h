@@ -71,7 +71,9 @@ private:
         if (request.method == "POST" && request.has_query("uploads")) {
             const std::string id = fmt::format("upload-{}", ++next_upload_);
             uploads_[id] = Upload{key, header(request, "x-amz-meta-xxh64"), {}};
-            return {200, {}, "<InitiateMultipartUploadResult><UploadId>" + id + "</UploadId></InitiateMultipartUploadResult>"};
+            return {200,
+                    {},
+                    "<InitiateMultipartUploadResult><UploadId>" + id + "</UploadId></InitiateMultipartUploadResult>"};
         }
         if (!upload_id.empty()) {
             const auto upload = uploads_.find(upload_id);
@@ -98,7 +100,8 @@ private:
                     bytes += upload->second.parts.at(std::stoi(part.at("PartNumber")));
                 objects_[upload->second.key] = Object{bytes, upload->second.checksum};
                 uploads_.erase(upload);
-                return {200, {}, "<CompleteMultipartUploadResult><ETag>\"whole\"</ETag></CompleteMultipartUploadResult>"};
+                return {
+                    200, {}, "<CompleteMultipartUploadResult><ETag>\"whole\"</ETag></CompleteMultipartUploadResult>"};
             }
         }
         if (request.method == "PUT") {

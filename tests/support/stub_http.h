@@ -21,7 +21,7 @@ namespace reelwarden::testing {
 
 struct StubRequest {
     std::string method;
-    std::string target;                         // path and query as sent
+    std::string target;                          // path and query as sent
     std::map<std::string, std::string> headers;  // lower-case names
     std::string body;
 
@@ -139,8 +139,9 @@ private:
                 value.erase(0, value.find_first_not_of(' '));
                 request.headers[name] = value;
             }
-            const std::size_t length =
-                request.headers.contains("content-length") ? std::stoull(request.headers["content-length"]) : 0;
+            const std::size_t length = request.headers.contains("content-length")
+                                           ? std::stoull(request.headers["content-length"])
+                                           : 0;
             while (buffer.size() < length)
                 if (!read_more(fd, buffer)) return close_fd(fd);
             request.body = buffer.substr(0, length);

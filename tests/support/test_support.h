@@ -33,8 +33,8 @@ public:
         std::random_device random;
         for (int attempt = 0; path_.empty(); ++attempt) {
             if (attempt == 100) std::abort();
-            const auto candidate =
-                std::filesystem::temp_directory_path() / ("reelwarden-test-" + std::to_string(random()));
+            const auto candidate = std::filesystem::temp_directory_path() /
+                                   ("reelwarden-test-" + std::to_string(random()));
             if (std::filesystem::create_directory(candidate)) path_ = candidate;
         }
 #else
@@ -103,7 +103,7 @@ inline bool can_set_time_zone([[maybe_unused]] std::string_view name) {
     return true;
 #endif
 }
-#define REELWARDEN_SKIP_WITHOUT_TZ(name)                  \
+#define REELWARDEN_SKIP_WITHOUT_TZ(name)               \
     if (!reelwarden::testing::can_set_time_zone(name)) \
     GTEST_SKIP() << "Windows takes the time zone from its settings, not from TZ, and they are not " << (name)
 

@@ -58,12 +58,13 @@ inline CloudAccount test_account(const std::string& endpoint, std::string key_id
 }
 
 inline std::shared_ptr<cloud::UploadQueue> test_queue(const CloudAccount& account,
-                                                     std::optional<std::filesystem::path> file,
-                                                     std::string secret = "secret",
-                                                     cloud::RestoredQueue restored = {}) {
+                                                      std::optional<std::filesystem::path> file,
+                                                      std::string secret = "secret",
+                                                      cloud::RestoredQueue restored = {}) {
     return std::make_shared<cloud::UploadQueue>(
         std::move(file), std::vector{account},
-        [secret](const std::string&) -> std::expected<std::string, std::string> { return secret; }, std::move(restored));
+        [secret](const std::string&) -> std::expected<std::string, std::string> { return secret; },
+        std::move(restored));
 }
 
 // Polls until `done` holds; false after `limit`.

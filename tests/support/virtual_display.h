@@ -23,8 +23,8 @@ public:
             if (pid_ == 0) {
                 std::freopen("/dev/null", "w", stdout);
                 std::freopen("/dev/null", "w", stderr);
-                execlp("Xvfb", "Xvfb", display.c_str(), "-nolisten", "tcp", "-noreset", "-screen", "0",
-                       "1920x1200x24", static_cast<char*>(nullptr));
+                execlp("Xvfb", "Xvfb", display.c_str(), "-nolisten", "tcp", "-noreset", "-screen", "0", "1920x1200x24",
+                       static_cast<char*>(nullptr));
                 _exit(127);
             }
             const auto socket = "/tmp/.X11-unix/X" + std::to_string(n);
@@ -32,8 +32,10 @@ public:
             for (int i = 0; i < 100 && !std::filesystem::exists(socket) && alive(); ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             // Another test may have taken the same number at the same moment: the lock names the winner.
-            if (std::filesystem::exists(socket) && alive() && lock_owner(lock) == pid_) name_ = display;
-            else stop();
+            if (std::filesystem::exists(socket) && alive() && lock_owner(lock) == pid_)
+                name_ = display;
+            else
+                stop();
         }
     }
     ~VirtualDisplay() { stop(); }

@@ -41,10 +41,10 @@ public:
             if (!have_program(tool)) return why = std::string(tool) + " is not installed", nullptr;
         auto image = std::unique_ptr<MountedImage>(new MountedImage(format));
         const std::string file = (image->dir_ / "card.img").string();
-        if (!run_quietly({"truncate", "-s", std::to_string(megabytes) + "M", file})) return why = "cannot make an image", nullptr;
-        const bool formatted = format == Format::Fat
-                                   ? run_quietly({"mkfs.vfat", "-F", "16", "-n", label, file})
-                                   : run_quietly({"mkfs.ext4", "-q", "-L", label, file});
+        if (!run_quietly({"truncate", "-s", std::to_string(megabytes) + "M", file}))
+            return why = "cannot make an image", nullptr;
+        const bool formatted = format == Format::Fat ? run_quietly({"mkfs.vfat", "-F", "16", "-n", label, file})
+                                                     : run_quietly({"mkfs.ext4", "-q", "-L", label, file});
         if (!formatted) return why = "cannot format the image", nullptr;
         const auto attached = platform::run_program({"losetup", "-f", "--show", file});
         if (!attached || attached->exit_code != 0) return why = "no free loop device", nullptr;

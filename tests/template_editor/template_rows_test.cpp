@@ -56,12 +56,23 @@ TEST(TemplateRow, HandEditedCounterWidthStaysUsable) {
 }
 
 TEST(ParseCounterText, Table) {
-    struct Case { std::string_view text; std::optional<CounterStart> start; };
+    struct Case {
+        std::string_view text;
+        std::optional<CounterStart> start;
+    };
     const Case cases[] = {
-        {"001", CounterStart{1, 3}},        {" 0042 ", CounterStart{42, 4}},  {"999999999", CounterStart{999999999, 9}},
-        {"0", CounterStart{0, 1}},          {"1234567890", std::nullopt},     {"-1", std::nullopt},
-        {"+1", std::nullopt},               {"1 2", std::nullopt},            {"", std::nullopt},
-        {"  ", std::nullopt},               {"1a", std::nullopt},             {"\xD9\xA1", std::nullopt},
+        {"001", CounterStart{1, 3}},
+        {" 0042 ", CounterStart{42, 4}},
+        {"999999999", CounterStart{999999999, 9}},
+        {"0", CounterStart{0, 1}},
+        {"1234567890", std::nullopt},
+        {"-1", std::nullopt},
+        {"+1", std::nullopt},
+        {"1 2", std::nullopt},
+        {"", std::nullopt},
+        {"  ", std::nullopt},
+        {"1a", std::nullopt},
+        {"\xD9\xA1", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -93,7 +104,10 @@ TEST(TemplatePreview, DefaultsAndCameraNames) {
 }
 
 TEST(TemplatePreview, FolderChoices) {
-    struct Case { int folder_choice, structure_choice; std::string preview; };
+    struct Case {
+        int folder_choice, structure_choice;
+        std::string preview;
+    };
     const Case cases[] = {
         {1, 0, "(the destination folder)"},
         {1, 1, "<camera folder>"},
@@ -117,14 +131,14 @@ TEST(TemplatePreview, ErrorsLeaveTheOtherTexts) {
     row = default_row(0);
     row.rename = true;
     row.name = "{year4}/x";
-    EXPECT_EQ(template_preview(row, 0, "P", march_7).name_error,
-              "Rename as: a file name can't contain '/' or '\\'.");
+    EXPECT_EQ(template_preview(row, 0, "P", march_7).name_error, "Rename as: a file name can't contain '/' or '\\'.");
     EXPECT_FALSE(template_row_is_valid(row));
     row.rename = false;  // the Rename-as text is not used then
     EXPECT_TRUE(template_row_is_valid(row));
     row = default_row(0);
     row.folder = "a/../b";
-    EXPECT_EQ(template_preview(row, 0, "P", march_7).folder_error, "Folder template: '..' is not allowed in a folder name.");
+    EXPECT_EQ(template_preview(row, 0, "P", march_7).folder_error,
+              "Folder template: '..' is not allowed in a folder name.");
 }
 
 TEST(SkipRulesErrorText, OnlyFolderRulesAreRefused) {

@@ -40,12 +40,14 @@ TEST(Fnv1a64, KnownValues) {
 }
 
 TEST(DiskCache, CacheFileNames) {
-    struct Case { std::string_view name; bool expected; };
-    for (const Case& c : {Case{"0123456789abcdef.jpg", true}, Case{"0123456789ABCDEF.peaks", true},
-                          Case{"0123456789abcdef.JPG", false}, Case{"0123456789abcdeg.jpg", false},
-                          Case{"0123456789abcde.jpg", false}, Case{"0123456789abcdef0.jpg", false},
-                          Case{"0123456789abcdef.jpeg", false}, Case{"0123456789abcdef.99.tmp", false},
-                          Case{"notes.txt", false}}) {
+    struct Case {
+        std::string_view name;
+        bool expected;
+    };
+    for (const Case& c :
+         {Case{"0123456789abcdef.jpg", true}, Case{"0123456789ABCDEF.peaks", true}, Case{"0123456789abcdef.JPG", false},
+          Case{"0123456789abcdeg.jpg", false}, Case{"0123456789abcde.jpg", false}, Case{"0123456789abcdef0.jpg", false},
+          Case{"0123456789abcdef.jpeg", false}, Case{"0123456789abcdef.99.tmp", false}, Case{"notes.txt", false}}) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(is_cache_file_name(c.name), c.expected);
     }
@@ -162,10 +164,12 @@ TEST(DiskCache, MeasuresAndEmpties) {
     ASSERT_TRUE(cache->store(cache->dir() / "0123456789abcdef.jpg", std::string(12'345, 'x')));
     write_file(cache->dir() / "keep.txt", "foreign");
     EXPECT_EQ(disk_cache_job(cache, false), (DiskCacheReport{1, 12'345, false}));
-    EXPECT_EQ(disk_cache_status_text(disk_cache_job(cache, false)), "In use: " + format_bytes(12'345) + " for 1 thumbnail.");
+    EXPECT_EQ(disk_cache_status_text(disk_cache_job(cache, false)),
+              "In use: " + format_bytes(12'345) + " for 1 thumbnail.");
     EXPECT_EQ(disk_cache_status_text({0, 0, true}), "The disk cache was already empty.");
     EXPECT_EQ(disk_cache_status_text({0, 0, false}), "The disk cache is empty.");
-    EXPECT_EQ(disk_cache_status_text({3, 40'000, true}), "Emptied: removed 3 thumbnails (" + format_bytes(40'000) + ").");
+    EXPECT_EQ(disk_cache_status_text({3, 40'000, true}),
+              "Emptied: removed 3 thumbnails (" + format_bytes(40'000) + ").");
     EXPECT_EQ(disk_cache_job(cache, true), (DiskCacheReport{1, 12'345, true}));
     EXPECT_EQ(names_in(cache->dir()), (std::vector<std::string>{"keep.txt"}));
 }

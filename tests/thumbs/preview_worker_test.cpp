@@ -18,7 +18,9 @@ using testing::TempDir;
 
 TEST(PreviewWorker, FitsLargePicturesInto2560AndLeavesSmallerOnes) {
     TempDir dir;
-    struct Case { std::uint32_t width, height, expected_width, expected_height; };
+    struct Case {
+        std::uint32_t width, height, expected_width, expected_height;
+    };
     for (const Case& c : {Case{6000, 4000, 2560, 1707}, Case{2560, 1707, 2560, 1707}, Case{1000, 800, 1000, 800}}) {
         SCOPED_TRACE(c.width);
         const fs::path photo = dir / "photo.jpg";
@@ -67,7 +69,8 @@ TEST(PreviewWorker, OnlyTheNewestBatchIsWorkedInItsOrder) {
     batches.send({job("c.jpg")});
     batches.send({job("e.jpg"), job("d.jpg"), job("c.jpg")});
     {
-        std::jthread worker(preview_worker, PreviewWorkerContext{std::move(batch_receiver), nullptr, std::move(result_sender)});
+        std::jthread worker(preview_worker,
+                            PreviewWorkerContext{std::move(batch_receiver), nullptr, std::move(result_sender)});
         Sender<PreviewBatch> closing = std::move(batches);
     }
     std::vector<std::string> order;
@@ -77,8 +80,8 @@ TEST(PreviewWorker, OnlyTheNewestBatchIsWorkedInItsOrder) {
 
 TEST(Histogram, CountsAndOutlines) {
     media::RgbImage picture = testing::solid_image(2, 2, 90);
-    picture.pixels[0] = picture.pixels[1] = picture.pixels[2] = 255;             // white
-    picture.pixels[3] = 255, picture.pixels[4] = 0, picture.pixels[5] = 0;        // red
+    picture.pixels[0] = picture.pixels[1] = picture.pixels[2] = 255;        // white
+    picture.pixels[3] = 255, picture.pixels[4] = 0, picture.pixels[5] = 0;  // red
     const auto counts = media::count_histogram(picture);
     EXPECT_EQ(counts.luminance[255], 1u);
     EXPECT_EQ(counts.luminance[54], 1u);
@@ -93,11 +96,11 @@ TEST(Histogram, CountsAndOutlines) {
 
     const auto paths = media::histogram_paths(counts);
     EXPECT_TRUE(paths[0].starts_with("M 0 150 L 0 150.0 L 1 150.0"));
-    EXPECT_NE(paths[0].find(" L 90 0.0 "), std::string::npos);     // the tallest inner bin reaches the top
-    EXPECT_TRUE(paths[0].ends_with(" L 255 75.0 L 255 150 Z"));     // bin 255 does not set the scale
-    EXPECT_TRUE(paths[1].ends_with(" L 255 0.0 L 255 150 Z"));      // red: two at 255, capped at the top
+    EXPECT_NE(paths[0].find(" L 90 0.0 "), std::string::npos);   // the tallest inner bin reaches the top
+    EXPECT_TRUE(paths[0].ends_with(" L 255 75.0 L 255 150 Z"));  // bin 255 does not set the scale
+    EXPECT_TRUE(paths[1].ends_with(" L 255 0.0 L 255 150 Z"));   // red: two at 255, capped at the top
     const auto empty = media::histogram_paths(media::count_histogram(testing::solid_image(1, 1, 0)));
-    EXPECT_NE(empty[0].find(" L 0 0.0 "), std::string::npos);      // only bin 0: the scale falls back to it
+    EXPECT_NE(empty[0].find(" L 0 0.0 "), std::string::npos);  // only bin 0: the scale falls back to it
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ FolderFile sample(const fs::path& folder) {
 }
 
 TEST(SortCache, FileNameIsTheHashOfTheFolderPath) {
-    EXPECT_EQ(file_path("/cache/sort", "/shoot/day1"), fs::path("/cache/sort") / (fnv1a64_hex("/shoot/day1") + ".json"));
+    EXPECT_EQ(file_path("/cache/sort", "/shoot/day1"),
+              fs::path("/cache/sort") / (fnv1a64_hex("/shoot/day1") + ".json"));
     EXPECT_NE(file_path("/c", "D:\\Shoot\\Day1"), file_path("/c", "D:/Shoot/Day1"));
     EXPECT_EQ(file_path("/c", "/bad\xff"), fs::path("/c") / (fnv1a64_hex("/bad\xEF\xBF\xBD") + ".json"));
 }
@@ -52,7 +53,10 @@ TEST(SortCache, SavedFileLoadsBackForEitherSpelling) {
 }
 
 TEST(SortCache, ReadsOnlyValidFilesOfItsFolder) {
-    struct Case { std::string_view name, text; bool valid; };
+    struct Case {
+        std::string_view name, text;
+        bool valid;
+    };
     const Case cases[] = {
         {"version 8", R"({"version":8,"dir":"/f","files":{"a":{"size":1,"mtime":2,"tags":{}}}})", true},
         {"version 7", R"({"version":7,"dir":"/f","files":{}})", false},
@@ -67,7 +71,8 @@ TEST(SortCache, ReadsOnlyValidFilesOfItsFolder) {
         {"tags not an object", R"({"version":8,"dir":"/f","files":{"a":{"size":1,"mtime":2,"tags":[]}}})", false},
         {"missing mtime", R"({"version":8,"dir":"/f","files":{"a":{"size":1,"tags":{}}}})", false},
         {"key twice in the file", R"({"version":8,"dir":"/f","dir":"/f","files":{}})", false},
-        {"key twice in an entry", R"({"version":8,"dir":"/f","files":{"a":{"size":1,"size":1,"mtime":2,"tags":{}}}})", false},
+        {"key twice in an entry", R"({"version":8,"dir":"/f","files":{"a":{"size":1,"size":1,"mtime":2,"tags":{}}}})",
+         false},
         {"trailing text", R"({"version":8,"dir":"/f","files":{}} x)", false},
         {"not JSON", "{", false},
     };

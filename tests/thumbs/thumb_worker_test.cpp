@@ -56,12 +56,13 @@ protected:
 
     fs::path cache_file(const fs::path& source, std::uint8_t orientation, bool video) {
         const auto nanos = unix_nanos(fs::last_write_time(source));
-        return cache->dir() / (fnv1a64_hex(thumbnail_key(source, fs::file_size(source), nanos, orientation, video)) + ".jpg");
+        return cache->dir() /
+               (fnv1a64_hex(thumbnail_key(source, fs::file_size(source), nanos, orientation, video)) + ".jpg");
     }
 
     TempDir dir;
-    std::shared_ptr<thumbs::DiskCache> cache =
-        std::make_shared<thumbs::DiskCache>(dir / "thumbs", thumbs::DiskCacheLimits{1 << 30, 0, std::nullopt});
+    std::shared_ptr<thumbs::DiskCache> cache = std::make_shared<thumbs::DiskCache>(
+        dir / "thumbs", thumbs::DiskCacheLimits{1 << 30, 0, std::nullopt});
     std::optional<Sender<ThumbResult>> results_sender;
     std::optional<Receiver<ThumbResult>> results;
 };
@@ -87,10 +88,11 @@ TEST(ThumbnailKeys, WaveformBars) {
 }
 
 TEST_F(ThumbnailWorkers, MakeAndCacheThumbnailsOfEveryKind) {
-    if (!testing::have_program("ffmpeg") || !testing::have_program("sox")) GTEST_SKIP() << "ffmpeg and sox make the fixtures";
+    if (!testing::have_program("ffmpeg") || !testing::have_program("sox"))
+        GTEST_SKIP() << "ffmpeg and sox make the fixtures";
     const std::string profile = "an ICC profile's bytes";
-    const fs::path jpeg = dir / "photo.jpg", png = dir / "drawing.png", raw = dir / "photo.nef", clip = dir / "phone.mp4",
-                   wav = dir / "take.wav";
+    const fs::path jpeg = dir / "photo.jpg", png = dir / "drawing.png", raw = dir / "photo.nef",
+                   clip = dir / "phone.mp4", wav = dir / "take.wav";
     testing::write_file(jpeg, *media::encode_jpeg(testing::solid_image(1200, 800, 70), profile));
     QImage drawing(200, 100, QImage::Format_RGB888);
     drawing.fill(QColor(10, 200, 30));
@@ -109,7 +111,10 @@ TEST_F(ThumbnailWorkers, MakeAndCacheThumbnailsOfEveryKind) {
                                {clip, std::nullopt, 1},
                                {wav, std::nullopt, 1}});
     ASSERT_EQ(answers.size(), 5u);
-    struct Expected { fs::path path; std::uint32_t width, height; };
+    struct Expected {
+        fs::path path;
+        std::uint32_t width, height;
+    };
     const bool rotated = testing::have_program("exiftool");
     for (const Expected& e : {Expected{jpeg, 480, 320}, Expected{png, 480, 240}, Expected{raw, 320, 480},
                               Expected{clip, rotated ? 270u : 480u, rotated ? 480u : 270u}}) {
@@ -201,12 +206,15 @@ TEST_F(ThumbnailWorkers, FailuresAnswerWithoutAPictureAndBadCacheFilesAreReplace
     const fs::path peaks = cache->dir() / (fnv1a64_hex(waveform_key(wav, fs::file_size(wav), nanos)) + ".peaks");
     testing::write_file(peaks, std::string(511, '\x7f'));
     testing::write_file(dir / "broken.jpg", "not a JPEG");
-    const auto answers = work({{wav, std::nullopt, 1}, {dir / "broken.jpg", std::nullopt, 1},
-                               {dir / "missing.jpg", std::nullopt, 1}, {dir / "clip.braw", std::nullopt, 1}});
+    const auto answers = work({{wav, std::nullopt, 1},
+                               {dir / "broken.jpg", std::nullopt, 1},
+                               {dir / "missing.jpg", std::nullopt, 1},
+                               {dir / "clip.braw", std::nullopt, 1}});
     ASSERT_EQ(answers.size(), 4u);
     EXPECT_TRUE(answer_for(answers, wav).bars);
     EXPECT_EQ(testing::read_file(peaks).size(), 512u);
-    for (const char* name : {"broken.jpg", "missing.jpg", "clip.braw"}) EXPECT_FALSE(answer_for(answers, dir / name).image);
+    for (const char* name : {"broken.jpg", "missing.jpg", "clip.braw"})
+        EXPECT_FALSE(answer_for(answers, dir / name).image);
 }
 
 }  // namespace

@@ -18,14 +18,16 @@ using testing::TempDir;
 class TrackPeaks : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!testing::have_program("sox") || !testing::have_program("ffmpeg")) GTEST_SKIP() << "sox and ffmpeg make the fixtures";
+        if (!testing::have_program("sox") || !testing::have_program("ffmpeg"))
+            GTEST_SKIP() << "sox and ffmpeg make the fixtures";
     }
     fs::path cache_file(const fs::path& source) {
         const auto nanos = unix_nanos(fs::last_write_time(source));
         return cache->dir() / (fnv1a64_hex(tracks_key(source, fs::file_size(source), nanos)) + ".peaks");
     }
     TempDir dir;
-    std::shared_ptr<DiskCache> cache = std::make_shared<DiskCache>(dir / "thumbs", DiskCacheLimits{1 << 30, 0, std::nullopt});
+    std::shared_ptr<DiskCache> cache = std::make_shared<DiskCache>(dir / "thumbs",
+                                                                   DiskCacheLimits{1 << 30, 0, std::nullopt});
 };
 
 TEST_F(TrackPeaks, EachTrackMatchesItsSamplesAndIsCached) {

@@ -69,8 +69,8 @@ TEST(VerifySourceReread, RemovesOnlyTheCompletedCopiesWhenTheSourceChanged) {
     plan::ScannedFile source;
     source.path = dir / "src";
     const std::vector<plan::PlannedFile> files = {{source, dir / "a", {}, false}, {source, dir / "b", {}, false}};
-    const std::vector<std::optional<platform::FileError>> results = {std::nullopt,
-                                                                      platform::FileError{platform::FileErrorKind::other, "x"}};
+    const std::vector<std::optional<platform::FileError>> results = {
+        std::nullopt, platform::FileError{platform::FileErrorKind::other, "x"}};
     const auto verified = verify_source_reread(dir / "src", 0x1234, files, results);
     ASSERT_FALSE(verified);
     EXPECT_EQ(verified.error().kind, platform::FileErrorKind::invalid_data);

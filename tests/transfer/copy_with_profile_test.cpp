@@ -96,8 +96,10 @@ TEST_F(CopyWithProfile, TheLogsGiveTheSizeOfTheCopyWritten) {
         EXPECT_EQ(summary.rows[0].size, written);
         std::string trail;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "a"))
-            if (entry.path().extension() == ".mhl" || entry.path().extension() == ".csv") trail = rt::read_file(entry.path());
-        const std::string size_text = log_format == 0 ? fmt::format("size=\"{}\"", written) : fmt::format(",{},", written);
+            if (entry.path().extension() == ".mhl" || entry.path().extension() == ".csv")
+                trail = rt::read_file(entry.path());
+        const std::string size_text = log_format == 0 ? fmt::format("size=\"{}\"", written)
+                                                      : fmt::format(",{},", written);
         EXPECT_NE(trail.find(size_text), std::string::npos) << trail;
         EXPECT_EQ(trail.find(std::to_string(jpeg.size)), std::string::npos) << trail;
     }

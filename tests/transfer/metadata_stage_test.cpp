@@ -35,7 +35,9 @@ protected:
         return summary;
     }
 
-    fs::path sidecar(const char* destination, const char* stem) { return dir / destination / "2023" / (std::string(stem) + ".xmp"); }
+    fs::path sidecar(const char* destination, const char* stem) {
+        return dir / destination / "2023" / (std::string(stem) + ".xmp");
+    }
 
     fs::path card = dir / "card";
     std::vector<plan::ScannedFile> files;
@@ -49,7 +51,8 @@ const LocalDateTime shifted_time{.year = 2024, .month = 5, .day = 17, .hour = 9,
 }  // namespace
 
 TEST_F(MetadataStage, TemplateAndShiftedDatesLandInTheCopiesSidecarsOnly) {
-    options.metadata_template = std::map<std::string, std::string>{{"creator", "Doe, Jane"}, {"copyright", "(c) North"}};
+    options.metadata_template = std::map<std::string, std::string>{{"creator", "Doe, Jane"},
+                                                                   {"copyright", "(c) North"}};
     plan.shifted_times[files[1].path] = shifted_time;
     std::vector<std::string> sources;
     for (const plan::ScannedFile& file : files) sources.push_back(rt::read_file(file.path));
@@ -58,10 +61,12 @@ TEST_F(MetadataStage, TemplateAndShiftedDatesLandInTheCopiesSidecarsOnly) {
     EXPECT_TRUE(summary.reports.empty());
     for (const char* destination : {"primary", "backup"}) {
         SCOPED_TRACE(destination);
-        EXPECT_EQ(rt::xmp_tags_of(dir, sidecar(destination, "A001")), (json{{"Creator", "Doe, Jane"}, {"Rights", "(c) North"}}));
-        EXPECT_EQ(rt::xmp_tags_of(dir, sidecar(destination, "A002")),
-                  (json{{"Creator", "Doe, Jane"}, {"Rights", "(c) North"},
-                        {"DateTimeOriginal", "2024:05:17 09:05:03"}, {"DateCreated", "2024:05:17 09:05:03"}}));
+        EXPECT_EQ(rt::xmp_tags_of(dir, sidecar(destination, "A001")),
+                  (json{{"Creator", "Doe, Jane"}, {"Rights", "(c) North"}}));
+        EXPECT_EQ(rt::xmp_tags_of(dir, sidecar(destination, "A002")), (json{{"Creator", "Doe, Jane"},
+                                                                            {"Rights", "(c) North"},
+                                                                            {"DateTimeOriginal", "2024:05:17 09:05:03"},
+                                                                            {"DateCreated", "2024:05:17 09:05:03"}}));
         for (std::size_t i = 0; i < files.size(); ++i)
             EXPECT_EQ(rt::read_file(dir / destination / "2023" / files[i].path.filename()), sources[i]);
     }
@@ -104,8 +109,10 @@ TEST_F(MetadataStage, FailedWritesAreWarningsAndBothAreTried) {
     EXPECT_EQ(summary.reports[0].severity, Severity::Warning);
     EXPECT_EQ(summary.reports[0].place, ReportPlace::dest(0));
     EXPECT_EQ(summary.reports[0].file, "A001.xmp");
-    EXPECT_TRUE(summary.reports[0].message.starts_with("Metadata template not written (")) << summary.reports[0].message;
-    EXPECT_TRUE(summary.reports[1].message.starts_with("Shifted capture date not written (")) << summary.reports[1].message;
+    EXPECT_TRUE(summary.reports[0].message.starts_with("Metadata template not written ("))
+        << summary.reports[0].message;
+    EXPECT_TRUE(summary.reports[1].message.starts_with("Shifted capture date not written ("))
+        << summary.reports[1].message;
     ASSERT_EQ(summary.destinations[0].warnings.size(), 2u);
     EXPECT_EQ(summary.destinations[0].warnings[0].path, sidecar("primary", "A001"));
     EXPECT_EQ(summary.destinations[0].copied, 3u);
@@ -122,7 +129,6 @@ TEST_F(MetadataStage, SidecarsOfTheFilesThatArrivedBeforeAStop) {
     stopped.results[0] = ResultList{{Kind::Done, {}}, {Kind::Done, {}}};
     stopped.results[1] = ResultList{{Kind::Failed, "disk error"}, {Kind::Done, {}}};
     // The third file was never reached.
-    EXPECT_EQ(arrived_sidecars(stopped),
-              (std::vector<SidecarDates>{{{sidecar("primary", "A001"), std::nullopt}},
-                                         {{sidecar("backup", "A001"), shifted_time}}}));
+    EXPECT_EQ(arrived_sidecars(stopped), (std::vector<SidecarDates>{{{sidecar("primary", "A001"), std::nullopt}},
+                                                                    {{sidecar("backup", "A001"), shifted_time}}}));
 }

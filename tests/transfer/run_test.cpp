@@ -43,8 +43,8 @@ struct BackgroundRun {
     // `react` sees each event as it arrives; returns when Finished came.
     void run(const std::function<void(const TransferEvent&)>& react = {}) {
         auto [sender, events] = make_channel<TransferEvent>();
-        std::jthread worker(
-            [this, sender = std::move(sender)]() mutable { summary = *run_transfer(plan, options, cancel, std::move(sender), reports::write_transfer_logs);
+        std::jthread worker([this, sender = std::move(sender)]() mutable {
+            summary = *run_transfer(plan, options, cancel, std::move(sender), reports::write_transfer_logs);
         });
         while (auto event = events.recv()) {
             if (react) react(*event);
@@ -59,7 +59,8 @@ struct BackgroundRun {
     }
 };
 
-TransferSummary run_now(const plan::TransferPlan& plan, const TransferOptions& options, std::vector<TransferEvent>* seen = nullptr) {
+TransferSummary run_now(const plan::TransferPlan& plan, const TransferOptions& options,
+                        std::vector<TransferEvent>* seen = nullptr) {
     auto [sender, events] = make_channel<TransferEvent>();
     std::atomic<bool> cancel{false};
     auto summary = *run_transfer(plan, options, cancel, std::move(sender), reports::write_transfer_logs);
@@ -220,8 +221,8 @@ TEST(TransferRun, IncrementalReRunCopiesNothing) {
 
 TEST(TransferRun, CopiesOnlyToTheDestinationThatLacksTheFile) {
     TempDir dir;
-    auto plan = testing::plan_for({testing::make_source_file(dir / "card/A.MOV", 1000, MediaKind::Video, 1)},
-                                  dir / "a", dir / "b");
+    auto plan = testing::plan_for({testing::make_source_file(dir / "card/A.MOV", 1000, MediaKind::Video, 1)}, dir / "a",
+                                  dir / "b");
     plan.primary[0].already_there = true;
     const auto summary = run_now(plan, testing::options_for(dir / "card", Verification::Transfer));
     EXPECT_FALSE(std::filesystem::exists(dir / "a/2023/A.MOV"));
@@ -233,9 +234,11 @@ TEST(TransferRun, CopiesOnlyToTheDestinationThatLacksTheFile) {
 TEST(TransferRun, CancelStopsBeforeTheNextFileAndLetsTheRunningOneFinish) {
     TempDir dir;
     BackgroundRun run;
-    std::vector<plan::ScannedFile> files = {testing::make_source_file(dir / "card/BIG.MOV", 48 * 1024 * 1024, MediaKind::Video, 1)};
+    std::vector<plan::ScannedFile> files = {
+        testing::make_source_file(dir / "card/BIG.MOV", 48 * 1024 * 1024, MediaKind::Video, 1)};
     for (int i = 0; i < 3; ++i)
-        files.push_back(testing::make_source_file(dir / "card" / ("S" + std::to_string(i) + ".WAV"), 10, MediaKind::Audio, 2 + i));
+        files.push_back(
+            testing::make_source_file(dir / "card" / ("S" + std::to_string(i) + ".WAV"), 10, MediaKind::Audio, 2 + i));
     run.plan = testing::plan_for(files, dir / "a", dir / "b");
     run.plan.backup[3].already_there = true;
     run.options = testing::options_for(dir / "card", Verification::SourceAndDestination);
@@ -277,7 +280,7 @@ TEST(TransferRun, AShorterSourceThanPlannedFailsOnEveryDestinationAndLeavesNothi
 TEST(TransferRun, AnUnreadableFileIsReportedOnceAndTheRunGoesOn) {
     TempDir dir;
     std::vector<plan::ScannedFile> files = {testing::make_source_file(dir / "card/A.MOV", 10, MediaKind::Video, 1),
-                                      testing::make_source_file(dir / "card/B.MOV", 10, MediaKind::Video, 2)};
+                                            testing::make_source_file(dir / "card/B.MOV", 10, MediaKind::Video, 2)};
     // A folder where a file was listed: Linux opens it and finds no regular file; Windows opens no folder
     // as a file.
     std::filesystem::remove(files[0].path);
@@ -311,10 +314,11 @@ TEST(TransferRun, AnUnreadableFileIsReportedOnceAndTheRunGoesOn) {
 // ever, and nothing could cancel it.
 TEST(TransferRun, ANamedPipeOrADeviceNodeIsSkippedWithItsReasonAndTheRunGoesOn) {
     TempDir dir;
-    std::vector<plan::ScannedFile> files = {testing::make_source_file(dir / "card/A.MOV", 10, MediaKind::Video, 1),
-                                            testing::make_source_file(dir / "card/B.MOV", 10, MediaKind::Video, 2),
-                                            testing::make_source_file(dir / "card/C.MOV", 0, MediaKind::Video, 3),
-                                            testing::make_source_file(dir / "card/D.MOV", 9 * 1024 * 1024, MediaKind::Video, 4)};
+    std::vector<plan::ScannedFile> files = {
+        testing::make_source_file(dir / "card/A.MOV", 10, MediaKind::Video, 1),
+        testing::make_source_file(dir / "card/B.MOV", 10, MediaKind::Video, 2),
+        testing::make_source_file(dir / "card/C.MOV", 0, MediaKind::Video, 3),
+        testing::make_source_file(dir / "card/D.MOV", 9 * 1024 * 1024, MediaKind::Video, 4)};
     const auto pipe = files[1].path;
     std::filesystem::remove(pipe);
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
@@ -337,7 +341,8 @@ TEST(TransferRun, ANamedPipeOrADeviceNodeIsSkippedWithItsReasonAndTheRunGoesOn) 
                                  testing::options_for(dir / "card", Verification::Transfer));
     writer.request_stop();
 
-    const std::string skipped = "Unreadable (not a regular file). Skipped on every destination.\nNo partial file was left behind.";
+    const std::string skipped =
+        "Unreadable (not a regular file). Skipped on every destination.\nNo partial file was left behind.";
     EXPECT_EQ(summary.reports.size(), device ? 2u : 1u);
     for (const auto& report : summary.reports) {
         EXPECT_EQ(report.place, ReportPlace::source());
@@ -385,8 +390,8 @@ TEST(TransferRun, WithoutAReceiverTheRunStillCompletes) {
     auto channel = make_channel<TransferEvent>();
     channel.second = Receiver<TransferEvent>(nullptr);  // the window is gone
     std::atomic<bool> cancel{false};
-    const auto summary =
-        run_transfer(plan, testing::options_for(dir / "card", Verification::Transfer), cancel, std::move(channel.first), reports::write_transfer_logs);
+    const auto summary = run_transfer(plan, testing::options_for(dir / "card", Verification::Transfer), cancel,
+                                      std::move(channel.first), reports::write_transfer_logs);
     EXPECT_EQ(summary->destinations[0].copied, 1u);
 }
 
@@ -427,7 +432,8 @@ TEST(TransferRun, TheLastDestinationFillingUpEndsTheRun) {
         testing::make_source_file(dir / "card/A.MOV", 3 * 1024 * 1024, MediaKind::Video, 1),
         testing::make_source_file(dir / "card/B.MOV", 3 * 1024 * 1024, MediaKind::Video, 2),
         testing::make_source_file(dir / "card/C.MOV", 10, MediaKind::Video, 3)};
-    const auto summary = run_now(testing::plan_for(files, small.path()), testing::options_for(dir / "card", Verification::Transfer));
+    const auto summary = run_now(testing::plan_for(files, small.path()),
+                                 testing::options_for(dir / "card", Verification::Transfer));
     EXPECT_TRUE(summary.no_destination_left);
     ASSERT_EQ(summary.reports.size(), 2u);
     EXPECT_EQ(summary.reports[1].message, "No destination left. Transfer stopped.");
@@ -551,24 +557,24 @@ TEST(TransferRun, ASourceThatChangesBeforeItsSecondReadLeavesNoCopyAnywhere) {
     if (!testing::running_as_root()) GTEST_SKIP() << "watching opens with fanotify needs root";
     // A file that streams, and a small one copied in a batch.
     for (const std::size_t size : {std::size_t{2 * 1024 * 1024}, std::size_t{8 * 1024}}) {
-    SCOPED_TRACE(size);
-    TempDir dir;
-    testing::TmpfsMount card(dir / "card", "64m");
-    ASSERT_TRUE(card.mounted());
-    const std::vector<plan::ScannedFile> files = {
-        testing::make_source_file(card.path() / "A001.MOV", size, MediaKind::Video, 1)};
-    const testing::OpenTamperer tamperer(card.path(), "A001.MOV", 2);
-    ASSERT_TRUE(tamperer.ready());
-    const auto summary = run_now(testing::plan_for(files, dir / "a", dir / "b"),
-                                 testing::options_for(card.path(), Verification::Source));
-    ASSERT_TRUE(tamperer.tampered());
-    ASSERT_EQ(summary.reports.size(), 1u);
-    EXPECT_TRUE(summary.reports[0].message.starts_with(
-        "Unreadable (the source gave another checksum when read again (XXH64 "))
-        << summary.reports[0].message;
-    EXPECT_FALSE(std::filesystem::exists(dir / "a/2023/A001.MOV"));
-    EXPECT_FALSE(std::filesystem::exists(dir / "b/2023/A001.MOV"));
-    EXPECT_FALSE(summary.source_lost);
+        SCOPED_TRACE(size);
+        TempDir dir;
+        testing::TmpfsMount card(dir / "card", "64m");
+        ASSERT_TRUE(card.mounted());
+        const std::vector<plan::ScannedFile> files = {
+            testing::make_source_file(card.path() / "A001.MOV", size, MediaKind::Video, 1)};
+        const testing::OpenTamperer tamperer(card.path(), "A001.MOV", 2);
+        ASSERT_TRUE(tamperer.ready());
+        const auto summary = run_now(testing::plan_for(files, dir / "a", dir / "b"),
+                                     testing::options_for(card.path(), Verification::Source));
+        ASSERT_TRUE(tamperer.tampered());
+        ASSERT_EQ(summary.reports.size(), 1u);
+        EXPECT_TRUE(summary.reports[0].message.starts_with(
+            "Unreadable (the source gave another checksum when read again (XXH64 "))
+            << summary.reports[0].message;
+        EXPECT_FALSE(std::filesystem::exists(dir / "a/2023/A001.MOV"));
+        EXPECT_FALSE(std::filesystem::exists(dir / "b/2023/A001.MOV"));
+        EXPECT_FALSE(summary.source_lost);
     }
 }
 
@@ -653,7 +659,8 @@ TEST(TransferRun, ADestinationWhoseDriveIsNotMountedIsRefused) {
     };
     const Case cases[] = {
         {"missing drive in /mnt", std::filesystem::path("/mnt") / unique / "Day 1", std::nullopt, true},
-        {"missing drive in /media/<user>", std::filesystem::path("/media") / unique / "DISK" / "Day 1", std::nullopt, true},
+        {"missing drive in /media/<user>", std::filesystem::path("/media") / unique / "DISK" / "Day 1", std::nullopt,
+         true},
         {"chosen on another drive", dir / "backup/Day 1", elsewhere, true},
         {"a new folder on the drive it was chosen on", dir / "backup/Day 1", here, false},
         {"a new folder where nothing was chosen", dir / "other/Day 1", std::nullopt, false},
@@ -675,7 +682,8 @@ TEST(TransferRun, ADestinationWhoseDriveIsNotMountedIsRefused) {
         }
         EXPECT_EQ(std::filesystem::exists(c.root), !c.refused);
     }
-    for (const char* mount_folder : {"/mnt", "/media"}) std::filesystem::remove_all(std::filesystem::path(mount_folder) / unique);
+    for (const char* mount_folder : {"/mnt", "/media"})
+        std::filesystem::remove_all(std::filesystem::path(mount_folder) / unique);
 
     // With the only destination refused, nothing is left to copy to.
     auto options = testing::options_for(dir / "card", Verification::Transfer);
@@ -721,9 +729,15 @@ TEST(TransferRun, NamesTooLongForThePartSuffixAreCopied) {
     TempDir dir;
     const std::string accented = "\xC3\xA9";  // two bytes, one character
     const std::vector<std::string> names = {
-        std::string(247, 'a') + ".MOV",           // 251 bytes
-        std::string(251, 'b') + ".MOV",           // 255 bytes
-        std::string(1, 'c') + [&] { std::string s; for (int i = 0; i < 125; ++i) s += accented; return s; }() + ".MOV",
+        std::string(247, 'a') + ".MOV",  // 251 bytes
+        std::string(251, 'b') + ".MOV",  // 255 bytes
+        std::string(1, 'c') +
+            [&] {
+                std::string s;
+                for (int i = 0; i < 125; ++i) s += accented;
+                return s;
+            }() +
+            ".MOV",
     };
     std::vector<plan::ScannedFile> files;
     for (std::size_t i = 0; i < names.size(); ++i)
@@ -841,8 +855,9 @@ TEST(TransferRun, AReRunWithTheDefaultSettingsCopiesNothingAgain) {
     // Two camera folders of one card with the same names, flattened into one folder by the default templates.
     for (const char* folder : {"DCIM/100CANON", "DCIM/101CANON"})
         for (const char* name : {"IMG_0001.CR2", "IMG_0001.JPG", "IMG_0002.JPG"})
-            testing::make_source_file(dir / "card" / folder / name, 3000, MediaKind::Raw,
-                                      static_cast<std::uint32_t>(std::hash<std::string>{}(std::string(folder) + name) % 1000));
+            testing::make_source_file(
+                dir / "card" / folder / name, 3000, MediaKind::Raw,
+                static_cast<std::uint32_t>(std::hash<std::string>{}(std::string(folder) + name) % 1000));
     plan::PlanRequest request;
     request.primary_root = dir / "a";
     request.backup_root = dir / "b";
@@ -896,38 +911,37 @@ TEST(TransferRun, AKillDuringTheReadBackLeavesOnlyThePartFile) {
     if (!testing::running_as_root()) GTEST_SKIP() << "watching opens with fanotify needs root";
     // A file that streams, and a small one that goes to its writer in a batch.
     for (const std::size_t size : {std::size_t{6 * 1024 * 1024}, std::size_t{8 * 1024}}) {
-    SCOPED_TRACE(size);
-    TempDir dir;
-    testing::TmpfsMount drive(dir / "drive", "64m");
-    ASSERT_TRUE(drive.mounted());
-    const auto files = clips(dir / "card", 1, size);
-    const auto plan = testing::plan_for(files, drive.path() / "a");
-    const auto options = testing::options_for(dir / "card", Verification::SourceAndDestination);
-    // The copy is read back either as the part file (its second open, after its creation) or under its
-    // final name.
-    pid_t copier = 0;
-    const auto kill_copier = [&](int) { return ::kill(copier, SIGKILL) == 0; };
-    std::optional<testing::FileHook> at_part, at_final;
-    const bool killed = killed_in_child(
-        [&] {
-            std::atomic<bool> cancel{false};
-            run_transfer(plan, options, cancel, make_channel<TransferEvent>().first, reports::write_transfer_logs);
-        },
-        [&](pid_t child) {
-            copier = child;
-            at_part.emplace(drive.path(), "C0000.MP4.part", 2, FAN_OPEN_PERM, kill_copier);
-            at_final.emplace(drive.path(), "C0000.MP4", 1, FAN_OPEN_PERM, kill_copier);
-            ASSERT_TRUE(at_part->ready() && at_final->ready());
-        });
-    ASSERT_TRUE(killed) << "the copy ended before its read-back";
-    EXPECT_FALSE(std::filesystem::exists(plan.primary[0].dest_path)) << "an unverified copy has its final name";
-    const auto part = part_path_for(plan.primary[0].dest_path);
-    ASSERT_TRUE(std::filesystem::exists(part));
-    EXPECT_TRUE(testing::same_bytes(part, files[0].path));
+        SCOPED_TRACE(size);
+        TempDir dir;
+        testing::TmpfsMount drive(dir / "drive", "64m");
+        ASSERT_TRUE(drive.mounted());
+        const auto files = clips(dir / "card", 1, size);
+        const auto plan = testing::plan_for(files, drive.path() / "a");
+        const auto options = testing::options_for(dir / "card", Verification::SourceAndDestination);
+        // The copy is read back either as the part file (its second open, after its creation) or under its
+        // final name.
+        pid_t copier = 0;
+        const auto kill_copier = [&](int) { return ::kill(copier, SIGKILL) == 0; };
+        std::optional<testing::FileHook> at_part, at_final;
+        const bool killed = killed_in_child(
+            [&] {
+                std::atomic<bool> cancel{false};
+                run_transfer(plan, options, cancel, make_channel<TransferEvent>().first, reports::write_transfer_logs);
+            },
+            [&](pid_t child) {
+                copier = child;
+                at_part.emplace(drive.path(), "C0000.MP4.part", 2, FAN_OPEN_PERM, kill_copier);
+                at_final.emplace(drive.path(), "C0000.MP4", 1, FAN_OPEN_PERM, kill_copier);
+                ASSERT_TRUE(at_part->ready() && at_final->ready());
+            });
+        ASSERT_TRUE(killed) << "the copy ended before its read-back";
+        EXPECT_FALSE(std::filesystem::exists(plan.primary[0].dest_path)) << "an unverified copy has its final name";
+        const auto part = part_path_for(plan.primary[0].dest_path);
+        ASSERT_TRUE(std::filesystem::exists(part));
+        EXPECT_TRUE(testing::same_bytes(part, files[0].path));
     }
 }
 #endif
-
 
 #ifndef _WIN32  // the copy killed in a forked child
 TEST(TransferRun, AKilledProcessLeavesOnlyPartFilesNeverAShortCopy) {
@@ -977,7 +991,6 @@ TEST(TransferRun, AKilledProcessLeavesOnlyPartFilesNeverAShortCopy) {
     EXPECT_TRUE(testing::part_files(dir / "b").empty());
 }
 #endif
-
 
 // Whether each copy the summary counts is in place with the source's bytes, and nothing else is.
 void expect_copies_as_counted(const TransferSummary& summary) {
@@ -1131,7 +1144,8 @@ TEST(TransferRun, ACancelWhileTheNextFileIsReadAheadStopsBeforeIt) {
     EXPECT_TRUE(run.summary.cancelled);
     for (const auto& row : run.summary.rows) {
         const bool first = row.source.filename() == "C0000.MP4";
-        EXPECT_EQ(row.outcome.kind, first ? FileOutcome::Kind::Copied : FileOutcome::Kind::NotCopied) << row.destination_path;
+        EXPECT_EQ(row.outcome.kind, first ? FileOutcome::Kind::Copied : FileOutcome::Kind::NotCopied)
+            << row.destination_path;
         EXPECT_EQ(std::filesystem::exists(row.destination_path), first) << row.destination_path;
     }
     EXPECT_EQ(testing::events_of<event::FileResult>(run.seen).size(), 1u);

@@ -47,7 +47,8 @@ TEST(StartGate, WritersRacingACancelAgreeOnTheFirstFileNotStarted) {
                     for (std::size_t file = 0; file < files; ++file)
                         if (!gate.starts(file)) {
                             first_not_started[w] = file;
-                            for (std::size_t later = file; later < files; later += 997) EXPECT_FALSE(gate.starts(later));
+                            for (std::size_t later = file; later < files; later += 997)
+                                EXPECT_FALSE(gate.starts(later));
                             return;
                         }
                 });

@@ -71,18 +71,20 @@ TEST(LockRefusingDestination, GetsEveryCopyUnlockedWithOneWarningAndNoPartFile) 
     // A part file left by an ingest that ended: without locks it counts as stale.
     testing::write_file(part_path_for(plan.backup.back().dest_path), "left by a killed ingest");
 
-    const TransferSummary summary = run_now(plan, testing::options_for(dir / "card", Verification::SourceAndDestination));
+    const TransferSummary summary = run_now(plan,
+                                            testing::options_for(dir / "card", Verification::SourceAndDestination));
 
-    EXPECT_EQ(messages(summary), std::vector<std::string>{
-                                     "Shuttle B cannot lock files, so another ingest writing the same folders at "
-                                     "the same time cannot be detected there."});
+    EXPECT_EQ(messages(summary),
+              std::vector<std::string>{"Shuttle B cannot lock files, so another ingest writing the same folders at "
+                                       "the same time cannot be detected there."});
     EXPECT_EQ(summary.reports.at(0).severity, Severity::Warning);
     EXPECT_EQ(summary.reports.at(0).place, ReportPlace::dest(1));
     for (const auto& destination : summary.destinations) {
         EXPECT_EQ(destination.state, DestinationState::Live);
         EXPECT_EQ(destination.copied, files.size());
     }
-    for (const plan::PlannedFile& copy : plan.backup) EXPECT_TRUE(testing::same_bytes(copy.dest_path, copy.source.path));
+    for (const plan::PlannedFile& copy : plan.backup)
+        EXPECT_TRUE(testing::same_bytes(copy.dest_path, copy.source.path));
     EXPECT_TRUE(testing::part_files(fuse.folder()).empty());
 }
 
@@ -134,8 +136,8 @@ TEST(DeadDestination, StopsAfterAFewFilesInARowFailWithTheSameDriveError) {
             continue;
         }
         const auto files = card_files(dir / "card", 6);
-        const TransferSummary summary =
-            run_now(testing::plan_for(files, dir / "primary", *backup), testing::options_for(dir / "card", Verification::Transfer));
+        const TransferSummary summary = run_now(testing::plan_for(files, dir / "primary", *backup),
+                                                testing::options_for(dir / "card", Verification::Transfer));
 
         EXPECT_EQ(summary.destinations[0].copied, files.size());
         const DestinationSummary& dead = summary.destinations[1];
@@ -207,7 +209,8 @@ TEST(PowerCut, LeavesOnlyWholeCopiesUnderTheirNames) {
             const bool clip = i % 120 == 119;
             const std::size_t size = clip ? 6 * 1024 * 1024 + i : i % 10 == 0 ? 1024 * 1024 + i : 8 * 1024 + i;
             const auto name = fmt::format("{}_{:04}.{}", clip ? "C" : "IMG", i, clip ? "MP4" : "JPG");
-            files.push_back(testing::make_source_file(dir / "card" / name, size, clip ? MediaKind::Video : MediaKind::Jpeg, i));
+            files.push_back(
+                testing::make_source_file(dir / "card" / name, size, clip ? MediaKind::Video : MediaKind::Jpeg, i));
             sources[name] = files.back().path;
         }
         const plan::TransferPlan plan = testing::plan_for(files, ext4->root() / "in");
@@ -217,11 +220,13 @@ TEST(PowerCut, LeavesOnlyWholeCopiesUnderTheirNames) {
         auto [sender, events] = make_channel<TransferEvent>();
         std::atomic<bool> cancel{false};
         const TransferOptions options = testing::options_for(dir / "card", Verification::Transfer);
-        std::jthread worker([&, sender = std::move(sender)]() mutable { run_transfer(plan, options, cancel, std::move(sender)); });
+        std::jthread worker(
+            [&, sender = std::move(sender)]() mutable { run_transfer(plan, options, cancel, std::move(sender)); });
         std::size_t results = 0;
         bool cut = cut_after == 0 && cut_power(ext4->root());
         while (auto event = events.recv()) {
-            if (std::holds_alternative<event::FileResult>(*event) && ++results == cut_after) cut = cut_power(ext4->root());
+            if (std::holds_alternative<event::FileResult>(*event) && ++results == cut_after)
+                cut = cut_power(ext4->root());
             if (std::holds_alternative<event::Finished>(*event)) break;
         }
         worker.join();

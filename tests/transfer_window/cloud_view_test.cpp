@@ -19,7 +19,8 @@ struct Queue {
         CloudAccount off{.id = "off", .label = "Old", .bucket = "bkt", .connected = false};
         queue = std::make_unique<cloud::UploadQueue>(
             dir / "uploads.json", std::vector{on, off},
-            [](const std::string&) -> std::expected<std::string, std::string> { return "secret"; }, cloud::RestoredQueue{});
+            [](const std::string&) -> std::expected<std::string, std::string> { return "secret"; },
+            cloud::RestoredQueue{});
         batch = queue->new_batch();
     }
     // Queues one job per path for the account and returns them as queued (with their ids).
@@ -45,7 +46,9 @@ struct Queue {
     void failed(const cloud::Job& job, std::string why) {
         queue->finish_attempt(job, std::unexpected(cloud::UploadFailure::permanent(std::move(why))));
     }
-    cloud::BatchSummary summary(const std::string& account = "acc") const { return queue->batch_summary(batch, account); }
+    cloud::BatchSummary summary(const std::string& account = "acc") const {
+        return queue->batch_summary(batch, account);
+    }
 };
 
 std::vector<std::string> paths(int count, const std::string& stem = "/card/F") {
@@ -56,7 +59,8 @@ std::vector<std::string> paths(int count, const std::string& stem = "/card/F") {
 
 TEST(CloudCards, FollowTheBatch) {
     const DestinationCard base = initial_cloud_card({"acc", "B2", false, true});
-    EXPECT_EQ(base, (DestinationCard{"B2", "Cloud", "Backup", "Waiting", "Uploaded from the source.", 0.0F, StatusKind::paused}));
+    EXPECT_EQ(base, (DestinationCard{"B2", "Cloud", "Backup", "Waiting", "Uploaded from the source.", 0.0F,
+                                     StatusKind::paused}));
     EXPECT_EQ(initial_cloud_card({"acc", "B2", true, false}).summary, "Uploaded from Primary after the transfer.");
 
     struct Case {
@@ -71,8 +75,11 @@ TEST(CloudCards, FollowTheBatch) {
              const auto jobs = q.enqueue(paths(40));
              for (int i = 0; i < 12; ++i) q.uploaded(jobs[i]);
          },
-         "acc", {"B2", "Cloud", "Backup", "Uploading", "12 of 40 files · 28 MB left", 0.3F, StatusKind::busy}},
-        {"disconnected", [](Queue& q) { q.enqueue(paths(2), "off"); }, "off",
+         "acc",
+         {"B2", "Cloud", "Backup", "Uploading", "12 of 40 files · 28 MB left", 0.3F, StatusKind::busy}},
+        {"disconnected",
+         [](Queue& q) { q.enqueue(paths(2), "off"); },
+         "off",
          {"B2", "Cloud", "Backup", "Waiting", "The account is disconnected: connect it in Preferences › Cloud.", 0.0F,
           StatusKind::warning}},
         {"paused",
@@ -81,7 +88,9 @@ TEST(CloudCards, FollowTheBatch) {
              q.uploaded(jobs[0]);
              q.queue->pause();
          },
-         "acc", {"B2", "Cloud", "Backup", "Paused", "1 of 3 files · Resume in the Cloud backup sidebar.", 1.0F / 3, StatusKind::paused}},
+         "acc",
+         {"B2", "Cloud", "Backup", "Paused", "1 of 3 files · Resume in the Cloud backup sidebar.", 1.0F / 3,
+          StatusKind::paused}},
         {"failed",
          [](Queue& q) {
              const auto jobs = q.enqueue(paths(3));
@@ -89,20 +98,25 @@ TEST(CloudCards, FollowTheBatch) {
              q.failed(jobs[1], "403");
              q.failed(jobs[2], "403");
          },
-         "acc", {"B2", "Cloud", "Backup", "Failed", "2 files failed · Retry in the Ingest window.", 1.0F, StatusKind::warning}},
+         "acc",
+         {"B2", "Cloud", "Backup", "Failed", "2 files failed · Retry in the Ingest window.", 1.0F,
+          StatusKind::warning}},
         {"all cancelled",
          [](Queue& q) {
              q.enqueue(paths(3));
              q.queue->cancel_jobs(std::nullopt);
          },
-         "acc", {"B2", "Cloud", "Backup", "Cancelled", "3 files cancelled.", 0.0F, StatusKind::warning}},
+         "acc",
+         {"B2", "Cloud", "Backup", "Cancelled", "3 files cancelled.", 0.0F, StatusKind::warning}},
         {"uploaded",
          [](Queue& q) {
              const auto jobs = q.enqueue(paths(2));
              q.uploaded(jobs[0]);
              q.uploaded(jobs[1], cloud::UploadOutcome::Kind::AlreadyThere);
          },
-         "acc", {"B2", "Cloud", "Backup", "Uploaded", "2 files, each checked against its checksum.", 1.0F, StatusKind::success}},
+         "acc",
+         {"B2", "Cloud", "Backup", "Uploaded", "2 files, each checked against its checksum.", 1.0F,
+          StatusKind::success}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -119,9 +133,9 @@ TEST(CloudCards, FollowTheBatch) {
 
 TEST(CloudCells, LiveJobsFirstThenThisAccountsOutcome) {
     Queue q;
-    const auto jobs = q.enqueue({"/c/wait.MP4", "/c/run.MP4", "/c/bad.MP4", "/c/up.MP4", "/c/there.MP4", "/c/gone.MP4",
-                                 "/c/again.MP4"},
-                                "acc", 200);
+    const auto jobs = q.enqueue(
+        {"/c/wait.MP4", "/c/run.MP4", "/c/bad.MP4", "/c/up.MP4", "/c/there.MP4", "/c/gone.MP4", "/c/again.MP4"}, "acc",
+        200);
     const auto other = q.enqueue({"/c/wait.MP4"}, "off", 200);
     q.uploaded(other[0]);  // another account's outcome for the same file
     q.failed(jobs[2], "403 Forbidden");
@@ -134,7 +148,10 @@ TEST(CloudCells, LiveJobsFirstThenThisAccountsOutcome) {
     q.queue->set_running_bytes(50);
     const auto summary = q.summary();
     const auto rows = q.queue->batch_rows(q.batch);
-    struct Case { const char* path; FileCell cell; };
+    struct Case {
+        const char* path;
+        FileCell cell;
+    };
     for (const Case& c : {Case{"/c/wait.MP4", {"Waiting", 0.0F, CellState::waiting}},
                           Case{"/c//run.MP4", {"Uploading 25%", 0.25F, CellState::in_progress}},
                           Case{"/c/bad.MP4", {"Waiting", 0.0F, CellState::waiting}},
@@ -154,17 +171,45 @@ TEST(CloudCells, LiveJobsFirstThenThisAccountsOutcome) {
 }
 
 TEST(CloudOnly, UploadViewByTotals) {
-    struct Case { const char* why; CloudTotals totals; const char* title; const char* status; StatusKind kind; const char* outcome; const char* note; };
-    for (const Case& c : {
-             Case{"uploading", {0, 0, 0, 1, true}, "Uploading", "Uploading", StatusKind::busy, "Uploading to B2",
-                  "Straight from the source, each file checked against its checksum. You can close this window: the uploads "
-                  "go on in the background (the Cloud backup sidebar shows them)."},
-             Case{"failed", {3, 2, 0, 5, false}, "Result", "2 problems", StatusKind::warning, "Finished with 2 failed uploads",
-                  "Retry them in the Ingest window."},
-             Case{"cancelled", {0, 0, 2, 2, false}, "Result", "Cancelled", StatusKind::warning, "Uploads cancelled",
-                  "0 files on B2; 2 files cancelled."},
-             Case{"complete", {1, 0, 0, 1, false}, "Result", "Complete", StatusKind::success, "Upload complete",
-                  "1 file on B2, each checked against its checksum."}}) {
+    struct Case {
+        const char* why;
+        CloudTotals totals;
+        const char* title;
+        const char* status;
+        StatusKind kind;
+        const char* outcome;
+        const char* note;
+    };
+    for (const Case& c : {Case{"uploading",
+                               {0, 0, 0, 1, true},
+                               "Uploading",
+                               "Uploading",
+                               StatusKind::busy,
+                               "Uploading to B2",
+                               "Straight from the source, each file checked against its checksum. You can close this "
+                               "window: the uploads "
+                               "go on in the background (the Cloud backup sidebar shows them)."},
+                          Case{"failed",
+                               {3, 2, 0, 5, false},
+                               "Result",
+                               "2 problems",
+                               StatusKind::warning,
+                               "Finished with 2 failed uploads",
+                               "Retry them in the Ingest window."},
+                          Case{"cancelled",
+                               {0, 0, 2, 2, false},
+                               "Result",
+                               "Cancelled",
+                               StatusKind::warning,
+                               "Uploads cancelled",
+                               "0 files on B2; 2 files cancelled."},
+                          Case{"complete",
+                               {1, 0, 0, 1, false},
+                               "Result",
+                               "Complete",
+                               StatusKind::success,
+                               "Upload complete",
+                               "1 file on B2, each checked against its checksum."}}) {
         SCOPED_TRACE(c.why);
         const CloudOnlyView view = cloud_only_view(c.totals, {"B2"});
         EXPECT_EQ(view.activity_title, c.title);

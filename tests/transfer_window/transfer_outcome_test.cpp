@@ -24,8 +24,8 @@ TransferProgress progress_of(std::size_t files, std::size_t destinations = 2, bo
     request.source_name = "CARD";
     request.destination_names = {"Shuttle A", "Shuttle B"};
     request.destination_names.resize(destinations);
-    request.plan = testing::plan_for(scanned, "/mnt/a", destinations > 1 ? std::optional<std::filesystem::path>("/mnt/b")
-                                                                         : std::nullopt);
+    request.plan = testing::plan_for(scanned, "/mnt/a",
+                                     destinations > 1 ? std::optional<std::filesystem::path>("/mnt/b") : std::nullopt);
     for (auto* list : {&request.plan.primary, &request.plan.backup})
         for (auto& entry : *list) entry.already_there = already_there;
     return make_transfer_progress(request, {});
@@ -67,8 +67,9 @@ TEST(TransferPanel, LostDestinationsWordTheAlertAndTheNotes) {
     EXPECT_EQ(panel.status_kind, StatusKind::warning);
     EXPECT_EQ(panel.write_note, "Shuttle B is offline. Writing to Shuttle A only.");
     ASSERT_TRUE(panel.alert);
-    EXPECT_EQ(*panel.alert, (AlertText{StatusKind::warning, "Shuttle B is full.",
-                                       "The transfer continues to Shuttle A only. 1 file is missing from the backup."}));
+    EXPECT_EQ(*panel.alert,
+              (AlertText{StatusKind::warning, "Shuttle B is full.",
+                         "The transfer continues to Shuttle A only. 1 file is missing from the backup."}));
     EXPECT_EQ(panel.footer_note, "The transfer ends if Shuttle A disconnects too, since no destination would be left.");
     EXPECT_EQ(panel.destination_cards[1].status, "Full");
 
@@ -109,12 +110,26 @@ TEST(TransferFinish, HeadlineStatusAlertFooterAndButtons) {
     };
     const std::string first = "5 files · 500 B · 2 min 5 s";
     const std::vector<Case> cases{
-        {"clean", [](TransferSummary&) {}, "Transfer complete", StatusKind::success, "Complete",
-         "Every file is on Shuttle A and Shuttle B.", "", {first, "Checksums matched on Shuttle A and Shuttle B."}, false,
+        {"clean",
+         [](TransferSummary&) {},
+         "Transfer complete",
+         StatusKind::success,
+         "Complete",
+         "Every file is on Shuttle A and Shuttle B.",
+         "",
+         {first, "Checksums matched on Shuttle A and Shuttle B."},
+         false,
          "Read"},
-        {"cancelled", [](TransferSummary& s) { s.cancelled = true; }, "Transfer cancelled", StatusKind::warning, "Cancelled",
+        {"cancelled",
+         [](TransferSummary& s) { s.cancelled = true; },
+         "Transfer cancelled",
+         StatusKind::warning,
+         "Cancelled",
          "What was copied stays; run the ingest again to copy the rest.",
-         "Files already on a destination are skipped next time.", {"5 of 5 files · 500 B · 2 min 5 s"}, false, "Stopped"},
+         "Files already on a destination are skipped next time.",
+         {"5 of 5 files · 500 B · 2 min 5 s"},
+         false,
+         "Stopped"},
         {"no destination left",
          [](TransferSummary& s) {
              s.no_destination_left = true;
@@ -122,27 +137,39 @@ TEST(TransferFinish, HeadlineStatusAlertFooterAndButtons) {
              s.destinations[1].state = DestinationState::Disconnected;
              s.reports.push_back(report(Severity::Fatal));
          },
-         "Transfer stopped", StatusKind::error, "Stopped", "No destination was left to write to. Copied files are intact.",
-         "Files already on a destination are skipped next time.", {"5 of 5 files · 500 B · 2 min 5 s"}, true, "Stopped"},
+         "Transfer stopped",
+         StatusKind::error,
+         "Stopped",
+         "No destination was left to write to. Copied files are intact.",
+         "Files already on a destination are skipped next time.",
+         {"5 of 5 files · 500 B · 2 min 5 s"},
+         true,
+         "Stopped"},
         {"one unreadable",
          [](TransferSummary& s) {
              s.source_failures.push_back({"/card/F1.MP4", "Input/output error"});
              s.reports.push_back(report(Severity::Error));
          },
-         "Finished with 1 problem", StatusKind::warning, "1 problem",
+         "Finished with 1 problem",
+         StatusKind::warning,
+         "1 problem",
          "One file could not be read and was not copied. Everything else was copied.",
          "F1.MP4 exists only on CARD. Keep the card until you have checked it.",
-         {first, "Checksums matched on Shuttle A and Shuttle B.", "F1.MP4 could not be read (see Log)."}, false,
+         {first, "Checksums matched on Shuttle A and Shuttle B.", "F1.MP4 could not be read (see Log)."},
+         false,
          "Read, 1 unreadable file"},
         {"one changed while it was copied",
          [](TransferSummary& s) {
              s.source_failures.push_back({"/card/F1.MP4", "the source changed while it was copied", true});
              s.reports.push_back(report(Severity::Error));
          },
-         "Finished with 1 problem", StatusKind::warning, "1 problem",
+         "Finished with 1 problem",
+         StatusKind::warning,
+         "1 problem",
          "One file changed while it was copied and was not copied. Everything else was copied.",
          "F1.MP4 exists only on CARD. Keep the card until you have checked it.",
-         {first, "Checksums matched on Shuttle A and Shuttle B.", "F1.MP4 changed while it was copied (see Log)."}, false,
+         {first, "Checksums matched on Shuttle A and Shuttle B.", "F1.MP4 changed while it was copied (see Log)."},
+         false,
          "Read, 1 file changed while copied"},
         {"one unreadable and one changed",
          [](TransferSummary& s) {
@@ -151,12 +178,15 @@ TEST(TransferFinish, HeadlineStatusAlertFooterAndButtons) {
              s.reports.push_back(report(Severity::Error));
              s.reports.push_back(report(Severity::Error));
          },
-         "Finished with 2 problems", StatusKind::warning, "2 problems",
+         "Finished with 2 problems",
+         StatusKind::warning,
+         "2 problems",
          "Some files could not be read or changed while they were copied. See the Log.",
          "Some files exist only on CARD. Keep the card until you have checked them.",
          {first, "Checksums matched on Shuttle A and Shuttle B.", "F1.MP4 could not be read (see Log).",
           "F2.MP4 changed while it was copied (see Log)."},
-         false, "Read, 1 unreadable file, 1 file changed while copied"},
+         false,
+         "Read, 1 unreadable file, 1 file changed while copied"},
         {"four unreadable",
          [](TransferSummary& s) {
              for (int i = 0; i < 4; ++i) {
@@ -164,25 +194,39 @@ TEST(TransferFinish, HeadlineStatusAlertFooterAndButtons) {
                  s.reports.push_back(report(Severity::Error));
              }
          },
-         "Finished with 4 problems", StatusKind::warning, "4 problems",
+         "Finished with 4 problems",
+         StatusKind::warning,
+         "4 problems",
          "4 files could not be read and were not copied. Everything else was copied.",
          "Some files exist only on CARD. Keep the card until you have checked them.",
          {first, "Checksums matched on Shuttle A and Shuttle B.", "F0.MP4 could not be read (see Log).",
           "F1.MP4 could not be read (see Log).", "F2.MP4 could not be read (see Log)."},
-         false, "Read, 4 unreadable files"},
+         false,
+         "Read, 4 unreadable files"},
         {"two errors",
          [](TransferSummary& s) {
              s.destinations[1].failures.push_back({"/card/F1.MP4", "x"});
              s.reports.push_back(report(Severity::Error));
              s.reports.push_back(report(Severity::Error));
          },
-         "Finished with 2 problems", StatusKind::warning, "2 problems",
-         "Some files are missing from a destination. See the Log.", "",
-         {first, "Checksums matched on Shuttle A and Shuttle B."}, false, "Read"},
+         "Finished with 2 problems",
+         StatusKind::warning,
+         "2 problems",
+         "Some files are missing from a destination. See the Log.",
+         "",
+         {first, "Checksums matched on Shuttle A and Shuttle B."},
+         false,
+         "Read"},
         {"warnings only",
-         [](TransferSummary& s) { s.reports.push_back(report(Severity::Warning)); }, "Transfer complete",
-         StatusKind::success, "Complete", "Every file is on Shuttle A and Shuttle B.", "",
-         {first, "Checksums matched on Shuttle A and Shuttle B."}, false, "Read"},
+         [](TransferSummary& s) { s.reports.push_back(report(Severity::Warning)); },
+         "Transfer complete",
+         StatusKind::success,
+         "Complete",
+         "Every file is on Shuttle A and Shuttle B.",
+         "",
+         {first, "Checksums matched on Shuttle A and Shuttle B."},
+         false,
+         "Read"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -316,8 +360,9 @@ TEST(TransferFinish, LogLineEjectAndCompleteness) {
     summary.destinations[0].copied = 2;
     summary.destinations[1].failures.push_back({"/card/x", "y"});
     summary.destinations[1].not_copied = 1;
-    EXPECT_EQ(ingest_done_text(summary),
-              "ingest done: [2 copied, 0 skipped, 0 failed, 0 not copied] [0 copied, 0 skipped, 1 failed, 1 not copied]");
+    EXPECT_EQ(
+        ingest_done_text(summary),
+        "ingest done: [2 copied, 0 skipped, 0 failed, 0 not copied] [0 copied, 0 skipped, 1 failed, 1 not copied]");
     summary.cancelled = summary.source_lost = summary.no_destination_left = true;
     EXPECT_TRUE(ingest_done_text(summary).ends_with("] (cancelled) (source lost) (no destination left)"));
     EXPECT_FALSE(went_through_completely(summary));

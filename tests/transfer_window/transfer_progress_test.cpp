@@ -21,7 +21,8 @@ plan::ScannedFile scanned(const std::string& name, std::uint64_t size, MediaKind
 }
 
 // Files on a primary and a backup, none there yet.
-TransferRequest request_for(std::vector<plan::ScannedFile> files, std::vector<std::string> names = {"Shuttle A", "Shuttle B"}) {
+TransferRequest request_for(std::vector<plan::ScannedFile> files,
+                            std::vector<std::string> names = {"Shuttle A", "Shuttle B"}) {
     TransferRequest request;
     request.source_name = "CARD";
     request.source_root = "/card";
@@ -56,10 +57,13 @@ TEST(TransferTexts, CountsNamesAndDurations) {
     EXPECT_EQ(join_with_and({"A", "B", "C"}), "A, B and C");
     EXPECT_EQ(files_could_text(1), "One file could");
     EXPECT_EQ(files_could_text(4), "4 files could");
-    struct Case { std::uint64_t seconds; const char* text; };
-    for (const Case& c : {Case{0, "0 s"}, Case{59, "59 s"}, Case{60, "1 min 0 s"}, Case{61, "1 min 1 s"},
-                          Case{150, "2 min 30 s"}, Case{3599, "59 min 59 s"}, Case{3600, "1 h 0 min"},
-                          Case{3725, "1 h 2 min"}, Case{90061, "25 h 1 min"}}) {
+    struct Case {
+        std::uint64_t seconds;
+        const char* text;
+    };
+    for (const Case& c :
+         {Case{0, "0 s"}, Case{59, "59 s"}, Case{60, "1 min 0 s"}, Case{61, "1 min 1 s"}, Case{150, "2 min 30 s"},
+          Case{3599, "59 min 59 s"}, Case{3600, "1 h 0 min"}, Case{3725, "1 h 2 min"}, Case{90061, "25 h 1 min"}}) {
         SCOPED_TRACE(c.seconds);
         EXPECT_EQ(duration_text(c.seconds), c.text);
     }
@@ -71,8 +75,8 @@ TEST(TransferTexts, CountsNamesAndDurations) {
 // The start: skipped cells where a copy is there, bytes per destination doubled by a read-back, a renamed
 // copy shown with an arrow, a copy that differs only in letter case by its source name alone.
 TEST(TransferStart, ModelAndRowsFollowThePlan) {
-    auto request = request_for({scanned("C0001.MP4", 1'000'000, MediaKind::Video), scanned("A.JPG", 500, MediaKind::Jpeg),
-                                scanned("S.WAV", 10, MediaKind::Audio)});
+    auto request = request_for({scanned("C0001.MP4", 1'000'000, MediaKind::Video),
+                                scanned("A.JPG", 500, MediaKind::Jpeg), scanned("S.WAV", 10, MediaKind::Audio)});
     request.verification = Verification::SourceAndDestination;
     request.plan.primary[0].dest_path = "/mnt/a/2023/Interview_0001.MP4";
     request.plan.primary[1].dest_path = "/mnt/a/2023/a.jpg";
@@ -85,7 +89,8 @@ TEST(TransferStart, ModelAndRowsFollowThePlan) {
     EXPECT_EQ(progress.file_needed, (std::vector<bool>{true, true, true}));
     EXPECT_EQ(progress.total_bytes, 1'000'510u);
     EXPECT_EQ(progress.files_to_copy, 3u);
-    EXPECT_EQ(std::tuple(progress.remaining_photos, progress.remaining_videos, progress.remaining_audio), std::tuple(1, 1, 1));
+    EXPECT_EQ(std::tuple(progress.remaining_photos, progress.remaining_videos, progress.remaining_audio),
+              std::tuple(1, 1, 1));
     EXPECT_TRUE(progress.read_back);
     EXPECT_TRUE(progress.primary_is_cloud);
 
@@ -107,7 +112,12 @@ TEST(TransferStart, ModelAndRowsFollowThePlan) {
 
 // A read-back counts each destination to twice the file size: copying, then verifying.
 TEST(TransferPump, CellsCountCopyingThenVerifying) {
-    struct Case { bool read_back; std::uint64_t size, counter; const char* text; float fraction; };
+    struct Case {
+        bool read_back;
+        std::uint64_t size, counter;
+        const char* text;
+        float fraction;
+    };
     for (const Case& c : {Case{true, 1000, 1000, "Copying 100%", 1.0F}, Case{true, 1000, 1500, "Verifying 50%", 0.5F},
                           Case{true, 1000, 2000, "Verifying 100%", 1.0F}, Case{false, 1000, 1500, "Copying 100%", 1.0F},
                           Case{true, 1000, 250, "Copying 25%", 0.25F}, Case{true, 0, 0, "Copying 0%", 0.0F}}) {
@@ -142,7 +152,8 @@ TEST(TransferPump, FileStartNamesTheFileAndTheNextNeededOne) {
     EXPECT_EQ(last.extension, "");
     EXPECT_EQ(last.next_file, "");
     EXPECT_EQ(last.detail, "Audio · 1 B · file 3 of 3");
-    EXPECT_EQ(started_cell({"Waiting", 0.0F, CellState::waiting}), (FileCell{"Copying 0%", 0.0F, CellState::in_progress}));
+    EXPECT_EQ(started_cell({"Waiting", 0.0F, CellState::waiting}),
+              (FileCell{"Copying 0%", 0.0F, CellState::in_progress}));
     const FileCell skipped{"Skipped · already there", 0.0F, CellState::skipped};
     EXPECT_EQ(started_cell(skipped), skipped);
 }
@@ -154,7 +165,8 @@ TEST(TransferPump, ResultsCountCellsAndRemainingMedia) {
     auto progress = make_transfer_progress(request, {});
     progress.read_back = true;
     EXPECT_EQ(apply_file_result(progress, {{{Kind::AlreadyThere, {}}, {Kind::Done, {}}}, 0}),
-              (std::vector<FileCell>{{"Skipped · already there", 0.0F, CellState::skipped}, {"Verified", 1.0F, CellState::done}}));
+              (std::vector<FileCell>{{"Skipped · already there", 0.0F, CellState::skipped},
+                                     {"Verified", 1.0F, CellState::done}}));
     EXPECT_EQ(progress.remaining_videos, 2);
     apply_file_result(progress, {{{Kind::AlreadyThere, {}}, {Kind::AlreadyThere, {}}}, 1});
     EXPECT_EQ(progress.remaining_videos, 2);
@@ -172,7 +184,9 @@ TEST(TransferPump, ResultsCountCellsAndRemainingMedia) {
 
 TEST(TransferPump, ReportsCountProblemsAndBringTheLogForward) {
     auto progress = make_transfer_progress(request_for({scanned("A.MP4", 10, MediaKind::Video)}), {});
-    const auto entry = [](Severity severity, ReportPlace place) { return ReportEntry{place, "10:00:00", "A.MP4", "oops", severity}; };
+    const auto entry = [](Severity severity, ReportPlace place) {
+        return ReportEntry{place, "10:00:00", "A.MP4", "oops", severity};
+    };
     auto warning = apply_report(progress, entry(Severity::Warning, ReportPlace::dest(0)));
     EXPECT_EQ(warning.line, (LogLine{"A.MP4", "oops", "Primary", "Warning", "10:00:00", StatusKind::warning}));
     EXPECT_FALSE(warning.select_log);

@@ -221,8 +221,9 @@ TEST_F(AccessibilityTest, FocusableExactlyWhenTabReachesIt) {
         QAccessibleInterface* iface = accessible(control);
         ASSERT_NE(iface, nullptr);
         EXPECT_EQ(iface->state().focusable, c.focusable);
-        EXPECT_EQ(QAccessibleBridgeUtils::effectiveActionNames(iface).contains(QAccessibleActionInterface::setFocusAction()),
-                  c.focusable);
+        EXPECT_EQ(
+            QAccessibleBridgeUtils::effectiveActionNames(iface).contains(QAccessibleActionInterface::setFocusAction()),
+            c.focusable);
     }
     // Everything Tab goes through says so.
     std::vector<QQuickItem*> reached;
@@ -273,7 +274,9 @@ Window {
     const auto window = host->window();
     ASSERT_TRUE(window) << window.error();
     QQuickWindow& main = **window;
-    const auto press_named = [&](QQuickWindow& in, const char* name) { return testing::press(testing::named_item(in, name)); };
+    const auto press_named = [&](QQuickWindow& in, const char* name) {
+        return testing::press(testing::named_item(in, name));
+    };
     const auto write_field = [&] {
         QQuickItem* input = testing::named_item(main, "field")->findChild<QQuickItem*>(QStringLiteral("input"));
         QAccessible::queryAccessibleInterface(input)->setText(QAccessible::Value, QStringLiteral("x"));

@@ -38,11 +38,16 @@ TEST_F(BackgroundTasks, DeliversTheResultOnTheUiThread) {
     std::thread::id job_thread, handler_thread;
     std::optional<int> result;
     QObject context;
-    bg::spawn(&context, [&] { job_thread = std::this_thread::get_id(); return 42; },
-              [&](bg::Outcome<int> outcome) {
-                  handler_thread = std::this_thread::get_id();
-                  result = outcome.value();
-              });
+    bg::spawn(
+        &context,
+        [&] {
+            job_thread = std::this_thread::get_id();
+            return 42;
+        },
+        [&](bg::Outcome<int> outcome) {
+            handler_thread = std::this_thread::get_id();
+            result = outcome.value();
+        });
     ASSERT_TRUE(process_until([&] { return result.has_value(); }));
     EXPECT_EQ(*result, 42);
     EXPECT_NE(job_thread, ui_thread);
@@ -52,13 +57,17 @@ TEST_F(BackgroundTasks, DeliversTheResultOnTheUiThread) {
 TEST_F(BackgroundTasks, AThrowingJobStillRunsItsHandlerWithAnError) {
     testing::TempDir logs;
     ASSERT_TRUE(logging::install({.logs_folder = logs.path()}));
-    struct State { bool busy = true; std::string error; };
+    struct State {
+        bool busy = true;
+        std::string error;
+    };
     auto state = std::make_shared<State>();
-    bg::spawn(state, []() -> int { throw std::runtime_error("disk on fire"); },
-              [](State& s, bg::Outcome<int> outcome) {
-                  s.busy = false;
-                  s.error = outcome.error().reason;
-              });
+    bg::spawn(
+        state, []() -> int { throw std::runtime_error("disk on fire"); },
+        [](State& s, bg::Outcome<int> outcome) {
+            s.busy = false;
+            s.error = outcome.error().reason;
+        });
     ASSERT_TRUE(process_until([&] { return !state->busy; }));
     EXPECT_EQ(state->error, "disk on fire");
     logging::install({});
@@ -72,8 +81,14 @@ TEST_F(BackgroundTasks, ADroppedStateSkipsTheHandler) {
     auto state = std::make_shared<State>();
     std::atomic<bool> job_done = false;
     bool handled = false;
-    bg::spawn(state, [&] { std::this_thread::sleep_for(20ms); job_done = true; return 1; },
-              [&](State&, bg::Outcome<int>) { handled = true; });
+    bg::spawn(
+        state,
+        [&] {
+            std::this_thread::sleep_for(20ms);
+            job_done = true;
+            return 1;
+        },
+        [&](State&, bg::Outcome<int>) { handled = true; });
     state.reset();
     ASSERT_TRUE(process_until([&] { return job_done.load(); }));
     process_until([] { return false; }, 100);  // give a wrongly posted handler its chance
@@ -84,8 +99,14 @@ TEST_F(BackgroundTasks, ADestroyedContextSkipsTheHandler) {
     auto context = std::make_unique<QObject>();
     std::atomic<bool> job_done = false;
     bool handled = false;
-    bg::spawn(context.get(), [&] { std::this_thread::sleep_for(20ms); job_done = true; return 1; },
-              [&](bg::Outcome<int>) { handled = true; });
+    bg::spawn(
+        context.get(),
+        [&] {
+            std::this_thread::sleep_for(20ms);
+            job_done = true;
+            return 1;
+        },
+        [&](bg::Outcome<int>) { handled = true; });
     context.reset();
     ASSERT_TRUE(process_until([&] { return job_done.load(); }));
     process_until([] { return false; }, 100);
@@ -95,10 +116,16 @@ TEST_F(BackgroundTasks, ADestroyedContextSkipsTheHandler) {
 TEST_F(BackgroundTasks, EachHandlerGetsItsOwnResultInArrivalOrder) {
     QObject context;
     std::vector<std::string> order;
-    bg::spawn(&context, [] { std::this_thread::sleep_for(80ms); return std::string("slow"); },
-              [&](bg::Outcome<std::string> outcome) { order.push_back(*outcome); });
-    bg::spawn(&context, [] { return std::string("fast"); },
-              [&](bg::Outcome<std::string> outcome) { order.push_back(*outcome); });
+    bg::spawn(
+        &context,
+        [] {
+            std::this_thread::sleep_for(80ms);
+            return std::string("slow");
+        },
+        [&](bg::Outcome<std::string> outcome) { order.push_back(*outcome); });
+    bg::spawn(
+        &context, [] { return std::string("fast"); },
+        [&](bg::Outcome<std::string> outcome) { order.push_back(*outcome); });
     ASSERT_TRUE(process_until([&] { return order.size() == 2; }));
     EXPECT_EQ(order, (std::vector<std::string>{"fast", "slow"}));
 }

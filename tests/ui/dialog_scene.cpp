@@ -43,9 +43,9 @@ int main(int argc, char** argv) {
     reelwarden::ui::set_main_window(**window);
     QTimer::singleShot(300, [&] {
         if (folder || save) {
-            reelwarden::ui::show_file_dialog(save ? reelwarden::ui::export_settings_dialog(**window)
-                                                  : reelwarden::ui::open_folder_dialog(**window),
-                                             [](auto) {});
+            reelwarden::ui::show_file_dialog(
+                save ? reelwarden::ui::export_settings_dialog(**window) : reelwarden::ui::open_folder_dialog(**window),
+                [](auto) {});
             opened = (*window)->findChild<QObject*>(QStringLiteral("file_dialog")) != nullptr;
         } else {
             reelwarden::ui::show_confirmation(**window, reelwarden::ui::delete_confirmation(3, 5), [](bool) {});

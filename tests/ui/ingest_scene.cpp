@@ -26,25 +26,47 @@ QVariantMap volume(const char* key, const char* name, const char* detail, bool c
 }
 
 QVariantMap preview(int kind, const char* label, const char* files, const char* destination) {
-    return {{"kind", kind}, {"label", label}, {"files", files},
-            {"template", QString::fromUtf8(label) + " template"}, {"destination", destination}};
+    return {{"kind", kind},
+            {"label", label},
+            {"files", files},
+            {"template", QString::fromUtf8(label) + " template"},
+            {"destination", destination}};
 }
 
 // A camera card as the source, a drive as Primary, a cloud account as Backup, uploads running.
 const QVariantMap full = {
-    {"has_source", true}, {"source_kind", 1}, {"source_name", "A001 · FX6"}, {"source_label", "A001"},
-    {"source_is_volume", true}, {"source_is_new", true}, {"source_summary", "1,284 files · 212.4 GB"},
-    {"source_detail", "212.4 GB used"}, {"photo_count", 120}, {"video_count", 48}, {"audio_count", 12},
-    {"photos_label", "Photos (120)"}, {"video_label", "Video (48)"}, {"audio_label", "Audio (12)"},
+    {"has_source", true},
+    {"source_kind", 1},
+    {"source_name", "A001 · FX6"},
+    {"source_label", "A001"},
+    {"source_is_volume", true},
+    {"source_is_new", true},
+    {"source_summary", "1,284 files · 212.4 GB"},
+    {"source_detail", "212.4 GB used"},
+    {"photo_count", 120},
+    {"video_count", 48},
+    {"audio_count", 12},
+    {"photos_label", "Photos (120)"},
+    {"video_label", "Video (48)"},
+    {"audio_label", "Audio (12)"},
     {"source_folders", QStringList{"/media/ann/A001/DCIM/100MSDCF", "/media/ann/A001/PRIVATE/M4ROOT/CLIP"}},
-    {"clock_warning", 1}, {"clock_title", "Clock looks off"},
-    {"has_primary", true}, {"primary_name", "Shuttle 2"}, {"primary_free", "1.2 TB free"},
-    {"primary_folder", "/media/ann/Shuttle 2/Projects/Feature"}, {"primary_on_volume", true},
+    {"clock_warning", 1},
+    {"clock_title", "Clock looks off"},
+    {"has_primary", true},
+    {"primary_name", "Shuttle 2"},
+    {"primary_free", "1.2 TB free"},
+    {"primary_folder", "/media/ann/Shuttle 2/Projects/Feature"},
+    {"primary_on_volume", true},
     {"primary_volume", "Shuttle 2"},
     {"primary_recent_folders", QStringList{"/media/ann/Shuttle 2/Projects/Feature", "/media/ann/Shuttle 2/Dailies"}},
-    {"has_backup", true}, {"backup_is_cloud", true}, {"backup_name", "Studio archive"},
-    {"backup_free", "Backblaze B2 · cloud"}, {"backup_folder", "studio-archive / feature"},
-    {"jobs_active", true}, {"jobs_text", "Uploading 12 files · 3.1 GB left"}, {"uploads_failed", true},
+    {"has_backup", true},
+    {"backup_is_cloud", true},
+    {"backup_name", "Studio archive"},
+    {"backup_free", "Backblaze B2 · cloud"},
+    {"backup_folder", "studio-archive / feature"},
+    {"jobs_active", true},
+    {"jobs_text", "Uploading 12 files · 3.1 GB left"},
+    {"uploads_failed", true},
     {"project_name", "Feature"},
     {"plan_summary", "3 media types · 180 files · 212.4 GB → Shuttle 2 + Studio archive"},
     {"volumes", QVariantList{volume("/media/ann/A001", "A001", "27.6 GB free", true, false, true),
@@ -61,9 +83,11 @@ const QVariantMap empty = {{"plan_hint", "Choose a source: drag a card, drive or
 
 QVariantMap shift_group(const char* title, const char* findings, const char* overlaps, const char* suggested,
                         const char* hours, const char* error, const char* first_file) {
-    return {{"title", title}, {"findings", findings}, {"overlaps", overlaps}, {"suggested", QString::fromUtf8(suggested)},
-            {"days", "0"}, {"hours", hours}, {"minutes", "0"}, {"error", error}, {"first_file_at", ""},
-            {"first_file", QString::fromUtf8(first_file)}};
+    return {{"title", title},       {"findings", findings},
+            {"overlaps", overlaps}, {"suggested", QString::fromUtf8(suggested)},
+            {"days", "0"},          {"hours", hours},
+            {"minutes", "0"},       {"error", error},
+            {"first_file_at", ""},  {"first_file", QString::fromUtf8(first_file)}};
 }
 
 // The lines under the preview and, per popup, what it shows and its open flag.
@@ -71,35 +95,50 @@ const QVariantMap preview_lines = {
     {"template_error", "Video Rename as: unknown token {clipname}"},
     {"device_warning", QString::fromUtf8("FX6 and ZOOM F3 don't overlap: 09:12–11:40 vs. 14:02–15:30 on 26-12-2026")},
     {"clock_detail", QString::fromUtf8("FX6 · the clock is 3 h ahead of the other devices")},
-    {"destination_warnings", QVariantList{QVariantMap{{"destination", 0}, {"title", "Primary runs at USB 2 speed"},
-                                                      {"detail", "A USB 3 device on a 480 Mb/s link: check the cable or port."}}}},
+    {"destination_warnings",
+     QVariantList{QVariantMap{{"destination", 0},
+                              {"title", "Primary runs at USB 2 speed"},
+                              {"detail", "A USB 3 device on a 480 Mb/s link: check the cable or port."}}}},
     {"status_text", "Preparing A001…"},
 };
 const std::map<std::string, QVariantMap> popups = {
-    {"options", {{"options_open", true}, {"photo_files", "120 files"}, {"video_files", "48 files"},
-                 {"audio_files", "12 files"}, {"verification", 1}}},
+    {"options",
+     {{"options_open", true},
+      {"photo_files", "120 files"},
+      {"video_files", "48 files"},
+      {"audio_files", "12 files"},
+      {"verification", 1}}},
     {"template", {{"template_open", true}, {"template_kind", 1}}},
-    {"health", {{"health_open", true}, {"health_name", "Shuttle 2"}, {"health_path", "/media/ann/Shuttle 2/Projects/Feature"},
-                {"speed_test_running", true}, {"speed_test_progress", 0.62},
-                {"speed_test_status", QString::fromUtf8("Reading… 62 %")},
-                {"health_rows", QVariantList{
-                     QVariantMap{{"label", "Connection"}, {"value", "USB 2 · 480 Mb/s"}, {"level", 2},
-                                 {"detail", "A USB 3 device on a 480 Mb/s link: check the cable or port."}},
-                     QVariantMap{{"label", "File system"}, {"value", "exFAT"}, {"level", 1}},
-                     QVariantMap{{"label", "Free space"}, {"value", "1.2 TB of 2.0 TB"}, {"level", 0}},
-                     QVariantMap{{"label", "Latency"}, {"value", "4 ms"}, {"level", 0}}}}}},
-    {"shift", {{"time_shift_open", true},
-               {"time_shift_groups", QVariantList{
-                    shift_group("FX6 · A001", "Clock 3 h ahead of the other devices", "Doesn't overlap ZOOM F3 (Zoom)",
-                                "\u22123 h", "0", "", "First file 26-12-2026 12:12 · …/Feature/2026-12-26/A001"),
-                    shift_group("ZOOM F3", "", "Doesn't overlap FX6 (Sony)", "", "1x", "Whole numbers only, e.g. -1", ""),
-                    shift_group("ZV-1", "", "", "", "0", "", "First file 26-12-2026 09:40")}}}},
+    {"health",
+     {{"health_open", true},
+      {"health_name", "Shuttle 2"},
+      {"health_path", "/media/ann/Shuttle 2/Projects/Feature"},
+      {"speed_test_running", true},
+      {"speed_test_progress", 0.62},
+      {"speed_test_status", QString::fromUtf8("Reading… 62 %")},
+      {"health_rows",
+       QVariantList{QVariantMap{{"label", "Connection"},
+                                {"value", "USB 2 · 480 Mb/s"},
+                                {"level", 2},
+                                {"detail", "A USB 3 device on a 480 Mb/s link: check the cable or port."}},
+                    QVariantMap{{"label", "File system"}, {"value", "exFAT"}, {"level", 1}},
+                    QVariantMap{{"label", "Free space"}, {"value", "1.2 TB of 2.0 TB"}, {"level", 0}},
+                    QVariantMap{{"label", "Latency"}, {"value", "4 ms"}, {"level", 0}}}}}},
+    {"shift",
+     {{"time_shift_open", true},
+      {"time_shift_groups",
+       QVariantList{
+           shift_group("FX6 · A001", "Clock 3 h ahead of the other devices", "Doesn't overlap ZOOM F3 (Zoom)",
+                       "\u22123 h", "0", "", "First file 26-12-2026 12:12 · …/Feature/2026-12-26/A001"),
+           shift_group("ZOOM F3", "", "Doesn't overlap FX6 (Sony)", "", "1x", "Whole numbers only, e.g. -1", ""),
+           shift_group("ZV-1", "", "", "", "0", "", "First file 26-12-2026 09:40")}}}},
     {"dialog", {}},
 };
 
 int usage() {
-    std::fprintf(stderr, "usage: ingest_scene [empty|full] [light|dark] [--width N] [--menu source|primary|backup] "
-                         "[--popup options|template|health|shift|dialog] [--shot file.png] [--check]\n");
+    std::fprintf(stderr,
+                 "usage: ingest_scene [empty|full] [light|dark] [--width N] [--menu source|primary|backup] "
+                 "[--popup options|template|health|shift|dialog] [--shot file.png] [--check]\n");
     return 2;
 }
 
@@ -116,16 +155,26 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         const bool has_value = i + 1 < argc;
-        if (argument == "--check") check_only = true;
-        else if (argument == "empty") values = &empty;
-        else if (argument == "full") values = &full;
-        else if (argument == "light") dark = false;
-        else if (argument == "dark") dark = true;
-        else if (argument == "--width" && has_value) width = std::stoi(argv[++i]);
-        else if (argument == "--menu" && has_value) menu = argv[++i];
-        else if (argument == "--shot" && has_value) shot = argv[++i];
-        else if (argument == "--popup" && has_value && popups.contains(argv[i + 1])) popup = argv[++i];
-        else return usage();
+        if (argument == "--check")
+            check_only = true;
+        else if (argument == "empty")
+            values = &empty;
+        else if (argument == "full")
+            values = &full;
+        else if (argument == "light")
+            dark = false;
+        else if (argument == "dark")
+            dark = true;
+        else if (argument == "--width" && has_value)
+            width = std::stoi(argv[++i]);
+        else if (argument == "--menu" && has_value)
+            menu = argv[++i];
+        else if (argument == "--shot" && has_value)
+            shot = argv[++i];
+        else if (argument == "--popup" && has_value && popups.contains(argv[i + 1]))
+            popup = argv[++i];
+        else
+            return usage();
     }
 
     reelwarden::ui::WindowHost host(QUrl(QStringLiteral("qrc:/Reelwarden/ui/ingest/IngestWindow.qml")));
@@ -155,7 +204,8 @@ int main(int argc, char** argv) {
     (*window)->show();
 
     // The metadata template dialog, a window of its own, over the middle of the Ingest window.
-    reelwarden::ui::WindowHost dialog_host(QUrl(QStringLiteral("qrc:/Reelwarden/ui/ingest/MetadataTemplateDialog.qml")));
+    reelwarden::ui::WindowHost dialog_host(
+        QUrl(QStringLiteral("qrc:/Reelwarden/ui/ingest/MetadataTemplateDialog.qml")));
     QQuickWindow* dialog = nullptr;
     if (popup == "dialog") {
         QObject::connect(&dialog_host.engine(), &QQmlEngine::warnings, [&](const QList<QQmlError>& list) {
@@ -164,9 +214,12 @@ int main(int argc, char** argv) {
         });
         dialog_host.globals().set_color_scheme(dark ? 1 : 2);
         dialog_host.globals().metadata_template_dialog().rows().set_rows(
-            {{"creator", "Creator", "Ann Lee"}, {"copyright", "Copyright notice", QString::fromUtf8("© 2026 Ann Lee")},
-             {"credit", "Credit line", ""}, {"usage_terms", "Rights usage terms", "Editorial use only"},
-             {"email", "Contact email", "ann@example.org"}, {"url", "Contact URL", ""}});
+            {{"creator", "Creator", "Ann Lee"},
+             {"copyright", "Copyright notice", QString::fromUtf8("© 2026 Ann Lee")},
+             {"credit", "Credit line", ""},
+             {"usage_terms", "Rights usage terms", "Editorial use only"},
+             {"email", "Contact email", "ann@example.org"},
+             {"url", "Contact URL", ""}});
         auto shown = dialog_host.window();
         if (!shown) {
             std::fprintf(stderr, "%s\n", shown.error().c_str());
@@ -181,7 +234,9 @@ int main(int argc, char** argv) {
     if (!menu.empty()) {
         QTimer::singleShot(200, &app, [&] {
             const QString column = QString::fromStdString(menu == "source" ? "sources" : "destinations");
-            const char* method = menu == "source" ? "open_menu" : menu == "primary" ? "open_primary_menu" : "open_backup_menu";
+            const char* method = menu == "source"    ? "open_menu"
+                                 : menu == "primary" ? "open_primary_menu"
+                                                     : "open_backup_menu";
             auto* item = (*window)->findChild<QQuickItem*>(column);
             if (!item || !QMetaObject::invokeMethod(item, method, Q_ARG(double, 40.0), Q_ARG(double, 30.0))) {
                 std::fprintf(stderr, "no %s menu\n", menu.c_str());
@@ -191,7 +246,8 @@ int main(int argc, char** argv) {
     }
     if (!shot.empty()) {
         QTimer::singleShot(900, &app, [&] {
-            if (!(dialog ? dialog : *window)->grabWindow().save(QString::fromStdString(shot))) std::fprintf(stderr, "cannot save %s\n", shot.c_str());
+            if (!(dialog ? dialog : *window)->grabWindow().save(QString::fromStdString(shot)))
+                std::fprintf(stderr, "cannot save %s\n", shot.c_str());
             QCoreApplication::exit(0);
         });
     }

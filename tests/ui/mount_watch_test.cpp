@@ -72,7 +72,8 @@ TEST_F(MountWatcher, AVolumeThatStartsToQualifyIsNew) {
     MountWatch watch;
     watch.is_source_card = [&](const Volume& v) { return v.card || (auto_source && v.label == "A001_C003"); };
     watch.on_card_mounted = [this](fs::path root) { announced.push_back(std::move(root)); };
-    const std::vector<Volume> volumes = {{.root = "/media/me/A001_C003", .label = "A001_C003"}, {.root = "/mnt/BACKUP"}};
+    const std::vector<Volume> volumes = {{.root = "/media/me/A001_C003", .label = "A001_C003"},
+                                         {.root = "/mnt/BACKUP"}};
     mount_watch::bg_done_mount_scan(watch, volumes);
     mount_watch::bg_done_mount_scan(watch, volumes);
     EXPECT_TRUE(announced.empty());

@@ -17,15 +17,12 @@ TEST(ContainRect, KeepsTheWholePictureCentred) {
         QSizeF image, box;
         QRectF expected;
     };
-    for (const Case& c : {Case{{6000, 4000}, {144, 144}, {0, 24, 144, 96}},
-                          Case{{4000, 6000}, {144, 144}, {24, 0, 96, 144}},
-                          Case{{1920, 1080}, {144, 96}, {0, 7.5, 144, 81}},
-                          Case{{100, 100}, {200, 100}, {50, 0, 100, 100}},
-                          Case{{0, 0}, {144, 144}, {}},
-                          Case{{100, 0}, {144, 144}, {}},
-                          Case{{100, 100}, {0, 50}, {}}}) {
-        SCOPED_TRACE(::testing::Message() << c.image.width() << "x" << c.image.height() << " in " << c.box.width()
-                                        << "x" << c.box.height());
+    for (const Case& c :
+         {Case{{6000, 4000}, {144, 144}, {0, 24, 144, 96}}, Case{{4000, 6000}, {144, 144}, {24, 0, 96, 144}},
+          Case{{1920, 1080}, {144, 96}, {0, 7.5, 144, 81}}, Case{{100, 100}, {200, 100}, {50, 0, 100, 100}},
+          Case{{0, 0}, {144, 144}, {}}, Case{{100, 0}, {144, 144}, {}}, Case{{100, 100}, {0, 50}, {}}}) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.image.width() << "x" << c.image.height() << " in " << c.box.width() << "x" << c.box.height());
         EXPECT_EQ(contain_rect(c.image, c.box), c.expected);
     }
 }

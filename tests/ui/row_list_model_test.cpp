@@ -58,7 +58,9 @@ struct ModelSignals {
           moved(&model, &QAbstractItemModel::rowsMoved),
           reset(&model, &QAbstractItemModel::modelReset),
           layout(&model, &QAbstractItemModel::layoutChanged) {}
-    int structural() const { return inserted.count() + removed.count() + moved.count() + reset.count() + layout.count(); }
+    int structural() const {
+        return inserted.count() + removed.count() + moved.count() + reset.count() + layout.count();
+    }
     QSignalSpy changed, inserted, removed, moved, reset, layout;
 };
 
@@ -127,7 +129,7 @@ TEST_F(RowListModelTest, SetRowChangesOneRowOnly) {
     model.set_rows(lines({"a", "b", "c"}));
     ModelSignals spy(model);
     model.set_row(2, {"z", 9});
-    model.set_row(2, {"z", 9});   // equal: nothing
+    model.set_row(2, {"z", 9});    // equal: nothing
     model.set_row(3, {"out", 1});  // out of range: nothing
     model.set_row(-1, {"out", 1});
     ASSERT_EQ(spy.changed.count(), 1);
@@ -240,11 +242,12 @@ TEST_F(RowListModelTest, QmlGetsAWholeRowByIndex) {
     model.set_rows(lines({"a", "b"}));
     QQmlEngine engine;
     QQmlComponent component(&engine);
-    component.setData("import QtQml\n"
-                      "QtObject { property var rows\n"
-                      "  readonly property string second: rows.get(1).text + rows.get(1).size\n"
-                      "  readonly property bool beyond: rows.get(2) === undefined && rows.get(-1) === undefined }",
-                      QUrl());
+    component.setData(
+        "import QtQml\n"
+        "QtObject { property var rows\n"
+        "  readonly property string second: rows.get(1).text + rows.get(1).size\n"
+        "  readonly property bool beyond: rows.get(2) === undefined && rows.get(-1) === undefined }",
+        QUrl());
     std::unique_ptr<QObject> root(component.createWithInitialProperties(
         {{QStringLiteral("rows"), QVariant::fromValue(static_cast<QObject*>(&model))}}));
     ASSERT_TRUE(root) << component.errorString().toStdString();

@@ -24,7 +24,8 @@ namespace {
 using namespace reelwarden;
 
 // A file of `size` bytes written in pieces, so a large one needs no buffer of its size.
-plan::ScannedFile write_source(const std::filesystem::path& path, std::uint64_t size, MediaKind kind, std::uint32_t seed) {
+plan::ScannedFile write_source(const std::filesystem::path& path, std::uint64_t size, MediaKind kind,
+                               std::uint32_t seed) {
     std::filesystem::create_directories(path.parent_path());
     FILE* out = std::fopen(path.c_str(), "wb");
     const std::string block = reelwarden::testing::random_bytes(1 << 20, seed);
@@ -57,11 +58,16 @@ int main(int argc, char** argv) {
     bool dark = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
-        if (argument == "clean" || argument == "full" || argument == "lost") scenario = argument;
-        else if (argument == "light") dark = false;
-        else if (argument == "dark") dark = true;
-        else if (argument == "--out" && i + 1 < argc) out = argv[++i];
-        else return usage();
+        if (argument == "clean" || argument == "full" || argument == "lost")
+            scenario = argument;
+        else if (argument == "light")
+            dark = false;
+        else if (argument == "dark")
+            dark = true;
+        else if (argument == "--out" && i + 1 < argc)
+            out = argv[++i];
+        else
+            return usage();
     }
     if (scenario.empty() || out.empty()) return usage();
     if (geteuid() != 0) {
@@ -80,11 +86,13 @@ int main(int argc, char** argv) {
     const std::filesystem::path backup = backup_mount.path();
     std::vector<plan::ScannedFile> files;
     for (int i = 1; i <= 3; ++i)
-        files.push_back(write_source(card / "DCIM/100MSDCF" / fmt::format("DSC0{:04}.JPG", i), 2'400'000, MediaKind::Jpeg, i));
-    files.push_back(write_source(card / "PRIVATE/M4ROOT/CLIP/C0001.MP4",
-                                 scenario == "full" ? 3'000'000 : 300'000'000, MediaKind::Video, 10));
+        files.push_back(
+            write_source(card / "DCIM/100MSDCF" / fmt::format("DSC0{:04}.JPG", i), 2'400'000, MediaKind::Jpeg, i));
+    files.push_back(write_source(card / "PRIVATE/M4ROOT/CLIP/C0001.MP4", scenario == "full" ? 3'000'000 : 300'000'000,
+                                 MediaKind::Video, 10));
     for (int i = 2; i <= 4; ++i)
-        files.push_back(write_source(card / "PRIVATE/M4ROOT/CLIP" / fmt::format("C{:04}.MP4", i), 3'000'000, MediaKind::Video, 10 + i));
+        files.push_back(write_source(card / "PRIVATE/M4ROOT/CLIP" / fmt::format("C{:04}.MP4", i), 3'000'000,
+                                     MediaKind::Video, 10 + i));
     files.push_back(write_source(card / "AUDIO/ZOOM0001.WAV", 1'500'000, MediaKind::Audio, 30));
 
     transfer::TransferRequest request;

@@ -55,7 +55,8 @@ TEST_F(WindowGlobalsTest, QmlSeesTheRecordsOfItsOwnWindow) {
 }
 
 TEST_F(WindowGlobalsTest, ChildWindowOfTheSameEngineSharesTheTheme) {
-    WindowHost host(write_window(dir, "Window { property Window popup: Window { property color text_colour: Theme.text } }\n"));
+    WindowHost host(
+        write_window(dir, "Window { property Window popup: Window { property color text_colour: Theme.text } }\n"));
     host.globals().set_color_scheme(2);
     auto window = host.window();
     ASSERT_TRUE(window) << window.error();
@@ -113,9 +114,10 @@ TEST_F(WindowGlobalsTest, FollowsTheDesktopUntilASchemeIsWritten) {
 }
 
 TEST_F(WindowGlobalsTest, RequestsFromQmlReachTheControllersHandlers) {
-    WindowHost host(write_window(dir,
-        "Window { function press() { UploadsPanelState.toggle_panel(); BrowserState.open_loupe(-1);"
-        " BrowserState.delete_selected(); BrowserState.report_thumbnail_size() } }\n"));
+    WindowHost host(
+        write_window(dir,
+                     "Window { function press() { UploadsPanelState.toggle_panel(); BrowserState.open_loupe(-1);"
+                     " BrowserState.delete_selected(); BrowserState.report_thumbnail_size() } }\n"));
     auto window = host.window();
     ASSERT_TRUE(window) << window.error();
     QMetaObject::invokeMethod(*window, "press");  // without handlers nothing happens

@@ -10,7 +10,10 @@ TEST(VerificationOverride, FollowsTheSourceNamePatterns) {
     transfers.override_names = " a*_* ; ;PROXY ";
     EXPECT_EQ(verification_override(transfers, "A001_C002"), std::nullopt);  // the override is off
     transfers.override_verification = true;
-    struct Case { const char* name; bool matches; };
+    struct Case {
+        const char* name;
+        bool matches;
+    };
     for (const Case& c : {Case{"A001_C002", true}, Case{"a001_x", true}, Case{"proxy", true}, Case{"PROXY2", false},
                           Case{"B001_C002", false}, Case{"", false}}) {
         SCOPED_TRACE(c.name);

@@ -24,8 +24,10 @@ std::optional<Volume> listed(const fs::path& root) {
 
 TEST(Volumes, CardsFirstThenByRoot) {
     std::vector<Volume> volumes = {
-        {.root = "/media/me/DISK"}, {.root = "/media/me/F", .card = true},
-        {.root = "/media/me/E", .card = true}, {.root = "/media/me/A"},
+        {.root = "/media/me/DISK"},
+        {.root = "/media/me/F", .card = true},
+        {.root = "/media/me/E", .card = true},
+        {.root = "/media/me/A"},
     };
     reelwarden::sort_volumes(volumes);
     std::vector<fs::path> roots;
@@ -35,14 +37,27 @@ TEST(Volumes, CardsFirstThenByRoot) {
 
 TEST(Volumes, LabelMatches) {
     const char* defaults = "EOS_DIGITAL;UNTITLED;A*_*;B*_*";
-    struct Case { const char* patterns; const char* label; bool matches; };
+    struct Case {
+        const char* patterns;
+        const char* label;
+        bool matches;
+    };
     const Case cases[] = {
-        {defaults, "EOS_DIGITAL", true},     {defaults, "A001_C002", true},   {defaults, "A001", false},
-        {defaults, "b002_x", true},          {defaults, "BACKUP", false},     {defaults, "", false},
-        {defaults, "UNTITLED 1", false},     {" ; eos_digital ;", "EOS_DIGITAL", true},
-        {"", "UNTITLED", false},             {" ;; \t;", "UNTITLED", false}, {"*", "", false},
-        {"*", "ANY", true},                  {"\u3000CARD\u2003", "card", true},  // Unicode blanks are trimmed
-        {"CARD?", "CARDX", false},           {"ÉTÉ*", "été_2024", true},
+        {defaults, "EOS_DIGITAL", true},
+        {defaults, "A001_C002", true},
+        {defaults, "A001", false},
+        {defaults, "b002_x", true},
+        {defaults, "BACKUP", false},
+        {defaults, "", false},
+        {defaults, "UNTITLED 1", false},
+        {" ; eos_digital ;", "EOS_DIGITAL", true},
+        {"", "UNTITLED", false},
+        {" ;; \t;", "UNTITLED", false},
+        {"*", "", false},
+        {"*", "ANY", true},
+        {"\u3000CARD\u2003", "card", true},  // Unicode blanks are trimmed
+        {"CARD?", "CARDX", false},
+        {"ÉTÉ*", "été_2024", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.patterns) + " / " + c.label);
@@ -51,9 +66,14 @@ TEST(Volumes, LabelMatches) {
 }
 
 TEST(Volumes, SourceCard) {
-    struct Case { bool card; bool auto_source; const char* label; bool source; };
+    struct Case {
+        bool card;
+        bool auto_source;
+        const char* label;
+        bool source;
+    };
     const Case cases[] = {
-        {true, false, "NOTHING", true},   {false, true, "A001_C003", true}, {false, true, "BACKUP", false},
+        {true, false, "NOTHING", true},       {false, true, "A001_C003", true}, {false, true, "BACKUP", false},
         {false, false, "EOS_DIGITAL", false}, {false, true, "", false},
     };
     for (const Case& c : cases) {
@@ -65,7 +85,11 @@ TEST(Volumes, SourceCard) {
 }
 
 TEST(Volumes, SameRoot) {
-    struct Case { const char* a; const char* b; bool same; };
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same;
+    };
     const Case cases[] = {
         {"/media/card", "/media/card/", true},  {"/media/card", "/media//card", true},
         {"/media/card", "/media/./card", true}, {"/media/card", "/media/Card", false},

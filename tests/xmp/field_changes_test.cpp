@@ -5,13 +5,15 @@
 using namespace reelwarden::xmp;
 
 TEST(FieldChanges, ComparesNormalForms) {
-    struct Case { FieldMap baseline, edited, changed; };
-    for (const Case& c : {Case{{}, {{"good_take", "False"}}, {}},
-                          Case{{{"good_take", "False"}}, {{"good_take", "True"}}, {{"good_take", "True"}}},
-                          Case{{{"title", "x"}}, {{"title", " x "}}, {}},
-                          Case{{{"city", "Paris"}}, {}, {{"city", ""}}},
-                          Case{{{"keywords", "a; b"}}, {{"keywords", "a, b"}}, {}},
-                          Case{{{"persons", "A"}}, {{"persons", "A; B"}, {"no_such_key", "x"}}, {{"persons", "A; B"}}}}) {
+    struct Case {
+        FieldMap baseline, edited, changed;
+    };
+    for (const Case& c :
+         {Case{{}, {{"good_take", "False"}}, {}},
+          Case{{{"good_take", "False"}}, {{"good_take", "True"}}, {{"good_take", "True"}}},
+          Case{{{"title", "x"}}, {{"title", " x "}}, {}}, Case{{{"city", "Paris"}}, {}, {{"city", ""}}},
+          Case{{{"keywords", "a; b"}}, {{"keywords", "a, b"}}, {}},
+          Case{{{"persons", "A"}}, {{"persons", "A; B"}, {"no_such_key", "x"}}, {{"persons", "A; B"}}}}) {
         EXPECT_EQ(changed_field_values(c.baseline, c.edited), c.changed);
     }
 }
@@ -27,5 +29,6 @@ TEST(FieldChanges, SlateKeysAndTheItemsOwnValues) {
     EXPECT_EQ(slate_field_values(slate), (FieldMap{{"slate_take", "3"}}));
     slate.circled = true;
     slate.production = "Film";
-    EXPECT_EQ(slate_field_values(slate), (FieldMap{{"good_take", "True"}, {"production", "Film"}, {"slate_take", "3"}}));
+    EXPECT_EQ(slate_field_values(slate),
+              (FieldMap{{"good_take", "True"}, {"production", "Film"}, {"slate_take", "3"}}));
 }

@@ -21,7 +21,8 @@ int run(const std::string& command) { return std::system(command.c_str()); }
 std::string quote(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 
 // A sidecar with these flat and hierarchical keywords, written by the real exiftool.
-std::filesystem::path sidecar_with(const rt::TempDir& dir, const std::string& name, const std::vector<std::string>& flat,
+std::filesystem::path sidecar_with(const rt::TempDir& dir, const std::string& name,
+                                   const std::vector<std::string>& flat,
                                    const std::vector<std::string>& hierarchical = {}) {
     const auto path = dir / name;
     std::string command = "exiftool -q";
@@ -54,7 +55,10 @@ TEST_F(MetadataJobs, FolderKeywordsInOrderOfFirstAppearance) {
 }
 
 TEST(EditedKeywords, OnlyWhatTheEditAddedOrRemovedChanges) {
-    struct Case { std::string before, after, current; std::vector<std::string> result; };
+    struct Case {
+        std::string before, after, current;
+        std::vector<std::string> result;
+    };
     for (const Case& c : {Case{"A; B", "B; C", "B; D", {"B", "D", "C"}}, Case{"A; B", "A; B; C", "D", {"D", "C"}},
                           Case{"A", "", "A", {}}, Case{"A", "A; B", "", {"B"}}}) {
         SCOPED_TRACE(c.before + " -> " + c.after + " on " + c.current);
@@ -104,7 +108,8 @@ TEST(MetadataJobsFailure, UnreadableKeywordsAreLeftOutAndReported) {
     auto started = ExifToolPool::start({rt::write_fake_exiftool(dir)});
     ASSERT_TRUE(started) << describe(started.error());
     rt::write_file(dir / "a.xmp", "<x:xmpmeta/>");
-    const auto edits = metadata_edit_writes(**started, {{dir / "a.xmp"}, "A", "A; B", {{"keywords", "A; B"}, {"title", "T"}}});
+    const auto edits = metadata_edit_writes(**started,
+                                            {{dir / "a.xmp"}, "A", "A; B", {{"keywords", "A; B"}, {"title", "T"}}});
     ASSERT_EQ(edits.size(), 1u);
     ASSERT_TRUE(edits[0].keywords_not_read);
     EXPECT_FALSE(edits[0].keywords_not_read->empty());

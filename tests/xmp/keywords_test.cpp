@@ -49,10 +49,16 @@ TEST(FieldTexts, NormalFormPerField) {
         const char* key;
         const char* text;
         const char* normal;
-    } cases[] = {{"good_take", " YES ", "True"},  {"good_take", "2", "False"},  {"good_take", " ", ""},
-                 {"keywords", "b, a | x", "b; a|x"}, {"persons", "Smith, John", "Smith; John"},
-                 {"persons", "Doe, Jane;", "Doe, Jane;"}, {"persons", " A ;B ", "A; B"}, {"title", "  Title  ", "Title"}};
-    for (const auto& c : cases) EXPECT_EQ(keyword_fields_text(*metadata_field_by_key(c.key), c.text), c.normal) << c.key;
+    } cases[] = {{"good_take", " YES ", "True"},
+                 {"good_take", "2", "False"},
+                 {"good_take", " ", ""},
+                 {"keywords", "b, a | x", "b; a|x"},
+                 {"persons", "Smith, John", "Smith; John"},
+                 {"persons", "Doe, Jane;", "Doe, Jane;"},
+                 {"persons", " A ;B ", "A; B"},
+                 {"title", "  Title  ", "Title"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(keyword_fields_text(*metadata_field_by_key(c.key), c.text), c.normal) << c.key;
 }
 
 TEST(FieldTexts, WritesOfAFieldMap) {
@@ -64,10 +70,10 @@ TEST(FieldTexts, WritesOfAFieldMap) {
                                      {"XMP-lr:HierarchicalSubject", "Places|France|Paris"},
                                      {"XMP-lr:HierarchicalSubject", "Places|Italy"}}));
     EXPECT_EQ(build_field_writes({{"persons", "A; B"}, {"title", " "}, {"no_such_key", "x"}}),
-              (std::vector<TagWrite>{{"XMP-iptcExt:PersonInImage", "A"},
-                                     {"XMP-iptcExt:PersonInImage", "B"},
-                                     {"XMP-dc:Title", ""}}));
+              (std::vector<TagWrite>{
+                  {"XMP-iptcExt:PersonInImage", "A"}, {"XMP-iptcExt:PersonInImage", "B"}, {"XMP-dc:Title", ""}}));
     EXPECT_EQ(build_field_writes({{"keywords", ""}}),
               (std::vector<TagWrite>{{"XMP-dc:Subject", ""}, {"XMP-lr:HierarchicalSubject", ""}}));
-    EXPECT_EQ(build_field_writes({{"creator", "Doe, Jane;"}}), (std::vector<TagWrite>{{"XMP-dc:Creator", "Doe, Jane"}}));
+    EXPECT_EQ(build_field_writes({{"creator", "Doe, Jane;"}}),
+              (std::vector<TagWrite>{{"XMP-dc:Creator", "Doe, Jane"}}));
 }

@@ -68,9 +68,12 @@ TEST(MetadataCsv, SidecarValuesReplaceTheClipsOwn) {
 // The export writes "<full name>.tmp" and renames it: no other file is deleted or overwritten on the way,
 // and the destination keeps its content until the rename succeeds.
 TEST(MetadataCsv, WritesThroughItsOwnTemporaryNameAndKeepsOtherFiles) {
-    struct Case { const char* destination; const char* bystander; };
-    const Case cases[] = {{"export.txt", "export.csv.tmp"}, {"export", "export.csv.tmp"},
-                          {"Day 2 metadata.csv", "Day 2 metadata.tmp"}};
+    struct Case {
+        const char* destination;
+        const char* bystander;
+    };
+    const Case cases[] = {
+        {"export.txt", "export.csv.tmp"}, {"export", "export.csv.tmp"}, {"Day 2 metadata.csv", "Day 2 metadata.tmp"}};
     const std::vector<ExportClip> items{clip("/f", "A.MOV", MediaKind::Video)};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.destination);
@@ -107,7 +110,8 @@ TEST(MetadataCsv, ExportOfRealSidecarsReadsBackInPython) {
     ExportClip audio = clip(folder, "T001.WAV", MediaKind::Audio);
     ExportClip photo = clip(folder, "IMG_1.JPG", MediaKind::Jpeg);
     run("exiftool -q '-XMP-xmpDM:Scene=12A' '-XMP-dc:Subject=Places|Paris' '-XMP-dc:Subject=Night' "
-        "'-XMP-xmpDM:Good=True' '-XMP-dc:Description=Wide, then \"close\"' " + quote(video.sidecar));
+        "'-XMP-xmpDM:Good=True' '-XMP-dc:Description=Wide, then \"close\"' " +
+        quote(video.sidecar));
     run("exiftool -q '-XMP-xmpDM:TapeName=Roll 7' '-XMP-xmpDM:LogComment=Ünïcode 🎬' " + quote(audio.sidecar));
     const auto destination = folder / "Day 2 metadata.csv";
     rt::write_file(destination, "old content");
@@ -126,8 +130,11 @@ TEST(MetadataCsv, ExportOfRealSidecarsReadsBackInPython) {
     const std::string folder_text = folder.string();
     EXPECT_EQ(python_rows(destination),
               "File Name\tClip Directory\tDescription\tScene\tTake\tSound Roll #\tKeywords\tComments\tGood Take\n"
-              "C0001.MP4\t" + folder_text + "\tWide, then \"close\"\t12A\t3\t\tParis, Night\t\t1\n"
-              "T001.WAV\t" + folder_text + "\t\t\t\tRoll 7\t\tÜnïcode 🎬\t\n");
+              "C0001.MP4\t" +
+                  folder_text +
+                  "\tWide, then \"close\"\t12A\t3\t\tParis, Night\t\t1\n"
+                  "T001.WAV\t" +
+                  folder_text + "\t\t\t\tRoll 7\t\tÜnïcode 🎬\t\n");
 }
 
 TEST(MetadataCsv, UnwritableDestinationGivesTheMessageAndKeepsTheOldFile) {

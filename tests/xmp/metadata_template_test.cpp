@@ -30,8 +30,8 @@ TEST(MetadataTemplate, WritesTrimmedValuesInTableOrder) {
               (std::vector<TagWrite>{{"XMP-dc:Creator", "Doe, Jane"},
                                      {"XMP-photoshop:Credit", "Studio  North"},
                                      {"XMP-iptcCore:CreatorWorkURL", "https://example.org"}}));
-    EXPECT_EQ(exif_date_time_text({.year = 2026, .month = 3, .day = 7, .hour = 9, .minute = 5, .second = 3,
-                                   .nanosecond = 750'000'000}),
+    EXPECT_EQ(exif_date_time_text(
+                  {.year = 2026, .month = 3, .day = 7, .hour = 9, .minute = 5, .second = 3, .nanosecond = 750'000'000}),
               "2026:03:07 09:05:03");
 }
 
@@ -56,8 +56,8 @@ TEST_F(SidecarWrites, TemplateCreatesASidecarWithExactlyItsFields) {
 TEST_F(SidecarWrites, TemplateFillsOnlyEmptyTags) {
     const auto xmp = dir / "clip.xmp";
     ASSERT_EQ(std::system(("exiftool -q '-XMP-dc:Rights=Kept' '-XMP-photoshop:Credit=   ' " + quote(xmp)).c_str()), 0);
-    const auto written =
-        write_metadata_template(*pool, xmp, {{"copyright", "New"}, {"credit", "Studio"}, {"url", "https://x.org"}});
+    const auto written = write_metadata_template(
+        *pool, xmp, {{"copyright", "New"}, {"credit", "Studio"}, {"url", "https://x.org"}});
     ASSERT_TRUE(written) << describe(written.error());
     EXPECT_EQ(exiftool_json(xmp),
               (json{{"Rights", "Kept"}, {"Credit", "Studio"}, {"CreatorWorkURL", "https://x.org"}}));
@@ -65,13 +65,15 @@ TEST_F(SidecarWrites, TemplateFillsOnlyEmptyTags) {
 
 TEST_F(SidecarWrites, ShiftedDateReplacesBothDateTags) {
     const auto xmp = dir / "clip.xmp";
-    ASSERT_EQ(std::system(("exiftool -q '-XMP-exif:DateTimeOriginal=2001:01:01 00:00:00' '-XMP-dc:Title=Kept' " +
-                           quote(xmp)).c_str()),
-              0);
+    ASSERT_EQ(
+        std::system(("exiftool -q '-XMP-exif:DateTimeOriginal=2001:01:01 00:00:00' '-XMP-dc:Title=Kept' " + quote(xmp))
+                        .c_str()),
+        0);
     const auto written = write_shifted_capture_date(
-        *pool, xmp, {.year = 2026, .month = 3, .day = 7, .hour = 9, .minute = 5, .second = 3, .nanosecond = 750'000'000});
+        *pool, xmp,
+        {.year = 2026, .month = 3, .day = 7, .hour = 9, .minute = 5, .second = 3, .nanosecond = 750'000'000});
     ASSERT_TRUE(written) << describe(written.error());
-    EXPECT_EQ(exiftool_json(xmp), (json{{"DateTimeOriginal", "2026:03:07 09:05:03"},
-                                             {"DateCreated", "2026:03:07 09:05:03"},
-                                             {"Title", "Kept"}}));
+    EXPECT_EQ(
+        exiftool_json(xmp),
+        (json{{"DateTimeOriginal", "2026:03:07 09:05:03"}, {"DateCreated", "2026:03:07 09:05:03"}, {"Title", "Kept"}}));
 }

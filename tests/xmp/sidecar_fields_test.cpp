@@ -45,20 +45,24 @@ TEST_F(SidecarFields, OnlyExistingSidecarsReachExifTool) {
 }
 
 TEST_F(SidecarFields, ScenesOfTheSlateAndOfIptcStayApart) {
-    const auto path = sidecar("s.xmp", "'-XMP-iptcCore:Scene=012000' '-XMP-xmpDM:Scene=12A' '-XMP-xmpDM:TakeNumber= ' "
-                                       "'-XMP-xmpDM:Good=true' '-XMP-photoshop:Urgency=5'");
-    EXPECT_EQ(read(path), (FieldMap{{"good_take", "True"}, {"scene", "012000"}, {"slate_scene", "12A"}, {"urgency", "5"}}));
+    const auto path = sidecar("s.xmp",
+                              "'-XMP-iptcCore:Scene=012000' '-XMP-xmpDM:Scene=12A' '-XMP-xmpDM:TakeNumber= ' "
+                              "'-XMP-xmpDM:Good=true' '-XMP-photoshop:Urgency=5'");
+    EXPECT_EQ(read(path),
+              (FieldMap{{"good_take", "True"}, {"scene", "012000"}, {"slate_scene", "12A"}, {"urgency", "5"}}));
 }
 
 TEST_F(SidecarFields, KeywordsCombineFlatAndHierarchicalSubjects) {
-    const auto path = sidecar("k.xmp", "'-XMP-dc:Subject=Places' '-XMP-dc:Subject=Portrait' "
-                                       "'-XMP-lr:HierarchicalSubject=Places|France|Paris'");
+    const auto path = sidecar("k.xmp",
+                              "'-XMP-dc:Subject=Places' '-XMP-dc:Subject=Portrait' "
+                              "'-XMP-lr:HierarchicalSubject=Places|France|Paris'");
     EXPECT_EQ(read(path), (FieldMap{{"keywords", "Places|France|Paris; Portrait"}}));
     EXPECT_EQ(read(sidecar("c.xmp", "'-XMP-dc:Subject=Paris, France'")), (FieldMap{{"keywords", "Paris, France;"}}));
 }
 
 TEST_F(SidecarFields, ListEntryWithACommaStaysOneEntry) {
-    const auto path = sidecar("p.xmp", "'-XMP-iptcExt:PersonInImage=Doe, Jane' '-XMP-dc:Creator=A' '-XMP-dc:Creator=B'");
+    const auto path = sidecar("p.xmp",
+                              "'-XMP-iptcExt:PersonInImage=Doe, Jane' '-XMP-dc:Creator=A' '-XMP-dc:Creator=B'");
     const FieldMap fields = read(path);
     EXPECT_EQ(fields, (FieldMap{{"creator", "A; B"}, {"persons", "Doe, Jane;"}}));
 

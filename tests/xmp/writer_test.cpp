@@ -128,10 +128,13 @@ TEST(XmpWriterThread, WritesReachExifToolInOrderAndItsRefusalComesBack) {
     EXPECT_NE(outcomes.seen[2].find("Error creating"), std::string::npos) << outcomes.seen[2];
     EXPECT_TRUE(std::filesystem::exists(sidecar));
     const std::string name = utf8_path(sidecar);
-    EXPECT_EQ(rt::read_file(dir / "commands"),
-              "-overwrite_original\n-XMP-xmp:Rating=3\n" + name + "\n-execute\n"
-              "-overwrite_original\n-XMP-dc:Title=Ωmega\n" + name + "\n-execute\n"
-              "-overwrite_original\n-XMP-dc:Title=x\n" + utf8_path(dir / "no-such-folder" / "a.xmp") + "\n-execute\n");
+    EXPECT_EQ(rt::read_file(dir / "commands"), "-overwrite_original\n-XMP-xmp:Rating=3\n" + name +
+                                                   "\n-execute\n"
+                                                   "-overwrite_original\n-XMP-dc:Title=Ωmega\n" +
+                                                   name +
+                                                   "\n-execute\n"
+                                                   "-overwrite_original\n-XMP-dc:Title=x\n" +
+                                                   utf8_path(dir / "no-such-folder" / "a.xmp") + "\n-execute\n");
 }
 
 TEST(XmpWriterThread, EndsWhenEveryWriterIsGone) {
@@ -143,7 +146,10 @@ TEST(XmpWriterThread, EndsWhenEveryWriterIsGone) {
         xmp_writer_thread_main(std::move(receiver), cell);
         ended.set_value();
     });
-    { XmpWriter writer(std::move(sender)); writer.flush(); }
+    {
+        XmpWriter writer(std::move(sender));
+        writer.flush();
+    }
     EXPECT_EQ(ended.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
     thread.join();
 }

@@ -21,9 +21,9 @@ QUrl file_url(const fs::path& path) { return QUrl::fromLocalFile(QString::fromSt
 std::optional<std::string> ask_file_manager(const QString& method, const fs::path& path) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return bus.lastError().message().toStdString();
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
-        QStringLiteral("org.freedesktop.FileManager1"), method);
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
+                                                       QStringLiteral("/org/freedesktop/FileManager1"),
+                                                       QStringLiteral("org.freedesktop.FileManager1"), method);
     call << QStringList{file_url(path).toString(QUrl::FullyEncoded)} << QString();  // no start-up id
     const QDBusMessage reply = bus.call(call, QDBus::Block, 5000);
     if (reply.type() == QDBusMessage::ReplyMessage) return std::nullopt;
@@ -32,9 +32,10 @@ std::optional<std::string> ask_file_manager(const QString& method, const fs::pat
 
 std::expected<void, std::string> open_or_explain(const fs::path& folder, const std::string& service_error) {
     if (QDesktopServices::openUrl(file_url(folder))) return {};
-    return std::unexpected(fmt::format("cannot open {}: the file manager did not answer ({}) and no program opens "
-                                       "folders (is xdg-open installed?)",
-                                       text::to_display(folder.string()), service_error));
+    return std::unexpected(
+        fmt::format("cannot open {}: the file manager did not answer ({}) and no program opens "
+                    "folders (is xdg-open installed?)",
+                    text::to_display(folder.string()), service_error));
 }
 
 }  // namespace

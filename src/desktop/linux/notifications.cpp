@@ -16,9 +16,7 @@ void log_failure(const QString& why) {
     logging::get("reelwarden::notify")->warn("cannot show a notification: {}", why.toStdString());
 }
 
-QString bus_error_text(const QDBusError& error) {
-    return error.message().isEmpty() ? error.name() : error.message();
-}
+QString bus_error_text(const QDBusError& error) { return error.message().isEmpty() ? error.name() : error.message(); }
 
 }  // namespace
 

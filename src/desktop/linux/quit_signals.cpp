@@ -31,7 +31,8 @@ void catch_stop_requests() {
     // The terminal the program was started from was closed: stopped as a session end stops it, unless it
     // was started to outlive its terminal (nohup), which leaves the signal ignored.
     struct sigaction inherited {};
-    if (sigaction(SIGHUP, nullptr, &inherited) == 0 && inherited.sa_handler != SIG_IGN) sigaction(SIGHUP, &action, nullptr);
+    if (sigaction(SIGHUP, nullptr, &inherited) == 0 && inherited.sa_handler != SIG_IGN)
+        sigaction(SIGHUP, &action, nullptr);
 }
 
 void quit_event_loop_on_stop_request(QObject* context) {
@@ -40,8 +41,7 @@ void quit_event_loop_on_stop_request(QObject* context) {
     auto* notifier = new QSocketNotifier(wake_pipe[0], QSocketNotifier::Read, context);
     QObject::connect(notifier, &QSocketNotifier::activated, context, [] {
         char buffer[16];
-        while (read(wake_pipe[0], buffer, sizeof buffer) > 0) {
-        }
+        while (read(wake_pipe[0], buffer, sizeof buffer) > 0) {}
         QCoreApplication::quit();
     });
 }

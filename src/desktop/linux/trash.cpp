@@ -54,9 +54,7 @@ fs::path top_folder(fs::path folder, dev_t device) {
     return folder;
 }
 
-bool make_private_folder(const fs::path& folder) {
-    return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
-}
+bool make_private_folder(const fs::path& folder) { return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST; }
 
 struct Trash {
     fs::path folder;
@@ -72,7 +70,8 @@ std::expected<Trash, std::string> volume_trash(const fs::path& top) {
         make_private_folder(top / ".Trash" / uid))
         return Trash{top / ".Trash" / uid, top};
     const fs::path own = top / (".Trash-" + uid);
-    if (!make_private_folder(own)) return std::unexpected(fmt::format("cannot make the Trash {}: {}", own.c_str(), errno_text(errno)));
+    if (!make_private_folder(own))
+        return std::unexpected(fmt::format("cannot make the Trash {}: {}", own.c_str(), errno_text(errno)));
     return Trash{own, top};
 }
 
@@ -81,7 +80,8 @@ std::string percent_encoded(std::string_view bytes) {
     std::string out;
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
-        const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
+        const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                           (byte >= '0' && byte <= '9') ||
                            std::string_view("-_.!~*'()/").find(c) != std::string_view::npos;
         out += plain ? std::string(1, c) : fmt::format("%{:02X}", byte);
     }
@@ -142,7 +142,8 @@ std::expected<void, std::string> move_to_trash(const std::filesystem::path& file
     if (device == home_device()) {
         fs::create_directories(home_trash().parent_path(), error);
         if (error || !make_private_folder(home_trash()))
-            return std::unexpected(fmt::format("cannot make the Trash: {}", error ? error.message() : errno_text(errno)));
+            return std::unexpected(
+                fmt::format("cannot make the Trash: {}", error ? error.message() : errno_text(errno)));
         return move_into(Trash{home_trash(), {}}, absolute);
     }
     auto trash = volume_trash(top_folder(absolute.parent_path(), *device));

@@ -69,8 +69,7 @@ private:
                 serve();
             }).detach();
             started_ = true;
-        } catch (const std::system_error&) {
-        }
+        } catch (const std::system_error&) {}
     }
     [[noreturn]] void serve() {
         for (;;) {
@@ -136,8 +135,7 @@ std::expected<long, std::string> fork_program(std::vector<char*>& argv, const in
     do got = ::read(report.read, &failed, sizeof failed);
     while (got < 0 && errno == EINTR);
     if (got <= 0) return pid;
-    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
     return std::unexpected(system_message(failed));
 }
 
@@ -242,8 +240,10 @@ int ChildProcess::wait() {
     while (!status_ && pid_ > 0) {
         int status = 0;
         const pid_t done = waitpid(static_cast<pid_t>(pid_), &status, 0);
-        if (done == pid_) status_ = exit_code_of(status);
-        else if (done < 0 && errno != EINTR) status_ = -1;
+        if (done == pid_)
+            status_ = exit_code_of(status);
+        else if (done < 0 && errno != EINTR)
+            status_ = -1;
     }
     return status_.value_or(-1);
 }

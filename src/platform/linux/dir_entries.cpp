@@ -13,8 +13,8 @@ namespace reelwarden::platform {
 namespace {
 
 FileTime file_time(const statx_timestamp& stamp) {
-    return file_time_from_timespec(std::timespec{.tv_sec = static_cast<std::time_t>(stamp.tv_sec),
-                                                 .tv_nsec = static_cast<long>(stamp.tv_nsec)});
+    return file_time_from_timespec(
+        std::timespec{.tv_sec = static_cast<std::time_t>(stamp.tv_sec), .tv_nsec = static_cast<long>(stamp.tv_nsec)});
 }
 
 DirEntry entry_of(const std::filesystem::path& path, const struct statx& status) {
@@ -63,8 +63,7 @@ std::expected<std::vector<std::expected<DirEntry, DirError>>, DirError> list_dir
     const auto name_of = [](const std::expected<DirEntry, DirError>& entry) {
         return entry ? entry->path.filename().native() : entry.error().path.filename().native();
     };
-    std::sort(entries.begin(), entries.end(),
-              [&](const auto& a, const auto& b) { return name_of(a) < name_of(b); });
+    std::sort(entries.begin(), entries.end(), [&](const auto& a, const auto& b) { return name_of(a) < name_of(b); });
     return entries;
 }
 

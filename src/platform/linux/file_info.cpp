@@ -43,7 +43,8 @@ std::vector<ListedEntry> list_folder(const std::filesystem::path& folder) {
         entries.push_back({name, info});
     }
     ::closedir(dir);
-    std::sort(entries.begin(), entries.end(), [](const ListedEntry& a, const ListedEntry& b) { return a.name < b.name; });
+    std::sort(entries.begin(), entries.end(),
+              [](const ListedEntry& a, const ListedEntry& b) { return a.name < b.name; });
     return entries;
 }
 
@@ -58,7 +59,8 @@ std::optional<std::string> read_tail(const std::filesystem::path& path, std::siz
         std::string bytes(wanted, '\0');
         std::size_t done = 0;
         while (done < wanted) {
-            const ssize_t got = ::pread(fd, bytes.data() + done, wanted - done, static_cast<off_t>(size - wanted + done));
+            const ssize_t got = ::pread(fd, bytes.data() + done, wanted - done,
+                                        static_cast<off_t>(size - wanted + done));
             if (got < 0 && errno == EINTR) continue;
             if (got <= 0) break;
             done += static_cast<std::size_t>(got);

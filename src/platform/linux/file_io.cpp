@@ -46,7 +46,7 @@ FileResult<std::size_t> read_retrying(int fd, std::span<std::byte> buffer) {
 FileResult<int> open_regular(const char* path, int flags) {
     const int fd = open_retrying(path, flags | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return last_error();
-    struct stat info{};
+    struct stat info {};
     FileError error = not_a_regular_file_error();
     if (::fstat(fd, &info) != 0) {
         error = file_error_from_errno(errno);
@@ -64,7 +64,7 @@ FileIdentity identity_from(const struct stat& info) {
 }
 
 FileResult<FileIdentity> identity_of_descriptor(int fd) {
-    struct stat info{};
+    struct stat info {};
     if (::fstat(fd, &info) != 0) return last_error();
     return identity_from(info);
 }
@@ -76,7 +76,7 @@ void close_descriptor(int& fd) {
 
 // Where hard links are refused too (FAT, exFAT), the best left is a check just before a plain rename.
 FileResult<void> rename_if_free(const std::filesystem::path& from, const std::filesystem::path& to) {
-    struct stat info{};
+    struct stat info {};
     if (::lstat(to.c_str(), &info) == 0) return std::unexpected(file_error_from_errno(EEXIST));
     if (std::rename(from.c_str(), to.c_str()) != 0) return last_error();
     return {};
@@ -84,7 +84,8 @@ FileResult<void> rename_if_free(const std::filesystem::path& from, const std::fi
 
 FileResult<void> link_then_unlink(const std::filesystem::path& from, const std::filesystem::path& to) {
     if (::link(from.c_str(), to.c_str()) != 0) {
-        if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS || errno == EMLINK) return rename_if_free(from, to);
+        if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS || errno == EMLINK)
+            return rename_if_free(from, to);
         return last_error();
     }
     ::unlink(from.c_str());  // the copy already stands under its final name
@@ -178,8 +179,8 @@ enum class GroupFlush : std::uint8_t { one_call, side_by_side, one_by_one };
 // Btrfs. FAT and exFAT write their tables without a cache flush, FUSE and network file systems pass no
 // sync to their server. A tmpfs has no device: one flush after the other costs nothing.
 GroupFlush group_flush_of(std::span<const int> descriptors) {
-    struct stat first{};
-    struct statfs system{};
+    struct stat first {};
+    struct statfs system {};
     if (::fstat(descriptors.front(), &first) != 0 || ::fstatfs(descriptors.front(), &system) != 0)
         return GroupFlush::side_by_side;
     switch (static_cast<unsigned long>(system.f_type)) {
@@ -192,7 +193,7 @@ GroupFlush group_flush_of(std::span<const int> descriptors) {
     }
     // A folder of the destination may be another file system's mount point.
     for (const int fd : descriptors.subspan(1)) {
-        struct stat info{};
+        struct stat info {};
         if (::fstat(fd, &info) != 0 || info.st_dev != first.st_dev) return GroupFlush::side_by_side;
     }
     return GroupFlush::one_call;
@@ -220,7 +221,7 @@ std::vector<FileResult<void>> sync_together(std::span<File* const> files) {
 }
 
 FileResult<std::uint64_t> File::size() const {
-    struct stat info{};
+    struct stat info {};
     if (::fstat(fd_, &info) != 0) return last_error();
     return static_cast<std::uint64_t>(info.st_size);
 }
@@ -228,14 +229,14 @@ FileResult<std::uint64_t> File::size() const {
 FileResult<FileIdentity> File::identity() const { return identity_of_descriptor(fd_); }
 
 FileResult<FileStamp> File::stamp() const {
-    struct stat info{};
+    struct stat info {};
     if (::fstat(fd_, &info) != 0) return last_error();
     return FileStamp{static_cast<std::uint64_t>(info.st_size), file_time_from_timespec(info.st_mtim),
                      file_time_from_timespec(info.st_ctim)};
 }
 
 FileResult<void> File::set_modified(FileTime time) {
-    struct stat before{};
+    struct stat before {};
     if (::fstat(fd_, &before) != 0) return last_error();
     const timespec times[2] = {before.st_atim, timespec_from_file_time(time)};
     if (::futimens(fd_, times) != 0) return last_error();
@@ -243,7 +244,7 @@ FileResult<void> File::set_modified(FileTime time) {
 }
 
 FileResult<bool> File::keeps_modified(FileTime time) const {
-    struct stat info{};
+    struct stat info {};
     if (::fstat(fd_, &info) != 0) return last_error();
     const FileTime kept = file_time_from_timespec(info.st_mtim);
     return (kept > time ? kept - time : time - kept) <= modified_time_grain;
@@ -333,13 +334,13 @@ void sync_folder(const std::filesystem::path& folder) {
 }
 
 std::optional<FileIdentity> identity_of(const std::filesystem::path& path) {
-    struct stat info{};
+    struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) return std::nullopt;
     return identity_from(info);
 }
 
 bool path_exists(const std::filesystem::path& path) {
-    struct stat info{};
+    struct stat info {};
     return ::stat(path.c_str(), &info) == 0;
 }
 

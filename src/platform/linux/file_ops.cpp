@@ -29,8 +29,8 @@ std::expected<void, std::string> write_all_and_sync(int fd, std::string_view byt
 }
 
 // `open_error` receives the errno of a failed open (0 once open), so a caller can try another name.
-std::expected<void, std::string> write_with_flags(const std::filesystem::path& path, std::string_view bytes,
-                                                  int flags, int* open_error = nullptr) {
+std::expected<void, std::string> write_with_flags(const std::filesystem::path& path, std::string_view bytes, int flags,
+                                                  int* open_error = nullptr) {
     const int fd = ::open(path.c_str(), flags | O_WRONLY | O_CLOEXEC, 0666);
     if (open_error) *open_error = fd >= 0 ? 0 : errno;
     if (fd < 0) return last_error();
@@ -49,7 +49,7 @@ std::expected<void, std::string> replace_through(const std::filesystem::path& pa
         return written;
     }
     if (std::rename(temporary.c_str(), path.c_str()) != 0) return last_error();  // the whole temporary stays
-    sync_folder(path.parent_path());  // the rename itself reaches the device
+    sync_folder(path.parent_path());                                             // the rename itself reaches the device
     return {};
 }
 
@@ -60,7 +60,7 @@ std::string os_error_text(int error_number) {
 }
 
 std::expected<std::filesystem::path, std::string> write_temporary_durably(const std::filesystem::path& path,
-                                                                        std::string_view bytes) {
+                                                                          std::string_view bytes) {
     const std::filesystem::path temporary = own_temporary(path);
     int open_error = 0;
     if (auto written = write_with_flags(temporary, bytes, O_CREAT | O_EXCL | O_NOFOLLOW, &open_error); !written) {
@@ -80,7 +80,8 @@ std::expected<void, std::string> replace_file_durably(const std::filesystem::pat
     return replace_through(path, temporary, bytes);
 }
 
-std::expected<void, std::string> replace_shared_file_durably(const std::filesystem::path& path, std::string_view bytes) {
+std::expected<void, std::string> replace_shared_file_durably(const std::filesystem::path& path,
+                                                             std::string_view bytes) {
     return replace_through(path, own_temporary(path), bytes);
 }
 

@@ -15,7 +15,7 @@ bool kernel_lists_block_device(std::uint32_t major, std::uint32_t minor) {
 
 // The device and mount of the path, without asking whether the kernel lists its block device.
 std::optional<MountPresence> device_and_mount(const std::filesystem::path& path) {
-    struct statx info{};
+    struct statx info {};
     if (::statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS | STATX_MNT_ID, &info) != 0) return std::nullopt;
     MountPresence presence{path, info.stx_dev_major, info.stx_dev_minor, 0, false};
     if (info.stx_mask & STATX_MNT_ID) presence.mount_id = info.stx_mnt_id;

@@ -20,7 +20,8 @@ std::string decode_octal_escapes(std::string_view field) {
         if (field[i] == '\\' && i + 3 < field.size()) {
             const std::string_view digits = field.substr(i + 1, 3);
             if (digits.find_first_not_of("01234567") == std::string_view::npos) {
-                out.push_back(static_cast<char>(((digits[0] - '0') << 6) | ((digits[1] - '0') << 3) | (digits[2] - '0')));
+                out.push_back(
+                    static_cast<char>(((digits[0] - '0') << 6) | ((digits[1] - '0') << 3) | (digits[2] - '0')));
                 i += 3;
                 continue;
             }
@@ -97,9 +98,9 @@ bool is_system_mount_point(const std::filesystem::path& mount_point) {
     const std::filesystem::path point = mount_point.lexically_normal();
     if (!point.is_absolute() || point == "/") return true;
     if (is_within(point, "/run/media")) return false;  // where udisks mounts removable media on many systems
-    static const std::array<const char*, 14> system_trees = {
-        "/proc", "/sys", "/dev", "/run", "/boot", "/efi", "/snap", "/usr",
-        "/var", "/etc", "/bin", "/sbin", "/lib", "/lib64"};
+    static const std::array<const char*, 14> system_trees = {"/proc", "/sys",  "/dev", "/run",  "/boot",
+                                                             "/efi",  "/snap", "/usr", "/var",  "/etc",
+                                                             "/bin",  "/sbin", "/lib", "/lib64"};
     for (const char* tree : system_trees)
         if (is_within(point, tree)) return true;
     // Separate partitions of the installed system; a drive mounted below them is still a drive.
@@ -118,8 +119,8 @@ std::optional<dev_t> block_device_number(const std::string& source) {
 
 std::optional<std::filesystem::path> sysfs_disk_of(dev_t device) {
     std::error_code error;
-    std::filesystem::path node =
-        std::filesystem::canonical(fmt::format("/sys/dev/block/{}:{}", major(device), minor(device)), error);
+    std::filesystem::path node = std::filesystem::canonical(
+        fmt::format("/sys/dev/block/{}:{}", major(device), minor(device)), error);
     if (error) return std::nullopt;
     if (std::filesystem::exists(node / "partition", error)) node = node.parent_path();
     return node;

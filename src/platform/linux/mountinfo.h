@@ -12,10 +12,10 @@ namespace reelwarden::platform::linux_mounts {
 struct MountInfoEntry {
     unsigned major = 0;
     unsigned minor = 0;
-    std::string root;                   // the folder of the file system that is mounted ("/" for all of it)
+    std::string root;  // the folder of the file system that is mounted ("/" for all of it)
     std::filesystem::path mount_point;
-    std::string fs_type;                // "ext4", "vfat", "fuseblk", "fuse.sshfs"
-    std::string source;                 // "/dev/sdb1", "nas:/export", "//nas/media"
+    std::string fs_type;  // "ext4", "vfat", "fuseblk", "fuse.sshfs"
+    std::string source;   // "/dev/sdb1", "nas:/export", "//nas/media"
     bool operator==(const MountInfoEntry&) const = default;
 };
 

@@ -2,6 +2,8 @@
 
 namespace reelwarden::platform {
 
-std::vector<std::string> program_arguments(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }
+std::vector<std::string> program_arguments(int argc, char** argv) {
+    return std::vector<std::string>(argv, argv + argc);
+}
 
 }  // namespace reelwarden::platform

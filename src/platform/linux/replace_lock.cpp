@@ -42,7 +42,8 @@ FileResult<ReplaceLock> ReplaceLock::take(const std::filesystem::path& path) {
         int locked = 0;
         while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {}
         if (locked != 0) {
-            if (errno != ENOLCK && errno != ENOSYS && errno != EOPNOTSUPP) return std::unexpected(file_error_from_errno(errno));
+            if (errno != ENOLCK && errno != ENOSYS && errno != EOPNOTSUPP)
+                return std::unexpected(file_error_from_errno(errno));
             ::close(std::exchange(lock.fd_, -1));
             return lock;
         }
@@ -56,7 +57,8 @@ FileResult<ReplaceLock> ReplaceLock::take(const std::filesystem::path& path) {
 void ReplaceLock::remove_if_made() {
     if (!made_) return;
     made_ = false;
-    struct stat named {}, held {};
+    struct stat named {
+    }, held{};
     if (::lstat(path_.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_size != 0) return;
     if (fd_ != -1 && (::fstat(fd_, &held) != 0 || !same_file(named, held))) return;
     (void)::unlink(path_.c_str());

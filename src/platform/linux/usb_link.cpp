@@ -68,7 +68,8 @@ std::optional<std::vector<std::uint8_t>> bos_from_device(const fs::path& node) {
         // The 5-byte header first: it carries the length of the whole set.
         if (libusb_get_descriptor(handle, LIBUSB_DT_BOS, 0, bytes.data(), 5) == 5) {
             bytes.resize(std::max<std::size_t>(5, bytes[2] | bytes[3] << 8));
-            const int got = libusb_get_descriptor(handle, LIBUSB_DT_BOS, 0, bytes.data(), static_cast<int>(bytes.size()));
+            const int got = libusb_get_descriptor(handle, LIBUSB_DT_BOS, 0, bytes.data(),
+                                                  static_cast<int>(bytes.size()));
             if (got >= 5) {
                 bytes.resize(static_cast<std::size_t>(got));
                 bos = std::move(bytes);

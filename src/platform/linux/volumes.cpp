@@ -14,8 +14,8 @@ namespace reelwarden::platform {
 namespace {
 
 namespace fs = std::filesystem;
-using linux_mounts::MountInfoEntry;
 using linux_mounts::block_device_number;
+using linux_mounts::MountInfoEntry;
 using linux_mounts::sysfs_disk_of;
 
 // Read-only images of the system (snaps) and optical discs are not drives one ingests to or from.
@@ -116,7 +116,7 @@ std::optional<VolumeSpace> volume_space(const fs::path& path) {
     const auto bytes = [&](std::uint64_t blocks) {
         std::uint64_t product = 0;
         return __builtin_mul_overflow(blocks, static_cast<std::uint64_t>(info.f_frsize), &product) ? UINT64_MAX
-                                                                                                    : product;
+                                                                                                   : product;
     };
     return VolumeSpace{.total = bytes(info.f_blocks), .free = bytes(info.f_bfree), .available = bytes(info.f_bavail)};
 }

@@ -73,10 +73,10 @@ std::expected<PROCESS_INFORMATION, std::string> create_process(const std::wstrin
     PROCESS_INFORMATION process{};
     std::lock_guard lock(spawning);
     for (HANDLE handle : stdio) SetHandleInformation(handle, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
-    const bool created = CreateProcessW(application.c_str(), line.data(), nullptr, nullptr, TRUE,
-                                        CREATE_SUSPENDED | CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT |
-                                            (listed ? EXTENDED_STARTUPINFO_PRESENT : 0),
-                                        nullptr, nullptr, &startup.StartupInfo, &process);
+    const bool created = CreateProcessW(
+        application.c_str(), line.data(), nullptr, nullptr, TRUE,
+        CREATE_SUSPENDED | CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT | (listed ? EXTENDED_STARTUPINFO_PRESENT : 0),
+        nullptr, nullptr, &startup.StartupInfo, &process);
     const DWORD error = GetLastError();
     for (HANDLE handle : stdio) SetHandleInformation(handle, HANDLE_FLAG_INHERIT, 0);
     DeleteProcThreadAttributeList(attributes);
@@ -119,7 +119,8 @@ std::expected<ChildProcess, std::string> ChildProcess::spawn(const std::filesyst
     HANDLE child_stdio[3];
     if (stdio == ChildInput::piped) {
         for (Pipe* pipe : {&input, &output, &errors})
-            if (!CreatePipe(&pipe->read, &pipe->write, nullptr, 0)) return std::unexpected(win32::error_text(GetLastError()));
+            if (!CreatePipe(&pipe->read, &pipe->write, nullptr, 0))
+                return std::unexpected(win32::error_text(GetLastError()));
         child_stdio[0] = input.read;
         child_stdio[1] = output.write;
         child_stdio[2] = errors.write;
@@ -196,7 +197,8 @@ int ChildProcess::wait() {
 
 void ChildProcess::kill() {
     // The handle keeps the process object, so this never reaches another program with a reused id.
-    if (process_ != -1 && !status_) TerminateProcess(handle_of(process_), static_cast<UINT>(-1));  // as a program ended by a signal: -1
+    if (process_ != -1 && !status_)
+        TerminateProcess(handle_of(process_), static_cast<UINT>(-1));  // as a program ended by a signal: -1
 }
 
 }  // namespace reelwarden::platform

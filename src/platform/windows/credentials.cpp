@@ -22,7 +22,8 @@ std::expected<std::string, CredentialError> read_credential(std::string_view ser
     PCREDENTIALW found = nullptr;
     if (!CredReadW(target_name(service, user).c_str(), CRED_TYPE_GENERIC, 0, &found)) {
         const DWORD error = GetLastError();
-        if (error == ERROR_NOT_FOUND) return std::unexpected(CredentialError{.no_entry = true, .message = "no such entry"});
+        if (error == ERROR_NOT_FOUND)
+            return std::unexpected(CredentialError{.no_entry = true, .message = "no such entry"});
         return std::unexpected(CredentialError{.message = win32::error_text(error)});
     }
     // The secret's UTF-8 bytes, stored as they are.

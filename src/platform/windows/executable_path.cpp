@@ -33,8 +33,8 @@ std::optional<std::filesystem::path> find_on_search_path(const std::filesystem::
     if (name.empty() || name.has_parent_path()) return std::nullopt;
     std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length =
-            SearchPathW(nullptr, name.c_str(), L".exe", static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+        const DWORD length = SearchPathW(nullptr, name.c_str(), L".exe", static_cast<DWORD>(buffer.size()),
+                                         buffer.data(), nullptr);
         if (length == 0) return std::nullopt;
         if (length < buffer.size()) return std::filesystem::path(buffer.substr(0, length));
         buffer.resize(length);

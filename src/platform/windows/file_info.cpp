@@ -33,7 +33,8 @@ std::vector<ListedEntry> list_folder(const std::filesystem::path& folder) {
                                .symlink = win32::is_link(data),
                            }});
     }
-    std::sort(entries.begin(), entries.end(), [](const ListedEntry& a, const ListedEntry& b) { return a.name < b.name; });
+    std::sort(entries.begin(), entries.end(),
+              [](const ListedEntry& a, const ListedEntry& b) { return a.name < b.name; });
     return entries;
 }
 
@@ -56,8 +57,9 @@ std::optional<std::string> read_tail(const std::filesystem::path& path, std::siz
 
 std::optional<std::uint64_t> device_of(const std::filesystem::path& path) {
     // Folders open only with backup semantics; links are followed. The device is the volume's serial number.
-    HANDLE file = CreateFileW(win32::system_path(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE file = CreateFileW(win32::system_path(path).c_str(), 0,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE) return std::nullopt;
     BY_HANDLE_FILE_INFORMATION info{};
     const bool read = GetFileInformationByHandle(file, &info);

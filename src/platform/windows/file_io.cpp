@@ -18,8 +18,8 @@ std::unexpected<FileError> last_error() { return std::unexpected(file_error_from
 constexpr DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 int open_file(const std::filesystem::path& path, DWORD access, DWORD disposition, DWORD flags) {
-    return win32::descriptor_of(CreateFileW(win32::system_path(path).c_str(), access, share_all, nullptr,
-                                            disposition, flags, nullptr));
+    return win32::descriptor_of(
+        CreateFileW(win32::system_path(path).c_str(), access, share_all, nullptr, disposition, flags, nullptr));
 }
 
 FileResult<std::size_t> read_handle(int descriptor, std::span<std::byte> buffer, OVERLAPPED* at = nullptr) {
@@ -76,8 +76,8 @@ FileResult<File> File::open_for_reading(const std::filesystem::path& path) {
 }
 
 FileResult<File> File::open_no_follow(const std::filesystem::path& path) {
-    const int descriptor =
-        open_file(path, GENERIC_READ, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS);
+    const int descriptor = open_file(path, GENERIC_READ, OPEN_EXISTING,
+                                     FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS);
     if (descriptor == -1) return last_error();
     File file(descriptor);
     auto info = information(descriptor);

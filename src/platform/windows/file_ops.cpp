@@ -55,7 +55,7 @@ std::string os_error_text(int error_number) {
 }
 
 std::expected<std::filesystem::path, std::string> write_temporary_durably(const std::filesystem::path& path,
-                                                                        std::string_view bytes) {
+                                                                          std::string_view bytes) {
     const std::filesystem::path temporary = own_temporary(path);
     DWORD open_error = 0;
     if (auto written = write_with(temporary, bytes, CREATE_NEW, &open_error); !written) {
@@ -72,12 +72,14 @@ std::expected<void, std::string> replace_file_durably(const std::filesystem::pat
     // the exclusive creation then fails rather than write through it.
     const std::wstring temporary_name = win32::system_path(temporary);
     const DWORD attributes = GetFileAttributesW(temporary_name.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+    if (attributes != INVALID_FILE_ATTRIBUTES &&
+        !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
         DeleteFileW(temporary_name.c_str());
     return replace_through(path, temporary, bytes);
 }
 
-std::expected<void, std::string> replace_shared_file_durably(const std::filesystem::path& path, std::string_view bytes) {
+std::expected<void, std::string> replace_shared_file_durably(const std::filesystem::path& path,
+                                                             std::string_view bytes) {
     return replace_through(path, own_temporary(path), bytes);
 }
 

@@ -16,7 +16,8 @@ std::optional<std::int32_t> utc_offset_at(std::int64_t unix_seconds) {
         return std::nullopt;
     FILETIME local_time{};
     if (!SystemTimeToFileTime(&local, &local_time)) return std::nullopt;
-    const std::uint64_t local_units = (static_cast<std::uint64_t>(local_time.dwHighDateTime) << 32) | local_time.dwLowDateTime;
+    const std::uint64_t local_units = (static_cast<std::uint64_t>(local_time.dwHighDateTime) << 32) |
+                                      local_time.dwLowDateTime;
     return static_cast<std::int32_t>((static_cast<std::int64_t>(local_units) - static_cast<std::int64_t>(units)) /
                                      units_per_second);
 }

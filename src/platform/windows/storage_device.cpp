@@ -29,7 +29,8 @@ std::optional<STORAGE_DEVICE_NUMBER> device_number(const std::wstring& device) {
 class DiskInterfaces {
 public:
     DiskInterfaces()
-        : list_(SetupDiGetClassDevsW(&GUID_DEVINTERFACE_DISK, nullptr, nullptr, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE)) {}
+        : list_(
+              SetupDiGetClassDevsW(&GUID_DEVINTERFACE_DISK, nullptr, nullptr, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE)) {}
     ~DiskInterfaces() {
         if (list_ != INVALID_HANDLE_VALUE) SetupDiDestroyDeviceInfoList(list_);
     }
@@ -98,7 +99,7 @@ std::optional<std::wstring> disk_instance_of(const std::wstring& device) {
     if (!volume || volume->DeviceType != FILE_DEVICE_DISK) return std::nullopt;
     const DiskInterfaces list;
     if (list.get() == INVALID_HANDLE_VALUE) return std::nullopt;
-    SP_DEVICE_INTERFACE_DATA interface{.cbSize = sizeof(SP_DEVICE_INTERFACE_DATA)};
+    SP_DEVICE_INTERFACE_DATA interface { .cbSize = sizeof(SP_DEVICE_INTERFACE_DATA) };
     for (DWORD index = 0; SetupDiEnumDeviceInterfaces(list.get(), nullptr, &GUID_DEVINTERFACE_DISK, index, &interface);
          ++index) {
         const auto detail = interface_detail(list.get(), interface);

@@ -48,7 +48,8 @@ public:
         ULONG size = 0;
         auto* hub_class = const_cast<GUID*>(&GUID_DEVINTERFACE_USB_HUB);
         if (CM_Get_Device_Interface_List_SizeW(&size, hub_class, const_cast<wchar_t*>(id->c_str()),
-                                               CM_GET_DEVICE_INTERFACE_LIST_PRESENT) != CR_SUCCESS || size <= 1)
+                                               CM_GET_DEVICE_INTERFACE_LIST_PRESENT) != CR_SUCCESS ||
+            size <= 1)
             return;
         std::wstring paths(size, L'\0');
         if (CM_Get_Device_Interface_ListW(hub_class, const_cast<wchar_t*>(id->c_str()), paths.data(), size,
@@ -110,7 +111,8 @@ std::string product_name(const OpenHub& hub, ULONG port, UCHAR index) {
     if (!bytes || bytes->size() < 2 || (*bytes)[1] != USB_STRING_DESCRIPTOR_TYPE) return {};
     const std::size_t end = std::min<std::size_t>((*bytes)[0], bytes->size());
     std::wstring text;
-    for (std::size_t at = 2; at + 1 < end; at += 2) text.push_back(static_cast<wchar_t>((*bytes)[at] | (*bytes)[at + 1] << 8));
+    for (std::size_t at = 2; at + 1 < end; at += 2)
+        text.push_back(static_cast<wchar_t>((*bytes)[at] | (*bytes)[at + 1] << 8));
     const std::string name = win32::utf8(text);
     const auto first = name.find_first_not_of(" \t\r");
     if (first == std::string::npos) return {};
@@ -135,7 +137,8 @@ std::optional<UsbHop> hop_of(DEVINST device, DEVINST hub_device) {
     const bool told_more = hub.ask(IOCTL_USB_GET_NODE_CONNECTION_INFORMATION_EX_V2, more);
     UCHAR speed = connection.Speed;
     if (told_more && more.Flags.DeviceIsOperatingAtSuperSpeedOrHigher) speed = UsbSuperSpeed;
-    const std::uint64_t bps = win32::usb_link_bps(speed, told_more && more.Flags.DeviceIsOperatingAtSuperSpeedPlusOrHigher);
+    const std::uint64_t bps = win32::usb_link_bps(speed,
+                                                  told_more && more.Flags.DeviceIsOperatingAtSuperSpeedPlusOrHigher);
     if (bps == 0) return std::nullopt;
     UsbHop hop{.name = product_name(hub, *port, connection.DeviceDescriptor.iProduct), .speed_bps = bps};
     if (hop.name.empty()) hop.name = "USB device";

@@ -8,8 +8,7 @@ std::optional<VolumeFacts> volume_facts(const std::wstring& root) {
     wchar_t label[MAX_PATH + 1] = {};
     wchar_t file_system[MAX_PATH + 1] = {};
     DWORD serial = 0;
-    if (!GetVolumeInformationW(root.c_str(), label, MAX_PATH + 1, &serial, nullptr, nullptr, file_system,
-                               MAX_PATH + 1))
+    if (!GetVolumeInformationW(root.c_str(), label, MAX_PATH + 1, &serial, nullptr, nullptr, file_system, MAX_PATH + 1))
         return std::nullopt;
     return VolumeFacts{label, file_system, serial};
 }
@@ -25,8 +24,10 @@ std::optional<std::wstring> volume_root_of(const std::filesystem::path& path) {
     wchar_t root[MAX_PATH + 1] = {};
     if (!GetVolumePathNameW(system_path(path).c_str(), root, MAX_PATH + 1)) return std::nullopt;
     std::wstring text = root;
-    if (text.starts_with(LR"(\\?\UNC\)")) text = LR"(\\)" + text.substr(8);
-    else if (text.starts_with(LR"(\\?\)")) text = text.substr(4);
+    if (text.starts_with(LR"(\\?\UNC\)"))
+        text = LR"(\\)" + text.substr(8);
+    else if (text.starts_with(LR"(\\?\)"))
+        text = text.substr(4);
     return text;
 }
 

@@ -16,8 +16,9 @@ using CreateReader = HRESULT(WINAPI*)(REFIID, void**, IMalloc*);
 CreateReader create_reader() {
     static const auto create = [] {
         HMODULE library = LoadLibraryW(L"xmllite.dll");
-        return library ? reinterpret_cast<CreateReader>(reinterpret_cast<void*>(GetProcAddress(library, "CreateXmlReader")))
-                       : nullptr;
+        return library
+                   ? reinterpret_cast<CreateReader>(reinterpret_cast<void*>(GetProcAddress(library, "CreateXmlReader")))
+                   : nullptr;
     }();
     return create;
 }
@@ -35,7 +36,8 @@ struct Released {
 std::optional<XmlElement> parse_xml(std::string_view bytes) {
     const CreateReader create = create_reader();
     if (!create) return std::nullopt;
-    Released<IStream> stream{SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()))};
+    Released<IStream> stream{
+        SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()))};
     Released<IXmlReader> reader;
     if (!stream.pointer || FAILED(create(__uuidof(IXmlReader), reinterpret_cast<void**>(&reader.pointer), nullptr)) ||
         FAILED(reader.pointer->SetProperty(XmlReaderProperty_DtdProcessing, DtdProcessing_Prohibit)) ||
@@ -47,8 +49,10 @@ std::optional<XmlElement> parse_xml(std::string_view bytes) {
     const auto end_element = [&] {
         XmlElement done = std::move(open.back());
         open.pop_back();
-        if (open.empty()) root = std::move(done);
-        else open.back().children.push_back(std::move(done));
+        if (open.empty())
+            root = std::move(done);
+        else
+            open.back().children.push_back(std::move(done));
     };
     XmlNodeType type{};
     HRESULT read;

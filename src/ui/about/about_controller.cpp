@@ -43,10 +43,15 @@ QString about_clipboard_text() {
 QString built_with_text() { return QStringLiteral("Qt %1, LGPL-3.0").arg(QString::fromLatin1(qVersion())); }
 
 AboutController::AboutController(AboutWindowState& about, LicencesWindowState& licences,
-                                 std::shared_ptr<const ExifToolCell> exiftool, AboutWindowHooks hooks, SteadyClock clock,
-                                 QObject* parent)
-    : QObject(parent), about_(about), about_for_timer_(&about), licences_(licences), exiftool_(std::move(exiftool)),
-      hooks_(std::move(hooks)), clock_(std::move(clock)) {
+                                 std::shared_ptr<const ExifToolCell> exiftool, AboutWindowHooks hooks,
+                                 SteadyClock clock, QObject* parent)
+    : QObject(parent),
+      about_(about),
+      about_for_timer_(&about),
+      licences_(licences),
+      exiftool_(std::move(exiftool)),
+      hooks_(std::move(hooks)),
+      clock_(std::move(clock)) {
     copied_timer_.setSingleShot(true);
     copied_timer_.setTimerType(Qt::PreciseTimer);  // a coarse timer may end the note up to 75 ms early
     connect(&copied_timer_, &QTimer::timeout, this, &AboutController::end_copied_note);
@@ -167,7 +172,8 @@ void AboutController::write_notices(const std::filesystem::path& file, const std
     const auto written = about::write_notices_file(file, text);
     if (written) return;
     log()->error("cannot write {}: {}", file.string(), written.error());
-    if (hooks_.show_error) hooks_.show_error("Notices not saved", fmt::format("Cannot write {}: {}", file.string(), written.error()));
+    if (hooks_.show_error)
+        hooks_.show_error("Notices not saved", fmt::format("Cannot write {}: {}", file.string(), written.error()));
 }
 
 }  // namespace reelwarden::ui

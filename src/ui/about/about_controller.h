@@ -26,7 +26,7 @@ namespace reelwarden::ui {
 
 // What the controller asks of the windows themselves and of the desktop.
 struct AboutWindowHooks {
-    std::function<void()> show_about;     // centred over the main window when it was hidden
+    std::function<void()> show_about;  // centred over the main window when it was hidden
     std::function<void()> hide_about;
     std::function<void()> show_licences;  // likewise
     std::function<void()> hide_licences;
@@ -43,8 +43,9 @@ public:
     using SteadyClock = std::function<std::chrono::steady_clock::time_point()>;
 
     // The states outlive the controller. Writes the fixed texts and installs the windows' handlers.
-    AboutController(AboutWindowState& about, LicencesWindowState& licences, std::shared_ptr<const ExifToolCell> exiftool,
-                    AboutWindowHooks hooks, SteadyClock clock = std::chrono::steady_clock::now, QObject* parent = nullptr);
+    AboutController(AboutWindowState& about, LicencesWindowState& licences,
+                    std::shared_ptr<const ExifToolCell> exiftool, AboutWindowHooks hooks,
+                    SteadyClock clock = std::chrono::steady_clock::now, QObject* parent = nullptr);
 
     // Rebuilds the tool rows, clears "Copied" and shows the window.
     void show_about_window();

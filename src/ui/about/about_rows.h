@@ -43,12 +43,12 @@ public:
 }  // namespace reelwarden::ui
 
 // A value the controller writes and the window reads: compare, store, notify.
-#define REELWARDEN_ABOUT_VALUE(Owner, Type, name, initial)                                  \
-    Q_PROPERTY(Type name READ name WRITE set_##name NOTIFY name##_changed)                  \
-public:                                                                                     \
-    Type name() const { return name##_; }                                                   \
+#define REELWARDEN_ABOUT_VALUE(Owner, Type, name, initial)                                      \
+    Q_PROPERTY(Type name READ name WRITE set_##name NOTIFY name##_changed)                      \
+public:                                                                                         \
+    Type name() const { return name##_; }                                                       \
     void set_##name(const Type& value) { store(this, name##_, value, &Owner::name##_changed); } \
-    Q_SIGNAL void name##_changed();                                                         \
-                                                                                            \
-private:                                                                                    \
+    Q_SIGNAL void name##_changed();                                                             \
+                                                                                                \
+private:                                                                                        \
     Type name##_ = initial;

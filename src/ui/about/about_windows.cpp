@@ -62,8 +62,8 @@ std::expected<std::shared_ptr<AboutState>, std::string> setup_about_windows(
         .choose_notices_file =
             [licences_window](std::function<void(std::filesystem::path)> chosen) {
                 if (!licences_window) return;
-                FileDialogRequest request =
-                    file_dialog_request(*licences_window, "Save notices", FileDialogOperation::save_file);
+                FileDialogRequest request = file_dialog_request(*licences_window, "Save notices",
+                                                                FileDialogOperation::save_file);
                 request.file_name = std::string(about::notices_file_name);
                 request.filters = {FileFilter{"Text", {"txt"}}};
                 show_file_dialog(request, [chosen = std::move(chosen)](std::optional<std::filesystem::path> file) {
@@ -72,8 +72,8 @@ std::expected<std::shared_ptr<AboutState>, std::string> setup_about_windows(
             },
         .show_error =
             [licences_window](const std::string& title, const std::string& text) {
-                show_message_dialog(MessageDialogRequest{.parent = licences_window, .level = MessageLevel::Error,
-                                                         .title = title, .text = text});
+                show_message_dialog(MessageDialogRequest{
+                    .parent = licences_window, .level = MessageLevel::Error, .title = title, .text = text});
             },
     };
     state->controller_ = std::make_unique<AboutController>(state->about_, state->licences_, std::move(exiftool),

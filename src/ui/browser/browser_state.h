@@ -27,25 +27,25 @@ class BrowserState : public QObject {
     Q_PROPERTY(int selected_count READ selected_count WRITE set_selected_count NOTIFY selected_count_changed)
     Q_PROPERTY(QString delete_label READ delete_label WRITE set_delete_label NOTIFY delete_label_changed)
     Q_PROPERTY(QString empty_text READ empty_text WRITE set_empty_text NOTIFY empty_text_changed)
-    Q_PROPERTY(QList<bool> label_filter_states READ label_filter_states WRITE set_label_filter_states
-                   NOTIFY label_filter_states_changed)
-    Q_PROPERTY(QString label_filter_caption READ label_filter_caption WRITE set_label_filter_caption
-                   NOTIFY label_filter_caption_changed)
-    Q_PROPERTY(QList<bool> rating_filter_states READ rating_filter_states WRITE set_rating_filter_states
-                   NOTIFY rating_filter_states_changed)
-    Q_PROPERTY(QString rating_filter_caption READ rating_filter_caption WRITE set_rating_filter_caption
-                   NOTIFY rating_filter_caption_changed)
+    Q_PROPERTY(QList<bool> label_filter_states READ label_filter_states WRITE set_label_filter_states NOTIFY
+                   label_filter_states_changed)
+    Q_PROPERTY(QString label_filter_caption READ label_filter_caption WRITE set_label_filter_caption NOTIFY
+                   label_filter_caption_changed)
+    Q_PROPERTY(QList<bool> rating_filter_states READ rating_filter_states WRITE set_rating_filter_states NOTIFY
+                   rating_filter_states_changed)
+    Q_PROPERTY(QString rating_filter_caption READ rating_filter_caption WRITE set_rating_filter_caption NOTIFY
+                   rating_filter_caption_changed)
     Q_PROPERTY(QList<int> kind_counts READ kind_counts WRITE set_kind_counts NOTIFY kind_counts_changed)
     Q_PROPERTY(QStringList sort_options READ sort_options WRITE set_sort_options NOTIFY sort_options_changed)
-    Q_PROPERTY(bool rating_filter_active READ rating_filter_active WRITE set_rating_filter_active
-                   NOTIFY rating_filter_active_changed)
-    Q_PROPERTY(bool label_filter_active READ label_filter_active WRITE set_label_filter_active
-                   NOTIFY label_filter_active_changed)
+    Q_PROPERTY(bool rating_filter_active READ rating_filter_active WRITE set_rating_filter_active NOTIFY
+                   rating_filter_active_changed)
+    Q_PROPERTY(bool label_filter_active READ label_filter_active WRITE set_label_filter_active NOTIFY
+                   label_filter_active_changed)
     // The contact sheet: its rows as the controller cut them, and the rows the view shows.
     Q_PROPERTY(reelwarden::ui::browser::GridRowsModel* rows READ rows CONSTANT)
     Q_PROPERTY(bool loading READ loading WRITE set_loading NOTIFY loading_changed)
-    Q_PROPERTY(int first_visible_row READ first_visible_row WRITE set_first_visible_row
-                   NOTIFY first_visible_row_changed)
+    Q_PROPERTY(
+        int first_visible_row READ first_visible_row WRITE set_first_visible_row NOTIFY first_visible_row_changed)
     // Exclusive, and not limited to the number of rows.
     Q_PROPERTY(int end_visible_row READ end_visible_row WRITE set_end_visible_row NOTIFY end_visible_row_changed)
     // Any change asks the view to bring scroll_row into sight; write scroll_row first.
@@ -55,18 +55,20 @@ class BrowserState : public QObject {
     // entries' choice (0 all, 1 selected, 2 unselected) with their three check marks.
     Q_PROPERTY(bool current_is_photo READ current_is_photo WRITE set_current_is_photo NOTIFY current_is_photo_changed)
     Q_PROPERTY(int filter_mode READ filter_mode WRITE set_filter_mode NOTIFY filter_mode_changed)
-    Q_PROPERTY(bool filter_all_checked READ filter_all_checked WRITE set_filter_all_checked
-                   NOTIFY filter_all_checked_changed)
-    Q_PROPERTY(bool filter_selected_checked READ filter_selected_checked WRITE set_filter_selected_checked
-                   NOTIFY filter_selected_checked_changed)
-    Q_PROPERTY(bool filter_unselected_checked READ filter_unselected_checked WRITE set_filter_unselected_checked
-                   NOTIFY filter_unselected_checked_changed)
+    Q_PROPERTY(
+        bool filter_all_checked READ filter_all_checked WRITE set_filter_all_checked NOTIFY filter_all_checked_changed)
+    Q_PROPERTY(bool filter_selected_checked READ filter_selected_checked WRITE set_filter_selected_checked NOTIFY
+                   filter_selected_checked_changed)
+    Q_PROPERTY(bool filter_unselected_checked READ filter_unselected_checked WRITE set_filter_unselected_checked NOTIFY
+                   filter_unselected_checked_changed)
 public:
     explicit BrowserState(QObject* parent) : QObject(parent), rows_(this) {}
     static BrowserState* create(QQmlEngine* qml, QJSEngine* js);
 
     double thumbnail_size() const { return thumbnail_size_; }
-    void set_thumbnail_size(double value) { store(this, thumbnail_size_, value, &BrowserState::thumbnail_size_changed); }
+    void set_thumbnail_size(double value) {
+        store(this, thumbnail_size_, value, &BrowserState::thumbnail_size_changed);
+    }
     int columns() const { return columns_; }
     void set_columns(int value) { store(this, columns_, value, &BrowserState::columns_changed); }
     int sort_index() const { return sort_index_; }
@@ -78,7 +80,9 @@ public:
     int selected_count() const { return selected_count_; }
     void set_selected_count(int value) { store(this, selected_count_, value, &BrowserState::selected_count_changed); }
     QString delete_label() const { return delete_label_; }
-    void set_delete_label(const QString& value) { store(this, delete_label_, value, &BrowserState::delete_label_changed); }
+    void set_delete_label(const QString& value) {
+        store(this, delete_label_, value, &BrowserState::delete_label_changed);
+    }
     QString empty_text() const { return empty_text_; }
     void set_empty_text(const QString& value) { store(this, empty_text_, value, &BrowserState::empty_text_changed); }
     QList<bool> label_filter_states() const { return label_filter_states_; }
@@ -98,7 +102,9 @@ public:
         store(this, rating_filter_caption_, value, &BrowserState::rating_filter_caption_changed);
     }
     QList<int> kind_counts() const { return kind_counts_; }
-    void set_kind_counts(const QList<int>& value) { store(this, kind_counts_, value, &BrowserState::kind_counts_changed); }
+    void set_kind_counts(const QList<int>& value) {
+        store(this, kind_counts_, value, &BrowserState::kind_counts_changed);
+    }
     QStringList sort_options() const { return sort_options_; }
     void set_sort_options(const QStringList& value) {
         store(this, sort_options_, value, &BrowserState::sort_options_changed);
@@ -119,7 +125,9 @@ public:
         store(this, first_visible_row_, value, &BrowserState::first_visible_row_changed);
     }
     int end_visible_row() const { return end_visible_row_; }
-    void set_end_visible_row(int value) { store(this, end_visible_row_, value, &BrowserState::end_visible_row_changed); }
+    void set_end_visible_row(int value) {
+        store(this, end_visible_row_, value, &BrowserState::end_visible_row_changed);
+    }
     int scroll_request() const { return scroll_request_; }
     void set_scroll_request(int value) { store(this, scroll_request_, value, &BrowserState::scroll_request_changed); }
     int scroll_row() const { return scroll_row_; }
@@ -145,16 +153,12 @@ public:
 
     // Requests of the toolbar, handled by the browser controller. The user's new thumbnail size is
     // already stored when report_thumbnail_size runs.
-    Q_INVOKABLE void report_thumbnail_size() const {
-        on_thumbnail_size();
-    }
+    Q_INVOKABLE void report_thumbnail_size() const { on_thumbnail_size(); }
     Q_INVOKABLE void open_loupe(int index) const {  // -1 from the toolbar: the current item
         on_open_loupe(index);
     }
-    Q_INVOKABLE void delete_selected() const {
-        on_delete_selected();
-    }
-    Q_INVOKABLE void view_options_changed() const { on_view_options_changed(); }  // sort or kind filter
+    Q_INVOKABLE void delete_selected() const { on_delete_selected(); }
+    Q_INVOKABLE void view_options_changed() const { on_view_options_changed(); }   // sort or kind filter
     Q_INVOKABLE void filter_reset(bool rating) const { on_filter_reset(rating); }  // "Any"; false: label
     Q_INVOKABLE void rating_filter_toggled(int index) const { on_rating_filter_toggled(index); }
     Q_INVOKABLE void label_filter_toggled(int index) const { on_label_filter_toggled(index); }

@@ -35,7 +35,8 @@ CellPlayback::CellPlayback(CellPlaybackState& state, ThreadStarter start_thread,
     auto [request_sender, request_receiver] = make_channel<media::CellPlayRequest>();
     auto [event_sender, event_receiver] = make_channel<media::CellPlayEvent>();
     requests_.emplace(std::move(request_sender));
-    bg::pump(this, std::move(event_receiver), [this](media::CellPlayEvent event) { cell_play_on_event(std::move(event)); });
+    bg::pump(this, std::move(event_receiver),
+             [this](media::CellPlayEvent event) { cell_play_on_event(std::move(event)); });
     thread_ = start_thread(std::move(request_receiver), std::move(event_sender));
     state_.on_toggle_play = [this](int cell) { cell_on_play_clicked(cell); };
     state_.on_seek = [this](int cell, double fraction) { cell_on_seek(cell, fraction); };

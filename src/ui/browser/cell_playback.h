@@ -33,8 +33,7 @@ double cell_progress(double position, double duration);
 
 class CellPlayback : public QObject {
 public:
-    using ThreadStarter =
-        std::function<std::jthread(Receiver<media::CellPlayRequest>, Sender<media::CellPlayEvent>)>;
+    using ThreadStarter = std::function<std::jthread(Receiver<media::CellPlayRequest>, Sender<media::CellPlayEvent>)>;
     // The video clip of a cell index of the shown contact sheet; none for other items, indexes or views.
     using ItemLookup = std::function<std::optional<CellPlayItem>(int cell)>;
 

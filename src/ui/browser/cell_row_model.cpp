@@ -2,9 +2,7 @@
 
 namespace reelwarden::ui::browser {
 
-CellRowModel::CellRowModel(const QList<CellData>& cells, QObject* parent) : RowListModel(parent) {
-    set_cells(cells);
-}
+CellRowModel::CellRowModel(const QList<CellData>& cells, QObject* parent) : RowListModel(parent) { set_cells(cells); }
 
 QList<CellData> CellRowModel::cells() const {
     QList<CellData> list;

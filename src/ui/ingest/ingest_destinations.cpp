@@ -14,8 +14,10 @@ namespace reelwarden::ui {
 
 void IngestDestinations::install_handlers(IngestWindowState& w, const std::weak_ptr<IngestUi>& self) {
     w.on_primary_path = weakly(self, &IngestUi::destinations, &IngestDestinations::choose_recent_primary);
-    w.on_primary_action = weakly(self, [](IngestUi& ui, const QString& word) { ui.destinations().destination_action(1, word); });
-    w.on_backup_action = weakly(self, [](IngestUi& ui, const QString& word) { ui.destinations().destination_action(2, word); });
+    w.on_primary_action = weakly(
+        self, [](IngestUi& ui, const QString& word) { ui.destinations().destination_action(1, word); });
+    w.on_backup_action = weakly(
+        self, [](IngestUi& ui, const QString& word) { ui.destinations().destination_action(2, word); });
 }
 
 std::optional<std::filesystem::path> IngestDestinations::destination_folder(int which) const {
@@ -23,8 +25,12 @@ std::optional<std::filesystem::path> IngestDestinations::destination_folder(int 
     return cloud_backup_ ? std::nullopt : backup_;
 }
 
-void IngestDestinations::set_primary_destination(std::optional<std::filesystem::path> folder) { set_destination_folder(0, std::move(folder)); }
-void IngestDestinations::set_backup_destination(std::optional<std::filesystem::path> folder) { set_destination_folder(1, std::move(folder)); }
+void IngestDestinations::set_primary_destination(std::optional<std::filesystem::path> folder) {
+    set_destination_folder(0, std::move(folder));
+}
+void IngestDestinations::set_backup_destination(std::optional<std::filesystem::path> folder) {
+    set_destination_folder(1, std::move(folder));
+}
 
 void IngestDestinations::set_destination_folder(int which, std::optional<std::filesystem::path> folder) {
     IngestWindowState& w = ui_.window();
@@ -82,13 +88,15 @@ bool IngestDestinations::show_destination_volumes() {
 }
 
 void IngestDestinations::start_free_space(int which, const std::filesystem::path& folder) {
-    bg::spawn(ui_.shared_from_this(), [folder] { return plan::free_space_for_path(folder); },
-              [which, folder](IngestUi& ui, bg::Outcome<std::optional<std::uint64_t>> result) {
-                  ui.destinations().on_free_space(which, folder, std::move(result));
-              });
+    bg::spawn(
+        ui_.shared_from_this(), [folder] { return plan::free_space_for_path(folder); },
+        [which, folder](IngestUi& ui, bg::Outcome<std::optional<std::uint64_t>> result) {
+            ui.destinations().on_free_space(which, folder, std::move(result));
+        });
 }
 
-void IngestDestinations::on_free_space(int which, const std::filesystem::path& folder, bg::Outcome<std::optional<std::uint64_t>> result) {
+void IngestDestinations::on_free_space(int which, const std::filesystem::path& folder,
+                                       bg::Outcome<std::optional<std::uint64_t>> result) {
     if (!result) return;
     IngestWindowState& w = ui_.window();
     // Only while the card still shows that folder.
@@ -122,7 +130,8 @@ void IngestDestinations::set_cloud_role(int which, std::optional<std::string> id
         return;
     }
     const QString title = q(transfer::cloud_account_display_name(*account));
-    const QString location = q(account->path.empty() ? account->bucket : fmt::format("{} / {}", account->bucket, account->path));
+    const QString location = q(account->path.empty() ? account->bucket
+                                                     : fmt::format("{} / {}", account->bucket, account->path));
     const QString size = q(fmt::format("{} \u00b7 cloud", display_name(account->provider)));
     if (primary) {
         primary_.reset();
@@ -164,7 +173,8 @@ void IngestDestinations::update_recent_primaries() {
     ui_.window().set_primary_recent_folders(recents);
 }
 
-std::vector<std::filesystem::path> IngestDestinations::recent_destination_rows(const std::filesystem::path& path) const {
+std::vector<std::filesystem::path> IngestDestinations::recent_destination_rows(
+    const std::filesystem::path& path) const {
     std::vector<std::filesystem::path> rows;
     if (!ui_.settings().preferences.remember_dests) return rows;
     const auto volume = ui_.volume_list().volume_for_path(path);

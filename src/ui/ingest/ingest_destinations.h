@@ -38,7 +38,8 @@ public:
     bool show_destination_volumes();
     void update_recent_primaries();
     std::vector<std::filesystem::path> recent_destination_rows(const std::filesystem::path& path) const;
-    void on_free_space(int which, const std::filesystem::path& folder, bg::Outcome<std::optional<std::uint64_t>> result);
+    void on_free_space(int which, const std::filesystem::path& folder,
+                       bg::Outcome<std::optional<std::uint64_t>> result);
 
     // A card's menu (role 1 Primary, 2 Backup) and the Primary card's recent folders.
     void destination_action(int role, const QString& word);

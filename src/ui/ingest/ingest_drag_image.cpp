@@ -10,7 +10,8 @@ namespace reelwarden::ui {
 namespace {
 
 int hotspot(double value) {
-    if (!std::isfinite(value)) return std::isnan(value) ? 0 : value > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+    if (!std::isfinite(value))
+        return std::isnan(value) ? 0 : value > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
     const double rounded = std::round(value);
     if (rounded >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
     if (rounded <= std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();

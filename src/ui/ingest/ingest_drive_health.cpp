@@ -26,13 +26,15 @@ void IngestDriveHealth::start_drive_probe(int which, bool force) {
     const bool probed = slot && slot->probe && paths_equal(slot->path, *folder);
     if (probed && !force) return;
     if (!probed) slot = HealthSlot{.path = *folder};
-    bg::spawn(ui_.shared_from_this(), [folder = *folder] { return health::drive_probe_job(folder); },
-              [which, folder = *folder](IngestUi& ui, bg::Outcome<health::DriveProbe> result) {
-                  ui.drive_health().on_drive_probe(which, folder, std::move(result));
-              });
+    bg::spawn(
+        ui_.shared_from_this(), [folder = *folder] { return health::drive_probe_job(folder); },
+        [which, folder = *folder](IngestUi& ui, bg::Outcome<health::DriveProbe> result) {
+            ui.drive_health().on_drive_probe(which, folder, std::move(result));
+        });
 }
 
-void IngestDriveHealth::on_drive_probe(int which, const std::filesystem::path& folder, bg::Outcome<health::DriveProbe> result) {
+void IngestDriveHealth::on_drive_probe(int which, const std::filesystem::path& folder,
+                                       bg::Outcome<health::DriveProbe> result) {
     if (!result) return;
     const auto current = ui_.destinations().destination_folder(which);
     if (!current || !paths_equal(*current, folder)) return;
@@ -68,7 +70,9 @@ void IngestDriveHealth::health_texts() {
     std::vector<HealthRow> rows;
     if (probe)
         for (const health::HealthLine& line : health::health_lines(*probe, ui_.transfer_estimate(), speed))
-            rows.push_back({.label = q(line.label), .value = q(line.value), .detail = q(line.detail),
+            rows.push_back({.label = q(line.label),
+                            .value = q(line.value),
+                            .detail = q(line.detail),
                             .level = static_cast<int>(line.level)});
     w.health_rows().set_rows(std::move(rows));
 }
@@ -106,16 +110,20 @@ void IngestDriveHealth::speed_test() {
     w.set_speed_test_status(QStringLiteral("Writing\u2026"));
     QPointer<IngestWindowState> progress_window = &w;
     auto progress = [self = ui_.weak_from_this(), progress_window](float fraction, std::int32_t) {
-        QMetaObject::invokeMethod(progress_window.data(), [self, fraction] {
-            if (const auto alive = self.lock()) alive->drive_health().on_speed_test_progress(fraction);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            progress_window.data(),
+            [self, fraction] {
+                if (const auto alive = self.lock()) alive->drive_health().on_speed_test_progress(fraction);
+            },
+            Qt::QueuedConnection);
     };
-    bg::spawn(ui_.shared_from_this(),
-              [folder = *folder, size = *size, cancel = std::shared_ptr<const std::atomic<bool>>(speed_test_cancel_),
-               progress = std::move(progress)] { return health::speed_test_job(folder, size, cancel, progress); },
-              [folder = *folder](IngestUi& ui, bg::Outcome<health::SpeedTestResult> result) {
-                  ui.drive_health().on_speed_test(folder, std::move(result));
-              });
+    bg::spawn(
+        ui_.shared_from_this(),
+        [folder = *folder, size = *size, cancel = std::shared_ptr<const std::atomic<bool>>(speed_test_cancel_),
+         progress = std::move(progress)] { return health::speed_test_job(folder, size, cancel, progress); },
+        [folder = *folder](IngestUi& ui, bg::Outcome<health::SpeedTestResult> result) {
+            ui.drive_health().on_speed_test(folder, std::move(result));
+        });
 }
 
 void IngestDriveHealth::stop_test() {
@@ -128,16 +136,20 @@ void IngestDriveHealth::on_speed_test_progress(float fraction) {
     ui_.window().set_speed_test_status(q(health::speed_test_progress_text(fraction)));
 }
 
-void IngestDriveHealth::on_speed_test(const std::filesystem::path& folder, bg::Outcome<health::SpeedTestResult> result) {
+void IngestDriveHealth::on_speed_test(const std::filesystem::path& folder,
+                                      bg::Outcome<health::SpeedTestResult> result) {
     speed_test_cancel_.reset();
     ui_.window().set_speed_test_running(false);
     // A test that broke off is a failed test, so the button comes back.
-    const health::SpeedTestResult outcome =
-        result ? *result : health::SpeedTestResult{.kind = health::SpeedTestResult::Kind::Failed, .error = result.error().reason};
+    const health::SpeedTestResult outcome = result
+                                                ? *result
+                                                : health::SpeedTestResult{.kind = health::SpeedTestResult::Kind::Failed,
+                                                                          .error = result.error().reason};
     ui_.window().set_speed_test_status(q(health::speed_test_end_text(outcome)));
     if (outcome.kind == health::SpeedTestResult::Kind::Done) {
         std::erase_if(speed_results_, [&](const auto& entry) { return paths_equal(entry.first, folder); });
-        speed_results_.emplace_back(folder, health::MeasuredSpeed{.write_bps = outcome.write_bps, .read_bps = outcome.read_bps});
+        speed_results_.emplace_back(
+            folder, health::MeasuredSpeed{.write_bps = outcome.write_bps, .read_bps = outcome.read_bps});
     }
     health_texts();
 }

@@ -22,7 +22,8 @@ std::optional<std::string> parse_cloud_drag_item(const DragData& item) {
 void IngestDrops::install_handlers(IngestWindowState& w, const std::weak_ptr<IngestUi>& self) {
     w.on_accepts_drop = weakly(self, &IngestUi::drops, &IngestDrops::accepts_drop);
     w.on_drop = weakly(self, &IngestUi::drops, &IngestDrops::drop);
-    w.on_choose_folder = weakly(self, [](IngestUi& ui, int role) { ui.drops().choose_folder_dialog(role == 0 ? 0 : 1); });
+    w.on_choose_folder = weakly(self,
+                                [](IngestUi& ui, int role) { ui.drops().choose_folder_dialog(role == 0 ? 0 : 1); });
 }
 
 QString cloud_drag_text(const std::string& id) { return q(std::string(cloud_prefix) + id); }
@@ -45,7 +46,8 @@ std::optional<std::filesystem::path> IngestDrops::parse_drag_item(int role, cons
     if (role == 0) {
         refused = (primary && paths_equal(c, *primary)) || (backup && paths_equal(c, *backup));
     } else if (role == 1) {
-        refused = (source && paths_equal(c, source->path)) || (backup && (path_inside(*backup, c) || path_inside(c, *backup)));
+        refused = (source && paths_equal(c, source->path)) ||
+                  (backup && (path_inside(*backup, c) || path_inside(c, *backup)));
     } else {
         refused = (primary && (path_inside(*primary, c) || path_inside(c, *primary))) ||
                   (source && path_inside(c, source->path));
@@ -70,7 +72,10 @@ void IngestDrops::drop(int role, const DragData& item) {
 void IngestDrops::choose_folder_dialog(int role) {
     QQuickWindow* parent = ui_.ingest_window();
     if (!parent) return;
-    const auto request = role == 0   ? folder_to_ingest_dialog(*parent, ui_.source_card().source() ? std::optional(ui_.source_card().source()->path) : std::nullopt)
+    const auto request = role == 0
+                             ? folder_to_ingest_dialog(*parent, ui_.source_card().source()
+                                                                    ? std::optional(ui_.source_card().source()->path)
+                                                                    : std::nullopt)
                          : role == 1 ? primary_destination_dialog(*parent, ui_.destinations().primary())
                                      : backup_destination_dialog(*parent, ui_.destinations().backup());
     show_file_dialog(request, [self = ui_.weak_from_this(), role](std::optional<std::filesystem::path> folder) {

@@ -20,7 +20,8 @@ auto weakly(const std::weak_ptr<IngestUi>& self, Method method) {
 // `part` picks the part of the controller that `method` belongs to.
 template <class Part, class Method>
 auto weakly(const std::weak_ptr<IngestUi>& self, Part& (IngestUi::*part)(), Method method) {
-    return weakly(self, [part, method](IngestUi& ui, auto... args) { return std::invoke(method, (ui.*part)(), args...); });
+    return weakly(self,
+                  [part, method](IngestUi& ui, auto... args) { return std::invoke(method, (ui.*part)(), args...); });
 }
 
 }  // namespace reelwarden::ui

@@ -72,12 +72,14 @@ void IngestJobs::update_status_line() {
     std::vector<std::string> parts;
     if (running) parts.emplace_back("Transfer running");
     if (pending > waiting)
-        parts.push_back(fmt::format(fmt::runtime(paused ? "Uploads paused \u00b7 {} \u00b7 {} left" : "Uploading {} \u00b7 {} left"),
-                                    files_count_text(pending - waiting), format_bytes(left)));
+        parts.push_back(fmt::format(
+            fmt::runtime(paused ? "Uploads paused \u00b7 {} \u00b7 {} left" : "Uploading {} \u00b7 {} left"),
+            files_count_text(pending - waiting), format_bytes(left)));
     if (waiting > 0) parts.push_back(fmt::format("{} waiting for a cloud connection", files_count_text(waiting)));
     if (failed == 1) parts.emplace_back("1 upload failed");
     if (failed > 1) parts.push_back(fmt::format("{} uploads failed", failed));
-    w.set_jobs_text(parts.empty() ? QStringLiteral("No jobs running") : q(fmt::format("{}", fmt::join(parts, " \u00b7 "))));
+    w.set_jobs_text(parts.empty() ? QStringLiteral("No jobs running")
+                                  : q(fmt::format("{}", fmt::join(parts, " \u00b7 "))));
 }
 
 void IngestJobs::retry_uploads() {
@@ -90,7 +92,8 @@ void IngestJobs::on_upload_later(const transfer::TransferRequest& request, const
     const auto log = logging::get("reelwarden::ingest::ui");
     for (const transfer::CloudDestination& destination : request.cloud_destinations) {
         if (destination.from_source) continue;
-        const auto account = std::ranges::find(ui_.settings().cloud.accounts, destination.account_id, &CloudAccount::id);
+        const auto account = std::ranges::find(ui_.settings().cloud.accounts, destination.account_id,
+                                               &CloudAccount::id);
         if (account == ui_.settings().cloud.accounts.end()) {
             log->warn("cloud account {} is gone; nothing uploaded", destination.account_id);
             continue;
@@ -99,7 +102,8 @@ void IngestJobs::on_upload_later(const transfer::TransferRequest& request, const
         if (!request.plan.destinations.empty()) {
             const std::filesystem::path& first = request.plan.destinations.front();
             std::set<std::filesystem::path> sidecars;
-            const auto add = [&](const std::filesystem::path& path, std::optional<std::uint64_t> checksum, bool check_first) {
+            const auto add = [&](const std::filesystem::path& path, std::optional<std::uint64_t> checksum,
+                                 bool check_first) {
                 const auto relative = reports::relative_path_string(first, path);
                 if (!relative) return;
                 auto job = cloud::job_for_file(account->id, path, path_join_text(account->path, *relative), checksum);
@@ -113,7 +117,8 @@ void IngestJobs::on_upload_later(const transfer::TransferRequest& request, const
                 const bool there = row.outcome.kind == transfer::FileOutcome::Kind::AlreadyThere;
                 add(row.destination_path.path(), row.checksum, there);
                 const std::filesystem::path sidecar = row.sidecar_path.path();
-                if (ui_.settings().cloud.include_xmp && !sidecar.empty() && regular_file(sidecar) && sidecars.insert(sidecar).second)
+                if (ui_.settings().cloud.include_xmp && !sidecar.empty() && regular_file(sidecar) &&
+                    sidecars.insert(sidecar).second)
                     add(sidecar, std::nullopt, there);
             }
         }
@@ -125,7 +130,7 @@ void IngestJobs::on_upload_later(const transfer::TransferRequest& request, const
 }
 
 void IngestJobs::watch_cloud_uploads(const transfer::TransferRequest& request, const std::string& account_id,
-                                   std::vector<cloud::Job> jobs) {
+                                     std::vector<cloud::Job> jobs) {
     if (request.batch == 0 || jobs.empty()) return;
     const auto account = std::ranges::find(ui_.settings().cloud.accounts, account_id, &CloudAccount::id);
     if (account == ui_.settings().cloud.accounts.end()) return;
@@ -143,7 +148,8 @@ void IngestJobs::watch_cloud_uploads(const transfer::TransferRequest& request, c
 
 void IngestJobs::on_cloud_log_timer() {
     if (upload_queue_ && !pending_cloud_logs_.empty()) {
-        const auto finished = transfer::write_cloud_transfer_logs(pending_cloud_logs_, *upload_queue_, std::time(nullptr));
+        const auto finished = transfer::write_cloud_transfer_logs(pending_cloud_logs_, *upload_queue_,
+                                                                  std::time(nullptr));
         // Their sidecars are uploaded: the staging folder loses what no queued job names.
         if (const auto root = staging_root(); root && !finished.empty())
             cloud::clean_cloud_staging(*root, *upload_queue_, batches_in_preparation_);
@@ -158,18 +164,21 @@ void IngestJobs::try_again(transfer::TransferRequest header) {
     header.source_files.clear();
     const std::uint64_t batch = header.batch;
     if (batch != 0) batches_in_preparation_.insert(batch);
-    bg::spawn(ui_.shared_from_this(), [input = plan_inputs(std::move(header))]() mutable { return plan::plan_task(std::move(input)); },
-              [batch](IngestUi& ui, PlanOutcome result) {
-                  ui.jobs().batches_in_preparation_.erase(batch);
-                  std::string failure;
-                  if (!result)
-                      failure = fmt::format("The ingest could not be prepared: {}", result.error().reason);
-                  else if (!*result)
-                      failure = result->error();
-                  else if (auto begun = ui.jobs().begin_ingest(std::move((*result)->request), std::move((*result)->jobs)); !begun)
-                      failure = begun.error();
-                  if (!failure.empty()) ui.transfer_window().set_status_text(q(failure));
-              });
+    bg::spawn(
+        ui_.shared_from_this(),
+        [input = plan_inputs(std::move(header))]() mutable { return plan::plan_task(std::move(input)); },
+        [batch](IngestUi& ui, PlanOutcome result) {
+            ui.jobs().batches_in_preparation_.erase(batch);
+            std::string failure;
+            if (!result)
+                failure = fmt::format("The ingest could not be prepared: {}", result.error().reason);
+            else if (!*result)
+                failure = result->error();
+            else if (auto begun = ui.jobs().begin_ingest(std::move((*result)->request), std::move((*result)->jobs));
+                     !begun)
+                failure = begun.error();
+            if (!failure.empty()) ui.transfer_window().set_status_text(q(failure));
+        });
 }
 
 std::optional<std::filesystem::path> IngestJobs::staging_root() const {

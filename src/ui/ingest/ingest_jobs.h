@@ -39,7 +39,8 @@ public:
     void update_status_line();
     void retry_uploads();
     void on_upload_later(const transfer::TransferRequest& request, const transfer::TransferSummary& summary);
-    void watch_cloud_uploads(const transfer::TransferRequest& request, const std::string& account, std::vector<cloud::Job> jobs);
+    void watch_cloud_uploads(const transfer::TransferRequest& request, const std::string& account,
+                             std::vector<cloud::Job> jobs);
     void on_cloud_log_timer();
     void try_again(transfer::TransferRequest header);
     const std::vector<transfer::PendingCloudLog>& pending_cloud_logs() const { return pending_cloud_logs_; }

@@ -12,7 +12,9 @@ namespace {
 
 MediaTemplate& template_of_kind(IngestSettings& settings, int kind) {
     const int clamped = std::clamp(kind, 0, 2);
-    return clamped == 0 ? settings.templates.photos : clamped == 1 ? settings.templates.video : settings.templates.audio;
+    return clamped == 0   ? settings.templates.photos
+           : clamped == 1 ? settings.templates.video
+                          : settings.templates.audio;
 }
 
 }  // namespace
@@ -42,19 +44,22 @@ IngestSettings IngestOptions::collect_settings() const {
         collected.last_folder_source = ui_.source_card().source()->path;
     } else {
         collected.source_mode = SourceMode::Disks;
-        if (ui_.source_card().last_folder_source()) collected.last_folder_source = *ui_.source_card().last_folder_source();
+        if (ui_.source_card().last_folder_source())
+            collected.last_folder_source = *ui_.source_card().last_folder_source();
     }
     if (ui_.destinations().primary()) collected.dest_primary = *ui_.destinations().primary();
     if (ui_.destinations().backup()) collected.dest_backup = *ui_.destinations().backup();
     collected.templates = stored.templates;
     collected.project = w.project_name().trimmed().toStdString();
     collected.incremental = w.incremental();
-    collected.verification = w.verification() == 0 ? Verification::Transfer
+    collected.verification = w.verification() == 0   ? Verification::Transfer
                              : w.verification() == 1 ? Verification::Source
                                                      : Verification::SourceAndDestination;
     collected.types = {.photos = w.copy_photos(), .video = w.copy_video(), .audio = w.copy_audio()};
-    collected.filter = w.photo_filter() == 1 ? PhotoFilter::Raw : w.photo_filter() == 2 ? PhotoFilter::Jpeg : PhotoFilter::Both;
-    collected.locked = w.locked_filter() == 1 ? LockedFilter::Locked
+    collected.filter = w.photo_filter() == 1   ? PhotoFilter::Raw
+                       : w.photo_filter() == 2 ? PhotoFilter::Jpeg
+                                               : PhotoFilter::Both;
+    collected.locked = w.locked_filter() == 1   ? LockedFilter::Locked
                        : w.locked_filter() == 2 ? LockedFilter::Unlocked
                                                 : LockedFilter::Both;
     collected.apply_template = w.apply_template();

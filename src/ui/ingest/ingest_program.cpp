@@ -9,21 +9,23 @@ std::expected<IngestProgram, std::string> start_ingest_program(std::shared_ptr<S
                                                                std::optional<std::filesystem::path> settings_path,
                                                                std::shared_ptr<ExifToolCell> exiftool,
                                                                std::shared_ptr<cloud::UploadQueue> uploads,
-                                                               AppearanceTargets& appearance, MainWindowState& main_window,
-                                                               StartupActions& startup) {
+                                                               AppearanceTargets& appearance,
+                                                               MainWindowState& main_window, StartupActions& startup) {
     auto built = ingest_ui::build(settings, std::move(settings_path), std::move(exiftool));
     if (!built) return std::unexpected(built.error());
     std::shared_ptr<IngestUi> ui = *built;
     // What finished uploads left behind; nothing is being prepared yet.
-    if (const auto staging = ui->jobs().staging_root(); staging && uploads) cloud::clean_cloud_staging(*staging, *uploads, {});
+    if (const auto staging = ui->jobs().staging_root(); staging && uploads)
+        cloud::clean_cloud_staging(*staging, *uploads, {});
     if (uploads) ui->jobs().set_upload_queue(std::move(uploads));
     appearance.add(ui->ingest_host().globals());
     appearance.add(ui->dialog_host().globals());
     appearance.add(ui->transfer_host().globals());
     main_window.on_ingest = [ui] { ui->open(); };
     startup.show_ingest = [ui] { ui->open(); };
-    auto watch = mount_watch::start([settings](const Volume& volume) { return is_source_card(settings->preferences, volume); },
-                                    [ui](std::filesystem::path root) { ingest_ui::on_card_mounted(*ui, std::move(root)); });
+    auto watch = mount_watch::start(
+        [settings](const Volume& volume) { return is_source_card(settings->preferences, volume); },
+        [ui](std::filesystem::path root) { ingest_ui::on_card_mounted(*ui, std::move(root)); });
     return IngestProgram{.ui = std::move(ui), .mount_watch = std::move(watch)};
 }
 

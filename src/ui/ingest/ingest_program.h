@@ -24,7 +24,7 @@ std::expected<IngestProgram, std::string> start_ingest_program(std::shared_ptr<S
                                                                std::optional<std::filesystem::path> settings_path,
                                                                std::shared_ptr<ExifToolCell> exiftool,
                                                                std::shared_ptr<cloud::UploadQueue> uploads,
-                                                               AppearanceTargets& appearance, MainWindowState& main_window,
-                                                               StartupActions& startup);
+                                                               AppearanceTargets& appearance,
+                                                               MainWindowState& main_window, StartupActions& startup);
 
 }  // namespace reelwarden::ui

@@ -10,7 +10,6 @@
 namespace reelwarden::ui {
 namespace {
 
-
 bool card_needs_a_drive(const std::optional<IngestSource>& source, const std::optional<std::string>& cloud_primary) {
     return cloud_primary && source && source->volume && source->volume->card;
 }
@@ -87,8 +86,11 @@ void IngestUi::refresh() {
     std::vector<PreviewRow> rows;
     if (preview) {
         for (const plan::PreviewLine& line : preview->lines)
-            rows.push_back({.kind = line.kind, .label = q(line.label), .files = q(line.files),
-                            .template_text = q(line.template_text), .destination = q(line.folder)});
+            rows.push_back({.kind = line.kind,
+                            .label = q(line.label),
+                            .files = q(line.files),
+                            .template_text = q(line.template_text),
+                            .destination = q(line.folder)});
         std::optional<std::string> primary_title, backup_title;
         if (w.has_primary()) primary_title = w.primary_name().toStdString();
         if (w.has_backup()) backup_title = w.backup_name().toStdString();
@@ -103,8 +105,8 @@ void IngestUi::refresh() {
 
 void IngestUi::update_destination_warnings() {
     std::vector<DestinationHint> rows;
-    for (const health::DestinationWarning& warning :
-         health::destination_warnings(drive_health().health_state(0), drive_health().health_state(1), transfer_estimate_))
+    for (const health::DestinationWarning& warning : health::destination_warnings(
+             drive_health().health_state(0), drive_health().health_state(1), transfer_estimate_))
         rows.push_back({.destination = warning.destination, .title = q(warning.title), .detail = q(warning.detail)});
     window().destination_warnings().set_rows(std::move(rows));
 }

@@ -17,7 +17,7 @@ struct VolumeEntry {
 public:
     QString detail;  // "{} free", or the cloud provider's name
     QString name;
-    QString key;     // the volume's root path, or the cloud account's id: stable while the list changes
+    QString key;  // the volume's root path, or the cloud account's id: stable while the list changes
     bool card = false;
     bool cloud = false;
     bool used = false;  // already the source, the primary or the backup
@@ -84,9 +84,9 @@ struct TimeShiftGroup {
     Q_PROPERTY(QString first_file MEMBER first_file)
 public:
     QString title;
-    QString findings;       // clock notes, one per line
+    QString findings;  // clock notes, one per line
     QString overlaps;
-    QString suggested;      // empty when there is no suggestion
+    QString suggested;  // empty when there is no suggestion
     QString days;
     QString hours;
     QString minutes;

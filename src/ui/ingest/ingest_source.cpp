@@ -50,9 +50,8 @@ std::vector<std::string> source_subfolder_names(const std::filesystem::path& pat
         if (camera::is_skipped_card_entry(name)) continue;
         names.push_back(std::move(name));
     }
-    std::ranges::stable_sort(names, [](const std::string& a, const std::string& b) {
-        return unicode::to_lower(a) < unicode::to_lower(b);
-    });
+    std::ranges::stable_sort(
+        names, [](const std::string& a, const std::string& b) { return unicode::to_lower(a) < unicode::to_lower(b); });
     return names;
 }
 

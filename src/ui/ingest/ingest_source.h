@@ -13,8 +13,8 @@
 namespace reelwarden::ui {
 
 struct IngestSource {
-    std::filesystem::path path;         // the folder chosen, or the volume's root
-    std::optional<Volume> volume;       // a listed volume
+    std::filesystem::path path;    // the folder chosen, or the volume's root
+    std::optional<Volume> volume;  // a listed volume
     std::optional<std::string> subfolder;
 };
 
@@ -36,7 +36,7 @@ std::filesystem::path scan_path(const IngestSource& source);
 // What the scans of the current source found.
 struct SourceScan {
     std::vector<plan::ScannedFile> files;
-    clock::ClockCheck check;                 // empty until the capture dates are read
+    clock::ClockCheck check;  // empty until the capture dates are read
     std::optional<clock::CaptureMap> captures;
 };
 

@@ -44,19 +44,21 @@ void IngestSourceCard::set_source(std::optional<IngestSource> source) {
         ui_.time_shift().forget_shifts();
         if (source_) {
             std::shared_ptr<ExifToolPool> pool = ui_.exiftool() ? ui_.exiftool()->get() : nullptr;
-            bg::spawn(ui_.shared_from_this(), [path = scan_path(*source_)] { return source_scan_job(path); },
-                      [generation = source_generation_, pool](IngestUi& ui, bg::Outcome<ScanResult> result) {
-                          ui.source_card().on_source_scanned(generation, pool, std::move(result));
-                      });
+            bg::spawn(
+                ui_.shared_from_this(), [path = scan_path(*source_)] { return source_scan_job(path); },
+                [generation = source_generation_, pool](IngestUi& ui, bg::Outcome<ScanResult> result) {
+                    ui.source_card().on_source_scanned(generation, pool, std::move(result));
+                });
         }
         const bool same_path = old_path && source_ && paths_equal(*old_path, source_->path);
         if (!same_path) {
             ui_.window().set_source_folders({});
             if (source_)
-                bg::spawn(ui_.shared_from_this(), [path = source_->path] { return source_subfolder_names(path); },
-                          [path = source_->path](IngestUi& ui, bg::Outcome<std::vector<std::string>> result) {
-                              ui.source_card().on_source_listing(path, std::move(result));
-                          });
+                bg::spawn(
+                    ui_.shared_from_this(), [path = source_->path] { return source_subfolder_names(path); },
+                    [path = source_->path](IngestUi& ui, bg::Outcome<std::vector<std::string>> result) {
+                        ui.source_card().on_source_listing(path, std::move(result));
+                    });
         }
     }
     source_summary();
@@ -65,13 +67,14 @@ void IngestSourceCard::set_source(std::optional<IngestSource> source) {
 }
 
 void IngestSourceCard::on_source_scanned(std::uint64_t generation, std::shared_ptr<ExifToolPool> pool,
-                                 bg::Outcome<ScanResult> result) {
+                                         bg::Outcome<ScanResult> result) {
     if (!result || generation != source_generation_) return;
     std::vector<plan::ScannedFile> files;
     if (*result) {
         files = std::move(**result);
         // A failed scan's notice goes once the source reads again.
-        if (scan_notice_ && ui_.window().status_text() == QString::fromStdString(*scan_notice_)) ui_.window().set_status_text({});
+        if (scan_notice_ && ui_.window().status_text() == QString::fromStdString(*scan_notice_))
+            ui_.window().set_status_text({});
         scan_notice_.reset();
     } else {
         scan_notice_ = result->error();
@@ -80,8 +83,11 @@ void IngestSourceCard::on_source_scanned(std::uint64_t generation, std::shared_p
     source_scan_ = SourceScan{.files = files};
     source_summary();
     ui_.refresh();
-    bg::spawn(ui_.shared_from_this(), [files = std::move(files), pool] { return clock::clock_job_main(files, pool); },
-              [generation](IngestUi& ui, bg::Outcome<CaptureResult> capture) { ui.source_card().on_capture_dates(generation, std::move(capture)); });
+    bg::spawn(
+        ui_.shared_from_this(), [files = std::move(files), pool] { return clock::clock_job_main(files, pool); },
+        [generation](IngestUi& ui, bg::Outcome<CaptureResult> capture) {
+            ui.source_card().on_capture_dates(generation, std::move(capture));
+        });
 }
 
 void IngestSourceCard::on_capture_dates(std::uint64_t generation, bg::Outcome<CaptureResult> result) {
@@ -95,7 +101,8 @@ void IngestSourceCard::on_capture_dates(std::uint64_t generation, bg::Outcome<Ca
     ui_.refresh();
 }
 
-void IngestSourceCard::on_source_listing(const std::filesystem::path& listed, bg::Outcome<std::vector<std::string>> result) {
+void IngestSourceCard::on_source_listing(const std::filesystem::path& listed,
+                                         bg::Outcome<std::vector<std::string>> result) {
     if (!result || !source_ || !paths_equal(source_->path, listed)) return;
     QStringList names;
     for (const std::string& name : *result) names.push_back(QString::fromStdString(name));
@@ -116,12 +123,14 @@ void IngestSourceCard::source_summary() {
     w.set_source_is_volume(s.volume.has_value());
     w.set_source_label(QString::fromStdString(source_short_name(s)));
     w.set_source_folder(QString::fromStdString(s.subfolder.value_or("")));
-    w.set_source_scope(!s.volume ? QStringLiteral("Whole folder") : s.volume->card ? QStringLiteral("Whole card")
-                                                                                   : QStringLiteral("Whole drive"));
+    w.set_source_scope(!s.volume        ? QStringLiteral("Whole folder")
+                       : s.volume->card ? QStringLiteral("Whole card")
+                                        : QStringLiteral("Whole drive"));
     bool is_new = false;
     if (s.volume && s.volume->card) {
         std::lock_guard lock(ui_.volume_list().startup_roots()->mutex);
-        is_new = ui_.volume_list().startup_roots()->roots && !ui_.volume_list().startup_roots()->roots->contains(s.volume->root);
+        is_new = ui_.volume_list().startup_roots()->roots &&
+                 !ui_.volume_list().startup_roots()->roots->contains(s.volume->root);
     }
     w.set_source_is_new(is_new);
 
@@ -144,8 +153,8 @@ void IngestSourceCard::source_summary() {
         ++counts[static_cast<std::size_t>(plan::media_type_of(file.kind))];
     }
     const std::string count_text = fmt::format("{} files", count);
-    w.set_source_summary(QString::fromStdString(
-        fmt::format("{} \u00b7 {}", s.volume ? used : format_bytes(bytes), count_text)));
+    w.set_source_summary(
+        QString::fromStdString(fmt::format("{} \u00b7 {}", s.volume ? used : format_bytes(bytes), count_text)));
     w.set_source_detail(QString::fromStdString(count_text));
     w.set_photo_count(counts[0]);
     w.set_video_count(counts[1]);

@@ -40,10 +40,13 @@ public:
     std::uint64_t source_generation() const { return source_generation_; }
     // The folder last ingested from, offered again when the window opens in folder mode.
     const std::optional<std::filesystem::path>& last_folder_source() const { return last_folder_source_; }
-    void set_last_folder_source(std::optional<std::filesystem::path> folder) { last_folder_source_ = std::move(folder); }
+    void set_last_folder_source(std::optional<std::filesystem::path> folder) {
+        last_folder_source_ = std::move(folder);
+    }
 
     using ScanResult = std::expected<std::vector<plan::ScannedFile>, std::string>;
-    void on_source_scanned(std::uint64_t generation, std::shared_ptr<ExifToolPool> pool, bg::Outcome<ScanResult> result);
+    void on_source_scanned(std::uint64_t generation, std::shared_ptr<ExifToolPool> pool,
+                           bg::Outcome<ScanResult> result);
     using CaptureResult = std::pair<clock::CaptureMap, clock::ClockCheck>;
     void on_capture_dates(std::uint64_t generation, bg::Outcome<CaptureResult> result);
     void on_source_listing(const std::filesystem::path& listed, bg::Outcome<std::vector<std::string>> result);

@@ -13,7 +13,8 @@ namespace {
 
 constexpr std::size_t max_recent_destinations = 30;
 
-std::optional<std::map<std::string, std::string>> template_fields_for(const Settings& settings, const IngestSettings& snapshot) {
+std::optional<std::map<std::string, std::string>> template_fields_for(const Settings& settings,
+                                                                      const IngestSettings& snapshot) {
     if (!snapshot.apply_template) return std::nullopt;
     return settings.metadata_template.fields;
 }
@@ -54,7 +55,8 @@ void IngestJobs::start_ingest() {
         first = backup.value_or(plan::cloud_plan_folder());
     const auto refuse = [&](const char* text) { w.set_status_text(QString::fromUtf8(text)); };
     if (cloud_primary && source->volume && source->volume->card)
-        return refuse("A card needs a drive or folder as Primary: it must not stay the only copy while the uploads run.");
+        return refuse(
+            "A card needs a drive or folder as Primary: it must not stay the only copy while the uploads run.");
     if (path_inside(first, source_path)) return refuse("A destination can't be inside the source.");
     if (primary && backup) {
         if (path_inside(*backup, source_path)) return refuse("A destination can't be inside the source.");
@@ -79,8 +81,10 @@ void IngestJobs::start_ingest() {
     if (primary) header.destination_names.push_back(w.primary_name().toStdString());
     if (backup) header.destination_names.push_back(w.backup_name().toStdString());
     if (cloud_primary)
-        header.cloud_destinations.push_back(
-            {.account_id = *cloud_primary, .label = w.primary_name().toStdString(), .primary_role = true, .from_source = true});
+        header.cloud_destinations.push_back({.account_id = *cloud_primary,
+                                             .label = w.primary_name().toStdString(),
+                                             .primary_role = true,
+                                             .from_source = true});
     if (cloud_backup)
         header.cloud_destinations.push_back({.account_id = *cloud_backup,
                                              .label = w.backup_name().toStdString(),
@@ -93,7 +97,8 @@ void IngestJobs::start_ingest() {
     header.move_files = !backup && !cloud && transfers.move_same_volume && plan::on_same_volume(source_path, first);
     header.checksums = transfers.checksums;
     if (transfers.include_logs) header.log_format = static_cast<transfer::LogFormat>(transfers.log_format);
-    if (ui_.settings_path() && ui_.settings_path()->has_parent_path()) header.log_folder = ui_.settings_path()->parent_path() / "logs";
+    if (ui_.settings_path() && ui_.settings_path()->has_parent_path())
+        header.log_folder = ui_.settings_path()->parent_path() / "logs";
     header.time_shifts = ui_.time_shift().time_shifts();
     header.batch = cloud && upload_queue_ ? upload_queue_->new_batch() : 0;
     header.source_kind = w.source_kind();
@@ -104,8 +109,10 @@ void IngestJobs::start_ingest() {
 
     const std::uint64_t batch = header.batch;
     if (batch != 0) batches_in_preparation_.insert(batch);
-    bg::spawn(ui_.shared_from_this(), [input = plan_inputs(std::move(header))]() mutable { return plan::plan_task(std::move(input)); },
-              [batch](IngestUi& ui, PlanOutcome result) { ui.jobs().on_ingest_plan(batch, std::move(result)); });
+    bg::spawn(
+        ui_.shared_from_this(),
+        [input = plan_inputs(std::move(header))]() mutable { return plan::plan_task(std::move(input)); },
+        [batch](IngestUi& ui, PlanOutcome result) { ui.jobs().on_ingest_plan(batch, std::move(result)); });
 }
 
 void IngestJobs::on_ingest_plan(std::uint64_t batch, PlanOutcome result) {
@@ -124,9 +131,11 @@ void IngestJobs::on_ingest_plan(std::uint64_t batch, PlanOutcome result) {
         w.set_status_text(q(begun.error()));
 }
 
-std::expected<void, std::string> IngestJobs::begin_ingest(transfer::TransferRequest request, std::vector<cloud::Job> jobs) {
+std::expected<void, std::string> IngestJobs::begin_ingest(transfer::TransferRequest request,
+                                                          std::vector<cloud::Job> jobs) {
     const plan::TransferPlan& plan = request.plan;
-    const auto already = static_cast<std::size_t>(std::ranges::count_if(plan.primary, &plan::PlannedFile::already_there));
+    const auto already = static_cast<std::size_t>(
+        std::ranges::count_if(plan.primary, &plan::PlannedFile::already_there));
     const auto backup_to_copy = static_cast<std::size_t>(
         std::ranges::count_if(plan.backup, [](const plan::PlannedFile& file) { return !file.already_there; }));
     const auto log = logging::get("reelwarden::ingest::ui");
@@ -141,7 +150,9 @@ std::expected<void, std::string> IngestJobs::begin_ingest(transfer::TransferRequ
     bool counters_changed = false;
     for (const plan::NextCounter& next : plan.next_counters) {
         IngestSettings& ingest = ui_.settings().ingest;
-        MediaTemplate& tpl = next.slot == 0 ? ingest.templates.photos : next.slot == 1 ? ingest.templates.video : ingest.templates.audio;
+        MediaTemplate& tpl = next.slot == 0   ? ingest.templates.photos
+                             : next.slot == 1 ? ingest.templates.video
+                                              : ingest.templates.audio;
         if (!tpl.restart && tpl.counter != next.value) {
             tpl.counter = next.value;
             counters_changed = true;

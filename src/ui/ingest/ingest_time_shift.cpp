@@ -65,7 +65,8 @@ void IngestTimeShift::time_shift_rows() {
     ui_.window().time_shift_groups().set_rows(std::move(rows));
 }
 
-std::pair<std::vector<std::string>, std::optional<std::int64_t>> IngestTimeShift::group_shift_hints(std::size_t index) const {
+std::pair<std::vector<std::string>, std::optional<std::int64_t>> IngestTimeShift::group_shift_hints(
+    std::size_t index) const {
     const clock::ClockCheck& check = scan()->check;
     const clock::ClockGroup& group = check.groups[index];
     std::vector<std::string> lines;
@@ -84,7 +85,8 @@ std::pair<std::vector<std::string>, std::optional<std::int64_t>> IngestTimeShift
     return {std::move(lines), suggestion};
 }
 
-std::optional<std::string> IngestTimeShift::time_shift_first_file(const clock::ClockGroup& group, std::int64_t shift) const {
+std::optional<std::string> IngestTimeShift::time_shift_first_file(const clock::ClockGroup& group,
+                                                                  std::int64_t shift) const {
     if (group.files.empty() || group.times.empty()) return std::nullopt;
     const LocalDateTime first = group.times.front();
     std::string text = clock::first_file_text(first, shift);
@@ -93,14 +95,15 @@ std::optional<std::string> IngestTimeShift::time_shift_first_file(const clock::C
     const IngestSettings collected = ui_.options().collect_settings();
     const plan::ScannedFile& file = scan()->files[group.files.front()];
     const std::filesystem::path root = ui_.destinations().primary().value_or(std::filesystem::path());
-    const plan::PlanRequest request{.primary_root = root,
-                                    .photos = collected.templates.photos,
-                                    .video = collected.templates.video,
-                                    .audio = collected.templates.audio,
-                                    .project = collected.project,
-                                    .source_name = ui_.source_card().source() ? source_short_name(*ui_.source_card().source()) : std::string(),
-                                    .incremental = collected.incremental,
-                                    .extension_case = ui_.settings().preferences.extension_case};
+    const plan::PlanRequest request{
+        .primary_root = root,
+        .photos = collected.templates.photos,
+        .video = collected.templates.video,
+        .audio = collected.templates.audio,
+        .project = collected.project,
+        .source_name = ui_.source_card().source() ? source_short_name(*ui_.source_card().source()) : std::string(),
+        .incremental = collected.incremental,
+        .extension_case = ui_.settings().preferences.extension_case};
     const auto folders = plan::plan_destination_folders({file}, {{file.path.path(), *shifted}}, request);
     if (!folders || folders->empty()) return text;
     const std::string folder = plan::folder_display_text(folders->front(), root);
@@ -112,7 +115,8 @@ TimeShiftGroup IngestTimeShift::time_shift_row(const clock::ClockGroup& group, c
     TimeShiftGroup row;
     row.title = q(group.serial ? fmt::format("{} \u00b7 {}", group.label, *group.serial) : group.label);
     std::vector<std::string> findings;
-    for (const clock::ClockFinding& finding : group.findings) findings.push_back(clock::clock_summary_text(finding, group.noun));
+    for (const clock::ClockFinding& finding : group.findings)
+        findings.push_back(clock::clock_summary_text(finding, group.noun));
     row.findings = q(fmt::format("{}", fmt::join(findings, "\n")));
     const std::size_t index = static_cast<std::size_t>(&group - scan()->check.groups.data());
     const auto [lines, suggestion] = group_shift_hints(index);

@@ -37,7 +37,8 @@ void IngestUi::attach_windows(std::unique_ptr<WindowHost> ingest, std::unique_pt
     transfer_host_ = std::move(transfer);
     ingest_host_->globals().ingest().serve_drag_pictures(ingest_host_->engine());
     transfer_ = std::make_unique<TransferController>(transfer_state_);
-    if (auto window = transfer_host_->window()) (*window)->setProperty("window_state", QVariant::fromValue(&transfer_state_));
+    if (auto window = transfer_host_->window())
+        (*window)->setProperty("window_state", QVariant::fromValue(&transfer_state_));
 }
 
 QQuickWindow* IngestUi::ingest_window() const {
@@ -66,7 +67,8 @@ void IngestUi::register_callbacks() {
     QObject::connect(&refresh_timer_, &QTimer::timeout, [tick = weakly(self, &IngestUi::on_refresh_timer)] { tick(); });
 
     // The transfer controller's hooks.
-    transfer_->on_open_folders = [cell = open_folders_](std::vector<std::filesystem::path> folders, bool in_background) {
+    transfer_->on_open_folders = [cell = open_folders_](std::vector<std::filesystem::path> folders,
+                                                        bool in_background) {
         if (*cell) (*cell)(std::move(folders), in_background);
     };
     transfer_->on_notify = [settings = settings_](const std::string& title, const std::string& body) {
@@ -104,7 +106,8 @@ std::expected<std::shared_ptr<IngestUi>, std::string> build(std::shared_ptr<Sett
 void on_card_mounted(IngestUi& ui, std::filesystem::path root) {
     if (ui.settings().preferences.on_mount != MountAction::Ingest) return;
     if (ui.transfer().copying()) {
-        logging::get("reelwarden::ingest::ui")->info("ingest running; not opening the Ingest window for {}", root.string());
+        logging::get("reelwarden::ingest::ui")
+            ->info("ingest running; not opening the Ingest window for {}", root.string());
         return;
     }
     ui.volume_list().set_pending_source(std::move(root));

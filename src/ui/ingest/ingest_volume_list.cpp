@@ -23,7 +23,8 @@ std::vector<std::filesystem::path> photo_folders_job(const std::filesystem::path
     const auto scanned = camera::scan_camera_card(root, {.media = {.photos = true, .video = false, .audio = false}});
     if (scanned)
         for (const camera::CardFile& file : *scanned)
-            if (file.path.has_parent_path() && (folders.empty() || !paths_equal(folders.back(), file.path.parent_path())))
+            if (file.path.has_parent_path() &&
+                (folders.empty() || !paths_equal(folders.back(), file.path.parent_path())))
                 folders.push_back(file.path.parent_path());
     if (folders.empty()) folders.push_back(root);
     return folders;
@@ -43,13 +44,17 @@ void IngestVolumeList::install_handlers(IngestWindowState& w, const std::weak_pt
 
 void reveal(const std::filesystem::path& path) {
     if (auto shown = desktop::reveal_in_file_manager(path); !shown)
-        logging::get("reelwarden::ingest::ui")->warn("cannot show {} in the file manager: {}", path.string(), shown.error());
+        logging::get("reelwarden::ingest::ui")
+            ->warn("cannot show {} in the file manager: {}", path.string(), shown.error());
 }
 
 void IngestVolumeList::refresh_volumes() {
     if (volumes_listing_->exchange(true)) return;
-    bg::spawn(ui_.shared_from_this(), [] { return mount_watch::volume_list_job(); },
-              [](IngestUi& ui, bg::Outcome<std::vector<Volume>> result) { ui.volume_list().on_volume_list(std::move(result)); });
+    bg::spawn(
+        ui_.shared_from_this(), [] { return mount_watch::volume_list_job(); },
+        [](IngestUi& ui, bg::Outcome<std::vector<Volume>> result) {
+            ui.volume_list().on_volume_list(std::move(result));
+        });
 }
 
 void IngestVolumeList::on_volume_list(bg::Outcome<std::vector<Volume>> result) {
@@ -72,14 +77,16 @@ void IngestVolumeList::on_volume_list(bg::Outcome<std::vector<Volume>> result) {
         for (const Volume& volume : listed)
             if (paths_equal(volume.root, *pending)) return as_source(volume);
     if (ui_.source_card().source() && ui_.source_card().source()->volume) {
-        if (std::ranges::none_of(listed, [&](const Volume& v) { return paths_equal(v.root, ui_.source_card().source()->path); }))
+        if (std::ranges::none_of(
+                listed, [&](const Volume& v) { return paths_equal(v.root, ui_.source_card().source()->path); }))
             return ui_.source_card().set_source(std::nullopt);
     } else if (!ui_.source_card().source() && auto_source_pending_) {
         const Preferences& preferences = ui_.settings().preferences;
         for (const Volume& volume : listed) {
-            const bool candidate =
-                volume.card || (preferences.auto_source && volume_label_matches(preferences.source_names, volume.label));
-            if (candidate && !(ui_.destinations().primary() && paths_equal(volume.root, *ui_.destinations().primary()))) return as_source(volume);
+            const bool candidate = volume.card || (preferences.auto_source &&
+                                                   volume_label_matches(preferences.source_names, volume.label));
+            if (candidate && !(ui_.destinations().primary() && paths_equal(volume.root, *ui_.destinations().primary())))
+                return as_source(volume);
         }
     }
     // Destinations restored before the volumes were known read as their volumes from now on.
@@ -93,14 +100,18 @@ void IngestVolumeList::eject_volume(const Volume& volume) {
         ui_.shared_from_this(),
         [root = volume.root, label = volume.label] {
             const auto ejected = reelwarden::eject_volume(root);
-            return ejected ? fmt::format("{} was ejected.", label) : fmt::format("Couldn't eject {}: {}", label, ejected.error());
+            return ejected ? fmt::format("{} was ejected.", label)
+                           : fmt::format("Couldn't eject {}: {}", label, ejected.error());
         },
-        [label = volume.label](IngestUi& ui, bg::Outcome<std::string> result) { ui.volume_list().on_eject(label, std::move(result)); });
+        [label = volume.label](IngestUi& ui, bg::Outcome<std::string> result) {
+            ui.volume_list().on_eject(label, std::move(result));
+        });
 }
 
 void IngestVolumeList::on_eject(std::string label, bg::Outcome<std::string> result) {
     ui_.window().set_busy(false);
-    ui_.window().set_status_text(q(result ? *result : fmt::format("Couldn't eject {}: {}", label, result.error().reason)));
+    ui_.window().set_status_text(
+        q(result ? *result : fmt::format("Couldn't eject {}: {}", label, result.error().reason)));
     refresh_volumes();
 }
 
@@ -114,17 +125,21 @@ void IngestVolumeList::volume_action(const QString& key, const QString& word) {
     const auto listed = volumes();
     const auto volume = std::ranges::find_if(listed, [&](const Volume& v) { return path_text(v.root) == key; });
     if (volume == listed.end()) return;
-    if (word == "open") open_volume(*volume);
-    else if (word == "eject") eject_volume(*volume);
-    else if (word == "source") ui_.drops().assign_path_to_role(0, volume->root);
-    else if (word == "primary") ui_.drops().assign_path_to_role(1, volume->root);
-    else if (word == "backup") ui_.drops().assign_path_to_role(2, volume->root);
+    if (word == "open")
+        open_volume(*volume);
+    else if (word == "eject")
+        eject_volume(*volume);
+    else if (word == "source")
+        ui_.drops().assign_path_to_role(0, volume->root);
+    else if (word == "primary")
+        ui_.drops().assign_path_to_role(1, volume->root);
+    else if (word == "backup")
+        ui_.drops().assign_path_to_role(2, volume->root);
 }
 
 QString IngestVolumeList::drag_text(const QString& key) const {
     const std::string id = key.toStdString();
-    if (std::ranges::find(cloud_rows_, id, &CloudAccount::id) != cloud_rows_.end())
-        return cloud_drag_text(id);
+    if (std::ranges::find(cloud_rows_, id, &CloudAccount::id) != cloud_rows_.end()) return cloud_drag_text(id);
     for (const Volume& volume : volumes())
         if (path_text(volume.root) == key) return q(volume_drag_text(volume.root));
     return {};
@@ -138,10 +153,11 @@ void IngestVolumeList::open_volume(const Volume& volume) {
                     ->warn("cannot open {} in the file manager: {}", volume.root.string(), opened.error());
             return;
         case VolumeDoubleClick::ContactSheet:
-            bg::spawn(ui_.shared_from_this(), [root = volume.root] { return photo_folders_job(root); },
-                      [cell = ui_.open_folders()](IngestUi&, bg::Outcome<std::vector<std::filesystem::path>> folders) {
-                          if (folders && *cell) (*cell)(std::move(*folders), false);
-                      });
+            bg::spawn(
+                ui_.shared_from_this(), [root = volume.root] { return photo_folders_job(root); },
+                [cell = ui_.open_folders()](IngestUi&, bg::Outcome<std::vector<std::filesystem::path>> folders) {
+                    if (folders && *cell) (*cell)(std::move(*folders), false);
+                });
             return;
         case VolumeDoubleClick::Source: ui_.drops().assign_path_to_role(0, volume.root); return;
     }
@@ -156,7 +172,8 @@ std::optional<Volume> IngestVolumeList::volume_for_path(const std::filesystem::p
     std::lock_guard lock(volumes_mutex_);
     const Volume* best = nullptr;
     for (const Volume& volume : volumes_)
-        if (path_inside(path, volume.root) && (!best || volume.root.native().size() >= best->root.native().size())) best = &volume;
+        if (path_inside(path, volume.root) && (!best || volume.root.native().size() >= best->root.native().size()))
+            best = &volume;
     return best ? std::optional(*best) : std::nullopt;
 }
 
@@ -169,11 +186,12 @@ bool IngestVolumeList::update_volume_rows() {
     std::vector<VolumeEntry> rows;
     for (const Volume& volume : listed) {
         const std::uint64_t free = volume.used > volume.total ? 0 : volume.total - volume.used;
-        rows.push_back({.detail = q(fmt::format("{} free", format_bytes(free))),
-                        .name = volume.label.empty() ? path_text(volume.root) : q(volume.label),
-                        .key = path_text(volume.root),
-                        .card = volume.card,
-                        .used = std::ranges::any_of(used, [&](const auto& path) { return paths_equal(volume.root, path); })});
+        rows.push_back(
+            {.detail = q(fmt::format("{} free", format_bytes(free))),
+             .name = volume.label.empty() ? path_text(volume.root) : q(volume.label),
+             .key = path_text(volume.root),
+             .card = volume.card,
+             .used = std::ranges::any_of(used, [&](const auto& path) { return paths_equal(volume.root, path); })});
     }
     cloud_rows_.clear();
     for (const CloudAccount& account : ui_.settings().cloud.accounts) {
@@ -183,7 +201,8 @@ bool IngestVolumeList::update_volume_rows() {
                         .name = q(transfer::cloud_account_display_name(account)),
                         .key = q(account.id),
                         .cloud = true,
-                        .used = account.id == ui_.destinations().cloud_primary() || account.id == ui_.destinations().cloud_backup()});
+                        .used = account.id == ui_.destinations().cloud_primary() ||
+                                account.id == ui_.destinations().cloud_backup()});
     }
     ui_.window().volumes().set_rows(std::move(rows));
     return ui_.destinations().show_destination_volumes();

@@ -21,11 +21,13 @@ void IngestUi::open() {
         const IngestSettings saved = settings_->ingest;
         options().apply_options(saved);
         window().set_project_name(QString::fromStdString(saved.project));
-        source_card().set_last_folder_source(saved.last_folder_source ? std::optional<std::filesystem::path>(*saved.last_folder_source)
-                                                                      : std::nullopt);
-        destinations().set_primary_destination(saved.dest_primary ? std::optional<std::filesystem::path>(*saved.dest_primary) : std::nullopt);
+        source_card().set_last_folder_source(
+            saved.last_folder_source ? std::optional<std::filesystem::path>(*saved.last_folder_source) : std::nullopt);
+        destinations().set_primary_destination(
+            saved.dest_primary ? std::optional<std::filesystem::path>(*saved.dest_primary) : std::nullopt);
         if (!saved.dest_primary && saved.primary_cloud) destinations().set_cloud_primary(saved.primary_cloud);
-        destinations().set_backup_destination(saved.dest_backup ? std::optional<std::filesystem::path>(*saved.dest_backup) : std::nullopt);
+        destinations().set_backup_destination(
+            saved.dest_backup ? std::optional<std::filesystem::path>(*saved.dest_backup) : std::nullopt);
         if (!saved.dest_backup && saved.cloud_account) destinations().set_cloud_backup(saved.cloud_account);
         std::error_code error;
         const bool keep_source = source_card().source() && std::filesystem::exists(source_card().source()->path, error);
@@ -35,7 +37,8 @@ void IngestUi::open() {
             const auto folder = source_card().last_folder_source();
             const bool usable = saved.source_mode == SourceMode::Folders && folder &&
                                 std::filesystem::is_directory(std::filesystem::symlink_status(*folder, error));
-            source_card().set_source(usable ? std::optional<IngestSource>(IngestSource{.path = *folder}) : std::nullopt);
+            source_card().set_source(usable ? std::optional<IngestSource>(IngestSource{.path = *folder})
+                                            : std::nullopt);
         }
         refresh();
     }

@@ -92,8 +92,9 @@ IngestWindowState* IngestWindowState::create(QQmlEngine* qml, QJSEngine*) { retu
 
 void IngestWindowState::set_volume_drag_picture(const QImage& picture) {
     drag_pictures_->set(picture);
-    set_volume_drag_image(picture.isNull() ? QString()
-                                           : QStringLiteral("image://%1/%2").arg(drag_picture_provider).arg(++drag_picture_serial_));
+    set_volume_drag_image(picture.isNull()
+                              ? QString()
+                              : QStringLiteral("image://%1/%2").arg(drag_picture_provider).arg(++drag_picture_serial_));
 }
 
 void IngestWindowState::serve_drag_pictures(QQmlEngine& engine) const {
@@ -108,7 +109,9 @@ void IngestWindowState::drop(int role, const QString& text, const QList<QUrl>& u
 }
 QString IngestWindowState::drag_text(const QString& key) const { return on_drag_text(key); }
 void IngestWindowState::drag_image(double x, double y, double width, double height, double pointer_x,
-                                   double pointer_y) const { on_drag_image(x, y, width, height, pointer_x, pointer_y); }
+                                   double pointer_y) const {
+    on_drag_image(x, y, width, height, pointer_x, pointer_y);
+}
 void IngestWindowState::volume_action(const QString& key, const QString& word) const { on_volume_action(key, word); }
 void IngestWindowState::choose_folder(int role) const { on_choose_folder(role); }
 void IngestWindowState::source_path(const QString& folder) const { on_source_path(folder); }
@@ -134,7 +137,9 @@ void IngestWindowState::stop_test() const { on_stop_test(); }
 void IngestWindowState::close_health() const { on_close_health(); }
 void IngestWindowState::open_time_shift() const { on_open_time_shift(); }
 void IngestWindowState::shift_minutes(int group, const QString& days, const QString& hours,
-                                      const QString& minutes) const { on_shift_minutes(group, days, hours, minutes); }
+                                      const QString& minutes) const {
+    on_shift_minutes(group, days, hours, minutes);
+}
 void IngestWindowState::shift_first_file(int group, const QString& text) const { on_shift_first_file(group, text); }
 void IngestWindowState::use_suggested_shift(int group) const { on_use_suggested_shift(group); }
 void IngestWindowState::clear_shifts() const { on_clear_shifts(); }

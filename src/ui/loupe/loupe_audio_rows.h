@@ -16,7 +16,7 @@ struct AudioTrack {
     Q_PROPERTY(bool show_and_play MEMBER show_and_play)
     Q_PROPERTY(bool solo MEMBER solo)
 public:
-    QString detail;             // the clip's audio summary
+    QString detail;  // the clip's audio summary
     QString name;
     QString waveform_commands;  // the envelope's path; empty in the inspector's list
     int index = 0;

@@ -35,8 +35,10 @@ LoupePlayer::LoupePlayer(LoupeWindowState& state, std::shared_ptr<color::ColorMa
     events_.emplace(std::move(sender));
     bg::pump(this, std::move(receiver), [this](media::LoupeEvent event) { on_event(std::move(event)); });
     state_.on_play_state_changed = [this] {
-        if (state_.is_playing()) send(media::command::Pause{});
-        else send(media::command::Play{});
+        if (state_.is_playing())
+            send(media::command::Pause{});
+        else
+            send(media::command::Play{});
     };
     state_.on_seek_to_start = [this] { send(media::command::Seek{0.0}); };
     state_.on_seek_to_fraction = [this](double fraction) {
@@ -48,7 +50,9 @@ LoupePlayer::LoupePlayer(LoupeWindowState& state, std::shared_ptr<color::ColorMa
     state_.on_loop_changed = [this](bool on) { send(media::command::SetLoop{on}); };
     state_.on_play_audio = [this](bool on) { send(media::command::SetPlayAudio{on}); };
     state_.on_volume = [this](double volume) { send(media::command::SetVolume{float(volume)}); };
-    state_.on_speed_changed = [this](int index) { send(media::command::SetSpeed{media::loupe_speed_for_index(index)}); };
+    state_.on_speed_changed = [this](int index) {
+        send(media::command::SetSpeed{media::loupe_speed_for_index(index)});
+    };
     state_.on_timecode_display = [this] { update_time_display(); };
 }
 

@@ -30,15 +30,15 @@ struct StripItem {
     Q_PROPERTY(bool has_thumbnail MEMBER has_thumbnail)
     Q_PROPERTY(bool has_peaks MEMBER has_peaks)
 public:
-    QList<float> peaks;  // the cached waveform levels, 1 the full height; empty when none is cached
-    QString file_types;  // "CR2+JPG"
+    QList<float> peaks;     // the cached waveform levels, 1 the full height; empty when none is cached
+    QString file_types;     // "CR2+JPG"
     QString duration_text;  // "00:03:40"; empty without a duration
     QString file_name;
     QString extra_line_1;  // empty in the strip
     QString extra_line_2;
-    QImage thumbnail;  // implicitly shared: copies of a record share the pixels
-    int index = 0;  // position in the loupe list
-    int kind = 0;   // 0 photo, 1 video, 2 audio
+    QImage thumbnail;     // implicitly shared: copies of a record share the pixels
+    int index = 0;        // position in the loupe list
+    int kind = 0;         // 0 photo, 1 video, 2 audio
     int color_label = 0;  // 0 none, 1 to 5
     int rating = 0;
     bool circled = false;

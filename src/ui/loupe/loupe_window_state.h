@@ -26,67 +26,103 @@ class LoupeWindowState : public QObject {
     REELWARDEN_HANDLER_SLOTS(LoupeWindowState)
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(int current_index READ current_index WRITE set_current_index NOTIFY current_index_changed)  // index of the shown item in the loupe list
-    Q_PROPERTY(int item_count READ item_count WRITE set_item_count NOTIFY item_count_changed)  // items in the loupe list
-    Q_PROPERTY(QString file_name READ file_name WRITE set_file_name NOTIFY file_name_changed)  // the shown item's main file
+    Q_PROPERTY(int current_index READ current_index WRITE set_current_index NOTIFY
+                   current_index_changed)  // index of the shown item in the loupe list
+    Q_PROPERTY(
+        int item_count READ item_count WRITE set_item_count NOTIFY item_count_changed)  // items in the loupe list
+    Q_PROPERTY(
+        QString file_name READ file_name WRITE set_file_name NOTIFY file_name_changed)  // the shown item's main file
     Q_PROPERTY(QString file_types READ file_types WRITE set_file_types NOTIFY file_types_changed)  // "CR2+JPG"
-    Q_PROPERTY(int media_kind READ media_kind WRITE set_media_kind NOTIFY media_kind_changed)  // 0 still image, 1 video, 2 audio
-    Q_PROPERTY(QString clip_info READ clip_info WRITE set_clip_info NOTIFY clip_info_changed)  // a clip's resolution and length, or its sound format
-    Q_PROPERTY(QString picture_note READ picture_note WRITE set_picture_note NOTIFY picture_note_changed)  // why the item shown has no picture; empty while it may come
-    Q_PROPERTY(int image_width READ image_width WRITE set_image_width NOTIFY image_width_changed)  // the full image as oriented; 0 when unknown
+    Q_PROPERTY(int media_kind READ media_kind WRITE set_media_kind NOTIFY
+                   media_kind_changed)  // 0 still image, 1 video, 2 audio
+    Q_PROPERTY(QString clip_info READ clip_info WRITE set_clip_info NOTIFY
+                   clip_info_changed)  // a clip's resolution and length, or its sound format
+    Q_PROPERTY(QString picture_note READ picture_note WRITE set_picture_note NOTIFY
+                   picture_note_changed)  // why the item shown has no picture; empty while it may come
+    Q_PROPERTY(int image_width READ image_width WRITE set_image_width NOTIFY
+                   image_width_changed)  // the full image as oriented; 0 when unknown
     Q_PROPERTY(int image_height READ image_height WRITE set_image_height NOTIFY image_height_changed)
     Q_PROPERTY(int file_size_kib READ file_size_kib WRITE set_file_size_kib NOTIFY file_size_kib_changed)
-    Q_PROPERTY(QImage picture READ picture WRITE set_picture NOTIFY picture_changed)  // the current video frame or still
+    Q_PROPERTY(
+        QImage picture READ picture WRITE set_picture NOTIFY picture_changed)  // the current video frame or still
     Q_PROPERTY(int frame_width READ frame_width WRITE set_frame_width NOTIFY frame_width_changed)
     Q_PROPERTY(int frame_height READ frame_height WRITE set_frame_height NOTIFY frame_height_changed)
-    Q_PROPERTY(QImage zoom_picture READ zoom_picture WRITE set_zoom_picture NOTIFY zoom_picture_changed)  // the full-resolution still of a paused clip, over the frame
-    Q_PROPERTY(bool zoom_preview_only READ zoom_preview_only WRITE set_zoom_preview_only NOTIFY zoom_preview_only_changed)  // the picture shown is of reduced resolution
-    Q_PROPERTY(bool zoom_enabled READ zoom_enabled WRITE set_zoom_enabled NOTIFY zoom_enabled_changed)  // zoomed beyond fit
+    Q_PROPERTY(QImage zoom_picture READ zoom_picture WRITE set_zoom_picture NOTIFY
+                   zoom_picture_changed)  // the full-resolution still of a paused clip, over the frame
+    Q_PROPERTY(bool zoom_preview_only READ zoom_preview_only WRITE set_zoom_preview_only NOTIFY
+                   zoom_preview_only_changed)  // the picture shown is of reduced resolution
+    Q_PROPERTY(
+        bool zoom_enabled READ zoom_enabled WRITE set_zoom_enabled NOTIFY zoom_enabled_changed)  // zoomed beyond fit
     Q_PROPERTY(bool is_playing READ is_playing WRITE set_is_playing NOTIFY is_playing_changed)
     Q_PROPERTY(QString time_text READ time_text WRITE set_time_text NOTIFY time_text_changed)
     Q_PROPERTY(double position READ position WRITE set_position NOTIFY position_changed)  // 0 to 1 of the clip
-    Q_PROPERTY(bool timecode_display READ timecode_display WRITE set_timecode_display NOTIFY timecode_display_changed)  // the time display shows the timecode
+    Q_PROPERTY(bool timecode_display READ timecode_display WRITE set_timecode_display NOTIFY
+                   timecode_display_changed)  // the time display shows the timecode
     Q_PROPERTY(bool loop_enabled READ loop_enabled WRITE set_loop_enabled NOTIFY loop_enabled_changed)
     Q_PROPERTY(bool play_audio READ play_audio WRITE set_play_audio NOTIFY play_audio_changed)
     Q_PROPERTY(double volume READ volume WRITE set_volume NOTIFY volume_changed)
-    Q_PROPERTY(int speed_index READ speed_index WRITE set_speed_index NOTIFY speed_index_changed)  // into ½×, 1×, 2×, 4×
+    Q_PROPERTY(
+        int speed_index READ speed_index WRITE set_speed_index NOTIFY speed_index_changed)  // into ½×, 1×, 2×, 4×
     Q_PROPERTY(QImage clipping_overlay READ clipping_overlay WRITE set_clipping_overlay NOTIFY clipping_overlay_changed)
-    Q_PROPERTY(int clipping_mode READ clipping_mode WRITE set_clipping_mode NOTIFY clipping_mode_changed)  // 0 off, 1 blown highlights, 2 lost shadow detail
-    Q_PROPERTY(reelwarden::ui::RowListModelBase* mixer_tracks READ mixer_tracks_model CONSTANT)  // the inspector's track rows
-    Q_PROPERTY(reelwarden::ui::RowListModelBase* audio_tracks READ audio_tracks_model CONSTANT)  // the audio view's strips
+    Q_PROPERTY(int clipping_mode READ clipping_mode WRITE set_clipping_mode NOTIFY
+                   clipping_mode_changed)  // 0 off, 1 blown highlights, 2 lost shadow detail
+    Q_PROPERTY(
+        reelwarden::ui::RowListModelBase* mixer_tracks READ mixer_tracks_model CONSTANT)  // the inspector's track rows
+    Q_PROPERTY(
+        reelwarden::ui::RowListModelBase* audio_tracks READ audio_tracks_model CONSTANT)  // the audio view's strips
     Q_PROPERTY(reelwarden::ui::RowListModelBase* waveform_ticks READ waveform_ticks_model CONSTANT)
-    Q_PROPERTY(double waveform_view_start READ waveform_view_start WRITE set_waveform_view_start NOTIFY waveform_view_start_changed)
-    Q_PROPERTY(double waveform_view_span READ waveform_view_span WRITE set_waveform_view_span NOTIFY waveform_view_span_changed)
-    Q_PROPERTY(double waveform_path_width READ waveform_path_width WRITE set_waveform_path_width NOTIFY waveform_path_width_changed)
-    Q_PROPERTY(double waveform_aspect READ waveform_aspect WRITE set_waveform_aspect NOTIFY waveform_aspect_changed)  // the waveform's detail
-    Q_PROPERTY(bool waveform_db_scale READ waveform_db_scale WRITE set_waveform_db_scale NOTIFY waveform_db_scale_changed)
-    Q_PROPERTY(int waveform_zoom_index READ waveform_zoom_index WRITE set_waveform_zoom_index NOTIFY waveform_zoom_index_changed)  // into 1, 2, 4, 8
-    Q_PROPERTY(QString histogram_luminance_path READ histogram_luminance_path WRITE set_histogram_luminance_path NOTIFY histogram_luminance_path_changed)
-    Q_PROPERTY(QString histogram_red_path READ histogram_red_path WRITE set_histogram_red_path NOTIFY histogram_red_path_changed)
-    Q_PROPERTY(QString histogram_green_path READ histogram_green_path WRITE set_histogram_green_path NOTIFY histogram_green_path_changed)
-    Q_PROPERTY(QString histogram_blue_path READ histogram_blue_path WRITE set_histogram_blue_path NOTIFY histogram_blue_path_changed)
+    Q_PROPERTY(double waveform_view_start READ waveform_view_start WRITE set_waveform_view_start NOTIFY
+                   waveform_view_start_changed)
+    Q_PROPERTY(double waveform_view_span READ waveform_view_span WRITE set_waveform_view_span NOTIFY
+                   waveform_view_span_changed)
+    Q_PROPERTY(double waveform_path_width READ waveform_path_width WRITE set_waveform_path_width NOTIFY
+                   waveform_path_width_changed)
+    Q_PROPERTY(double waveform_aspect READ waveform_aspect WRITE set_waveform_aspect NOTIFY
+                   waveform_aspect_changed)  // the waveform's detail
+    Q_PROPERTY(
+        bool waveform_db_scale READ waveform_db_scale WRITE set_waveform_db_scale NOTIFY waveform_db_scale_changed)
+    Q_PROPERTY(int waveform_zoom_index READ waveform_zoom_index WRITE set_waveform_zoom_index NOTIFY
+                   waveform_zoom_index_changed)  // into 1, 2, 4, 8
+    Q_PROPERTY(QString histogram_luminance_path READ histogram_luminance_path WRITE set_histogram_luminance_path NOTIFY
+                   histogram_luminance_path_changed)
+    Q_PROPERTY(QString histogram_red_path READ histogram_red_path WRITE set_histogram_red_path NOTIFY
+                   histogram_red_path_changed)
+    Q_PROPERTY(QString histogram_green_path READ histogram_green_path WRITE set_histogram_green_path NOTIFY
+                   histogram_green_path_changed)
+    Q_PROPERTY(QString histogram_blue_path READ histogram_blue_path WRITE set_histogram_blue_path NOTIFY
+                   histogram_blue_path_changed)
     Q_PROPERTY(reelwarden::ui::RowListModelBase* strip_items READ strip_items_model CONSTANT)  // the strip's cards
     Q_PROPERTY(reelwarden::ui::RowListModelBase* info_groups READ info_groups_model CONSTANT)  // the Info tab
-    Q_PROPERTY(reelwarden::ui::RowListModelBase* metadata_fields READ metadata_fields_model CONSTANT)  // the sidecar editor's entries
-    Q_PROPERTY(QStringList keyword_suggestions READ keyword_suggestions WRITE set_keyword_suggestions NOTIFY keyword_suggestions_changed)
-    Q_PROPERTY(int unsaved_count READ unsaved_count WRITE set_unsaved_count NOTIFY unsaved_count_changed)  // pending field edits
+    Q_PROPERTY(reelwarden::ui::RowListModelBase* metadata_fields READ metadata_fields_model
+                   CONSTANT)  // the sidecar editor's entries
+    Q_PROPERTY(QStringList keyword_suggestions READ keyword_suggestions WRITE set_keyword_suggestions NOTIFY
+                   keyword_suggestions_changed)
+    Q_PROPERTY(int unsaved_count READ unsaved_count WRITE set_unsaved_count NOTIFY
+                   unsaved_count_changed)                                                   // pending field edits
     Q_PROPERTY(bool can_paste READ can_paste WRITE set_can_paste NOTIFY can_paste_changed)  // copied field values wait
-    Q_PROPERTY(bool sidecar_read_only READ sidecar_read_only WRITE set_sidecar_read_only NOTIFY sidecar_read_only_changed)
+    Q_PROPERTY(
+        bool sidecar_read_only READ sidecar_read_only WRITE set_sidecar_read_only NOTIFY sidecar_read_only_changed)
     Q_PROPERTY(int zoom_index READ zoom_index WRITE set_zoom_index NOTIFY zoom_index_changed)  // into zoom_levels
-    Q_PROPERTY(QVariantList zoom_levels READ zoom_levels CONSTANT)  // the zoom factors, ¼ to 7
+    Q_PROPERTY(QVariantList zoom_levels READ zoom_levels CONSTANT)             // the zoom factors, ¼ to 7
     Q_PROPERTY(double zoom_factor READ zoom_factor NOTIFY zoom_index_changed)  // zoom_levels at zoom_index
-    Q_PROPERTY(bool lock_scrolling READ lock_scrolling WRITE set_lock_scrolling NOTIFY lock_scrolling_changed)  // a new picture keeps the zoomed view's centre
-    Q_PROPERTY(double zoom_centre_x READ zoom_centre_x WRITE set_zoom_centre_x NOTIFY zoom_centre_x_changed)  // the zoomed view's middle, a fraction of the picture
+    Q_PROPERTY(bool lock_scrolling READ lock_scrolling WRITE set_lock_scrolling NOTIFY
+                   lock_scrolling_changed)  // a new picture keeps the zoomed view's centre
+    Q_PROPERTY(double zoom_centre_x READ zoom_centre_x WRITE set_zoom_centre_x NOTIFY
+                   zoom_centre_x_changed)  // the zoomed view's middle, a fraction of the picture
     Q_PROPERTY(double zoom_centre_y READ zoom_centre_y WRITE set_zoom_centre_y NOTIFY zoom_centre_y_changed)
-    Q_PROPERTY(bool histogram_rgb READ histogram_rgb WRITE set_histogram_rgb NOTIFY histogram_rgb_changed)  // the three channels, else luminance
+    Q_PROPERTY(bool histogram_rgb READ histogram_rgb WRITE set_histogram_rgb NOTIFY
+                   histogram_rgb_changed)  // the three channels, else luminance
     Q_PROPERTY(int side_tab READ side_tab WRITE set_side_tab NOTIFY side_tab_changed)  // 0 Info, 1 Metadata, 2 View
     Q_PROPERTY(QStringList speed_choices READ speed_choices CONSTANT)  // the texts of speed_index's speeds
     Q_PROPERTY(bool list_mode READ list_mode WRITE set_list_mode NOTIFY list_mode_changed)  // the strip's compact cards
-    Q_PROPERTY(bool playback_expanded READ playback_expanded WRITE set_playback_expanded NOTIFY playback_expanded_changed)  // the inspector's groups
-    Q_PROPERTY(bool waveform_expanded READ waveform_expanded WRITE set_waveform_expanded NOTIFY waveform_expanded_changed)
+    Q_PROPERTY(bool playback_expanded READ playback_expanded WRITE set_playback_expanded NOTIFY
+                   playback_expanded_changed)  // the inspector's groups
+    Q_PROPERTY(
+        bool waveform_expanded READ waveform_expanded WRITE set_waveform_expanded NOTIFY waveform_expanded_changed)
     Q_PROPERTY(bool tracks_expanded READ tracks_expanded WRITE set_tracks_expanded NOTIFY tracks_expanded_changed)
     Q_PROPERTY(bool zoom_expanded READ zoom_expanded WRITE set_zoom_expanded NOTIFY zoom_expanded_changed)
-    Q_PROPERTY(bool highlights_expanded READ highlights_expanded WRITE set_highlights_expanded NOTIFY highlights_expanded_changed)
+    Q_PROPERTY(bool highlights_expanded READ highlights_expanded WRITE set_highlights_expanded NOTIFY
+                   highlights_expanded_changed)
 public:
     // Not default-constructible, so that QML asks `create` for the window's one record.
     explicit LoupeWindowState(QObject* parent) : QObject(parent) {}
@@ -99,13 +135,17 @@ public:
     QString file_name() const { return file_name_; }
     void set_file_name(const QString& value) { store(this, file_name_, value, &LoupeWindowState::file_name_changed); }
     QString file_types() const { return file_types_; }
-    void set_file_types(const QString& value) { store(this, file_types_, value, &LoupeWindowState::file_types_changed); }
+    void set_file_types(const QString& value) {
+        store(this, file_types_, value, &LoupeWindowState::file_types_changed);
+    }
     int media_kind() const { return media_kind_; }
     void set_media_kind(int value) { store(this, media_kind_, value, &LoupeWindowState::media_kind_changed); }
     QString clip_info() const { return clip_info_; }
     void set_clip_info(const QString& value) { store(this, clip_info_, value, &LoupeWindowState::clip_info_changed); }
     QString picture_note() const { return picture_note_; }
-    void set_picture_note(const QString& value) { store(this, picture_note_, value, &LoupeWindowState::picture_note_changed); }
+    void set_picture_note(const QString& value) {
+        store(this, picture_note_, value, &LoupeWindowState::picture_note_changed);
+    }
     int image_width() const { return image_width_; }
     void set_image_width(int value) { store(this, image_width_, value, &LoupeWindowState::image_width_changed); }
     int image_height() const { return image_height_; }
@@ -127,7 +167,9 @@ public:
         Q_EMIT zoom_picture_changed();
     }
     bool zoom_preview_only() const { return zoom_preview_only_; }
-    void set_zoom_preview_only(bool value) { store(this, zoom_preview_only_, value, &LoupeWindowState::zoom_preview_only_changed); }
+    void set_zoom_preview_only(bool value) {
+        store(this, zoom_preview_only_, value, &LoupeWindowState::zoom_preview_only_changed);
+    }
     bool zoom_enabled() const { return zoom_enabled_; }
     void set_zoom_enabled(bool value) { store(this, zoom_enabled_, value, &LoupeWindowState::zoom_enabled_changed); }
     bool is_playing() const { return is_playing_; }
@@ -137,7 +179,9 @@ public:
     double position() const { return position_; }
     void set_position(double value) { store(this, position_, value, &LoupeWindowState::position_changed); }
     bool timecode_display() const { return timecode_display_; }
-    void set_timecode_display(bool value) { store(this, timecode_display_, value, &LoupeWindowState::timecode_display_changed); }
+    void set_timecode_display(bool value) {
+        store(this, timecode_display_, value, &LoupeWindowState::timecode_display_changed);
+    }
     bool loop_enabled() const { return loop_enabled_; }
     void set_loop_enabled(bool value) { store(this, loop_enabled_, value, &LoupeWindowState::loop_enabled_changed); }
     bool play_audio() const { return play_audio_; }
@@ -160,25 +204,45 @@ public:
     RowListModelBase* audio_tracks_model() { return &audio_tracks_; }
     RowListModelBase* waveform_ticks_model() { return &waveform_ticks_; }
     double waveform_view_start() const { return waveform_view_start_; }
-    void set_waveform_view_start(double value) { store(this, waveform_view_start_, value, &LoupeWindowState::waveform_view_start_changed); }
+    void set_waveform_view_start(double value) {
+        store(this, waveform_view_start_, value, &LoupeWindowState::waveform_view_start_changed);
+    }
     double waveform_view_span() const { return waveform_view_span_; }
-    void set_waveform_view_span(double value) { store(this, waveform_view_span_, value, &LoupeWindowState::waveform_view_span_changed); }
+    void set_waveform_view_span(double value) {
+        store(this, waveform_view_span_, value, &LoupeWindowState::waveform_view_span_changed);
+    }
     double waveform_path_width() const { return waveform_path_width_; }
-    void set_waveform_path_width(double value) { store(this, waveform_path_width_, value, &LoupeWindowState::waveform_path_width_changed); }
+    void set_waveform_path_width(double value) {
+        store(this, waveform_path_width_, value, &LoupeWindowState::waveform_path_width_changed);
+    }
     double waveform_aspect() const { return waveform_aspect_; }
-    void set_waveform_aspect(double value) { store(this, waveform_aspect_, value, &LoupeWindowState::waveform_aspect_changed); }
+    void set_waveform_aspect(double value) {
+        store(this, waveform_aspect_, value, &LoupeWindowState::waveform_aspect_changed);
+    }
     bool waveform_db_scale() const { return waveform_db_scale_; }
-    void set_waveform_db_scale(bool value) { store(this, waveform_db_scale_, value, &LoupeWindowState::waveform_db_scale_changed); }
+    void set_waveform_db_scale(bool value) {
+        store(this, waveform_db_scale_, value, &LoupeWindowState::waveform_db_scale_changed);
+    }
     int waveform_zoom_index() const { return waveform_zoom_index_; }
-    void set_waveform_zoom_index(int value) { store(this, waveform_zoom_index_, value, &LoupeWindowState::waveform_zoom_index_changed); }
+    void set_waveform_zoom_index(int value) {
+        store(this, waveform_zoom_index_, value, &LoupeWindowState::waveform_zoom_index_changed);
+    }
     QString histogram_luminance_path() const { return histogram_luminance_path_; }
-    void set_histogram_luminance_path(const QString& value) { store(this, histogram_luminance_path_, value, &LoupeWindowState::histogram_luminance_path_changed); }
+    void set_histogram_luminance_path(const QString& value) {
+        store(this, histogram_luminance_path_, value, &LoupeWindowState::histogram_luminance_path_changed);
+    }
     QString histogram_red_path() const { return histogram_red_path_; }
-    void set_histogram_red_path(const QString& value) { store(this, histogram_red_path_, value, &LoupeWindowState::histogram_red_path_changed); }
+    void set_histogram_red_path(const QString& value) {
+        store(this, histogram_red_path_, value, &LoupeWindowState::histogram_red_path_changed);
+    }
     QString histogram_green_path() const { return histogram_green_path_; }
-    void set_histogram_green_path(const QString& value) { store(this, histogram_green_path_, value, &LoupeWindowState::histogram_green_path_changed); }
+    void set_histogram_green_path(const QString& value) {
+        store(this, histogram_green_path_, value, &LoupeWindowState::histogram_green_path_changed);
+    }
     QString histogram_blue_path() const { return histogram_blue_path_; }
-    void set_histogram_blue_path(const QString& value) { store(this, histogram_blue_path_, value, &LoupeWindowState::histogram_blue_path_changed); }
+    void set_histogram_blue_path(const QString& value) {
+        store(this, histogram_blue_path_, value, &LoupeWindowState::histogram_blue_path_changed);
+    }
 
     RowListModel<StripItem>& strip_items() { return strip_items_; }
     RowListModel<InfoGroup>& info_groups() { return info_groups_; }
@@ -187,13 +251,17 @@ public:
     RowListModelBase* info_groups_model() { return &info_groups_; }
     RowListModelBase* metadata_fields_model() { return &metadata_fields_; }
     QStringList keyword_suggestions() const { return keyword_suggestions_; }
-    void set_keyword_suggestions(const QStringList& value) { store(this, keyword_suggestions_, value, &LoupeWindowState::keyword_suggestions_changed); }
+    void set_keyword_suggestions(const QStringList& value) {
+        store(this, keyword_suggestions_, value, &LoupeWindowState::keyword_suggestions_changed);
+    }
     int unsaved_count() const { return unsaved_count_; }
     void set_unsaved_count(int value) { store(this, unsaved_count_, value, &LoupeWindowState::unsaved_count_changed); }
     bool can_paste() const { return can_paste_; }
     void set_can_paste(bool value) { store(this, can_paste_, value, &LoupeWindowState::can_paste_changed); }
     bool sidecar_read_only() const { return sidecar_read_only_; }
-    void set_sidecar_read_only(bool value) { store(this, sidecar_read_only_, value, &LoupeWindowState::sidecar_read_only_changed); }
+    void set_sidecar_read_only(bool value) {
+        store(this, sidecar_read_only_, value, &LoupeWindowState::sidecar_read_only_changed);
+    }
     int zoom_index() const { return zoom_index_; }
     void set_zoom_index(int value) { store(this, zoom_index_, value, &LoupeWindowState::zoom_index_changed); }
     static QVariantList zoom_levels() { return {0.25, 0.5, 0.75, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0}; }
@@ -203,28 +271,44 @@ public:
         return levels[std::clamp(zoom_index_, 0, static_cast<int>(levels.size()) - 1)].toDouble();
     }
     bool lock_scrolling() const { return lock_scrolling_; }
-    void set_lock_scrolling(bool value) { store(this, lock_scrolling_, value, &LoupeWindowState::lock_scrolling_changed); }
+    void set_lock_scrolling(bool value) {
+        store(this, lock_scrolling_, value, &LoupeWindowState::lock_scrolling_changed);
+    }
     double zoom_centre_x() const { return zoom_centre_x_; }
-    void set_zoom_centre_x(double value) { store(this, zoom_centre_x_, value, &LoupeWindowState::zoom_centre_x_changed); }
+    void set_zoom_centre_x(double value) {
+        store(this, zoom_centre_x_, value, &LoupeWindowState::zoom_centre_x_changed);
+    }
     double zoom_centre_y() const { return zoom_centre_y_; }
-    void set_zoom_centre_y(double value) { store(this, zoom_centre_y_, value, &LoupeWindowState::zoom_centre_y_changed); }
+    void set_zoom_centre_y(double value) {
+        store(this, zoom_centre_y_, value, &LoupeWindowState::zoom_centre_y_changed);
+    }
     bool histogram_rgb() const { return histogram_rgb_; }
     void set_histogram_rgb(bool value) { store(this, histogram_rgb_, value, &LoupeWindowState::histogram_rgb_changed); }
     int side_tab() const { return side_tab_; }
     void set_side_tab(int value) { store(this, side_tab_, value, &LoupeWindowState::side_tab_changed); }
-    static QStringList speed_choices() { return {QStringLiteral("½×"), QStringLiteral("1×"), QStringLiteral("2×"), QStringLiteral("4×")}; }
+    static QStringList speed_choices() {
+        return {QStringLiteral("½×"), QStringLiteral("1×"), QStringLiteral("2×"), QStringLiteral("4×")};
+    }
     bool list_mode() const { return list_mode_; }
     void set_list_mode(bool value) { store(this, list_mode_, value, &LoupeWindowState::list_mode_changed); }
     bool playback_expanded() const { return playback_expanded_; }
-    void set_playback_expanded(bool value) { store(this, playback_expanded_, value, &LoupeWindowState::playback_expanded_changed); }
+    void set_playback_expanded(bool value) {
+        store(this, playback_expanded_, value, &LoupeWindowState::playback_expanded_changed);
+    }
     bool waveform_expanded() const { return waveform_expanded_; }
-    void set_waveform_expanded(bool value) { store(this, waveform_expanded_, value, &LoupeWindowState::waveform_expanded_changed); }
+    void set_waveform_expanded(bool value) {
+        store(this, waveform_expanded_, value, &LoupeWindowState::waveform_expanded_changed);
+    }
     bool tracks_expanded() const { return tracks_expanded_; }
-    void set_tracks_expanded(bool value) { store(this, tracks_expanded_, value, &LoupeWindowState::tracks_expanded_changed); }
+    void set_tracks_expanded(bool value) {
+        store(this, tracks_expanded_, value, &LoupeWindowState::tracks_expanded_changed);
+    }
     bool zoom_expanded() const { return zoom_expanded_; }
     void set_zoom_expanded(bool value) { store(this, zoom_expanded_, value, &LoupeWindowState::zoom_expanded_changed); }
     bool highlights_expanded() const { return highlights_expanded_; }
-    void set_highlights_expanded(bool value) { store(this, highlights_expanded_, value, &LoupeWindowState::highlights_expanded_changed); }
+    void set_highlights_expanded(bool value) {
+        store(this, highlights_expanded_, value, &LoupeWindowState::highlights_expanded_changed);
+    }
 
     // The window's one function for its side tabs: the tab first, then the news.
     Q_INVOKABLE void select_side_tab(int index) {
@@ -253,7 +337,9 @@ public:
     Q_INVOKABLE void waveform_resized() const { on_waveform_resized(); }
     Q_INVOKABLE void report_clipping_overlay(int mode) const { on_clipping_overlay(mode); }
     Q_INVOKABLE void open_item(int index) const { on_open_item(index); }
-    Q_INVOKABLE bool key_pressed(const QString& key, bool control, bool shift) const { return on_key_pressed(key, control, shift); }
+    Q_INVOKABLE bool key_pressed(const QString& key, bool control, bool shift) const {
+        return on_key_pressed(key, control, shift);
+    }
     Q_INVOKABLE void report_side_tab(int index) const { on_side_tab(index); }
     Q_INVOKABLE void strip_range_changed(int first, int last) const { on_strip_range_changed(first, last); }
     Q_INVOKABLE void cycle_color_label(int index) const { on_cycle_color_label(index); }
@@ -268,7 +354,9 @@ public:
     Q_INVOKABLE void field_group_toggled(int entry) const { on_field_group_toggled(entry); }
     Q_INVOKABLE void keywords_entered(int field, const QString& text) const { on_keywords_entered(field, text); }
     // True when the typed text was taken as keywords.
-    Q_INVOKABLE bool keyword_text_edited(int field, const QString& text) const { return on_keyword_text_edited(field, text); }
+    Q_INVOKABLE bool keyword_text_edited(int field, const QString& text) const {
+        return on_keyword_text_edited(field, text);
+    }
     Q_INVOKABLE void keyword_suggestion_added(int field, int index) const { on_keyword_suggestion_added(field, index); }
     Q_INVOKABLE void keyword_removed(int field, int position) const { on_keyword_removed(field, position); }
     Q_INVOKABLE void copy_fields() const { on_copy_fields(); }

@@ -59,11 +59,13 @@ void LoupeZoom::loupe_render_zoom() {
     forget_zoom();
     if (zoom_pending_ == key) return;  // already being rendered
     zoom_pending_ = key;
-    media::ZoomJob job{target->location, target->files, colors_, pool_ ? pool_() : nullptr, target->color_hint,
-                       target->orientation};
+    media::ZoomJob job{target->location,          target->files,      colors_,
+                       pool_ ? pool_() : nullptr, target->color_hint, target->orientation};
     bg::spawn(
         this, [render = render_, job = std::move(job)] { return render(job); },
-        [this, key](bg::Outcome<std::optional<media::RgbImage>> outcome) { bg_done_zoom_render(key, std::move(outcome)); });
+        [this, key](bg::Outcome<std::optional<media::RgbImage>> outcome) {
+            bg_done_zoom_render(key, std::move(outcome));
+        });
 }
 
 // A task that threw counts as a failed render: nothing stays pending, so zooming again retries.

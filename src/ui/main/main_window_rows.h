@@ -16,7 +16,7 @@ public:
     QString path;   // the folder as displayed text
     QString title;  // made distinct by the controller for folders of the same name
     int sheet_id = 0;
-    int tint = 0;   // 1 to 6 a tint colour; any other value none
+    int tint = 0;  // 1 to 6 a tint colour; any other value none
     bool operator==(const TabRow&) const = default;
 };
 

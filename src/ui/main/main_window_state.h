@@ -37,9 +37,13 @@ public:
     int active_tab() const { return active_tab_; }
     void set_active_tab(int value) { store(this, active_tab_, value, &MainWindowState::active_tab_changed); }
     QString status_text() const { return status_text_; }
-    void set_status_text(const QString& value) { store(this, status_text_, value, &MainWindowState::status_text_changed); }
+    void set_status_text(const QString& value) {
+        store(this, status_text_, value, &MainWindowState::status_text_changed);
+    }
     QString banner_text() const { return banner_text_; }
-    void set_banner_text(const QString& value) { store(this, banner_text_, value, &MainWindowState::banner_text_changed); }
+    void set_banner_text(const QString& value) {
+        store(this, banner_text_, value, &MainWindowState::banner_text_changed);
+    }
     // Adds a notice to the banner on a line of its own: notices of start-up (the settings, ExifTool) stand
     // together. A notice already shown is not repeated.
     void add_notice(const QString& notice);

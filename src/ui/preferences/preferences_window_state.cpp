@@ -13,7 +13,9 @@ namespace {
 
 using Signal = void (PreferencesWindowState::*)();
 
-QString text_at(const QStringList& list, int index) { return index >= 0 && index < list.size() ? list[index] : QString(); }
+QString text_at(const QStringList& list, int index) {
+    return index >= 0 && index < list.size() ? list[index] : QString();
+}
 
 }  // namespace
 
@@ -55,9 +57,9 @@ QStringList PreferencesWindowState::page_titles() {
 }
 
 QStringList PreferencesWindowState::page_icons() {
-    return {QStringLiteral("prefs-general"),  QStringLiteral("prefs-templates"), QStringLiteral("prefs-transfers"),
-            QStringLiteral("prefs-cloud"),    QStringLiteral("prefs-metadata"),  QStringLiteral("prefs-contact-sheet"),
-            QStringLiteral("prefs-files"),    QStringLiteral("prefs-color")};
+    return {QStringLiteral("prefs-general"), QStringLiteral("prefs-templates"), QStringLiteral("prefs-transfers"),
+            QStringLiteral("prefs-cloud"),   QStringLiteral("prefs-metadata"),  QStringLiteral("prefs-contact-sheet"),
+            QStringLiteral("prefs-files"),   QStringLiteral("prefs-color")};
 }
 
 QString PreferencesWindowState::page_title() const { return text_at(page_titles(), selected_page_); }
@@ -83,7 +85,8 @@ bool PreferencesWindowState::selected_checking() const {
 }
 
 QString PreferencesWindowState::key_store_sentence() const {
-    return QStringLiteral("Keys are stored in the ") + credential_store_name_ + QStringLiteral(", never in settings.json.");
+    return QStringLiteral("Keys are stored in the ") + credential_store_name_ +
+           QStringLiteral(", never in settings.json.");
 }
 
 bool PreferencesWindowState::account_save_enabled() const {
@@ -145,7 +148,7 @@ void PreferencesWindowState::choose_template_kind(int kind) {
     set_template_kind(kind);
     const auto& rows = template_rows_.rows();
     set_edited_template(kind >= 0 && kind < static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(kind)]
-                                                                           : TemplateRowValue());
+                                                                          : TemplateRowValue());
 }
 
 QString PreferencesWindowState::media_tab_line(int folder_choice, const QString& folder) {
@@ -158,20 +161,22 @@ void PreferencesWindowState::connect_derived() {
         for (const Signal input : inputs) connect(this, input, this, derived);
     };
     follow(&S::page_title_changed, {&S::selected_page_changed});
-    follow(&S::checksums_required_changed, {&S::verification_changed, &S::include_logs_changed, &S::log_format_changed});
+    follow(&S::checksums_required_changed,
+           {&S::verification_changed, &S::include_logs_changed, &S::log_format_changed});
     follow(&S::text_line_count_changed, {&S::cell_lines_choice_changed});
     follow(&S::has_selection_changed, {&S::selected_account_changed});
     follow(&S::selected_connected_changed, {&S::selected_account_changed});
     follow(&S::selected_checking_changed, {&S::selected_account_changed});
     follow(&S::key_store_sentence_changed, {&S::credential_store_name_changed});
-    follow(&S::account_save_enabled_changed, {&S::account_endpoint_changed, &S::account_bucket_changed,
-                                              &S::account_key_id_changed, &S::account_secret_changed,
-                                              &S::editing_existing_account_changed});
+    follow(&S::account_save_enabled_changed,
+           {&S::account_endpoint_changed, &S::account_bucket_changed, &S::account_key_id_changed,
+            &S::account_secret_changed, &S::editing_existing_account_changed});
     follow(&S::has_account_error_changed, {&S::account_error_changed});
     follow(&S::account_title_changed, {&S::provider_names_changed, &S::selected_provider_changed});
     follow(&S::account_subtitle_changed, {&S::editing_existing_account_changed, &S::secret_noun_changed,
                                           &S::provider_names_changed, &S::selected_provider_changed});
-    follow(&S::account_secret_placeholder_changed, {&S::editing_existing_account_changed, &S::secret_field_label_changed});
+    follow(&S::account_secret_placeholder_changed,
+           {&S::editing_existing_account_changed, &S::secret_field_label_changed});
     follow(&S::account_footer_note_changed, {&S::secret_noun_changed, &S::credential_store_name_changed});
     follow(&S::memory_text_changed, {&S::memory_percent_changed, &S::physical_memory_mb_changed});
     follow(&S::checksum_note_changed, {&S::checksums_required_changed});
@@ -179,7 +184,8 @@ void PreferencesWindowState::connect_derived() {
     follow(&S::template_kind_title_changed, {&S::template_kind_changed});
     follow(&S::template_kind_description_changed, {&S::template_kind_changed});
     // The account list's rows decide the selection's validity too.
-    for (const Signal derived : {&S::has_selection_changed, &S::selected_connected_changed, &S::selected_checking_changed}) {
+    for (const Signal derived :
+         {&S::has_selection_changed, &S::selected_connected_changed, &S::selected_checking_changed}) {
         connect(&account_rows_, &RowListModelBase::count_changed, this, derived);
         connect(&account_rows_, &QAbstractItemModel::dataChanged, this, derived);
     }

@@ -18,167 +18,167 @@
 namespace reelwarden::ui {
 
 // The values of the window: type, name, value before the controller first writes it.
-#define REELWARDEN_PREFERENCES_VALUES(X)                                             \
-    X(int, selected_page, 0)                                                         \
-    X(bool, settings_changed, false)                                                 \
-    X(QString, credential_store_name, default_credential_store_name())               \
-    X(QStringList, provider_names, default_provider_names())                         \
-    X(int, physical_memory_mb, 0)                                                    \
-    /* General */                                                                    \
-    X(int, appearance, 0)                                                            \
-    X(int, startup_action, 0)                                                        \
-    X(int, mount_action, 0)                                                          \
-    X(bool, notify_finished, false)                                                  \
-    X(bool, notify_auto_hide, false)                                                 \
-    X(bool, auto_source, false)                                                      \
-    X(QString, source_names, {})                                                     \
-    X(bool, unmount_after, false)                                                    \
-    X(int, volume_double_click, 0)                                                   \
-    X(bool, remember_dests, false)                                                   \
-    X(bool, has_suppressed_alerts, false)                                            \
-    /* Templates */                                                                  \
-    X(int, template_kind, 0)                                                         \
-    X(TemplateRowValue, edited_template, {})                                         \
-    X(QString, template_project, {})                                                 \
-    /* Transfers */                                                                  \
-    X(bool, move_same_volume, false)                                                 \
-    X(bool, checksums, false)                                                        \
-    X(bool, include_logs, false)                                                     \
-    X(int, log_format, 0)                                                            \
-    X(int, verification, 2)                                                          \
-    X(bool, override_verification, false)                                            \
-    X(int, override_mode, 2)                                                         \
-    X(QString, override_names, {})                                                   \
-    /* Cloud and the account editor */                                               \
-    X(int, selected_provider, 0)                                                     \
-    X(int, selected_account, -1)                                                     \
-    X(bool, include_xmp, true)                                                       \
-    X(bool, editing_existing_account, false)                                         \
-    X(QString, account_label, {})                                                    \
-    X(QString, account_endpoint, {})                                                 \
-    X(QString, account_bucket, {})                                                   \
-    X(QString, account_path, {})                                                     \
-    X(QString, account_key_id, {})                                                   \
-    X(QString, account_secret, {})                                                   \
-    X(QString, account_error, {})                                                    \
-    X(QString, key_id_label, QStringLiteral("Key ID"))                               \
-    X(QString, secret_label, QStringLiteral("Application key"))                      \
-    X(QString, secret_noun, QStringLiteral("application key"))                       \
-    X(QString, secret_field_label, QStringLiteral("Secret application key"))         \
-    /* Metadata */                                                                   \
-    X(QString, template_fields_summary, {})                                          \
-    X(bool, has_recent_values, false)                                                \
-    X(QString, recent_values_summary, {})                                            \
-    X(QString, exiftool_path, {})                                                    \
-    X(QString, exiftool_version, {})                                                 \
-    /* Contact sheet */                                                              \
-    X(int, cell_lines_choice, 2)                                                     \
+#define REELWARDEN_PREFERENCES_VALUES(X)                                                  \
+    X(int, selected_page, 0)                                                              \
+    X(bool, settings_changed, false)                                                      \
+    X(QString, credential_store_name, default_credential_store_name())                    \
+    X(QStringList, provider_names, default_provider_names())                              \
+    X(int, physical_memory_mb, 0)                                                         \
+    /* General */                                                                         \
+    X(int, appearance, 0)                                                                 \
+    X(int, startup_action, 0)                                                             \
+    X(int, mount_action, 0)                                                               \
+    X(bool, notify_finished, false)                                                       \
+    X(bool, notify_auto_hide, false)                                                      \
+    X(bool, auto_source, false)                                                           \
+    X(QString, source_names, {})                                                          \
+    X(bool, unmount_after, false)                                                         \
+    X(int, volume_double_click, 0)                                                        \
+    X(bool, remember_dests, false)                                                        \
+    X(bool, has_suppressed_alerts, false)                                                 \
+    /* Templates */                                                                       \
+    X(int, template_kind, 0)                                                              \
+    X(TemplateRowValue, edited_template, {})                                              \
+    X(QString, template_project, {})                                                      \
+    /* Transfers */                                                                       \
+    X(bool, move_same_volume, false)                                                      \
+    X(bool, checksums, false)                                                             \
+    X(bool, include_logs, false)                                                          \
+    X(int, log_format, 0)                                                                 \
+    X(int, verification, 2)                                                               \
+    X(bool, override_verification, false)                                                 \
+    X(int, override_mode, 2)                                                              \
+    X(QString, override_names, {})                                                        \
+    /* Cloud and the account editor */                                                    \
+    X(int, selected_provider, 0)                                                          \
+    X(int, selected_account, -1)                                                          \
+    X(bool, include_xmp, true)                                                            \
+    X(bool, editing_existing_account, false)                                              \
+    X(QString, account_label, {})                                                         \
+    X(QString, account_endpoint, {})                                                      \
+    X(QString, account_bucket, {})                                                        \
+    X(QString, account_path, {})                                                          \
+    X(QString, account_key_id, {})                                                        \
+    X(QString, account_secret, {})                                                        \
+    X(QString, account_error, {})                                                         \
+    X(QString, key_id_label, QStringLiteral("Key ID"))                                    \
+    X(QString, secret_label, QStringLiteral("Application key"))                           \
+    X(QString, secret_noun, QStringLiteral("application key"))                            \
+    X(QString, secret_field_label, QStringLiteral("Secret application key"))              \
+    /* Metadata */                                                                        \
+    X(QString, template_fields_summary, {})                                               \
+    X(bool, has_recent_values, false)                                                     \
+    X(QString, recent_values_summary, {})                                                 \
+    X(QString, exiftool_path, {})                                                         \
+    X(QString, exiftool_version, {})                                                      \
+    /* Contact sheet */                                                                   \
+    X(int, cell_lines_choice, 2)                                                          \
     X(int, text_kind, 0) /* the kind whose lines are shown: 0 photos, 1 video, 2 audio */ \
-    X(QString, text_line_1, {})                                                      \
-    X(QString, text_line_2, {})                                                      \
-    X(QString, text_line_3, {})                                                      \
-    X(int, current_text_line, 1)                                                     \
-    /* Files & cache */                                                              \
-    X(bool, delete_to_bin, false)                                                    \
-    X(int, extension_case, 0)                                                        \
-    X(QString, cache_location, {})                                                   \
-    X(QString, default_cache_folder, {})                                             \
-    X(QString, cache_size_text, {})                                                  \
-    X(QString, cache_reserve_text, {})                                               \
-    X(bool, empty_on_exit, false)                                                    \
-    X(bool, cache_expire, false)                                                     \
-    X(QString, cache_expire_days_text, {})                                           \
-    X(int, memory_percent, 0)                                                        \
-    X(bool, sort_expire, false)                                                      \
-    X(QString, sort_expire_days_text, {})                                            \
-    X(bool, disk_cache_busy, false)                                                  \
-    X(QString, disk_cache_status, {})                                                \
-    X(bool, sort_cache_busy, false)                                                  \
-    X(QString, sort_cache_status, {})                                                \
-    /* Color Profiles */                                                             \
-    X(QStringList, profile_names, {})                                                \
-    X(int, selected_profile, 0)                                                      \
-    X(QString, profile_message, {})                                                  \
-    X(bool, manage_thumbnails, false)                                                \
-    X(bool, manage_previews, false)                                                  \
+    X(QString, text_line_1, {})                                                           \
+    X(QString, text_line_2, {})                                                           \
+    X(QString, text_line_3, {})                                                           \
+    X(int, current_text_line, 1)                                                          \
+    /* Files & cache */                                                                   \
+    X(bool, delete_to_bin, false)                                                         \
+    X(int, extension_case, 0)                                                             \
+    X(QString, cache_location, {})                                                        \
+    X(QString, default_cache_folder, {})                                                  \
+    X(QString, cache_size_text, {})                                                       \
+    X(QString, cache_reserve_text, {})                                                    \
+    X(bool, empty_on_exit, false)                                                         \
+    X(bool, cache_expire, false)                                                          \
+    X(QString, cache_expire_days_text, {})                                                \
+    X(int, memory_percent, 0)                                                             \
+    X(bool, sort_expire, false)                                                           \
+    X(QString, sort_expire_days_text, {})                                                 \
+    X(bool, disk_cache_busy, false)                                                       \
+    X(QString, disk_cache_status, {})                                                     \
+    X(bool, sort_cache_busy, false)                                                       \
+    X(QString, sort_cache_status, {})                                                     \
+    /* Color Profiles */                                                                  \
+    X(QStringList, profile_names, {})                                                     \
+    X(int, selected_profile, 0)                                                           \
+    X(QString, profile_message, {})                                                       \
+    X(bool, manage_thumbnails, false)                                                     \
+    X(bool, manage_previews, false)                                                       \
     X(bool, embed_in_jpegs, false)
 
 // The values worked out from others; never written.
-#define REELWARDEN_PREFERENCES_DERIVED(X)                                            \
-    X(QString, page_title)                                                           \
-    X(bool, checksums_required)                                                      \
-    X(int, text_line_count)                                                          \
-    X(bool, has_selection)                                                           \
-    X(bool, selected_connected)                                                      \
-    X(bool, selected_checking) /* the selected account's bucket check runs */        \
-    X(QString, key_store_sentence)                                                   \
-    X(bool, account_save_enabled)                                                    \
-    X(bool, has_account_error)                                                       \
-    X(QString, account_title)                                                        \
-    X(QString, account_subtitle)                                                     \
-    X(QString, account_secret_placeholder)                                           \
-    X(QString, account_footer_note)                                                  \
-    X(QString, memory_text)                                                          \
-    X(QString, checksum_note)                                                        \
-    X(QString, paper_trail_note)                                                     \
-    X(QString, template_kind_title)                                                  \
+#define REELWARDEN_PREFERENCES_DERIVED(X)                                     \
+    X(QString, page_title)                                                    \
+    X(bool, checksums_required)                                               \
+    X(int, text_line_count)                                                   \
+    X(bool, has_selection)                                                    \
+    X(bool, selected_connected)                                               \
+    X(bool, selected_checking) /* the selected account's bucket check runs */ \
+    X(QString, key_store_sentence)                                            \
+    X(bool, account_save_enabled)                                             \
+    X(bool, has_account_error)                                                \
+    X(QString, account_title)                                                 \
+    X(QString, account_subtitle)                                              \
+    X(QString, account_secret_placeholder)                                    \
+    X(QString, account_footer_note)                                           \
+    X(QString, memory_text)                                                   \
+    X(QString, checksum_note)                                                 \
+    X(QString, paper_trail_note)                                              \
+    X(QString, template_kind_title)                                           \
     X(QString, template_kind_description)
 
 // The window's requests without an argument, and with one int argument.
-#define REELWARDEN_PREFERENCES_REQUESTS(X0, X1)                                      \
-    X0(setting_edited)                                                               \
-    X1(reset_to_defaults, page)                                                      \
-    X0(cancel)                                                                       \
-    X0(apply)                                                                        \
-    X0(ok)                                                                           \
-    X0(reset_alerts)                                                                 \
-    X0(export_settings)                                                              \
-    X0(import_settings)                                                              \
-    X0(add_account)                                                                  \
-    X1(account_selected, row)                                                        \
-    X1(remove_account, row)                                                          \
-    X1(connect_account, row)                                                         \
-    X1(account_row_action, row)                                                      \
-    X1(provider_selected, index)                                                     \
-    X0(account_saved)                                                                \
-    X0(edit_metadata_template)                                                       \
-    X0(clear_recent_values)                                                          \
-    X1(text_kind_chosen, kind)                                                       \
-    X0(choose_cache_folder)                                                          \
-    X0(empty_disk_cache)                                                             \
-    X0(empty_sort_cache)                                                             \
+#define REELWARDEN_PREFERENCES_REQUESTS(X0, X1) \
+    X0(setting_edited)                          \
+    X1(reset_to_defaults, page)                 \
+    X0(cancel)                                  \
+    X0(apply)                                   \
+    X0(ok)                                      \
+    X0(reset_alerts)                            \
+    X0(export_settings)                         \
+    X0(import_settings)                         \
+    X0(add_account)                             \
+    X1(account_selected, row)                   \
+    X1(remove_account, row)                     \
+    X1(connect_account, row)                    \
+    X1(account_row_action, row)                 \
+    X1(provider_selected, index)                \
+    X0(account_saved)                           \
+    X0(edit_metadata_template)                  \
+    X0(clear_recent_values)                     \
+    X1(text_kind_chosen, kind)                  \
+    X0(choose_cache_folder)                     \
+    X0(empty_disk_cache)                        \
+    X0(empty_sort_cache)                        \
     X0(choose_profile)
 
-#define REELWARDEN_PREFERENCES_VALUE(Type, name, initial)                             \
-    Q_PROPERTY(Type name READ name WRITE set_##name NOTIFY name##_changed)            \
-public:                                                                              \
-    Type name() const { return name##_; }                                            \
+#define REELWARDEN_PREFERENCES_VALUE(Type, name, initial)                                                        \
+    Q_PROPERTY(Type name READ name WRITE set_##name NOTIFY name##_changed)                                       \
+public:                                                                                                          \
+    Type name() const { return name##_; }                                                                        \
     void set_##name(const Type& value) { store(this, name##_, value, &PreferencesWindowState::name##_changed); } \
-    Q_SIGNAL void name##_changed();                                                  \
-                                                                                     \
-private:                                                                             \
+    Q_SIGNAL void name##_changed();                                                                              \
+                                                                                                                 \
+private:                                                                                                         \
     Type name##_ = initial;
 
-#define REELWARDEN_PREFERENCES_DERIVED_VALUE(Type, name)                              \
-    Q_PROPERTY(Type name READ name NOTIFY name##_changed)                             \
-public:                                                                              \
-    Type name() const;                                                               \
-    Q_SIGNAL void name##_changed();                                                  \
-                                                                                     \
+#define REELWARDEN_PREFERENCES_DERIVED_VALUE(Type, name)  \
+    Q_PROPERTY(Type name READ name NOTIFY name##_changed) \
+public:                                                   \
+    Type name() const;                                    \
+    Q_SIGNAL void name##_changed();                       \
+                                                          \
 private:
 
-#define REELWARDEN_PREFERENCES_REQUEST(name)                                          \
-public:                                                                              \
-    Q_INVOKABLE void name() const { on_##name(); }                               \
-    REELWARDEN_HANDLER(on_##name, void());                                                 \
-                                                                                     \
+#define REELWARDEN_PREFERENCES_REQUEST(name)       \
+public:                                            \
+    Q_INVOKABLE void name() const { on_##name(); } \
+    REELWARDEN_HANDLER(on_##name, void());         \
+                                                   \
 private:
 
-#define REELWARDEN_PREFERENCES_INT_REQUEST(name, param)                               \
-public:                                                                              \
-    Q_INVOKABLE void name(int param) const { on_##name(param); }               \
-    REELWARDEN_HANDLER(on_##name, void(int));                                              \
-                                                                                     \
+#define REELWARDEN_PREFERENCES_INT_REQUEST(name, param)          \
+public:                                                          \
+    Q_INVOKABLE void name(int param) const { on_##name(param); } \
+    REELWARDEN_HANDLER(on_##name, void(int));                    \
+                                                                 \
 private:
 
 QString default_credential_store_name();
@@ -220,7 +220,9 @@ public:
     RowListModel<TextTokenValue>& text_tokens() { return text_tokens_; }
 
     // The Contact sheet page's preview of a line for a kind, and the token insertion of its fields.
-    Q_INVOKABLE QString text_line_preview(const QString& line, int kind) const { return on_text_line_preview(line, kind); }
+    Q_INVOKABLE QString text_line_preview(const QString& line, int kind) const {
+        return on_text_line_preview(line, kind);
+    }
     Q_INVOKABLE QString insert_token(const QString& text, int position, const QString& token) const {
         return on_insert_token(text, position, token);
     }

@@ -150,7 +150,8 @@ void register_callbacks(const std::shared_ptr<Prefs>& prefs, WindowGlobals& glob
     };
     s.on_text_kind_chosen = weakly(prefs, &Prefs::choose_text_kind);
     s.on_insert_token = templates_ui::insert_token_at_cursor;
-    s.set_default_cache_folder(default_cache_folder ? QString::fromStdString(default_cache_folder->string()) : QString());
+    s.set_default_cache_folder(default_cache_folder ? QString::fromStdString(default_cache_folder->string())
+                                                    : QString());
 
     const std::weak_ptr<Prefs> self = prefs;
     s.on_setting_edited = weakly(self, &Prefs::setting_edited);

@@ -38,8 +38,8 @@ class WindowGlobals;
 // How the controller reaches the desktop and the background; each member may be replaced.
 struct PrefsServices {
     std::function<void(const FileDialogRequest&, FileDialogHandler)> file_dialog = show_file_dialog;
-    std::function<void(const Message&)> message;                                    // over the window
-    std::function<void(const Confirmation&, std::function<void(bool)>)> confirm;    // over the window
+    std::function<void(const Message&)> message;                                  // over the window
+    std::function<void(const Confirmation&, std::function<void(bool)>)> confirm;  // over the window
     std::function<thumbs::DiskCacheReport(const std::shared_ptr<thumbs::DiskCache>&, bool)> disk_cache_job =
         thumbs::disk_cache_job;
     std::function<std::uint64_t(const std::shared_ptr<sort_cache::SortCache>&, bool)> sort_cache_job =
@@ -83,7 +83,9 @@ public:
     void set_exiftool(std::shared_ptr<ExifToolCell> exiftool) { exiftool_ = std::move(exiftool); }
     void set_template_samples(TemplateSamples& samples) { template_samples_ = &samples; }
     void set_on_applied(std::function<void()> handler) { on_applied_ = std::move(handler); }
-    void set_on_edit_metadata_template(std::function<void()> handler) { on_edit_metadata_template_ = std::move(handler); }
+    void set_on_edit_metadata_template(std::function<void()> handler) {
+        on_edit_metadata_template_ = std::move(handler);
+    }
     void set_on_accounts_changed(std::function<void()> handler) { on_accounts_changed_ = std::move(handler); }
 
     // The Cloud page.

@@ -78,13 +78,13 @@ void Prefs::edit_account(int row) {
 void Prefs::save_account() {
     PreferencesWindowState& s = *state_;
     // The add path always makes a new id, so it never replaces an account or its key.
-    const std::string id =
-        editing_id_ ? *editing_id_ : prefs::new_account_id(services.now_nanos ? services.now_nanos() : 0,
-                                                           settings_->cloud.accounts);
-    auto account = prefs::account_from_editor({s.account_label().toStdString(), s.account_endpoint().toStdString(),
-                                               s.account_bucket().toStdString(), s.account_path().toStdString(),
-                                               s.account_key_id().toStdString()},
-                                              id, cloud_provider_at(s.selected_provider()));
+    const std::string id = editing_id_ ? *editing_id_
+                                       : prefs::new_account_id(services.now_nanos ? services.now_nanos() : 0,
+                                                               settings_->cloud.accounts);
+    auto account = prefs::account_from_editor(
+        {s.account_label().toStdString(), s.account_endpoint().toStdString(), s.account_bucket().toStdString(),
+         s.account_path().toStdString(), s.account_key_id().toStdString()},
+        id, cloud_provider_at(s.selected_provider()));
     if (!account) {
         s.set_account_error(text_of(account.error()));
         return;
@@ -103,8 +103,10 @@ void Prefs::save_account() {
     checks_.forget(id);
     auto& accounts = settings_->cloud.accounts;
     const auto found = std::ranges::find(accounts, id, &CloudAccount::id);
-    if (found != accounts.end()) *found = *account;
-    else accounts.push_back(*account);
+    if (found != accounts.end())
+        *found = *account;
+    else
+        accounts.push_back(*account);
     accounts_changed();
     s.set_account_editor_open(false);
 }
@@ -115,18 +117,19 @@ void Prefs::connect_account(int row) {
     const CloudAccount account = accounts[static_cast<std::size_t>(row)];
     const std::uint64_t generation = checks_.start(account);
     refresh_accounts_model();
-    bg::spawn(shared_from_this(), [check = services.bucket_check, account] { return check(account); },
-              [id = account.id, generation](Prefs& self, bg::Outcome<std::expected<void, std::string>> outcome) {
-                  const auto result = outcome ? *outcome
-                                              : std::expected<void, std::string>(
-                                                    std::unexpected(std::string("the check stopped unexpectedly")));
-                  if (!self.checks_.finish(id, generation, self.stored_account(id), result)) return;
-                  if (!result) return self.refresh_accounts_model();
-                  auto& stored = self.settings_->cloud.accounts;
-                  if (const auto found = std::ranges::find(stored, id, &CloudAccount::id); found != stored.end())
-                      found->connected = true;
-                  self.accounts_changed();
-              });
+    bg::spawn(
+        shared_from_this(), [check = services.bucket_check, account] { return check(account); },
+        [id = account.id, generation](Prefs& self, bg::Outcome<std::expected<void, std::string>> outcome) {
+            const auto result = outcome ? *outcome
+                                        : std::expected<void, std::string>(
+                                              std::unexpected(std::string("the check stopped unexpectedly")));
+            if (!self.checks_.finish(id, generation, self.stored_account(id), result)) return;
+            if (!result) return self.refresh_accounts_model();
+            auto& stored = self.settings_->cloud.accounts;
+            if (const auto found = std::ranges::find(stored, id, &CloudAccount::id); found != stored.end())
+                found->connected = true;
+            self.accounts_changed();
+        });
 }
 
 void Prefs::disconnect_account(int row) {

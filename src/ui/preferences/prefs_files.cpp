@@ -73,25 +73,27 @@ void Prefs::empty_disk_cache(bool empty) {
     const QString before = state_->disk_cache_status();
     state_->set_disk_cache_busy(true);
     if (empty) state_->set_disk_cache_status(QStringLiteral("Emptying…"));
-    bg::spawn(shared_from_this(), [job = services.disk_cache_job, cache, empty] { return job(cache, empty); },
-              [before](Prefs& self, bg::Outcome<thumbs::DiskCacheReport> outcome) {
-                  self.state_->set_disk_cache_busy(false);
-                  self.state_->set_disk_cache_status(
-                      outcome ? QString::fromStdString(thumbs::disk_cache_status_text(*outcome)) : before);
-              });
+    bg::spawn(
+        shared_from_this(), [job = services.disk_cache_job, cache, empty] { return job(cache, empty); },
+        [before](Prefs& self, bg::Outcome<thumbs::DiskCacheReport> outcome) {
+            self.state_->set_disk_cache_busy(false);
+            self.state_->set_disk_cache_status(
+                outcome ? QString::fromStdString(thumbs::disk_cache_status_text(*outcome)) : before);
+        });
 }
 
 void Prefs::empty_sort_cache(bool empty) {
     const std::shared_ptr<sort_cache::SortCache> cache = sort_cache_;
     if (!cache || state_->sort_cache_busy()) return;
     state_->set_sort_cache_busy(true);
-    bg::spawn(shared_from_this(), [job = services.sort_cache_job, cache, empty] { return job(cache, empty); },
-              [empty](Prefs& self, bg::Outcome<std::uint64_t> outcome) {
-                  self.state_->set_sort_cache_busy(false);
-                  if (outcome)
-                      self.state_->set_sort_cache_status(
-                          QString::fromStdString(sort_cache::sort_cache_status_text(empty, *outcome)));
-              });
+    bg::spawn(
+        shared_from_this(), [job = services.sort_cache_job, cache, empty] { return job(cache, empty); },
+        [empty](Prefs& self, bg::Outcome<std::uint64_t> outcome) {
+            self.state_->set_sort_cache_busy(false);
+            if (outcome)
+                self.state_->set_sort_cache_status(
+                    QString::fromStdString(sort_cache::sort_cache_status_text(empty, *outcome)));
+        });
 }
 
 }  // namespace reelwarden::ui

@@ -100,11 +100,8 @@ void Prefs::fill_page(int page, const Settings& settings) {
             s.set_sort_expire_days_text(number_text(c.sort_expire_days));
             return;
         }
-        case 7:
-            fill_profiles_page(settings.color);
-            return;
-        default:
-            return;
+        case 7: fill_profiles_page(settings.color); return;
+        default: return;
     }
 }
 
@@ -186,8 +183,8 @@ Settings Prefs::settings_from_window(const Settings& base) const {
 
     if (const auto choice = prefs::choice_at(profile_choices_, s.selected_profile())) {
         out.color.default_profile = choice->name;
-        out.color.default_profile_path =
-            choice->path ? std::optional<StoredPath>(*choice->path) : std::optional<StoredPath>();
+        out.color.default_profile_path = choice->path ? std::optional<StoredPath>(*choice->path)
+                                                      : std::optional<StoredPath>();
     }
     out.color.manage_thumbnails = s.manage_thumbnails();
     out.color.manage_previews = s.manage_previews();
@@ -256,9 +253,10 @@ void Prefs::publish_profile_choices(prefs::ProfileChoices choices) {
 
 void Prefs::choose_profile() {
     if (!window_) return;
-    services.file_dialog(icc_profile_dialog(*window_), [weak = weak_from_this()](std::optional<std::filesystem::path> file) {
-        if (const auto self = weak.lock()) self->picked_profile(file);
-    });
+    services.file_dialog(icc_profile_dialog(*window_),
+                         [weak = weak_from_this()](std::optional<std::filesystem::path> file) {
+                             if (const auto self = weak.lock()) self->picked_profile(file);
+                         });
 }
 
 void Prefs::picked_profile(const std::optional<std::filesystem::path>& file) {
@@ -266,9 +264,11 @@ void Prefs::picked_profile(const std::optional<std::filesystem::path>& file) {
         state_->set_selected_profile(chosen_profile_);
     } else if (auto copied = prefs::copy_profile_into(profile_folder(), *file)) {
         state_->set_profile_message({});
-        publish_profile_choices(prefs::with_profile_file({profile_choices_, chosen_profile_}, copied->name, copied->path));
+        publish_profile_choices(
+            prefs::with_profile_file({profile_choices_, chosen_profile_}, copied->name, copied->path));
     } else {
-        state_->set_profile_message(text_of(fmt::format("{} can't be used: {}.", quoted_file_name(*file), copied.error())));
+        state_->set_profile_message(
+            text_of(fmt::format("{} can't be used: {}.", quoted_file_name(*file), copied.error())));
         state_->set_selected_profile(chosen_profile_);
     }
     refresh();

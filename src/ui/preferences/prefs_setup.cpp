@@ -12,12 +12,15 @@ namespace reelwarden::ui {
 
 PreferencesWindow preferences_setup(PrefsWiring wiring, MainWindowState& main_window, AppearanceTargets& appearance) {
     PreferencesWindow made;
-    made.host = std::make_unique<WindowHost>(QUrl(QStringLiteral("qrc:/Reelwarden/ui/preferences/PreferencesWindow.qml")));
+    made.host = std::make_unique<WindowHost>(
+        QUrl(QStringLiteral("qrc:/Reelwarden/ui/preferences/PreferencesWindow.qml")));
     WindowGlobals& globals = made.host->globals();
     appearance.add(globals);
     QPointer<QQuickWindow> window;
-    if (const auto loaded = made.host->window()) window = *loaded;
-    else logging::get("reelwarden::prefs")->error("cannot create the preferences window: {}", loaded.error());
+    if (const auto loaded = made.host->window())
+        window = *loaded;
+    else
+        logging::get("reelwarden::prefs")->error("cannot create the preferences window: {}", loaded.error());
 
     PreferencesWindowState& state = globals.preferences();
     made.prefs = std::make_shared<Prefs>(state, window, wiring.settings, wiring.settings_path,

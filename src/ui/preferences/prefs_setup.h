@@ -26,7 +26,7 @@ struct PrefsWiring {
     std::shared_ptr<UploadsPanel> uploads_panel;
     Caches caches;
     std::shared_ptr<ExifToolCell> exiftool;
-    std::shared_ptr<IngestUi> ingest;   // held weakly both ways
+    std::shared_ptr<IngestUi> ingest;  // held weakly both ways
     std::function<void()> on_applied;  // passes applied settings to the running program
 };
 

@@ -59,7 +59,8 @@ void connect_controllers(Program& program, const std::shared_ptr<Settings>& sett
     ingest->set_open_folders_handler(
         [weak = std::weak_ptr(program.browser)](std::vector<std::filesystem::path> folders, bool background) {
             if (const auto app = weak.lock())
-                for (std::size_t i = 0; i < folders.size(); ++i) app->contact_sheets().open_folder(folders[i], i > 0 || background);
+                for (std::size_t i = 0; i < folders.size(); ++i)
+                    app->contact_sheets().open_folder(folders[i], i > 0 || background);
         });
     browser::fill_startup_actions(program.browser, program.startup_actions);
     program.preferences->prefs->set_on_applied(browser::prefs_applied_handler(
@@ -95,21 +96,27 @@ std::expected<std::unique_ptr<Program>, std::string> build_program(std::shared_p
     program->exiftool_start.emplace(program->exiftool, metadata_banner_of(main_state));
     program->caches = start_caches(settings->cache);
     program->uploads = start_cloud_backup(settings_path, *settings);
-    program->uploads_panel =
-        uploads_panel_setup(program->main_window.globals().uploads_panel(), *window, program->uploads, settings);
+    program->uploads_panel = uploads_panel_setup(program->main_window.globals().uploads_panel(), *window,
+                                                 program->uploads, settings);
     auto ingest = start_ingest_program(settings, settings_path, program->exiftool, program->uploads,
                                        *program->appearance, main_state, program->startup_actions);
     if (!ingest) return std::unexpected(ingest.error());
     program->ingest.emplace(std::move(*ingest));
     // Hidden until asked for; the browser's hook stays empty until that controller takes it.
-    program->preferences.emplace(preferences_setup({settings, settings_path, program->uploads, program->uploads_panel,
-                                                    program->caches, program->exiftool, program->ingest->ui, {}},
+    program->preferences.emplace(preferences_setup({settings,
+                                                    settings_path,
+                                                    program->uploads,
+                                                    program->uploads_panel,
+                                                    program->caches,
+                                                    program->exiftool,
+                                                    program->ingest->ui,
+                                                    {}},
                                                    main_state, *program->appearance));
 
     program->appearance->apply(settings->preferences.appearance);
     program->appearance_follow = start_appearance_follow_timer(program->appearance, settings);
-    auto browser = browser::build_browser({program->main_window.globals(), *window, settings, settings_path,
-                                       program->exiftool, program->caches});
+    auto browser = browser::build_browser(
+        {program->main_window.globals(), *window, settings, settings_path, program->exiftool, program->caches});
     if (!browser) return std::unexpected(browser.error());
     program->browser = *browser;
     program->appearance->add(program->browser->loupe_host().globals());

@@ -29,12 +29,9 @@ void AppearanceTargets::follow_system(Appearance preference) {
 std::optional<int> AppearanceTargets::scheme_in_force() const {
     if (!in_force_) return std::nullopt;
     switch (*in_force_) {
-    case Appearance::Light:
-        return static_cast<int>(desktop::ColorScheme::light);
-    case Appearance::Dark:
-        return static_cast<int>(desktop::ColorScheme::dark);
-    case Appearance::System:
-        break;
+        case Appearance::Light: return static_cast<int>(desktop::ColorScheme::light);
+        case Appearance::Dark: return static_cast<int>(desktop::ColorScheme::dark);
+        case Appearance::System: break;
     }
     if (!forced_) return std::nullopt;
     const desktop::ColorScheme reported = desktop::ColorSchemeWatch::instance().current();

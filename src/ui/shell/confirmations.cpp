@@ -45,10 +45,11 @@ Confirmation cancel_cloud_backup_confirmation(std::size_t jobs) {
 }
 
 void show_confirmation(QQuickWindow& parent, const Confirmation& confirmation, std::function<void(bool)> handler) {
-    show_message_dialog({&parent, MessageLevel::Warning, confirmation.title, confirmation.text, confirmation.confirm_label},
-                        [label = confirmation.confirm_label, handler = std::move(handler)](const DialogAnswer& answer) {
-                            if (handler) handler(answer_confirms(answer, label));
-                        });
+    show_message_dialog(
+        {&parent, MessageLevel::Warning, confirmation.title, confirmation.text, confirmation.confirm_label},
+        [label = confirmation.confirm_label, handler = std::move(handler)](const DialogAnswer& answer) {
+            if (handler) handler(answer_confirms(answer, label));
+        });
 }
 
 }  // namespace reelwarden::ui

@@ -30,6 +30,8 @@ std::expected<QObject*, std::string> make_dialog_object(QQuickWindow& parent, st
     return made.release();
 }
 
-void log_dialog_failure(std::string_view why) { logging::get("reelwarden::dialogs")->error("cannot show a dialog: {}", why); }
+void log_dialog_failure(std::string_view why) {
+    logging::get("reelwarden::dialogs")->error("cannot show a dialog: {}", why);
+}
 
 }  // namespace reelwarden::ui

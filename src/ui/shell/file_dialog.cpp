@@ -128,12 +128,12 @@ private Q_SLOTS:
         auto chosen = answer();
         if (!chosen) {
             // Said, not taken for a Cancel: the user pressed Save or Open and expects something to happen.
-            logging::get("reelwarden::dialogs")->warn("{}: {} can't be used: {}", request_.title,
-                                                      chosen.error().answer, chosen.error().why);
+            logging::get("reelwarden::dialogs")
+                ->warn("{}: {} can't be used: {}", request_.title, chosen.error().answer, chosen.error().why);
             if (request_.parent)
-                show_message(*request_.parent, {MessageLevel::Error, unusable_title(request_),
-                                                fmt::format("{} can't be used: {}.", chosen.error().answer,
-                                                            chosen.error().why)});
+                show_message(*request_.parent,
+                             {MessageLevel::Error, unusable_title(request_),
+                              fmt::format("{} can't be used: {}.", chosen.error().answer, chosen.error().why)});
             return finish(std::nullopt);
         }
         finish(std::move(*chosen));
@@ -147,7 +147,8 @@ private:
         const QUrl folder = dialog_.property("currentFolder").toUrl();
         if (request_.operation == FileDialogOperation::choose_folder)
             return path_of_answer(dialog_.property("selectedFolder").toUrl(), folder);
-        std::expected<fs::path, UnusableAnswer> chosen = path_of_answer(dialog_.property("selectedFile").toUrl(), folder);
+        std::expected<fs::path, UnusableAnswer> chosen = path_of_answer(dialog_.property("selectedFile").toUrl(),
+                                                                        folder);
         if (request_.operation != FileDialogOperation::save_file) return chosen;
         const QString typed = popup_ ? file_name_field_text(*popup_) : QString();
         if (!typed.isEmpty() && !(chosen && local_path(typed) == chosen->filename()))
@@ -185,7 +186,8 @@ FileDialogRequest file_dialog_request(QQuickWindow& parent, std::string title, F
 void show_file_dialog(const FileDialogRequest& request, FileDialogHandler handler) {
     if (const auto why = why_dialogs_cannot_open()) return log_dialog_failure(*why);
     if (!request.parent) return log_dialog_failure("its window is gone");
-    const char* file = request.operation == FileDialogOperation::choose_folder ? "FolderChooser.qml" : "FileChooser.qml";
+    const char* file = request.operation == FileDialogOperation::choose_folder ? "FolderChooser.qml"
+                                                                               : "FileChooser.qml";
     auto made = make_dialog_object(*request.parent, file);
     if (!made) return log_dialog_failure(made.error());
     QObject& dialog = **made;

@@ -21,7 +21,7 @@ struct FileFilter {
 };
 
 struct FileDialogRequest {
-    QPointer<QQuickWindow> parent;                     // the dialog belongs to it and opens above it
+    QPointer<QQuickWindow> parent;  // the dialog belongs to it and opens above it
     std::string title;
     std::optional<std::filesystem::path> start_folder;  // only ever an existing folder
     std::optional<std::string> file_name;               // suggested name, save dialogs only

@@ -59,17 +59,20 @@ FileDialogRequest import_settings_dialog(QQuickWindow& preferences) {
 }
 
 FileDialogRequest export_settings_dialog(QQuickWindow& preferences) {
-    return save_request(preferences, "Export settings", "Settings not exported", "Reelwarden settings.json", "Settings", "json");
+    return save_request(preferences, "Export settings", "Settings not exported", "Reelwarden settings.json", "Settings",
+                        "json");
 }
 
 FileDialogRequest export_metadata_dialog(QQuickWindow& main, const fs::path& folder) {
     std::string name = folder_name(folder);
     if (name.empty()) name = "Resolve";
-    return save_request(main, "Export Metadata for Resolve", "Metadata not exported", name + " metadata.csv", "CSV", "csv");
+    return save_request(main, "Export Metadata for Resolve", "Metadata not exported", name + " metadata.csv", "CSV",
+                        "csv");
 }
 
 FileDialogRequest save_notices_dialog(QQuickWindow& licences) {
-    return save_request(licences, "Save notices", "Notices not saved", "Reelwarden third-party notices.txt", "Text", "txt");
+    return save_request(licences, "Save notices", "Notices not saved", "Reelwarden third-party notices.txt", "Text",
+                        "txt");
 }
 
 }  // namespace reelwarden::ui

@@ -11,8 +11,7 @@ namespace reelwarden::ui {
 
 // The Ingest window's three folders; each opens at the role's current folder while that exists.
 FileDialogRequest folder_to_ingest_dialog(QQuickWindow& ingest, const std::optional<std::filesystem::path>& source);
-FileDialogRequest primary_destination_dialog(QQuickWindow& ingest,
-                                             const std::optional<std::filesystem::path>& primary);
+FileDialogRequest primary_destination_dialog(QQuickWindow& ingest, const std::optional<std::filesystem::path>& primary);
 FileDialogRequest backup_destination_dialog(QQuickWindow& ingest, const std::optional<std::filesystem::path>& backup);
 
 FileDialogRequest open_folder_dialog(QQuickWindow& main);

@@ -25,12 +25,9 @@ private Q_SLOTS:
         window_.deleteLater();
         if (!handler_) return;
         switch (kind) {
-        case 0:
-            return handler_({DialogAnswer::Kind::Ok, {}});
-        case 1:
-            return handler_({DialogAnswer::Kind::Custom, confirm_label_.value_or(std::string())});
-        default:
-            return handler_({DialogAnswer::Kind::Cancel, {}});
+            case 0: return handler_({DialogAnswer::Kind::Ok, {}});
+            case 1: return handler_({DialogAnswer::Kind::Custom, confirm_label_.value_or(std::string())});
+            default: return handler_({DialogAnswer::Kind::Cancel, {}});
         }
     }
 

@@ -34,11 +34,12 @@ Message photos_not_deleted_message(std::size_t restored, std::size_t removed,
     std::string lines;
     for (std::size_t i = 0; i < failures.size() && i < listed; ++i)
         lines += fmt::format("{}{}: {}", i == 0 ? "" : "\n", failures[i].first, failures[i].second);
-    const std::string more =
-        failures.size() > listed ? fmt::format("\n\u2026and {} more (see the log).", failures.size() - listed) : "";
+    const std::string more = failures.size() > listed
+                                 ? fmt::format("\n\u2026and {} more (see the log).", failures.size() - listed)
+                                 : "";
     return {MessageLevel::Error, "Some photos were not deleted",
-            fmt::format("{} of {} photos could not be deleted and are back in the contact sheet.\n\n{}{}",
-                        restored, removed, lines, more)};
+            fmt::format("{} of {} photos could not be deleted and are back in the contact sheet.\n\n{}{}", restored,
+                        removed, lines, more)};
 }
 
 void show_message(QQuickWindow& parent, const Message& message) {

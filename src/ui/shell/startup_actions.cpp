@@ -26,14 +26,10 @@ void run_startup_actions(const cmdline::StartupDecision& decision, StartupAction
     if (decision.show_ingest) after_delay(actions.show_ingest);
     if (!decision.use_preference) return;
     switch (preference) {
-    case StartupAction::Nothing:
-        return;
-    case StartupAction::OpenFolder:
-        return after_delay(actions.open_folder_dialog);
-    case StartupAction::Ingest:
-        return after_delay(actions.show_ingest);
-    case StartupAction::RestoreSession:
-        return run_now(actions.restore_session);
+        case StartupAction::Nothing: return;
+        case StartupAction::OpenFolder: return after_delay(actions.open_folder_dialog);
+        case StartupAction::Ingest: return after_delay(actions.show_ingest);
+        case StartupAction::RestoreSession: return run_now(actions.restore_session);
     }
 }
 

@@ -32,31 +32,44 @@ constexpr StyleColour disabled_text{0xA0A0A0, 0x6E6E6E};
 // pale tint of the highlight, so their text keeps the text colour.
 void write_palette(QObject& palette, const StylePalette& style) {
     const std::pair<const char*, QColor> roles[] = {
-        {"window", style.background()},                {"windowText", pick(style, text)},
-        {"base", pick(style, control)},                {"alternateBase", pick(style, control_muted)},
-        {"text", pick(style, text)},                   {"placeholderText", pick(style, secondary_text)},
-        {"button", pick(style, control)},              {"buttonText", pick(style, text)},
-        {"brightText", pick(style, control)},          {"highlight", style.accent()},
-        {"highlightedText", pick(style, text)},        {"light", pick(style, control_hover)},
-        {"midlight", pick(style, control_pressed)},    {"mid", pick(style, border)},
-        {"dark", pick(style, border_strong)},          {"shadow", pick(style, border_strong)},
-        {"toolTipBase", pick(style, control_muted)},   {"toolTipText", pick(style, text)},
-        {"link", style.accent()},                      {"linkVisited", style.accent()},
+        {"window", style.background()},
+        {"windowText", pick(style, text)},
+        {"base", pick(style, control)},
+        {"alternateBase", pick(style, control_muted)},
+        {"text", pick(style, text)},
+        {"placeholderText", pick(style, secondary_text)},
+        {"button", pick(style, control)},
+        {"buttonText", pick(style, text)},
+        {"brightText", pick(style, control)},
+        {"highlight", style.accent()},
+        {"highlightedText", pick(style, text)},
+        {"light", pick(style, control_hover)},
+        {"midlight", pick(style, control_pressed)},
+        {"mid", pick(style, border)},
+        {"dark", pick(style, border_strong)},
+        {"shadow", pick(style, border_strong)},
+        {"toolTipBase", pick(style, control_muted)},
+        {"toolTipText", pick(style, text)},
+        {"link", style.accent()},
+        {"linkVisited", style.accent()},
     };
     for (const auto& [role, colour] : roles) palette.setProperty(role, colour);
     if (auto* disabled = palette.property("disabled").value<QObject*>()) {
-        for (const char* role : {"text", "windowText", "buttonText"}) disabled->setProperty(role, pick(style, disabled_text));
+        for (const char* role : {"text", "windowText", "buttonText"})
+            disabled->setProperty(role, pick(style, disabled_text));
     }
 }
 
 void paint_path_bars(QObject& popup, const StylePalette& style) {
     for (QObject* bar : popup.findChildren<QObject*>()) {
         if (!bar->inherits("QQuickFolderBreadcrumbBar")) continue;
-        if (auto* palette = bar->property("palette").value<QObject*>()) palette->setProperty("button", pick(style, secondary_text));
+        if (auto* palette = bar->property("palette").value<QObject*>())
+            palette->setProperty("button", pick(style, secondary_text));
         auto* background = bar->property("background").value<QObject*>();
         if (!background) continue;
         background->setProperty("color", pick(style, control));
-        if (auto* frame = background->property("border").value<QObject*>()) frame->setProperty("color", pick(style, border));
+        if (auto* frame = background->property("border").value<QObject*>())
+            frame->setProperty("color", pick(style, border));
     }
 }
 
@@ -73,16 +86,18 @@ void follow_style_in_palette(QQuickWindow& window, QObject& context) {
     if (!found || !palette) return;
     const StylePalette& style = *found;
     write_palette(*palette, style);
-    QObject::connect(&style, &StylePalette::color_scheme_changed, &context, [palette = QPointer<QObject>(palette), &style] {
-        if (palette) write_palette(*palette, style);
-    });
+    QObject::connect(&style, &StylePalette::color_scheme_changed, &context,
+                     [palette = QPointer<QObject>(palette), &style] {
+                         if (palette) write_palette(*palette, style);
+                     });
 }
 
 void follow_style_in_path_bars(QQuickWindow& window, QObject& popup) {
     const StylePalette* style = style_of(window);
     if (!style) return;
     paint_path_bars(popup, *style);
-    QObject::connect(style, &StylePalette::color_scheme_changed, &popup, [&popup, style] { paint_path_bars(popup, *style); });
+    QObject::connect(style, &StylePalette::color_scheme_changed, &popup,
+                     [&popup, style] { paint_path_bars(popup, *style); });
 }
 
 }  // namespace reelwarden::ui

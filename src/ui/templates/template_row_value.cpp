@@ -32,7 +32,11 @@ TemplateRowValue TemplateRowValue::with_folder_choice(int value) const {
 TemplateRowValue TemplateRowValue::with_structure_choice(int value) const {
     return changed(row_, &reelwarden::TemplateRow::structure_choice, value);
 }
-TemplateRowValue TemplateRowValue::with_rename(bool value) const { return changed(row_, &reelwarden::TemplateRow::rename, value); }
-TemplateRowValue TemplateRowValue::with_restart(bool value) const { return changed(row_, &reelwarden::TemplateRow::restart, value); }
+TemplateRowValue TemplateRowValue::with_rename(bool value) const {
+    return changed(row_, &reelwarden::TemplateRow::rename, value);
+}
+TemplateRowValue TemplateRowValue::with_restart(bool value) const {
+    return changed(row_, &reelwarden::TemplateRow::restart, value);
+}
 
 }  // namespace reelwarden::ui

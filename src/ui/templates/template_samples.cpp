@@ -33,7 +33,8 @@ void TemplateSamples::install(QList<TokenEntry> tokens, TemplateHandlers handler
     raise_revision();
 }
 
-TemplatePreviewValue TemplateSamples::preview(const TemplateRowValue& row, int kind, const QString& project, int) const {
+TemplatePreviewValue TemplateSamples::preview(const TemplateRowValue& row, int kind, const QString& project,
+                                              int) const {
     return ask(handlers_.preview, row, kind, project);
 }
 QStringList TemplateSamples::preset_names(const TemplateRowValue& row, int kind, int) const {

@@ -96,7 +96,8 @@ MediaTemplate builtin_media_template(int kind) {
 void save_settings(const std::optional<std::filesystem::path>& settings_path, const Settings& settings) {
     if (!settings_path) return;
     if (const auto saved = settings.save(*settings_path); !saved)
-        logging::get("reelwarden::templates_ui")->error("cannot save settings to {}: {}", settings_path->string(), saved.error());
+        logging::get("reelwarden::templates_ui")
+            ->error("cannot save settings to {}: {}", settings_path->string(), saved.error());
 }
 
 QString insert_token_at_cursor(const QString& text, int position, const QString& token) {
@@ -111,8 +112,12 @@ void setup(ui::TemplateSamples& samples, std::shared_ptr<Settings> settings,
     handlers.preview = [](const ui::TemplateRowValue& row, int kind, const QString& project) {
         return ui::TemplatePreviewValue(template_preview(row.row(), clamped(kind), project.toStdString()));
     };
-    handlers.preset_names = [settings](const ui::TemplateRowValue& row, int kind) { return preset_names(*settings, row, kind); };
-    handlers.preset_index = [settings](const ui::TemplateRowValue& row, int kind) { return preset_index(*settings, row, kind); };
+    handlers.preset_names = [settings](const ui::TemplateRowValue& row, int kind) {
+        return preset_names(*settings, row, kind);
+    };
+    handlers.preset_index = [settings](const ui::TemplateRowValue& row, int kind) {
+        return preset_index(*settings, row, kind);
+    };
     handlers.has_preset = [settings](int kind, int index) { return has_preset(*settings, kind, index); };
     handlers.load_preset = [settings](const ui::TemplateRowValue& row, int kind, int index) {
         return load_preset(*settings, row, kind, index);

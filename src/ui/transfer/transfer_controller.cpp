@@ -25,8 +25,12 @@ std::vector<DestinationCardRow> card_rows(const std::vector<transfer::Destinatio
 }
 
 transfer::DestinationCard card_of(const DestinationCardRow& row) {
-    return {row.name.toStdString(),   row.detail.toStdString(),  row.role.toStdString(),
-            row.status.toStdString(), row.summary.toStdString(), static_cast<float>(row.progress),
+    return {row.name.toStdString(),
+            row.detail.toStdString(),
+            row.role.toStdString(),
+            row.status.toStdString(),
+            row.summary.toStdString(),
+            static_cast<float>(row.progress),
             static_cast<transfer::StatusKind>(row.state)};
 }
 
@@ -51,7 +55,8 @@ void mark_unreached(FileRowsModel& rows, std::size_t disk) {
 
 }  // namespace
 
-TransferController::TransferController(TransferWindowState& window, QObject* parent) : QObject(parent), window_(window) {
+TransferController::TransferController(TransferWindowState& window, QObject* parent)
+    : QObject(parent), window_(window) {
     reconnect_timer_.setInterval(2000);
     connect(&reconnect_timer_, &QTimer::timeout, this, &TransferController::check_watched_source);
     uploads_timer_.setInterval(1000);
@@ -96,7 +101,8 @@ void TransferController::prepare_run(const transfer::TransferRequest& request) {
     for (const plan::ScannedFile& file : request.source_files) source_bytes += file.size;
     window_.set_source_kind(request.source_kind);
     window_.set_source_name(qs(request.source_name));
-    window_.set_source_detail(qs(fmt::format("{} · {} files", format_bytes(source_bytes), request.plan.primary.size())));
+    window_.set_source_detail(
+        qs(fmt::format("{} · {} files", format_bytes(source_bytes), request.plan.primary.size())));
     window_.set_source_lost(false);
     window_.set_phase(0);
     window_.set_activity_title(QStringLiteral("Now copying"));
@@ -169,7 +175,8 @@ void TransferController::stop_copy() {
     if (!copy_job_.joinable()) return;
     if (copying_) {
         cancel_->store(true);
-        logging::get("reelwarden::ingest::progress")->info("stopping the transfer: the file being copied is finished first");
+        logging::get("reelwarden::ingest::progress")
+            ->info("stopping the transfer: the file being copied is finished first");
     }
     copy_job_.join();
     stopped_ = true;
@@ -203,7 +210,8 @@ void TransferController::apply_event(const transfer::TransferEvent& event) {
             window_.set_current_file_progress(*fraction);
             const int row = static_cast<int>(*progress.current_file);
             if (const StatusListModel* cells = window_.file_rows().statuses(row))
-                for (std::size_t i = 0; i < std::min<std::size_t>(cells->rows().size(), progress.destination_count()); ++i)
+                for (std::size_t i = 0; i < std::min<std::size_t>(cells->rows().size(), progress.destination_count());
+                     ++i)
                     if (cells->rows()[i].state == static_cast<int>(transfer::CellState::in_progress))
                         write_cell(row, i, transfer::progress_cell(progress, i));
         }
@@ -225,8 +233,8 @@ void TransferController::apply_event(const transfer::TransferEvent& event) {
 void TransferController::refresh_progress_panel() {
     if (!progress_ || window_.finished()) return;
     const double elapsed = transfer::seconds_since(progress_->started_at, std::chrono::steady_clock::now());
-    const transfer::ProgressPanel panel =
-        transfer::progress_panel(*progress_, static_cast<float>(window_.current_file_progress()), elapsed);
+    const transfer::ProgressPanel panel = transfer::progress_panel(
+        *progress_, static_cast<float>(window_.current_file_progress()), elapsed);
     window_.set_status_text(qs(panel.status_text));
     window_.set_status_kind(static_cast<int>(panel.status_kind));
     window_.set_source_state_text(qs(panel.source_state_text));
@@ -286,7 +294,8 @@ void TransferController::on_transfer_finished(transfer::TransferRequest request,
     transfer::apply_final_counters(progress, summary);
     window_.destination_cards().set_rows(card_rows(transfer::build_destination_rows(progress, &summary)));
     window_.set_route_text(qs(transfer::build_route_text(progress)));
-    const auto elapsed = static_cast<std::uint64_t>(transfer::seconds_since(progress.started_at, std::chrono::steady_clock::now()));
+    const auto elapsed = static_cast<std::uint64_t>(
+        transfer::seconds_since(progress.started_at, std::chrono::steady_clock::now()));
     const transfer::FinishView view = transfer::finish_view(progress, request, summary, elapsed);
     show_finish(view);
     if (view.watch_source) {
@@ -319,17 +328,19 @@ void TransferController::prepare_uploads_from_primary(const transfer::TransferRe
         target.files.clear();
         for (std::size_t i = 0; i < request.plan.primary.size(); ++i) {
             const plan::PlannedFile& planned = request.plan.primary[i];
-            const auto row = std::find_if(summary.rows.begin(), summary.rows.end(), [&](const transfer::TransferRow& r) {
-                return r.destination == 0 && r.source.path().compare(planned.source.path) == 0;
-            });
+            const auto row = std::find_if(
+                summary.rows.begin(), summary.rows.end(), [&](const transfer::TransferRow& r) {
+                    return r.destination == 0 && r.source.path().compare(planned.source.path) == 0;
+                });
             using Outcome = transfer::FileOutcome::Kind;
-            const bool on_primary = row != summary.rows.end() && (row->outcome.kind == Outcome::Copied ||
-                                                                  row->outcome.kind == Outcome::Moved ||
-                                                                  row->outcome.kind == Outcome::AlreadyThere);
+            const bool on_primary = row != summary.rows.end() &&
+                                    (row->outcome.kind == Outcome::Copied || row->outcome.kind == Outcome::Moved ||
+                                     row->outcome.kind == Outcome::AlreadyThere);
             if (on_primary) target.files.push_back({static_cast<int>(i), planned.dest_path});
             write_cell(static_cast<int>(i), disk + j,
-                       on_primary ? transfer::FileCell{"Waiting", 0.0F, transfer::CellState::waiting}
-                                  : transfer::FileCell{"Not uploaded · not on Primary", 0.0F, transfer::CellState::not_done});
+                       on_primary
+                           ? transfer::FileCell{"Waiting", 0.0F, transfer::CellState::waiting}
+                           : transfer::FileCell{"Not uploaded · not on Primary", 0.0F, transfer::CellState::not_done});
         }
     }
 }
@@ -349,7 +360,8 @@ void TransferController::refresh_transfer_rows() {
         const std::vector<cloud::BatchRow> rows = queue->batch_rows(target.batch);
         cards[k] = card_row(transfer::cloud_card(card_of(cards[k]), summary));
         for (const CloudTarget::File& file : target.files)
-            write_cell(file.row, disk + k, transfer::cloud_cell(summary, rows, target.destination.account_id, file.path));
+            write_cell(file.row, disk + k,
+                       transfer::cloud_cell(summary, rows, target.destination.account_id, file.path));
         totals.add(summary);
     }
     window_.cloud_cards().set_rows(std::move(cards));
@@ -395,8 +407,9 @@ void TransferController::eject_source_after_ingest() {
     bg::spawn(
         this, [root] { return eject_volume(root); },
         [this, name](bg::Outcome<std::expected<void, std::string>> outcome) {
-            const std::expected<void, std::string> ejected =
-                outcome ? *outcome : std::expected<void, std::string>(std::unexpected(outcome.error().reason));
+            const std::expected<void, std::string> ejected = outcome ? *outcome
+                                                                     : std::expected<void, std::string>(
+                                                                           std::unexpected(outcome.error().reason));
             if (ejected) return window_.set_footer_note(qs(fmt::format("{} was ejected; you can remove it.", name)));
             window_.set_footer_note(qs(fmt::format("Couldn't eject {}: {}", name, ejected.error())));
             window_.set_eject_text(qs(fmt::format("Eject {}", name)));

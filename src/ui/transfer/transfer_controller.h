@@ -41,7 +41,8 @@ public:
 
     // Resets the window for the request, shows it and starts the copy job (or, for a run only to the
     // cloud, shows its uploads). The caller makes sure no copy is running.
-    void start_transfer(transfer::TransferRequest request, std::optional<std::map<std::string, std::string>> metadata_template,
+    void start_transfer(transfer::TransferRequest request,
+                        std::optional<std::map<std::string, std::string>> metadata_template,
                         std::shared_ptr<ExifToolPool> exiftool);
     // True from the start of a copy until its result has arrived; a new ingest is refused meanwhile.
     bool copying() const { return copying_; }
@@ -78,7 +79,8 @@ private:
     void refresh_progress_panel();
     void transfer_window_tick();
     void show_finish(const transfer::FinishView& view);
-    void prepare_uploads_from_primary(const transfer::TransferRequest& request, const transfer::TransferSummary& summary);
+    void prepare_uploads_from_primary(const transfer::TransferRequest& request,
+                                      const transfer::TransferSummary& summary);
     void open_ingested_folders(bool in_background);
     void eject_source_after_ingest();
     void write_cell(int row, std::size_t index, const transfer::FileCell& cell);

@@ -3,8 +3,9 @@
 namespace reelwarden::ui {
 
 DestinationCardRow card_row(const transfer::DestinationCard& card) {
-    return {QString::fromStdString(card.name),    QString::fromStdString(card.detail),  QString::fromStdString(card.role),
-            QString::fromStdString(card.status),  QString::fromStdString(card.summary), static_cast<double>(card.progress),
+    return {QString::fromStdString(card.name),    QString::fromStdString(card.detail),
+            QString::fromStdString(card.role),    QString::fromStdString(card.status),
+            QString::fromStdString(card.summary), static_cast<double>(card.progress),
             static_cast<int>(card.state)};
 }
 
@@ -13,12 +14,14 @@ DestinationStatus status_row(const transfer::FileCell& cell) {
 }
 
 transfer::FileCell file_cell(const DestinationStatus& status) {
-    return {status.text.toStdString(), static_cast<float>(status.progress), static_cast<transfer::CellState>(status.state)};
+    return {status.text.toStdString(), static_cast<float>(status.progress),
+            static_cast<transfer::CellState>(status.state)};
 }
 
 LogRowData log_row(const transfer::LogLine& line) {
-    return {QString::fromStdString(line.file),     QString::fromStdString(line.message),  QString::fromStdString(line.where),
-            static_cast<int>(line.state),          QString::fromStdString(line.severity), QString::fromStdString(line.time)};
+    return {QString::fromStdString(line.file),     QString::fromStdString(line.message),
+            QString::fromStdString(line.where),    static_cast<int>(line.state),
+            QString::fromStdString(line.severity), QString::fromStdString(line.time)};
 }
 
 }  // namespace reelwarden::ui

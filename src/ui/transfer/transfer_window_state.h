@@ -75,14 +75,14 @@ private:
     X(QString, eject_text, {})                                                                     \
     X(bool, can_open_sheets, false)
 
-#define REELWARDEN_TRANSFER_VALUE(Type, name, initial)                                                    \
-    Q_PROPERTY(Type name READ name WRITE set_##name NOTIFY name##_changed)                                \
-public:                                                                                                   \
-    Type name() const { return name##_; }                                                                 \
+#define REELWARDEN_TRANSFER_VALUE(Type, name, initial)                                                        \
+    Q_PROPERTY(Type name READ name WRITE set_##name NOTIFY name##_changed)                                    \
+public:                                                                                                       \
+    Type name() const { return name##_; }                                                                     \
     void set_##name(const Type& value) { store(this, name##_, value, &TransferWindowState::name##_changed); } \
-    Q_SIGNAL void name##_changed();                                                                       \
-                                                                                                          \
-private:                                                                                                  \
+    Q_SIGNAL void name##_changed();                                                                           \
+                                                                                                              \
+private:                                                                                                      \
     Type name##_ = initial;
 
 class TransferWindowState : public QObject {
@@ -134,7 +134,7 @@ private:
 
     RowListModel<DestinationCardRow> destination_cards_;
     RowListModel<DestinationCardRow> cloud_cards_;
-    FileRowsModel* file_rows_;          // child
+    FileRowsModel* file_rows_;            // child
     RowListModel<LogRowData>* log_rows_;  // child
 };
 

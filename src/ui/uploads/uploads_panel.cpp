@@ -31,7 +31,10 @@ QStringList merged_counters(QStringList current, const std::array<QString, 3>& f
 UploadsPanel::UploadsPanel(UploadsPanelState& state, QPointer<QQuickWindow> main,
                            std::shared_ptr<cloud::UploadQueue> queue, std::shared_ptr<Settings> settings,
                            SteadyClock clock)
-    : state_(&state), main_(std::move(main)), queue_(std::move(queue)), settings_(std::move(settings)),
+    : state_(&state),
+      main_(std::move(main)),
+      queue_(std::move(queue)),
+      settings_(std::move(settings)),
       clock_(std::move(clock)) {}
 
 UploadsPanel::~UploadsPanel() {
@@ -44,8 +47,10 @@ void UploadsPanel::refresh() {
     if (!on_own_thread()) return;
     const cloud::QueueSnapshot snapshot = queue_->snapshot_all();
     std::optional<double> rate;
-    if (std::ranges::any_of(snapshot.rows, &cloud::JobRow::running)) rate = speed_.add(clock_(), bytes_moved(snapshot));
-    else speed_.clear();
+    if (std::ranges::any_of(snapshot.rows, &cloud::JobRow::running))
+        rate = speed_.add(clock_(), bytes_moved(snapshot));
+    else
+        speed_.clear();
     UploadsPanelView view = uploads_panel_view(snapshot, settings_->cloud.accounts, state_->selected_tab(), rate);
     UploadsPanelState& s = *state_;
     s.set_notice_title(view.notice_title);

@@ -32,10 +32,10 @@ int kind_of(const std::filesystem::path& path) {
     const auto kind = media_kind_of_path(path);
     if (!kind) return 3;
     switch (*kind) {
-    case MediaKind::Raw:
-    case MediaKind::Jpeg: return 0;
-    case MediaKind::Video: return 1;
-    case MediaKind::Audio: return 2;
+        case MediaKind::Raw:
+        case MediaKind::Jpeg: return 0;
+        case MediaKind::Video: return 1;
+        case MediaKind::Audio: return 2;
     }
     return 3;
 }
@@ -48,7 +48,8 @@ float fraction(std::uint64_t done, std::uint64_t size) {
 long long percent(double value) {
     const double scaled = 100.0 * value;
     if (std::isnan(scaled)) return 0;
-    return static_cast<long long>(std::clamp(scaled, 0.0, static_cast<double>(std::numeric_limits<std::int32_t>::max())));
+    return static_cast<long long>(
+        std::clamp(scaled, 0.0, static_cast<double>(std::numeric_limits<std::int32_t>::max())));
 }
 
 QString file_name(const std::filesystem::path& path) { return q(path.filename().string()); }
@@ -105,9 +106,9 @@ Counts count(const cloud::QueueSnapshot& snapshot, const std::vector<CloudAccoun
         ++c.pending;
         if (account_ready(accounts, row.account)) ++c.ready;
     }
-    c.files = c.done + c.cancelled + static_cast<std::uint64_t>(std::count_if(
-                                          snapshot.rows.begin(), snapshot.rows.end(),
-                                          [](const cloud::JobRow& row) { return row.batch != 0; }));
+    c.files = c.done + c.cancelled +
+              static_cast<std::uint64_t>(std::count_if(snapshot.rows.begin(), snapshot.rows.end(),
+                                                       [](const cloud::JobRow& row) { return row.batch != 0; }));
     return c;
 }
 
@@ -139,19 +140,21 @@ void fill_state(UploadsPanelView& view, const cloud::QueueSnapshot& snapshot, co
         notice("Resume cloud backup", 2, files_count_text(c.held));
     } else if (c.ready > 0 && snapshot.waiting) {
         card("Paused", 2, q("since " + local_clock_text(snapshot.waiting->since)),
-             fmt::format("The provider can't be reached ({}). Trying again every 30 seconds.", snapshot.waiting->message),
+             fmt::format("The provider can't be reached ({}). Trying again every 30 seconds.",
+                         snapshot.waiting->message),
              files_left);
         notice("Cloud backup paused", 2, files_count_text(c.queued));
     } else if (c.ready > 0) {
         const bool usable = c.running && rate.has_value();
         QString speed;
         if (usable) {
-            const double whole = std::clamp(std::trunc(*rate), 0.0, static_cast<double>(std::numeric_limits<std::uint64_t>::max()));
+            const double whole = std::clamp(std::trunc(*rate), 0.0,
+                                            static_cast<double>(std::numeric_limits<std::uint64_t>::max()));
             speed = q(format_bytes(static_cast<std::uint64_t>(whole)) + "/s");
         }
-        const QString aside =
-            usable && *rate > 0 ? q(estimate_text(static_cast<double>(c.left) / *rate)) : files_left;
-        card("Uploading", 0, speed, "Each file is checked against its checksum before it is marked as uploaded.", aside);
+        const QString aside = usable && *rate > 0 ? q(estimate_text(static_cast<double>(c.left) / *rate)) : files_left;
+        card("Uploading", 0, speed, "Each file is checked against its checksum before it is marked as uploaded.",
+             aside);
         notice("Backing up to cloud", 0, fmt::format("{}%", percent(view.progress)));
     } else if (c.pending > 0) {
         card("Waiting", 2, {}, "The account is disconnected: connect it in Cloud settings… and the files go up.",
@@ -193,8 +196,15 @@ std::vector<UploadRow> rows_of_tab(const cloud::QueueSnapshot& snapshot, const s
     std::vector<UploadRow> rows;
     if (tab == 2) {
         for (auto row = snapshot.finished.rbegin(); row != snapshot.finished.rend(); ++row)
-            rows.push_back({{}, file_name(row->path), q(format_bytes(row->size)), QStringLiteral("Uploaded"), 1.0F, 0,
-                            kind_of(row->path), 4, false});
+            rows.push_back({{},
+                            file_name(row->path),
+                            q(format_bytes(row->size)),
+                            QStringLiteral("Uploaded"),
+                            1.0F,
+                            0,
+                            kind_of(row->path),
+                            4,
+                            false});
         return rows;
     }
     for (const cloud::JobRow& job : snapshot.rows)
@@ -206,12 +216,12 @@ std::vector<UploadRow> rows_of_tab(const cloud::QueueSnapshot& snapshot, const s
 
 QString empty_list_text(int tab, const Counts& c) {
     switch (tab) {
-    case 2: return QStringLiteral("Nothing uploaded yet.");
-    case 1: return QStringLiteral("No failed uploads.");
-    case 0:
-        if (c.queued + c.uploaded > 0) return QStringLiteral("Every file is uploaded.");
-        [[fallthrough]];
-    default: return QStringLiteral("Nothing waiting to upload.");
+        case 2: return QStringLiteral("Nothing uploaded yet.");
+        case 1: return QStringLiteral("No failed uploads.");
+        case 0:
+            if (c.queued + c.uploaded > 0) return QStringLiteral("Every file is uploaded.");
+            [[fallthrough]];
+        default: return QStringLiteral("Nothing waiting to upload.");
     }
 }
 
@@ -288,7 +298,8 @@ std::string destination_text(const cloud::QueueSnapshot& snapshot, const std::ve
     if (ids.size() > 1) return fmt::format("{} accounts", ids.size());
     const CloudAccount* account = find_account(accounts, *ids.begin());
     if (!account) return "A removed account";
-    const std::string bucket = account->path.empty() ? account->bucket : fmt::format("{} / {}", account->bucket, account->path);
+    const std::string bucket = account->path.empty() ? account->bucket
+                                                     : fmt::format("{} / {}", account->bucket, account->path);
     return fmt::format("{} · {}", display_name(account->provider), bucket);
 }
 

@@ -61,10 +61,12 @@ TEST(WindowsChildProcess, EveryArgumentArrivesAsGiven) {
 }
 
 TEST(WindowsChildProcess, QuotesOnlyWhatNeedsIt) {
-    struct Case { std::wstring_view argument, quoted; };
-    for (const Case& c : {Case{L"plain", L"plain"}, Case{L"", L"\"\""}, Case{L"a b", L"\"a b\""},
-                          Case{LR"(C:\x\)", LR"(C:\x\)"}, Case{LR"(C:\a b\)", LR"("C:\a b\\")"},
-                          Case{LR"(q"q)", LR"("q\"q")"}, Case{LR"(a\"b)", LR"("a\\\"b")"}}) {
+    struct Case {
+        std::wstring_view argument, quoted;
+    };
+    for (const Case& c :
+         {Case{L"plain", L"plain"}, Case{L"", L"\"\""}, Case{L"a b", L"\"a b\""}, Case{LR"(C:\x\)", LR"(C:\x\)"},
+          Case{LR"(C:\a b\)", LR"("C:\a b\\")"}, Case{LR"(q"q)", LR"("q\"q")"}, Case{LR"(a\"b)", LR"("a\\\"b")"}}) {
         SCOPED_TRACE(std::string(c.argument.begin(), c.argument.end()));
         EXPECT_EQ(win32::quote_argument(c.argument), c.quoted);
     }
@@ -107,8 +109,8 @@ TEST(WindowsChildProcess, AProgramThatCannotBeStartedIsAnError) {
 // A handle this process made inheritable for its own reasons does not reach the program: inherited handles
 // keep their values, so the program finds none under the event's value.
 TEST(WindowsChildProcess, OnlyThePipesAreInherited) {
-    SECURITY_ATTRIBUTES inheritable{.nLength = sizeof(SECURITY_ATTRIBUTES), .lpSecurityDescriptor = nullptr,
-                                    .bInheritHandle = TRUE};
+    SECURITY_ATTRIBUTES inheritable{
+        .nLength = sizeof(SECURITY_ATTRIBUTES), .lpSecurityDescriptor = nullptr, .bInheritHandle = TRUE};
     HANDLE event = CreateEventW(&inheritable, TRUE, FALSE, nullptr);
     ASSERT_NE(event, nullptr);
     const auto value = std::to_string(reinterpret_cast<std::uintptr_t>(event));

@@ -13,8 +13,7 @@ int wmain(int count, wchar_t** arguments) {
     _setmode(_fileno(stdout), _O_BINARY);
     if (count == 3 && std::wstring(arguments[1]) == L"--exit") return _wtoi(arguments[2]);
     if (count == 2 && std::wstring(arguments[1]) == L"--wait") {
-        while (std::getchar() != EOF) {
-        }
+        while (std::getchar() != EOF) {}
         return 0;
     }
     if (count == 3 && std::wstring(arguments[1]) == L"--is-handle") {

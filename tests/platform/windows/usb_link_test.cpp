@@ -39,7 +39,11 @@ bool never_on_usb(const std::wstring& id) {
 }
 
 TEST(WindowsUsbLink, NamesInTheDeviceTree) {
-    struct Case { const wchar_t* id; bool usb_device; bool root_hub; };
+    struct Case {
+        const wchar_t* id;
+        bool usb_device;
+        bool root_hub;
+    };
     const Case cases[] = {
         {LR"(USB\VID_0781&PID_5581\4C530001230101112364)", true, false},
         {LR"(usb\vid_0781&pid_5581\4c530001230101112364)", true, false},
@@ -61,11 +65,15 @@ TEST(WindowsUsbLink, NamesInTheDeviceTree) {
 }
 
 TEST(WindowsUsbLink, LinkSpeedsAsTheHubReportsThem) {
-    struct Case { unsigned speed; bool superspeed_plus; std::uint64_t bps; };
+    struct Case {
+        unsigned speed;
+        bool superspeed_plus;
+        std::uint64_t bps;
+    };
     const Case cases[] = {
-        {UsbLowSpeed, false, 1'500'000},         {UsbFullSpeed, false, 12'000'000},
-        {UsbHighSpeed, false, 480'000'000},      {UsbSuperSpeed, false, 5'000'000'000},
-        {UsbSuperSpeed, true, 10'000'000'000},   {7, false, 0},
+        {UsbLowSpeed, false, 1'500'000},       {UsbFullSpeed, false, 12'000'000},
+        {UsbHighSpeed, false, 480'000'000},    {UsbSuperSpeed, false, 5'000'000'000},
+        {UsbSuperSpeed, true, 10'000'000'000}, {7, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.speed);
@@ -74,12 +82,17 @@ TEST(WindowsUsbLink, LinkSpeedsAsTheHubReportsThem) {
 }
 
 TEST(WindowsUsbLink, BusesByTheNamesTheProbeKnows) {
-    struct Case { STORAGE_BUS_TYPE bus; std::optional<DiskBus> named; };
+    struct Case {
+        STORAGE_BUS_TYPE bus;
+        std::optional<DiskBus> named;
+    };
     const Case cases[] = {
-        {BusTypeUsb, DiskBus::Usb},         {BusTypeSd, DiskBus::CardSlot},  {BusTypeMmc, DiskBus::CardSlot},
-        {BusTypeNvme, DiskBus::Nvme},       {BusTypeSata, DiskBus::Sata},    {BusTypeAta, DiskBus::Sata},
+        {BusTypeUsb, DiskBus::Usb},         {BusTypeSd, DiskBus::CardSlot},
+        {BusTypeMmc, DiskBus::CardSlot},    {BusTypeNvme, DiskBus::Nvme},
+        {BusTypeSata, DiskBus::Sata},       {BusTypeAta, DiskBus::Sata},
         {BusTypeVirtual, DiskBus::Virtual}, {BusTypeFileBackedVirtual, DiskBus::Virtual},
-        {BusTypeRAID, DiskBus::Raid},       {BusTypeScsi, std::nullopt},     {BusTypeUnknown, std::nullopt},
+        {BusTypeRAID, DiskBus::Raid},       {BusTypeScsi, std::nullopt},
+        {BusTypeUnknown, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.bus));

@@ -60,7 +60,9 @@ public:
         calls_.clear();
         Q_EMIT calls_changed();
     }
-    Q_INVOKABLE void set_tools(const QVariantList& rows) { about_.tools().set_rows(rows_from<ui::AboutToolInfo>(rows)); }
+    Q_INVOKABLE void set_tools(const QVariantList& rows) {
+        about_.tools().set_rows(rows_from<ui::AboutToolInfo>(rows));
+    }
     Q_INVOKABLE void set_rows(const QVariantList& rows) {
         licences_.licence_rows().set_rows(rows_from<ui::LicenceListItem>(rows));
     }
@@ -82,7 +84,8 @@ public slots:
     void applicationAvailable() { reelwarden::ui::install_accessibility(); }
     void qmlEngineAvailable(QQmlEngine* engine) {
         reelwarden::ui::prepare_engine(*engine);
-        engine->rootContext()->setContextProperty(QStringLiteral("Fixture"), new reelwarden::testing::AboutFixture(engine));
+        engine->rootContext()->setContextProperty(QStringLiteral("Fixture"),
+                                                  new reelwarden::testing::AboutFixture(engine));
     }
 };
 

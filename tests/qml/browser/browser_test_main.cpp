@@ -42,8 +42,9 @@ public:
         for (auto field = fields.begin(); field != fields.end(); ++field) {
             if (field.key() == QLatin1String("thumbnail")) {
                 const QVariantList size = field.value().toList();
-                data.thumbnail = image(size.value(0).toInt(), size.value(1).toInt(),
-                                       QColor(fields.value(QStringLiteral("colour"), QStringLiteral("#808080")).toString()));
+                data.thumbnail = image(
+                    size.value(0).toInt(), size.value(1).toInt(),
+                    QColor(fields.value(QStringLiteral("colour"), QStringLiteral("#808080")).toString()));
                 data.has_thumbnail = true;
             } else if (field.key() == QLatin1String("peaks")) {
                 for (const QVariant& peak : field.value().toList()) data.peaks.append(peak.toFloat());
@@ -78,7 +79,9 @@ public:
             return key_answer_;
         };
         browser.on_clear_selection = [this] { log({"clear_selection"}); };
-        browser.on_item_clicked = [this](int index, bool range, bool toggle) { log({"item_clicked", index, range, toggle}); };
+        browser.on_item_clicked = [this](int index, bool range, bool toggle) {
+            log({"item_clicked", index, range, toggle});
+        };
         browser.on_cycle_color_label = [this](int index) { log({"cycle_color_label", index}); };
         browser.on_show_info = [this](int index) { log({"show_info", index}); };
         browser.on_open_loupe = [this](int index) { log({"open_loupe", index}); };

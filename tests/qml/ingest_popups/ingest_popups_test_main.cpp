@@ -31,7 +31,8 @@ public:
     }
     Q_INVOKABLE QString value(int index) const {
         const auto& rows = state_.rows().rows();
-        return index >= 0 && index < static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(index)].value : QString();
+        return index >= 0 && index < static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(index)].value
+                                                                   : QString();
     }
     Q_INVOKABLE void clear_calls() {
         calls_.clear();
@@ -61,9 +62,10 @@ public slots:
             "ReelwardenTest", 1, 0, "IngestFixture", [](QQmlEngine* qml, QJSEngine*) -> QObject* {
                 return new reelwarden::testing::IngestStateFixture(reelwarden::ui::window_globals(*qml).ingest());
             });
-        qmlRegisterSingletonType<DialogFixture>("ReelwardenTest", 1, 0, "DialogFixture", [](QQmlEngine* qml, QJSEngine*) -> QObject* {
-            return new DialogFixture(reelwarden::ui::window_globals(*qml).metadata_template_dialog());
-        });
+        qmlRegisterSingletonType<DialogFixture>(
+            "ReelwardenTest", 1, 0, "DialogFixture", [](QQmlEngine* qml, QJSEngine*) -> QObject* {
+                return new DialogFixture(reelwarden::ui::window_globals(*qml).metadata_template_dialog());
+            });
     }
 };
 

@@ -64,7 +64,9 @@ public:
 
     // Replace the mixer's rows and the sidecar editor's entries with records made from maps of
     // their field names.
-    Q_INVOKABLE void set_tracks(const QVariantList& rows) const { state_->mixer_tracks().set_rows(records<ui::AudioTrack>(rows)); }
+    Q_INVOKABLE void set_tracks(const QVariantList& rows) const {
+        state_->mixer_tracks().set_rows(records<ui::AudioTrack>(rows));
+    }
     Q_INVOKABLE void set_fields(const QVariantList& rows) const {
         state_->metadata_fields().set_rows(records<ui::SidecarFieldRow>(rows));
     }
@@ -108,9 +110,7 @@ private:
             log("waveform_view_changed", {}, {"waveform_db_scale", "waveform_zoom_index"});
         };
         state.on_zoom_changed = [this] { log("zoom_changed", {}, {"zoom_enabled", "zoom_index"}); };
-        state.on_clipping_overlay = [this](int mode) {
-            log("report_clipping_overlay", {mode}, {"clipping_mode"});
-        };
+        state.on_clipping_overlay = [this](int mode) { log("report_clipping_overlay", {mode}, {"clipping_mode"}); };
         state.on_track_option_changed = [this](int track, bool on) { log("track_option_changed", {track, on}, {}); };
         state.on_track_mute_toggled = [this](int track) { log("track_mute_toggled", {track}, {}); };
         state.on_track_solo_toggled = [this](int track) { log("track_solo_toggled", {track}, {}); };
@@ -123,7 +123,9 @@ private:
         state.on_field_edited = [this](int field, const QString& text) { log("field_edited", {field, text}, {}); };
         state.on_field_accepted = [this](int field, const QString& text) { log("field_accepted", {field, text}, {}); };
         state.on_field_group_toggled = [this](int entry) { log("field_group_toggled", {entry}, {}); };
-        state.on_keywords_entered = [this](int field, const QString& text) { log("keywords_entered", {field, text}, {}); };
+        state.on_keywords_entered = [this](int field, const QString& text) {
+            log("keywords_entered", {field, text}, {});
+        };
         state.on_keyword_suggestion_added = [this](int field, int index) {
             log("keyword_suggestion_added", {field, index}, {});
         };

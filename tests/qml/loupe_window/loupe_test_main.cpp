@@ -68,7 +68,8 @@ public:
                 row.has_thumbnail = true;
             }
             row.peaks.clear();
-            for (const QVariant& peak : fields.value(QStringLiteral("peaks")).toList()) row.peaks.append(peak.toFloat());
+            for (const QVariant& peak : fields.value(QStringLiteral("peaks")).toList())
+                row.peaks.append(peak.toFloat());
             rows.push_back(row);
         }
         state_.strip_items().set_rows(rows);
@@ -124,7 +125,9 @@ public:
         s.on_set_item_rating = [this](int index, int rating) { log({"set_item_rating", index, rating}); };
         // The player's callbacks carry what the property holds when they run.
         s.on_play_state_changed = [this] { log({"play_state_changed", state_.is_playing()}); };
-        s.on_seek_to_fraction = [this](double fraction) { log({"seek_to_fraction", QString::number(fraction, 'f', 3)}); };
+        s.on_seek_to_fraction = [this](double fraction) {
+            log({"seek_to_fraction", QString::number(fraction, 'f', 3)});
+        };
         s.on_seek_to_start = [this] { log({"seek_to_start"}); };
         s.on_speed_changed = [this](int index) { log({"speed_changed", index, state_.speed_index()}); };
         s.on_loop_changed = [this](bool on) { log({"loop_changed", on, state_.loop_enabled()}); };
@@ -135,7 +138,9 @@ public:
         s.on_timecode_display = [this] { log({"report_timecode_display", state_.timecode_display()}); };
         s.on_track_mute_toggled = [this](int track) { log({"track_mute_toggled", track}); };
         s.on_track_solo_toggled = [this](int track) { log({"track_solo_toggled", track}); };
-        s.on_waveform_resized = [this] { log({"waveform_resized", QString::number(state_.waveform_aspect(), 'f', 3)}); };
+        s.on_waveform_resized = [this] {
+            log({"waveform_resized", QString::number(state_.waveform_aspect(), 'f', 3)});
+        };
         s.on_zoom_changed = [this] { log({"zoom_changed", state_.zoom_enabled(), state_.zoom_index()}); };
     }
 

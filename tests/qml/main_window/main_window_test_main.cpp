@@ -31,8 +31,9 @@ public:
         std::vector<ui::TabRow> tabs;
         for (const QVariant& row : rows) {
             const QVariantMap fields = row.toMap();
-            tabs.push_back({fields.value(QStringLiteral("path")).toString(), fields.value(QStringLiteral("title")).toString(),
-                            fields.value(QStringLiteral("sheet_id")).toInt(), fields.value(QStringLiteral("tint")).toInt()});
+            tabs.push_back(
+                {fields.value(QStringLiteral("path")).toString(), fields.value(QStringLiteral("title")).toString(),
+                 fields.value(QStringLiteral("sheet_id")).toInt(), fields.value(QStringLiteral("tint")).toInt()});
         }
         globals_.main_window().tabs().set_rows(std::move(tabs));
     }

@@ -40,14 +40,14 @@ public:
         state.on_reset_alerts = [record] { record(QStringLiteral("reset_alerts")); };
         state.on_export_settings = [record] { record(QStringLiteral("export_settings")); };
         state.on_import_settings = [record] { record(QStringLiteral("import_settings")); };
-        for (auto [request, name] : {std::pair{&state.on_add_account, "add_account"},
-                                     std::pair{&state.on_account_saved, "account_saved"},
-                                     std::pair{&state.on_edit_metadata_template, "edit_metadata_template"},
-                                     std::pair{&state.on_clear_recent_values, "clear_recent_values"},
-                                     std::pair{&state.on_choose_cache_folder, "choose_cache_folder"},
-                                     std::pair{&state.on_empty_disk_cache, "empty_disk_cache"},
-                                     std::pair{&state.on_empty_sort_cache, "empty_sort_cache"},
-                                     std::pair{&state.on_choose_profile, "choose_profile"}})
+        for (auto [request, name] :
+             {std::pair{&state.on_add_account, "add_account"}, std::pair{&state.on_account_saved, "account_saved"},
+              std::pair{&state.on_edit_metadata_template, "edit_metadata_template"},
+              std::pair{&state.on_clear_recent_values, "clear_recent_values"},
+              std::pair{&state.on_choose_cache_folder, "choose_cache_folder"},
+              std::pair{&state.on_empty_disk_cache, "empty_disk_cache"},
+              std::pair{&state.on_empty_sort_cache, "empty_sort_cache"},
+              std::pair{&state.on_choose_profile, "choose_profile"}})
             *request = [record, name] { record(QString::fromUtf8(name)); };
         for (auto [request, name] : {std::pair{&state.on_account_selected, "account_selected"},
                                      std::pair{&state.on_remove_account, "remove_account"},
@@ -55,7 +55,9 @@ public:
                                      std::pair{&state.on_account_row_action, "account_row_action"},
                                      std::pair{&state.on_provider_selected, "provider_selected"},
                                      std::pair{&state.on_text_kind_chosen, "text_kind_chosen"}})
-            *request = [record, name](int value) { record(QStringLiteral("%1 %2").arg(QString::fromUtf8(name)).arg(value)); };
+            *request = [record, name](int value) {
+                record(QStringLiteral("%1 %2").arg(QString::fromUtf8(name)).arg(value));
+            };
         state.on_insert_token = templates_ui::insert_token_at_cursor;
         state.on_text_line_preview = [samples = prefs::text_line_samples()](const QString& line, int kind) {
             return QString::fromStdString(prefs::text_line_preview(samples, line.toStdString(), kind));
@@ -94,7 +96,10 @@ public:
             const QString status = i < statuses.size() ? statuses[i] : QStringLiteral("Not connected");
             const bool connected = status == QStringLiteral("Connected");
             rows.push_back({QStringLiteral("acct %1").arg(i), QStringLiteral("bucket-%1 / path").arg(i), status,
-                            connected ? 1 : status.startsWith(QStringLiteral("the ")) ? 2 : 0, connected});
+                            connected                                   ? 1
+                            : status.startsWith(QStringLiteral("the ")) ? 2
+                                                                        : 0,
+                            connected});
         }
         state_.account_rows().set_rows(rows);
     }
@@ -130,7 +135,8 @@ public slots:
     void qmlEngineAvailable(QQmlEngine* engine) {
         reelwarden::ui::prepare_engine(*engine);
         auto& globals = reelwarden::ui::window_globals(*engine);
-        reelwarden::templates_ui::setup(globals.template_samples(), std::make_shared<reelwarden::Settings>(), std::nullopt);
+        reelwarden::templates_ui::setup(globals.template_samples(), std::make_shared<reelwarden::Settings>(),
+                                        std::nullopt);
         engine->rootContext()->setContextProperty(
             QStringLiteral("Fixture"), new reelwarden::testing::PreferencesFixture(globals.preferences(), engine));
     }

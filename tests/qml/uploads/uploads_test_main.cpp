@@ -49,7 +49,8 @@ public:
             const QVariantMap fields = row.toMap();
             for (auto field = fields.begin(); field != fields.end(); ++field) {
                 const int property = ui::UploadRow::staticMetaObject.indexOfProperty(field.key().toUtf8());
-                if (property >= 0) ui::UploadRow::staticMetaObject.property(property).writeOnGadget(&record, field.value());
+                if (property >= 0)
+                    ui::UploadRow::staticMetaObject.property(property).writeOnGadget(&record, field.value());
             }
             out.push_back(record);
         }

@@ -41,14 +41,20 @@ struct Stand {
     std::optional<std::filesystem::path> chosen;  // what the save dialog answers
     std::vector<std::pair<std::string, std::string>> errors;
     std::chrono::steady_clock::time_point now;  // the controller's clock
-    AboutController controller{about, licences, cell, AboutWindowHooks{
-        .show_about = [this] { ++about_shows; },
-        .hide_about = [this] { ++about_hides; },
-        .show_licences = [this] { ++licences_shows; },
-        .hide_licences = [this] { ++licences_hides; },
-        .choose_notices_file = [this](std::function<void(std::filesystem::path)> take) { if (chosen) take(*chosen); },
-        .show_error = [this](const std::string& t, const std::string& x) { errors.emplace_back(t, x); },
-    }, [this] { return now; }};
+    AboutController controller{
+        about, licences, cell,
+        AboutWindowHooks{
+            .show_about = [this] { ++about_shows; },
+            .hide_about = [this] { ++about_hides; },
+            .show_licences = [this] { ++licences_shows; },
+            .hide_licences = [this] { ++licences_hides; },
+            .choose_notices_file =
+                [this](std::function<void(std::filesystem::path)> take) {
+                    if (chosen) take(*chosen);
+                },
+            .show_error = [this](const std::string& t, const std::string& x) { errors.emplace_back(t, x); },
+        },
+        [this] { return now; }};
 };
 
 QStringList names(const RowListModel<AboutToolInfo>& tools) {
@@ -71,14 +77,15 @@ TEST(AboutController, FixedTextsAndToolRows) {
     s.controller.show_about_window();
     EXPECT_EQ(s.about_shows, 1);
     const QString ffmpeg = QString::fromStdString(about::ffmpeg_version_text());
-    EXPECT_EQ(names(s.about.tools()), (QStringList{"exiftool|\u2013|Artistic License or GPL",
-                                                   "FFmpeg|" + ffmpeg + "|GPL-2.0-or-later",
-                                                   "Blackmagic RAW SDK|\u2013|Not included in this build"}));
+    EXPECT_EQ(names(s.about.tools()),
+              (QStringList{"exiftool|\u2013|Artistic License or GPL", "FFmpeg|" + ffmpeg + "|GPL-2.0-or-later",
+                           "Blackmagic RAW SDK|\u2013|Not included in this build"}));
     EXPECT_TRUE(s.about.tools().rows()[0].metadata_hint);
     EXPECT_FALSE(s.about.tools().rows()[1].metadata_hint);
     // Where each was found: nothing of this build lies beside the program.
     EXPECT_EQ(s.about.tools().rows()[0].place, "Starting\u2026");
-    EXPECT_TRUE(s.about.tools().rows()[1].place.startsWith("The system's, /")) << s.about.tools().rows()[1].place.toStdString();
+    EXPECT_TRUE(s.about.tools().rows()[1].place.startsWith("The system's, /"))
+        << s.about.tools().rows()[1].place.toStdString();
     EXPECT_EQ(s.about.tools().rows()[2].place, "");
     s.about.close();
     EXPECT_EQ(s.about_hides, 1);
@@ -114,7 +121,10 @@ TEST(AboutController, CopiedStaysUntilOneAndAHalfSecondsAfterTheLastCopy) {
     s.about.copy_build_line();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "Reelwarden 0.1.0 (build " + s.about.build_line() + ")");
     const auto second_copy = s.now;
-    struct Case { std::chrono::milliseconds after_second_copy; bool copied; };
+    struct Case {
+        std::chrono::milliseconds after_second_copy;
+        bool copied;
+    };
     for (const Case& c : {Case{600ms, true}, Case{1000ms, true}, Case{1499ms, true}, Case{1500ms, false}}) {
         SCOPED_TRACE(c.after_second_copy.count());
         s.now = second_copy + c.after_second_copy;
@@ -193,7 +203,8 @@ TEST(AboutController, LicencesOpenOnTheProgramWithTheSearchCleared) {
     EXPECT_EQ(rows[4].id, "qt");
     EXPECT_EQ(rows[4].name, "Qt " + QString::fromLatin1(qVersion()));
     const std::size_t packages = about::distinct_component_count(about::load_licence_notices());
-    EXPECT_EQ(rows[5].heading, QString::fromStdString("C and C++ libraries \u00B7 " + std::to_string(packages) + " packages"));
+    EXPECT_EQ(rows[5].heading,
+              QString::fromStdString("C and C++ libraries \u00B7 " + std::to_string(packages) + " packages"));
 
     s.licences.set_search_text("nothing matches this");
     s.licences.search_edited(s.licences.search_text());
@@ -213,7 +224,8 @@ TEST(AboutController, ShowAllComponentsHoldsForTheSameEntryOnly) {
     // an entry of the real list with the most names
     const about::LicenceEntry* most = nullptr;
     for (const auto& e : s.controller.entries())
-        if (e.kind == about::LicenceEntryKind::ComponentLicence && (!most || e.components.size() > most->components.size()))
+        if (e.kind == about::LicenceEntryKind::ComponentLicence &&
+            (!most || e.components.size() > most->components.size()))
             most = &e;
     ASSERT_NE(most, nullptr);
     const QString id = QString::fromStdString(most->id);

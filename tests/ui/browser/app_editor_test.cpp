@@ -49,13 +49,16 @@ protected:
     // The sidecar's fields once ExifTool reads `expected` for the key.
     xmp::FieldMap read_back(const fs::path& sidecar, const std::string& key, const std::string& expected) {
         xmp::FieldMap fields;
-        const bool read = process_until([&] {
-            if (!fs::exists(sidecar)) return false;
-            auto got = xmp::read_file_fields(*pool->get(), sidecar);
-            if (got) fields = *got;
-            return got && fields[key] == expected;
-        }, 20000);
-        if (!read) ADD_FAILURE() << sidecar << " " << key << " is \"" << fields[key] << "\", not \"" << expected << "\"";
+        const bool read = process_until(
+            [&] {
+                if (!fs::exists(sidecar)) return false;
+                auto got = xmp::read_file_fields(*pool->get(), sidecar);
+                if (got) fields = *got;
+                return got && fields[key] == expected;
+            },
+            20000);
+        if (!read)
+            ADD_FAILURE() << sidecar << " " << key << " is \"" << fields[key] << "\", not \"" << expected << "\"";
         return fields;
     }
     bool status_is(const std::string& text) {
@@ -145,10 +148,12 @@ TEST_F(AppEditorTest, TheRowsEditsAndSaveOfAPhotosSidecar) {
     EXPECT_EQ(loupe.unsaved_count(), 0);
 
     // Suggestions: the recent keywords, then the folder's, read in the background.
-    ASSERT_TRUE(process_until([&] {
-        loupe.keyword_text_edited(keywords, QStringLiteral("par"));
-        return loupe.keyword_suggestions().size() == 2;
-    }, 20000));
+    ASSERT_TRUE(process_until(
+        [&] {
+            loupe.keyword_text_edited(keywords, QStringLiteral("par"));
+            return loupe.keyword_suggestions().size() == 2;
+        },
+        20000));
     EXPECT_EQ(loupe.keyword_suggestions(),
               (QStringList{QStringLiteral("Places \u203A Europe \u203A Paris"), QStringLiteral("Sparrow")}));
     loupe.keyword_suggestion_added(keywords, 0);
@@ -192,7 +197,8 @@ TEST_F(AppEditorTest, GroupsCopyPasteAndTheSlateOfARecording) {
     EXPECT_TRUE(row(*app, "good_take").is_boolean);
 
     // Closing a group rewrites only its rows.
-    const int header = static_cast<int>(app->sidecar_editor().field_row_keys().size()) - 5;  // the last group: four fields
+    const int header = static_cast<int>(app->sidecar_editor().field_row_keys().size()) -
+                       5;  // the last group: four fields
     ASSERT_FALSE(app->sidecar_editor().field_row_keys()[header]);
     const bool was_open = rows[header].expanded;
     loupe.field_group_toggled(header);
@@ -322,10 +328,13 @@ TEST_F(AppEditorTest, SaveToAllSelectedCountsTheWritesThatSucceededAndKeepsAFail
     app->loupe().loupe_window().field_accepted(row_of(*app, "title"), QStringLiteral("Dawn"));
     app->loupe().loupe_window().save_metadata_to_selected();
     const std::string failure = "Couldn't save metadata to " + (dir / "a" / "B.xmp").string() + ": ";
-    ASSERT_TRUE(process_until([&] {
-        return globals.main_window().status_text().toStdString().find("Metadata saved to 2 files. " + failure) !=
-               std::string::npos;
-    }, 20000)) << globals.main_window().status_text().toStdString();
+    ASSERT_TRUE(process_until(
+        [&] {
+            return globals.main_window().status_text().toStdString().find("Metadata saved to 2 files. " + failure) !=
+                   std::string::npos;
+        },
+        20000))
+        << globals.main_window().status_text().toStdString();
     EXPECT_EQ(read_back(dir / "a" / "C.xmp", "title", "Dawn").at("title"), "Dawn");
 }
 
@@ -347,8 +356,9 @@ TEST_F(AppEditorTest, SaveToAllSelectedWaitsForAStartingExifToolAndWithoutOneCha
 
     // No ExifTool within the wait: the other clips are neither written nor changed in memory.
     loupe.save_metadata_to_selected();
-    ASSERT_TRUE(status_is("Metadata saved to 0 files; 1 couldn't be written (read-only); 2 files not saved: "
-                          "metadata unavailable (exiftool not running)."));
+    ASSERT_TRUE(
+        status_is("Metadata saved to 0 files; 1 couldn't be written (read-only); 2 files not saved: "
+                  "metadata unavailable (exiftool not running)."));
     for (const std::size_t item : {0u, 1u, 2u}) EXPECT_FALSE(app->sheets()[0].items[item].slate_scene) << item;
 
     // One that comes up in time: the task merges the edit once it is there.

@@ -55,10 +55,10 @@ protected:
 
     // The controller over this test's window states; `exiftool` decides what metadata and sidecars do.
     std::shared_ptr<BrowserController> build(std::shared_ptr<ExifToolCell> exiftool,
-                               std::chrono::milliseconds wait = std::chrono::seconds(15)) {
+                                             std::chrono::milliseconds wait = std::chrono::seconds(15)) {
         caches = start_caches(settings->cache);
-        auto app = build_browser(
-            BrowserInputs{globals, main_window, settings, settings_path, std::move(exiftool), caches, wait, braw_sdk, dialogs});
+        auto app = build_browser(BrowserInputs{globals, main_window, settings, settings_path, std::move(exiftool),
+                                               caches, wait, braw_sdk, dialogs});
         if (!app) ADD_FAILURE() << app.error();
         return app ? *app : nullptr;
     }
@@ -75,11 +75,13 @@ protected:
         return cell;
     }
     bool loaded(const BrowserController& app) {
-        return testing::process_until([&] {
-            for (const auto& sheet : app.sheets())
-                if (sheet.loading) return false;
-            return true;
-        }, 20000);
+        return testing::process_until(
+            [&] {
+                for (const auto& sheet : app.sheets())
+                    if (sheet.loading) return false;
+                return true;
+            },
+            20000);
     }
     std::vector<QString> tab_titles() {
         std::vector<QString> titles;

@@ -50,20 +50,24 @@ TEST_F(AppKeysTest, TheContactSheetsKeys) {
     }
     const auto app = open_six();
     ASSERT_TRUE(app);
-    app->contact_sheets().click_select(1, false, false);        // B selected, the cursor on B
-    app->contact_sheets().click_select(3, false, true);         // D selected too, the cursor on D
-    app->contact_sheets().click_select(3, false, true);         // D unselected again: the cursor stays on D
-    EXPECT_TRUE(key("3"));                     // the unselected cursor item alone
+    app->contact_sheets().click_select(1, false, false);  // B selected, the cursor on B
+    app->contact_sheets().click_select(3, false, true);   // D selected too, the cursor on D
+    app->contact_sheets().click_select(3, false, true);   // D unselected again: the cursor stays on D
+    EXPECT_TRUE(key("3"));                                // the unselected cursor item alone
     EXPECT_EQ(ratings(*app), (std::vector<int>{0, 0, 0, 3, 0, 0}));
-    app->contact_sheets().click_select(1, false, true);         // back on B, still selected: all selected items
+    app->contact_sheets().click_select(1, false, true);  // back on B, still selected: all selected items
     app->contact_sheets().click_select(1, false, true);
-    EXPECT_TRUE(key("2", true));               // Yellow for B alone (it is the only selected one)
+    EXPECT_TRUE(key("2", true));  // Yellow for B alone (it is the only selected one)
     EXPECT_EQ(labels(*app), (std::vector<int>{0, 2, 0, 0, 0, 0}));
-    EXPECT_TRUE(key("0", true));               // Control+0 removes the label
+    EXPECT_TRUE(key("0", true));  // Control+0 removes the label
     EXPECT_EQ(labels(*app), (std::vector<int>{0, 0, 0, 0, 0, 0}));
-    for (const auto& [name, control] : std::vector<std::pair<const char*, bool>>{
-             {"6", true}, {"9", false}, {"delete", false}, {"space", true}, {"escape", true},
-             {"a", false}, {"D", false}})
+    for (const auto& [name, control] : std::vector<std::pair<const char*, bool>>{{"6", true},
+                                                                                 {"9", false},
+                                                                                 {"delete", false},
+                                                                                 {"space", true},
+                                                                                 {"escape", true},
+                                                                                 {"a", false},
+                                                                                 {"D", false}})
         EXPECT_FALSE(key(name, control)) << name << (control ? " with Control" : "");
 
     // Down from the first row clamps to the last item and selects only it; Shift+Down extends instead.
@@ -73,8 +77,8 @@ TEST_F(AppKeysTest, TheContactSheetsKeys) {
     EXPECT_TRUE(key("up"));
     EXPECT_TRUE(key("down", false, true));
     EXPECT_EQ(selected(*app), (std::vector<bool>{false, true, true, true, true, true}));
-    EXPECT_TRUE(key("escape"));                // a selection: cleared, and the key taken
-    EXPECT_FALSE(key("escape"));               // nothing selected: left to the window
+    EXPECT_TRUE(key("escape"));   // a selection: cleared, and the key taken
+    EXPECT_FALSE(key("escape"));  // nothing selected: left to the window
     EXPECT_TRUE(key("a", true));
     EXPECT_EQ(browser().selected_count(), 6);
     EXPECT_TRUE(key("D", true));
@@ -102,7 +106,7 @@ TEST_F(AppKeysTest, TheLoupesKeysOnAPhoto) {
     EXPECT_FALSE(app->loupe().on_loupe_key(QStringLiteral("8"), false, false));
     EXPECT_FALSE(app->loupe().on_loupe_key(QStringLiteral("J"), true, false));
     EXPECT_EQ(app->sheets()[0].items[1].rating, 3);
-    EXPECT_EQ(app->sheets()[0].items[1].color_label, 3);  // green
+    EXPECT_EQ(app->sheets()[0].items[1].color_label, 3);                            // green
     EXPECT_TRUE(app->loupe().on_loupe_key(QStringLiteral("space"), false, false));  // a photo: Space selects it
     EXPECT_EQ(selected(*app), (std::vector<bool>{false, true, false, false, false, false}));
     EXPECT_TRUE(app->loupe().on_loupe_key(QStringLiteral("escape"), false, false));
@@ -111,7 +115,8 @@ TEST_F(AppKeysTest, TheLoupesKeysOnAPhoto) {
 
 TEST_F(AppKeysTest, TheLoupesKeysOnAClip) {
     ASSERT_TRUE(make_jpegs(dir / "a", {"A.JPG"}));
-    ASSERT_TRUE(reelwarden::testing::ffmpeg("-f lavfi -i testsrc=d=3:s=160x120:r=25 -pix_fmt yuv420p", dir / "a" / "B.MP4"));
+    ASSERT_TRUE(
+        reelwarden::testing::ffmpeg("-f lavfi -i testsrc=d=3:s=160x120:r=25 -pix_fmt yuv420p", dir / "a" / "B.MP4"));
     const auto app = build(without_exiftool());
     app->contact_sheets().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));

@@ -31,7 +31,8 @@ std::vector<int> range(int begin, int end) {
     return values;
 }
 
-thumbs::PreviewResult preview_of(const BrowserController& app, std::size_t item, std::uint32_t width, std::uint32_t height) {
+thumbs::PreviewResult preview_of(const BrowserController& app, std::size_t item, std::uint32_t width,
+                                 std::uint32_t height) {
     const ContactSheet& sheet = app.sheets().front();
     return {.path = sheet.items[item].files.front(),
             .image = media::RgbImage{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 3, 90)},
@@ -95,7 +96,9 @@ protected:
         browser().view_options_changed();
         return app;
     }
-    std::size_t item_at(const BrowserController& app, std::size_t position) { return app.sheets().front().visible[position]; }
+    std::size_t item_at(const BrowserController& app, std::size_t position) {
+        return app.sheets().front().visible[position];
+    }
 };
 
 TEST_F(AppLoupeOpenTest, OpeningFixesTheOrderTheStartAndTheStripAroundIt) {
@@ -103,7 +106,10 @@ TEST_F(AppLoupeOpenTest, OpeningFixesTheOrderTheStartAndTheStripAroundIt) {
     ASSERT_TRUE(app);
     LoupeWindowState& loupe = app->loupe().loupe_window();
     QSignalSpy scrolls(&loupe, &LoupeWindowState::scroll_strip_to_current);
-    struct Case { int position; std::size_t start, first, last; };
+    struct Case {
+        int position;
+        std::size_t start, first, last;
+    };
     const Case cases[] = {{3, 3, 0, 11}, {20, 20, 12, 28}, {0, 0, 0, 8}, {39, 39, 31, 47}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.position);
@@ -323,7 +329,11 @@ TEST_F(AppLoupeOpenTest, APreviewOfTheItemShownReplacesItsThumbnailAtOnceOneOfAN
     EXPECT_NE(loupe.picture().size(), QSize(10, 10));
     // The next showing asks for the turned one, kept under its own orientation.
     app->loupe().show_item();
-    ASSERT_TRUE(process_until([&] { return app->previews().contains(PreviewKey{item_at(*app, 3), sheet, turned}); }, 20000));
+    ASSERT_TRUE(process_until(
+        [&] {
+            return app->previews().contains(PreviewKey{item_at(*app, 3), sheet, turned});
+        },
+        20000));
     EXPECT_EQ(loupe.picture().size(), QSize(48, 64));
 }
 
@@ -342,10 +352,11 @@ TEST_F(AppLoupeOpenTest, TheTrimKeepsTheStripsThumbnailsAndThePreviewShown) {
         app->loupe().on_preview_result(preview_of(*app, item_at(*app, position), 1600, 1200));
     for (std::size_t position = 0; position < 300; ++position) {
         const std::size_t item = item_at(*app, position);
-        app->contact_sheets().on_thumb_result({.path = app->sheets().front().items[item].files.front(),
-                              .image = media::RgbImage{480, 320, std::vector<std::uint8_t>(480 * 320 * 3, 128)},
-                              .sheet = sheet,
-                              .position = item});
+        app->contact_sheets().on_thumb_result(
+            {.path = app->sheets().front().items[item].files.front(),
+             .image = media::RgbImage{480, 320, std::vector<std::uint8_t>(480 * 320 * 3, 128)},
+             .sheet = sheet,
+             .position = item});
     }
     EXPECT_TRUE(app->previews().contains(PreviewKey{item_at(*app, 150), sheet, 1})) << "the preview shown stays";
     for (const std::size_t position : {100u, 104u, 108u})

@@ -69,10 +69,13 @@ TEST_F(AppLoupeTest, ARecordingGetsItsTracksAndTheirWaveformsUntilAPhotoIsShown)
     ASSERT_TRUE(app->loupe().loupe_player().clip() && app->loupe().loupe_player().clip()->audio);
     ASSERT_EQ(loupe.mixer_tracks().rows().size(), 1u);
     EXPECT_EQ(loupe.mixer_tracks().rows()[0].name, QStringLiteral("Track 1"));
-    ASSERT_TRUE(process_until([&] {
-        const auto& strips = loupe.audio_tracks().rows();
-        return strips.size() == 2 && !strips[0].waveform_commands.isEmpty() && !strips[1].waveform_commands.isEmpty();
-    }, 20000));
+    ASSERT_TRUE(process_until(
+        [&] {
+            const auto& strips = loupe.audio_tracks().rows();
+            return strips.size() == 2 && !strips[0].waveform_commands.isEmpty() &&
+                   !strips[1].waveform_commands.isEmpty();
+        },
+        20000));
     EXPECT_EQ(loupe.mixer_tracks().rows()[1].name, QStringLiteral("Track 2"));
 
     // The loupe's track switches reach the open recording.
@@ -134,7 +137,8 @@ TEST_F(AppLoupeTest, EachItemStartsFittedUnlessScrollingIsLocked) {
     ASSERT_TRUE(testing::ffmpeg("-f lavfi -i color=c=gray:s=200x100 -frames:v 1", dir / "a" / "C.JPG"));
     const auto app = open_a();
     LoupeWindowState& loupe = app->loupe().loupe_window();
-    const std::vector<std::size_t> order{item_named(*app, "A.JPG"), item_named(*app, "B.MP4"), item_named(*app, "C.JPG")};
+    const std::vector<std::size_t> order{item_named(*app, "A.JPG"), item_named(*app, "B.MP4"),
+                                         item_named(*app, "C.JPG")};
     const auto zoom_to_200 = [&] {
         loupe.set_zoom_enabled(true);
         loupe.set_zoom_index(4);
@@ -171,7 +175,8 @@ TEST_F(AppLoupeTest, APhotoThatCannotBeDecodedSaysWhy) {
     const std::vector<std::size_t> order{item_named(*app, "A.JPG"), item_named(*app, "B.JPG")};
     show(*app, order, 1);
     ASSERT_TRUE(process_until([&] { return !loupe.picture_note().isEmpty(); }, 20000));
-    EXPECT_TRUE(loupe.picture_note().startsWith("Can't show this photo: cannot decode image")) << loupe.picture_note().toStdString();
+    EXPECT_TRUE(loupe.picture_note().startsWith("Can't show this photo: cannot decode image"))
+        << loupe.picture_note().toStdString();
     EXPECT_TRUE(loupe.picture().isNull());
     app->loupe().open_in_loupe(0);
     EXPECT_EQ(loupe.picture_note(), "");

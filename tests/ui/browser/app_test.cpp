@@ -251,7 +251,6 @@ TEST_F(AppTest, InlinePlaybackStopsOnceItsRowLeavesTheRowsShown) {
     EXPECT_EQ(playback.playing_index(), -1);
 }
 
-
 TEST_F(AppWithExifTool, ARatingWritesOnlyTheItemsItChangesAndComesBackOnReopening) {
     ASSERT_TRUE(make_jpegs(dir / "a", {"A.JPG", "B.JPG", "C.JPG"}));
     const auto exiftool = real_exiftool();

@@ -132,9 +132,12 @@ TEST_F(AppTest, TheClipsAreExportedShownFirstThenHidden) {
     EXPECT_FALSE(fs::exists(*answer));
 
     globals.main_window().export_resolve_metadata();
-    ASSERT_TRUE(process_until([&] { return globals.main_window().status_text().endsWith(
-                                               QStringLiteral("Exported metadata of 3 files for Resolve")); },
-                              20000))
+    ASSERT_TRUE(process_until(
+        [&] {
+            return globals.main_window().status_text().endsWith(
+                QStringLiteral("Exported metadata of 3 files for Resolve"));
+        },
+        20000))
         << globals.main_window().status_text().toStdString();
     const std::string bytes = reelwarden::testing::read_file(*answer);
     ASSERT_GE(bytes.size(), 2u);

@@ -25,10 +25,15 @@ std::string missing_facility() {
 }
 
 std::map<std::string, std::optional<std::string>> fake_home_env(const TempDir& home, const VirtualDisplay& display) {
-    return {{"HOME", home.path().string()},     {"XDG_CONFIG_HOME", std::nullopt}, {"XDG_DATA_HOME", std::nullopt},
-            {"XDG_CACHE_HOME", std::nullopt},   {"REELWARDEN_CONFIG_DIR", std::nullopt},
-            {"REELWARDEN_LOG", std::nullopt},   {"QT_QPA_PLATFORM", "xcb"},
-            {"DISPLAY", display.name()},        {"WAYLAND_DISPLAY", std::nullopt}};
+    return {{"HOME", home.path().string()},
+            {"XDG_CONFIG_HOME", std::nullopt},
+            {"XDG_DATA_HOME", std::nullopt},
+            {"XDG_CACHE_HOME", std::nullopt},
+            {"REELWARDEN_CONFIG_DIR", std::nullopt},
+            {"REELWARDEN_LOG", std::nullopt},
+            {"QT_QPA_PLATFORM", "xcb"},
+            {"DISPLAY", display.name()},
+            {"WAYLAND_DISPLAY", std::nullopt}};
 }
 
 std::string on_display(const VirtualDisplay& display, const std::string& command) {
@@ -97,7 +102,8 @@ TEST(BrowserRun, OpensAFolderShowsItsPicturesAndWritesRatingAndLabel) {
         ASSERT_TRUE(program.started());
         ASSERT_TRUE(program.wait_until([&] { return main_window_shown(display, program); }));
         // Three pictures (two photos and the clip's frame) and one waveform.
-        ASSERT_TRUE(program.wait_until([&] { return cache_files(thumbs, ".jpg") == 3 && cache_files(thumbs, ".peaks") == 1; }));
+        ASSERT_TRUE(
+            program.wait_until([&] { return cache_files(thumbs, ".jpg") == 3 && cache_files(thumbs, ".peaks") == 1; }));
         std::this_thread::sleep_for(std::chrono::milliseconds(800));  // the cells draw what arrived
         const Screen before = grab(display, first_cell, home / "cell.ppm", "browser_run_opened.png");
         ASSERT_GT(before.width, 0);
@@ -111,20 +117,24 @@ TEST(BrowserRun, OpensAFolderShowsItsPicturesAndWritesRatingAndLabel) {
         on_display(display, "xdotool key ctrl+2");
         const fs::path sidecar = shoot / "a_red.xmp";
         std::string tags;
-        EXPECT_TRUE(program.wait_until([&] {
-            tags = capture_output("exiftool -s3 -Rating -Label " + quoted(sidecar) + " 2>/dev/null");
-            return tags == "3\nYellow\n";
-        }, std::chrono::seconds(15)))
+        EXPECT_TRUE(program.wait_until(
+            [&] {
+                tags = capture_output("exiftool -s3 -Rating -Label " + quoted(sidecar) + " 2>/dev/null");
+                return tags == "3\nYellow\n";
+            },
+            std::chrono::seconds(15)))
             << tags;
         EXPECT_EQ(program.stop(), 0);
     }
     ProgramRun program({"--open", shoot.string()}, fake_home_env(home, display));
     ASSERT_TRUE(program.wait_until([&] { return main_window_shown(display, program); }));
     Screen again;
-    EXPECT_TRUE(program.wait_until([&] {
-        again = grab(display, first_cell, home / "cell.ppm", "browser_run_reopened.png");
-        return again.any(yellow);
-    }, std::chrono::seconds(15)))
+    EXPECT_TRUE(program.wait_until(
+        [&] {
+            again = grab(display, first_cell, home / "cell.ppm", "browser_run_reopened.png");
+            return again.any(yellow);
+        },
+        std::chrono::seconds(15)))
         << "the first cell shows its yellow label";
     EXPECT_EQ(program.stop(), 0);
 }

@@ -195,7 +195,8 @@ TEST(CellPlayback, AnErrorIsLoggedAndStopsTheCell) {
     EXPECT_FALSE(rig.state.has_frame());
     EXPECT_FALSE(rig.state.playing());
     EXPECT_TRUE(rig.state.frame().isNull());
-    EXPECT_EQ(log.lines(), std::vector<std::string>{"warning: playback failed: Invalid data found when processing input"});
+    EXPECT_EQ(log.lines(),
+              std::vector<std::string>{"warning: playback failed: Invalid data found when processing input"});
 }
 
 TEST(CellPlayback, StopRequestsOnlyStopTheCellThatPlays) {
@@ -238,12 +239,14 @@ TEST(CellPlayback, PlaysARealClipIntoTheCell) {
     testing::gui_application();
     testing::TempDir dir;
     const fs::path clip = dir.path() / "clip.mp4";
-    ASSERT_TRUE(testing::ffmpeg("-f lavfi -i testsrc=size=640x360:rate=10:duration=1 -c:v libx264 -pix_fmt yuv420p", clip))
+    ASSERT_TRUE(
+        testing::ffmpeg("-f lavfi -i testsrc=size=640x360:rate=10:duration=1 -c:v libx264 -pix_fmt yuv420p", clip))
         << "ffmpeg could not make the clip";
     CellPlaybackState state(nullptr);
     {
-        CellPlayback playback(state, CellPlayback::video_player_thread(),
-                              [&](int) { return std::optional<CellPlayItem>(CellPlayItem{clip, 1.0}); });
+        CellPlayback playback(state, CellPlayback::video_player_thread(), [&](int) {
+            return std::optional<CellPlayItem>(CellPlayItem{clip, 1.0});
+        });
         state.toggle_play(0);
         ASSERT_TRUE(testing::process_until([&] { return playback.status() == CellPlaybackStatus::Ended; }));
         EXPECT_TRUE(state.has_frame());

@@ -95,7 +95,8 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     reelwarden::ui::install_accessibility();
     return reelwarden::testing::run_scene(
-        argc, argv, QUrl::fromLocalFile(QStringLiteral(REELWARDEN_SOURCE_DIR "/tests/ui/browser/ContactSheetScene.qml")),
+        argc, argv,
+        QUrl::fromLocalFile(QStringLiteral(REELWARDEN_SOURCE_DIR "/tests/ui/browser/ContactSheetScene.qml")),
         [](reelwarden::ui::WindowHost& host) {
             auto& browser = host.globals().browser();
             browser.set_sort_options({QStringLiteral("Capture time"), QStringLiteral("Filename")});

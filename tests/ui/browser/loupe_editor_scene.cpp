@@ -34,7 +34,9 @@ QQuickItem* find_item(QQuickItem* root, const QString& name) {
     return nullptr;
 }
 
-void settle(int ms) { reelwarden::testing::process_until([] { return false; }, ms); }
+void settle(int ms) {
+    reelwarden::testing::process_until([] { return false; }, ms);
+}
 
 bool save(QQuickWindow& window, const fs::path& path) {
     settle(700);

@@ -25,10 +25,12 @@ long timecode_frames(const QString& text) {
 
 TEST_F(LoupeEndToEnd, PlaysTheClipInTimecodeWithItsSoundThenShowsTheRecordingsTracks) {
     browser().open_loupe(0);
-    ASSERT_TRUE(testing::process_until([&] { return loupe().file_name() == clip_name && loupe().media_kind() == 1; }, 10000));
+    ASSERT_TRUE(
+        testing::process_until([&] { return loupe().file_name() == clip_name && loupe().media_kind() == 1; }, 10000));
     const auto window = app->loupe_host().window();
     ASSERT_TRUE(window);
-    EXPECT_TRUE(testing::process_until([&] { return (*window)->isExposed(); }, 10000)) << "the loupe window is not shown";
+    EXPECT_TRUE(testing::process_until([&] { return (*window)->isExposed(); }, 10000))
+        << "the loupe window is not shown";
 
     loupe().set_timecode_display(true);
     loupe().report_timecode_display(true);
@@ -65,18 +67,22 @@ TEST_F(LoupeEndToEnd, PlaysTheClipInTimecodeWithItsSoundThenShowsTheRecordingsTr
 
     const std::vector<float> samples = played_samples();
     ASSERT_GT(samples.size(), 48000u) << "less than half a second of sound reached the device";
-    const float loudest = std::abs(*std::max_element(samples.begin(), samples.end(),
-                                                     [](float a, float b) { return std::abs(a) < std::abs(b); }));
+    const float loudest = std::abs(
+        *std::max_element(samples.begin(), samples.end(), [](float a, float b) { return std::abs(a) < std::abs(b); }));
     EXPECT_GT(loudest, 0.05f) << "the captured sound is silence";
 
     EXPECT_TRUE(loupe().key_pressed(QStringLiteral("right"), false, false));
-    ASSERT_TRUE(testing::process_until([&] { return loupe().file_name() == recording_name && loupe().media_kind() == 2; }, 10000));
-    EXPECT_TRUE(testing::process_until([&] {
-        const auto& tracks = loupe().audio_tracks().rows();
-        return tracks.size() == 2 && std::all_of(tracks.begin(), tracks.end(), [](const AudioTrack& track) {
-                   return track.waveform_commands.startsWith(QStringLiteral("M"));
-               });
-    }, 20000)) << "the recording shows " << loupe().audio_tracks().rows().size() << " track rows";
+    ASSERT_TRUE(testing::process_until(
+        [&] { return loupe().file_name() == recording_name && loupe().media_kind() == 2; }, 10000));
+    EXPECT_TRUE(testing::process_until(
+        [&] {
+            const auto& tracks = loupe().audio_tracks().rows();
+            return tracks.size() == 2 && std::all_of(tracks.begin(), tracks.end(), [](const AudioTrack& track) {
+                       return track.waveform_commands.startsWith(QStringLiteral("M"));
+                   });
+        },
+        20000))
+        << "the recording shows " << loupe().audio_tracks().rows().size() << " track rows";
 }
 
 }  // namespace

@@ -36,21 +36,24 @@ protected:
     void SetUp() override {
         for (const char* tool : {"Xvfb", "ffmpeg", "exiftool"})
             if (!testing::have_program(tool)) GTEST_SKIP() << tool << " is not installed";
-        if (!std::filesystem::exists("/usr/share/alsa/alsa.conf")) GTEST_SKIP() << "ALSA's configuration is not installed";
+        if (!std::filesystem::exists("/usr/share/alsa/alsa.conf"))
+            GTEST_SKIP() << "ALSA's configuration is not installed";
         display = std::make_unique<testing::VirtualDisplay>(140, 10);
         if (!display->running()) GTEST_SKIP() << "no free display among :140 to :149";
-        std::ofstream(home / ".asoundrc") << "pcm.!default { type file slave.pcm \"null\" file \"" << sound.string()
-                                          << "\" format \"raw\" }\n";
+        std::ofstream(home / ".asoundrc")
+            << "pcm.!default { type file slave.pcm \"null\" file \"" << sound.string() << "\" format \"raw\" }\n";
         home_variable.emplace("HOME", home.path().string());
         platform_variable.emplace("QT_QPA_PLATFORM", "xcb");
         display_variable.emplace("DISPLAY", display->name());
         application = std::make_unique<QGuiApplication>(argc, argv);
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
 
-        ASSERT_TRUE(testing::ffmpeg(
-            "-f lavfi -i testsrc2=size=1920x1080:rate=25:duration=6 -f lavfi -i sine=frequency=440:sample_rate=48000:duration=6 "
-            "-map 0:v -map 1:a -ac 2 -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a pcm_s16le -timecode 01:00:00:00",
-            folder / clip_name));
+        ASSERT_TRUE(
+            testing::ffmpeg("-f lavfi -i testsrc2=size=1920x1080:rate=25:duration=6 -f lavfi -i "
+                            "sine=frequency=440:sample_rate=48000:duration=6 "
+                            "-map 0:v -map 1:a -ac 2 -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a pcm_s16le "
+                            "-timecode 01:00:00:00",
+                            folder / clip_name));
         ASSERT_TRUE(testing::ffmpeg("-f lavfi -i sine=frequency=660:sample_rate=48000:duration=4 -ac 2 -c:a pcm_s24le",
                                     folder / recording_name));
 
@@ -60,20 +63,21 @@ protected:
         exiftool->set(*pool);
         settings->cache.location = StoredPath(dir / "cache");
         auto built = build_browser(BrowserInputs{globals, nullptr, settings, std::nullopt, std::move(exiftool),
-                                         start_caches(settings->cache)});
+                                                 start_caches(settings->cache)});
         ASSERT_TRUE(built) << built.error();
         app = *built;
         globals.browser().report_columns(4);
         app->contact_sheets().open_folder(folder, false);
-        ASSERT_TRUE(testing::process_until([&] {
-            return !app->sheets().empty() && !app->sheets().front().loading;
-        }, 30000)) << "the folder was not listed";
+        ASSERT_TRUE(
+            testing::process_until([&] { return !app->sheets().empty() && !app->sheets().front().loading; }, 30000))
+            << "the folder was not listed";
     }
 
     // PortAudio tries JACK first and may leave its shared-memory registry behind.
     void TearDown() override {
         std::error_code ignored;
-        std::filesystem::remove_all(std::filesystem::path("/dev/shm") / ("jack_db-" + std::to_string(getuid())), ignored);
+        std::filesystem::remove_all(std::filesystem::path("/dev/shm") / ("jack_db-" + std::to_string(getuid())),
+                                    ignored);
     }
 
     LoupeWindowState& loupe() { return app->loupe().loupe_window(); }

@@ -89,12 +89,15 @@ TEST_F(SidecarEditorWindowTest, TypingASceneAndAKeywordThenSaveWritesTheSidecar)
     click(save);
     ASSERT_TRUE(process_until([&] { return app->loupe().loupe_window().unsaved_count() == 0; }, 5000));
     xmp::FieldMap read;
-    ASSERT_TRUE(process_until([&] {
-        if (!fs::exists(dir / "a" / "A.xmp")) return false;
-        auto fields = xmp::read_file_fields(*pool->get(), dir / "a" / "A.xmp");
-        if (fields) read = *fields;
-        return fields && read["scene"] == "dawn";
-    }, 20000)) << read["scene"];
+    ASSERT_TRUE(process_until(
+        [&] {
+            if (!fs::exists(dir / "a" / "A.xmp")) return false;
+            auto fields = xmp::read_file_fields(*pool->get(), dir / "a" / "A.xmp");
+            if (fields) read = *fields;
+            return fields && read["scene"] == "dawn";
+        },
+        20000))
+        << read["scene"];
     EXPECT_EQ(read["keywords"], "sunset");
     EXPECT_FALSE(save->isEnabled());
 }

@@ -46,11 +46,9 @@ TEST_F(GalleryAccessibilityTest, DefaultActionOnTheRadioButtonsActsAsAClick) {
     const QString press = QAccessibleActionInterface::pressAction();
     const QString toggle = QAccessibleActionInterface::toggleAction();
     const std::vector<Case> cases = {
-        {"radio_3", press, {false, false, true, true}},
-        {"radio_2", press, {false, false, true, true}},   // disabled
-        {"radio_4", toggle, {false, false, true, true}},  // disabled
-        {"radio_1", toggle, {true, false, false, true}},
-        {"radio_2", toggle, {true, false, false, true}},
+        {"radio_3", press, {false, false, true, true}},  {"radio_2", press, {false, false, true, true}},  // disabled
+        {"radio_4", toggle, {false, false, true, true}},                                                  // disabled
+        {"radio_1", toggle, {true, false, false, true}}, {"radio_2", toggle, {true, false, false, true}},
     };
     for (const Case& c : cases) {
         act(c.radio, c.action);

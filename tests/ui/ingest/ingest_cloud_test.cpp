@@ -20,7 +20,8 @@ using namespace reelwarden::testing;
 class IngestCloud : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!LocalS3Server::program()) GTEST_SKIP() << "s3rver is not installed (scripts/install-deps puts it in the build folder)";
+        if (!LocalS3Server::program())
+            GTEST_SKIP() << "s3rver is not installed (scripts/install-deps puts it in the build folder)";
         if (!have_program("aws")) GTEST_SKIP() << "the aws command line is not installed";
         server.emplace();
         ASSERT_TRUE(server->running());
@@ -58,7 +59,8 @@ protected:
     }
 
     std::set<std::string> keys() const {
-        const std::string listing = capture_output(server->aws("s3api list-objects --bucket bkt --query 'Contents[].Key' --output text"));
+        const std::string listing = capture_output(
+            server->aws("s3api list-objects --bucket bkt --query 'Contents[].Key' --output text"));
         std::set<std::string> found;
         std::string key;
         for (char c : listing + "\t") {
@@ -72,7 +74,8 @@ protected:
         return found;
     }
     bool uploads_done() {
-        return QTest::qWaitFor([&] { return queue->snapshot_all().rows.empty() && ui->jobs().pending_cloud_logs().empty(); }, 90000);
+        return QTest::qWaitFor(
+            [&] { return queue->snapshot_all().rows.empty() && ui->jobs().pending_cloud_logs().empty(); }, 90000);
     }
 
     TempDir dir;
@@ -94,7 +97,8 @@ TEST_F(IngestCloud, ABackupAccountUploadsTheCopies) {
     ui->destinations().set_cloud_backup("acc");
     ASSERT_TRUE(ui->window().has_backup());
     ui->jobs().start_ingest();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ui->transfer_window().finished(); }, 60000)) << ui->window().status_text().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui->transfer_window().finished(); }, 60000))
+        << ui->window().status_text().toStdString();
     ASSERT_TRUE(uploads_done());
     const auto found = keys();
     for (const char* name : {"IMG_0001.JPG", "IMG_0001.ARW", "IMG_0002.JPG"})

@@ -61,11 +61,14 @@ protected:
         ASSERT_TRUE(testing::ffmpeg("-f lavfi -i color=c=red:s=64x48 -frames:v 1", folder / "IMG_0001.JPG"));
         ASSERT_TRUE(testing::ffmpeg("-f lavfi -i color=c=blue:s=64x48 -frames:v 1", folder / "IMG_0002.JPG"));
         testing::write_file(folder / "IMG_0001.ARW", "raw sensor data");
-        ASSERT_TRUE(testing::ffmpeg("-f lavfi -i testsrc=duration=1:size=160x120:rate=10 -pix_fmt yuv420p", folder / "MVI_0003.MP4"));
+        ASSERT_TRUE(testing::ffmpeg("-f lavfi -i testsrc=duration=1:size=160x120:rate=10 -pix_fmt yuv420p",
+                                    folder / "MVI_0003.MP4"));
         ASSERT_TRUE(testing::ffmpeg("-f lavfi -i sine=frequency=440:duration=1", folder / "ZOOM0004.WAV"));
         fs::create_directories(card / "DCIM/.hidden");
-        ASSERT_TRUE(testing::ffmpeg("-f lavfi -i color=c=green:s=64x48 -frames:v 1", card / "DCIM/.hidden/IMG_9999.JPG"));
-        ASSERT_TRUE(run_tool(fmt::format("find {} -type f -exec touch -m -d '2024-05-17 09:05:00' {{}} +", quoted(card))));
+        ASSERT_TRUE(
+            testing::ffmpeg("-f lavfi -i color=c=green:s=64x48 -frames:v 1", card / "DCIM/.hidden/IMG_9999.JPG"));
+        ASSERT_TRUE(
+            run_tool(fmt::format("find {} -type f -exec touch -m -d '2024-05-17 09:05:00' {{}} +", quoted(card))));
         source_before = files_below(card);
 
         config_dir.emplace("REELWARDEN_CONFIG_DIR", (dir / "config").string());
@@ -105,11 +108,16 @@ protected:
     void take_card_as_source() {
         ui->open();
         const QString key = QString::fromStdString(card.string());
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            return std::ranges::any_of(w().volumes().rows(), [&](const VolumeEntry& row) { return row.key == key; });
-        }, 15000)) << "the card is not listed";
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return std::ranges::any_of(w().volumes().rows(),
+                                           [&](const VolumeEntry& row) { return row.key == key; });
+            },
+            15000))
+            << "the card is not listed";
         w().volume_action(key, "source");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return ui->source_card().source_scan() && ui->source_card().source_scan()->captures; }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return ui->source_card().source_scan() && ui->source_card().source_scan()->captures; }, 30000));
     }
 
     testing::TempDir dir;
@@ -187,7 +195,8 @@ TEST_F(IngestEndToEnd, ACardToTwoDestinations) {
     EXPECT_TRUE(mhl_primary);
     EXPECT_TRUE(mhl_backup);
     bool csv = false;
-    for (const auto& entry : fs::directory_iterator(settings_path->parent_path() / "logs")) csv |= entry.path().extension() == ".csv";
+    for (const auto& entry : fs::directory_iterator(settings_path->parent_path() / "logs"))
+        csv |= entry.path().extension() == ".csv";
     EXPECT_TRUE(csv) << "no transfer log in the config's logs folder";
 
     // The source is untouched (read back after mounting the card again).

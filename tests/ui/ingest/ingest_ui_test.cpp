@@ -48,7 +48,8 @@ protected:
     IngestWindowState& w() { return ui->window(); }
     // Until the scan and the capture dates of the current source are in.
     bool settle() {
-        return QTest::qWaitFor([&] { return ui->source_card().source_scan() && ui->source_card().source_scan()->captures; }, 10000);
+        return QTest::qWaitFor(
+            [&] { return ui->source_card().source_scan() && ui->source_card().source_scan()->captures; }, 10000);
     }
     void folder_source(const fs::path& path) { ui->source_card().set_source(IngestSource{.path = path}); }
 
@@ -112,7 +113,8 @@ TEST_F(IngestUiTest, RefreshShowsTheHintOrThePreview) {
 TEST_F(IngestUiTest, AFailedScanSaysSoUntilAScanSucceeds) {
     folder_source(dir / "gone");
     ASSERT_TRUE(settle());
-    EXPECT_TRUE(w().status_text().startsWith(QString::fromStdString(fmt::format("Can't read {}: ", (dir / "gone").string()))));
+    EXPECT_TRUE(
+        w().status_text().startsWith(QString::fromStdString(fmt::format("Can't read {}: ", (dir / "gone").string()))));
     EXPECT_EQ(w().source_summary(), "0 B \u00b7 0 files");
     EXPECT_EQ(w().photo_count(), 0);
     fs::create_directories(dir / "gone");
@@ -161,8 +163,12 @@ TEST_F(IngestUiTest, SubfoldersAreListedWithoutHiddenOnesAndSorted) {
 
 // Every refusal with its text; none starts a plan task.
 TEST_F(IngestUiTest, RefusalsKeepTheWindowAsItIs) {
-    settings->cloud.accounts.push_back(
-        {.id = "acc", .provider = CloudProvider::BackblazeB2, .label = "Archive", .bucket = "bkt", .path = "Projects", .connected = true});
+    settings->cloud.accounts.push_back({.id = "acc",
+                                        .provider = CloudProvider::BackblazeB2,
+                                        .label = "Archive",
+                                        .bucket = "bkt",
+                                        .path = "Projects",
+                                        .connected = true});
     struct Case {
         const char* name;
         std::function<void()> arrange;
@@ -170,7 +176,8 @@ TEST_F(IngestUiTest, RefusalsKeepTheWindowAsItIs) {
     };
     const Volume card_volume{.root = card, .label = "CARD", .card = true};
     const std::vector<Case> cases{
-        {"primary inside the source", [&] { ui->destinations().set_primary_destination(card / "copies"); }, "A destination can't be inside the source."},
+        {"primary inside the source", [&] { ui->destinations().set_primary_destination(card / "copies"); },
+         "A destination can't be inside the source."},
         {"backup inside the source",
          [&] {
              ui->destinations().set_primary_destination(dir / "Primary");
@@ -247,10 +254,13 @@ TEST_F(IngestUiTest, OptionIndexesAndSettings) {
         LockedFilter l;
         OpenMode o;
     };
-    for (const Case c : {Case{0, 1, 1, 1, Verification::Transfer, PhotoFilter::Raw, LockedFilter::Locked, OpenMode::DontOpen},
-                         Case{1, 2, 2, 0, Verification::Source, PhotoFilter::Jpeg, LockedFilter::Unlocked, OpenMode::AfterIngest},
-                         Case{2, 0, 0, 2, Verification::SourceAndDestination, PhotoFilter::Both, LockedFilter::Both, OpenMode::AfterIngest},
-                         Case{7, -1, 9, -3, Verification::SourceAndDestination, PhotoFilter::Both, LockedFilter::Both, OpenMode::AfterIngest}}) {
+    for (const Case c :
+         {Case{0, 1, 1, 1, Verification::Transfer, PhotoFilter::Raw, LockedFilter::Locked, OpenMode::DontOpen},
+          Case{1, 2, 2, 0, Verification::Source, PhotoFilter::Jpeg, LockedFilter::Unlocked, OpenMode::AfterIngest},
+          Case{2, 0, 0, 2, Verification::SourceAndDestination, PhotoFilter::Both, LockedFilter::Both,
+               OpenMode::AfterIngest},
+          Case{7, -1, 9, -3, Verification::SourceAndDestination, PhotoFilter::Both, LockedFilter::Both,
+               OpenMode::AfterIngest}}) {
         SCOPED_TRACE(c.verification);
         w().set_verification(c.verification);
         w().set_photo_filter(c.photo_filter);
@@ -315,7 +325,12 @@ TEST_F(IngestUiTest, TheTemplatePopupStoresOnlyAValidTemplate) {
 TEST_F(IngestUiTest, CloudRolesAndTheirRefusal) {
     settings->cloud.accounts = {
         {.id = "a", .provider = CloudProvider::BackblazeB2, .label = " ", .bucket = "bkt", .connected = true},
-        {.id = "b", .provider = CloudProvider::AmazonS3, .label = "Studio", .bucket = "b2", .path = "Projects", .connected = true},
+        {.id = "b",
+         .provider = CloudProvider::AmazonS3,
+         .label = "Studio",
+         .bucket = "b2",
+         .path = "Projects",
+         .connected = true},
         {.id = "off", .provider = CloudProvider::Wasabi, .bucket = "w", .connected = false},
     };
     ui->destinations().set_primary_destination(dir / "Primary");
@@ -467,7 +482,10 @@ TEST_F(IngestUiTest, RestoredDestinationsReadAsTheirDrivesOnceTheVolumesAreListe
     };
     const std::vector<Case> cases = {
         {"the drives' roots", primary_drive->root(), backup_drive->root(), {"PRIMARY", false}, {"BACKUP", false}},
-        {"folders on them", primary_drive->root() / "Day 1", backup_drive->root() / "Day 1", {"Day 1", true},
+        {"folders on them",
+         primary_drive->root() / "Day 1",
+         backup_drive->root() / "Day 1",
+         {"Day 1", true},
          {"Day 1", true}},
     };
     for (const Case& c : cases) {
@@ -578,16 +596,34 @@ TEST_F(IngestUiTest, TheJobsLineOfPausedHeldAndFailedUploads) {
         {"one failed upload alone", {{"a.bin", "acc", true, false}}, false, "1 upload failed", false, true},
         {"uploading beside two failed",
          {{"a.bin", "acc", false, false}, {"b.bin", "acc", true, false}, {"c.bin", "acc", true, false}},
-         false, "Uploading 1 file \u00b7 1 KB left \u00b7 2 uploads failed", true, true},
-        {"paused", {{"a.bin", "acc", false, false}, {"b.bin", "acc", false, false}}, true,
-         "Uploads paused \u00b7 2 files \u00b7 3 KB left", true, false},
-        {"paused with only jobs of a disconnected account", {{"a.bin", "gone", false, false}}, true,
-         "1 file waiting for a cloud connection", true, false},
+         false,
+         "Uploading 1 file \u00b7 1 KB left \u00b7 2 uploads failed",
+         true,
+         true},
+        {"paused",
+         {{"a.bin", "acc", false, false}, {"b.bin", "acc", false, false}},
+         true,
+         "Uploads paused \u00b7 2 files \u00b7 3 KB left",
+         true,
+         false},
+        {"paused with only jobs of a disconnected account",
+         {{"a.bin", "gone", false, false}},
+         true,
+         "1 file waiting for a cloud connection",
+         true,
+         false},
         {"held jobs, one of them failed, are left out",
-         {{"a.bin", "acc", false, true}, {"b.bin", "acc", true, true}, {"c.bin", "acc", false, false}}, false,
-         "Uploading 1 file \u00b7 3 KB left", true, false},
-        {"only held jobs", {{"a.bin", "acc", false, true}, {"b.bin", "acc", true, true}}, false, "No jobs running",
-         false, false},
+         {{"a.bin", "acc", false, true}, {"b.bin", "acc", true, true}, {"c.bin", "acc", false, false}},
+         false,
+         "Uploading 1 file \u00b7 3 KB left",
+         true,
+         false},
+        {"only held jobs",
+         {{"a.bin", "acc", false, true}, {"b.bin", "acc", true, true}},
+         false,
+         "No jobs running",
+         false,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

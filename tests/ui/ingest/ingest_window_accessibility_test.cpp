@@ -33,9 +33,13 @@ QQuickItem* find_named(QQuickItem* root, const QString& name, QAccessible::Role 
 TEST(IngestWindowAccessibility, PressesReachTheControllerAsClicksDo) {
     WindowHost host(QUrl(QStringLiteral("qrc:/Reelwarden/ui/ingest/IngestWindow.qml")));
     testing::IngestStateFixture fixture(host.globals().ingest());
-    fixture.set({{"has_source", true}, {"clock_warning", 1}, {"photo_count", 12}, {"uploads_failed", true},
-                 {"preview_rows", QVariantList{QVariantMap{{"kind", 0}, {"label", "Photos"}, {"template", "Photos template"}},
-                                               QVariantMap{{"kind", 2}, {"label", "Audio"}, {"template", "Audio template"}}}}});
+    fixture.set(
+        {{"has_source", true},
+         {"clock_warning", 1},
+         {"photo_count", 12},
+         {"uploads_failed", true},
+         {"preview_rows", QVariantList{QVariantMap{{"kind", 0}, {"label", "Photos"}, {"template", "Photos template"}},
+                                       QVariantMap{{"kind", 2}, {"label", "Audio"}, {"template", "Audio template"}}}}});
     auto window = host.window();
     ASSERT_TRUE(window) << window.error();
     QQuickItem* root = (*window)->contentItem();

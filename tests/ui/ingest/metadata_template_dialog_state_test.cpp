@@ -25,7 +25,8 @@ TEST_F(MetadataTemplateDialogStateTest, AValueWriteChangesOnlyThatRowsValueInPla
 
     state.set_value(1, "© 2026");
 
-    const std::vector<TemplateFieldEntry> expected = {{"creator", "Creator", "Ann"}, {"copyright", "Copyright notice", "© 2026"}};
+    const std::vector<TemplateFieldEntry> expected = {{"creator", "Creator", "Ann"},
+                                                      {"copyright", "Copyright notice", "© 2026"}};
     EXPECT_EQ(state.rows().rows(), expected);
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), 1);

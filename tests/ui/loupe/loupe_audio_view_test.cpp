@@ -19,13 +19,13 @@ namespace {
 
 // The audio view over a player whose thread is the test.
 struct Rig : testing::LoupePlayerFixture {
-    Rig() {
-        view = std::make_unique<LoupeAudioView>(state, *player);
-    }
+    Rig() { view = std::make_unique<LoupeAudioView>(state, *player); }
     // A clip of `duration` seconds with two known tracks.
     std::uint64_t open(double duration = 100) {
-        LoupeClip clip{std::nullopt, 25, duration, 0, media::LoupeAudio{{"Left", "Right"}, "48 kHz · 24-bit", {true, true},
-                                                                       {false, false}, {false, false}, std::nullopt, 0}};
+        LoupeClip clip{
+            std::nullopt, 25, duration, 0,
+            media::LoupeAudio{
+                {"Left", "Right"}, "48 kHz · 24-bit", {true, true}, {false, false}, {false, false}, std::nullopt, 0}};
         const auto id = player->begin_clip(std::move(clip));
         view->loupe_refresh_waveform();
         return id;
@@ -36,7 +36,8 @@ struct Rig : testing::LoupePlayerFixture {
         while (commands)
             if (auto command = commands->try_recv()) {
                 if (auto* gains = std::get_if<media::command::SetTrackGains>(&*command)) out.push_back(gains->gains);
-            } else break;
+            } else
+                break;
         return out;
     }
     std::vector<bool> audible() {
@@ -70,7 +71,8 @@ TEST(LoupeAudioView, TrackSwitchesSendTheMixAndRedraw) {
     EXPECT_EQ(rig.state.audio_tracks().rows()[0].index, 1);
     EXPECT_EQ(rig.state.mixer_tracks().rows().size(), 2u);
     rig.state.track_mute_toggled(7);
-    EXPECT_EQ(rig.mixes(), (std::vector<std::vector<float>>{{0, 0}})) << "beyond the lists: nothing changes, the mix goes again";
+    EXPECT_EQ(rig.mixes(), (std::vector<std::vector<float>>{{0, 0}}))
+        << "beyond the lists: nothing changes, the mix goes again";
 }
 
 TEST(LoupeAudioView, WithoutAnAudioViewTheListsAreEmptyAndNoMixIsSent) {
@@ -102,7 +104,8 @@ TEST(LoupeAudioView, PeaksOfTheClipShownAreAdopted) {
     EXPECT_FALSE(rows[2].muted || rows[2].solo);
     EXPECT_EQ(rig.mixes(), (std::vector<std::vector<float>>{{1, 1, 1}}));
     ASSERT_EQ(rig.state.audio_tracks().rows().size(), 3u);
-    for (const auto& row : rig.state.audio_tracks().rows()) EXPECT_TRUE(row.waveform_commands.startsWith("M 0 50 L 0.0 "));
+    for (const auto& row : rig.state.audio_tracks().rows())
+        EXPECT_TRUE(row.waveform_commands.startsWith("M 0 50 L 0.0 "));
     for (const auto& row : rows) EXPECT_TRUE(row.waveform_commands.isEmpty()) << "the inspector's rows carry no path";
 }
 
@@ -159,9 +162,10 @@ TEST(LoupeAudioView, EnvelopesOfARealStereoFileFollowTheirSamples) {
     if (!testing::have_program("ffmpeg")) GTEST_SKIP() << "ffmpeg makes the fixture";
     testing::TempDir dir;
     const fs::path wav = dir / "stereo.wav";
-    ASSERT_TRUE(testing::ffmpeg("-f lavfi -i \"aevalsrc=0.9*t/2*sin(2*PI*230*t)|0.3*(1-t/2)*sin(2*PI*170*t):s=8000:d=2\" "
-                                "-c:a pcm_s16le",
-                                wav));
+    ASSERT_TRUE(
+        testing::ffmpeg("-f lavfi -i \"aevalsrc=0.9*t/2*sin(2*PI*230*t)|0.3*(1-t/2)*sin(2*PI*170*t):s=8000:d=2\" "
+                        "-c:a pcm_s16le",
+                        wav));
     auto cache = std::make_shared<thumbs::DiskCache>(dir / "thumbs", thumbs::DiskCacheLimits{1 << 30, 0, std::nullopt});
     Rig rig;
     const auto id = rig.open(2);

@@ -74,7 +74,8 @@ void fill_sidecar(LoupeWindowState& state) {
     rights.section = QStringLiteral("Rights");
     rights.field_count = 3;
     state.metadata_fields().set_rows({slate, scene, take, keywords,
-                                      field(QStringLiteral("Note"), QStringLiteral("Boom in shot at the end"), 3), rights});
+                                      field(QStringLiteral("Note"), QStringLiteral("Boom in shot at the end"), 3),
+                                      rights});
     state.set_unsaved_count(2);
     state.set_can_paste(true);
 }

@@ -89,13 +89,15 @@ protected:
 };
 
 TEST_F(LoupePartsAccessibilityTest, RowsAndTabsReportTheirClick) {
-    struct Case { const char* name; QAccessible::Role role; const char* reported; };
-    for (const Case& c : {Case{"Qt", QAccessible::ListItem, "licence qt"},
-                          Case{"Templates", QAccessible::PageTab, "page tab"},
-                          Case{"Picture", QAccessible::PageTab, "view tab"},
-                          Case{"Rotate left", QAccessible::Button, "rotate"},
-                          Case{"RGB", QAccessible::PageTab, "rgb true"},
-                          Case{"Luminosity", QAccessible::PageTab, "rgb false"}}) {
+    struct Case {
+        const char* name;
+        QAccessible::Role role;
+        const char* reported;
+    };
+    for (const Case& c :
+         {Case{"Qt", QAccessible::ListItem, "licence qt"}, Case{"Templates", QAccessible::PageTab, "page tab"},
+          Case{"Picture", QAccessible::PageTab, "view tab"}, Case{"Rotate left", QAccessible::Button, "rotate"},
+          Case{"RGB", QAccessible::PageTab, "rgb true"}, Case{"Luminosity", QAccessible::PageTab, "rgb false"}}) {
         SCOPED_TRACE(c.name);
         const qsizetype before = log().size();
         EXPECT_TRUE(press(named(QString::fromLatin1(c.name), c.role)));
@@ -151,7 +153,8 @@ TEST_F(LoupePartsAccessibilityTest, RecentValuesOpenOnlyWithValues) {
     auto* recent = testing::named_item(*window_, "recent");
     auto* none = testing::named_item(*window_, "no recent");
     ASSERT_TRUE(recent && none);
-    EXPECT_EQ(named_all(QStringLiteral("Recent values"), QAccessible::Button), (std::vector<QQuickItem*>{recent, none}));
+    EXPECT_EQ(named_all(QStringLiteral("Recent values"), QAccessible::Button),
+              (std::vector<QQuickItem*>{recent, none}));
     press(none);
     EXPECT_EQ(none->property("list").value<QObject*>(), nullptr);
     press(recent);

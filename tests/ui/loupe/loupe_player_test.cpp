@@ -35,8 +35,10 @@ struct Rig {
     std::vector<std::size_t> sent() {
         std::vector<std::size_t> kinds;
         while (commands)
-            if (auto command = commands->try_recv()) kinds.push_back(command->index());
-            else break;
+            if (auto command = commands->try_recv())
+                kinds.push_back(command->index());
+            else
+                break;
         return kinds;
     }
     std::uint64_t open(LoupeClip clip) {

@@ -28,23 +28,53 @@ protected:
 TEST_F(LoupeWindowStateTest, StartsWithTheWindowsDefaults) {
     LoupeWindowState state(nullptr);
     const std::vector<std::pair<const char*, QVariant>> defaults = {
-        {"current_index", 0},         {"item_count", 0},           {"file_name", QString()},
-        {"file_types", QString()},    {"media_kind", 0},           {"clip_info", QString()},
-        {"frame_width", 0},           {"frame_height", 0},         {"image_width", 0},
-        {"image_height", 0},          {"file_size_kib", 0},        {"zoom_preview_only", false},
-        {"is_playing", false},        {"position", 0.0},           {"time_text", QString()},
-        {"waveform_view_start", 0.0}, {"waveform_view_span", 1.0}, {"waveform_path_width", 1000.0},
-        {"unsaved_count", 0},         {"can_paste", false},        {"sidecar_read_only", false},
-        {"speed_index", 1},           {"loop_enabled", false},     {"play_audio", true},
-        {"volume", 0.8},              {"timecode_display", false}, {"clipping_mode", 0},
-        {"zoom_enabled", false},      {"zoom_index", 3},           {"zoom_factor", 1.0},
-        {"lock_scrolling", false},    {"histogram_rgb", false},    {"waveform_aspect", 10.0},
-        {"waveform_db_scale", false}, {"waveform_zoom_index", 0},  {"side_tab", 0},
-        {"zoom_centre_x", 0.5},       {"zoom_centre_y", 0.5},      {"list_mode", false},
-        {"playback_expanded", true},  {"waveform_expanded", true}, {"tracks_expanded", true},
-        {"zoom_expanded", true},      {"highlights_expanded", true},
+        {"current_index", 0},
+        {"item_count", 0},
+        {"file_name", QString()},
+        {"file_types", QString()},
+        {"media_kind", 0},
+        {"clip_info", QString()},
+        {"frame_width", 0},
+        {"frame_height", 0},
+        {"image_width", 0},
+        {"image_height", 0},
+        {"file_size_kib", 0},
+        {"zoom_preview_only", false},
+        {"is_playing", false},
+        {"position", 0.0},
+        {"time_text", QString()},
+        {"waveform_view_start", 0.0},
+        {"waveform_view_span", 1.0},
+        {"waveform_path_width", 1000.0},
+        {"unsaved_count", 0},
+        {"can_paste", false},
+        {"sidecar_read_only", false},
+        {"speed_index", 1},
+        {"loop_enabled", false},
+        {"play_audio", true},
+        {"volume", 0.8},
+        {"timecode_display", false},
+        {"clipping_mode", 0},
+        {"zoom_enabled", false},
+        {"zoom_index", 3},
+        {"zoom_factor", 1.0},
+        {"lock_scrolling", false},
+        {"histogram_rgb", false},
+        {"waveform_aspect", 10.0},
+        {"waveform_db_scale", false},
+        {"waveform_zoom_index", 0},
+        {"side_tab", 0},
+        {"zoom_centre_x", 0.5},
+        {"zoom_centre_y", 0.5},
+        {"list_mode", false},
+        {"playback_expanded", true},
+        {"waveform_expanded", true},
+        {"tracks_expanded", true},
+        {"zoom_expanded", true},
+        {"highlights_expanded", true},
         {"keyword_suggestions", QStringList()},
-        {"speed_choices", QStringList{QStringLiteral("½×"), QStringLiteral("1×"), QStringLiteral("2×"), QStringLiteral("4×")}},
+        {"speed_choices",
+         QStringList{QStringLiteral("½×"), QStringLiteral("1×"), QStringLiteral("2×"), QStringLiteral("4×")}},
     };
     for (const auto& [name, value] : defaults) {
         const QVariant read = state.property(name);
@@ -53,9 +83,11 @@ TEST_F(LoupeWindowStateTest, StartsWithTheWindowsDefaults) {
     }
     for (const char* image : {"picture", "zoom_picture", "clipping_overlay"})
         EXPECT_TRUE(state.property(image).value<QImage>().isNull()) << image;
-    for (const char* path : {"histogram_luminance_path", "histogram_red_path", "histogram_green_path", "histogram_blue_path"})
+    for (const char* path :
+         {"histogram_luminance_path", "histogram_red_path", "histogram_green_path", "histogram_blue_path"})
         EXPECT_EQ(state.property(path).toString(), QString()) << path;
-    for (const char* model : {"strip_items", "info_groups", "metadata_fields", "audio_tracks", "mixer_tracks", "waveform_ticks"}) {
+    for (const char* model :
+         {"strip_items", "info_groups", "metadata_fields", "audio_tracks", "mixer_tracks", "waveform_ticks"}) {
         auto* rows = state.property(model).value<RowListModelBase*>();
         ASSERT_NE(rows, nullptr) << model;
         EXPECT_EQ(rows->count(), 0) << model;
@@ -65,7 +97,8 @@ TEST_F(LoupeWindowStateTest, StartsWithTheWindowsDefaults) {
 TEST_F(LoupeWindowStateTest, ZoomFactorFollowsTheLevelAndStaysWithinTheLevels) {
     LoupeWindowState state(nullptr);
     QSignalSpy spy(&state, &LoupeWindowState::zoom_index_changed);
-    const std::vector<std::pair<int, double>> cases = {{0, 0.25}, {1, 0.5}, {2, 0.75}, {4, 2.0}, {9, 7.0}, {10, 7.0}, {-1, 0.25}};
+    const std::vector<std::pair<int, double>> cases = {{0, 0.25}, {1, 0.5},  {2, 0.75}, {4, 2.0},
+                                                       {9, 7.0},  {10, 7.0}, {-1, 0.25}};
     for (const auto& [index, factor] : cases) {
         state.set_zoom_index(index);
         EXPECT_DOUBLE_EQ(state.zoom_factor(), factor) << index;
@@ -128,13 +161,21 @@ TEST_F(LoupeWindowStateTest, QmlOfTheWindowCallsTheHandlersOfItsOwnState) {
         return key == "right";
     };
     state.on_open_item = [&](int index) { log("open " + std::to_string(index)); };
-    state.on_strip_range_changed = [&](int first, int last) { log("range " + std::to_string(first) + " " + std::to_string(last)); };
+    state.on_strip_range_changed = [&](int first, int last) {
+        log("range " + std::to_string(first) + " " + std::to_string(last));
+    };
     state.on_cycle_color_label = [&](int index) { log("label " + std::to_string(index)); };
-    state.on_set_item_rating = [&](int index, int rating) { log("rating " + std::to_string(index) + " " + std::to_string(rating)); };
+    state.on_set_item_rating = [&](int index, int rating) {
+        log("rating " + std::to_string(index) + " " + std::to_string(rating));
+    };
     state.on_side_tab = [&](int index) { log("tab " + std::to_string(index)); };
     state.on_timecode_display = [&] { log("timecode"); };
-    state.on_field_edited = [&](int field, const QString& text) { log("edited " + std::to_string(field) + " " + text.toStdString()); };
-    state.on_keyword_removed = [&](int field, int position) { log("removed " + std::to_string(field) + " " + std::to_string(position)); };
+    state.on_field_edited = [&](int field, const QString& text) {
+        log("edited " + std::to_string(field) + " " + text.toStdString());
+    };
+    state.on_keyword_removed = [&](int field, int position) {
+        log("removed " + std::to_string(field) + " " + std::to_string(position));
+    };
     state.on_formatted_field_value = [](int, const QString& text) { return text.toUpper(); };
     state.on_keyword_text_edited = [](int, const QString& text) { return text.contains(','); };
 

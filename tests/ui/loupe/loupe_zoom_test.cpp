@@ -205,7 +205,8 @@ TEST(ClippingOverlay, TheLatestRequestWins) {
     ASSERT_TRUE(testing::process_until([&] { return !rig.state.clipping_overlay().isNull(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(rig.state.clipping_mode(), 2);
-    EXPECT_EQ(rig.state.clipping_overlay().pixelColor(0, 0), QColor(0, 110, 255, 220)) << "lost shadows, not highlights";
+    EXPECT_EQ(rig.state.clipping_overlay().pixelColor(0, 0), QColor(0, 110, 255, 220))
+        << "lost shadows, not highlights";
     EXPECT_EQ(rig.state.clipping_overlay().pixelColor(1, 0).alpha(), 0);
 }
 

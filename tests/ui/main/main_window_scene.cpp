@@ -37,14 +37,19 @@ int main(int argc, char** argv) {
     std::vector<char*> scene_args;
     reelwarden::ui::RowListModel<reelwarden::ui::UploadRow> rows(nullptr);
     for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "tabs") == 0) tabs = true;
-        else if (std::strcmp(argv[i], "uploads") == 0) tabs = uploading = true;
-        else if (std::strcmp(argv[i], "--check") == 0) both = true, scene_args.push_back(argv[i]);
-        else if (std::strcmp(argv[i], "empty") != 0) scene_args.push_back(argv[i]);
+        if (std::strcmp(argv[i], "tabs") == 0)
+            tabs = true;
+        else if (std::strcmp(argv[i], "uploads") == 0)
+            tabs = uploading = true;
+        else if (std::strcmp(argv[i], "--check") == 0)
+            both = true, scene_args.push_back(argv[i]);
+        else if (std::strcmp(argv[i], "empty") != 0)
+            scene_args.push_back(argv[i]);
     }
     int count = 0;
     return reelwarden::testing::run_scene(
-        static_cast<int>(scene_args.size()), scene_args.data(), QUrl(QStringLiteral("qrc:/Reelwarden/ui/main/MainWindow.qml")),
+        static_cast<int>(scene_args.size()), scene_args.data(),
+        QUrl(QStringLiteral("qrc:/Reelwarden/ui/main/MainWindow.qml")),
         [&](reelwarden::ui::WindowHost& host) {
             auto& main = host.globals().main_window();
             // As start-up does: the window's close request (also the one a quit sends) ends the loop.
@@ -58,12 +63,14 @@ int main(int argc, char** argv) {
             uploads.set_status_kind(2);
             uploads.set_status_title(QStringLiteral("Paused"));
             uploads.set_status_value_text(QStringLiteral("since the last session"));
-            uploads.set_status_detail(QStringLiteral("2 files weren't uploaded when Reelwarden last quit. Resume to finish them."));
+            uploads.set_status_detail(
+                QStringLiteral("2 files weren't uploaded when Reelwarden last quit. Resume to finish them."));
             uploads.set_stats_text(QStringLiteral("0 of 2 files · 0 B of 12 MB"));
             uploads.set_stats_aside_text(QStringLiteral("2 files left"));
             uploads.set_show_progress(true);
             uploads.set_progress(0.3);
-            uploads.set_counters({QStringLiteral("Remaining 2"), QStringLiteral("Failed 0"), QStringLiteral("Uploaded 0")});
+            uploads.set_counters(
+                {QStringLiteral("Remaining 2"), QStringLiteral("Failed 0"), QStringLiteral("Uploaded 0")});
             uploads.set_paused(true);
             uploads.set_can_cancel_all(true);
             if (uploading) {
@@ -77,32 +84,51 @@ int main(int argc, char** argv) {
                 uploads.set_paused(false);
                 uploads.set_can_pause(true);
                 uploads.set_can_retry(true);
-                uploads.set_counters({QStringLiteral("Remaining 146"), QStringLiteral("Failed 1"), QStringLiteral("Uploaded 118")});
-                rows.set_rows({{{}, QStringLiteral("A001C0012_240501.MOV"), QStringLiteral("1.2 GB"), QStringLiteral("Uploading 42%"),
-                                0.42F, 7, 1, 1, true},
-                               {QStringLiteral("The bucket answered AccessDenied (HTTP 403): the access key may not write "
-                                               "to this bucket. Check the key's permissions in Cloud settings…"),
-                                QStringLiteral("A001C0013_240501.MOV"), QStringLiteral("880 MB"), QStringLiteral("Failed"), 0.0F,
-                                8, 1, 3, false},
-                               {{}, QStringLiteral("A001C0014_240501.MOV"), QStringLiteral("640 MB"), QStringLiteral("Waiting"),
-                                0.0F, 9, 1, 0, false}});
+                uploads.set_counters(
+                    {QStringLiteral("Remaining 146"), QStringLiteral("Failed 1"), QStringLiteral("Uploaded 118")});
+                rows.set_rows(
+                    {{{},
+                      QStringLiteral("A001C0012_240501.MOV"),
+                      QStringLiteral("1.2 GB"),
+                      QStringLiteral("Uploading 42%"),
+                      0.42F,
+                      7,
+                      1,
+                      1,
+                      true},
+                     {QStringLiteral("The bucket answered AccessDenied (HTTP 403): the access key may not write "
+                                     "to this bucket. Check the key's permissions in Cloud settings…"),
+                      QStringLiteral("A001C0013_240501.MOV"), QStringLiteral("880 MB"), QStringLiteral("Failed"), 0.0F,
+                      8, 1, 3, false},
+                     {{},
+                      QStringLiteral("A001C0014_240501.MOV"),
+                      QStringLiteral("640 MB"),
+                      QStringLiteral("Waiting"),
+                      0.0F,
+                      9,
+                      1,
+                      0,
+                      false}});
                 uploads.set_rows_model(&rows);
             }
             if (tabs || (both && count++ % 2 == 1)) {
                 fill_tabs(main);
                 host.globals().uploads_panel().set_notice_visible(true);
             } else {
-                main.add_notice(QStringLiteral("The settings could not be read (syntax error at line 3, column 12) and "
-                                               "were reset to the defaults. The old file was kept as "
-                                               "/home/user/.config/Reelwarden/config/settings.json.bak."));
-                main.add_notice(QStringLiteral("Metadata unavailable: ExifTool was not found. Install ExifTool "
-                                               "and start Reelwarden again to read and write ratings, labels "
-                                               "and keywords."));
+                main.add_notice(
+                    QStringLiteral("The settings could not be read (syntax error at line 3, column 12) and "
+                                   "were reset to the defaults. The old file was kept as "
+                                   "/home/user/.config/Reelwarden/config/settings.json.bak."));
+                main.add_notice(
+                    QStringLiteral("Metadata unavailable: ExifTool was not found. Install ExifTool "
+                                   "and start Reelwarden again to read and write ratings, labels "
+                                   "and keywords."));
             }
         },
         [tabs, uploading](QQuickWindow& window) {
             window.show();
             if (!tabs || uploading) return;
-            if (QObject* file = window.findChild<QObject*>(QStringLiteral("file_menu"))) QMetaObject::invokeMethod(file, "open");
+            if (QObject* file = window.findChild<QObject*>(QStringLiteral("file_menu")))
+                QMetaObject::invokeMethod(file, "open");
         });
 }

@@ -14,8 +14,8 @@ TEST(PreferencesWindowState, PageTitleFollowsThePage) {
         int page;
         QString title;
     };
-    for (const Case& c : {Case{0, "General"}, Case{6, "Files and cache"}, Case{7, "Color Profiles"}, Case{8, ""},
-                          Case{-1, ""}}) {
+    for (const Case& c :
+         {Case{0, "General"}, Case{6, "Files and cache"}, Case{7, "Color Profiles"}, Case{8, ""}, Case{-1, ""}}) {
         state.set_selected_page(c.page);
         EXPECT_EQ(state.page_title(), c.title) << c.page;
     }
@@ -47,8 +47,8 @@ TEST(PreferencesWindowState, SelectionIsValidOnlyOverAnExistingRow) {
     QSignalSpy selection(&state, &PreferencesWindowState::has_selection_changed);
     state.set_selected_account(1);
     EXPECT_FALSE(state.has_selection());
-    state.account_rows().set_rows({AccountRowValue{"a", "a", "Not connected", 0, false},
-                                   AccountRowValue{"b", "b", "Connected", 1, true}});
+    state.account_rows().set_rows(
+        {AccountRowValue{"a", "a", "Not connected", 0, false}, AccountRowValue{"b", "b", "Connected", 1, true}});
     EXPECT_TRUE(state.has_selection());
     EXPECT_TRUE(state.selected_connected());
     state.account_rows().set_rows({AccountRowValue{"a", "a", "Not connected", 0, false}});

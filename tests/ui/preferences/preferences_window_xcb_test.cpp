@@ -67,13 +67,16 @@ QQuickItem* item_named(QQuickItem* item, const QString& name) {
         if (QQuickItem* found = item_named(child, name)) return found;
     return nullptr;
 }
-QQuickItem* item_named(QQuickWindow& window, const char* name) { return item_named(window.contentItem(), QString::fromUtf8(name)); }
+QQuickItem* item_named(QQuickWindow& window, const char* name) {
+    return item_named(window.contentItem(), QString::fromUtf8(name));
+}
 
 // The window and its controller as start-up makes them, over `settings` stored at `settings_path`.
 struct RealPreferences {
     RealPreferences(std::shared_ptr<Settings> settings, std::filesystem::path settings_path)
-        : made(preferences_setup({std::move(settings), std::move(settings_path), nullptr, nullptr, {}, nullptr, nullptr, {}},
-                                 main_globals.main_window(), appearance)) {}
+        : made(preferences_setup(
+              {std::move(settings), std::move(settings_path), nullptr, nullptr, {}, nullptr, nullptr, {}},
+              main_globals.main_window(), appearance)) {}
     WindowGlobals main_globals;
     AppearanceTargets appearance;
     PreferencesWindow made;
@@ -144,7 +147,8 @@ TEST(PreferencesWindowOnX, TheOtherPagesStoreAndTheAccountsKeyGoesToTheKeyring) 
     testing::TempDir data;  // one installed colour profile, and no system-wide ones
     testing::EnvGuard data_home("XDG_DATA_HOME", data.path().string());
     testing::EnvGuard data_dirs("XDG_DATA_DIRS", (data.path() / "none").string());
-    testing::write_file(data.path() / "color" / "icc" / "studio.icc", testing::srgb_described({{"en", "US", "Studio"}}));
+    testing::write_file(data.path() / "color" / "icc" / "studio.icc",
+                        testing::srgb_described({{"en", "US", "Studio"}}));
     int argc = 1;
     char program[] = "reelwarden-test";
     char* argv[] = {program, nullptr};
@@ -160,7 +164,9 @@ TEST(PreferencesWindowOnX, TheOtherPagesStoreAndTheAccountsKeyGoesToTheKeyring) 
         ASSERT_TRUE(window) << window.error();
         PreferencesWindowState& state = made.host->globals().preferences();
         std::filesystem::path dialog_answer;
-        made.prefs->services.file_dialog = [&](const FileDialogRequest&, FileDialogHandler handler) { handler(dialog_answer); };
+        made.prefs->services.file_dialog = [&](const FileDialogRequest&, FileDialogHandler handler) {
+            handler(dialog_answer);
+        };
         std::vector<Confirmation> confirmations;
         made.prefs->services.confirm = [&](const Confirmation& confirmation, std::function<void(bool)> handler) {
             confirmations.push_back(confirmation);

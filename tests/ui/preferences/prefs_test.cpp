@@ -312,10 +312,11 @@ TEST_F(PrefsTest, ImportRefusesWhatIsNoSettingsFileWithTheExactText) {
         std::string name, bytes, reason;
     };
     const std::string prefix = "the file has a value Reelwarden can't use: ";
-    for (const Case& c : {Case{"empty.json", "", "the file is not JSON"}, Case{"trail.json", "{}x", "the file is not JSON"},
-                          Case{"array.json", "[1]", "the file is not a Reelwarden settings file"},
-                          Case{"foo.json", "{\"foo\":1}", "the file is not a Reelwarden settings file"},
-                          Case{"look.json", "{\"preferences\":{\"appearance\":\"Purple\"}}", prefix}}) {
+    for (const Case& c :
+         {Case{"empty.json", "", "the file is not JSON"}, Case{"trail.json", "{}x", "the file is not JSON"},
+          Case{"array.json", "[1]", "the file is not a Reelwarden settings file"},
+          Case{"foo.json", "{\"foo\":1}", "the file is not a Reelwarden settings file"},
+          Case{"look.json", "{\"preferences\":{\"appearance\":\"Purple\"}}", prefix}}) {
         SCOPED_TRACE(c.name);
         answers.messages.clear();
         const auto file = config.path() / c.name;
@@ -325,7 +326,8 @@ TEST_F(PrefsTest, ImportRefusesWhatIsNoSettingsFileWithTheExactText) {
         EXPECT_EQ(answers.messages[0].title, "Settings not imported");
         EXPECT_TRUE(answers.messages[0].text.starts_with("\u201C" + c.name + "\u201D wasn't imported: " + c.reason))
             << answers.messages[0].text;
-        EXPECT_TRUE(answers.messages[0].text.ends_with(".\n\nYour settings are unchanged.")) << answers.messages[0].text;
+        EXPECT_TRUE(answers.messages[0].text.ends_with(".\n\nYour settings are unchanged."))
+            << answers.messages[0].text;
         EXPECT_TRUE(answers.confirmations.empty());
     }
     answers.messages.clear();
@@ -406,8 +408,8 @@ TEST_F(PrefsTest, CacheStatusAndBusyFlags) {
     const auto sort_dir = config.path() / "sort";
     auto sort = std::make_shared<sort_cache::SortCache>(sort_dir, 0);
     prefs->set_sort_cache(sort);
-    for (const char* name : {"0000000000000001.json", "0000000000000002.json", "0000000000000003.json",
-                             "0000000000000004.json.tmp"})
+    for (const char* name :
+         {"0000000000000001.json", "0000000000000002.json", "0000000000000003.json", "0000000000000004.json.tmp"})
         testing::write_file(sort_dir / name, "{}");
     prefs->empty_sort_cache(false);
     wait_idle();
@@ -565,7 +567,8 @@ TEST_F(PrefsTest, RemovingAnAccountDeletesBothKeyringEntries) {
     state().export_settings();
     answers.handlers.back()(config.path() / "export.json");
     EXPECT_EQ(testing::read_file(config.path() / "export.json").find("kept-in-the-keyring"), std::string::npos);
-    EXPECT_NE(testing::read_file(config.path() / "export.json").find(settings->cloud.accounts[0].id), std::string::npos);
+    EXPECT_NE(testing::read_file(config.path() / "export.json").find(settings->cloud.accounts[0].id),
+              std::string::npos);
     for (const std::string& line : log.lines()) EXPECT_EQ(line.find("kept-in-the-keyring"), std::string::npos);
 }
 

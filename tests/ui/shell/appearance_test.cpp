@@ -33,8 +33,9 @@ protected:
 
     QUrl window_file() {
         const auto path = dir / "Window.qml";
-        testing::write_file(path, "import QtQuick\nimport QtQuick.Window\nimport Reelwarden\n"
-                                  "Window { property color text_colour: Theme.text }\n");
+        testing::write_file(path,
+                            "import QtQuick\nimport QtQuick.Window\nimport Reelwarden\n"
+                            "Window { property color text_colour: Theme.text }\n");
         return QUrl::fromLocalFile(QString::fromStdString(path.string()));
     }
 
@@ -79,7 +80,9 @@ TEST_F(AppearanceTest, EveryWindowTakesTheRuleAlsoWhenRegisteredLater) {
         {"system never forced follows the desktop", {A::System}, ColorScheme::dark, {1, true, dark_text}},
         {"system after dark takes a light desktop", {A::Dark, A::System}, ColorScheme::light, {2, false, light_text}},
         {"system after light takes a dark desktop", {A::Light, A::System}, ColorScheme::dark, {1, false, dark_text}},
-        {"system after dark on a dark desktop stays dark", {A::Dark, A::System}, ColorScheme::dark,
+        {"system after dark on a dark desktop stays dark",
+         {A::Dark, A::System},
+         ColorScheme::dark,
          {1, false, dark_text}},
     };
     for (const Case& c : cases) {
@@ -127,7 +130,7 @@ TEST_F(AppearanceTest, FollowStepTracksTheDesktopOnlyAfterAForcedScheme) {
     EXPECT_EQ(seen(host, window), (Seen{2, false, light_text}));
     desktop_reports(ColorScheme::dark);
     EXPECT_EQ(ColorSchemeWatch::instance().current(), ColorScheme::dark);
-    EXPECT_EQ(seen(host, window).scheme, 2);  // a forced window waits for the follow step
+    EXPECT_EQ(seen(host, window).scheme, 2);   // a forced window waits for the follow step
     targets.follow_system(Appearance::Light);  // the preference is no longer System: nothing
     EXPECT_EQ(seen(host, window).scheme, 2);
     targets.follow_system(Appearance::System);

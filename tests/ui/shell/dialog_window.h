@@ -23,13 +23,16 @@ public:
         }();
         (void)software;
         const auto file = dir_ / "Owner.qml";
-        write_file(file, "import QtQuick\nimport QtQuick.Window\nimport Reelwarden\n"
-                         "Window { width: 900; height: 640; visible: true; color: Theme.window_background }\n");
+        write_file(file,
+                   "import QtQuick\nimport QtQuick.Window\nimport Reelwarden\n"
+                   "Window { width: 900; height: 640; visible: true; color: Theme.window_background }\n");
         host_ = std::make_unique<ui::WindowHost>(QUrl::fromLocalFile(QString::fromStdString(file.string())));
         host_->globals().set_color_scheme(scheme);
         auto made = host_->window();
-        if (made) window_ = *made;
-        else error_ = made.error();
+        if (made)
+            window_ = *made;
+        else
+            error_ = made.error();
     }
     QQuickWindow* window() const { return window_; }
     const std::string& error() const { return error_; }

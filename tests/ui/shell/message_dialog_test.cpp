@@ -152,7 +152,8 @@ TEST(MessageTexts, PlainMessagesCarryTheirLevelTitleAndText) {
     std::vector<std::pair<std::string, std::string>> failures;
     for (int i = 1; i <= 10; ++i) failures.push_back({"IMG_" + std::to_string(i) + ".JPG", "Permission denied"});
     std::string listed;
-    for (int i = 1; i <= 8; ++i) listed += (i > 1 ? "\n" : "") + ("IMG_" + std::to_string(i) + ".JPG: Permission denied");
+    for (int i = 1; i <= 8; ++i)
+        listed += (i > 1 ? "\n" : "") + ("IMG_" + std::to_string(i) + ".JPG: Permission denied");
     struct Case {
         Message made;
         Message expected;

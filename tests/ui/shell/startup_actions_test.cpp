@@ -34,7 +34,8 @@ Calls run(const std::vector<std::string>& args, StartupAction preference,
     const auto fill = [&](const std::string& slot) { return !filled || filled->contains(slot); };
     StartupActions actions;
     if (fill("about")) actions.show_about = [&] { record("about"); };
-    if (fill("open")) actions.open_folder = [&](const std::filesystem::path& folder) { record("open " + folder.string()); };
+    if (fill("open"))
+        actions.open_folder = [&](const std::filesystem::path& folder) { record("open " + folder.string()); };
     if (fill("ingest")) actions.show_ingest = [&] { record("ingest"); };
     if (fill("open folder dialog")) actions.open_folder_dialog = [&] { record("open folder dialog"); };
     if (fill("restore session")) actions.restore_session = [&] { record("restore session"); };

@@ -35,7 +35,8 @@ std::shared_ptr<Settings> settings_with_presets() {
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const bool check_only = argc > 1 && std::strcmp(argv[1], "--check") == 0;
-    const QUrl scene = QUrl::fromLocalFile(QStringLiteral(REELWARDEN_SOURCE_DIR "/tests/ui/templates/TemplateEditorScene.qml"));
+    const QUrl scene = QUrl::fromLocalFile(
+        QStringLiteral(REELWARDEN_SOURCE_DIR "/tests/ui/templates/TemplateEditorScene.qml"));
     const auto settings = settings_with_presets();
     ui::WindowHost light(scene);
     ui::WindowHost dark(scene);

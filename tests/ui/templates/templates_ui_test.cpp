@@ -47,7 +47,9 @@ protected:
 
     void SetUp() override { templates_ui::setup(samples_, settings_, settings_path_); }
 
-    void save(const MediaTemplate& tpl, const QString& name) { ASSERT_TRUE(samples_.save_preset(row_of(tpl), 0, name)); }
+    void save(const MediaTemplate& tpl, const QString& name) {
+        ASSERT_TRUE(samples_.save_preset(row_of(tpl), 0, name));
+    }
     std::vector<std::string> saved_names() const {
         std::vector<std::string> names;
         for (const auto& preset : Settings::load(settings_path_).ingest.presets.photos) names.push_back(preset.name);
@@ -127,11 +129,13 @@ TEST_F(TemplatesUi, PreviewShowsFoldersNamesAndErrors) {
     bad_counter.counter_text = "12a";
     TemplateRow renamed = bad_counter;
     renamed.counter_text = "0042";
-    for (const Case& c : {Case{"keep camera folders", keep, "Shoot/<camera folder>", "", "_DSC8983.ARW (the camera's names)", ""},
-                          Case{"into the destination", destination, "(the destination folder)", "", "_DSC8983.ARW (the camera's names)", ""},
-                          Case{"bad counter", bad_counter, "(the destination folder)", "", "",
-                               "The counter must be a number of up to 9 digits."},
-                          Case{"renamed", renamed, "(the destination folder)", "", "IMG_0042.ARW", ""}}) {
+    for (const Case& c :
+         {Case{"keep camera folders", keep, "Shoot/<camera folder>", "", "_DSC8983.ARW (the camera's names)", ""},
+          Case{"into the destination", destination, "(the destination folder)", "", "_DSC8983.ARW (the camera's names)",
+               ""},
+          Case{"bad counter", bad_counter, "(the destination folder)", "", "",
+               "The counter must be a number of up to 9 digits."},
+          Case{"renamed", renamed, "(the destination folder)", "", "IMG_0042.ARW", ""}}) {
         SCOPED_TRACE(c.label);
         const ui::TemplatePreviewValue preview = samples_.preview(TemplateRowValue(c.row), 0, "Wedding", 0);
         EXPECT_EQ(preview.folder(), c.folder);
@@ -198,12 +202,12 @@ TEST_F(TemplatesUi, LoadingAPresetKeepsATypedStartValue) {
         int index;
         QString counter, folder;
     };
-    for (const Case& c : {Case{"typed start, preset digits", "0042", 1, "0042", "Studio/{month0}"},
-                          Case{"three digits typed", "042", 1, "0042", "Studio/{month0}"},
-                          Case{"unreadable counter", "abc", 1, "0001", "Studio/{month0}"},
-                          Case{"default", "0042", 0, "042", "{year4}/{month0} {monthname}/{project}"},
-                          Case{"custom row", "abc", 2, "abc", "Mine"},
-                          Case{"negative row", "abc", -1, "abc", "Mine"}}) {
+    for (const Case& c :
+         {Case{"typed start, preset digits", "0042", 1, "0042", "Studio/{month0}"},
+          Case{"three digits typed", "042", 1, "0042", "Studio/{month0}"},
+          Case{"unreadable counter", "abc", 1, "0001", "Studio/{month0}"},
+          Case{"default", "0042", 0, "042", "{year4}/{month0} {monthname}/{project}"},
+          Case{"custom row", "abc", 2, "abc", "Mine"}, Case{"negative row", "abc", -1, "abc", "Mine"}}) {
         SCOPED_TRACE(c.label);
         const TemplateRowValue typed = row_of(studio_template()).with_folder("Mine").with_counter_text(c.typed_counter);
         const TemplateRowValue loaded = samples_.load_preset(typed, 0, c.index);

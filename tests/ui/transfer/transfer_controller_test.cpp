@@ -19,8 +19,8 @@ inline void PrintTo(const QStringList& texts, std::ostream* out) { *out << texts
 namespace reelwarden::ui {
 namespace {
 
-using transfer::TransferEvent;
 using testing::TempDir;
+using transfer::TransferEvent;
 
 // A request for `files` to the destinations named "A" and "B" (as many as roots are given).
 transfer::TransferRequest request_for(const std::vector<plan::ScannedFile>& files, const std::filesystem::path& source,
@@ -69,13 +69,15 @@ std::vector<plan::ScannedFile> clips(const std::filesystem::path& folder, int co
                                      MediaKind kind = MediaKind::Video, const char* pattern = "C{:04}.MP4") {
     std::vector<plan::ScannedFile> files;
     for (int i = 0; i < count; ++i)
-        files.push_back(testing::make_source_file(folder / fmt::format(fmt::runtime(pattern), i + 1), size, kind, i + 1));
+        files.push_back(
+            testing::make_source_file(folder / fmt::format(fmt::runtime(pattern), i + 1), size, kind, i + 1));
     return files;
 }
 
 QStringList column(TransferWindowState& window, int index) {
     QStringList texts;
-    for (int row = 0; row < window.file_rows().rowCount(); ++row) texts << window.file_rows().statuses(row)->rows()[index].text;
+    for (int row = 0; row < window.file_rows().rowCount(); ++row)
+        texts << window.file_rows().statuses(row)->rows()[index].text;
     return texts;
 }
 
@@ -201,8 +203,8 @@ TEST(TransferController, ABackupGoingFullDuringTheRun) {
     TempDir dir;
     testing::TmpfsMount small(dir / "small", "8m");
     ASSERT_TRUE(small.mounted());
-    const RecordedRun run = record(request_for(clips(dir / "card", 5, 3 * 1024 * 1024), dir / "card", dir / "a",
-                                               small.path() / "Backup"));
+    const RecordedRun run = record(
+        request_for(clips(dir / "card", 5, 3 * 1024 * 1024), dir / "card", dir / "a", small.path() / "Backup"));
     Controller c;
     bool checked = false;
     c.replay(run, [&](const TransferEvent& event) {
@@ -215,7 +217,8 @@ TEST(TransferController, ABackupGoingFullDuringTheRun) {
         EXPECT_EQ(c.window.alert_kind(), 2);
         EXPECT_EQ(c.window.status_kind(), 2);
         EXPECT_EQ(c.window.write_note(), "B is offline. Writing to A only.");
-        EXPECT_EQ(c.window.footer_note(), "The transfer ends if A disconnects too, since no destination would be left.");
+        EXPECT_EQ(c.window.footer_note(),
+                  "The transfer ends if A disconnects too, since no destination would be left.");
     });
     EXPECT_TRUE(checked);
     ASSERT_EQ(c.window.log_rows().rowCount(), 1);
@@ -266,12 +269,14 @@ TEST(TransferController, TheSourceLostMidRunWatchesForItsReturn) {
     const auto fatal = std::find_if(run.summary.reports.begin(), run.summary.reports.end(),
                                     [](const auto& r) { return r.severity == transfer::Severity::Fatal; });
     ASSERT_NE(fatal, run.summary.reports.end());
-    EXPECT_TRUE(c.window.outcome_note().startsWith(QString::fromStdString(
-        fmt::format("CARD was disconnected while reading {}.\n", fatal->file))));
+    EXPECT_TRUE(c.window.outcome_note().startsWith(
+        QString::fromStdString(fmt::format("CARD was disconnected while reading {}.\n", fatal->file))));
     // Nothing is left waiting or under way: every file was copied, failed with the source, or not reached.
     const QStringList primary = column(c.window, 0);
-    EXPECT_EQ(primary.filter("Verified").size() + primary.filter("Failed · ").size() + primary.filter("Not copied").size(),
-              primary.size()) << primary.join(" | ").toStdString();
+    EXPECT_EQ(
+        primary.filter("Verified").size() + primary.filter("Failed · ").size() + primary.filter("Not copied").size(),
+        primary.size())
+        << primary.join(" | ").toStdString();
     EXPECT_FALSE(primary.filter("Not copied").isEmpty());
     EXPECT_TRUE(c.controller.source_watch_active());
     EXPECT_TRUE(c.opened.empty());
@@ -294,11 +299,11 @@ TEST(TransferController, TheSourceLostMidRunWatchesForItsReturn) {
 TEST(TransferController, ACancelledRun) {
     TempDir dir;
     // Clips streamed one by one: the writers start the files of a batch within moments of each other.
-    const RecordedRun run = record(request_for(clips(dir / "card", 4, transfer::max_small_file + 1), dir / "card",
-                                               dir / "a", dir / "b"),
-                                   [](const TransferEvent& event, std::atomic<bool>& cancel) {
-                                       if (as<transfer::event::FileStarted>(event)) cancel = true;
-                                   });
+    const RecordedRun run = record(
+        request_for(clips(dir / "card", 4, transfer::max_small_file + 1), dir / "card", dir / "a", dir / "b"),
+        [](const TransferEvent& event, std::atomic<bool>& cancel) {
+            if (as<transfer::event::FileStarted>(event)) cancel = true;
+        });
     ASSERT_TRUE(run.summary.cancelled);
     Controller c;
     c.replay(run);
@@ -331,7 +336,8 @@ TEST(TransferController, ARunWithNothingToCopy) {
     EXPECT_EQ(c.window.source_note(), "Every file was already on the destinations");
     EXPECT_EQ(c.window.outcome_note().split('\n').mid(1),
               (QStringList{"Every file was already on A and B; nothing was copied there."}));
-    EXPECT_EQ(column(c.window, 0), (QStringList{"Skipped · already there", "Skipped · already there", "Skipped · already there"}));
+    EXPECT_EQ(column(c.window, 0),
+              (QStringList{"Skipped · already there", "Skipped · already there", "Skipped · already there"}));
     for (const auto& card : c.window.destination_cards().rows()) EXPECT_EQ(card.status, "Done");
 }
 
@@ -341,8 +347,8 @@ TEST(TransferController, ARunWithNothingToCopy) {
 TEST(TransferController, CloseRequestDuringACopyAndTheClosingActions) {
     TempDir dir;
     Controller c;
-    auto request = request_for(clips(dir / "card", 12, 3'000'000, MediaKind::Jpeg, "IMG_{:04}.JPG"), dir / "card", dir / "a",
-                               dir / "b");
+    auto request = request_for(clips(dir / "card", 12, 3'000'000, MediaKind::Jpeg, "IMG_{:04}.JPG"), dir / "card",
+                               dir / "a", dir / "b");
     c.controller.start_transfer(request, std::nullopt, nullptr);
     EXPECT_TRUE(c.controller.copying());
     EXPECT_TRUE(QTest::qWaitFor([&] { return c.window.current_file_index() >= 0; }, 10000));
@@ -440,8 +446,10 @@ struct CloudRun {
 
     CloudRun() {
         queue = std::make_shared<cloud::UploadQueue>(
-            dir / "uploads.json", std::vector{CloudAccount{.id = "acc", .label = "B2", .bucket = "bkt", .connected = true}},
-            [](const std::string&) -> std::expected<std::string, std::string> { return "secret"; }, cloud::RestoredQueue{});
+            dir / "uploads.json",
+            std::vector{CloudAccount{.id = "acc", .label = "B2", .bucket = "bkt", .connected = true}},
+            [](const std::string&) -> std::expected<std::string, std::string> { return "secret"; },
+            cloud::RestoredQueue{});
         batch = queue->new_batch();
         files = clips(dir / "card", 3, 1000);
     }
@@ -455,7 +463,11 @@ struct CloudRun {
     std::vector<cloud::Job> enqueue() {
         std::vector<cloud::Job> jobs;
         for (const auto& file : files)
-            jobs.push_back({.account = "acc", .path = file.path, .key = file.path.filename().string(), .size = 1000, .batch = batch});
+            jobs.push_back({.account = "acc",
+                            .path = file.path,
+                            .key = file.path.filename().string(),
+                            .size = 1000,
+                            .batch = batch});
         queue->enqueue(jobs);
         const auto rows = queue->snapshot_all().rows;
         for (std::size_t i = 0; i < jobs.size(); ++i) jobs[i].id = rows[i].id;

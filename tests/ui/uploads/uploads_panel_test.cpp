@@ -102,45 +102,124 @@ TEST(UploadsPanel, StatesTheirPrecedenceAndTexts) {
              f.fail(f.take(), "denied");
              f.queue->pause();
          },
-         {}, "Paused", {}, "Paused with Pause. Resume to upload the remaining files.", "2 files left", 2, true,
-         "Cloud backup paused", "2 files", 2},
-        {"held with nothing ready", {}, {{held(job("on", "a.mov"), 4)}, 5, 1, true},
-         "Paused", "since the last session",
-         "1 file weren't uploaded when Reelwarden last quit. Resume to finish them.", "1 file left", 2, true,
-         "Resume cloud backup", "1 file", 2},
-        {"held beside a ready job uploads", [](PanelFixture& f) { f.queue->enqueue({job("on", "b.mov")}); },
+         {},
+         "Paused",
+         {},
+         "Paused with Pause. Resume to upload the remaining files.",
+         "2 files left",
+         2,
+         true,
+         "Cloud backup paused",
+         "2 files",
+         2},
+        {"held with nothing ready",
+         {},
+         {{held(job("on", "a.mov"), 4)}, 5, 1, true},
+         "Paused",
+         "since the last session",
+         "1 file weren't uploaded when Reelwarden last quit. Resume to finish them.",
+         "1 file left",
+         2,
+         true,
+         "Resume cloud backup",
+         "1 file",
+         2},
+        {"held beside a ready job uploads",
+         [](PanelFixture& f) { f.queue->enqueue({job("on", "b.mov")}); },
          {{held(job("on", "a.mov"), 4), held(job("on", "c.mov"), 5)}, 6, 1, true},
-         "Uploading", {}, "Each file is checked against its checksum before it is marked as uploaded.",
-         "3 files left", 0, true, "Backing up to cloud", "0%", 0},
-        {"a removed account counts as ready", [](PanelFixture& f) { f.queue->enqueue({job("gone", "a.mov", 0)}); },
-         {}, "Uploading", {}, "Each file is checked against its checksum before it is marked as uploaded.",
-         "1 file left", 0, true, "Backing up to cloud", "100%", 0},
-        {"disconnected only", [](PanelFixture& f) { f.queue->enqueue({job("off", "a.mov"), job("off", "b.mov")}); },
-         {}, "Waiting", {}, "The account is disconnected: connect it in Cloud settings… and the files go up.",
-         "2 files left", 2, true, "Cloud backup waiting", "2 files", 2},
+         "Uploading",
+         {},
+         "Each file is checked against its checksum before it is marked as uploaded.",
+         "3 files left",
+         0,
+         true,
+         "Backing up to cloud",
+         "0%",
+         0},
+        {"a removed account counts as ready",
+         [](PanelFixture& f) { f.queue->enqueue({job("gone", "a.mov", 0)}); },
+         {},
+         "Uploading",
+         {},
+         "Each file is checked against its checksum before it is marked as uploaded.",
+         "1 file left",
+         0,
+         true,
+         "Backing up to cloud",
+         "100%",
+         0},
+        {"disconnected only",
+         [](PanelFixture& f) {
+             f.queue->enqueue({job("off", "a.mov"), job("off", "b.mov")});
+         },
+         {},
+         "Waiting",
+         {},
+         "The account is disconnected: connect it in Cloud settings… and the files go up.",
+         "2 files left",
+         2,
+         true,
+         "Cloud backup waiting",
+         "2 files",
+         2},
         {"one failed",
          [](PanelFixture& f) {
              f.queue->enqueue({job("on", "a.mov")});
              f.fail(f.take(), "denied");
          },
-         {}, "Failed", {}, "1 file couldn't be uploaded. Retry failed tries it again.", "1 file left", 3, true,
-         "Cloud backup failed", "1 file", 3},
+         {},
+         "Failed",
+         {},
+         "1 file couldn't be uploaded. Retry failed tries it again.",
+         "1 file left",
+         3,
+         true,
+         "Cloud backup failed",
+         "1 file",
+         3},
         {"two failed",
          [](PanelFixture& f) {
              f.queue->enqueue({job("on", "a.mov"), job("on", "b.mov")});
              f.fail(f.take(), "denied");
              f.fail(f.take(), "denied");
          },
-         {}, "Failed", {}, "2 files couldn't be uploaded. Retry failed tries them again.", "2 files left", 3, true,
-         "Cloud backup failed", "2 files", 3},
+         {},
+         "Failed",
+         {},
+         "2 files couldn't be uploaded. Retry failed tries them again.",
+         "2 files left",
+         3,
+         true,
+         "Cloud backup failed",
+         "2 files",
+         3},
         {"done",
          [](PanelFixture& f) {
              f.queue->enqueue({job("on", "a.mov")});
              f.upload(f.take());
          },
-         {}, "Uploaded", {}, "Every file was checked against its checksum.", {}, 1, false, {}, {}, 0},
-        {"empty", [](PanelFixture&) {}, {}, "Nothing to upload", {},
-         "Files go up here after a transfer whose Backup is a cloud account.", {}, 4, false, {}, {}, 0},
+         {},
+         "Uploaded",
+         {},
+         "Every file was checked against its checksum.",
+         {},
+         1,
+         false,
+         {},
+         {},
+         0},
+        {"empty",
+         [](PanelFixture&) {},
+         {},
+         "Nothing to upload",
+         {},
+         "Files go up here after a transfer whose Backup is a cloud account.",
+         {},
+         4,
+         false,
+         {},
+         {},
+         0},
     };
     for (const StateCase& c : cases) {
         PanelFixture f(c.restored);
@@ -182,7 +261,10 @@ TEST(UploadsPanel, TheSummaryCoversTheIngestsFiles) {
              f.upload(f.take());
              log_goes_up(f);
          },
-         "Uploaded", "Every file was checked against its checksum.", "2 of 2 files · 10 KB of 10 KB", 1,
+         "Uploaded",
+         "Every file was checked against its checksum.",
+         "2 of 2 files · 10 KB of 10 KB",
+         1,
          {"Remaining 0", "Failed 0", "Uploaded 3"}},
         {"the only file cancelled, then the log",
          [&](PanelFixture& f) {
@@ -190,7 +272,10 @@ TEST(UploadsPanel, TheSummaryCoversTheIngestsFiles) {
              f.queue->cancel_jobs(std::nullopt);
              log_goes_up(f);
          },
-         "Cancelled", "1 file was cancelled and not uploaded.", "0 of 1 file · 0 B of 20 KB", 2,
+         "Cancelled",
+         "1 file was cancelled and not uploaded.",
+         "0 of 1 file · 0 B of 20 KB",
+         2,
          {"Remaining 0", "Failed 0", "Uploaded 1"}},
         {"one of two cancelled",
          [](PanelFixture& f) {
@@ -200,7 +285,9 @@ TEST(UploadsPanel, TheSummaryCoversTheIngestsFiles) {
          },
          "Cancelled",
          "1 file was cancelled and not uploaded. Every file uploaded was checked against its checksum.",
-         "1 of 2 files · 4 KB of 10 KB", 2, {"Remaining 0", "Failed 0", "Uploaded 1"}},
+         "1 of 2 files · 4 KB of 10 KB",
+         2,
+         {"Remaining 0", "Failed 0", "Uploaded 1"}},
         {"a cancelled file queued again",
          [](PanelFixture& f) {
              f.queue->enqueue({job("on", "a.mov", 4000, 3)});
@@ -208,7 +295,10 @@ TEST(UploadsPanel, TheSummaryCoversTheIngestsFiles) {
              f.queue->enqueue({job("on", "a.mov", 4000, 3)});
              f.upload(f.take());
          },
-         "Uploaded", "Every file was checked against its checksum.", "1 of 1 file · 4 KB of 4 KB", 1,
+         "Uploaded",
+         "Every file was checked against its checksum.",
+         "1 of 1 file · 4 KB of 4 KB",
+         1,
          {"Remaining 0", "Failed 0", "Uploaded 1"}},
         {"the next ingest starts a new list",
          [](PanelFixture& f) {
@@ -217,7 +307,10 @@ TEST(UploadsPanel, TheSummaryCoversTheIngestsFiles) {
              f.queue->enqueue({job("on", "b.mov", 6000, 4)});
              f.upload(f.take());
          },
-         "Uploaded", "Every file was checked against its checksum.", "1 of 1 file · 6 KB of 6 KB", 1,
+         "Uploaded",
+         "Every file was checked against its checksum.",
+         "1 of 1 file · 6 KB of 6 KB",
+         1,
          {"Remaining 0", "Failed 0", "Uploaded 1"}},
     };
     for (const Case& c : cases) {
@@ -254,8 +347,10 @@ TEST(UploadsPanel, ProgressLineButtonsAndEmptyNote) {
     EXPECT_TRUE(f.state.can_pause());
     EXPECT_FALSE(f.state.paused());
 
-    const std::vector<std::pair<int, QString>> notes = {
-        {0, "Every file is uploaded."}, {1, "No failed uploads."}, {2, "Nothing uploaded yet."}, {7, "Nothing waiting to upload."}};
+    const std::vector<std::pair<int, QString>> notes = {{0, "Every file is uploaded."},
+                                                        {1, "No failed uploads."},
+                                                        {2, "Nothing uploaded yet."},
+                                                        {7, "Nothing waiting to upload."}};
     for (const auto& [tab, text] : notes) {
         f.state.set_selected_tab(tab);
         f.state.refresh();
@@ -330,7 +425,14 @@ TEST(UploadsPanel, ARefusedAbortShowsTheProvidersAnswerUnderFailed) {
     f.panel->refresh();
     ASSERT_EQ(f.rows().size(), 1u);
     const UploadRow refused{"Parts left in the bucket: AccessDenied (HTTP 403): Access Denied",
-                            "clip.mov", "40 MB", "Not removed", 0.0F, 0, 1, 3, false};
+                            "clip.mov",
+                            "40 MB",
+                            "Not removed",
+                            0.0F,
+                            0,
+                            1,
+                            3,
+                            false};
     EXPECT_EQ(f.rows()[0], refused);
     EXPECT_EQ(f.state.counters()[1], "Failed 1");
     EXPECT_TRUE(f.state.can_retry());

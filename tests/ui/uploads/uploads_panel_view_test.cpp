@@ -30,9 +30,9 @@ cloud::JobRow job(std::string account, std::uint64_t id = 1) {
 
 TEST(UploadsPanelView, Estimates) {
     const std::vector<std::pair<double, std::string>> cases = {
-        {0.2, "less than a minute left"},  {59.4, "less than a minute left"}, {59.6, "about 1 min left"},
-        {61, "about 2 min left"},          {3599, "about 60 min left"},       {3600, "about 1 h left"},
-        {3630, "about 1 h left"},          {3700, "about 1 h 1 min left"},    {7260, "about 2 h 1 min left"},
+        {0.2, "less than a minute left"}, {59.4, "less than a minute left"}, {59.6, "about 1 min left"},
+        {61, "about 2 min left"},         {3599, "about 60 min left"},       {3600, "about 1 h left"},
+        {3630, "about 1 h left"},         {3700, "about 1 h 1 min left"},    {7260, "about 2 h 1 min left"},
     };
     for (const auto& [seconds, text] : cases) EXPECT_EQ(estimate_text(seconds), text) << seconds;
 }
@@ -74,8 +74,7 @@ TEST(UploadsPanelView, UnreachableProviderAndPausePrecedence) {
     EXPECT_EQ(view.status_title, "Paused");
     EXPECT_EQ(view.status_kind, 2);
     EXPECT_EQ(view.status_value_text, "since 13:07");
-    EXPECT_EQ(view.status_detail,
-              "The provider can't be reached (connection refused). Trying again every 30 seconds.");
+    EXPECT_EQ(view.status_detail, "The provider can't be reached (connection refused). Trying again every 30 seconds.");
     EXPECT_EQ(view.notice_title, "Cloud backup paused");
     EXPECT_EQ(view.notice_detail, "2 files");
     EXPECT_EQ(view.stats_aside_text, "2 files left");

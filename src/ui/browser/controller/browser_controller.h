@@ -42,8 +42,8 @@ namespace reelwarden::ui::browser {
 
 // What start-up hands the controller.
 struct BrowserInputs {
-    WindowGlobals& globals;                 // the main window's states
-    QPointer<QQuickWindow> main_window;     // parent of the folder dialog; may be empty in tests
+    WindowGlobals& globals;              // the main window's states
+    QPointer<QQuickWindow> main_window;  // parent of the folder dialog; may be empty in tests
     std::shared_ptr<Settings> settings;
     std::optional<std::filesystem::path> settings_path;
     std::shared_ptr<ExifToolCell> exiftool;

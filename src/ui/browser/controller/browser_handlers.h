@@ -21,7 +21,8 @@ void fill_startup_actions(const std::shared_ptr<BrowserController>& app, Startup
 
 // What the Preferences window runs once it has stored applied settings: the browser takes them, then the
 // Ingest window re-checks its destinations and refreshes, then every window takes the appearance.
-std::function<void()> prefs_applied_handler(const std::shared_ptr<BrowserController>& app, std::function<void()> recheck_ingest,
+std::function<void()> prefs_applied_handler(const std::shared_ptr<BrowserController>& app,
+                                            std::function<void()> recheck_ingest,
                                             std::function<void()> apply_appearance);
 
 }  // namespace reelwarden::ui::browser

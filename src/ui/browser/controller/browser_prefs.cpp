@@ -30,7 +30,7 @@ void BrowserController::apply_preferences() {
 
 void SheetsController::update_delete_label() {
     ui_.browser().set_delete_label(ui_.settings().preferences.delete_to_bin ? desktop::move_to_trash_label()
-                                                                   : QStringLiteral("Delete\u2026"));
+                                                                            : QStringLiteral("Delete\u2026"));
 }
 
 }  // namespace reelwarden::ui::browser

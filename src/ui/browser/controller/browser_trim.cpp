@@ -24,13 +24,15 @@ void BrowserController::trim_image_memory() {
     std::set<ItemKey> kept;
     const ContactSheet* sheet = contact_sheets().active_sheet();
     if (sheet) {
-        const auto range = rules::positions_around(contact_sheets().shown_rows(), contact_sheets().columns(), sheet->visible.size(), 6);
+        const auto range = rules::positions_around(contact_sheets().shown_rows(), contact_sheets().columns(),
+                                                   sheet->visible.size(), 6);
         for (std::size_t p = range.begin; p < range.end; ++p) kept.insert({sheet->id, sheet->visible[p]});
     }
     for (const ItemKey& key : loupe().loupe_strip_keys()) kept.insert(key);
     std::optional<ItemKey> loupe_current;
     if (loupe().loupe_item() && loupe().loupe_item()->position < loupe().loupe_item()->order.size())
-        loupe_current = ItemKey{loupe().loupe_item()->sheet, loupe().loupe_item()->order[loupe().loupe_item()->position]};
+        loupe_current = ItemKey{loupe().loupe_item()->sheet,
+                                loupe().loupe_item()->order[loupe().loupe_item()->position]};
 
     std::vector<ItemKey> thumb_keys;
     std::vector<PreviewKey> preview_keys;

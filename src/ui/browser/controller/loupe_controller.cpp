@@ -62,10 +62,13 @@ void LoupeController::start_loupe_player(LoupePlayer::ThreadStarter start_thread
     QPointer<MainWindowState> main = &ui_.main_state();
     loupe_player_ = new LoupePlayer(
         *loupe_, ui_.colors(), std::move(start_thread),
-        [main](const QString& text) { if (main) main->set_status_text(text); },
+        [main](const QString& text) {
+            if (main) main->set_status_text(text);
+        },
         [weak = ui_.weak_from_this()] {
             const auto app = weak.lock();
-            if (app && app->loupe().loupe_item()) app->loupe().open_in_loupe(static_cast<int>(app->loupe().loupe_item()->position + 1));
+            if (app && app->loupe().loupe_item())
+                app->loupe().open_in_loupe(static_cast<int>(app->loupe().loupe_item()->position + 1));
         },
         ui_.context().get());
     loupe_audio_ = std::make_unique<LoupeAudioView>(*loupe_, *loupe_player_);
@@ -99,7 +102,7 @@ std::optional<ZoomTarget> LoupeController::zoom_target() const {
     std::optional<std::pair<std::uint32_t, std::uint32_t>> size;
     if (item.image_size) size = std::pair{item.image_size->width, item.image_size->height};
     return ZoomTarget{item.preview_location, item.files, candidates.front(), sheet->id, item.orientation,
-                      item.color_space, size};
+                      item.color_space,      size};
 }
 
 void LoupeController::open_in_loupe(int position) {
@@ -107,7 +110,8 @@ void LoupeController::open_in_loupe(int position) {
     ui_.sidecar_editor().flush_metadata_edits();
     if (static_cast<std::size_t>(position) != loupe_item_->position) start_fitted();
     loupe_item_->position = static_cast<std::size_t>(position);
-    if (ContactSheet* sheet = ui_.contact_sheets().active_sheet()) sheet->cursor = loupe_item_->order[loupe_item_->position];
+    if (ContactSheet* sheet = ui_.contact_sheets().active_sheet())
+        sheet->cursor = loupe_item_->order[loupe_item_->position];
     show_item();
 }
 
@@ -163,7 +167,8 @@ void LoupeController::show_item() {
     thumbs::PreviewBatch batch;
     for (const std::size_t candidate : candidates) {
         const project::MediaItem& photo = sheet->items[candidate];
-        if (!rules::is_photo(photo.kind) || ui_.images().previews.contains(PreviewKey{candidate, sheet->id, photo.orientation}))
+        if (!rules::is_photo(photo.kind) ||
+            ui_.images().previews.contains(PreviewKey{candidate, sheet->id, photo.orientation}))
             continue;
         batch.push_back(thumbs::PreviewJob{photo.files.front(), photo.preview_location, photo.orientation,
                                            photo.color_space, sheet->id, candidate});
@@ -197,7 +202,8 @@ void LoupeController::leave_view(bool hide_loupe) {
     const ContactSheet* sheet = ui_.contact_sheets().active_sheet();
     if (!was_open || !sheet || !sheet->cursor) return;
     if (const auto position = rules::visible_position(*sheet, *sheet->cursor)) {
-        ui_.browser().set_scroll_row(static_cast<int>(*position / std::max<std::size_t>(ui_.contact_sheets().columns(), 1)));
+        ui_.browser().set_scroll_row(
+            static_cast<int>(*position / std::max<std::size_t>(ui_.contact_sheets().columns(), 1)));
         ui_.browser().set_scroll_request(ui_.browser().scroll_request() + 1);
         ui_.contact_sheets().request_visible_thumbnails(ui_.contact_sheets().shown_rows());
     }
@@ -215,8 +221,8 @@ void LoupeController::play_in_loupe(const project::MediaItem& item, ItemKey key)
     loupe_player_->send(media::command::SetPlayAudio{loupe_->play_audio()});
     loupe_player_->send(media::command::SetVolume{static_cast<float>(loupe_->volume())});
     loupe_player_->send(media::command::SetTrackGains{});
-    loupe_player_->send(media::command::Open{item.files.front().string(), id, 0,
-                                             item.kind == MediaKind::Video ? 1920u : 0u, false});
+    loupe_player_->send(
+        media::command::Open{item.files.front().string(), id, 0, item.kind == MediaKind::Video ? 1920u : 0u, false});
     if (!audio) return;
     loupe_audio_->loupe_send_audio_mix();
     loupe_audio_->loupe_refresh_waveform();
@@ -234,13 +240,14 @@ void LoupeController::read_clip_info(std::uint32_t sheet, const std::filesystem:
     if (!clip_info_pending_.insert(path).second) return;
     bg::spawn(
         ui_.shared_from_this(), [path, entry = ui_.braw_sdk()] { return media::braw_clip_info_job(path, entry); },
-        [sheet, path](BrowserController& app, bg::Outcome<std::expected<media::BrawClipInfo, media::VideoError>> result) {
+        [sheet, path](BrowserController& app,
+                      bg::Outcome<std::expected<media::BrawClipInfo, media::VideoError>> result) {
             app.loupe().bg_done_clip_info(sheet, path, std::move(result));
         });
 }
 
 void LoupeController::bg_done_clip_info(std::uint32_t sheet_id, const std::filesystem::path& path,
-                            bg::Outcome<std::expected<media::BrawClipInfo, media::VideoError>> result) {
+                                        bg::Outcome<std::expected<media::BrawClipInfo, media::VideoError>> result) {
     clip_info_pending_.erase(path);
     ContactSheet* sheet = ui_.contact_sheets().sheet_by_id(sheet_id);
     if (!sheet) return;
@@ -261,7 +268,8 @@ void LoupeController::bg_done_clip_info(std::uint32_t sheet_id, const std::files
         loupe_item_->order[loupe_item_->position] == index)
         show_item();
     if (ui_.contact_sheets().active() != sheet_id) return;
-    if (const auto position = rules::visible_position(*ui_.contact_sheets().sheet_by_id(sheet_id), index)) ui_.contact_sheets().refresh_rows(*position);
+    if (const auto position = rules::visible_position(*ui_.contact_sheets().sheet_by_id(sheet_id), index))
+        ui_.contact_sheets().refresh_rows(*position);
 }
 
 }  // namespace reelwarden::ui::browser

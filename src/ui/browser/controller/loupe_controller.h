@@ -32,9 +32,9 @@ struct LoupeState {
     std::vector<std::size_t> order;  // item indices
     std::size_t position = 0;        // into order
     std::uint32_t sheet = 0;
-    std::size_t strip_first = 0;     // the strip positions last reported shown
+    std::size_t strip_first = 0;  // the strip positions last reported shown
     std::size_t strip_last = 0;
-    std::size_t strip_offset = 0;    // the position of the strip's first row
+    std::size_t strip_offset = 0;  // the position of the strip's first row
 };
 
 // The strip's card of a grid cell: its marks, picture and waveform, with the file's name and the item's
@@ -96,13 +96,13 @@ private:
     void read_clip_info(std::uint32_t sheet, const std::filesystem::path& path);
 
     BrowserController& ui_;
-    LoupeWindowState* loupe_ = nullptr;  // the loupe window's, owned by its engine
+    LoupeWindowState* loupe_ = nullptr;    // the loupe window's, owned by its engine
     LoupePlayer* loupe_player_ = nullptr;  // a child of the controller's context
     // They unhook themselves from the player and the loupe's state, so they go before the context.
     std::unique_ptr<LoupeAudioView> loupe_audio_;
     std::unique_ptr<LoupeZoom> loupe_zoom_;
     std::optional<LoupeState> loupe_item_;
-    std::optional<ItemKey> loupe_clip_;  // the item whose clip the loupe player has open
+    std::optional<ItemKey> loupe_clip_;                  // the item whose clip the loupe player has open
     std::set<std::filesystem::path> clip_info_pending_;  // main files whose camera settings are being read
 };
 

@@ -30,7 +30,8 @@ bool LoupeController::on_loupe_key(const QString& key, bool control, bool shift)
     if (!control && loupe_player_->clip()) {
         LoupePlayer& player = *loupe_player_;
         const bool playing = loupe_->is_playing();
-        if (is_letter(key, 'j')) return player.send(media::command::Seek{std::max(player.clip()->position - 5.0, 0.0)}), true;
+        if (is_letter(key, 'j'))
+            return player.send(media::command::Seek{std::max(player.clip()->position - 5.0, 0.0)}), true;
         if (is_letter(key, 'k')) return player.send(media::command::Pause{}), true;
         if (is_letter(key, 'l')) {
             const int index = playing ? (loupe_->speed_index() < 0 ? 1 : std::min(loupe_->speed_index() + 1, 3)) : 1;

@@ -8,14 +8,16 @@ namespace reelwarden::ui::browser {
 void LoupeController::on_preview_result(thumbs::PreviewResult result) {
     // One for a loupe on another sheet, or for an item changed or rotated meanwhile, is of no use.
     if (!loupe_item_ || loupe_item_->sheet != result.sheet) return;
-    if (!ui_.contact_sheets().result_matches_item(result.sheet, result.position, result.path, result.orientation)) return;
-    const bool current =
-        loupe_item_->position < loupe_item_->order.size() && loupe_item_->order[loupe_item_->position] == result.position;
+    if (!ui_.contact_sheets().result_matches_item(result.sheet, result.position, result.path, result.orientation))
+        return;
+    const bool current = loupe_item_->position < loupe_item_->order.size() &&
+                         loupe_item_->order[loupe_item_->position] == result.position;
     // A failed preview was logged by the worker; the loupe says why it shows no picture, as the grid's
     // cell shows its placeholder.
     if (!result.histogram || !result.image) {
         if (current && !result.error.empty())
-            loupe_->set_picture_note(QStringLiteral("Can't show this photo: %1").arg(QString::fromStdString(result.error)));
+            loupe_->set_picture_note(
+                QStringLiteral("Can't show this photo: %1").arg(QString::fromStdString(result.error)));
         return;
     }
 

@@ -12,8 +12,10 @@ namespace reelwarden::ui::browser {
 std::vector<ItemKey> LoupeController::loupe_strip_keys() const {
     std::vector<ItemKey> keys;
     if (!loupe_item_) return keys;
-    const auto window = rules::strip_window(loupe_item_->strip_first, loupe_item_->strip_last, loupe_item_->order.size());
-    for (std::size_t p = window.begin; p < window.end; ++p) keys.emplace_back(loupe_item_->sheet, loupe_item_->order[p]);
+    const auto window = rules::strip_window(loupe_item_->strip_first, loupe_item_->strip_last,
+                                            loupe_item_->order.size());
+    for (std::size_t p = window.begin; p < window.end; ++p)
+        keys.emplace_back(loupe_item_->sheet, loupe_item_->order[p]);
     return keys;
 }
 
@@ -36,8 +38,8 @@ StripItem strip_card(const CellData& cell, QString file_name, int index) {
 }
 
 StripItem LoupeController::strip_cell(const ContactSheet& sheet, std::size_t position, std::size_t item) const {
-    return strip_card(ui_.contact_sheets().item_cell(sheet, item), QString::fromStdString(project::file_name_string(sheet.items[item])),
-                      static_cast<int>(position));
+    return strip_card(ui_.contact_sheets().item_cell(sheet, item),
+                      QString::fromStdString(project::file_name_string(sheet.items[item])), static_cast<int>(position));
 }
 
 void LoupeController::refresh_strip() {
@@ -51,7 +53,8 @@ void LoupeController::refresh_strip() {
     loupe_->strip_items().set_rows(std::move(cells));
 }
 
-std::vector<std::pair<int, StripItem>> LoupeController::strip_changed_cells(const std::vector<std::size_t>& changed) const {
+std::vector<std::pair<int, StripItem>> LoupeController::strip_changed_cells(
+    const std::vector<std::size_t>& changed) const {
     std::vector<std::pair<int, StripItem>> cells;
     const ContactSheet* sheet = loupe_item_ ? ui_.contact_sheets().sheet_by_id(loupe_item_->sheet) : nullptr;
     if (!sheet) return cells;

@@ -61,9 +61,11 @@ void SheetsController::delete_selected() {
     const std::uint32_t id = sheet->id;
     if (ui_.settings().preferences.delete_to_bin) return delete_files(id, chosen, true);
     const std::size_t files = rules::delete_paths(sheet->items, chosen).size();
-    ui_.dialogs().confirm(delete_confirmation(chosen.size(), files), [weak = ui_.weak_from_this(), id, chosen](bool confirmed) {
-        if (const auto app = weak.lock(); app && confirmed) app->contact_sheets().delete_files(id, chosen, false);
-    });
+    ui_.dialogs().confirm(delete_confirmation(chosen.size(), files),
+                          [weak = ui_.weak_from_this(), id, chosen](bool confirmed) {
+                              if (const auto app = weak.lock(); app && confirmed)
+                                  app->contact_sheets().delete_files(id, chosen, false);
+                          });
 }
 
 void SheetsController::delete_files(std::uint32_t id, const std::set<std::size_t>& chosen, bool to_bin) {
@@ -81,7 +83,8 @@ void SheetsController::delete_files(std::uint32_t id, const std::set<std::size_t
     apply_filter();
     bg::spawn(
         ui_.shared_from_this(), [paths = std::move(paths), to_bin] { return delete_files_job(paths, to_bin); },
-        [id, to_bin, removed = std::move(removal.removed)](BrowserController& app, bg::Outcome<Failures> outcome) mutable {
+        [id, to_bin, removed = std::move(removal.removed)](BrowserController& app,
+                                                           bg::Outcome<Failures> outcome) mutable {
             // A task that threw has been logged; its items stay out of the sheet.
             if (outcome) app.contact_sheets().on_files_deleted(id, std::move(removed), to_bin, std::move(*outcome));
         });
@@ -96,7 +99,8 @@ void SheetsController::drop_sheet_images(std::uint32_t id, const rules::NewIndic
     std::erase_if(ui_.images().previews, [id](const auto& entry) { return std::get<1>(entry.first) == id; });
 }
 
-void SheetsController::on_files_deleted(std::uint32_t id, std::vector<project::MediaItem> removed, bool to_bin, Failures failures) {
+void SheetsController::on_files_deleted(std::uint32_t id, std::vector<project::MediaItem> removed, bool to_bin,
+                                        Failures failures) {
     if (failures.empty()) {
         show_status_note(rules::deleted_note(removed.size(), to_bin, desktop::to_the_trash_words().toStdString()));
         return;

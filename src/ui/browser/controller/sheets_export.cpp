@@ -26,12 +26,13 @@ void SheetsController::export_resolve_metadata() {
     }
     if (clips.empty()) return ui_.dialogs().message(nothing_to_export_message());
     ui_.dialogs().export_path(sheet->folder, [weak = ui_.weak_from_this(), clips = std::move(clips)](
-                                            std::optional<std::filesystem::path> path) mutable {
+                                                 std::optional<std::filesystem::path> path) mutable {
         const auto app = weak.lock();
         if (!app || !path) return;
         if (app->xmp_writer()) app->xmp_writer()->flush();
         bg::spawn(
-            app, [pool = app->exiftool()->get(), clips = std::move(clips), path = std::move(*path)]() mutable {
+            app,
+            [pool = app->exiftool()->get(), clips = std::move(clips), path = std::move(*path)]() mutable {
                 return xmp::export_metadata_job(std::move(pool), std::move(clips), std::move(path));
             },
             [](BrowserController& done, bg::Outcome<std::expected<std::size_t, std::string>> outcome) {

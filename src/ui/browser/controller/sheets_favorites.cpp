@@ -26,7 +26,8 @@ void SheetsController::add_favorite() {
     const ContactSheet* sheet = active_sheet();
     if (!sheet) return;
     const auto& favorites = ui_.settings().favorites;
-    if (std::any_of(favorites.begin(), favorites.end(), [&](const StoredPath& p) { return paths_equal(p, sheet->folder); }))
+    if (std::any_of(favorites.begin(), favorites.end(),
+                    [&](const StoredPath& p) { return paths_equal(p, sheet->folder); }))
         return;
     ui_.settings().favorites.emplace_back(sheet->folder);
     save_session_and_settings();
@@ -46,7 +47,8 @@ void SheetsController::open_favorite(int row) {
     const std::filesystem::path folder = favorite_rows_[static_cast<std::size_t>(row)];
     std::error_code error;
     if (std::filesystem::is_directory(folder, error)) return open_folder(folder, false);
-    ui_.main_state().set_status_text(QString::fromStdString(fmt::format("{} is not available.", text::to_display(folder.native()))));
+    ui_.main_state().set_status_text(
+        QString::fromStdString(fmt::format("{} is not available.", text::to_display(folder.native()))));
 }
 
 }  // namespace reelwarden::ui::browser

@@ -70,7 +70,8 @@ void SheetsController::open_folder(const std::filesystem::path& folder, bool bac
         },
         [id](BrowserController& app, bg::Outcome<Listing> outcome) {
             // A job that threw ends the loading with its reason, never "Loading…" for good.
-            app.contact_sheets().on_folder_listed(id, outcome ? std::move(*outcome) : Listing(std::unexpected(outcome.error().reason)));
+            app.contact_sheets().on_folder_listed(
+                id, outcome ? std::move(*outcome) : Listing(std::unexpected(outcome.error().reason)));
         });
 }
 
@@ -91,9 +92,11 @@ void SheetsController::on_folder_listed(std::uint32_t id, Listing result) {
 
 void SheetsController::show_open_folder_dialog() {
     if (!ui_.main_window()) return;
-    show_file_dialog(open_folder_dialog(*ui_.main_window()), [weak = ui_.weak_from_this()](std::optional<std::filesystem::path> folder) {
-        if (const auto app = weak.lock(); app && folder) app->contact_sheets().open_folder(*folder, false);
-    });
+    show_file_dialog(open_folder_dialog(*ui_.main_window()),
+                     [weak = ui_.weak_from_this()](std::optional<std::filesystem::path> folder) {
+                         if (const auto app = weak.lock(); app && folder)
+                             app->contact_sheets().open_folder(*folder, false);
+                     });
 }
 
 }  // namespace reelwarden::ui::browser

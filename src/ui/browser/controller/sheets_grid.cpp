@@ -11,8 +11,8 @@ namespace reelwarden::ui::browser {
 namespace {
 
 rules::FilterBar read_filter_bar(const BrowserState& bar) {
-    return {bar.sort_index(), bar.sort_reverse(), bar.filter_mode(), bar.rating_filter_active(),
-            bar.label_filter_active(), bar.media_filter()};
+    return {bar.sort_index(),           bar.sort_reverse(),        bar.filter_mode(),
+            bar.rating_filter_active(), bar.label_filter_active(), bar.media_filter()};
 }
 
 QList<bool> choice_list(const rules::Choices& choices) { return QList<bool>(choices.begin(), choices.end()); }
@@ -30,7 +30,9 @@ SheetsController::SheetsController(BrowserController& ui) : ui_(ui) {
 
 ContactSheet* SheetsController::active_sheet() { return active_ ? sheet_by_id(*active_) : nullptr; }
 
-const ContactSheet* SheetsController::active_sheet() const { return const_cast<SheetsController*>(this)->active_sheet(); }
+const ContactSheet* SheetsController::active_sheet() const {
+    return const_cast<SheetsController*>(this)->active_sheet();
+}
 
 ContactSheet* SheetsController::sheet_by_id(std::uint32_t id) {
     for (auto& sheet : sheets_)
@@ -38,7 +40,9 @@ ContactSheet* SheetsController::sheet_by_id(std::uint32_t id) {
     return nullptr;
 }
 
-const ContactSheet* SheetsController::sheet_by_id(std::uint32_t id) const { return const_cast<SheetsController*>(this)->sheet_by_id(id); }
+const ContactSheet* SheetsController::sheet_by_id(std::uint32_t id) const {
+    return const_cast<SheetsController*>(this)->sheet_by_id(id);
+}
 
 VisibleRows SheetsController::shown_rows() const {
     return VisibleRows::from_view(ui_.browser().first_visible_row(), ui_.browser().end_visible_row());
@@ -54,11 +58,12 @@ void SheetsController::reset_model() {
 }
 
 LineTemplates SheetsController::cell_line_templates() const {
-    return rules::cell_line_templates(ui_.settings().preferences.cell_lines, ui_.settings().cell_rows, ui_.settings().video_rows,
-                                      ui_.settings().audio_rows);
+    return rules::cell_line_templates(ui_.settings().preferences.cell_lines, ui_.settings().cell_rows,
+                                      ui_.settings().video_rows, ui_.settings().audio_rows);
 }
 
-CellData SheetsController::cell_data(const ContactSheet& sheet, std::size_t position, const LineTemplates& templates) const {
+CellData SheetsController::cell_data(const ContactSheet& sheet, std::size_t position,
+                                     const LineTemplates& templates) const {
     const std::size_t index = sheet.visible[position];
     CellData cell = item_cell(sheet, index);
     const auto lines = rules::cell_lines(templates, sheet.items[index]);
@@ -124,8 +129,8 @@ void SheetsController::sync_filter_bar() {
     if (!sheet) return;
     ui_.browser().set_rating_filter_states(choice_list(sheet->rating_choices));
     ui_.browser().set_label_filter_states(choice_list(sheet->label_choices));
-    ui_.browser().set_rating_filter_caption(QString::fromStdString(rules::filter_caption(
-        rules::MenuKind::Rating, ui_.browser().rating_filter_active(), sheet->rating_choices)));
+    ui_.browser().set_rating_filter_caption(QString::fromStdString(
+        rules::filter_caption(rules::MenuKind::Rating, ui_.browser().rating_filter_active(), sheet->rating_choices)));
     ui_.browser().set_label_filter_caption(QString::fromStdString(
         rules::filter_caption(rules::MenuKind::Label, ui_.browser().label_filter_active(), sheet->label_choices)));
 }
@@ -148,7 +153,8 @@ void SheetsController::toggle_filter_choice(bool rating, int index) {
 }
 
 void SheetsController::reset_filter_choices(bool rating) {
-    if (ContactSheet* sheet = active_sheet()) (rating ? sheet->rating_choices : sheet->label_choices) = rules::all_choices;
+    if (ContactSheet* sheet = active_sheet())
+        (rating ? sheet->rating_choices : sheet->label_choices) = rules::all_choices;
     if (rating)
         ui_.browser().set_rating_filter_active(false);
     else

@@ -24,7 +24,7 @@ void SheetsController::queue_sidecar_write(const std::filesystem::path& sidecar,
 }
 
 bool SheetsController::queue_sidecar_writes(const std::filesystem::path& sidecar, std::vector<TagWrite> writes,
-                               WriteCompletion written) {
+                                            WriteCompletion written) {
     if (!ui_.xmp_writer()) return false;
     QPointer<MainWindowState> window = &ui_.main_state();
     const std::string shown = text::to_display(sidecar.native());
@@ -114,7 +114,8 @@ void SheetsController::rotate(int direction) {
         item.orientation = rules::rotate_orientation(item.orientation, direction > 0);
         writes.emplace_back(item.sidecar, item.orientation);
     }
-    for (const auto& [sidecar, code] : writes) queue_sidecar_write(sidecar, rules::orientation_tag, std::to_string(code));
+    for (const auto& [sidecar, code] : writes)
+        queue_sidecar_write(sidecar, rules::orientation_tag, std::to_string(code));
     after_marks_changed(targets, false);
     request_visible_thumbnails(shown_rows());
 }

@@ -26,7 +26,8 @@ void SheetsController::finish_selection_change(const std::vector<bool>& before) 
 // The grid is already up to date; the loupe's strip cells of the changed items are replaced, and the
 // loupe shows its item again when it changed.
 void SheetsController::selection_changed(const std::vector<std::size_t>& changed) {
-    for (auto& [row, cell] : ui_.loupe().strip_changed_cells(changed)) ui_.loupe().loupe_window().strip_items().set_row(row, std::move(cell));
+    for (auto& [row, cell] : ui_.loupe().strip_changed_cells(changed))
+        ui_.loupe().loupe_window().strip_items().set_row(row, std::move(cell));
     const std::optional<LoupeState>& loupe = ui_.loupe().loupe_item();
     if (!loupe || !sheet_by_id(loupe->sheet) || loupe->position >= loupe->order.size()) return;
     const std::size_t current = loupe->order[loupe->position];
@@ -73,7 +74,7 @@ void SheetsController::selection_summary() {
     const std::string status = rules::selection_status(sheet);
     ui_.browser().set_selected_count(sheet ? rules::selected_visible_count(*sheet) : 0);
     ui_.browser().set_current_is_photo(sheet && sheet->cursor && *sheet->cursor < sheet->items.size() &&
-                                  rules::is_photo(sheet->items[*sheet->cursor].kind));
+                                       rules::is_photo(sheet->items[*sheet->cursor].kind));
     ui_.main_state().set_status_text(QString::fromStdString(rules::status_with_note(status, status_note_)));
 }
 

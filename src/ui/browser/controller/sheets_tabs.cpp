@@ -29,7 +29,8 @@ void SheetsController::rebuild_tabs() {
 
 void SheetsController::activate_view(std::optional<std::uint32_t> target) {
     stop_cell_playback();
-    if (ui_.loupe().loupe_item() && (!target || ui_.loupe().loupe_item()->sheet != *target)) ui_.loupe().leave_view(true);
+    if (ui_.loupe().loupe_item() && (!target || ui_.loupe().loupe_item()->sheet != *target))
+        ui_.loupe().leave_view(true);
     active_ = target;
     if (const ContactSheet* sheet = active_sheet()) {
         const auto bar = rules::filter_bar_of(*sheet);
@@ -68,8 +69,7 @@ void SheetsController::close_tab(int index) {
     std::erase_if(waveform_pending_, [closed](const ItemKey& key) { return key.first == closed; });
     std::erase_if(waveform_missing_, [closed](const ItemKey& key) { return key.first == closed; });
     rebuild_tabs();
-    if (active_ == closed)
-        activate_view(successor ? std::optional(sheets_[*successor].id) : std::nullopt);
+    if (active_ == closed) activate_view(successor ? std::optional(sheets_[*successor].id) : std::nullopt);
 }
 
 void SheetsController::reveal_tab(int index) {

@@ -52,8 +52,8 @@ void SheetsController::request_visible_thumbnails(VisibleRows rows) {
     }
 }
 
-bool SheetsController::result_matches_item(std::uint32_t sheet_id, std::uint64_t item, const std::filesystem::path& path,
-                              std::uint8_t orientation) const {
+bool SheetsController::result_matches_item(std::uint32_t sheet_id, std::uint64_t item,
+                                           const std::filesystem::path& path, std::uint8_t orientation) const {
     for (const auto& sheet : sheets_) {
         if (sheet.id != sheet_id) continue;
         if (item >= sheet.items.size() || sheet.items[item].files.empty()) return false;
@@ -84,7 +84,8 @@ void SheetsController::on_thumb_result(thumbs::ThumbResult result) {
     if (result.waveform) {
         // The strip's cards of a recording draw its waveform too.
         if (in_loupe)
-            for (auto& [row, cell] : ui_.loupe().strip_changed_cells({result.position})) ui_.loupe().loupe_window().strip_items().set_row(row, std::move(cell));
+            for (auto& [row, cell] : ui_.loupe().strip_changed_cells({result.position}))
+                ui_.loupe().loupe_window().strip_items().set_row(row, std::move(cell));
         return;
     }
     if (in_loupe) selection_changed({static_cast<std::size_t>(result.position)});

@@ -111,8 +111,8 @@ void SidecarEditorController::load_sidecar_editor() {
         bool read_only = true;
         if (!ui_.exiftool()->starting()) {
             const auto pool = ui_.exiftool()->get();
-            std::expected<xmp::FieldMap, ExifToolError> read =
-                std::unexpected(ExifToolError::failed(std::string(xmp::metadata_unavailable)));
+            std::expected<xmp::FieldMap, ExifToolError> read = std::unexpected(
+                ExifToolError::failed(std::string(xmp::metadata_unavailable)));
             if (pool) read = xmp::read_file_fields(*pool, sidecar);
             if (read) {
                 values = std::move(*read);
@@ -123,8 +123,9 @@ void SidecarEditorController::load_sidecar_editor() {
             }
         }
         if (kind == MediaKind::Video || kind == MediaKind::Audio) values.insert(file_values.begin(), file_values.end());
-        edit_ = EditorState{sidecar, xmp::metadata_fields_for_kind(xmp::media_group_of(kind)), index, values, values,
-                            sheet->id, read_only};
+        edit_ = EditorState{
+            sidecar,  xmp::metadata_fields_for_kind(xmp::media_group_of(kind)), index, values, values, sheet->id,
+            read_only};
         window().set_sidecar_read_only(read_only);
         rebuild_field_rows();
     }
@@ -153,7 +154,8 @@ void SidecarEditorController::rebuild_field_rows() {
 }
 
 void SidecarEditorController::update_unsaved_count() {
-    window().set_unsaved_count(edit_ ? static_cast<int>(xmp::changed_field_values(edit_->baseline, edit_->values).size()) : 0);
+    window().set_unsaved_count(
+        edit_ ? static_cast<int>(xmp::changed_field_values(edit_->baseline, edit_->values).size()) : 0);
     window().set_can_paste(metadata_clipboard_.has_value());
 }
 
@@ -169,8 +171,10 @@ void SidecarEditorController::set_field_value(int row, const std::string& text, 
     if (!key) return;
     const std::string value = filter_field_input(row, text);
     if (edit_) edit_->values[*key] = value;
-    if (refresh_all) rebuild_field_rows();
-    else update_unsaved_count();
+    if (refresh_all)
+        rebuild_field_rows();
+    else
+        update_unsaved_count();
 }
 
 // Keyword edits replace only their own row; a read-only sidecar refuses them.
@@ -221,8 +225,10 @@ void SidecarEditorController::toggle_field_group(int row) {
     if (!edit_ || group_index >= edit_->groups.size()) return;
     const xmp::FieldGroup& group = edit_->groups[group_index];
     const bool open = !open_groups_.contains(group.key);
-    if (open) open_groups_.insert(group.key);
-    else open_groups_.erase(group.key);
+    if (open)
+        open_groups_.insert(group.key);
+    else
+        open_groups_.erase(group.key);
     RowListModel<SidecarFieldRow>& model = window().metadata_fields();
     if (static_cast<std::size_t>(row) >= model.rows().size()) return;
     SidecarFieldRow header = model.rows()[row];
@@ -256,7 +262,8 @@ void SidecarEditorController::revert_fields() {
 
 std::optional<bool> SidecarEditorController::commit_edits(WriteCompletion written) {
     if (!edit_) return std::nullopt;
-    const xmp::FieldMap changed = edit_->read_only ? xmp::FieldMap{} : xmp::changed_field_values(edit_->baseline, edit_->values);
+    const xmp::FieldMap changed = edit_->read_only ? xmp::FieldMap{}
+                                                   : xmp::changed_field_values(edit_->baseline, edit_->values);
     if (changed.empty()) return false;
     edit_->baseline = edit_->values;
     const std::uint32_t sheet_id = edit_->sheet;
@@ -265,7 +272,8 @@ std::optional<bool> SidecarEditorController::commit_edits(WriteCompletion writte
     if (std::ranges::any_of(changed, [](const auto& entry) { return xmp::is_slate_field_key(entry.first); })) {
         if (ContactSheet* sheet = ui_.contact_sheets().sheet_by_id(sheet_id); sheet && item < sheet->items.size()) {
             rules::apply_field_values(sheet->items[item], changed);
-            if (const auto position = rules::visible_position(*sheet, item); position && ui_.contact_sheets().active() == sheet_id)
+            if (const auto position = rules::visible_position(*sheet, item);
+                position && ui_.contact_sheets().active() == sheet_id)
                 ui_.contact_sheets().refresh_rows(*position);
         }
     }
@@ -273,7 +281,8 @@ std::optional<bool> SidecarEditorController::commit_edits(WriteCompletion writte
     if (const auto keywords = changed.find("keywords"); keywords != changed.end() && folder_keywords_)
         xmp::merge_keyword_list(folder_keywords_->second, keywords->second);
     ui_.contact_sheets().save_session_and_settings();
-    const bool queued = ui_.contact_sheets().queue_sidecar_writes(sidecar, xmp::build_field_writes(changed), std::move(written));
+    const bool queued = ui_.contact_sheets().queue_sidecar_writes(sidecar, xmp::build_field_writes(changed),
+                                                                  std::move(written));
     update_unsaved_count();
     return queued;
 }
@@ -299,8 +308,10 @@ void SidecarEditorController::forget_items(std::uint32_t sheet, const std::set<s
 void SidecarEditorController::items_moved(std::uint32_t sheet, const reelwarden::browser::NewIndices& new_index) {
     if (!edit_ || edit_->sheet != sheet) return;
     const auto moved = edit_->item < new_index.size() ? new_index[edit_->item] : std::nullopt;
-    if (moved) edit_->item = *moved;
-    else edit_.reset();
+    if (moved)
+        edit_->item = *moved;
+    else
+        edit_.reset();
 }
 
 LoupeWindowState& SidecarEditorController::window() const { return ui_.loupe().loupe_window(); }

@@ -97,7 +97,7 @@ private:
     std::optional<EditorState> edit_;
     std::set<std::string> open_groups_{"production", "content"};
     std::optional<xmp::FieldMap> metadata_clipboard_;
-    std::vector<std::string> keyword_suggestions_;  // the raw texts last shown
+    std::vector<std::string> keyword_suggestions_;                                       // the raw texts last shown
     std::optional<std::pair<std::uint32_t, std::vector<std::string>>> folder_keywords_;  // (sheet, keywords)
 };
 

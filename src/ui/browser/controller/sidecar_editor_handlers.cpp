@@ -16,23 +16,29 @@ void SidecarEditorController::install_handlers(const std::shared_ptr<BrowserCont
     });
     loupe.on_formatted_field_value = [weak](int row, const QString& text) {
         const auto alive = weak.lock();
-        return alive ? QString::fromStdString(alive->sidecar_editor().filter_field_input(row, text.toStdString())) : text;
+        return alive ? QString::fromStdString(alive->sidecar_editor().filter_field_input(row, text.toStdString()))
+                     : text;
     };
     loupe.on_keywords_entered = weak_handler(app, [](BrowserController& a, int row, const QString& text) {
         a.sidecar_editor().add_keywords(row, text.toStdString());
     });
     loupe.on_keyword_text_edited = [weak](int row, const QString& text) {
         const auto alive = weak.lock();
-        return alive ? alive->sidecar_editor().keyword_text(row, text.toStdString()) : rules::takes_keywords(text.toStdString());
+        return alive ? alive->sidecar_editor().keyword_text(row, text.toStdString())
+                     : rules::takes_keywords(text.toStdString());
     };
-    loupe.on_keyword_suggestion_added = weak_handler(app, [](BrowserController& a, int row, int index) { a.sidecar_editor().pick_suggestion(row, index); });
-    loupe.on_keyword_removed = weak_handler(app, [](BrowserController& a, int row, int index) { a.sidecar_editor().remove_keyword(row, index); });
-    loupe.on_field_group_toggled = weak_handler(app, [](BrowserController& a, int row) { a.sidecar_editor().toggle_field_group(row); });
+    loupe.on_keyword_suggestion_added = weak_handler(
+        app, [](BrowserController& a, int row, int index) { a.sidecar_editor().pick_suggestion(row, index); });
+    loupe.on_keyword_removed = weak_handler(
+        app, [](BrowserController& a, int row, int index) { a.sidecar_editor().remove_keyword(row, index); });
+    loupe.on_field_group_toggled = weak_handler(
+        app, [](BrowserController& a, int row) { a.sidecar_editor().toggle_field_group(row); });
     loupe.on_copy_fields = weak_handler(app, [](BrowserController& a) { a.sidecar_editor().copy_fields(); });
     loupe.on_paste_fields = weak_handler(app, [](BrowserController& a) { a.sidecar_editor().paste_fields(); });
     loupe.on_revert_edits = weak_handler(app, [](BrowserController& a) { a.sidecar_editor().revert_fields(); });
     loupe.on_save_metadata = weak_handler(app, [](BrowserController& a) { a.sidecar_editor().save_metadata_edits(); });
-    loupe.on_save_metadata_to_selected = weak_handler(app, [](BrowserController& a) { a.sidecar_editor().save_to_all_selected(); });
+    loupe.on_save_metadata_to_selected = weak_handler(
+        app, [](BrowserController& a) { a.sidecar_editor().save_to_all_selected(); });
     loupe.on_side_tab = weak_handler(app, [](BrowserController& a, int tab) { a.sidecar_editor().on_side_tab(tab); });
 }
 

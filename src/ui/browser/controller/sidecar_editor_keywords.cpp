@@ -15,8 +15,9 @@ void SidecarEditorController::keyword_suggestions(const std::string& typed) {
     const auto recent = ui_.settings().recent_values.find("keywords");
     const std::vector<std::string> none;
     const bool folder_known = edit_ && folder_keywords_ && folder_keywords_->first == edit_->sheet;
-    keyword_suggestions_ = rules::keyword_suggestions(recent != ui_.settings().recent_values.end() ? recent->second : none,
-                                                      folder_known ? folder_keywords_->second : none, current, typed);
+    keyword_suggestions_ = rules::keyword_suggestions(
+        recent != ui_.settings().recent_values.end() ? recent->second : none,
+        folder_known ? folder_keywords_->second : none, current, typed);
     QStringList shown;
     for (const std::string& keyword : keyword_suggestions_)
         shown.push_back(QString::fromStdString(xmp::split_keyword_hierarchy(keyword)));
@@ -47,8 +48,8 @@ void SidecarEditorController::start_folder_keyword_read() {
         });
 }
 
-void SidecarEditorController::bg_done_folder_keywords(std::uint32_t sheet,
-                                  bg::Outcome<std::expected<std::vector<std::string>, ExifToolError>> result) {
+void SidecarEditorController::bg_done_folder_keywords(
+    std::uint32_t sheet, bg::Outcome<std::expected<std::vector<std::string>, ExifToolError>> result) {
     if (!result) return;  // the task mechanism has logged it
     if (!*result) {
         logging::get("reelwarden::app")->warn("cannot read the folder's keywords: {}", describe(result->error()));

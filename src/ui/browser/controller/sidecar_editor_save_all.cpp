@@ -29,8 +29,10 @@ WriteCompletion counted(const std::weak_ptr<BrowserController>& weak, const std:
     ++tally->pending;
     return [weak, tally](const std::optional<std::string>& failure) {
         --tally->pending;
-        if (!failure) ++tally->counts.saved;
-        else if (!tally->failure) tally->failure = failure;
+        if (!failure)
+            ++tally->counts.saved;
+        else if (!tally->failure)
+            tally->failure = failure;
         if (const auto app = weak.lock()) show_note_when_done(*app, *tally);
     };
 }
@@ -54,8 +56,9 @@ std::vector<SidecarTarget> SidecarEditorController::other_selected_sidecars() co
     return targets;
 }
 
-void SidecarEditorController::apply_saved_fields(std::uint32_t sheet_id, const std::vector<std::filesystem::path>& sidecars,
-                             const xmp::FieldMap& changed) {
+void SidecarEditorController::apply_saved_fields(std::uint32_t sheet_id,
+                                                 const std::vector<std::filesystem::path>& sidecars,
+                                                 const xmp::FieldMap& changed) {
     ContactSheet* sheet = ui_.contact_sheets().sheet_by_id(sheet_id);
     if (!sheet) return;
     for (std::size_t index = 0; index < sheet->items.size(); ++index) {
@@ -107,7 +110,8 @@ void SidecarEditorController::save_to_all_selected() {
             if (result && *result)
                 for (xmp::SidecarEdit& edit : **result) {
                     if (edit.writes.empty()) continue;  // only keywords, and they could not be read
-                    if (app.contact_sheets().queue_sidecar_writes(edit.sidecar, std::move(edit.writes), counted(app.weak_from_this(), tally)))
+                    if (app.contact_sheets().queue_sidecar_writes(edit.sidecar, std::move(edit.writes),
+                                                                  counted(app.weak_from_this(), tally)))
                         written.push_back(edit.sidecar);
                     else
                         --tally->pending;
