@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "loupe_window/loupe_events.h"
-#include "media/output.h"
-#include "media/playback.h"
+#include "media/audio_output.h"
+#include "media/loupe_playback.h"
 
 namespace media = reelwarden::media;
 using Clock = std::chrono::steady_clock;
@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
     auto [event_sender, events] = reelwarden::make_channel<media::LoupeEvent>();
     auto poster = std::make_shared<media::LoupeEventPoster>(nullptr, event_sender);
     std::optional<reelwarden::Sender<media::PlaybackCommand>> commands(std::move(command_sender));
-    std::jthread thread = media::start_playback_thread(
+    std::jthread thread = media::start_loupe_playback_thread(
         std::move(command_receiver), media::loupe_event_poster(poster),
         [](const std::filesystem::path& path, std::uint32_t max_dim) {
             return media::open_video_source(path, max_dim);

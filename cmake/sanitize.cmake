@@ -28,4 +28,4 @@ set(REELWARDEN_THREADED_TESTS
     exiftool/pool platform/child_process
     xmp/writer
     thumbs/thumb_worker thumbs/preview_worker thumbs/caches
-    media/playback loupe_window/player media/video_player loupe_window/loupe_audio)
+    media/loupe_playback loupe_window/time_and_speed media/cell_player loupe_window/loupe_audio)

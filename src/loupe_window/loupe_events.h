@@ -13,7 +13,7 @@
 
 #include "base/channel.h"
 #include "color/manager.h"
-#include "media/playback.h"
+#include "media/loupe_playback.h"
 
 namespace reelwarden::media {
 

@@ -11,8 +11,8 @@
 #include "base/unix_nanos.h"
 #include "color/manager.h"
 #include "exiftool/exiftool.h"
-#include "media/audio.h"
 #include "media/jpeg.h"
+#include "media/waveform.h"
 #include "platform/thread_start.h"
 #include "thumbs/disk_cache.h"
 

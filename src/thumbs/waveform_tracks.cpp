@@ -7,7 +7,7 @@
 #include "base/read_file.h"
 #include "base/text.h"
 #include "base/unix_nanos.h"
-#include "media/audio.h"
+#include "media/waveform.h"
 #include "thumbs/disk_cache.h"
 
 namespace fs = std::filesystem;

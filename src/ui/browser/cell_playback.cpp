@@ -51,12 +51,12 @@ CellPlayback::~CellPlayback() {
     if (thread_.joinable()) thread_.join();
 }
 
-CellPlayback::ThreadStarter CellPlayback::video_player_thread() {
+CellPlayback::ThreadStarter CellPlayback::cell_player_thread() {
     return [](Receiver<media::CellPlayRequest> requests, Sender<media::CellPlayEvent> events) {
-        return media::start_video_player_thread(std::move(requests), std::move(events),
-                                                [](const std::filesystem::path& path, std::uint32_t max_dim) {
-                                                    return media::open_video_source(path, max_dim);
-                                                });
+        return media::start_cell_player_thread(std::move(requests), std::move(events),
+                                               [](const std::filesystem::path& path, std::uint32_t max_dim) {
+                                                   return media::open_video_source(path, max_dim);
+                                               });
     };
 }
 

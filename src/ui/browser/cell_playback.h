@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "base/channel.h"
-#include "media/video_player.h"
+#include "media/cell_player.h"
 #include "ui/browser/cell_playback_state.h"
 
 namespace reelwarden::ui::browser {
@@ -43,7 +43,7 @@ public:
     ~CellPlayback() override;
 
     // The thread with the real clip opener.
-    static ThreadStarter video_player_thread();
+    static ThreadStarter cell_player_thread();
 
     void cell_play_start(int cell, double position, bool play);
     // Also called by the browser when the sheet's contents change or the playing cell scrolls away.

@@ -1,8 +1,8 @@
 #include "ui/loupe/loupe_player.h"
 
 #include "base/logging.h"
-#include "loupe_window/player.h"
-#include "media/output.h"
+#include "loupe_window/time_and_speed.h"
+#include "media/audio_output.h"
 #include "ui/bg.h"
 
 namespace reelwarden::ui {
@@ -63,7 +63,7 @@ LoupePlayer::~LoupePlayer() {
 
 LoupePlayer::ThreadStarter LoupePlayer::playback_thread() {
     return [](Receiver<media::PlaybackCommand> commands, media::EventPoster events) {
-        return media::start_playback_thread(
+        return media::start_loupe_playback_thread(
             std::move(commands), std::move(events),
             [](const std::filesystem::path& path, std::uint32_t max_dim) {
                 return media::open_video_source(path, max_dim);

@@ -15,7 +15,7 @@
 #include "color/manager.h"
 #include "loupe_window/loupe_audio.h"
 #include "loupe_window/loupe_events.h"
-#include "media/playback.h"
+#include "media/loupe_playback.h"
 #include "ui/loupe/loupe_window_state.h"
 
 namespace reelwarden::ui {

@@ -8,7 +8,7 @@
 #include "base/path_text.h"
 #include "base/text.h"
 #include "loupe_window/loupe_item.h"
-#include "loupe_window/player.h"
+#include "loupe_window/time_and_speed.h"
 #include "project/info_rows.h"
 #include "project/text_lines.h"
 #include "thumbs/waveform_tracks.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "browser_window/selection.h"
-#include "loupe_window/player.h"
+#include "loupe_window/time_and_speed.h"
 #include "ui/browser/controller/browser_controller.h"
 
 namespace reelwarden::ui::browser {

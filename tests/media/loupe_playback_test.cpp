@@ -1,4 +1,4 @@
-#include "media/playback.h"
+#include "media/loupe_playback.h"
 
 #include <gtest/gtest.h>
 
@@ -140,7 +140,7 @@ struct Rig {
         this->sources = std::move(sources);
     }
     void start() {
-        thread = start_playback_thread(std::move(*receiver), poster, sources, audio);
+        thread = start_loupe_playback_thread(std::move(*receiver), poster, sources, audio);
         receiver.reset();
     }
     ~Rig() {

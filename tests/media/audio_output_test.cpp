@@ -1,4 +1,4 @@
-#include "media/output.h"
+#include "media/audio_output.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

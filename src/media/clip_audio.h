@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "media/output.h"
+#include "media/audio_output.h"
 
 namespace reelwarden::media {
 

@@ -1,4 +1,4 @@
-#include "loupe_window/player.h"
+#include "loupe_window/time_and_speed.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "media/video_player.h"
+#include "media/cell_player.h"
 
 #include <algorithm>
 #include <chrono>
@@ -157,16 +157,16 @@ private:
 
 }  // namespace
 
-void run_video_player(Receiver<CellPlayRequest> requests, Sender<CellPlayEvent> events, SourceFactory sources) {
+void run_cell_player(Receiver<CellPlayRequest> requests, Sender<CellPlayEvent> events, SourceFactory sources) {
     CellPlayer(std::move(requests), std::move(events), std::move(sources)).run();
 }
 
-std::jthread start_video_player_thread(Receiver<CellPlayRequest> requests, Sender<CellPlayEvent> events,
-                                       SourceFactory sources) {
+std::jthread start_cell_player_thread(Receiver<CellPlayRequest> requests, Sender<CellPlayEvent> events,
+                                      SourceFactory sources) {
     return start_named_thread(
         "video-player", "spawn the video player thread",
         [requests = std::move(requests), events = std::move(events), sources = std::move(sources)]() mutable {
-            run_video_player(std::move(requests), std::move(events), std::move(sources));
+            run_cell_player(std::move(requests), std::move(events), std::move(sources));
         });
 }
 

@@ -7,7 +7,7 @@
 #include <variant>
 
 #include "base/channel.h"
-#include "media/playback.h"
+#include "media/loupe_playback.h"
 #include "media/rgb_image.h"
 
 namespace reelwarden::media {
@@ -51,10 +51,10 @@ struct Frame {
 using CellPlayEvent = std::variant<cell_event::Ended, cell_event::Error, cell_event::Frame>;
 
 // Runs the cell player on the calling thread until every sender of `requests` is gone.
-void run_video_player(Receiver<CellPlayRequest> requests, Sender<CellPlayEvent> events, SourceFactory sources);
+void run_cell_player(Receiver<CellPlayRequest> requests, Sender<CellPlayEvent> events, SourceFactory sources);
 
-// The thread named "video-player" running `run_video_player`; the program ends when it cannot start.
-std::jthread start_video_player_thread(Receiver<CellPlayRequest> requests, Sender<CellPlayEvent> events,
-                                       SourceFactory sources);
+// The thread named "video-player" running `run_cell_player`; the program ends when it cannot start.
+std::jthread start_cell_player_thread(Receiver<CellPlayRequest> requests, Sender<CellPlayEvent> events,
+                                      SourceFactory sources);
 
 }  // namespace reelwarden::media

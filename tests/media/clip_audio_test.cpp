@@ -1,4 +1,4 @@
-#include "media/sound.h"
+#include "media/clip_audio.h"
 
 #include <gtest/gtest.h>
 

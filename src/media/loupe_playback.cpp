@@ -1,4 +1,4 @@
-#include "media/playback.h"
+#include "media/loupe_playback.h"
 
 #include <algorithm>
 #include <chrono>
@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "base/logging.h"
-#include "media/sound.h"
+#include "media/clip_audio.h"
 #include "platform/thread_start.h"
 
 namespace reelwarden::media {
@@ -433,18 +433,19 @@ private:
 
 }  // namespace
 
-void run_playback(Receiver<PlaybackCommand> commands, EventPoster events, SourceFactory source_factory,
-                  AudioFactory audio_factory) {
+void run_loupe_playback(Receiver<PlaybackCommand> commands, EventPoster events, SourceFactory source_factory,
+                        AudioFactory audio_factory) {
     Player(std::move(commands), std::move(events), std::move(source_factory), std::move(audio_factory)).run();
 }
 
-std::jthread start_playback_thread(Receiver<PlaybackCommand> commands, EventPoster events, SourceFactory source_factory,
-                                   AudioFactory audio_factory) {
+std::jthread start_loupe_playback_thread(Receiver<PlaybackCommand> commands, EventPoster events,
+                                         SourceFactory source_factory, AudioFactory audio_factory) {
     return start_named_thread(
         "loupe-playback", "loupe playback",
         [commands = std::move(commands), events = std::move(events), source_factory = std::move(source_factory),
          audio_factory = std::move(audio_factory)]() mutable {
-            run_playback(std::move(commands), std::move(events), std::move(source_factory), std::move(audio_factory));
+            run_loupe_playback(std::move(commands), std::move(events), std::move(source_factory),
+                               std::move(audio_factory));
         });
 }
 

@@ -1,4 +1,4 @@
-#include "media/video_player.h"
+#include "media/cell_player.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ struct Rig {
         auto [event_sender, event_receiver] = make_channel<CellPlayEvent>();
         requests.emplace(std::move(request_sender));
         events.emplace(std::move(event_receiver));
-        thread = start_video_player_thread(std::move(request_receiver), std::move(event_sender), std::move(sources));
+        thread = start_cell_player_thread(std::move(request_receiver), std::move(event_sender), std::move(sources));
     }
     // A fake source for every Open; `fail_at` -1 never fails.
     static Rig counting(double duration, double rate, std::vector<double>& seeks, std::mutex& mutex, int fail_at = -1) {
@@ -88,7 +88,7 @@ struct Rig {
     std::jthread thread;
 };
 
-TEST(VideoPlayer, PlaysARealClipPacedToTheEndAndStaysOpen) {
+TEST(CellPlayer, PlaysARealClipPacedToTheEndAndStaysOpen) {
     testing::TempDir dir;
     const fs::path clip = dir.path() / "clip.mp4";
     ASSERT_TRUE(
@@ -121,7 +121,7 @@ TEST(VideoPlayer, PlaysARealClipPacedToTheEndAndStaysOpen) {
 }
 
 // The picture shown is the first within half a frame of the start.
-TEST(VideoPlayer, OpenPausedShowsOnePictureAtTheStart) {
+TEST(CellPlayer, OpenPausedShowsOnePictureAtTheStart) {
     std::vector<double> seeks;
     std::mutex mutex;
     auto rig = Rig::counting(4, 25, seeks, mutex);
@@ -133,7 +133,7 @@ TEST(VideoPlayer, OpenPausedShowsOnePictureAtTheStart) {
     EXPECT_EQ(rig.next(300ms), std::nullopt) << "a paused clip sends no more pictures";
 }
 
-TEST(VideoPlayer, SeekTargetsAreClampedToTheClip) {
+TEST(CellPlayer, SeekTargetsAreClampedToTheClip) {
     struct Case {
         const char* name;
         double duration, asked, expected;
@@ -156,7 +156,7 @@ TEST(VideoPlayer, SeekTargetsAreClampedToTheClip) {
     }
 }
 
-TEST(VideoPlayer, FailedOpenGivesOneErrorAndNoClip) {
+TEST(CellPlayer, FailedOpenGivesOneErrorAndNoClip) {
     Rig rig([](const fs::path&, std::uint32_t) -> std::expected<std::unique_ptr<VideoSource>, VideoError> {
         return std::unexpected(VideoError{VideoError::Kind::NoVideoStream});
     });
@@ -170,7 +170,7 @@ TEST(VideoPlayer, FailedOpenGivesOneErrorAndNoClip) {
     EXPECT_EQ(rig.next(300ms), std::nullopt);
 }
 
-TEST(VideoPlayer, DecodingErrorDropsTheClip) {
+TEST(CellPlayer, DecodingErrorDropsTheClip) {
     std::vector<double> seeks;
     std::mutex mutex;
     auto rig = Rig::counting(4, 50, seeks, mutex, 3);
@@ -185,7 +185,7 @@ TEST(VideoPlayer, DecodingErrorDropsTheClip) {
 }
 
 // Resuming paces from the picture on screen: the next picture follows at once and none is late.
-TEST(VideoPlayer, PlayResumesFromThePictureOnScreen) {
+TEST(CellPlayer, PlayResumesFromThePictureOnScreen) {
     std::vector<double> seeks;
     std::mutex mutex;
     auto rig = Rig::counting(30, 25, seeks, mutex);
@@ -209,7 +209,7 @@ TEST(VideoPlayer, PlayResumesFromThePictureOnScreen) {
     for (std::size_t i = 1; i < resumed.size(); ++i) EXPECT_NEAR(resumed[i] - resumed[i - 1], 0.04, 1e-9) << i;
 }
 
-TEST(VideoPlayer, ClosedChannelEndsAPlayingThread) {
+TEST(CellPlayer, ClosedChannelEndsAPlayingThread) {
     std::vector<double> seeks;
     std::mutex mutex;
     auto rig = Rig::counting(600, 0.01, seeks, mutex);  // the next picture is 100 s away

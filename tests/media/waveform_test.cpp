@@ -1,4 +1,4 @@
-#include "media/audio.h"
+#include "media/waveform.h"
 
 extern "C" {
 #include <libavutil/frame.h>
