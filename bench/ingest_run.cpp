@@ -28,9 +28,9 @@
 #include "platform/dir_entries.h"
 #include "platform/file_io.h"
 #include "platform/program_arguments.h"
-#include "reports/trail.h"
+#include "reports/transfer_logs.h"
 #include "settings/settings.h"
-#include "transfer/run.h"
+#include "transfer/run_transfer.h"
 
 namespace reelwarden {
 namespace {

@@ -20,7 +20,7 @@ endif()
 # threads meet (reader and writers, uploads, channels, hand-off, ExifTool pool, sidecar writer, playback).
 set(REELWARDEN_THREADED_TESTS
     base/channel
-    transfer/checksum transfer/copy_with_profile transfer/metadata_stage transfer/part_file transfer/run
+    transfer/checksum transfer/copy_with_profile transfer/metadata_stage transfer/part_file transfer/run_transfer
     transfer/start_gate transfer/transfer_events ingest/transfer_job transfer_window/transfer_progress
     bench/ingest_run
     cloud/upload cloud/upload_queue cloud/upload_file

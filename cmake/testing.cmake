@@ -90,7 +90,7 @@ function(reelwarden_qml_test name)
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software")
 endfunction()
 
-# reelwarden_use_refusing_fs(transfer_run_test): the test program may mount the FUSE file system of
+# reelwarden_use_refusing_fs(transfer_run_state_test): the test program may mount the FUSE file system of
 # tests/support/refusing_fs.c, which refuses on demand what some real file systems refuse.
 function(reelwarden_use_refusing_fs target)
     if(WIN32)

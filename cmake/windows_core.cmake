@@ -48,13 +48,13 @@ set(REELWARDEN_WINDOWS_TESTS
     ingest_window/health_texts health/probe health/speed_test
     plan/free_space plan/glob plan/pathtpl plan/plan_build plan/plan_builder plan/plan_folders plan/plan
     template_editor/template_rows
-    transfer/checksum transfer/metadata_stage transfer/part_file transfer/run transfer/start_gate
+    transfer/checksum transfer/metadata_stage transfer/part_file transfer/run_transfer transfer/start_gate
     transfer/transfer_events ingest/transfer_job transfer_window/transfer_outcome transfer_window/transfer_progress
-    reports/mhl reports/trail reports/trail_text)
+    reports/mhl reports/transfer_logs reports/log_text)
 
 # Of those, the ones with cases in local time, run a second time in Berlin's zone.
 set(REELWARDEN_WINDOWS_ZONED_TESTS
-    platform/civil_time platform/local_date_time clock/capture_info clock/card_clock clock/clock reports/mhl reports/trail)
+    platform/civil_time platform/local_date_time clock/capture_info clock/card_clock clock/clock reports/mhl reports/transfer_logs)
 
 enable_testing()
 include(cmake/testing.cmake)

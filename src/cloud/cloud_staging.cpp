@@ -5,7 +5,7 @@
 #include "base/logging.h"
 #include "base/path_text.h"
 #include "exiftool/exiftool.h"
-#include "reports/trail_text.h"
+#include "reports/log_text.h"
 #include "xmp/metadata_template.h"
 
 namespace reelwarden::cloud {

@@ -6,7 +6,7 @@
 #include "base/logging.h"
 #include "base/text.h"
 #include "platform/file_ops.h"
-#include "reports/trail_text.h"
+#include "reports/log_text.h"
 
 namespace reelwarden::transfer {
 namespace {

@@ -1,7 +1,7 @@
 #include "ingest/transfer_job.h"
 
-#include "reports/trail.h"
-#include "transfer/run.h"
+#include "reports/transfer_logs.h"
+#include "transfer/run_transfer.h"
 
 namespace reelwarden::transfer {
 

@@ -11,7 +11,7 @@
 #include "platform/file_info.h"
 #include "platform/file_ops.h"
 #include "platform/xml_tree.h"
-#include "reports/trail_text.h"
+#include "reports/log_text.h"
 #include "transfer/checksum.h"
 
 namespace reelwarden::reports {

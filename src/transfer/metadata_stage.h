@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/local_date_time.h"
-#include "transfer/transfer_run.h"
+#include "transfer/run_state.h"
 
 namespace reelwarden::transfer {
 

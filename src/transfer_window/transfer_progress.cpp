@@ -8,7 +8,7 @@
 #include "base/format_bytes.h"
 #include "base/text.h"
 #include "base/utf8_path.h"
-#include "transfer/transfer_run.h"
+#include "transfer/run_state.h"
 
 namespace reelwarden::transfer {
 namespace {

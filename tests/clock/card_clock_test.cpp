@@ -12,7 +12,7 @@
 #include "clock/clock_text.h"
 #include "clock/time_shift.h"
 #include "support/clock_fixture.h"
-#include "transfer/run.h"
+#include "transfer/run_transfer.h"
 
 using namespace reelwarden;
 using namespace reelwarden::clock;

@@ -5,10 +5,10 @@
 #include <fmt/format.h>
 
 #include "color/jpeg_icc.h"
-#include "reports/trail.h"
+#include "reports/transfer_logs.h"
 #include "support/engine_fixture.h"
 #include "transfer/checksum.h"
-#include "transfer/run.h"
+#include "transfer/run_transfer.h"
 
 using namespace reelwarden;
 using namespace reelwarden::transfer;

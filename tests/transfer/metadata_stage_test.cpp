@@ -5,7 +5,7 @@
 
 #include "support/engine_fixture.h"
 #include "support/real_exiftool.h"
-#include "transfer/run.h"
+#include "transfer/run_transfer.h"
 
 using namespace reelwarden;
 using namespace reelwarden::transfer;

@@ -9,7 +9,7 @@
 #include "base/logging.h"
 #include "base/path_text.h"
 #include "cloud/staging_cleaner.h"
-#include "reports/trail_text.h"
+#include "reports/log_text.h"
 #include "ui/ingest/ingest_text.h"
 #include "ui/ingest/ingest_handlers.h"
 #include "ui/ingest/ingest_ui.h"

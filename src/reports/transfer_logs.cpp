@@ -1,4 +1,4 @@
-#include "reports/trail.h"
+#include "reports/transfer_logs.h"
 
 #include <ctime>
 #include <fmt/format.h>
@@ -9,9 +9,9 @@
 #include "base/utf8_path.h"
 #include "platform/file_ops.h"
 #include "platform/local_date_time.h"
+#include "reports/log_text.h"
 #include "reports/mhl.h"
 #include "reports/mhl_history.h"
-#include "reports/trail_text.h"
 
 namespace reelwarden::reports {
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "transfer/run.h"
+#include "transfer/run_transfer.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@
 #include "base/media_kind.h"
 #include "platform/file_info.h"
 #include "reports/mhl_history.h"
-#include "reports/trail.h"
+#include "reports/transfer_logs.h"
 #include "support/engine_fixture.h"
 #include "support/volume_fixture.h"
 #include "transfer/checksum.h"

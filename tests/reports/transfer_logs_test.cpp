@@ -1,4 +1,4 @@
-#include "reports/trail.h"
+#include "reports/transfer_logs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Destinations whose file systems refuse what a copy needs, on real file systems: a FUSE layer of the
 // tests' own that refuses locks, a daemon that died, a power cut on ext4, a read-only tmpfs, a root below
 // a plain file.
-#include "transfer/transfer_run.h"
+#include "transfer/run_state.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include "support/refusing_fs.h"
 #include "support/volume_fixture.h"
 #include "transfer/part_file.h"
-#include "transfer/run.h"
+#include "transfer/run_transfer.h"
 
 namespace reelwarden::transfer {
 namespace {

@@ -1,11 +1,11 @@
-#include "reports/trail_text.h"
+#include "reports/log_text.h"
 
 #include <gtest/gtest.h>
 
 using namespace reelwarden;
 using namespace reelwarden::reports;
 
-TEST(TrailText, CsvField) {
+TEST(LogText, CsvField) {
     struct Case {
         const char* in;
         const char* out;
@@ -18,7 +18,7 @@ TEST(TrailText, CsvField) {
     }
 }
 
-TEST(TrailText, SanitizeNamePart) {
+TEST(LogText, SanitizeNamePart) {
     struct Case {
         const char* in;
         const char* out;
@@ -32,7 +32,7 @@ TEST(TrailText, SanitizeNamePart) {
     }
 }
 
-TEST(TrailText, RelativePathString) {
+TEST(LogText, RelativePathString) {
     EXPECT_EQ(relative_path_string("/media/Day 2", "/media/Day 2/A001/C0001.MP4"), "A001/C0001.MP4");
     EXPECT_EQ(relative_path_string("/media/Day 2/", "/media/Day 2/x.wav"), "x.wav");
     EXPECT_EQ(relative_path_string("/media/Day 2", "/media/Day 2"), "");

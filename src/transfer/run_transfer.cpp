@@ -1,4 +1,4 @@
-#include "transfer/run.h"
+#include "transfer/run_transfer.h"
 
 #include <algorithm>
 #include <exception>
@@ -15,8 +15,8 @@
 #include "transfer/destination_writer.h"
 #include "transfer/metadata_stage.h"
 #include "transfer/part_file.h"
+#include "transfer/run_state.h"
 #include "transfer/start_gate.h"
-#include "transfer/transfer_run.h"
 
 namespace reelwarden::transfer {
 namespace {

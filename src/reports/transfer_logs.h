@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "transfer/run.h"
+#include "transfer/run_transfer.h"
 #include "transfer/transfer_events.h"
 
 namespace reelwarden::reports {

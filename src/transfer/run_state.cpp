@@ -1,4 +1,4 @@
-#include "transfer/transfer_run.h"
+#include "transfer/run_state.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "reports/trail_text.h"
+#include "reports/log_text.h"
 
 #include "base/text.h"
 #include "base/unicode.h"
