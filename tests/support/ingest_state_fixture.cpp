@@ -3,21 +3,120 @@
 #include <QJSEngine>
 #include <QMetaProperty>
 
+#include <functional>
 #include <map>
 #include <string>
+#include <type_traits>
 
 namespace reelwarden::testing {
 namespace {
 
-using Setter = void (*)(ui::IngestWindowState&, const QVariant&);
+// How the fixture writes one value of the state: from a QVariant, or as a fresh state has it.
+struct Value {
+    void (*set)(ui::IngestWindowState&, const QVariant&);
+    void (*reset)(ui::IngestWindowState&, const ui::IngestWindowState& fresh);
+};
 
-#define REELWARDEN_FIXTURE_SETTER(Type, name, initial) \
-    {#name, [](ui::IngestWindowState& state, const QVariant& value) { state.set_##name(value.value<Type>()); }},
+template <auto Getter, auto Setter>
+Value value_of() {
+    using Type = std::remove_cvref_t<std::invoke_result_t<decltype(Getter), const ui::IngestWindowState&>>;
+    return {
+        [](ui::IngestWindowState& state, const QVariant& value) { (state.*Setter)(value.value<Type>()); },
+        [](ui::IngestWindowState& state, const ui::IngestWindowState& fresh) { (state.*Setter)((fresh.*Getter)()); }};
+}
 
-const std::map<std::string, Setter> value_setters = {REELWARDEN_INGEST_VALUES(REELWARDEN_FIXTURE_SETTER)
-                                                         REELWARDEN_INGEST_SHARED(REELWARDEN_FIXTURE_SETTER)};
+#define REELWARDEN_FIXTURE_VALUE(name) \
+    { #name, value_of < &ui::IngestWindowState::name, &ui::IngestWindowState::set_##name>() }
 
-#undef REELWARDEN_FIXTURE_SETTER
+// Every value of the state that is no list of rows. Most are read-only to QML, so the fixture names
+// their setters here; the constructor checks that the list misses none of the state's properties.
+const std::map<std::string, Value> values_by_name = {REELWARDEN_FIXTURE_VALUE(has_source),
+                                                     REELWARDEN_FIXTURE_VALUE(source_kind),
+                                                     REELWARDEN_FIXTURE_VALUE(source_name),
+                                                     REELWARDEN_FIXTURE_VALUE(source_label),
+                                                     REELWARDEN_FIXTURE_VALUE(source_is_volume),
+                                                     REELWARDEN_FIXTURE_VALUE(source_is_new),
+                                                     REELWARDEN_FIXTURE_VALUE(source_scope),
+                                                     REELWARDEN_FIXTURE_VALUE(source_folder),
+                                                     REELWARDEN_FIXTURE_VALUE(source_folders),
+                                                     REELWARDEN_FIXTURE_VALUE(source_summary),
+                                                     REELWARDEN_FIXTURE_VALUE(source_detail),
+                                                     REELWARDEN_FIXTURE_VALUE(photo_count),
+                                                     REELWARDEN_FIXTURE_VALUE(video_count),
+                                                     REELWARDEN_FIXTURE_VALUE(audio_count),
+                                                     REELWARDEN_FIXTURE_VALUE(photos_label),
+                                                     REELWARDEN_FIXTURE_VALUE(video_label),
+                                                     REELWARDEN_FIXTURE_VALUE(audio_label),
+                                                     REELWARDEN_FIXTURE_VALUE(photo_files),
+                                                     REELWARDEN_FIXTURE_VALUE(video_files),
+                                                     REELWARDEN_FIXTURE_VALUE(audio_files),
+                                                     REELWARDEN_FIXTURE_VALUE(has_primary),
+                                                     REELWARDEN_FIXTURE_VALUE(primary_name),
+                                                     REELWARDEN_FIXTURE_VALUE(primary_folder),
+                                                     REELWARDEN_FIXTURE_VALUE(primary_is_folder),
+                                                     REELWARDEN_FIXTURE_VALUE(primary_is_cloud),
+                                                     REELWARDEN_FIXTURE_VALUE(primary_free),
+                                                     REELWARDEN_FIXTURE_VALUE(primary_on_volume),
+                                                     REELWARDEN_FIXTURE_VALUE(primary_volume),
+                                                     REELWARDEN_FIXTURE_VALUE(primary_recent_folders),
+                                                     REELWARDEN_FIXTURE_VALUE(has_backup),
+                                                     REELWARDEN_FIXTURE_VALUE(backup_name),
+                                                     REELWARDEN_FIXTURE_VALUE(backup_folder),
+                                                     REELWARDEN_FIXTURE_VALUE(backup_is_folder),
+                                                     REELWARDEN_FIXTURE_VALUE(backup_is_cloud),
+                                                     REELWARDEN_FIXTURE_VALUE(backup_free),
+                                                     REELWARDEN_FIXTURE_VALUE(backup_on_volume),
+                                                     REELWARDEN_FIXTURE_VALUE(backup_volume),
+                                                     REELWARDEN_FIXTURE_VALUE(backup_warning),
+                                                     REELWARDEN_FIXTURE_VALUE(options_saved),
+                                                     REELWARDEN_FIXTURE_VALUE(plan_summary),
+                                                     REELWARDEN_FIXTURE_VALUE(plan_hint),
+                                                     REELWARDEN_FIXTURE_VALUE(template_error),
+                                                     REELWARDEN_FIXTURE_VALUE(clock_warning),
+                                                     REELWARDEN_FIXTURE_VALUE(clock_title),
+                                                     REELWARDEN_FIXTURE_VALUE(clock_detail),
+                                                     REELWARDEN_FIXTURE_VALUE(device_warning),
+                                                     REELWARDEN_FIXTURE_VALUE(busy),
+                                                     REELWARDEN_FIXTURE_VALUE(status_text),
+                                                     REELWARDEN_FIXTURE_VALUE(jobs_active),
+                                                     REELWARDEN_FIXTURE_VALUE(jobs_text),
+                                                     REELWARDEN_FIXTURE_VALUE(uploads_failed),
+                                                     REELWARDEN_FIXTURE_VALUE(reveal_label),
+                                                     REELWARDEN_FIXTURE_VALUE(options_open),
+                                                     REELWARDEN_FIXTURE_VALUE(template_open),
+                                                     REELWARDEN_FIXTURE_VALUE(health_open),
+                                                     REELWARDEN_FIXTURE_VALUE(time_shift_open),
+                                                     REELWARDEN_FIXTURE_VALUE(template_kind),
+                                                     REELWARDEN_FIXTURE_VALUE(health_name),
+                                                     REELWARDEN_FIXTURE_VALUE(health_path),
+                                                     REELWARDEN_FIXTURE_VALUE(health_measured),
+                                                     REELWARDEN_FIXTURE_VALUE(health_checking),
+                                                     REELWARDEN_FIXTURE_VALUE(speed_test_running),
+                                                     REELWARDEN_FIXTURE_VALUE(speed_test_progress),
+                                                     REELWARDEN_FIXTURE_VALUE(speed_test_status),
+                                                     REELWARDEN_FIXTURE_VALUE(volume_drag_image),
+                                                     REELWARDEN_FIXTURE_VALUE(volume_drag_hotspot_x),
+                                                     REELWARDEN_FIXTURE_VALUE(volume_drag_hotspot_y),
+                                                     REELWARDEN_FIXTURE_VALUE(copy_photos),
+                                                     REELWARDEN_FIXTURE_VALUE(copy_video),
+                                                     REELWARDEN_FIXTURE_VALUE(copy_audio),
+                                                     REELWARDEN_FIXTURE_VALUE(incremental),
+                                                     REELWARDEN_FIXTURE_VALUE(verification),
+                                                     REELWARDEN_FIXTURE_VALUE(photo_filter),
+                                                     REELWARDEN_FIXTURE_VALUE(locked_filter),
+                                                     REELWARDEN_FIXTURE_VALUE(apply_template),
+                                                     REELWARDEN_FIXTURE_VALUE(open_mode),
+                                                     REELWARDEN_FIXTURE_VALUE(open_in_background),
+                                                     REELWARDEN_FIXTURE_VALUE(unmount_after),
+                                                     REELWARDEN_FIXTURE_VALUE(project_name),
+                                                     REELWARDEN_FIXTURE_VALUE(volume_dragging),
+                                                     REELWARDEN_FIXTURE_VALUE(pressed_volume)};
+
+#undef REELWARDEN_FIXTURE_VALUE
+
+// The state's properties the list above leaves out: the lists of rows (set apart) and the template.
+const QStringList rows_and_template = {"volumes",     "preview_rows",      "destination_warnings",
+                                       "health_rows", "time_shift_groups", "template"};
 
 template <typename Row>
 std::vector<Row> rows_from(const QVariant& list) {
@@ -50,6 +149,12 @@ QString text(const QString& value) { return value; }
 }  // namespace
 
 IngestStateFixture::IngestStateFixture(ui::IngestWindowState& state, QObject* parent) : QObject(parent), state_(state) {
+    const QMetaObject& meta = *state_.metaObject();
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
+        const char* name = meta.property(i).name();
+        if (!values_by_name.contains(name) && !rows_and_template.contains(QLatin1String(name)))
+            qFatal("IngestStateFixture cannot write the state's value %s: add it to values_by_name", name);
+    }
     auto& s = state_;
     const auto plain = [this](const char* name) { return [this, name] { record(QString::fromLatin1(name) + "()"); }; };
     const auto with = [this](const char* name) {
@@ -128,8 +233,8 @@ IngestStateFixture::IngestStateFixture(ui::IngestWindowState& state, QObject* pa
 bool IngestStateFixture::set(const QVariantMap& values) {
     for (auto it = values.begin(); it != values.end(); ++it) {
         const std::string name = it.key().toStdString();
-        if (const auto setter = value_setters.find(name); setter != value_setters.end())
-            setter->second(state_, *it);
+        if (const auto value = values_by_name.find(name); value != values_by_name.end())
+            value->second.set(state_, *it);
         else if (name == "volumes")
             state_.volumes().set_rows(rows_from<ui::VolumeEntry>(*it));
         else if (name == "preview_rows")
@@ -150,15 +255,8 @@ bool IngestStateFixture::set(const QVariantMap& values) {
 }
 
 void IngestStateFixture::reset() {
-    using namespace ui;  // the defaults name the state's own helpers
-#define REELWARDEN_FIXTURE_RESET(Type, name, initial) \
-    {                                                 \
-        const Type value = initial;                   \
-        state_.set_##name(value);                     \
-    }
-    REELWARDEN_INGEST_VALUES(REELWARDEN_FIXTURE_RESET)
-    REELWARDEN_INGEST_SHARED(REELWARDEN_FIXTURE_RESET)
-#undef REELWARDEN_FIXTURE_RESET
+    const ui::IngestWindowState fresh(nullptr);
+    for (const auto& [name, value] : values_by_name) value.reset(state_, fresh);
     state_.volumes().set_rows({});
     state_.preview_rows().set_rows({});
     state_.destination_warnings().set_rows({});

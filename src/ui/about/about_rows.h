@@ -1,10 +1,7 @@
 #pragma once
-// The rows of the About window's tools list and of the Licences list, as QML delegates read them, and
-// the property pattern of both windows' states.
+// The rows of the About window's tools list and of the Licences list, as QML delegates read them.
 #include <QObject>
 #include <QString>
-
-#include "ui/state_helpers.h"
 
 namespace reelwarden::ui {
 
@@ -41,14 +38,3 @@ public:
 };
 
 }  // namespace reelwarden::ui
-
-// A value the controller writes and the window reads: compare, store, notify.
-#define REELWARDEN_ABOUT_VALUE(Owner, Type, name, initial)                                      \
-    Q_PROPERTY(Type name READ name WRITE set_##name NOTIFY name##_changed)                      \
-public:                                                                                         \
-    Type name() const { return name##_; }                                                       \
-    void set_##name(const Type& value) { store(this, name##_, value, &Owner::name##_changed); } \
-    Q_SIGNAL void name##_changed();                                                             \
-                                                                                                \
-private:                                                                                        \
-    Type name##_ = initial;

@@ -9,6 +9,7 @@
 #include "ui/handler_slot.h"
 #include "ui/about/about_rows.h"
 #include "ui/row_list_model.h"
+#include "ui/state_helpers.h"
 
 namespace reelwarden::ui {
 
@@ -17,15 +18,15 @@ class AboutWindowState : public QObject {
     REELWARDEN_HANDLER_SLOTS(AboutWindowState)
     QML_ELEMENT
     QML_UNCREATABLE("made by the About controller")
-    REELWARDEN_ABOUT_VALUE(AboutWindowState, QString, app_name, QStringLiteral("Reelwarden"))
-    REELWARDEN_ABOUT_VALUE(AboutWindowState, QString, version, {})
-    REELWARDEN_ABOUT_VALUE(AboutWindowState, QString, build_line, {})
-    REELWARDEN_ABOUT_VALUE(AboutWindowState, QString, maker_line, {})
-    REELWARDEN_ABOUT_VALUE(AboutWindowState, QString, copyright_line, {})
-    REELWARDEN_ABOUT_VALUE(AboutWindowState, QString, website, {})  // empty: no suggestions line, no link
-    REELWARDEN_ABOUT_VALUE(AboutWindowState, QString, disclaimer, {})
-    REELWARDEN_ABOUT_VALUE(AboutWindowState, QString, built_with, {})
-    REELWARDEN_ABOUT_VALUE(AboutWindowState, bool, copied, false)
+    REELWARDEN_PROPERTY(QString, app_name, QStringLiteral("Reelwarden"));
+    REELWARDEN_PROPERTY(QString, version, {});
+    REELWARDEN_PROPERTY(QString, build_line, {});
+    REELWARDEN_PROPERTY(QString, maker_line, {});
+    REELWARDEN_PROPERTY(QString, copyright_line, {});
+    REELWARDEN_PROPERTY(QString, website, {});  // empty: no suggestions line, no link
+    REELWARDEN_PROPERTY(QString, disclaimer, {});
+    REELWARDEN_PROPERTY(QString, built_with, {});
+    REELWARDEN_PROPERTY(bool, copied, false);
     Q_PROPERTY(reelwarden::ui::RowListModelBase* tools READ tools_model CONSTANT)
 
 public:

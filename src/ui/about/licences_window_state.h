@@ -10,6 +10,7 @@
 #include "ui/handler_slot.h"
 #include "ui/about/about_rows.h"
 #include "ui/row_list_model.h"
+#include "ui/state_helpers.h"
 
 namespace reelwarden::ui {
 
@@ -18,19 +19,19 @@ class LicencesWindowState : public QObject {
     REELWARDEN_HANDLER_SLOTS(LicencesWindowState)
     QML_ELEMENT
     QML_UNCREATABLE("made by the About controller")
-    REELWARDEN_ABOUT_VALUE(LicencesWindowState, QString, search_text, {})
-    REELWARDEN_ABOUT_VALUE(LicencesWindowState, QString, selected_id, {})
-    REELWARDEN_ABOUT_VALUE(LicencesWindowState, int, detail_variant, 0)  // 1: the toolkit's own entry
-    REELWARDEN_ABOUT_VALUE(LicencesWindowState, QString, detail_title, {})
-    REELWARDEN_ABOUT_VALUE(LicencesWindowState, QString, detail_description, {})
-    REELWARDEN_ABOUT_VALUE(LicencesWindowState, QStringList, detail_components, {})
-    REELWARDEN_ABOUT_VALUE(LicencesWindowState, int, detail_more_count, 0)
-    REELWARDEN_ABOUT_VALUE(LicencesWindowState, bool, detail_all_components_shown, false)
-    REELWARDEN_ABOUT_VALUE(LicencesWindowState, QString, detail_text, {})
-    REELWARDEN_ABOUT_VALUE(LicencesWindowState, QString, detail_note, {})
-    REELWARDEN_ABOUT_VALUE(LicencesWindowState, QString, toolkit_licence, {})
-    REELWARDEN_ABOUT_VALUE(LicencesWindowState, QString, toolkit_note, {})
-    REELWARDEN_ABOUT_VALUE(LicencesWindowState, QString, toolkit_terms, {})  // without a scheme
+    REELWARDEN_PROPERTY(QString, search_text, {});
+    REELWARDEN_PROPERTY(QString, selected_id, {});
+    REELWARDEN_PROPERTY(int, detail_variant, 0);  // 1: the toolkit's own entry
+    REELWARDEN_PROPERTY(QString, detail_title, {});
+    REELWARDEN_PROPERTY(QString, detail_description, {});
+    REELWARDEN_PROPERTY(QStringList, detail_components, {});
+    REELWARDEN_PROPERTY(int, detail_more_count, 0);
+    REELWARDEN_PROPERTY(bool, detail_all_components_shown, false);
+    REELWARDEN_PROPERTY(QString, detail_text, {});
+    REELWARDEN_PROPERTY(QString, detail_note, {});
+    REELWARDEN_PROPERTY(QString, toolkit_licence, {});
+    REELWARDEN_PROPERTY(QString, toolkit_note, {});
+    REELWARDEN_PROPERTY(QString, toolkit_terms, {});  // without a scheme
     Q_PROPERTY(reelwarden::ui::RowListModelBase* licence_rows READ licence_rows_model CONSTANT)
 
 public:

@@ -36,110 +36,6 @@ struct DragData {
 // payload of its own, so the drag counts as a file list. Any other text stays the drag's text.
 DragData make_drag_data(const QString& text, const QList<QUrl>& urls);
 
-// The values of one destination (primary or backup), named with its prefix.
-#define REELWARDEN_INGEST_DESTINATION(X, role)                                      \
-    X(bool, has_##role, false)                                                      \
-    X(QString, role##_name, {})                                                     \
-    X(QString, role##_folder, {})                                                   \
-    X(bool, role##_is_folder, false)                                                \
-    X(bool, role##_is_cloud, false)                                                 \
-    X(QString, role##_free, {}) /* "{} free", empty until the free space is read */ \
-    X(bool, role##_on_volume, false)                                                \
-    X(QString, role##_volume, {})
-
-// The values only the controller writes: type, name, value before the controller first writes it.
-#define REELWARDEN_INGEST_VALUES(X)                                                 \
-    X(bool, has_source, false)                                                      \
-    X(int, source_kind, 0) /* 0 drive, 1 camera card, 2 folder */                   \
-    X(QString, source_name, {})                                                     \
-    X(QString, source_label, {})                                                    \
-    X(bool, source_is_volume, false)                                                \
-    X(bool, source_is_new, false)                                                   \
-    X(QString, source_scope, QStringLiteral("Whole card"))                          \
-    X(QString, source_folder, {})                                                   \
-    X(QStringList, source_folders, {})                                              \
-    X(QString, source_summary, {})                                                  \
-    X(QString, source_detail, {})                                                   \
-    X(int, photo_count, -1) /* -1 until the source is counted */                    \
-    X(int, video_count, -1)                                                         \
-    X(int, audio_count, -1)                                                         \
-    X(QString, photos_label, QStringLiteral("Photos"))                              \
-    X(QString, video_label, QStringLiteral("Video"))                                \
-    X(QString, audio_label, QStringLiteral("Audio"))                                \
-    X(QString, photo_files, {})                                                     \
-    X(QString, video_files, {})                                                     \
-    X(QString, audio_files, {})                                                     \
-    REELWARDEN_INGEST_DESTINATION(X, primary)                                       \
-    X(QStringList, primary_recent_folders, {})                                      \
-    REELWARDEN_INGEST_DESTINATION(X, backup)                                        \
-    X(QString, backup_warning, {})                                                  \
-    X(bool, options_saved, false)                                                   \
-    X(QString, plan_summary, {})                                                    \
-    X(QString, plan_hint, {})                                                       \
-    X(QString, template_error, {})                                                  \
-    X(int, clock_warning, 0) /* 0 none, 1 a clock looks wrong, 2 other notes */     \
-    X(QString, clock_title, {})                                                     \
-    X(QString, clock_detail, {})                                                    \
-    X(QString, device_warning, {})                                                  \
-    X(bool, busy, false)                                                            \
-    X(QString, status_text, {})                                                     \
-    X(bool, jobs_active, false)                                                     \
-    X(QString, jobs_text, QStringLiteral("No jobs running"))                        \
-    X(bool, uploads_failed, false)                                                  \
-    X(QString, reveal_label, default_reveal_label())                                \
-    X(bool, options_open, false)                                                    \
-    X(bool, template_open, false)                                                   \
-    X(bool, health_open, false)                                                     \
-    X(bool, time_shift_open, false)                                                 \
-    X(int, template_kind, 0) /* 0 photos, 1 video, 2 audio */                       \
-    X(QString, health_name, {})                                                     \
-    X(QString, health_path, {})                                                     \
-    X(bool, health_measured, false)                                                 \
-    X(bool, health_checking, false)                                                 \
-    X(bool, speed_test_running, false)                                              \
-    X(double, speed_test_progress, 0.0) /* 0 to 1 */                                \
-    X(QString, speed_test_status, {})                                               \
-    X(QString, volume_drag_image, {}) /* image://ingest-drag/<n>, empty for none */ \
-    X(int, volume_drag_hotspot_x, 0)                                                \
-    X(int, volume_drag_hotspot_y, 0)
-
-// The values the window writes too: the transfer options, the Project field, the drag state.
-#define REELWARDEN_INGEST_SHARED(X)                                                 \
-    X(bool, copy_photos, true)                                                      \
-    X(bool, copy_video, true)                                                       \
-    X(bool, copy_audio, true)                                                       \
-    X(bool, incremental, true)                                                      \
-    X(int, verification, 2)  /* 0 sizes only, 1 source, 2 source and destination */ \
-    X(int, photo_filter, 0)  /* 0 both, 1 raw, 2 JPEG */                            \
-    X(int, locked_filter, 0) /* 0 both, 1 locked, 2 unlocked */                     \
-    X(bool, apply_template, false)                                                  \
-    X(int, open_mode, 0) /* 0 after the ingest, 1 don't open */                     \
-    X(bool, open_in_background, false)                                              \
-    X(bool, unmount_after, true)                                                    \
-    X(QString, project_name, {})                                                    \
-    X(bool, volume_dragging, false)                                                 \
-    X(QString, pressed_volume, {}) /* key of the tile whose button just went down */
-
-#define REELWARDEN_INGEST_VALUE(Type, name, initial)                                                        \
-    Q_PROPERTY(Type name READ name NOTIFY name##_changed)                                                   \
-public:                                                                                                     \
-    Type name() const { return name##_; }                                                                   \
-    void set_##name(const Type& value) { store(this, name##_, value, &IngestWindowState::name##_changed); } \
-    Q_SIGNAL void name##_changed();                                                                         \
-                                                                                                            \
-private:                                                                                                    \
-    Type name##_ = initial;
-
-#define REELWARDEN_INGEST_SHARED_VALUE(Type, name, initial)                                                 \
-    Q_PROPERTY(Type name READ name WRITE set_##name NOTIFY name##_changed)                                  \
-public:                                                                                                     \
-    Type name() const { return name##_; }                                                                   \
-    void set_##name(const Type& value) { store(this, name##_, value, &IngestWindowState::name##_changed); } \
-    Q_SIGNAL void name##_changed();                                                                         \
-                                                                                                            \
-private:                                                                                                    \
-    Type name##_ = initial;
-
 // The platform's word for the reveal entries until the controller writes its own.
 QString default_reveal_label();
 
@@ -148,8 +44,89 @@ class IngestWindowState : public QObject {
     REELWARDEN_HANDLER_SLOTS(IngestWindowState)
     QML_ELEMENT
     QML_SINGLETON
-    REELWARDEN_INGEST_VALUES(REELWARDEN_INGEST_VALUE)
-    REELWARDEN_INGEST_SHARED(REELWARDEN_INGEST_SHARED_VALUE)
+    // The values only the controller writes, each with its value before the controller first writes it.
+    REELWARDEN_READ_ONLY_PROPERTY(bool, has_source, false);
+    REELWARDEN_READ_ONLY_PROPERTY(int, source_kind, 0);  // 0 drive, 1 camera card, 2 folder
+    REELWARDEN_READ_ONLY_PROPERTY(QString, source_name, {});
+    REELWARDEN_READ_ONLY_PROPERTY(QString, source_label, {});
+    REELWARDEN_READ_ONLY_PROPERTY(bool, source_is_volume, false);
+    REELWARDEN_READ_ONLY_PROPERTY(bool, source_is_new, false);
+    REELWARDEN_READ_ONLY_PROPERTY(QString, source_scope, QStringLiteral("Whole card"));
+    REELWARDEN_READ_ONLY_PROPERTY(QString, source_folder, {});
+    REELWARDEN_READ_ONLY_PROPERTY(QStringList, source_folders, {});
+    REELWARDEN_READ_ONLY_PROPERTY(QString, source_summary, {});
+    REELWARDEN_READ_ONLY_PROPERTY(QString, source_detail, {});
+    REELWARDEN_READ_ONLY_PROPERTY(int, photo_count, -1);  // -1 until the source is counted
+    REELWARDEN_READ_ONLY_PROPERTY(int, video_count, -1);
+    REELWARDEN_READ_ONLY_PROPERTY(int, audio_count, -1);
+    REELWARDEN_READ_ONLY_PROPERTY(QString, photos_label, QStringLiteral("Photos"));
+    REELWARDEN_READ_ONLY_PROPERTY(QString, video_label, QStringLiteral("Video"));
+    REELWARDEN_READ_ONLY_PROPERTY(QString, audio_label, QStringLiteral("Audio"));
+    REELWARDEN_READ_ONLY_PROPERTY(QString, photo_files, {});
+    REELWARDEN_READ_ONLY_PROPERTY(QString, video_files, {});
+    REELWARDEN_READ_ONLY_PROPERTY(QString, audio_files, {});
+    REELWARDEN_READ_ONLY_PROPERTY(bool, has_primary, false);
+    REELWARDEN_READ_ONLY_PROPERTY(QString, primary_name, {});
+    REELWARDEN_READ_ONLY_PROPERTY(QString, primary_folder, {});
+    REELWARDEN_READ_ONLY_PROPERTY(bool, primary_is_folder, false);
+    REELWARDEN_READ_ONLY_PROPERTY(bool, primary_is_cloud, false);
+    REELWARDEN_READ_ONLY_PROPERTY(QString, primary_free, {});  // "{} free", empty until the free space is read
+    REELWARDEN_READ_ONLY_PROPERTY(bool, primary_on_volume, false);
+    REELWARDEN_READ_ONLY_PROPERTY(QString, primary_volume, {});
+    REELWARDEN_READ_ONLY_PROPERTY(QStringList, primary_recent_folders, {});
+    REELWARDEN_READ_ONLY_PROPERTY(bool, has_backup, false);
+    REELWARDEN_READ_ONLY_PROPERTY(QString, backup_name, {});
+    REELWARDEN_READ_ONLY_PROPERTY(QString, backup_folder, {});
+    REELWARDEN_READ_ONLY_PROPERTY(bool, backup_is_folder, false);
+    REELWARDEN_READ_ONLY_PROPERTY(bool, backup_is_cloud, false);
+    REELWARDEN_READ_ONLY_PROPERTY(QString, backup_free, {});  // "{} free", empty until the free space is read
+    REELWARDEN_READ_ONLY_PROPERTY(bool, backup_on_volume, false);
+    REELWARDEN_READ_ONLY_PROPERTY(QString, backup_volume, {});
+    REELWARDEN_READ_ONLY_PROPERTY(QString, backup_warning, {});
+    REELWARDEN_READ_ONLY_PROPERTY(bool, options_saved, false);
+    REELWARDEN_READ_ONLY_PROPERTY(QString, plan_summary, {});
+    REELWARDEN_READ_ONLY_PROPERTY(QString, plan_hint, {});
+    REELWARDEN_READ_ONLY_PROPERTY(QString, template_error, {});
+    REELWARDEN_READ_ONLY_PROPERTY(int, clock_warning, 0);  // 0 none, 1 a clock looks wrong, 2 other notes
+    REELWARDEN_READ_ONLY_PROPERTY(QString, clock_title, {});
+    REELWARDEN_READ_ONLY_PROPERTY(QString, clock_detail, {});
+    REELWARDEN_READ_ONLY_PROPERTY(QString, device_warning, {});
+    REELWARDEN_READ_ONLY_PROPERTY(bool, busy, false);
+    REELWARDEN_READ_ONLY_PROPERTY(QString, status_text, {});
+    REELWARDEN_READ_ONLY_PROPERTY(bool, jobs_active, false);
+    REELWARDEN_READ_ONLY_PROPERTY(QString, jobs_text, QStringLiteral("No jobs running"));
+    REELWARDEN_READ_ONLY_PROPERTY(bool, uploads_failed, false);
+    REELWARDEN_READ_ONLY_PROPERTY(QString, reveal_label, default_reveal_label());
+    REELWARDEN_READ_ONLY_PROPERTY(bool, options_open, false);
+    REELWARDEN_READ_ONLY_PROPERTY(bool, template_open, false);
+    REELWARDEN_READ_ONLY_PROPERTY(bool, health_open, false);
+    REELWARDEN_READ_ONLY_PROPERTY(bool, time_shift_open, false);
+    REELWARDEN_READ_ONLY_PROPERTY(int, template_kind, 0);  // 0 photos, 1 video, 2 audio
+    REELWARDEN_READ_ONLY_PROPERTY(QString, health_name, {});
+    REELWARDEN_READ_ONLY_PROPERTY(QString, health_path, {});
+    REELWARDEN_READ_ONLY_PROPERTY(bool, health_measured, false);
+    REELWARDEN_READ_ONLY_PROPERTY(bool, health_checking, false);
+    REELWARDEN_READ_ONLY_PROPERTY(bool, speed_test_running, false);
+    REELWARDEN_READ_ONLY_PROPERTY(double, speed_test_progress, 0.0);  // 0 to 1
+    REELWARDEN_READ_ONLY_PROPERTY(QString, speed_test_status, {});
+    REELWARDEN_READ_ONLY_PROPERTY(QString, volume_drag_image, {});  // image://ingest-drag/<n>, empty for none
+    REELWARDEN_READ_ONLY_PROPERTY(int, volume_drag_hotspot_x, 0);
+    REELWARDEN_READ_ONLY_PROPERTY(int, volume_drag_hotspot_y, 0);
+    // The values the window writes too: the transfer options, the Project field, the drag state.
+    REELWARDEN_PROPERTY(bool, copy_photos, true);
+    REELWARDEN_PROPERTY(bool, copy_video, true);
+    REELWARDEN_PROPERTY(bool, copy_audio, true);
+    REELWARDEN_PROPERTY(bool, incremental, true);
+    REELWARDEN_PROPERTY(int, verification, 2);   // 0 sizes only, 1 source, 2 source and destination
+    REELWARDEN_PROPERTY(int, photo_filter, 0);   // 0 both, 1 raw, 2 JPEG
+    REELWARDEN_PROPERTY(int, locked_filter, 0);  // 0 both, 1 locked, 2 unlocked
+    REELWARDEN_PROPERTY(bool, apply_template, false);
+    REELWARDEN_PROPERTY(int, open_mode, 0);  // 0 after the ingest, 1 don't open
+    REELWARDEN_PROPERTY(bool, open_in_background, false);
+    REELWARDEN_PROPERTY(bool, unmount_after, true);
+    REELWARDEN_PROPERTY(QString, project_name, {});
+    REELWARDEN_PROPERTY(bool, volume_dragging, false);
+    REELWARDEN_PROPERTY(QString, pressed_volume, {});  // key of the tile whose button just went down
     // The naming template being edited (a C++ keyword, so its accessors are named apart).
     Q_PROPERTY(
         reelwarden::ui::TemplateRowValue template READ template_row WRITE set_template_row NOTIFY template_changed)
@@ -281,8 +258,5 @@ private:
     std::shared_ptr<DragPictures> drag_pictures_;
     int drag_picture_serial_ = 0;
 };
-
-#undef REELWARDEN_INGEST_VALUE
-#undef REELWARDEN_INGEST_SHARED_VALUE
 
 }  // namespace reelwarden::ui

@@ -17,170 +17,6 @@
 
 namespace reelwarden::ui {
 
-// The values of the window: type, name, value before the controller first writes it.
-#define REELWARDEN_PREFERENCES_VALUES(X)                                                  \
-    X(int, selected_page, 0)                                                              \
-    X(bool, settings_changed, false)                                                      \
-    X(QString, credential_store_name, default_credential_store_name())                    \
-    X(QStringList, provider_names, default_provider_names())                              \
-    X(int, physical_memory_mb, 0)                                                         \
-    /* General */                                                                         \
-    X(int, appearance, 0)                                                                 \
-    X(int, startup_action, 0)                                                             \
-    X(int, mount_action, 0)                                                               \
-    X(bool, notify_finished, false)                                                       \
-    X(bool, notify_auto_hide, false)                                                      \
-    X(bool, auto_source, false)                                                           \
-    X(QString, source_names, {})                                                          \
-    X(bool, unmount_after, false)                                                         \
-    X(int, volume_double_click, 0)                                                        \
-    X(bool, remember_dests, false)                                                        \
-    X(bool, has_suppressed_alerts, false)                                                 \
-    /* Templates */                                                                       \
-    X(int, template_kind, 0)                                                              \
-    X(TemplateRowValue, edited_template, {})                                              \
-    X(QString, template_project, {})                                                      \
-    /* Transfers */                                                                       \
-    X(bool, move_same_volume, false)                                                      \
-    X(bool, checksums, false)                                                             \
-    X(bool, include_logs, false)                                                          \
-    X(int, log_format, 0)                                                                 \
-    X(int, verification, 2)                                                               \
-    X(bool, override_verification, false)                                                 \
-    X(int, override_mode, 2)                                                              \
-    X(QString, override_names, {})                                                        \
-    /* Cloud and the account editor */                                                    \
-    X(int, selected_provider, 0)                                                          \
-    X(int, selected_account, -1)                                                          \
-    X(bool, include_xmp, true)                                                            \
-    X(bool, editing_existing_account, false)                                              \
-    X(QString, account_label, {})                                                         \
-    X(QString, account_endpoint, {})                                                      \
-    X(QString, account_bucket, {})                                                        \
-    X(QString, account_path, {})                                                          \
-    X(QString, account_key_id, {})                                                        \
-    X(QString, account_secret, {})                                                        \
-    X(QString, account_error, {})                                                         \
-    X(QString, key_id_label, QStringLiteral("Key ID"))                                    \
-    X(QString, secret_label, QStringLiteral("Application key"))                           \
-    X(QString, secret_noun, QStringLiteral("application key"))                            \
-    X(QString, secret_field_label, QStringLiteral("Secret application key"))              \
-    /* Metadata */                                                                        \
-    X(QString, template_fields_summary, {})                                               \
-    X(bool, has_recent_values, false)                                                     \
-    X(QString, recent_values_summary, {})                                                 \
-    X(QString, exiftool_path, {})                                                         \
-    X(QString, exiftool_version, {})                                                      \
-    /* Contact sheet */                                                                   \
-    X(int, cell_lines_choice, 2)                                                          \
-    X(int, text_kind, 0) /* the kind whose lines are shown: 0 photos, 1 video, 2 audio */ \
-    X(QString, text_line_1, {})                                                           \
-    X(QString, text_line_2, {})                                                           \
-    X(QString, text_line_3, {})                                                           \
-    X(int, current_text_line, 1)                                                          \
-    /* Files & cache */                                                                   \
-    X(bool, delete_to_bin, false)                                                         \
-    X(int, extension_case, 0)                                                             \
-    X(QString, cache_location, {})                                                        \
-    X(QString, default_cache_folder, {})                                                  \
-    X(QString, cache_size_text, {})                                                       \
-    X(QString, cache_reserve_text, {})                                                    \
-    X(bool, empty_on_exit, false)                                                         \
-    X(bool, cache_expire, false)                                                          \
-    X(QString, cache_expire_days_text, {})                                                \
-    X(int, memory_percent, 0)                                                             \
-    X(bool, sort_expire, false)                                                           \
-    X(QString, sort_expire_days_text, {})                                                 \
-    X(bool, disk_cache_busy, false)                                                       \
-    X(QString, disk_cache_status, {})                                                     \
-    X(bool, sort_cache_busy, false)                                                       \
-    X(QString, sort_cache_status, {})                                                     \
-    /* Color Profiles */                                                                  \
-    X(QStringList, profile_names, {})                                                     \
-    X(int, selected_profile, 0)                                                           \
-    X(QString, profile_message, {})                                                       \
-    X(bool, manage_thumbnails, false)                                                     \
-    X(bool, manage_previews, false)                                                       \
-    X(bool, embed_in_jpegs, false)
-
-// The values worked out from others; never written.
-#define REELWARDEN_PREFERENCES_DERIVED(X)                                     \
-    X(QString, page_title)                                                    \
-    X(bool, checksums_required)                                               \
-    X(int, text_line_count)                                                   \
-    X(bool, has_selection)                                                    \
-    X(bool, selected_connected)                                               \
-    X(bool, selected_checking) /* the selected account's bucket check runs */ \
-    X(QString, key_store_sentence)                                            \
-    X(bool, account_save_enabled)                                             \
-    X(bool, has_account_error)                                                \
-    X(QString, account_title)                                                 \
-    X(QString, account_subtitle)                                              \
-    X(QString, account_secret_placeholder)                                    \
-    X(QString, account_footer_note)                                           \
-    X(QString, memory_text)                                                   \
-    X(QString, checksum_note)                                                 \
-    X(QString, paper_trail_note)                                              \
-    X(QString, template_kind_title)                                           \
-    X(QString, template_kind_description)
-
-// The window's requests without an argument, and with one int argument.
-#define REELWARDEN_PREFERENCES_REQUESTS(X0, X1) \
-    X0(setting_edited)                          \
-    X1(reset_to_defaults, page)                 \
-    X0(cancel)                                  \
-    X0(apply)                                   \
-    X0(ok)                                      \
-    X0(reset_alerts)                            \
-    X0(export_settings)                         \
-    X0(import_settings)                         \
-    X0(add_account)                             \
-    X1(account_selected, row)                   \
-    X1(remove_account, row)                     \
-    X1(connect_account, row)                    \
-    X1(account_row_action, row)                 \
-    X1(provider_selected, index)                \
-    X0(account_saved)                           \
-    X0(edit_metadata_template)                  \
-    X0(clear_recent_values)                     \
-    X1(text_kind_chosen, kind)                  \
-    X0(choose_cache_folder)                     \
-    X0(empty_disk_cache)                        \
-    X0(empty_sort_cache)                        \
-    X0(choose_profile)
-
-#define REELWARDEN_PREFERENCES_VALUE(Type, name, initial)                                                        \
-    Q_PROPERTY(Type name READ name WRITE set_##name NOTIFY name##_changed)                                       \
-public:                                                                                                          \
-    Type name() const { return name##_; }                                                                        \
-    void set_##name(const Type& value) { store(this, name##_, value, &PreferencesWindowState::name##_changed); } \
-    Q_SIGNAL void name##_changed();                                                                              \
-                                                                                                                 \
-private:                                                                                                         \
-    Type name##_ = initial;
-
-#define REELWARDEN_PREFERENCES_DERIVED_VALUE(Type, name)  \
-    Q_PROPERTY(Type name READ name NOTIFY name##_changed) \
-public:                                                   \
-    Type name() const;                                    \
-    Q_SIGNAL void name##_changed();                       \
-                                                          \
-private:
-
-#define REELWARDEN_PREFERENCES_REQUEST(name)       \
-public:                                            \
-    Q_INVOKABLE void name() const { on_##name(); } \
-    REELWARDEN_HANDLER(on_##name, void());         \
-                                                   \
-private:
-
-#define REELWARDEN_PREFERENCES_INT_REQUEST(name, param)          \
-public:                                                          \
-    Q_INVOKABLE void name(int param) const { on_##name(param); } \
-    REELWARDEN_HANDLER(on_##name, void(int));                    \
-                                                                 \
-private:
-
 QString default_credential_store_name();
 QStringList default_provider_names();
 
@@ -189,9 +25,109 @@ class PreferencesWindowState : public QObject {
     REELWARDEN_HANDLER_SLOTS(PreferencesWindowState)
     QML_ELEMENT
     QML_SINGLETON
-    REELWARDEN_PREFERENCES_VALUES(REELWARDEN_PREFERENCES_VALUE)
-    REELWARDEN_PREFERENCES_DERIVED(REELWARDEN_PREFERENCES_DERIVED_VALUE)
-    REELWARDEN_PREFERENCES_REQUESTS(REELWARDEN_PREFERENCES_REQUEST, REELWARDEN_PREFERENCES_INT_REQUEST)
+    // The values of the window, each with its value before the controller first writes it.
+    REELWARDEN_PROPERTY(int, selected_page, 0);
+    REELWARDEN_PROPERTY(bool, settings_changed, false);
+    REELWARDEN_PROPERTY(QString, credential_store_name, default_credential_store_name());
+    REELWARDEN_PROPERTY(QStringList, provider_names, default_provider_names());
+    REELWARDEN_PROPERTY(int, physical_memory_mb, 0);
+    // General
+    REELWARDEN_PROPERTY(int, appearance, 0);
+    REELWARDEN_PROPERTY(int, startup_action, 0);
+    REELWARDEN_PROPERTY(int, mount_action, 0);
+    REELWARDEN_PROPERTY(bool, notify_finished, false);
+    REELWARDEN_PROPERTY(bool, notify_auto_hide, false);
+    REELWARDEN_PROPERTY(bool, auto_source, false);
+    REELWARDEN_PROPERTY(QString, source_names, {});
+    REELWARDEN_PROPERTY(bool, unmount_after, false);
+    REELWARDEN_PROPERTY(int, volume_double_click, 0);
+    REELWARDEN_PROPERTY(bool, remember_dests, false);
+    REELWARDEN_PROPERTY(bool, has_suppressed_alerts, false);
+    // Templates
+    REELWARDEN_PROPERTY(int, template_kind, 0);
+    REELWARDEN_PROPERTY(TemplateRowValue, edited_template, {});
+    REELWARDEN_PROPERTY(QString, template_project, {});
+    // Transfers
+    REELWARDEN_PROPERTY(bool, move_same_volume, false);
+    REELWARDEN_PROPERTY(bool, checksums, false);
+    REELWARDEN_PROPERTY(bool, include_logs, false);
+    REELWARDEN_PROPERTY(int, log_format, 0);
+    REELWARDEN_PROPERTY(int, verification, 2);
+    REELWARDEN_PROPERTY(bool, override_verification, false);
+    REELWARDEN_PROPERTY(int, override_mode, 2);
+    REELWARDEN_PROPERTY(QString, override_names, {});
+    // Cloud and the account editor
+    REELWARDEN_PROPERTY(int, selected_provider, 0);
+    REELWARDEN_PROPERTY(int, selected_account, -1);
+    REELWARDEN_PROPERTY(bool, include_xmp, true);
+    REELWARDEN_PROPERTY(bool, editing_existing_account, false);
+    REELWARDEN_PROPERTY(QString, account_label, {});
+    REELWARDEN_PROPERTY(QString, account_endpoint, {});
+    REELWARDEN_PROPERTY(QString, account_bucket, {});
+    REELWARDEN_PROPERTY(QString, account_path, {});
+    REELWARDEN_PROPERTY(QString, account_key_id, {});
+    REELWARDEN_PROPERTY(QString, account_secret, {});
+    REELWARDEN_PROPERTY(QString, account_error, {});
+    REELWARDEN_PROPERTY(QString, key_id_label, QStringLiteral("Key ID"));
+    REELWARDEN_PROPERTY(QString, secret_label, QStringLiteral("Application key"));
+    REELWARDEN_PROPERTY(QString, secret_noun, QStringLiteral("application key"));
+    REELWARDEN_PROPERTY(QString, secret_field_label, QStringLiteral("Secret application key"));
+    // Metadata
+    REELWARDEN_PROPERTY(QString, template_fields_summary, {});
+    REELWARDEN_PROPERTY(bool, has_recent_values, false);
+    REELWARDEN_PROPERTY(QString, recent_values_summary, {});
+    REELWARDEN_PROPERTY(QString, exiftool_path, {});
+    REELWARDEN_PROPERTY(QString, exiftool_version, {});
+    // Contact sheet
+    REELWARDEN_PROPERTY(int, cell_lines_choice, 2);
+    REELWARDEN_PROPERTY(int, text_kind, 0);  // the kind whose lines are shown: 0 photos, 1 video, 2 audio
+    REELWARDEN_PROPERTY(QString, text_line_1, {});
+    REELWARDEN_PROPERTY(QString, text_line_2, {});
+    REELWARDEN_PROPERTY(QString, text_line_3, {});
+    REELWARDEN_PROPERTY(int, current_text_line, 1);
+    // Files & cache
+    REELWARDEN_PROPERTY(bool, delete_to_bin, false);
+    REELWARDEN_PROPERTY(int, extension_case, 0);
+    REELWARDEN_PROPERTY(QString, cache_location, {});
+    REELWARDEN_PROPERTY(QString, default_cache_folder, {});
+    REELWARDEN_PROPERTY(QString, cache_size_text, {});
+    REELWARDEN_PROPERTY(QString, cache_reserve_text, {});
+    REELWARDEN_PROPERTY(bool, empty_on_exit, false);
+    REELWARDEN_PROPERTY(bool, cache_expire, false);
+    REELWARDEN_PROPERTY(QString, cache_expire_days_text, {});
+    REELWARDEN_PROPERTY(int, memory_percent, 0);
+    REELWARDEN_PROPERTY(bool, sort_expire, false);
+    REELWARDEN_PROPERTY(QString, sort_expire_days_text, {});
+    REELWARDEN_PROPERTY(bool, disk_cache_busy, false);
+    REELWARDEN_PROPERTY(QString, disk_cache_status, {});
+    REELWARDEN_PROPERTY(bool, sort_cache_busy, false);
+    REELWARDEN_PROPERTY(QString, sort_cache_status, {});
+    // Color Profiles
+    REELWARDEN_PROPERTY(QStringList, profile_names, {});
+    REELWARDEN_PROPERTY(int, selected_profile, 0);
+    REELWARDEN_PROPERTY(QString, profile_message, {});
+    REELWARDEN_PROPERTY(bool, manage_thumbnails, false);
+    REELWARDEN_PROPERTY(bool, manage_previews, false);
+    REELWARDEN_PROPERTY(bool, embed_in_jpegs, false);
+    // The values worked out from others; never written.
+    REELWARDEN_DERIVED_PROPERTY(QString, page_title);
+    REELWARDEN_DERIVED_PROPERTY(bool, checksums_required);
+    REELWARDEN_DERIVED_PROPERTY(int, text_line_count);
+    REELWARDEN_DERIVED_PROPERTY(bool, has_selection);
+    REELWARDEN_DERIVED_PROPERTY(bool, selected_connected);
+    REELWARDEN_DERIVED_PROPERTY(bool, selected_checking);  // the selected account's bucket check runs
+    REELWARDEN_DERIVED_PROPERTY(QString, key_store_sentence);
+    REELWARDEN_DERIVED_PROPERTY(bool, account_save_enabled);
+    REELWARDEN_DERIVED_PROPERTY(bool, has_account_error);
+    REELWARDEN_DERIVED_PROPERTY(QString, account_title);
+    REELWARDEN_DERIVED_PROPERTY(QString, account_subtitle);
+    REELWARDEN_DERIVED_PROPERTY(QString, account_secret_placeholder);
+    REELWARDEN_DERIVED_PROPERTY(QString, account_footer_note);
+    REELWARDEN_DERIVED_PROPERTY(QString, memory_text);
+    REELWARDEN_DERIVED_PROPERTY(QString, checksum_note);
+    REELWARDEN_DERIVED_PROPERTY(QString, paper_trail_note);
+    REELWARDEN_DERIVED_PROPERTY(QString, template_kind_title);
+    REELWARDEN_DERIVED_PROPERTY(QString, template_kind_description);
     // Whether the account editor shows; closing it forgets the typed secret.
     Q_PROPERTY(bool account_editor_open READ account_editor_open WRITE set_account_editor_open NOTIFY
                    account_editor_open_changed)
@@ -218,6 +154,52 @@ public:
     RowListModel<TemplateRowValue>& template_rows() { return template_rows_; }
     RowListModel<AccountRowValue>& account_rows() { return account_rows_; }
     RowListModel<TextTokenValue>& text_tokens() { return text_tokens_; }
+
+    // The window's requests; without a handler only a warning says so.
+    Q_INVOKABLE void setting_edited() const { on_setting_edited(); }
+    Q_INVOKABLE void reset_to_defaults(int page) const { on_reset_to_defaults(page); }
+    Q_INVOKABLE void cancel() const { on_cancel(); }
+    Q_INVOKABLE void apply() const { on_apply(); }
+    Q_INVOKABLE void ok() const { on_ok(); }
+    Q_INVOKABLE void reset_alerts() const { on_reset_alerts(); }
+    Q_INVOKABLE void export_settings() const { on_export_settings(); }
+    Q_INVOKABLE void import_settings() const { on_import_settings(); }
+    Q_INVOKABLE void add_account() const { on_add_account(); }
+    Q_INVOKABLE void account_selected(int row) const { on_account_selected(row); }
+    Q_INVOKABLE void remove_account(int row) const { on_remove_account(row); }
+    Q_INVOKABLE void connect_account(int row) const { on_connect_account(row); }
+    Q_INVOKABLE void account_row_action(int row) const { on_account_row_action(row); }
+    Q_INVOKABLE void provider_selected(int index) const { on_provider_selected(index); }
+    Q_INVOKABLE void account_saved() const { on_account_saved(); }
+    Q_INVOKABLE void edit_metadata_template() const { on_edit_metadata_template(); }
+    Q_INVOKABLE void clear_recent_values() const { on_clear_recent_values(); }
+    Q_INVOKABLE void text_kind_chosen(int kind) const { on_text_kind_chosen(kind); }
+    Q_INVOKABLE void choose_cache_folder() const { on_choose_cache_folder(); }
+    Q_INVOKABLE void empty_disk_cache() const { on_empty_disk_cache(); }
+    Q_INVOKABLE void empty_sort_cache() const { on_empty_sort_cache(); }
+    Q_INVOKABLE void choose_profile() const { on_choose_profile(); }
+    REELWARDEN_HANDLER(on_setting_edited, void());
+    REELWARDEN_HANDLER(on_reset_to_defaults, void(int));
+    REELWARDEN_HANDLER(on_cancel, void());
+    REELWARDEN_HANDLER(on_apply, void());
+    REELWARDEN_HANDLER(on_ok, void());
+    REELWARDEN_HANDLER(on_reset_alerts, void());
+    REELWARDEN_HANDLER(on_export_settings, void());
+    REELWARDEN_HANDLER(on_import_settings, void());
+    REELWARDEN_HANDLER(on_add_account, void());
+    REELWARDEN_HANDLER(on_account_selected, void(int));
+    REELWARDEN_HANDLER(on_remove_account, void(int));
+    REELWARDEN_HANDLER(on_connect_account, void(int));
+    REELWARDEN_HANDLER(on_account_row_action, void(int));
+    REELWARDEN_HANDLER(on_provider_selected, void(int));
+    REELWARDEN_HANDLER(on_account_saved, void());
+    REELWARDEN_HANDLER(on_edit_metadata_template, void());
+    REELWARDEN_HANDLER(on_clear_recent_values, void());
+    REELWARDEN_HANDLER(on_text_kind_chosen, void(int));
+    REELWARDEN_HANDLER(on_choose_cache_folder, void());
+    REELWARDEN_HANDLER(on_empty_disk_cache, void());
+    REELWARDEN_HANDLER(on_empty_sort_cache, void());
+    REELWARDEN_HANDLER(on_choose_profile, void());
 
     // The Contact sheet page's preview of a line for a kind, and the token insertion of its fields.
     Q_INVOKABLE QString text_line_preview(const QString& line, int kind) const {
@@ -251,10 +233,5 @@ private:
     RowListModel<AccountRowValue> account_rows_;
     RowListModel<TextTokenValue> text_tokens_;
 };
-
-#undef REELWARDEN_PREFERENCES_VALUE
-#undef REELWARDEN_PREFERENCES_DERIVED_VALUE
-#undef REELWARDEN_PREFERENCES_REQUEST
-#undef REELWARDEN_PREFERENCES_INT_REQUEST
 
 }  // namespace reelwarden::ui

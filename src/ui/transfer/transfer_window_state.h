@@ -28,68 +28,55 @@ private:
     std::vector<StatusListModel*> statuses_;  // children of this model
 };
 
-// Type, name, value before the controller first writes it. Status kinds: 0 busy, 1 success, 2 warning,
-// 3 error, 4 paused.
-#define REELWARDEN_TRANSFER_VALUES(X)                                                              \
-    X(QString, route_text, {})                                                                     \
-    X(QString, status_text, {})                                                                    \
-    X(int, status_kind, 0)                                                                         \
-    X(QString, source_name, {})                                                                    \
-    X(QString, source_detail, {})                                                                  \
-    X(int, source_kind, 0) /* 0 a drive, 1 a memory card, 2 a folder */                            \
-    X(bool, source_lost, false)                                                                    \
-    X(int, source_state, 0)                                                                        \
-    X(QString, source_state_text, {})                                                              \
-    X(QString, source_note, {})                                                                    \
-    X(QList<int>, media_counts, {}) /* photos, video, audio still to come; shown with 3 entries */ \
-    X(QString, activity_title, QStringLiteral("Now copying"))                                      \
-    X(QString, activity_subtitle, QStringLiteral("One file at a time, to every live destination")) \
-    X(int, phase, 0) /* 0 running, 1 ended */                                                      \
-    X(QString, current_file_name, {})                                                              \
-    X(int, current_file_kind, 0)                                                                   \
-    X(QString, current_file_extension, {})                                                         \
-    X(QString, current_file_detail, {})                                                            \
-    X(QString, next_file_text, {})                                                                 \
-    X(QString, progress_caption, {})                                                               \
-    X(double, current_file_progress, 0.0)                                                          \
-    X(QString, current_file_progress_text, {})                                                     \
-    X(QString, write_note, {})                                                                     \
-    X(int, outcome_kind, 0)                                                                        \
-    X(QString, outcome_title, {})                                                                  \
-    X(QString, outcome_note, {})                                                                   \
-    X(int, alert_kind, 0)                                                                          \
-    X(QString, alert_title, {})                                                                    \
-    X(QString, alert_text, {})                                                                     \
-    X(int, selected_tab, 0) /* 0 Files, 1 Log; the tabs write it too */                            \
-    X(int, log_problem_count, 0)                                                                   \
-    X(int, current_file_index, -1)                                                                 \
-    X(QString, footer_title, {})                                                                   \
-    X(QString, footer_text, {})                                                                    \
-    X(double, overall_progress, 0.0)                                                               \
-    X(int, progress_kind, 0)                                                                       \
-    X(QString, footer_note, {})                                                                    \
-    X(bool, finished, false)                                                                       \
-    X(bool, cancelling, false)                                                                     \
-    X(bool, can_retry, false)                                                                      \
-    X(bool, retry_enabled, false)                                                                  \
-    X(QString, eject_text, {})                                                                     \
-    X(bool, can_open_sheets, false)
-
-#define REELWARDEN_TRANSFER_VALUE(Type, name, initial)                                                        \
-    Q_PROPERTY(Type name READ name WRITE set_##name NOTIFY name##_changed)                                    \
-public:                                                                                                       \
-    Type name() const { return name##_; }                                                                     \
-    void set_##name(const Type& value) { store(this, name##_, value, &TransferWindowState::name##_changed); } \
-    Q_SIGNAL void name##_changed();                                                                           \
-                                                                                                              \
-private:                                                                                                      \
-    Type name##_ = initial;
-
 class TransferWindowState : public QObject {
     Q_OBJECT
     REELWARDEN_HANDLER_SLOTS(TransferWindowState)
     QML_ELEMENT
-    REELWARDEN_TRANSFER_VALUES(REELWARDEN_TRANSFER_VALUE)
+    // The value before the controller first writes it follows each name. Status kinds: 0 busy, 1 success,
+    // 2 warning, 3 error, 4 paused.
+    REELWARDEN_PROPERTY(QString, route_text, {});
+    REELWARDEN_PROPERTY(QString, status_text, {});
+    REELWARDEN_PROPERTY(int, status_kind, 0);
+    REELWARDEN_PROPERTY(QString, source_name, {});
+    REELWARDEN_PROPERTY(QString, source_detail, {});
+    REELWARDEN_PROPERTY(int, source_kind, 0);  // 0 a drive, 1 a memory card, 2 a folder
+    REELWARDEN_PROPERTY(bool, source_lost, false);
+    REELWARDEN_PROPERTY(int, source_state, 0);
+    REELWARDEN_PROPERTY(QString, source_state_text, {});
+    REELWARDEN_PROPERTY(QString, source_note, {});
+    REELWARDEN_PROPERTY(QList<int>, media_counts, {});  // photos, video, audio still to come; shown with 3 entries
+    REELWARDEN_PROPERTY(QString, activity_title, QStringLiteral("Now copying"));
+    REELWARDEN_PROPERTY(QString, activity_subtitle, QStringLiteral("One file at a time, to every live destination"));
+    REELWARDEN_PROPERTY(int, phase, 0);  // 0 running, 1 ended
+    REELWARDEN_PROPERTY(QString, current_file_name, {});
+    REELWARDEN_PROPERTY(int, current_file_kind, 0);
+    REELWARDEN_PROPERTY(QString, current_file_extension, {});
+    REELWARDEN_PROPERTY(QString, current_file_detail, {});
+    REELWARDEN_PROPERTY(QString, next_file_text, {});
+    REELWARDEN_PROPERTY(QString, progress_caption, {});
+    REELWARDEN_PROPERTY(double, current_file_progress, 0.0);
+    REELWARDEN_PROPERTY(QString, current_file_progress_text, {});
+    REELWARDEN_PROPERTY(QString, write_note, {});
+    REELWARDEN_PROPERTY(int, outcome_kind, 0);
+    REELWARDEN_PROPERTY(QString, outcome_title, {});
+    REELWARDEN_PROPERTY(QString, outcome_note, {});
+    REELWARDEN_PROPERTY(int, alert_kind, 0);
+    REELWARDEN_PROPERTY(QString, alert_title, {});
+    REELWARDEN_PROPERTY(QString, alert_text, {});
+    REELWARDEN_PROPERTY(int, selected_tab, 0);  // 0 Files, 1 Log; the tabs write it too
+    REELWARDEN_PROPERTY(int, log_problem_count, 0);
+    REELWARDEN_PROPERTY(int, current_file_index, -1);
+    REELWARDEN_PROPERTY(QString, footer_title, {});
+    REELWARDEN_PROPERTY(QString, footer_text, {});
+    REELWARDEN_PROPERTY(double, overall_progress, 0.0);
+    REELWARDEN_PROPERTY(int, progress_kind, 0);
+    REELWARDEN_PROPERTY(QString, footer_note, {});
+    REELWARDEN_PROPERTY(bool, finished, false);
+    REELWARDEN_PROPERTY(bool, cancelling, false);
+    REELWARDEN_PROPERTY(bool, can_retry, false);
+    REELWARDEN_PROPERTY(bool, retry_enabled, false);
+    REELWARDEN_PROPERTY(QString, eject_text, {});
+    REELWARDEN_PROPERTY(bool, can_open_sheets, false);
     Q_PROPERTY(reelwarden::ui::RowListModelBase* destination_cards READ destination_cards_model CONSTANT)
     Q_PROPERTY(reelwarden::ui::RowListModelBase* cloud_cards READ cloud_cards_model CONSTANT)
     Q_PROPERTY(reelwarden::ui::RowListModelBase* file_rows READ file_rows_model NOTIFY file_rows_changed)
