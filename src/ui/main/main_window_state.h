@@ -22,35 +22,22 @@ class MainWindowState : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(reelwarden::ui::RowListModelBase* tabs READ tabs_model CONSTANT)
-    Q_PROPERTY(int active_tab READ active_tab WRITE set_active_tab NOTIFY active_tab_changed)  // -1: none
-    Q_PROPERTY(QString status_text READ status_text WRITE set_status_text NOTIFY status_text_changed)
-    Q_PROPERTY(QString banner_text READ banner_text WRITE set_banner_text NOTIFY banner_text_changed)
+    REELWARDEN_PROPERTY(int, active_tab, -1);  // -1: none
+    REELWARDEN_PROPERTY(QString, status_text, QStringLiteral("No project open"));
+    REELWARDEN_PROPERTY(QString, banner_text, {});
     Q_PROPERTY(reelwarden::ui::RowListModelBase* favorite_rows READ favorite_rows_model CONSTANT)
     // 0 ascending, 1 descending by name; written by the side bar's sort choice.
-    Q_PROPERTY(int favorites_sort READ favorites_sort WRITE set_favorites_sort NOTIFY favorites_sort_changed)
+    REELWARDEN_PROPERTY(int, favorites_sort, 0);
+
 public:
     explicit MainWindowState(QObject* parent) : QObject(parent), tabs_(this), favorite_rows_(this) {}
     static MainWindowState* create(QQmlEngine* qml, QJSEngine* js);
 
     RowListModel<TabRow>& tabs() { return tabs_; }
     RowListModel<FavoriteRow>& favorite_rows() { return favorite_rows_; }
-    int active_tab() const { return active_tab_; }
-    void set_active_tab(int value) { store(this, active_tab_, value, &MainWindowState::active_tab_changed); }
-    QString status_text() const { return status_text_; }
-    void set_status_text(const QString& value) {
-        store(this, status_text_, value, &MainWindowState::status_text_changed);
-    }
-    QString banner_text() const { return banner_text_; }
-    void set_banner_text(const QString& value) {
-        store(this, banner_text_, value, &MainWindowState::banner_text_changed);
-    }
     // Adds a notice to the banner on a line of its own: notices of start-up (the settings, ExifTool) stand
     // together. A notice already shown is not repeated.
     void add_notice(const QString& notice);
-    int favorites_sort() const { return favorites_sort_; }
-    void set_favorites_sort(int value) {
-        store(this, favorites_sort_, value, &MainWindowState::favorites_sort_changed);
-    }
 
     // Requests of the menus, tabs and side bar; an index is a row of `tabs` or `favorite_rows`.
     Q_INVOKABLE void ingest() const { on_ingest(); }
@@ -87,22 +74,12 @@ public:
     REELWARDEN_HANDLER(on_remove_favorite, void(int));
     REELWARDEN_HANDLER(on_favorites_sort, void());
 
-Q_SIGNALS:
-    void active_tab_changed();
-    void status_text_changed();
-    void banner_text_changed();
-    void favorites_sort_changed();
-
 private:
     RowListModelBase* tabs_model() { return &tabs_; }
     RowListModelBase* favorite_rows_model() { return &favorite_rows_; }
 
     RowListModel<TabRow> tabs_;
-    int active_tab_ = -1;
-    QString status_text_ = QStringLiteral("No project open");
-    QString banner_text_;
     RowListModel<FavoriteRow> favorite_rows_;
-    int favorites_sort_ = 0;
 };
 
 }  // namespace reelwarden::ui
