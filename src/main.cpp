@@ -12,6 +12,7 @@
 #include "app/app_folders.h"
 #include "app/cmdline.h"
 #include "base/logging.h"
+#include "desktop/qt_text.h"
 #include "desktop/quit_signals.h"
 #include "settings/settings.h"
 #include "thumbs/caches.h"
@@ -101,7 +102,7 @@ std::expected<void, StartError> run(int& argc, char** argv) {
 
     const auto application = ui::make_gui_application(argc, argv, end_with_error);
     ui::install_accessibility();
-    QGuiApplication::setApplicationName(QString::fromUtf8(product_name.data(), product_name.size()));
+    QGuiApplication::setApplicationName(reelwarden::desktop::qt_text(product_name));
     // Closing the main window asks to quit like the menu does; other windows never end the program.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     desktop::quit_event_loop_on_stop_request(application.get());

@@ -2,15 +2,12 @@
 
 #include <string_view>
 
+#include "desktop/qt_text.h"
 #include "platform/credentials.h"
 #include "platform/desktop_words.h"
 
 namespace reelwarden::desktop {
-namespace {
-
-QString qt_text(std::string_view word) { return QString::fromUtf8(word.data(), static_cast<qsizetype>(word.size())); }
-
-}  // namespace
+namespace {}  // namespace
 
 QString show_in_file_manager_label() { return qt_text(platform::show_in_file_manager_label); }
 QString move_to_trash_label() { return qt_text(platform::move_to_trash_label); }

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "desktop/qt_text.h"
+
 namespace reelwarden::ui {
 namespace {
 
@@ -22,9 +24,9 @@ void on_platform_message(QtMsgType type, const QMessageLogContext& context, cons
     if (type == QtFatalMsg) {
         std::string reason;
         for (const std::string& message : start.messages) reason += message + "\n";
-        start.on_failure(reason + text.toStdString());
+        start.on_failure(reason + desktop::utf8_text(text));
     }
-    if (from_platform && type != QtDebugMsg) start.messages.push_back(text.toStdString());
+    if (from_platform && type != QtDebugMsg) start.messages.push_back(desktop::utf8_text(text));
     if (start.previous) start.previous(type, context, text);
 }
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QQmlComponent>
 
+#include "desktop/qt_text.h"
 #include "ui/icon_provider.h"
 
 namespace reelwarden::ui {
@@ -35,7 +36,7 @@ std::expected<QQuickWindow*, std::string> WindowHost::window() {
     if (!window) {
         engine_.clearComponentCache();  // so that a later attempt loads the file afresh
         if (problems.isEmpty()) problems = url_.toString() + QStringLiteral(": the root is not a window");
-        return std::unexpected(problems.toStdString());
+        return std::unexpected(desktop::utf8_text(problems));
     }
     root.release();
     window_.reset(window);

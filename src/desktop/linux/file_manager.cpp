@@ -9,25 +9,26 @@
 #include <fmt/format.h>
 
 #include "base/text.h"
+#include "desktop/qt_text.h"
 
 namespace reelwarden::desktop {
 namespace {
 
 namespace fs = std::filesystem;
 
-QUrl file_url(const fs::path& path) { return QUrl::fromLocalFile(QString::fromStdString(path.string())); }
+QUrl file_url(const fs::path& path) { return QUrl::fromLocalFile(qt_text(path.string())); }
 
 // The file manager service's answer: none when it took the request, else why not.
 std::optional<std::string> ask_file_manager(const QString& method, const fs::path& path) {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) return bus.lastError().message().toStdString();
+    if (!bus.isConnected()) return utf8_text(bus.lastError().message());
     QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
                                                        QStringLiteral("/org/freedesktop/FileManager1"),
                                                        QStringLiteral("org.freedesktop.FileManager1"), method);
     call << QStringList{file_url(path).toString(QUrl::FullyEncoded)} << QString();  // no start-up id
     const QDBusMessage reply = bus.call(call, QDBus::Block, 5000);
     if (reply.type() == QDBusMessage::ReplyMessage) return std::nullopt;
-    return reply.errorMessage().isEmpty() ? reply.errorName().toStdString() : reply.errorMessage().toStdString();
+    return reply.errorMessage().isEmpty() ? utf8_text(reply.errorName()) : utf8_text(reply.errorMessage());
 }
 
 std::expected<void, std::string> open_or_explain(const fs::path& folder, const std::string& service_error) {

@@ -11,6 +11,7 @@
 #include "about_window/tool_versions.h"
 #include "base/logging.h"
 #include "desktop/open_link.h"
+#include "desktop/qt_text.h"
 #include "exiftool/exiftool.h"
 #include "version.h"
 
@@ -22,8 +23,6 @@ namespace reelwarden::ui {
 namespace {
 
 auto log() { return logging::get("reelwarden::about"); }
-
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 about::FixedEntryInputs entry_inputs(const ExifToolCell* exiftool) {
     return about::FixedEntryInputs{
@@ -37,7 +36,7 @@ about::FixedEntryInputs entry_inputs(const ExifToolCell* exiftool) {
 }  // namespace
 
 QString about_clipboard_text() {
-    return q(fmt::format("Reelwarden {} (build {})", reelwarden::version, about::build_line()));
+    return desktop::qt_text(fmt::format("Reelwarden {} (build {})", reelwarden::version, about::build_line()));
 }
 
 QString built_with_text() { return QStringLiteral("Qt %1, LGPL-3.0").arg(QString::fromLatin1(qVersion())); }
@@ -72,12 +71,13 @@ AboutController::AboutController(AboutWindowState& about, LicencesWindowState& l
 }
 
 void AboutController::fill_fixed_texts() {
-    about_.set_version(QString::fromUtf8(reelwarden::version));
-    about_.set_build_line(q(about::build_line()));
+    about_.set_version(desktop::qt_text(reelwarden::version));
+    about_.set_build_line(desktop::qt_text(about::build_line()));
     about_.set_maker_line(QStringLiteral("Made by the Reelwarden authors"));
-    about_.set_copyright_line(q(fmt::format("Copyright \u00A9 {} the Reelwarden authors", about::build_year())));
+    about_.set_copyright_line(
+        desktop::qt_text(fmt::format("Copyright \u00A9 {} the Reelwarden authors", about::build_year())));
     about_.set_website(QStringLiteral(REELWARDEN_WEBSITE));
-    about_.set_disclaimer(q(about::disclaimer));
+    about_.set_disclaimer(desktop::qt_text(about::disclaimer));
     about_.set_built_with(built_with_text());
     licences_.set_toolkit_licence(QStringLiteral("GNU Lesser General Public License v3.0"));
     licences_.set_toolkit_note(QStringLiteral(
@@ -88,11 +88,14 @@ void AboutController::fill_fixed_texts() {
 void AboutController::show_about_window() {
     const about::FixedEntryInputs inputs = entry_inputs(exiftool_.get());
     about_.tools().set_rows({
-        AboutToolInfo{"exiftool", q(inputs.exiftool_version), "Artistic License or GPL",
-                      q(exiftool_ ? about::exiftool_place_text(*exiftool_) : std::string("Not found")), true},
-        AboutToolInfo{"FFmpeg", q(inputs.ffmpeg_version), q(about::ffmpeg_licence_id(inputs.ffmpeg_gpl)),
-                      q(about::ffmpeg_place_text()), false},
-        AboutToolInfo{"Blackmagic RAW SDK", q(about::no_version), "Not included in this build", {}, false},
+        AboutToolInfo{"exiftool", desktop::qt_text(inputs.exiftool_version), "Artistic License or GPL",
+                      desktop::qt_text(exiftool_ ? about::exiftool_place_text(*exiftool_) : std::string("Not found")),
+                      true},
+        AboutToolInfo{"FFmpeg", desktop::qt_text(inputs.ffmpeg_version),
+                      desktop::qt_text(about::ffmpeg_licence_id(inputs.ffmpeg_gpl)),
+                      desktop::qt_text(about::ffmpeg_place_text()), false},
+        AboutToolInfo{
+            "Blackmagic RAW SDK", desktop::qt_text(about::no_version), "Not included in this build", {}, false},
     });
     about_.set_copied(false);
     call(hooks_.show_about);
@@ -114,7 +117,7 @@ void AboutController::end_copied_note() {
 
 void AboutController::open_link(const QString& address) {
     if (auto opened = desktop::open_link(address); !opened)
-        log()->warn("cannot open {}: {}", address.toStdString(), opened.error());
+        log()->warn("cannot open {}: {}", desktop::utf8_text(address), opened.error());
 }
 
 void AboutController::show_licences() {
@@ -128,13 +131,15 @@ void AboutController::show_licences() {
 void AboutController::apply_licence_search() {
     std::vector<LicenceListItem> items;
     for (const about::LicenceListRow& row :
-         about::licence_rows(entries_, about::load_licence_notices(), licences_.search_text().toStdString()))
-        items.push_back(LicenceListItem{q(row.count), q(row.heading), q(row.id), q(row.licence), q(row.name)});
+         about::licence_rows(entries_, about::load_licence_notices(), desktop::utf8_text(licences_.search_text())))
+        items.push_back(LicenceListItem{desktop::qt_text(row.count), desktop::qt_text(row.heading),
+                                        desktop::qt_text(row.id), desktop::qt_text(row.licence),
+                                        desktop::qt_text(row.name)});
     licences_.licence_rows().set_rows(std::move(items));
 }
 
 void AboutController::show_licence(const QString& id) {
-    const std::string wanted = id.toStdString();
+    const std::string wanted = desktop::utf8_text(id);
     const auto found = std::find_if(entries_.begin(), entries_.end(),
                                     [&](const about::LicenceEntry& e) { return e.id == wanted; });
     if (found == entries_.end()) return;
@@ -142,15 +147,15 @@ void AboutController::show_licence(const QString& id) {
     const about::LicenceDetail detail = about::licence_detail(*found, show_all_components_);
     licences_.set_selected_id(id);
     licences_.set_detail_variant(detail.variant);
-    licences_.set_detail_title(q(detail.title));
-    licences_.set_detail_description(q(detail.description));
+    licences_.set_detail_title(desktop::qt_text(detail.title));
+    licences_.set_detail_description(desktop::qt_text(detail.description));
     QStringList components;
-    for (const std::string& name : detail.components) components.push_back(q(name));
+    for (const std::string& name : detail.components) components.push_back(desktop::qt_text(name));
     licences_.set_detail_components(components);
     licences_.set_detail_more_count(static_cast<int>(detail.more_count));
     licences_.set_detail_all_components_shown(detail.all_components_shown);
-    licences_.set_detail_text(q(detail.text));
-    licences_.set_detail_note(q(detail.note));
+    licences_.set_detail_text(desktop::qt_text(detail.text));
+    licences_.set_detail_note(desktop::qt_text(detail.note));
 }
 
 void AboutController::show_all_components() {

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "base/logging.h"
+#include "desktop/qt_text.h"
 #include "ui/bg.h"
 
 namespace reelwarden::ui::browser {
@@ -97,7 +98,7 @@ void CellPlayback::cell_play_stop() {
 
 void CellPlayback::cell_play_update_position(double position, double duration) {
     state_.set_position(cell_progress(position, duration));
-    state_.set_position_text(QString::fromStdString(cell_position_text(position)));
+    state_.set_position_text(desktop::qt_text(cell_position_text(position)));
 }
 
 void CellPlayback::cell_on_play_clicked(int cell) {

@@ -5,8 +5,8 @@
 #include "base/path_text.h"
 #include "base/text.h"
 #include "cloud/cloud_transfer_log.h"
+#include "desktop/qt_text.h"
 #include "plan/free_space.h"
-#include "ui/ingest/ingest_text.h"
 #include "ui/ingest/ingest_handlers.h"
 #include "ui/ingest/ingest_ui.h"
 
@@ -47,10 +47,10 @@ void IngestDestinations::set_destination_folder(int which, std::optional<std::fi
     ui_.drive_health().start_drive_probe(which, false);
     if (folder) {
         if (primary) {
-            w.set_primary_folder(path_text(*folder));
+            w.set_primary_folder(desktop::qt_path_text(*folder));
             w.set_primary_free({});
         } else {
-            w.set_backup_folder(path_text(*folder));
+            w.set_backup_folder(desktop::qt_path_text(*folder));
             w.set_backup_free({});
         }
         start_free_space(which, *folder);
@@ -69,8 +69,8 @@ bool IngestDestinations::show_destination_volumes() {
         if ((primary ? cloud_primary_ : cloud_backup_).has_value()) continue;
         const auto volume = folder ? ui_.volume_list().volume_for_path(*folder) : std::nullopt;
         const bool is_root = volume && paths_equal(volume->root, *folder);
-        const QString label = volume ? q(volume->label) : QString();
-        const QString title = !folder ? QString() : is_root ? label : q(file_name_or_path(*folder));
+        const QString label = volume ? desktop::qt_text(volume->label) : QString();
+        const QString title = !folder ? QString() : is_root ? label : desktop::qt_text(file_name_or_path(*folder));
         if (primary) {
             w.set_primary_is_folder(!is_root);
             w.set_primary_name(title);
@@ -100,8 +100,9 @@ void IngestDestinations::on_free_space(int which, const std::filesystem::path& f
     if (!result) return;
     IngestWindowState& w = ui_.window();
     // Only while the card still shows that folder.
-    if ((which == 0 ? w.primary_folder() : w.backup_folder()) != path_text(folder)) return;
-    const QString line = *result ? q(fmt::format("{} free", format_bytes(**result))) : QStringLiteral("Not available");
+    if ((which == 0 ? w.primary_folder() : w.backup_folder()) != desktop::qt_path_text(folder)) return;
+    const QString line = *result ? desktop::qt_text(fmt::format("{} free", format_bytes(**result)))
+                                 : QStringLiteral("Not available");
     which == 0 ? w.set_primary_free(line) : w.set_backup_free(line);
 }
 
@@ -129,10 +130,10 @@ void IngestDestinations::set_cloud_role(int which, std::optional<std::string> id
         if (!primary && std::exchange(cloud_backup_, std::nullopt)) set_backup_destination(std::nullopt);
         return;
     }
-    const QString title = q(transfer::cloud_account_display_name(*account));
-    const QString location = q(account->path.empty() ? account->bucket
-                                                     : fmt::format("{} / {}", account->bucket, account->path));
-    const QString size = q(fmt::format("{} \u00b7 cloud", display_name(account->provider)));
+    const QString title = desktop::qt_text(transfer::cloud_account_display_name(*account));
+    const QString location = desktop::qt_text(
+        account->path.empty() ? account->bucket : fmt::format("{} / {}", account->bucket, account->path));
+    const QString size = desktop::qt_text(fmt::format("{} \u00b7 cloud", display_name(account->provider)));
     if (primary) {
         primary_.reset();
         cloud_primary_ = account->id;
@@ -169,7 +170,7 @@ void IngestDestinations::revalidate_destinations() {
 void IngestDestinations::update_recent_primaries() {
     QStringList recents;
     if (primary_ && !cloud_primary_)
-        for (const auto& path : recent_destination_rows(*primary_)) recents.push_back(path_text(path));
+        for (const auto& path : recent_destination_rows(*primary_)) recents.push_back(desktop::qt_path_text(path));
     ui_.window().set_primary_recent_folders(recents);
 }
 
@@ -213,6 +214,8 @@ void IngestDestinations::clear_recents() {
     update_recent_primaries();
 }
 
-void IngestDestinations::choose_recent_primary(const QString& folder) { set_primary_destination(folder.toStdString()); }
+void IngestDestinations::choose_recent_primary(const QString& folder) {
+    set_primary_destination(desktop::utf8_text(folder));
+}
 
 }  // namespace reelwarden::ui

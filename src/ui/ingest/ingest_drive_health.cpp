@@ -2,8 +2,8 @@
 #include <QPointer>
 
 #include "base/path_text.h"
+#include "desktop/qt_text.h"
 #include "health/speed_test.h"
-#include "ui/ingest/ingest_text.h"
 #include "ui/ingest/ingest_handlers.h"
 #include "ui/ingest/ingest_ui.h"
 
@@ -60,7 +60,7 @@ void IngestDriveHealth::health_texts() {
         return;
     }
     w.set_health_name(role == 1 ? w.backup_name() : w.primary_name());
-    w.set_health_path(path_text(*folder));
+    w.set_health_path(desktop::qt_path_text(*folder));
     const auto probe = health_state(role);
     w.set_health_checking(!probe);
     std::optional<health::MeasuredSpeed> speed;
@@ -70,9 +70,9 @@ void IngestDriveHealth::health_texts() {
     std::vector<HealthRow> rows;
     if (probe)
         for (const health::HealthLine& line : health::health_lines(*probe, ui_.transfer_estimate(), speed))
-            rows.push_back({.label = q(line.label),
-                            .value = q(line.value),
-                            .detail = q(line.detail),
+            rows.push_back({.label = desktop::qt_text(line.label),
+                            .value = desktop::qt_text(line.value),
+                            .detail = desktop::qt_text(line.detail),
                             .level = static_cast<int>(line.level)});
     w.health_rows().set_rows(std::move(rows));
 }
@@ -133,7 +133,7 @@ void IngestDriveHealth::stop_test() {
 void IngestDriveHealth::on_speed_test_progress(float fraction) {
     if (!ui_.window().speed_test_running()) return;
     ui_.window().set_speed_test_progress(fraction);
-    ui_.window().set_speed_test_status(q(health::speed_test_progress_text(fraction)));
+    ui_.window().set_speed_test_status(desktop::qt_text(health::speed_test_progress_text(fraction)));
 }
 
 void IngestDriveHealth::on_speed_test(const std::filesystem::path& folder,
@@ -145,7 +145,7 @@ void IngestDriveHealth::on_speed_test(const std::filesystem::path& folder,
                                                 ? *result
                                                 : health::SpeedTestResult{.kind = health::SpeedTestResult::Kind::Failed,
                                                                           .error = result.error().reason};
-    ui_.window().set_speed_test_status(q(health::speed_test_end_text(outcome)));
+    ui_.window().set_speed_test_status(desktop::qt_text(health::speed_test_end_text(outcome)));
     if (outcome.kind == health::SpeedTestResult::Kind::Done) {
         std::erase_if(speed_results_, [&](const auto& entry) { return paths_equal(entry.first, folder); });
         speed_results_.emplace_back(

@@ -1,6 +1,6 @@
 // What lands on Sources, Primary and Backup: drops and the folders chosen in the folder dialogs.
 #include "base/path_text.h"
-#include "ui/ingest/ingest_text.h"
+#include "desktop/qt_text.h"
 #include "ui/ingest/ingest_handlers.h"
 #include "ui/ingest/ingest_ui.h"
 #include "ui/shell/file_dialogs.h"
@@ -26,7 +26,7 @@ void IngestDrops::install_handlers(IngestWindowState& w, const std::weak_ptr<Ing
                                 [](IngestUi& ui, int role) { ui.drops().choose_folder_dialog(role == 0 ? 0 : 1); });
 }
 
-QString cloud_drag_text(const std::string& id) { return q(std::string(cloud_prefix) + id); }
+QString cloud_drag_text(const std::string& id) { return desktop::qt_text(std::string(cloud_prefix) + id); }
 
 std::optional<std::filesystem::path> IngestDrops::parse_drag_item(int role, const DragData& item) const {
     std::optional<std::filesystem::path> candidate;

@@ -9,8 +9,8 @@
 #include "base/logging.h"
 #include "base/path_text.h"
 #include "cloud/staging_cleaner.h"
+#include "desktop/qt_text.h"
 #include "reports/log_text.h"
-#include "ui/ingest/ingest_text.h"
 #include "ui/ingest/ingest_handlers.h"
 #include "ui/ingest/ingest_ui.h"
 
@@ -79,7 +79,7 @@ void IngestJobs::update_status_line() {
     if (failed == 1) parts.emplace_back("1 upload failed");
     if (failed > 1) parts.push_back(fmt::format("{} uploads failed", failed));
     w.set_jobs_text(parts.empty() ? QStringLiteral("No jobs running")
-                                  : q(fmt::format("{}", fmt::join(parts, " \u00b7 "))));
+                                  : desktop::qt_text(fmt::format("{}", fmt::join(parts, " \u00b7 "))));
 }
 
 void IngestJobs::retry_uploads() {
@@ -177,7 +177,7 @@ void IngestJobs::try_again(transfer::TransferRequest header) {
             else if (auto begun = ui.jobs().begin_ingest(std::move((*result)->request), std::move((*result)->jobs));
                      !begun)
                 failure = begun.error();
-            if (!failure.empty()) ui.transfer_window().set_status_text(q(failure));
+            if (!failure.empty()) ui.transfer_window().set_status_text(desktop::qt_text(failure));
         });
 }
 

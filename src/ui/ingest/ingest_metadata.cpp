@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "base/logging.h"
-#include "ui/ingest/ingest_text.h"
+#include "desktop/qt_text.h"
 #include "ui/ingest/ingest_ui.h"
 
 namespace reelwarden::ui {
@@ -28,9 +28,9 @@ void IngestOptions::show_metadata_template_dialog() {
     std::vector<TemplateFieldEntry> rows;
     for (const TemplateField& field : template_fields) {
         const auto value = stored.find(std::string(field.key));
-        rows.push_back({.key = q(std::string(field.key)),
-                        .label = q(std::string(field.label)),
-                        .value = value == stored.end() ? QString() : q(value->second)});
+        rows.push_back({.key = desktop::qt_text(std::string(field.key)),
+                        .label = desktop::qt_text(std::string(field.label)),
+                        .value = value == stored.end() ? QString() : desktop::qt_text(value->second)});
     }
     ui_.dialog().rows().set_rows(std::move(rows));
     auto shown = ui_.dialog_host().window();
@@ -44,11 +44,11 @@ void IngestOptions::show_metadata_template_dialog() {
 void IngestOptions::metadata_template_done() {
     auto& stored = ui_.settings().metadata_template.fields;
     for (const TemplateFieldEntry& row : ui_.dialog().rows().rows()) {
-        const std::string value = row.value.trimmed().toStdString();
+        const std::string value = desktop::utf8_text(row.value.trimmed());
         if (value.empty())
-            stored.erase(row.key.toStdString());
+            stored.erase(desktop::utf8_text(row.key));
         else
-            stored[row.key.toStdString()] = value;
+            stored[desktop::utf8_text(row.key)] = value;
     }
     save_settings();
     metadata_template_close();

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "base/logging.h"
+#include "desktop/qt_text.h"
 #include "template_editor/template_rows.h"
 #include "ui/ingest/ingest_handlers.h"
 #include "ui/ingest/ingest_ui.h"
@@ -50,7 +51,7 @@ IngestSettings IngestOptions::collect_settings() const {
     if (ui_.destinations().primary()) collected.dest_primary = *ui_.destinations().primary();
     if (ui_.destinations().backup()) collected.dest_backup = *ui_.destinations().backup();
     collected.templates = stored.templates;
-    collected.project = w.project_name().trimmed().toStdString();
+    collected.project = desktop::utf8_text(w.project_name().trimmed());
     collected.incremental = w.incremental();
     collected.verification = w.verification() == 0   ? Verification::Transfer
                              : w.verification() == 1 ? Verification::Source

@@ -3,8 +3,8 @@
 
 #include "base/count_text.h"
 #include "base/path_text.h"
+#include "desktop/qt_text.h"
 #include "ingest_window/ingest_preview.h"
-#include "ui/ingest/ingest_text.h"
 #include "ui/ingest/ingest_ui.h"
 
 namespace reelwarden::ui {
@@ -36,15 +36,15 @@ void IngestUi::refresh() {
         if ((a && b && paths_equal(a->root, b->root)) || (!a && !b))
             same_drive = "Doesn't protect against the drive failing or being lost.";
     }
-    w.set_backup_warning(q(same_drive));
+    w.set_backup_warning(desktop::qt_text(same_drive));
 
-    w.set_photos_label(q(label_with_count("Photos", w.photo_count())));
-    w.set_video_label(q(label_with_count("Video", w.video_count())));
-    w.set_audio_label(q(label_with_count("Audio", w.audio_count())));
-    w.set_photo_files(q(files_count_text_opt(w.photo_count())));
-    w.set_video_files(q(files_count_text_opt(w.video_count())));
-    w.set_audio_files(q(files_count_text_opt(w.audio_count())));
-    w.set_template_error(q(plan::first_template_error(collected)));
+    w.set_photos_label(desktop::qt_text(label_with_count("Photos", w.photo_count())));
+    w.set_video_label(desktop::qt_text(label_with_count("Video", w.video_count())));
+    w.set_audio_label(desktop::qt_text(label_with_count("Audio", w.audio_count())));
+    w.set_photo_files(desktop::qt_text(files_count_text_opt(w.photo_count())));
+    w.set_video_files(desktop::qt_text(files_count_text_opt(w.video_count())));
+    w.set_audio_files(desktop::qt_text(files_count_text_opt(w.audio_count())));
+    w.set_template_error(desktop::qt_text(plan::first_template_error(collected)));
 
     std::expected<plan::IngestPreview, std::string> preview = std::unexpected(std::string());
     if (!source) {
@@ -73,9 +73,9 @@ void IngestUi::refresh() {
         if (scan->captures) overlap = plan::overlap_hint(scan->check, shifts);
     }
     w.set_clock_warning(clock.kind);
-    w.set_clock_title(q(clock.title));
-    w.set_clock_detail(q(clock.text));
-    w.set_device_warning(q(overlap));
+    w.set_clock_title(desktop::qt_text(clock.title));
+    w.set_clock_detail(desktop::qt_text(clock.text));
+    w.set_device_warning(desktop::qt_text(overlap));
 
     if (preview)
         transfer_estimate_ = health::TransferEstimate{.bytes = preview->bytes, .largest = preview->largest};
@@ -87,17 +87,17 @@ void IngestUi::refresh() {
     if (preview) {
         for (const plan::PreviewLine& line : preview->lines)
             rows.push_back({.kind = line.kind,
-                            .label = q(line.label),
-                            .files = q(line.files),
-                            .template_text = q(line.template_text),
-                            .destination = q(line.folder)});
+                            .label = desktop::qt_text(line.label),
+                            .files = desktop::qt_text(line.files),
+                            .template_text = desktop::qt_text(line.template_text),
+                            .destination = desktop::qt_text(line.folder)});
         std::optional<std::string> primary_title, backup_title;
-        if (w.has_primary()) primary_title = w.primary_name().toStdString();
-        if (w.has_backup()) backup_title = w.backup_name().toStdString();
+        if (w.has_primary()) primary_title = desktop::utf8_text(w.primary_name());
+        if (w.has_backup()) backup_title = desktop::utf8_text(w.backup_name());
         w.set_plan_hint({});
-        w.set_plan_summary(q(plan::preview_summary(*preview, primary_title, backup_title)));
+        w.set_plan_summary(desktop::qt_text(plan::preview_summary(*preview, primary_title, backup_title)));
     } else {
-        w.set_plan_hint(q(preview.error()));
+        w.set_plan_hint(desktop::qt_text(preview.error()));
         w.set_plan_summary({});
     }
     w.preview_rows().set_rows(std::move(rows));
@@ -107,7 +107,9 @@ void IngestUi::update_destination_warnings() {
     std::vector<DestinationHint> rows;
     for (const health::DestinationWarning& warning : health::destination_warnings(
              drive_health().health_state(0), drive_health().health_state(1), transfer_estimate_))
-        rows.push_back({.destination = warning.destination, .title = q(warning.title), .detail = q(warning.detail)});
+        rows.push_back({.destination = warning.destination,
+                        .title = desktop::qt_text(warning.title),
+                        .detail = desktop::qt_text(warning.detail)});
     window().destination_warnings().set_rows(std::move(rows));
 }
 

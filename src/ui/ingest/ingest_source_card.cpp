@@ -4,6 +4,7 @@
 #include "base/format_bytes.h"
 #include "base/path_text.h"
 #include "camera/card_scan.h"
+#include "desktop/qt_text.h"
 #include "ingest_window/ingest_preview.h"
 #include "ui/ingest/ingest_handlers.h"
 #include "ui/ingest/ingest_ui.h"
@@ -73,12 +74,12 @@ void IngestSourceCard::on_source_scanned(std::uint64_t generation, std::shared_p
     if (*result) {
         files = std::move(**result);
         // A failed scan's notice goes once the source reads again.
-        if (scan_notice_ && ui_.window().status_text() == QString::fromStdString(*scan_notice_))
+        if (scan_notice_ && ui_.window().status_text() == desktop::qt_text(*scan_notice_))
             ui_.window().set_status_text({});
         scan_notice_.reset();
     } else {
         scan_notice_ = result->error();
-        ui_.window().set_status_text(QString::fromStdString(result->error()));
+        ui_.window().set_status_text(desktop::qt_text(result->error()));
     }
     source_scan_ = SourceScan{.files = files};
     source_summary();
@@ -105,7 +106,7 @@ void IngestSourceCard::on_source_listing(const std::filesystem::path& listed,
                                          bg::Outcome<std::vector<std::string>> result) {
     if (!result || !source_ || !paths_equal(source_->path, listed)) return;
     QStringList names;
-    for (const std::string& name : *result) names.push_back(QString::fromStdString(name));
+    for (const std::string& name : *result) names.push_back(desktop::qt_text(name));
     ui_.window().set_source_folders(names);
 }
 
@@ -118,11 +119,11 @@ void IngestSourceCard::source_summary() {
     }
     const IngestSource& s = *source_;
     w.set_has_source(true);
-    w.set_source_name(QString::fromStdString(volume_display_name(s)));
+    w.set_source_name(desktop::qt_text(volume_display_name(s)));
     w.set_source_kind(!s.volume ? 2 : s.volume->card ? 1 : 0);
     w.set_source_is_volume(s.volume.has_value());
-    w.set_source_label(QString::fromStdString(source_short_name(s)));
-    w.set_source_folder(QString::fromStdString(s.subfolder.value_or("")));
+    w.set_source_label(desktop::qt_text(source_short_name(s)));
+    w.set_source_folder(desktop::qt_text(s.subfolder.value_or("")));
     w.set_source_scope(!s.volume        ? QStringLiteral("Whole folder")
                        : s.volume->card ? QStringLiteral("Whole card")
                                         : QStringLiteral("Whole drive"));
@@ -136,8 +137,8 @@ void IngestSourceCard::source_summary() {
 
     const std::string used = s.volume ? fmt::format("{} used", format_bytes(s.volume->used)) : std::string();
     if (!source_scan_) {
-        w.set_source_summary(QString::fromStdString(s.volume ? fmt::format("{} \u00b7 scanning\u2026", used)
-                                                             : std::string("Scanning\u2026")));
+        w.set_source_summary(
+            desktop::qt_text(s.volume ? fmt::format("{} \u00b7 scanning\u2026", used) : std::string("Scanning\u2026")));
         w.set_source_detail({});
         w.set_photo_count(-1);
         w.set_video_count(-1);
@@ -154,8 +155,8 @@ void IngestSourceCard::source_summary() {
     }
     const std::string count_text = fmt::format("{} files", count);
     w.set_source_summary(
-        QString::fromStdString(fmt::format("{} \u00b7 {}", s.volume ? used : format_bytes(bytes), count_text)));
-    w.set_source_detail(QString::fromStdString(count_text));
+        desktop::qt_text(fmt::format("{} \u00b7 {}", s.volume ? used : format_bytes(bytes), count_text)));
+    w.set_source_detail(desktop::qt_text(count_text));
     w.set_photo_count(counts[0]);
     w.set_video_count(counts[1]);
     w.set_audio_count(counts[2]);
@@ -175,7 +176,7 @@ void IngestSourceCard::source_action(const QString& word) {
 void IngestSourceCard::choose_source_folder(const QString& subfolder) {
     if (!source_) return;
     IngestSource narrowed = *source_;
-    narrowed.subfolder = subfolder.isEmpty() ? std::nullopt : std::optional(subfolder.toStdString());
+    narrowed.subfolder = subfolder.isEmpty() ? std::nullopt : std::optional(desktop::utf8_text(subfolder));
     set_source(std::move(narrowed));
 }
 

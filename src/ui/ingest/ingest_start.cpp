@@ -4,8 +4,8 @@
 #include "base/logging.h"
 #include "base/path_text.h"
 #include "color/profiles.h"
+#include "desktop/qt_text.h"
 #include "plan/free_space.h"
-#include "ui/ingest/ingest_text.h"
 #include "ui/ingest/ingest_ui.h"
 
 namespace reelwarden::ui {
@@ -53,7 +53,7 @@ void IngestJobs::start_ingest() {
         return;
     else
         first = backup.value_or(plan::cloud_plan_folder());
-    const auto refuse = [&](const char* text) { w.set_status_text(QString::fromUtf8(text)); };
+    const auto refuse = [&](const char* text) { w.set_status_text(desktop::qt_text(text)); };
     if (cloud_primary && source->volume && source->volume->card)
         return refuse(
             "A card needs a drive or folder as Primary: it must not stay the only copy while the uploads run.");
@@ -73,21 +73,21 @@ void IngestJobs::start_ingest() {
     }
     ui_.options().store_settings();
     w.set_busy(true);
-    w.set_status_text(q(fmt::format("Preparing {}\u2026", volume_display_name(*source))));
+    w.set_status_text(desktop::qt_text(fmt::format("Preparing {}\u2026", volume_display_name(*source))));
 
     transfer::TransferRequest header;
     header.source_root = source_path;
     header.source_name = volume_display_name(*source);
-    if (primary) header.destination_names.push_back(w.primary_name().toStdString());
-    if (backup) header.destination_names.push_back(w.backup_name().toStdString());
+    if (primary) header.destination_names.push_back(desktop::utf8_text(w.primary_name()));
+    if (backup) header.destination_names.push_back(desktop::utf8_text(w.backup_name()));
     if (cloud_primary)
         header.cloud_destinations.push_back({.account_id = *cloud_primary,
-                                             .label = w.primary_name().toStdString(),
+                                             .label = desktop::utf8_text(w.primary_name()),
                                              .primary_role = true,
                                              .from_source = true});
     if (cloud_backup)
         header.cloud_destinations.push_back({.account_id = *cloud_backup,
-                                             .label = w.backup_name().toStdString(),
+                                             .label = desktop::utf8_text(w.backup_name()),
                                              .primary_role = false,
                                              .from_source = cloud_primary.has_value()});
     const bool cloud = cloud_primary || cloud_backup;
@@ -120,15 +120,15 @@ void IngestJobs::on_ingest_plan(std::uint64_t batch, PlanOutcome result) {
     IngestWindowState& w = ui_.window();
     w.set_busy(false);
     if (!result) {
-        w.set_status_text(q(fmt::format("The ingest could not be prepared: {}", result.error().reason)));
+        w.set_status_text(desktop::qt_text(fmt::format("The ingest could not be prepared: {}", result.error().reason)));
         return;
     }
     if (!*result) {
-        w.set_status_text(q(result->error()));
+        w.set_status_text(desktop::qt_text(result->error()));
         return;
     }
     if (auto begun = begin_ingest(std::move((*result)->request), std::move((*result)->jobs)); !begun)
-        w.set_status_text(q(begun.error()));
+        w.set_status_text(desktop::qt_text(begun.error()));
 }
 
 std::expected<void, std::string> IngestJobs::begin_ingest(transfer::TransferRequest request,

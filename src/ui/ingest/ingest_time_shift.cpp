@@ -4,9 +4,9 @@
 
 #include "clock/clock_text.h"
 #include "clock/time_shift_text.h"
+#include "desktop/qt_text.h"
 #include "ingest_window/ingest_preview.h"
 #include "platform/civil_time.h"
-#include "ui/ingest/ingest_text.h"
 #include "ui/ingest/ingest_handlers.h"
 #include "ui/ingest/ingest_ui.h"
 
@@ -113,16 +113,16 @@ std::optional<std::string> IngestTimeShift::time_shift_first_file(const clock::C
 TimeShiftGroup IngestTimeShift::time_shift_row(const clock::ClockGroup& group, const TimeShiftGroup* previous) const {
     const std::int64_t shift = shift_in(time_shift_edits_, group);
     TimeShiftGroup row;
-    row.title = q(group.serial ? fmt::format("{} \u00b7 {}", group.label, *group.serial) : group.label);
+    row.title = desktop::qt_text(group.serial ? fmt::format("{} \u00b7 {}", group.label, *group.serial) : group.label);
     std::vector<std::string> findings;
     for (const clock::ClockFinding& finding : group.findings)
         findings.push_back(clock::clock_summary_text(finding, group.noun));
-    row.findings = q(fmt::format("{}", fmt::join(findings, "\n")));
+    row.findings = desktop::qt_text(fmt::format("{}", fmt::join(findings, "\n")));
     const std::size_t index = static_cast<std::size_t>(&group - scan()->check.groups.data());
     const auto [lines, suggestion] = group_shift_hints(index);
-    row.overlaps = q(fmt::format("{}", fmt::join(lines, "\n")));
-    if (suggestion) row.suggested = q(clock::suggested_shift_text(*suggestion));
-    row.first_file = q(time_shift_first_file(group, shift).value_or(""));
+    row.overlaps = desktop::qt_text(fmt::format("{}", fmt::join(lines, "\n")));
+    if (suggestion) row.suggested = desktop::qt_text(clock::suggested_shift_text(*suggestion));
+    row.first_file = desktop::qt_text(time_shift_first_file(group, shift).value_or(""));
     if (previous) {
         row.days = previous->days;
         row.hours = previous->hours;
@@ -130,9 +130,9 @@ TimeShiftGroup IngestTimeShift::time_shift_row(const clock::ClockGroup& group, c
         row.first_file_at = previous->first_file_at;
     } else {
         const clock::ShiftParts parts = clock::shift_parts(shift);
-        row.days = q(parts.days);
-        row.hours = q(parts.hours);
-        row.minutes = q(parts.minutes);
+        row.days = desktop::qt_text(parts.days);
+        row.hours = desktop::qt_text(parts.hours);
+        row.minutes = desktop::qt_text(parts.minutes);
     }
     return row;
 }
@@ -153,7 +153,8 @@ void IngestTimeShift::shift_minutes(int row, const QString& days, const QString&
     typed.minutes = minutes;
     typed.first_file_at.clear();
     const clock::ClockGroup& group = *edited->group;
-    if (const auto shift = clock::shift_from_parts(days.toStdString(), hours.toStdString(), minutes.toStdString())) {
+    if (const auto shift = clock::shift_from_parts(desktop::utf8_text(days), desktop::utf8_text(hours),
+                                                   desktop::utf8_text(minutes))) {
         time_shift_edits_[group.camera()] = *shift;
         typed = time_shift_row(group, &typed);
     } else {
@@ -168,7 +169,7 @@ void IngestTimeShift::shift_first_file(int row, const QString& text) {
     TimeShiftGroup& typed = edited->row;
     typed.first_file_at = text;
     const clock::ClockGroup& group = *edited->group;
-    const auto time = clock::parse_date_time_text(text.toStdString());
+    const auto time = clock::parse_date_time_text(desktop::utf8_text(text));
     if (time && !group.times.empty()) {
         time_shift_edits_[group.camera()] = clock::shift_to(group.times.front(), *time);
         typed = time_shift_row(group, nullptr);

@@ -2,6 +2,7 @@
 #include <QVariant>
 
 #include "base/logging.h"
+#include "desktop/qt_text.h"
 #include "platform/thread_start.h"
 #include "ui/ingest/ingest_handlers.h"
 #include "ui/ingest/ingest_ui.h"
@@ -13,7 +14,7 @@ namespace reelwarden::ui {
 namespace {
 
 std::expected<std::unique_ptr<WindowHost>, std::string> make_window(const char* url, const char* what) {
-    auto host = std::make_unique<WindowHost>(QUrl(QString::fromUtf8(url)));
+    auto host = std::make_unique<WindowHost>(QUrl(desktop::qt_text(url)));
     auto window = host->window();
     if (!window) return std::unexpected(fmt::format("cannot create the {}: {}", what, window.error()));
     (*window)->create();

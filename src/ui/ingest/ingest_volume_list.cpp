@@ -7,7 +7,7 @@
 #include "camera/card_scan.h"
 #include "desktop/file_manager.h"
 #include "cloud/cloud_transfer_log.h"
-#include "ui/ingest/ingest_text.h"
+#include "desktop/qt_text.h"
 #include "ui/ingest/ingest_handlers.h"
 #include "ui/ingest/ingest_ui.h"
 #include "ui/mount_watch.h"
@@ -95,7 +95,7 @@ void IngestVolumeList::on_volume_list(bg::Outcome<std::vector<Volume>> result) {
 
 void IngestVolumeList::eject_volume(const Volume& volume) {
     ui_.window().set_busy(true);
-    ui_.window().set_status_text(q(fmt::format("Ejecting {}\u2026", volume.label)));
+    ui_.window().set_status_text(desktop::qt_text(fmt::format("Ejecting {}\u2026", volume.label)));
     bg::spawn(
         ui_.shared_from_this(),
         [root = volume.root, label = volume.label] {
@@ -111,19 +111,20 @@ void IngestVolumeList::eject_volume(const Volume& volume) {
 void IngestVolumeList::on_eject(std::string label, bg::Outcome<std::string> result) {
     ui_.window().set_busy(false);
     ui_.window().set_status_text(
-        q(result ? *result : fmt::format("Couldn't eject {}: {}", label, result.error().reason)));
+        desktop::qt_text(result ? *result : fmt::format("Couldn't eject {}: {}", label, result.error().reason)));
     refresh_volumes();
 }
 
 void IngestVolumeList::volume_action(const QString& key, const QString& word) {
-    const std::string id = key.toStdString();
+    const std::string id = desktop::utf8_text(key);
     if (const auto account = std::ranges::find(cloud_rows_, id, &CloudAccount::id); account != cloud_rows_.end()) {
         if (word == "primary") ui_.destinations().set_cloud_primary(account->id);
         if (word == "backup") ui_.destinations().set_cloud_backup(account->id);
         return;
     }
     const auto listed = volumes();
-    const auto volume = std::ranges::find_if(listed, [&](const Volume& v) { return path_text(v.root) == key; });
+    const auto volume = std::ranges::find_if(listed,
+                                             [&](const Volume& v) { return desktop::qt_path_text(v.root) == key; });
     if (volume == listed.end()) return;
     if (word == "open")
         open_volume(*volume);
@@ -138,10 +139,10 @@ void IngestVolumeList::volume_action(const QString& key, const QString& word) {
 }
 
 QString IngestVolumeList::drag_text(const QString& key) const {
-    const std::string id = key.toStdString();
+    const std::string id = desktop::utf8_text(key);
     if (std::ranges::find(cloud_rows_, id, &CloudAccount::id) != cloud_rows_.end()) return cloud_drag_text(id);
     for (const Volume& volume : volumes())
-        if (path_text(volume.root) == key) return q(volume_drag_text(volume.root));
+        if (desktop::qt_path_text(volume.root) == key) return desktop::qt_text(volume_drag_text(volume.root));
     return {};
 }
 
@@ -187,9 +188,9 @@ bool IngestVolumeList::update_volume_rows() {
     for (const Volume& volume : listed) {
         const std::uint64_t free = volume.used > volume.total ? 0 : volume.total - volume.used;
         rows.push_back(
-            {.detail = q(fmt::format("{} free", format_bytes(free))),
-             .name = volume.label.empty() ? path_text(volume.root) : q(volume.label),
-             .key = path_text(volume.root),
+            {.detail = desktop::qt_text(fmt::format("{} free", format_bytes(free))),
+             .name = volume.label.empty() ? desktop::qt_path_text(volume.root) : desktop::qt_text(volume.label),
+             .key = desktop::qt_path_text(volume.root),
              .card = volume.card,
              .used = std::ranges::any_of(used, [&](const auto& path) { return paths_equal(volume.root, path); })});
     }
@@ -197,9 +198,9 @@ bool IngestVolumeList::update_volume_rows() {
     for (const CloudAccount& account : ui_.settings().cloud.accounts) {
         if (!account.connected) continue;
         cloud_rows_.push_back(account);
-        rows.push_back({.detail = q(std::string(display_name(account.provider))),
-                        .name = q(transfer::cloud_account_display_name(account)),
-                        .key = q(account.id),
+        rows.push_back({.detail = desktop::qt_text(std::string(display_name(account.provider))),
+                        .name = desktop::qt_text(transfer::cloud_account_display_name(account)),
+                        .key = desktop::qt_text(account.id),
                         .cloud = true,
                         .used = account.id == ui_.destinations().cloud_primary() ||
                                 account.id == ui_.destinations().cloud_backup()});

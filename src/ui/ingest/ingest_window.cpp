@@ -2,6 +2,7 @@
 #include <system_error>
 
 #include "base/logging.h"
+#include "desktop/qt_text.h"
 #include "ui/ingest/ingest_ui.h"
 #include "ui/shell/window_showing.h"
 
@@ -20,7 +21,7 @@ void IngestUi::open() {
     if (!shown || !shown->isVisible()) {
         const IngestSettings saved = settings_->ingest;
         options().apply_options(saved);
-        window().set_project_name(QString::fromStdString(saved.project));
+        window().set_project_name(desktop::qt_text(saved.project));
         source_card().set_last_folder_source(
             saved.last_folder_source ? std::optional<std::filesystem::path>(*saved.last_folder_source) : std::nullopt);
         destinations().set_primary_destination(

@@ -4,6 +4,7 @@
 
 #include <mutex>
 
+#include "desktop/qt_text.h"
 #include "desktop/words.h"
 #include "ui/window_globals.h"
 
@@ -65,11 +66,11 @@ bool echoes_urls(const QString& text, const QList<QUrl>& urls) {
 
 DragData make_drag_data(const QString& text, const QList<QUrl>& urls) {
     DragData data;
-    if (!text.isEmpty() && !echoes_urls(text, urls)) data.text = text.toStdString();
+    if (!text.isEmpty() && !echoes_urls(text, urls)) data.text = desktop::utf8_text(text);
     if (!urls.isEmpty()) {
         std::vector<std::filesystem::path> files;
         for (const QUrl& url : urls)
-            if (url.isLocalFile()) files.emplace_back(url.toLocalFile().toStdString());
+            if (url.isLocalFile()) files.emplace_back(desktop::utf8_text(url.toLocalFile()));
         data.files = std::move(files);
     }
     return data;

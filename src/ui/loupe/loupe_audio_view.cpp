@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/logging.h"
+#include "desktop/qt_text.h"
 
 namespace reelwarden::ui {
 namespace {
@@ -86,10 +87,10 @@ AudioTrack LoupeAudioView::waveform_track_row(const media::LoupeAudio& audio, st
                                               const std::vector<float>& gains, const media::WaveformView& view) const {
     const auto flag = [track](const std::vector<bool>& flags) { return track < flags.size() && flags[track]; };
     AudioTrack row;
-    row.detail = QString::fromStdString(audio.label);
-    row.name = track < audio.names.size() ? QString::fromStdString(audio.names[track]) : QString();
+    row.detail = desktop::qt_text(audio.label);
+    row.name = track < audio.names.size() ? desktop::qt_text(audio.names[track]) : QString();
     if (audio.peaks && track < audio.peaks->size() && !(*audio.peaks)[track].empty())
-        row.waveform_commands = QString::fromStdString(media::waveform_path((*audio.peaks)[track], view));
+        row.waveform_commands = desktop::qt_text(media::waveform_path((*audio.peaks)[track], view));
     row.index = int(track);
     row.audible = track < gains.size() && gains[track] > 0;
     row.muted = flag(audio.muted);
@@ -117,7 +118,7 @@ void LoupeAudioView::loupe_refresh_waveform() {
     }
     std::vector<WaveformTick> ticks;
     for (const auto& tick : media::waveform_ticks(player_.clip()->duration, shape.span, open->window_start))
-        ticks.push_back({QString::fromStdString(tick.label), double(tick.x)});
+        ticks.push_back({desktop::qt_text(tick.label), double(tick.x)});
     state_.mixer_tracks().set_rows(std::move(mixer));
     state_.audio_tracks().set_rows(std::move(shown));
     state_.waveform_ticks().set_rows(std::move(ticks));

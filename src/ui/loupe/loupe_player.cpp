@@ -1,6 +1,7 @@
 #include "ui/loupe/loupe_player.h"
 
 #include "base/logging.h"
+#include "desktop/qt_text.h"
 #include "loupe_window/time_and_speed.h"
 #include "media/audio_output.h"
 #include "ui/bg.h"
@@ -107,7 +108,7 @@ void LoupePlayer::update_time_display() {
     }
     const media::TimeDisplayInputs inputs{clip_->tc_start, clip_->frame_rate, clip_->position, clip_->duration,
                                           state_.timecode_display()};
-    state_.set_time_text(QString::fromStdString(media::loupe_time_text(inputs)));
+    state_.set_time_text(desktop::qt_text(media::loupe_time_text(inputs)));
     state_.set_position(clip_->duration > 0 ? double(float(clip_->position / clip_->duration)) : 0.0);
 }
 
@@ -167,17 +168,17 @@ void LoupePlayer::apply(media::loupe_event::Frame& frame) {
 }
 
 void LoupePlayer::apply(media::loupe_event::Histogram& histogram) {
-    state_.set_histogram_luminance_path(QString::fromStdString(histogram.paths[0]));
-    state_.set_histogram_red_path(QString::fromStdString(histogram.paths[1]));
-    state_.set_histogram_green_path(QString::fromStdString(histogram.paths[2]));
-    state_.set_histogram_blue_path(QString::fromStdString(histogram.paths[3]));
+    state_.set_histogram_luminance_path(desktop::qt_text(histogram.paths[0]));
+    state_.set_histogram_red_path(desktop::qt_text(histogram.paths[1]));
+    state_.set_histogram_green_path(desktop::qt_text(histogram.paths[2]));
+    state_.set_histogram_blue_path(desktop::qt_text(histogram.paths[3]));
     if (state_.is_playing() && state_.clipping_mode() >= 1 && update_clipping_overlay) update_clipping_overlay();
 }
 
 // The thread has dropped the clip: showing the item again must reopen it.
 void LoupePlayer::apply(media::event::Error& error) {
     log()->warn("playback failed: {}", error.message);
-    const QString reason = QStringLiteral("Can't play this clip: %1").arg(QString::fromStdString(error.message));
+    const QString reason = QStringLiteral("Can't play this clip: %1").arg(desktop::qt_text(error.message));
     if (status_) status_(reason);
     state_.set_picture_note(reason);
     state_.set_is_playing(false);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "desktop/qt_text.h"
 #include "desktop/words.h"
 #include "preferences_window/cloud_accounts.h"
 #include "settings/cloud_account.h"
@@ -25,7 +26,7 @@ QStringList default_provider_names() {
     QStringList names;
     for (const CloudProvider provider : cloud_providers) {
         const std::string_view name = display_name(provider);
-        names.append(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+        names.append(desktop::qt_text(name));
     }
     return names;
 }
@@ -80,8 +81,7 @@ bool PreferencesWindowState::selected_connected() const {
 
 bool PreferencesWindowState::selected_checking() const {
     return has_selection() && account_rows_.rows()[static_cast<std::size_t>(selected_account_)].status ==
-                                  QString::fromUtf8(prefs::connecting_status.data(),
-                                                    static_cast<qsizetype>(prefs::connecting_status.size()));
+                                  desktop::qt_text(prefs::connecting_status);
 }
 
 QString PreferencesWindowState::key_store_sentence() const {

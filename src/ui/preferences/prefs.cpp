@@ -4,6 +4,7 @@
 
 #include "base/logging.h"
 #include "cloud/secrets.h"
+#include "desktop/qt_text.h"
 #include "platform/credentials.h"
 #include "preferences_window/number_fields.h"
 #include "template_editor/template_rows.h"
@@ -121,7 +122,7 @@ void Prefs::choose_cache_folder() {
                          [weak = weak_from_this()](std::optional<std::filesystem::path> folder) {
                              const auto self = weak.lock();
                              if (!self || !folder) return;
-                             self->state_->set_cache_location(QString::fromStdString(folder->string()));
+                             self->state_->set_cache_location(desktop::qt_path_text(*folder));
                              self->refresh();
                          });
 }
@@ -146,12 +147,11 @@ void register_callbacks(const std::shared_ptr<Prefs>& prefs, WindowGlobals& glob
     s.text_tokens().set_rows(text_token_rows(0));
     prefs->set_template_samples(globals.template_samples());
     s.on_text_line_preview = [samples = prefs::text_line_samples()](const QString& line, int kind) {
-        return QString::fromStdString(prefs::text_line_preview(samples, line.toStdString(), kind));
+        return desktop::qt_text(prefs::text_line_preview(samples, desktop::utf8_text(line), kind));
     };
     s.on_text_kind_chosen = weakly(prefs, &Prefs::choose_text_kind);
     s.on_insert_token = templates_ui::insert_token_at_cursor;
-    s.set_default_cache_folder(default_cache_folder ? QString::fromStdString(default_cache_folder->string())
-                                                    : QString());
+    s.set_default_cache_folder(default_cache_folder ? desktop::qt_path_text(*default_cache_folder) : QString());
 
     const std::weak_ptr<Prefs> self = prefs;
     s.on_setting_edited = weakly(self, &Prefs::setting_edited);

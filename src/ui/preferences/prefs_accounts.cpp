@@ -4,12 +4,11 @@
 #include <algorithm>
 
 #include "cloud/cloud_transfer_log.h"
+#include "desktop/qt_text.h"
 #include "ui/bg.h"
 
 namespace reelwarden::ui {
 namespace {
-
-QString text_of(const std::string& text) { return QString::fromStdString(text); }
 
 std::string location_of(const CloudAccount& account) {
     return account.path.empty() ? account.bucket : account.bucket + " / " + account.path;
@@ -35,8 +34,9 @@ void Prefs::refresh_accounts_model() {
     std::vector<AccountRowValue> rows;
     for (const CloudAccount& account : provider_accounts()) {
         const prefs::AccountStatus status = prefs::account_status(account, checks_.find(account.id));
-        rows.push_back({text_of(transfer::cloud_account_display_name(account)), text_of(location_of(account)),
-                        text_of(status.text), status.state, account.connected});
+        rows.push_back({desktop::qt_text(transfer::cloud_account_display_name(account)),
+                        desktop::qt_text(location_of(account)), desktop::qt_text(status.text), status.state,
+                        account.connected});
     }
     state_->account_rows().set_rows(std::move(rows));
 }
@@ -53,16 +53,16 @@ void Prefs::fill_account_editor(const std::optional<std::string>& id) {
     const prefs::ProviderTexts texts = prefs::provider_texts(provider);
     const std::optional<CloudAccount> stored = id ? stored_account(*id) : std::nullopt;
     CloudAccount account = stored.value_or(CloudAccount{{}, provider, {}, texts.default_endpoint, {}, {}, {}, false});
-    s.set_key_id_label(text_of(texts.key_id_label));
-    s.set_secret_label(text_of(texts.secret_label));
-    s.set_secret_field_label(text_of(texts.secret_field_label));
-    s.set_secret_noun(text_of(texts.secret_noun));
+    s.set_key_id_label(desktop::qt_text(texts.key_id_label));
+    s.set_secret_label(desktop::qt_text(texts.secret_label));
+    s.set_secret_field_label(desktop::qt_text(texts.secret_field_label));
+    s.set_secret_noun(desktop::qt_text(texts.secret_noun));
     s.set_editing_existing_account(stored.has_value());
-    s.set_account_endpoint(text_of(account.endpoint));
-    s.set_account_bucket(text_of(account.bucket));
-    s.set_account_path(text_of(account.path));
-    s.set_account_key_id(text_of(account.key_id));
-    s.set_account_label(text_of(account.label));
+    s.set_account_endpoint(desktop::qt_text(account.endpoint));
+    s.set_account_bucket(desktop::qt_text(account.bucket));
+    s.set_account_path(desktop::qt_text(account.path));
+    s.set_account_key_id(desktop::qt_text(account.key_id));
+    s.set_account_label(desktop::qt_text(account.label));
     s.set_account_secret({});
     s.set_account_error({});
     editing_id_ = stored ? std::optional(account.id) : std::nullopt;
@@ -82,19 +82,20 @@ void Prefs::save_account() {
                                        : prefs::new_account_id(services.now_nanos ? services.now_nanos() : 0,
                                                                settings_->cloud.accounts);
     auto account = prefs::account_from_editor(
-        {s.account_label().toStdString(), s.account_endpoint().toStdString(), s.account_bucket().toStdString(),
-         s.account_path().toStdString(), s.account_key_id().toStdString()},
+        {desktop::utf8_text(s.account_label()), desktop::utf8_text(s.account_endpoint()),
+         desktop::utf8_text(s.account_bucket()), desktop::utf8_text(s.account_path()),
+         desktop::utf8_text(s.account_key_id())},
         id, cloud_provider_at(s.selected_provider()));
     if (!account) {
-        s.set_account_error(text_of(account.error()));
+        s.set_account_error(desktop::qt_text(account.error()));
         return;
     }
-    const std::string secret = s.account_secret().toStdString();
+    const std::string secret = desktop::utf8_text(s.account_secret());
     if (!secret.empty()) {
         const auto stored = services.store_secret ? services.store_secret(id, secret)
                                                   : std::expected<void, std::string>(std::unexpected("no key store"));
         if (!stored) {
-            s.set_account_error(text_of("Couldn't save the key: " + stored.error() + "."));
+            s.set_account_error(desktop::qt_text("Couldn't save the key: " + stored.error() + "."));
             return;
         }
     }

@@ -2,6 +2,7 @@
 #include "ui/preferences/prefs.h"
 
 #include "base/logging.h"
+#include "desktop/qt_text.h"
 #include "settings/import.h"
 #include "ui/bg.h"
 #include "ui/shell/file_dialogs.h"
@@ -77,8 +78,8 @@ void Prefs::empty_disk_cache(bool empty) {
         shared_from_this(), [job = services.disk_cache_job, cache, empty] { return job(cache, empty); },
         [before](Prefs& self, bg::Outcome<thumbs::DiskCacheReport> outcome) {
             self.state_->set_disk_cache_busy(false);
-            self.state_->set_disk_cache_status(
-                outcome ? QString::fromStdString(thumbs::disk_cache_status_text(*outcome)) : before);
+            self.state_->set_disk_cache_status(outcome ? desktop::qt_text(thumbs::disk_cache_status_text(*outcome))
+                                                       : before);
         });
 }
 
@@ -92,7 +93,7 @@ void Prefs::empty_sort_cache(bool empty) {
             self.state_->set_sort_cache_busy(false);
             if (outcome)
                 self.state_->set_sort_cache_status(
-                    QString::fromStdString(sort_cache::sort_cache_status_text(empty, *outcome)));
+                    desktop::qt_text(sort_cache::sort_cache_status_text(empty, *outcome)));
         });
 }
 

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "base/text.h"
+#include "desktop/qt_text.h"
 #include "preferences_window/metadata_summary.h"
 #include "preferences_window/number_fields.h"
 #include "template_editor/template_rows.h"
@@ -14,18 +15,18 @@
 namespace reelwarden::ui {
 namespace {
 
-QString text_of(const std::string& text) { return QString::fromStdString(text); }
 QString number_text(std::uint32_t value) { return QString::number(value); }
-std::string trimmed(const QString& text) { return std::string(text::trim(text.toStdString())); }
+std::string trimmed(const QString& text) { return std::string(text::trim(desktop::utf8_text(text))); }
 
 TextRows lines_of(const PreferencesWindowState& s) {
-    return {s.text_line_1().toStdString(), s.text_line_2().toStdString(), s.text_line_3().toStdString()};
+    return {desktop::utf8_text(s.text_line_1()), desktop::utf8_text(s.text_line_2()),
+            desktop::utf8_text(s.text_line_3())};
 }
 
 void show_lines(PreferencesWindowState& s, const TextRows& lines) {
-    s.set_text_line_1(text_of(lines[0]));
-    s.set_text_line_2(text_of(lines[1]));
-    s.set_text_line_3(text_of(lines[2]));
+    s.set_text_line_1(desktop::qt_text(lines[0]));
+    s.set_text_line_2(desktop::qt_text(lines[1]));
+    s.set_text_line_3(desktop::qt_text(lines[2]));
 }
 
 const MediaTemplate& template_of(const MediaTemplates& templates, int kind) {
@@ -49,7 +50,7 @@ void Prefs::fill_page(int page, const Settings& settings) {
             s.set_notify_finished(p.notify_finished);
             s.set_notify_auto_hide(p.notify_auto_hide);
             s.set_auto_source(p.auto_source);
-            s.set_source_names(text_of(p.source_names));
+            s.set_source_names(desktop::qt_text(p.source_names));
             s.set_unmount_after(settings.ingest.unmount_after);
             s.set_volume_double_click(static_cast<int>(p.volume_double_click));
             s.set_remember_dests(p.remember_dests);
@@ -73,7 +74,7 @@ void Prefs::fill_page(int page, const Settings& settings) {
             s.set_verification(prefs::index_of(settings.ingest.verification));
             s.set_override_verification(t.override_verification);
             s.set_override_mode(prefs::index_of(t.override_mode));
-            s.set_override_names(text_of(t.override_names));
+            s.set_override_names(desktop::qt_text(t.override_names));
             return;
         }
         case 3:
@@ -89,7 +90,7 @@ void Prefs::fill_page(int page, const Settings& settings) {
             const CacheSettings& c = settings.cache;
             s.set_delete_to_bin(p.delete_to_bin);
             s.set_extension_case(static_cast<int>(p.extension_case));
-            s.set_cache_location(c.location ? QString::fromStdString(c.location->string()) : QString());
+            s.set_cache_location(c.location ? desktop::qt_path_text(*c.location) : QString());
             s.set_cache_size_text(number_text(c.size_mb));
             s.set_cache_reserve_text(number_text(c.reserve_mb));
             s.set_empty_on_exit(c.empty_on_exit);
@@ -172,14 +173,14 @@ Settings Prefs::settings_from_window(const Settings& base) const {
     CacheSettings& c = out.cache;
     const std::string location = trimmed(s.cache_location());
     c.location = location.empty() ? std::nullopt : std::optional<StoredPath>(location);
-    c.size_mb = prefs::megabytes_from_text(s.cache_size_text().toStdString(), c.size_mb);
-    c.reserve_mb = prefs::megabytes_from_text(s.cache_reserve_text().toStdString(), c.reserve_mb);
+    c.size_mb = prefs::megabytes_from_text(desktop::utf8_text(s.cache_size_text()), c.size_mb);
+    c.reserve_mb = prefs::megabytes_from_text(desktop::utf8_text(s.cache_reserve_text()), c.reserve_mb);
     c.empty_on_exit = s.empty_on_exit();
     c.expire = s.cache_expire();
-    c.expire_days = prefs::days_from_text(s.cache_expire_days_text().toStdString(), c.expire_days);
+    c.expire_days = prefs::days_from_text(desktop::utf8_text(s.cache_expire_days_text()), c.expire_days);
     c.memory_percent = prefs::memory_percent_from_control(s.memory_percent());
     c.sort_expire = s.sort_expire();
-    c.sort_expire_days = prefs::days_from_text(s.sort_expire_days_text().toStdString(), c.sort_expire_days);
+    c.sort_expire_days = prefs::days_from_text(desktop::utf8_text(s.sort_expire_days_text()), c.sort_expire_days);
 
     if (const auto choice = prefs::choice_at(profile_choices_, s.selected_profile())) {
         out.color.default_profile = choice->name;
@@ -204,26 +205,28 @@ void Prefs::choose_text_kind(int kind) {
 std::vector<TextTokenValue> text_token_rows(int kind) {
     std::vector<TextTokenValue> rows;
     for (const auto& token : xmp::thumbnail_token_rows(static_cast<xmp::MediaGroup>(prefs::clamp_kind(kind))))
-        rows.push_back({text_of(token.description), text_of(token.label), text_of(token.key)});
+        rows.push_back(
+            {desktop::qt_text(token.description), desktop::qt_text(token.label), desktop::qt_text(token.key)});
     return rows;
 }
 
 void Prefs::fill_metadata_page() {
     PreferencesWindowState& s = *state_;
-    s.set_template_fields_summary(text_of(prefs::template_fields_summary(settings_->metadata_template.fields)));
+    s.set_template_fields_summary(
+        desktop::qt_text(prefs::template_fields_summary(settings_->metadata_template.fields)));
     s.set_has_suppressed_alerts(!settings_->preferences.suppressed_alerts.empty());
     const prefs::RecentValuesSummary recent = prefs::recent_values_summary(settings_->recent_values);
     s.set_has_recent_values(recent.has_values);
-    s.set_recent_values_summary(text_of(recent.text));
+    s.set_recent_values_summary(desktop::qt_text(recent.text));
     const std::shared_ptr<ExifToolPool> pool = exiftool_ ? exiftool_->get() : nullptr;
     if (!pool) {
         s.set_exiftool_path({});
         s.set_exiftool_version(QStringLiteral("not running (see the banner in the main window)"));
         return;
     }
-    s.set_exiftool_path(text_of(prefs::shortened_path_text(text::to_display(pool->program().path.string()))));
+    s.set_exiftool_path(desktop::qt_text(prefs::shortened_path_text(text::to_display(pool->program().path.string()))));
     // The version the pool learnt when it started: asking again would wait on the UI thread.
-    s.set_exiftool_version(text_of(pool->started_version()));
+    s.set_exiftool_version(desktop::qt_text(pool->started_version()));
 }
 
 std::optional<std::filesystem::path> Prefs::profile_folder() const {
@@ -235,7 +238,7 @@ void Prefs::fill_profiles_page(const ColorSettings& color) {
     std::vector<std::filesystem::path> folders = profile_folders_;
     if (const auto own = profile_folder()) folders.push_back(*own);
     publish_profile_choices(prefs::profile_choices(prefs::find_profiles(folders), color));
-    state_->set_profile_message(text_of(color::resolve_default_color_profile(color).warning.value_or("")));
+    state_->set_profile_message(desktop::qt_text(color::resolve_default_color_profile(color).warning.value_or("")));
     state_->set_manage_thumbnails(color.manage_thumbnails);
     state_->set_manage_previews(color.manage_previews);
     state_->set_embed_in_jpegs(color.embed_in_jpegs);
@@ -243,7 +246,7 @@ void Prefs::fill_profiles_page(const ColorSettings& color) {
 
 void Prefs::publish_profile_choices(prefs::ProfileChoices choices) {
     QStringList names;
-    for (const prefs::ProfileChoice& choice : choices.choices) names.append(text_of(choice.name));
+    for (const prefs::ProfileChoice& choice : choices.choices) names.append(desktop::qt_text(choice.name));
     names.append(QStringLiteral("Other…"));
     state_->set_profile_names(names);
     state_->set_selected_profile(choices.selected);
@@ -268,7 +271,7 @@ void Prefs::picked_profile(const std::optional<std::filesystem::path>& file) {
             prefs::with_profile_file({profile_choices_, chosen_profile_}, copied->name, copied->path));
     } else {
         state_->set_profile_message(
-            text_of(fmt::format("{} can't be used: {}.", quoted_file_name(*file), copied.error())));
+            desktop::qt_text(fmt::format("{} can't be used: {}.", quoted_file_name(*file), copied.error())));
         state_->set_selected_profile(chosen_profile_);
     }
     refresh();

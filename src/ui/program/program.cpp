@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cloud/upload_thread.h"
+#include "desktop/qt_text.h"
 #include "ui/browser/controller/browser_handlers.h"
 #include "ui/main/main_window_state.h"
 #include "ui/shell/window_centring.h"
@@ -31,7 +32,7 @@ ExifToolNotice metadata_banner_of(MainWindowState& main_window) {
     return [window](std::string notice) {
         QMetaObject::invokeMethod(
             window.data(),
-            [window, text = QString::fromStdString(notice)] {
+            [window, text = desktop::qt_text(notice)] {
                 if (window) window->add_notice(text);
             },
             Qt::QueuedConnection);
@@ -91,7 +92,7 @@ std::expected<std::unique_ptr<Program>, std::string> build_program(std::shared_p
     program->appearance->add(program->main_window.globals());
     MainWindowState& main_state = program->main_window.globals().main_window();
     answer_main_window(main_state);
-    if (settings_reset) main_state.add_notice(QString::fromStdString(reset_notice(*settings_reset)));
+    if (settings_reset) main_state.add_notice(desktop::qt_text(reset_notice(*settings_reset)));
     program->exiftool = std::make_shared<ExifToolCell>();
     program->exiftool_start.emplace(program->exiftool, metadata_banner_of(main_state));
     program->caches = start_caches(settings->cache);

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "desktop/qt_text.h"
 #include "desktop/words.h"
 #include "ui/shell/message_dialog.h"
 #include "ui/shell/messages.h"
@@ -20,7 +21,7 @@ Confirmation import_settings_confirmation(const std::filesystem::path& file) {
 Confirmation remove_account_confirmation(std::string_view account_name) {
     return {"Remove account",
             fmt::format("Remove {}? Its key is deleted from the {}; uploads still queued for it will fail.",
-                        account_name, desktop::credential_store_label().toStdString()),
+                        account_name, desktop::utf8_text(desktop::credential_store_label())),
             "Remove"};
 }
 
@@ -30,7 +31,7 @@ Confirmation delete_confirmation(std::size_t items, std::size_t files) {
     return {"Delete",
             fmt::format("Permanently delete {}?{}\n\nThis can't be undone. To use the {} instead, turn it on in "
                         "Preferences \u203A Files.",
-                        what, sidecars, desktop::trash_name().toStdString()),
+                        what, sidecars, desktop::utf8_text(desktop::trash_name())),
             "Delete"};
 }
 

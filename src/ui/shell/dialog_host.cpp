@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "base/logging.h"
+#include "desktop/qt_text.h"
 
 namespace reelwarden::ui {
 
@@ -22,11 +23,10 @@ std::optional<std::string> why_dialogs_cannot_open() {
 std::expected<QObject*, std::string> make_dialog_object(QQuickWindow& parent, std::string_view file) {
     QQmlEngine* engine = qmlEngine(&parent);
     if (!engine) return std::unexpected(std::string("the window was not made by a QML engine"));
-    const QUrl url(QStringLiteral("qrc:/Reelwarden/ui/dialogs/") +
-                   QString::fromUtf8(file.data(), static_cast<qsizetype>(file.size())));
+    const QUrl url(QStringLiteral("qrc:/Reelwarden/ui/dialogs/") + desktop::qt_text(file));
     QQmlComponent component(engine, url);
     std::unique_ptr<QObject> made(component.create());
-    if (!made) return std::unexpected(component.errorString().trimmed().toStdString());
+    if (!made) return std::unexpected(desktop::utf8_text(component.errorString().trimmed()));
     return made.release();
 }
 

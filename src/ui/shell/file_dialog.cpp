@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "base/logging.h"
+#include "desktop/qt_text.h"
 #include "ui/shell/dialog_host.h"
 #include "ui/shell/messages.h"
 #include "ui/shell/toolkit_palette.h"
@@ -17,17 +18,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QString qt_text(const std::string& text) { return QString::fromStdString(text); }
-
-QUrl folder_url(const fs::path& folder) { return QUrl::fromLocalFile(QString::fromStdString(folder.string())); }
+QUrl folder_url(const fs::path& folder) { return QUrl::fromLocalFile(desktop::qt_text(folder.string())); }
 
 // "ICC profile (*.icc *.icm)", as Qt's dialogs read a filter.
 QStringList name_filters(const std::vector<FileFilter>& filters) {
     QStringList out;
     for (const FileFilter& filter : filters) {
         QStringList patterns;
-        for (const std::string& extension : filter.extensions) patterns << QStringLiteral("*.") + qt_text(extension);
-        out << qt_text(filter.name) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+        for (const std::string& extension : filter.extensions)
+            patterns << QStringLiteral("*.") + desktop::qt_text(extension);
+        out << desktop::qt_text(filter.name) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+                   QLatin1Char(')');
     }
     return out;
 }
@@ -37,7 +38,7 @@ int file_mode(FileDialogOperation operation) { return operation == FileDialogOpe
 
 void configure(QObject& dialog, const FileDialogRequest& request) {
     dialog.setProperty("parentWindow", QVariant::fromValue<QWindow*>(request.parent.data()));
-    dialog.setProperty("title", qt_text(request.title));
+    dialog.setProperty("title", desktop::qt_text(request.title));
     if (request.start_folder) dialog.setProperty("currentFolder", folder_url(*request.start_folder));
     if (request.operation == FileDialogOperation::choose_folder) return;
     dialog.setProperty("nameFilters", name_filters(request.filters));
@@ -48,8 +49,8 @@ void configure(QObject& dialog, const FileDialogRequest& request) {
     if (request.file_name) {
         const fs::path folder = request.start_folder.value_or(fs::path());
         const QUrl start = folder.empty() ? dialog.property("currentFolder").toUrl() : folder_url(folder);
-        const fs::path named = fs::path(start.toLocalFile().toStdString()) / *request.file_name;
-        dialog.setProperty("selectedFile", QUrl::fromLocalFile(QString::fromStdString(named.string())));
+        const fs::path named = fs::path(desktop::utf8_text(start.toLocalFile())) / *request.file_name;
+        dialog.setProperty("selectedFile", QUrl::fromLocalFile(desktop::qt_text(named.string())));
     }
 }
 
@@ -58,13 +59,14 @@ struct UnusableAnswer {
     std::string why;
 };
 
-fs::path local_path(const QString& path) { return fs::path(path.toStdString()); }
+fs::path local_path(const QString& path) { return fs::path(desktop::utf8_text(path)); }
 
 std::expected<fs::path, UnusableAnswer> path_of_typed_name(const QString& typed, const QUrl& folder) {
     const fs::path name = local_path(typed);
     if (name.is_absolute()) return name;
     if (!folder.isLocalFile())
-        return std::unexpected(UnusableAnswer{typed.toStdString(), "the dialog shows no folder on this computer"});
+        return std::unexpected(
+            UnusableAnswer{desktop::utf8_text(typed), "the dialog shows no folder on this computer"});
     return local_path(folder.toLocalFile()) / name;
 }
 
@@ -74,7 +76,8 @@ std::expected<fs::path, UnusableAnswer> path_of_answer(const QUrl& answer, const
     if (answer.isLocalFile()) return local_path(answer.toLocalFile());
     if (answer.isEmpty()) return std::unexpected(UnusableAnswer{"An empty answer", "no file was chosen"});
     if (answer.scheme().isEmpty()) return path_of_typed_name(answer.path(), folder);
-    return std::unexpected(UnusableAnswer{answer.toDisplayString().toStdString(), "it is not a file on this computer"});
+    return std::unexpected(
+        UnusableAnswer{desktop::utf8_text(answer.toDisplayString()), "it is not a file on this computer"});
 }
 
 std::string unusable_title(const FileDialogRequest& request) {

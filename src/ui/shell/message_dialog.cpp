@@ -2,6 +2,7 @@
 
 #include <QWindow>
 
+#include "desktop/qt_text.h"
 #include "ui/shell/dialog_host.h"
 #include "ui/shell/window_centring.h"
 
@@ -50,9 +51,9 @@ void show_message_dialog(const MessageDialogRequest& request, std::function<void
     }
     window->setObjectName(QStringLiteral("message_dialog"));
     window->setProperty("level", static_cast<int>(request.level));
-    window->setProperty("heading", QString::fromStdString(request.title));
-    window->setProperty("message", QString::fromStdString(request.text));
-    window->setProperty("confirm_label", QString::fromStdString(request.confirm_label.value_or(std::string())));
+    window->setProperty("heading", desktop::qt_text(request.title));
+    window->setProperty("message", desktop::qt_text(request.text));
+    window->setProperty("confirm_label", desktop::qt_text(request.confirm_label.value_or(std::string())));
     window->setTransientParent(request.parent.data());
     // Gone with its owner, should the owner close first.
     QObject::connect(request.parent.data(), &QObject::destroyed, window, &QObject::deleteLater);

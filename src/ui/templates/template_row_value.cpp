@@ -1,5 +1,7 @@
 #include "ui/templates/template_row_value.h"
 
+#include "desktop/qt_text.h"
+
 namespace reelwarden::ui {
 namespace {
 
@@ -12,19 +14,19 @@ TemplateRowValue changed(reelwarden::TemplateRow row, Field reelwarden::Template
 }  // namespace
 
 TemplateRowValue TemplateRowValue::with_counter_text(const QString& value) const {
-    return changed(row_, &reelwarden::TemplateRow::counter_text, value.toStdString());
+    return changed(row_, &reelwarden::TemplateRow::counter_text, desktop::utf8_text(value));
 }
 TemplateRowValue TemplateRowValue::with_folder(const QString& value) const {
-    return changed(row_, &reelwarden::TemplateRow::folder, value.toStdString());
+    return changed(row_, &reelwarden::TemplateRow::folder, desktop::utf8_text(value));
 }
 TemplateRowValue TemplateRowValue::with_name(const QString& value) const {
-    return changed(row_, &reelwarden::TemplateRow::name, value.toStdString());
+    return changed(row_, &reelwarden::TemplateRow::name, desktop::utf8_text(value));
 }
 TemplateRowValue TemplateRowValue::with_skip_files(const QString& value) const {
-    return changed(row_, &reelwarden::TemplateRow::skip_files, value.toStdString());
+    return changed(row_, &reelwarden::TemplateRow::skip_files, desktop::utf8_text(value));
 }
 TemplateRowValue TemplateRowValue::with_skip_folders(const QString& value) const {
-    return changed(row_, &reelwarden::TemplateRow::skip_folders, value.toStdString());
+    return changed(row_, &reelwarden::TemplateRow::skip_folders, desktop::utf8_text(value));
 }
 TemplateRowValue TemplateRowValue::with_folder_choice(int value) const {
     return changed(row_, &reelwarden::TemplateRow::folder_choice, value);

@@ -6,6 +6,7 @@
 #include <QQmlEngine>
 #include <QString>
 
+#include "desktop/qt_text.h"
 #include "template_editor/template_rows.h"
 
 namespace reelwarden::ui {
@@ -27,11 +28,11 @@ public:
     explicit TemplateRowValue(reelwarden::TemplateRow row) : row_(std::move(row)) {}
     const reelwarden::TemplateRow& row() const { return row_; }
 
-    QString counter_text() const { return QString::fromStdString(row_.counter_text); }
-    QString folder() const { return QString::fromStdString(row_.folder); }
-    QString name() const { return QString::fromStdString(row_.name); }
-    QString skip_files() const { return QString::fromStdString(row_.skip_files); }
-    QString skip_folders() const { return QString::fromStdString(row_.skip_folders); }
+    QString counter_text() const { return desktop::qt_text(row_.counter_text); }
+    QString folder() const { return desktop::qt_text(row_.folder); }
+    QString name() const { return desktop::qt_text(row_.name); }
+    QString skip_files() const { return desktop::qt_text(row_.skip_files); }
+    QString skip_folders() const { return desktop::qt_text(row_.skip_folders); }
     int folder_choice() const { return row_.folder_choice; }
     int structure_choice() const { return row_.structure_choice; }
     bool rename() const { return row_.rename; }
@@ -67,10 +68,10 @@ public:
     explicit TemplatePreviewValue(reelwarden::TemplatePreview preview) : preview_(std::move(preview)) {}
     const reelwarden::TemplatePreview& preview() const { return preview_; }
 
-    QString folder() const { return QString::fromStdString(preview_.folder_preview); }
-    QString folder_error() const { return QString::fromStdString(preview_.folder_error); }
-    QString name() const { return QString::fromStdString(preview_.name_preview); }
-    QString name_error() const { return QString::fromStdString(preview_.name_error); }
+    QString folder() const { return desktop::qt_text(preview_.folder_preview); }
+    QString folder_error() const { return desktop::qt_text(preview_.folder_error); }
+    QString name() const { return desktop::qt_text(preview_.name_preview); }
+    QString name_error() const { return desktop::qt_text(preview_.name_error); }
 
     bool operator==(const TemplatePreviewValue&) const = default;
 

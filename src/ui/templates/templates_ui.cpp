@@ -6,6 +6,7 @@
 
 #include "base/logging.h"
 #include "base/text.h"
+#include "desktop/qt_text.h"
 #include "plan/pathtpl.h"
 #include "template_editor/template_rows.h"
 
@@ -23,22 +24,21 @@ std::vector<TemplatePreset>& saved_presets(Settings& settings, int kind) {
     }
 }
 
-QString text_of(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
 QList<ui::TokenEntry> palette_rows() {
     QList<ui::TokenEntry> rows;
-    for (const auto& entry : pathtpl::token_palette()) rows.append({text_of(entry.label), text_of(entry.token)});
+    for (const auto& entry : pathtpl::token_palette())
+        rows.append({desktop::qt_text(entry.label), desktop::qt_text(entry.token)});
     return rows;
 }
 
 QString counter_reset_text(const QString& counter) {
-    const auto start = parse_counter_text(counter.toStdString());
-    return QString::fromStdString(pathtpl::counter_text(1, start ? start->digits : 3));
+    const auto start = parse_counter_text(desktop::utf8_text(counter));
+    return desktop::qt_text(pathtpl::counter_text(1, start ? start->digits : 3));
 }
 
 QStringList preset_names(const Settings& settings, const ui::TemplateRowValue& row, int kind) {
     QStringList names;
-    for (const auto& preset : preset_rows(settings, clamped(kind))) names.append(QString::fromStdString(preset.name));
+    for (const auto& preset : preset_rows(settings, clamped(kind))) names.append(desktop::qt_text(preset.name));
     if (!matching_preset_index(settings, row.row(), clamped(kind))) names.append(QStringLiteral("Custom"));
     return names;
 }
@@ -63,7 +63,7 @@ ui::TemplateRowValue load_preset(const Settings& settings, const ui::TemplateRow
 
 bool save_preset(Settings& settings, const std::optional<std::filesystem::path>& path, const ui::TemplateRowValue& row,
                  int kind, const QString& typed_name) {
-    const std::string name(text::trim(typed_name.toStdString()));
+    const std::string name(text::trim(desktop::utf8_text(typed_name)));
     if (name.empty()) return false;
     TemplatePreset preset{name, media_template_from_row(row.row(), 1, 3)};
     auto& saved = saved_presets(settings, kind);
@@ -110,7 +110,7 @@ void setup(ui::TemplateSamples& samples, std::shared_ptr<Settings> settings,
            std::optional<std::filesystem::path> settings_path) {
     ui::TemplateHandlers handlers;
     handlers.preview = [](const ui::TemplateRowValue& row, int kind, const QString& project) {
-        return ui::TemplatePreviewValue(template_preview(row.row(), clamped(kind), project.toStdString()));
+        return ui::TemplatePreviewValue(template_preview(row.row(), clamped(kind), desktop::utf8_text(project)));
     };
     handlers.preset_names = [settings](const ui::TemplateRowValue& row, int kind) {
         return preset_names(*settings, row, kind);
@@ -131,7 +131,7 @@ void setup(ui::TemplateSamples& samples, std::shared_ptr<Settings> settings,
     handlers.counter_reset_text = counter_reset_text;
     handlers.insert_token = insert_token_at_cursor;
     handlers.skip_rules_error = [](const ui::TemplateRowValue& row) {
-        return QString::fromStdString(skip_rules_error_text(row.row()));
+        return desktop::qt_text(skip_rules_error_text(row.row()));
     };
     samples.install(palette_rows(), std::move(handlers));
 }

@@ -6,6 +6,7 @@
 #include "base/format_bytes.h"
 #include "base/logging.h"
 #include "base/text.h"
+#include "desktop/qt_text.h"
 #include "transfer_window/cloud_view.h"
 #include "transfer_window/transfer_outcome.h"
 #include "ui/bg.h"
@@ -13,8 +14,6 @@
 
 namespace reelwarden::ui {
 namespace {
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 QList<int> media_list(const std::array<std::int32_t, 3>& counts) { return {counts[0], counts[1], counts[2]}; }
 
@@ -25,11 +24,11 @@ std::vector<DestinationCardRow> card_rows(const std::vector<transfer::Destinatio
 }
 
 transfer::DestinationCard card_of(const DestinationCardRow& row) {
-    return {row.name.toStdString(),
-            row.detail.toStdString(),
-            row.role.toStdString(),
-            row.status.toStdString(),
-            row.summary.toStdString(),
+    return {desktop::utf8_text(row.name),
+            desktop::utf8_text(row.detail),
+            desktop::utf8_text(row.role),
+            desktop::utf8_text(row.status),
+            desktop::utf8_text(row.summary),
             static_cast<float>(row.progress),
             static_cast<transfer::StatusKind>(row.state)};
 }
@@ -83,7 +82,7 @@ void TransferController::prepare_run(const transfer::TransferRequest& request) {
     reconnect_timer_.stop();
     uploads_timer_.stop();
     transfer::TransferProgress progress = transfer::make_transfer_progress(request, std::chrono::steady_clock::now());
-    window_.set_route_text(qs(transfer::build_route_text(progress)));
+    window_.set_route_text(desktop::qt_text(transfer::build_route_text(progress)));
     std::vector<DestinationCardRow> clouds;
     cloud_targets_.clear();
     for (const transfer::CloudDestination& destination : request.cloud_destinations) {
@@ -100,9 +99,9 @@ void TransferController::prepare_run(const transfer::TransferRequest& request) {
     std::uint64_t source_bytes = 0;
     for (const plan::ScannedFile& file : request.source_files) source_bytes += file.size;
     window_.set_source_kind(request.source_kind);
-    window_.set_source_name(qs(request.source_name));
+    window_.set_source_name(desktop::qt_text(request.source_name));
     window_.set_source_detail(
-        qs(fmt::format("{} · {} files", format_bytes(source_bytes), request.plan.primary.size())));
+        desktop::qt_text(fmt::format("{} · {} files", format_bytes(source_bytes), request.plan.primary.size())));
     window_.set_source_lost(false);
     window_.set_phase(0);
     window_.set_activity_title(QStringLiteral("Now copying"));
@@ -111,7 +110,7 @@ void TransferController::prepare_run(const transfer::TransferRequest& request) {
     window_.set_current_file_detail({});
     window_.set_current_file_extension({});
     window_.set_next_file_text({});
-    window_.set_progress_caption(qs(fmt::format("Reading from {}", request.source_name)));
+    window_.set_progress_caption(desktop::qt_text(fmt::format("Reading from {}", request.source_name)));
     window_.set_current_file_progress(0.0);
     window_.set_current_file_progress_text({});
     window_.set_alert_title({});
@@ -195,11 +194,11 @@ void TransferController::apply_event(const transfer::TransferEvent& event) {
         progress.total_bytes = start->bytes;
     } else if (const auto* started = std::get_if<transfer::event::FileStarted>(&event)) {
         const transfer::CurrentFileText text = transfer::apply_file_started(progress, *started);
-        window_.set_current_file_name(qs(text.name));
+        window_.set_current_file_name(desktop::qt_text(text.name));
         window_.set_current_file_kind(text.kind);
-        window_.set_current_file_extension(qs(text.extension));
-        window_.set_current_file_detail(qs(text.detail));
-        window_.set_next_file_text(qs(text.next_file));
+        window_.set_current_file_extension(desktop::qt_text(text.extension));
+        window_.set_current_file_detail(desktop::qt_text(text.detail));
+        window_.set_next_file_text(desktop::qt_text(text.next_file));
         const int row = static_cast<int>(started->index);
         window_.set_current_file_index(row);
         if (const StatusListModel* cells = window_.file_rows().statuses(row))
@@ -225,7 +224,7 @@ void TransferController::apply_event(const transfer::TransferEvent& event) {
         if (step.select_log) window_.set_selected_tab(1);
     } else if (const auto* change = std::get_if<transfer::event::DestinationState>(&event)) {
         transfer::apply_destination_state(progress, *change);
-        window_.set_route_text(qs(transfer::build_route_text(progress)));
+        window_.set_route_text(desktop::qt_text(transfer::build_route_text(progress)));
     }
     refresh_progress_panel();
 }
@@ -235,25 +234,25 @@ void TransferController::refresh_progress_panel() {
     const double elapsed = transfer::seconds_since(progress_->started_at, std::chrono::steady_clock::now());
     const transfer::ProgressPanel panel = transfer::progress_panel(
         *progress_, static_cast<float>(window_.current_file_progress()), elapsed);
-    window_.set_status_text(qs(panel.status_text));
+    window_.set_status_text(desktop::qt_text(panel.status_text));
     window_.set_status_kind(static_cast<int>(panel.status_kind));
-    window_.set_source_state_text(qs(panel.source_state_text));
+    window_.set_source_state_text(desktop::qt_text(panel.source_state_text));
     window_.set_source_state(static_cast<int>(panel.source_state));
-    window_.set_source_note(qs(panel.source_note));
+    window_.set_source_note(desktop::qt_text(panel.source_note));
     window_.set_media_counts(media_list(panel.media_counts));
-    window_.set_current_file_progress_text(qs(panel.current_file_progress_text));
-    window_.set_write_note(qs(panel.write_note));
+    window_.set_current_file_progress_text(desktop::qt_text(panel.current_file_progress_text));
+    window_.set_write_note(desktop::qt_text(panel.write_note));
     window_.destination_cards().set_rows(card_rows(panel.destination_cards));
     if (panel.alert) {
         window_.set_alert_kind(static_cast<int>(panel.alert->kind));
-        window_.set_alert_title(qs(panel.alert->title));
-        window_.set_alert_text(qs(panel.alert->text));
+        window_.set_alert_title(desktop::qt_text(panel.alert->title));
+        window_.set_alert_text(desktop::qt_text(panel.alert->text));
     }
-    window_.set_footer_title(qs(panel.footer_title));
+    window_.set_footer_title(desktop::qt_text(panel.footer_title));
     window_.set_overall_progress(panel.overall_progress);
     window_.set_progress_kind(static_cast<int>(panel.progress_kind));
-    window_.set_footer_text(qs(panel.footer_text));
-    window_.set_footer_note(qs(panel.footer_note));
+    window_.set_footer_text(desktop::qt_text(panel.footer_text));
+    window_.set_footer_note(desktop::qt_text(panel.footer_note));
 }
 
 void TransferController::show_finish(const transfer::FinishView& view) {
@@ -262,28 +261,28 @@ void TransferController::show_finish(const transfer::FinishView& view) {
     window_.set_phase(1);
     window_.set_media_counts({});
     window_.set_status_kind(static_cast<int>(view.status_kind));
-    window_.set_status_text(qs(view.status_text));
+    window_.set_status_text(desktop::qt_text(view.status_text));
     window_.set_source_state(static_cast<int>(view.source_state));
-    window_.set_source_state_text(qs(view.source_state_text));
-    window_.set_source_note(qs(view.source_note));
+    window_.set_source_state_text(desktop::qt_text(view.source_state_text));
+    window_.set_source_note(desktop::qt_text(view.source_note));
     window_.set_source_lost(view.source_lost);
-    window_.set_activity_title(qs(view.activity_title));
-    window_.set_activity_subtitle(qs(view.activity_subtitle));
+    window_.set_activity_title(desktop::qt_text(view.activity_title));
+    window_.set_activity_subtitle(desktop::qt_text(view.activity_subtitle));
     window_.set_outcome_kind(static_cast<int>(view.status_kind));
-    window_.set_outcome_title(qs(view.outcome_title));
-    window_.set_outcome_note(qs(view.outcome_note));
+    window_.set_outcome_title(desktop::qt_text(view.outcome_title));
+    window_.set_outcome_note(desktop::qt_text(view.outcome_note));
     window_.set_alert_kind(static_cast<int>(view.alert.kind));
-    window_.set_alert_title(qs(view.alert.title));
-    window_.set_alert_text(qs(view.alert.text));
-    window_.set_footer_title(qs(view.footer_title));
-    if (view.footer_text) window_.set_footer_text(qs(*view.footer_text));
+    window_.set_alert_title(desktop::qt_text(view.alert.title));
+    window_.set_alert_text(desktop::qt_text(view.alert.text));
+    window_.set_footer_title(desktop::qt_text(view.footer_title));
+    if (view.footer_text) window_.set_footer_text(desktop::qt_text(*view.footer_text));
     if (view.overall_progress) window_.set_overall_progress(*view.overall_progress);
     window_.set_progress_kind(static_cast<int>(view.progress_kind));
-    window_.set_footer_note(qs(view.footer_note));
+    window_.set_footer_note(desktop::qt_text(view.footer_note));
     window_.set_can_retry(view.can_retry);
     window_.set_retry_enabled(view.retry_enabled);
     window_.set_can_open_sheets(view.can_open_sheets);
-    window_.set_eject_text(qs(view.eject_text));
+    window_.set_eject_text(desktop::qt_text(view.eject_text));
 }
 
 void TransferController::on_transfer_finished(transfer::TransferRequest request, transfer::TransferSummary summary) {
@@ -293,7 +292,7 @@ void TransferController::on_transfer_finished(transfer::TransferRequest request,
     mark_unreached(window_.file_rows(), progress.destination_count());
     transfer::apply_final_counters(progress, summary);
     window_.destination_cards().set_rows(card_rows(transfer::build_destination_rows(progress, &summary)));
-    window_.set_route_text(qs(transfer::build_route_text(progress)));
+    window_.set_route_text(desktop::qt_text(transfer::build_route_text(progress)));
     const auto elapsed = static_cast<std::uint64_t>(
         transfer::seconds_since(progress.started_at, std::chrono::steady_clock::now()));
     const transfer::FinishView view = transfer::finish_view(progress, request, summary, elapsed);
@@ -366,23 +365,23 @@ void TransferController::refresh_transfer_rows() {
     }
     window_.cloud_cards().set_rows(std::move(cards));
     if (cloud_only_) {
-        if (progress_) window_.set_route_text(qs(transfer::build_route_text(*progress_)));
+        if (progress_) window_.set_route_text(desktop::qt_text(transfer::build_route_text(*progress_)));
         const transfer::CloudOnlyView view = transfer::cloud_only_view(totals, labels);
-        window_.set_activity_title(qs(view.activity_title));
-        window_.set_activity_subtitle(qs(view.activity_subtitle));
+        window_.set_activity_title(desktop::qt_text(view.activity_title));
+        window_.set_activity_subtitle(desktop::qt_text(view.activity_subtitle));
         window_.set_source_state(static_cast<int>(view.source_state));
-        window_.set_source_state_text(qs(view.source_state_text));
-        window_.set_source_note(qs(view.source_note));
-        window_.set_footer_title(qs(view.footer_title));
+        window_.set_source_state_text(desktop::qt_text(view.source_state_text));
+        window_.set_source_note(desktop::qt_text(view.source_note));
+        window_.set_footer_title(desktop::qt_text(view.footer_title));
         window_.set_overall_progress(view.overall_progress);
         window_.set_progress_kind(static_cast<int>(view.progress_kind));
         window_.set_footer_text({});
         window_.set_footer_note({});
         window_.set_status_kind(static_cast<int>(view.status_kind));
-        window_.set_status_text(qs(view.status_text));
+        window_.set_status_text(desktop::qt_text(view.status_text));
         window_.set_outcome_kind(static_cast<int>(view.status_kind));
-        window_.set_outcome_title(qs(view.outcome_title));
-        window_.set_outcome_note(qs(view.outcome_note));
+        window_.set_outcome_title(desktop::qt_text(view.outcome_title));
+        window_.set_outcome_note(desktop::qt_text(view.outcome_note));
     }
     if (!totals.uploading) uploads_timer_.stop();
 }
@@ -403,16 +402,18 @@ void TransferController::eject_source_after_ingest() {
     const std::filesystem::path root = *last_run_->request.eject_root;
     const std::string name = transfer::eject_name(root);
     window_.set_eject_text({});
-    window_.set_footer_note(qs(fmt::format("Ejecting {}…", name)));
+    window_.set_footer_note(desktop::qt_text(fmt::format("Ejecting {}…", name)));
     bg::spawn(
         this, [root] { return eject_volume(root); },
         [this, name](bg::Outcome<std::expected<void, std::string>> outcome) {
             const std::expected<void, std::string> ejected = outcome ? *outcome
                                                                      : std::expected<void, std::string>(
                                                                            std::unexpected(outcome.error().reason));
-            if (ejected) return window_.set_footer_note(qs(fmt::format("{} was ejected; you can remove it.", name)));
-            window_.set_footer_note(qs(fmt::format("Couldn't eject {}: {}", name, ejected.error())));
-            window_.set_eject_text(qs(fmt::format("Eject {}", name)));
+            if (ejected)
+                return window_.set_footer_note(
+                    desktop::qt_text(fmt::format("{} was ejected; you can remove it.", name)));
+            window_.set_footer_note(desktop::qt_text(fmt::format("Couldn't eject {}: {}", name, ejected.error())));
+            window_.set_eject_text(desktop::qt_text(fmt::format("Eject {}", name)));
         });
 }
 

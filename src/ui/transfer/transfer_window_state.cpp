@@ -1,5 +1,7 @@
 #include "ui/transfer/transfer_window_state.h"
 
+#include "desktop/qt_text.h"
+
 namespace reelwarden::ui {
 
 FileRowsModel::FileRowsModel(const std::vector<transfer::FileRowText>& rows, QObject* parent)
@@ -11,7 +13,7 @@ FileRowsModel::FileRowsModel(const std::vector<transfer::FileRowText>& rows, QOb
         for (const transfer::FileCell& cell : row.cells) cells.push_back(status_row(cell));
         statuses->set_rows(std::move(cells));
         statuses_.push_back(statuses);
-        data.push_back({QString::fromStdString(row.name), QString::fromStdString(row.size), statuses, row.kind});
+        data.push_back({desktop::qt_text(row.name), desktop::qt_text(row.size), statuses, row.kind});
     }
     set_rows(std::move(data));
 }

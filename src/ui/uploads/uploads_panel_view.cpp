@@ -11,11 +11,10 @@
 #include "base/count_text.h"
 #include "base/format_bytes.h"
 #include "base/media_kind.h"
+#include "desktop/qt_text.h"
 
 namespace reelwarden::ui {
 namespace {
-
-QString q(const std::string& text) { return QString::fromStdString(text); }
 
 const CloudAccount* find_account(const std::vector<CloudAccount>& accounts, const std::string& id) {
     const auto found = std::ranges::find(accounts, id, &CloudAccount::id);
@@ -52,12 +51,12 @@ long long percent(double value) {
         std::clamp(scaled, 0.0, static_cast<double>(std::numeric_limits<std::int32_t>::max())));
 }
 
-QString file_name(const std::filesystem::path& path) { return q(path.filename().string()); }
+QString file_name(const std::filesystem::path& path) { return desktop::qt_text(path.filename().string()); }
 
 // Every mention of the job's path becomes "The file", and the text starts in upper case.
 QString failure_detail(const std::string& error, const std::filesystem::path& path) {
-    QString detail = q(error);
-    const QString whole = q(path.string());
+    QString detail = desktop::qt_text(error);
+    const QString whole = desktop::qt_text(path.string());
     if (!whole.isEmpty()) detail.replace(whole, QStringLiteral("The file"));
     if (!detail.isEmpty()) detail = detail.left(1).toUpper() + detail.mid(1);
     return detail;
@@ -114,22 +113,22 @@ Counts count(const cloud::QueueSnapshot& snapshot, const std::vector<CloudAccoun
 
 void fill_state(UploadsPanelView& view, const cloud::QueueSnapshot& snapshot, const Counts& c,
                 std::optional<double> rate) {
-    const QString files_left = q(files_count_text(c.queued) + " left");
+    const QString files_left = desktop::qt_text(files_count_text(c.queued) + " left");
     const auto notice = [&](const char* title, int state, const std::string& detail) {
         view.notice_visible = true;
-        view.notice_title = QString::fromUtf8(title);
+        view.notice_title = desktop::qt_text(title);
         view.notice_state = state;
-        view.notice_detail = q(detail);
+        view.notice_detail = desktop::qt_text(detail);
     };
     const auto card = [&](const char* title, int kind, QString value, std::string detail, QString aside) {
-        view.status_title = QString::fromUtf8(title);
+        view.status_title = desktop::qt_text(title);
         view.status_kind = kind;
         view.status_value_text = std::move(value);
-        view.status_detail = q(detail);
+        view.status_detail = desktop::qt_text(detail);
         view.stats_aside_text = std::move(aside);
     };
     if (snapshot.paused_at) {
-        card("Paused", 2, q("since " + local_clock_text(*snapshot.paused_at)),
+        card("Paused", 2, desktop::qt_text("since " + local_clock_text(*snapshot.paused_at)),
              "Paused with Pause. Resume to upload the remaining files.", files_left);
         notice("Cloud backup paused", 2, files_count_text(c.queued));
     } else if (c.held > 0 && c.ready == 0) {
@@ -139,7 +138,7 @@ void fill_state(UploadsPanelView& view, const cloud::QueueSnapshot& snapshot, co
              files_left);
         notice("Resume cloud backup", 2, files_count_text(c.held));
     } else if (c.ready > 0 && snapshot.waiting) {
-        card("Paused", 2, q("since " + local_clock_text(snapshot.waiting->since)),
+        card("Paused", 2, desktop::qt_text("since " + local_clock_text(snapshot.waiting->since)),
              fmt::format("The provider can't be reached ({}). Trying again every 30 seconds.",
                          snapshot.waiting->message),
              files_left);
@@ -150,9 +149,10 @@ void fill_state(UploadsPanelView& view, const cloud::QueueSnapshot& snapshot, co
         if (usable) {
             const double whole = std::clamp(std::trunc(*rate), 0.0,
                                             static_cast<double>(std::numeric_limits<std::uint64_t>::max()));
-            speed = q(format_bytes(static_cast<std::uint64_t>(whole)) + "/s");
+            speed = desktop::qt_text(format_bytes(static_cast<std::uint64_t>(whole)) + "/s");
         }
-        const QString aside = usable && *rate > 0 ? q(estimate_text(static_cast<double>(c.left) / *rate)) : files_left;
+        const QString aside = usable && *rate > 0 ? desktop::qt_text(estimate_text(static_cast<double>(c.left) / *rate))
+                                                  : files_left;
         card("Uploading", 0, speed, "Each file is checked against its checksum before it is marked as uploaded.",
              aside);
         notice("Backing up to cloud", 0, fmt::format("{}%", percent(view.progress)));
@@ -183,10 +183,10 @@ void fill_state(UploadsPanelView& view, const cloud::QueueSnapshot& snapshot, co
 UploadRow refused_abort_row(const cloud::AbortRow& abort) {
     UploadRow row;
     row.name = file_name(abort.path);
-    row.size = q(format_bytes(abort.size));
+    row.size = desktop::qt_text(format_bytes(abort.size));
     row.status = QStringLiteral("Not removed");
     row.state = 3;
-    row.detail = q("Parts left in the bucket: " + abort.answer);
+    row.detail = desktop::qt_text("Parts left in the bucket: " + abort.answer);
     row.kind = kind_of(abort.path);
     return row;
 }
@@ -198,7 +198,7 @@ std::vector<UploadRow> rows_of_tab(const cloud::QueueSnapshot& snapshot, const s
         for (auto row = snapshot.finished.rbegin(); row != snapshot.finished.rend(); ++row)
             rows.push_back({{},
                             file_name(row->path),
-                            q(format_bytes(row->size)),
+                            desktop::qt_text(format_bytes(row->size)),
                             QStringLiteral("Uploaded"),
                             1.0F,
                             0,
@@ -237,13 +237,14 @@ UploadsPanelView uploads_panel_view(const cloud::QueueSnapshot& snapshot, const 
     UploadsPanelView view;
     view.progress = c.total == 0 ? 1.0 : static_cast<double>(c.moved) / static_cast<double>(c.total);
     fill_state(view, snapshot, c, rate);
-    view.destination_text = q(destination_text(snapshot, accounts));
+    view.destination_text = desktop::qt_text(destination_text(snapshot, accounts));
     if (view.status_kind != 4)
-        view.stats_text = q(fmt::format("{} of {} · {} of {}", c.done, files_count_text(c.files), format_bytes(c.moved),
-                                        format_bytes(c.total)));
+        view.stats_text = desktop::qt_text(fmt::format("{} of {} · {} of {}", c.done, files_count_text(c.files),
+                                                       format_bytes(c.moved), format_bytes(c.total)));
     view.show_progress = c.queued + c.done + c.cancelled > 0;
-    view.counters = {q(fmt::format("Remaining {}", c.queued)), q(fmt::format("Failed {}", c.failed + c.refused_aborts)),
-                     q(fmt::format("Uploaded {}", c.uploaded))};
+    view.counters = {desktop::qt_text(fmt::format("Remaining {}", c.queued)),
+                     desktop::qt_text(fmt::format("Failed {}", c.failed + c.refused_aborts)),
+                     desktop::qt_text(fmt::format("Uploaded {}", c.uploaded))};
     view.empty_list_text = empty_list_text(selected_tab, c);
     view.can_retry = c.failed + c.refused_aborts > 0;
     view.can_cancel_all = c.queued > 0;
@@ -257,7 +258,7 @@ UploadRow upload_status_text(const cloud::JobRow& job, bool paused, bool paused_
                              const std::vector<CloudAccount>& accounts) {
     UploadRow row;
     row.name = file_name(job.path);
-    row.size = q(format_bytes(job.size));
+    row.size = desktop::qt_text(format_bytes(job.size));
     row.progress = fraction(job.done, job.size);
     row.id = static_cast<qint64>(job.id);
     row.kind = kind_of(job.path);
@@ -267,10 +268,10 @@ UploadRow upload_status_text(const cloud::JobRow& job, bool paused, bool paused_
         row.state = 3;
         row.detail = failure_detail(*job.error, job.path);
     } else if (job.running && !paused) {
-        row.status = q(fmt::format("Uploading {}%", percent(row.progress)));
+        row.status = desktop::qt_text(fmt::format("Uploading {}%", percent(row.progress)));
         row.state = 1;
     } else if (job.done > 0 && (job.running || paused_or_held)) {
-        row.status = q(fmt::format("Paused at {}%", percent(row.progress)));
+        row.status = desktop::qt_text(fmt::format("Paused at {}%", percent(row.progress)));
         row.state = 2;
     } else {
         row.status = QStringLiteral("Waiting");

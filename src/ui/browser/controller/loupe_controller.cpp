@@ -7,6 +7,7 @@
 #include "base/logging.h"
 #include "base/path_text.h"
 #include "base/text.h"
+#include "desktop/qt_text.h"
 #include "loupe_window/loupe_item.h"
 #include "loupe_window/time_and_speed.h"
 #include "project/info_rows.h"
@@ -42,9 +43,9 @@ std::string clip_details(const project::MediaItem& item) {
 std::vector<InfoGroup> info_groups_of(const project::MediaItem& item) {
     std::vector<InfoGroup> groups;
     for (const project::InfoGroup& group : project::info_rows(item)) {
-        InfoGroup shown{QString::fromStdString(group.title), {}};
+        InfoGroup shown{desktop::qt_text(group.title), {}};
         for (const project::InfoRow& row : group.rows)
-            shown.rows.push_back({QString::fromStdString(row.label), QString::fromStdString(row.value)});
+            shown.rows.push_back({desktop::qt_text(row.label), desktop::qt_text(row.value)});
         groups.push_back(std::move(shown));
     }
     return groups;
@@ -134,20 +135,20 @@ void LoupeController::show_item() {
 
     loupe_->set_current_index(static_cast<int>(loupe.position));
     loupe_->set_item_count(static_cast<int>(loupe.order.size()));
-    loupe_->set_file_name(QString::fromStdString(project::file_name_string(item)));
+    loupe_->set_file_name(desktop::qt_text(project::file_name_string(item)));
     loupe_->set_media_kind(rules::kind_group(item.kind));
     std::error_code error;
     const auto bytes = std::filesystem::file_size(main_file, error);
     loupe_->set_file_size_kib(error ? 0 : static_cast<int>(bytes / 1024));
     const std::uint64_t stamp = ++ui_.images().tick;
     loupe_->info_groups().set_rows(info_groups_of(item));
-    loupe_->set_file_types(QString::fromStdString(rules::item_extensions_text(item.files)));
+    loupe_->set_file_types(desktop::qt_text(rules::item_extensions_text(item.files)));
     const bool read_settings = rules::needs_clip_info(item);
     auto size = item.image_size ? item.image_size : item.resolution;
     if (size && item.orientation >= 5) std::swap(size->width, size->height);
     loupe_->set_image_width(size ? static_cast<int>(size->width) : 0);
     loupe_->set_image_height(size ? static_cast<int>(size->height) : 0);
-    loupe_->set_clip_info(QString::fromStdString(clip_details(item)));
+    loupe_->set_clip_info(desktop::qt_text(clip_details(item)));
     loupe_->set_picture_note({});  // a reason of the item before is not this one's
 
     const bool same_clip = loupe_player_->clip() && loupe_clip_ == key;

@@ -1,6 +1,7 @@
 // The loupe's full previews: each answer of the preview worker kept under its item, sheet and
 // orientation, and put on the loupe at once when it is of the item shown.
 #include "media/rgb_image.h"
+#include "desktop/qt_text.h"
 #include "ui/browser/controller/browser_controller.h"
 
 namespace reelwarden::ui::browser {
@@ -16,14 +17,13 @@ void LoupeController::on_preview_result(thumbs::PreviewResult result) {
     // cell shows its placeholder.
     if (!result.histogram || !result.image) {
         if (current && !result.error.empty())
-            loupe_->set_picture_note(
-                QStringLiteral("Can't show this photo: %1").arg(QString::fromStdString(result.error)));
+            loupe_->set_picture_note(QStringLiteral("Can't show this photo: %1").arg(desktop::qt_text(result.error)));
         return;
     }
 
     PreviewEntry entry{media::to_qimage(*result.image), {}, ++ui_.images().tick};
     for (std::size_t i = 0; i < entry.histograms.size(); ++i)
-        entry.histograms[i] = QString::fromStdString((*result.histogram)[i]);
+        entry.histograms[i] = desktop::qt_text((*result.histogram)[i]);
     if (current) show_cached_preview(entry);
     ui_.images().previews[PreviewKey{result.position, result.sheet, result.orientation}] = std::move(entry);
     ui_.trim_image_memory();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "browser_window/item_marks.h"
+#include "desktop/qt_text.h"
 #include "loupe_window/loupe_strip.h"
 #include "project/media_item.h"
 #include "ui/browser/controller/browser_controller.h"
@@ -39,7 +40,7 @@ StripItem strip_card(const CellData& cell, QString file_name, int index) {
 
 StripItem LoupeController::strip_cell(const ContactSheet& sheet, std::size_t position, std::size_t item) const {
     return strip_card(ui_.contact_sheets().item_cell(sheet, item),
-                      QString::fromStdString(project::file_name_string(sheet.items[item])), static_cast<int>(position));
+                      desktop::qt_text(project::file_name_string(sheet.items[item])), static_cast<int>(position));
 }
 
 void LoupeController::refresh_strip() {

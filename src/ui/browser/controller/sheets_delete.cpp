@@ -6,6 +6,7 @@
 #include "base/path_text.h"
 #include "base/text.h"
 #include "browser_window/delete_paths.h"
+#include "desktop/qt_text.h"
 #include "desktop/trash.h"
 #include "desktop/words.h"
 #include "ui/bg.h"
@@ -102,7 +103,8 @@ void SheetsController::drop_sheet_images(std::uint32_t id, const rules::NewIndic
 void SheetsController::on_files_deleted(std::uint32_t id, std::vector<project::MediaItem> removed, bool to_bin,
                                         Failures failures) {
     if (failures.empty()) {
-        show_status_note(rules::deleted_note(removed.size(), to_bin, desktop::to_the_trash_words().toStdString()));
+        show_status_note(
+            rules::deleted_note(removed.size(), to_bin, desktop::utf8_text(desktop::to_the_trash_words())));
         return;
     }
     const auto log = logging::get("reelwarden::app");

@@ -7,6 +7,7 @@
 #include "base/path_text.h"
 #include "base/text.h"
 #include "browser_window/favorites.h"
+#include "desktop/qt_text.h"
 #include "ui/browser/controller/browser_controller.h"
 #include "ui/main/main_window_state.h"
 
@@ -17,8 +18,8 @@ void SheetsController::refresh_favorites() {
     favorite_rows_ = rules::favorites_in_shown_order(std::move(stored), ui_.main_state().favorites_sort() == 1);
     std::vector<FavoriteRow> rows;
     for (const auto& path : favorite_rows_)
-        rows.push_back(FavoriteRow{QString::fromStdString(text::to_display(file_name_or_path(path))),
-                                   QString::fromStdString(text::to_display(path.native()))});
+        rows.push_back(
+            FavoriteRow{desktop::qt_text(text::to_display(file_name_or_path(path))), desktop::qt_path_text(path)});
     ui_.main_state().favorite_rows().set_rows(std::move(rows));
 }
 
@@ -48,7 +49,7 @@ void SheetsController::open_favorite(int row) {
     std::error_code error;
     if (std::filesystem::is_directory(folder, error)) return open_folder(folder, false);
     ui_.main_state().set_status_text(
-        QString::fromStdString(fmt::format("{} is not available.", text::to_display(folder.native()))));
+        desktop::qt_text(fmt::format("{} is not available.", text::to_display(folder.native()))));
 }
 
 }  // namespace reelwarden::ui::browser

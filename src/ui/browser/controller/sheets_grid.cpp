@@ -3,6 +3,7 @@
 
 #include "browser_window/filter_bar.h"
 #include "browser_window/status_text.h"
+#include "desktop/qt_text.h"
 #include "ui/browser/controller/browser_controller.h"
 #include "ui/browser/browser_state.h"
 
@@ -67,9 +68,9 @@ CellData SheetsController::cell_data(const ContactSheet& sheet, std::size_t posi
     const std::size_t index = sheet.visible[position];
     CellData cell = item_cell(sheet, index);
     const auto lines = rules::cell_lines(templates, sheet.items[index]);
-    cell.line1 = QString::fromStdString(lines[0]);
-    cell.line2 = QString::fromStdString(lines[1]);
-    cell.line3 = QString::fromStdString(lines[2]);
+    cell.line1 = desktop::qt_text(lines[0]);
+    cell.line2 = desktop::qt_text(lines[1]);
+    cell.line3 = desktop::qt_text(lines[2]);
     cell.index = static_cast<int>(position);
     return cell;
 }
@@ -86,8 +87,8 @@ CellData SheetsController::item_cell(const ContactSheet& sheet, std::size_t inde
         cell.peaks = QList<float>(peaks->second->begin(), peaks->second->end());
         cell.has_peaks = true;
     }
-    cell.extension = QString::fromStdString(rules::item_extensions_text(item.files));
-    cell.duration = QString::fromStdString(rules::duration_text(item.duration));
+    cell.extension = desktop::qt_text(rules::item_extensions_text(item.files));
+    cell.duration = desktop::qt_text(rules::duration_text(item.duration));
     cell.kind = rules::kind_group(item.kind);
     cell.circled = rules::shows_circled(item);
     cell.color_label = item.color_label;
@@ -115,7 +116,7 @@ void SheetsController::apply_filter() {
     ui_.browser().set_loading(sheet && sheet->loading);
     QString empty = QStringLiteral("Nothing matches the filter.");
     if (sheet && sheet->error)
-        empty = QStringLiteral("Couldn't read this folder: %1").arg(QString::fromStdString(*sheet->error));
+        empty = QStringLiteral("Couldn't read this folder: %1").arg(desktop::qt_text(*sheet->error));
     else if (sheet && sheet->items.empty())
         empty = QStringLiteral("Nothing in this folder.");
     ui_.browser().set_empty_text(empty);
@@ -129,9 +130,9 @@ void SheetsController::sync_filter_bar() {
     if (!sheet) return;
     ui_.browser().set_rating_filter_states(choice_list(sheet->rating_choices));
     ui_.browser().set_label_filter_states(choice_list(sheet->label_choices));
-    ui_.browser().set_rating_filter_caption(QString::fromStdString(
+    ui_.browser().set_rating_filter_caption(desktop::qt_text(
         rules::filter_caption(rules::MenuKind::Rating, ui_.browser().rating_filter_active(), sheet->rating_choices)));
-    ui_.browser().set_label_filter_caption(QString::fromStdString(
+    ui_.browser().set_label_filter_caption(desktop::qt_text(
         rules::filter_caption(rules::MenuKind::Label, ui_.browser().label_filter_active(), sheet->label_choices)));
 }
 

@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "browser_window/item_marks.h"
 #include "browser_window/selection.h"
+#include "desktop/qt_text.h"
 #include "ui/browser/controller/browser_controller.h"
 #include "ui/main/main_window_state.h"
 #include "ui/browser/browser_state.h"
@@ -37,7 +38,7 @@ bool SheetsController::queue_sidecar_writes(const std::filesystem::path& sidecar
             window.data(),
             [window, failure, written] {
                 if (!window) return;
-                if (failure) window->set_status_text(QString::fromStdString(*failure));
+                if (failure) window->set_status_text(desktop::qt_text(*failure));
                 if (written) written(failure);
             },
             Qt::QueuedConnection);

@@ -3,6 +3,7 @@
 
 #include "browser_window/selection.h"
 #include "browser_window/status_text.h"
+#include "desktop/qt_text.h"
 #include "ui/browser/controller/browser_controller.h"
 #include "ui/main/main_window_state.h"
 #include "ui/browser/browser_state.h"
@@ -75,7 +76,7 @@ void SheetsController::selection_summary() {
     ui_.browser().set_selected_count(sheet ? rules::selected_visible_count(*sheet) : 0);
     ui_.browser().set_current_is_photo(sheet && sheet->cursor && *sheet->cursor < sheet->items.size() &&
                                        rules::is_photo(sheet->items[*sheet->cursor].kind));
-    ui_.main_state().set_status_text(QString::fromStdString(rules::status_with_note(status, status_note_)));
+    ui_.main_state().set_status_text(desktop::qt_text(rules::status_with_note(status, status_note_)));
 }
 
 void SheetsController::show_status_note(const std::string& note) {

@@ -4,6 +4,7 @@
 #include "browser_window/filter_bar.h"
 #include "browser_window/tab_labels.h"
 #include "desktop/file_manager.h"
+#include "desktop/qt_text.h"
 #include "ui/browser/controller/browser_controller.h"
 #include "ui/main/main_window_state.h"
 #include "ui/browser/browser_state.h"
@@ -17,9 +18,8 @@ void SheetsController::rebuild_tabs() {
     std::vector<TabRow> rows;
     int current = -1;
     for (std::size_t i = 0; i < sheets_.size(); ++i) {
-        rows.push_back(TabRow{QString::fromStdString(text::to_display(sheets_[i].folder.native())),
-                              QString::fromStdString(labels[i]), static_cast<int>(sheets_[i].id),
-                              sheets_[i].tab_color + 1});
+        rows.push_back(TabRow{desktop::qt_path_text(sheets_[i].folder), desktop::qt_text(labels[i]),
+                              static_cast<int>(sheets_[i].id), sheets_[i].tab_color + 1});
         if (active_ == sheets_[i].id) current = static_cast<int>(i);
     }
     ui_.main_state().tabs().set_rows(std::move(rows));

@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "browser_window/editor_rules.h"
 #include "browser_window/item_slate.h"
+#include "desktop/qt_text.h"
 #include "ui/browser/controller/browser_controller.h"
 #include "xmp/field_changes.h"
 #include "xmp/sidecar_fields.h"
@@ -19,7 +20,7 @@ namespace {
 
 QStringList texts_of(const std::vector<std::string>& texts) {
     QStringList list;
-    for (const std::string& text : texts) list.push_back(QString::fromStdString(text));
+    for (const std::string& text : texts) list.push_back(desktop::qt_text(text));
     return list;
 }
 
@@ -31,8 +32,8 @@ int field_lines(const xmp::MetadataField& field) {
 
 SidecarFieldRow header_row(const xmp::FieldGroup& group, bool open) {
     SidecarFieldRow row;
-    row.section = QString::fromStdString(group.label);
-    row.note = QString::fromStdString(group.hint);
+    row.section = desktop::qt_text(group.label);
+    row.note = desktop::qt_text(group.hint);
     row.field_count = static_cast<int>(group.fields.size());
     row.expanded = open;
     return row;
@@ -51,10 +52,10 @@ SidecarFieldRow SidecarEditorController::field_row(const xmp::MetadataField& fie
     }
     if (keywords)
         for (const std::string& keyword : rules::keywords_of(value))
-            row.keywords.push_back(QString::fromStdString(xmp::split_keyword_hierarchy(keyword)));
-    row.label = QString::fromStdString(std::string(field.label));
+            row.keywords.push_back(desktop::qt_text(xmp::split_keyword_hierarchy(keyword)));
+    row.label = desktop::qt_text(std::string(field.label));
     // A yes/no field shows its normal form, so a hand-made "true" ticks the box that counts it as True.
-    row.value = QString::fromStdString(field.is_boolean ? xmp::keyword_fields_text(field, value) : value);
+    row.value = desktop::qt_text(field.is_boolean ? xmp::keyword_fields_text(field, value) : value);
     row.lines = field_lines(field);
     row.is_boolean = field.is_boolean;
     row.is_keywords = keywords;

@@ -1,6 +1,7 @@
 // The loupe's sidecar editor handlers: each runs the controller's operation while it exists; an answer
 // without the controller is the text unchanged, or whether the text would have been taken as keywords.
 #include "browser_window/editor_rules.h"
+#include "desktop/qt_text.h"
 #include "ui/browser/controller/browser_handlers.h"
 
 namespace reelwarden::ui::browser {
@@ -9,23 +10,23 @@ void SidecarEditorController::install_handlers(const std::shared_ptr<BrowserCont
     LoupeWindowState& loupe = window();
     const std::weak_ptr<BrowserController> weak = app;
     loupe.on_field_edited = weak_handler(app, [](BrowserController& a, int row, const QString& text) {
-        a.sidecar_editor().set_field_value(row, text.toStdString(), false);
+        a.sidecar_editor().set_field_value(row, desktop::utf8_text(text), false);
     });
     loupe.on_field_accepted = weak_handler(app, [](BrowserController& a, int row, const QString& text) {
-        a.sidecar_editor().set_field_value(row, text.toStdString(), true);
+        a.sidecar_editor().set_field_value(row, desktop::utf8_text(text), true);
     });
     loupe.on_formatted_field_value = [weak](int row, const QString& text) {
         const auto alive = weak.lock();
-        return alive ? QString::fromStdString(alive->sidecar_editor().filter_field_input(row, text.toStdString()))
+        return alive ? desktop::qt_text(alive->sidecar_editor().filter_field_input(row, desktop::utf8_text(text)))
                      : text;
     };
     loupe.on_keywords_entered = weak_handler(app, [](BrowserController& a, int row, const QString& text) {
-        a.sidecar_editor().add_keywords(row, text.toStdString());
+        a.sidecar_editor().add_keywords(row, desktop::utf8_text(text));
     });
     loupe.on_keyword_text_edited = [weak](int row, const QString& text) {
         const auto alive = weak.lock();
-        return alive ? alive->sidecar_editor().keyword_text(row, text.toStdString())
-                     : rules::takes_keywords(text.toStdString());
+        return alive ? alive->sidecar_editor().keyword_text(row, desktop::utf8_text(text))
+                     : rules::takes_keywords(desktop::utf8_text(text));
     };
     loupe.on_keyword_suggestion_added = weak_handler(
         app, [](BrowserController& a, int row, int index) { a.sidecar_editor().pick_suggestion(row, index); });

@@ -2,6 +2,7 @@
 // already use, read once per sheet in the background.
 #include "base/logging.h"
 #include "browser_window/editor_rules.h"
+#include "desktop/qt_text.h"
 #include "ui/browser/controller/browser_controller.h"
 #include "xmp/jobs.h"
 
@@ -20,7 +21,7 @@ void SidecarEditorController::keyword_suggestions(const std::string& typed) {
         folder_known ? folder_keywords_->second : none, current, typed);
     QStringList shown;
     for (const std::string& keyword : keyword_suggestions_)
-        shown.push_back(QString::fromStdString(xmp::split_keyword_hierarchy(keyword)));
+        shown.push_back(desktop::qt_text(xmp::split_keyword_hierarchy(keyword)));
     window().set_keyword_suggestions(shown);
 }
 
