@@ -178,14 +178,26 @@ TEST_F(DesktopServices, RefusedNotificationIsLoggedAsAWarning) {
               std::vector<std::string>{"warning: cannot show a notification: notifications are turned off"});
 }
 
+// The file manager gets every byte of the path: one that is not UTF-8 stays percent-encoded.
 TEST_F(DesktopServices, FileManagerShowsTheItemOrTheFolder) {
-    const auto reveal = desktop::reveal_in_file_manager("/media/A001/CLIP 1.MOV");
-    ASSERT_TRUE(reveal) << reveal.error();
-    const auto open = desktop::open_in_file_manager("/media/A001");
-    ASSERT_TRUE(open) << open.error();
-    EXPECT_EQ(desktop_->file_manager.received(),
-              (std::vector<QString>{QStringLiteral("ShowItems file:///media/A001/CLIP%201.MOV"),
-                                    QStringLiteral("ShowFolders file:///media/A001")}));
+    struct Case {
+        std::filesystem::path item, folder;
+        QString shown, opened;
+    };
+    for (const Case& c : {Case{"/media/A001/CLIP 1.MOV", "/media/A001", "ShowItems file:///media/A001/CLIP%201.MOV",
+                               "ShowFolders file:///media/A001"},
+                          Case{"/media/Tournage \xE9t\xE9/a#1.MOV", "/media/Tournage \xE9t\xE9",
+                               "ShowItems file:///media/Tournage%20%E9t%E9/a%231.MOV",
+                               "ShowFolders file:///media/Tournage%20%E9t%E9"}}) {
+        SCOPED_TRACE(c.shown.toStdString());
+        const auto reveal = desktop::reveal_in_file_manager(c.item);
+        ASSERT_TRUE(reveal) << reveal.error();
+        const auto open = desktop::open_in_file_manager(c.folder);
+        ASSERT_TRUE(open) << open.error();
+        const std::vector<QString> received = desktop_->file_manager.received();
+        ASSERT_GE(received.size(), 2u);
+        EXPECT_EQ(std::vector<QString>(received.end() - 2, received.end()), (std::vector<QString>{c.shown, c.opened}));
+    }
 }
 
 }  // namespace

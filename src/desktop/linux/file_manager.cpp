@@ -16,8 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QUrl file_url(const fs::path& path) { return QUrl::fromLocalFile(qt_text(path.string())); }
-
 // The file manager service's answer: none when it took the request, else why not.
 std::optional<std::string> ask_file_manager(const QString& method, const fs::path& path) {
     QDBusConnection bus = QDBusConnection::sessionBus();

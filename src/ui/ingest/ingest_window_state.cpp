@@ -70,7 +70,7 @@ DragData make_drag_data(const QString& text, const QList<QUrl>& urls) {
     if (!urls.isEmpty()) {
         std::vector<std::filesystem::path> files;
         for (const QUrl& url : urls)
-            if (url.isLocalFile()) files.emplace_back(desktop::utf8_text(url.toLocalFile()));
+            if (url.isLocalFile()) files.push_back(desktop::path_of_file_url(url));
         data.files = std::move(files);
     }
     return data;

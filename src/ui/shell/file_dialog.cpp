@@ -18,8 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QUrl folder_url(const fs::path& folder) { return QUrl::fromLocalFile(desktop::qt_text(folder.string())); }
-
 // "ICC profile (*.icc *.icm)", as Qt's dialogs read a filter.
 QStringList name_filters(const std::vector<FileFilter>& filters) {
     QStringList out;
@@ -39,7 +37,7 @@ int file_mode(FileDialogOperation operation) { return operation == FileDialogOpe
 void configure(QObject& dialog, const FileDialogRequest& request) {
     dialog.setProperty("parentWindow", QVariant::fromValue<QWindow*>(request.parent.data()));
     dialog.setProperty("title", desktop::qt_text(request.title));
-    if (request.start_folder) dialog.setProperty("currentFolder", folder_url(*request.start_folder));
+    if (request.start_folder) dialog.setProperty("currentFolder", desktop::file_url(*request.start_folder));
     if (request.operation == FileDialogOperation::choose_folder) return;
     dialog.setProperty("nameFilters", name_filters(request.filters));
     // The mode comes first: an open dialog refuses a selected file that does not exist yet.
@@ -48,9 +46,9 @@ void configure(QObject& dialog, const FileDialogRequest& request) {
     dialog.setProperty("acceptLabel", QStringLiteral("Save"));
     if (request.file_name) {
         const fs::path folder = request.start_folder.value_or(fs::path());
-        const QUrl start = folder.empty() ? dialog.property("currentFolder").toUrl() : folder_url(folder);
-        const fs::path named = fs::path(desktop::utf8_text(start.toLocalFile())) / *request.file_name;
-        dialog.setProperty("selectedFile", QUrl::fromLocalFile(desktop::qt_text(named.string())));
+        const QUrl start = folder.empty() ? dialog.property("currentFolder").toUrl() : desktop::file_url(folder);
+        const fs::path named = desktop::path_of_file_url(start) / *request.file_name;
+        dialog.setProperty("selectedFile", desktop::file_url(named));
     }
 }
 
@@ -59,21 +57,19 @@ struct UnusableAnswer {
     std::string why;
 };
 
-fs::path local_path(const QString& path) { return fs::path(desktop::utf8_text(path)); }
-
 std::expected<fs::path, UnusableAnswer> path_of_typed_name(const QString& typed, const QUrl& folder) {
-    const fs::path name = local_path(typed);
+    const fs::path name = desktop::path_of_text(typed);
     if (name.is_absolute()) return name;
     if (!folder.isLocalFile())
         return std::unexpected(
             UnusableAnswer{desktop::utf8_text(typed), "the dialog shows no folder on this computer"});
-    return local_path(folder.toLocalFile()) / name;
+    return desktop::path_of_file_url(folder) / name;
 }
 
 // A file URL, or the bare path that Qt 6.4's dialog makes of a typed name ("/folder/name", no scheme);
 // a relative one lies in the dialog's folder.
 std::expected<fs::path, UnusableAnswer> path_of_answer(const QUrl& answer, const QUrl& folder) {
-    if (answer.isLocalFile()) return local_path(answer.toLocalFile());
+    if (answer.isLocalFile()) return desktop::path_of_file_url(answer);
     if (answer.isEmpty()) return std::unexpected(UnusableAnswer{"An empty answer", "no file was chosen"});
     if (answer.scheme().isEmpty()) return path_of_typed_name(answer.path(), folder);
     return std::unexpected(
@@ -154,7 +150,7 @@ private:
                                                                         folder);
         if (request_.operation != FileDialogOperation::save_file) return chosen;
         const QString typed = popup_ ? file_name_field_text(*popup_) : QString();
-        if (!typed.isEmpty() && !(chosen && local_path(typed) == chosen->filename()))
+        if (!typed.isEmpty() && !(chosen && desktop::path_of_text(typed) == chosen->filename()))
             chosen = path_of_typed_name(typed, folder);
         if (chosen) *chosen = with_filter_extension(std::move(*chosen), request_.filters);
         return chosen;

@@ -173,6 +173,7 @@ TEST_F(IngestWindowStateTest, DropsBecomeTextOrFiles) {
     using Paths = std::vector<std::filesystem::path>;
     const QUrl folder = QUrl::fromLocalFile("/home/ann/Shoot day 2");
     const QUrl other = QUrl::fromLocalFile("/home/ann/b.mov");
+    const QUrl latin1 = QUrl::fromEncoded("file:///home/ann/Tournage%20%E9t%E9");
     struct Case {
         const char* name;
         QString text;
@@ -199,6 +200,12 @@ TEST_F(IngestWindowStateTest, DropsBecomeTextOrFiles) {
          {folder, other},
          {std::nullopt, Paths{"/home/ann/Shoot day 2", "/home/ann/b.mov"}}},
         {"one file url without text", {}, {other}, {std::nullopt, Paths{"/home/ann/b.mov"}}},
+        // A name that is not UTF-8 comes percent-encoded: the path keeps its bytes.
+        {"latin-1 name", {}, {latin1}, {std::nullopt, Paths{"/home/ann/Tournage \xE9t\xE9"}}},
+        {"latin-1 name with its url as text",
+         latin1.toString(),
+         {latin1},
+         {std::nullopt, Paths{"/home/ann/Tournage \xE9t\xE9"}}},
         {"foreign text with files", "hello", {folder}, {"hello", Paths{"/home/ann/Shoot day 2"}}},
         {"text naming another path",
          "/home/ann/elsewhere",
