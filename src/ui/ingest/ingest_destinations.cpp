@@ -214,8 +214,13 @@ void IngestDestinations::clear_recents() {
     update_recent_primaries();
 }
 
+// The window names a recent folder by its text, in which bytes that are not UTF-8 read as U+FFFD: the folder
+// is the listed one shown so, not a path made of the text.
 void IngestDestinations::choose_recent_primary(const QString& folder) {
-    set_primary_destination(desktop::utf8_text(folder));
+    if (primary_)
+        for (const auto& path : recent_destination_rows(*primary_))
+            if (desktop::qt_path_text(path) == folder) return set_primary_destination(path);
+    set_primary_destination(desktop::path_of_text(folder));
 }
 
 }  // namespace reelwarden::ui

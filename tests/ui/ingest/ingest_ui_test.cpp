@@ -463,6 +463,20 @@ TEST_F(IngestUiTest, TheMountReaction) {
 
 // Destinations remembered from the last run are restored before the volumes are listed; once they are,
 // each card reads as its drive, or as its folder on that drive, as a choice from the volume tiles does.
+// A recent folder whose name is not UTF-8 shows with U+FFFD; choosing it takes that very folder, not one
+// named with the replacement character.
+TEST_F(IngestUiTest, ARecentFolderWhoseNameIsNotUtf8IsTheOneChosen) {
+    const fs::path latin1 = dir / "Tournage \xE9t\xE9";
+    fs::create_directories(latin1);
+    settings->ingest.recent_dests = {latin1};
+    ui->destinations().set_primary_destination(dir / "Primary");
+    const QString shown = QString::fromStdString((dir / "Tournage ").string()) + QStringLiteral("\uFFFDt\uFFFD");
+    ASSERT_EQ(w().primary_recent_folders(), QStringList{shown});
+    w().primary_path(shown);
+    ASSERT_TRUE(ui->destinations().primary());
+    EXPECT_EQ(*ui->destinations().primary(), latin1);
+}
+
 TEST_F(IngestUiTest, RestoredDestinationsReadAsTheirDrivesOnceTheVolumesAreListed) {
     std::string why;
     const auto primary_drive = testing::MountedImage::create(testing::MountedImage::Format::Ext4, "PRIMARY", why);
