@@ -172,7 +172,10 @@ Settings Prefs::settings_from_window(const Settings& base) const {
 
     CacheSettings& c = out.cache;
     const std::string location = trimmed(s.cache_location());
-    c.location = location.empty() ? std::nullopt : std::optional<StoredPath>(location);
+    // The field shows the bytes of a folder's name that are not UTF-8 as U+FFFD: its unchanged text keeps the
+    // folder itself.
+    if (!c.location || desktop::utf8_text(desktop::qt_path_text(*c.location)) != location)
+        c.location = location.empty() ? std::nullopt : std::optional<StoredPath>(location);
     c.size_mb = prefs::megabytes_from_text(desktop::utf8_text(s.cache_size_text()), c.size_mb);
     c.reserve_mb = prefs::megabytes_from_text(desktop::utf8_text(s.cache_reserve_text()), c.reserve_mb);
     c.empty_on_exit = s.empty_on_exit();

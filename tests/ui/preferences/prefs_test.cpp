@@ -144,6 +144,17 @@ TEST_F(PrefsTest, FillingThenReadingBackGivesTheStoredSettings) {
     EXPECT_EQ(state().default_cache_folder(), "/home/u/.cache/Reelwarden/cache");
 }
 
+// A cache folder whose name is not UTF-8 shows with U+FFFD; reading the window back keeps that very folder.
+TEST_F(PrefsTest, ACacheFolderWhoseNameIsNotUtf8ReadsBackAsItself) {
+    Settings stored = unusual_settings();
+    stored.cache.location = StoredPath(std::filesystem::path("/srv/cache \xE9t\xE9"));
+    make_prefs(stored);
+    prefs->show(-1);
+    EXPECT_EQ(state().cache_location(), QStringLiteral("/srv/cache \uFFFDt\uFFFD"));
+    EXPECT_EQ(prefs->settings_from_window(*settings), *settings);
+    EXPECT_FALSE(state().settings_changed());
+}
+
 TEST_F(PrefsTest, ShowingKeepsTheLastPageAndDropsCancelledEdits) {
     prefs->show(-1);
     EXPECT_EQ(state().selected_page(), 0);
