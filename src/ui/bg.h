@@ -12,6 +12,7 @@
 #include <expected>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <type_traits>
@@ -19,10 +20,6 @@
 
 #include "base/channel.h"
 #include "platform/thread_start.h"
-
-#if defined(__SANITIZE_THREAD__)
-#include <sanitizer/tsan_interface.h>
-#endif
 
 namespace reelwarden::bg {
 
@@ -40,19 +37,27 @@ namespace detail {
 void log_failed_task(const TaskFailed& failure);
 void log_cannot_schedule(std::string_view reason);
 
-// Qt's event queue orders a call posted to `receiver` before the call itself, under locks in Qt's own
-// code, which ThreadSanitizer does not see: these two tell it (and do nothing in other builds), so that
-// what a task did before its post is not taken for a race with what its handler does.
-inline void posting_to([[maybe_unused]] QObject* receiver) {
-#if defined(__SANITIZE_THREAD__)
-    __tsan_release(receiver);
-#endif
+// Qt's event queue hands a queued call to the UI thread under locks inside Qt, which ThreadSanitizer
+// cannot see: it took what the posting thread wrote (the result, and the call's storage that
+// invokeMethod builds) for a race with the call's run, and each such report, suppressed or not, stalled
+// the run for seconds. A lock of ours, held around the post and taken again as the call starts, orders
+// the two where every tool sees it.
+inline std::mutex& posting_lock() {
+    static std::mutex lock;
+    return lock;
 }
 
-inline void delivered_to([[maybe_unused]] QObject* receiver) {
-#if defined(__SANITIZE_THREAD__)
-    __tsan_acquire(receiver);
-#endif
+// Queues `call` to run on the application's (the UI) thread; false when the event loop refused it.
+template <class Call>
+bool post_to_application(QCoreApplication* application, Call call) {
+    const std::lock_guard posting(posting_lock());
+    return QMetaObject::invokeMethod(
+        application,
+        [call = std::move(call)]() mutable {
+            { const std::lock_guard posted(posting_lock()); }
+            call();
+        },
+        Qt::QueuedConnection);
 }
 
 template <class Job>
@@ -75,14 +80,9 @@ auto task_body(Job job, Deliver deliver) {
         QCoreApplication* application = QCoreApplication::instance();
         if (!application) return log_cannot_schedule("the application has ended");
         // Posted to the application object, which lives on the UI thread for the whole run.
-        posting_to(application);
-        const bool posted = QMetaObject::invokeMethod(
+        const bool posted = post_to_application(
             application,
-            [deliver = std::move(deliver), outcome = std::move(outcome)]() mutable {
-                delivered_to(QCoreApplication::instance());
-                deliver(std::move(outcome));
-            },
-            Qt::QueuedConnection);
+            [deliver = std::move(deliver), outcome = std::move(outcome)]() mutable { deliver(std::move(outcome)); });
         if (!posted) log_cannot_schedule("the event loop refused the result");
     };
 }
@@ -160,7 +160,7 @@ void pump(QObject* context, Receiver<T> receiver, Handler handler) {
         const auto alive = weak.lock();
         if (!alive || alive->scheduled.exchange(true)) return;
         if (QCoreApplication* application = QCoreApplication::instance())
-            QMetaObject::invokeMethod(application, drain, Qt::QueuedConnection);
+            detail::post_to_application(application, drain);
     });
     QMetaObject::invokeMethod(holder, drain, Qt::QueuedConnection);  // values sent before the pump existed
 }

@@ -21,10 +21,11 @@ using namespace std::chrono_literals;
 
 class BackgroundTasks : public ::testing::Test {
 protected:
-    // Runs the UI event loop until `done` holds or two seconds pass.
+    // Runs the UI event loop until `done` holds; the limit is reached only by a hand-off that never comes
+    // (a sanitizer build may be many times slower than the ordinary one).
     template <class Predicate>
-    bool process_until(Predicate done, int limit_ms = 2000) {
-        return testing::process_until(done, limit_ms);
+    bool process_until(Predicate done) {
+        return testing::process_until(done, 20000);
     }
 
     int argc = 1;
@@ -81,6 +82,10 @@ TEST_F(BackgroundTasks, ADroppedStateSkipsTheHandler) {
     auto state = std::make_shared<State>();
     std::atomic<bool> job_done = false;
     bool handled = false;
+    // Held by the handler alone: it expires once the queued call that carried the handler has run and
+    // been destroyed, so the test waits for the hand-off itself, not for a time.
+    auto mark = std::make_shared<int>();
+    const std::weak_ptr<int> handed_off = mark;
     bg::spawn(
         state,
         [&] {
@@ -88,10 +93,9 @@ TEST_F(BackgroundTasks, ADroppedStateSkipsTheHandler) {
             job_done = true;
             return 1;
         },
-        [&](State&, bg::Outcome<int>) { handled = true; });
+        [&, mark = std::move(mark)](State&, bg::Outcome<int>) { handled = true; });
     state.reset();
-    ASSERT_TRUE(process_until([&] { return job_done.load(); }));
-    process_until([] { return false; }, 100);  // give a wrongly posted handler its chance
+    ASSERT_TRUE(process_until([&] { return job_done.load() && handed_off.expired(); }));
     EXPECT_FALSE(handled);
 }
 
@@ -99,6 +103,8 @@ TEST_F(BackgroundTasks, ADestroyedContextSkipsTheHandler) {
     auto context = std::make_unique<QObject>();
     std::atomic<bool> job_done = false;
     bool handled = false;
+    auto mark = std::make_shared<int>();
+    const std::weak_ptr<int> handed_off = mark;
     bg::spawn(
         context.get(),
         [&] {
@@ -106,26 +112,30 @@ TEST_F(BackgroundTasks, ADestroyedContextSkipsTheHandler) {
             job_done = true;
             return 1;
         },
-        [&](bg::Outcome<int>) { handled = true; });
+        [&, mark = std::move(mark)](bg::Outcome<int>) { handled = true; });
     context.reset();
-    ASSERT_TRUE(process_until([&] { return job_done.load(); }));
-    process_until([] { return false; }, 100);
+    ASSERT_TRUE(process_until([&] { return job_done.load() && handed_off.expired(); }));
     EXPECT_FALSE(handled);
 }
 
 TEST_F(BackgroundTasks, EachHandlerGetsItsOwnResultInArrivalOrder) {
     QObject context;
     std::vector<std::string> order;
+    std::atomic<bool> fast_handled = false;
+    // The first job started ends only after the second one's result has been handled.
     bg::spawn(
         &context,
-        [] {
-            std::this_thread::sleep_for(80ms);
+        [&] {
+            for (int i = 0; i < 20000 && !fast_handled; ++i) std::this_thread::sleep_for(1ms);
             return std::string("slow");
         },
         [&](bg::Outcome<std::string> outcome) { order.push_back(*outcome); });
     bg::spawn(
         &context, [] { return std::string("fast"); },
-        [&](bg::Outcome<std::string> outcome) { order.push_back(*outcome); });
+        [&](bg::Outcome<std::string> outcome) {
+            order.push_back(*outcome);
+            fast_handled = true;
+        });
     ASSERT_TRUE(process_until([&] { return order.size() == 2; }));
     EXPECT_EQ(order, (std::vector<std::string>{"fast", "slow"}));
 }
