@@ -36,7 +36,10 @@ struct FakeHome {
                 {"REELWARDEN_LOG", std::nullopt},
                 {"QT_QPA_PLATFORM", "xcb"},
                 {"DISPLAY", display.name()},
-                {"WAYLAND_DISPLAY", std::nullopt}};
+                {"WAYLAND_DISPLAY", std::nullopt},
+                // No session bus is needed: without this, the bus library would start one on the display, left
+                // running after the test.
+                {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}};
     }
 };
 

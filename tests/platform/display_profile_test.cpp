@@ -2,53 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
-#include <fstream>
-#include <thread>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "support/test_support.h"
+#include "support/virtual_display.h"
 
 using namespace reelwarden;
 namespace rt = reelwarden::testing;
 
 namespace {
-
-// A virtual X server of this test's own (kept from resetting, which would drop the property when the
-// publishing client leaves), on a display number no other test uses.
-class VirtualDisplay {
-public:
-    explicit VirtualDisplay(const rt::TempDir& dir) {
-        const int first = 200 + getpid() % 500;
-        for (int n = first; n < first + 5 && !running(); ++n) {
-            if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-            const auto pid_file = dir / "xvfb.pid";
-            std::system(("Xvfb :" + std::to_string(n) + " -nolisten tcp -noreset >/dev/null 2>&1 & echo $! > '" +
-                         pid_file.string() + "'")
-                            .c_str());
-            std::ifstream(pid_file) >> pid_;
-            const auto socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            if (std::filesystem::exists(socket))
-                name_ = ":" + std::to_string(n);
-            else
-                stop();
-        }
-    }
-    ~VirtualDisplay() { stop(); }
-    bool running() const { return !name_.empty(); }
-    const std::string& name() const { return name_; }
-
-private:
-    void stop() {
-        if (pid_ > 0) kill(pid_, SIGTERM);
-        pid_ = 0;
-    }
-    pid_t pid_ = 0;
-    std::string name_;
-};
 
 // Publishes `profile` as the root window's _ICC_PROFILE, as a colour daemon would.
 void publish_profile(const std::string& display, const std::string& profile) {
@@ -68,8 +34,8 @@ void publish_profile(const std::string& display, const std::string& profile) {
 
 TEST(DisplayProfile, ReadsTheRootWindowsProfile) {
     if (!rt::have_program("Xvfb")) GTEST_SKIP() << "needs Xvfb";
-    rt::TempDir dir;
-    VirtualDisplay display(dir);
+    // Its own range of display numbers, from the process id, so that runs at once rarely meet.
+    rt::VirtualDisplay display(200 + getpid() % 500, 5);
     if (!display.running()) GTEST_SKIP() << "Xvfb did not start";
     rt::EnvGuard guard("DISPLAY", display.name());
     EXPECT_EQ(platform::display_profile_bytes(1 << 20), std::nullopt);

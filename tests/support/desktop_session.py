@@ -38,7 +38,8 @@ def require_desktop_facilities():
 
 
 class Processes:
-    """Starts each process in a group of its own and stops every group (and lets go of its locks) on exit."""
+    """Starts each process in a group of its own, tied to this run, and stops every group (and lets go of its
+    locks) on exit."""
 
     def __init__(self):
         self.started = []
@@ -49,7 +50,9 @@ class Processes:
         self.held.append(file)
 
     def start(self, command, **options):
-        process = subprocess.Popen(command, start_new_session=True, **options)
+        # The kernel stops the process when this run ends, also when it is killed before stop_all.
+        process = subprocess.Popen(["setpriv", "--pdeathsig", "TERM", "--", *command], start_new_session=True,
+                                   **options)
         self.started.append(process)
         return process
 

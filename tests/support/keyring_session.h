@@ -6,17 +6,19 @@
 #undef signals
 #include <gio/gio.h>
 #pragma pop_macro("signals")
-#include <signal.h>
-#include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "support/command_output.h"
+#include "support/private_bus.h"
 #include "support/test_support.h"
+#include "support/tied_child.h"
 
 namespace reelwarden::testing {
 
@@ -35,26 +37,16 @@ public:
           display_guard_("DISPLAY", std::nullopt) {
         std::filesystem::create_directories(home_ / "run");
         std::filesystem::permissions(home_ / "run", std::filesystem::perms::owner_all);
-        const std::string out = capture_output(
-            "dbus-daemon --session --fork --print-address=1 --print-pid=1 --nopidfile");
-        const auto line_end = out.find('\n');
-        if (line_end == std::string::npos) return;
-        bus_guard_ = std::make_unique<EnvGuard>("DBUS_SESSION_BUS_ADDRESS", out.substr(0, line_end));
-        bus_pid_ = std::stoi(out.substr(line_end + 1));
+        bus_.emplace();
+        if (!bus_->running()) return;
+        bus_guard_ = std::make_unique<EnvGuard>("DBUS_SESSION_BUS_ADDRESS", bus_->address());
 
         int password[2];
-        if (pipe(password) != 0) return;
-        keyring_pid_ = fork();
-        if (keyring_pid_ == 0) {
-            dup2(password[0], STDIN_FILENO);
-            close(password[0]);
-            close(password[1]);
-            std::freopen("/dev/null", "w", stdout);
-            std::freopen("/dev/null", "w", stderr);
-            execlp("gnome-keyring-daemon", "gnome-keyring-daemon", "--foreground", "--unlock", "--components=secrets",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        if (pipe2(password, O_CLOEXEC) != 0) return;
+        keyring_pid_ = start_tied({.argv = {"gnome-keyring-daemon", "--foreground", "--unlock", "--components=secrets"},
+                                   .stdout_file = "/dev/null",
+                                   .stderr_file = "/dev/null",
+                                   .stdin_fd = password[0]});
         close(password[0]);
         (void)!write(password[1], keyring_password, sizeof keyring_password - 1);
         close(password[1]);
@@ -67,13 +59,7 @@ public:
         }
     }
 
-    ~KeyringSession() {
-        if (keyring_pid_ > 0) {
-            kill(keyring_pid_, SIGTERM);
-            waitpid(keyring_pid_, nullptr, 0);
-        }
-        if (bus_pid_ > 0) kill(bus_pid_, SIGTERM);
-    }
+    ~KeyringSession() { stop_tied(keyring_pid_); }
 
     // One session for the whole test program. libsecret keeps its connection to the session bus it first
     // reached for the rest of the process, as a program has one session bus: every case of a program that
@@ -138,8 +124,8 @@ private:
     static constexpr char keyring_password[] = "test";
     TempDir home_;
     EnvGuard home_guard_, data_guard_, config_guard_, runtime_guard_, display_guard_;
+    std::optional<PrivateBus> bus_;
     std::unique_ptr<EnvGuard> bus_guard_;
-    pid_t bus_pid_ = -1;
     pid_t keyring_pid_ = -1;
     bool ready_ = false;
 };

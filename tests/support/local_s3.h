@@ -3,8 +3,6 @@
 // started on a free port of 127.0.0.1 with one bucket and stopped with the test. It does not verify
 // Signature Version 4 (the signing tests compare with botocore for that); its keys are S3RVER / S3RVER.
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -14,6 +12,7 @@
 #include <thread>
 
 #include "support/test_support.h"
+#include "support/tied_child.h"
 
 namespace reelwarden::testing {
 
@@ -39,16 +38,11 @@ public:
         if (!s3rver) return;
         std::filesystem::create_directories(dir_ / "data");
         const auto log = dir_ / "s3rver.log";
-        pid_ = fork();
-        if (pid_ == 0) {
-            setpgid(0, 0);
-            std::freopen(log.c_str(), "w", stdout);
-            std::freopen("/dev/null", "w", stderr);
-            const std::string data = (dir_ / "data").string();
-            execlp("node", "node", s3rver->c_str(), "-d", data.c_str(), "-a", "127.0.0.1", "-p", "0",
-                   "--configure-bucket", bucket_.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        pid_ = start_tied({.argv = {"node", s3rver->string(), "-d", (dir_ / "data").string(), "-a", "127.0.0.1", "-p",
+                                    "0", "--configure-bucket", bucket_},
+                           .stdout_file = log.string(),
+                           .stderr_file = "/dev/null",
+                           .own_group = true});
         const std::string marker = "listening on 127.0.0.1:";
         for (int tries = 0; tries < 200 && port_ == 0; ++tries) {
             const std::string text = read_file(log);
@@ -60,11 +54,8 @@ public:
     }
 
     ~LocalS3Server() {
-        if (pid_ > 0) {
-            kill(-pid_, SIGTERM);
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
+        if (pid_ > 0) kill(-pid_, SIGTERM);
+        stop_tied(pid_);
     }
 
     bool running() const { return port_ != 0; }

@@ -1,13 +1,13 @@
 #pragma once
-// A D-Bus session bus of the test's own (a private dbus-daemon), stopped when the test ends.
-#include <signal.h>
-#include <sys/wait.h>
+// A D-Bus session bus of the test's own (a private dbus-daemon), stopped when the test ends, also when
+// it ends without its destructors.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <string>
 
-#include "support/command_output.h"
 #include "support/test_support.h"
+#include "support/tied_child.h"
 
 namespace reelwarden::testing {
 
@@ -16,16 +16,18 @@ public:
     static bool available() { return have_program("dbus-daemon"); }
 
     PrivateBus() {
-        const std::string out = capture_output(
-            "dbus-daemon --session --fork --print-address=1 --print-pid=1 --nopidfile");
-        const auto line_end = out.find('\n');
-        if (line_end == std::string::npos) return;
-        address_ = out.substr(0, line_end);
-        pid_ = std::stoi(out.substr(line_end + 1));
+        int address[2];
+        if (pipe2(address, O_CLOEXEC) != 0) return;
+        pid_ = start_tied({.argv = {"dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"},
+                           .stdout_fd = address[1]});
+        close(address[1]);
+        // The daemon prints its address once it listens.
+        char c = 0;
+        while (read(address[0], &c, 1) == 1 && c != '\n') address_ += c;
+        close(address[0]);
+        if (address_.empty()) stop_tied(pid_);
     }
-    ~PrivateBus() {
-        if (pid_ > 0) kill(pid_, SIGTERM);
-    }
+    ~PrivateBus() { stop_tied(pid_); }
     PrivateBus(const PrivateBus&) = delete;
     PrivateBus& operator=(const PrivateBus&) = delete;
 

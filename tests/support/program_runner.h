@@ -1,18 +1,18 @@
 #pragma once
-// Starts the built program as a child process with its own environment, for end-to-end tests.
+// Starts the built program as a child process with its own environment, for end-to-end tests; it ends
+// with the test (see tied_child.h).
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "support/tied_child.h"
 
 namespace reelwarden::testing {
 
@@ -36,18 +36,11 @@ public:
         }
         std::vector<std::string> env_strings;
         for (const auto& [name, value] : merged) env_strings.push_back(name + "=" + value);
-        std::vector<char*> envp, argv;
-        for (auto& s : env_strings) envp.push_back(s.data());
-        envp.push_back(nullptr);
         std::vector<std::string> all_args{REELWARDEN_PROGRAM};
         all_args.insert(all_args.end(), args.begin(), args.end());
-        for (auto& s : all_args) argv.push_back(s.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        if (working_dir) posix_spawn_file_actions_addchdir_np(&actions, working_dir->c_str());
-        if (posix_spawn(&pid_, REELWARDEN_PROGRAM, &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
+        pid_ = start_tied({.argv = all_args,
+                           .env = std::move(env_strings),
+                           .working_dir = working_dir ? working_dir->string() : std::string()});
     }
     ~ProgramRun() {
         if (pid_ > 0 && !exit_code_) {

@@ -3,9 +3,6 @@
 // (tests/support/refusing_fs.c), mounted for one test and unmounted with it. Needs root (or a usable
 // /dev/fuse) and fusermount.
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -15,6 +12,7 @@
 #include <thread>
 
 #include "support/test_support.h"
+#include "support/tied_child.h"
 
 namespace reelwarden::testing {
 
@@ -34,10 +32,8 @@ public:
         const std::string folder = (dir_ / "folder").string(), mount = (dir_ / "mount").string();
         static constexpr const char* modes[] = {"open", "read", "flock", "write", "fsync", "none"};
         const std::string mode = modes[static_cast<int>(refuses)];
-        char* argv[] = {const_cast<char*>(REFUSING_FS), const_cast<char*>(folder.c_str()),
-                        const_cast<char*>(mount.c_str()), const_cast<char*>(mode.c_str()), nullptr};
-        if (posix_spawn(&pid_, REFUSING_FS, nullptr, nullptr, argv, environ) != 0) {
-            pid_ = -1;
+        pid_ = start_tied({.argv = {REFUSING_FS, folder, mount, mode}});
+        if (pid_ < 0) {
             why = "cannot start the FUSE file system";
             return;
         }
@@ -69,12 +65,7 @@ public:
     std::filesystem::path folder() const { return dir_ / "folder"; }
 
 private:
-    void stop_daemon(int signal) {
-        if (pid_ <= 0) return;
-        kill(pid_, signal);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
+    void stop_daemon(int signal) { stop_tied(pid_, signal); }
 
     TempDir dir_;
     pid_t pid_ = -1;

@@ -1,15 +1,15 @@
 #pragma once
 // A virtual X server of the test's own on the first free display number of a range, stopped when the
 // test ends (also when it fails).
-#include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
+
+#include "support/tied_child.h"
 
 namespace reelwarden::testing {
 
@@ -19,14 +19,10 @@ public:
         for (int n = first; n < first + count && name_.empty(); ++n) {
             if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
             const std::string display = ":" + std::to_string(n);
-            pid_ = fork();
-            if (pid_ == 0) {
-                std::freopen("/dev/null", "w", stdout);
-                std::freopen("/dev/null", "w", stderr);
-                execlp("Xvfb", "Xvfb", display.c_str(), "-nolisten", "tcp", "-noreset", "-screen", "0", "1920x1200x24",
-                       static_cast<char*>(nullptr));
-                _exit(127);
-            }
+            pid_ = start_tied(
+                {.argv = {"Xvfb", display, "-nolisten", "tcp", "-noreset", "-screen", "0", "1920x1200x24"},
+                 .stdout_file = "/dev/null",
+                 .stderr_file = "/dev/null"});
             const auto socket = "/tmp/.X11-unix/X" + std::to_string(n);
             const auto lock = "/tmp/.X" + std::to_string(n) + "-lock";
             for (int i = 0; i < 100 && !std::filesystem::exists(socket) && alive(); ++i)
@@ -52,13 +48,7 @@ private:
         return owner;
     }
     bool alive() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
-    void stop() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-        pid_ = -1;
-    }
+    void stop() { stop_tied(pid_); }
     pid_t pid_ = -1;
     std::string name_;
 };

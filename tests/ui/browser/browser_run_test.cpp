@@ -33,7 +33,10 @@ std::map<std::string, std::optional<std::string>> fake_home_env(const TempDir& h
             {"REELWARDEN_LOG", std::nullopt},
             {"QT_QPA_PLATFORM", "xcb"},
             {"DISPLAY", display.name()},
-            {"WAYLAND_DISPLAY", std::nullopt}};
+            {"WAYLAND_DISPLAY", std::nullopt},
+            // No session bus is needed: without this, the bus library would start one on the display, left
+            // running after the test.
+            {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}};
 }
 
 std::string on_display(const VirtualDisplay& display, const std::string& command) {

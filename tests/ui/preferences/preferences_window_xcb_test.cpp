@@ -88,6 +88,8 @@ TEST(PreferencesWindowOnX, OkStoresThePagesAndCancelDropsThem) {
     if (!display.running()) GTEST_SKIP() << "no free display among :200 to :209";
     testing::EnvGuard platform("QT_QPA_PLATFORM", "xcb");
     testing::EnvGuard where("DISPLAY", display.name());
+    // No session bus is needed: without this, the bus library would start one on the display, left running.
+    testing::EnvGuard no_bus("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     int argc = 1;
     char program[] = "reelwarden-test";
     char* argv[] = {program, nullptr};
