@@ -1,12 +1,14 @@
 #include "color/exif_color.h"
 
+#include <utility>
+
 #include "base/text.h"
 
 namespace reelwarden::color {
 namespace {
 
 constexpr std::uint16_t exif_directory_tag = 0x8769, interop_directory_tag = 0xA005;
-constexpr std::uint16_t color_space_tag = 0xA001, interop_index_tag = 0x0001;
+constexpr std::uint16_t color_space_tag = 0xA001, interop_index_tag = 0x0001, orientation_tag = 0x0112;
 enum : std::uint16_t { type_byte = 1, type_ascii = 2, type_short = 3, type_long = 4 };
 
 // Reads the TIFF in its own byte order; every offset is checked against the block.
@@ -93,9 +95,8 @@ private:
     bool big_endian_;
 };
 
-}  // namespace
-
-std::optional<ExifColorTags> read_exif_color_tags(std::string_view tiff) {
+// The reader and its first directory; none when the bytes are no TIFF structure.
+std::optional<std::pair<Tiff, std::uint32_t>> open_tiff(std::string_view tiff) {
     if (tiff.size() < 8) return std::nullopt;
     const std::string_view order = tiff.substr(0, 2);
     if (order != "II" && order != "MM") return std::nullopt;
@@ -103,9 +104,18 @@ std::optional<ExifColorTags> read_exif_color_tags(std::string_view tiff) {
     if (reader.u16(2) != 42) return std::nullopt;
     const auto first_directory = reader.u32(4);
     if (!first_directory || !reader.u16(*first_directory)) return std::nullopt;
+    return std::pair{reader, *first_directory};
+}
+
+}  // namespace
+
+std::optional<ExifColorTags> read_exif_color_tags(std::string_view tiff) {
+    const auto opened = open_tiff(tiff);
+    if (!opened) return std::nullopt;
+    const auto& [reader, first] = *opened;
 
     ExifColorTags tags;
-    const auto exif_pointer = reader.find(*first_directory, exif_directory_tag);
+    const auto exif_pointer = reader.find(first, exif_directory_tag);
     const auto exif_directory = exif_pointer ? reader.first_number(*exif_pointer) : std::nullopt;
     if (!exif_directory) return tags;
     if (const auto field = reader.find(*exif_directory, color_space_tag))
@@ -116,6 +126,18 @@ std::optional<ExifColorTags> read_exif_color_tags(std::string_view tiff) {
     if (const auto field = reader.find(*interop_directory, interop_index_tag))
         tags.interop_index = reader.first_string(*field);
     return tags;
+}
+
+std::optional<std::uint32_t> read_exif_orientation(std::string_view tiff) {
+    const auto opened = open_tiff(tiff);
+    if (!opened) return std::nullopt;
+    const auto& [reader, first] = *opened;
+    if (const auto field = reader.find(first, orientation_tag)) return reader.first_number(*field);
+    const auto entries = reader.u16(first);
+    const auto second = entries ? reader.u32(first + 2 + 12 * std::size_t{*entries}) : std::nullopt;
+    if (!second || *second == 0) return std::nullopt;
+    if (const auto field = reader.find(*second, orientation_tag)) return reader.first_number(*field);
+    return std::nullopt;
 }
 
 }  // namespace reelwarden::color

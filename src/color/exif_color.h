@@ -1,6 +1,6 @@
 #pragma once
-// The two EXIF tags that tell a camera JPEG's colour space, read from the TIFF structure of its EXIF
-// segment (the APP1 payload after "Exif\0\0").
+// The EXIF tags the program reads itself from the TIFF structure of a JPEG's EXIF segment (the APP1
+// payload after "Exif\0\0"): the two that tell a camera JPEG's colour space, and its orientation.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,5 +16,9 @@ struct ExifColorTags {
 
 // None when the bytes are no TIFF structure; absent directories or tags leave their field empty.
 std::optional<ExifColorTags> read_exif_color_tags(std::string_view tiff);
+
+// Orientation of the first directory, else of the second (the thumbnail's), as ExifTool takes it; none
+// when neither has one or the bytes are no TIFF structure.
+std::optional<std::uint32_t> read_exif_orientation(std::string_view tiff);
 
 }  // namespace reelwarden::color

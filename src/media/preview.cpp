@@ -15,7 +15,11 @@
 
 #include "base/media_kind.h"
 #include "base/read_file.h"
+#include "base/text.h"
+#include "color/exif_color.h"
+#include "color/jpeg_icc.h"
 #include "exiftool/exiftool.h"
+#include "exiftool/tag_values.h"
 #include "media/braw.h"
 #include "media/jpeg.h"
 #include "media/mp4_boxes.h"
@@ -169,6 +173,66 @@ std::optional<std::uint64_t> tag_number(const nlohmann::json& record, const char
     return value;
 }
 
+// The EXIF and XMP payloads among a JPEG's header segments, read from the file up to its first other
+// marker; the payloads of other segments are skipped over.
+struct HeaderPayloads {
+    std::optional<std::string> exif;  // the TIFF structure after "Exif\0\0"
+    std::optional<std::string> xmp;   // the packet after the XMP identifier
+};
+
+std::expected<HeaderPayloads, PreviewError> jpeg_header_payloads(const std::filesystem::path& path) {
+    constexpr std::string_view exif_identifier{"Exif\0\0", 6};
+    constexpr std::string_view xmp_identifier{"http://ns.adobe.com/xap/1.0/\0", 29};
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return failure(PreviewError::Kind::Io, fmt::format("cannot open {}", path.string()));
+    HeaderPayloads found;
+    std::array<char, 4> head{};
+    if (!in.read(head.data(), 2) || head[0] != '\xFF' || head[1] != '\xD8') return found;
+    while (in.read(head.data(), 4) && head[0] == '\xFF') {
+        const auto marker = std::uint8_t(head[1]);
+        if (!((marker >= 0xE0 && marker <= 0xEF) || marker == 0xFE)) break;
+        const std::size_t length = std::size_t(std::uint8_t(head[2])) << 8 | std::uint8_t(head[3]);
+        if (length < 2) break;
+        if (marker != 0xE1) {
+            in.seekg(static_cast<std::streamoff>(length - 2), std::ios::cur);
+            continue;
+        }
+        std::string payload(length - 2, '\0');
+        if (!in.read(payload.data(), static_cast<std::streamsize>(payload.size()))) break;
+        if (payload.starts_with(exif_identifier) && !found.exif)
+            found.exif = payload.substr(exif_identifier.size());
+        else if (payload.starts_with(xmp_identifier) && !found.xmp)
+            found.xmp = payload.substr(xmp_identifier.size());
+    }
+    return found;
+}
+
+// tiff:Orientation of an XMP packet, as an attribute (tiff:Orientation="6") or an element.
+std::optional<double> xmp_orientation(std::string_view packet) {
+    constexpr std::string_view name = "tiff:Orientation";
+    const std::size_t at = packet.find(name);
+    if (at == std::string_view::npos) return std::nullopt;
+    std::string_view rest = packet.substr(at + name.size());
+    const auto skip_space = [&] {
+        while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.front()))) rest.remove_prefix(1);
+    };
+    skip_space();
+    if (rest.starts_with('=')) {
+        rest.remove_prefix(1);
+        skip_space();
+        if (rest.empty() || (rest.front() != '"' && rest.front() != '\'')) return std::nullopt;
+        const char quote = rest.front();
+        rest.remove_prefix(1);
+        rest = rest.substr(0, rest.find(quote));
+    } else if (rest.starts_with('>')) {
+        rest.remove_prefix(1);
+        rest = rest.substr(0, rest.find('<'));
+    } else {
+        return std::nullopt;
+    }
+    return parse_decimal(text::trim(rest));
+}
+
 }  // namespace
 
 std::string describe(const PreviewError& error) {
@@ -212,6 +276,58 @@ std::expected<Preview, PreviewError> embedded_preview(const std::filesystem::pat
         case MediaKind::Audio: return failure(PreviewError::Kind::NoPreview);
     }
     return failure(PreviewError::Kind::NoPreview);
+}
+
+std::uint8_t orientation_code(double value) {
+    if (!(value > 0)) return 1;
+    return static_cast<std::uint8_t>(std::clamp(std::min(value, 255.0), 1.0, 8.0));
+}
+
+PictureFacts picture_facts_of_tags(const nlohmann::json& record) {
+    PictureFacts facts;
+    if (const auto orientation = json_map_get(record, "Orientation"))
+        facts.orientation = orientation_code(*orientation);
+    const auto color_space = json_map_get(record, "ColorSpace");
+    const auto interop = json_map_get_string(record, "InteropIndex");
+    const auto as_u32 = [](double value) {
+        return value > 0 ? static_cast<std::uint32_t>(std::min(value, 4294967295.0)) : std::uint32_t{0};
+    };
+    facts.color_hint = color::exif_color_space_profile(
+        color_space.has_value(), color_space ? as_u32(*color_space) : 0,
+        interop ? std::optional<std::string_view>(*interop) : std::nullopt);
+    facts.preview_location = preview_tag_offsets(record);
+    return facts;
+}
+
+std::expected<PictureFacts, PreviewError> picture_facts_of_file(const std::filesystem::path& path, ExifToolPool* pool) {
+    const auto kind = media_kind_of_path(path);
+    if (kind == MediaKind::Video || kind == MediaKind::Audio) return PictureFacts{};
+    if (kind == MediaKind::Jpeg) {
+        const auto payloads = jpeg_header_payloads(path);
+        if (!payloads) return std::unexpected(payloads.error());
+        PictureFacts facts;
+        std::optional<double> orientation;
+        if (payloads->exif) {
+            if (const auto exif = color::read_exif_orientation(*payloads->exif)) orientation = *exif;
+            if (const auto tags = color::read_exif_color_tags(*payloads->exif))
+                facts.color_hint = color::exif_color_space_profile(
+                    tags->color_space.has_value(), tags->color_space.value_or(0),
+                    tags->interop_index ? std::optional<std::string_view>(*tags->interop_index) : std::nullopt);
+        }
+        if (!orientation && payloads->xmp) orientation = xmp_orientation(*payloads->xmp);
+        if (orientation) facts.orientation = orientation_code(*orientation);
+        return facts;
+    }
+    if (!pool) return failure(PreviewError::Kind::NoPreview);
+    std::vector<std::string> tags{"Orientation", "ColorSpace", "InteropIndex"};
+    for (const auto& [start, length] : preview_tags) {
+        tags.emplace_back(start);
+        tags.emplace_back(length);
+    }
+    const auto records = pool->read_tags(std::span(&path, 1), tags);
+    if (!records) return failure(PreviewError::Kind::Io, describe(records.error()));
+    if (records->empty() || !records->back() || !records->back()->is_object()) return PictureFacts{};
+    return picture_facts_of_tags(*records->back());
 }
 
 }  // namespace reelwarden::media

@@ -47,4 +47,24 @@ std::expected<Preview, PreviewError> embedded_preview(const std::filesystem::pat
 // The largest usable preview named by one file's ExifTool tags ("-n" values).
 std::optional<PreviewLocation> preview_tag_offsets(const nlohmann::json& record);
 
+// What a photo's picture needs of its metadata: where its preview lies, how it is turned, its colour space.
+struct PictureFacts {
+    std::optional<PreviewLocation> preview_location;
+    std::uint8_t orientation = 1;   // EXIF code, 1 to 8
+    std::uint8_t color_hint = 255;  // 1 Adobe RGB, 2 sRGB, 255 undetermined
+    bool operator==(const PictureFacts&) const = default;
+};
+
+// An EXIF orientation as a number, limited to 1 to 8 (0 and below count as 1).
+std::uint8_t orientation_code(double value);
+
+// The facts of one file's ExifTool tags ("-n" values): Orientation, ColorSpace with InteropIndex, and the
+// preview tags.
+PictureFacts picture_facts_of_tags(const nlohmann::json& record);
+
+// The same facts read from the file itself, before the folder's metadata has been: a JPEG's own EXIF
+// (else XMP) segments, read as ExifTool reads them; a raw or other photo's tags through `pool`. Fails when
+// the file cannot be read, or a raw photo's tags cannot be had (no pool yet, or ExifTool failed).
+std::expected<PictureFacts, PreviewError> picture_facts_of_file(const std::filesystem::path& path, ExifToolPool* pool);
+
 }  // namespace reelwarden::media

@@ -136,6 +136,15 @@ json tags_of(const sort_cache::Entry& entry) {
     return tags;
 }
 
+// The cached tags of a file, when its entry was written for the same size and time.
+std::optional<json> cached_tags(const sort_cache::FolderFile& cached, const Record& record) {
+    const auto entry = cached.files.find(record.name);
+    if (!record.stamp || entry == cached.files.end() || entry->second.size != record.stamp->size ||
+        entry->second.mtime != record.stamp->mtime)
+        return std::nullopt;
+    return tags_of(entry->second);
+}
+
 // The answers, one per request, or the error kept as the first of the load.
 using Answers = std::vector<std::optional<TagObject>>;
 std::optional<Answers> ask(const TagReader& read_tags, std::span<const fs::path> files,
@@ -159,11 +168,8 @@ std::vector<Record> file_records(const fs::path& folder, const std::vector<Media
     std::vector<std::size_t> read_index;
     for (std::size_t i = 0; i < items.size(); ++i) {
         Record record{file_name_string(items[i]), stamp_of(items[i].files.front()), std::nullopt};
-        const auto entry = cached.files.find(record.name);
-        if (record.stamp && entry != cached.files.end() && entry->second.size == record.stamp->size &&
-            entry->second.mtime == record.stamp->mtime) {
-            record.tags = tags_of(entry->second);
-        } else {
+        record.tags = cached_tags(cached, record);
+        if (!record.tags) {
             to_read.push_back(items[i].files.front());
             read_index.push_back(i);
         }
@@ -242,6 +248,21 @@ void read_sidecars(std::vector<MediaItem>& items, const TagReader& read_tags,
 }
 
 }  // namespace
+
+std::size_t apply_sort_cache(const fs::path& folder, std::vector<MediaItem>& items,
+                             const sort_cache::SortCache& cache) {
+    const sort_cache::FolderFile cached = sort_cache::load(cache.dir, folder);
+    if (cached.files.empty()) return 0;  // a first open asks no file for its stamp
+    std::size_t filled = 0;
+    for (MediaItem& item : items) {
+        const Record record{file_name_string(item), stamp_of(item.files.front()), std::nullopt};
+        if (const auto tags = cached_tags(cached, record)) {
+            apply_tags(item, *tags);
+            ++filled;
+        }
+    }
+    return filled;
+}
 
 std::expected<void, ExifToolError> load_folder(const fs::path& folder, std::vector<MediaItem>& items,
                                                const TagReader& read_tags, const sort_cache::SortCache& cache) {

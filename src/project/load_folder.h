@@ -22,6 +22,11 @@ using TagReader = std::function<std::expected<std::vector<std::optional<TagObjec
 // sidecars. A failed read keeps everything else going (cached items keep their tags, sidecars are still
 // read) and its error is returned; the sort cache is rewritten only when no file or chapter read failed.
 // Runs on the folder-loading thread and blocks on each read.
+// Fills the items whose files the folder's sort cache still answers (unchanged since it was written), without
+// ExifTool and without the sidecars; the number filled. What a folder shows before its metadata is read.
+std::size_t apply_sort_cache(const std::filesystem::path& folder, std::vector<MediaItem>& items,
+                             const sort_cache::SortCache& cache);
+
 std::expected<void, ExifToolError> load_folder(const std::filesystem::path& folder, std::vector<MediaItem>& items,
                                                const TagReader& read_tags, const sort_cache::SortCache& cache);
 

@@ -86,4 +86,18 @@ std::string file_name_string(const MediaItem& item) {
     return item.files.empty() ? std::string() : file_name_text(item.files.front());
 }
 
+MediaItem with_loaded_metadata(const MediaItem& shown, const MediaItem& listed, MediaItem loaded) {
+    const auto keep_changed = [&](auto field) {
+        if (shown.*field != listed.*field) loaded.*field = shown.*field;
+    };
+    keep_changed(&MediaItem::selected);
+    keep_changed(&MediaItem::color_label);
+    keep_changed(&MediaItem::rating);
+    keep_changed(&MediaItem::orientation);
+    keep_changed(&MediaItem::slate_scene);
+    keep_changed(&MediaItem::slate_take);
+    keep_changed(&MediaItem::good_take);
+    return loaded;
+}
+
 }  // namespace reelwarden::project

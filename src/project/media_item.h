@@ -155,4 +155,9 @@ std::optional<std::uint32_t> stem_number_of(std::string_view stem);
 // The representative file's name as text; empty when it has none.
 std::string file_name_string(const MediaItem& item);
 
+// An item whose metadata was loaded while the browser already showed it: `loaded` as the load made it
+// from `listed`, keeping what the browser changed in `shown` since (selection, label, rating, rotation,
+// slate fields). Clip information read meanwhile is reset, as every load does: it is read again.
+MediaItem with_loaded_metadata(const MediaItem& shown, const MediaItem& listed, MediaItem loaded);
+
 }  // namespace reelwarden::project

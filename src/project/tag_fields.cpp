@@ -11,8 +11,8 @@
 #include "base/text.h"
 #include "clock/capture_info.h"
 #include "clock/timecode.h"
-#include "color/jpeg_icc.h"
 #include "exiftool/tag_values.h"
+#include "media/preview.h"
 
 namespace reelwarden::project {
 namespace {
@@ -57,11 +57,6 @@ std::optional<PixelSize> width_and_height(const json& tags) {
     const auto height = number_u32(tags, "ImageHeight");
     if (!width || !height) return std::nullopt;
     return PixelSize{*width, *height};
-}
-
-std::uint8_t orientation_of(double value) {
-    const auto limited = static_cast<std::uint8_t>(clamp_to(value, 255));
-    return std::clamp<std::uint8_t>(limited, 1, 8);
 }
 
 bool flag_of(const json& tags, std::string_view key) {
@@ -206,14 +201,11 @@ void apply_tags(MediaItem& item, const json& tags) {
     item.gps = latitude && longitude ? std::optional(GpsPosition{*latitude, *longitude}) : std::nullopt;
     item.preview_size = size_text(tags, "PreviewImageSize");
     if (!item.preview_size) item.preview_size = width_and_height(tags);
-    const auto orientation = json_map_get(tags, "Orientation");
-    item.orientation = orientation ? orientation_of(*orientation) : 1;
-    const auto color_space = json_map_get(tags, "ColorSpace");
-    const auto interop = json_map_get_string(tags, "InteropIndex");
-    item.color_space = color::exif_color_space_profile(
-        color_space.has_value(), color_space ? clamp_u32(*color_space) : 0,
-        interop ? std::optional<std::string_view>(*interop) : std::nullopt);
-    item.preview_location = media::preview_tag_offsets(tags);
+    // The same rules as a thumbnail made before the metadata reads the file by.
+    const media::PictureFacts facts = media::picture_facts_of_tags(tags);
+    item.orientation = facts.orientation;
+    item.color_space = facts.color_hint;
+    item.preview_location = facts.preview_location;
     const auto rating = json_map_get(tags, "Rating");
     item.rating = rating ? static_cast<std::uint8_t>(clamp_to(*rating, 5)) : 0;
     if (!photo) apply_clip_tags(item, tags);
@@ -227,7 +219,8 @@ void apply_sidecar_tags(MediaItem& item, const json& tags) {
             names, [&](std::string_view name) { return text::equal_ignoring_ascii_case(*label, name); });
         item.color_label = found == std::end(names) ? 0 : static_cast<std::uint8_t>(found - std::begin(names) + 1);
     }
-    if (const auto orientation = json_map_get(tags, "Orientation")) item.orientation = orientation_of(*orientation);
+    if (const auto orientation = json_map_get(tags, "Orientation"))
+        item.orientation = media::orientation_code(*orientation);
     item.slate_scene = json_map_get_string(tags, "Scene");
     item.slate_take = json_map_get_string(tags, "TakeNumber");
     const auto good = tags.find("Good");

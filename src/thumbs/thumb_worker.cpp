@@ -62,14 +62,26 @@ ThumbResult picture(const ThumbJob& job, bool video, const ThumbWorkerContext& c
         app_log()->warn("thumbnail failed for {}: {}", text::to_display(job.path.native()), stamp.error());
         return result;
     }
+    const auto pool = context.exiftool ? context.exiftool->get() : nullptr;
+    media::PictureFacts facts{job.preview_location, job.orientation, job.color_hint};
+    if (job.facts_from_file && !video) {
+        auto read = media::picture_facts_of_file(job.path, pool.get());
+        if (!read) {
+            app_log()->warn("thumbnail failed for {}: {}", text::to_display(job.path.native()),
+                            media::describe(read.error()));
+            return result;
+        }
+        facts = *read;
+        result.orientation = facts.orientation;
+    }
     const fs::path file = context.cache->dir() / (fnv1a64_hex(thumbnail_key(job.path, stamp->size, stamp->mtime_nanos,
-                                                                            job.orientation, video)) +
+                                                                            facts.orientation, video)) +
                                                   ".jpg");
     // The cache keeps the pixels as decoded, so a changed display or setting needs no new cache.
     const auto managed = [&](media::RgbImage image, const std::optional<std::string>& embedded) {
         if (context.colors)
             color::color_manage_pixels(*context.colors, image.pixels, image.width, image.height, embedded,
-                                       job.color_hint, color::ColorPurpose::Thumbnails);
+                                       facts.color_hint, color::ColorPurpose::Thumbnails);
         return image;
     };
     if (const auto cached = read_whole_file(file)) {
@@ -79,8 +91,9 @@ ThumbResult picture(const ThumbJob& job, bool video, const ThumbWorkerContext& c
             return result;
         }
     }
-    const auto pool = context.exiftool ? context.exiftool->get() : nullptr;
-    auto preview = media::embedded_preview(job.path, job.preview_location, job.orientation, pool.get(), thumbnail_box);
+    // Facts read from the file already asked ExifTool whatever it knows of the preview.
+    auto preview = media::embedded_preview(job.path, facts.preview_location, facts.orientation,
+                                           job.facts_from_file ? nullptr : pool.get(), thumbnail_box);
     if (!preview) {
         app_log()->warn("thumbnail failed for {}: {}", text::to_display(job.path.native()),
                         media::describe(preview.error()));

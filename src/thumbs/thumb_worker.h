@@ -36,6 +36,9 @@ struct ThumbJob {
     std::uint64_t generation = 0;   // the request that made the job
     std::uint32_t sheet = 0;
     std::uint64_t position = 0;
+    // The folder's metadata has not come yet: a photo's preview place, orientation and colour space are
+    // read from the file itself (the answer carries the orientation found), as the metadata would give them.
+    bool facts_from_file = false;
     bool operator==(const ThumbJob&) const = default;
 };
 
@@ -47,7 +50,7 @@ struct ThumbResult {
     std::optional<std::vector<float>> bars;  // 64 levels, 0 to 1
     std::uint32_t sheet = 0;
     std::uint64_t position = 0;
-    std::uint8_t orientation = 1;
+    std::uint8_t orientation = 1;  // the picture's: the job's, or the file's when read from it
     bool operator==(const ThumbResult&) const = default;
 };
 

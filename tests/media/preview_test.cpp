@@ -114,6 +114,78 @@ TEST_F(PreviewTest, RawPhotoThroughExifTool) {
     EXPECT_EQ(found->image.width, 160u);  // the thumbnail, not the photo itself
 }
 
+// A thumbnail made before the folder's metadata takes orientation and colour space from the file; they
+// must be what the metadata gives once ExifTool has read it, or the picture is turned or coloured wrongly.
+TEST_F(PreviewTest, AJpegsOwnFactsAreThoseExifToolGives) {
+    if (!testing::have_program("exiftool") || !testing::have_program("ffmpeg"))
+        GTEST_SKIP() << "ffmpeg makes and exiftool tags the fixtures";
+    const fs::path thumbnail = dir / "thumbnail.jpg";
+    ASSERT_TRUE(testing::ffmpeg("-f lavfi -i color=c=red:s=32x24 -frames:v 1", thumbnail));
+    struct Case {
+        const char* name;
+        std::string tags;  // exiftool arguments
+        std::uint8_t orientation;
+        std::uint8_t color_hint;
+    };
+    const Case cases[] = {
+        {"untagged", "-Make=Bench", 1, 255},
+        {"turned right", "-IFD0:Orientation#=6", 6, 255},
+        {"upside down, sRGB", "-IFD0:Orientation#=3 -ColorSpace#=1", 3, 2},
+        {"left, Adobe RGB (R03)", "-IFD0:Orientation#=8 -ColorSpace#=65535 -InteropIndex=R03", 8, 1},
+        {"uncalibrated R98", "-ColorSpace#=65535 -InteropIndex=R98", 1, 1},
+        {"out of range", "-IFD0:Orientation#=0", 1, 255},
+        {"EXIF before XMP", "-IFD0:Orientation#=6 -XMP-tiff:Orientation#=3", 6, 255},
+        {"only XMP", "-XMP-tiff:Orientation#=3", 3, 255},
+        {"only the thumbnail's directory", "'-ThumbnailImage<=" + thumbnail.string() + "' -IFD1:Orientation#=5", 5,
+         255},
+    };
+    auto pool = ExifToolPool::start();
+    ASSERT_TRUE(pool) << describe(pool.error());
+    const std::vector<std::string> tags{"Orientation", "ColorSpace", "InteropIndex"};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path photo = dir / fmt::format("photo{}.jpg", n++);
+        ASSERT_TRUE(testing::ffmpeg("-f lavfi -i color=c=orange:s=64x48 -frames:v 1", photo));
+        ASSERT_TRUE(testing::run_tool("exiftool -q -overwrite_original " + c.tags + " " + testing::quoted(photo)));
+        const auto own = picture_facts_of_file(photo, nullptr);
+        ASSERT_TRUE(own) << describe(own.error());
+        const auto records = (*pool)->read_tags(std::span(&photo, 1), tags);
+        ASSERT_TRUE(records && records->size() == 1 && records->front());
+        const PictureFacts read = picture_facts_of_tags(*records->front());
+        EXPECT_EQ(own->orientation, read.orientation);
+        EXPECT_EQ(own->color_hint, read.color_hint);
+        EXPECT_EQ(own->orientation, c.orientation);
+        EXPECT_EQ(own->color_hint, c.color_hint);
+    }
+    const auto missing = picture_facts_of_file(dir / "gone.jpg", nullptr);
+    EXPECT_FALSE(missing);
+}
+
+TEST_F(PreviewTest, ARawPhotosOwnFactsComeThroughExifTool) {
+    if (!testing::have_program("exiftool")) GTEST_SKIP() << "needs exiftool";
+    // A JPEG with an EXIF thumbnail, turned and in Adobe RGB, renamed: ExifTool reads it by content.
+    const fs::path photo = dir / "camera.jpg", raw = dir / "camera.nef", thumbnail = dir / "thumb.jpg";
+    testing::write_file(photo, jpeg_of(320, 240));
+    testing::write_file(thumbnail, jpeg_of(160, 120));
+    ASSERT_TRUE(testing::run_tool("exiftool -q -overwrite_original '-ThumbnailImage<=" + thumbnail.string() +
+                                  "' -IFD0:Orientation#=6 -ColorSpace#=65535 -InteropIndex=R03 " +
+                                  testing::quoted(photo)));
+    fs::rename(photo, raw);
+    EXPECT_EQ(picture_facts_of_file(raw, nullptr).error().kind, PreviewError::Kind::NoPreview);  // ExifTool starting
+    auto pool = ExifToolPool::start();
+    ASSERT_TRUE(pool) << describe(pool.error());
+    const auto facts = picture_facts_of_file(raw, pool->get());
+    ASSERT_TRUE(facts) << describe(facts.error());
+    EXPECT_EQ(facts->orientation, 6);
+    EXPECT_EQ(facts->color_hint, 1);
+    ASSERT_TRUE(facts->preview_location);
+    auto found = embedded_preview(raw, facts->preview_location, facts->orientation, nullptr);
+    ASSERT_TRUE(found) << describe(found.error());
+    EXPECT_EQ(found->image.width, 120u);  // the thumbnail, turned
+    EXPECT_EQ(found->image.height, 160u);
+}
+
 TEST_F(PreviewTest, JpegOtherPicturesAndSound) {
     const fs::path jpeg = dir / "photo.JPG";
     testing::write_file(jpeg, *encode_jpeg(testing::solid_image(60, 40, 50), std::string("fake profile")));

@@ -169,6 +169,29 @@ TEST_F(LoadFolder, SecondLoadComesFromTheCacheAndOneChangedFileIsReadAlone) {
     EXPECT_NE(read_file(cache_file()), bytes);
 }
 
+// What a folder shows before its metadata read: the items the sort cache answers, as the load fills them
+// but for their sidecars; a changed file and a first open (no cache file) ask nothing of the cache.
+TEST_F(LoadFolder, TheSortCacheFillsUnchangedItemsBeforeTheRead) {
+    make_photo();
+    make_photo_sidecar();
+    make_recording();
+    auto listed = list_folder(shoot);
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(apply_sort_cache(shoot, *listed, cache), 0u);
+    EXPECT_EQ(*listed, *list_folder(shoot));
+
+    const auto first = load();
+    fs::last_write_time(shoot / "ZOOM0001.WAV", fs::file_time_type::clock::now() - 5min);
+    auto items = list_folder(shoot);
+    ASSERT_TRUE(items);
+    EXPECT_EQ(apply_sort_cache(shoot, *items, cache), 1u);
+    const MediaItem& photo = named(*items, "IMG_0001");
+    EXPECT_EQ(photo.capture_time, named(first, "IMG_0001").capture_time);
+    EXPECT_EQ(photo.orientation, 6);
+    EXPECT_EQ(photo.rating, 0);  // the sidecar is read with the metadata
+    EXPECT_EQ(named(*items, "ZOOM0001"), named(*list_folder(shoot), "ZOOM0001"));
+}
+
 TEST_F(LoadFolder, WritesTheCacheFileInItsFormat) {
     make_photo();
     const std::uint64_t mtime = 1'700'000'000'123'456'789ULL;

@@ -79,5 +79,33 @@ TEST(MediaItem, StemOfUnusualNames) {
     }
 }
 
+// The metadata of a shown item arrives after the browser may have changed it: what it changed stays, the
+// rest is the load's.
+TEST(MediaItem, LoadedMetadataKeepsWhatTheBrowserChanged) {
+    MediaItem listed;
+    listed.files = {"/f/IMG_0001.JPG"};
+    MediaItem loaded = listed;
+    loaded.capture_time = LocalDateTime{2026, 12, 27, 10, 0, 0};
+    loaded.orientation = 6;
+    loaded.rating = 2;  // the sidecar's
+    loaded.color_label = 3;
+    loaded.slate_scene = "12";
+    loaded.clip_info_loaded = false;
+
+    EXPECT_EQ(with_loaded_metadata(listed, listed, loaded), loaded);  // nothing changed meanwhile
+
+    MediaItem shown = listed;
+    shown.selected = true;
+    shown.rating = 5;
+    shown.slate_take = "3";
+    shown.clip_info_loaded = true;  // read again after the load, as after every load
+    shown.white_balance = WhiteBalance{5600, 0};
+    MediaItem expected = loaded;
+    expected.selected = true;
+    expected.rating = 5;
+    expected.slate_take = "3";
+    EXPECT_EQ(with_loaded_metadata(shown, listed, loaded), expected);
+}
+
 }  // namespace
 }  // namespace reelwarden::project

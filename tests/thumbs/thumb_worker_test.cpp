@@ -178,6 +178,43 @@ TEST_F(ThumbnailWorkers, PicturesAreConvertedForTheDisplay) {
     EXPECT_NEAR(cached->image.pixels[0], before[0], 2);
 }
 
+// Before the folder's metadata, a photo's job has no orientation or colour space: the worker reads them
+// from the file, and the thumbnail is the one the metadata's job makes, under the same cache name.
+TEST_F(ThumbnailWorkers, AThumbnailMadeBeforeTheMetadataIsTheOneMadeWithIt) {
+    if (!testing::have_program("ffmpeg") || !testing::have_program("exiftool"))
+        GTEST_SKIP() << "ffmpeg makes and exiftool tags the fixture";
+    const fs::path photo = dir / "turned.jpg";
+    ASSERT_TRUE(testing::ffmpeg("-f lavfi -i color=c=0xC83228:s=64x48 -frames:v 1", photo));
+    ASSERT_TRUE(
+        testing::run_tool("exiftool -q -overwrite_original -IFD0:Orientation#=6 -ColorSpace#=65535 "
+                          "-InteropIndex=R03 " +
+                          testing::quoted(photo)));
+    const auto colors = [] {
+        return color::ColorManager::create(
+            ColorSettings{}, [] { return std::optional(testing::builtin_bytes(color::BuiltinProfile::Srgb)); });
+    };
+    const auto before = work({{.path = photo, .facts_from_file = true}}, 1, colors());
+    ASSERT_EQ(before.size(), 1u);
+    ASSERT_TRUE(before[0].image);
+    EXPECT_EQ(before[0].orientation, 6);
+    EXPECT_TRUE(fs::exists(cache_file(photo, 6, false)));
+
+    fs::remove_all(cache->dir());
+    const auto with_metadata = work({{.path = photo, .orientation = 6, .color_hint = 1}}, 1, colors());
+    ASSERT_TRUE(with_metadata[0].image);
+    EXPECT_EQ(with_metadata[0].image->width, 360u);  // turned upright
+    EXPECT_EQ(before[0].image->width, with_metadata[0].image->width);
+    EXPECT_EQ(before[0].image->height, with_metadata[0].image->height);
+    EXPECT_EQ(before[0].image->pixels, with_metadata[0].image->pixels);
+
+    // Without the file's facts the picture would lie turned and in the default colour space.
+    fs::remove_all(cache->dir());
+    const auto unaware = work({{.path = photo}}, 1, colors());
+    ASSERT_TRUE(unaware[0].image);
+    EXPECT_EQ(unaware[0].image->width, 480u);
+    EXPECT_GT(std::abs(int(unaware[0].image->pixels[0]) - int(with_metadata[0].image->pixels[0])), 8);
+}
+
 TEST_F(ThumbnailWorkers, StaleJobsAreDroppedOrAnsweredAsSkipped) {
     const fs::path jpeg = dir / "photo.jpg", wav = dir / "take.wav";
     testing::write_file(jpeg, *media::encode_jpeg(testing::solid_image(64, 48, 70), std::nullopt));

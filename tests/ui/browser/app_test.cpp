@@ -14,6 +14,7 @@
 #include "support/media_fixtures.h"
 #include "support/real_exiftool.h"
 #include "support/test_support.h"
+#include "thumbs/sort_cache.h"
 #include "ui/main/main_window_state.h"
 #include "ui/browser/cell_playback_state.h"
 #include "ui/browser/browser_state.h"
@@ -122,6 +123,68 @@ TEST_F(AppTest, AStartingExifToolIsWaitedForThenTheFolderLoadsWithoutMetadata) {
     EXPECT_FALSE(app->sheets()[0].items[0].capture_time);
     EXPECT_EQ(globals.main_window().status_text(),
               QStringLiteral("Selected: 0 of 2 (0.0 MB)  |  2 photos + 0 video + 0 audio  |  2 unknown"));
+}
+
+// A folder shows its items and their pictures at once, the metadata following: the pictures are turned as
+// the files say, and one that the metadata turns otherwise (its sidecar) is made again.
+TEST_F(AppWithExifTool, ThumbnailsComeBeforeTheMetadataTurnedAsTheFilesSay) {
+    ASSERT_TRUE(make_jpegs(dir / "a", {"A.JPG", "B.JPG"}));
+    ASSERT_TRUE(
+        testing::run_tool("exiftool -q -overwrite_original -Orientation#=6 '-DateTimeOriginal=2026:12:27 10:00:00' " +
+                          testing::quoted(dir / "a" / "A.JPG") + " " + testing::quoted(dir / "a" / "B.JPG")));
+    ASSERT_TRUE(testing::run_tool("exiftool -q -XMP-tiff:Orientation#=3 " + testing::quoted(dir / "a" / "B.xmp")));
+    const auto starting = std::make_shared<ExifToolCell>();  // the metadata waits for it
+    const auto app = build(starting);
+    browser().report_columns(4);
+    app->contact_sheets().open_folder(dir / "a", false);
+    ASSERT_TRUE(process_until([&] { return cell(0, 0).has_thumbnail && cell(0, 1).has_thumbnail; }, 20000));
+    const ContactSheet& sheet = app->sheets()[0];
+    EXPECT_TRUE(sheet.loading);
+    EXPECT_FALSE(sheet.items[0].capture_time);
+    EXPECT_EQ(globals.main_window().status_text().toStdString(), "Loading " + (dir / "a").string() + "…");
+    for (const int column : {0, 1})
+        EXPECT_EQ(cell(0, column).thumbnail.width() * 4, cell(0, column).thumbnail.height() * 3);
+    const std::uint64_t first_stamp = app->thumbs().at({sheet.id, 0}).stamp;
+
+    auto pool = ExifToolPool::start({"exiftool"});
+    ASSERT_TRUE(pool) << describe(pool.error());
+    starting->set(*pool);
+    ASSERT_TRUE(loaded(*app));
+    EXPECT_TRUE(sheet.items[0].capture_time);
+    EXPECT_EQ(sheet.items[0].orientation, 6);
+    EXPECT_EQ(sheet.items[1].orientation, 3);
+    EXPECT_EQ(app->thumbs().at({sheet.id, 0}).stamp, first_stamp);  // kept, not made again
+    ASSERT_TRUE(process_until([&] { return cell(0, 1).has_thumbnail; }, 20000));
+    EXPECT_EQ(cell(0, 1).thumbnail.width() * 3, cell(0, 1).thumbnail.height() * 4);  // upside down: landscape
+}
+
+// Folders opened together read their metadata one after another, the largest first.
+TEST_F(AppWithExifTool, TheLargestFolderReadsItsMetadataFirst) {
+    ASSERT_TRUE(make_jpegs(dir / "first", {"A.JPG"}));
+    ASSERT_TRUE(make_jpegs(dir / "small", numbered(2)));
+    ASSERT_TRUE(make_jpegs(dir / "large", numbered(6)));
+    const auto starting = std::make_shared<ExifToolCell>();
+    const auto app = build(starting);
+    const auto listed = [&](std::size_t sheets) {
+        return process_until([&] { return app->sheets().size() == sheets && !app->sheets().back().items.empty(); },
+                             20000);
+    };
+    app->contact_sheets().open_folder(dir / "first", false);
+    ASSERT_TRUE(listed(1));  // its read has begun: it waits for ExifTool
+    app->contact_sheets().open_folder(dir / "small", true);
+    ASSERT_TRUE(listed(2));
+    app->contact_sheets().open_folder(dir / "large", true);
+    ASSERT_TRUE(listed(3));
+    auto pool = ExifToolPool::start({"exiftool"});
+    ASSERT_TRUE(pool) << describe(pool.error());
+    starting->set(*pool);
+    ASSERT_TRUE(loaded(*app));
+    // Each read ends by writing its folder's sort cache.
+    const auto written = [&](const char* folder) {
+        return fs::last_write_time(sort_cache::file_path(caches.sort->dir, dir / folder));
+    };
+    EXPECT_LT(written("first"), written("large"));
+    EXPECT_LT(written("large"), written("small"));
 }
 
 TEST_F(AppTest, VisibleRowsGetThumbnailsWithTwoRowsAround) {

@@ -18,6 +18,7 @@ using ItemKey = std::pair<std::uint32_t, std::uint64_t>;
 struct ThumbEntry {
     QImage image;
     std::uint64_t stamp = 0;
+    std::uint8_t orientation = 1;  // the one it was made for
 };
 
 // (item index, sheet id, orientation): a rotated item needs a new preview.

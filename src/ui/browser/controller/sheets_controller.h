@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -137,7 +138,12 @@ public:
     const std::set<ItemKey>& waveform_pending() const { return waveform_pending_; }
     std::size_t columns() const { return columns_; }
     std::uint64_t thumb_generation() const { return thumb_generation_; }
-    void on_folder_listed(std::uint32_t id, std::expected<std::vector<project::MediaItem>, std::string> result);
+    // A folder's items, listed (the grid shows them), then their metadata: the items as listed and as
+    // loaded from them, in the same order.
+    void on_folder_listed(std::uint32_t id, std::expected<std::vector<project::MediaItem>, std::string> result,
+                          std::chrono::steady_clock::time_point exiftool_deadline);
+    using LoadedMetadata = std::pair<std::vector<project::MediaItem>, std::vector<project::MediaItem>>;
+    void on_metadata_loaded(std::uint32_t id, LoadedMetadata loaded);
     void finish_selection_change(const std::vector<bool>& before);
     void after_marks_changed(const std::vector<std::size_t>& targets, bool rebuild);
 
@@ -146,6 +152,16 @@ private:
     void queue_sidecar_write(const std::filesystem::path& sidecar, std::string tag, std::string value);
     std::optional<CellPlayItem> cell_play_item(int cell) const;
     void drop_sheet_images(std::uint32_t sheet, const reelwarden::browser::NewIndices& new_index);
+    void start_next_metadata_load();
+    bool thumbnail_matches_item(const thumbs::ThumbResult& result) const;
+
+    // A listed folder whose metadata read waits its turn.
+    struct QueuedMetadata {
+        std::uint32_t sheet = 0;
+        std::filesystem::path folder;
+        std::vector<project::MediaItem> listed;
+        std::chrono::steady_clock::time_point exiftool_deadline;
+    };
 
     BrowserController& ui_;
     QTimer* status_timer_ = nullptr;  // children of the controller's context
@@ -161,6 +177,8 @@ private:
     std::set<ItemKey> waveform_missing_;
     std::uint64_t thumb_generation_ = 0;  // of the last request
     std::uint32_t next_sheet_id_ = 1;
+    std::vector<QueuedMetadata> metadata_queue_;
+    bool metadata_loading_ = false;  // one folder's metadata read at a time
 };
 
 }  // namespace reelwarden::ui::browser

@@ -102,7 +102,8 @@ void SheetsController::cycle_cell_label(int position) {
 
 void SheetsController::rotate(int direction) {
     ContactSheet* sheet = active_sheet();
-    if (!sheet || !sheet->cursor) return;
+    // Until the metadata has come, the orientation to turn from is not known (the file's or a sidecar's).
+    if (!sheet || !sheet->cursor || sheet->loading) return;
     const auto position = rules::visible_position(*sheet, *sheet->cursor);
     if (!position) return;
     std::vector<std::size_t> targets = rules::targets_for_position(*sheet, *position);

@@ -48,6 +48,7 @@ void SheetsController::request_visible_thumbnails(VisibleRows rows) {
             .generation = generation,
             .sheet = sheet->id,
             .position = index,
+            .facts_from_file = sheet->loading && rules::is_photo(item.kind),
         });
     }
 }
@@ -62,8 +63,18 @@ bool SheetsController::result_matches_item(std::uint32_t sheet_id, std::uint64_t
     return false;
 }
 
+// While the sheet's metadata loads, a picture is made with the orientation its file gives, which the item
+// learns only with the metadata: the file decides then.
+bool SheetsController::thumbnail_matches_item(const thumbs::ThumbResult& result) const {
+    const ContactSheet* sheet = sheet_by_id(result.sheet);
+    if (!sheet || !sheet->loading || result.waveform)
+        return result_matches_item(result.sheet, result.position, result.path, result.orientation);
+    return result.position < sheet->items.size() && !sheet->items[result.position].files.empty() &&
+           paths_equal(sheet->items[result.position].files.front(), result.path);
+}
+
 void SheetsController::on_thumb_result(thumbs::ThumbResult result) {
-    if (!result_matches_item(result.sheet, result.position, result.path, result.orientation)) return;
+    if (!thumbnail_matches_item(result)) return;
     const ItemKey key{result.sheet, result.position};
     if (result.waveform) {
         waveform_pending_.erase(key);
@@ -75,7 +86,7 @@ void SheetsController::on_thumb_result(thumbs::ThumbResult result) {
         peaks_[key] = std::make_shared<const std::vector<float>>(std::move(*result.bars));
     } else {
         if (!result.image) return;  // asked again by the next request
-        ui_.images().thumbs[key] = ThumbEntry{thumbnail_image(*result.image), ++ui_.images().tick};
+        ui_.images().thumbs[key] = ThumbEntry{thumbnail_image(*result.image), ++ui_.images().tick, result.orientation};
     }
     const ContactSheet* sheet = active_sheet();
     if (sheet && sheet->id == result.sheet)
