@@ -10,6 +10,7 @@
 #include <charconv>
 #include <fmt/format.h>
 #include <fstream>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
@@ -34,6 +35,15 @@ constexpr std::array<std::pair<const char*, const char*>, 4> preview_tags = {{
     {"ThumbnailOffset", "ThumbnailLength"},
 }};
 constexpr std::uint64_t max_jpeg_box = 16'777'216;
+
+std::vector<std::string> preview_tag_names() {
+    std::vector<std::string> names;
+    for (const auto& [start, length] : preview_tags) {
+        names.emplace_back(start);
+        names.emplace_back(length);
+    }
+    return names;
+}
 
 std::unexpected<PreviewError> failure(PreviewError::Kind kind, std::string detail = {}) {
     return std::unexpected(PreviewError{kind, std::move(detail)});
@@ -67,12 +77,7 @@ std::expected<Preview, PreviewError> raw_preview(const std::filesystem::path& pa
     if (location && !usable(location->second)) return failure(PreviewError::Kind::NoPreview);
     if (!location) {
         if (!pool) return failure(PreviewError::Kind::NoPreview);
-        std::vector<std::string> tags;
-        for (const auto& [start, length] : preview_tags) {
-            tags.emplace_back(start);
-            tags.emplace_back(length);
-        }
-        const auto records = pool->read_tags(std::span(&path, 1), tags);
+        const auto records = pool->read_tags(std::span(&path, 1), preview_tag_names());
         if (!records) return failure(PreviewError::Kind::Io, describe(records.error()));
         if (records->empty() || !records->back() || !records->back()->is_object())
             return failure(PreviewError::Kind::NoPreview);
@@ -320,10 +325,7 @@ std::expected<PictureFacts, PreviewError> picture_facts_of_file(const std::files
     }
     if (!pool) return failure(PreviewError::Kind::NoPreview);
     std::vector<std::string> tags{"Orientation", "ColorSpace", "InteropIndex"};
-    for (const auto& [start, length] : preview_tags) {
-        tags.emplace_back(start);
-        tags.emplace_back(length);
-    }
+    std::ranges::move(preview_tag_names(), std::back_inserter(tags));
     const auto records = pool->read_tags(std::span(&path, 1), tags);
     if (!records) return failure(PreviewError::Kind::Io, describe(records.error()));
     if (records->empty() || !records->back() || !records->back()->is_object()) return PictureFacts{};
