@@ -46,12 +46,13 @@ std::vector<std::string> source_subfolder_names(const std::filesystem::path& pat
         std::error_code type_error;
         const auto status = it->symlink_status(type_error);
         if (type_error || !std::filesystem::is_directory(status)) continue;
-        std::string name = text::to_display(it->path().filename().string());
-        if (camera::is_skipped_card_entry(name)) continue;
+        std::string name = it->path().filename().string();
+        if (camera::is_skipped_card_entry(text::to_display(name))) continue;
         names.push_back(std::move(name));
     }
-    std::ranges::stable_sort(
-        names, [](const std::string& a, const std::string& b) { return unicode::to_lower(a) < unicode::to_lower(b); });
+    std::ranges::stable_sort(names, [](const std::string& a, const std::string& b) {
+        return unicode::to_lower(text::to_display(a)) < unicode::to_lower(text::to_display(b));
+    });
     return names;
 }
 

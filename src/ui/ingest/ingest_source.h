@@ -40,8 +40,9 @@ struct SourceScan {
     std::optional<clock::CaptureMap> captures;
 };
 
-// The folders directly inside `path` offered for narrowing the source: real folders only, no hidden or
-// system entries, sorted by their lower-case names. Nothing when the folder cannot be listed.
+// The folders directly inside `path` offered for narrowing the source, by their names' own bytes: real
+// folders only, no hidden or system entries, sorted by their lower-case names as shown. Nothing when the
+// folder cannot be listed.
 std::vector<std::string> source_subfolder_names(const std::filesystem::path& path);
 
 }  // namespace reelwarden::ui

@@ -1,4 +1,5 @@
 // The source and its three background tasks: the scan, the capture dates and the subfolder listing.
+#include <algorithm>
 #include <fmt/format.h>
 
 #include "base/format_bytes.h"
@@ -105,8 +106,9 @@ void IngestSourceCard::on_capture_dates(std::uint64_t generation, bg::Outcome<Ca
 void IngestSourceCard::on_source_listing(const std::filesystem::path& listed,
                                          bg::Outcome<std::vector<std::string>> result) {
     if (!result || !source_ || !paths_equal(source_->path, listed)) return;
+    listed_subfolders_ = std::move(*result);
     QStringList names;
-    for (const std::string& name : *result) names.push_back(desktop::qt_text(name));
+    for (const std::string& name : listed_subfolders_) names.push_back(desktop::qt_text(name));
     ui_.window().set_source_folders(names);
 }
 
@@ -176,7 +178,14 @@ void IngestSourceCard::source_action(const QString& word) {
 void IngestSourceCard::choose_source_folder(const QString& subfolder) {
     if (!source_) return;
     IngestSource narrowed = *source_;
-    narrowed.subfolder = subfolder.isEmpty() ? std::nullopt : std::optional(desktop::utf8_text(subfolder));
+    // The window names the subfolder by its text, in which bytes that are not UTF-8 read as U+FFFD: the
+    // subfolder is the listed one shown so.
+    const auto listed = std::ranges::find_if(
+        listed_subfolders_, [&](const std::string& name) { return desktop::qt_text(name) == subfolder; });
+    if (subfolder.isEmpty())
+        narrowed.subfolder = std::nullopt;
+    else
+        narrowed.subfolder = listed != listed_subfolders_.end() ? *listed : desktop::utf8_text(subfolder);
     set_source(std::move(narrowed));
 }
 

@@ -62,6 +62,7 @@ private:
     std::uint64_t source_generation_ = 0;
     std::optional<std::string> scan_notice_;  // the notice of the last failed scan, until a scan succeeds
     std::optional<std::filesystem::path> last_folder_source_;
+    std::vector<std::string> listed_subfolders_;  // the source's, by their names' own bytes
 };
 
 }  // namespace reelwarden::ui

@@ -161,6 +161,20 @@ TEST_F(IngestUiTest, SubfoldersAreListedWithoutHiddenOnesAndSorted) {
     EXPECT_EQ(w().audio_count(), 1);
 }
 
+// A subfolder whose name is not UTF-8 is listed with U+FFFD and chosen by that text: the scan reads that very
+// folder.
+TEST_F(IngestUiTest, ASubfolderWhoseNameIsNotUtf8IsTheOneScanned) {
+    write_file(card / "Tournage \xE9t\xE9/A002.WAV", "wave");
+    folder_source(card);
+    const QString shown = QStringLiteral("Tournage \uFFFDt\uFFFD");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w().source_folders().contains(shown); }, 10000));
+    w().source_path(shown);
+    EXPECT_EQ(w().source_folder(), shown);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(w().photo_count(), 0);
+    EXPECT_EQ(w().audio_count(), 1);
+}
+
 // Every refusal with its text; none starts a plan task.
 TEST_F(IngestUiTest, RefusalsKeepTheWindowAsItIs) {
     settings->cloud.accounts.push_back({.id = "acc",
