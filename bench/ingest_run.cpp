@@ -43,7 +43,7 @@ struct Arguments {
     std::filesystem::path source;
     std::vector<std::filesystem::path> destinations;
     Verification verification = Settings{}.ingest.verification;
-    std::uint8_t log_format = 2;  // 0 ASC MHL, 1 CSV, 2 none
+    std::optional<LogFormat> log_format;  // none: no logs on the destinations
     CloudOptions cloud;
 };
 
@@ -92,11 +92,11 @@ std::expected<Arguments, std::string> parse_arguments(const std::vector<std::str
             arguments.verification = *verification;
         } else if (option == "--log") {
             if (value == "ascmhl")
-                arguments.log_format = 0;
+                arguments.log_format = LogFormat::AscMhl;
             else if (value == "csv")
-                arguments.log_format = 1;
+                arguments.log_format = LogFormat::Csv;
             else if (value == "none")
-                arguments.log_format = 2;
+                arguments.log_format = std::nullopt;
             else
                 return std::unexpected(fmt::format("unknown log format \"{}\"", value));
         } else if (auto cloud = take_cloud_option(arguments.cloud, option, value); !cloud) {

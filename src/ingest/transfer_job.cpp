@@ -14,7 +14,7 @@ TransferOptions transfer_options_for(const TransferRequest& request) {
     options.checksums = request.checksums;
     options.move_files = request.move_files;
     options.verification = request.verification;
-    options.log_format = request.log_format ? static_cast<std::uint8_t>(*request.log_format) : 2;
+    options.log_format = request.log_format;
     options.embed_profile = request.plan.embed_profile;
     return options;
 }

@@ -97,7 +97,7 @@ std::vector<TrailWarning> write_transfer_logs(const transfer::TransferSummary& s
     const std::string name = transfer_log_name(now, options.source_name);
     std::vector<TrailWarning> warnings;
 
-    if (options.log_format != 2) {
+    if (options.log_format) {
         for (std::size_t j = 0; j < roots.size(); ++j) {
             if (j < summary.destinations.size() && summary.destinations[j].state != transfer::DestinationState::Live)
                 continue;
@@ -105,7 +105,7 @@ std::vector<TrailWarning> write_transfer_logs(const transfer::TransferSummary& s
             for (const transfer::TransferRow& row : summary.rows)
                 if (row.destination == j) rows.push_back(&row);
             if (rows.empty()) continue;
-            if (options.log_format == 1) {
+            if (*options.log_format == LogFormat::Csv) {
                 if (auto written = write_transfer_log_csv(roots[j] / "Transfer logs" / path_from_utf8(name), rows,
                                                           roots, false);
                     !written)

@@ -127,7 +127,7 @@ private:
         sink_.last_sent = std::chrono::steady_clock::now();
         sink_.sender = &run_.events;
         hashing_ = run_.options.checksums || run_.options.verification != Verification::Transfer ||
-                   run_.options.log_format == 0;
+                   run_.options.log_format == LogFormat::AscMhl;
 
         for (std::size_t i = 0; i < run_.file_count();) {
             next_uncounted_ = i;

@@ -18,6 +18,7 @@
 #include "base/file_time.h"
 #include "color/profiles.h"
 #include "settings/ingest.h"
+#include "settings/sections.h"
 
 namespace reelwarden {
 class ExifToolPool;
@@ -37,7 +38,7 @@ struct TransferOptions {
     bool checksums = false;  // hash every file even when nothing else needs it
     bool move_files = false;
     Verification verification = Verification::Transfer;
-    std::uint8_t log_format = 2;  // 0 ASC MHL, 1 CSV, 2 no logs on the destinations
+    std::optional<LogFormat> log_format;  // none: no logs on the destinations
     // Written into the sidecars of the copies after the last file, with the plan's shifted times.
     std::optional<std::map<std::string, std::string>> metadata_template;
     std::shared_ptr<ExifToolPool> exiftool;              // none: no metadata is written

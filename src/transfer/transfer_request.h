@@ -9,10 +9,9 @@
 #include "clock/time_shift.h"
 #include "plan/plan.h"
 #include "settings/ingest.h"
+#include "settings/sections.h"
 
 namespace reelwarden::transfer {
-
-enum class LogFormat : std::uint8_t { AscMhl = 0, Csv = 1 };
 
 // A cloud account the run's files go to.
 struct CloudDestination {

@@ -29,13 +29,10 @@ TEST(TransferJob, OptionsComeFromTheRequest) {
     request.move_files = true;
     request.verification = Verification::Source;
     request.plan.embed_profile = color::BuiltinProfile::AdobeRgb;
-    struct Case {
-        std::optional<LogFormat> format;
-        std::uint8_t code;
-    };
-    for (const Case& c : {Case{LogFormat::AscMhl, 0}, Case{LogFormat::Csv, 1}, Case{std::nullopt, 2}}) {
-        SCOPED_TRACE(c.code);
-        request.log_format = c.format;
+    for (const std::optional<LogFormat> format :
+         {std::optional(LogFormat::AscMhl), std::optional(LogFormat::Csv), std::optional<LogFormat>()}) {
+        SCOPED_TRACE(!format ? "no logs" : *format == LogFormat::Csv ? "CSV" : "ASC MHL");
+        request.log_format = format;
         TransferOptions expected;
         expected.log_folder = std::filesystem::path("/logs");
         expected.source_root = "/card";
@@ -44,7 +41,7 @@ TEST(TransferJob, OptionsComeFromTheRequest) {
         expected.checksums = true;
         expected.move_files = true;
         expected.verification = Verification::Source;
-        expected.log_format = c.code;
+        expected.log_format = format;
         const TransferOptions options = transfer_options_for(request);
         EXPECT_TRUE(option_fields(options) == option_fields(expected));
         EXPECT_EQ(options.embed_profile, std::optional<color::DefaultProfile>(color::BuiltinProfile::AdobeRgb))

@@ -41,7 +41,7 @@ transfer::TransferRow row(const fs::path& root, const std::string& relative, std
 }
 
 transfer::TransferOptions log_options(std::optional<fs::path> log_folder, std::string source_name,
-                                      std::uint8_t log_format) {
+                                      std::optional<LogFormat> log_format) {
     transfer::TransferOptions options;
     options.log_folder = std::move(log_folder);
     options.source_name = std::move(source_name);
@@ -105,7 +105,7 @@ TEST(TransferLogs, CsvOnEveryLiveDestinationAndTheLocalLog) {
             std::nullopt),
         row(backup, "A001/say \"hi\".wav", 1, {transfer::FileOutcome::Kind::AlreadyThere, {}}, std::nullopt),
     };
-    const transfer::TransferOptions options = log_options(local, ".Card 1?", 1);
+    const transfer::TransferOptions options = log_options(local, ".Card 1?", LogFormat::Csv);
     EXPECT_TRUE(write_transfer_logs(summary, {primary, backup}, options).empty());
 
     const fs::path primary_log = only_file(primary / "Transfer logs");
@@ -141,7 +141,7 @@ TEST(TransferLogs, AscMhlLeavesOutUnhashedRowsAndLostDestinations) {
     summary.rows = {row(primary, "a.wav", 0, {transfer::FileOutcome::Kind::Copied, {}}, 1),
                     row(backup, "a.wav", 1, {transfer::FileOutcome::Kind::Copied, {}}, 1),
                     row(primary, "b.wav", 0, {transfer::FileOutcome::Kind::NotCopied, {}}, std::nullopt)};
-    const transfer::TransferOptions options = log_options(std::nullopt, "card", 0);
+    const transfer::TransferOptions options = log_options(std::nullopt, "card", LogFormat::AscMhl);
     EXPECT_TRUE(write_transfer_logs(summary, {primary, backup}, options).empty());
     const std::string manifest = read_file(first_manifest(primary / "ascmhl"));
     EXPECT_NE(manifest.find(">a.wav</path>"), std::string::npos);
@@ -159,12 +159,14 @@ TEST(TransferLogs, NamesBeyondAsciiKeepTheirSpelling) {
     const std::string copy = "Überspielung/take 1 – é.wav";
     summary.rows = {row(primary, copy, 0, {transfer::FileOutcome::Kind::Copied, {}}, 0x2a),
                     row(backup, copy, 1, {transfer::FileOutcome::Kind::Copied, {}}, 0x2a)};
-    EXPECT_TRUE(write_transfer_logs(summary, {primary, backup}, log_options(std::nullopt, "wcärd", 1)).empty());
+    EXPECT_TRUE(
+        write_transfer_logs(summary, {primary, backup}, log_options(std::nullopt, "wcärd", LogFormat::Csv)).empty());
     const fs::path log = only_file(primary / "Transfer logs");
     EXPECT_TRUE(utf8_path(log.filename()).ends_with(" wcärd.csv")) << utf8_path(log);
     EXPECT_NE(read_file(log).find("\n" + copy + ",1234,"), std::string::npos) << read_file(log);
 
-    EXPECT_TRUE(write_transfer_logs(summary, {primary, backup}, log_options(std::nullopt, "wcärd", 0)).empty());
+    EXPECT_TRUE(
+        write_transfer_logs(summary, {primary, backup}, log_options(std::nullopt, "wcärd", LogFormat::AscMhl)).empty());
     const fs::path manifest = first_manifest(backup / "ascmhl");
     EXPECT_TRUE(utf8_path(manifest.filename()).starts_with("0001_Backup ü_")) << utf8_path(manifest);
     EXPECT_NE(read_file(manifest).find(">" + copy + "</path>"), std::string::npos);
@@ -176,7 +178,7 @@ TEST(TransferLogs, NoDestinationLogsStillWritesTheLocalOne) {
     transfer::TransferSummary summary;
     summary.destinations.resize(1);
     summary.rows = {row(primary, "a.wav", 0, {transfer::FileOutcome::Kind::Copied, {}}, 1)};
-    const transfer::TransferOptions options = log_options(dir / "logs", "card", 2);
+    const transfer::TransferOptions options = log_options(dir / "logs", "card", std::nullopt);
     EXPECT_TRUE(write_transfer_logs(summary, {primary}, options).empty());
     EXPECT_FALSE(fs::exists(primary / "Transfer logs"));
     EXPECT_FALSE(fs::exists(primary / "ascmhl"));
@@ -192,7 +194,7 @@ TEST(TransferLogs, AWriteFailureBecomesOneWarningForThatDestination) {
     summary.destinations.resize(2);
     summary.rows = {row(primary, "a.wav", 0, {transfer::FileOutcome::Kind::Copied, {}}, 1),
                     row(backup, "a.wav", 1, {transfer::FileOutcome::Kind::Copied, {}}, 1)};
-    const transfer::TransferOptions options = log_options(dir / "logs", "card", 1);
+    const transfer::TransferOptions options = log_options(dir / "logs", "card", LogFormat::Csv);
     const auto warnings = write_transfer_logs(summary, {primary, backup}, options);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0].place, transfer::ReportPlace::dest(1));
@@ -228,15 +230,15 @@ TEST(TransferLogs, ALogTheDriveFailsToTakeLeavesNoFileThere) {
     struct Case {
         const char* name;
         RefusingFs::Refuses refuses;
-        std::uint8_t log_format;
+        LogFormat log_format;
         const char* log;
         const char* folder;
     };
     const Case cases[] = {
-        {"CSV, a write fails", RefusingFs::Refuses::write, 1, "Transfer log", "Transfer logs"},
-        {"CSV, the flush fails", RefusingFs::Refuses::fsync, 1, "Transfer log", "Transfer logs"},
-        {"ASC MHL, a write fails", RefusingFs::Refuses::write, 0, "ASC MHL", "ascmhl"},
-        {"ASC MHL, the flush fails", RefusingFs::Refuses::fsync, 0, "ASC MHL", "ascmhl"},
+        {"CSV, a write fails", RefusingFs::Refuses::write, LogFormat::Csv, "Transfer log", "Transfer logs"},
+        {"CSV, the flush fails", RefusingFs::Refuses::fsync, LogFormat::Csv, "Transfer log", "Transfer logs"},
+        {"ASC MHL, a write fails", RefusingFs::Refuses::write, LogFormat::AscMhl, "ASC MHL", "ascmhl"},
+        {"ASC MHL, the flush fails", RefusingFs::Refuses::fsync, LogFormat::AscMhl, "ASC MHL", "ascmhl"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -83,9 +83,10 @@ TEST_F(CopyWithProfile, JpegCopiesCarryTheProfileAndTheChecksumOfTheirBytes) {
 
 TEST_F(CopyWithProfile, TheLogsGiveTheSizeOfTheCopyWritten) {
     const plan::ScannedFile jpeg = camera_jpeg(dir / "card/DCIM/IMG_0001.JPG", 1);
-    for (const std::uint8_t log_format : {std::uint8_t{0}, std::uint8_t{1}}) {
-        SCOPED_TRACE(static_cast<int>(log_format));
-        const auto root = dir / std::to_string(log_format);
+    for (const LogFormat log_format : {LogFormat::AscMhl, LogFormat::Csv}) {
+        const std::string name = log_format == LogFormat::AscMhl ? "mhl" : "csv";
+        SCOPED_TRACE(name);
+        const auto root = dir / name;
         auto options = rt::options_for(dir / "card", Verification::Transfer);
         options.embed_profile = color::BuiltinProfile::ProPhotoRgb;
         options.log_format = log_format;
@@ -98,8 +99,8 @@ TEST_F(CopyWithProfile, TheLogsGiveTheSizeOfTheCopyWritten) {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "a"))
             if (entry.path().extension() == ".mhl" || entry.path().extension() == ".csv")
                 trail = rt::read_file(entry.path());
-        const std::string size_text = log_format == 0 ? fmt::format("size=\"{}\"", written)
-                                                      : fmt::format(",{},", written);
+        const std::string size_text = log_format == LogFormat::AscMhl ? fmt::format("size=\"{}\"", written)
+                                                                      : fmt::format(",{},", written);
         EXPECT_NE(trail.find(size_text), std::string::npos) << trail;
         EXPECT_EQ(trail.find(std::to_string(jpeg.size)), std::string::npos) << trail;
     }

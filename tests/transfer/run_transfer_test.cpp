@@ -699,7 +699,7 @@ TEST(TransferRun, TheAscMhlHistoryCoversCopiesAlreadyThere) {
     const auto files = clips(dir / "card", 3, 100'000);
     auto plan = testing::plan_for(files, dir / "a");
     auto options = testing::options_for(dir / "card", Verification::Transfer);
-    options.log_format = 0;
+    options.log_format = LogFormat::AscMhl;
     // An ingest that died before its logs left two copies and no history; the second copy went bad since.
     testing::write_file(plan.primary[0].dest_path, testing::read_file(files[0].path));
     std::string damaged = testing::read_file(files[1].path);

@@ -96,7 +96,7 @@ void IngestJobs::start_ingest() {
     header.verification = snapshot.verification;
     header.move_files = !backup && !cloud && transfers.move_same_volume && plan::on_same_volume(source_path, first);
     header.checksums = transfers.checksums;
-    if (transfers.include_logs) header.log_format = static_cast<transfer::LogFormat>(transfers.log_format);
+    if (transfers.include_logs) header.log_format = transfers.log_format;
     if (ui_.settings_path() && ui_.settings_path()->has_parent_path())
         header.log_folder = ui_.settings_path()->parent_path() / "logs";
     header.time_shifts = ui_.time_shift().time_shifts();
