@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "base/text.h"
+#include "settings/choices.h"
 
 namespace reelwarden::prefs {
 namespace {
@@ -42,52 +43,23 @@ std::uint32_t days_from_text(std::string_view text, std::uint32_t stored) {
 
 std::uint8_t memory_percent_from_control(int value) { return static_cast<std::uint8_t>(std::clamp(value, 0, 100)); }
 
-StartupAction startup_action_at(int index) {
-    switch (index) {
-        case 1: return StartupAction::OpenFolder;
-        case 2: return StartupAction::Ingest;
-        case 3: return StartupAction::RestoreSession;
-        default: return StartupAction::Nothing;
-    }
-}
+StartupAction startup_action_at(int index) { return startup_action_choices.at(index).value_or(StartupAction::Nothing); }
 
-MountAction mount_action_at(int index) { return index == 0 ? MountAction::Nothing : MountAction::Ingest; }
+MountAction mount_action_at(int index) { return mount_action_choices.at(index).value_or(MountAction::Ingest); }
 
-Appearance appearance_at(int index) {
-    switch (index) {
-        case 1: return Appearance::Light;
-        case 2: return Appearance::Dark;
-        default: return Appearance::System;
-    }
-}
+Appearance appearance_at(int index) { return appearance_choices.at(index).value_or(Appearance::System); }
 
 VolumeDoubleClick volume_double_click_at(int index) {
-    switch (index) {
-        case 1: return VolumeDoubleClick::ContactSheet;
-        case 2: return VolumeDoubleClick::Source;
-        default: return VolumeDoubleClick::FileManager;
-    }
+    return volume_double_click_choices.at(index).value_or(VolumeDoubleClick::FileManager);
 }
 
-ExtensionCase extension_case_at(int index) {
-    switch (index) {
-        case 1: return ExtensionCase::Lower;
-        case 2: return ExtensionCase::Upper;
-        default: return ExtensionCase::Keep;
-    }
-}
+ExtensionCase extension_case_at(int index) { return extension_case_choices.at(index).value_or(ExtensionCase::Keep); }
 
-LogFormat log_format_at(int index) { return index == 1 ? LogFormat::Csv : LogFormat::AscMhl; }
+LogFormat log_format_at(int index) { return log_format_choices.at(index).value_or(LogFormat::AscMhl); }
 
 Verification verification_at(int index) {
-    switch (index) {
-        case 0: return Verification::Transfer;
-        case 1: return Verification::Source;
-        default: return Verification::SourceAndDestination;
-    }
+    return verification_choices.at(index).value_or(Verification::SourceAndDestination);
 }
-
-int index_of(Verification verification) { return static_cast<int>(verification); }
 
 std::uint8_t cell_lines_from_choice(int choice) { return static_cast<std::uint8_t>(std::clamp(choice, 0, 2) + 1); }
 

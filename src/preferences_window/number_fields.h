@@ -15,15 +15,14 @@ std::uint32_t days_from_text(std::string_view text, std::uint32_t stored);
 // The memory share as the control gives it, kept within 0 to 100.
 std::uint8_t memory_percent_from_control(int value);
 
-// Choice indices; every index a choice does not have gives the variant named.
+// The value at a choice's index (settings/choices.h); every index a choice does not have gives the variant named.
 StartupAction startup_action_at(int index);           // else Nothing
-MountAction mount_action_at(int index);               // 0 Nothing, else Ingest
+MountAction mount_action_at(int index);               // else Ingest
 Appearance appearance_at(int index);                  // else System
 VolumeDoubleClick volume_double_click_at(int index);  // else FileManager
 ExtensionCase extension_case_at(int index);           // else Keep
-LogFormat log_format_at(int index);                   // 1 Csv, else AscMhl
-Verification verification_at(int index);              // 0, 1, else SourceAndDestination
-int index_of(Verification verification);
+LogFormat log_format_at(int index);                   // else AscMhl
+Verification verification_at(int index);              // else SourceAndDestination
 
 // The line-count choice (0 "Line 1 only" .. 2 "Lines 1–3") and the settings' count of lines.
 std::uint8_t cell_lines_from_choice(int choice);

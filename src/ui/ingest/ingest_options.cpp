@@ -3,6 +3,7 @@
 
 #include "base/logging.h"
 #include "desktop/qt_text.h"
+#include "settings/choices.h"
 #include "template_editor/template_rows.h"
 #include "ui/ingest/ingest_handlers.h"
 #include "ui/ingest/ingest_ui.h"
@@ -53,18 +54,12 @@ IngestSettings IngestOptions::collect_settings() const {
     collected.templates = stored.templates;
     collected.project = desktop::utf8_text(w.project_name().trimmed());
     collected.incremental = w.incremental();
-    collected.verification = w.verification() == 0   ? Verification::Transfer
-                             : w.verification() == 1 ? Verification::Source
-                                                     : Verification::SourceAndDestination;
+    collected.verification = verification_choices.at(w.verification()).value_or(Verification::SourceAndDestination);
     collected.types = {.photos = w.copy_photos(), .video = w.copy_video(), .audio = w.copy_audio()};
-    collected.filter = w.photo_filter() == 1   ? PhotoFilter::Raw
-                       : w.photo_filter() == 2 ? PhotoFilter::Jpeg
-                                               : PhotoFilter::Both;
-    collected.locked = w.locked_filter() == 1   ? LockedFilter::Locked
-                       : w.locked_filter() == 2 ? LockedFilter::Unlocked
-                                                : LockedFilter::Both;
+    collected.filter = photo_filter_choices.at(w.photo_filter()).value_or(PhotoFilter::Both);
+    collected.locked = locked_filter_choices.at(w.locked_filter()).value_or(LockedFilter::Both);
     collected.apply_template = w.apply_template();
-    collected.open_mode = w.open_mode() == 1 ? OpenMode::DontOpen : OpenMode::AfterIngest;
+    collected.open_mode = open_mode_choices.at(w.open_mode()).value_or(OpenMode::AfterIngest);
     collected.open_in_background = w.open_in_background();
     collected.unmount_after = w.unmount_after();
     collected.recent_dests = stored.recent_dests;
@@ -77,14 +72,14 @@ IngestSettings IngestOptions::collect_settings() const {
 void IngestOptions::apply_options(const IngestSettings& from) {
     IngestWindowState& w = ui_.window();
     w.set_incremental(from.incremental);
-    w.set_verification(static_cast<int>(from.verification));
+    w.set_verification(verification_choices.index_of(from.verification));
     w.set_copy_photos(from.types.photos);
     w.set_copy_video(from.types.video);
     w.set_copy_audio(from.types.audio);
-    w.set_photo_filter(from.filter == PhotoFilter::Raw ? 1 : from.filter == PhotoFilter::Jpeg ? 2 : 0);
-    w.set_locked_filter(static_cast<int>(from.locked));
+    w.set_photo_filter(photo_filter_choices.index_of(from.filter));
+    w.set_locked_filter(locked_filter_choices.index_of(from.locked));
     w.set_apply_template(from.apply_template);
-    w.set_open_mode(from.open_mode == OpenMode::DontOpen ? 1 : 0);
+    w.set_open_mode(open_mode_choices.index_of(from.open_mode));
     w.set_open_in_background(from.open_in_background);
     w.set_unmount_after(from.unmount_after);
 }

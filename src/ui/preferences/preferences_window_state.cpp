@@ -6,6 +6,7 @@
 #include "desktop/qt_text.h"
 #include "desktop/words.h"
 #include "preferences_window/cloud_accounts.h"
+#include "preferences_window/number_fields.h"
 #include "settings/cloud_account.h"
 #include "ui/window_globals.h"
 
@@ -66,7 +67,8 @@ QStringList PreferencesWindowState::page_icons() {
 QString PreferencesWindowState::page_title() const { return text_at(page_titles(), selected_page_); }
 
 bool PreferencesWindowState::checksums_required() const {
-    return verification_ > 0 || (include_logs_ && log_format_ == 0);
+    return prefs::verification_at(verification_) != Verification::Transfer ||
+           (include_logs_ && prefs::log_format_at(log_format_) == LogFormat::AscMhl);
 }
 
 int PreferencesWindowState::text_line_count() const { return cell_lines_choice_ + 1; }
@@ -124,8 +126,9 @@ QString PreferencesWindowState::checksum_note() const {
 }
 
 QString PreferencesWindowState::paper_trail_note() const {
-    return (log_format_ == 0 ? QStringLiteral("In an ascmhl folder in the destination. ")
-                             : QStringLiteral("In a Transfer logs folder in the destination. ")) +
+    return (prefs::log_format_at(log_format_) == LogFormat::AscMhl
+                ? QStringLiteral("In an ascmhl folder in the destination. ")
+                : QStringLiteral("In a Transfer logs folder in the destination. ")) +
            QStringLiteral("Transfer logs are always saved on this computer as well.");
 }
 

@@ -7,6 +7,7 @@
 #include "desktop/qt_text.h"
 #include "preferences_window/metadata_summary.h"
 #include "preferences_window/number_fields.h"
+#include "settings/choices.h"
 #include "template_editor/template_rows.h"
 #include "ui/shell/file_dialogs.h"
 #include "ui/shell/messages.h"
@@ -44,15 +45,15 @@ void Prefs::fill_page(int page, const Settings& settings) {
     const Preferences& p = settings.preferences;
     switch (page) {
         case 0:
-            s.set_startup_action(static_cast<int>(p.startup));
-            s.set_mount_action(static_cast<int>(p.on_mount));
-            s.set_appearance(static_cast<int>(p.appearance));
+            s.set_startup_action(startup_action_choices.index_of(p.startup));
+            s.set_mount_action(mount_action_choices.index_of(p.on_mount));
+            s.set_appearance(appearance_choices.index_of(p.appearance));
             s.set_notify_finished(p.notify_finished);
             s.set_notify_auto_hide(p.notify_auto_hide);
             s.set_auto_source(p.auto_source);
             s.set_source_names(desktop::qt_text(p.source_names));
             s.set_unmount_after(settings.ingest.unmount_after);
-            s.set_volume_double_click(static_cast<int>(p.volume_double_click));
+            s.set_volume_double_click(volume_double_click_choices.index_of(p.volume_double_click));
             s.set_remember_dests(p.remember_dests);
             return;
         case 1: {
@@ -70,10 +71,10 @@ void Prefs::fill_page(int page, const Settings& settings) {
             s.set_move_same_volume(t.move_same_volume);
             s.set_checksums(t.checksums);
             s.set_include_logs(t.include_logs);
-            s.set_log_format(static_cast<int>(t.log_format));
-            s.set_verification(prefs::index_of(settings.ingest.verification));
+            s.set_log_format(log_format_choices.index_of(t.log_format));
+            s.set_verification(verification_choices.index_of(settings.ingest.verification));
             s.set_override_verification(t.override_verification);
-            s.set_override_mode(prefs::index_of(t.override_mode));
+            s.set_override_mode(verification_choices.index_of(t.override_mode));
             s.set_override_names(desktop::qt_text(t.override_names));
             return;
         }
@@ -89,7 +90,7 @@ void Prefs::fill_page(int page, const Settings& settings) {
         case 6: {
             const CacheSettings& c = settings.cache;
             s.set_delete_to_bin(p.delete_to_bin);
-            s.set_extension_case(static_cast<int>(p.extension_case));
+            s.set_extension_case(extension_case_choices.index_of(p.extension_case));
             s.set_cache_location(c.location ? desktop::qt_path_text(*c.location) : QString());
             s.set_cache_size_text(number_text(c.size_mb));
             s.set_cache_reserve_text(number_text(c.reserve_mb));
