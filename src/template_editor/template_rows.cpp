@@ -38,8 +38,8 @@ TemplateRow media_template_to_row(const MediaTemplate& tpl) {
         .name = tpl.name,
         .skip_files = tpl.skip_files,
         .skip_folders = tpl.skip_folders,
-        .folder_choice = tpl.into_folder ? 0 : 1,
-        .structure_choice = tpl.structure == FolderStructure::KeepCameraFolders ? 1 : 0,
+        .into_folder = tpl.into_folder,
+        .structure = tpl.structure,
         .rename = tpl.rename,
         .restart = tpl.restart,
     };
@@ -49,8 +49,8 @@ MediaTemplate media_template_from_row(const TemplateRow& row, std::uint32_t defa
                                       std::uint32_t default_digits) {
     const auto counter = parse_counter_text(row.counter_text);
     MediaTemplate tpl;
-    tpl.structure = row.structure_choice == 1 ? FolderStructure::KeepCameraFolders : FolderStructure::Flatten;
-    tpl.into_folder = row.folder_choice == 0;
+    tpl.structure = row.structure;
+    tpl.into_folder = row.into_folder;
     tpl.folder = trimmed(row.folder);
     tpl.rename = row.rename;
     tpl.name = trimmed(row.name);

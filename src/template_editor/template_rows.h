@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/index_table.h"
 #include "platform/local_date_time.h"
 #include "project/media_item.h"
 #include "settings/settings.h"
@@ -19,12 +20,15 @@ struct TemplateRow {
     std::string name;
     std::string skip_files;
     std::string skip_folders;
-    int folder_choice = 0;     // 0: into the template's folder; anything else: the template is not used
-    int structure_choice = 0;  // 1: keep camera folders; anything else: flatten
+    bool into_folder = true;  // false: the template's folder is not used
+    FolderStructure structure = FolderStructure::Flatten;
     bool rename = false;
     bool restart = true;
     bool operator==(const TemplateRow&) const = default;
 };
+
+// The folder choice's entries: into the template's folder, or straight into the destination.
+inline constexpr IndexTable folder_choices{true, false};
 
 // The texts shown under the templates; each empty when it has nothing to say.
 struct TemplatePreview {

@@ -26,7 +26,8 @@ TEST(TemplateRow, RoundTripsATemplate) {
     tpl.skip_files = ".xml";
     tpl.skip_folders = "PROXY";
     const TemplateRow row = media_template_to_row(tpl);
-    EXPECT_EQ(row, (TemplateRow{"0042", "{project}", tpl.name, ".xml", "PROXY", 1, 1, true, false}));
+    EXPECT_EQ(row, (TemplateRow{"0042", "{project}", tpl.name, ".xml", "PROXY", false,
+                                FolderStructure::KeepCameraFolders, true, false}));
     EXPECT_EQ(media_template_from_row(row, 1, 3), tpl);
     EXPECT_EQ(media_template_to_row(MediaTemplate{}).counter_text, "001");
 }
@@ -37,8 +38,7 @@ TEST(TemplateRow, TextsLoseSurroundingSpace) {
     row.name = "\t{counter}\n";
     row.skip_files = " .xml ";
     row.skip_folders = " PROXY ";
-    row.folder_choice = 7;
-    row.structure_choice = 2;
+    row.into_folder = false;
     const MediaTemplate tpl = media_template_from_row(row, 1, 3);
     EXPECT_EQ(tpl.folder, "{year4}");
     EXPECT_EQ(tpl.name, "{counter}");
@@ -104,19 +104,21 @@ TEST(TemplatePreview, DefaultsAndCameraNames) {
 }
 
 TEST(TemplatePreview, FolderChoices) {
+    using enum FolderStructure;
     struct Case {
-        int folder_choice, structure_choice;
+        bool into_folder;
+        FolderStructure structure;
         std::string preview;
     };
     const Case cases[] = {
-        {1, 0, "(the destination folder)"},
-        {1, 1, "<camera folder>"},
-        {0, 1, "2024/03 March/P/<camera folder>"},
+        {false, Flatten, "(the destination folder)"},
+        {false, KeepCameraFolders, "<camera folder>"},
+        {true, KeepCameraFolders, "2024/03 March/P/<camera folder>"},
     };
     for (const Case& c : cases) {
         TemplateRow row = default_row(0);
-        row.folder_choice = c.folder_choice;
-        row.structure_choice = c.structure_choice;
+        row.into_folder = c.into_folder;
+        row.structure = c.structure;
         EXPECT_EQ(template_preview(row, 0, "P", march_7).folder_preview, c.preview);
     }
 }

@@ -8,6 +8,7 @@
 #include "preferences_window/cloud_accounts.h"
 #include "preferences_window/number_fields.h"
 #include "settings/cloud_account.h"
+#include "template_editor/template_rows.h"
 #include "ui/window_globals.h"
 
 namespace reelwarden::ui {
@@ -155,7 +156,7 @@ void PreferencesWindowState::choose_template_kind(int kind) {
 }
 
 QString PreferencesWindowState::media_tab_line(int folder_choice, const QString& folder) {
-    return folder_choice != 0 ? QStringLiteral("(destination folder)") : folder;
+    return folder_choices.at(folder_choice).value_or(false) ? folder : QStringLiteral("(destination folder)");
 }
 
 void PreferencesWindowState::connect_derived() {

@@ -29,10 +29,11 @@ TemplateRowValue TemplateRowValue::with_skip_folders(const QString& value) const
     return changed(row_, &reelwarden::TemplateRow::skip_folders, desktop::utf8_text(value));
 }
 TemplateRowValue TemplateRowValue::with_folder_choice(int value) const {
-    return changed(row_, &reelwarden::TemplateRow::folder_choice, value);
+    return changed(row_, &reelwarden::TemplateRow::into_folder, folder_choices.at(value).value_or(false));
 }
 TemplateRowValue TemplateRowValue::with_structure_choice(int value) const {
-    return changed(row_, &reelwarden::TemplateRow::structure_choice, value);
+    return changed(row_, &reelwarden::TemplateRow::structure,
+                   folder_structure_choices.at(value).value_or(FolderStructure::Flatten));
 }
 TemplateRowValue TemplateRowValue::with_rename(bool value) const {
     return changed(row_, &reelwarden::TemplateRow::rename, value);

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "desktop/qt_text.h"
+#include "settings/choices.h"
 #include "template_editor/template_rows.h"
 
 namespace reelwarden::ui {
@@ -33,8 +34,8 @@ public:
     QString name() const { return desktop::qt_text(row_.name); }
     QString skip_files() const { return desktop::qt_text(row_.skip_files); }
     QString skip_folders() const { return desktop::qt_text(row_.skip_folders); }
-    int folder_choice() const { return row_.folder_choice; }
-    int structure_choice() const { return row_.structure_choice; }
+    int folder_choice() const { return folder_choices.index_of(row_.into_folder); }
+    int structure_choice() const { return folder_structure_choices.index_of(row_.structure); }
     bool rename() const { return row_.rename; }
     bool restart() const { return row_.restart; }
 
@@ -43,6 +44,7 @@ public:
     Q_INVOKABLE reelwarden::ui::TemplateRowValue with_name(const QString& value) const;
     Q_INVOKABLE reelwarden::ui::TemplateRowValue with_skip_files(const QString& value) const;
     Q_INVOKABLE reelwarden::ui::TemplateRowValue with_skip_folders(const QString& value) const;
+    // An index the choice does not have: not into the folder; flatten.
     Q_INVOKABLE reelwarden::ui::TemplateRowValue with_folder_choice(int value) const;
     Q_INVOKABLE reelwarden::ui::TemplateRowValue with_structure_choice(int value) const;
     Q_INVOKABLE reelwarden::ui::TemplateRowValue with_rename(bool value) const;

@@ -84,6 +84,37 @@ TEST(TemplateSamplesRevision, StartsAgainAtZeroPastTheLargestInt) {
     EXPECT_EQ(samples.revision(), 0);
 }
 
+// QML's choice indices reach the row as its values and come back as the same indices; an index the
+// choice does not have leaves the template's folder unused and flattens.
+TEST(TemplateRowValue, ChoiceIndicesAreTheRowsValuesBothWays) {
+    const TemplateRowValue row;
+    struct FolderCase {
+        int index;
+        bool into_folder;
+        int shown;
+    };
+    for (const FolderCase& c :
+         {FolderCase{0, true, 0}, FolderCase{1, false, 1}, FolderCase{7, false, 1}, FolderCase{-1, false, 1}}) {
+        SCOPED_TRACE(c.index);
+        const TemplateRowValue changed = row.with_folder_choice(c.index);
+        EXPECT_EQ(changed.row().into_folder, c.into_folder);
+        EXPECT_EQ(changed.folder_choice(), c.shown);
+    }
+    struct StructureCase {
+        int index;
+        FolderStructure structure;
+        int shown;
+    };
+    for (const StructureCase& c :
+         {StructureCase{0, FolderStructure::Flatten, 0}, StructureCase{1, FolderStructure::KeepCameraFolders, 1},
+          StructureCase{2, FolderStructure::Flatten, 0}, StructureCase{-1, FolderStructure::Flatten, 0}}) {
+        SCOPED_TRACE(c.index);
+        const TemplateRowValue changed = row.with_structure_choice(1).with_structure_choice(c.index);
+        EXPECT_EQ(changed.row().structure, c.structure);
+        EXPECT_EQ(changed.structure_choice(), c.shown);
+    }
+}
+
 TEST_F(TemplatesUi, InsertsTokensAtQtPositions) {
     struct Case {
         QString text;
@@ -119,10 +150,10 @@ TEST_F(TemplatesUi, PreviewShowsFoldersNamesAndErrors) {
     };
     TemplateRow keep = media_template_to_row(templates_ui::builtin_media_template(0));
     keep.folder = "Shoot";
-    keep.structure_choice = 1;
+    keep.structure = FolderStructure::KeepCameraFolders;
     TemplateRow destination = keep;
-    destination.structure_choice = 0;
-    destination.folder_choice = 1;
+    destination.structure = FolderStructure::Flatten;
+    destination.into_folder = false;
     TemplateRow bad_counter = destination;
     bad_counter.rename = true;
     bad_counter.name = "IMG_{counter}";
