@@ -7,14 +7,6 @@
 
 namespace reelwarden::browser {
 
-MediaType media_type_of(MediaKind kind) {
-    switch (kind) {
-        case MediaKind::Video: return MediaType::Video;
-        case MediaKind::Audio: return MediaType::Audio;
-        default: return MediaType::Photo;
-    }
-}
-
 bool is_photo(MediaKind kind) { return media_type_of(kind) == MediaType::Photo; }
 
 bool passes_filter(const ContactSheet& sheet, const project::MediaItem& item, bool with_type) {
@@ -79,7 +71,7 @@ std::array<int, 4> kind_counts(const ContactSheet& sheet) {
     for (const auto& item : sheet.items) {
         if (!passes_filter(sheet, item, false)) continue;
         ++counts[0];
-        ++counts[1 + static_cast<int>(media_type_of(item.kind))];
+        ++counts[1 + static_cast<std::size_t>(media_type_indices.index_of(media_type_of(item.kind)))];
     }
     return counts;
 }

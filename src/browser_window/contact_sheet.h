@@ -6,12 +6,12 @@
 #include <optional>
 #include <vector>
 
+#include "base/media_type.h"
 #include "project/media_item.h"
 
 namespace reelwarden::browser {
 
 enum class ShowMode : std::uint8_t { All = 0, Selected = 1, Unselected = 2 };
-enum class MediaType : std::uint8_t { Photo = 0, Video = 1, Audio = 2 };
 enum class SortColumn : std::uint8_t { CaptureTime = 0, FileName = 1, FileSize = 2, Rating = 3 };
 
 // Check marks of a filter menu: index 0 none, 1 to 5 the stars or the labels Red to Purple.
@@ -38,7 +38,6 @@ struct ContactSheet {
     std::optional<std::string> error;  // why the folder could not be read
 };
 
-MediaType media_type_of(MediaKind kind);
 bool is_photo(MediaKind kind);
 
 // Show mode, rating and label filters; the type filter only when `with_type`.

@@ -19,14 +19,23 @@
 namespace reelwarden::plan {
 namespace {
 
-constexpr std::array<std::string_view, 3> type_labels{"Photos", "Video", "Audio"};
+constexpr std::array media_types{MediaType::Photo, MediaType::Video, MediaType::Audio};
 
-bool type_on(const MediaTypes& types, int type) {
-    return type == 0 ? types.photos : type == 1 ? types.video : types.audio;
+std::string_view type_label(MediaType type) {
+    switch (type) {
+        case MediaType::Photo: return "Photos";
+        case MediaType::Video: return "Video";
+        case MediaType::Audio: return "Audio";
+    }
+    return "Audio";
 }
 
-const MediaTemplate& template_of(const MediaTemplates& templates, int type) {
-    return type == 0 ? templates.photos : type == 1 ? templates.video : templates.audio;
+bool type_on(const MediaTypes& types, MediaType type) {
+    return type == MediaType::Photo ? types.photos : type == MediaType::Video ? types.video : types.audio;
+}
+
+const MediaTemplate& template_of(const MediaTemplates& templates, MediaType type) {
+    return type == MediaType::Photo ? templates.photos : type == MediaType::Video ? templates.video : templates.audio;
 }
 
 bool is_photo(MediaKind kind) { return kind == MediaKind::Raw || kind == MediaKind::Jpeg; }
@@ -49,7 +58,7 @@ std::map<std::filesystem::path, std::string> models_of(const clock::CaptureMap& 
     return models;
 }
 
-std::optional<PreviewLine> line_for(int type, const std::vector<ScannedFile>& files,
+std::optional<PreviewLine> line_for(MediaType type, const std::vector<ScannedFile>& files,
                                     const std::vector<std::filesystem::path>& folders,
                                     const std::filesystem::path& root, IngestPreview& totals) {
     std::uint64_t count = 0;
@@ -73,7 +82,7 @@ std::optional<PreviewLine> line_for(int type, const std::vector<ScannedFile>& fi
     totals.files += count;
     totals.bytes += bytes;
     totals.largest = std::max(totals.largest, largest);
-    const std::string_view label = type_labels[static_cast<std::size_t>(type)];
+    const std::string_view label = type_label(type);
     return PreviewLine{.kind = type,
                        .label = std::string(label),
                        .files = fmt::format("{} \u00b7 {}", count, format_bytes(bytes)),
@@ -103,22 +112,12 @@ std::int64_t shift_of(const clock::TimeShifts& shifts, const clock::ClockGroup& 
 
 bool is_media_file(const ScannedFile& file) { return media_kind_of_path(file.path.path()).has_value(); }
 
-int media_type_of(MediaKind kind) {
-    switch (kind) {
-        case MediaKind::Raw:
-        case MediaKind::Jpeg: return 0;
-        case MediaKind::Video: return 1;
-        case MediaKind::Audio: return 2;
-    }
-    return 2;
-}
-
 std::string first_template_error(const IngestSettings& settings) {
     const pathtpl::TemplateContext sample = pathtpl::sample_template_context();
-    for (int type = 0; type < 3; ++type) {
+    for (const MediaType type : media_types) {
         if (!type_on(settings.types, type)) continue;
         const MediaTemplate& tpl = template_of(settings.templates, type);
-        const std::string_view label = type_labels[static_cast<std::size_t>(type)];
+        const std::string_view label = type_label(type);
         if (auto folder = pathtpl::expand_folder_template(tpl.into_folder ? tpl.folder : "", sample); !folder)
             return fmt::format("{} folder template: {}", label, pathtpl::describe(folder.error()));
         if (!tpl.rename) continue;
@@ -160,7 +159,7 @@ std::expected<IngestPreview, std::string> ingest_preview(const PreviewInput& inp
     auto folders = plan_destination_folders(kept, shifted.times, request);
     if (!folders) return std::unexpected(fmt::format("Folder template: {}", pathtpl::describe(folders.error())));
     IngestPreview preview;
-    for (int type = 0; type < 3; ++type)
+    for (const MediaType type : media_types)
         if (auto line = line_for(type, kept, *folders, root, preview)) preview.lines.push_back(std::move(*line));
     return preview;
 }

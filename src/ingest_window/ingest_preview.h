@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/media_type.h"
 #include "clock/capture_info.h"
 #include "clock/clock.h"
 #include "clock/time_shift.h"
@@ -19,15 +20,12 @@ namespace reelwarden::plan {
 // A sidecar rides with its clip: copied and counted in bytes, but not a media file of its own.
 bool is_media_file(const ScannedFile& file);
 
-// 0 photos, 1 video, 2 audio.
-int media_type_of(MediaKind kind);
-
 // The first template of a switched-on media type that does not expand: "{} folder template: {}" or
 // "{} Rename as: {}"; empty when all pass.
 std::string first_template_error(const IngestSettings& settings);
 
 struct PreviewLine {
-    int kind = 0;  // 0 photos, 1 video, 2 audio
+    MediaType kind = MediaType::Photo;
     std::string label;
     std::string files;  // "{count} · {size}"
     std::string folder;

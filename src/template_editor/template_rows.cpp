@@ -16,17 +16,23 @@ namespace {
 struct Sample {
     std::string_view filename, ext, model;
 };
-constexpr std::array<Sample, 3> samples{
-    {{"_DSC8983", "ARW", "ILCE-7M3"}, {"C0001", "MP4", "ILCE-7M3"}, {"ZOOM0001", "WAV", "F6"}}};
+Sample sample_of(MediaType kind) {
+    switch (kind) {
+        case MediaType::Photo: return {"_DSC8983", "ARW", "ILCE-7M3"};
+        case MediaType::Video: return {"C0001", "MP4", "ILCE-7M3"};
+        case MediaType::Audio: return {"ZOOM0001", "WAV", "F6"};
+    }
+    return {"ZOOM0001", "WAV", "F6"};
+}
 
 std::string trimmed(std::string_view text) { return std::string(text::trim(text)); }
 
-const MediaTemplate& of_kind(const MediaTemplates& templates, EditorKind kind) {
-    return kind == 1 ? templates.video : kind == 2 ? templates.audio : templates.photos;
+const MediaTemplate& of_kind(const MediaTemplates& templates, MediaType kind) {
+    return kind == MediaType::Video ? templates.video : kind == MediaType::Audio ? templates.audio : templates.photos;
 }
 
-const std::vector<TemplatePreset>& saved_presets(const TemplatePresets& presets, EditorKind kind) {
-    return kind == 1 ? presets.video : kind == 2 ? presets.audio : presets.photos;
+const std::vector<TemplatePreset>& saved_presets(const TemplatePresets& presets, MediaType kind) {
+    return kind == MediaType::Video ? presets.video : kind == MediaType::Audio ? presets.audio : presets.photos;
 }
 
 }  // namespace
@@ -70,14 +76,14 @@ std::optional<CounterStart> parse_counter_text(std::string_view text) {
     return CounterStart{static_cast<std::uint32_t>(std::stoul(digits)), static_cast<std::uint32_t>(digits.size())};
 }
 
-std::vector<TemplatePreset> preset_rows(const Settings& settings, EditorKind kind) {
+std::vector<TemplatePreset> preset_rows(const Settings& settings, MediaType kind) {
     std::vector<TemplatePreset> presets{{"Default", of_kind(MediaTemplates{}, kind)}};
     const auto& saved = saved_presets(settings.ingest.presets, kind);
     presets.insert(presets.end(), saved.begin(), saved.end());
     return presets;
 }
 
-std::optional<std::size_t> matching_preset_index(const Settings& settings, const TemplateRow& row, EditorKind kind) {
+std::optional<std::size_t> matching_preset_index(const Settings& settings, const TemplateRow& row, MediaType kind) {
     const MediaTemplate edited = media_template_from_row(row, 1, 3);
     const std::vector<TemplatePreset> presets = preset_rows(settings, kind);
     for (std::size_t i = presets.size(); i-- > 0;) {
@@ -88,14 +94,14 @@ std::optional<std::size_t> matching_preset_index(const Settings& settings, const
     return std::nullopt;
 }
 
-TemplatePreview template_preview(const TemplateRow& row, EditorKind kind, const std::string& project) {
+TemplatePreview template_preview(const TemplateRow& row, MediaType kind, const std::string& project) {
     return template_preview(row, kind, project, local_date_time_now());
 }
 
-TemplatePreview template_preview(const TemplateRow& row, EditorKind kind, const std::string& project,
+TemplatePreview template_preview(const TemplateRow& row, MediaType kind, const std::string& project,
                                  const LocalDateTime& now) {
     const MediaTemplate tpl = media_template_from_row(row, 1, 3);
-    const Sample& sample = samples[std::min<std::size_t>(kind, samples.size() - 1)];
+    const Sample sample = sample_of(kind);
     pathtpl::TemplateContext context(now, project, "100MSDCF");
     context.filename = sample.filename;
     context.ext = sample.ext;
@@ -132,7 +138,7 @@ std::string skip_rules_error_text(const TemplateRow& row) {
 }
 
 bool template_row_is_valid(const TemplateRow& row) {
-    const TemplatePreview preview = template_preview(row, 0, "p");
+    const TemplatePreview preview = template_preview(row, MediaType::Photo, "p");
     return preview.folder_error.empty() && preview.name_error.empty() && skip_rules_error_text(row).empty();
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/index_table.h"
+#include "base/media_type.h"
 #include "platform/local_date_time.h"
 #include "project/media_item.h"
 #include "settings/settings.h"
@@ -39,9 +40,6 @@ struct TemplatePreview {
     bool operator==(const TemplatePreview&) const = default;
 };
 
-// Media kinds of the editor: 0 photos, 1 video, 2 audio.
-using EditorKind = std::uint8_t;
-
 TemplateRow media_template_to_row(const MediaTemplate& tpl);
 // Texts lose surrounding white space; an unreadable counter text gives the defaults.
 MediaTemplate media_template_from_row(const TemplateRow& row, std::uint32_t default_counter,
@@ -56,12 +54,12 @@ struct CounterStart {
 std::optional<CounterStart> parse_counter_text(std::string_view text);
 
 // "Default" (the kind's built-in template) first, then the saved presets in their order.
-std::vector<TemplatePreset> preset_rows(const Settings& settings, EditorKind kind);
+std::vector<TemplatePreset> preset_rows(const Settings& settings, MediaType kind);
 // The last preset equal to the row in everything but the counter's start value.
-std::optional<std::size_t> matching_preset_index(const Settings& settings, const TemplateRow& row, EditorKind kind);
+std::optional<std::size_t> matching_preset_index(const Settings& settings, const TemplateRow& row, MediaType kind);
 
-TemplatePreview template_preview(const TemplateRow& row, EditorKind kind, const std::string& project);
-TemplatePreview template_preview(const TemplateRow& row, EditorKind kind, const std::string& project,
+TemplatePreview template_preview(const TemplateRow& row, MediaType kind, const std::string& project);
+TemplatePreview template_preview(const TemplateRow& row, MediaType kind, const std::string& project,
                                  const LocalDateTime& now);
 
 // "Ignore folders: ..." when the folder rules do not parse, else empty.

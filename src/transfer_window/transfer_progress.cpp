@@ -13,12 +13,13 @@
 namespace reelwarden::transfer {
 namespace {
 
-// The file kinds the window shows are the template slots: 0 photo, 1 video, 2 audio.
-std::uint8_t group_of(MediaKind kind) { return plan::template_slot(kind); }
-
-std::string_view group_word(std::uint8_t group) {
-    static constexpr std::string_view words[] = {"Photo", "Video", "Audio"};
-    return group < 3 ? words[group] : std::string_view{};
+std::string_view group_word(MediaType group) {
+    switch (group) {
+        case MediaType::Photo: return "Photo";
+        case MediaType::Video: return "Video";
+        case MediaType::Audio: return "Audio";
+    }
+    return {};
 }
 
 // The row's name: the source's, or "source → copy" when a template renamed the copy.
@@ -36,9 +37,9 @@ std::string extension_of(std::string_view name) {
     return extension;
 }
 
-std::int32_t& remaining_of(TransferProgress& progress, std::uint8_t group) {
-    if (group == 1) return progress.remaining_videos;
-    if (group == 2) return progress.remaining_audio;
+std::int32_t& remaining_of(TransferProgress& progress, MediaType group) {
+    if (group == MediaType::Video) return progress.remaining_videos;
+    if (group == MediaType::Audio) return progress.remaining_audio;
     return progress.remaining_photos;
 }
 
@@ -62,7 +63,7 @@ TransferProgress make_transfer_progress(const TransferRequest& request, std::chr
     progress.read_back = request.verification == Verification::SourceAndDestination && !request.move_files;
     for (std::size_t i = 0; i < plan.primary.size(); ++i) {
         const plan::PlannedFile& entry = plan.primary[i];
-        const std::uint8_t group = group_of(entry.source.kind);
+        const MediaType group = media_type_of(entry.source.kind);
         const bool needed = plan.needs_copy(i);
         progress.file_groups.push_back(group);
         progress.file_sizes.push_back(entry.source.size);
@@ -97,7 +98,7 @@ std::vector<FileRowText> initial_file_rows(const TransferRequest& request) {
     std::vector<FileRowText> rows;
     for (std::size_t i = 0; i < request.plan.primary.size(); ++i) {
         const plan::PlannedFile& entry = request.plan.primary[i];
-        FileRowText row{row_name(entry), format_bytes(entry.source.size), {}, group_of(entry.source.kind)};
+        FileRowText row{row_name(entry), format_bytes(entry.source.size), {}, media_type_of(entry.source.kind)};
         for (std::size_t d = 0; d < destinations; ++d)
             row.cells.push_back(lists[d][i].already_there
                                     ? FileCell{"Skipped · already there", 0.0F, CellState::skipped}

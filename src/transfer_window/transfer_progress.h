@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/media_type.h"
 #include "transfer/transfer_events.h"
 #include "transfer/transfer_request.h"
 
@@ -32,7 +33,7 @@ struct FileRowText {
     std::string name;  // the source name, or "source → copy" when the copy is named otherwise
     std::string size;
     std::vector<FileCell> cells;  // the disk destinations in plan order, then the cloud ones in request order
-    int kind = 0;                 // 0 photo, 1 video, 2 audio
+    MediaType kind = MediaType::Photo;
     bool operator==(const FileRowText&) const = default;
 };
 
@@ -64,7 +65,7 @@ struct TransferProgress {
     std::vector<std::string> destination_names;  // every name of the request
     std::vector<std::string> cloud_names;
     // Per file of the primary list.
-    std::vector<std::uint8_t> file_groups;  // 0 photo, 1 video, 2 audio
+    std::vector<MediaType> file_groups;
     std::vector<std::uint64_t> file_sizes;
     std::vector<std::string> file_names;
     std::vector<bool> file_needed;
@@ -128,7 +129,7 @@ struct CurrentFileText {
     std::string extension;  // in capitals
     std::string detail;     // "Video · 12 MB · file 2 of 5"
     std::string next_file;  // "Next: {}", or empty
-    int kind = 0;
+    MediaType kind = MediaType::Photo;
     bool operator==(const CurrentFileText&) const = default;
 };
 

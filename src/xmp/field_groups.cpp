@@ -70,31 +70,23 @@ FieldGroup production_group(std::span<const SlateEntry> entries) {
 
 }  // namespace
 
-MediaGroup media_group_of(MediaKind kind) {
-    switch (kind) {
-        case MediaKind::Video: return MediaGroup::Video;
-        case MediaKind::Audio: return MediaGroup::Audio;
-        default: return MediaGroup::Photos;
-    }
-}
-
-std::vector<FieldGroup> metadata_fields_for_kind(MediaGroup media) {
+std::vector<FieldGroup> metadata_fields_for_kind(MediaType media) {
     std::vector<FieldGroup> groups;
-    if (media == MediaGroup::Video) groups.push_back(production_group(video_slate));
-    if (media == MediaGroup::Audio) groups.push_back(production_group(audio_slate));
+    if (media == MediaType::Video) groups.push_back(production_group(video_slate));
+    if (media == MediaType::Audio) groups.push_back(production_group(audio_slate));
     const auto iptc = iptc_field_groups();
     for (std::size_t i = 0; i < iptc.size(); ++i) {
-        const std::string_view label = media == MediaGroup::Photos ? iptc[i].label : clip_group_labels[i];
+        const std::string_view label = media == MediaType::Photo ? iptc[i].label : clip_group_labels[i];
         groups.push_back({std::string(group_keys[i]), std::string(label), "",
                           std::vector<MetadataField>(iptc[i].fields.begin(), iptc[i].fields.end())});
     }
     return groups;
 }
 
-std::vector<ThumbnailTokenRow> thumbnail_token_rows(MediaGroup media) {
+std::vector<ThumbnailTokenRow> thumbnail_token_rows(MediaType media) {
     std::span<const std::string_view> keys = photo_tokens;
-    if (media == MediaGroup::Video) keys = video_tokens;
-    if (media == MediaGroup::Audio) keys = audio_tokens;
+    if (media == MediaType::Video) keys = video_tokens;
+    if (media == MediaType::Audio) keys = audio_tokens;
     std::vector<ThumbnailTokenRow> rows;
     for (const std::string_view key : keys)
         for (const Token& token : thumbnail_tokens)

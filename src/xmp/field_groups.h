@@ -7,12 +7,10 @@
 #include <vector>
 
 #include "base/media_kind.h"
+#include "base/media_type.h"
 #include "xmp/fields.h"
 
 namespace reelwarden::xmp {
-
-enum class MediaGroup : std::uint8_t { Photos = 0, Video = 1, Audio = 2 };
-MediaGroup media_group_of(MediaKind kind);
 
 struct FieldGroup {
     std::string key;  // "production", "content", "preferences", "location", "creator", "copyright"
@@ -22,7 +20,7 @@ struct FieldGroup {
 };
 
 // Photos: the five IPTC groups; video and audio: the production group first, with their own slate fields.
-std::vector<FieldGroup> metadata_fields_for_kind(MediaGroup group);
+std::vector<FieldGroup> metadata_fields_for_kind(MediaType group);
 
 struct ThumbnailTokenRow {
     std::string description;
@@ -32,6 +30,6 @@ struct ThumbnailTokenRow {
 };
 
 // The tokens a thumbnail text of the media group can show, in the order the token list offers them.
-std::vector<ThumbnailTokenRow> thumbnail_token_rows(MediaGroup group);
+std::vector<ThumbnailTokenRow> thumbnail_token_rows(MediaType group);
 
 }  // namespace reelwarden::xmp

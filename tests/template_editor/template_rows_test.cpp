@@ -9,9 +9,11 @@ namespace {
 
 const LocalDateTime march_7{2024, 3, 7, 14, 30, 0, 0};
 
-TemplateRow default_row(EditorKind kind) {
+TemplateRow default_row(MediaType kind) {
     const MediaTemplates defaults;
-    return media_template_to_row(kind == 1 ? defaults.video : kind == 2 ? defaults.audio : defaults.photos);
+    return media_template_to_row(kind == MediaType::Video   ? defaults.video
+                                 : kind == MediaType::Audio ? defaults.audio
+                                                            : defaults.photos);
 }
 
 TEST(TemplateRow, RoundTripsATemplate) {
@@ -33,7 +35,7 @@ TEST(TemplateRow, RoundTripsATemplate) {
 }
 
 TEST(TemplateRow, TextsLoseSurroundingSpace) {
-    TemplateRow row = default_row(0);
+    TemplateRow row = default_row(MediaType::Photo);
     row.folder = "  {year4} ";
     row.name = "\t{counter}\n";
     row.skip_files = " .xml ";
@@ -79,28 +81,29 @@ TEST(ParseCounterText, Table) {
         EXPECT_EQ(parse_counter_text(c.text), c.start);
     }
     for (const char* bad : {"1234567890", "-1", "1 2", ""}) {
-        TemplateRow row = default_row(0);
+        TemplateRow row = default_row(MediaType::Photo);
         row.counter_text = bad;
         const MediaTemplate tpl = media_template_from_row(row, 1, 3);
         EXPECT_EQ(tpl.counter, 1u);
         EXPECT_EQ(tpl.counter_digits, 3u);
         row.rename = true;
-        EXPECT_EQ(template_preview(row, 0, "P", march_7).name_error, "The counter must be a number of up to 9 digits.");
+        EXPECT_EQ(template_preview(row, MediaType::Photo, "P", march_7).name_error,
+                  "The counter must be a number of up to 9 digits.");
         EXPECT_FALSE(template_row_is_valid(row));
     }
 }
 
 TEST(TemplatePreview, DefaultsAndCameraNames) {
-    EXPECT_EQ(template_preview(default_row(0), 0, "P", march_7),
+    EXPECT_EQ(template_preview(default_row(MediaType::Photo), MediaType::Photo, "P", march_7),
               (TemplatePreview{"2024/03 March/P", "", "_DSC8983.ARW (the camera's names)", ""}));
-    EXPECT_EQ(template_preview(default_row(1), 1, "P", march_7),
+    EXPECT_EQ(template_preview(default_row(MediaType::Video), MediaType::Video, "P", march_7),
               (TemplatePreview{"P/2024-03-07/Video", "", "C0001.MP4 (the camera's names)", ""}));
-    TemplateRow renamed = default_row(0);
+    TemplateRow renamed = default_row(MediaType::Photo);
     renamed.rename = true;
-    EXPECT_EQ(template_preview(renamed, 0, "P", march_7).name_preview, "20240307_001.ARW");
+    EXPECT_EQ(template_preview(renamed, MediaType::Photo, "P", march_7).name_preview, "20240307_001.ARW");
     renamed.name = "{model}_{ counter }_{source}";
     renamed.counter_text = "0042";
-    EXPECT_EQ(template_preview(renamed, 2, "P", march_7).name_preview, "F6_0042_Untitled.WAV");
+    EXPECT_EQ(template_preview(renamed, MediaType::Audio, "P", march_7).name_preview, "F6_0042_Untitled.WAV");
 }
 
 TEST(TemplatePreview, FolderChoices) {
@@ -116,35 +119,36 @@ TEST(TemplatePreview, FolderChoices) {
         {true, KeepCameraFolders, "2024/03 March/P/<camera folder>"},
     };
     for (const Case& c : cases) {
-        TemplateRow row = default_row(0);
+        TemplateRow row = default_row(MediaType::Photo);
         row.into_folder = c.into_folder;
         row.structure = c.structure;
-        EXPECT_EQ(template_preview(row, 0, "P", march_7).folder_preview, c.preview);
+        EXPECT_EQ(template_preview(row, MediaType::Photo, "P", march_7).folder_preview, c.preview);
     }
 }
 
 TEST(TemplatePreview, ErrorsLeaveTheOtherTexts) {
-    TemplateRow row = default_row(0);
+    TemplateRow row = default_row(MediaType::Photo);
     row.folder = "{nope}";
     row.rename = true;
-    EXPECT_EQ(template_preview(row, 0, "P", march_7),
+    EXPECT_EQ(template_preview(row, MediaType::Photo, "P", march_7),
               (TemplatePreview{"", "Folder template: unknown variable {nope}.", "20240307_001.ARW", ""}));
     EXPECT_FALSE(template_row_is_valid(row));
-    row = default_row(0);
+    row = default_row(MediaType::Photo);
     row.rename = true;
     row.name = "{year4}/x";
-    EXPECT_EQ(template_preview(row, 0, "P", march_7).name_error, "Rename as: a file name can't contain '/' or '\\'.");
+    EXPECT_EQ(template_preview(row, MediaType::Photo, "P", march_7).name_error,
+              "Rename as: a file name can't contain '/' or '\\'.");
     EXPECT_FALSE(template_row_is_valid(row));
     row.rename = false;  // the Rename-as text is not used then
     EXPECT_TRUE(template_row_is_valid(row));
-    row = default_row(0);
+    row = default_row(MediaType::Photo);
     row.folder = "a/../b";
-    EXPECT_EQ(template_preview(row, 0, "P", march_7).folder_error,
+    EXPECT_EQ(template_preview(row, MediaType::Photo, "P", march_7).folder_error,
               "Folder template: '..' is not allowed in a folder name.");
 }
 
 TEST(SkipRulesErrorText, OnlyFolderRulesAreRefused) {
-    TemplateRow row = default_row(0);
+    TemplateRow row = default_row(MediaType::Photo);
     row.skip_folders = "AVCHD<2XB";
     EXPECT_EQ(skip_rules_error_text(row), "Ignore folders: \u201C2XB\u201D isn't a size (e.g. 2MB).");
     EXPECT_FALSE(template_row_is_valid(row));
@@ -161,22 +165,22 @@ TEST(Presets, DefaultFirstThenSaved) {
     saved.counter = 5;
     settings.ingest.presets.photos = {{"Rename", saved}, {"Again", saved}};
     settings.ingest.presets.video = {{"Video one", MediaTemplates{}.video}};
-    const auto photos = preset_rows(settings, 0);
+    const auto photos = preset_rows(settings, MediaType::Photo);
     ASSERT_EQ(photos.size(), 3u);
     EXPECT_EQ(photos[0].name, "Default");
     EXPECT_EQ(photos[0].template_, MediaTemplates{}.photos);
     EXPECT_EQ(photos[2].name, "Again");
-    EXPECT_EQ(preset_rows(settings, 2).size(), 1u);
+    EXPECT_EQ(preset_rows(settings, MediaType::Audio).size(), 1u);
 
     // Equal apart from the counter start: the later of two equal presets.
     TemplateRow row = media_template_to_row(saved);
     row.counter_text = "017";
-    EXPECT_EQ(matching_preset_index(settings, row, 0), 2u);
+    EXPECT_EQ(matching_preset_index(settings, row, MediaType::Photo), 2u);
     row.counter_text = "0017";
-    EXPECT_EQ(matching_preset_index(settings, row, 0), std::nullopt);
-    EXPECT_EQ(matching_preset_index(settings, default_row(0), 0), 0u);
+    EXPECT_EQ(matching_preset_index(settings, row, MediaType::Photo), std::nullopt);
+    EXPECT_EQ(matching_preset_index(settings, default_row(MediaType::Photo), MediaType::Photo), 0u);
     // Video matches its saved preset, which equals the built-in one, at the higher index.
-    EXPECT_EQ(matching_preset_index(settings, default_row(1), 1), 1u);
+    EXPECT_EQ(matching_preset_index(settings, default_row(MediaType::Video), MediaType::Video), 1u);
 }
 
 TEST(TemplateRow, SamplePhotoItem) {

@@ -99,8 +99,8 @@ TEST(TransferStart, ModelAndRowsFollowThePlan) {
     EXPECT_EQ(rows[0].name, "C0001.MP4 → Interview_0001.MP4");
     EXPECT_EQ(rows[1].name, "A.JPG");
     EXPECT_EQ(rows[0].size, "1 MB");
-    EXPECT_EQ(rows[0].kind, 1);
-    EXPECT_EQ(rows[2].kind, 2);
+    EXPECT_EQ(rows[0].kind, MediaType::Video);
+    EXPECT_EQ(rows[2].kind, MediaType::Audio);
     EXPECT_EQ(rows[0].cells, (std::vector<FileCell>{{"Waiting", 0.0F, CellState::waiting},
                                                     {"Skipped · already there", 0.0F, CellState::skipped},
                                                     {"Waiting", 0.0F, CellState::waiting},
@@ -146,7 +146,7 @@ TEST(TransferPump, FileStartNamesTheFileAndTheNextNeededOne) {
     EXPECT_EQ(first.extension, "ARW");
     EXPECT_EQ(first.detail, "Photo · 2 MB · file 1 of 3");
     EXPECT_EQ(first.next_file, "Next: B.MP4");
-    EXPECT_EQ(first.kind, 0);
+    EXPECT_EQ(first.kind, MediaType::Photo);
     EXPECT_EQ(apply_file_started(progress, {"B.MP4", 1}).next_file, "Next: .hidden");
     const auto last = apply_file_started(progress, {".hidden", 3});
     EXPECT_EQ(last.extension, "");

@@ -19,13 +19,13 @@ std::size_t field_count(const std::vector<FieldGroup>& groups) {
 }  // namespace
 
 TEST(FieldGroups, PhotosGetTheIptcGroupsAndClipsTheirProductionGroupFirst) {
-    const auto photos = metadata_fields_for_kind(MediaGroup::Photos);
+    const auto photos = metadata_fields_for_kind(MediaType::Photo);
     ASSERT_EQ(photos.size(), 5u);
     EXPECT_EQ(photos[0].label, "Image content");
     EXPECT_EQ(photos[0].key, "content");
     EXPECT_EQ(field_count(photos), 31u);
 
-    const auto video = metadata_fields_for_kind(MediaGroup::Video);
+    const auto video = metadata_fields_for_kind(MediaType::Video);
     ASSERT_EQ(video.size(), 6u);
     EXPECT_EQ(field_count(video), 37u);
     EXPECT_EQ(video[0].hint, "from file \u00B7 saved to sidecar");
@@ -35,22 +35,22 @@ TEST(FieldGroups, PhotosGetTheIptcGroupsAndClipsTheirProductionGroupFirst) {
     EXPECT_TRUE(video[0].fields[2].pair_with_next);
     EXPECT_EQ(video[1].label, "Content");
 
-    const auto audio = metadata_fields_for_kind(MediaGroup::Audio);
+    const auto audio = metadata_fields_for_kind(MediaType::Audio);
     EXPECT_EQ(keys_of(audio[0]),
               (std::vector<std::string>{"production", "slate_scene", "slate_take", "reel", "good_take", "note"}));
     EXPECT_EQ(audio[0].fields[3].label, "Tape");
     EXPECT_EQ(metadata_field_by_key("reel")->label, "Reel");
     EXPECT_FALSE(metadata_field_by_key("slate_scene")->pair_with_next);
-    EXPECT_EQ(media_group_of(MediaKind::Raw), MediaGroup::Photos);
-    EXPECT_EQ(media_group_of(MediaKind::Audio), MediaGroup::Audio);
+    EXPECT_EQ(media_type_of(MediaKind::Raw), MediaType::Photo);
+    EXPECT_EQ(media_type_of(MediaKind::Audio), MediaType::Audio);
 }
 
-TEST(FieldGroups, TokenRowsPerMediaGroup) {
-    EXPECT_EQ(thumbnail_token_rows(MediaGroup::Photos).size(), 10u);
-    const auto video = thumbnail_token_rows(MediaGroup::Video);
+TEST(FieldGroups, TokenRowsPerMediaType) {
+    EXPECT_EQ(thumbnail_token_rows(MediaType::Photo).size(), 10u);
+    const auto video = thumbnail_token_rows(MediaType::Video);
     ASSERT_EQ(video.size(), 14u);
     EXPECT_EQ(video[0], (ThumbnailTokenRow{"File name with extension (_DSC9011.ARW)", "Filename", "filename"}));
-    const auto audio = thumbnail_token_rows(MediaGroup::Audio);
+    const auto audio = thumbnail_token_rows(MediaType::Audio);
     ASSERT_EQ(audio.size(), 13u);
     EXPECT_EQ(audio.back().key, "circled");
 }

@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 
 #include "base/count_text.h"
+#include "base/media_type.h"
 #include "base/path_text.h"
 #include "desktop/qt_text.h"
 #include "ingest_window/ingest_preview.h"
@@ -86,7 +87,7 @@ void IngestUi::refresh() {
     std::vector<PreviewRow> rows;
     if (preview) {
         for (const plan::PreviewLine& line : preview->lines)
-            rows.push_back({.kind = line.kind,
+            rows.push_back({.kind = media_type_indices.index_of(line.kind),
                             .label = desktop::qt_text(line.label),
                             .files = desktop::qt_text(line.files),
                             .template_text = desktop::qt_text(line.template_text),

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "base/format_bytes.h"
+#include "base/media_type.h"
 #include "base/path_text.h"
 #include "camera/card_scan.h"
 #include "desktop/qt_text.h"
@@ -153,7 +154,7 @@ void IngestSourceCard::source_summary() {
         bytes += file.size;
         if (!plan::is_media_file(file)) continue;
         ++count;
-        ++counts[static_cast<std::size_t>(plan::media_type_of(file.kind))];
+        ++counts[static_cast<std::size_t>(media_type_indices.index_of(media_type_of(file.kind)))];
     }
     const std::string count_text = fmt::format("{} files", count);
     w.set_source_summary(

@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include "base/media_type.h"
 #include "base/text.h"
 #include "desktop/qt_text.h"
 #include "preferences_window/metadata_summary.h"
@@ -208,7 +209,7 @@ void Prefs::choose_text_kind(int kind) {
 
 std::vector<TextTokenValue> text_token_rows(int kind) {
     std::vector<TextTokenValue> rows;
-    for (const auto& token : xmp::thumbnail_token_rows(static_cast<xmp::MediaGroup>(prefs::clamp_kind(kind))))
+    for (const auto& token : xmp::thumbnail_token_rows(media_type_nearest(kind)))
         rows.push_back(
             {desktop::qt_text(token.description), desktop::qt_text(token.label), desktop::qt_text(token.key)});
     return rows;

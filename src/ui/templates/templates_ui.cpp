@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/logging.h"
+#include "base/media_type.h"
 #include "base/text.h"
 #include "desktop/qt_text.h"
 #include "plan/pathtpl.h"
@@ -13,15 +14,14 @@
 namespace reelwarden::templates_ui {
 namespace {
 
-EditorKind clamped(int kind) { return static_cast<EditorKind>(std::clamp(kind, 0, 2)); }
-
 std::vector<TemplatePreset>& saved_presets(Settings& settings, int kind) {
     auto& presets = settings.ingest.presets;
-    switch (clamped(kind)) {
-        case 1: return presets.video;
-        case 2: return presets.audio;
-        default: return presets.photos;
+    switch (media_type_nearest(kind)) {
+        case MediaType::Photo: return presets.photos;
+        case MediaType::Video: return presets.video;
+        case MediaType::Audio: return presets.audio;
     }
+    return presets.photos;
 }
 
 QList<ui::TokenEntry> palette_rows() {
@@ -38,14 +38,15 @@ QString counter_reset_text(const QString& counter) {
 
 QStringList preset_names(const Settings& settings, const ui::TemplateRowValue& row, int kind) {
     QStringList names;
-    for (const auto& preset : preset_rows(settings, clamped(kind))) names.append(desktop::qt_text(preset.name));
-    if (!matching_preset_index(settings, row.row(), clamped(kind))) names.append(QStringLiteral("Custom"));
+    for (const auto& preset : preset_rows(settings, media_type_nearest(kind)))
+        names.append(desktop::qt_text(preset.name));
+    if (!matching_preset_index(settings, row.row(), media_type_nearest(kind))) names.append(QStringLiteral("Custom"));
     return names;
 }
 
 int preset_index(const Settings& settings, const ui::TemplateRowValue& row, int kind) {
-    const auto match = matching_preset_index(settings, row.row(), clamped(kind));
-    return static_cast<int>(match ? *match : preset_rows(settings, clamped(kind)).size());
+    const auto match = matching_preset_index(settings, row.row(), media_type_nearest(kind));
+    return static_cast<int>(match ? *match : preset_rows(settings, media_type_nearest(kind)).size());
 }
 
 bool has_preset(Settings& settings, int kind, int index) {
@@ -54,7 +55,7 @@ bool has_preset(Settings& settings, int kind, int index) {
 
 // The preset's template with the start value that is typed, when one is.
 ui::TemplateRowValue load_preset(const Settings& settings, const ui::TemplateRowValue& row, int kind, int index) {
-    const auto presets = preset_rows(settings, clamped(kind));
+    const auto presets = preset_rows(settings, media_type_nearest(kind));
     if (index < 0 || static_cast<std::size_t>(index) >= presets.size()) return row;
     MediaTemplate chosen = presets[static_cast<std::size_t>(index)].template_;
     if (const auto typed = parse_counter_text(row.row().counter_text)) chosen.counter = typed->value;
@@ -90,7 +91,12 @@ void delete_preset(Settings& settings, const std::optional<std::filesystem::path
 
 MediaTemplate builtin_media_template(int kind) {
     const MediaTemplates builtin;
-    return kind == 1 ? builtin.video : kind >= 2 ? builtin.audio : builtin.photos;
+    switch (media_type_nearest(kind)) {
+        case MediaType::Photo: return builtin.photos;
+        case MediaType::Video: return builtin.video;
+        case MediaType::Audio: return builtin.audio;
+    }
+    return builtin.photos;
 }
 
 void save_settings(const std::optional<std::filesystem::path>& settings_path, const Settings& settings) {
@@ -110,7 +116,8 @@ void setup(ui::TemplateSamples& samples, std::shared_ptr<Settings> settings,
            std::optional<std::filesystem::path> settings_path) {
     ui::TemplateHandlers handlers;
     handlers.preview = [](const ui::TemplateRowValue& row, int kind, const QString& project) {
-        return ui::TemplatePreviewValue(template_preview(row.row(), clamped(kind), desktop::utf8_text(project)));
+        return ui::TemplatePreviewValue(
+            template_preview(row.row(), media_type_nearest(kind), desktop::utf8_text(project)));
     };
     handlers.preset_names = [settings](const ui::TemplateRowValue& row, int kind) {
         return preset_names(*settings, row, kind);

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "base/format_bytes.h"
+#include "base/media_type.h"
 #include "base/logging.h"
 #include "base/text.h"
 #include "desktop/qt_text.h"
@@ -195,7 +196,7 @@ void TransferController::apply_event(const transfer::TransferEvent& event) {
     } else if (const auto* started = std::get_if<transfer::event::FileStarted>(&event)) {
         const transfer::CurrentFileText text = transfer::apply_file_started(progress, *started);
         window_.set_current_file_name(desktop::qt_text(text.name));
-        window_.set_current_file_kind(text.kind);
+        window_.set_current_file_kind(media_type_indices.index_of(text.kind));
         window_.set_current_file_extension(desktop::qt_text(text.extension));
         window_.set_current_file_detail(desktop::qt_text(text.detail));
         window_.set_next_file_text(desktop::qt_text(text.next_file));

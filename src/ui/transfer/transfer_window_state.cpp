@@ -1,5 +1,6 @@
 #include "ui/transfer/transfer_window_state.h"
 
+#include "base/media_type.h"
 #include "desktop/qt_text.h"
 
 namespace reelwarden::ui {
@@ -13,7 +14,8 @@ FileRowsModel::FileRowsModel(const std::vector<transfer::FileRowText>& rows, QOb
         for (const transfer::FileCell& cell : row.cells) cells.push_back(status_row(cell));
         statuses->set_rows(std::move(cells));
         statuses_.push_back(statuses);
-        data.push_back({desktop::qt_text(row.name), desktop::qt_text(row.size), statuses, row.kind});
+        data.push_back(
+            {desktop::qt_text(row.name), desktop::qt_text(row.size), statuses, media_type_indices.index_of(row.kind)});
     }
     set_rows(std::move(data));
 }

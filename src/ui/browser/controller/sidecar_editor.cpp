@@ -65,7 +65,7 @@ SidecarFieldRow SidecarEditorController::field_row(const xmp::MetadataField& fie
 }
 
 std::vector<std::optional<std::string>> SidecarEditorController::field_row_keys() const {
-    const auto groups = edit_ ? edit_->groups : xmp::metadata_fields_for_kind(xmp::MediaGroup::Photos);
+    const auto groups = edit_ ? edit_->groups : xmp::metadata_fields_for_kind(MediaType::Photo);
     std::vector<std::optional<std::string>> keys;
     for (const xmp::FieldGroup& group : groups) {
         keys.emplace_back();
@@ -125,8 +125,7 @@ void SidecarEditorController::load_sidecar_editor() {
         }
         if (kind == MediaKind::Video || kind == MediaKind::Audio) values.insert(file_values.begin(), file_values.end());
         edit_ = EditorState{
-            sidecar,  xmp::metadata_fields_for_kind(xmp::media_group_of(kind)), index, values, values, sheet->id,
-            read_only};
+            sidecar, xmp::metadata_fields_for_kind(media_type_of(kind)), index, values, values, sheet->id, read_only};
         window().set_sidecar_read_only(read_only);
         rebuild_field_rows();
     }

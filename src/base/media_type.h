@@ -1,0 +1,18 @@
+#pragma once
+// What the windows sort media into: raw and JPEG files are both photos.
+#include <cstdint>
+
+#include "base/index_table.h"
+#include "base/media_kind.h"
+
+namespace reelwarden {
+
+enum class MediaType : std::uint8_t { Photo, Video, Audio };
+MediaType media_type_of(MediaKind kind);
+
+// The windows' ints for the types: 0 photos, 1 video, 2 audio.
+inline constexpr IndexTable media_type_indices{MediaType::Photo, MediaType::Video, MediaType::Audio};
+// The type of a kind tab's index; an index past either end gives the nearest type.
+MediaType media_type_nearest(int index);
+
+}  // namespace reelwarden
