@@ -6,12 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "base/index_table.h"
 #include "clock/time_shift.h"
 #include "plan/plan.h"
 #include "settings/ingest.h"
 #include "settings/sections.h"
 
 namespace reelwarden::transfer {
+
+// What the source is, for the picture the windows show of it.
+enum class SourceKind : std::uint8_t { Drive, MemoryCard, Folder };
+// The windows' ints for it: 0 a drive, 1 a memory card, 2 a folder.
+inline constexpr IndexTable source_kind_indices{SourceKind::Drive, SourceKind::MemoryCard, SourceKind::Folder};
 
 // A cloud account the run's files go to.
 struct CloudDestination {
@@ -35,7 +41,7 @@ struct TransferRequest {
     std::optional<std::filesystem::path> log_folder;  // the local transfer-log folder; none: no local log
     std::vector<CloudDestination> cloud_destinations;
     std::uint64_t batch = 0;  // the upload batch of the run's cloud jobs
-    int source_kind = 0;      // 0 a drive, 1 a memory card, 2 a folder: the picture the window shows
+    SourceKind source_kind = SourceKind::Drive;
     OpenMode open_mode = OpenMode::AfterIngest;
     bool open_in_background = false;
     bool unmount_after = false;

@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     transfer::TransferRequest request;
     request.source_root = card;
     request.source_name = "A001";
-    request.source_kind = 1;
+    request.source_kind = transfer::SourceKind::MemoryCard;
     request.destination_names = {"Shuttle A", "Shuttle B"};
     request.plan = reelwarden::testing::plan_for(files, dir / "Shuttle A", backup);
     request.plan.primary[3].dest_path = request.plan.primary[3].dest_path.parent_path() / "Interview_0001.MP4";

@@ -34,6 +34,11 @@ std::string volume_display_name(const IngestSource& source) {
     return source.subfolder ? fmt::format("{} \u203a {}", name, *source.subfolder) : name;
 }
 
+transfer::SourceKind source_kind_of(const IngestSource& source) {
+    if (!source.volume) return transfer::SourceKind::Folder;
+    return source.volume->card ? transfer::SourceKind::MemoryCard : transfer::SourceKind::Drive;
+}
+
 std::filesystem::path scan_path(const IngestSource& source) {
     return source.subfolder ? source.path / *source.subfolder : source.path;
 }

@@ -8,6 +8,7 @@
 #include "clock/capture_info.h"
 #include "clock/clock.h"
 #include "plan/plan.h"
+#include "transfer/transfer_request.h"
 #include "volumes/volumes.h"
 
 namespace reelwarden::ui {
@@ -29,6 +30,9 @@ std::string volume_display_name(const IngestSource& source);
 
 // The label of a labelled volume, else the path's last name: the name override rules match.
 std::string source_short_name(const IngestSource& source);
+
+// A folder unless a listed volume, which is a memory card or a drive.
+transfer::SourceKind source_kind_of(const IngestSource& source);
 
 // Where the scan reads: the path with its subfolder.
 std::filesystem::path scan_path(const IngestSource& source);

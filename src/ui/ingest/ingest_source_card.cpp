@@ -123,7 +123,7 @@ void IngestSourceCard::source_summary() {
     const IngestSource& s = *source_;
     w.set_has_source(true);
     w.set_source_name(desktop::qt_text(volume_display_name(s)));
-    w.set_source_kind(!s.volume ? 2 : s.volume->card ? 1 : 0);
+    w.set_source_kind(transfer::source_kind_indices.index_of(source_kind_of(s)));
     w.set_source_is_volume(s.volume.has_value());
     w.set_source_label(desktop::qt_text(source_short_name(s)));
     w.set_source_folder(desktop::qt_text(s.subfolder.value_or("")));

@@ -101,7 +101,7 @@ void IngestJobs::start_ingest() {
         header.log_folder = ui_.settings_path()->parent_path() / "logs";
     header.time_shifts = ui_.time_shift().time_shifts();
     header.batch = cloud && upload_queue_ ? upload_queue_->new_batch() : 0;
-    header.source_kind = w.source_kind();
+    header.source_kind = source_kind_of(*source);
     header.open_mode = snapshot.open_mode;
     header.open_in_background = snapshot.open_in_background;
     header.unmount_after = snapshot.unmount_after;

@@ -99,7 +99,7 @@ void TransferController::prepare_run(const transfer::TransferRequest& request) {
 
     std::uint64_t source_bytes = 0;
     for (const plan::ScannedFile& file : request.source_files) source_bytes += file.size;
-    window_.set_source_kind(request.source_kind);
+    window_.set_source_kind(transfer::source_kind_indices.index_of(request.source_kind));
     window_.set_source_name(desktop::qt_text(request.source_name));
     window_.set_source_detail(
         desktop::qt_text(fmt::format("{} · {} files", format_bytes(source_bytes), request.plan.primary.size())));
