@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/index_table.h"
 #include "base/media_type.h"
 #include "transfer/transfer_events.h"
 #include "transfer/transfer_request.h"
@@ -17,10 +18,16 @@
 namespace reelwarden::transfer {
 
 // The window's status kinds: the colour, icon or spinner of a status text.
-enum class StatusKind : std::uint8_t { busy = 0, success = 1, warning = 2, error = 3, paused = 4 };
+enum class StatusKind : std::uint8_t { busy, success, warning, error, paused };
+// The window's ints for them.
+inline constexpr IndexTable status_kind_indices{StatusKind::busy, StatusKind::success, StatusKind::warning,
+                                                StatusKind::error, StatusKind::paused};
 
-// The state of one file on one destination: 0 waiting, 1 in progress, 2 done, 3 skipped, 4 failed, 5 not done.
-enum class CellState : std::uint8_t { waiting = 0, in_progress = 1, done = 2, skipped = 3, failed = 4, not_done = 5 };
+// The state of one file on one destination.
+enum class CellState : std::uint8_t { waiting, in_progress, done, skipped, failed, not_done };
+// The window's ints for them.
+inline constexpr IndexTable cell_state_indices{CellState::waiting, CellState::in_progress, CellState::done,
+                                               CellState::skipped, CellState::failed,      CellState::not_done};
 
 struct FileCell {
     std::string text;

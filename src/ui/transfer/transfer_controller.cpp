@@ -31,7 +31,7 @@ transfer::DestinationCard card_of(const DestinationCardRow& row) {
             desktop::utf8_text(row.status),
             desktop::utf8_text(row.summary),
             static_cast<float>(row.progress),
-            static_cast<transfer::StatusKind>(row.state)};
+            transfer::status_kind_indices.at(row.state).value_or(transfer::StatusKind::busy)};
 }
 
 bool is_folder(const std::filesystem::path& path) {
@@ -44,11 +44,10 @@ void mark_unreached(FileRowsModel& rows, std::size_t disk) {
     for (int row = 0; row < rows.rowCount(); ++row) {
         const StatusListModel* cells = rows.statuses(row);
         for (std::size_t i = 0; i < std::min<std::size_t>(cells->rows().size(), disk); ++i) {
-            const int state = cells->rows()[i].state;
-            if (state == static_cast<int>(transfer::CellState::waiting) ||
-                state == static_cast<int>(transfer::CellState::in_progress))
+            const transfer::CellState state = file_cell(cells->rows()[i]).state;
+            if (state == transfer::CellState::waiting || state == transfer::CellState::in_progress)
                 rows.set_status(row, static_cast<int>(i),
-                                {QStringLiteral("Not copied"), 0.0, static_cast<int>(transfer::CellState::not_done)});
+                                status_row({"Not copied", 0.0F, transfer::CellState::not_done}));
         }
     }
 }
@@ -212,7 +211,7 @@ void TransferController::apply_event(const transfer::TransferEvent& event) {
             if (const StatusListModel* cells = window_.file_rows().statuses(row))
                 for (std::size_t i = 0; i < std::min<std::size_t>(cells->rows().size(), progress.destination_count());
                      ++i)
-                    if (cells->rows()[i].state == static_cast<int>(transfer::CellState::in_progress))
+                    if (file_cell(cells->rows()[i]).state == transfer::CellState::in_progress)
                         write_cell(row, i, transfer::progress_cell(progress, i));
         }
     } else if (const auto* result = std::get_if<transfer::event::FileResult>(&event)) {
@@ -236,22 +235,22 @@ void TransferController::refresh_progress_panel() {
     const transfer::ProgressPanel panel = transfer::progress_panel(
         *progress_, static_cast<float>(window_.current_file_progress()), elapsed);
     window_.set_status_text(desktop::qt_text(panel.status_text));
-    window_.set_status_kind(static_cast<int>(panel.status_kind));
+    window_.set_status_kind(transfer::status_kind_indices.index_of(panel.status_kind));
     window_.set_source_state_text(desktop::qt_text(panel.source_state_text));
-    window_.set_source_state(static_cast<int>(panel.source_state));
+    window_.set_source_state(transfer::status_kind_indices.index_of(panel.source_state));
     window_.set_source_note(desktop::qt_text(panel.source_note));
     window_.set_media_counts(media_list(panel.media_counts));
     window_.set_current_file_progress_text(desktop::qt_text(panel.current_file_progress_text));
     window_.set_write_note(desktop::qt_text(panel.write_note));
     window_.destination_cards().set_rows(card_rows(panel.destination_cards));
     if (panel.alert) {
-        window_.set_alert_kind(static_cast<int>(panel.alert->kind));
+        window_.set_alert_kind(transfer::status_kind_indices.index_of(panel.alert->kind));
         window_.set_alert_title(desktop::qt_text(panel.alert->title));
         window_.set_alert_text(desktop::qt_text(panel.alert->text));
     }
     window_.set_footer_title(desktop::qt_text(panel.footer_title));
     window_.set_overall_progress(panel.overall_progress);
-    window_.set_progress_kind(static_cast<int>(panel.progress_kind));
+    window_.set_progress_kind(transfer::status_kind_indices.index_of(panel.progress_kind));
     window_.set_footer_text(desktop::qt_text(panel.footer_text));
     window_.set_footer_note(desktop::qt_text(panel.footer_note));
 }
@@ -261,24 +260,24 @@ void TransferController::show_finish(const transfer::FinishView& view) {
     window_.set_current_file_index(-1);
     window_.set_phase(1);
     window_.set_media_counts({});
-    window_.set_status_kind(static_cast<int>(view.status_kind));
+    window_.set_status_kind(transfer::status_kind_indices.index_of(view.status_kind));
     window_.set_status_text(desktop::qt_text(view.status_text));
-    window_.set_source_state(static_cast<int>(view.source_state));
+    window_.set_source_state(transfer::status_kind_indices.index_of(view.source_state));
     window_.set_source_state_text(desktop::qt_text(view.source_state_text));
     window_.set_source_note(desktop::qt_text(view.source_note));
     window_.set_source_lost(view.source_lost);
     window_.set_activity_title(desktop::qt_text(view.activity_title));
     window_.set_activity_subtitle(desktop::qt_text(view.activity_subtitle));
-    window_.set_outcome_kind(static_cast<int>(view.status_kind));
+    window_.set_outcome_kind(transfer::status_kind_indices.index_of(view.status_kind));
     window_.set_outcome_title(desktop::qt_text(view.outcome_title));
     window_.set_outcome_note(desktop::qt_text(view.outcome_note));
-    window_.set_alert_kind(static_cast<int>(view.alert.kind));
+    window_.set_alert_kind(transfer::status_kind_indices.index_of(view.alert.kind));
     window_.set_alert_title(desktop::qt_text(view.alert.title));
     window_.set_alert_text(desktop::qt_text(view.alert.text));
     window_.set_footer_title(desktop::qt_text(view.footer_title));
     if (view.footer_text) window_.set_footer_text(desktop::qt_text(*view.footer_text));
     if (view.overall_progress) window_.set_overall_progress(*view.overall_progress);
-    window_.set_progress_kind(static_cast<int>(view.progress_kind));
+    window_.set_progress_kind(transfer::status_kind_indices.index_of(view.progress_kind));
     window_.set_footer_note(desktop::qt_text(view.footer_note));
     window_.set_can_retry(view.can_retry);
     window_.set_retry_enabled(view.retry_enabled);
@@ -370,17 +369,17 @@ void TransferController::refresh_transfer_rows() {
         const transfer::CloudOnlyView view = transfer::cloud_only_view(totals, labels);
         window_.set_activity_title(desktop::qt_text(view.activity_title));
         window_.set_activity_subtitle(desktop::qt_text(view.activity_subtitle));
-        window_.set_source_state(static_cast<int>(view.source_state));
+        window_.set_source_state(transfer::status_kind_indices.index_of(view.source_state));
         window_.set_source_state_text(desktop::qt_text(view.source_state_text));
         window_.set_source_note(desktop::qt_text(view.source_note));
         window_.set_footer_title(desktop::qt_text(view.footer_title));
         window_.set_overall_progress(view.overall_progress);
-        window_.set_progress_kind(static_cast<int>(view.progress_kind));
+        window_.set_progress_kind(transfer::status_kind_indices.index_of(view.progress_kind));
         window_.set_footer_text({});
         window_.set_footer_note({});
-        window_.set_status_kind(static_cast<int>(view.status_kind));
+        window_.set_status_kind(transfer::status_kind_indices.index_of(view.status_kind));
         window_.set_status_text(desktop::qt_text(view.status_text));
-        window_.set_outcome_kind(static_cast<int>(view.status_kind));
+        window_.set_outcome_kind(transfer::status_kind_indices.index_of(view.status_kind));
         window_.set_outcome_title(desktop::qt_text(view.outcome_title));
         window_.set_outcome_note(desktop::qt_text(view.outcome_note));
     }
