@@ -6,6 +6,7 @@
 #include <fmt/ranges.h>
 #include <limits>
 
+#include "base/media_type.h"
 #include "base/text.h"
 #include "platform/unicode_case.h"
 #include "project/text_lines.h"
@@ -23,17 +24,9 @@ LineTemplates cell_line_templates(std::uint8_t cell_lines, const TemplateRows& p
     return templates;
 }
 
-int kind_group(MediaKind kind) {
-    switch (kind) {
-        case MediaKind::Video: return 1;
-        case MediaKind::Audio: return 2;
-        default: return 0;
-    }
-}
-
 std::array<std::string, 3> cell_lines(const LineTemplates& templates, const project::MediaItem& item) {
     std::array<std::string, 3> lines;
-    const auto& group = templates[static_cast<std::size_t>(kind_group(item.kind))];
+    const auto& group = templates[static_cast<std::size_t>(media_type_indices.index_of(media_type_of(item.kind)))];
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (!group[i].empty()) lines[i] = project::render_text_line(group[i], item);
     return lines;

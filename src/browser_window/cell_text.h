@@ -19,10 +19,7 @@ using TemplateRows = std::array<std::string, 3>;
 LineTemplates cell_line_templates(std::uint8_t cell_lines, const TemplateRows& photo_rows,
                                   const TemplateRows& video_rows, const TemplateRows& audio_rows);
 
-// 0 photo (raw or JPEG), 1 video, 2 audio: the cell's kind and the template group.
-int kind_group(MediaKind kind);
-
-// The three lines of the item, expanded from its group's templates.
+// The three lines of the item, expanded from its media type's templates (photos, video, audio).
 std::array<std::string, 3> cell_lines(const LineTemplates& templates, const project::MediaItem& item);
 
 // The upper-case extensions of the media files, each once, in file order, joined by "+" ("CR2+JPG").

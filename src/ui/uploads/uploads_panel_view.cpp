@@ -11,6 +11,7 @@
 #include "base/count_text.h"
 #include "base/format_bytes.h"
 #include "base/media_kind.h"
+#include "base/media_type.h"
 #include "desktop/qt_text.h"
 
 namespace reelwarden::ui {
@@ -27,16 +28,10 @@ bool account_ready(const std::vector<CloudAccount>& accounts, const std::string&
     return account == nullptr || account->connected;
 }
 
+// 3: a file of no media type.
 int kind_of(const std::filesystem::path& path) {
     const auto kind = media_kind_of_path(path);
-    if (!kind) return 3;
-    switch (*kind) {
-        case MediaKind::Raw:
-        case MediaKind::Jpeg: return 0;
-        case MediaKind::Video: return 1;
-        case MediaKind::Audio: return 2;
-    }
-    return 3;
+    return kind ? media_type_indices.index_of(media_type_of(*kind)) : 3;
 }
 
 float fraction(std::uint64_t done, std::uint64_t size) {

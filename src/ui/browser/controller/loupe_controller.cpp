@@ -5,6 +5,7 @@
 #include <fmt/ranges.h>
 
 #include "base/logging.h"
+#include "base/media_type.h"
 #include "base/path_text.h"
 #include "base/text.h"
 #include "desktop/qt_text.h"
@@ -136,7 +137,7 @@ void LoupeController::show_item() {
     loupe_->set_current_index(static_cast<int>(loupe.position));
     loupe_->set_item_count(static_cast<int>(loupe.order.size()));
     loupe_->set_file_name(desktop::qt_text(project::file_name_string(item)));
-    loupe_->set_media_kind(rules::kind_group(item.kind));
+    loupe_->set_media_kind(media_type_indices.index_of(media_type_of(item.kind)));
     std::error_code error;
     const auto bytes = std::filesystem::file_size(main_file, error);
     loupe_->set_file_size_kib(error ? 0 : static_cast<int>(bytes / 1024));

@@ -89,7 +89,7 @@ CellData SheetsController::item_cell(const ContactSheet& sheet, std::size_t inde
     }
     cell.extension = desktop::qt_text(rules::item_extensions_text(item.files));
     cell.duration = desktop::qt_text(rules::duration_text(item.duration));
-    cell.kind = rules::kind_group(item.kind);
+    cell.kind = media_type_indices.index_of(media_type_of(item.kind));
     cell.circled = rules::shows_circled(item);
     cell.color_label = item.color_label;
     cell.rating = item.rating;
