@@ -5,27 +5,29 @@
 
 namespace reelwarden::browser {
 
+SortColumn sort_column_at(int index) { return sort_column_choices.at(index).value_or(SortColumn::CaptureTime); }
+
+ShowMode show_mode_at(int index) { return show_mode_choices.at(index).value_or(ShowMode::All); }
+
+std::optional<MediaType> type_filter_at(int index) { return type_filter_choices.at(index).value_or(std::nullopt); }
+
 void take_filter_bar(ContactSheet& sheet, const FilterBar& bar) {
-    sheet.sort_by = bar.sort_index >= 0 && bar.sort_index <= 3 ? static_cast<SortColumn>(bar.sort_index)
-                                                               : SortColumn::CaptureTime;
+    sheet.sort_by = bar.sort_by;
     sheet.descending = bar.reverse;
-    sheet.show = bar.show_index == 1 ? ShowMode::Selected : bar.show_index == 2 ? ShowMode::Unselected : ShowMode::All;
+    sheet.show = bar.show;
     sheet.rating_filter = bar.rating_filter_on ? std::optional(sheet.rating_choices) : std::nullopt;
     sheet.label_filter = bar.label_filter_on ? std::optional(sheet.label_choices) : std::nullopt;
-    sheet.type_filter = bar.type_index >= 1 && bar.type_index <= 3
-                            ? std::optional(static_cast<MediaType>(bar.type_index - 1))
-                            : std::nullopt;
+    sheet.type_filter = bar.type_filter;
 }
 
 FilterBar filter_bar_of(const ContactSheet& sheet) {
-    const int sort = static_cast<int>(sheet.sort_by);
     return FilterBar{
-        .sort_index = sort >= 1 && sort <= 3 ? sort : 0,
+        .sort_by = sheet.sort_by,
         .reverse = sheet.descending,
-        .show_index = static_cast<int>(sheet.show),
+        .show = sheet.show,
         .rating_filter_on = sheet.rating_filter.has_value(),
         .label_filter_on = sheet.label_filter.has_value(),
-        .type_index = sheet.type_filter ? static_cast<int>(*sheet.type_filter) + 1 : 0,
+        .type_filter = sheet.type_filter,
     };
 }
 

@@ -1,22 +1,36 @@
 #pragma once
 // The filter bar's state as the main window holds it, and how it moves to and from the active sheet.
+#include <optional>
 #include <string>
 
+#include "base/index_table.h"
+#include "base/media_type.h"
 #include "browser_window/contact_sheet.h"
 
 namespace reelwarden::browser {
 
 struct FilterBar {
-    int sort_index = 0;  // 0 Capture time, 1 Filename, 2 File size, 3 Rating
+    SortColumn sort_by = SortColumn::CaptureTime;
     bool reverse = false;
-    int show_index = 0;  // 0 all, 1 selected, 2 unselected
+    ShowMode show = ShowMode::All;
     bool rating_filter_on = false;
     bool label_filter_on = false;
-    int type_index = 0;  // 0 all, 1 photos, 2 video, 3 audio
+    std::optional<MediaType> type_filter;  // none: every type
     bool operator==(const FilterBar&) const = default;
 };
 
-// Writes the bar's choices into the sheet (values out of range choose the defaults).
+// The main window's indices of the bar's choices, one table each.
+inline constexpr IndexTable sort_column_choices{SortColumn::CaptureTime, SortColumn::FileName, SortColumn::FileSize,
+                                                SortColumn::Rating};
+inline constexpr IndexTable show_mode_choices{ShowMode::All, ShowMode::Selected, ShowMode::Unselected};
+inline constexpr IndexTable<std::optional<MediaType>, 4> type_filter_choices{std::nullopt, MediaType::Photo,
+                                                                             MediaType::Video, MediaType::Audio};
+// The value at an index; an index a choice does not have gives the first choice.
+SortColumn sort_column_at(int index);
+ShowMode show_mode_at(int index);
+std::optional<MediaType> type_filter_at(int index);
+
+// Writes the bar's choices into the sheet.
 void take_filter_bar(ContactSheet& sheet, const FilterBar& bar);
 // The bar as it shows the sheet.
 FilterBar filter_bar_of(const ContactSheet& sheet);

@@ -193,25 +193,62 @@ TEST(FilterSort, FilterMenuSequences) {
 TEST(FilterSort, BarMovesToAndFromTheSheet) {
     ContactSheet sheet;
     sheet.label_choices = {false, true, false, false, false, false};
-    take_filter_bar(sheet, FilterBar{.sort_index = 9,
+    take_filter_bar(sheet, FilterBar{.sort_by = SortColumn::FileSize,
                                      .reverse = true,
-                                     .show_index = 2,
+                                     .show = ShowMode::Unselected,
                                      .rating_filter_on = false,
                                      .label_filter_on = true,
-                                     .type_index = 3});
-    EXPECT_EQ(sheet.sort_by, SortColumn::CaptureTime);
+                                     .type_filter = MediaType::Audio});
+    EXPECT_EQ(sheet.sort_by, SortColumn::FileSize);
     EXPECT_TRUE(sheet.descending);
     EXPECT_EQ(sheet.show, ShowMode::Unselected);
     EXPECT_FALSE(sheet.rating_filter);
     EXPECT_EQ(sheet.label_filter, sheet.label_choices);
     EXPECT_EQ(sheet.type_filter, MediaType::Audio);
-    EXPECT_EQ(filter_bar_of(sheet), (FilterBar{.sort_index = 0,
+    EXPECT_EQ(filter_bar_of(sheet), (FilterBar{.sort_by = SortColumn::FileSize,
                                                .reverse = true,
-                                               .show_index = 2,
+                                               .show = ShowMode::Unselected,
                                                .rating_filter_on = false,
                                                .label_filter_on = true,
-                                               .type_index = 3}));
+                                               .type_filter = MediaType::Audio}));
     EXPECT_EQ(filter_caption(MenuKind::Label, true, sheet.label_choices), "Label \u00B7 1");
+}
+
+// The main window shows and reads these very indices; one it does not have gives the first choice.
+TEST(FilterSort, BarIndicesBothWays) {
+    struct SortCase {
+        SortColumn column;
+        int index;
+    };
+    for (const SortCase& c : {SortCase{SortColumn::CaptureTime, 0}, SortCase{SortColumn::FileName, 1},
+                              SortCase{SortColumn::FileSize, 2}, SortCase{SortColumn::Rating, 3}}) {
+        EXPECT_EQ(sort_column_choices.index_of(c.column), c.index);
+        EXPECT_EQ(sort_column_at(c.index), c.column);
+    }
+    struct ShowCase {
+        ShowMode show;
+        int index;
+    };
+    for (const ShowCase& c :
+         {ShowCase{ShowMode::All, 0}, ShowCase{ShowMode::Selected, 1}, ShowCase{ShowMode::Unselected, 2}}) {
+        EXPECT_EQ(show_mode_choices.index_of(c.show), c.index);
+        EXPECT_EQ(show_mode_at(c.index), c.show);
+    }
+    struct TypeCase {
+        std::optional<MediaType> type;
+        int index;
+    };
+    for (const TypeCase& c : {TypeCase{std::nullopt, 0}, TypeCase{MediaType::Photo, 1}, TypeCase{MediaType::Video, 2},
+                              TypeCase{MediaType::Audio, 3}}) {
+        EXPECT_EQ(type_filter_choices.index_of(c.type), c.index);
+        EXPECT_EQ(type_filter_at(c.index), c.type);
+    }
+    for (const int index : {-1, 4, 9}) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(sort_column_at(index), SortColumn::CaptureTime);
+        EXPECT_EQ(show_mode_at(index), ShowMode::All);
+        EXPECT_EQ(type_filter_at(index), std::nullopt);
+    }
 }
 
 TEST(FilterSort, LeastUsedTabColour) {

@@ -12,8 +12,12 @@ namespace reelwarden::ui::browser {
 namespace {
 
 rules::FilterBar read_filter_bar(const BrowserState& bar) {
-    return {bar.sort_index(),           bar.sort_reverse(),        bar.filter_mode(),
-            bar.rating_filter_active(), bar.label_filter_active(), bar.media_filter()};
+    return {rules::sort_column_at(bar.sort_index()),
+            bar.sort_reverse(),
+            rules::show_mode_at(bar.filter_mode()),
+            bar.rating_filter_active(),
+            bar.label_filter_active(),
+            rules::type_filter_at(bar.media_filter())};
 }
 
 QList<bool> choice_list(const rules::Choices& choices) { return QList<bool>(choices.begin(), choices.end()); }

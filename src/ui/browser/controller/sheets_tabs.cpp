@@ -34,15 +34,15 @@ void SheetsController::activate_view(std::optional<std::uint32_t> target) {
     active_ = target;
     if (const ContactSheet* sheet = active_sheet()) {
         const auto bar = rules::filter_bar_of(*sheet);
-        ui_.browser().set_sort_index(bar.sort_index);
+        ui_.browser().set_sort_index(rules::sort_column_choices.index_of(bar.sort_by));
         ui_.browser().set_sort_reverse(bar.reverse);
-        ui_.browser().set_filter_mode(bar.show_index);
+        ui_.browser().set_filter_mode(rules::show_mode_choices.index_of(bar.show));
         ui_.browser().set_filter_all_checked(sheet->show == rules::ShowMode::All);
         ui_.browser().set_filter_selected_checked(sheet->show == rules::ShowMode::Selected);
         ui_.browser().set_filter_unselected_checked(sheet->show == rules::ShowMode::Unselected);
         ui_.browser().set_rating_filter_active(bar.rating_filter_on);
         ui_.browser().set_label_filter_active(bar.label_filter_on);
-        ui_.browser().set_media_filter(bar.type_index);
+        ui_.browser().set_media_filter(rules::type_filter_choices.index_of(bar.type_filter));
         sync_filter_bar();
     }
     rebuild_tabs();
