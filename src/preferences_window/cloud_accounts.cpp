@@ -92,10 +92,11 @@ void keep_known_connections(std::vector<CloudAccount>& imported, const std::vect
 }
 
 AccountStatus account_status(const CloudAccount& account, const AccountCheck* check) {
-    if (check && check->state == AccountCheck::State::Checking) return {std::string(connecting_status), 0};
-    if (account.connected) return {"Connected", 1};
-    if (check && check->state == AccountCheck::State::Failed) return {check->message, 2};
-    return {"Not connected", 0};
+    using enum AccountStatus::State;
+    if (check && check->state == AccountCheck::State::Checking) return {std::string(connecting_status), NotConnected};
+    if (account.connected) return {"Connected", Connected};
+    if (check && check->state == AccountCheck::State::Failed) return {check->message, CheckFailed};
+    return {"Not connected", NotConnected};
 }
 
 std::uint64_t AccountChecks::start(const CloudAccount& account) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/index_table.h"
 #include "settings/cloud_account.h"
 
 namespace reelwarden::prefs {
@@ -62,10 +63,14 @@ struct AccountCheck {
 };
 
 struct AccountStatus {
+    enum class State : std::uint8_t { NotConnected, Connected, CheckFailed };  // connecting counts as not connected
     std::string text;
-    int state = 0;  // 0 not connected or connecting, 1 connected, 2 the last check failed
+    State state = State::NotConnected;
     bool operator==(const AccountStatus&) const = default;
 };
+// The accounts list's ints for the states.
+inline constexpr IndexTable account_state_indices{AccountStatus::State::NotConnected, AccountStatus::State::Connected,
+                                                  AccountStatus::State::CheckFailed};
 AccountStatus account_status(const CloudAccount& account, const AccountCheck* check);
 
 // The checks of this run, by account id. Saving, disconnecting or removing an account forgets its check,

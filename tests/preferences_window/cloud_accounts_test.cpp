@@ -91,18 +91,35 @@ TEST(CloudAccountRules, StatusFollowsTheFirstRuleThatApplies) {
     const AccountCheck checking{AccountCheck::State::Checking, {}, idle, 1};
     const AccountCheck failed{AccountCheck::State::Failed, "no such bucket at this address", idle, 1};
     const AccountCheck ok{AccountCheck::State::Ok, {}, idle, 1};
+    using enum AccountStatus::State;
     struct Case {
         const CloudAccount* account;
         const AccountCheck* check;
         AccountStatus expected;
     };
     for (const Case& c :
-         {Case{&connected, &checking, {"Connecting…", 0}}, Case{&connected, &failed, {"Connected", 1}},
-          Case{&idle, &failed, {"no such bucket at this address", 2}}, Case{&idle, &ok, {"Not connected", 0}},
-          Case{&idle, nullptr, {"Not connected", 0}}, Case{&connected, nullptr, {"Connected", 1}}}) {
+         {Case{&connected, &checking, {"Connecting…", NotConnected}},
+          Case{&connected, &failed, {"Connected", Connected}},
+          Case{&idle, &failed, {"no such bucket at this address", CheckFailed}},
+          Case{&idle, &ok, {"Not connected", NotConnected}}, Case{&idle, nullptr, {"Not connected", NotConnected}},
+          Case{&connected, nullptr, {"Connected", Connected}}}) {
         SCOPED_TRACE(c.expected.text);
         EXPECT_EQ(account_status(*c.account, c.check), c.expected);
     }
+}
+
+// The accounts list shows these very ints.
+TEST(CloudAccountRules, EachStateHasItsIndexBothWays) {
+    using enum AccountStatus::State;
+    struct Case {
+        AccountStatus::State state;
+        int index;
+    };
+    for (const Case& c : {Case{NotConnected, 0}, Case{Connected, 1}, Case{CheckFailed, 2}}) {
+        EXPECT_EQ(account_state_indices.index_of(c.state), c.index);
+        EXPECT_EQ(account_state_indices.at(c.index), c.state);
+    }
+    EXPECT_EQ(account_state_indices.at(3), std::nullopt);
 }
 
 TEST(CloudAccountRules, ACheckCountsOnlyForTheAccountAsItWasChecked) {

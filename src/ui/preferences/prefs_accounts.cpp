@@ -35,8 +35,8 @@ void Prefs::refresh_accounts_model() {
     for (const CloudAccount& account : provider_accounts()) {
         const prefs::AccountStatus status = prefs::account_status(account, checks_.find(account.id));
         rows.push_back({desktop::qt_text(transfer::cloud_account_display_name(account)),
-                        desktop::qt_text(location_of(account)), desktop::qt_text(status.text), status.state,
-                        account.connected});
+                        desktop::qt_text(location_of(account)), desktop::qt_text(status.text),
+                        prefs::account_state_indices.index_of(status.state), account.connected});
     }
     state_->account_rows().set_rows(std::move(rows));
 }
