@@ -192,7 +192,8 @@ ClockLine clock_line(const clock::ClockCheck& check, const clock::TimeShifts& sh
         if (const std::int64_t shift = shift_of(shifts, group); shift != 0)
             shifted.push_back(
                 fmt::format("{} {}{}", group.label, shift < 0 ? "\u2212" : "+", clock::duration_words(shift)));
-    if (!shifted.empty()) return {2, "Times shifted", fmt::format("{}", fmt::join(shifted, " \u00b7 "))};
+    if (!shifted.empty())
+        return {ClockLine::Kind::Note, "Times shifted", fmt::format("{}", fmt::join(shifted, " \u00b7 "))};
 
     const clock::ClockGroup* first_off = nullptr;
     const clock::ClockFinding* first_finding = nullptr;
@@ -204,19 +205,19 @@ ClockLine clock_line(const clock::ClockCheck& check, const clock::TimeShifts& sh
     }
     if (first_off) {
         const std::string more = off_groups > 1 ? fmt::format(" (+{} more)", off_groups - 1) : std::string();
-        return {1, "Clock looks off",
+        return {ClockLine::Kind::ClockOff, "Clock looks off",
                 fmt::format("{} \u00b7 {}{}", first_off->label,
                             clock::clock_summary_text(*first_finding, first_off->noun), more)};
     }
     for (const clock::ClockGroup& group : check.groups)
         if (const auto found = std::ranges::find_if(group.findings, is_timecode_finding); found != group.findings.end())
-            return {2, "Timecode off the clock",
+            return {ClockLine::Kind::Note, "Timecode off the clock",
                     fmt::format("{} \u00b7 {}", group.label, clock::clock_summary_text(*found, group.noun))};
     for (const clock::ClockGroup& group : check.groups) {
         if (std::ranges::none_of(group.findings, is_finding<clock::FileDatesOnly>)) continue;
         const std::string count = group.files.size() == 1 ? fmt::format("1 {}", group.noun)
                                                           : fmt::format("{} {}s", group.files.size(), group.noun);
-        return {2, "Times from file dates only",
+        return {ClockLine::Kind::Note, "Times from file dates only",
                 fmt::format("{} with no clock metadata \u00b7 check the device's clock", count)};
     }
     return {};

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "base/media_type.h"
+#include "base/index_table.h"
+#include "base/media_type.h"
 #include "clock/capture_info.h"
 #include "clock/clock.h"
 #include "clock/time_shift.h"
@@ -65,11 +67,15 @@ std::string preview_summary(const IngestPreview& preview, const std::optional<st
 
 // The camera-clock line under the source card.
 struct ClockLine {
-    int kind = 0;  // 0 none, 1 a clock looks off, 2 a note
+    enum class Kind : std::uint8_t { None, ClockOff, Note };
+    Kind kind = Kind::None;
     std::string title;
     std::string text;
     bool operator==(const ClockLine&) const = default;
 };
+// The Ingest window's ints for the kinds.
+inline constexpr IndexTable clock_line_kind_indices{ClockLine::Kind::None, ClockLine::Kind::ClockOff,
+                                                    ClockLine::Kind::Note};
 ClockLine clock_line(const clock::ClockCheck& check, const clock::TimeShifts& shifts);
 
 // "{pair}" or "{first pair} (+{n} more)" for cameras whose times don't overlap; empty for none.

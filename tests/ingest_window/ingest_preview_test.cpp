@@ -128,17 +128,31 @@ clock::ClockGroup group(std::string key, std::vector<clock::ClockFinding> findin
     return g;
 }
 
+// The Ingest window shows these very ints.
+TEST(ClockLine, EachKindHasItsIndexBothWays) {
+    struct Case {
+        ClockLine::Kind kind;
+        int index;
+    };
+    for (const Case& c :
+         {Case{ClockLine::Kind::None, 0}, Case{ClockLine::Kind::ClockOff, 1}, Case{ClockLine::Kind::Note, 2}}) {
+        EXPECT_EQ(clock_line_kind_indices.index_of(c.kind), c.index);
+        EXPECT_EQ(clock_line_kind_indices.at(c.index), c.kind);
+    }
+    EXPECT_EQ(clock_line_kind_indices.at(3), std::nullopt);
+}
+
 TEST(ClockLine, ShiftsThenClocksThenTimecodeThenFileDates) {
     clock::ClockCheck check{{group("a", {clock::FileDatesOnly{}}, 3),
                              group("b", {clock::TimecodeHourOffset{.shift_seconds = 3600}}),
                              group("c", {clock::FutureDates{}}), group("d", {clock::ResetClockDates{}})}};
     clock::TimeShifts shifts{{{"a", std::nullopt}, 3600}, {{"b", std::nullopt}, -1800}, {{"c", std::nullopt}, 0}};
     const ClockLine shifted = clock_line(check, shifts);
-    EXPECT_EQ(shifted.kind, 2);
+    EXPECT_EQ(shifted.kind, ClockLine::Kind::Note);
     EXPECT_EQ(shifted.title, "Times shifted");
     EXPECT_EQ(shifted.text, "a +1 h \u00b7 b \u221230 min");
     const ClockLine off = clock_line(check, {});
-    EXPECT_EQ(off.kind, 1);
+    EXPECT_EQ(off.kind, ClockLine::Kind::ClockOff);
     EXPECT_EQ(off.title, "Clock looks off");
     EXPECT_TRUE(off.text.starts_with("c \u00b7 ")) << off.text;
     EXPECT_TRUE(off.text.ends_with(" (+1 more)")) << off.text;

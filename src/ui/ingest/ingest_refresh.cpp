@@ -73,7 +73,7 @@ void IngestUi::refresh() {
         clock = plan::clock_line(scan->check, shifts);
         if (scan->captures) overlap = plan::overlap_hint(scan->check, shifts);
     }
-    w.set_clock_warning(clock.kind);
+    w.set_clock_warning(plan::clock_line_kind_indices.index_of(clock.kind));
     w.set_clock_title(desktop::qt_text(clock.title));
     w.set_clock_detail(desktop::qt_text(clock.text));
     w.set_device_warning(desktop::qt_text(overlap));
