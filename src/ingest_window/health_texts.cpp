@@ -212,7 +212,7 @@ std::vector<DestinationWarning> destination_warnings(const std::optional<DrivePr
                                                      const std::optional<TransferEstimate>& estimate) {
     const TransferEstimate need = estimate.value_or(TransferEstimate{});
     std::vector<DestinationWarning> warnings;
-    const auto add = [&](const std::optional<DriveProbe>& probe, int role, const char* label) {
+    const auto add = [&](const std::optional<DriveProbe>& probe, DestinationWarning::Role role, const char* label) {
         if (!probe) return;
         if (!probe->usb_link.empty() && runs_at_usb2(probe->usb_link.front()))
             warnings.push_back({fmt::format("{} runs at USB 2 speed", label),
@@ -232,8 +232,8 @@ std::vector<DestinationWarning> destination_warnings(const std::optional<DrivePr
                                             double(probe->latency->count()) / 1e6),
                                 role});
     };
-    add(primary, 0, "Primary");
-    add(backup, 1, "Backup");
+    add(primary, DestinationWarning::Role::Primary, "Primary");
+    add(backup, DestinationWarning::Role::Backup, "Backup");
     return warnings;
 }
 

@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "base/index_table.h"
 #include "health/probe.h"
 #include "health/speed_test.h"
 
 namespace reelwarden::health {
 
-enum class Level { Good = 0, Warning = 1, Bad = 2 };
+enum class Level { Good, Warning, Bad };
+// The Ingest window's ints for the levels: 0 fine, 1 caution, 2 problem.
+inline constexpr IndexTable level_indices{Level::Good, Level::Warning, Level::Bad};
 
 // One line of the popup's table.
 struct HealthLine {
@@ -57,11 +60,15 @@ std::string speed_test_end_text(const SpeedTestResult& result);
 
 // One warning under the destination cards.
 struct DestinationWarning {
+    enum class Role : std::uint8_t { Primary, Backup };
     std::string title{};
     std::string detail{};
-    int destination = 0;  // 0 Primary, 1 Backup
+    Role destination = Role::Primary;
     bool operator==(const DestinationWarning&) const = default;
 };
+// The Ingest window's ints for the roles.
+inline constexpr IndexTable destination_role_indices{DestinationWarning::Role::Primary,
+                                                     DestinationWarning::Role::Backup};
 
 // The warnings of both roles, the Primary's first; a role without a probe contributes nothing.
 std::vector<DestinationWarning> destination_warnings(const std::optional<DriveProbe>& primary,

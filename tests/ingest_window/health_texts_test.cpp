@@ -206,7 +206,26 @@ TEST(HealthTexts, MeasuredSpeedLine) {
     }
 }
 
+// The Ingest window shows these very ints.
+TEST(HealthTexts, LevelsAndRolesHaveTheirIndicesBothWays) {
+    struct LevelCase {
+        Level level;
+        int index;
+    };
+    for (const LevelCase& c : {LevelCase{Level::Good, 0}, LevelCase{Level::Warning, 1}, LevelCase{Level::Bad, 2}}) {
+        EXPECT_EQ(level_indices.index_of(c.level), c.index);
+        EXPECT_EQ(level_indices.at(c.index), c.level);
+    }
+    EXPECT_EQ(level_indices.at(3), std::nullopt);
+    using Role = DestinationWarning::Role;
+    EXPECT_EQ(destination_role_indices.index_of(Role::Primary), 0);
+    EXPECT_EQ(destination_role_indices.index_of(Role::Backup), 1);
+    EXPECT_EQ(destination_role_indices.at(1), Role::Backup);
+    EXPECT_EQ(destination_role_indices.at(2), std::nullopt);
+}
+
 TEST(HealthTexts, DestinationWarnings) {
+    using enum DestinationWarning::Role;
     const auto usb2 = usb({hop("SSD", 480'000'000, true)});
     const DriveProbe fat{.connection = {.kind = Kind::Usb}, .file_system = "fat32", .free = 100'000'000'000};
     const DriveProbe slow{.connection = {.kind = Kind::Network, .protocol = "SMB"}, .latency = 412ms};
@@ -221,14 +240,14 @@ TEST(HealthTexts, DestinationWarnings) {
          usb2,
          fat,
          TransferEstimate{5'000'000'000, 5'000'000'000},
-         {{"Primary runs at USB 2 speed", "A USB 3 device on a 480 Mb/s link: check the cable or port.", 0},
-          {"Backup is fat32", "It can't store files over 4 GB; the largest here is 5.0 GB.", 1}}},
+         {{"Primary runs at USB 2 speed", "A USB 3 device on a 480 Mb/s link: check the cable or port.", Primary},
+          {"Backup is fat32", "It can't store files over 4 GB; the largest here is 5.0 GB.", Backup}}},
         {"fat at 4 GiB - 1", std::nullopt, fat, TransferEstimate{4'294'967'295, 4'294'967'295}, {}},
         {"no estimate",
          usb2,
          fat,
          std::nullopt,
-         {{"Primary runs at USB 2 speed", "A USB 3 device on a 480 Mb/s link: check the cable or port.", 0}}},
+         {{"Primary runs at USB 2 speed", "A USB 3 device on a 480 Mb/s link: check the cable or port.", Primary}}},
         {"usb2 device", usb({hop("Stick", 480'000'000, false)}), std::nullopt, std::nullopt, {}},
         {"usb3 at 480000001", usb({hop("SSD", 480'000'001, true)}), std::nullopt, std::nullopt, {}},
         {"space exactly enough", DriveProbe{.free = 1'000 + 64 * mib}, std::nullopt, TransferEstimate{1'000, 1}, {}},
@@ -236,18 +255,18 @@ TEST(HealthTexts, DestinationWarnings) {
          DriveProbe{.free = 1'000 + 64 * mib - 1},
          std::nullopt,
          TransferEstimate{1'000, 1},
-         {{"Not enough space on Primary", "1 KB needed, 67 MB free.", 0}}},
+         {{"Not enough space on Primary", "1 KB needed, 67 MB free.", Primary}}},
         {"slow share",
          std::nullopt,
          slow,
          std::nullopt,
-         {{"Backup share is very slow", "412 ms per small file: the transfer will crawl.", 1}}},
+         {{"Backup share is very slow", "412 ms per small file: the transfer will crawl.", Backup}}},
         {"399 ms", DriveProbe{.latency = 399ms}, std::nullopt, std::nullopt, {}},
         {"400 ms",
          DriveProbe{.latency = 400ms},
          std::nullopt,
          std::nullopt,
-         {{"Primary share is very slow", "400 ms per small file: the transfer will crawl.", 0}}},
+         {{"Primary share is very slow", "400 ms per small file: the transfer will crawl.", Primary}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -73,7 +73,7 @@ void IngestDriveHealth::health_texts() {
             rows.push_back({.label = desktop::qt_text(line.label),
                             .value = desktop::qt_text(line.value),
                             .detail = desktop::qt_text(line.detail),
-                            .level = static_cast<int>(line.level)});
+                            .level = health::level_indices.index_of(line.level)});
     w.health_rows().set_rows(std::move(rows));
 }
 

@@ -108,7 +108,7 @@ void IngestUi::update_destination_warnings() {
     std::vector<DestinationHint> rows;
     for (const health::DestinationWarning& warning : health::destination_warnings(
              drive_health().health_state(0), drive_health().health_state(1), transfer_estimate_))
-        rows.push_back({.destination = warning.destination,
+        rows.push_back({.destination = health::destination_role_indices.index_of(warning.destination),
                         .title = desktop::qt_text(warning.title),
                         .detail = desktop::qt_text(warning.detail)});
     window().destination_warnings().set_rows(std::move(rows));
