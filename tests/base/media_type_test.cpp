@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/index_table_cases.h"
+
 namespace reelwarden {
 namespace {
 
@@ -14,20 +16,11 @@ TEST(MediaType, RawAndJpegAreBothPhotos) {
 
 // The windows show and read these very ints.
 TEST(MediaType, EachTypeHasItsIndexBothWays) {
-    struct Case {
-        MediaType type;
-        int index;
-    };
-    for (const Case& c : {Case{MediaType::Photo, 0}, Case{MediaType::Video, 1}, Case{MediaType::Audio, 2}}) {
-        SCOPED_TRACE(c.index);
-        EXPECT_EQ(media_type_indices.index_of(c.type), c.index);
-        EXPECT_EQ(media_type_indices.at(c.index), c.type);
-        EXPECT_EQ(media_type_nearest(c.index), c.type);
-    }
-    EXPECT_EQ(media_type_indices.at(3), std::nullopt);
+    testing::expect_indices("media type", media_type_indices,
+                            {{MediaType::Photo, 0}, {MediaType::Video, 1}, {MediaType::Audio, 2}});
+    for (const int index : {0, 1, 2}) EXPECT_EQ(media_type_nearest(index), media_type_indices.at(index));
     EXPECT_EQ(media_type_nearest(-1), MediaType::Photo);
     EXPECT_EQ(media_type_nearest(7), MediaType::Audio);
 }
-
 }  // namespace
 }  // namespace reelwarden

@@ -6,6 +6,7 @@
 #include "browser_window/contact_sheet.h"
 #include "browser_window/filter_bar.h"
 #include "sheet_item.h"
+#include "support/index_table_cases.h"
 
 namespace reelwarden::browser {
 namespace {
@@ -216,33 +217,18 @@ TEST(FilterSort, BarMovesToAndFromTheSheet) {
 
 // The main window shows and reads these very indices; one it does not have gives the first choice.
 TEST(FilterSort, BarIndicesBothWays) {
-    struct SortCase {
-        SortColumn column;
-        int index;
-    };
-    for (const SortCase& c : {SortCase{SortColumn::CaptureTime, 0}, SortCase{SortColumn::FileName, 1},
-                              SortCase{SortColumn::FileSize, 2}, SortCase{SortColumn::Rating, 3}}) {
-        EXPECT_EQ(sort_column_choices.index_of(c.column), c.index);
-        EXPECT_EQ(sort_column_at(c.index), c.column);
+    testing::expect_indices(
+        "sort column", sort_column_choices,
+        {{SortColumn::CaptureTime, 0}, {SortColumn::FileName, 1}, {SortColumn::FileSize, 2}, {SortColumn::Rating, 3}});
+    testing::expect_indices("show mode", show_mode_choices,
+                            {{ShowMode::All, 0}, {ShowMode::Selected, 1}, {ShowMode::Unselected, 2}});
+    testing::expect_indices("type filter", type_filter_choices,
+                            {{std::nullopt, 0}, {MediaType::Photo, 1}, {MediaType::Video, 2}, {MediaType::Audio, 3}});
+    for (const int index : {0, 1, 2, 3}) {
+        EXPECT_EQ(sort_column_at(index), sort_column_choices.at(index));
+        EXPECT_EQ(type_filter_at(index), *type_filter_choices.at(index));
     }
-    struct ShowCase {
-        ShowMode show;
-        int index;
-    };
-    for (const ShowCase& c :
-         {ShowCase{ShowMode::All, 0}, ShowCase{ShowMode::Selected, 1}, ShowCase{ShowMode::Unselected, 2}}) {
-        EXPECT_EQ(show_mode_choices.index_of(c.show), c.index);
-        EXPECT_EQ(show_mode_at(c.index), c.show);
-    }
-    struct TypeCase {
-        std::optional<MediaType> type;
-        int index;
-    };
-    for (const TypeCase& c : {TypeCase{std::nullopt, 0}, TypeCase{MediaType::Photo, 1}, TypeCase{MediaType::Video, 2},
-                              TypeCase{MediaType::Audio, 3}}) {
-        EXPECT_EQ(type_filter_choices.index_of(c.type), c.index);
-        EXPECT_EQ(type_filter_at(c.index), c.type);
-    }
+    for (const int index : {0, 1, 2}) EXPECT_EQ(show_mode_at(index), show_mode_choices.at(index));
     for (const int index : {-1, 4, 9}) {
         SCOPED_TRACE(index);
         EXPECT_EQ(sort_column_at(index), SortColumn::CaptureTime);
@@ -250,7 +236,6 @@ TEST(FilterSort, BarIndicesBothWays) {
         EXPECT_EQ(type_filter_at(index), std::nullopt);
     }
 }
-
 TEST(FilterSort, LeastUsedTabColour) {
     EXPECT_EQ(least_used_tab_color({}), 0);
     EXPECT_EQ(least_used_tab_color({0, 1, 3, 4, 5}), 2);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/index_table_cases.h"
+
 using namespace reelwarden::health;
 using Kind = ConnectionKind::Kind;
 using namespace std::chrono_literals;
@@ -208,22 +210,11 @@ TEST(HealthTexts, MeasuredSpeedLine) {
 
 // The Ingest window shows these very ints.
 TEST(HealthTexts, LevelsAndRolesHaveTheirIndicesBothWays) {
-    struct LevelCase {
-        Level level;
-        int index;
-    };
-    for (const LevelCase& c : {LevelCase{Level::Good, 0}, LevelCase{Level::Warning, 1}, LevelCase{Level::Bad, 2}}) {
-        EXPECT_EQ(level_indices.index_of(c.level), c.index);
-        EXPECT_EQ(level_indices.at(c.index), c.level);
-    }
-    EXPECT_EQ(level_indices.at(3), std::nullopt);
+    reelwarden::testing::expect_indices("level", level_indices,
+                                        {{Level::Good, 0}, {Level::Warning, 1}, {Level::Bad, 2}});
     using Role = DestinationWarning::Role;
-    EXPECT_EQ(destination_role_indices.index_of(Role::Primary), 0);
-    EXPECT_EQ(destination_role_indices.index_of(Role::Backup), 1);
-    EXPECT_EQ(destination_role_indices.at(1), Role::Backup);
-    EXPECT_EQ(destination_role_indices.at(2), std::nullopt);
+    reelwarden::testing::expect_indices("role", destination_role_indices, {{Role::Primary, 0}, {Role::Backup, 1}});
 }
-
 TEST(HealthTexts, DestinationWarnings) {
     using enum DestinationWarning::Role;
     const auto usb2 = usb({hop("SSD", 480'000'000, true)});

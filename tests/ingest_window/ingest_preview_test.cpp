@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/index_table_cases.h"
+
 namespace reelwarden::plan {
 namespace {
 
@@ -130,18 +132,9 @@ clock::ClockGroup group(std::string key, std::vector<clock::ClockFinding> findin
 
 // The Ingest window shows these very ints.
 TEST(ClockLine, EachKindHasItsIndexBothWays) {
-    struct Case {
-        ClockLine::Kind kind;
-        int index;
-    };
-    for (const Case& c :
-         {Case{ClockLine::Kind::None, 0}, Case{ClockLine::Kind::ClockOff, 1}, Case{ClockLine::Kind::Note, 2}}) {
-        EXPECT_EQ(clock_line_kind_indices.index_of(c.kind), c.index);
-        EXPECT_EQ(clock_line_kind_indices.at(c.index), c.kind);
-    }
-    EXPECT_EQ(clock_line_kind_indices.at(3), std::nullopt);
+    testing::expect_indices("clock line", clock_line_kind_indices,
+                            {{ClockLine::Kind::None, 0}, {ClockLine::Kind::ClockOff, 1}, {ClockLine::Kind::Note, 2}});
 }
-
 TEST(ClockLine, ShiftsThenClocksThenTimecodeThenFileDates) {
     clock::ClockCheck check{{group("a", {clock::FileDatesOnly{}}, 3),
                              group("b", {clock::TimecodeHourOffset{.shift_seconds = 3600}}),

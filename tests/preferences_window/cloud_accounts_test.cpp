@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/index_table_cases.h"
+
 namespace reelwarden::prefs {
 namespace {
 
@@ -111,17 +113,9 @@ TEST(CloudAccountRules, StatusFollowsTheFirstRuleThatApplies) {
 // The accounts list shows these very ints.
 TEST(CloudAccountRules, EachStateHasItsIndexBothWays) {
     using enum AccountStatus::State;
-    struct Case {
-        AccountStatus::State state;
-        int index;
-    };
-    for (const Case& c : {Case{NotConnected, 0}, Case{Connected, 1}, Case{CheckFailed, 2}}) {
-        EXPECT_EQ(account_state_indices.index_of(c.state), c.index);
-        EXPECT_EQ(account_state_indices.at(c.index), c.state);
-    }
-    EXPECT_EQ(account_state_indices.at(3), std::nullopt);
+    testing::expect_indices("account state", account_state_indices,
+                            {{NotConnected, 0}, {Connected, 1}, {CheckFailed, 2}});
 }
-
 TEST(CloudAccountRules, ACheckCountsOnlyForTheAccountAsItWasChecked) {
     CloudAccount account = sample_account();
     account.connected = false;

@@ -2,28 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <utility>
-#include <vector>
+#include "support/index_table_cases.h"
 
 namespace reelwarden {
 namespace {
 
-// The windows show and read these very indices: every value of the enum is in the table at its index, and
-// the index leads back to it.
-template <typename Value, std::size_t N>
-void expect_indices(const char* name, const IndexTable<Value, N>& table,
-                    const std::vector<std::pair<Value, int>>& expected) {
-    SCOPED_TRACE(name);
-    ASSERT_EQ(expected.size(), N);
-    for (const auto& [value, index] : expected) {
-        SCOPED_TRACE(index);
-        EXPECT_EQ(table.index_of(value), index);
-        EXPECT_EQ(table.at(index), value);
-    }
-    EXPECT_EQ(table.at(-1), std::nullopt);
-    EXPECT_EQ(table.at(static_cast<int>(N)), std::nullopt);
-}
+using testing::expect_indices;
 
+// The windows show and read these very indices.
 TEST(SettingsChoices, EachValueHasItsIndexBothWays) {
     using VDC = VolumeDoubleClick;
     expect_indices("startup", startup_action_choices,

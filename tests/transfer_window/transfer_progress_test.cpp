@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/engine_fixture.h"
+#include "support/index_table_cases.h"
 
 namespace reelwarden::transfer {
 namespace {
@@ -11,44 +12,22 @@ using Kind = DestinationResult::Kind;
 
 // The transfer window's QML shows and reads these very ints.
 TEST(TransferWindowInts, EachValueHasItsIndexBothWays) {
-    struct StatusCase {
-        StatusKind kind;
-        int index;
-    };
-    for (const StatusCase& c :
-         {StatusCase{StatusKind::busy, 0}, StatusCase{StatusKind::success, 1}, StatusCase{StatusKind::warning, 2},
-          StatusCase{StatusKind::error, 3}, StatusCase{StatusKind::paused, 4}}) {
-        SCOPED_TRACE(c.index);
-        EXPECT_EQ(status_kind_indices.index_of(c.kind), c.index);
-        EXPECT_EQ(status_kind_indices.at(c.index), c.kind);
-    }
-    EXPECT_EQ(status_kind_indices.at(5), std::nullopt);
-    struct CellCase {
-        CellState state;
-        int index;
-    };
-    for (const CellCase& c :
-         {CellCase{CellState::waiting, 0}, CellCase{CellState::in_progress, 1}, CellCase{CellState::done, 2},
-          CellCase{CellState::skipped, 3}, CellCase{CellState::failed, 4}, CellCase{CellState::not_done, 5}}) {
-        SCOPED_TRACE(c.index);
-        EXPECT_EQ(cell_state_indices.index_of(c.state), c.index);
-        EXPECT_EQ(cell_state_indices.at(c.index), c.state);
-    }
-    EXPECT_EQ(cell_state_indices.at(-1), std::nullopt);
-    EXPECT_EQ(cell_state_indices.at(6), std::nullopt);
-    struct SourceCase {
-        SourceKind kind;
-        int index;
-    };
-    for (const SourceCase& c :
-         {SourceCase{SourceKind::Drive, 0}, SourceCase{SourceKind::MemoryCard, 1}, SourceCase{SourceKind::Folder, 2}}) {
-        SCOPED_TRACE(c.index);
-        EXPECT_EQ(source_kind_indices.index_of(c.kind), c.index);
-        EXPECT_EQ(source_kind_indices.at(c.index), c.kind);
-    }
-    EXPECT_EQ(source_kind_indices.at(3), std::nullopt);
+    testing::expect_indices("status kind", status_kind_indices,
+                            {{StatusKind::busy, 0},
+                             {StatusKind::success, 1},
+                             {StatusKind::warning, 2},
+                             {StatusKind::error, 3},
+                             {StatusKind::paused, 4}});
+    testing::expect_indices("cell state", cell_state_indices,
+                            {{CellState::waiting, 0},
+                             {CellState::in_progress, 1},
+                             {CellState::done, 2},
+                             {CellState::skipped, 3},
+                             {CellState::failed, 4},
+                             {CellState::not_done, 5}});
+    testing::expect_indices("source kind", source_kind_indices,
+                            {{SourceKind::Drive, 0}, {SourceKind::MemoryCard, 1}, {SourceKind::Folder, 2}});
 }
-
 plan::ScannedFile scanned(const std::string& name, std::uint64_t size, MediaKind kind) {
     const auto parts = plan::split_file_name(name);
     plan::ScannedFile file;
