@@ -98,7 +98,7 @@ std::expected<void, StartError> run(int& argc, char** argv) {
     const auto settings_path = locate_settings();
     const RunSettings loaded = load_settings(settings_path);
     const std::shared_ptr<Settings> settings = loaded.settings;
-    if (cmdline::args_has_gallery(cmdline::collect_args(argc, argv))) return run_gallery(argc, argv);
+    if (app::cmdline::args_has_gallery(app::cmdline::collect_args(argc, argv))) return run_gallery(argc, argv);
 
     const auto application = ui::make_gui_application(argc, argv, end_with_error);
     ui::install_accessibility();
@@ -109,8 +109,8 @@ std::expected<void, StartError> run(int& argc, char** argv) {
     const auto built = ui::build_program(settings, settings_path, loaded.reset);
     if (!built) return std::unexpected(built.error());
     ui::Program& program = **built;
-    ui::run_startup_actions(cmdline::decide_startup(cmdline::collect_args(argc, argv)), settings->preferences.startup,
-                            program.startup_actions);
+    ui::run_startup_actions(app::cmdline::decide_startup(app::cmdline::collect_args(argc, argv)),
+                            settings->preferences.startup, program.startup_actions);
     program.browser->after_start();
 
     ui::show_with_keyboard(*program.main_window_handle);

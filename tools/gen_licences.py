@@ -330,10 +330,10 @@ def cpp_source(document, tables, licence_file):
         ("project_licence", read(licence_file)),
     ])
     out = ["// Made by tools/gen_licences.py at build time; do not edit.",
-           '#include "about_window/licence_data.h"', "", "namespace reelwarden::about::data {", ""]
+           '#include "about_window/licence_data.h"', "", "namespace reelwarden::about_window::data {", ""]
     for name, text in texts.items():
         out.append(f"const std::string_view {name} =\n    {cpp_literal(text)};\n")
-    out.append("}  // namespace reelwarden::about::data\n")
+    out.append("}  // namespace reelwarden::about_window::data\n")
     return "\n".join(out)
 
 

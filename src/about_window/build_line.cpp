@@ -3,7 +3,7 @@
 #include "build_info.h"
 #include "version.h"
 
-namespace reelwarden::about {
+namespace reelwarden::about_window {
 
 std::string build_line(std::string_view version, std::string_view commit, std::string_view date) {
     std::string line = "v";
@@ -20,4 +20,4 @@ std::string build_line() { return build_line(reelwarden::version, build_info::co
 
 std::string_view build_year() { return build_info::year; }
 
-}  // namespace reelwarden::about
+}  // namespace reelwarden::about_window

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace reelwarden::about {
+namespace reelwarden::about_window {
 
 // The version part always; the commit and the date only when they are not empty.
 std::string build_line(std::string_view version, std::string_view commit, std::string_view date);
@@ -14,4 +14,4 @@ std::string build_line();
 // The year this program was built, for the copyright line.
 std::string_view build_year();
 
-}  // namespace reelwarden::about
+}  // namespace reelwarden::about_window

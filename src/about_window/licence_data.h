@@ -2,7 +2,7 @@
 // Texts collected at build time by tools/gen_licences.py: the component list and the fixed notices.
 #include <string_view>
 
-namespace reelwarden::about::data {
+namespace reelwarden::about_window::data {
 
 extern const std::string_view components_json;  // the licence list, as resources/licenses/components.json
 extern const std::string_view exiftool_notice;  // from ExifTool's Debian copyright file
@@ -12,4 +12,4 @@ extern const std::string_view gpl3_text;
 extern const std::string_view lgpl3_text;
 extern const std::string_view project_licence;  // the sources' LICENSE
 
-}  // namespace reelwarden::about::data
+}  // namespace reelwarden::about_window::data

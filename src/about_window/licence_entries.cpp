@@ -6,7 +6,7 @@
 
 #include "about_window/licence_data.h"
 
-namespace reelwarden::about {
+namespace reelwarden::about_window {
 namespace {
 
 LicenceEntry entry(LicenceEntryKind kind, std::string_view id, std::string name, std::string_view licence,
@@ -122,4 +122,4 @@ std::vector<LicenceEntry> build_licence_entries(const LicenceNotices& notices, c
     return entries;
 }
 
-}  // namespace reelwarden::about
+}  // namespace reelwarden::about_window

@@ -9,7 +9,7 @@
 
 #include "about_window/licence_notices.h"
 
-namespace reelwarden::about {
+namespace reelwarden::about_window {
 
 enum class LicenceEntryKind : std::uint8_t { Application, Tool, Toolkit, ComponentLicence };
 
@@ -56,4 +56,4 @@ inline constexpr std::string_view disclaimer =
     "files, data, discs or devices caused by its use. Back up your photos, footage and sound before you "
     "ingest, delete or write metadata.";
 
-}  // namespace reelwarden::about
+}  // namespace reelwarden::about_window

@@ -11,11 +11,11 @@
 #include "base/logging.h"
 #include "settings/json_node.h"
 
-namespace reelwarden::about {
+namespace reelwarden::about_window {
 namespace {
 
-using settings_json::Member;
-using settings_json::Node;
+using settings::settings_json::Member;
+using settings::settings_json::Node;
 using Failure = std::unexpected<std::string>;
 
 std::string_view kind_name(Node::Kind kind) {
@@ -111,7 +111,7 @@ std::expected<Licence, std::string> read_licence(const Node& node, const std::st
 }  // namespace
 
 std::expected<LicenceNotices, std::string> parse_licence_notices(std::string_view document) {
-    auto root = settings_json::parse_document(document);
+    auto root = settings::settings_json::parse_document(document);
     if (!root) return Failure(root.error());
     if (auto ok = expect_kind(*root, Node::Kind::Object, "document"); !ok) return Failure(ok.error());
     static constexpr std::string_view keys[] = {"licences", "qt"};
@@ -148,4 +148,4 @@ const LicenceNotices& load_licence_notices() {
 
 std::string_view component_name(std::string_view component) { return component.substr(0, component.find(' ')); }
 
-}  // namespace reelwarden::about
+}  // namespace reelwarden::about_window

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace reelwarden::about {
+namespace reelwarden::about_window {
 
 struct LicenceText {
     std::string text;
@@ -40,4 +40,4 @@ const LicenceNotices& load_licence_notices();
 // The part of a component string before its first blank: its name.
 std::string_view component_name(std::string_view component);
 
-}  // namespace reelwarden::about
+}  // namespace reelwarden::about_window

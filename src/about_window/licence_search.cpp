@@ -9,7 +9,7 @@
 #include "base/text.h"
 #include "platform/unicode_case.h"
 
-namespace reelwarden::about {
+namespace reelwarden::about_window {
 namespace {
 
 // Lower case for matching; the capital I with dot becomes two characters, as full case mapping has it.
@@ -88,4 +88,4 @@ LicenceDetail licence_detail(const LicenceEntry& entry, bool show_all_components
     };
 }
 
-}  // namespace reelwarden::about
+}  // namespace reelwarden::about_window

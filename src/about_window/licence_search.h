@@ -7,7 +7,7 @@
 
 #include "about_window/licence_entries.h"
 
-namespace reelwarden::about {
+namespace reelwarden::about_window {
 
 struct LicenceListRow {
     std::string count;    // component count of a licence entry, else empty
@@ -45,4 +45,4 @@ struct LicenceDetail {
 
 LicenceDetail licence_detail(const LicenceEntry& entry, bool show_all_components);
 
-}  // namespace reelwarden::about
+}  // namespace reelwarden::about_window

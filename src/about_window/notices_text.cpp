@@ -5,7 +5,7 @@
 #include "base/text.h"
 #include "platform/file_ops.h"
 
-namespace reelwarden::about {
+namespace reelwarden::about_window {
 namespace {
 
 const std::string separator = std::string(78, '=') + "\n";
@@ -52,4 +52,4 @@ std::expected<void, std::string> write_notices_file(const std::filesystem::path&
     return platform::replace_file_durably(file, text);
 }
 
-}  // namespace reelwarden::about
+}  // namespace reelwarden::about_window

@@ -9,7 +9,7 @@
 #include "about_window/licence_entries.h"
 #include "about_window/licence_notices.h"
 
-namespace reelwarden::about {
+namespace reelwarden::about_window {
 
 inline constexpr std::string_view notices_file_name = "Reelwarden third-party notices.txt";
 
@@ -21,4 +21,4 @@ std::string build_notices_text(const std::vector<LicenceEntry>& entries, const L
 // The error is the system's description.
 std::expected<void, std::string> write_notices_file(const std::filesystem::path& file, std::string_view text);
 
-}  // namespace reelwarden::about
+}  // namespace reelwarden::about_window

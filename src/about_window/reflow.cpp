@@ -4,7 +4,7 @@
 
 #include "base/text.h"
 
-namespace reelwarden::about {
+namespace reelwarden::about_window {
 namespace {
 
 bool is_ascii_alphanumeric(char c) {
@@ -53,4 +53,4 @@ std::string reflow_licence_text(std::string_view text) {
     return out;
 }
 
-}  // namespace reelwarden::about
+}  // namespace reelwarden::about_window

@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-namespace reelwarden::about {
+namespace reelwarden::about_window {
 
 std::string reflow_licence_text(std::string_view text);
 
 // Whether a line (trailing white space removed, not empty) starts a line of its own.
 bool keeps_line_break(std::string_view line);
 
-}  // namespace reelwarden::about
+}  // namespace reelwarden::about_window

@@ -11,7 +11,7 @@ extern "C" {
 #include "exiftool/exiftool.h"
 #include "platform/executable_path.h"
 
-namespace reelwarden::about {
+namespace reelwarden::about_window {
 
 std::string exiftool_version_text(const ExifToolCell& cell) {
     const auto pool = cell.get();
@@ -53,4 +53,4 @@ bool ffmpeg_is_gpl(std::string_view licence) { return licence.starts_with("GPL")
 
 bool ffmpeg_is_gpl() { return ffmpeg_is_gpl(avutil_license()); }
 
-}  // namespace reelwarden::about
+}  // namespace reelwarden::about_window

@@ -9,7 +9,7 @@ namespace reelwarden {
 class ExifToolCell;
 }
 
-namespace reelwarden::about {
+namespace reelwarden::about_window {
 
 inline constexpr std::string_view no_version = "\u2013";
 
@@ -34,4 +34,4 @@ std::string ffmpeg_place_text();
 bool ffmpeg_is_gpl(std::string_view licence);
 bool ffmpeg_is_gpl();
 
-}  // namespace reelwarden::about
+}  // namespace reelwarden::about_window

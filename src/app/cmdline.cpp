@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace reelwarden::cmdline {
+namespace reelwarden::app::cmdline {
 namespace {
 bool has(const std::vector<std::string>& args, const char* option) {
     return std::find(args.begin(), args.end(), option) != args.end();
@@ -44,4 +44,4 @@ std::filesystem::path absolute_folder(const std::filesystem::path& folder, const
     return kept;
 }
 
-}  // namespace reelwarden::cmdline
+}  // namespace reelwarden::app::cmdline

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace reelwarden::cmdline {
+namespace reelwarden::app::cmdline {
 
 // The process arguments, the program's own path first. Kept as the bytes the system gave,
 // so a folder name that is not UTF-8 still opens.
@@ -37,4 +37,4 @@ StartupDecision decide_startup(const std::vector<std::string>& args);
 // and a trailing separator go; ".." stays, since it means what the system makes of it.
 std::filesystem::path absolute_folder(const std::filesystem::path& folder, const std::filesystem::path& working_dir);
 
-}  // namespace reelwarden::cmdline
+}  // namespace reelwarden::app::cmdline

@@ -36,13 +36,13 @@ std::optional<std::filesystem::path> stage_one(const std::filesystem::path& side
     }
     bool written = true;
     if (fields) {
-        if (auto done = write_metadata_template(pool, staged, *fields); !done) {
+        if (auto done = xmp::write_metadata_template(pool, staged, *fields); !done) {
             log()->warn("metadata template not written to {}: {}", staged.string(), describe(done.error()));
             written = false;
         }
     }
     if (shifted) {
-        if (auto done = write_shifted_capture_date(pool, staged, *shifted); !done) {
+        if (auto done = xmp::write_shifted_capture_date(pool, staged, *shifted); !done) {
             log()->warn("shifted capture date not written to {}: {}", staged.string(), describe(done.error()));
             written = false;
         }

@@ -29,7 +29,7 @@ std::vector<std::string_view> split_at_separators(std::string_view text) {
 }  // namespace
 
 std::string template_fields_summary(const std::map<std::string, std::string>& fields) {
-    const auto set = std::ranges::count_if(TEMPLATE_FIELDS, [&](const TemplateField& field) {
+    const auto set = std::ranges::count_if(xmp::TEMPLATE_FIELDS, [&](const xmp::TemplateField& field) {
         const auto found = fields.find(std::string(field.key));
         return found != fields.end() && !text::trim(found->second).empty();
     });

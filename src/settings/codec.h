@@ -8,7 +8,7 @@
 #include "settings/json_node.h"
 #include "settings/settings.h"
 
-namespace reelwarden::settings_json {
+namespace reelwarden::settings::settings_json {
 
 // The root record by the reading rules: unknown keys skipped, a repeated key an error, missing keys
 // defaulted, the array form accepted. The error names the place ("ingest.types.video: ...").
@@ -20,4 +20,4 @@ std::expected<nlohmann::ordered_json, std::string> write_document(const Settings
 // The same as a value tree: keys in ascending order, thumb_size widened to double.
 std::expected<nlohmann::json, std::string> write_tree(const Settings& settings);
 
-}  // namespace reelwarden::settings_json
+}  // namespace reelwarden::settings::settings_json

@@ -7,17 +7,17 @@
 namespace reelwarden {
 
 std::expected<Settings, std::string> Settings::from_json(std::string_view text) {
-    auto document = settings_json::parse_document(text);
+    auto document = settings::settings_json::parse_document(text);
     if (!document) return std::unexpected(std::move(document.error()));
-    return settings_json::read_settings(*document);
+    return settings::settings_json::read_settings(*document);
 }
 
 std::expected<Settings, std::string> Settings::from_value(const nlohmann::json& tree) {
-    return settings_json::read_settings(settings_json::node_from_tree(tree));
+    return settings::settings_json::read_settings(settings::settings_json::node_from_tree(tree));
 }
 
 std::expected<std::string, std::string> Settings::to_json() const {
-    auto document = settings_json::write_document(*this);
+    auto document = settings::settings_json::write_document(*this);
     if (!document) return std::unexpected(std::move(document.error()));
     try {
         return document->dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::strict);
@@ -26,6 +26,8 @@ std::expected<std::string, std::string> Settings::to_json() const {
     }
 }
 
-std::expected<nlohmann::json, std::string> Settings::to_value() const { return settings_json::write_tree(*this); }
+std::expected<nlohmann::json, std::string> Settings::to_value() const {
+    return settings::settings_json::write_tree(*this);
+}
 
 }  // namespace reelwarden

@@ -13,7 +13,7 @@
 
 #include "settings/settings.h"
 
-namespace reelwarden::settings_json {
+namespace reelwarden::settings::settings_json {
 
 template <class R>
 struct Record;
@@ -336,4 +336,4 @@ constexpr std::string_view variant_name(E value) {
     return Enum<E>::names[static_cast<std::size_t>(value)];
 }
 
-}  // namespace reelwarden::settings_json
+}  // namespace reelwarden::settings::settings_json

@@ -39,9 +39,9 @@ std::expected<Settings, SettingsImportError> import_settings(const std::filesyst
     if (!bytes) return std::unexpected(SettingsImportError{Kind::Io, platform::read_failure_text(bytes.error())});
     // JSON is UTF-8: bytes that are not were read, and are no JSON.
     if (!text::is_valid_utf8(*bytes)) return std::unexpected(SettingsImportError{Kind::NotJson, {}});
-    const auto document = settings_json::parse_document(*bytes);
+    const auto document = settings::settings_json::parse_document(*bytes);
     if (!document) return std::unexpected(SettingsImportError{Kind::NotJson, {}});
-    const nlohmann::json tree = settings_json::tree_from_node(*document);
+    const nlohmann::json tree = settings::settings_json::tree_from_node(*document);
     if (!holds_a_section(tree)) return std::unexpected(SettingsImportError{Kind::NotSettings, {}});
     auto settings = Settings::from_value(tree);
     if (!settings) return std::unexpected(SettingsImportError{Kind::BadValue, std::move(settings.error())});

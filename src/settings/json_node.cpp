@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace reelwarden::settings_json {
+namespace reelwarden::settings::settings_json {
 namespace {
 
 using json = nlohmann::json;
@@ -172,4 +172,4 @@ json tree_from_node(const Node& node) {
     return nullptr;
 }
 
-}  // namespace reelwarden::settings_json
+}  // namespace reelwarden::settings::settings_json

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-namespace reelwarden::settings_json {
+namespace reelwarden::settings::settings_json {
 
 struct Member;
 
@@ -41,4 +41,4 @@ Node node_from_tree(const nlohmann::json& tree);
 // The value tree of a node: of a repeated key the later value stays.
 nlohmann::json tree_from_node(const Node& node);
 
-}  // namespace reelwarden::settings_json
+}  // namespace reelwarden::settings::settings_json

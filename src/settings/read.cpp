@@ -10,7 +10,7 @@
 #include "settings/codec.h"
 #include "settings/fields.h"
 
-namespace reelwarden::settings_json {
+namespace reelwarden::settings::settings_json {
 namespace {
 
 struct ReadError {
@@ -260,4 +260,4 @@ std::expected<Settings, std::string> read_settings(const Node& node) {
     return settings;
 }
 
-}  // namespace reelwarden::settings_json
+}  // namespace reelwarden::settings::settings_json

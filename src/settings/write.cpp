@@ -11,7 +11,7 @@
 #include "settings/fields.h"
 #include "base/utf8_path.h"
 
-namespace reelwarden::settings_json {
+namespace reelwarden::settings::settings_json {
 namespace {
 
 enum class FloatForm {
@@ -102,4 +102,4 @@ std::expected<nlohmann::json, std::string> write_tree(const Settings& settings) 
     return write_with<nlohmann::json>(settings, FloatForm::widened);
 }
 
-}  // namespace reelwarden::settings_json
+}  // namespace reelwarden::settings::settings_json

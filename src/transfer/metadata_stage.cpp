@@ -40,10 +40,10 @@ void write_copy_metadata(TransferRun& run) {
                 run.summary.destinations[d].warnings.push_back({sidecar, text});
             };
             if (fields)
-                if (auto written = write_metadata_template(*pool, sidecar, *fields); !written)
+                if (auto written = xmp::write_metadata_template(*pool, sidecar, *fields); !written)
                     warn("Metadata template not written ({}).", written.error());
             if (shifted)
-                if (auto written = write_shifted_capture_date(*pool, sidecar, *shifted); !written)
+                if (auto written = xmp::write_shifted_capture_date(*pool, sidecar, *shifted); !written)
                     warn("Shifted capture date not written ({}).", written.error());
         }
     }

@@ -7,7 +7,7 @@
 #include "base/text.h"
 #include "ui/bg.h"
 
-namespace reelwarden::mount_watch {
+namespace reelwarden::ui::mount_watch {
 
 std::vector<Volume> volume_list_job() { return list_volumes(); }
 
@@ -57,4 +57,4 @@ Handle start(IsSourceCard is_source_card, OnCardMounted on_card_mounted) {
     return handle;
 }
 
-}  // namespace reelwarden::mount_watch
+}  // namespace reelwarden::ui::mount_watch

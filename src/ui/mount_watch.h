@@ -12,7 +12,7 @@
 
 #include "volumes/volumes.h"
 
-namespace reelwarden::mount_watch {
+namespace reelwarden::ui::mount_watch {
 
 using IsSourceCard = std::function<bool(const Volume&)>;
 using OnCardMounted = std::function<void(std::filesystem::path root)>;
@@ -44,4 +44,4 @@ std::vector<Volume> volume_list_job();
 // A scan's result on the UI thread: calls `on_card_mounted` for each newly qualifying root, in root order.
 void bg_done_mount_scan(MountWatch& watch, const std::vector<Volume>& volumes);
 
-}  // namespace reelwarden::mount_watch
+}  // namespace reelwarden::ui::mount_watch

@@ -4,7 +4,7 @@
 
 #include "base/text.h"
 
-namespace reelwarden {
+namespace reelwarden::xmp {
 
 std::vector<TagWrite> metadata_template_writes(const std::map<std::string, std::string>& fields) {
     std::vector<TagWrite> writes;
@@ -35,4 +35,4 @@ std::expected<void, ExifToolError> write_shifted_capture_date(ExifToolPool& pool
     return pool.write_tags(sidecar, writes, false);
 }
 
-}  // namespace reelwarden
+}  // namespace reelwarden::xmp

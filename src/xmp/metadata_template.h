@@ -12,7 +12,7 @@
 #include "exiftool/exiftool.h"
 #include "platform/local_date_time.h"
 
-namespace reelwarden {
+namespace reelwarden::xmp {
 
 struct TemplateField {
     std::string_view key;
@@ -45,4 +45,4 @@ std::string exif_date_time_text(const LocalDateTime& time);
 std::expected<void, ExifToolError> write_shifted_capture_date(ExifToolPool& pool, const std::filesystem::path& sidecar,
                                                               const LocalDateTime& time);
 
-}  // namespace reelwarden
+}  // namespace reelwarden::xmp

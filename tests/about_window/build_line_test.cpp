@@ -12,7 +12,7 @@
 #include "support/test_support.h"
 #include "version.h"
 
-namespace reelwarden::about {
+namespace reelwarden::about_window {
 namespace {
 
 TEST(BuildLine, JoinsThePartsThatArePresent) {
@@ -63,4 +63,4 @@ TEST(BuildInfoStep, WritesTheDateOfSourceDateEpochAndRewritesOnlyOnChange) {
 }
 
 }  // namespace
-}  // namespace reelwarden::about
+}  // namespace reelwarden::about_window

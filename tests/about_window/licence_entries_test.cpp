@@ -5,7 +5,7 @@
 #include "about_window/licence_data.h"
 #include "support/licence_fixture.h"
 
-namespace reelwarden::about {
+namespace reelwarden::about_window {
 namespace {
 
 const FixedEntryInputs inputs{
@@ -111,4 +111,4 @@ TEST(PackagesWord, OneIsSingular) {
 }
 
 }  // namespace
-}  // namespace reelwarden::about
+}  // namespace reelwarden::about_window

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace reelwarden::about {
+namespace reelwarden::about_window {
 namespace {
 
 TEST(LicenceNoticesReader, ReadsEveryListInDocumentOrderAndSkipsUnknownKeys) {
@@ -94,4 +94,4 @@ TEST(EmbeddedLicenceList, ParsesOnceWithTheToolkitFirst) {
 }
 
 }  // namespace
-}  // namespace reelwarden::about
+}  // namespace reelwarden::about_window

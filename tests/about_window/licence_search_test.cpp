@@ -4,7 +4,7 @@
 
 #include "support/licence_fixture.h"
 
-namespace reelwarden::about {
+namespace reelwarden::about_window {
 namespace {
 
 const FixedEntryInputs inputs{.app_version = "0.1.0", .exiftool_version = "\u2013", .ffmpeg_version = "5.1.8"};
@@ -107,4 +107,4 @@ TEST(LicenceDetail, ShowsEightNamesUntilAllAreAskedFor) {
 }
 
 }  // namespace
-}  // namespace reelwarden::about
+}  // namespace reelwarden::about_window

@@ -6,7 +6,7 @@
 
 #include "support/test_support.h"
 
-namespace reelwarden::about {
+namespace reelwarden::about_window {
 namespace {
 
 const std::string rule = std::string(78, '=') + "\n";
@@ -68,4 +68,4 @@ TEST(NoticesFile, AFailureKeepsTheOldFile) {
 }
 
 }  // namespace
-}  // namespace reelwarden::about
+}  // namespace reelwarden::about_window

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace reelwarden::about {
+namespace reelwarden::about_window {
 namespace {
 
 TEST(ReflowLicenceText, JoinsWrappedLinesAndKeepsStructure) {
@@ -47,4 +47,4 @@ TEST(KeepsLineBreak, ListMarkersAreOneToThreeLettersOrDigits) {
 }
 
 }  // namespace
-}  // namespace reelwarden::about
+}  // namespace reelwarden::about_window

@@ -5,7 +5,7 @@
 #include "exiftool/exiftool.h"
 #include "support/real_exiftool.h"
 
-namespace reelwarden::about {
+namespace reelwarden::about_window {
 namespace {
 
 TEST(ExifToolVersionText, DashWhileTheCellIsEmpty) {
@@ -75,4 +75,4 @@ TEST(FfmpegLicence, GplBuildsAreTold) {
 }
 
 }  // namespace
-}  // namespace reelwarden::about
+}  // namespace reelwarden::about_window

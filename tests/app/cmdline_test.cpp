@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace reelwarden::cmdline;
+using namespace reelwarden::app::cmdline;
 
 TEST(CommandLine, StartupPrecedence) {
     struct Case {

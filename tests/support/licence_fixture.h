@@ -4,10 +4,10 @@
 
 namespace reelwarden::testing {
 
-inline about::LicenceNotices licence_fixture() {
-    using about::Licence;
-    using about::LicenceText;
-    return about::LicenceNotices{
+inline about_window::LicenceNotices licence_fixture() {
+    using about_window::Licence;
+    using about_window::LicenceText;
+    return about_window::LicenceNotices{
         .licences =
             {
                 // total 2, tied with BSD-3-Clause and ahead of it in the document

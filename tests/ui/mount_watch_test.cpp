@@ -10,7 +10,7 @@
 #include "support/event_loop.h"
 #include "support/volume_fixture.h"
 
-namespace reelwarden {
+namespace reelwarden::ui {
 namespace {
 
 namespace fs = std::filesystem;
@@ -124,4 +124,4 @@ TEST_F(MountWatcher, ReportsACardMountedAfterTheStartAndItsRemoval) {
 }
 
 }  // namespace
-}  // namespace reelwarden
+}  // namespace reelwarden::ui

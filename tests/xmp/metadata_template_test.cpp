@@ -26,11 +26,11 @@ TEST(MetadataTemplate, WritesTrimmedValuesInTableOrder) {
                                                     {"copyright", " \t\u3000"},
                                                     {"credit", "Studio  North"},
                                                     {"keywords", "not a template field"}};
-    EXPECT_EQ(metadata_template_writes(fields),
+    EXPECT_EQ(xmp::metadata_template_writes(fields),
               (std::vector<TagWrite>{{"XMP-dc:Creator", "Doe, Jane"},
                                      {"XMP-photoshop:Credit", "Studio  North"},
                                      {"XMP-iptcCore:CreatorWorkURL", "https://example.org"}}));
-    EXPECT_EQ(exif_date_time_text(
+    EXPECT_EQ(xmp::exif_date_time_text(
                   {.year = 2026, .month = 3, .day = 7, .hour = 9, .minute = 5, .second = 3, .nanosecond = 750'000'000}),
               "2026:03:07 09:05:03");
 }
@@ -38,14 +38,14 @@ TEST(MetadataTemplate, WritesTrimmedValuesInTableOrder) {
 TEST_F(SidecarWrites, BlankTemplateWritesNothing) {
     const auto xmp = dir / "clip.xmp";
     const auto before = pool->last_command_number();
-    EXPECT_TRUE(write_metadata_template(*pool, xmp, {{"creator", "  "}, {"email", ""}, {"other", "x"}}));
+    EXPECT_TRUE(xmp::write_metadata_template(*pool, xmp, {{"creator", "  "}, {"email", ""}, {"other", "x"}}));
     EXPECT_EQ(pool->last_command_number(), before);
     EXPECT_FALSE(std::filesystem::exists(xmp));
 }
 
 TEST_F(SidecarWrites, TemplateCreatesASidecarWithExactlyItsFields) {
     const auto xmp = dir / "clip.xmp";
-    const auto written = write_metadata_template(
+    const auto written = xmp::write_metadata_template(
         *pool, xmp, {{"creator", "Doe, Jane"}, {"copyright", "(c) 2026 North"}, {"email", " jane@example.org "}});
     ASSERT_TRUE(written) << describe(written.error());
     // A comma inside a value never splits it: the creator list holds one person.
@@ -56,7 +56,7 @@ TEST_F(SidecarWrites, TemplateCreatesASidecarWithExactlyItsFields) {
 TEST_F(SidecarWrites, TemplateFillsOnlyEmptyTags) {
     const auto xmp = dir / "clip.xmp";
     ASSERT_EQ(std::system(("exiftool -q '-XMP-dc:Rights=Kept' '-XMP-photoshop:Credit=   ' " + quote(xmp)).c_str()), 0);
-    const auto written = write_metadata_template(
+    const auto written = xmp::write_metadata_template(
         *pool, xmp, {{"copyright", "New"}, {"credit", "Studio"}, {"url", "https://x.org"}});
     ASSERT_TRUE(written) << describe(written.error());
     EXPECT_EQ(exiftool_json(xmp),
@@ -69,7 +69,7 @@ TEST_F(SidecarWrites, ShiftedDateReplacesBothDateTags) {
         std::system(("exiftool -q '-XMP-exif:DateTimeOriginal=2001:01:01 00:00:00' '-XMP-dc:Title=Kept' " + quote(xmp))
                         .c_str()),
         0);
-    const auto written = write_shifted_capture_date(
+    const auto written = xmp::write_shifted_capture_date(
         *pool, xmp,
         {.year = 2026, .month = 3, .day = 7, .hour = 9, .minute = 5, .second = 3, .nanosecond = 750'000'000});
     ASSERT_TRUE(written) << describe(written.error());

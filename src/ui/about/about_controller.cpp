@@ -24,19 +24,20 @@ namespace {
 
 auto log() { return logging::get("reelwarden::about"); }
 
-about::FixedEntryInputs entry_inputs(const ExifToolCell* exiftool) {
-    return about::FixedEntryInputs{
+about_window::FixedEntryInputs entry_inputs(const ExifToolCell* exiftool) {
+    return about_window::FixedEntryInputs{
         .app_version = reelwarden::version,
-        .exiftool_version = exiftool ? about::exiftool_version_text(*exiftool) : std::string(about::no_version),
-        .ffmpeg_version = about::ffmpeg_version_text(),
-        .ffmpeg_gpl = about::ffmpeg_is_gpl(),
+        .exiftool_version = exiftool ? about_window::exiftool_version_text(*exiftool)
+                                     : std::string(about_window::no_version),
+        .ffmpeg_version = about_window::ffmpeg_version_text(),
+        .ffmpeg_gpl = about_window::ffmpeg_is_gpl(),
     };
 }
 
 }  // namespace
 
 QString about_clipboard_text() {
-    return desktop::qt_text(fmt::format("Reelwarden {} (build {})", reelwarden::version, about::build_line()));
+    return desktop::qt_text(fmt::format("Reelwarden {} (build {})", reelwarden::version, about_window::build_line()));
 }
 
 QString built_with_text() { return QStringLiteral("Qt %1, LGPL-3.0").arg(QString::fromLatin1(qVersion())); }
@@ -72,12 +73,12 @@ AboutController::AboutController(AboutWindowState& about, LicencesWindowState& l
 
 void AboutController::fill_fixed_texts() {
     about_.set_version(desktop::qt_text(reelwarden::version));
-    about_.set_build_line(desktop::qt_text(about::build_line()));
+    about_.set_build_line(desktop::qt_text(about_window::build_line()));
     about_.set_maker_line(QStringLiteral("Made by the Reelwarden authors"));
     about_.set_copyright_line(
-        desktop::qt_text(fmt::format("Copyright \u00A9 {} the Reelwarden authors", about::build_year())));
+        desktop::qt_text(fmt::format("Copyright \u00A9 {} the Reelwarden authors", about_window::build_year())));
     about_.set_website(QStringLiteral(REELWARDEN_WEBSITE));
-    about_.set_disclaimer(desktop::qt_text(about::disclaimer));
+    about_.set_disclaimer(desktop::qt_text(about_window::disclaimer));
     about_.set_built_with(built_with_text());
     licences_.set_toolkit_licence(QStringLiteral("GNU Lesser General Public License v3.0"));
     licences_.set_toolkit_note(QStringLiteral(
@@ -86,16 +87,17 @@ void AboutController::fill_fixed_texts() {
 }
 
 void AboutController::show_about_window() {
-    const about::FixedEntryInputs inputs = entry_inputs(exiftool_.get());
+    const about_window::FixedEntryInputs inputs = entry_inputs(exiftool_.get());
     about_.tools().set_rows({
-        AboutToolInfo{"exiftool", desktop::qt_text(inputs.exiftool_version), "Artistic License or GPL",
-                      desktop::qt_text(exiftool_ ? about::exiftool_place_text(*exiftool_) : std::string("Not found")),
-                      true},
-        AboutToolInfo{"FFmpeg", desktop::qt_text(inputs.ffmpeg_version),
-                      desktop::qt_text(about::ffmpeg_licence_id(inputs.ffmpeg_gpl)),
-                      desktop::qt_text(about::ffmpeg_place_text()), false},
         AboutToolInfo{
-            "Blackmagic RAW SDK", desktop::qt_text(about::no_version), "Not included in this build", {}, false},
+            "exiftool", desktop::qt_text(inputs.exiftool_version), "Artistic License or GPL",
+            desktop::qt_text(exiftool_ ? about_window::exiftool_place_text(*exiftool_) : std::string("Not found")),
+            true},
+        AboutToolInfo{"FFmpeg", desktop::qt_text(inputs.ffmpeg_version),
+                      desktop::qt_text(about_window::ffmpeg_licence_id(inputs.ffmpeg_gpl)),
+                      desktop::qt_text(about_window::ffmpeg_place_text()), false},
+        AboutToolInfo{
+            "Blackmagic RAW SDK", desktop::qt_text(about_window::no_version), "Not included in this build", {}, false},
     });
     about_.set_copied(false);
     call(hooks_.show_about);
@@ -121,7 +123,7 @@ void AboutController::open_link(const QString& address) {
 }
 
 void AboutController::show_licences() {
-    entries_ = about::build_licence_entries(about::load_licence_notices(), entry_inputs(exiftool_.get()));
+    entries_ = about_window::build_licence_entries(about_window::load_licence_notices(), entry_inputs(exiftool_.get()));
     licences_.set_search_text({});
     apply_licence_search();
     show_licence(QStringLiteral("app"));
@@ -130,8 +132,8 @@ void AboutController::show_licences() {
 
 void AboutController::apply_licence_search() {
     std::vector<LicenceListItem> items;
-    for (const about::LicenceListRow& row :
-         about::licence_rows(entries_, about::load_licence_notices(), desktop::utf8_text(licences_.search_text())))
+    for (const about_window::LicenceListRow& row : about_window::licence_rows(
+             entries_, about_window::load_licence_notices(), desktop::utf8_text(licences_.search_text())))
         items.push_back(LicenceListItem{desktop::qt_text(row.count), desktop::qt_text(row.heading),
                                         desktop::qt_text(row.id), desktop::qt_text(row.licence),
                                         desktop::qt_text(row.name)});
@@ -141,10 +143,10 @@ void AboutController::apply_licence_search() {
 void AboutController::show_licence(const QString& id) {
     const std::string wanted = desktop::utf8_text(id);
     const auto found = std::find_if(entries_.begin(), entries_.end(),
-                                    [&](const about::LicenceEntry& e) { return e.id == wanted; });
+                                    [&](const about_window::LicenceEntry& e) { return e.id == wanted; });
     if (found == entries_.end()) return;
     if (licences_.selected_id() != id) show_all_components_ = false;
-    const about::LicenceDetail detail = about::licence_detail(*found, show_all_components_);
+    const about_window::LicenceDetail detail = about_window::licence_detail(*found, show_all_components_);
     licences_.set_selected_id(id);
     licences_.set_detail_variant(detail.variant);
     licences_.set_detail_title(desktop::qt_text(detail.title));
@@ -166,7 +168,7 @@ void AboutController::show_all_components() {
 void AboutController::save_notices() {
     if (!hooks_.choose_notices_file) return;
     // A snapshot: what the list shows now is what the file gets.
-    std::string text = about::build_notices_text(entries_, about::load_licence_notices());
+    std::string text = about_window::build_notices_text(entries_, about_window::load_licence_notices());
     QPointer<AboutController> self = this;
     hooks_.choose_notices_file([self, text = std::move(text)](std::filesystem::path file) {
         if (self) self->write_notices(file, text);
@@ -174,7 +176,7 @@ void AboutController::save_notices() {
 }
 
 void AboutController::write_notices(const std::filesystem::path& file, const std::string& text) {
-    const auto written = about::write_notices_file(file, text);
+    const auto written = about_window::write_notices_file(file, text);
     if (written) return;
     log()->error("cannot write {}: {}", file.string(), written.error());
     if (hooks_.show_error)

@@ -66,7 +66,7 @@ public:
     // Writes the notices text to `file`; a failure is logged and shown, and the old file stays.
     void write_notices(const std::filesystem::path& file, const std::string& text);
 
-    const std::vector<about::LicenceEntry>& entries() const { return entries_; }
+    const std::vector<about_window::LicenceEntry>& entries() const { return entries_; }
     bool copied_timer_active() const { return copied_timer_.isActive(); }
 
 private:
@@ -77,7 +77,7 @@ private:
     LicencesWindowState& licences_;
     std::shared_ptr<const ExifToolCell> exiftool_;
     AboutWindowHooks hooks_;
-    std::vector<about::LicenceEntry> entries_;
+    std::vector<about_window::LicenceEntry> entries_;
     const SteadyClock clock_;
     QTimer copied_timer_;
     std::chrono::steady_clock::time_point copied_until_;

@@ -64,7 +64,7 @@ std::expected<std::shared_ptr<AboutState>, std::string> setup_about_windows(
                 if (!licences_window) return;
                 FileDialogRequest request = file_dialog_request(*licences_window, "Save notices",
                                                                 FileDialogOperation::save_file);
-                request.file_name = std::string(about::notices_file_name);
+                request.file_name = std::string(about_window::notices_file_name);
                 request.filters = {FileFilter{"Text", {"txt"}}};
                 show_file_dialog(request, [chosen = std::move(chosen)](std::optional<std::filesystem::path> file) {
                     if (file) chosen(*file);

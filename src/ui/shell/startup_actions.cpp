@@ -19,7 +19,7 @@ void run_now(const std::function<void()>& action) {
 
 }  // namespace
 
-void run_startup_actions(const cmdline::StartupDecision& decision, StartupAction preference,
+void run_startup_actions(const app::cmdline::StartupDecision& decision, StartupAction preference,
                          const StartupActions& actions) {
     if (decision.show_about) after_delay(actions.show_about);
     if (decision.open_folder && actions.open_folder) actions.open_folder(*decision.open_folder);

@@ -76,7 +76,7 @@ TEST(AboutController, FixedTextsAndToolRows) {
 
     s.controller.show_about_window();
     EXPECT_EQ(s.about_shows, 1);
-    const QString ffmpeg = QString::fromStdString(about::ffmpeg_version_text());
+    const QString ffmpeg = QString::fromStdString(about_window::ffmpeg_version_text());
     EXPECT_EQ(names(s.about.tools()),
               (QStringList{"exiftool|\u2013|Artistic License or GPL", "FFmpeg|" + ffmpeg + "|GPL-2.0-or-later",
                            "Blackmagic RAW SDK|\u2013|Not included in this build"}));
@@ -202,7 +202,7 @@ TEST(AboutController, LicencesOpenOnTheProgramWithTheSearchCleared) {
     EXPECT_EQ(rows[1].heading, "Tools");
     EXPECT_EQ(rows[4].id, "qt");
     EXPECT_EQ(rows[4].name, "Qt " + QString::fromLatin1(qVersion()));
-    const std::size_t packages = about::distinct_component_count(about::load_licence_notices());
+    const std::size_t packages = about_window::distinct_component_count(about_window::load_licence_notices());
     EXPECT_EQ(rows[5].heading,
               QString::fromStdString("C and C++ libraries \u00B7 " + std::to_string(packages) + " packages"));
 
@@ -222,9 +222,9 @@ TEST(AboutController, ShowAllComponentsHoldsForTheSameEntryOnly) {
     Stand s;
     s.controller.show_licences();
     // an entry of the real list with the most names
-    const about::LicenceEntry* most = nullptr;
+    const about_window::LicenceEntry* most = nullptr;
     for (const auto& e : s.controller.entries())
-        if (e.kind == about::LicenceEntryKind::ComponentLicence &&
+        if (e.kind == about_window::LicenceEntryKind::ComponentLicence &&
             (!most || e.components.size() > most->components.size()))
             most = &e;
     ASSERT_NE(most, nullptr);
@@ -255,8 +255,8 @@ TEST(AboutController, SavedNoticesHoldEveryTextOnce) {
     s.licences.save_notices();
     const std::string saved = testing::read_file(*s.chosen);
     ASSERT_FALSE(saved.empty());
-    for (const about::Licence& licence : about::load_licence_notices().licences) {
-        for (const about::LicenceText& text : licence.texts) {
+    for (const about_window::Licence& licence : about_window::load_licence_notices().licences) {
+        for (const about_window::LicenceText& text : licence.texts) {
             const std::string section = "Used by: " + [&] {
                 std::string joined;
                 for (const auto& c : text.components) joined += (joined.empty() ? "" : ", ") + c;

@@ -40,7 +40,7 @@ Calls run(const std::vector<std::string>& args, StartupAction preference,
     if (fill("open folder dialog")) actions.open_folder_dialog = [&] { record("open folder dialog"); };
     if (fill("restore session")) actions.restore_session = [&] { record("restore session"); };
     clock.start();
-    run_startup_actions(cmdline::decide_startup(args), preference, actions);
+    run_startup_actions(app::cmdline::decide_startup(args), preference, actions);
     started = true;
     testing::process_until([] { return false; }, 600);
     return calls;

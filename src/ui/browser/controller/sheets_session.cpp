@@ -47,7 +47,7 @@ void SheetsController::open_folder_from_command_line(const std::filesystem::path
     std::error_code error;
     // Empty when the working folder is gone: a relative name then names nothing.
     const std::filesystem::path working_dir = std::filesystem::current_path(error);
-    const std::filesystem::path absolute = cmdline::absolute_folder(folder, working_dir);
+    const std::filesystem::path absolute = app::cmdline::absolute_folder(folder, working_dir);
     if (!absolute.is_absolute() || !std::filesystem::is_directory(absolute, error)) {
         const std::string shown = text::to_display(absolute.native());
         logging::get("reelwarden::app")->warn("not opened (folder not found): {}", shown);
