@@ -1,4 +1,5 @@
-// Opening a folder as a contact sheet: the tab at once, the items from a background listing.
+// Opening a folder as a contact sheet: the tab at once, the items from a background listing, their metadata
+// from a second job after them (one folder at a time, the largest first).
 #include <algorithm>
 #include <chrono>
 #include <map>
