@@ -113,7 +113,8 @@ if [[ " $parts " == *" screen "* ]]; then
   read -ra scrolls < <(field scroll_seconds < "$work/scroll.json")
   cells=$(field cells_in_view < "$work/first-screen.json" | cut -d ' ' -f 1)
   budget=$(field image_budget_bytes < "$work/scroll.json" | cut -d ' ' -f 1)
-  t_first=$(median "${firsts[@]}") peak=$(median "${peaks[@]}") base=$(median "${shown[@]}")
+  t_first=$(median "${firsts[@]}")
+  peak=$(median "${peaks[@]}" | cut -d . -f 1) base=$(median "${shown[@]}" | cut -d . -f 1)
   echo "screen (the real program under Xvfb; load average at the start: ${load_at_start}, at the end: $(cut -d ' ' -f 1-3 /proc/loadavg))"
   echo "  first screen of thumbnails ($cells cells) after --open:  ${t_first} s, median of ${#firsts[@]} (target <= 2.5 s; all: ${firsts[*]})"
   echo "  scrolling to the end (${#peaks[@]} runs, $(median "${scrolls[@]}") s each): peak ${peak} KiB, at the first screen ${base} KiB"
