@@ -1,5 +1,7 @@
 // A camera JPEG's header segments taken apart to embed a colour profile, as an ingest copy gets one: the
-// EXIF colour space chooses it; a file that carries a profile (as every result does) stays as it is.
+// EXIF colour space chooses it; a file that carries a profile (as every result does) stays as it is. The
+// input is also read as the TIFF structure of an EXIF segment, as a thumbnail made before the metadata
+// reads it for the colour space and the orientation.
 #include "color/exif_color.h"
 #include "color/jpeg_icc.h"
 #include "fuzz_input.h"
@@ -21,5 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     (void)transfer::jpeg_with_profile(jpeg, fallback);
     (void)color::read_exif_color_tags(jpeg);
+    (void)color::read_exif_orientation(jpeg);
     return 0;
 }
