@@ -265,7 +265,7 @@ int run(int argc, char** argv) {
     for (std::size_t i = 0; i < plan->primary.size(); ++i) {
         if (!plan->needs_copy(i)) continue;
         ++needed;
-        bytes += plan->primary[i].source.size;
+        bytes += plan->primary[i].source->size;
     }
     nlohmann::ordered_json result{
         {"files", needed}, {"bytes", bytes}, {"seconds", seconds.count()}, {"plan_seconds", plan_seconds.count()}};

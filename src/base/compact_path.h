@@ -1,10 +1,16 @@
 #pragma once
-// A path kept as its text alone. std::filesystem::path also keeps every component as a path of its own,
-// several hundred bytes for a deep one, which adds up over the tens of thousands of files of a plan.
+// A path kept as its text alone, in one buffer that copies share. std::filesystem::path also keeps every
+// component as a path of its own, several hundred bytes for a deep one; and a plan, its run and its summary
+// each hold the same paths of tens of thousands of files, which would otherwise be so many copies.
+#include <atomic>
 #include <compare>
+#include <cstdint>
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <utility>
+
 #include "base/utf8_path.h"
 
 namespace reelwarden {
@@ -12,16 +18,29 @@ namespace reelwarden {
 class CompactPath {
 public:
     CompactPath() = default;
-    CompactPath(const std::filesystem::path& path) : text_(utf8_path(path)) {}
-    CompactPath(const char* text) : text_(text) {}
-    CompactPath(std::string text) : text_(std::move(text)) {}
+    CompactPath(const std::filesystem::path& path) : CompactPath(std::string_view(utf8_path(path))) {}
+    CompactPath(const char* text) : CompactPath(std::string_view(text)) {}
+    CompactPath(const std::string& text) : CompactPath(std::string_view(text)) {}
+    explicit CompactPath(std::string_view text);
+    CompactPath(const CompactPath& other) noexcept : text_(other.text_) { hold(); }
+    CompactPath(CompactPath&& other) noexcept : text_(std::exchange(other.text_, nullptr)) {}
+    CompactPath& operator=(const CompactPath& other) noexcept {
+        CompactPath copy(other);
+        std::swap(text_, copy.text_);
+        return *this;
+    }
+    CompactPath& operator=(CompactPath&& other) noexcept {
+        std::swap(text_, other.text_);
+        return *this;
+    }
+    ~CompactPath() { release(); }
 
-    operator std::filesystem::path() const { return path_from_utf8(text_); }
-    std::filesystem::path path() const { return path_from_utf8(text_); }
-    const std::string& native() const { return text_; }
-    const char* c_str() const { return text_.c_str(); }
-    std::string string() const { return text_; }
-    bool empty() const { return text_.empty(); }
+    operator std::filesystem::path() const { return path(); }
+    std::filesystem::path path() const { return path_from_utf8(native()); }
+    std::string_view native() const { return text_ ? std::string_view(text_->bytes, text_->size) : std::string_view(); }
+    const char* c_str() const { return text_ ? text_->bytes : ""; }
+    std::string string() const { return std::string(native()); }
+    bool empty() const { return text_ == nullptr; }
 
     std::filesystem::path parent_path() const { return path().parent_path(); }
     bool has_parent_path() const { return path().has_parent_path(); }
@@ -32,7 +51,9 @@ public:
     }
 
     // As paths compare: component by component.
-    friend bool operator==(const CompactPath& a, const CompactPath& b) { return a.path() == b.path(); }
+    friend bool operator==(const CompactPath& a, const CompactPath& b) {
+        return a.text_ == b.text_ || a.native() == b.native() || a.path() == b.path();
+    }
     friend bool operator==(const CompactPath& a, const std::filesystem::path& b) { return a.path() == b; }
     friend bool operator==(const CompactPath& a, const char* b) { return a.path() == std::filesystem::path(b); }
     friend std::strong_ordering operator<=>(const CompactPath& a, const CompactPath& b) {
@@ -44,7 +65,18 @@ public:
     friend std::ostream& operator<<(std::ostream& out, const CompactPath& p) { return out << p.path(); }
 
 private:
-    std::string text_;
+    // The bytes follow the header in the same allocation, NUL-terminated.
+    struct Text {
+        std::atomic<std::uint32_t> holders;
+        std::uint32_t size;
+        char bytes[1];
+    };
+    void hold() const noexcept {
+        if (text_) text_->holders.fetch_add(1, std::memory_order_relaxed);
+    }
+    void release() noexcept;
+
+    Text* text_ = nullptr;
 };
 
 }  // namespace reelwarden

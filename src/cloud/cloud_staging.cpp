@@ -60,7 +60,7 @@ StagedSidecars stage_for_cloud(const plan::TransferPlan& plan, const std::filesy
     if (!pool || plan.destinations.empty()) return staged;
     const auto& root = plan.destinations.front();
     for (const auto& file : plan.primary) {
-        const auto time = plan.shifted_times.find(file.source.path);
+        const auto time = plan.shifted_times.find(file.source->path);
         const std::optional<LocalDateTime> shifted = time == plan.shifted_times.end() ? std::nullopt
                                                                                       : std::optional(time->second);
         if (!template_fields && !shifted) continue;
@@ -87,7 +87,7 @@ std::vector<Job> staged_file_entries(const CloudAccount& account, const plan::Tr
     };
     std::set<std::filesystem::path> sidecars_done;
     for (const auto& file : plan.primary) {
-        add(file.source.path, file.dest_path);
+        add(file.source->path, file.dest_path);
         const auto sidecar = staged.find(file.sidecar_path);
         if (sidecar != staged.end() && sidecars_done.insert(file.sidecar_path).second)
             add(sidecar->second, file.sidecar_path);

@@ -28,6 +28,12 @@ const MediaTemplate& PlanRequest::template_of_slot(std::uint8_t slot) const {
     }
 }
 
+bool PlannedFile::operator==(const PlannedFile& other) const {
+    const bool same_source = source == other.source || (source && other.source && *source == *other.source);
+    return same_source && dest_path == other.dest_path && sidecar_path == other.sidecar_path &&
+           already_there == other.already_there;
+}
+
 std::vector<std::span<const PlannedFile>> TransferPlan::destination_lists() const {
     std::vector<std::span<const PlannedFile>> lists{primary};
     if (!backup.empty()) lists.emplace_back(backup);

@@ -5,6 +5,7 @@
 #include <expected>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -75,12 +76,15 @@ struct PlanRequest {
 };
 
 // One source file on one destination.
+// The source record is shared by the file's entries on every destination (and by their copies): never null
+// in a plan.
 struct PlannedFile {
-    ScannedFile source;
+    std::shared_ptr<const ScannedFile> source;
     CompactPath dest_path;  // for a copy already there: the existing file as its folder spells it
     CompactPath sidecar_path;
     bool already_there = false;  // an identical copy exists: nothing is copied there, no bytes counted
-    bool operator==(const PlannedFile&) const = default;
+    // Compares the source records, not where they are held.
+    bool operator==(const PlannedFile& other) const;
 };
 
 // The value a template slot's counter takes after the last one this plan used.

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 
 #include "base/utf8_path.h"
 #include "plan/plan.h"
@@ -15,6 +16,15 @@ namespace {
 // What the files of one name group share: the relative destination folder (its components joined by '\0',
 // which sorts as the components do), the naming key lower-cased, and the camera folder.
 using GroupKey = std::tuple<std::string, std::string, std::string>;
+
+struct GroupKeyHash {
+    std::size_t operator()(const GroupKey& key) const {
+        const std::hash<std::string> hash;
+        std::size_t h = hash(std::get<0>(key));
+        h = h * 31 + hash(std::get<1>(key));
+        return h * 31 + hash(std::get<2>(key));
+    }
+};
 
 // The files that get one name together (same destination folder, naming key and camera folder), ascending;
 // the folder is the first file's (not copied: a card has many groups).
@@ -38,12 +48,17 @@ std::vector<NameGroup> group_files(const std::vector<ScannedFile>& files, const 
         NameGroup files;
         LocalDateTime time;  // the earliest local time of its files
     };
-    std::map<GroupKey, std::size_t> index;
+    std::unordered_map<GroupKey, std::size_t, GroupKeyHash> index;
     std::vector<Pending> pending;
+    std::string_view last_folder;  // files in a row mostly share their folder: its key is made once
+    std::string last_folder_key;
     for (std::size_t i = 0; i < files.size(); ++i) {
+        if (i == 0 || folders[i].native() != last_folder) {
+            last_folder = folders[i].native();
+            last_folder_key = folder_key(folders[i].path());
+        }
         const auto [at, added] = index.try_emplace(
-            {folder_key(folders[i].path()), unicode::to_lower(naming_key(files[i])), files[i].camera_folder},
-            pending.size());
+            {last_folder_key, unicode::to_lower(naming_key(files[i])), files[i].camera_folder}, pending.size());
         if (added) pending.push_back({&at->first, {}, times[i]});
         Pending& group = pending[at->second];
         group.files.push_back(i);
@@ -74,7 +89,7 @@ std::vector<PlannedFile> list_of(std::vector<PlannedFile>& slots, const std::vec
 std::uint64_t bytes_to_copy(const std::vector<PlannedFile>& list) {
     std::uint64_t bytes = 0;
     for (const PlannedFile& file : list)
-        if (!file.already_there) bytes += file.source.size;
+        if (!file.already_there) bytes += file.source->size;
     return bytes;
 }
 

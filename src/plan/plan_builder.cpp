@@ -91,7 +91,7 @@ void read_tails_once(CopyIndex::Bucket& bucket, const std::filesystem::path& fol
 }
 
 const std::optional<std::uint64_t>& source_tail(PlanBuilder& builder, const ScannedFile& source) {
-    const auto [at, added] = builder.source_tails.try_emplace(source.path.native());
+    const auto [at, added] = builder.source_tails.try_emplace(source.path.string());
     if (added) at->second = tail_hash(source.path);
     return at->second;
 }
@@ -103,7 +103,8 @@ PlanBuilder::PlanBuilder(const PlanRequest& plan_request, const std::vector<Scan
     : request(plan_request),
       files(plan_files),
       slots(destinations, std::vector<PlannedFile>(plan_files.size())),
-      slot_set(destinations, std::vector<bool>(plan_files.size())) {}
+      slot_set(destinations, std::vector<bool>(plan_files.size())),
+      records(plan_files.size()) {}
 
 std::string path_key(const std::filesystem::path& path, bool lower) {
     const std::string text = lower ? unicode::to_lower(utf8_path(path)) : utf8_path(path);
@@ -140,8 +141,10 @@ void plan_set_entry(PlanBuilder& builder, std::size_t destination, std::size_t f
         auto [folder, name] = split_key(key);
         builder.claimed_names[folder].insert(std::move(name));
     }
-    builder.slots.at(destination).at(file) = PlannedFile{builder.files.at(file), std::move(dest_path),
-                                                         std::move(sidecar_path), already_there};
+    std::shared_ptr<const ScannedFile>& record = builder.records.at(file);
+    if (!record) record = std::make_shared<const ScannedFile>(builder.files[file]);
+    builder.slots.at(destination).at(file) = PlannedFile{record, std::move(dest_path), std::move(sidecar_path),
+                                                         already_there};
     builder.slot_set[destination][file] = true;
 }
 
@@ -162,13 +165,15 @@ std::optional<std::string> existing_name(PlanBuilder& builder, const std::filesy
 }
 
 bool is_claimed(const PlanBuilder& builder, const std::filesystem::path& path) {
-    return is_claimed_key(builder, path_key(path, true));
-}
-
-bool is_claimed_key(const PlanBuilder& builder, const std::string& key) {
-    const auto [folder, name] = split_key(key);
+    const auto [folder, name] = split_key(path_key(path, true));
     const auto names = builder.claimed_names.find(folder);
     return names != builder.claimed_names.end() && names->second.contains(name);
+}
+
+bool is_name_claimed(PlanBuilder& builder, const std::filesystem::path& folder, const std::string& name) {
+    // A name with a separator in it is split as the claim was (see path_key).
+    if (name.find_first_of("/\\") != std::string::npos) return is_claimed(builder, folder / path_from_utf8(name));
+    return folder_view(builder, folder).claimed->contains(unicode::to_lower(name));
 }
 
 bool folder_name_taken(PlanBuilder& builder, const std::filesystem::path& folder, const std::string& base) {
@@ -177,26 +182,42 @@ bool folder_name_taken(PlanBuilder& builder, const std::filesystem::path& folder
 }
 
 std::uint64_t first_number_free_everywhere(PlanBuilder& builder, const std::vector<NumberedName>& names) {
-    std::vector<std::uint64_t*> in_use_below;
+    // Each name lower-cased and its folder's sets found once: the numbers are tried many times over.
+    struct Search {
+        const std::map<std::string, std::string>* listed = nullptr;
+        const std::set<std::string>* claimed = nullptr;
+        std::string base;
+        std::string suffix;
+        std::uint64_t* in_use_below = nullptr;
+    };
+    std::vector<Search> searches;
     for (const NumberedName& name : names) {
-        std::string key = folder_view(builder, name.folder).lower_key;
+        Search search{&folder_names(builder, name.folder), nullptr, unicode::to_lower(name.base),
+                      unicode::to_lower(name.suffix)};
+        const PlanBuilder::FolderView& view = folder_view(builder, name.folder);
+        search.claimed = view.claimed;
+        std::string key = view.lower_key;
         key += '\0';
-        key += unicode::to_lower(name.base);
+        key += search.base;
         key += '\0';
-        key += unicode::to_lower(name.suffix);
-        in_use_below.push_back(&builder.numbers_in_use_below.try_emplace(std::move(key), 1).first->second);
+        key += search.suffix;
+        search.in_use_below = &builder.numbers_in_use_below.try_emplace(std::move(key), 1).first->second;
+        searches.push_back(std::move(search));
     }
-    const auto taken = [&](const NumberedName& name, std::uint64_t n) {
-        return folder_name_taken(builder, name.folder, fmt::format("{}_{}{}", name.base, n, name.suffix));
+    std::string candidate;
+    const auto taken = [&](const Search& search, std::uint64_t n) {
+        candidate.clear();
+        fmt::format_to(std::back_inserter(candidate), "{}_{}{}", search.base, n, search.suffix);
+        return holds_base(*search.listed, candidate) || holds_base(*search.claimed, candidate);
     };
     // Each name moves n up to its own first free number; n stands once a whole round moved nothing.
     std::uint64_t n = 1;
     for (bool moved = true; moved;) {
         moved = false;
-        for (std::size_t k = 0; k < names.size(); ++k) {
-            std::uint64_t at = std::max(n, *in_use_below[k]);
-            for (; taken(names[k], at); ++at)
-                if (*in_use_below[k] == at) *in_use_below[k] = at + 1;
+        for (const Search& search : searches) {
+            std::uint64_t at = std::max(n, *search.in_use_below);
+            for (; taken(search, at); ++at)
+                if (*search.in_use_below == at) *search.in_use_below = at + 1;
             if (at > n) {
                 n = at;
                 moved = true;

@@ -3,6 +3,7 @@
 // is built, on one thread; nothing here is shared.
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -48,6 +49,8 @@ struct PlanBuilder {
     // and kept whole so that the finished list is the same vector, not a second copy of a large plan.
     std::vector<std::vector<PlannedFile>> slots;
     std::vector<std::vector<bool>> slot_set;
+    // Per file, the record its entries share, made with its first entry.
+    std::vector<std::shared_ptr<const ScannedFile>> records;
 
     // Per destination folder, keyed by its components.
     std::unordered_map<std::string, ListedFolder> folders;
@@ -98,8 +101,8 @@ std::optional<std::string> existing_name(PlanBuilder& builder, const std::filesy
                                          const std::string& name);
 
 bool is_claimed(const PlanBuilder& builder, const std::filesystem::path& path);
-// The same for a path already made a lower-cased key (see path_key).
-bool is_claimed_key(const PlanBuilder& builder, const std::string& key);
+// The same for the file `name` in `folder`.
+bool is_name_claimed(PlanBuilder& builder, const std::filesystem::path& folder, const std::string& name);
 
 // True when `base` is in use in the folder with any extension: by a listed entry or by a planned copy.
 bool folder_name_taken(PlanBuilder& builder, const std::filesystem::path& folder, const std::string& base);

@@ -229,21 +229,23 @@ void keep_file_names(PlanBuilder& builder, const std::vector<std::filesystem::pa
             const std::string name = pathtpl::name_with_extension(source.stem, source.ext,
                                                                   builder.request.extension_case);
             const std::optional<std::string> existing = existing_name(builder, folders[d], name);
-            const std::filesystem::path path = folders[d] / path_from_utf8(existing.value_or(name));
-            const std::string key = path_key(path, true);
+            const bool claimed = is_name_claimed(builder, folders[d], existing.value_or(name));
             bool there = false;
             // One existing file stands for one source file only.
-            if (existing && builder.request.incremental && !is_claimed_key(builder, key) &&
-                !builder.matched.contains(key)) {
-                const auto info = platform::file_info(path);
-                there = info && is_existing_copy(source, path, *info);
-                if (there) builder.matched.insert(key);
+            if (existing && builder.request.incremental && !claimed) {
+                const std::filesystem::path path = folders[d] / path_from_utf8(*existing);
+                std::string key = path_key(path, true);
+                if (!builder.matched.contains(key)) {
+                    const auto info = platform::file_info(path);
+                    there = info && is_existing_copy(source, path, *info);
+                    if (there) builder.matched.insert(std::move(key));
+                }
             }
             if (there) {
                 placements[d].there.emplace_back(file, *existing);
                 continue;
             }
-            const bool clashes = existing || is_claimed_key(builder, key);
+            const bool clashes = existing || claimed;
             // A clash an earlier ingest resolved already: its "<stem>_<n>" copy is there.
             if (clashes && builder.request.incremental) {
                 std::optional<std::uint64_t> n;

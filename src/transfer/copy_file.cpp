@@ -99,7 +99,7 @@ StreamedCopy::StreamedCopy(SourceStart start, std::span<const plan::PlannedFile>
         for (std::size_t i = 0; i < files.size(); ++i) {
             auto job = std::make_unique<WriteJob>();
             job->entry = &files[i];
-            job->planned_size = files.front().source.size;
+            job->planned_size = files.front().source->size;
             job->source_failed = &source_failed_;
             job->digest = &digest_;
             job->verify_destination = verification == Verification::SourceAndDestination;
@@ -223,7 +223,7 @@ CopyResult StreamedCopy::result(ProgressSink& progress) {
     if (changed_) return CopyFailed{changed_->error, std::nullopt, changed_->changed};
     if (!digest_) return written;
     if (verification_ == Verification::Source) {
-        if (auto reread = verify_source_reread(first.source.path, *digest_, files_, written.results); !reread)
+        if (auto reread = verify_source_reread(first.source->path, *digest_, files_, written.results); !reread)
             return CopyFailed{reread.error(), std::nullopt};
     }
     written.hash = digest_;

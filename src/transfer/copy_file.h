@@ -59,7 +59,7 @@ private:
 // take their names until the run names them, or gives the file up.
 class StreamedCopy {
 public:
-    // `start`: the source of `files`, as `files.front().source.path`; `files`: the file's entries on its live
+    // `start`: the source of `files`, as `files.front().source->path`; `files`: the file's entries on its live
     // destinations, never empty; `writers`: the writer of each entry's destination; `volumes`: one per entry
     // (or null) to refuse writing into a mount point whose volume is gone. `finished_behind`: the writers hand
     // each copy's flush, read-back and naming to their finishing threads, to be free for the next file.

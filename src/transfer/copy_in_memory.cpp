@@ -18,20 +18,20 @@ constexpr std::size_t read_size = 4 * 1024 * 1024;
 
 // The whole source; a read error carries how far the reading got.
 std::expected<std::string, CopyFailed> read_whole(const plan::PlannedFile& first) {
-    auto source = SourceFile::open(first.source.path);
+    auto source = SourceFile::open(first.source->path);
     if (!source) return std::unexpected(CopyFailed{source.error(), std::nullopt});
     // Reads of the planned size and one byte more, with no buffer larger than the file. A read that stops
     // short at the planned size has met the end: the check below finds a file that grew or shrank since.
-    const std::size_t step = static_cast<std::size_t>(std::min<std::uint64_t>(read_size, first.source.size + 1));
+    const std::size_t step = static_cast<std::size_t>(std::min<std::uint64_t>(read_size, first.source->size + 1));
     std::string bytes;
-    bytes.reserve(first.source.size + step);  // room for the last, empty read without a reallocation
+    bytes.reserve(first.source->size + step);  // room for the last, empty read without a reallocation
     for (;;) {
         const std::size_t at = bytes.size();
         bytes.resize(at + step);
         auto got = source->read(std::as_writable_bytes(std::span(bytes.data() + at, step)));
         if (!got) return std::unexpected(CopyFailed{got.error(), at});
         bytes.resize(at + *got);
-        if (*got == 0 || (*got < step && bytes.size() == first.source.size)) break;
+        if (*got == 0 || (*got < step && bytes.size() == first.source->size)) break;
     }
     if (auto unchanged = source->check_unchanged(); !unchanged)
         return std::unexpected(CopyFailed{unchanged.error().error, std::nullopt, unchanged.error().changed});
@@ -54,14 +54,14 @@ std::expected<HeldFile, CopyFailed> hold_file(const plan::PlannedFile& first,
     auto bytes = read_whole(first);
     if (!bytes) return std::unexpected(bytes.error());
     HeldFile held{std::move(*bytes), std::nullopt, std::nullopt};
-    if (profile && held.bytes.size() == first.source.size) {
+    if (profile && held.bytes.size() == first.source->size) {
         auto with_profile = jpeg_with_profile(held.bytes, *profile);
         if (with_profile)
             held.embedded = std::move(*with_profile);
         else
             logging::get("reelwarden::ingest::run")
                 ->info("{}: not a JPEG we can add a profile to ({}); copied as is",
-                       text::to_display(first.source.path.string()), with_profile.error());
+                       text::to_display(first.source->path.string()), with_profile.error());
     }
     if (profile || hashing) held.hash = xxh64(held.written());
     return held;
@@ -74,9 +74,9 @@ CopyResult copy_held_file(const HeldFile& held, std::span<const plan::PlannedFil
     std::vector<std::atomic<std::uint64_t>> counters(files.size());
     send_progress(progress, held.bytes.size(), snapshot(counters));
     CopyWritten written;
-    if (held.bytes.size() != first.source.size) {
+    if (held.bytes.size() != first.source->size) {
         for (std::size_t i = 0; i < files.size(); ++i)
-            written.results.push_back(check_copied_size(first.source.size, held.bytes.size()).error());
+            written.results.push_back(check_copied_size(first.source->size, held.bytes.size()).error());
         return written;
     }
 
@@ -110,7 +110,7 @@ CopyResult held_copy_outcome(const HeldFile& held, std::span<const plan::Planned
                              Verification verification) {
     if (verification == Verification::Source) {
         const std::uint64_t as_read = held.embedded || !held.hash ? xxh64(held.bytes) : *held.hash;
-        if (auto reread = verify_source_reread(files.front().source.path, as_read, files, written.results); !reread)
+        if (auto reread = verify_source_reread(files.front().source->path, as_read, files, written.results); !reread)
             return CopyFailed{reread.error(), std::nullopt};
     }
     written.hash = held.hash;

@@ -16,7 +16,7 @@ std::vector<SidecarDates> arrived_sidecars(const TransferRun& run) {
             if ((*run.results[i])[d].kind != DestinationResult::Kind::Done) continue;
             const plan::PlannedFile& entry = run.lists[d][i];
             std::optional<LocalDateTime> shifted;
-            if (const auto found = run.plan.shifted_times.find(entry.source.path);
+            if (const auto found = run.plan.shifted_times.find(entry.source->path);
                 found != run.plan.shifted_times.end())
                 shifted = found->second;
             auto [slot, added] = sidecars[d].try_emplace(entry.sidecar_path, shifted);

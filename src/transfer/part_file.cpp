@@ -162,7 +162,7 @@ platform::FileResult<void> PartFile::finish_flushed(std::uint64_t expected_size,
     auto size = file_.size();
     if (!size) return std::unexpected(size.error());
     if (auto checked = check_copied_size(expected_size, *size); !checked) return checked;
-    if (auto timed = file_.set_modified(entry_->source.modified); !timed) return timed;
+    if (auto timed = file_.set_modified(entry_->source->modified); !timed) return timed;
     // A final name always means a verified copy: the read-back happens while the copy is still a part file.
     if (checksum)
         if (auto verified = verify_destination_file(part_path_, identity_, *checksum, counter); !verified)
@@ -193,7 +193,7 @@ platform::FileResult<void> PartFile::put_in_place() {
 // Some file systems (FUSE FAT) give a renamed file the current time: it is set again under the final name
 // when it did not stay.
 platform::FileResult<void> PartFile::kept_time() {
-    const FileTime time = entry_->source.modified;
+    const FileTime time = entry_->source->modified;
     auto kept = file_.keeps_modified(time);
     if (kept && !*kept) {
         if (auto timed = file_.set_modified(time); !timed) return timed;

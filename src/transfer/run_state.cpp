@@ -50,13 +50,13 @@ void stop_after_lost_source(TransferRun& run, std::size_t file, std::span<const 
                             ResultList& results) {
     run.summary.source_lost = true;
     const std::string where = run.lists.size() == 2 ? "both destinations" : destination_name(run.options, 0);
-    run.report(Severity::Fatal, ReportPlace::source(), display_name(run.lists.front()[file].source),
+    run.report(Severity::Fatal, ReportPlace::source(), display_name(*run.lists.front()[file].source),
                fmt::format("{} disconnected while reading. Transfer stopped.\n"
                            "The unfinished .part file was removed from {}.",
                            run.options.source_name, where));
     for (const std::size_t d : live) {
         results[d] = failed("source disconnected");
-        run.summary.destinations[d].failures.push_back({run.lists.front()[file].source.path, "source disconnected"});
+        run.summary.destinations[d].failures.push_back({run.lists.front()[file].source->path, "source disconnected"});
     }
     for (std::size_t d = 0; d < results.size(); ++d)
         if (results[d].kind == DestinationResult::Kind::AlreadyThere) ++run.summary.destinations[d].skipped;
@@ -158,7 +158,7 @@ void handle_destination_failure(TransferRun& run, std::size_t file, std::size_t 
     } else {
         message = fmt::format("Not copied ({}). No partial file was left behind.", error.text);
     }
-    const plan::ScannedFile& source = run.lists.front()[file].source;
+    const plan::ScannedFile& source = *run.lists.front()[file].source;
     run.report(Severity::Error, ReportPlace::dest(destination), display_name(source), message);
     run.summary.destinations[destination].failures.push_back({source.path, error.text});
     if (lost) lose_destination(run, destination, *lost);
@@ -173,7 +173,7 @@ bool handle_unreadable_source(TransferRun& run, std::size_t file, const CopyFail
     }
     const std::string position = failure.read_position ? " at " + format_bytes(*failure.read_position) : "";
     const std::string_view skipped = run.lists.size() == 2 ? "Skipped on every destination." : "Not copied.";
-    const plan::ScannedFile& source = run.lists.front()[file].source;
+    const plan::ScannedFile& source = *run.lists.front()[file].source;
     // A file that changed while it was read was read well: it is no unreadable file.
     const std::string what = failure.source_changed ? std::string("Changed while it was copied")
                                                     : fmt::format("Unreadable{} ({})", position, failure.error.text);

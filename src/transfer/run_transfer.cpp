@@ -30,8 +30,8 @@ bool is_photo(MediaKind kind) { return kind == MediaKind::Raw || kind == MediaKi
 // Adds the folder of `path` to `folders`, unless its text is that of the folder added last (`last`): files
 // in a row mostly share their folder, and the folder as a path costs a parse to build and to compare.
 void add_folder_of(const CompactPath& path, std::set<std::filesystem::path>& folders, std::string& last) {
-    const std::string& text = path.native();
-    const std::string_view folder = std::string_view(text).substr(0, std::min(text.rfind('/'), text.size()));
+    const std::string_view text = path.native();
+    const std::string_view folder = text.substr(0, std::min(text.rfind('/'), text.size()));
     if (folder == last) return;
     last = folder;
     folders.insert(path.parent_path());
@@ -46,7 +46,7 @@ CopyWritten move_file(const plan::PlannedFile& entry, const DestinationVolume* v
             if (auto made = platform::create_folders(entry.dest_path.parent_path()); !made) return made;
         if (platform::path_exists(entry.dest_path))
             return std::unexpected(FileError{FileErrorKind::already_exists, "a file with this name is already there"});
-        return platform::rename_no_replace(entry.source.path, entry.dest_path);
+        return platform::rename_no_replace(entry.source->path, entry.dest_path);
     }();
     CopyWritten outcome;
     if (!moved) {
@@ -54,7 +54,7 @@ CopyWritten move_file(const plan::PlannedFile& entry, const DestinationVolume* v
         return outcome;
     }
     outcome.results.emplace_back();
-    send_progress(progress, entry.source.size, {entry.source.size});
+    send_progress(progress, entry.source->size, {entry.source->size});
     if (hashing) {
         std::atomic<std::uint64_t> unseen{0};
         if (auto checksum = xxh64_file(entry.dest_path, unseen)) outcome.hash = *checksum;
@@ -163,7 +163,7 @@ private:
         for (std::size_t i = 0; i < run_.file_count(); ++i) {
             if (!run_.plan.needs_copy(i)) continue;
             ++files;
-            bytes += run_.lists.front()[i].source.size;
+            bytes += run_.lists.front()[i].source->size;
         }
         send_event(run_.events, event::Start{files, bytes});
     }
@@ -195,12 +195,12 @@ private:
     }
 
     bool too_large_for(std::size_t i, std::size_t d) const {
-        return largest_files_[d] && run_.lists.front()[i].source.size > *largest_files_[d];
+        return largest_files_[d] && run_.lists.front()[i].source->size > *largest_files_[d];
     }
 
     void note_photo_folder(std::size_t i) {
         const plan::PlannedFile& primary = run_.lists.front()[i];
-        if (run_.is_live(0) && is_photo(primary.source.kind) && primary.dest_path.has_parent_path())
+        if (run_.is_live(0) && is_photo(primary.source->kind) && primary.dest_path.has_parent_path())
             add_folder_of(primary.dest_path, run_.summary.photo_folders, last_photo_folder_);
     }
 
@@ -243,13 +243,13 @@ private:
     }
 
     void announce(std::size_t i) {
-        send_event(run_.events, event::FileStarted{display_name(run_.lists.front()[i].source), i});
+        send_event(run_.events, event::FileStarted{display_name(*run_.lists.front()[i].source), i});
     }
 
     // After file i was copied (`go_on` false: the run stops): its counts and results. False when the run
     // stops, also because no destination is left.
     bool finish_file(std::size_t i, bool go_on, const ResultList& results) {
-        sink_.bytes_done = sink_.base_done + run_.lists.front()[i].source.size;
+        sink_.bytes_done = sink_.base_done + run_.lists.front()[i].source->size;
         if (!go_on) return false;
         count_and_send(i, results);
         send_event(run_.events, event::Progress{sink_.destination_bytes, sink_.bytes_done});
@@ -323,7 +323,7 @@ private:
                             std::span<DestinationVolume* const> volumes) {
         const TransferOptions& options = run_.options;
         if (options.move_files) return move_file(entries.front(), volumes.front(), hashing_, sink_);
-        const plan::ScannedFile& source = entries.front().source;
+        const plan::ScannedFile& source = *entries.front().source;
         if (!streamed(i)) {
             auto held = hold_file(entries.front(), profile_for(source), hashing_);
             if (!held) return held.error();
@@ -465,7 +465,7 @@ private:
 
     // Streamed from its source to the writers chunk by chunk, rather than read whole first.
     bool streamed(std::size_t i) const {
-        const plan::ScannedFile& source = run_.lists.front()[i].source;
+        const plan::ScannedFile& source = *run_.lists.front()[i].source;
         return !run_.options.move_files && !takes_profile(source) && source.size > max_small_file;
     }
 
@@ -473,14 +473,14 @@ private:
     SourceStart source_start(std::size_t i) {
         std::optional<AheadRead> ahead = std::exchange(read_ahead_, std::nullopt);
         if (ahead && ahead->file == i) return std::move(ahead->start);
-        return SourceStart(run_.lists.front()[i].source.path, hashing_);
+        return SourceStart(run_.lists.front()[i].source->path, hashing_);
     }
 
     // While the writers finish a streamed file, the next one's first chunk is read if it streams too; it is
     // written only once that file starts, as any other.
     void read_ahead(std::size_t i) {
         if (i >= run_.file_count() || !streamed(i) || !has_somewhere_to_go(i) || cancel_.load()) return;
-        read_ahead_.emplace(AheadRead{i, SourceStart(run_.lists.front()[i].source.path, hashing_)});
+        read_ahead_.emplace(AheadRead{i, SourceStart(run_.lists.front()[i].source->path, hashing_)});
     }
 
     DestinationWriter& writer(std::size_t d) {
@@ -494,7 +494,7 @@ private:
 
     // A small file still to be copied somewhere goes in a batch.
     bool batched(std::size_t i) const {
-        return !run_.options.move_files && run_.lists.front()[i].source.size <= max_batched_file &&
+        return !run_.options.move_files && run_.lists.front()[i].source->size <= max_batched_file &&
                has_somewhere_to_go(i);
     }
 
@@ -514,10 +514,10 @@ private:
         Batch batch{first, {}};
         std::uint64_t bytes = 0;
         for (std::size_t i = first; i < run_.file_count() && batch.files.size() < max_batch_files; ++i) {
-            const std::uint64_t size = run_.lists.front()[i].source.size;
+            const std::uint64_t size = run_.lists.front()[i].source->size;
             if (i > first && (bytes + size > max_batch_bytes || !batched(i))) break;
             batch.files.push_back(
-                hold_file(run_.lists.front()[i], profile_for(run_.lists.front()[i].source), hashing_));
+                hold_file(run_.lists.front()[i], profile_for(*run_.lists.front()[i].source), hashing_));
             bytes += size;
             if (!batch.files.back()) break;
         }
@@ -546,7 +546,7 @@ private:
         flight->jobs.resize(run_.lists.size());
         for (std::size_t k = 0; k < batch.files.size(); ++k) {
             const auto& held = batch.files[k];
-            if (!held || held->bytes.size() != run_.lists.front()[batch.first + k].source.size) continue;
+            if (!held || held->bytes.size() != run_.lists.front()[batch.first + k].source->size) continue;
             for (const std::size_t d : flight->live[k])
                 flight->jobs[d].copies.push_back(
                     {batch.first + k, &run_.lists[d][batch.first + k], as_bytes(*held), read_back_of(*held)});
@@ -578,7 +578,7 @@ private:
     bool next_may_follow_at_once(const Batch& batch) const {
         if (run_.options.verification == Verification::Source || cancel_.load()) return false;
         for (std::size_t k = 0; k < batch.files.size(); ++k)
-            if (!batch.files[k] || batch.files[k]->bytes.size() != run_.lists.front()[batch.first + k].source.size)
+            if (!batch.files[k] || batch.files[k]->bytes.size() != run_.lists.front()[batch.first + k].source->size)
                 return false;
         return true;
     }
@@ -667,7 +667,7 @@ private:
     CopyResult written_from_batch(std::size_t i, const HeldFile& held, const std::vector<std::size_t>& now,
                                   std::vector<BatchJob>& jobs, std::vector<std::size_t>& taken) {
         CopyWritten written;
-        const plan::ScannedFile& source = run_.lists.front()[i].source;
+        const plan::ScannedFile& source = *run_.lists.front()[i].source;
         if (held.bytes.size() != source.size) {
             for (std::size_t k = 0; k < now.size(); ++k)
                 written.results.push_back(check_copied_size(source.size, held.bytes.size()).error());
@@ -718,7 +718,7 @@ private:
     void build_rows() {
         run_.summary.rows.reserve(run_.file_count() * run_.lists.size());
         for (std::size_t i = 0; i < run_.file_count(); ++i) {
-            const plan::ScannedFile& source = run_.lists.front()[i].source;
+            const plan::ScannedFile& source = *run_.lists.front()[i].source;
             const std::optional<ResultList> results = std::exchange(run_.results[i], std::nullopt);
             for (std::size_t d = 0; d < run_.lists.size(); ++d) {
                 const plan::PlannedFile& entry = run_.lists[d][i];

@@ -24,7 +24,7 @@ std::string_view group_word(MediaType group) {
 
 // The row's name: the source's, or "source → copy" when a template renamed the copy.
 std::string row_name(const plan::PlannedFile& entry) {
-    const std::string shown = display_name(entry.source);
+    const std::string shown = display_name(*entry.source);
     const std::string copy = display_path(entry.dest_path.filename());
     if (copy.empty() || text::equal_ignoring_ascii_case(copy, shown)) return shown;
     return fmt::format("{} → {}", shown, copy);
@@ -63,21 +63,21 @@ TransferProgress make_transfer_progress(const TransferRequest& request, std::chr
     progress.read_back = request.verification == Verification::SourceAndDestination && !request.move_files;
     for (std::size_t i = 0; i < plan.primary.size(); ++i) {
         const plan::PlannedFile& entry = plan.primary[i];
-        const MediaType group = media_type_of(entry.source.kind);
+        const MediaType group = media_type_of(entry.source->kind);
         const bool needed = plan.needs_copy(i);
         progress.file_groups.push_back(group);
-        progress.file_sizes.push_back(entry.source.size);
-        progress.file_names.push_back(display_name(entry.source));
+        progress.file_sizes.push_back(entry.source->size);
+        progress.file_names.push_back(display_name(*entry.source));
         progress.file_needed.push_back(needed);
         if (!needed) continue;
         ++remaining_of(progress, group);
-        progress.total_bytes += entry.source.size;
+        progress.total_bytes += entry.source->size;
         ++progress.files_to_copy;
     }
     for (std::size_t d = 0; d < destinations; ++d) {
         std::uint64_t bytes = 0;
         for (const plan::PlannedFile& entry : lists[d])
-            if (!entry.already_there) bytes += entry.source.size;
+            if (!entry.already_there) bytes += entry.source->size;
         progress.destination_bytes.push_back(progress.read_back ? bytes * 2 : bytes);
         progress.destination_files.push_back(lists[d].size());
         progress.destination_roots.push_back(d < plan.destinations.size() ? display_path(plan.destinations[d]) : "");
@@ -98,7 +98,7 @@ std::vector<FileRowText> initial_file_rows(const TransferRequest& request) {
     std::vector<FileRowText> rows;
     for (std::size_t i = 0; i < request.plan.primary.size(); ++i) {
         const plan::PlannedFile& entry = request.plan.primary[i];
-        FileRowText row{row_name(entry), format_bytes(entry.source.size), {}, media_type_of(entry.source.kind)};
+        FileRowText row{row_name(entry), format_bytes(entry.source->size), {}, media_type_of(entry.source->kind)};
         for (std::size_t d = 0; d < destinations; ++d)
             row.cells.push_back(lists[d][i].already_there
                                     ? FileCell{"Skipped · already there", 0.0F, CellState::skipped}

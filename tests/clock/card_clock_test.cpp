@@ -163,7 +163,7 @@ TEST_F(SonyCard, ScanClockCheckAndShiftedPlan) {
         EXPECT_TRUE(plan);
         std::vector<std::string> targets;
         for (const plan::PlannedFile& planned : plan->primary)
-            if (planned.source.kind == MediaKind::Jpeg)
+            if (planned.source->kind == MediaKind::Jpeg)
                 targets.push_back(planned.dest_path.lexically_relative(request.primary_root).string());
         return targets;
     };
@@ -190,7 +190,7 @@ TEST_F(SonyCard, ScanClockCheckAndShiftedPlan) {
 
     const auto sidecar_of = [&](const char* name) {
         for (const plan::PlannedFile& planned : plan->primary)
-            if (planned.source.path.filename() == name) return planned;
+            if (planned.source->path.filename() == name) return planned;
         ADD_FAILURE() << name;
         return plan->primary.front();
     };

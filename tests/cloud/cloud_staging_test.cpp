@@ -12,8 +12,10 @@ namespace fs = std::filesystem;
 using testing::write_file;
 
 plan::PlannedFile planned(const fs::path& source, const fs::path& dest, const fs::path& sidecar) {
+    plan::ScannedFile record;
+    record.path = source;
     plan::PlannedFile file;
-    file.source.path = source;
+    file.source = std::make_shared<const plan::ScannedFile>(record);
     file.dest_path = dest;
     file.sidecar_path = sidecar;
     return file;

@@ -457,7 +457,7 @@ TEST_F(BuildPlan, CardToTwoDestinations) {
     EXPECT_EQ(result.bytes_primary, 300u + 200 + 210 + 900 + 400);
     EXPECT_EQ(result.bytes_backup, result.bytes_primary);
     EXPECT_EQ(result.next_counters, (std::vector<NextCounter>{{0, 3}}));
-    for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(result.primary[i].source, files[i]);
+    for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(*result.primary[i].source, files[i]);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ TEST(PlanBuilder, SetEntryKeepsTheLastAndClaimsOnlyCopies) {
     plan_set_entry(builder, 0, 0, "/dest/New.JPG", "/dest/New.xmp", false);
     ASSERT_TRUE(builder.slot_set[0][0]);
     EXPECT_EQ(builder.slots[0][0].dest_path, "/dest/New.JPG");
-    EXPECT_EQ(builder.slots[0][0].source, files[0]);
+    EXPECT_EQ(*builder.slots[0][0].source, files[0]);
     EXPECT_FALSE(builder.slots[0][0].already_there);
     EXPECT_TRUE(is_claimed(builder, "/dest//NEW.jpg"));
     EXPECT_TRUE(is_claimed(builder, "\\dest\\new.jpg"));

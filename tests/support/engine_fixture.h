@@ -73,10 +73,11 @@ inline plan::TransferPlan plan_for(const std::vector<plan::ScannedFile>& files, 
         const auto relative = std::filesystem::path("2023") / file.path.filename();
         auto sidecar = relative;
         sidecar.replace_extension(".xmp");
-        plan.primary.push_back({file, primary / relative, primary / sidecar, false});
+        const auto record = std::make_shared<const plan::ScannedFile>(file);
+        plan.primary.push_back({record, primary / relative, primary / sidecar, false});
         plan.bytes_primary += file.size;
         if (backup) {
-            plan.backup.push_back({file, *backup / relative, *backup / sidecar, false});
+            plan.backup.push_back({record, *backup / relative, *backup / sidecar, false});
             plan.bytes_backup += file.size;
         }
     }

@@ -54,8 +54,8 @@ inline void copy_as_planned(const TransferPlan& plan) {
     for (const auto& list : plan.destination_lists()) {
         for (const PlannedFile& file : list) {
             if (file.already_there) continue;
-            reelwarden::testing::write_file(file.dest_path, reelwarden::testing::read_file(file.source.path));
-            set_modified(file.dest_path, file.source.modified);
+            reelwarden::testing::write_file(file.dest_path, reelwarden::testing::read_file(file.source->path));
+            set_modified(file.dest_path, file.source->modified);
         }
     }
 }

@@ -68,7 +68,8 @@ TEST(VerifySourceReread, RemovesOnlyTheCompletedCopiesWhenTheSourceChanged) {
     testing::write_file(dir / "b", "failed copy left by someone");
     plan::ScannedFile source;
     source.path = dir / "src";
-    const std::vector<plan::PlannedFile> files = {{source, dir / "a", {}, false}, {source, dir / "b", {}, false}};
+    const auto shared = std::make_shared<const plan::ScannedFile>(source);
+    const std::vector<plan::PlannedFile> files = {{shared, dir / "a", {}, false}, {shared, dir / "b", {}, false}};
     const std::vector<std::optional<platform::FileError>> results = {
         std::nullopt, platform::FileError{platform::FileErrorKind::other, "x"}};
     const auto verified = verify_source_reread(dir / "src", 0x1234, files, results);

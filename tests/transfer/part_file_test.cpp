@@ -14,9 +14,11 @@ namespace {
 using testing::TempDir;
 
 plan::PlannedFile entry_at(const std::filesystem::path& dest, FileTime modified) {
+    plan::ScannedFile source;
+    source.modified = modified;
     plan::PlannedFile entry;
+    entry.source = std::make_shared<const plan::ScannedFile>(source);
     entry.dest_path = dest;
-    entry.source.modified = modified;
     return entry;
 }
 

@@ -84,7 +84,7 @@ TEST(LockRefusingDestination, GetsEveryCopyUnlockedWithOneWarningAndNoPartFile) 
         EXPECT_EQ(destination.copied, files.size());
     }
     for (const plan::PlannedFile& copy : plan.backup)
-        EXPECT_TRUE(testing::same_bytes(copy.dest_path, copy.source.path));
+        EXPECT_TRUE(testing::same_bytes(copy.dest_path, copy.source->path));
     EXPECT_TRUE(testing::part_files(fuse.folder()).empty());
 }
 

@@ -968,7 +968,7 @@ TEST(TransferRun, AKilledProcessLeavesOnlyPartFilesNeverAShortCopy) {
     for (const auto& list : {plan.primary, plan.backup}) {
         for (const auto& entry : list) {
             if (std::filesystem::exists(entry.dest_path)) {
-                EXPECT_EQ(testing::read_file(entry.dest_path), testing::read_file(entry.source.path))
+                EXPECT_EQ(testing::read_file(entry.dest_path), testing::read_file(entry.source->path))
                     << entry.dest_path;
             }
         }
@@ -986,7 +986,7 @@ TEST(TransferRun, AKilledProcessLeavesOnlyPartFilesNeverAShortCopy) {
     }
     for (const auto& list : {plan.primary, plan.backup})
         for (const auto& entry : list)
-            EXPECT_EQ(testing::read_file(entry.dest_path), testing::read_file(entry.source.path));
+            EXPECT_EQ(testing::read_file(entry.dest_path), testing::read_file(entry.source->path));
     EXPECT_TRUE(testing::part_files(dir / "a").empty());
     EXPECT_TRUE(testing::part_files(dir / "b").empty());
 }

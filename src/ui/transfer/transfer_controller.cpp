@@ -90,7 +90,7 @@ void TransferController::prepare_run(const transfer::TransferRequest& request) {
         CloudTarget target{destination, request.batch, {}};
         if (destination.from_source)
             for (std::size_t i = 0; i < request.plan.primary.size(); ++i)
-                target.files.push_back({static_cast<int>(i), request.plan.primary[i].source.path});
+                target.files.push_back({static_cast<int>(i), request.plan.primary[i].source->path});
         cloud_targets_.push_back(std::move(target));
     }
     window_.cloud_cards().set_rows(std::move(clouds));
@@ -329,7 +329,7 @@ void TransferController::prepare_uploads_from_primary(const transfer::TransferRe
             const plan::PlannedFile& planned = request.plan.primary[i];
             const auto row = std::find_if(
                 summary.rows.begin(), summary.rows.end(), [&](const transfer::TransferRow& r) {
-                    return r.destination == 0 && r.source.path().compare(planned.source.path) == 0;
+                    return r.destination == 0 && r.source.path().compare(planned.source->path) == 0;
                 });
             using Outcome = transfer::FileOutcome::Kind;
             const bool on_primary = row != summary.rows.end() &&
