@@ -162,7 +162,7 @@ std::expected<std::vector<plan::ScannedFile>, std::string> scan_source(const std
 }
 
 std::expected<plan::TransferPlan, std::string> plan_ingest(const Arguments& arguments, const Settings& settings,
-                                                           const std::vector<plan::ScannedFile>& files) {
+                                                           std::vector<plan::ScannedFile> files) {
     plan::PlanRequest request;
     request.primary_root = arguments.destinations[0];
     request.photos = settings.ingest.templates.photos;
@@ -173,7 +173,7 @@ std::expected<plan::TransferPlan, std::string> plan_ingest(const Arguments& argu
     if (arguments.destinations.size() > 1) request.backup_root = arguments.destinations[1];
     request.incremental = settings.ingest.incremental;
     request.extension_case = settings.preferences.extension_case;
-    auto plan = plan::build_ingest_plan(files, {}, request);
+    auto plan = plan::build_ingest_plan(std::move(files), {}, request);
     if (!plan) return std::unexpected(fmt::format("Template: {}", pathtpl::describe(plan.error())));
     return std::move(*plan);
 }
@@ -233,9 +233,9 @@ int run(int argc, char** argv) {
         return 1;
     }
     const auto planning = std::chrono::steady_clock::now();
-    const auto plan = plan_ingest(*arguments, settings, *files);
+    // The plan takes the files: its entries share their records.
+    const auto plan = plan_ingest(*arguments, settings, std::move(*files));
     const std::chrono::duration<double> plan_seconds = std::chrono::steady_clock::now() - planning;
-    files = {};  // the plan holds what the run needs of them
     if (!plan) {
         fmt::print(stderr, "ingest_run: {}\n", plan.error());
         return 1;

@@ -126,8 +126,9 @@ std::expected<std::vector<std::filesystem::path>, pathtpl::PathTemplateError> pl
     const std::vector<ScannedFile>& files, const PathTimes& capture_times, const PlanRequest& request);
 
 // The plan of one ingest: reads the destination folders, writes nothing. `capture_times` holds the effective
-// local capture time of the files that have one.
-std::expected<TransferPlan, pathtpl::PathTemplateError> build_ingest_plan(const std::vector<ScannedFile>& files,
+// local capture time of the files that have one. The plan's entries share the files' records: a caller done
+// with the files hands them over, and they are not held twice.
+std::expected<TransferPlan, pathtpl::PathTemplateError> build_ingest_plan(std::vector<ScannedFile> files,
                                                                           const PathTimes& capture_times,
                                                                           const PlanRequest& request);
 

@@ -95,7 +95,7 @@ std::uint64_t bytes_to_copy(const std::vector<PlannedFile>& list) {
 
 }  // namespace
 
-std::expected<TransferPlan, pathtpl::PathTemplateError> build_ingest_plan(const std::vector<ScannedFile>& files,
+std::expected<TransferPlan, pathtpl::PathTemplateError> build_ingest_plan(std::vector<ScannedFile> files,
                                                                           const PathTimes& capture_times,
                                                                           const PlanRequest& request) {
     const std::vector<LocalDateTime> times = plan_local_times(files, capture_times);
@@ -112,13 +112,14 @@ std::expected<TransferPlan, pathtpl::PathTemplateError> build_ingest_plan(const 
     TransferPlan plan;
     plan.destinations.push_back(request.primary_root);
     if (request.backup_root) plan.destinations.push_back(*request.backup_root);
-    PlanBuilder builder(request, files, plan.destinations.size());
-    for (const NameGroup& group : group_files(files, *folders, times)) {
+    const std::vector<NameGroup> groups = group_files(files, *folders, times);
+    PlanBuilder builder(request, shared_records(std::move(files)), plan.destinations.size());
+    for (const NameGroup& group : groups) {
         const std::filesystem::path folder = (*folders)[group.front()].path();
         std::vector<std::filesystem::path> group_folders;
         for (const std::filesystem::path& root : plan.destinations)
             group_folders.push_back(folder.empty() ? root : root / folder);
-        const MediaTemplate& tpl = request.template_of_slot(template_slot(files[group.front()].kind));
+        const MediaTemplate& tpl = request.template_of_slot(template_slot(builder.file(group.front()).kind));
         if (tpl.rename) {
             if (auto named = assign_file_names(builder, group_folders, group, tpl, times[group.front()]); !named)
                 return std::unexpected(named.error());

@@ -98,13 +98,19 @@ const std::optional<std::uint64_t>& source_tail(PlanBuilder& builder, const Scan
 
 }  // namespace
 
-PlanBuilder::PlanBuilder(const PlanRequest& plan_request, const std::vector<ScannedFile>& plan_files,
+PlanBuilder::PlanBuilder(const PlanRequest& plan_request, std::vector<std::shared_ptr<const ScannedFile>> plan_files,
                          std::size_t destinations)
     : request(plan_request),
-      files(plan_files),
-      slots(destinations, std::vector<PlannedFile>(plan_files.size())),
-      slot_set(destinations, std::vector<bool>(plan_files.size())),
-      records(plan_files.size()) {}
+      records(std::move(plan_files)),
+      slots(destinations, std::vector<PlannedFile>(records.size())),
+      slot_set(destinations, std::vector<bool>(records.size())) {}
+
+std::vector<std::shared_ptr<const ScannedFile>> shared_records(std::vector<ScannedFile> files) {
+    std::vector<std::shared_ptr<const ScannedFile>> records;
+    records.reserve(files.size());
+    for (ScannedFile& file : files) records.push_back(std::make_shared<const ScannedFile>(std::move(file)));
+    return records;
+}
 
 std::string path_key(const std::filesystem::path& path, bool lower) {
     const std::string text = lower ? unicode::to_lower(utf8_path(path)) : utf8_path(path);
@@ -141,10 +147,8 @@ void plan_set_entry(PlanBuilder& builder, std::size_t destination, std::size_t f
         auto [folder, name] = split_key(key);
         builder.claimed_names[folder].insert(std::move(name));
     }
-    std::shared_ptr<const ScannedFile>& record = builder.records.at(file);
-    if (!record) record = std::make_shared<const ScannedFile>(builder.files[file]);
-    builder.slots.at(destination).at(file) = PlannedFile{record, std::move(dest_path), std::move(sidecar_path),
-                                                         already_there};
+    builder.slots.at(destination).at(file) = PlannedFile{builder.records.at(file), std::move(dest_path),
+                                                         std::move(sidecar_path), already_there};
     builder.slot_set[destination][file] = true;
 }
 

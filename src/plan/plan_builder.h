@@ -44,13 +44,12 @@ struct ListedFolder {
 
 struct PlanBuilder {
     const PlanRequest& request;
-    const std::vector<ScannedFile>& files;
+    // The files, each record shared by its entries on every destination.
+    std::vector<std::shared_ptr<const ScannedFile>> records;
     // Per destination, one entry per file, and which of them are set: the entries are made in group order,
     // and kept whole so that the finished list is the same vector, not a second copy of a large plan.
     std::vector<std::vector<PlannedFile>> slots;
     std::vector<std::vector<bool>> slot_set;
-    // Per file, the record its entries share, made with its first entry.
-    std::vector<std::shared_ptr<const ScannedFile>> records;
 
     // Per destination folder, keyed by its components.
     std::unordered_map<std::string, ListedFolder> folders;
@@ -74,8 +73,13 @@ struct PlanBuilder {
     std::unordered_map<std::string, CopyIndex> copy_indexes;                     // per folder, like folders
     std::unordered_map<std::string, std::optional<std::uint64_t>> source_tails;  // by source path, read once
 
-    PlanBuilder(const PlanRequest& plan_request, const std::vector<ScannedFile>& plan_files, std::size_t destinations);
+    PlanBuilder(const PlanRequest& plan_request, std::vector<std::shared_ptr<const ScannedFile>> plan_files,
+                std::size_t destinations);
+    const ScannedFile& file(std::size_t i) const { return *records[i]; }
 };
+
+// The files as shared records, in order; each is moved into its record.
+std::vector<std::shared_ptr<const ScannedFile>> shared_records(std::vector<ScannedFile> files);
 
 // A path as comparable text: its components joined by '/', either separator splitting, empty and "."
 // components dropped; `lower` also lower-cases it.

@@ -41,7 +41,7 @@ std::unordered_map<std::size_t, std::string> group_suffixes(const PlanBuilder& b
     std::vector<Variant> variants;
     bool some_empty_suffix = false;
     for (std::size_t index : files) {
-        const ScannedFile& file = builder.files[index];
+        const ScannedFile& file = builder.file(index);
         const std::string& key = naming_key(file);
         if (file.stem.size() >= key.size() &&
             text::equal_ignoring_ascii_case(std::string_view(file.stem).substr(0, key.size()), key)) {
@@ -58,7 +58,7 @@ std::unordered_map<std::size_t, std::string> group_suffixes(const PlanBuilder& b
     std::sort(variants.begin(), variants.end(),
               [](const Variant& a, const Variant& b) { return std::tie(a.time, a.stem) < std::tie(b.time, b.stem); });
     for (std::size_t index : variant_files) {
-        const std::string& stem = builder.files[index].stem;
+        const std::string& stem = builder.file(index).stem;
         const auto at = std::find_if(variants.begin(), variants.end(),
                                      [&](const Variant& v) { return text::equal_ignoring_ascii_case(v.stem, stem); });
         const std::size_t number = static_cast<std::size_t>(at - variants.begin()) + (some_empty_suffix ? 2 : 1);
@@ -94,7 +94,7 @@ std::optional<std::string> existing_base(PlanBuilder& builder, const Group& grou
     for (std::size_t d = 0; d < group.folders.size(); ++d) {
         for (std::size_t file : group.placements[d].to_copy) {
             const std::string name = pathtpl::name_with_extension(
-                *candidate + group.suffix.at(file), builder.files[file].ext, builder.request.extension_case);
+                *candidate + group.suffix.at(file), builder.file(file).ext, builder.request.extension_case);
             if (existing_name(builder, group.folders[d], name) ||
                 is_claimed(builder, group.folders[d] / path_from_utf8(name)))
                 return std::nullopt;
@@ -134,7 +134,7 @@ std::expected<std::string, pathtpl::PathTemplateError> base_from_template(PlanBu
                                                                           const LocalDateTime& group_time) {
     const auto main = std::find_if(group.files.begin(), group.files.end(),
                                    [&](std::size_t file) { return group.suffix.at(file).empty(); });
-    const ScannedFile& main_file = builder.files[main == group.files.end() ? group.files.front() : *main];
+    const ScannedFile& main_file = builder.file(main == group.files.end() ? group.files.front() : *main);
     pathtpl::TemplateContext context = template_context_for_file(builder.request, main_file, group_time);
 
     std::string compact = tpl.name;
@@ -185,7 +185,7 @@ std::expected<void, pathtpl::PathTemplateError> assign_file_names(PlanBuilder& b
     Group group{folders, files, group_suffixes(builder, files), std::vector<Placement>(folders.size())};
     for (std::size_t d = 0; d < folders.size(); ++d) {
         for (std::size_t file : files) {
-            auto existing = builder.request.incremental ? find_existing_copy(builder, folders[d], builder.files[file])
+            auto existing = builder.request.incremental ? find_existing_copy(builder, folders[d], builder.file(file))
                                                         : std::nullopt;
             if (existing)
                 group.placements[d].there.emplace_back(file, std::move(*existing));
@@ -210,7 +210,7 @@ std::expected<void, pathtpl::PathTemplateError> assign_file_names(PlanBuilder& b
             set_entry(builder, folders, d, file, name, split_file_name(name).stem, true);
         for (std::size_t file : group.placements[d].to_copy) {
             const std::string stem = base + group.suffix.at(file);
-            const std::string name = pathtpl::name_with_extension(stem, builder.files[file].ext,
+            const std::string name = pathtpl::name_with_extension(stem, builder.file(file).ext,
                                                                   builder.request.extension_case);
             set_entry(builder, folders, d, file, name, stem, false);
         }
@@ -225,7 +225,7 @@ void keep_file_names(PlanBuilder& builder, const std::vector<std::filesystem::pa
     std::optional<std::uint64_t> earlier_n;  // the suffix an earlier ingest gave this group's clash
     for (std::size_t d = 0; d < folders.size(); ++d) {
         for (std::size_t file : files) {
-            const ScannedFile& source = builder.files[file];
+            const ScannedFile& source = builder.file(file);
             const std::string name = pathtpl::name_with_extension(source.stem, source.ext,
                                                                   builder.request.extension_case);
             const std::optional<std::string> existing = existing_name(builder, folders[d], name);
@@ -268,8 +268,8 @@ void keep_file_names(PlanBuilder& builder, const std::vector<std::filesystem::pa
         std::vector<std::string> stems;
         for (const Placement& placement : placements)
             for (std::size_t file : placement.to_copy)
-                if (std::find(stems.begin(), stems.end(), builder.files[file].stem) == stems.end())
-                    stems.push_back(builder.files[file].stem);
+                if (std::find(stems.begin(), stems.end(), builder.file(file).stem) == stems.end())
+                    stems.push_back(builder.file(file).stem);
         std::vector<NumberedName> numbered;
         for (const std::filesystem::path& folder : folders)
             for (const std::string& stem : stems) numbered.push_back({folder, stem, {}});
@@ -277,7 +277,7 @@ void keep_file_names(PlanBuilder& builder, const std::vector<std::filesystem::pa
         const auto names_free = [&](std::uint64_t candidate) {
             for (std::size_t d = 0; d < folders.size(); ++d)
                 for (std::size_t file : placements[d].to_copy) {
-                    const ScannedFile& source = builder.files[file];
+                    const ScannedFile& source = builder.file(file);
                     const std::string name = pathtpl::name_with_extension(with_number(source.stem, candidate),
                                                                           source.ext, builder.request.extension_case);
                     if (existing_name(builder, folders[d], name) ||
@@ -292,11 +292,11 @@ void keep_file_names(PlanBuilder& builder, const std::vector<std::filesystem::pa
         for (const auto& [file, name] : placements[d].there) {
             // A copy found under its clash name keeps the sidecar of that name.
             const std::string stem = split_file_name(name).stem;
-            const std::string& base = clash_number(stem, builder.files[file].stem) ? stem : builder.files[file].stem;
+            const std::string& base = clash_number(stem, builder.file(file).stem) ? stem : builder.file(file).stem;
             set_entry(builder, folders, d, file, name, base, true);
         }
         for (std::size_t file : placements[d].to_copy) {
-            const ScannedFile& source = builder.files[file];
+            const ScannedFile& source = builder.file(file);
             const std::string base = clash ? with_number(source.stem, n) : source.stem;
             const std::string name = pathtpl::name_with_extension(base, source.ext, builder.request.extension_case);
             set_entry(builder, folders, d, file, name, base, false);

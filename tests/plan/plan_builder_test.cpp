@@ -17,7 +17,7 @@ const FileTime noon = at(2024, 3, 7, 12, 0, 0);
 TEST(PlanBuilder, SetEntryKeepsTheLastAndClaimsOnlyCopies) {
     const std::vector<ScannedFile> files{source_file("/card", "", "A.JPG", 10, noon)};
     const PlanRequest request;
-    PlanBuilder builder(request, files, 1);
+    PlanBuilder builder(request, shared_records(files), 1);
     plan_set_entry(builder, 0, 0, "/dest/Old.JPG", "/dest/Old.xmp", true);
     EXPECT_FALSE(is_claimed(builder, "/dest/old.jpg"));
     plan_set_entry(builder, 0, 0, "/dest/New.JPG", "/dest/New.xmp", false);
@@ -42,7 +42,7 @@ TEST(PlanBuilder, BaseNamesTakenByAnyExtension) {
     make_file(dest / "IMG.0006.CR2", 1, noon);
     const std::vector<ScannedFile> files{source_file("/card", "", "X.JPG", 1, noon)};
     const PlanRequest request;
-    PlanBuilder builder(request, files, 1);
+    PlanBuilder builder(request, shared_records(files), 1);
     plan_set_entry(builder, 0, 0, dest / "IMG_0007.JPG", dest / "IMG_0007.xmp", false);
 
     struct Case {
@@ -68,7 +68,7 @@ TEST(PlanBuilder, FoldersAreListedOncePerBuild) {
     TempDir dest;
     const std::vector<ScannedFile> files;
     const PlanRequest request;
-    PlanBuilder builder(request, files, 1);
+    PlanBuilder builder(request, shared_records(files), 1);
     EXPECT_FALSE(existing_name(builder, dest.path(), "late.CR2"));
     make_file(dest / "late.CR2", 1, noon);
     EXPECT_FALSE(existing_name(builder, dest.path(), "late.CR2"));
@@ -121,7 +121,7 @@ TEST(FindExistingCopy, EachExistingFileStandsForOneSource) {
                                          source_file(card.path(), "A", "IMG_1", 100, noon)};
     for (const ScannedFile& file : files) make_file(file.path, 100, noon);
     const PlanRequest request;
-    PlanBuilder builder(request, files, 1);
+    PlanBuilder builder(request, shared_records(files), 1);
     EXPECT_EQ(find_existing_copy(builder, dest.path(), files[0]), "20240307_001.cr2");
     EXPECT_EQ(find_existing_copy(builder, dest.path(), files[1]), std::nullopt);
     EXPECT_EQ(find_existing_copy(builder, dest.path(), files[2]), std::nullopt);  // no extension, no match
@@ -153,13 +153,12 @@ TEST(IsExistingCopy, ComparesTheEndsOfBothFiles) {
 TEST(SidecarName, FollowsTheFolderAndTheExtensionCase) {
     TempDir dest;
     make_file(dest / "IMG_0001.XMP", 1, noon);
-    const std::vector<ScannedFile> files;
     PlanRequest request;
-    PlanBuilder lower(request, files, 1);
+    PlanBuilder lower(request, {}, 1);
     EXPECT_EQ(sidecar_name(lower, dest.path(), "IMG_0001"), "IMG_0001.XMP");
     EXPECT_EQ(sidecar_name(lower, dest.path(), "IMG_0002"), "IMG_0002.xmp");
     request.extension_case = ExtensionCase::Upper;
-    PlanBuilder upper(request, files, 1);
+    PlanBuilder upper(request, {}, 1);
     EXPECT_EQ(sidecar_name(upper, dest.path(), "IMG_0002"), "IMG_0002.XMP");
 }
 
