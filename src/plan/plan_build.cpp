@@ -8,6 +8,7 @@
 #include "plan/plan.h"
 #include "plan/plan_builder.h"
 #include "plan/plan_names.h"
+#include "platform/memory.h"
 #include "platform/unicode_case.h"
 
 namespace reelwarden::plan {
@@ -93,11 +94,9 @@ std::uint64_t bytes_to_copy(const std::vector<PlannedFile>& list) {
     return bytes;
 }
 
-}  // namespace
-
-std::expected<TransferPlan, pathtpl::PathTemplateError> build_ingest_plan(std::vector<ScannedFile> files,
-                                                                          const PathTimes& capture_times,
-                                                                          const PlanRequest& request) {
+std::expected<TransferPlan, pathtpl::PathTemplateError> plan_of(std::vector<ScannedFile> files,
+                                                                const PathTimes& capture_times,
+                                                                const PlanRequest& request) {
     const std::vector<LocalDateTime> times = plan_local_times(files, capture_times);
     const auto folders = plan_relative_folders(files, times, request);
     if (!folders) return std::unexpected(folders.error());
@@ -134,6 +133,18 @@ std::expected<TransferPlan, pathtpl::PathTemplateError> build_ingest_plan(std::v
     plan.bytes_primary = bytes_to_copy(plan.primary);
     plan.bytes_backup = bytes_to_copy(plan.backup);
     plan.embed_profile = request.embed_profile;
+    return plan;
+}
+
+}  // namespace
+
+std::expected<TransferPlan, pathtpl::PathTemplateError> build_ingest_plan(std::vector<ScannedFile> files,
+                                                                          const PathTimes& capture_times,
+                                                                          const PlanRequest& request) {
+    auto plan = plan_of(std::move(files), capture_times, request);
+    // The builder's working state (claimed names, groups, listings) is gone: its pages go back before the
+    // copies, whose memory is of another shape, start.
+    platform::return_free_memory();
     return plan;
 }
 

@@ -22,16 +22,12 @@ std::pair<std::string, std::string> split_key(const std::string& key) {
     return {key.substr(0, slash == 0 ? 1 : slash), key.substr(slash + 1)};
 }
 
-const std::string& key_of(const std::string& key) { return key; }
-const std::string& key_of(const std::pair<const std::string, std::string>& entry) { return entry.first; }
-
-// Keys equal to `base` or beginning with `base` and '.' sort next to each other.
-template <typename Sorted>
-bool holds_base(const Sorted& keys, const std::string& base) {
-    if (keys.contains(base)) return true;
+// A listing's names equal to `base` or beginning with `base` and '.' sort next to each other.
+bool holds_base(const std::map<std::string, std::string>& names, const std::string& base) {
+    if (names.contains(base)) return true;
     const std::string prefix = base + '.';
-    const auto next = keys.lower_bound(prefix);
-    return next != keys.end() && key_of(*next).starts_with(prefix);
+    const auto next = names.lower_bound(prefix);
+    return next != names.end() && next->first.starts_with(prefix);
 }
 
 PlanBuilder::FolderView& folder_view(PlanBuilder& builder, const std::filesystem::path& folder) {
@@ -96,7 +92,47 @@ const std::optional<std::uint64_t>& source_tail(PlanBuilder& builder, const Scan
     return at->second;
 }
 
+std::pair<std::string_view, std::string_view> head_and_rest(std::string_view name) {
+    const std::size_t dot = std::min(name.find('.'), name.size());
+    return {name.substr(0, dot), name.substr(dot)};
+}
+
+// Calls `each` with every rest of `rests` (see NameIndex) until it returns true.
+template <typename Each>
+bool any_rest(std::string_view rests, Each each) {
+    for (std::size_t at = 0; at < rests.size();) {
+        const std::size_t next = std::min(rests.find('/', at + 1), rests.size());
+        if (each(rests.substr(at + 1, next - at - 1))) return true;
+        at = next;
+    }
+    return false;
+}
+
 }  // namespace
+
+void NameIndex::insert(std::string_view name) {
+    if (contains(name)) return;
+    const auto [head, rest] = head_and_rest(name);
+    std::string& rests = by_head_[std::string(head)];
+    rests += '/';
+    rests += rest;
+}
+
+bool NameIndex::contains(std::string_view name) const {
+    const auto [head, rest] = head_and_rest(name);
+    const auto found = by_head_.find(std::string(head));
+    return found != by_head_.end() && any_rest(found->second, [&](std::string_view r) { return r == rest; });
+}
+
+bool NameIndex::holds_base(std::string_view base) const {
+    const auto [head, rest] = head_and_rest(base);
+    const auto found = by_head_.find(std::string(head));
+    if (found == by_head_.end()) return false;
+    // Every name under the head is the head alone or the head and '.': a base without a dot is held by any.
+    return rest.empty() || any_rest(found->second, [&](std::string_view r) {
+               return r.starts_with(rest) && (r.size() == rest.size() || r[rest.size()] == '.');
+           });
+}
 
 PlanBuilder::PlanBuilder(const PlanRequest& plan_request, std::vector<std::shared_ptr<const ScannedFile>> plan_files,
                          std::size_t destinations)
@@ -145,7 +181,7 @@ void plan_set_entry(PlanBuilder& builder, std::size_t destination, std::size_t f
     if (!already_there) {
         std::string key = path_key(dest_path, true);
         auto [folder, name] = split_key(key);
-        builder.claimed_names[folder].insert(std::move(name));
+        builder.claimed_names[folder].insert(name);
     }
     builder.slots.at(destination).at(file) = PlannedFile{builder.records.at(file), std::move(dest_path),
                                                          std::move(sidecar_path), already_there};
@@ -182,14 +218,14 @@ bool is_name_claimed(PlanBuilder& builder, const std::filesystem::path& folder, 
 
 bool folder_name_taken(PlanBuilder& builder, const std::filesystem::path& folder, const std::string& base) {
     const std::string lower = unicode::to_lower(base);
-    return holds_base(folder_names(builder, folder), lower) || holds_base(*folder_view(builder, folder).claimed, lower);
+    return holds_base(folder_names(builder, folder), lower) || folder_view(builder, folder).claimed->holds_base(lower);
 }
 
 std::uint64_t first_number_free_everywhere(PlanBuilder& builder, const std::vector<NumberedName>& names) {
     // Each name lower-cased and its folder's sets found once: the numbers are tried many times over.
     struct Search {
         const std::map<std::string, std::string>* listed = nullptr;
-        const std::set<std::string>* claimed = nullptr;
+        const NameIndex* claimed = nullptr;
         std::string base;
         std::string suffix;
         std::uint64_t* in_use_below = nullptr;
@@ -212,7 +248,7 @@ std::uint64_t first_number_free_everywhere(PlanBuilder& builder, const std::vect
     const auto taken = [&](const Search& search, std::uint64_t n) {
         candidate.clear();
         fmt::format_to(std::back_inserter(candidate), "{}_{}{}", search.base, n, search.suffix);
-        return holds_base(*search.listed, candidate) || holds_base(*search.claimed, candidate);
+        return holds_base(*search.listed, candidate) || search.claimed->holds_base(candidate);
     };
     // Each name moves n up to its own first free number; n stands once a whole round moved nothing.
     std::uint64_t n = 1;

@@ -35,6 +35,22 @@ struct CopyIndex {
     std::map<std::pair<std::string, std::uint64_t>, Bucket> buckets;
 };
 
+// Lower-cased names of one folder, found by hash under what comes before their first dot, so that both "is
+// this name in use" and "is this base in use with any extension" are one look however many names the folder
+// holds (a card of one camera's rolled-over folders puts its tens of thousands of copies in one folder).
+class NameIndex {
+public:
+    void insert(std::string_view name);
+    bool contains(std::string_view name) const;
+    // True when `base` is a name, or some name begins with `base` and '.'.
+    bool holds_base(std::string_view base) const;
+
+private:
+    // The part before the first dot -> the rest of each name with it ('.' and on, or nothing), each after a '/',
+    // which no name holds.
+    std::unordered_map<std::string, std::string> by_head_;
+};
+
 // One destination folder, listed once: lower-cased name -> name as listed, and the entries whose metadata
 // could be read.
 struct ListedFolder {
@@ -57,12 +73,12 @@ struct PlanBuilder {
     std::unordered_set<std::string> matched;
     // The paths of entries to copy ("claimed"): their lower-cased names, per lower-cased folder. Held once, by
     // folder, as a plan claims a path for nearly every file.
-    std::unordered_map<std::string, std::set<std::string>> claimed_names;
+    std::unordered_map<std::string, NameIndex> claimed_names;
     // The above for one folder, found by the folder path's own text: a folder is looked at for every name
     // tried in it, and its keys are made once, not at each look.
     struct FolderView {
         ListedFolder* listed = nullptr;  // once listed
-        std::set<std::string>* claimed = nullptr;
+        NameIndex* claimed = nullptr;
         std::string lower_key;
     };
     std::unordered_map<std::filesystem::path::string_type, FolderView> folder_views;

@@ -14,6 +14,30 @@ using testing::source_file;
 
 const FileTime noon = at(2024, 3, 7, 12, 0, 0);
 
+// A base is in use when a name is the base itself or the base and a dot: what the numbering of clashes asks.
+TEST(NameIndex, FindsNamesAndBasesAsTheSortedNamesDid) {
+    NameIndex index;
+    for (const char* name : {"dsc00001.jpg", "dsc00001_2.jpg", "clip.a.mov", "readme", ".hidden", "dsc00001.jpg"})
+        index.insert(name);
+    struct Case {
+        const char* text;
+        bool name;
+        bool base;
+    };
+    for (const Case& c :
+         {Case{"dsc00001.jpg", true, true}, Case{"dsc00001", false, true}, Case{"dsc00001_2", false, true},
+          Case{"dsc00001_3", false, false}, Case{"dsc0000", false, false}, Case{"dsc00001.jp", false, false},
+          Case{"dsc00001.jpg.xmp", false, false}, Case{"clip", false, true}, Case{"clip.a", false, true},
+          Case{"clip.a.mov", true, true}, Case{"clip.b", false, false}, Case{"clip.", false, false},
+          Case{"readme", true, true}, Case{"", false, true}, Case{".hidden", true, true},
+          Case{"other", false, false}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(index.contains(c.text), c.name);
+        EXPECT_EQ(index.holds_base(c.text), c.base);
+    }
+    EXPECT_FALSE(NameIndex().holds_base(""));
+}
+
 TEST(PlanBuilder, SetEntryKeepsTheLastAndClaimsOnlyCopies) {
     const std::vector<ScannedFile> files{source_file("/card", "", "A.JPG", 10, noon)};
     const PlanRequest request;

@@ -1,5 +1,6 @@
 #include "platform/memory.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 namespace reelwarden::platform {
@@ -10,5 +11,7 @@ std::optional<std::uint64_t> physical_memory_bytes() {
     if (pages <= 0 || page_size <= 0) return std::nullopt;
     return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(page_size);
 }
+
+void return_free_memory() { malloc_trim(0); }
 
 }  // namespace reelwarden::platform

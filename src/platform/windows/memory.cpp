@@ -11,4 +11,7 @@ std::optional<std::uint64_t> physical_memory_bytes() {
     return status.ullTotalPhys;
 }
 
+// The process heap gives back what it can by itself.
+void return_free_memory() {}
+
 }  // namespace reelwarden::platform
