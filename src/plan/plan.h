@@ -75,9 +75,8 @@ struct PlanRequest {
     const MediaTemplate& template_of_slot(std::uint8_t slot) const;
 };
 
-// One source file on one destination.
-// The source record is shared by the file's entries on every destination (and by their copies): never null
-// in a plan.
+// One source file on one destination. Its source record is shared by the file's entries on every destination
+// (and by their copies); never null in a plan.
 struct PlannedFile {
     std::shared_ptr<const ScannedFile> source;
     CompactPath dest_path;  // for a copy already there: the existing file as its folder spells it

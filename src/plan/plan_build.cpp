@@ -1,6 +1,5 @@
 // Building the plan of one ingest: folders, name groups in capture order, names on every destination.
 #include <algorithm>
-#include <map>
 #include <tuple>
 #include <unordered_map>
 

@@ -11,9 +11,9 @@ namespace reelwarden::transfer {
 std::vector<SidecarDates> arrived_sidecars(const TransferRun& run) {
     std::vector<SidecarDates> sidecars(run.lists.size());
     for (std::size_t i = 0; i < run.file_count(); ++i) {
-        if (!run.results[i]) continue;
         for (std::size_t d = 0; d < run.lists.size(); ++d) {
-            if ((*run.results[i])[d].kind != DestinationResult::Kind::Done) continue;
+            const FileOutcome::Kind arrived = run.row(i, d).outcome.kind;
+            if (arrived != FileOutcome::Kind::Copied && arrived != FileOutcome::Kind::Moved) continue;
             const plan::PlannedFile& entry = run.lists[d][i];
             std::optional<LocalDateTime> shifted;
             if (const auto found = run.plan.shifted_times.find(entry.source->path);

@@ -60,7 +60,7 @@ void stop_after_lost_source(TransferRun& run, std::size_t file, std::span<const 
     }
     for (std::size_t d = 0; d < results.size(); ++d)
         if (results[d].kind == DestinationResult::Kind::AlreadyThere) ++run.summary.destinations[d].skipped;
-    run.results[file] = results;
+    run.record_results(file, results);
     send_event(run.events, event::FileResult{results, file});
     run.count_rest_as_stopped(file + 1);
 }
@@ -97,10 +97,37 @@ TransferRun::TransferRun(const plan::TransferPlan& plan, const TransferOptions& 
     summary.destinations.resize(lists.size());
     summary.moved = options.move_files;
     summary.verification = options.verification;
-    results.resize(file_count());
     failing_in_a_row.resize(lists.size());
     file_checksums.resize(file_count());
     written_sizes.resize(file_count());
+    summary.rows.reserve(file_count() * lists.size());
+    for (std::size_t i = 0; i < file_count(); ++i) {
+        const plan::ScannedFile& source = *lists.front()[i].source;
+        for (std::size_t d = 0; d < lists.size(); ++d) {
+            const plan::PlannedFile& entry = lists[d][i];
+            TransferRow row;
+            row.outcome = file_outcome(std::nullopt, entry.already_there, options.move_files);
+            row.source = source.path;
+            row.destination_path = entry.dest_path;
+            row.sidecar_path = entry.sidecar_path;
+            row.destination = d;
+            row.size = source.size;
+            row.modified = source.modified;
+            summary.rows.push_back(std::move(row));
+        }
+    }
+}
+
+void TransferRun::record_results(std::size_t file, const ResultList& results) {
+    const std::uint64_t size = lists.front()[file].source->size;
+    for (std::size_t d = 0; d < lists.size(); ++d) {
+        TransferRow& row = summary.rows[file * lists.size() + d];
+        row.outcome = file_outcome(results[d], lists[d][file].already_there, options.move_files);
+        const bool copied = row.outcome.kind == FileOutcome::Kind::Copied ||
+                            row.outcome.kind == FileOutcome::Kind::Moved;
+        row.checksum = copied ? file_checksums[file] : std::nullopt;
+        row.size = copied ? written_sizes[file].value_or(size) : size;  // a copy that took a profile grew
+    }
 }
 
 void report_unlocked_destination(TransferRun& run, std::size_t destination) {

@@ -44,9 +44,9 @@ struct TransferRun {
     EventSender events;
     std::vector<std::span<const plan::PlannedFile>> lists;  // the plan's destination lists
     TransferSummary summary;
-    std::vector<std::optional<ResultList>> results;  // per file: the last results sent
+    // Per file, until its results are recorded: the checksum, and the size where the copies differ in size.
     std::vector<std::optional<std::uint64_t>> file_checksums;
-    std::vector<std::optional<std::uint64_t>> written_sizes;  // per file, where the copies differ in size
+    std::vector<std::optional<std::uint64_t>> written_sizes;
     Anchor source_anchor;
     std::vector<Anchor> destination_anchors;
     // Per destination: the drive-level error its last files failed with in a row, and how many.
@@ -56,7 +56,15 @@ struct TransferRun {
     };
     std::vector<FailingInARow> failing_in_a_row;
 
+    // Makes the summary's rows at once, each as planned (already there, else not copied): the rows take the
+    // place of the files' results, so a run of many files never holds both.
     TransferRun(const plan::TransferPlan& plan, const TransferOptions& options, EventSender events);
+    // The row of file i on destination d.
+    const TransferRow& row(std::size_t file, std::size_t destination) const {
+        return summary.rows[file * lists.size() + destination];
+    }
+    // The last results sent for file i become its rows' outcomes (with the checksum and size of its copies).
+    void record_results(std::size_t file, const ResultList& results);
     std::size_t file_count() const { return lists.front().size(); }
     bool is_live(std::size_t destination) const {
         return summary.destinations[destination].state == DestinationState::Live;

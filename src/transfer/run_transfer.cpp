@@ -79,7 +79,6 @@ public:
         read_ahead_.reset();  // no source stays open past the copies
         sync_folders();
         write_metadata();
-        build_rows();
         write_logs();
         auto summary = std::make_shared<const TransferSummary>(std::move(run_.summary));
         send_event(run_.events, event::Finished{summary});
@@ -700,7 +699,7 @@ private:
                 case Kind::Failed: break;  // counted by its entry in `failures`
             }
         }
-        run_.results[i] = results;
+        run_.record_results(i, results);
         send_event(run_.events, event::FileResult{results, i});
     }
 
@@ -711,37 +710,6 @@ private:
             fmt::format("The transfer stopped unexpectedly ({}).\nFiles not yet reported were not copied.", what));
         if (next_uncounted_ < run_.file_count()) run_.count_rest_as_stopped(next_uncounted_);
         next_uncounted_ = run_.file_count();
-    }
-
-    // The rows take the place of the results, which go as they are used: with many files, both at once would
-    // be the largest the run's memory ever gets.
-    void build_rows() {
-        run_.summary.rows.reserve(run_.file_count() * run_.lists.size());
-        for (std::size_t i = 0; i < run_.file_count(); ++i) {
-            const plan::ScannedFile& source = *run_.lists.front()[i].source;
-            const std::optional<ResultList> results = std::exchange(run_.results[i], std::nullopt);
-            for (std::size_t d = 0; d < run_.lists.size(); ++d) {
-                const plan::PlannedFile& entry = run_.lists[d][i];
-                std::optional<DestinationResult> result;
-                if (results) result = (*results)[d];
-                TransferRow row;
-                row.outcome = file_outcome(result, entry.already_there, run_.options.move_files);
-                row.size = source.size;
-                if (row.outcome.kind == FileOutcome::Kind::Copied || row.outcome.kind == FileOutcome::Kind::Moved) {
-                    row.checksum = run_.file_checksums[i];
-                    row.size = run_.written_sizes[i].value_or(source.size);  // a copy that took a profile grew
-                }
-                row.source = source.path;
-                row.destination_path = entry.dest_path;
-                row.sidecar_path = entry.sidecar_path;
-                row.destination = d;
-                row.modified = source.modified;
-                run_.summary.rows.push_back(std::move(row));
-            }
-        }
-        run_.results = {};
-        run_.file_checksums = {};
-        run_.written_sizes = {};
     }
 
     // The paper trail never stops a run: what cannot be written becomes a warning in the report.

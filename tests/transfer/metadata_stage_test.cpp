@@ -126,8 +126,8 @@ TEST_F(MetadataStage, SidecarsOfTheFilesThatArrivedBeforeAStop) {
     plan.shifted_times[files[1].path] = shifted_time;
     auto [sender, events] = make_channel<TransferEvent>();
     TransferRun stopped(plan, options, std::move(sender));
-    stopped.results[0] = ResultList{{Kind::Done, {}}, {Kind::Done, {}}};
-    stopped.results[1] = ResultList{{Kind::Failed, "disk error"}, {Kind::Done, {}}};
+    stopped.record_results(0, ResultList{{Kind::Done, {}}, {Kind::Done, {}}});
+    stopped.record_results(1, ResultList{{Kind::Failed, "disk error"}, {Kind::Done, {}}});
     // The third file was never reached.
     EXPECT_EQ(arrived_sidecars(stopped), (std::vector<SidecarDates>{{{sidecar("primary", "A001"), std::nullopt}},
                                                                     {{sidecar("backup", "A001"), shifted_time}}}));
