@@ -119,9 +119,9 @@ pid_t start_s3rver(const std::filesystem::path& work, Options& options) {
 }
 
 double upload_with_queue(const Options& options, std::vector<cloud::Job> jobs) {
-    const CloudAccount account = single_s3_account("bench", options.endpoint, options.bucket, options.key_id);
+    const settings::CloudAccount account = single_s3_account("bench", options.endpoint, options.bucket, options.key_id);
     auto queue = single_account_queue(account, options.secret);
-    logging::get("reelwarden::cloud::upload")->set_level(spdlog::level::warn);  // one line per file otherwise
+    base::logging::get("reelwarden::cloud::upload")->set_level(spdlog::level::warn);  // one line per file otherwise
     const auto start = Clock::now();
     cloud::start_upload_thread(queue);
     queue->enqueue(std::move(jobs));

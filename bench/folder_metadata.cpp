@@ -30,13 +30,13 @@ int run(int argc, char** argv) {
         fmt::print(stderr, "usage: folder_metadata FOLDER SORT_CACHE_DIR\n");
         return 2;
     }
-    const std::filesystem::path folder = path_from_utf8(words[1]);
-    const sort_cache::SortCache cache(path_from_utf8(words[2]), 30 * 24 * 3600);
+    const std::filesystem::path folder = base::path_from_utf8(words[1]);
+    const thumbs::sort_cache::SortCache cache(base::path_from_utf8(words[2]), 30 * 24 * 3600);
 
     const auto starting = Clock::now();
-    const auto pool = ExifToolPool::start();
+    const auto pool = exiftool::ExifToolPool::start();
     if (!pool) {
-        fmt::print(stderr, "folder_metadata: ExifTool did not start: {}\n", describe(pool.error()));
+        fmt::print(stderr, "folder_metadata: ExifTool did not start: {}\n", exiftool::describe(pool.error()));
         return 1;
     }
     const std::chrono::duration<double> start_seconds = Clock::now() - starting;
@@ -54,7 +54,7 @@ int run(int argc, char** argv) {
         return 1;
     }
     if (const auto loaded = project::load_folder(folder, *items, read_tags, cache); !loaded) {
-        fmt::print(stderr, "folder_metadata: {}\n", describe(loaded.error()));
+        fmt::print(stderr, "folder_metadata: {}\n", exiftool::describe(loaded.error()));
         return 1;
     }
     const std::chrono::duration<double> seconds = Clock::now() - loading;

@@ -42,15 +42,15 @@ constexpr std::string_view usage =
 struct Arguments {
     std::filesystem::path source;
     std::vector<std::filesystem::path> destinations;
-    Verification verification = Settings{}.ingest.verification;
-    std::optional<LogFormat> log_format;  // none: no logs on the destinations
+    settings::Verification verification = settings::Settings{}.ingest.verification;
+    std::optional<settings::LogFormat> log_format;  // none: no logs on the destinations
     CloudOptions cloud;
 };
 
-std::optional<Verification> verification_named(std::string_view name) {
-    if (name == "transfer") return Verification::Transfer;
-    if (name == "source") return Verification::Source;
-    if (name == "source-and-destination") return Verification::SourceAndDestination;
+std::optional<settings::Verification> verification_named(std::string_view name) {
+    if (name == "transfer") return settings::Verification::Transfer;
+    if (name == "source") return settings::Verification::Source;
+    if (name == "source-and-destination") return settings::Verification::SourceAndDestination;
     return std::nullopt;
 }
 
@@ -81,20 +81,20 @@ std::expected<Arguments, std::string> parse_arguments(const std::vector<std::str
         const std::string_view value = words[++i];
         if (option == "--source") {
             if (!arguments.source.empty()) return std::unexpected("only one --source is taken");
-            arguments.source = path_from_utf8(value);
+            arguments.source = base::path_from_utf8(value);
         } else if (option == "--dest") {
             if (arguments.destinations.size() == 2)
                 return std::unexpected("at most two --dest: a primary and a backup");
-            arguments.destinations.push_back(path_from_utf8(value));
+            arguments.destinations.push_back(base::path_from_utf8(value));
         } else if (option == "--verification") {
             const auto verification = verification_named(value);
             if (!verification) return std::unexpected(fmt::format("unknown verification \"{}\"", value));
             arguments.verification = *verification;
         } else if (option == "--log") {
             if (value == "ascmhl")
-                arguments.log_format = LogFormat::AscMhl;
+                arguments.log_format = settings::LogFormat::AscMhl;
             else if (value == "csv")
-                arguments.log_format = LogFormat::Csv;
+                arguments.log_format = settings::LogFormat::Csv;
             else if (value == "none")
                 arguments.log_format = std::nullopt;
             else
@@ -111,7 +111,8 @@ std::expected<Arguments, std::string> parse_arguments(const std::vector<std::str
     // Two writers on one folder would share part-file names, and a copy inside its source would be read back.
     for (const auto& destination : arguments.destinations)
         if (lies_within(destination, arguments.source))
-            return std::unexpected(fmt::format("the destination {} lies inside the source", display_path(destination)));
+            return std::unexpected(
+                fmt::format("the destination {} lies inside the source", base::display_path(destination)));
     if (arguments.destinations.size() == 2 && lies_within(arguments.destinations[1], arguments.destinations[0]))
         return std::unexpected("the backup destination is the primary destination or lies inside it");
     return arguments;
@@ -121,14 +122,14 @@ plan::ScannedFile scanned_file(const std::filesystem::path& root, const platform
     const auto parts = plan::split_file_name(entry.name);
     plan::ScannedFile file;
     file.path = entry.path;
-    file.camera_folder = generic_utf8_path(entry.path.parent_path().lexically_relative(root));
+    file.camera_folder = base::generic_utf8_path(entry.path.parent_path().lexically_relative(root));
     if (file.camera_folder == ".") file.camera_folder.clear();
     file.stem = parts.stem;
     file.ext = parts.ext;
     file.size = entry.size;
     file.modified = entry.modified;
     file.read_only = entry.read_only;
-    file.kind = *media_kind_of_path(entry.path);
+    file.kind = *base::media_kind_of_path(entry.path);
     return file;
 }
 
@@ -143,10 +144,10 @@ std::optional<std::string> scan_folder(const std::filesystem::path& root, const 
         if (!entry || entry->symlink || entry->name.starts_with(".")) continue;
         if (entry->directory) {
             if (auto failed = scan_folder(root, entry->path, files)) return failed;
-        } else if (!media_kind_of_path(entry->path)) {
+        } else if (!base::media_kind_of_path(entry->path)) {
             continue;
         } else if (!entry->regular) {
-            fmt::print(stderr, "skipping {}: not a regular file\n", display_path(entry->path));
+            fmt::print(stderr, "skipping {}: not a regular file\n", base::display_path(entry->path));
         } else {
             files.push_back(scanned_file(root, *entry));
         }
@@ -161,7 +162,8 @@ std::expected<std::vector<plan::ScannedFile>, std::string> scan_source(const std
     return files;
 }
 
-std::expected<plan::TransferPlan, std::string> plan_ingest(const Arguments& arguments, const Settings& settings,
+std::expected<plan::TransferPlan, std::string> plan_ingest(const Arguments& arguments,
+                                                           const settings::Settings& settings,
                                                            std::vector<plan::ScannedFile> files) {
     plan::PlanRequest request;
     request.primary_root = arguments.destinations[0];
@@ -169,17 +171,17 @@ std::expected<plan::TransferPlan, std::string> plan_ingest(const Arguments& argu
     request.video = settings.ingest.templates.video;
     request.audio = settings.ingest.templates.audio;
     request.project = settings.ingest.project;
-    request.source_name = utf8_path(arguments.source.filename());
+    request.source_name = base::utf8_path(arguments.source.filename());
     if (arguments.destinations.size() > 1) request.backup_root = arguments.destinations[1];
     request.incremental = settings.ingest.incremental;
     request.extension_case = settings.preferences.extension_case;
     auto plan = plan::build_ingest_plan(std::move(files), {}, request);
-    if (!plan) return std::unexpected(fmt::format("Template: {}", pathtpl::describe(plan.error())));
+    if (!plan) return std::unexpected(fmt::format("Template: {}", plan::pathtpl::describe(plan.error())));
     return std::move(*plan);
 }
 
 // Follows the run's events on this thread and tells standard error what happens, until the run has returned.
-void print_progress(Receiver<transfer::TransferEvent>& events, std::stop_token run_returned) {
+void print_progress(base::Receiver<transfer::TransferEvent>& events, std::stop_token run_returned) {
     std::uint64_t total = 0;
     auto last_line = std::chrono::steady_clock::now();
     std::mutex mutex;
@@ -194,12 +196,12 @@ void print_progress(Receiver<transfer::TransferEvent>& events, std::stop_token r
         while (auto event = events.try_recv()) {
             if (const auto* start = std::get_if<transfer::event::Start>(&*event)) {
                 total = start->bytes;
-                fmt::print(stderr, "copying {} files, {}\n", start->files, format_bytes(start->bytes));
+                fmt::print(stderr, "copying {} files, {}\n", start->files, base::format_bytes(start->bytes));
             } else if (const auto* progress = std::get_if<transfer::event::Progress>(&*event)) {
                 const auto now = std::chrono::steady_clock::now();
                 if (now - last_line < std::chrono::seconds(1)) continue;
                 last_line = now;
-                fmt::print(stderr, "{} of {}\n", format_bytes(progress->bytes_done), format_bytes(total));
+                fmt::print(stderr, "{} of {}\n", base::format_bytes(progress->bytes_done), base::format_bytes(total));
             } else if (const auto* report = std::get_if<transfer::event::Report>(&*event)) {
                 fmt::print(stderr, "{} {}: {}\n", transfer::severity_word(report->entry.severity), report->entry.file,
                            report->entry.message);
@@ -226,7 +228,7 @@ int run(int argc, char** argv) {
         fmt::print(stderr, "ingest_run: {}\n{}{}\n{}", arguments.error(), usage, cloud_usage, cloud_usage_notes);
         return 2;
     }
-    const Settings settings;
+    const settings::Settings settings;
     auto files = scan_source(arguments->source);
     if (!files) {
         fmt::print(stderr, "ingest_run: {}\n", files.error());
@@ -242,14 +244,15 @@ int run(int argc, char** argv) {
     }
     transfer::TransferOptions options;
     options.source_root = arguments->source;
-    options.source_name = utf8_path(arguments->source.filename());
-    for (const auto& destination : arguments->destinations) options.destination_names.push_back(utf8_path(destination));
+    options.source_name = base::utf8_path(arguments->source.filename());
+    for (const auto& destination : arguments->destinations)
+        options.destination_names.push_back(base::utf8_path(destination));
     options.checksums = settings.transfers.checksums;
     options.verification = arguments->verification;
     options.log_format = arguments->log_format;
 
     const auto started = std::chrono::steady_clock::now();
-    auto [sender, events] = make_channel<transfer::TransferEvent>();
+    auto [sender, events] = base::make_channel<transfer::TransferEvent>();
     std::jthread printer([&events](std::stop_token run_returned) { print_progress(events, run_returned); });
     const std::atomic<bool> cancel{false};
     const auto shared_summary = transfer::run_transfer(*plan, options, cancel, std::move(sender),
@@ -275,7 +278,7 @@ int run(int argc, char** argv) {
         const auto& destination = summary.destinations[d];
         const std::string state = destination_state_text(summary, destination);
         all_done = all_done && state == "Done";
-        destinations.push_back({{"root", utf8_path(plan->destinations[d])},
+        destinations.push_back({{"root", base::utf8_path(plan->destinations[d])},
                                 {"state", state},
                                 {"copied", destination.copied},
                                 {"failed", destination.failures.size()}});

@@ -16,7 +16,8 @@ namespace reelwarden {
 
 CloudBackupResult back_up_to_cloud(const CloudTarget& target, const std::filesystem::path& root,
                                    const std::vector<CloudFile>& files) {
-    const CloudAccount account = single_s3_account("ingest_run", target.endpoint, target.bucket, target.key_id);
+    const settings::CloudAccount account = single_s3_account("ingest_run", target.endpoint, target.bucket,
+                                                             target.key_id);
     auto queue = single_account_queue(account, target.secret);
 
     CloudBackupResult result;
@@ -25,15 +26,16 @@ CloudBackupResult back_up_to_cloud(const CloudTarget& target, const std::filesys
     for (const auto& file : files) {
         struct stat info {};
         if (::stat(file.path.c_str(), &info) != 0) continue;
-        const FileTime time = file_time_from_timespec(info.st_mtim);
+        const base::FileTime time = base::file_time_from_timespec(info.st_mtim);
         cloud::Job job;
         job.account = account.id;
         job.path = file.path;
         job.key = file.path.lexically_relative(root).generic_string();
         if (file.xxh64) job.xxh64 = cloud::checksum_text(*file.xxh64);
         job.size = static_cast<std::uint64_t>(info.st_size);
-        job.mtime_ms = time < file_time_unix_epoch ? 0
-                                                   : static_cast<std::int64_t>((time - file_time_unix_epoch) / 10'000);
+        job.mtime_ms = time < base::file_time_unix_epoch
+                           ? 0
+                           : static_cast<std::int64_t>((time - base::file_time_unix_epoch) / 10'000);
         job.batch = batch;
         result.bytes += job.size;
         jobs.push_back(std::move(job));

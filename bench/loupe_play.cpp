@@ -100,12 +100,12 @@ int main(int argc, char** argv) {
     probe->reset();
 
     RecordingSink* sink = nullptr;
-    auto [command_sender, command_receiver] = reelwarden::make_channel<media::PlaybackCommand>();
-    auto [event_sender, events] = reelwarden::make_channel<media::LoupeEvent>();
-    auto poster = std::make_shared<media::LoupeEventPoster>(nullptr, event_sender);
-    std::optional<reelwarden::Sender<media::PlaybackCommand>> commands(std::move(command_sender));
+    auto [command_sender, command_receiver] = reelwarden::base::make_channel<media::PlaybackCommand>();
+    auto [event_sender, events] = reelwarden::base::make_channel<reelwarden::loupe_window::LoupeEvent>();
+    auto poster = std::make_shared<reelwarden::loupe_window::LoupeEventPoster>(nullptr, event_sender);
+    std::optional<reelwarden::base::Sender<media::PlaybackCommand>> commands(std::move(command_sender));
     std::jthread thread = media::start_loupe_playback_thread(
-        std::move(command_receiver), media::loupe_event_poster(poster),
+        std::move(command_receiver), reelwarden::loupe_window::loupe_event_poster(poster),
         [](const std::filesystem::path& path, std::uint32_t max_dim) {
             return media::open_video_source(path, max_dim);
         },
@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
     std::uint64_t presented = 0;
     for (auto until = Clock::now() + 5s; Clock::now() < until;) {
         auto e = events.recv_for(50ms);
-        if (e && std::holds_alternative<media::loupe_event::Frame>(*e)) ++presented;
+        if (e && std::holds_alternative<reelwarden::loupe_window::loupe_event::Frame>(*e)) ++presented;
         if (e && std::holds_alternative<media::event::PlayState>(*e)) break;
     }
 
@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
         auto event = events.recv_for(20ms);
         if (!event) continue;
         if (auto* state = std::get_if<media::event::PlayState>(&*event); state && !state->playing) stopped = true;
-        auto* frame = std::get_if<media::loupe_event::Frame>(&*event);
+        auto* frame = std::get_if<reelwarden::loupe_window::loupe_event::Frame>(&*event);
         if (!frame || frame->time > played_span) continue;
         const auto now = Clock::now();
         ++presented;
@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
         commands->send(media::command::Seek{target});
         for (auto give_up = sent + 3s; Clock::now() < give_up;) {
             auto event = events.recv_for(20ms);
-            if (event && std::holds_alternative<media::loupe_event::Frame>(*event)) {
+            if (event && std::holds_alternative<reelwarden::loupe_window::loupe_event::Frame>(*event)) {
                 latencies.push_back(std::chrono::duration<double>(Clock::now() - sent).count());
                 break;
             }

@@ -9,10 +9,11 @@
 
 namespace reelwarden {
 
-inline CloudAccount single_s3_account(std::string id, std::string endpoint, std::string bucket, std::string key_id) {
-    CloudAccount account;
+inline settings::CloudAccount single_s3_account(std::string id, std::string endpoint, std::string bucket,
+                                                std::string key_id) {
+    settings::CloudAccount account;
     account.id = std::move(id);
-    account.provider = CloudProvider::S3Compatible;
+    account.provider = settings::CloudProvider::S3Compatible;
     account.endpoint = std::move(endpoint);
     account.bucket = std::move(bucket);
     account.key_id = std::move(key_id);
@@ -20,7 +21,8 @@ inline CloudAccount single_s3_account(std::string id, std::string endpoint, std:
     return account;
 }
 
-inline std::shared_ptr<cloud::UploadQueue> single_account_queue(const CloudAccount& account, std::string secret) {
+inline std::shared_ptr<cloud::UploadQueue> single_account_queue(const settings::CloudAccount& account,
+                                                                std::string secret) {
     return std::make_shared<cloud::UploadQueue>(
         std::nullopt, std::vector{account},
         [secret = std::move(secret)](const std::string&) -> std::expected<std::string, std::string> { return secret; },

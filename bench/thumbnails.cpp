@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
     {
         auto cache = std::make_shared<thumbs::DiskCache>(root / "cache",
                                                          thumbs::DiskCacheLimits{1ULL << 40, 0, std::nullopt});
-        auto [sender, results] = make_channel<thumbs::ThumbResult>();
+        auto [sender, results] = base::make_channel<thumbs::ThumbResult>();
         thumbs::ThumbWorkers workers(cache, nullptr, sender);
         const std::uint64_t generation = workers.next_generation();
         for (std::size_t i = 0; i < files.size(); ++i) workers.send({files[i], std::nullopt, 1, 255, generation, 0, i});

@@ -12,7 +12,7 @@
 namespace {
 
 // A file of each kind, by the names the seeds' SourceFile entries use.
-reelwarden::plan::ScannedFile file_of(const std::string& name, reelwarden::MediaKind kind) {
+reelwarden::plan::ScannedFile file_of(const std::string& name, reelwarden::base::MediaKind kind) {
     reelwarden::plan::ScannedFile file;
     file.path = "/card/DCIM/" + name;
     file.camera_folder = "DCIM";
@@ -26,15 +26,15 @@ reelwarden::plan::ScannedFile file_of(const std::string& name, reelwarden::Media
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace reelwarden;
-    const std::vector<plan::ScannedFile> files{file_of("A001C002_250314_R1AB.MOV", MediaKind::Video),
-                                               file_of("IMG_0001.JPG", MediaKind::Jpeg),
-                                               file_of("ZOOM0001.WAV", MediaKind::Audio)};
+    const std::vector<plan::ScannedFile> files{file_of("A001C002_250314_R1AB.MOV", base::MediaKind::Video),
+                                               file_of("IMG_0001.JPG", base::MediaKind::Jpeg),
+                                               file_of("ZOOM0001.WAV", base::MediaKind::Audio)};
     std::vector<std::optional<std::string>> sent;
     for (const auto& file : files) sent.emplace_back(file.path.string());
     sent.emplace_back();  // a file whose name could not be sent
-    const auto objects = tag_objects_of_reply(fuzz::as_text(data, size), sent);
+    const auto objects = exiftool::tag_objects_of_reply(fuzz::as_text(data, size), sent);
     if (!objects) {
-        fuzz::expect(!describe(objects.error()).empty(), "a reply that cannot be read says why");
+        fuzz::expect(!exiftool::describe(objects.error()).empty(), "a reply that cannot be read says why");
         return 0;
     }
     fuzz::expect(objects->size() == sent.size(), "one entry for each file asked for");

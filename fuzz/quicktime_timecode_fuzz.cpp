@@ -7,7 +7,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace reelwarden;
     const auto file = fuzz::scratch_folder() / "clip.mov";
     fuzz::write_file(file, fuzz::as_text(data, size));
-    const auto timecode = quicktime_start_timecode(file);
+    const auto timecode = clock::quicktime_start_timecode(file);
     if (!timecode) return 0;
     fuzz::expect(timecode->size() >= 11 && (*timecode)[2] == ':' && (*timecode)[5] == ':' &&
                      ((*timecode)[8] == ':' || (*timecode)[8] == ';'),

@@ -28,16 +28,17 @@ namespace {
 
 using StartError = std::string;
 
-void start_logger(const Migration& migration) {
-    const auto folders = app_folders(product_name);
-    logging::install(logging::config_from_environment(folders ? std::optional(folders->data / "logs") : std::nullopt));
-    const auto log = logging::get("reelwarden");
+void start_logger(const app::Migration& migration) {
+    const auto folders = app::app_folders(app::product_name);
+    base::logging::install(
+        base::logging::config_from_environment(folders ? std::optional(folders->data / "logs") : std::nullopt));
+    const auto log = base::logging::get("reelwarden");
     for (const std::string& message : migration.messages) log->info("renamed app: {}", message);
 }
 
 std::optional<std::filesystem::path> locate_settings() {
-    const auto log = logging::get("reelwarden");
-    auto path = settings_file_path();
+    const auto log = base::logging::get("reelwarden");
+    auto path = app::settings_file_path();
     if (path)
         log->info("settings: {}", path->string());
     else
@@ -47,20 +48,20 @@ std::optional<std::filesystem::path> locate_settings() {
 
 // The one Settings value of the run, shared by every controller, and why it is the defaults, when it is.
 struct RunSettings {
-    std::shared_ptr<Settings> settings;
-    std::optional<SettingsReset> reset;
+    std::shared_ptr<settings::Settings> settings;
+    std::optional<settings::SettingsReset> reset;
 };
 RunSettings load_settings(const std::optional<std::filesystem::path>& path) {
-    if (!path) return {std::make_shared<Settings>(), std::nullopt};
-    LoadedSettings loaded = Settings::load_with_reset(*path);
-    return {std::make_shared<Settings>(std::move(loaded.settings)), std::move(loaded.reset)};
+    if (!path) return {std::make_shared<settings::Settings>(), std::nullopt};
+    settings::LoadedSettings loaded = settings::Settings::load_with_reset(*path);
+    return {std::make_shared<settings::Settings>(std::move(loaded.settings)), std::move(loaded.reset)};
 }
 
 // The exit save; a failure is logged and the exit goes on.
-void save_settings(const Settings& settings, const std::optional<std::filesystem::path>& path) {
+void save_settings(const settings::Settings& settings, const std::optional<std::filesystem::path>& path) {
     if (!path) return;
     if (auto saved = settings.save(*path); !saved)
-        logging::get("reelwarden")->error("cannot save settings to {}: {}", path->string(), saved.error());
+        base::logging::get("reelwarden")->error("cannot save settings to {}: {}", path->string(), saved.error());
 }
 
 void print_error(const StartError& error) {
@@ -70,8 +71,8 @@ void print_error(const StartError& error) {
 
 // For an error the toolkit cannot return: nothing has been saved yet, and nothing is.
 [[noreturn]] void end_with_error(const StartError& error) {
-    logging::get("reelwarden")->error("{}", error);
-    logging::get("reelwarden")->flush();
+    base::logging::get("reelwarden")->error("{}", error);
+    base::logging::get("reelwarden")->flush();
     print_error(error);
     std::_Exit(1);  // inside the toolkit's constructor: no destructor may run
 }
@@ -85,7 +86,7 @@ std::expected<void, StartError> run_gallery(int& argc, char** argv) {
     ui::WindowHost gallery(QUrl(QStringLiteral("qrc:/Reelwarden/ui/gallery/WidgetGalleryWindow.qml")));
     const auto window = gallery.window();
     if (!window) return std::unexpected(fmt::format("cannot create the widget gallery: {}", window.error()));
-    ui::show_with_keyboard(**window);
+    ui::shell::show_with_keyboard(**window);
     if (const int code = QGuiApplication::exec(); code != 0)
         return std::unexpected(fmt::format("the event loop ended with code {}", code));
     return {};
@@ -93,27 +94,27 @@ std::expected<void, StartError> run_gallery(int& argc, char** argv) {
 
 std::expected<void, StartError> run(int& argc, char** argv) {
     desktop::catch_stop_requests();
-    const Migration migration = migrate_earlier_folders();
+    const app::Migration migration = app::migrate_earlier_folders();
     start_logger(migration);
     const auto settings_path = locate_settings();
     const RunSettings loaded = load_settings(settings_path);
-    const std::shared_ptr<Settings> settings = loaded.settings;
+    const std::shared_ptr<settings::Settings> settings = loaded.settings;
     if (app::cmdline::args_has_gallery(app::cmdline::collect_args(argc, argv))) return run_gallery(argc, argv);
 
     const auto application = ui::make_gui_application(argc, argv, end_with_error);
     ui::install_accessibility();
-    QGuiApplication::setApplicationName(reelwarden::desktop::qt_text(product_name));
+    QGuiApplication::setApplicationName(reelwarden::desktop::qt_text(app::product_name));
     // Closing the main window asks to quit like the menu does; other windows never end the program.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     desktop::quit_event_loop_on_stop_request(application.get());
-    const auto built = ui::build_program(settings, settings_path, loaded.reset);
+    const auto built = ui::program::build_program(settings, settings_path, loaded.reset);
     if (!built) return std::unexpected(built.error());
-    ui::Program& program = **built;
-    ui::run_startup_actions(app::cmdline::decide_startup(app::cmdline::collect_args(argc, argv)),
-                            settings->preferences.startup, program.startup_actions);
+    ui::program::Program& program = **built;
+    ui::shell::run_startup_actions(app::cmdline::decide_startup(app::cmdline::collect_args(argc, argv)),
+                                   settings->preferences.startup, program.startup_actions);
     program.browser->after_start();
 
-    ui::show_with_keyboard(*program.main_window_handle);
+    ui::shell::show_with_keyboard(*program.main_window_handle);
     const int code = QGuiApplication::exec();
     program.ingest->ui->close_window();
     // A copy under way ends as cancelled, after the file it is copying, before anything it uses goes.
@@ -121,7 +122,7 @@ std::expected<void, StartError> run(int& argc, char** argv) {
     program.main_window_handle->hide();
     if (code != 0) return std::unexpected(fmt::format("the event loop ended with code {}", code));
     program.browser->on_exit();
-    empty_disk_cache_on_exit(settings->cache, *program.caches.disk);
+    thumbs::empty_disk_cache_on_exit(settings->cache, *program.caches.disk);
     save_settings(*settings, settings_path);
     return {};
 }

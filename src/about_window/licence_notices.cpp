@@ -137,7 +137,7 @@ const LicenceNotices& load_licence_notices() {
         if (!parsed) {
             // The list is part of the program: a broken one is a defect of the build.
             const std::string message = fmt::format("{}: {}", licence_list_name, parsed.error());
-            logging::get("reelwarden::about")->critical("{}", message);
+            base::logging::get("reelwarden::about")->critical("{}", message);
             std::fprintf(stderr, "%s\n", message.c_str());
             std::abort();
         }

@@ -17,10 +17,10 @@ std::string search_lower(std::string_view text) {
     std::string out;
     std::size_t start = 0;
     for (std::size_t at; (at = text.find("\u0130", start)) != std::string_view::npos; start = at + 2) {
-        out += unicode::to_lower(text.substr(start, at - start));
+        out += platform::unicode::to_lower(text.substr(start, at - start));
         out += "i\u0307";
     }
-    out += unicode::to_lower(text.substr(start));
+    out += platform::unicode::to_lower(text.substr(start));
     return out;
 }
 
@@ -46,7 +46,7 @@ std::string heading_of(LicenceEntryKind kind, const LicenceNotices& notices) {
 
 }  // namespace
 
-std::string licence_search_needle(std::string_view search_text) { return search_lower(text::trim(search_text)); }
+std::string licence_search_needle(std::string_view search_text) { return search_lower(base::text::trim(search_text)); }
 
 std::size_t distinct_component_count(const LicenceNotices& notices) {
     std::vector<std::string_view> all;

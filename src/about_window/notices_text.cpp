@@ -29,7 +29,7 @@ std::string build_notices_text(const std::vector<LicenceEntry>& entries, const L
         out += fmt::format("{} \u2014 {}\n", entry.name, entry.licence);
         out += separator;
         out += "\n";
-        out += text::trim_end(entry.text);
+        out += base::text::trim_end(entry.text);
         out += "\n\n";
         if (entry.id == toolkit_id)
             out += fmt::format("{} packages: {}\n\n", toolkit_name, joined(notices.toolkit_components));
@@ -41,7 +41,7 @@ std::string build_notices_text(const std::vector<LicenceEntry>& entries, const L
     for (const Licence& licence : notices.licences) {
         for (const LicenceText& text : licence.texts) {
             out += fmt::format("--- {} ({}) ---\nUsed by: {}\n\n", licence.name, licence.id, joined(text.components));
-            out += text::trim_end(text.text);
+            out += base::text::trim_end(text.text);
             out += "\n\n";
         }
     }

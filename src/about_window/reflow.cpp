@@ -16,7 +16,7 @@ bool is_ascii_alphanumeric(char c) {
 bool keeps_line_break(std::string_view line) {
     if (line.empty()) return false;
     if (line[0] == '\t' || line[0] == ' ') return true;
-    const std::string_view rest = text::trim_start(line);
+    const std::string_view rest = base::text::trim_start(line);
     if (rest.empty()) return false;
     if (std::string_view("#(*->").find(rest[0]) != std::string_view::npos || rest.starts_with("\u2022")) return true;
     const std::size_t marker = rest.find_first_of(".)");
@@ -32,7 +32,7 @@ std::string reflow_licence_text(std::string_view text) {
         std::size_t end = text.find('\n', start);
         const bool last = end == std::string_view::npos;
         if (last) end = text.size();
-        const std::string_view line = text::trim_end(text.substr(start, end - start));  // takes the "\r" too
+        const std::string_view line = base::text::trim_end(text.substr(start, end - start));  // takes the "\r" too
         start = end + 1;
         if (line.empty()) {
             out += "\n\n";
@@ -45,11 +45,11 @@ std::string reflow_licence_text(std::string_view text) {
             out += line;
         } else {
             out += ' ';
-            out += text::trim_start(line);
+            out += base::text::trim_start(line);
         }
     }
     for (std::size_t at; (at = out.find("\n\n\n\n")) != std::string::npos;) out.replace(at, 4, "\n\n");
-    out.resize(text::trim_end(out).size());
+    out.resize(base::text::trim_end(out).size());
     return out;
 }
 

@@ -13,7 +13,7 @@ extern "C" {
 
 namespace reelwarden::about_window {
 
-std::string exiftool_version_text(const ExifToolCell& cell) {
+std::string exiftool_version_text(const exiftool::ExifToolCell& cell) {
     const auto pool = cell.get();
     if (!pool || pool->started_version().empty()) return std::string(no_version);
     return pool->started_version();
@@ -21,13 +21,13 @@ std::string exiftool_version_text(const ExifToolCell& cell) {
 
 std::string ffmpeg_version_text(const char* info) {
     if (!info || !*info) return std::string(no_version);
-    return text::to_display(info);
+    return base::text::to_display(info);
 }
 
 std::string ffmpeg_version_text() { return ffmpeg_version_text(av_version_info()); }
 
 std::string place_text(const std::filesystem::path& file, const std::optional<std::filesystem::path>& program) {
-    const std::string shown = text::to_display(utf8_path(file));
+    const std::string shown = base::text::to_display(base::utf8_path(file));
     if (program && program->has_parent_path()) {
         const auto inside = file.lexically_normal().lexically_relative(program->parent_path().lexically_normal());
         if (!inside.empty() && *inside.begin() != "..") return fmt::format("Bundled, {}", shown);
@@ -35,7 +35,7 @@ std::string place_text(const std::filesystem::path& file, const std::optional<st
     return fmt::format("The system's, {}", shown);
 }
 
-std::string exiftool_place_text(const ExifToolCell& cell) {
+std::string exiftool_place_text(const exiftool::ExifToolCell& cell) {
     const auto pool = cell.get();
     if (!pool) return cell.starting() ? "Starting\u2026" : "Not found";
     const std::filesystem::path& program = pool->program().path;

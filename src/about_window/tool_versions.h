@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace reelwarden {
+namespace reelwarden::exiftool {
 class ExifToolCell;
 }
 
@@ -15,7 +15,7 @@ inline constexpr std::string_view no_version = "\u2013";
 
 // ExifTool's version as the pool found it when it started; no command is sent, so the UI thread never
 // waits. "–" while ExifTool starts or when it could not be started.
-std::string exiftool_version_text(const ExifToolCell& cell);
+std::string exiftool_version_text(const exiftool::ExifToolCell& cell);
 
 // FFmpeg's version text with invalid UTF-8 shown as U+FFFD; "–" for none.
 std::string ffmpeg_version_text(const char* info);
@@ -26,7 +26,7 @@ std::string ffmpeg_version_text();
 std::string place_text(const std::filesystem::path& file, const std::optional<std::filesystem::path>& program);
 // ExifTool's program as the pool started it, a bare name looked up on the search path; "Starting…" while
 // the pool starts, "Not found" when it could not be started.
-std::string exiftool_place_text(const ExifToolCell& cell);
+std::string exiftool_place_text(const exiftool::ExifToolCell& cell);
 // The folder of the FFmpeg libraries this run loaded; "–" when the system does not say.
 std::string ffmpeg_place_text();
 

@@ -8,7 +8,7 @@
 #include "platform/known_folders.h"
 #include "settings/settings.h"
 
-namespace reelwarden {
+namespace reelwarden::app {
 namespace fs = std::filesystem;
 
 std::optional<AppFolders> app_folders(std::string_view product) {
@@ -41,12 +41,13 @@ void rebase_stored_paths(const fs::path& settings_file, const std::vector<MovedF
                          std::vector<std::string>& messages) {
     std::error_code ec;
     if (!fs::is_regular_file(fs::status(settings_file, ec))) return;
-    Settings settings = Settings::load(settings_file);
+    settings::Settings settings = settings::Settings::load(settings_file);
     bool changed = false;
-    for (std::optional<StoredPath>* setting : {&settings.color.default_profile_path, &settings.cache.location}) {
+    for (std::optional<settings::StoredPath>* setting :
+         {&settings.color.default_profile_path, &settings.cache.location}) {
         if (!*setting) continue;
         if (auto rebased = rebase_path(**setting, moved)) {
-            *setting = StoredPath(std::move(*rebased));
+            *setting = settings::StoredPath(std::move(*rebased));
             changed = true;
         }
     }
@@ -112,4 +113,4 @@ std::optional<fs::path> rebase_path(const fs::path& path, const std::vector<Move
     return std::nullopt;
 }
 
-}  // namespace reelwarden
+}  // namespace reelwarden::app

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace reelwarden {
+namespace reelwarden::app {
 
 inline constexpr std::string_view product_name = "Reelwarden";
 inline constexpr std::string_view earlier_product_name = "Tallyport";
@@ -50,4 +50,4 @@ Migration migrate_earlier_folders();
 std::optional<std::filesystem::path> rebase_path(const std::filesystem::path& path,
                                                  const std::vector<MovedFolder>& moved);
 
-}  // namespace reelwarden
+}  // namespace reelwarden::app

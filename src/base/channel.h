@@ -12,7 +12,7 @@
 #include <optional>
 #include <utility>
 
-namespace reelwarden {
+namespace reelwarden::base {
 
 namespace detail {
 template <class T>
@@ -150,4 +150,4 @@ std::pair<Sender<T>, Receiver<T>> make_channel(std::optional<std::size_t> bound 
     return {Sender<T>(state), Receiver<T>(state)};
 }
 
-}  // namespace reelwarden
+}  // namespace reelwarden::base

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-namespace reelwarden {
+namespace reelwarden::base {
 
 CompactPath::CompactPath(std::string_view text) {
     if (text.empty()) return;
@@ -20,4 +20,4 @@ void CompactPath::release() noexcept {
     ::operator delete(text_);
 }
 
-}  // namespace reelwarden
+}  // namespace reelwarden::base

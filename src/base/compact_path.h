@@ -13,7 +13,7 @@
 
 #include "base/utf8_path.h"
 
-namespace reelwarden {
+namespace reelwarden::base {
 
 class CompactPath {
 public:
@@ -79,4 +79,4 @@ private:
     Text* text_ = nullptr;
 };
 
-}  // namespace reelwarden
+}  // namespace reelwarden::base

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-namespace reelwarden {
+namespace reelwarden::base {
 
 std::string format_count(std::uint64_t count) {
     const std::string digits = std::to_string(count);
@@ -28,4 +28,4 @@ std::string label_with_count(std::string_view label, std::int32_t count) {
     return fmt::format("{} ({})", label, format_count(static_cast<std::uint64_t>(count)));
 }
 
-}  // namespace reelwarden
+}  // namespace reelwarden::base

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace reelwarden {
+namespace reelwarden::base {
 // Decimal digits grouped by threes with ",": 1234567 gives "1,234,567".
 std::string format_count(std::uint64_t count);
 // "1 file" or "{} files".
@@ -12,4 +12,4 @@ std::string files_count_text(std::uint64_t count);
 std::string files_count_text_opt(std::int32_t count);
 // "{label} ({count})"; a negative count gives the label alone.
 std::string label_with_count(std::string_view label, std::int32_t count);
-}  // namespace reelwarden
+}  // namespace reelwarden::base

@@ -1,6 +1,6 @@
 #include "base/file_time.h"
 
-namespace reelwarden {
+namespace reelwarden::base {
 
 FileTime file_time_from_timespec(const timespec& time) {
     const std::int64_t seconds_since_1601 = static_cast<std::int64_t>(time.tv_sec) +
@@ -20,4 +20,4 @@ timespec timespec_from_file_time(FileTime time) {
     return result;
 }
 
-}  // namespace reelwarden
+}  // namespace reelwarden::base

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <ctime>
 
-namespace reelwarden {
+namespace reelwarden::base {
 
 // A file's last-write time: 100-nanosecond intervals since 1601-01-01 00:00 UTC.
 using FileTime = std::uint64_t;
@@ -15,4 +15,4 @@ inline constexpr FileTime file_time_unix_epoch = 116'444'736'000'000'000;
 FileTime file_time_from_timespec(const timespec& time);
 timespec timespec_from_file_time(FileTime time);
 
-}  // namespace reelwarden
+}  // namespace reelwarden::base

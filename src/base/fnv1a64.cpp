@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-namespace reelwarden {
+namespace reelwarden::base {
 
 std::uint64_t fnv1a64(std::string_view bytes) {
     std::uint64_t hash = 0xcbf29ce484222325ULL;
@@ -15,4 +15,4 @@ std::uint64_t fnv1a64(std::string_view bytes) {
 
 std::string fnv1a64_hex(std::string_view bytes) { return fmt::format("{:016x}", fnv1a64(bytes)); }
 
-}  // namespace reelwarden
+}  // namespace reelwarden::base

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-namespace reelwarden {
+namespace reelwarden::base {
 
 std::string format_bytes(std::uint64_t bytes) {
     const auto value = static_cast<double>(bytes);
@@ -13,4 +13,4 @@ std::string format_bytes(std::uint64_t bytes) {
     return fmt::format("{:.1f} TB", value / 1e12);
 }
 
-}  // namespace reelwarden
+}  // namespace reelwarden::base

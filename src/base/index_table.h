@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <optional>
 
-namespace reelwarden {
+namespace reelwarden::base {
 
 template <typename Value, std::size_t N>
 class IndexTable {
@@ -32,4 +32,4 @@ private:
 template <typename Value, typename... Rest>
 IndexTable(Value, Rest...) -> IndexTable<Value, 1 + sizeof...(Rest)>;
 
-}  // namespace reelwarden
+}  // namespace reelwarden::base

@@ -12,7 +12,7 @@
 #include <spdlog/sinks/dist_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 
-namespace reelwarden::logging {
+namespace reelwarden::base::logging {
 namespace fs = std::filesystem;
 using spdlog::level::level_enum;
 
@@ -215,4 +215,4 @@ std::shared_ptr<spdlog::logger> get(std::string_view target) {
     return logger;
 }
 
-}  // namespace reelwarden::logging
+}  // namespace reelwarden::base::logging

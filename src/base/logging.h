@@ -7,7 +7,7 @@
 
 #include <spdlog/logger.h>
 
-namespace reelwarden::logging {
+namespace reelwarden::base::logging {
 
 enum class Style { Auto, Always, Never };
 
@@ -35,4 +35,4 @@ spdlog::level::level_enum level_for(std::string_view filter, std::string_view ta
 std::string format_record(std::chrono::system_clock::time_point time, spdlog::level::level_enum level,
                           std::string_view target, std::string_view message, bool colour);
 
-}  // namespace reelwarden::logging
+}  // namespace reelwarden::base::logging

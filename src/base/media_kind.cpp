@@ -8,7 +8,7 @@
 #include "base/text.h"
 #include "base/utf8_path.h"
 
-namespace reelwarden {
+namespace reelwarden::base {
 namespace {
 
 constexpr std::array<std::pair<std::string_view, MediaKind>, 18> extensions{{
@@ -49,4 +49,4 @@ std::optional<MediaKind> media_kind_of_path(const std::filesystem::path& path) {
     return std::nullopt;
 }
 
-}  // namespace reelwarden
+}  // namespace reelwarden::base

@@ -1,6 +1,6 @@
 #include "base/media_type.h"
 
-namespace reelwarden {
+namespace reelwarden::base {
 
 MediaType media_type_of(MediaKind kind) {
     switch (kind) {
@@ -16,4 +16,4 @@ MediaType media_type_nearest(int index) {
     return index < 0 ? MediaType::Photo : media_type_indices.at(index).value_or(MediaType::Audio);
 }
 
-}  // namespace reelwarden
+}  // namespace reelwarden::base

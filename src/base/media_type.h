@@ -5,7 +5,7 @@
 #include "base/index_table.h"
 #include "base/media_kind.h"
 
-namespace reelwarden {
+namespace reelwarden::base {
 
 enum class MediaType : std::uint8_t { Photo, Video, Audio };
 MediaType media_type_of(MediaKind kind);
@@ -15,4 +15,4 @@ inline constexpr IndexTable media_type_indices{MediaType::Photo, MediaType::Vide
 // The type of a kind tab's index; an index past either end gives the nearest type.
 MediaType media_type_nearest(int index);
 
-}  // namespace reelwarden
+}  // namespace reelwarden::base

@@ -6,7 +6,7 @@
 #include "base/text.h"
 #include "base/utf8_path.h"
 
-namespace reelwarden {
+namespace reelwarden::base {
 namespace {
 
 // The components that count: the root, then every name but "." (a first "." stays).
@@ -45,4 +45,4 @@ bool path_inside(const std::filesystem::path& path, const std::filesystem::path&
     return outer.size() <= inner.size() && std::equal(outer.begin(), outer.end(), inner.begin());
 }
 
-}  // namespace reelwarden
+}  // namespace reelwarden::base

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace reelwarden {
+namespace reelwarden::base {
 
 // The key below a cloud account's path: "Projects/2024/A001/clip.mov" for "/Projects/2024/" and
 // "A001/clip.mov"; the key alone when the prefix is only slashes or empty.
@@ -19,4 +19,4 @@ bool paths_equal(const std::filesystem::path& a, const std::filesystem::path& b)
 // Whether `folder`'s components lead `path`'s: whole components only, and a folder is inside itself.
 bool path_inside(const std::filesystem::path& path, const std::filesystem::path& folder);
 
-}  // namespace reelwarden
+}  // namespace reelwarden::base

@@ -8,7 +8,7 @@
 
 #include "base/utf8_path.h"
 
-namespace reelwarden {
+namespace reelwarden::base {
 
 std::expected<std::string, std::string> read_whole_file(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -19,4 +19,4 @@ std::expected<std::string, std::string> read_whole_file(const std::filesystem::p
     return std::move(bytes).str();
 }
 
-}  // namespace reelwarden
+}  // namespace reelwarden::base

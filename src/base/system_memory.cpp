@@ -1,6 +1,6 @@
 #include "base/system_memory.h"
 
-namespace reelwarden {
+namespace reelwarden::base {
 
 std::int32_t memory_mib_for_display(std::optional<std::uint64_t> bytes) {
     constexpr std::uint64_t fallback = 8ULL << 30;
@@ -9,4 +9,4 @@ std::int32_t memory_mib_for_display(std::optional<std::uint64_t> bytes) {
     return static_cast<std::int32_t>(total >> 20);
 }
 
-}  // namespace reelwarden
+}  // namespace reelwarden::base

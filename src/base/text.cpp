@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace reelwarden::text {
+namespace reelwarden::base::text {
 namespace {
 
 // Length of the valid UTF-8 sequence starting at `i`, or 0 when it is not valid.
@@ -112,4 +112,4 @@ std::string replace_invalid_utf8(std::string_view bytes, std::string_view replac
     return out;
 }
 
-}  // namespace reelwarden::text
+}  // namespace reelwarden::base::text

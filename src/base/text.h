@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-namespace reelwarden::text {
+namespace reelwarden::base::text {
 bool is_valid_utf8(std::string_view bytes);
 // Text for people: invalid UTF-8 bytes become U+FFFD.
 std::string to_display(std::string_view bytes);

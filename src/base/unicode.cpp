@@ -2,7 +2,7 @@
 
 #include "base/text.h"
 
-namespace reelwarden::unicode {
+namespace reelwarden::base::unicode {
 
 std::u32string decode(std::string_view utf8) {
     const std::string valid = text::to_display(utf8);
@@ -42,4 +42,4 @@ std::string encode(std::u32string_view code_points) {
     return out;
 }
 
-}  // namespace reelwarden::unicode
+}  // namespace reelwarden::base::unicode

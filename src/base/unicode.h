@@ -2,10 +2,10 @@
 #include <string>
 #include <string_view>
 
-namespace reelwarden::unicode {
+namespace reelwarden::base::unicode {
 
 // Code points of UTF-8 text; invalid bytes become U+FFFD.
 std::u32string decode(std::string_view utf8);
 std::string encode(std::u32string_view code_points);
 
-}  // namespace reelwarden::unicode
+}  // namespace reelwarden::base::unicode

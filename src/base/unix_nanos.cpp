@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-namespace reelwarden {
+namespace reelwarden::base {
 
 std::uint64_t unix_nanos(std::filesystem::file_time_type time) {
     const auto since_epoch = std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -10,4 +10,4 @@ std::uint64_t unix_nanos(std::filesystem::file_time_type time) {
     return since_epoch.count() < 0 ? 0 : static_cast<std::uint64_t>(since_epoch.count());
 }
 
-}  // namespace reelwarden
+}  // namespace reelwarden::base

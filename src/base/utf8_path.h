@@ -11,7 +11,7 @@
 #include "base/text.h"
 #include "base/unicode.h"
 
-namespace reelwarden {
+namespace reelwarden::base {
 
 namespace utf8_path_detail {
 // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD and clears `exact`.
@@ -86,4 +86,4 @@ inline std::filesystem::path path_from_utf8(std::string_view text) {
 // The path as people read it: UTF-8, with bytes that are not UTF-8 replaced by U+FFFD.
 inline std::string display_path(const std::filesystem::path& path) { return text::to_display(utf8_path(path)); }
 
-}  // namespace reelwarden
+}  // namespace reelwarden::base

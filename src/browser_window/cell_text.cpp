@@ -11,7 +11,7 @@
 #include "platform/unicode_case.h"
 #include "project/text_lines.h"
 
-namespace reelwarden::browser {
+namespace reelwarden::browser_window {
 
 LineTemplates cell_line_templates(std::uint8_t cell_lines, const TemplateRows& photo_rows,
                                   const TemplateRows& video_rows, const TemplateRows& audio_rows) {
@@ -26,7 +26,8 @@ LineTemplates cell_line_templates(std::uint8_t cell_lines, const TemplateRows& p
 
 std::array<std::string, 3> cell_lines(const LineTemplates& templates, const project::MediaItem& item) {
     std::array<std::string, 3> lines;
-    const auto& group = templates[static_cast<std::size_t>(media_type_indices.index_of(media_type_of(item.kind)))];
+    const auto& group =
+        templates[static_cast<std::size_t>(base::media_type_indices.index_of(base::media_type_of(item.kind)))];
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (!group[i].empty()) lines[i] = project::render_text_line(group[i], item);
     return lines;
@@ -36,7 +37,7 @@ namespace {
 
 // The text after the last "." of the name; none for "..", a name without "." or one whose only "." leads.
 std::optional<std::string> extension_of(const std::filesystem::path& file) {
-    const std::string name = text::to_display(file.filename().native());
+    const std::string name = base::text::to_display(file.filename().native());
     const auto dot = name.rfind('.');
     if (name == ".." || dot == std::string::npos || dot == 0) return std::nullopt;
     return name.substr(dot + 1);
@@ -47,10 +48,10 @@ std::optional<std::string> extension_of(const std::filesystem::path& file) {
 std::string item_extensions_text(const std::vector<std::filesystem::path>& files) {
     std::vector<std::string> seen;
     for (const auto& file : files) {
-        if (!media_kind_of_path(file)) continue;
+        if (!base::media_kind_of_path(file)) continue;
         const auto extension = extension_of(file);
         if (!extension) continue;
-        std::string upper = unicode::to_upper(*extension);
+        std::string upper = platform::unicode::to_upper(*extension);
         if (std::find(seen.begin(), seen.end(), upper) == seen.end()) seen.push_back(std::move(upper));
     }
     return fmt::format("{}", fmt::join(seen, "+"));
@@ -71,4 +72,4 @@ GridPlace grid_place(std::size_t position, std::size_t columns) {
 
 bool shows_circled(const project::MediaItem& item) { return item.good_take.value_or(item.circled); }
 
-}  // namespace reelwarden::browser
+}  // namespace reelwarden::browser_window

@@ -9,7 +9,7 @@
 
 #include "project/media_item.h"
 
-namespace reelwarden::browser {
+namespace reelwarden::browser_window {
 
 // Three lines for each group: photo, video, audio; lines beyond the line count are empty.
 using LineTemplates = std::array<std::array<std::string, 3>, 3>;
@@ -39,4 +39,4 @@ GridPlace grid_place(std::size_t position, std::size_t columns);
 // The circled badge: the sidecar's good-take flag when set, else the recorder's own mark.
 bool shows_circled(const project::MediaItem& item);
 
-}  // namespace reelwarden::browser
+}  // namespace reelwarden::browser_window

@@ -5,16 +5,16 @@
 
 #include "platform/unicode_case.h"
 
-namespace reelwarden::browser {
+namespace reelwarden::browser_window {
 
-bool is_photo(MediaKind kind) { return media_type_of(kind) == MediaType::Photo; }
+bool is_photo(base::MediaKind kind) { return base::media_type_of(kind) == base::MediaType::Photo; }
 
 bool passes_filter(const ContactSheet& sheet, const project::MediaItem& item, bool with_type) {
     if (sheet.show == ShowMode::Selected && !item.selected) return false;
     if (sheet.show == ShowMode::Unselected && item.selected) return false;
     if (sheet.rating_filter && !(*sheet.rating_filter)[std::min<std::size_t>(item.rating, 5)]) return false;
     if (sheet.label_filter && (item.color_label > 5 || !(*sheet.label_filter)[item.color_label])) return false;
-    if (with_type && sheet.type_filter && media_type_of(item.kind) != *sheet.type_filter) return false;
+    if (with_type && sheet.type_filter && base::media_type_of(item.kind) != *sheet.type_filter) return false;
     return true;
 }
 
@@ -37,8 +37,8 @@ int compare_key(const project::MediaItem& a, const project::MediaItem& b, SortCo
 }
 
 int compare_names(const project::MediaItem& a, const project::MediaItem& b) {
-    const std::string left = unicode::to_lower(project::file_name_string(a));
-    const std::string right = unicode::to_lower(project::file_name_string(b));
+    const std::string left = platform::unicode::to_lower(project::file_name_string(a));
+    const std::string right = platform::unicode::to_lower(project::file_name_string(b));
     return left < right ? -1 : (right < left ? 1 : 0);
 }
 
@@ -71,7 +71,7 @@ std::array<int, 4> kind_counts(const ContactSheet& sheet) {
     for (const auto& item : sheet.items) {
         if (!passes_filter(sheet, item, false)) continue;
         ++counts[0];
-        ++counts[1 + static_cast<std::size_t>(media_type_indices.index_of(media_type_of(item.kind)))];
+        ++counts[1 + static_cast<std::size_t>(base::media_type_indices.index_of(base::media_type_of(item.kind)))];
     }
     return counts;
 }
@@ -83,4 +83,4 @@ std::uint8_t least_used_tab_color(const std::vector<std::uint8_t>& colors_in_use
     return static_cast<std::uint8_t>(std::min_element(uses.begin(), uses.end()) - uses.begin());
 }
 
-}  // namespace reelwarden::browser
+}  // namespace reelwarden::browser_window

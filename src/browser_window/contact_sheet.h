@@ -9,7 +9,7 @@
 #include "base/media_type.h"
 #include "project/media_item.h"
 
-namespace reelwarden::browser {
+namespace reelwarden::browser_window {
 
 enum class ShowMode : std::uint8_t { All = 0, Selected = 1, Unselected = 2 };
 enum class SortColumn : std::uint8_t { CaptureTime = 0, FileName = 1, FileSize = 2, Rating = 3 };
@@ -30,7 +30,7 @@ struct ContactSheet {
     ShowMode show = ShowMode::All;
     std::optional<Choices> rating_filter;
     std::optional<Choices> label_filter;
-    std::optional<MediaType> type_filter;
+    std::optional<base::MediaType> type_filter;
     SortColumn sort_by = SortColumn::CaptureTime;
     std::uint32_t id = 0;
     bool loading = true;
@@ -38,7 +38,7 @@ struct ContactSheet {
     std::optional<std::string> error;  // why the folder could not be read
 };
 
-bool is_photo(MediaKind kind);
+bool is_photo(base::MediaKind kind);
 
 // Show mode, rating and label filters; the type filter only when `with_type`.
 bool passes_filter(const ContactSheet& sheet, const project::MediaItem& item, bool with_type = true);
@@ -59,4 +59,4 @@ std::array<int, 4> kind_counts(const ContactSheet& sheet);
 // The least used of the six tab colours among the open sheets; the lowest on a tie.
 std::uint8_t least_used_tab_color(const std::vector<std::uint8_t>& colors_in_use);
 
-}  // namespace reelwarden::browser
+}  // namespace reelwarden::browser_window

@@ -9,7 +9,7 @@
 #include "base/path_text.h"
 #include "platform/unicode_case.h"
 
-namespace reelwarden::browser {
+namespace reelwarden::browser_window {
 
 namespace {
 
@@ -27,7 +27,7 @@ bool is_sidecar_name(const std::string& name) {
 }
 
 bool contains_path(const std::vector<fs::path>& paths, const fs::path& path) {
-    return std::any_of(paths.begin(), paths.end(), [&](const fs::path& p) { return paths_equal(p, path); });
+    return std::any_of(paths.begin(), paths.end(), [&](const fs::path& p) { return base::paths_equal(p, path); });
 }
 
 bool contains_text_ignoring_case(const std::vector<fs::path>& paths, const fs::path& path) {
@@ -57,7 +57,7 @@ SidecarEntries sidecar_entries(const fs::path& folder) {
         if (!is_sidecar_name(it->path().filename().string())) continue;
         // A folder that happens to be named like a sidecar is never taken with an item.
         if (it->symlink_status(error).type() == fs::file_type::directory || error) continue;
-        entries.by_stem[unicode::to_lower(it->path().stem().string())].push_back(entries.paths.size());
+        entries.by_stem[platform::unicode::to_lower(it->path().stem().string())].push_back(entries.paths.size());
         entries.paths.push_back(it->path());
     }
     return entries;
@@ -70,7 +70,7 @@ std::vector<fs::path> collect_with(const project::MediaItem& item, const Sidecar
         paths.push_back(item.sidecar);
     std::set<std::size_t> matched;  // in listing order
     for (const fs::path& file : item.files)
-        if (const auto found = entries.by_stem.find(unicode::to_lower(file.stem().string()));
+        if (const auto found = entries.by_stem.find(platform::unicode::to_lower(file.stem().string()));
             found != entries.by_stem.end())
             matched.insert(found->second.begin(), found->second.end());
     for (const std::size_t at : matched)
@@ -89,7 +89,7 @@ std::vector<fs::path> delete_paths(const std::vector<project::MediaItem>& items,
     std::vector<std::pair<fs::path, SidecarEntries>> folders;
     const auto entries_of = [&](const fs::path& folder) -> const SidecarEntries& {
         for (const auto& [listed, entries] : folders)
-            if (paths_equal(listed, folder)) return entries;
+            if (base::paths_equal(listed, folder)) return entries;
         return folders.emplace_back(folder, sidecar_entries(folder)).second;
     };
     for (std::size_t i : chosen)
@@ -98,8 +98,9 @@ std::vector<fs::path> delete_paths(const std::vector<project::MediaItem>& items,
     std::vector<fs::path> still_used;
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (chosen.contains(i)) continue;
-        const bool near = std::any_of(folders.begin(), folders.end(),
-                                      [&](const auto& folder) { return paths_equal(folder.first, items[i].folder); });
+        const bool near = std::any_of(folders.begin(), folders.end(), [&](const auto& folder) {
+            return base::paths_equal(folder.first, items[i].folder);
+        });
         if (!near) continue;
         for (fs::path& path : collect_with(items[i], entries_of(items[i].folder)))
             if (!contains_path(items[i].files, path)) still_used.push_back(std::move(path));
@@ -125,4 +126,4 @@ std::string deleted_note(std::size_t items, bool to_bin, std::string_view to_the
                   : fmt::format("Deleted {}", photo_count_text(items));
 }
 
-}  // namespace reelwarden::browser
+}  // namespace reelwarden::browser_window

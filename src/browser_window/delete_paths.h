@@ -10,7 +10,7 @@
 
 #include "project/media_item.h"
 
-namespace reelwarden::browser {
+namespace reelwarden::browser_window {
 
 // The item's files in order, its sidecar when that is an existing file, then every other "<stem>.xmp"
 // (any letter case) of its folder whose stem matches one of its files' stems, ignoring case.
@@ -27,4 +27,4 @@ std::string photo_count_text(std::size_t items);
 // "Moved 2 photos to the Trash" (`to_the_bin` names where they went) or "Deleted 1 photo".
 std::string deleted_note(std::size_t items, bool to_bin, std::string_view to_the_bin);
 
-}  // namespace reelwarden::browser
+}  // namespace reelwarden::browser_window

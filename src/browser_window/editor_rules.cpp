@@ -11,7 +11,7 @@
 #include "xmp/field_changes.h"
 #include "xmp/writer.h"
 
-namespace reelwarden::browser {
+namespace reelwarden::browser_window {
 
 std::string digits_only(std::string_view text) {
     std::string digits;
@@ -53,7 +53,7 @@ void lead_with(std::vector<std::string>& list, const std::string& value) {
 
 }  // namespace
 
-void remember_recent_values(RecentValues& recent, const xmp::FieldMap& changed) {
+void remember_recent_values(settings::RecentValues& recent, const xmp::FieldMap& changed) {
     for (const auto& [key, value] : changed) {
         if (key == "keywords") {
             auto& list = recent["keywords"];
@@ -62,7 +62,7 @@ void remember_recent_values(RecentValues& recent, const xmp::FieldMap& changed) 
             if (list.size() > recent_keywords_kept) list.resize(recent_keywords_kept);
             continue;
         }
-        const std::string trimmed(text::trim(value));
+        const std::string trimmed(base::text::trim(value));
         if (trimmed.empty()) continue;
         auto& list = recent[key];
         lead_with(list, trimmed);
@@ -73,11 +73,11 @@ void remember_recent_values(RecentValues& recent, const xmp::FieldMap& changed) 
 namespace {
 
 bool starts_with_query(const std::string& keyword, const std::string& query) {
-    if (unicode::to_lower(keyword).starts_with(query)) return true;
+    if (platform::unicode::to_lower(keyword).starts_with(query)) return true;
     std::string_view rest = keyword;
     while (!rest.empty()) {
         const std::size_t bar = rest.find('|');
-        if (unicode::to_lower(text::trim(rest.substr(0, bar))).starts_with(query)) return true;
+        if (platform::unicode::to_lower(base::text::trim(rest.substr(0, bar))).starts_with(query)) return true;
         if (bar == std::string_view::npos) break;
         rest.remove_prefix(bar + 1);
     }
@@ -89,7 +89,7 @@ bool starts_with_query(const std::string& keyword, const std::string& query) {
 std::vector<std::string> keyword_suggestions(const std::vector<std::string>& recent,
                                              const std::vector<std::string>& folder,
                                              const std::vector<std::string>& current, std::string_view typed) {
-    const std::string query = unicode::to_lower(xmp::normalize_keyword(typed));
+    const std::string query = platform::unicode::to_lower(xmp::normalize_keyword(typed));
     if (query.empty()) return {};
     std::vector<std::string> candidates;
     for (const std::string& entry : recent) xmp::merge_keyword_list(candidates, entry);
@@ -102,7 +102,7 @@ std::vector<std::string> keyword_suggestions(const std::vector<std::string>& rec
     for (const std::string& keyword : candidates) {
         if (starts_with_query(keyword, query))
             first.push_back(keyword);
-        else if (unicode::to_lower(keyword).find(query) != std::string::npos)
+        else if (platform::unicode::to_lower(keyword).find(query) != std::string::npos)
             second.push_back(keyword);
     }
     first.insert(first.end(), second.begin(), second.end());
@@ -113,7 +113,7 @@ std::vector<std::string> keyword_suggestions(const std::vector<std::string>& rec
 namespace {
 
 std::optional<std::string> trimmed_or_none(const std::string& value) {
-    const std::string trimmed(text::trim(value));
+    const std::string trimmed(base::text::trim(value));
     return trimmed.empty() ? std::nullopt : std::optional(trimmed);
 }
 
@@ -129,7 +129,7 @@ void apply_field_values(project::MediaItem& item, const xmp::FieldMap& changed) 
             item.slate_take = trimmed_or_none(value);
         } else if (key == "good_take") {
             const auto trimmed = trimmed_or_none(value);
-            item.good_take = trimmed ? std::optional(unicode::to_lower(*trimmed) == "true") : std::nullopt;
+            item.good_take = trimmed ? std::optional(platform::unicode::to_lower(*trimmed) == "true") : std::nullopt;
         }
     }
 }
@@ -147,4 +147,4 @@ bool sidecar_is_writable(const std::filesystem::path& folder, const std::filesys
     return platform::can_create_file(folder / fmt::format(".reelwarden-write-test-{}", platform::current_process_id()));
 }
 
-}  // namespace reelwarden::browser
+}  // namespace reelwarden::browser_window

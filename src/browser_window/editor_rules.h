@@ -11,7 +11,7 @@
 #include "settings/session.h"
 #include "xmp/keywords.h"
 
-namespace reelwarden::browser {
+namespace reelwarden::browser_window {
 
 // The ASCII digits of the text, in their order ("12a3" keeps "123").
 std::string digits_only(std::string_view text);
@@ -35,7 +35,7 @@ inline constexpr std::size_t recent_values_kept = 10;
 
 // A save's changed fields lead their recent values: the keywords in their own order before the older
 // ones (500 kept), any other trimmed, non-empty value first (10 kept); equal entries move, never repeat.
-void remember_recent_values(RecentValues& recent, const xmp::FieldMap& changed);
+void remember_recent_values(settings::RecentValues& recent, const xmp::FieldMap& changed);
 
 inline constexpr std::size_t suggestions_shown = 8;
 
@@ -65,4 +65,4 @@ std::string metadata_saved_note(const SavedCounts& counts);
 // ".reelwarden-write-test-<process id>" made and removed again).
 bool sidecar_is_writable(const std::filesystem::path& folder, const std::filesystem::path& sidecar);
 
-}  // namespace reelwarden::browser
+}  // namespace reelwarden::browser_window

@@ -4,7 +4,7 @@
 
 #include "platform/unicode_case.h"
 
-namespace reelwarden::browser {
+namespace reelwarden::browser_window {
 
 namespace {
 
@@ -12,7 +12,7 @@ std::string sort_name(const std::filesystem::path& path) {
     std::filesystem::path name = path.filename();
     if (name.empty()) name = path.parent_path().filename();  // a trailing separator
     if (name.empty() || name == "." || name == "..") return {};
-    return unicode::to_lower(name.string());
+    return platform::unicode::to_lower(name.string());
 }
 
 }  // namespace
@@ -28,4 +28,4 @@ std::vector<std::filesystem::path> favorites_in_shown_order(std::vector<std::fil
     return shown;
 }
 
-}  // namespace reelwarden::browser
+}  // namespace reelwarden::browser_window

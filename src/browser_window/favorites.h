@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-namespace reelwarden::browser {
+namespace reelwarden::browser_window {
 
 // By the lower-cased final name (a path without one, such as the root, sorts as the empty name), keeping
 // the stored order among equal names; reversed when descending.
 std::vector<std::filesystem::path> favorites_in_shown_order(std::vector<std::filesystem::path> favorites,
                                                             bool descending);
 
-}  // namespace reelwarden::browser
+}  // namespace reelwarden::browser_window

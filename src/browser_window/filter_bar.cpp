@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <fmt/format.h>
 
-namespace reelwarden::browser {
+namespace reelwarden::browser_window {
 
 SortColumn sort_column_at(int index) { return sort_column_choices.at(index).value_or(SortColumn::CaptureTime); }
 
 ShowMode show_mode_at(int index) { return show_mode_choices.at(index).value_or(ShowMode::All); }
 
-std::optional<MediaType> type_filter_at(int index) { return type_filter_choices.at(index).value_or(std::nullopt); }
+std::optional<base::MediaType> type_filter_at(int index) {
+    return type_filter_choices.at(index).value_or(std::nullopt);
+}
 
 void take_filter_bar(ContactSheet& sheet, const FilterBar& bar) {
     sheet.sort_by = bar.sort_by;
@@ -49,4 +51,4 @@ std::string filter_caption(MenuKind kind, bool filter_on, const Choices& choices
     return fmt::format("{} \u00B7 {}", word, std::count(choices.begin(), choices.end(), true));
 }
 
-}  // namespace reelwarden::browser
+}  // namespace reelwarden::browser_window

@@ -7,7 +7,7 @@
 #include "base/media_type.h"
 #include "browser_window/contact_sheet.h"
 
-namespace reelwarden::browser {
+namespace reelwarden::browser_window {
 
 struct FilterBar {
     SortColumn sort_by = SortColumn::CaptureTime;
@@ -15,20 +15,20 @@ struct FilterBar {
     ShowMode show = ShowMode::All;
     bool rating_filter_on = false;
     bool label_filter_on = false;
-    std::optional<MediaType> type_filter;  // none: every type
+    std::optional<base::MediaType> type_filter;  // none: every type
     bool operator==(const FilterBar&) const = default;
 };
 
 // The main window's indices of the bar's choices, one table each.
-inline constexpr IndexTable sort_column_choices{SortColumn::CaptureTime, SortColumn::FileName, SortColumn::FileSize,
-                                                SortColumn::Rating};
-inline constexpr IndexTable show_mode_choices{ShowMode::All, ShowMode::Selected, ShowMode::Unselected};
-inline constexpr IndexTable<std::optional<MediaType>, 4> type_filter_choices{std::nullopt, MediaType::Photo,
-                                                                             MediaType::Video, MediaType::Audio};
+inline constexpr base::IndexTable sort_column_choices{SortColumn::CaptureTime, SortColumn::FileName,
+                                                      SortColumn::FileSize, SortColumn::Rating};
+inline constexpr base::IndexTable show_mode_choices{ShowMode::All, ShowMode::Selected, ShowMode::Unselected};
+inline constexpr base::IndexTable<std::optional<base::MediaType>, 4> type_filter_choices{
+    std::nullopt, base::MediaType::Photo, base::MediaType::Video, base::MediaType::Audio};
 // The value at an index; an index a choice does not have gives the first choice.
 SortColumn sort_column_at(int index);
 ShowMode show_mode_at(int index);
-std::optional<MediaType> type_filter_at(int index);
+std::optional<base::MediaType> type_filter_at(int index);
 
 // Writes the bar's choices into the sheet.
 void take_filter_bar(ContactSheet& sheet, const FilterBar& bar);
@@ -44,4 +44,4 @@ ChoiceOutcome toggle_filter_choice(ContactSheet& sheet, MenuKind kind, int index
 // "Rating" while the filter is off, else "Rating · 2" with the number of checked choices.
 std::string filter_caption(MenuKind kind, bool filter_on, const Choices& choices);
 
-}  // namespace reelwarden::browser
+}  // namespace reelwarden::browser_window

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace reelwarden::browser {
+namespace reelwarden::browser_window {
 
 std::uint64_t image_budget(std::optional<std::uint64_t> physical_memory, std::uint8_t memory_percent) {
     constexpr std::uint64_t floor = 64ull << 20;
@@ -11,4 +11,4 @@ std::uint64_t image_budget(std::optional<std::uint64_t> physical_memory, std::ui
     return std::max(hundredth * std::min<std::uint64_t>(memory_percent, 100), floor);
 }
 
-}  // namespace reelwarden::browser
+}  // namespace reelwarden::browser_window

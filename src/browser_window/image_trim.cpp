@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace reelwarden::browser {
+namespace reelwarden::browser_window {
 
 std::vector<std::size_t> choose_evictions(std::vector<TrimCandidate> candidates, std::uint64_t used,
                                           std::uint64_t budget) {
@@ -19,4 +19,4 @@ std::vector<std::size_t> choose_evictions(std::vector<TrimCandidate> candidates,
     return chosen;
 }
 
-}  // namespace reelwarden::browser
+}  // namespace reelwarden::browser_window

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace reelwarden::browser {
+namespace reelwarden::browser_window {
 
 // An unprotected picture that may go: its last use, its size (width × height × 4) and the caller's id.
 struct TrimCandidate {
@@ -18,4 +18,4 @@ struct TrimCandidate {
 std::vector<std::size_t> choose_evictions(std::vector<TrimCandidate> candidates, std::uint64_t used,
                                           std::uint64_t budget);
 
-}  // namespace reelwarden::browser
+}  // namespace reelwarden::browser_window

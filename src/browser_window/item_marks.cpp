@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace reelwarden::browser {
+namespace reelwarden::browser_window {
 
 std::string label_name(std::uint8_t label) {
     static constexpr std::array<const char*, 6> names{"", "Red", "Yellow", "Green", "Blue", "Purple"};
@@ -18,4 +18,4 @@ std::uint8_t rotate_orientation(std::uint8_t code, bool clockwise) {
     return clockwise ? right[index] : left[index];
 }
 
-}  // namespace reelwarden::browser
+}  // namespace reelwarden::browser_window

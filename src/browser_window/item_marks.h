@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace reelwarden::browser {
+namespace reelwarden::browser_window {
 
 // The sidecar value of a label: "Red" … "Purple", empty for none (which removes the tag).
 std::string label_name(std::uint8_t label);
@@ -16,4 +16,4 @@ inline constexpr const char* label_tag = "XMP-xmp:Label";
 inline constexpr const char* rating_tag = "XMP-xmp:Rating";
 inline constexpr const char* orientation_tag = "XMP-tiff:Orientation#";
 
-}  // namespace reelwarden::browser
+}  // namespace reelwarden::browser_window

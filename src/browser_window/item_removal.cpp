@@ -1,6 +1,6 @@
 #include "browser_window/item_removal.h"
 
-namespace reelwarden::browser {
+namespace reelwarden::browser_window {
 
 ItemRemoval remove_items(ContactSheet& sheet, const std::set<std::size_t>& chosen) {
     ItemRemoval removal;
@@ -33,4 +33,4 @@ void rekey_items(std::set<SheetItemKey>& keys, std::uint32_t sheet, const NewInd
     keys.merge(moved);
 }
 
-}  // namespace reelwarden::browser
+}  // namespace reelwarden::browser_window

@@ -10,7 +10,7 @@
 
 #include "browser_window/contact_sheet.h"
 
-namespace reelwarden::browser {
+namespace reelwarden::browser_window {
 
 // Where each former item index went; none for an item taken out.
 using NewIndices = std::vector<std::optional<std::size_t>>;
@@ -41,4 +41,4 @@ void rekey_items(std::map<SheetItemKey, Value>& table, std::uint32_t sheet, cons
 
 void rekey_items(std::set<SheetItemKey>& keys, std::uint32_t sheet, const NewIndices& new_index);
 
-}  // namespace reelwarden::browser
+}  // namespace reelwarden::browser_window

@@ -5,10 +5,10 @@
 #include "xmp/field_changes.h"
 #include "xmp/metadata_csv.h"
 
-namespace reelwarden::browser {
+namespace reelwarden::browser_window {
 
 xmp::ItemSlate item_slate(const project::MediaItem& item);
 
 xmp::ExportClip export_clip(const project::MediaItem& item);
 
-}  // namespace reelwarden::browser
+}  // namespace reelwarden::browser_window

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace reelwarden::browser {
+namespace reelwarden::browser_window {
 
 std::vector<bool> selection_flags(const ContactSheet& sheet) {
     std::vector<bool> flags;
@@ -77,4 +77,4 @@ std::vector<std::size_t> targets_for_position(const ContactSheet& sheet, std::si
     return targets;
 }
 
-}  // namespace reelwarden::browser
+}  // namespace reelwarden::browser_window

@@ -5,7 +5,7 @@
 
 #include "browser_window/contact_sheet.h"
 
-namespace reelwarden::browser {
+namespace reelwarden::browser_window {
 
 // The selection flags of every item, to tell afterwards what changed.
 std::vector<bool> selection_flags(const ContactSheet& sheet);
@@ -31,4 +31,4 @@ std::optional<std::size_t> cursor_target(const ContactSheet& sheet, long delta);
 // else every selected item of the sheet, hidden ones included.
 std::vector<std::size_t> targets_for_position(const ContactSheet& sheet, std::size_t position);
 
-}  // namespace reelwarden::browser
+}  // namespace reelwarden::browser_window

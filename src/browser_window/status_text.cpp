@@ -4,7 +4,7 @@
 
 #include "base/text.h"
 
-namespace reelwarden::browser {
+namespace reelwarden::browser_window {
 
 std::string selection_size_text(std::uint64_t bytes) {
     if (bytes >= 1'000'000'000) return fmt::format("{:.2f} GB", static_cast<double>(bytes) / 1e9);
@@ -19,16 +19,16 @@ int selected_visible_count(const ContactSheet& sheet) {
 
 std::string selection_status(const ContactSheet* active) {
     if (!active) return "No project open";
-    if (active->loading) return fmt::format("Loading {}\u2026", text::to_display(active->folder.native()));
+    if (active->loading) return fmt::format("Loading {}\u2026", base::text::to_display(active->folder.native()));
     std::uint64_t bytes = 0;
     for (const std::size_t item : active->visible)
         if (active->items[item].selected) bytes += active->items[item].size;
     int photos = 0, videos = 0, sounds = 0, unknown = 0;
     for (const auto& item : active->items) {
-        switch (media_type_of(item.kind)) {
-            case MediaType::Photo: ++photos; break;
-            case MediaType::Video: ++videos; break;
-            case MediaType::Audio: ++sounds; break;
+        switch (base::media_type_of(item.kind)) {
+            case base::MediaType::Photo: ++photos; break;
+            case base::MediaType::Video: ++videos; break;
+            case base::MediaType::Audio: ++sounds; break;
         }
         if (!item.capture_time) ++unknown;
     }
@@ -42,4 +42,4 @@ std::string status_with_note(const std::string& status, const std::optional<std:
     return note ? fmt::format("{}  |  {}", status, *note) : status;
 }
 
-}  // namespace reelwarden::browser
+}  // namespace reelwarden::browser_window

@@ -6,7 +6,7 @@
 
 #include "browser_window/contact_sheet.h"
 
-namespace reelwarden::browser {
+namespace reelwarden::browser_window {
 
 // "1.23 GB" from 10^9 bytes up, else "12.3 MB" (so nothing selected is "0.0 MB").
 std::string selection_size_text(std::uint64_t bytes);
@@ -21,4 +21,4 @@ std::string status_with_note(const std::string& status, const std::optional<std:
 // Selected items among the visible ones.
 int selected_visible_count(const ContactSheet& sheet);
 
-}  // namespace reelwarden::browser
+}  // namespace reelwarden::browser_window

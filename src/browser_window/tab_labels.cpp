@@ -5,11 +5,13 @@
 
 #include "base/text.h"
 
-namespace reelwarden::browser {
+namespace reelwarden::browser_window {
 
 namespace {
 
-std::string component_text(const std::filesystem::path& component) { return text::to_display(component.native()); }
+std::string component_text(const std::filesystem::path& component) {
+    return base::text::to_display(component.native());
+}
 
 // The folder's last name; the whole path when it has none (the root).
 std::string base_label(const std::filesystem::path& folder) {
@@ -82,4 +84,4 @@ std::optional<std::size_t> close_successor(std::size_t count, std::size_t closed
     return std::min(closed, count - 2);
 }
 
-}  // namespace reelwarden::browser
+}  // namespace reelwarden::browser_window

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace reelwarden::browser {
+namespace reelwarden::browser_window {
 
 // One label per folder, in the same order: "A001 · Cards" and "A001 · Backup" for two folders named A001.
 std::vector<std::string> tab_labels(const std::vector<std::filesystem::path>& folders);
@@ -15,4 +15,4 @@ std::vector<std::string> tab_labels(const std::vector<std::filesystem::path>& fo
 // the new last one when the last closed, none when none is left.
 std::optional<std::size_t> close_successor(std::size_t count, std::size_t closed);
 
-}  // namespace reelwarden::browser
+}  // namespace reelwarden::browser_window

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace reelwarden::browser {
+namespace reelwarden::browser_window {
 
 PositionRange positions_around(VisibleRows rows, std::size_t columns, std::size_t count, int margin) {
     const std::size_t n = std::max<std::size_t>(columns, 1);
@@ -17,4 +17,4 @@ bool outside_rows(std::size_t position, std::size_t columns, VisibleRows rows) {
     return row < rows.first || row > rows.last;
 }
 
-}  // namespace reelwarden::browser
+}  // namespace reelwarden::browser_window

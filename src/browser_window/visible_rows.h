@@ -2,7 +2,7 @@
 // The grid rows the view shows, and the positions whose pictures are asked for around them.
 #include <cstddef>
 
-namespace reelwarden::browser {
+namespace reelwarden::browser_window {
 
 // Rows first to last, both shown; the view reports its end row exclusive.
 struct VisibleRows {
@@ -23,4 +23,4 @@ PositionRange positions_around(VisibleRows rows, std::size_t columns, std::size_
 // Whether the row of a position is outside the rows shown.
 bool outside_rows(std::size_t position, std::size_t columns, VisibleRows rows);
 
-}  // namespace reelwarden::browser
+}  // namespace reelwarden::browser_window

@@ -45,7 +45,7 @@ std::optional<std::vector<Entry>> list_folder(const fs::path& folder) {
         std::error_code entry_error;
         const auto status = it->symlink_status(entry_error);
         if (entry_error || fs::is_symlink(status)) continue;
-        entries.push_back({utf8_path(it->path().filename()), fs::is_directory(status)});
+        entries.push_back({base::utf8_path(it->path().filename()), fs::is_directory(status)});
     }
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
     return entries;
@@ -54,7 +54,7 @@ std::optional<std::vector<Entry>> list_folder(const fs::path& folder) {
 std::vector<fs::path> subfolders(const fs::path& folder, bool (*keep)(std::string_view)) {
     std::vector<fs::path> found;
     for (const Entry& entry : list_folder(folder).value_or(std::vector<Entry>{}))
-        if (entry.directory && keep(entry.name)) found.push_back(folder / path_from_utf8(entry.name));
+        if (entry.directory && keep(entry.name)) found.push_back(folder / base::path_from_utf8(entry.name));
     return found;
 }
 
@@ -77,8 +77,8 @@ bool has_extension(std::string_view name, std::string_view wanted) {
 }
 
 bool is_video_or_audio(std::string_view name) {
-    const auto kind = media_kind_of_path(path_from_utf8(name));
-    return kind == MediaKind::Video || kind == MediaKind::Audio;
+    const auto kind = base::media_kind_of_path(base::path_from_utf8(name));
+    return kind == base::MediaKind::Video || kind == base::MediaKind::Audio;
 }
 
 std::optional<CardLayout> sony(const fs::path& root) {
@@ -96,7 +96,7 @@ std::optional<CardLayout> gopro(const fs::path& root) {
     if (!list_folder(root / "DCIM")) return std::nullopt;
     CardLayout layout{.kind = CardLayout::Kind::GoPro, .folders = subfolders(root / "DCIM", is_dcf_folder_name)};
     const bool gopro_folder = std::any_of(layout.folders.begin(), layout.folders.end(), [](const fs::path& folder) {
-        const std::string name = utf8_path(folder.filename());
+        const std::string name = base::utf8_path(folder.filename());
         return name.size() >= 5 && ascii_iequals(std::string_view(name).substr(name.size() - 5), "GOPRO");
     });
     if (gopro_folder || is_plain_file(root / "MISC/version.txt")) return layout;
@@ -128,7 +128,8 @@ std::optional<CardLayout> root_files(const fs::path& root) {
     }
     const auto any = [&](auto test) { return std::any_of(names.begin(), names.end(), test); };
     if (any([](const std::string& n) {
-            return has_extension(n, "braw") && media_kind_of_path(path_from_utf8(n)) == MediaKind::Video;
+            return has_extension(n, "braw") &&
+                   base::media_kind_of_path(base::path_from_utf8(n)) == base::MediaKind::Video;
         }))
         return CardLayout{.kind = CardLayout::Kind::Braw};
     if (any([](const std::string& n) { return has_extension(n, "wav"); }) &&
@@ -139,7 +140,7 @@ std::optional<CardLayout> root_files(const fs::path& root) {
                  [](const std::string& n) { return has_extension(n, "mov"); });
     std::sort(movs.begin(), movs.end());  // byte order, a prefix first
     for (std::size_t i = 0; i < movs.size() && i < 2; ++i)
-        if (is_atomos_mov(root / path_from_utf8(movs[i]))) return CardLayout{.kind = CardLayout::Kind::Atomos};
+        if (is_atomos_mov(root / base::path_from_utf8(movs[i]))) return CardLayout{.kind = CardLayout::Kind::Atomos};
     if (any([](const std::string& n) { return is_video_or_audio(n); }))
         return CardLayout{.kind = CardLayout::Kind::RootMedia};
     return std::nullopt;

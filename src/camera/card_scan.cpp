@@ -24,12 +24,12 @@ std::string ascii_lower(std::string text) {
 }
 
 bool is_sidecar_candidate(const fs::path& name) {
-    if (media_kind_of_path(name)) return false;
-    const std::string extension = ascii_lower(plan::split_file_name(utf8_path(name.filename())).ext);
+    if (base::media_kind_of_path(name)) return false;
+    const std::string extension = ascii_lower(plan::split_file_name(base::utf8_path(name.filename())).ext);
     return extension == "amf" || extension == "sidecar";
 }
 
-bool is_clip(MediaKind kind) { return kind == MediaKind::Video || kind == MediaKind::Audio; }
+bool is_clip(base::MediaKind kind) { return kind == base::MediaKind::Video || kind == base::MediaKind::Audio; }
 
 // Components compared as byte strings, so a folder that is a prefix of another sorts first.
 bool path_less(const fs::path& a, const fs::path& b) {
@@ -42,7 +42,7 @@ std::string relative_label(const fs::path& folder, const fs::path& root) {
     for (const fs::path& part : folder.lexically_relative(root)) {
         if (part == ".") continue;
         if (!label.empty()) label += '/';
-        label += utf8_path(part);
+        label += base::utf8_path(part);
     }
     return label;
 }
@@ -60,7 +60,7 @@ Appended scan_named_folders(const std::vector<fs::path>& folders, const ScanOpti
                             std::vector<CardFile>& files, Key key) {
     for (const fs::path& folder : folders) {
         const std::size_t first_new = files.size();
-        if (auto scanned = scan_card_folder(folder, utf8_path(folder.filename()), options, files); !scanned)
+        if (auto scanned = scan_card_folder(folder, base::utf8_path(folder.filename()), options, files); !scanned)
             return scanned;
         set_groups(files, first_new, key);
     }
@@ -112,24 +112,24 @@ Appended scan_layout(const fs::path& root, const std::optional<CardLayout>& layo
 
 }  // namespace
 
-std::optional<MediaKind> wanted_kind(const fs::path& name, const ScanOptions& options) {
-    const auto kind = media_kind_of_path(name);
+std::optional<base::MediaKind> wanted_kind(const fs::path& name, const ScanOptions& options) {
+    const auto kind = base::media_kind_of_path(name);
     if (!kind) return std::nullopt;
     switch (*kind) {
-        case MediaKind::Raw:
-            if (options.media.photos && options.photos != PhotoFilter::Jpeg) return kind;
+        case base::MediaKind::Raw:
+            if (options.media.photos && options.photos != settings::PhotoFilter::Jpeg) return kind;
             return std::nullopt;
-        case MediaKind::Jpeg:
-            if (options.media.photos && options.photos != PhotoFilter::Raw) return kind;
+        case base::MediaKind::Jpeg:
+            if (options.media.photos && options.photos != settings::PhotoFilter::Raw) return kind;
             return std::nullopt;
-        case MediaKind::Video: return options.media.video ? kind : std::nullopt;
-        case MediaKind::Audio: return options.media.audio ? kind : std::nullopt;
+        case base::MediaKind::Video: return options.media.video ? kind : std::nullopt;
+        case base::MediaKind::Audio: return options.media.audio ? kind : std::nullopt;
     }
     return std::nullopt;
 }
 
-CardFile make_card_file(const platform::DirEntry& entry, const std::string& label, MediaKind kind) {
-    const auto parts = plan::split_file_name(utf8_path(entry.path.filename()));
+CardFile make_card_file(const platform::DirEntry& entry, const std::string& label, base::MediaKind kind) {
+    const auto parts = plan::split_file_name(base::utf8_path(entry.path.filename()));
     return CardFile{
         .path = entry.path,
         .folder = label,
@@ -177,7 +177,8 @@ Appended scan_card_folder(const fs::path& folder, const std::string& label, cons
         if (!kind && !is_sidecar_candidate(entry->path.filename())) continue;
         if (!entry->regular) {
             // A named pipe would hold the copy's open for ever, a device node might never end its read.
-            logging::get("reelwarden::camera")->warn("skipping {}: not a regular file", display_path(entry->path));
+            base::logging::get("reelwarden::camera")
+                ->warn("skipping {}: not a regular file", base::display_path(entry->path));
             continue;
         }
         if (kind)
@@ -187,9 +188,10 @@ Appended scan_card_folder(const fs::path& folder, const std::string& label, cons
     }
     const std::size_t last_new = files.size();
     for (const platform::DirEntry& candidate : candidates) {
-        const std::string stem = unicode::to_lower(plan::split_file_name(utf8_path(candidate.path.filename())).stem);
+        const std::string stem = platform::unicode::to_lower(
+            plan::split_file_name(base::utf8_path(candidate.path.filename())).stem);
         for (std::size_t i = first_new; i < last_new; ++i) {
-            if (!is_clip(files[i].kind) || unicode::to_lower(files[i].stem) != stem) continue;
+            if (!is_clip(files[i].kind) || platform::unicode::to_lower(files[i].stem) != stem) continue;
             files.push_back(make_card_file(candidate, label, files[i].kind));
             break;
         }
@@ -205,11 +207,13 @@ Appended walk_card_tree(const fs::path& root, const ScanOptions& options, std::v
         auto listing = platform::list_dir(folder);
         if (!listing) {
             if (folder == root) return std::unexpected(listing.error());
-            logging::get("reelwarden::camera")->warn("skipping {}: {}", display_path(folder), listing.error().message);
+            base::logging::get("reelwarden::camera")
+                ->warn("skipping {}: {}", base::display_path(folder), listing.error().message);
             continue;
         }
         for (const auto& entry : *listing)
-            if (entry && entry->directory && !entry->symlink && !is_skipped_card_entry(text::to_display(entry->name)))
+            if (entry && entry->directory && !entry->symlink &&
+                !is_skipped_card_entry(base::text::to_display(entry->name)))
                 stack.push_back(entry->path);
         if (auto scanned = scan_card_folder(folder, relative_label(folder, root), options, files); !scanned)
             return scanned;

@@ -26,17 +26,17 @@ struct CardFile {
     std::string extension;               // without the dot; empty when the name has none
     std::optional<std::string> group{};  // files with one key are one recording
     std::uint64_t size = 0;
-    FileTime modified = 0;
-    std::optional<FileTime> created{};  // recorders whose takes are found by their files' birth times
-    bool read_only = false;             // locked in the camera
-    MediaKind kind = MediaKind::Raw;    // a sidecar takes its clip's kind
+    base::FileTime modified = 0;
+    std::optional<base::FileTime> created{};      // recorders whose takes are found by their files' birth times
+    bool read_only = false;                       // locked in the camera
+    base::MediaKind kind = base::MediaKind::Raw;  // a sidecar takes its clip's kind
     bool operator==(const CardFile&) const = default;
 };
 
 // Which files a scan keeps.
 struct ScanOptions {
-    MediaTypes media{};
-    PhotoFilter photos = PhotoFilter::Both;
+    settings::MediaTypes media{};
+    settings::PhotoFilter photos = settings::PhotoFilter::Both;
     bool operator==(const ScanOptions&) const = default;
 };
 
@@ -57,7 +57,7 @@ std::expected<void, CardScanError> walk_card_tree(const std::filesystem::path& r
                                                   std::vector<CardFile>& files);
 
 // A file's record with stem and extension from its name; no group, no creation time.
-CardFile make_card_file(const platform::DirEntry& entry, const std::string& label, MediaKind kind);
+CardFile make_card_file(const platform::DirEntry& entry, const std::string& label, base::MediaKind kind);
 
 // The plan's record of a card file: the label becomes the camera folder and the group the naming key; a
 // recorder's creation time dates and orders the files of its take.
@@ -65,6 +65,6 @@ plan::ScannedFile to_scanned_file(const CardFile& file);
 std::vector<plan::ScannedFile> to_scanned_files(std::span<const CardFile> files);
 
 // The kind a wanted file has under the options; none for files the scan leaves out.
-std::optional<MediaKind> wanted_kind(const std::filesystem::path& name, const ScanOptions& options);
+std::optional<base::MediaKind> wanted_kind(const std::filesystem::path& name, const ScanOptions& options);
 
 }  // namespace reelwarden::camera

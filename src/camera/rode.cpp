@@ -8,7 +8,7 @@ namespace {
 
 // Consecutive files of one recording: the next is created at most 2 seconds after the last write of the
 // one before.
-constexpr std::int64_t take_gap_limit = 2 * static_cast<std::int64_t>(file_time_units_per_second);
+constexpr std::int64_t take_gap_limit = 2 * static_cast<std::int64_t>(base::file_time_units_per_second);
 
 }  // namespace
 

@@ -39,7 +39,8 @@ std::expected<void, CardScanError> pair_sony_clip_sidecars(const std::filesystem
         // A sidecar that cannot be read, or is no regular file, is left out; the clip is still copied.
         if (!metadata) continue;
         if (!metadata->regular) {
-            logging::get("reelwarden::camera")->warn("skipping {}: not a regular file", display_path(sidecar->path));
+            base::logging::get("reelwarden::camera")
+                ->warn("skipping {}: not a regular file", base::display_path(sidecar->path));
             continue;
         }
         CardFile file = make_card_file(*metadata, "CLIP", files[i].kind);

@@ -46,7 +46,7 @@ std::optional<std::string> tag_text(const nlohmann::json& tags, std::string_view
     const auto found = tags.find(key);
     if (found == tags.end()) return std::nullopt;
     if (!found->is_string()) return found->dump();
-    const std::string_view trimmed = text::trim(found->get_ref<const std::string&>());
+    const std::string_view trimmed = base::text::trim(found->get_ref<const std::string&>());
     if (trimmed.empty()) return std::nullopt;
     return std::string(trimmed);
 }
@@ -72,20 +72,20 @@ std::optional<unsigned> two_digits(std::string_view text, std::size_t at) {
     return static_cast<unsigned>((text[at] - '0') * 10 + (text[at + 1] - '0'));
 }
 
-std::optional<LocalDateTime> make_date_time(int year, unsigned month, unsigned day, unsigned hour, unsigned minute,
-                                            unsigned second) {
+std::optional<platform::LocalDateTime> make_date_time(int year, unsigned month, unsigned day, unsigned hour,
+                                                      unsigned minute, unsigned second) {
     const std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(month), std::chrono::day(day)};
     if (!date.ok() || hour > 23 || minute > 59 || second > 60) return std::nullopt;
-    return LocalDateTime{.year = year,
-                         .month = static_cast<std::uint8_t>(month),
-                         .day = static_cast<std::uint8_t>(day),
-                         .hour = static_cast<std::uint8_t>(hour),
-                         .minute = static_cast<std::uint8_t>(minute),
-                         .second = static_cast<std::uint8_t>(second)};
+    return platform::LocalDateTime{.year = year,
+                                   .month = static_cast<std::uint8_t>(month),
+                                   .day = static_cast<std::uint8_t>(day),
+                                   .hour = static_cast<std::uint8_t>(hour),
+                                   .minute = static_cast<std::uint8_t>(minute),
+                                   .second = static_cast<std::uint8_t>(second)};
 }
 
 // "YYYY:MM:DD HH:MM:SS" at the start of a text; the rest (fractions, a zone) is ignored.
-std::optional<LocalDateTime> exif_date_time(std::string_view text) {
+std::optional<platform::LocalDateTime> exif_date_time(std::string_view text) {
     if (text.size() < 19 || !all_digits(text.substr(0, 4)) || text[4] != ':' || text[7] != ':' || text[10] != ' ' ||
         text[13] != ':' || text[16] != ':')
         return std::nullopt;
@@ -97,20 +97,20 @@ std::optional<LocalDateTime> exif_date_time(std::string_view text) {
 }
 
 // "YYYYMMDDHHMMSS".
-std::optional<LocalDateTime> compact_date_time(std::string_view text) {
+std::optional<platform::LocalDateTime> compact_date_time(std::string_view text) {
     if (text.size() != 14 || !all_digits(text)) return std::nullopt;
     const auto pair = [&](std::size_t at) { return *two_digits(text, at); };
     return make_date_time(std::stoi(std::string(text.substr(0, 4))), pair(4), pair(6), pair(8), pair(10), pair(12));
 }
 
-std::optional<LocalDateTime> string_date_time(const nlohmann::json& tags, std::string_view key) {
+std::optional<platform::LocalDateTime> string_date_time(const nlohmann::json& tags, std::string_view key) {
     const auto found = tags.find(key);
     if (found == tags.end() || !found->is_string()) return std::nullopt;
     return exif_date_time(found->get_ref<const std::string&>());
 }
 
 // Camera clocks that write UTC into "CreateDate": shown in the computer's zone at that instant.
-std::optional<LocalDateTime> local_from_utc(const LocalDateTime& utc) {
+std::optional<platform::LocalDateTime> local_from_utc(const platform::LocalDateTime& utc) {
     using namespace std::chrono;
     const sys_days date{year(utc.year) / month(utc.month) / day(utc.day)};
     const std::int64_t seconds = duration_cast<std::chrono::seconds>(date.time_since_epoch()).count() +
@@ -121,12 +121,12 @@ std::optional<LocalDateTime> local_from_utc(const LocalDateTime& utc) {
     const auto local_days = sys_days(days(local >= 0 ? local / 86400 : (local - 86399) / 86400));
     const std::int64_t of_day = local - local_days.time_since_epoch().count() * 86400;
     const year_month_day ymd(local_days);
-    return LocalDateTime{.year = int(ymd.year()),
-                         .month = static_cast<std::uint8_t>(unsigned(ymd.month())),
-                         .day = static_cast<std::uint8_t>(unsigned(ymd.day())),
-                         .hour = static_cast<std::uint8_t>(of_day / 3600),
-                         .minute = static_cast<std::uint8_t>(of_day / 60 % 60),
-                         .second = static_cast<std::uint8_t>(of_day % 60)};
+    return platform::LocalDateTime{.year = int(ymd.year()),
+                                   .month = static_cast<std::uint8_t>(unsigned(ymd.month())),
+                                   .day = static_cast<std::uint8_t>(unsigned(ymd.day())),
+                                   .hour = static_cast<std::uint8_t>(of_day / 3600),
+                                   .minute = static_cast<std::uint8_t>(of_day / 60 % 60),
+                                   .second = static_cast<std::uint8_t>(of_day % 60)};
 }
 
 // Canon and Nikon write the standard offset into "TimeZone" and summer time apart.
@@ -182,7 +182,7 @@ std::optional<std::string> serial_of(const nlohmann::json& tags) {
     return std::nullopt;
 }
 
-std::optional<LocalDateTime> name_time_of(const nlohmann::json& tags, const std::string& stem) {
+std::optional<platform::LocalDateTime> name_time_of(const nlohmann::json& tags, const std::string& stem) {
     const std::string text = tag_text(tags, "AppleProappsClipID").value_or(stem);
     for (std::size_t start = 0; start <= text.size();) {
         const std::size_t end = std::min(text.find_first_of("-._", start), text.size());
@@ -193,14 +193,14 @@ std::optional<LocalDateTime> name_time_of(const nlohmann::json& tags, const std:
 }
 
 bool has_quicktime_extension(const std::filesystem::path& path) {
-    const std::string ext = ascii_upper(plan::split_file_name(utf8_path(path.filename())).ext);
+    const std::string ext = ascii_upper(plan::split_file_name(base::utf8_path(path.filename())).ext);
     return ext == "BRAW" || ext == "MOV" || ext == "MP4";
 }
 
 }  // namespace
 
 CaptureInfo capture_info_from_tags(const plan::ScannedFile& file, nlohmann::json tags) {
-    if (file.kind == MediaKind::Video && has_quicktime_extension(file.path))
+    if (file.kind == base::MediaKind::Video && has_quicktime_extension(file.path))
         if (auto track = quicktime_start_timecode(file.path)) tags["_StartTimecode"] = *track;
     return CaptureInfo{
         .model = first_tag_text(tags, {"Model", "DeviceModelName", "CameraModel", "CameraType",
@@ -215,7 +215,7 @@ CaptureInfo capture_info_from_tags(const plan::ScannedFile& file, nlohmann::json
 
 std::span<const std::string_view> capture_tags() { return tag_names; }
 
-CaptureMap read_capture_info(ExifToolPool* pool, std::span<const plan::ScannedFile> files) {
+CaptureMap read_capture_info(exiftool::ExifToolPool* pool, std::span<const plan::ScannedFile> files) {
     CaptureMap captures;
     if (!pool) return captures;
     std::vector<std::filesystem::path> paths;
@@ -223,7 +223,8 @@ CaptureMap read_capture_info(ExifToolPool* pool, std::span<const plan::ScannedFi
     const std::vector<std::string> tags(tag_names.begin(), tag_names.end());
     auto answers = pool->read_tags(paths, tags);
     if (!answers) {
-        logging::get("reelwarden::ingest")->warn("cannot read capture dates: {}", describe(answers.error()));
+        base::logging::get("reelwarden::ingest")
+            ->warn("cannot read capture dates: {}", exiftool::describe(answers.error()));
         return captures;
     }
     for (std::size_t i = 0; i < files.size() && i < answers->size(); ++i)
@@ -232,10 +233,10 @@ CaptureMap read_capture_info(ExifToolPool* pool, std::span<const plan::ScannedFi
     return captures;
 }
 
-std::optional<LocalDateTime> parse_capture_datetime(MediaKind kind, const nlohmann::json& tags) {
+std::optional<platform::LocalDateTime> parse_capture_datetime(base::MediaKind kind, const nlohmann::json& tags) {
     if (!tags.is_object()) return std::nullopt;
     if (auto original = string_date_time(tags, "DateTimeOriginal")) return original;
-    if (kind != MediaKind::Video) return std::nullopt;
+    if (kind != base::MediaKind::Video) return std::nullopt;
     const bool gopro = ascii_upper(tag_text(tags, "Model").value_or("")).starts_with("HERO");
     if (auto creation = string_date_time(tags, "CreationDate")) return creation;
     if (auto creation = string_date_time(tags, "CreationDateValue")) return creation;
@@ -246,7 +247,7 @@ std::optional<LocalDateTime> parse_capture_datetime(MediaKind kind, const nlohma
 }
 
 std::optional<std::int32_t> parse_utc_offset(std::string_view text) {
-    text = text::trim(text);
+    text = base::text::trim(text);
     if (text.empty() || (text.front() != '+' && text.front() != '-')) return std::nullopt;
     const int sign = text.front() == '-' ? -1 : 1;
     std::string digits;

@@ -21,10 +21,10 @@ namespace reelwarden::clock {
 struct CaptureInfo {
     std::optional<std::string> model;
     std::optional<std::string> serial;
-    std::optional<std::string> timecode;         // "HH:MM:SS:FF", ";" before the frames for drop-frame
-    std::optional<std::int32_t> offset_minutes;  // the camera's offset from UTC, east positive
-    std::optional<LocalDateTime> captured;       // local wall-clock time, whole seconds
-    std::optional<LocalDateTime> name_time;      // a 14-digit date-time in the clip identifier or file name
+    std::optional<std::string> timecode;               // "HH:MM:SS:FF", ";" before the frames for drop-frame
+    std::optional<std::int32_t> offset_minutes;        // the camera's offset from UTC, east positive
+    std::optional<platform::LocalDateTime> captured;   // local wall-clock time, whole seconds
+    std::optional<platform::LocalDateTime> name_time;  // a 14-digit date-time in the clip identifier or file name
     bool operator==(const CaptureInfo&) const = default;
 };
 
@@ -40,7 +40,7 @@ std::span<const std::string_view> capture_tags();
 
 // Reads every file in one pool read (200 files a command). Without a pool, or when the read fails
 // (logged as a warning), the map is empty. Runs on the caller's thread, never the UI thread.
-CaptureMap read_capture_info(ExifToolPool* pool, std::span<const plan::ScannedFile> files);
+CaptureMap read_capture_info(exiftool::ExifToolPool* pool, std::span<const plan::ScannedFile> files);
 
 // The record of one file from its tag object; a video's QuickTime timecode track is read into
 // "_StartTimecode" first.
@@ -48,7 +48,7 @@ CaptureInfo capture_info_from_tags(const plan::ScannedFile& file, nlohmann::json
 
 // The capture date-time from a tag object: "DateTimeOriginal"; for video also "CreationDate",
 // "CreationDateValue" and "CreateDate" (UTC, converted to local time except for GoPro cameras).
-std::optional<LocalDateTime> parse_capture_datetime(MediaKind kind, const nlohmann::json& tags);
+std::optional<platform::LocalDateTime> parse_capture_datetime(base::MediaKind kind, const nlohmann::json& tags);
 
 // "+02:00" gives 120, "-0530" gives -330; a sign and exactly four digits, no range check.
 std::optional<std::int32_t> parse_utc_offset(std::string_view text);

@@ -56,22 +56,23 @@ const CaptureInfo* info_of(std::span<const plan::ScannedFile> files, const Captu
 }
 
 std::string model_key(const CaptureInfo* info) {
-    return info && info->model ? unicode::to_lower(*info->model) : std::string();
+    return info && info->model ? platform::unicode::to_lower(*info->model) : std::string();
 }
 
-bool is_photo(MediaKind kind) { return kind == MediaKind::Raw || kind == MediaKind::Jpeg; }
+bool is_photo(base::MediaKind kind) { return kind == base::MediaKind::Raw || kind == base::MediaKind::Jpeg; }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 struct NumberedFile {
     std::string key;
-    LocalDateTime time;
+    platform::LocalDateTime time;
     std::uint32_t number = 0;
     std::size_t index = 0;
 };
 
 // The file's clip number and the pattern of the rest of its name, or none without a 3- to 5-digit run.
-std::optional<NumberedFile> numbered_file(const plan::ScannedFile& file, const LocalDateTime& time, std::size_t index) {
+std::optional<NumberedFile> numbered_file(const plan::ScannedFile& file, const platform::LocalDateTime& time,
+                                          std::size_t index) {
     const std::string& name = plan::naming_key(file);
     struct Run {
         std::size_t start, length;
@@ -121,7 +122,7 @@ std::optional<OutOfSequence> out_of_sequence(std::span<const plan::ScannedFile> 
         const NumberedFile& a = numbered[n - 1];
         const NumberedFile& b = numbered[n];
         if (a.key != b.key || b.number <= a.number) continue;
-        const auto hour_before = add_seconds(a.time, -3600);
+        const auto hour_before = platform::add_seconds(a.time, -3600);
         if (hour_before && b.time < *hour_before)
             return OutOfSequence{clock_file_name(files[b.index]), clock_file_name(files[a.index])};
     }
@@ -134,11 +135,11 @@ std::optional<ZoneMismatch> zone_mismatch(std::span<const plan::ScannedFile> fil
         const CaptureInfo* info = info_of(files, capture, group.files[n]);
         if (!info || !info->offset_minutes) continue;
         // In the hour repeated when summer time ends, either offset is right for the wall-clock reading.
-        const auto valid = utc_offsets_for_local(group.times[n]);
+        const auto valid = platform::utc_offsets_for_local(group.times[n]);
         if (std::any_of(valid.begin(), valid.end(),
                         [&](std::int32_t seconds) { return seconds / 60 == *info->offset_minutes; }))
             continue;
-        const std::int32_t computer = utc_offset_for_local(group.times[n]) / 60;
+        const std::int32_t computer = platform::utc_offset_for_local(group.times[n]) / 60;
         if (computer != *info->offset_minutes) return ZoneMismatch{group.times[n], *info->offset_minutes, computer};
     }
     return std::nullopt;
@@ -150,7 +151,7 @@ std::optional<NameDateMismatch> name_date_mismatch(std::span<const plan::Scanned
     for (const std::size_t index : group.files) {
         const CaptureInfo* info = info_of(files, capture, index);
         if (!info || !info->name_time || !info->captured) continue;
-        const std::int64_t hours = seconds_between(*info->name_time, *info->captured) / 3600;
+        const std::int64_t hours = platform::seconds_between(*info->name_time, *info->captured) / 3600;
         if (hours <= 24 && hours >= -24) continue;
         if (!found) found = NameDateMismatch{0, *info->name_time, *info->captured};
         ++found->count;
@@ -158,8 +159,8 @@ std::optional<NameDateMismatch> name_date_mismatch(std::span<const plan::Scanned
     return found;
 }
 
-std::optional<LocalDateTime> first_implausible(std::span<const plan::ScannedFile> files, const CaptureMap& capture,
-                                               const ClockGroup& group) {
+std::optional<platform::LocalDateTime> first_implausible(std::span<const plan::ScannedFile> files,
+                                                         const CaptureMap& capture, const ClockGroup& group) {
     for (std::size_t n = 0; n < group.files.size(); ++n) {
         const CaptureInfo* info = info_of(files, capture, group.files[n]);
         if (info && info->name_time && !is_plausible_year(info->name_time->year)) return info->name_time;
@@ -173,13 +174,13 @@ std::string_view noun_of(std::span<const plan::ScannedFile> files, const ClockGr
         return std::all_of(group.files.begin(), group.files.end(), [&](std::size_t i) { return test(files[i].kind); });
     };
     if (all(is_photo)) return "photo";
-    if (all([](MediaKind k) { return k == MediaKind::Video; })) return "clip";
-    if (all([](MediaKind k) { return k == MediaKind::Audio; })) return "recording";
+    if (all([](base::MediaKind k) { return k == base::MediaKind::Video; })) return "clip";
+    if (all([](base::MediaKind k) { return k == base::MediaKind::Audio; })) return "recording";
     return "file";
 }
 
 // A file that is no media of its own: a camera's metadata file beside a clip (C0001M01.XML).
-bool is_sidecar(const plan::ScannedFile& file) { return !media_kind_of_path(file.path); }
+bool is_sidecar(const plan::ScannedFile& file) { return !base::media_kind_of_path(file.path); }
 
 // For each sidecar, the clip the card scan paired it with (same folder, same naming key): the sidecar
 // belongs to that clip's camera. Its own capture information is no guide: ExifTool reads a stand-alone
@@ -197,10 +198,10 @@ std::vector<std::optional<std::size_t>> clips_of_sidecars(std::span<const plan::
     return owners;
 }
 
-void check_group(std::span<const plan::ScannedFile> files, const CaptureMap& capture, const LocalDateTime& now,
-                 ClockGroup& group) {
+void check_group(std::span<const plan::ScannedFile> files, const CaptureMap& capture,
+                 const platform::LocalDateTime& now, ClockGroup& group) {
     // Each file's time is worked out once; the order is that of clock_time_less.
-    std::vector<std::pair<LocalDateTime, std::size_t>> timed;
+    std::vector<std::pair<platform::LocalDateTime, std::size_t>> timed;
     for (const std::size_t index : group.files)
         timed.emplace_back(file_capture_time_local(files, capture, index), index);
     std::stable_sort(timed.begin(), timed.end(), [&](const auto& a, const auto& b) {
@@ -216,18 +217,19 @@ void check_group(std::span<const plan::ScannedFile> files, const CaptureMap& cap
     const auto flagged = [&](const FilePredicate& predicate) {
         return collect_flagged_files(group.files, group.times, predicate);
     };
-    if (auto future = flagged([&](std::size_t, const LocalDateTime& t) { return is_future_time(t, now); }))
+    if (auto future = flagged([&](std::size_t, const platform::LocalDateTime& t) { return is_future_time(t, now); }))
         group.findings.emplace_back(FutureDates{future->count, future->first});
-    if (auto implausible = flagged([&](std::size_t index, const LocalDateTime& t) {
+    if (auto implausible = flagged([&](std::size_t index, const platform::LocalDateTime& t) {
             const CaptureInfo* info = info_of(files, capture, index);
             return !is_plausible_year(t.year) || (info && info->name_time && !is_plausible_year(info->name_time->year));
         }))
         group.findings.emplace_back(ImplausibleDates{
             implausible->count, first_implausible(files, capture, group).value_or(implausible->first)});
     if (const auto year = camera_release_year(group.key))
-        if (auto early = flagged([&](std::size_t, const LocalDateTime& t) { return is_before_release(t, *year); }))
+        if (auto early = flagged(
+                [&](std::size_t, const platform::LocalDateTime& t) { return is_before_release(t, *year); }))
             group.findings.emplace_back(BeforeModelRelease{early->count, early->first, *year});
-    if (auto reset = flagged([](std::size_t, const LocalDateTime& t) { return is_reset_clock_date(t); }))
+    if (auto reset = flagged([](std::size_t, const platform::LocalDateTime& t) { return is_reset_clock_date(t); }))
         group.findings.emplace_back(ResetClockDates{reset->count, reset->first});
     if (auto zone = zone_mismatch(files, capture, group)) {
         group.zone_shift = static_cast<std::int64_t>(zone->computer_minutes - zone->camera_minutes) * 60;
@@ -251,16 +253,18 @@ void check_group(std::span<const plan::ScannedFile> files, const CaptureMap& cap
 
 bool is_plausible_year(std::int32_t year) { return year >= 1980 && year <= 2037; }
 
-bool is_future_time(const LocalDateTime& time, const LocalDateTime& now) {
-    const auto limit = add_seconds(now, 3600);
+bool is_future_time(const platform::LocalDateTime& time, const platform::LocalDateTime& now) {
+    const auto limit = platform::add_seconds(now, 3600);
     return limit && time > *limit;
 }
 
-bool is_before_release(const LocalDateTime& time, std::int32_t release_year) {
+bool is_before_release(const platform::LocalDateTime& time, std::int32_t release_year) {
     return is_plausible_year(time.year) && time.year < release_year;
 }
 
-bool is_reset_clock_date(const LocalDateTime& time) { return time.month == 1 && time.day == 1 && time.hour == 0; }
+bool is_reset_clock_date(const platform::LocalDateTime& time) {
+    return time.month == 1 && time.day == 1 && time.hour == 0;
+}
 
 std::optional<std::int32_t> camera_release_year(std::string_view lower_model) {
     for (const ReleaseRow& row : release_table)
@@ -269,26 +273,27 @@ std::optional<std::int32_t> camera_release_year(std::string_view lower_model) {
 }
 
 std::string clock_file_name(const plan::ScannedFile& file) {
-    return text::to_display(file.ext.empty() ? file.stem : file.stem + "." + file.ext);
+    return base::text::to_display(file.ext.empty() ? file.stem : file.stem + "." + file.ext);
 }
 
-LocalDateTime file_capture_time_local(std::span<const plan::ScannedFile> files, const CaptureMap& capture,
-                                      std::size_t index) {
+platform::LocalDateTime file_capture_time_local(std::span<const plan::ScannedFile> files, const CaptureMap& capture,
+                                                std::size_t index) {
     if (const CaptureInfo* info = info_of(files, capture, index); info && info->captured) return *info->captured;
     const plan::ScannedFile& file = files[index];
-    return local_date_time_from_file_time(file.modified_override.value_or(file.modified));
+    return platform::local_date_time_from_file_time(file.modified_override.value_or(file.modified));
 }
 
 bool clock_time_less(std::span<const plan::ScannedFile> files, const CaptureMap& capture, std::size_t a,
                      std::size_t b) {
-    const LocalDateTime time_a = file_capture_time_local(files, capture, a);
-    const LocalDateTime time_b = file_capture_time_local(files, capture, b);
+    const platform::LocalDateTime time_a = file_capture_time_local(files, capture, a);
+    const platform::LocalDateTime time_b = file_capture_time_local(files, capture, b);
     if (time_a != time_b) return time_a < time_b;
     return files[a].stem < files[b].stem;
 }
 
 std::optional<FlaggedFiles> collect_flagged_files(std::span<const std::size_t> files,
-                                                  std::span<const LocalDateTime> times, const FilePredicate& flagged) {
+                                                  std::span<const platform::LocalDateTime> times,
+                                                  const FilePredicate& flagged) {
     std::optional<FlaggedFiles> found;
     for (std::size_t n = 0; n < files.size() && n < times.size(); ++n) {
         if (!flagged(files[n], times[n])) continue;
@@ -299,7 +304,7 @@ std::optional<FlaggedFiles> collect_flagged_files(std::span<const std::size_t> f
 }
 
 ClockCheck run_clock_check(std::span<const plan::ScannedFile> files, const CaptureMap& capture,
-                           const LocalDateTime& now) {
+                           const platform::LocalDateTime& now) {
     // A file without a serial belongs to the one camera of its model that has one; with several such
     // cameras (or none) it stays with the other files of its model that carry none.
     std::map<std::string, std::set<std::string>> serials_of_model;
@@ -346,10 +351,10 @@ ClockCheck run_clock_check(std::span<const plan::ScannedFile> files, const Captu
 }
 
 std::pair<CaptureMap, ClockCheck> clock_job_main(std::vector<plan::ScannedFile> files,
-                                                 std::shared_ptr<ExifToolPool> pool) {
+                                                 std::shared_ptr<exiftool::ExifToolPool> pool) {
     CaptureMap capture = read_capture_info(pool.get(), files);
     pool.reset();
-    ClockCheck check = run_clock_check(files, capture, local_date_time_now());
+    ClockCheck check = run_clock_check(files, capture, platform::local_date_time_now());
     return {std::move(capture), std::move(check)};
 }
 

@@ -22,35 +22,35 @@ namespace reelwarden::clock {
 
 struct FutureDates {
     std::uint64_t count = 0;
-    LocalDateTime first;
+    platform::LocalDateTime first;
     bool operator==(const FutureDates&) const = default;
 };
 struct ImplausibleDates {
     std::uint64_t count = 0;
-    LocalDateTime first;
+    platform::LocalDateTime first;
     bool operator==(const ImplausibleDates&) const = default;
 };
 struct BeforeModelRelease {
     std::uint64_t count = 0;
-    LocalDateTime first;
+    platform::LocalDateTime first;
     std::int32_t release_year = 0;
     bool operator==(const BeforeModelRelease&) const = default;
 };
 struct ResetClockDates {
     std::uint64_t count = 0;
-    LocalDateTime first;
+    platform::LocalDateTime first;
     bool operator==(const ResetClockDates&) const = default;
 };
 struct ZoneMismatch {
-    LocalDateTime time;
+    platform::LocalDateTime time;
     std::int32_t camera_minutes = 0;
     std::int32_t computer_minutes = 0;
     bool operator==(const ZoneMismatch&) const = default;
 };
 struct NameDateMismatch {
     std::uint64_t count = 0;
-    LocalDateTime name_time;
-    LocalDateTime captured;
+    platform::LocalDateTime name_time;
+    platform::LocalDateTime captured;
     bool operator==(const NameDateMismatch&) const = default;
 };
 struct OutOfSequence {
@@ -63,7 +63,7 @@ struct TimecodeOutlier {
     std::string timecode;
     std::uint64_t count = 0;
     std::int64_t deviation_seconds = 0;  // rounded to whole minutes
-    LocalDateTime time;
+    platform::LocalDateTime time;
     bool operator==(const TimecodeOutlier&) const = default;
 };
 struct TimecodeHourOffset {
@@ -96,9 +96,9 @@ struct ClipSidecar {
 struct ClockGroup {
     std::string key;    // the model in lower case; empty for files without a model
     std::string label;  // the model as its first file writes it, with the serial when another group shares it
-    std::vector<std::size_t> files;     // indexes into the file list, in time order
-    std::vector<LocalDateTime> times;   // one per entry of `files`
-    std::vector<ClipSidecar> sidecars;  // of its clips: they move with their clip and are never counted
+    std::vector<std::size_t> files;              // indexes into the file list, in time order
+    std::vector<platform::LocalDateTime> times;  // one per entry of `files`
+    std::vector<ClipSidecar> sidecars;           // of its clips: they move with their clip and are never counted
     std::vector<ClockFinding> findings;
     std::optional<std::string> serial;
     std::optional<std::int64_t> zone_shift;  // seconds that move the times into the computer's zone
@@ -118,32 +118,33 @@ inline constexpr std::string_view files_without_model_label = "Files without a c
 
 // Checks the files' clocks; `now` is the computer's local time. Indexes in the result refer to `files`.
 ClockCheck run_clock_check(std::span<const plan::ScannedFile> files, const CaptureMap& capture,
-                           const LocalDateTime& now);
+                           const platform::LocalDateTime& now);
 
 // A file's clock time: its metadata capture time as written, else its file time (the override when
 // set) in the computer's local time at that instant.
-LocalDateTime file_capture_time_local(std::span<const plan::ScannedFile> files, const CaptureMap& capture,
-                                      std::size_t index);
+platform::LocalDateTime file_capture_time_local(std::span<const plan::ScannedFile> files, const CaptureMap& capture,
+                                                std::size_t index);
 
 // Time order: by clock time, then by stem as bytes.
 bool clock_time_less(std::span<const plan::ScannedFile> files, const CaptureMap& capture, std::size_t a, std::size_t b);
 
 struct FlaggedFiles {
     std::uint64_t count = 0;
-    LocalDateTime first;
+    platform::LocalDateTime first;
     bool operator==(const FlaggedFiles&) const = default;
 };
 
-using FilePredicate = std::function<bool(std::size_t index, const LocalDateTime& time)>;
+using FilePredicate = std::function<bool(std::size_t index, const platform::LocalDateTime& time)>;
 
 // How many of a group's files (in time order) the predicate holds for, and the time of the first.
 std::optional<FlaggedFiles> collect_flagged_files(std::span<const std::size_t> files,
-                                                  std::span<const LocalDateTime> times, const FilePredicate& flagged);
+                                                  std::span<const platform::LocalDateTime> times,
+                                                  const FilePredicate& flagged);
 
-bool is_future_time(const LocalDateTime& time, const LocalDateTime& now);
+bool is_future_time(const platform::LocalDateTime& time, const platform::LocalDateTime& now);
 bool is_plausible_year(std::int32_t year);
-bool is_before_release(const LocalDateTime& time, std::int32_t release_year);
-bool is_reset_clock_date(const LocalDateTime& time);
+bool is_before_release(const platform::LocalDateTime& time, std::int32_t release_year);
+bool is_reset_clock_date(const platform::LocalDateTime& time);
 
 // The release year of the first model of the table whose text occurs in the lower-cased model.
 std::optional<std::int32_t> camera_release_year(std::string_view lower_model);
@@ -154,6 +155,6 @@ std::string clock_file_name(const plan::ScannedFile& file);
 // The clock job after a source scan: capture information through the pool (none without one), then the
 // check against the computer's current time.
 std::pair<CaptureMap, ClockCheck> clock_job_main(std::vector<plan::ScannedFile> files,
-                                                 std::shared_ptr<ExifToolPool> pool);
+                                                 std::shared_ptr<exiftool::ExifToolPool> pool);
 
 }  // namespace reelwarden::clock

@@ -6,9 +6,11 @@
 namespace reelwarden::clock {
 namespace {
 
-std::string date_text(const LocalDateTime& t) { return fmt::format("{:02}-{:02}-{:04}", t.day, t.month, t.year); }
-std::string clock_text(const LocalDateTime& t) { return fmt::format("{:02}:{:02}", t.hour, t.minute); }
-bool same_date(const LocalDateTime& a, const LocalDateTime& b) {
+std::string date_text(const platform::LocalDateTime& t) {
+    return fmt::format("{:02}-{:02}-{:04}", t.day, t.month, t.year);
+}
+std::string clock_text(const platform::LocalDateTime& t) { return fmt::format("{:02}:{:02}", t.hour, t.minute); }
+bool same_date(const platform::LocalDateTime& a, const platform::LocalDateTime& b) {
     return a.year == b.year && a.month == b.month && a.day == b.day;
 }
 
@@ -71,14 +73,14 @@ std::string clock_summary_text(const ClockFinding& finding, std::string_view nou
     return std::visit(SummaryText{noun}, finding);
 }
 
-std::string date_time_text(const LocalDateTime& t) { return date_text(t) + " " + clock_text(t); }
+std::string date_time_text(const platform::LocalDateTime& t) { return date_text(t) + " " + clock_text(t); }
 
-std::string overlap_range_text(const LocalDateTime& start, const LocalDateTime& end) {
+std::string overlap_range_text(const platform::LocalDateTime& start, const platform::LocalDateTime& end) {
     if (same_date(start, end)) return time_range_text(start, end);
     return fmt::format("{}–{}", date_time_text(start), date_time_text(end));
 }
 
-std::string time_range_text(const LocalDateTime& start, const LocalDateTime& end) {
+std::string time_range_text(const platform::LocalDateTime& start, const platform::LocalDateTime& end) {
     if (same_date(start, end)) return fmt::format("{}–{} on {}", clock_text(start), clock_text(end), date_text(start));
     return fmt::format("{} {}–{} {}", clock_text(start), date_text(start), clock_text(end), date_text(end));
 }

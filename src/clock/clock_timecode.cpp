@@ -14,7 +14,7 @@ struct ClipTimecode {
     std::string timecode;
     std::int64_t timecode_seconds = 0;
     std::int64_t offset = 0;
-    LocalDateTime time;
+    platform::LocalDateTime time;
     std::size_t index = 0;
 };
 
@@ -50,7 +50,9 @@ private:
     bool done_ = false;
 };
 
-std::int64_t second_of_day(const LocalDateTime& time) { return time.hour * 3600 + time.minute * 60 + time.second; }
+std::int64_t second_of_day(const platform::LocalDateTime& time) {
+    return time.hour * 3600 + time.minute * 60 + time.second;
+}
 
 std::int64_t floor_mod(std::int64_t value, std::int64_t modulus) {
     const std::int64_t rest = value % modulus;
@@ -65,7 +67,7 @@ std::int64_t fold_day_offset(std::int64_t seconds) {
 }
 
 std::optional<std::int64_t> timecode_seconds_of_day(std::string_view timecode) {
-    TimeParts parts(text::trim(timecode));
+    TimeParts parts(base::text::trim(timecode));
     const auto hours = parts.next_time_component(24);
     if (!hours) return std::nullopt;
     const auto minutes = parts.next_time_component(60);
@@ -76,7 +78,7 @@ std::optional<std::int64_t> timecode_seconds_of_day(std::string_view timecode) {
 }
 
 std::vector<ClockFinding> timecode_findings(std::span<const std::size_t> group_files,
-                                            std::span<const LocalDateTime> times,
+                                            std::span<const platform::LocalDateTime> times,
                                             std::span<const plan::ScannedFile> files, const CaptureMap& capture) {
     std::map<ClipKey, ClipTimecode> by_clip;
     for (std::size_t n = 0; n < group_files.size() && n < times.size(); ++n) {

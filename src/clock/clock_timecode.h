@@ -21,7 +21,7 @@ std::optional<std::int64_t> timecode_seconds_of_day(std::string_view timecode);
 // Zero, one or two findings: TimecodeOutlier, then TimecodeHourOffset. `group_files` and `times` are one
 // group's files in time order.
 std::vector<ClockFinding> timecode_findings(std::span<const std::size_t> group_files,
-                                            std::span<const LocalDateTime> times,
+                                            std::span<const platform::LocalDateTime> times,
                                             std::span<const plan::ScannedFile> files, const CaptureMap& capture);
 
 }  // namespace reelwarden::clock

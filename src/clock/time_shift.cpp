@@ -13,8 +13,8 @@ constexpr std::int64_t hour = 3600;
 constexpr std::int64_t day = 86'400;
 
 struct Range {
-    LocalDateTime start;
-    LocalDateTime end;
+    platform::LocalDateTime start;
+    platform::LocalDateTime end;
 };
 
 std::int64_t shift_of(const TimeShifts& shifts, const ClockGroup& group) {
@@ -25,15 +25,16 @@ std::int64_t shift_of(const TimeShifts& shifts, const ClockGroup& group) {
 std::optional<Range> range_of(const ClockGroup& group, std::int64_t shift) {
     if (group.times.empty() || group.key.empty()) return std::nullopt;
     const auto [first, last] = std::minmax_element(group.times.begin(), group.times.end());
-    if (seconds_between(*last, *first) >= day) return std::nullopt;
-    const auto start = add_seconds(*first, shift);
-    const auto end = add_seconds(*last, shift);
+    if (platform::seconds_between(*last, *first) >= day) return std::nullopt;
+    const auto start = platform::add_seconds(*first, shift);
+    const auto end = platform::add_seconds(*last, shift);
     if (!start || !end) return std::nullopt;
     return Range{*start, *end};
 }
 
-LocalDateTime middle_of(const Range& range) {
-    return add_seconds(range.start, seconds_between(range.end, range.start) / 2).value_or(range.start);
+platform::LocalDateTime middle_of(const Range& range) {
+    return platform::add_seconds(range.start, platform::seconds_between(range.end, range.start) / 2)
+        .value_or(range.start);
 }
 
 std::int64_t round_half_away(double value) { return static_cast<std::int64_t>(std::round(value)); }
@@ -50,9 +51,10 @@ ShiftedTimes apply_time_shift(std::span<const plan::ScannedFile> files, const Ca
     for (const ClockGroup& group : check.groups) {
         const std::int64_t shift = shift_of(shifts, group);
         if (shift == 0) continue;
-        std::map<std::size_t, LocalDateTime> moved_files;
+        std::map<std::size_t, platform::LocalDateTime> moved_files;
         for (std::size_t n = 0; n < group.files.size() && n < group.times.size(); ++n)
-            if (const auto moved = add_seconds(group.times[n], shift)) moved_files.emplace(group.files[n], *moved);
+            if (const auto moved = platform::add_seconds(group.times[n], shift))
+                moved_files.emplace(group.files[n], *moved);
         for (const ClipSidecar& sidecar : group.sidecars)
             if (const auto clip = moved_files.find(sidecar.clip); clip != moved_files.end())
                 moved_files.emplace(sidecar.file, clip->second);
@@ -74,9 +76,10 @@ std::vector<GroupGap> suggest_time_shift(const ClockCheck& check, const TimeShif
             const bool i_first = ranges[i]->start <= ranges[j]->start;
             const Range& earlier = i_first ? *ranges[i] : *ranges[j];
             const Range& later = i_first ? *ranges[j] : *ranges[i];
-            const std::int64_t gap = seconds_between(later.start, earlier.end);
+            const std::int64_t gap = platform::seconds_between(later.start, earlier.end);
             if (gap <= hour || gap > 2 * day) continue;
-            const double hours = static_cast<double>(seconds_between(middle_of(later), middle_of(earlier))) / hour;
+            const double hours = static_cast<double>(platform::seconds_between(middle_of(later), middle_of(earlier))) /
+                                 hour;
             gaps.push_back(GroupGap{
                 .earlier_start = earlier.start,
                 .earlier_end = earlier.end,

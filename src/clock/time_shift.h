@@ -29,10 +29,10 @@ ShiftedTimes apply_time_shift(std::span<const plan::ScannedFile> files, const Ca
 
 // Two cameras whose time ranges lie more than an hour and at most two days apart.
 struct GroupGap {
-    LocalDateTime earlier_start;
-    LocalDateTime earlier_end;
-    LocalDateTime later_start;
-    LocalDateTime later_end;
+    platform::LocalDateTime earlier_start;
+    platform::LocalDateTime earlier_end;
+    platform::LocalDateTime later_start;
+    platform::LocalDateTime later_end;
     std::size_t earlier_group = 0;  // positions in the clock check
     std::size_t later_group = 0;
     std::int64_t suggested_shift = 0;  // whole hours between the middles of the two ranges; positive

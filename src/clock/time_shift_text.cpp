@@ -54,7 +54,7 @@ int days_in_month(int year, int month) {
 }  // namespace
 
 std::optional<std::int64_t> parse_signed_int(std::string_view text) {
-    const std::string plain = replace_minus_signs(text::trim(text));
+    const std::string plain = replace_minus_signs(base::text::trim(text));
     if (plain.empty() || plain == "+" || plain == "-") return 0;
     std::string_view body = plain;
     const bool negative = body.front() == '-';
@@ -84,8 +84,8 @@ std::string suggested_shift_text(std::int64_t seconds) {
     return (seconds < 0 ? "\u2212" : "+") + duration_words(seconds);
 }
 
-std::optional<LocalDateTime> parse_date_time_text(std::string_view input) {
-    const std::string_view text = text::trim(input);
+std::optional<platform::LocalDateTime> parse_date_time_text(std::string_view input) {
+    const std::string_view text = base::text::trim(input);
     std::size_t pos = 0;
     const auto day = digits(text, pos, 2);
     if (!day || !literal(text, pos, '-')) return std::nullopt;
@@ -100,27 +100,28 @@ std::optional<LocalDateTime> parse_date_time_text(std::string_view input) {
     if (*year < 1 || *month < 1 || *month > 12 || *day < 1 || *day > days_in_month(*year, *month) || *hour > 23 ||
         *minute > 59)
         return std::nullopt;
-    return LocalDateTime{.year = *year,
-                         .month = std::uint8_t(*month),
-                         .day = std::uint8_t(*day),
-                         .hour = std::uint8_t(*hour),
-                         .minute = std::uint8_t(*minute)};
+    return platform::LocalDateTime{.year = *year,
+                                   .month = std::uint8_t(*month),
+                                   .day = std::uint8_t(*day),
+                                   .hour = std::uint8_t(*hour),
+                                   .minute = std::uint8_t(*minute)};
 }
 
-std::int64_t shift_to(const LocalDateTime& first_file, const LocalDateTime& typed) {
-    LocalDateTime whole_minute = first_file;
+std::int64_t shift_to(const platform::LocalDateTime& first_file, const platform::LocalDateTime& typed) {
+    platform::LocalDateTime whole_minute = first_file;
     whole_minute.second = 0;
     whole_minute.nanosecond = 0;
-    return seconds_between(typed, whole_minute);
+    return platform::seconds_between(typed, whole_minute);
 }
 
-std::string first_file_text(const LocalDateTime& first, std::int64_t seconds) {
+std::string first_file_text(const platform::LocalDateTime& first, std::int64_t seconds) {
     if (seconds == 0) return "First file " + date_time_text(first);
-    const auto shifted = add_seconds(first, seconds);
+    const auto shifted = platform::add_seconds(first, seconds);
     return fmt::format("First file {} → {}", date_time_text(first), date_time_text(shifted.value_or(first)));
 }
 
-std::string overlap_line(std::string_view camera, const LocalDateTime& start, const LocalDateTime& end) {
+std::string overlap_line(std::string_view camera, const platform::LocalDateTime& start,
+                         const platform::LocalDateTime& end) {
     return fmt::format("Doesn't overlap {} ({})", camera, overlap_range_text(start, end));
 }
 

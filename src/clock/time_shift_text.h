@@ -30,15 +30,16 @@ std::string suggested_shift_text(std::int64_t seconds);
 
 // "17-05-2024 09:05" typed by the user, white space at the ends allowed; none unless the whole text is a
 // real date and time of that form.
-std::optional<LocalDateTime> parse_date_time_text(std::string_view text);
+std::optional<platform::LocalDateTime> parse_date_time_text(std::string_view text);
 
 // The shift that moves the first file's time (its seconds dropped) to `typed`.
-std::int64_t shift_to(const LocalDateTime& first_file, const LocalDateTime& typed);
+std::int64_t shift_to(const platform::LocalDateTime& first_file, const platform::LocalDateTime& typed);
 
 // "First file 17-05-2024 09:05", or "First file 17-05-2024 09:05 → 17-05-2024 10:05" with a shift.
-std::string first_file_text(const LocalDateTime& first, std::int64_t seconds);
+std::string first_file_text(const platform::LocalDateTime& first, std::int64_t seconds);
 
 // "Doesn't overlap <camera> (<range>)".
-std::string overlap_line(std::string_view camera, const LocalDateTime& start, const LocalDateTime& end);
+std::string overlap_line(std::string_view camera, const platform::LocalDateTime& start,
+                         const platform::LocalDateTime& end);
 
 }  // namespace reelwarden::clock

@@ -10,7 +10,7 @@
 #include "base/text.h"
 #include "exiftool/tag_values.h"
 
-namespace reelwarden {
+namespace reelwarden::clock {
 namespace {
 
 constexpr std::uint64_t moov_limit = 64ull * 1024 * 1024;
@@ -104,7 +104,7 @@ std::optional<std::string> sony_change_value(const nlohmann::json& tags) {
     }
     std::string digits;
     if (value->is_string())
-        digits = fmt::format("{:0>8}", text::trim(value->get_ref<const std::string&>()));
+        digits = fmt::format("{:0>8}", base::text::trim(value->get_ref<const std::string&>()));
     else if (value->is_number_unsigned() || (value->is_number_integer() && value->get<std::int64_t>() >= 0))
         digits = fmt::format("{:08}", value->get<std::uint64_t>());
     else
@@ -121,20 +121,20 @@ std::optional<double> timecode_rate(const nlohmann::json& tags) {
     if (!found->is_string()) return std::nullopt;
     const std::string_view rate = found->get_ref<const std::string&>();
     const auto slash = rate.find('/');
-    if (slash == std::string_view::npos) return parse_decimal(text::trim(rate));
-    const auto numerator = parse_decimal(text::trim(rate.substr(0, slash)));
-    const auto denominator = parse_decimal(text::trim(rate.substr(slash + 1)));
+    if (slash == std::string_view::npos) return exiftool::parse_decimal(base::text::trim(rate));
+    const auto numerator = exiftool::parse_decimal(base::text::trim(rate.substr(0, slash)));
+    const auto denominator = exiftool::parse_decimal(base::text::trim(rate.substr(slash + 1)));
     if (!numerator || !denominator) return std::nullopt;
     return *numerator / *denominator;
 }
 
 std::optional<std::string> broadcast_wave_timecode(const nlohmann::json& tags) {
-    const auto reference = json_map_get(tags, "TimeReference");
-    const auto sample_rate = json_map_get(tags, "SampleRate");
+    const auto reference = exiftool::json_map_get(tags, "TimeReference");
+    const auto sample_rate = exiftool::json_map_get(tags, "SampleRate");
     if (!reference || !sample_rate || *sample_rate <= 0) return std::nullopt;
     const auto rate = timecode_rate(tags);
     if (!rate || !(*rate > 0)) return std::nullopt;
-    const auto flag = json_map_get_string(tags, "BwfxmlSpeedTimecodeFlag");
+    const auto flag = exiftool::json_map_get_string(tags, "BwfxmlSpeedTimecodeFlag");
     const bool drop_frame = flag && flag->size() == 2 && (flag->at(0) | 0x20) == 'd' && (flag->at(1) | 0x20) == 'f';
     const auto frames = round_half_away(*reference / *sample_rate * *rate);
     const auto fps = round_half_away(*rate);
@@ -197,7 +197,7 @@ std::optional<std::string> quicktime_start_timecode(const std::filesystem::path&
 
 std::optional<std::string> start_timecode_from_tags(const nlohmann::json& tags) {
     if (!tags.is_object()) return std::nullopt;
-    if (auto track = json_map_get_string(tags, "_StartTimecode")) return track;
+    if (auto track = exiftool::json_map_get_string(tags, "_StartTimecode")) return track;
     if (auto sony = sony_change_value(tags)) return sony;
     return broadcast_wave_timecode(tags);
 }
@@ -212,4 +212,4 @@ std::uint64_t timecode_frames(std::uint64_t hours, std::uint64_t minutes, std::u
     return counted >= skipped ? counted - skipped : 0;
 }
 
-}  // namespace reelwarden
+}  // namespace reelwarden::clock

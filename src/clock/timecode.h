@@ -10,7 +10,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-namespace reelwarden {
+namespace reelwarden::clock {
 
 // "HH:MM:SS:FF", with ";" before the frames for drop-frame; hours wrap at 24.
 std::string timecode_text(std::uint64_t frames, std::uint32_t frames_per_second, bool drop_frame);
@@ -31,4 +31,4 @@ std::optional<std::string> quicktime_start_timecode(const std::filesystem::path&
 // a broadcast-wave time reference with its iXML frame rate.
 std::optional<std::string> start_timecode_from_tags(const nlohmann::json& tags);
 
-}  // namespace reelwarden
+}  // namespace reelwarden::clock

@@ -5,7 +5,7 @@
 
 namespace reelwarden::cloud {
 
-std::expected<void, std::string> check_bucket(const CloudAccount& account, std::string secret) {
+std::expected<void, std::string> check_bucket(const settings::CloudAccount& account, std::string secret) {
     const S3Client client = S3Client::create(account, std::move(secret));
     auto answer = s3_request(client, "HEAD", "", {}, std::nullopt, {});
     if (answer) return {};
@@ -19,7 +19,7 @@ std::expected<void, std::string> check_bucket(const CloudAccount& account, std::
     return std::unexpected(http_error_text(error));
 }
 
-std::expected<void, std::string> bucket_check_job(CloudAccount account) {
+std::expected<void, std::string> bucket_check_job(settings::CloudAccount account) {
     auto secret = cloud_secret_load(account.id);
     if (!secret) return std::unexpected(std::move(secret.error()));
     return check_bucket(account, std::move(*secret));

@@ -9,9 +9,9 @@ namespace reelwarden::cloud {
 
 // Reads the account's secret from the credential store, then checks the bucket. The error is one line
 // for the user. Blocks its (background) thread for one request.
-std::expected<void, std::string> bucket_check_job(CloudAccount account);
+std::expected<void, std::string> bucket_check_job(settings::CloudAccount account);
 
 // The same check with a secret already at hand.
-std::expected<void, std::string> check_bucket(const CloudAccount& account, std::string secret);
+std::expected<void, std::string> check_bucket(const settings::CloudAccount& account, std::string secret);
 
 }  // namespace reelwarden::cloud

@@ -12,7 +12,7 @@ namespace reelwarden::cloud {
 namespace {
 
 const auto& log() {
-    static const auto logger = logging::get("reelwarden::ingest::ui");
+    static const auto logger = base::logging::get("reelwarden::ingest::ui");
     return logger;
 }
 
@@ -24,7 +24,8 @@ bool is_regular_file_here(const std::filesystem::path& path) {
 std::optional<std::filesystem::path> stage_one(const std::filesystem::path& sidecar, const std::filesystem::path& root,
                                                const std::filesystem::path& staging,
                                                const std::optional<std::map<std::string, std::string>>& fields,
-                                               const std::optional<LocalDateTime>& shifted, ExifToolPool& pool) {
+                                               const std::optional<platform::LocalDateTime>& shifted,
+                                               exiftool::ExifToolPool& pool) {
     const auto relative = reports::relative_path_string(root, sidecar);
     if (!relative || relative->empty()) return std::nullopt;
     const std::filesystem::path staged = staging / *relative;
@@ -37,13 +38,14 @@ std::optional<std::filesystem::path> stage_one(const std::filesystem::path& side
     bool written = true;
     if (fields) {
         if (auto done = xmp::write_metadata_template(pool, staged, *fields); !done) {
-            log()->warn("metadata template not written to {}: {}", staged.string(), describe(done.error()));
+            log()->warn("metadata template not written to {}: {}", staged.string(), exiftool::describe(done.error()));
             written = false;
         }
     }
     if (shifted) {
         if (auto done = xmp::write_shifted_capture_date(pool, staged, *shifted); !done) {
-            log()->warn("shifted capture date not written to {}: {}", staged.string(), describe(done.error()));
+            log()->warn("shifted capture date not written to {}: {}", staged.string(),
+                        exiftool::describe(done.error()));
             written = false;
         }
     }
@@ -55,14 +57,15 @@ std::optional<std::filesystem::path> stage_one(const std::filesystem::path& side
 
 StagedSidecars stage_for_cloud(const plan::TransferPlan& plan, const std::filesystem::path& staging,
                                const std::optional<std::map<std::string, std::string>>& template_fields,
-                               ExifToolPool* pool) {
+                               exiftool::ExifToolPool* pool) {
     StagedSidecars staged;
     if (!pool || plan.destinations.empty()) return staged;
     const auto& root = plan.destinations.front();
     for (const auto& file : plan.primary) {
         const auto time = plan.shifted_times.find(file.source->path);
-        const std::optional<LocalDateTime> shifted = time == plan.shifted_times.end() ? std::nullopt
-                                                                                      : std::optional(time->second);
+        const std::optional<platform::LocalDateTime> shifted = time == plan.shifted_times.end()
+                                                                   ? std::nullopt
+                                                                   : std::optional(time->second);
         if (!template_fields && !shifted) continue;
         if (staged.contains(file.sidecar_path)) continue;
         if (auto path = stage_one(file.sidecar_path, root, staging, template_fields, shifted, *pool))
@@ -71,7 +74,7 @@ StagedSidecars stage_for_cloud(const plan::TransferPlan& plan, const std::filesy
     return staged;
 }
 
-std::vector<Job> staged_file_entries(const CloudAccount& account, const plan::TransferPlan& plan,
+std::vector<Job> staged_file_entries(const settings::CloudAccount& account, const plan::TransferPlan& plan,
                                      const StagedSidecars& staged, std::uint64_t batch) {
     std::vector<Job> jobs;
     if (plan.destinations.empty()) return jobs;
@@ -79,7 +82,7 @@ std::vector<Job> staged_file_entries(const CloudAccount& account, const plan::Tr
     const auto add = [&](const std::filesystem::path& local, const std::filesystem::path& planned) {
         const auto relative = reports::relative_path_string(root, planned);
         if (!relative) return;
-        auto job = job_for_file(account.id, local, path_join_text(account.path, *relative), std::nullopt);
+        auto job = job_for_file(account.id, local, base::path_join_text(account.path, *relative), std::nullopt);
         if (!job) return;
         job->batch = batch;
         job->keep_existing = true;

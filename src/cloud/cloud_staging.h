@@ -13,7 +13,7 @@
 #include "plan/plan.h"
 #include "settings/cloud_account.h"
 
-namespace reelwarden {
+namespace reelwarden::exiftool {
 class ExifToolPool;
 }
 
@@ -27,11 +27,11 @@ using StagedSidecars = std::map<std::filesystem::path, std::filesystem::path>;
 // several files share is written once. Never fails: problems are logged and the file goes up without it.
 StagedSidecars stage_for_cloud(const plan::TransferPlan& plan, const std::filesystem::path& staging,
                                const std::optional<std::map<std::string, std::string>>& template_fields,
-                               ExifToolPool* pool);
+                               exiftool::ExifToolPool* pool);
 
 // One job per primary file readable now (from the source, keyed like its planned copy below the account's
 // path), and one per staged sidecar, in plan order; each kept when the bucket already has another object.
-std::vector<Job> staged_file_entries(const CloudAccount& account, const plan::TransferPlan& plan,
+std::vector<Job> staged_file_entries(const settings::CloudAccount& account, const plan::TransferPlan& plan,
                                      const StagedSidecars& staged, std::uint64_t batch);
 
 }  // namespace reelwarden::cloud

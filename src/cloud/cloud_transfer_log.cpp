@@ -8,7 +8,7 @@
 #include "platform/file_ops.h"
 #include "reports/log_text.h"
 
-namespace reelwarden::transfer {
+namespace reelwarden::cloud {
 namespace {
 
 std::string local_time_text(std::time_t at, const char* format) {
@@ -19,13 +19,13 @@ std::string local_time_text(std::time_t at, const char* format) {
     return std::string(buffer, length);
 }
 
-std::string trimmed_path(const CloudAccount& account) {
+std::string trimmed_path(const settings::CloudAccount& account) {
     const auto first = account.path.find_first_not_of('/');
     if (first == std::string::npos) return {};
     return account.path.substr(first, account.path.find_last_not_of('/') - first + 1);
 }
 
-std::string destination_column(const CloudAccount& account) {
+std::string destination_column(const settings::CloudAccount& account) {
     return account.path.empty() ? account.bucket : fmt::format("{} / {}", account.bucket, account.path);
 }
 
@@ -41,7 +41,7 @@ std::string result_column(const cloud::BatchRow* row) {
 }
 
 // The job that uploads the written log; none when the file cannot be looked at.
-std::optional<cloud::Job> log_upload_job(const CloudAccount& account, const std::filesystem::path& file,
+std::optional<cloud::Job> log_upload_job(const settings::CloudAccount& account, const std::filesystem::path& file,
                                          std::string key) {
     auto job = cloud::job_for_file(account.id, file, std::move(key), std::nullopt);
     if (!job) return std::nullopt;
@@ -59,8 +59,8 @@ void write_log(const PendingCloudLog& log, cloud::UploadQueue& queue, std::time_
     auto written = error ? std::expected<void, std::string>(std::unexpected(error.message()))
                          : platform::replace_file_durably(file, cloud_log_text(log, rows));
     if (!written) {
-        logging::get("reelwarden::ingest::trail")
-            ->warn("cannot write the cloud transfer log in {}: {}", text::to_display(log.log_folder->string()),
+        base::logging::get("reelwarden::ingest::trail")
+            ->warn("cannot write the cloud transfer log in {}: {}", base::text::to_display(log.log_folder->string()),
                    written.error());
         return;
     }
@@ -71,18 +71,19 @@ void write_log(const PendingCloudLog& log, cloud::UploadQueue& queue, std::time_
 
 }  // namespace
 
-std::string cloud_account_display_name(const CloudAccount& account) {
-    const std::string_view label = text::trim(account.label);
+std::string cloud_account_display_name(const settings::CloudAccount& account) {
+    const std::string_view label = base::text::trim(account.label);
     if (!label.empty()) return std::string(label);
     return destination_column(account);
 }
 
-std::string cloud_key_prefix(const CloudAccount& account) {
+std::string cloud_key_prefix(const settings::CloudAccount& account) {
     const std::string path = trimmed_path(account);
     return path.empty() ? path : path + "/";
 }
 
-std::string cloud_log_file_name(std::time_t written, const std::string& source_name, const CloudAccount& account) {
+std::string cloud_log_file_name(std::time_t written, const std::string& source_name,
+                                const settings::CloudAccount& account) {
     return fmt::format("{} {} to {}.csv", local_time_text(written, "%Y-%m-%d_%H%M%S"),
                        reports::sanitize_name_part(source_name),
                        reports::sanitize_name_part(cloud_account_display_name(account)));
@@ -103,12 +104,12 @@ std::string cloud_log_text(const PendingCloudLog& log, const std::vector<cloud::
         const std::time_t modified = static_cast<std::time_t>(std::max<std::int64_t>(job.mtime_ms, 0) / 1000);
         text += fmt::format("{},{},{},{},{},{},{}\n", csv_field(destination_column(log.account)), csv_field(path),
                             job.size, csv_field(local_time_text(modified, "%Y-%m-%d %H:%M:%S")), csv_field(checksum),
-                            csv_field(result_column(row)), csv_field(text::to_display(job.path.string())));
+                            csv_field(result_column(row)), csv_field(base::text::to_display(job.path.string())));
     }
     return text;
 }
 
-std::string cloud_log_key(const CloudAccount& account, const std::string& file_name) {
+std::string cloud_log_key(const settings::CloudAccount& account, const std::string& file_name) {
     return fmt::format("{}Transfer logs/{}", cloud_key_prefix(account), file_name);
 }
 
@@ -132,4 +133,4 @@ std::vector<std::uint64_t> write_cloud_transfer_logs(std::vector<PendingCloudLog
     return cleanable;
 }
 
-}  // namespace reelwarden::transfer
+}  // namespace reelwarden::cloud

@@ -12,10 +12,10 @@
 #include "cloud/upload_queue.h"
 #include "settings/cloud_account.h"
 
-namespace reelwarden::transfer {
+namespace reelwarden::cloud {
 
 struct PendingCloudLog {
-    CloudAccount account;
+    settings::CloudAccount account;
     std::string source_name;
     std::vector<cloud::Job> jobs;                     // as they were queued
     std::optional<std::filesystem::path> log_folder;  // none: nothing is written
@@ -24,15 +24,16 @@ struct PendingCloudLog {
 };
 
 // The trimmed label; else "bucket / path" when there is a path; else the bucket.
-std::string cloud_account_display_name(const CloudAccount& account);
+std::string cloud_account_display_name(const settings::CloudAccount& account);
 // The account's path without leading and trailing "/", then "/"; empty without a path.
-std::string cloud_key_prefix(const CloudAccount& account);
+std::string cloud_key_prefix(const settings::CloudAccount& account);
 // "2025-03-14_101502 A001 to Studio archive.csv", in local time.
-std::string cloud_log_file_name(std::time_t written, const std::string& source_name, const CloudAccount& account);
+std::string cloud_log_file_name(std::time_t written, const std::string& source_name,
+                                const settings::CloudAccount& account);
 // The whole CSV: a header line, then one line per job, each matched with its outcome in `rows`.
 std::string cloud_log_text(const PendingCloudLog& log, const std::vector<cloud::BatchRow>& rows);
 // Where the log goes in the bucket: "<prefix>Transfer logs/<file name>".
-std::string cloud_log_key(const CloudAccount& account, const std::string& file_name);
+std::string cloud_log_key(const settings::CloudAccount& account, const std::string& file_name);
 
 // One tick: each log whose batch has nothing waiting, uploading or held for its account is written (and
 // queued for upload); the rest stay in `pending`, in order. Returns the batches of written logs that no
@@ -40,4 +41,4 @@ std::string cloud_log_key(const CloudAccount& account, const std::string& file_n
 std::vector<std::uint64_t> write_cloud_transfer_logs(std::vector<PendingCloudLog>& pending, cloud::UploadQueue& queue,
                                                      std::time_t now);
 
-}  // namespace reelwarden::transfer
+}  // namespace reelwarden::cloud

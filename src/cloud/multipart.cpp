@@ -46,7 +46,7 @@ struct MultipartRun {
     std::atomic<std::uint64_t> sent_bytes = 0;
 
     std::mutex receive_lock;
-    std::optional<Receiver<PartItem>> parts;
+    std::optional<base::Receiver<PartItem>> parts;
 
     void stop(UploadFailure failure) {
         std::lock_guard lock(stop_lock);
@@ -58,7 +58,7 @@ struct MultipartRun {
     }
 };
 
-std::string display(const std::filesystem::path& path) { return text::to_display(path.string()); }
+std::string display(const std::filesystem::path& path) { return base::text::to_display(path.string()); }
 
 std::string trim_quotes(std::string_view etag) {
     while (etag.starts_with('"')) etag.remove_prefix(1);
@@ -216,9 +216,9 @@ std::expected<void, UploadFailure> upload_multipart(UploadQueue& queue, const S3
     MultipartRun run(queue, client, job);
     run.sent_bytes = job.parts.size() * part_size;
     queue.set_running_bytes(std::min<std::uint64_t>(run.sent_bytes, job.size));
-    auto [sender, receiver] = make_channel<PartItem>(handed_parts);
+    auto [sender, receiver] = base::make_channel<PartItem>(handed_parts);
     run.parts.emplace(std::move(receiver));
-    std::optional<Sender<PartItem>> sending(std::move(sender));
+    std::optional<base::Sender<PartItem>> sending(std::move(sender));
 
     std::vector<std::jthread> workers;
     for (unsigned i = 0; i < part_workers; ++i) workers.emplace_back([&run] { upload_part_worker(run); });

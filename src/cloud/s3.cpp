@@ -68,7 +68,7 @@ std::string first_characters(std::string_view utf8, std::size_t count) {
 
 void log_exchange(std::string_view method, std::string_view path, const std::vector<QueryPair>& query, std::size_t sent,
                   std::uint16_t status, const std::map<std::string, std::string>& headers, std::string_view body) {
-    const auto log = logging::get("reelwarden::cloud::s3");
+    const auto log = base::logging::get("reelwarden::cloud::s3");
     if (!log->should_log(spdlog::level::debug)) return;
     const std::string body_part = body.empty() ? "" : ": " + first_characters(body, 300);
     log->debug("S3 {} {}{} ({} bytes) → {}{}", method, path, logged_query(query), sent, status, body_part);
@@ -148,7 +148,7 @@ S3Response s3_request(const S3Client& client, std::string_view method, std::stri
                     .status = {}});
     }
     HttpAnswer& answer = *sent;
-    if (answer.body_complete && !text::is_valid_utf8(answer.body)) answer.body.clear();
+    if (answer.body_complete && !base::text::is_valid_utf8(answer.body)) answer.body.clear();
     auto headers = header_map(answer.headers);
     log_exchange(method, path, query, body.size(), answer.status, headers, answer.body);
 

@@ -26,7 +26,7 @@ std::string regional_part(std::string_view host, std::string_view domain) {
 
 // URL schemes compare without case: "HTTP://host" is spoken to in plain HTTP, as "http://host" is.
 bool names_plain_http(std::string_view address) {
-    return text::equal_ignoring_ascii_case(address.substr(0, 7), "http://");
+    return base::text::equal_ignoring_ascii_case(address.substr(0, 7), "http://");
 }
 
 // curl leaves the scheme's own port out of the Host header it sends, and the signature must name the
@@ -61,7 +61,7 @@ std::string region_for_host(std::string_view host) {
     return "us-east-1";
 }
 
-S3Client S3Client::create(const CloudAccount& account, std::string secret) {
+S3Client S3Client::create(const settings::CloudAccount& account, std::string secret) {
     const std::string_view address = trim(account.endpoint);
     S3Client client;
     client.scheme = names_plain_http(address) ? "http" : "https";
@@ -70,7 +70,7 @@ S3Client S3Client::create(const CloudAccount& account, std::string secret) {
     client.region = region_for_host(client.host);
     client.key_id = std::string(trim(account.key_id));
     client.secret = std::move(secret);
-    client.virtual_hosted = account.provider == CloudProvider::AmazonS3;
+    client.virtual_hosted = account.provider == settings::CloudProvider::AmazonS3;
     return client;
 }
 

@@ -6,7 +6,7 @@
 
 #include "cloud/http_agent.h"
 
-namespace reelwarden {
+namespace reelwarden::settings {
 struct CloudAccount;
 }
 
@@ -23,7 +23,7 @@ struct S3Client {
     bool virtual_hosted = false;  // bucket in front of the host name (Amazon S3) or first path segment
 
     // Does no network access and cannot fail; a wrong address shows in the answers.
-    static S3Client create(const CloudAccount& account, std::string secret);
+    static S3Client create(const settings::CloudAccount& account, std::string secret);
 };
 
 // The host part of an address: after the first "://" (if any), cut at the next "://" and the first "/",

@@ -22,7 +22,7 @@ using Failed = std::unexpected<UploadFailure>;
 
 constexpr std::size_t hash_buffer_size = 4 * 1024 * 1024;
 
-std::string display(const std::filesystem::path& path) { return text::to_display(path.string()); }
+std::string display(const std::filesystem::path& path) { return base::text::to_display(path.string()); }
 
 UploadFailure unreadable(const std::filesystem::path& path, int error) {
     return UploadFailure::permanent(
@@ -45,11 +45,11 @@ private:
 
 // Milliseconds since 1970 of a last-write time, by the file-time rule; earlier times count as 0.
 std::int64_t mtime_ms_of(const struct stat& info) {
-    const FileTime time = file_time_from_timespec(info.st_mtim);
-    if (time < file_time_unix_epoch) return 0;
-    const FileTime since = time - file_time_unix_epoch;
-    return static_cast<std::int64_t>(since / file_time_units_per_second * 1000 +
-                                     since % file_time_units_per_second / 10'000);
+    const base::FileTime time = base::file_time_from_timespec(info.st_mtim);
+    if (time < base::file_time_unix_epoch) return 0;
+    const base::FileTime since = time - base::file_time_unix_epoch;
+    return static_cast<std::int64_t>(since / base::file_time_units_per_second * 1000 +
+                                     since % base::file_time_units_per_second / 10'000);
 }
 
 std::expected<void, UploadFailure> check_file(const Job& job) {

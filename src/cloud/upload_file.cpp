@@ -204,7 +204,7 @@ std::filesystem::path free_backup_name(const std::filesystem::path& file) {
 std::expected<std::string, std::string> serialize_jobs(const std::vector<Job>& jobs, const std::vector<Job>& aborts) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     const auto add = [&](const Job& job, bool abort) -> std::expected<void, std::string> {
-        if (!text::is_valid_utf8(job.path.native())) return Failure("path contains invalid UTF-8 characters");
+        if (!base::text::is_valid_utf8(job.path.native())) return Failure("path contains invalid UTF-8 characters");
         nlohmann::ordered_json parts = nlohmann::ordered_json::array();
         for (const UploadPart& part : job.parts) parts.push_back({part.number, part.etag});
         nlohmann::ordered_json record = {{"id", job.id},
@@ -263,7 +263,7 @@ RestoredQueue restore_queue_file(const std::filesystem::path& file) {
     const auto text = read_queue_file(file);
     auto records = text ? parse_queue(*text) : std::expected<QueueRecords, std::string>(std::unexpect, text.error());
     if (!records) {
-        const auto log = logging::get("reelwarden::cloud::upload");
+        const auto log = base::logging::get("reelwarden::cloud::upload");
         const std::filesystem::path backup = free_backup_name(file);
         std::error_code error;
         std::filesystem::rename(file, backup, error);
@@ -271,11 +271,11 @@ RestoredQueue restore_queue_file(const std::filesystem::path& file) {
             log->warn(
                 "cannot read the upload queue {}: {}; it cannot be set aside ({}), so the queue will not be saved "
                 "this run",
-                text::to_display(file.string()), records.error(), error.message());
+                base::text::to_display(file.string()), records.error(), error.message());
             restored.may_save = false;
         } else {
-            log->warn("cannot read the upload queue {}: {}; kept it as {}", text::to_display(file.string()),
-                      records.error(), text::to_display(backup.string()));
+            log->warn("cannot read the upload queue {}: {}; kept it as {}", base::text::to_display(file.string()),
+                      records.error(), base::text::to_display(backup.string()));
         }
         return restored;
     }
@@ -302,8 +302,8 @@ void save_queue_file(const std::filesystem::path& file, const std::vector<Job>& 
         return platform::replace_file_durably(file, *text);
     }();
     if (!saved)
-        logging::get("reelwarden::cloud::upload")
-            ->warn("cannot save the upload queue to {}: {}", text::to_display(file.string()), saved.error());
+        base::logging::get("reelwarden::cloud::upload")
+            ->warn("cannot save the upload queue to {}: {}", base::text::to_display(file.string()), saved.error());
 }
 
 }  // namespace reelwarden::cloud

@@ -19,13 +19,15 @@ std::expected<Job, std::error_code> job_for_file(std::string account_id, const s
                                                  std::string key, std::optional<std::uint64_t> xxh64) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return std::unexpected(std::error_code(errno, std::generic_category()));
-    const FileTime time = file_time_from_timespec(info.st_mtim);
+    const base::FileTime time = base::file_time_from_timespec(info.st_mtim);
     Job job;
     job.account = std::move(account_id);
     job.path = path;
     job.key = std::move(key);
     job.size = static_cast<std::uint64_t>(info.st_size);
-    job.mtime_ms = time < file_time_unix_epoch ? 0 : static_cast<std::int64_t>((time - file_time_unix_epoch) / 10'000);
+    job.mtime_ms = time < base::file_time_unix_epoch
+                       ? 0
+                       : static_cast<std::int64_t>((time - base::file_time_unix_epoch) / 10'000);
     if (xxh64) job.xxh64 = checksum_text(*xxh64);
     return job;
 }

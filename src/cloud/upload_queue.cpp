@@ -10,7 +10,7 @@ namespace {
 
 bool same_file(const Job& queued, const Job& job) {
     return queued.account == job.account && queued.key == job.key &&
-           StoredPath::same_path(queued.path.native(), job.path.native()) && queued.size == job.size &&
+           settings::StoredPath::same_path(queued.path.native(), job.path.native()) && queued.size == job.size &&
            queued.mtime_ms == job.mtime_ms;
 }
 
@@ -21,7 +21,7 @@ std::uint64_t done_bytes(const Job& job) {
 
 }  // namespace
 
-UploadQueue::UploadQueue(std::optional<std::filesystem::path> file, std::vector<CloudAccount> accounts,
+UploadQueue::UploadQueue(std::optional<std::filesystem::path> file, std::vector<settings::CloudAccount> accounts,
                          SecretSource secret_source, RestoredQueue restored)
     : file_(restored.may_save ? std::move(file) : std::nullopt),
       secret_source_(std::move(secret_source)),
@@ -167,7 +167,7 @@ void UploadQueue::resume() {
     changed_.notify_all();
 }
 
-void UploadQueue::set_accounts(std::vector<CloudAccount> accounts) {
+void UploadQueue::set_accounts(std::vector<settings::CloudAccount> accounts) {
     {
         std::lock_guard lock(accounts_lock_);
         accounts_ = std::move(accounts);
@@ -226,22 +226,23 @@ void UploadQueue::record_outcome(const Job& job, UploadOutcome outcome) {
 std::vector<std::string> UploadQueue::connected_accounts() const {
     std::lock_guard lock(accounts_lock_);
     std::vector<std::string> ids;
-    for (const CloudAccount& account : accounts_)
+    for (const settings::CloudAccount& account : accounts_)
         if (account.connected) ids.push_back(account.id);
     return ids;
 }
 
 bool UploadQueue::knows_account(const std::string& account_id) const {
     std::lock_guard lock(accounts_lock_);
-    return std::any_of(accounts_.begin(), accounts_.end(), [&](const CloudAccount& a) { return a.id == account_id; });
+    return std::any_of(accounts_.begin(), accounts_.end(),
+                       [&](const settings::CloudAccount& a) { return a.id == account_id; });
 }
 
 std::expected<S3Client, UploadFailure> UploadQueue::s3_client_for_job(const std::string& account_id) {
-    std::optional<CloudAccount> account;
+    std::optional<settings::CloudAccount> account;
     {
         std::lock_guard lock(accounts_lock_);
         const auto found = std::find_if(accounts_.begin(), accounts_.end(),
-                                        [&](const CloudAccount& a) { return a.id == account_id; });
+                                        [&](const settings::CloudAccount& a) { return a.id == account_id; });
         if (found != accounts_.end()) account = *found;
     }
     if (!account) return std::unexpected(UploadFailure::permanent("the cloud account was removed"));
@@ -404,7 +405,7 @@ std::optional<Job> UploadQueue::wait_for_job() {
             if (job.error || job.held) return false;
             std::lock_guard accounts_lock(accounts_lock_);
             const auto account = std::find_if(accounts_.begin(), accounts_.end(),
-                                              [&](const CloudAccount& a) { return a.id == job.account; });
+                                              [&](const settings::CloudAccount& a) { return a.id == job.account; });
             return account == accounts_.end() || account->connected;
         });
         if (eligible != jobs_.end()) {
@@ -418,7 +419,7 @@ std::optional<Job> UploadQueue::wait_for_job() {
 }
 
 void UploadQueue::finish_attempt(const Job& job, const AttemptResult& result) {
-    const auto log = logging::get("reelwarden::cloud::upload");
+    const auto log = base::logging::get("reelwarden::cloud::upload");
     std::unique_lock lock(jobs_lock_);
     running_id_.store(0);
     const auto queued = [&] {

@@ -135,7 +135,7 @@ public:
     // How long the upload thread waits after a passing failure, unless the queue changes first.
     static constexpr std::chrono::seconds transient_wait{30};
 
-    UploadQueue(std::optional<std::filesystem::path> file, std::vector<CloudAccount> accounts,
+    UploadQueue(std::optional<std::filesystem::path> file, std::vector<settings::CloudAccount> accounts,
                 SecretSource secret_source, RestoredQueue restored);
     UploadQueue(const UploadQueue&) = delete;
     UploadQueue& operator=(const UploadQueue&) = delete;
@@ -149,7 +149,7 @@ public:
     void pause();
     // Releases held jobs and ends the pause and the waiting state.
     void resume();
-    void set_accounts(std::vector<CloudAccount> accounts);
+    void set_accounts(std::vector<settings::CloudAccount> accounts);
     // The next ingest's batch number; drops outcome records of batches four or more before it.
     std::uint64_t new_batch();
     // None: the job may go on. Removed wins over Paused.
@@ -208,7 +208,7 @@ private:
     std::vector<Job> jobs_;
 
     mutable std::mutex accounts_lock_;
-    std::vector<CloudAccount> accounts_;
+    std::vector<settings::CloudAccount> accounts_;
 
     mutable std::mutex finished_lock_;
     std::vector<FinishedRow> finished_;

@@ -13,7 +13,7 @@ namespace {
 // Sends one pending abort and says how the provider answered; only a confirmed abort, an upload that is
 // gone already or one that can never be aborted settles it.
 AbortOutcome send_abort(UploadQueue& queue, const Job& job) {
-    const auto log = logging::get("reelwarden::cloud::upload");
+    const auto log = base::logging::get("reelwarden::cloud::upload");
     if (!queue.knows_account(job.account)) {
         log->warn(
             "cannot abort the unfinished upload of {}: the cloud account was removed; its parts stay in the "
@@ -70,13 +70,13 @@ void upload_thread_main(const std::shared_ptr<UploadQueue>& queue) {
 }
 
 void start_upload_thread(std::shared_ptr<UploadQueue> queue) {
-    start_named_thread("cloud-upload", "spawn the upload thread", [queue = std::move(queue)] {
+    platform::start_named_thread("cloud-upload", "spawn the upload thread", [queue = std::move(queue)] {
         upload_thread_main(queue);
     }).detach();
 }
 
 std::shared_ptr<UploadQueue> upload_queue_start(std::optional<std::filesystem::path> file,
-                                                std::vector<CloudAccount> accounts) {
+                                                std::vector<settings::CloudAccount> accounts) {
     RestoredQueue restored = file ? restore_queue_file(*file) : RestoredQueue{};
     auto queue = std::make_shared<UploadQueue>(
         std::move(file), std::move(accounts),

@@ -12,7 +12,7 @@ namespace reelwarden::cloud {
 // Reads uploads.json (none: the program has no config folder), builds the queue with the credential
 // store as its secret source and starts the thread on it.
 std::shared_ptr<UploadQueue> upload_queue_start(std::optional<std::filesystem::path> file,
-                                                std::vector<CloudAccount> accounts);
+                                                std::vector<settings::CloudAccount> accounts);
 
 // Starts the thread on an existing queue; it keeps the queue until the process ends.
 void start_upload_thread(std::shared_ptr<UploadQueue> queue);

@@ -74,7 +74,7 @@ public:
         if (field.type != type_ascii || field.count == 0) return std::nullopt;
         std::string_view value = bytes_.substr(field.data, field.count);
         value = value.substr(0, value.find('\0'));
-        return text::to_display(value);
+        return base::text::to_display(value);
     }
 
 private:

@@ -67,7 +67,7 @@ std::uint8_t exif_color_space_profile(bool has_color_space, std::uint32_t color_
                                       std::optional<std::string_view> interop_index) {
     constexpr std::uint8_t adobe = 1, srgb = 2;
     std::string_view index;
-    if (interop_index) index = text::trim(*interop_index);
+    if (interop_index) index = base::text::trim(*interop_index);
     if (index.size() != 3) index = {};
     if (has_color_space) {
         if (color_space == 1) return srgb;

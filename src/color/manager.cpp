@@ -9,7 +9,7 @@
 namespace reelwarden::color {
 namespace {
 
-std::shared_ptr<spdlog::logger> log() { return logging::get("reelwarden::color"); }
+std::shared_ptr<spdlog::logger> log() { return base::logging::get("reelwarden::color"); }
 
 std::optional<ProfileBytes> shared_bytes(std::optional<std::string> bytes) {
     if (!bytes) return std::nullopt;
@@ -64,13 +64,14 @@ bool ColorManager::Config::operator==(const Config& other) const {
 ColorManager::ColorManager(Config config, DisplayProfileReader read_display)
     : read_display_(std::move(read_display)), config_(std::move(config)) {}
 
-ColorManager::Config ColorManager::make_config(const ColorSettings& settings) const {
+ColorManager::Config ColorManager::make_config(const settings::ColorSettings& settings) const {
     return Config{resolve_default_color_profile(settings).profile,
                   shared_bytes(read_display_()),
                   {settings.manage_thumbnails, settings.manage_previews}};
 }
 
-std::shared_ptr<ColorManager> ColorManager::create(const ColorSettings& settings, DisplayProfileReader read_display) {
+std::shared_ptr<ColorManager> ColorManager::create(const settings::ColorSettings& settings,
+                                                   DisplayProfileReader read_display) {
     Config config{resolve_default_color_profile(settings).profile,
                   shared_bytes(read_display()),
                   {settings.manage_thumbnails, settings.manage_previews}};
@@ -78,11 +79,11 @@ std::shared_ptr<ColorManager> ColorManager::create(const ColorSettings& settings
     return std::make_shared<ColorManager>(std::move(config), std::move(read_display));
 }
 
-std::shared_ptr<ColorManager> ColorManager::create(const ColorSettings& settings) {
+std::shared_ptr<ColorManager> ColorManager::create(const settings::ColorSettings& settings) {
     return create(settings, [] { return platform::display_profile_bytes(max_profile_bytes); });
 }
 
-bool ColorManager::update(const ColorSettings& settings) {
+bool ColorManager::update(const settings::ColorSettings& settings) {
     Config fresh = make_config(settings);
     std::unique_lock lock(config_lock_);
     if (fresh == config_) return false;

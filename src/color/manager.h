@@ -24,13 +24,14 @@ using DisplayProfileReader = std::function<std::optional<std::string>()>;
 class ColorManager {
 public:
     // Reads the display's profile through `read_display` now and on every update. UI thread.
-    static std::shared_ptr<ColorManager> create(const ColorSettings& settings, DisplayProfileReader read_display);
+    static std::shared_ptr<ColorManager> create(const settings::ColorSettings& settings,
+                                                DisplayProfileReader read_display);
     // With the desktop's display profile.
-    static std::shared_ptr<ColorManager> create(const ColorSettings& settings);
+    static std::shared_ptr<ColorManager> create(const settings::ColorSettings& settings);
 
     // Takes the settings and the display profile anew; true, and the transforms dropped, when either
     // changed. UI thread.
-    bool update(const ColorSettings& settings);
+    bool update(const settings::ColorSettings& settings);
 
     // For tests: the number of sources met since the last change.
     std::size_t cached_transforms() const { return transforms_.size(); }
@@ -47,7 +48,7 @@ public:
 private:
     friend void color_manage_pixels(ColorManager&, std::span<std::uint8_t>, std::uint32_t, std::uint32_t,
                                     std::optional<std::string_view>, std::uint8_t, ColorPurpose);
-    Config make_config(const ColorSettings& settings) const;
+    Config make_config(const settings::ColorSettings& settings) const;
 
     const DisplayProfileReader read_display_;
     mutable std::shared_mutex config_lock_;  // taken before the transform cache's lock, never after

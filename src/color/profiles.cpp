@@ -30,7 +30,9 @@ void capture_lcms_errors() {
     });
 }
 
-std::string file_name_text(const std::filesystem::path& path) { return text::to_display(path.filename().string()); }
+std::string file_name_text(const std::filesystem::path& path) {
+    return base::text::to_display(path.filename().string());
+}
 
 // The first bytes of a file, for the header checks of a file too large to be read whole.
 std::string read_prefix(const std::filesystem::path& path, std::size_t count) {
@@ -53,7 +55,7 @@ bool has_icc_extension(const std::filesystem::path& file) {
     const std::string name = file.filename().string();
     const auto dot = name.rfind('.');
     if (dot == std::string::npos || dot == 0 || name.size() - dot - 1 != 3) return false;
-    const std::string ext = unicode::to_lower(name.substr(dot + 1));
+    const std::string ext = platform::unicode::to_lower(name.substr(dot + 1));
     return ext == "icc" || ext == "icm";
 }
 
@@ -93,7 +95,7 @@ IccProfile make_builtin(BuiltinProfile which) {
 
 void set_description(cmsHPROFILE profile, std::string_view name) {
     cmsMLU* mlu = cmsMLUalloc(nullptr, 1);
-    const std::u32string code_points = unicode::decode(name);
+    const std::u32string code_points = base::unicode::decode(name);
     const std::wstring wide(code_points.begin(), code_points.end());
     cmsMLUsetWide(mlu, "en", "US", wide.c_str());
     cmsWriteTag(profile, cmsSigProfileDescriptionTag, mlu);
@@ -155,7 +157,7 @@ std::optional<std::string> icc_profile_description(const IccProfile& profile) {
     if (wide.empty()) return std::nullopt;
     std::u32string code_points;
     for (const wchar_t c : wide) code_points.push_back(static_cast<char32_t>(c));
-    return unicode::encode(code_points);
+    return base::unicode::encode(code_points);
 }
 
 IccProfile builtin_profile(BuiltinProfile which) {
@@ -196,14 +198,14 @@ std::expected<LoadedProfile, std::string> load_icc_profile(const std::filesystem
     auto parsed = parse_icc_profile(bytes);
     if (!parsed) return std::unexpected(unreadable_profile_error(parsed.error()));
     std::string name;
-    if (auto description = icc_profile_description(*parsed); description && !text::trim(*description).empty())
+    if (auto description = icc_profile_description(*parsed); description && !base::text::trim(*description).empty())
         name = *description;
     else
         name = file_name_text(path);
-    return LoadedProfile{std::string(text::trim(name)), std::move(bytes)};
+    return LoadedProfile{std::string(base::text::trim(name)), std::move(bytes)};
 }
 
-ResolvedDefault resolve_default_color_profile(const ColorSettings& settings) {
+ResolvedDefault resolve_default_color_profile(const settings::ColorSettings& settings) {
     BuiltinProfile fallback = BuiltinProfile::ProPhotoRgb;
     for (std::size_t i = 0; i < builtin_names.size(); ++i)
         if (settings.default_profile == builtin_names[i]) fallback = static_cast<BuiltinProfile>(i);

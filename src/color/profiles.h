@@ -61,7 +61,7 @@ inline constexpr std::size_t max_profile_bytes = 10'485'760;
 
 // The default profile: the chosen file when it can be used, else the built-in named by the setting
 // (ProPhoto RGB for any other name). Reads the file on every call.
-ResolvedDefault resolve_default_color_profile(const ColorSettings& settings);
+ResolvedDefault resolve_default_color_profile(const settings::ColorSettings& settings);
 
 // A usable RGB display, input or colour-space profile, or why the file cannot be used.
 std::expected<LoadedProfile, std::string> load_icc_profile(const std::filesystem::path& path);

@@ -12,7 +12,7 @@ void ColorTransform::run(const std::uint8_t* in, std::uint8_t* out, std::size_t 
     cmsDoTransform(transform_, in, out, static_cast<cmsUInt32Number>(count));
 }
 
-TransformKey bytes_key(std::string_view profile) { return ProfileBytesKey{fnv1a64(profile), profile.size()}; }
+TransformKey bytes_key(std::string_view profile) { return ProfileBytesKey{base::fnv1a64(profile), profile.size()}; }
 
 std::size_t TransformKeyHash::operator()(const TransformKey& key) const {
     if (const auto* builtin = std::get_if<BuiltinProfile>(&key)) return static_cast<std::size_t>(*builtin);

@@ -1,6 +1,6 @@
 #include "exiftool/exiftool.h"
 
-namespace reelwarden {
+namespace reelwarden::exiftool {
 
 std::shared_ptr<ExifToolPool> ExifToolCell::get() const {
     std::lock_guard lock(lock_);
@@ -49,4 +49,4 @@ std::shared_ptr<ExifToolPool> ExifToolCell::close() {
     return std::move(pool_);
 }
 
-}  // namespace reelwarden
+}  // namespace reelwarden::exiftool

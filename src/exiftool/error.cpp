@@ -4,7 +4,7 @@
 
 #include "base/utf8_path.h"
 
-namespace reelwarden {
+namespace reelwarden::exiftool {
 
 namespace {
 ExifToolError error_of(ExifToolError::Kind kind) {
@@ -42,7 +42,7 @@ std::string describe(const ExifToolError& error) {
     switch (error.kind) {
         case ExifToolError::Kind::NotFound: {
             std::vector<std::string> paths;
-            for (const auto& path : error.tried) paths.push_back(display_path(path));
+            for (const auto& path : error.tried) paths.push_back(base::display_path(path));
             return fmt::format("exiftool not found; looked in: {}", fmt::join(paths, ", "));
         }
         case ExifToolError::Kind::Spawn: return fmt::format("cannot start exiftool: {}", error.text);
@@ -54,4 +54,4 @@ std::string describe(const ExifToolError& error) {
     return "exiftool failed";
 }
 
-}  // namespace reelwarden
+}  // namespace reelwarden::exiftool

@@ -20,11 +20,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-namespace reelwarden {
+namespace reelwarden::exiftool {
 
-namespace exiftool {
 class Worker;
-}
 
 // How ExifTool is started: a full path, or a bare file name looked up on the search path.
 struct ExifToolProgram {
@@ -206,4 +204,4 @@ private:
     std::thread thread_;
 };
 
-}  // namespace reelwarden
+}  // namespace reelwarden::exiftool

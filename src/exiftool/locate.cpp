@@ -4,7 +4,7 @@
 
 #include "platform/child_process.h"
 
-namespace reelwarden {
+namespace reelwarden::exiftool {
 namespace {
 
 constexpr auto probe_poll = std::chrono::milliseconds(20);
@@ -53,4 +53,4 @@ std::expected<ExifToolProgram, ExifToolError> locate_exiftool(std::span<const Ex
     return std::unexpected(ExifToolError::not_found(std::move(tried)));
 }
 
-}  // namespace reelwarden
+}  // namespace reelwarden::exiftool

@@ -8,17 +8,17 @@
 #include "exiftool/worker.h"
 #include "platform/executable_path.h"
 
-namespace reelwarden {
+namespace reelwarden::exiftool {
 namespace {
 
-std::shared_ptr<spdlog::logger> log() { return logging::get("reelwarden::exiftool"); }
+std::shared_ptr<spdlog::logger> log() { return base::logging::get("reelwarden::exiftool"); }
 
 bool has_line_break(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
 // The argument as a quoted, escaped text, so a line break in it shows in the message.
 std::string quoted_argument(std::string_view argument) {
     std::string out = "\"";
-    for (const char c : text::to_display(argument)) {
+    for (const char c : base::text::to_display(argument)) {
         switch (c) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;
@@ -60,7 +60,7 @@ std::expected<std::shared_ptr<ExifToolPool>, ExifToolError> ExifToolPool::start(
     std::shared_ptr<ExifToolPool> pool(new ExifToolPool(program, command_limit, std::move(workers)));
     auto version = pool->version();
     if (!version) return std::unexpected(version.error());
-    log()->info("exiftool {} ({} workers): {}", *version, exiftool_worker_count, display_path(program.path));
+    log()->info("exiftool {} ({} workers): {}", *version, exiftool_worker_count, base::display_path(program.path));
     pool->started_version_ = std::move(*version);
     return pool;
 }
@@ -124,7 +124,7 @@ std::expected<ExifToolReply, ExifToolError> ExifToolPool::run_on(Slot& slot,
 std::expected<std::string, ExifToolError> ExifToolPool::version() {
     auto reply = execute({"-ver"});
     if (!reply) return std::unexpected(reply.error());
-    return std::string(text::trim(reply->output));
+    return std::string(base::text::trim(reply->output));
 }
 
 void ExifToolPool::shutdown() {
@@ -138,4 +138,4 @@ void ExifToolPool::shutdown() {
     exiftool::stop_workers(workers);
 }
 
-}  // namespace reelwarden
+}  // namespace reelwarden::exiftool

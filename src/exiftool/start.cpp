@@ -3,7 +3,7 @@
 #include "base/logging.h"
 #include "platform/thread_start.h"
 
-namespace reelwarden {
+namespace reelwarden::exiftool {
 
 std::string exiftool_unavailable_notice(const ExifToolError& error) {
     if (error.kind == ExifToolError::Kind::NotFound)
@@ -19,7 +19,7 @@ void settle_exiftool_start(ExifToolCell& cell, std::expected<std::shared_ptr<Exi
         return;
     }
     cell.mark_unavailable();
-    logging::get("reelwarden")->error("{}", describe(started.error()));
+    base::logging::get("reelwarden")->error("{}", describe(started.error()));
     if (show_notice) show_notice(exiftool_unavailable_notice(started.error()));
 }
 
@@ -33,7 +33,7 @@ ExifToolStartThread::ExifToolStartThread(std::shared_ptr<ExifToolCell> cell, Exi
             exiftool_start_thread_main(cell, show_notice);
         });
     } catch (const std::system_error& error) {
-        end_program("failed to spawn thread", error.what());
+        platform::end_program("failed to spawn thread", error.what());
     }
 }
 
@@ -46,4 +46,4 @@ ExifToolStartThread::~ExifToolStartThread() {
     if (const auto pool = cell_->close()) pool->shutdown();
 }
 
-}  // namespace reelwarden
+}  // namespace reelwarden::exiftool

@@ -9,7 +9,7 @@
 
 #include "base/text.h"
 
-namespace reelwarden {
+namespace reelwarden::exiftool {
 namespace {
 
 const nlohmann::json* find(const nlohmann::json& tags, std::string_view key) {
@@ -45,7 +45,7 @@ std::optional<double> json_map_get(const nlohmann::json& tags, std::string_view 
     const nlohmann::json* value = find(tags, key);
     if (!value) return std::nullopt;
     if (value->is_number()) return value->get<double>();
-    if (value->is_string()) return parse_decimal(text::trim(value->get_ref<const std::string&>()));
+    if (value->is_string()) return parse_decimal(base::text::trim(value->get_ref<const std::string&>()));
     return std::nullopt;
 }
 
@@ -54,7 +54,7 @@ std::optional<std::string> json_map_get_string(const nlohmann::json& tags, std::
     if (!value) return std::nullopt;
     if (value->is_number()) return value->dump();
     if (!value->is_string()) return std::nullopt;
-    const std::string_view trimmed = text::trim(value->get_ref<const std::string&>());
+    const std::string_view trimmed = base::text::trim(value->get_ref<const std::string&>());
     if (trimmed.empty()) return std::nullopt;
     return std::string(trimmed);
 }
@@ -89,4 +89,4 @@ std::string duration_hms_text(double seconds) {
     return fmt::format("{:02}:{:02}:{:02}", whole / 3600, whole / 60 % 60, whole % 60);
 }
 
-}  // namespace reelwarden
+}  // namespace reelwarden::exiftool

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-namespace reelwarden {
+namespace reelwarden::exiftool {
 
 // A number as a 64-bit float: a JSON number, or a JSON string that reads as a decimal number once trimmed.
 std::optional<double> json_map_get(const nlohmann::json& tags, std::string_view key);
@@ -27,4 +27,4 @@ std::optional<std::uint32_t> parse_u32(std::string_view text);
 // A decimal number taking the whole text ("12", "-1.5e3"); none for anything else.
 std::optional<double> parse_decimal(std::string_view text);
 
-}  // namespace reelwarden
+}  // namespace reelwarden::exiftool

@@ -15,10 +15,10 @@
 #include "base/text.h"
 #include "base/utf8_path.h"
 
-namespace reelwarden {
+namespace reelwarden::exiftool {
 namespace {
 
-std::shared_ptr<spdlog::logger> log() { return logging::get("reelwarden::exiftool"); }
+std::shared_ptr<spdlog::logger> log() { return base::logging::get("reelwarden::exiftool"); }
 
 bool has_line_break(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
@@ -27,7 +27,7 @@ bool has_line_break(std::string_view text) { return text.find_first_of("\r\n") !
 // argument per line, so a name with a line break cannot be sent, nor one UTF-8 cannot hold (a lone
 // surrogate in a Windows name): the reason then.
 std::expected<std::string, std::string> argument_form(const std::filesystem::path& file) {
-    const std::optional<std::string> path = exact_utf8_path(file);
+    const std::optional<std::string> path = base::exact_utf8_path(file);
     if (!path) return std::unexpected("its name cannot be written in UTF-8");
     if (has_line_break(*path)) return std::unexpected("its name holds a line break");
     const bool needs_prefix = !path->empty() &&
@@ -38,7 +38,7 @@ std::expected<std::string, std::string> argument_form(const std::filesystem::pat
 // A name as ExifTool writes the one it was sent into its answer's SourceFile: JSON text must be UTF-8, so
 // each byte that is not part of UTF-8 becomes "?"; on Windows it also turns backslashes into slashes.
 std::string exiftool_spelling(std::string_view argument) {
-    std::string spelled = text::replace_invalid_utf8(argument, "?");
+    std::string spelled = base::text::replace_invalid_utf8(argument, "?");
     if constexpr (std::filesystem::path::preferred_separator == '\\') std::ranges::replace(spelled, '\\', '/');
     return spelled;
 }
@@ -72,7 +72,7 @@ bool write_confirmed(const ExifToolReply& reply) {
 
 bool is_empty_value(const nlohmann::json& value) {
     if (value.is_null()) return true;
-    if (value.is_string()) return text::trim(value.get_ref<const std::string&>()).empty();
+    if (value.is_string()) return base::text::trim(value.get_ref<const std::string&>()).empty();
     if (value.is_array()) return value.empty();
     return false;
 }
@@ -114,7 +114,7 @@ std::vector<ReadCommand> read_commands(std::span<const std::filesystem::path> fi
         for (const std::size_t first = next; next < files.size() && next - first < per_batch; ++next) {
             auto argument = argument_form(files[next]);
             if (!argument) {
-                log()->warn("exiftool cannot read {}: {}", display_path(files[next]), argument.error());
+                log()->warn("exiftool cannot read {}: {}", base::display_path(files[next]), argument.error());
                 continue;
             }
             std::string spelling = exiftool_spelling(*argument);
@@ -160,8 +160,8 @@ std::expected<std::vector<std::optional<TagObject>>, ExifToolError> ExifToolPool
         if (!replies[k]) continue;  // not started after an earlier failure, which is returned first
         if (!*replies[k]) return std::unexpected(replies[k]->error());
         const ExifToolReply& reply = **replies[k];
-        if (text::trim(reply.output).empty()) {
-            log()->debug("exiftool read produced no output: {}", text::trim(reply.errors));
+        if (base::text::trim(reply.output).empty()) {
+            log()->debug("exiftool read produced no output: {}", base::text::trim(reply.errors));
             continue;
         }
         auto entries = tag_objects_of_reply(reply.output, commands[k].spelled);
@@ -229,14 +229,15 @@ std::expected<void, ExifToolError> ExifToolPool::write_tags(const std::filesyste
     auto named = argument_form(file);
     if (!named)
         return std::unexpected(
-            ExifToolError::failed(fmt::format("cannot write {}: {}", display_path(file), named.error())));
+            ExifToolError::failed(fmt::format("cannot write {}: {}", base::display_path(file), named.error())));
     arguments.push_back(std::move(*named));
 
     auto reply = execute(arguments);
     if (!reply) return std::unexpected(reply.error());
     if (write_confirmed(*reply)) return {};
-    const std::string both = std::string(text::trim(reply->output)) + " " + std::string(text::trim(reply->errors));
-    return std::unexpected(ExifToolError::failed(std::string(text::trim(both))));
+    const std::string both = std::string(base::text::trim(reply->output)) + " " +
+                             std::string(base::text::trim(reply->errors));
+    return std::unexpected(ExifToolError::failed(std::string(base::text::trim(both))));
 }
 
-}  // namespace reelwarden
+}  // namespace reelwarden::exiftool

@@ -18,15 +18,16 @@ constexpr auto stop_poll = std::chrono::milliseconds(20);
 
 void send_line(LineSender& lines, std::string_view line, bool& open) {
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
-    open = lines.send(text::to_display(line));
+    open = lines.send(base::text::to_display(line));
 }
 
 // Without a reader the worker's pipe would fill and ExifTool block for ever, so a refused thread ends
 // the program.
 void start_reader(platform::PipeReader pipe, LineSender lines) {
-    start_detached_thread("spawn exiftool reader thread", [pipe = std::move(pipe), lines = std::move(lines)]() mutable {
-        pipe_reader_main(std::move(pipe), std::move(lines));
-    });
+    platform::start_detached_thread("spawn exiftool reader thread",
+                                    [pipe = std::move(pipe), lines = std::move(lines)]() mutable {
+                                        pipe_reader_main(std::move(pipe), std::move(lines));
+                                    });
 }
 
 }  // namespace
@@ -82,8 +83,8 @@ std::expected<std::string, ExifToolError> read_until_marker(LineQueue& lines, st
 std::expected<std::unique_ptr<Worker>, ExifToolError> Worker::spawn(const ExifToolProgram& program) {
     auto process = platform::ChildProcess::spawn(program.path, worker_arguments(), platform::ChildInput::piped);
     if (!process) return std::unexpected(ExifToolError::spawn(process.error()));
-    auto [output_sender, output] = make_channel<std::string>();
-    auto [errors_sender, errors] = make_channel<std::string>();
+    auto [output_sender, output] = base::make_channel<std::string>();
+    auto [errors_sender, errors] = base::make_channel<std::string>();
     start_reader(process->take_output(), std::move(output_sender));
     start_reader(process->take_errors(), std::move(errors_sender));
     return std::unique_ptr<Worker>(new Worker(std::move(*process), std::move(output), std::move(errors)));

@@ -13,8 +13,8 @@
 
 namespace reelwarden::exiftool {
 
-using LineSender = Sender<std::string>;
-using LineQueue = Receiver<std::string>;
+using LineSender = base::Sender<std::string>;
+using LineQueue = base::Receiver<std::string>;
 using Deadline = std::chrono::steady_clock::time_point;
 
 // The arguments that put ExifTool into its line-based command mode, after the program's path.

@@ -37,7 +37,7 @@ std::optional<std::string> network_protocol(std::string_view type) {
 
 bool has_component(const fs::path& path, std::string_view prefix) {
     return std::any_of(path.begin(), path.end(),
-                       [&](const fs::path& part) { return utf8_path(part).starts_with(prefix); });
+                       [&](const fs::path& part) { return base::utf8_path(part).starts_with(prefix); });
 }
 
 const ConnectionKind virtual_disk{.kind = Kind::Other, .text = "Virtual disk"};
@@ -49,7 +49,7 @@ ConnectionKind bus_of(const fs::path& device) {
     if (has_component(device, "mmc")) return {.kind = Kind::CardSlot};
     if (has_component(device, "nvme")) return {.kind = Kind::Nvme};
     if (has_component(device, "ata")) return {.kind = Kind::Sata};
-    const std::string name = utf8_path(device.filename());
+    const std::string name = base::utf8_path(device.filename());
     if (name.starts_with("loop") || name.starts_with("vd") || has_component(device, "virtio")) return virtual_disk;
     if (name.starts_with("md")) return raid;
     if (name.starts_with("dm-")) return {.kind = Kind::Other, .text = "Device mapper"};
@@ -112,8 +112,8 @@ fs::path unique_temp_name(const fs::path& dir, std::string_view kind) {
     const auto nanos = since_epoch.count() < 0
                            ? 0
                            : std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch).count() % 1'000'000'000;
-    return dir /
-           path_from_utf8(fmt::format(".reelwarden-{}-{}-{:08x}.tmp", kind, platform::current_process_id(), nanos));
+    return dir / base::path_from_utf8(
+                     fmt::format(".reelwarden-{}-{}-{:08x}.tmp", kind, platform::current_process_id(), nanos));
 }
 
 std::optional<std::chrono::nanoseconds> measure_latency(const fs::path& folder) {

@@ -14,13 +14,13 @@
 #include "plan/glob.h"
 #include "plan/pathtpl.h"
 
-namespace reelwarden::plan {
+namespace reelwarden::ingest {
 namespace {
 
-bool locked_filter_keeps(LockedFilter filter, const ScannedFile& file) {
-    const bool photo = file.kind == MediaKind::Raw || file.kind == MediaKind::Jpeg;
-    if (!photo || filter == LockedFilter::Both) return true;
-    return (filter == LockedFilter::Locked) == file.read_only;
+bool locked_filter_keeps(settings::LockedFilter filter, const plan::ScannedFile& file) {
+    const bool photo = file.kind == base::MediaKind::Raw || file.kind == base::MediaKind::Jpeg;
+    if (!photo || filter == settings::LockedFilter::Both) return true;
+    return (filter == settings::LockedFilter::Locked) == file.read_only;
 }
 
 std::map<std::filesystem::path, std::string> camera_models_by_path(const clock::CaptureMap& capture) {
@@ -31,8 +31,8 @@ std::map<std::filesystem::path, std::string> camera_models_by_path(const clock::
 }
 
 struct BuiltPlan {
-    std::vector<ScannedFile> files;
-    TransferPlan plan;
+    std::vector<plan::ScannedFile> files;
+    plan::TransferPlan plan;
 };
 
 // Scan, filters, capture data, clock check, shifts, naming and room: the plan for `primary` (and `backup`).
@@ -43,28 +43,29 @@ std::expected<BuiltPlan, std::string> build_plan(const PlanTaskInput& input, con
     const auto& source = input.header.source_root;
     auto scanned = camera::scan_camera_card(source, {.media = settings.types, .photos = settings.filter});
     if (!scanned) return std::unexpected(fmt::format("Can't read {}: {}", source.string(), scanned.error().message));
-    std::vector<ScannedFile> files = camera::to_scanned_files(*scanned);
-    std::erase_if(files, [&](const ScannedFile& file) { return !locked_filter_keeps(settings.locked, file); });
-    files = glob::apply_skip_rules(std::move(files), source, settings.templates);
+    std::vector<plan::ScannedFile> files = camera::to_scanned_files(*scanned);
+    std::erase_if(files, [&](const plan::ScannedFile& file) { return !locked_filter_keeps(settings.locked, file); });
+    files = plan::glob::apply_skip_rules(std::move(files), source, settings.templates);
 
     auto [capture, check] = clock::clock_job_main(files, input.pool);
     const auto shifted = clock::apply_time_shift(files, capture, check, input.time_shifts);
 
-    PlanRequest request{.primary_root = primary,
-                        .photos = settings.templates.photos,
-                        .video = settings.templates.video,
-                        .audio = settings.templates.audio,
-                        .project = settings.project,
-                        .source_name = source_token_name(input.header.source_name),
-                        .backup_root = backup,
-                        .camera_models = camera_models_by_path(capture),
-                        .incremental = settings.incremental,
-                        .extension_case = input.extension_case,
-                        .embed_profile = input.embed_profile};
-    auto plan = build_ingest_plan(files, shifted.times, request);
-    if (!plan) return std::unexpected(fmt::format("Template: {}", pathtpl::describe(plan.error())));
+    plan::PlanRequest request{.primary_root = primary,
+                              .photos = settings.templates.photos,
+                              .video = settings.templates.video,
+                              .audio = settings.templates.audio,
+                              .project = settings.project,
+                              .source_name = source_token_name(input.header.source_name),
+                              .backup_root = backup,
+                              .camera_models = camera_models_by_path(capture),
+                              .incremental = settings.incremental,
+                              .extension_case = input.extension_case,
+                              .embed_profile = input.embed_profile};
+    auto plan = plan::build_ingest_plan(files, shifted.times, request);
+    if (!plan) return std::unexpected(fmt::format("Template: {}", plan::pathtpl::describe(plan.error())));
     plan->shifted_times = shifted.shifted;
-    if (auto problem = plan_space_problem(*plan, primary_is_placeholder)) return std::unexpected(std::move(*problem));
+    if (auto problem = plan::plan_space_problem(*plan, primary_is_placeholder))
+        return std::unexpected(std::move(*problem));
     return BuiltPlan{std::move(files), std::move(*plan)};
 }
 
@@ -90,14 +91,14 @@ std::expected<PlanTaskResult, std::string> plan_task(PlanTaskInput input) {
     } else {
         primary = cloud_plan_folder();
     }
-    const bool placeholder = paths_equal(primary, cloud_plan_folder());
+    const bool placeholder = base::paths_equal(primary, cloud_plan_folder());
 
     auto built = build_plan(input, primary, backup, placeholder);
     if (!built) return std::unexpected(std::move(built.error()));
 
     PlanTaskResult result{.request = std::move(input.header)};
     result.request.source_files = std::move(built->files);
-    const TransferPlan& plan = built->plan;
+    const plan::TransferPlan& plan = built->plan;
 
     const auto& clouds = result.request.cloud_destinations;
     if (std::ranges::any_of(clouds, &transfer::CloudDestination::from_source)) {
@@ -106,7 +107,7 @@ std::expected<PlanTaskResult, std::string> plan_task(PlanTaskInput input) {
             staged = cloud::stage_for_cloud(plan, *input.staging_folder, input.template_fields, input.pool.get());
         for (const auto& destination : clouds) {
             if (!destination.from_source) continue;
-            const auto account = std::ranges::find(input.accounts, destination.account_id, &CloudAccount::id);
+            const auto account = std::ranges::find(input.accounts, destination.account_id, &settings::CloudAccount::id);
             if (account == input.accounts.end())
                 return std::unexpected(fmt::format("The cloud account {} is gone.", destination.label));
             std::ranges::move(cloud::staged_file_entries(*account, plan, staged, result.request.batch),
@@ -116,11 +117,12 @@ std::expected<PlanTaskResult, std::string> plan_task(PlanTaskInput input) {
 
     if (placeholder) {
         // Nothing is copied: the engine only counts on and names nothing on disk.
-        result.request.plan = TransferPlan{.next_counters = plan.next_counters, .shifted_times = plan.shifted_times};
+        result.request.plan = plan::TransferPlan{.next_counters = plan.next_counters,
+                                                 .shifted_times = plan.shifted_times};
     } else {
         result.request.plan = std::move(built->plan);
     }
     return result;
 }
 
-}  // namespace reelwarden::plan
+}  // namespace reelwarden::ingest

@@ -19,25 +19,25 @@
 #include "settings/preferences.h"
 #include "transfer/transfer_request.h"
 
-namespace reelwarden {
+namespace reelwarden::exiftool {
 class ExifToolPool;
 }
 
-namespace reelwarden::plan {
+namespace reelwarden::ingest {
 
 struct PlanTaskInput {
     // The request without its plan: source, names, options, cloud destinations (`from_source` uploads at
     // once) and batch.
     transfer::TransferRequest header;
-    IngestSettings settings;
+    settings::IngestSettings settings;
     clock::TimeShifts time_shifts;
-    ExtensionCase extension_case = ExtensionCase::Keep;
-    std::vector<CloudAccount> accounts;
+    settings::ExtensionCase extension_case = settings::ExtensionCase::Keep;
+    std::vector<settings::CloudAccount> accounts;
     bool include_xmp = true;
     std::optional<std::map<std::string, std::string>> template_fields;
     std::optional<std::filesystem::path> staging_folder;  // cloud-staging/<batch> in the config folder
     std::optional<color::DefaultProfile> embed_profile;   // for the JPEG copies; none: embedding is off
-    std::shared_ptr<ExifToolPool> pool;
+    std::shared_ptr<exiftool::ExifToolPool> pool;
 };
 
 struct PlanTaskResult {
@@ -54,4 +54,4 @@ std::string source_token_name(std::string_view source_name);
 // The finished request, or the one line that says why the ingest cannot start.
 std::expected<PlanTaskResult, std::string> plan_task(PlanTaskInput input);
 
-}  // namespace reelwarden::plan
+}  // namespace reelwarden::ingest

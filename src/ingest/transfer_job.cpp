@@ -3,10 +3,10 @@
 #include "reports/transfer_logs.h"
 #include "transfer/run_transfer.h"
 
-namespace reelwarden::transfer {
+namespace reelwarden::ingest {
 
-TransferOptions transfer_options_for(const TransferRequest& request) {
-    TransferOptions options;
+transfer::TransferOptions transfer_options_for(const transfer::TransferRequest& request) {
+    transfer::TransferOptions options;
     options.log_folder = request.log_folder;
     options.source_root = request.source_root;
     options.source_name = request.source_name;
@@ -19,17 +19,18 @@ TransferOptions transfer_options_for(const TransferRequest& request) {
     return options;
 }
 
-TransferJobResult transfer_job_main(TransferRequest request,
+TransferJobResult transfer_job_main(transfer::TransferRequest request,
                                     std::optional<std::map<std::string, std::string>> metadata_template,
-                                    std::shared_ptr<ExifToolPool> exiftool,
-                                    std::shared_ptr<const std::atomic<bool>> cancel, EventSender events) {
-    TransferOptions options = transfer_options_for(request);
+                                    std::shared_ptr<exiftool::ExifToolPool> exiftool,
+                                    std::shared_ptr<const std::atomic<bool>> cancel, transfer::EventSender events) {
+    transfer::TransferOptions options = transfer_options_for(request);
     options.metadata_template = std::move(metadata_template);
     options.exiftool = std::move(exiftool);
-    auto summary = run_transfer(request.plan, options, *cancel, std::move(events), reports::write_transfer_logs);
+    auto summary = transfer::run_transfer(request.plan, options, *cancel, std::move(events),
+                                          reports::write_transfer_logs);
     options = {};  // the template and the pool go before the result does
     cancel.reset();
     return {std::move(request), std::move(summary)};
 }
 
-}  // namespace reelwarden::transfer
+}  // namespace reelwarden::ingest

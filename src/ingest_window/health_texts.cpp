@@ -8,10 +8,10 @@
 
 #include "base/format_bytes.h"
 
-namespace reelwarden::health {
+namespace reelwarden::ingest_window {
 namespace {
 
-using Kind = ConnectionKind::Kind;
+using Kind = health::ConnectionKind::Kind;
 
 constexpr std::uint64_t usb2_bps = 480'000'000;
 constexpr std::uint64_t fat_largest = 4'294'967'295;
@@ -27,14 +27,14 @@ bool is_fat(const std::string& name) {
     return upper == "FAT" || upper == "FAT16" || upper == "FAT32" || upper == "MSDOS";
 }
 
-bool runs_at_usb2(const UsbHop& link) { return link.superspeed_capable && link.speed_bps <= usb2_bps; }
+bool runs_at_usb2(const platform::UsbHop& link) { return link.superspeed_capable && link.speed_bps <= usb2_bps; }
 
 std::uint64_t with_headroom(std::uint64_t bytes) {
     return bytes > std::numeric_limits<std::uint64_t>::max() - headroom ? std::numeric_limits<std::uint64_t>::max()
                                                                         : bytes + headroom;
 }
 
-std::string connection_value(const DriveProbe& probe) {
+std::string connection_value(const health::DriveProbe& probe) {
     const auto& c = probe.connection;
     switch (c.kind) {
         case Kind::Usb:
@@ -52,7 +52,7 @@ std::string connection_value(const DriveProbe& probe) {
     return "Unknown";
 }
 
-HealthLine connection_line(const DriveProbe& probe) {
+HealthLine connection_line(const health::DriveProbe& probe) {
     HealthLine line{.label = "Connection", .value = connection_value(probe)};
     const auto& links = probe.usb_link;
     if (links.empty()) {
@@ -62,9 +62,9 @@ HealthLine connection_line(const DriveProbe& probe) {
         }
         return line;
     }
-    const UsbHop& drive = links.front();
+    const platform::UsbHop& drive = links.front();
     if (links.size() >= 2) {
-        const auto hub = std::ranges::min_element(links.begin() + 1, links.end(), {}, &UsbHop::speed_bps);
+        const auto hub = std::ranges::min_element(links.begin() + 1, links.end(), {}, &platform::UsbHop::speed_bps);
         if (hub->speed_bps <= drive.speed_bps && !runs_at_usb2(drive)) {
             line.detail = fmt::format("{} sits behind {} at {}: the hub's link is the ceiling.", drive.name, hub->name,
                                       link_speed_text(hub->speed_bps));
@@ -96,16 +96,16 @@ HealthLine file_system_line(const std::optional<std::string>& name, const std::o
     if (estimate && estimate->largest > fat_largest)
         return {"File system", *name,
                 fmt::format("Files over 4 GB can't be stored; this transfer's largest is {}.",
-                            format_bytes(estimate->largest)),
+                            base::format_bytes(estimate->largest)),
                 Level::Bad};
     return {"File system", *name, "Files over 4 GB can't be stored (long video clips).", Level::Warning};
 }
 
 HealthLine free_space_line(const std::optional<std::uint64_t>& free, const std::optional<TransferEstimate>& estimate) {
     if (!free) return {"Free space", "–", "Couldn't be read.", Level::Bad};
-    HealthLine line{.label = "Free space", .value = format_bytes(*free) + " free"};
+    HealthLine line{.label = "Free space", .value = base::format_bytes(*free) + " free"};
     if (estimate && estimate->bytes > 0) {
-        const std::string need = format_bytes(estimate->bytes);
+        const std::string need = base::format_bytes(estimate->bytes);
         if (*free < with_headroom(estimate->bytes)) {
             line.detail = fmt::format("Not enough for this transfer ({}).", need);
             line.level = Level::Bad;
@@ -122,7 +122,7 @@ std::string trimmed(std::string text) {
     return text.substr(first, text.find_last_not_of(" \t\n") - first + 1);
 }
 
-HealthLine measured_line(const DriveProbe& probe, const std::optional<TransferEstimate>& estimate,
+HealthLine measured_line(const health::DriveProbe& probe, const std::optional<TransferEstimate>& estimate,
                          const std::optional<MeasuredSpeed>& speed) {
     if (!speed) {
         const std::uint64_t size = probe.free ? std::min(*probe.free / 2, test_size_cap) : test_size_cap;
@@ -183,7 +183,7 @@ std::string write_time_text(std::uint64_t seconds) {
     return fmt::format("about {} h {} min", seconds / 3600, seconds % 3600 / 60);
 }
 
-std::vector<HealthLine> health_lines(const DriveProbe& probe, const std::optional<TransferEstimate>& estimate,
+std::vector<HealthLine> health_lines(const health::DriveProbe& probe, const std::optional<TransferEstimate>& estimate,
                                      const std::optional<MeasuredSpeed>& speed) {
     std::vector<HealthLine> lines{connection_line(probe)};
     if (probe.connection.kind == Kind::Network) lines.push_back(latency_line(probe.latency));
@@ -198,34 +198,36 @@ std::string speed_test_progress_text(float fraction) {
     return fmt::format("{} {} %", fraction < 0.5f ? "Writing…" : "Reading…", percent);
 }
 
-std::string speed_test_end_text(const SpeedTestResult& result) {
+std::string speed_test_end_text(const health::SpeedTestResult& result) {
     switch (result.kind) {
-        case SpeedTestResult::Kind::Done: break;
-        case SpeedTestResult::Kind::Stopped: return "Stopped. The test file was removed.";
-        case SpeedTestResult::Kind::Failed: return fmt::format("The test failed: {}", result.error);
+        case health::SpeedTestResult::Kind::Done: break;
+        case health::SpeedTestResult::Kind::Stopped: return "Stopped. The test file was removed.";
+        case health::SpeedTestResult::Kind::Failed: return fmt::format("The test failed: {}", result.error);
     }
     return {};
 }
 
-std::vector<DestinationWarning> destination_warnings(const std::optional<DriveProbe>& primary,
-                                                     const std::optional<DriveProbe>& backup,
+std::vector<DestinationWarning> destination_warnings(const std::optional<health::DriveProbe>& primary,
+                                                     const std::optional<health::DriveProbe>& backup,
                                                      const std::optional<TransferEstimate>& estimate) {
     const TransferEstimate need = estimate.value_or(TransferEstimate{});
     std::vector<DestinationWarning> warnings;
-    const auto add = [&](const std::optional<DriveProbe>& probe, DestinationWarning::Role role, const char* label) {
+    const auto add = [&](const std::optional<health::DriveProbe>& probe, DestinationWarning::Role role,
+                         const char* label) {
         if (!probe) return;
         if (!probe->usb_link.empty() && runs_at_usb2(probe->usb_link.front()))
             warnings.push_back({fmt::format("{} runs at USB 2 speed", label),
                                 "A USB 3 device on a 480 Mb/s link: check the cable or port.", role});
         if (probe->file_system && is_fat(*probe->file_system) && need.largest > fat_largest)
-            warnings.push_back(
-                {fmt::format("{} is {}", label, *probe->file_system),
-                 fmt::format("It can't store files over 4 GB; the largest here is {}.", format_bytes(need.largest)),
-                 role});
+            warnings.push_back({fmt::format("{} is {}", label, *probe->file_system),
+                                fmt::format("It can't store files over 4 GB; the largest here is {}.",
+                                            base::format_bytes(need.largest)),
+                                role});
         if (probe->free && need.bytes > 0 && *probe->free < with_headroom(need.bytes))
             warnings.push_back(
                 {fmt::format("Not enough space on {}", label),
-                 fmt::format("{} needed, {} free.", format_bytes(need.bytes), format_bytes(*probe->free)), role});
+                 fmt::format("{} needed, {} free.", base::format_bytes(need.bytes), base::format_bytes(*probe->free)),
+                 role});
         if (probe->latency && *probe->latency >= slow_share)
             warnings.push_back({fmt::format("{} share is very slow", label),
                                 fmt::format("{:.0f} ms per small file: the transfer will crawl.",
@@ -237,4 +239,4 @@ std::vector<DestinationWarning> destination_warnings(const std::optional<DrivePr
     return warnings;
 }
 
-}  // namespace reelwarden::health
+}  // namespace reelwarden::ingest_window

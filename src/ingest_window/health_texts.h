@@ -10,11 +10,11 @@
 #include "health/probe.h"
 #include "health/speed_test.h"
 
-namespace reelwarden::health {
+namespace reelwarden::ingest_window {
 
 enum class Level { Good, Warning, Bad };
 // The Ingest window's ints for the levels: 0 fine, 1 caution, 2 problem.
-inline constexpr IndexTable level_indices{Level::Good, Level::Warning, Level::Bad};
+inline constexpr base::IndexTable level_indices{Level::Good, Level::Warning, Level::Bad};
 
 // One line of the popup's table.
 struct HealthLine {
@@ -49,14 +49,14 @@ std::string milliseconds_text(std::chrono::nanoseconds duration);
 std::string write_time_text(std::uint64_t seconds);
 
 // Connection, Latency (shares only), File system, Free space, Measured speed.
-std::vector<HealthLine> health_lines(const DriveProbe& probe, const std::optional<TransferEstimate>& estimate,
+std::vector<HealthLine> health_lines(const health::DriveProbe& probe, const std::optional<TransferEstimate>& estimate,
                                      const std::optional<MeasuredSpeed>& speed);
 
 // The speed test's line while it runs: "Writing… 49 %", "Reading… 50 %".
 std::string speed_test_progress_text(float fraction);
 
 // The speed test's line once it has ended: empty after a measurement.
-std::string speed_test_end_text(const SpeedTestResult& result);
+std::string speed_test_end_text(const health::SpeedTestResult& result);
 
 // One warning under the destination cards.
 struct DestinationWarning {
@@ -67,12 +67,12 @@ struct DestinationWarning {
     bool operator==(const DestinationWarning&) const = default;
 };
 // The Ingest window's ints for the roles.
-inline constexpr IndexTable destination_role_indices{DestinationWarning::Role::Primary,
-                                                     DestinationWarning::Role::Backup};
+inline constexpr base::IndexTable destination_role_indices{DestinationWarning::Role::Primary,
+                                                           DestinationWarning::Role::Backup};
 
 // The warnings of both roles, the Primary's first; a role without a probe contributes nothing.
-std::vector<DestinationWarning> destination_warnings(const std::optional<DriveProbe>& primary,
-                                                     const std::optional<DriveProbe>& backup,
+std::vector<DestinationWarning> destination_warnings(const std::optional<health::DriveProbe>& primary,
+                                                     const std::optional<health::DriveProbe>& backup,
                                                      const std::optional<TransferEstimate>& estimate);
 
-}  // namespace reelwarden::health
+}  // namespace reelwarden::ingest_window

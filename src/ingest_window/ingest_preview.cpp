@@ -16,38 +16,40 @@
 #include "plan/glob.h"
 #include "plan/pathtpl.h"
 
-namespace reelwarden::plan {
+namespace reelwarden::ingest_window {
 namespace {
 
-constexpr std::array media_types{MediaType::Photo, MediaType::Video, MediaType::Audio};
+constexpr std::array media_types{base::MediaType::Photo, base::MediaType::Video, base::MediaType::Audio};
 
-std::string_view type_label(MediaType type) {
+std::string_view type_label(base::MediaType type) {
     switch (type) {
-        case MediaType::Photo: return "Photos";
-        case MediaType::Video: return "Video";
-        case MediaType::Audio: return "Audio";
+        case base::MediaType::Photo: return "Photos";
+        case base::MediaType::Video: return "Video";
+        case base::MediaType::Audio: return "Audio";
     }
     return "Audio";
 }
 
-bool type_on(const MediaTypes& types, MediaType type) {
-    return type == MediaType::Photo ? types.photos : type == MediaType::Video ? types.video : types.audio;
+bool type_on(const settings::MediaTypes& types, base::MediaType type) {
+    return type == base::MediaType::Photo ? types.photos : type == base::MediaType::Video ? types.video : types.audio;
 }
 
-const MediaTemplate& template_of(const MediaTemplates& templates, MediaType type) {
-    return type == MediaType::Photo ? templates.photos : type == MediaType::Video ? templates.video : templates.audio;
+const settings::MediaTemplate& template_of(const settings::MediaTemplates& templates, base::MediaType type) {
+    return type == base::MediaType::Photo   ? templates.photos
+           : type == base::MediaType::Video ? templates.video
+                                            : templates.audio;
 }
 
-bool is_photo(MediaKind kind) { return kind == MediaKind::Raw || kind == MediaKind::Jpeg; }
+bool is_photo(base::MediaKind kind) { return kind == base::MediaKind::Raw || kind == base::MediaKind::Jpeg; }
 
 // The Transfer options' choices of what is copied.
-bool options_keep(const IngestSettings& settings, const ScannedFile& file) {
-    if (!type_on(settings.types, media_type_of(file.kind))) return false;
+bool options_keep(const settings::IngestSettings& settings, const plan::ScannedFile& file) {
+    if (!type_on(settings.types, base::media_type_of(file.kind))) return false;
     if (!is_photo(file.kind)) return true;
-    if (settings.filter == PhotoFilter::Raw && file.kind == MediaKind::Jpeg) return false;
-    if (settings.filter == PhotoFilter::Jpeg && file.kind == MediaKind::Raw) return false;
-    if (settings.locked == LockedFilter::Locked && !file.read_only) return false;
-    if (settings.locked == LockedFilter::Unlocked && file.read_only) return false;
+    if (settings.filter == settings::PhotoFilter::Raw && file.kind == base::MediaKind::Jpeg) return false;
+    if (settings.filter == settings::PhotoFilter::Jpeg && file.kind == base::MediaKind::Raw) return false;
+    if (settings.locked == settings::LockedFilter::Locked && !file.read_only) return false;
+    if (settings.locked == settings::LockedFilter::Unlocked && file.read_only) return false;
     return true;
 }
 
@@ -58,7 +60,7 @@ std::map<std::filesystem::path, std::string> models_of(const clock::CaptureMap& 
     return models;
 }
 
-std::optional<PreviewLine> line_for(MediaType type, const std::vector<ScannedFile>& files,
+std::optional<PreviewLine> line_for(base::MediaType type, const std::vector<plan::ScannedFile>& files,
                                     const std::vector<std::filesystem::path>& folders,
                                     const std::filesystem::path& root, IngestPreview& totals) {
     std::uint64_t count = 0;
@@ -66,7 +68,7 @@ std::optional<PreviewLine> line_for(MediaType type, const std::vector<ScannedFil
     std::uint64_t largest = 0;
     std::vector<const std::filesystem::path*> planned;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (media_type_of(files[i].kind) != type) continue;
+        if (base::media_type_of(files[i].kind) != type) continue;
         if (is_media_file(files[i])) ++count;
         bytes += files[i].size;
         largest = std::max(largest, files[i].size);
@@ -75,7 +77,7 @@ std::optional<PreviewLine> line_for(MediaType type, const std::vector<ScannedFil
     if (count == 0) return std::nullopt;
     std::ranges::stable_sort(planned, [](const auto* a, const auto* b) { return *a < *b; });
     const auto distinct = std::ranges::unique(planned,
-                                              [](const auto* a, const auto* b) { return paths_equal(*a, *b); });
+                                              [](const auto* a, const auto* b) { return base::paths_equal(*a, *b); });
     planned.erase(distinct.begin(), distinct.end());
     std::string folder = folder_display_text(*planned.front(), root);
     if (planned.size() > 1) folder = fmt::format("{}  (+{} more)", folder, planned.size() - 1);
@@ -85,7 +87,7 @@ std::optional<PreviewLine> line_for(MediaType type, const std::vector<ScannedFil
     const std::string_view label = type_label(type);
     return PreviewLine{.kind = type,
                        .label = std::string(label),
-                       .files = fmt::format("{} \u00b7 {}", count, format_bytes(bytes)),
+                       .files = fmt::format("{} \u00b7 {}", count, base::format_bytes(bytes)),
                        .folder = std::move(folder),
                        .template_text = fmt::format("{} template", label)};
 }
@@ -110,26 +112,26 @@ std::int64_t shift_of(const clock::TimeShifts& shifts, const clock::ClockGroup& 
 
 }  // namespace
 
-bool is_media_file(const ScannedFile& file) { return media_kind_of_path(file.path.path()).has_value(); }
+bool is_media_file(const plan::ScannedFile& file) { return base::media_kind_of_path(file.path.path()).has_value(); }
 
-std::string first_template_error(const IngestSettings& settings) {
-    const pathtpl::TemplateContext sample = pathtpl::sample_template_context();
-    for (const MediaType type : media_types) {
+std::string first_template_error(const settings::IngestSettings& settings) {
+    const plan::pathtpl::TemplateContext sample = plan::pathtpl::sample_template_context();
+    for (const base::MediaType type : media_types) {
         if (!type_on(settings.types, type)) continue;
-        const MediaTemplate& tpl = template_of(settings.templates, type);
+        const settings::MediaTemplate& tpl = template_of(settings.templates, type);
         const std::string_view label = type_label(type);
-        if (auto folder = pathtpl::expand_folder_template(tpl.into_folder ? tpl.folder : "", sample); !folder)
-            return fmt::format("{} folder template: {}", label, pathtpl::describe(folder.error()));
+        if (auto folder = plan::pathtpl::expand_folder_template(tpl.into_folder ? tpl.folder : "", sample); !folder)
+            return fmt::format("{} folder template: {}", label, plan::pathtpl::describe(folder.error()));
         if (!tpl.rename) continue;
-        if (auto name = pathtpl::expand_name_template(tpl.name, sample); !name)
-            return fmt::format("{} Rename as: {}", label, pathtpl::describe(name.error()));
+        if (auto name = plan::pathtpl::expand_name_template(tpl.name, sample); !name)
+            return fmt::format("{} Rename as: {}", label, plan::pathtpl::describe(name.error()));
     }
     return {};
 }
 
 std::expected<IngestPreview, std::string> ingest_preview(const PreviewInput& input) {
-    const IngestSettings& settings = input.settings;
-    const std::vector<ScannedFile>& all = *input.files;
+    const settings::IngestSettings& settings = input.settings;
+    const std::vector<plan::ScannedFile>& all = *input.files;
     clock::ShiftedTimes shifted;
     std::optional<std::map<std::filesystem::path, std::string>> models;
     if (input.captures) {
@@ -138,38 +140,38 @@ std::expected<IngestPreview, std::string> ingest_preview(const PreviewInput& inp
     } else {
         models.emplace();
     }
-    std::vector<ScannedFile> kept;
-    for (const ScannedFile& file : all)
+    std::vector<plan::ScannedFile> kept;
+    for (const plan::ScannedFile& file : all)
         if (options_keep(settings, file)) kept.push_back(file);
-    kept = glob::apply_skip_rules(std::move(kept), input.source_folder, settings.templates);
+    kept = plan::glob::apply_skip_rules(std::move(kept), input.source_folder, settings.templates);
     if (all.empty()) return std::unexpected(std::string("No photos, video or audio on this source."));
     if (kept.empty()) return std::unexpected(std::string("Nothing to copy with these Transfer options."));
 
     // Without a primary the folders read as they lie below it: the "…" form belongs to a long primary path.
     const std::filesystem::path root = input.primary.value_or(std::filesystem::path());
-    const PlanRequest request{.primary_root = root,
-                              .photos = settings.templates.photos,
-                              .video = settings.templates.video,
-                              .audio = settings.templates.audio,
-                              .project = settings.project,
-                              .source_name = input.source_name,
-                              .camera_models = std::move(models),
-                              .incremental = settings.incremental,
-                              .extension_case = input.extension_case};
-    auto folders = plan_destination_folders(kept, shifted.times, request);
-    if (!folders) return std::unexpected(fmt::format("Folder template: {}", pathtpl::describe(folders.error())));
+    const plan::PlanRequest request{.primary_root = root,
+                                    .photos = settings.templates.photos,
+                                    .video = settings.templates.video,
+                                    .audio = settings.templates.audio,
+                                    .project = settings.project,
+                                    .source_name = input.source_name,
+                                    .camera_models = std::move(models),
+                                    .incremental = settings.incremental,
+                                    .extension_case = input.extension_case};
+    auto folders = plan::plan_destination_folders(kept, shifted.times, request);
+    if (!folders) return std::unexpected(fmt::format("Folder template: {}", plan::pathtpl::describe(folders.error())));
     IngestPreview preview;
-    for (const MediaType type : media_types)
+    for (const base::MediaType type : media_types)
         if (auto line = line_for(type, kept, *folders, root, preview)) preview.lines.push_back(std::move(*line));
     return preview;
 }
 
 std::string folder_display_text(const std::filesystem::path& folder, const std::filesystem::path& root) {
-    if (utf8_path(root).size() <= 32 || !path_inside(folder, root)) return display_path(folder);
-    std::filesystem::path shown = path_from_utf8("\u2026");
-    shown /= path_from_utf8(file_name_or_path(root));
+    if (base::utf8_path(root).size() <= 32 || !base::path_inside(folder, root)) return base::display_path(folder);
+    std::filesystem::path shown = base::path_from_utf8("\u2026");
+    shown /= base::path_from_utf8(base::file_name_or_path(root));
     shown /= folder.lexically_relative(root) == "." ? std::filesystem::path("") : folder.lexically_relative(root);
-    return display_path(shown);
+    return base::display_path(shown);
 }
 
 std::string preview_summary(const IngestPreview& preview, const std::optional<std::string>& primary_title,
@@ -182,7 +184,7 @@ std::string preview_summary(const IngestPreview& preview, const std::optional<st
         destinations = fmt::format(" \u2192 {}", *primary_title);
         if (backup_title) destinations += fmt::format(" + {}", *backup_title);
     }
-    return fmt::format("{} \u00b7 {} files \u00b7 {}{}", types, preview.files, format_bytes(preview.bytes),
+    return fmt::format("{} \u00b7 {} files \u00b7 {}{}", types, preview.files, base::format_bytes(preview.bytes),
                        destinations);
 }
 
@@ -231,4 +233,4 @@ std::string overlap_hint(const clock::ClockCheck& check, const clock::TimeShifts
     return text;
 }
 
-}  // namespace reelwarden::plan
+}  // namespace reelwarden::ingest_window

@@ -17,17 +17,17 @@
 #include "plan/plan.h"
 #include "settings/ingest.h"
 
-namespace reelwarden::plan {
+namespace reelwarden::ingest_window {
 
 // A sidecar rides with its clip: copied and counted in bytes, but not a media file of its own.
-bool is_media_file(const ScannedFile& file);
+bool is_media_file(const plan::ScannedFile& file);
 
 // The first template of a switched-on media type that does not expand: "{} folder template: {}" or
 // "{} Rename as: {}"; empty when all pass.
-std::string first_template_error(const IngestSettings& settings);
+std::string first_template_error(const settings::IngestSettings& settings);
 
 struct PreviewLine {
-    MediaType kind = MediaType::Photo;
+    base::MediaType kind = base::MediaType::Photo;
     std::string label;
     std::string files;  // "{count} · {size}"
     std::string folder;
@@ -44,15 +44,15 @@ struct IngestPreview {
 };
 
 struct PreviewInput {
-    const std::vector<ScannedFile>* files = nullptr;  // the whole scan
-    const clock::CaptureMap* captures = nullptr;      // none until the capture dates are read
+    const std::vector<plan::ScannedFile>* files = nullptr;  // the whole scan
+    const clock::CaptureMap* captures = nullptr;            // none until the capture dates are read
     const clock::ClockCheck* check = nullptr;
     const clock::TimeShifts* shifts = nullptr;
-    IngestSettings settings;
+    settings::IngestSettings settings;
     std::optional<std::filesystem::path> primary;  // none: the folders read as paths below it
     std::filesystem::path source_folder;           // the source path with its subfolder
     std::string source_name;
-    ExtensionCase extension_case = ExtensionCase::Keep;
+    settings::ExtensionCase extension_case = settings::ExtensionCase::Keep;
 };
 
 // The preview of what would be copied, or the hint shown in its place.
@@ -74,11 +74,11 @@ struct ClockLine {
     bool operator==(const ClockLine&) const = default;
 };
 // The Ingest window's ints for the kinds.
-inline constexpr IndexTable clock_line_kind_indices{ClockLine::Kind::None, ClockLine::Kind::ClockOff,
-                                                    ClockLine::Kind::Note};
+inline constexpr base::IndexTable clock_line_kind_indices{ClockLine::Kind::None, ClockLine::Kind::ClockOff,
+                                                          ClockLine::Kind::Note};
 ClockLine clock_line(const clock::ClockCheck& check, const clock::TimeShifts& shifts);
 
 // "{pair}" or "{first pair} (+{n} more)" for cameras whose times don't overlap; empty for none.
 std::string overlap_hint(const clock::ClockCheck& check, const clock::TimeShifts& shifts);
 
-}  // namespace reelwarden::plan
+}  // namespace reelwarden::ingest_window

@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-namespace reelwarden::media {
+namespace reelwarden::loupe_window {
 
 std::vector<float> track_gains(const std::vector<bool>& shown, const std::vector<bool>& muted,
                                const std::vector<bool>& solo) {
@@ -104,4 +104,4 @@ double follow_window_start(double window_start, double span, double position, do
     return std::clamp(p - 0.05 * span, 0.0, 1 - span);
 }
 
-}  // namespace reelwarden::media
+}  // namespace reelwarden::loupe_window

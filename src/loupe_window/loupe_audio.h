@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace reelwarden::media {
+namespace reelwarden::loupe_window {
 
 // The audio view of a clip; one flag of each kind per known track.
 struct LoupeAudio {
@@ -63,4 +63,4 @@ std::string waveform_path(std::span<const std::uint8_t> peaks, const WaveformVie
 // The visible window's new start so that the playhead at `position` stays in view.
 double follow_window_start(double window_start, double span, double position, double duration);
 
-}  // namespace reelwarden::media
+}  // namespace reelwarden::loupe_window

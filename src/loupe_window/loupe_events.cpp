@@ -2,9 +2,10 @@
 
 #include "media/histogram.h"
 
-namespace reelwarden::media {
+namespace reelwarden::loupe_window {
 
-LoupeEventPoster::LoupeEventPoster(std::shared_ptr<color::ColorManager> colors, Sender<LoupeEvent> events, Now now)
+LoupeEventPoster::LoupeEventPoster(std::shared_ptr<color::ColorManager> colors, base::Sender<LoupeEvent> events,
+                                   Now now)
     : colors_(std::move(colors)), events_(std::move(events)), now_(std::move(now)) {
     last_histogram_ = now_() - std::chrono::seconds(1);
 }
@@ -17,11 +18,11 @@ bool LoupeEventPoster::histogram_due(bool full_resolution) {
     return true;
 }
 
-void LoupeEventPoster::post(PlaybackEvent event) {
-    if (auto* frame = std::get_if<event::Frame>(&event)) {
-        RgbImage& image = frame->frame.image;
+void LoupeEventPoster::post(media::PlaybackEvent event) {
+    if (auto* frame = std::get_if<media::event::Frame>(&event)) {
+        media::RgbImage& image = frame->frame.image;
         if (histogram_due(frame->full_resolution))
-            events_.send(loupe_event::Histogram{histogram_paths(count_histogram(image)), frame->id});
+            events_.send(loupe_event::Histogram{media::histogram_paths(media::count_histogram(image)), frame->id});
         if (colors_)
             color::color_manage_pixels(*colors_, image.pixels, image.width, image.height, std::nullopt, 0,
                                        color::ColorPurpose::Previews);
@@ -32,13 +33,14 @@ void LoupeEventPoster::post(PlaybackEvent event) {
     }
     std::visit(
         [this](auto& other) {
-            if constexpr (!std::is_same_v<std::decay_t<decltype(other)>, event::Frame>) events_.send(std::move(other));
+            if constexpr (!std::is_same_v<std::decay_t<decltype(other)>, media::event::Frame>)
+                events_.send(std::move(other));
         },
         event);
 }
 
-EventPoster loupe_event_poster(std::shared_ptr<LoupeEventPoster> poster) {
-    return [poster = std::move(poster)](PlaybackEvent event) { poster->post(std::move(event)); };
+media::EventPoster loupe_event_poster(std::shared_ptr<LoupeEventPoster> poster) {
+    return [poster = std::move(poster)](media::PlaybackEvent event) { poster->post(std::move(event)); };
 }
 
-}  // namespace reelwarden::media
+}  // namespace reelwarden::loupe_window

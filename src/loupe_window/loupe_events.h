@@ -15,7 +15,7 @@
 #include "color/manager.h"
 #include "media/loupe_playback.h"
 
-namespace reelwarden::media {
+namespace reelwarden::loupe_window {
 
 namespace loupe_event {
 struct Frame {
@@ -31,29 +31,29 @@ struct Histogram {
 };
 }  // namespace loupe_event
 
-using LoupeEvent =
-    std::variant<loupe_event::Frame, event::PlayState, event::Position, loupe_event::Histogram, event::Error>;
+using LoupeEvent = std::variant<loupe_event::Frame, media::event::PlayState, media::event::Position,
+                                loupe_event::Histogram, media::event::Error>;
 
 class LoupeEventPoster {
 public:
     using Now = std::function<std::chrono::steady_clock::time_point()>;
-    LoupeEventPoster(std::shared_ptr<color::ColorManager> colors, Sender<LoupeEvent> events,
+    LoupeEventPoster(std::shared_ptr<color::ColorManager> colors, base::Sender<LoupeEvent> events,
                      Now now = std::chrono::steady_clock::now);
 
     // Playback thread.
-    void post(PlaybackEvent event);
+    void post(media::PlaybackEvent event);
 
 private:
     bool histogram_due(bool full_resolution);
 
     std::shared_ptr<color::ColorManager> colors_;
-    Sender<LoupeEvent> events_;
+    base::Sender<LoupeEvent> events_;
     Now now_;
     std::mutex mutex_;
     std::chrono::steady_clock::time_point last_histogram_;
 };
 
 // The playback thread's event poster, posting through `poster`.
-EventPoster loupe_event_poster(std::shared_ptr<LoupeEventPoster> poster);
+media::EventPoster loupe_event_poster(std::shared_ptr<LoupeEventPoster> poster);
 
-}  // namespace reelwarden::media
+}  // namespace reelwarden::loupe_window

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace reelwarden::browser {
+namespace reelwarden::loupe_window {
 namespace {
 
 std::optional<float> number_of(std::string_view text) {
@@ -33,10 +33,10 @@ std::optional<float> focal_length_of(std::string_view text) {
 
 }  // namespace
 
-media::LoupeAudio loupe_audio_tracks(const project::MediaItem& item) {
+loupe_window::LoupeAudio loupe_audio_tracks(const project::MediaItem& item) {
     std::size_t count = std::max<std::size_t>(item.track_names.size(), item.channels.value_or(0));
     count = std::max<std::size_t>(count, 1);
-    media::LoupeAudio audio;
+    loupe_window::LoupeAudio audio;
     audio.label = audio_format_line(item);
     for (std::size_t i = 0; i < count; ++i) {
         const bool named = i < item.track_names.size() && !item.track_names[i].empty();
@@ -71,4 +71,4 @@ void apply_clip_info(project::MediaItem& item, const media::BrawClipInfo& info) 
     item.clip_info_loaded = true;
 }
 
-}  // namespace reelwarden::browser
+}  // namespace reelwarden::loupe_window

@@ -7,11 +7,11 @@
 #include "media/braw.h"
 #include "project/media_item.h"
 
-namespace reelwarden::browser {
+namespace reelwarden::loupe_window {
 
 // The tracks of an audio item: as many as it names, or its channels when more, at least one; an
 // unnamed one is "Track {n}". All shown, none muted or soloed, no peaks yet.
-media::LoupeAudio loupe_audio_tracks(const project::MediaItem& item);
+loupe_window::LoupeAudio loupe_audio_tracks(const project::MediaItem& item);
 
 // "48 kHz · 24", "44.1 kHz · 32f": the rate in its shortest decimal form, "f" for float samples.
 std::string audio_format_line(const project::MediaItem& item);
@@ -23,4 +23,4 @@ bool needs_clip_info(const project::MediaItem& item);
 // texts that are no number after that leave the field empty. The item counts as read afterwards.
 void apply_clip_info(project::MediaItem& item, const media::BrawClipInfo& info);
 
-}  // namespace reelwarden::browser
+}  // namespace reelwarden::loupe_window

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-namespace reelwarden::browser {
+namespace reelwarden::loupe_window {
 
-PositionRange strip_window(std::size_t first, std::size_t last, std::size_t count) {
+browser_window::PositionRange strip_window(std::size_t first, std::size_t last, std::size_t count) {
     const std::size_t end = std::min(last + strip_margin + 1, count);
     const std::size_t begin = std::min(first > strip_margin ? first - strip_margin : 0, end);
     return {begin, end};
@@ -20,4 +20,4 @@ std::pair<std::size_t, std::size_t> opening_strip_range(std::size_t start) {
     return {start > strip_margin ? start - strip_margin : 0, start + strip_margin};
 }
 
-}  // namespace reelwarden::browser
+}  // namespace reelwarden::loupe_window

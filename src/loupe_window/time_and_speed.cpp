@@ -12,7 +12,7 @@
 
 #include "clock/timecode.h"
 
-namespace reelwarden::media {
+namespace reelwarden::loupe_window {
 namespace {
 
 std::optional<std::uint64_t> unsigned_number(std::string_view piece) {
@@ -54,7 +54,7 @@ StartTimecode parse_start_timecode(std::optional<std::string_view> tc_start, std
     }
     if (numbers.size() != 4) return {};
     const bool drop = last_separator == ';' && (frames_per_second == 30 || frames_per_second == 60);
-    return {timecode_frames(numbers[0], numbers[1], numbers[2], numbers[3], frames_per_second, drop), drop};
+    return {clock::timecode_frames(numbers[0], numbers[1], numbers[2], numbers[3], frames_per_second, drop), drop};
 }
 
 std::string loupe_time_text(const TimeDisplayInputs& inputs) {
@@ -67,7 +67,7 @@ std::string loupe_time_text(const TimeDisplayInputs& inputs) {
     const std::uint64_t total = start.frames > std::numeric_limits<std::uint64_t>::max() - elapsed
                                     ? std::numeric_limits<std::uint64_t>::max()
                                     : start.frames + elapsed;
-    return timecode_text(total, std::max<std::uint32_t>(fps, 1), start.drop_frame);
+    return clock::timecode_text(total, std::max<std::uint32_t>(fps, 1), start.drop_frame);
 }
 
 double loupe_speed_for_index(int index) {
@@ -75,4 +75,4 @@ double loupe_speed_for_index(int index) {
     return speeds[std::size_t(std::clamp(index, 0, 3))];
 }
 
-}  // namespace reelwarden::media
+}  // namespace reelwarden::loupe_window

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace reelwarden::media {
+namespace reelwarden::loupe_window {
 
 struct StartTimecode {
     std::uint64_t frames = 0;
@@ -29,4 +29,4 @@ std::string loupe_time_text(const TimeDisplayInputs& inputs);
 // The playback speed of the loupe's speed choice ("½×", "1×", "2×", "4×"); out-of-range indexes are clamped.
 double loupe_speed_for_index(int index);
 
-}  // namespace reelwarden::media
+}  // namespace reelwarden::loupe_window

@@ -6,32 +6,33 @@
 #include "base/logging.h"
 #include "base/media_kind.h"
 
-namespace reelwarden::media {
+namespace reelwarden::loupe_window {
 namespace {
 
 const auto& log() {
-    static const auto logger = logging::get("reelwarden::app::zoom");
+    static const auto logger = base::logging::get("reelwarden::app::zoom");
     return logger;
 }
 
-std::expected<Preview, PreviewError> best_picture(const ZoomJob& job) {
-    if (job.files.empty()) return std::unexpected(PreviewError{PreviewError::Kind::NoPreview, {}});
+std::expected<media::Preview, media::PreviewError> best_picture(const ZoomJob& job) {
+    if (job.files.empty()) return std::unexpected(media::PreviewError{media::PreviewError::Kind::NoPreview, {}});
     // A JPEG shot together with a raw photo is the whole picture, better than any preview inside the raw.
-    const auto jpeg = std::find_if(job.files.begin() + 1, job.files.end(),
-                                   [](const auto& file) { return media_kind_of_path(file) == MediaKind::Jpeg; });
-    if (jpeg != job.files.end()) return embedded_preview(*jpeg, std::nullopt, job.orientation, job.pool.get());
-    return embedded_preview(job.files.front(), job.location, job.orientation, job.pool.get());
+    const auto jpeg = std::find_if(job.files.begin() + 1, job.files.end(), [](const auto& file) {
+        return base::media_kind_of_path(file) == base::MediaKind::Jpeg;
+    });
+    if (jpeg != job.files.end()) return media::embedded_preview(*jpeg, std::nullopt, job.orientation, job.pool.get());
+    return media::embedded_preview(job.files.front(), job.location, job.orientation, job.pool.get());
 }
 
 }  // namespace
 
-std::optional<RgbImage> zoom_render_job(const ZoomJob& job) {
+std::optional<media::RgbImage> zoom_render_job(const ZoomJob& job) {
     auto picture = best_picture(job);
     if (!picture) {
-        log()->warn("full-size image failed: {}", describe(picture.error()));
+        log()->warn("full-size image failed: {}", media::describe(picture.error()));
         return std::nullopt;
     }
-    RgbImage& image = picture->image;
+    media::RgbImage& image = picture->image;
     if (job.colors) {
         std::optional<std::string_view> profile;
         if (picture->icc_profile) profile = *picture->icc_profile;
@@ -66,4 +67,4 @@ std::vector<std::uint8_t> clipping_overlay_job(std::span<const std::uint8_t> rgb
     return overlay;
 }
 
-}  // namespace reelwarden::media
+}  // namespace reelwarden::loupe_window

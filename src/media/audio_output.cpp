@@ -75,7 +75,7 @@ void audio_output_fill_f32(AudioShared& shared, std::span<float> buffer, int cha
 namespace {
 
 const auto& log() {
-    static const auto logger = logging::get("reelwarden::video::output");
+    static const auto logger = base::logging::get("reelwarden::video::output");
     return logger;
 }
 

@@ -19,7 +19,7 @@ namespace sdk = braw_sdk;
 
 std::u16string to_utf16(std::string_view utf8) {
     std::u16string out;
-    for (char32_t c : unicode::decode(utf8)) {
+    for (char32_t c : base::unicode::decode(utf8)) {
         if (c < 0x10000) {
             out += char16_t(c);
             continue;
@@ -45,7 +45,7 @@ std::optional<std::string> from_utf16(std::u16string_view text) {
         points += char32_t(0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00));
         ++i;
     }
-    return unicode::encode(points);
+    return base::unicode::encode(points);
 }
 
 // Numbers round half away from zero and saturate; not-a-number gives 0; texts and absent values none.
@@ -123,7 +123,7 @@ std::optional<std::string> braw_metadata_text(sdk::Frame& frame, std::string_vie
     const BrawMetadata value = braw_metadata_value(frame, key);
     const auto* text = std::get_if<std::string>(&value);
     if (!text) return std::nullopt;
-    const std::string_view trimmed = text::trim(*text);
+    const std::string_view trimmed = base::text::trim(*text);
     if (trimmed.empty()) return std::nullopt;
     return std::string(trimmed);
 }
@@ -208,7 +208,7 @@ std::expected<std::unique_ptr<BrawSource>, std::string> BrawSource::open(const s
                                                                          const sdk::FactoryEntry& create_factory) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(std::filesystem::status(path, error)) || error)
-        return std::unexpected(fmt::format("{} not found", text::to_display(path.string())));
+        return std::unexpected(fmt::format("{} not found", base::text::to_display(path.string())));
     sdk::Factory* factory = create_factory ? create_factory() : nullptr;
     if (!factory) return std::unexpected(std::string("the SDK library could not be loaded"));
     std::unique_ptr<BrawSource> source(new BrawSource);  // from here its destructor releases what was made
@@ -288,7 +288,7 @@ void BrawSource::set_metadata_only(bool on) { callback_->metadata_only = on; }
 std::uint32_t BrawSource::scale() const { return callback_->scale; }
 
 bool is_braw_path(const std::filesystem::path& path) {
-    return unicode::to_lower(path.filename().extension().string()) == ".braw";
+    return platform::unicode::to_lower(path.filename().extension().string()) == ".braw";
 }
 
 std::expected<BrawClipInfo, VideoError> braw_clip_info_job(const std::filesystem::path& path,
@@ -296,7 +296,7 @@ std::expected<BrawClipInfo, VideoError> braw_clip_info_job(const std::filesystem
     const auto braw = [](std::string text) {
         return std::unexpected(VideoError{VideoError::Kind::Braw, 0, std::move(text)});
     };
-    if (!is_braw_path(path)) return braw(fmt::format("{} is not a BRAW clip", text::to_display(path.string())));
+    if (!is_braw_path(path)) return braw(fmt::format("{} is not a BRAW clip", base::text::to_display(path.string())));
     auto source = BrawSource::open(path, 480, create_factory);
     if (!source) return braw(source.error());
     (*source)->set_metadata_only(true);

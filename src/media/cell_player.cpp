@@ -28,7 +28,7 @@ struct PlayerClip {
 
 class CellPlayer {
 public:
-    CellPlayer(Receiver<CellPlayRequest> requests, Sender<CellPlayEvent> events, SourceFactory sources)
+    CellPlayer(base::Receiver<CellPlayRequest> requests, base::Sender<CellPlayEvent> events, SourceFactory sources)
         : requests_(std::move(requests)), events_(std::move(events)), sources_(std::move(sources)) {}
 
     void run() {
@@ -149,21 +149,22 @@ private:
 
     void fail(const VideoError& error) { events_.send(cell_event::Error{describe(error), clip_->id}); }
 
-    Receiver<CellPlayRequest> requests_;
-    Sender<CellPlayEvent> events_;
+    base::Receiver<CellPlayRequest> requests_;
+    base::Sender<CellPlayEvent> events_;
     SourceFactory sources_;
     std::optional<PlayerClip> clip_;
 };
 
 }  // namespace
 
-void run_cell_player(Receiver<CellPlayRequest> requests, Sender<CellPlayEvent> events, SourceFactory sources) {
+void run_cell_player(base::Receiver<CellPlayRequest> requests, base::Sender<CellPlayEvent> events,
+                     SourceFactory sources) {
     CellPlayer(std::move(requests), std::move(events), std::move(sources)).run();
 }
 
-std::jthread start_cell_player_thread(Receiver<CellPlayRequest> requests, Sender<CellPlayEvent> events,
+std::jthread start_cell_player_thread(base::Receiver<CellPlayRequest> requests, base::Sender<CellPlayEvent> events,
                                       SourceFactory sources) {
-    return start_named_thread(
+    return platform::start_named_thread(
         "video-player", "spawn the video player thread",
         [requests = std::move(requests), events = std::move(events), sources = std::move(sources)]() mutable {
             run_cell_player(std::move(requests), std::move(events), std::move(sources));

@@ -51,10 +51,11 @@ struct Frame {
 using CellPlayEvent = std::variant<cell_event::Ended, cell_event::Error, cell_event::Frame>;
 
 // Runs the cell player on the calling thread until every sender of `requests` is gone.
-void run_cell_player(Receiver<CellPlayRequest> requests, Sender<CellPlayEvent> events, SourceFactory sources);
+void run_cell_player(base::Receiver<CellPlayRequest> requests, base::Sender<CellPlayEvent> events,
+                     SourceFactory sources);
 
 // The thread named "video-player" running `run_cell_player`; the program ends when it cannot start.
-std::jthread start_cell_player_thread(Receiver<CellPlayRequest> requests, Sender<CellPlayEvent> events,
+std::jthread start_cell_player_thread(base::Receiver<CellPlayRequest> requests, base::Sender<CellPlayEvent> events,
                                       SourceFactory sources);
 
 }  // namespace reelwarden::media

@@ -49,7 +49,7 @@ std::size_t samples_before(double skip_to, double block_time, std::size_t sample
 namespace {
 
 const auto& log() {
-    static const auto logger = logging::get("reelwarden::video::playback");
+    static const auto logger = base::logging::get("reelwarden::video::playback");
     return logger;
 }
 

@@ -36,7 +36,7 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 const auto& log() {
-    static const auto logger = logging::get("reelwarden::video::playback");
+    static const auto logger = base::logging::get("reelwarden::video::playback");
     return logger;
 }
 
@@ -61,7 +61,7 @@ struct Clip {
 
 class Player {
 public:
-    Player(Receiver<PlaybackCommand> commands, EventPoster events, SourceFactory source_factory,
+    Player(base::Receiver<PlaybackCommand> commands, EventPoster events, SourceFactory source_factory,
            AudioFactory audio_factory)
         : commands_(std::move(commands)),
           events_(std::move(events)),
@@ -419,7 +419,7 @@ private:
         clip_.reset();
     }
 
-    Receiver<PlaybackCommand> commands_;
+    base::Receiver<PlaybackCommand> commands_;
     EventPoster events_;
     SourceFactory source_factory_;
     AudioFactory audio_factory_;
@@ -433,14 +433,14 @@ private:
 
 }  // namespace
 
-void run_loupe_playback(Receiver<PlaybackCommand> commands, EventPoster events, SourceFactory source_factory,
+void run_loupe_playback(base::Receiver<PlaybackCommand> commands, EventPoster events, SourceFactory source_factory,
                         AudioFactory audio_factory) {
     Player(std::move(commands), std::move(events), std::move(source_factory), std::move(audio_factory)).run();
 }
 
-std::jthread start_loupe_playback_thread(Receiver<PlaybackCommand> commands, EventPoster events,
+std::jthread start_loupe_playback_thread(base::Receiver<PlaybackCommand> commands, EventPoster events,
                                          SourceFactory source_factory, AudioFactory audio_factory) {
-    return start_named_thread(
+    return platform::start_named_thread(
         "loupe-playback", "loupe playback",
         [commands = std::move(commands), events = std::move(events), source_factory = std::move(source_factory),
          audio_factory = std::move(audio_factory)]() mutable {

@@ -88,11 +88,11 @@ using EventPoster = std::function<void(PlaybackEvent)>;
 std::vector<PlaybackCommand> coalesce_batch(std::vector<PlaybackCommand> batch);
 
 // Runs the playback loop on the calling thread until every sender of `commands` is gone.
-void run_loupe_playback(Receiver<PlaybackCommand> commands, EventPoster events, SourceFactory source_factory,
+void run_loupe_playback(base::Receiver<PlaybackCommand> commands, EventPoster events, SourceFactory source_factory,
                         AudioFactory audio_factory);
 
 // The thread named "loupe-playback" running `run_loupe_playback`.
-std::jthread start_loupe_playback_thread(Receiver<PlaybackCommand> commands, EventPoster events,
+std::jthread start_loupe_playback_thread(base::Receiver<PlaybackCommand> commands, EventPoster events,
                                          SourceFactory source_factory, AudioFactory audio_factory);
 
 }  // namespace reelwarden::media

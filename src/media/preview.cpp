@@ -73,12 +73,12 @@ std::expected<Preview, PreviewError> from_jpeg_bytes(std::string_view bytes, std
 
 std::expected<Preview, PreviewError> raw_preview(const std::filesystem::path& path,
                                                  std::optional<PreviewLocation> location, std::uint8_t orientation,
-                                                 ExifToolPool* pool, std::optional<std::uint32_t> fit_box) {
+                                                 exiftool::ExifToolPool* pool, std::optional<std::uint32_t> fit_box) {
     if (location && !usable(location->second)) return failure(PreviewError::Kind::NoPreview);
     if (!location) {
         if (!pool) return failure(PreviewError::Kind::NoPreview);
         const auto records = pool->read_tags(std::span(&path, 1), preview_tag_names());
-        if (!records) return failure(PreviewError::Kind::Io, describe(records.error()));
+        if (!records) return failure(PreviewError::Kind::Io, exiftool::describe(records.error()));
         if (records->empty() || !records->back() || !records->back()->is_object())
             return failure(PreviewError::Kind::NoPreview);
         location = preview_tag_offsets(*records->back());
@@ -235,7 +235,7 @@ std::optional<double> xmp_orientation(std::string_view packet) {
     } else {
         return std::nullopt;
     }
-    return parse_decimal(text::trim(rest));
+    return exiftool::parse_decimal(base::text::trim(rest));
 }
 
 }  // namespace
@@ -263,22 +263,23 @@ std::optional<PreviewLocation> preview_tag_offsets(const nlohmann::json& record)
 
 std::expected<Preview, PreviewError> embedded_preview(const std::filesystem::path& path,
                                                       std::optional<PreviewLocation> location, std::uint8_t orientation,
-                                                      ExifToolPool* pool, std::optional<std::uint32_t> fit_box) {
-    const auto kind = media_kind_of_path(path);
+                                                      exiftool::ExifToolPool* pool,
+                                                      std::optional<std::uint32_t> fit_box) {
+    const auto kind = base::media_kind_of_path(path);
     if (!kind) return picture_by_content(path, orientation);
     switch (*kind) {
-        case MediaKind::Raw: return raw_preview(path, location, orientation, pool, fit_box);
-        case MediaKind::Jpeg: {
-            const auto bytes = read_whole_file(path);
+        case base::MediaKind::Raw: return raw_preview(path, location, orientation, pool, fit_box);
+        case base::MediaKind::Jpeg: {
+            const auto bytes = base::read_whole_file(path);
             if (!bytes) return failure(PreviewError::Kind::Io, bytes.error());
             return from_jpeg_bytes(*bytes, orientation, fit_box);
         }
-        case MediaKind::Video: {
+        case base::MediaKind::Video: {
             auto frame = frame_near_start(path);
             if (!frame) return video_fallback(path, std::move(frame.error()), orientation);
             return Preview{upright(std::move(*frame), orientation), std::nullopt};
         }
-        case MediaKind::Audio: return failure(PreviewError::Kind::NoPreview);
+        case base::MediaKind::Audio: return failure(PreviewError::Kind::NoPreview);
     }
     return failure(PreviewError::Kind::NoPreview);
 }
@@ -290,10 +291,10 @@ std::uint8_t orientation_code(double value) {
 
 PictureFacts picture_facts_of_tags(const nlohmann::json& record) {
     PictureFacts facts;
-    if (const auto orientation = json_map_get(record, "Orientation"))
+    if (const auto orientation = exiftool::json_map_get(record, "Orientation"))
         facts.orientation = orientation_code(*orientation);
-    const auto color_space = json_map_get(record, "ColorSpace");
-    const auto interop = json_map_get_string(record, "InteropIndex");
+    const auto color_space = exiftool::json_map_get(record, "ColorSpace");
+    const auto interop = exiftool::json_map_get_string(record, "InteropIndex");
     const auto as_u32 = [](double value) {
         return value > 0 ? static_cast<std::uint32_t>(std::min(value, 4294967295.0)) : std::uint32_t{0};
     };
@@ -304,10 +305,11 @@ PictureFacts picture_facts_of_tags(const nlohmann::json& record) {
     return facts;
 }
 
-std::expected<PictureFacts, PreviewError> picture_facts_of_file(const std::filesystem::path& path, ExifToolPool* pool) {
-    const auto kind = media_kind_of_path(path);
-    if (kind == MediaKind::Video || kind == MediaKind::Audio) return PictureFacts{};
-    if (kind == MediaKind::Jpeg) {
+std::expected<PictureFacts, PreviewError> picture_facts_of_file(const std::filesystem::path& path,
+                                                                exiftool::ExifToolPool* pool) {
+    const auto kind = base::media_kind_of_path(path);
+    if (kind == base::MediaKind::Video || kind == base::MediaKind::Audio) return PictureFacts{};
+    if (kind == base::MediaKind::Jpeg) {
         const auto payloads = jpeg_header_payloads(path);
         if (!payloads) return std::unexpected(payloads.error());
         PictureFacts facts;
@@ -327,7 +329,7 @@ std::expected<PictureFacts, PreviewError> picture_facts_of_file(const std::files
     std::vector<std::string> tags{"Orientation", "ColorSpace", "InteropIndex"};
     std::ranges::move(preview_tag_names(), std::back_inserter(tags));
     const auto records = pool->read_tags(std::span(&path, 1), tags);
-    if (!records) return failure(PreviewError::Kind::Io, describe(records.error()));
+    if (!records) return failure(PreviewError::Kind::Io, exiftool::describe(records.error()));
     if (records->empty() || !records->back() || !records->back()->is_object()) return PictureFacts{};
     return picture_facts_of_tags(*records->back());
 }

@@ -13,7 +13,7 @@
 #include "media/rgb_image.h"
 #include "media/source.h"
 
-namespace reelwarden {
+namespace reelwarden::exiftool {
 class ExifToolPool;
 }
 
@@ -42,7 +42,8 @@ struct Preview {
 // picture fitted into fit_box × fit_box needs. Blocks on file reads, ExifTool and decoding.
 std::expected<Preview, PreviewError> embedded_preview(const std::filesystem::path& path,
                                                       std::optional<PreviewLocation> location, std::uint8_t orientation,
-                                                      ExifToolPool* pool, std::optional<std::uint32_t> fit_box = {});
+                                                      exiftool::ExifToolPool* pool,
+                                                      std::optional<std::uint32_t> fit_box = {});
 
 // The largest usable preview named by one file's ExifTool tags ("-n" values).
 std::optional<PreviewLocation> preview_tag_offsets(const nlohmann::json& record);
@@ -65,6 +66,7 @@ PictureFacts picture_facts_of_tags(const nlohmann::json& record);
 // The same facts read from the file itself, before the folder's metadata has been: a JPEG's own EXIF
 // (else XMP) segments, read as ExifTool reads them; a raw or other photo's tags through `pool`. Fails when
 // the file cannot be read, or a raw photo's tags cannot be had (no pool yet, or ExifTool failed).
-std::expected<PictureFacts, PreviewError> picture_facts_of_file(const std::filesystem::path& path, ExifToolPool* pool);
+std::expected<PictureFacts, PreviewError> picture_facts_of_file(const std::filesystem::path& path,
+                                                                exiftool::ExifToolPool* pool);
 
 }  // namespace reelwarden::media

@@ -33,13 +33,13 @@ bool is_fat_family(std::string_view file_system) {
 std::optional<std::string> name_the_drive_refuses(const std::filesystem::path& file) {
     std::vector<std::string> refused;
     bool control = false;
-    for (char32_t c : unicode::decode(utf8_path(file.filename()))) {
+    for (char32_t c : base::unicode::decode(base::utf8_path(file.filename()))) {
         if (!refused_by_fat(c)) continue;
         if (c < 0x20) {
             control = true;
             continue;
         }
-        const std::string shown = unicode::encode(std::u32string(1, c));
+        const std::string shown = base::unicode::encode(std::u32string(1, c));
         if (std::find(refused.begin(), refused.end(), shown) == refused.end()) refused.push_back(shown);
     }
     if (control) refused.emplace_back("a control character");

@@ -32,7 +32,7 @@ std::string for_backup(std::string message) {
 bool is_mount_folder(const std::filesystem::path& folder) {
     std::vector<std::string> parts;
     for (const auto& part : folder.lexically_normal())
-        if (!part.empty() && part != "/") parts.push_back(utf8_path(part));
+        if (!part.empty() && part != "/") parts.push_back(base::utf8_path(part));
     if (parts.size() == 1) return parts[0] == "mnt" || parts[0] == "media";
     if (parts.size() == 2) return parts[0] == "media" || (parts[0] == "run" && parts[1] == "media");
     return parts.size() == 3 && parts[0] == "run" && parts[1] == "media";
@@ -55,7 +55,7 @@ std::optional<std::string> unmounted_destination_message(const std::filesystem::
     // looked for.
     for (std::filesystem::path at = absolute; !at.empty(); at = at.parent_path()) {
         if (auto dead = platform::dead_mount_error(at))
-            return fmt::format("{} is not reachable: its drive does not answer ({}).", display_path(root), *dead);
+            return fmt::format("{} is not reachable: its drive does not answer ({}).", base::display_path(root), *dead);
         if (platform::device_of(at) || at.parent_path() == at) break;
     }
     const auto existing = nearest_existing(absolute);
@@ -63,7 +63,7 @@ std::optional<std::string> unmounted_destination_message(const std::filesystem::
     const auto device = platform::device_of(*existing);
     const bool other_device = chosen_device && device && *device != *chosen_device;
     if (!other_device && !is_mount_folder(*existing)) return std::nullopt;
-    return fmt::format("{} is not reachable: its drive is not mounted.", display_path(root));
+    return fmt::format("{} is not reachable: its drive is not mounted.", base::display_path(root));
 }
 
 std::optional<std::uint64_t> largest_file_size(const std::filesystem::path& root) {
@@ -93,10 +93,10 @@ bool on_same_volume(const std::filesystem::path& a, const std::filesystem::path&
 std::optional<std::string> space_check_message(const std::filesystem::path& root, std::uint64_t needed) {
     if (needed == 0) return std::nullopt;
     const auto free = free_space_for_path(root);
-    if (!free) return fmt::format("Can't reach the destination {}.", display_path(root));
+    if (!free) return fmt::format("Can't reach the destination {}.", base::display_path(root));
     if (*free < saturating_add(needed, margin))
-        return fmt::format("Not enough space on the destination: {} needed, {} free.", format_bytes(needed),
-                           format_bytes(*free));
+        return fmt::format("Not enough space on the destination: {} needed, {} free.", base::format_bytes(needed),
+                           base::format_bytes(*free));
     return std::nullopt;
 }
 

@@ -11,14 +11,14 @@
 #include "base/utf8_path.h"
 #include "platform/unicode_case.h"
 
-namespace reelwarden::glob {
+namespace reelwarden::plan::glob {
 namespace {
 
 std::vector<std::string_view> pieces_of(std::string_view list) {
     std::vector<std::string_view> pieces;
     for (std::size_t start = 0; start <= list.size();) {
         const std::size_t end = std::min(list.find(';', start), list.size());
-        if (const std::string_view piece = text::trim(list.substr(start, end - start)); !piece.empty())
+        if (const std::string_view piece = base::text::trim(list.substr(start, end - start)); !piece.empty())
             pieces.push_back(piece);
         start = end + 1;
     }
@@ -44,7 +44,7 @@ std::optional<std::uint64_t> parse_size(std::string_view size) {
     double value = 0;
     if (std::from_chars(number.data(), number.data() + number.size(), value).ptr != number.data() + number.size())
         return std::nullopt;
-    const auto unit = unit_bytes(text::trim(std::string_view(upper).substr(number_end)));
+    const auto unit = unit_bytes(base::text::trim(std::string_view(upper).substr(number_end)));
     if (!unit) return std::nullopt;
     const double bytes = value * static_cast<double>(*unit);
     // 2^64 as a double; anything at or above it saturates.
@@ -58,7 +58,7 @@ std::optional<std::vector<std::string>> components_below(const std::filesystem::
     const auto parts = [](const std::filesystem::path& p) {
         std::vector<std::string> out;
         for (const auto& part : p)
-            if (!part.empty() && part != ".") out.push_back(utf8_path(part));
+            if (!part.empty() && part != ".") out.push_back(base::utf8_path(part));
         return out;
     };
     const std::vector<std::string> full = parts(path), base = parts(root);
@@ -76,7 +76,7 @@ bool skipped_by_file_patterns(const plan::ScannedFile& file, std::string_view sk
     const std::string name = file.ext.empty() ? file.stem : file.stem + "." + file.ext;
     for (std::string_view piece : pieces_of(skip_files)) {
         const bool extension_rule = piece.front() == '.' && piece.find('*') == std::string_view::npos;
-        if (extension_rule ? text::equal_ignoring_ascii_case(piece.substr(1), file.ext) : glob_match(piece, name))
+        if (extension_rule ? base::text::equal_ignoring_ascii_case(piece.substr(1), file.ext) : glob_match(piece, name))
             return true;
     }
     return false;
@@ -85,8 +85,8 @@ bool skipped_by_file_patterns(const plan::ScannedFile& file, std::string_view sk
 }  // namespace
 
 bool glob_match(std::string_view pattern_text, std::string_view name_text) {
-    const std::u32string pattern = unicode::decode(unicode::to_lower(pattern_text));
-    const std::u32string name = unicode::decode(unicode::to_lower(name_text));
+    const std::u32string pattern = base::unicode::decode(platform::unicode::to_lower(pattern_text));
+    const std::u32string name = base::unicode::decode(platform::unicode::to_lower(name_text));
     std::size_t p = 0, n = 0;
     std::optional<std::size_t> star;
     std::size_t star_name = 0;
@@ -116,9 +116,9 @@ std::expected<std::vector<SkipRule>, std::string> skip_rules_parse(std::string_v
             rules.push_back({std::string(piece), std::nullopt});
             continue;
         }
-        const std::string_view name = text::trim(piece.substr(0, less));
+        const std::string_view name = base::text::trim(piece.substr(0, less));
         if (name.empty()) return std::unexpected(fmt::format("\u201C{}\u201D needs a folder name before '<'", piece));
-        const std::string_view size = text::trim(piece.substr(less + 1));
+        const std::string_view size = base::text::trim(piece.substr(less + 1));
         const auto limit = parse_size(size);
         if (!limit) return std::unexpected(fmt::format("\u201C{}\u201D isn't a size (e.g. 2MB)", size));
         rules.push_back({std::string(name), limit});
@@ -128,7 +128,7 @@ std::expected<std::vector<SkipRule>, std::string> skip_rules_parse(std::string_v
 
 std::vector<plan::ScannedFile> apply_skip_rules(std::vector<plan::ScannedFile> files,
                                                 const std::filesystem::path& source_root,
-                                                const MediaTemplates& templates) {
+                                                const settings::MediaTemplates& templates) {
     // Folder totals first, over every listed file, so a size limit sees the folder as the card holds it.
     std::vector<std::optional<std::vector<std::string>>> folders;
     folders.reserve(files.size());
@@ -140,12 +140,12 @@ std::vector<plan::ScannedFile> apply_skip_rules(std::vector<plan::ScannedFile> f
             for (std::size_t depth = 1; depth <= below->size(); ++depth) totals[folder_key(*below, depth)] += file.size;
         folders.push_back(std::move(below));
     }
-    const std::array<const MediaTemplate*, 3> by_slot{&templates.photos, &templates.video, &templates.audio};
+    const std::array<const settings::MediaTemplate*, 3> by_slot{&templates.photos, &templates.video, &templates.audio};
     std::array<std::vector<SkipRule>, 3> rules;
     for (std::size_t slot = 0; slot < 3; ++slot)
         if (auto parsed = skip_rules_parse(by_slot[slot]->skip_folders)) rules[slot] = std::move(*parsed);
 
-    const auto skipped_by_folder_rules = [&](const std::vector<std::string>& folder, MediaKind kind) {
+    const auto skipped_by_folder_rules = [&](const std::vector<std::string>& folder, base::MediaKind kind) {
         for (std::size_t depth = 1; depth <= folder.size(); ++depth) {
             for (const SkipRule& rule : rules[plan::template_slot(kind)]) {
                 if (!glob_match(rule.name, folder[depth - 1])) continue;
@@ -168,4 +168,4 @@ std::vector<plan::ScannedFile> apply_skip_rules(std::vector<plan::ScannedFile> f
     return kept;
 }
 
-}  // namespace reelwarden::glob
+}  // namespace reelwarden::plan::glob

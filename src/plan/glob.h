@@ -12,7 +12,7 @@
 #include "plan/plan.h"
 #include "settings/templates.h"
 
-namespace reelwarden::glob {
+namespace reelwarden::plan::glob {
 
 // True when the whole name matches; '*' matches any run, case is ignored, '?' and brackets are literal.
 bool glob_match(std::string_view pattern, std::string_view name);
@@ -31,6 +31,6 @@ std::expected<std::vector<SkipRule>, std::string> skip_rules_parse(std::string_v
 // rules do not parse skips by its file patterns only.
 std::vector<plan::ScannedFile> apply_skip_rules(std::vector<plan::ScannedFile> files,
                                                 const std::filesystem::path& source_root,
-                                                const MediaTemplates& templates);
+                                                const settings::MediaTemplates& templates);
 
-}  // namespace reelwarden::glob
+}  // namespace reelwarden::plan::glob

@@ -10,7 +10,7 @@
 #include "base/utf8_path.h"
 #include "platform/unicode_case.h"
 
-namespace reelwarden::pathtpl {
+namespace reelwarden::plan::pathtpl {
 namespace {
 
 constexpr std::array<std::string_view, 12> month_names{"January",   "February", "March",    "April",
@@ -34,7 +34,9 @@ constexpr std::array<PaletteToken, 14> palette{{
     {"{model}", "Camera model"},
 }};
 
-std::string_view month_name(const LocalDateTime& time) { return month_names[std::clamp<int>(time.month, 1, 12) - 1]; }
+std::string_view month_name(const platform::LocalDateTime& time) {
+    return month_names[std::clamp<int>(time.month, 1, 12) - 1];
+}
 
 // Walks a template: literal text goes to `literal`, each token's value to `value`. Braces have no escape;
 // a lone '}' is ordinary text.
@@ -48,10 +50,10 @@ std::expected<void, PathTemplateError> walk(std::u32string_view tpl, const Templ
         if (open == std::u32string_view::npos) break;
         const std::size_t close = tpl.find(U'}', open + 1);
         if (close == std::u32string_view::npos)
-            return std::unexpected(
-                PathTemplateError{PathTemplateError::Kind::MissingBrace, unicode::encode(tpl.substr(open + 1, 12))});
-        const std::string name = unicode::encode(tpl.substr(open + 1, close - open - 1));
-        const auto expanded = expand_token(text::trim(name), context);
+            return std::unexpected(PathTemplateError{PathTemplateError::Kind::MissingBrace,
+                                                     base::unicode::encode(tpl.substr(open + 1, 12))});
+        const std::string name = base::unicode::encode(tpl.substr(open + 1, close - open - 1));
+        const auto expanded = expand_token(base::text::trim(name), context);
         if (!expanded) return std::unexpected(expanded.error());
         value(*expanded);
         at = close + 1;
@@ -83,11 +85,12 @@ bool is_dot_name(std::string_view name) { return name == "." || name == ".."; }
 
 }  // namespace
 
-TemplateContext::TemplateContext(LocalDateTime captured_at, std::string project_name, std::string camera_folder)
+TemplateContext::TemplateContext(platform::LocalDateTime captured_at, std::string project_name,
+                                 std::string camera_folder)
     : project(std::move(project_name)), folder(std::move(camera_folder)), captured(captured_at) {}
 
 TemplateContext sample_template_context() {
-    TemplateContext context(LocalDateTime{}, "p", "f");
+    TemplateContext context(platform::LocalDateTime{}, "p", "f");
     context.filename = "n";
     context.source = "s";
     context.ext = "e";
@@ -110,7 +113,7 @@ std::string describe(const PathTemplateError& error) {
 }
 
 std::expected<std::string, PathTemplateError> expand_token(std::string_view name, const TemplateContext& c) {
-    const LocalDateTime& t = c.captured;
+    const platform::LocalDateTime& t = c.captured;
     if (name == "project") return c.project;
     if (name == "source") return c.source;
     if (name == "folder") return c.folder;
@@ -140,10 +143,10 @@ std::expected<std::string, PathTemplateError> expand_name_template(std::string_v
         return std::unexpected(PathTemplateError{PathTemplateError::Kind::SeparatorInName, {}});
     std::u32string expanded;
     const auto walked = walk(
-        unicode::decode(name_template), context, [&](std::u32string_view text) { expanded += text; },
-        [&](const std::string& value) { expanded += unicode::decode(value); });
+        base::unicode::decode(name_template), context, [&](std::u32string_view text) { expanded += text; },
+        [&](const std::string& value) { expanded += base::unicode::decode(value); });
     if (!walked) return std::unexpected(walked.error());
-    std::string name = sanitize_name_component(unicode::encode(expanded));
+    std::string name = sanitize_name_component(base::unicode::encode(expanded));
     if (name.empty() || is_dot_name(name))
         return std::unexpected(PathTemplateError{PathTemplateError::Kind::EmptyName, {}});
     return name;
@@ -154,7 +157,7 @@ std::expected<std::filesystem::path, PathTemplateError> expand_folder_template(s
     // Only the template's own separators split; a '/' inside a value stays in its component.
     std::vector<std::u32string> pieces(1);
     const auto walked = walk(
-        unicode::decode(folder_template), context,
+        base::unicode::decode(folder_template), context,
         [&](std::u32string_view text) {
             for (char32_t c : text) {
                 if (c == U'/' || c == U'\\')
@@ -164,48 +167,48 @@ std::expected<std::filesystem::path, PathTemplateError> expand_folder_template(s
             }
         },
         [&](const std::string& value) {
-            for (char32_t c : unicode::decode(value))
+            for (char32_t c : base::unicode::decode(value))
                 if (c != 0) pieces.back() += c;
         });
     if (!walked) return std::unexpected(walked.error());
     std::filesystem::path folder;
     for (const std::u32string& piece : pieces) {
-        const std::string component = sanitize_name_component(unicode::encode(piece));
+        const std::string component = sanitize_name_component(base::unicode::encode(piece));
         if (is_dot_name(component))
             return std::unexpected(PathTemplateError{PathTemplateError::Kind::DotDotInFolder, {}});
-        if (!component.empty()) folder /= path_from_utf8(component);
+        if (!component.empty()) folder /= base::path_from_utf8(component);
     }
     return folder;
 }
 
 std::string sanitize_name_component(std::string_view text) {
-    std::u32string name = unicode::decode(text);
+    std::u32string name = base::unicode::decode(text);
     std::replace_if(name.begin(), name.end(), is_replaced, U'_');
-    const std::string replaced = unicode::encode(name);
-    if (const std::string_view trimmed = text::trim(replaced); trimmed == "." || trimmed == "..")
+    const std::string replaced = base::unicode::encode(name);
+    if (const std::string_view trimmed = base::text::trim(replaced); trimmed == "." || trimmed == "..")
         return std::string(trimmed);
     const std::size_t begin = name.find_first_not_of(U' ');
     if (begin == std::u32string::npos) return {};
     const std::size_t end = name.find_last_not_of(U". ");
     name = end == std::u32string::npos || end < begin ? std::u32string{} : name.substr(begin, end - begin + 1);
     if (is_reserved_device_name(name)) name += U'_';
-    return unicode::encode(name);
+    return base::unicode::encode(name);
 }
 
-std::string name_with_extension(std::string_view stem, std::string_view ext, ExtensionCase extension_case) {
+std::string name_with_extension(std::string_view stem, std::string_view ext, settings::ExtensionCase extension_case) {
     if (ext.empty()) return std::string(stem);
     switch (extension_case) {
-        case ExtensionCase::Keep: return fmt::format("{}.{}", stem, ext);
-        case ExtensionCase::Lower: return fmt::format("{}.{}", stem, unicode::to_lower(ext));
-        case ExtensionCase::Upper: return fmt::format("{}.{}", stem, unicode::to_upper(ext));
+        case settings::ExtensionCase::Keep: return fmt::format("{}.{}", stem, ext);
+        case settings::ExtensionCase::Lower: return fmt::format("{}.{}", stem, platform::unicode::to_lower(ext));
+        case settings::ExtensionCase::Upper: return fmt::format("{}.{}", stem, platform::unicode::to_upper(ext));
     }
     return std::string(stem);
 }
 
 std::string counter_text(std::uint32_t value, std::uint32_t digits) {
-    return fmt::format("{:0{}}", value, std::min(digits, MediaTemplate::max_counter_digits));
+    return fmt::format("{:0{}}", value, std::min(digits, settings::MediaTemplate::max_counter_digits));
 }
 
 std::span<const PaletteToken> token_palette() { return palette; }
 
-}  // namespace reelwarden::pathtpl
+}  // namespace reelwarden::plan::pathtpl

@@ -13,7 +13,7 @@
 #include "settings/preferences.h"
 #include "settings/templates.h"
 
-namespace reelwarden::pathtpl {
+namespace reelwarden::plan::pathtpl {
 
 // The values one template is expanded with, for one file.
 struct TemplateContext {
@@ -24,10 +24,10 @@ struct TemplateContext {
     std::string ext;
     std::string model;
     std::optional<std::string> counter;  // already padded; present only while a Rename-as template expands
-    LocalDateTime captured;
+    platform::LocalDateTime captured;
 
     TemplateContext() = default;
-    TemplateContext(LocalDateTime captured, std::string project, std::string folder);
+    TemplateContext(platform::LocalDateTime captured, std::string project, std::string folder);
     bool operator==(const TemplateContext&) const = default;
 };
 
@@ -67,7 +67,7 @@ std::expected<std::string, PathTemplateError> expand_token(std::string_view name
 std::string sanitize_name_component(std::string_view text);
 
 // The stem, '.', and the extension in the chosen case; the stem alone when the extension is empty.
-std::string name_with_extension(std::string_view stem, std::string_view ext, ExtensionCase extension_case);
+std::string name_with_extension(std::string_view stem, std::string_view ext, settings::ExtensionCase extension_case);
 
 // A counter padded with zeros to `digits` (at most 9, whatever a settings file says); wider values stay whole.
 std::string counter_text(std::uint32_t value, std::uint32_t digits);
@@ -79,4 +79,4 @@ struct PaletteToken {
 };
 std::span<const PaletteToken> token_palette();
 
-}  // namespace reelwarden::pathtpl
+}  // namespace reelwarden::plan::pathtpl

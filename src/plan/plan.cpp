@@ -10,17 +10,17 @@ FileNameParts split_file_name(std::string_view name) {
     return {std::string(name.substr(0, dot)), std::string(name.substr(dot + 1))};
 }
 
-std::uint8_t template_slot(MediaKind kind) {
+std::uint8_t template_slot(base::MediaKind kind) {
     switch (kind) {
-        case MediaKind::Raw:
-        case MediaKind::Jpeg: return 0;
-        case MediaKind::Video: return 1;
-        case MediaKind::Audio: return 2;
+        case base::MediaKind::Raw:
+        case base::MediaKind::Jpeg: return 0;
+        case base::MediaKind::Video: return 1;
+        case base::MediaKind::Audio: return 2;
     }
     return 0;
 }
 
-const MediaTemplate& PlanRequest::template_of_slot(std::uint8_t slot) const {
+const settings::MediaTemplate& PlanRequest::template_of_slot(std::uint8_t slot) const {
     switch (slot) {
         case 1: return video;
         case 2: return audio;

@@ -25,16 +25,16 @@ namespace reelwarden::plan {
 
 // One media file found on the source. Filters drop records but never change one.
 struct ScannedFile {
-    CompactPath path;
+    base::CompactPath path;
     std::string camera_folder;  // relative to the source root, '/' between folders; empty at the root
     std::string stem;
     std::string ext;                      // without the dot, in its own case; empty when the name has none
     std::optional<std::string> name_key;  // the base name the files of one grouped clip share
     std::uint64_t size = 0;
-    FileTime modified = 0;
-    std::optional<FileTime> modified_override;  // dates and orders the members of a grouped clip
+    base::FileTime modified = 0;
+    std::optional<base::FileTime> modified_override;  // dates and orders the members of a grouped clip
     bool read_only = false;
-    MediaKind kind = MediaKind::Raw;
+    base::MediaKind kind = base::MediaKind::Raw;
     bool operator==(const ScannedFile&) const = default;
 };
 
@@ -51,36 +51,36 @@ struct FileNameParts {
 FileNameParts split_file_name(std::string_view name);
 
 // Which template and counter sequence a kind uses: 0 photos (Raw, Jpeg), 1 video, 2 audio.
-std::uint8_t template_slot(MediaKind kind);
+std::uint8_t template_slot(base::MediaKind kind);
 
 // Times keyed by a source file's full path.
-using PathTimes = std::map<std::filesystem::path, LocalDateTime>;
+using PathTimes = std::map<std::filesystem::path, platform::LocalDateTime>;
 
 // What the Ingest window gives the plan builder for one ingest.
 struct PlanRequest {
     std::filesystem::path primary_root;
-    MediaTemplate photos;
-    MediaTemplate video;
-    MediaTemplate audio;
+    settings::MediaTemplate photos;
+    settings::MediaTemplate video;
+    settings::MediaTemplate audio;
     std::string project;
     std::string source_name;
     std::optional<std::filesystem::path> backup_root;
     std::optional<std::map<std::filesystem::path, std::string>> camera_models;  // by source path
     bool incremental = true;  // files already on a destination are not copied again
-    ExtensionCase extension_case = ExtensionCase::Keep;
+    settings::ExtensionCase extension_case = settings::ExtensionCase::Keep;
     std::optional<color::DefaultProfile> embed_profile;  // for JPEG copies without one; none: embedding is off
     bool operator==(const PlanRequest&) const = default;
 
     // The template of a slot (see template_slot).
-    const MediaTemplate& template_of_slot(std::uint8_t slot) const;
+    const settings::MediaTemplate& template_of_slot(std::uint8_t slot) const;
 };
 
 // One source file on one destination. Its source record is shared by the file's entries on every destination
 // (and by their copies); never null in a plan.
 struct PlannedFile {
     std::shared_ptr<const ScannedFile> source;
-    CompactPath dest_path;  // for a copy already there: the existing file as its folder spells it
-    CompactPath sidecar_path;
+    base::CompactPath dest_path;  // for a copy already there: the existing file as its folder spells it
+    base::CompactPath sidecar_path;
     bool already_there = false;  // an identical copy exists: nothing is copied there, no bytes counted
     // Compares the source records, not where they are held.
     bool operator==(const PlannedFile& other) const;
@@ -114,11 +114,12 @@ struct TransferPlan {
 // The context a file's templates expand with: the request's project and source name, the file's camera
 // folder, stem, extension and camera model, and its local capture time; no counter.
 pathtpl::TemplateContext template_context_for_file(const PlanRequest& request, const ScannedFile& file,
-                                                   const LocalDateTime& captured);
+                                                   const platform::LocalDateTime& captured);
 
 // One local time per file: its capture time, else its (override) modification time in local time; the files
 // of one clip (same camera folder and naming key) all take the clip's earliest time.
-std::vector<LocalDateTime> plan_local_times(const std::vector<ScannedFile>& files, const PathTimes& capture_times);
+std::vector<platform::LocalDateTime> plan_local_times(const std::vector<ScannedFile>& files,
+                                                      const PathTimes& capture_times);
 
 // The folder on the primary destination of each file, in file order, or the first template failure.
 std::expected<std::vector<std::filesystem::path>, pathtpl::PathTemplateError> plan_destination_folders(

@@ -34,19 +34,19 @@ std::string folder_key(const std::filesystem::path& relative) {
     std::string key;
     for (const auto& part : relative) {
         if (!key.empty()) key += '\0';
-        key += utf8_path(part);
+        key += base::utf8_path(part);
     }
     return key;
 }
 
 // The name groups in capture order. Their keys are held once, in the index, and only while grouping: a card
 // of names of their own has a group per file.
-std::vector<NameGroup> group_files(const std::vector<ScannedFile>& files, const std::vector<CompactPath>& folders,
-                                   const std::vector<LocalDateTime>& times) {
+std::vector<NameGroup> group_files(const std::vector<ScannedFile>& files, const std::vector<base::CompactPath>& folders,
+                                   const std::vector<platform::LocalDateTime>& times) {
     struct Pending {
         const GroupKey* key = nullptr;  // in `index`
         NameGroup files;
-        LocalDateTime time;  // the earliest local time of its files
+        platform::LocalDateTime time;  // the earliest local time of its files
     };
     std::unordered_map<GroupKey, std::size_t, GroupKeyHash> index;
     std::vector<Pending> pending;
@@ -58,7 +58,8 @@ std::vector<NameGroup> group_files(const std::vector<ScannedFile>& files, const 
             last_folder_key = folder_key(folders[i].path());
         }
         const auto [at, added] = index.try_emplace(
-            {last_folder_key, unicode::to_lower(naming_key(files[i])), files[i].camera_folder}, pending.size());
+            {last_folder_key, platform::unicode::to_lower(naming_key(files[i])), files[i].camera_folder},
+            pending.size());
         if (added) pending.push_back({&at->first, {}, times[i]});
         Pending& group = pending[at->second];
         group.files.push_back(i);
@@ -96,12 +97,12 @@ std::uint64_t bytes_to_copy(const std::vector<PlannedFile>& list) {
 std::expected<TransferPlan, pathtpl::PathTemplateError> plan_of(std::vector<ScannedFile> files,
                                                                 const PathTimes& capture_times,
                                                                 const PlanRequest& request) {
-    const std::vector<LocalDateTime> times = plan_local_times(files, capture_times);
+    const std::vector<platform::LocalDateTime> times = plan_local_times(files, capture_times);
     const auto folders = plan_relative_folders(files, times, request);
     if (!folders) return std::unexpected(folders.error());
     // Every Rename-as template in use must expand, whether or not this card holds its kind.
     for (std::uint8_t slot = 0; slot < 3; ++slot) {
-        const MediaTemplate& tpl = request.template_of_slot(slot);
+        const settings::MediaTemplate& tpl = request.template_of_slot(slot);
         if (!tpl.rename) continue;
         if (auto name = pathtpl::expand_name_template(tpl.name, pathtpl::sample_template_context()); !name)
             return std::unexpected(name.error());
@@ -117,7 +118,7 @@ std::expected<TransferPlan, pathtpl::PathTemplateError> plan_of(std::vector<Scan
         std::vector<std::filesystem::path> group_folders;
         for (const std::filesystem::path& root : plan.destinations)
             group_folders.push_back(folder.empty() ? root : root / folder);
-        const MediaTemplate& tpl = request.template_of_slot(template_slot(builder.file(group.front()).kind));
+        const settings::MediaTemplate& tpl = request.template_of_slot(template_slot(builder.file(group.front()).kind));
         if (tpl.rename) {
             if (auto named = assign_file_names(builder, group_folders, group, tpl, times[group.front()]); !named)
                 return std::unexpected(named.error());

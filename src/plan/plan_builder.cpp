@@ -10,7 +10,7 @@
 namespace reelwarden::plan {
 namespace {
 
-constexpr FileTime time_tolerance = 2 * file_time_units_per_second;
+constexpr base::FileTime time_tolerance = 2 * base::file_time_units_per_second;
 // The engine may embed a colour profile into a JPEG copy, which grows it by at most this much.
 constexpr std::uint64_t max_profile_growth = 4 * 1024 * 1024;
 // Enough of the compressed image or sound data at a file's end to tell two recordings apart.
@@ -52,9 +52,9 @@ ListedFolder& list_once(PlanBuilder& builder, const std::filesystem::path& folde
         // A part file is a copy in progress or left over, not a name in use: the copy that makes it
         // (or the next one of that name) replaces it.
         if (listed.name.ends_with(".part")) continue;
-        names[unicode::to_lower(listed.name)] = listed.name;
+        names[platform::unicode::to_lower(listed.name)] = listed.name;
         if (listed.info) {
-            std::string lower_ext = unicode::to_lower(split_file_name(listed.name).ext);
+            std::string lower_ext = platform::unicode::to_lower(split_file_name(listed.name).ext);
             entries.push_back({std::move(listed.name), std::move(lower_ext), *listed.info});
         }
     }
@@ -83,7 +83,7 @@ void read_tails_once(CopyIndex::Bucket& bucket, const std::filesystem::path& fol
     if (bucket.tails_read) return;
     bucket.tails_read = true;
     for (std::size_t i : bucket.entries)
-        if (auto hash = tail_hash(folder / path_from_utf8(entries[i].name))) bucket.by_tail.emplace(*hash, i);
+        if (auto hash = tail_hash(folder / base::path_from_utf8(entries[i].name))) bucket.by_tail.emplace(*hash, i);
 }
 
 const std::optional<std::uint64_t>& source_tail(PlanBuilder& builder, const ScannedFile& source) {
@@ -149,7 +149,7 @@ std::vector<std::shared_ptr<const ScannedFile>> shared_records(std::vector<Scann
 }
 
 std::string path_key(const std::filesystem::path& path, bool lower) {
-    const std::string text = lower ? unicode::to_lower(utf8_path(path)) : utf8_path(path);
+    const std::string text = lower ? platform::unicode::to_lower(base::utf8_path(path)) : base::utf8_path(path);
     std::string key;
     if (!text.empty() && (text.front() == '/' || text.front() == '\\')) key.push_back('/');
     std::size_t start = 0;
@@ -199,7 +199,7 @@ const std::vector<FolderEntry>& folder_entries(PlanBuilder& builder, const std::
 std::optional<std::string> existing_name(PlanBuilder& builder, const std::filesystem::path& folder,
                                          const std::string& name) {
     const auto& names = folder_names(builder, folder);
-    const auto found = names.find(unicode::to_lower(name));
+    const auto found = names.find(platform::unicode::to_lower(name));
     if (found == names.end()) return std::nullopt;
     return found->second;
 }
@@ -212,12 +212,12 @@ bool is_claimed(const PlanBuilder& builder, const std::filesystem::path& path) {
 
 bool is_name_claimed(PlanBuilder& builder, const std::filesystem::path& folder, const std::string& name) {
     // A name with a separator in it is split as the claim was (see path_key).
-    if (name.find_first_of("/\\") != std::string::npos) return is_claimed(builder, folder / path_from_utf8(name));
-    return folder_view(builder, folder).claimed->contains(unicode::to_lower(name));
+    if (name.find_first_of("/\\") != std::string::npos) return is_claimed(builder, folder / base::path_from_utf8(name));
+    return folder_view(builder, folder).claimed->contains(platform::unicode::to_lower(name));
 }
 
 bool folder_name_taken(PlanBuilder& builder, const std::filesystem::path& folder, const std::string& base) {
-    const std::string lower = unicode::to_lower(base);
+    const std::string lower = platform::unicode::to_lower(base);
     return holds_base(folder_names(builder, folder), lower) || folder_view(builder, folder).claimed->holds_base(lower);
 }
 
@@ -232,8 +232,8 @@ std::uint64_t first_number_free_everywhere(PlanBuilder& builder, const std::vect
     };
     std::vector<Search> searches;
     for (const NumberedName& name : names) {
-        Search search{&folder_names(builder, name.folder), nullptr, unicode::to_lower(name.base),
-                      unicode::to_lower(name.suffix)};
+        Search search{&folder_names(builder, name.folder), nullptr, platform::unicode::to_lower(name.base),
+                      platform::unicode::to_lower(name.suffix)};
         const PlanBuilder::FolderView& view = folder_view(builder, name.folder);
         search.claimed = view.claimed;
         std::string key = view.lower_key;
@@ -270,10 +270,10 @@ std::uint64_t first_number_free_everywhere(PlanBuilder& builder, const std::vect
 bool is_identical_copy(const ScannedFile& source, const platform::FileInfo& existing) {
     if (existing.directory || existing.symlink) return false;
     const bool same_size = existing.size == source.size ||
-                           (source.kind == MediaKind::Jpeg && existing.size > source.size &&
+                           (source.kind == base::MediaKind::Jpeg && existing.size > source.size &&
                             existing.size - source.size <= max_profile_growth);
-    const FileTime difference = existing.modified > source.modified ? existing.modified - source.modified
-                                                                    : source.modified - existing.modified;
+    const base::FileTime difference = existing.modified > source.modified ? existing.modified - source.modified
+                                                                          : source.modified - existing.modified;
     return same_size && difference <= time_tolerance;
 }
 
@@ -288,10 +288,10 @@ bool is_existing_copy(const ScannedFile& source, const std::filesystem::path& ex
 std::optional<std::string> find_existing_copy(PlanBuilder& builder, const std::filesystem::path& folder,
                                               const ScannedFile& source,
                                               const std::function<bool(const std::string&)>& accept) {
-    const std::string lower_ext = unicode::to_lower(source.ext);
+    const std::string lower_ext = platform::unicode::to_lower(source.ext);
     CopyIndex& index = copy_index(builder, folder);
     const auto& entries = folder_entries(builder, folder);
-    const std::uint64_t largest = source.kind == MediaKind::Jpeg ? source.size + max_profile_growth : source.size;
+    const std::uint64_t largest = source.kind == base::MediaKind::Jpeg ? source.size + max_profile_growth : source.size;
     std::vector<std::size_t> candidates;  // same end as the source, in listing order
     for (auto it = index.buckets.lower_bound({lower_ext, source.size});
          it != index.buckets.end() && it->first.first == lower_ext && it->first.second <= largest; ++it) {
@@ -305,7 +305,7 @@ std::optional<std::string> find_existing_copy(PlanBuilder& builder, const std::f
     for (std::size_t i : candidates) {
         const FolderEntry& entry = entries[i];
         if (!is_identical_copy(source, entry.info) || (accept && !accept(entry.name))) continue;
-        std::string key = path_key(folder / path_from_utf8(entry.name), true);
+        std::string key = path_key(folder / base::path_from_utf8(entry.name), true);
         if (builder.matched.contains(key)) continue;
         builder.matched.insert(std::move(key));
         return entry.name;
@@ -314,7 +314,8 @@ std::optional<std::string> find_existing_copy(PlanBuilder& builder, const std::f
 }
 
 std::string sidecar_name(PlanBuilder& builder, const std::filesystem::path& folder, const std::string& base) {
-    const std::string name = base + (builder.request.extension_case == ExtensionCase::Upper ? ".XMP" : ".xmp");
+    const std::string name = base +
+                             (builder.request.extension_case == settings::ExtensionCase::Upper ? ".XMP" : ".xmp");
     return existing_name(builder, folder, name).value_or(name);
 }
 

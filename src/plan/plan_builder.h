@@ -106,8 +106,9 @@ std::vector<std::string> split_camera_folder(const std::string& camera_folder);
 
 // Folders relative to the destination root, one per file (see plan_destination_folders), as text: a card has
 // a folder per file, and a path kept as such holds each of its components again.
-std::expected<std::vector<CompactPath>, pathtpl::PathTemplateError> plan_relative_folders(
-    const std::vector<ScannedFile>& files, const std::vector<LocalDateTime>& times, const PlanRequest& request);
+std::expected<std::vector<base::CompactPath>, pathtpl::PathTemplateError> plan_relative_folders(
+    const std::vector<ScannedFile>& files, const std::vector<platform::LocalDateTime>& times,
+    const PlanRequest& request);
 
 // Stores the entry of file `file` on destination `destination`; an entry to copy claims its path.
 void plan_set_entry(PlanBuilder& builder, std::size_t destination, std::size_t file, std::filesystem::path dest_path,

@@ -10,7 +10,7 @@
 namespace reelwarden::plan {
 
 pathtpl::TemplateContext template_context_for_file(const PlanRequest& request, const ScannedFile& file,
-                                                   const LocalDateTime& captured) {
+                                                   const platform::LocalDateTime& captured) {
     pathtpl::TemplateContext context(captured, request.project, file.camera_folder);
     context.filename = file.stem;
     context.ext = file.ext;
@@ -21,21 +21,22 @@ pathtpl::TemplateContext template_context_for_file(const PlanRequest& request, c
     return context;
 }
 
-std::vector<LocalDateTime> plan_local_times(const std::vector<ScannedFile>& files, const PathTimes& capture_times) {
-    std::vector<LocalDateTime> times;
+std::vector<platform::LocalDateTime> plan_local_times(const std::vector<ScannedFile>& files,
+                                                      const PathTimes& capture_times) {
+    std::vector<platform::LocalDateTime> times;
     times.reserve(files.size());
     for (const ScannedFile& file : files) {
         const auto captured = capture_times.find(file.path);
         times.push_back(captured != capture_times.end()
                             ? captured->second
-                            : local_date_time_from_file_time(file.modified_override.value_or(file.modified)));
+                            : platform::local_date_time_from_file_time(file.modified_override.value_or(file.modified)));
     }
     // A raw photo and its JPEG, or the files of one clip, share the earliest time among them.
-    std::unordered_map<std::string, LocalDateTime> earliest;
+    std::unordered_map<std::string, platform::LocalDateTime> earliest;
     std::vector<std::string> clips;
     clips.reserve(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
-        clips.push_back(files[i].camera_folder + '\0' + unicode::to_lower(naming_key(files[i])));
+        clips.push_back(files[i].camera_folder + '\0' + platform::unicode::to_lower(naming_key(files[i])));
         const auto [at, added] = earliest.emplace(clips.back(), times[i]);
         if (!added) at->second = std::min(at->second, times[i]);
     }
@@ -43,23 +44,24 @@ std::vector<LocalDateTime> plan_local_times(const std::vector<ScannedFile>& file
     return times;
 }
 
-std::expected<std::vector<CompactPath>, pathtpl::PathTemplateError> plan_relative_folders(
-    const std::vector<ScannedFile>& files, const std::vector<LocalDateTime>& times, const PlanRequest& request) {
-    std::vector<CompactPath> folders;
+std::expected<std::vector<base::CompactPath>, pathtpl::PathTemplateError> plan_relative_folders(
+    const std::vector<ScannedFile>& files, const std::vector<platform::LocalDateTime>& times,
+    const PlanRequest& request) {
+    std::vector<base::CompactPath> folders;
     folders.reserve(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
         const ScannedFile& file = files[i];
-        const MediaTemplate& tpl = request.template_of_slot(template_slot(file.kind));
+        const settings::MediaTemplate& tpl = request.template_of_slot(template_slot(file.kind));
         auto folder = pathtpl::expand_folder_template(tpl.into_folder ? tpl.folder : std::string(),
                                                       template_context_for_file(request, file, times[i]));
         if (!folder) return std::unexpected(folder.error());
-        if (tpl.structure == FolderStructure::KeepCameraFolders) {
+        if (tpl.structure == settings::FolderStructure::KeepCameraFolders) {
             for (const std::string& piece : split_camera_folder(file.camera_folder)) {
                 // Camera folders are taken as they are, but never one that would leave the destination.
                 if (piece == "." || piece == "..")
                     return std::unexpected(
                         pathtpl::PathTemplateError{pathtpl::PathTemplateError::Kind::DotDotInFolder, {}});
-                *folder /= path_from_utf8(piece);
+                *folder /= base::path_from_utf8(piece);
             }
         }
         folders.push_back(std::move(*folder));
@@ -73,7 +75,7 @@ std::expected<std::vector<std::filesystem::path>, pathtpl::PathTemplateError> pl
     if (!relative) return std::unexpected(relative.error());
     std::vector<std::filesystem::path> folders;
     folders.reserve(relative->size());
-    for (const CompactPath& folder : *relative)
+    for (const base::CompactPath& folder : *relative)
         folders.push_back(folder.empty() ? request.primary_root : request.primary_root / folder.path());
     return folders;
 }

@@ -34,7 +34,7 @@ std::unordered_map<std::size_t, std::string> group_suffixes(const PlanBuilder& b
                                                             const std::vector<std::size_t>& files) {
     struct Variant {
         std::string stem;
-        FileTime time;
+        base::FileTime time;
     };
     std::unordered_map<std::size_t, std::string> suffixes;
     std::vector<std::size_t> variant_files;
@@ -44,14 +44,14 @@ std::unordered_map<std::size_t, std::string> group_suffixes(const PlanBuilder& b
         const ScannedFile& file = builder.file(index);
         const std::string& key = naming_key(file);
         if (file.stem.size() >= key.size() &&
-            text::equal_ignoring_ascii_case(std::string_view(file.stem).substr(0, key.size()), key)) {
+            base::text::equal_ignoring_ascii_case(std::string_view(file.stem).substr(0, key.size()), key)) {
             suffixes[index] = file.stem.substr(key.size());
             some_empty_suffix = some_empty_suffix || suffixes[index].empty();
             continue;
         }
         variant_files.push_back(index);
         const bool known = std::any_of(variants.begin(), variants.end(), [&](const Variant& v) {
-            return text::equal_ignoring_ascii_case(v.stem, file.stem);
+            return base::text::equal_ignoring_ascii_case(v.stem, file.stem);
         });
         if (!known) variants.push_back({file.stem, file.modified_override.value_or(file.modified)});
     }
@@ -59,8 +59,9 @@ std::unordered_map<std::size_t, std::string> group_suffixes(const PlanBuilder& b
               [](const Variant& a, const Variant& b) { return std::tie(a.time, a.stem) < std::tie(b.time, b.stem); });
     for (std::size_t index : variant_files) {
         const std::string& stem = builder.file(index).stem;
-        const auto at = std::find_if(variants.begin(), variants.end(),
-                                     [&](const Variant& v) { return text::equal_ignoring_ascii_case(v.stem, stem); });
+        const auto at = std::find_if(variants.begin(), variants.end(), [&](const Variant& v) {
+            return base::text::equal_ignoring_ascii_case(v.stem, stem);
+        });
         const std::size_t number = static_cast<std::size_t>(at - variants.begin()) + (some_empty_suffix ? 2 : 1);
         suffixes[index] = number == 1 ? std::string() : fmt::format("_{}", number);
     }
@@ -83,7 +84,8 @@ std::optional<std::string> existing_base(PlanBuilder& builder, const Group& grou
             const std::string stem = split_file_name(name).stem;
             const std::string& suffix = group.suffix.at(file);
             if (stem.size() > suffix.size() &&
-                text::equal_ignoring_ascii_case(std::string_view(stem).substr(stem.size() - suffix.size()), suffix)) {
+                base::text::equal_ignoring_ascii_case(std::string_view(stem).substr(stem.size() - suffix.size()),
+                                                      suffix)) {
                 candidate = stem.substr(0, stem.size() - suffix.size());
                 break;
             }
@@ -96,7 +98,7 @@ std::optional<std::string> existing_base(PlanBuilder& builder, const Group& grou
             const std::string name = pathtpl::name_with_extension(
                 *candidate + group.suffix.at(file), builder.file(file).ext, builder.request.extension_case);
             if (existing_name(builder, group.folders[d], name) ||
-                is_claimed(builder, group.folders[d] / path_from_utf8(name)))
+                is_claimed(builder, group.folders[d] / base::path_from_utf8(name)))
                 return std::nullopt;
         }
     }
@@ -108,7 +110,7 @@ std::string with_number(const std::string& base, std::uint64_t n) { return fmt::
 // n when `stem` is "<camera stem>_<n>" (the camera stem compared without regard to case), as a clash was named.
 std::optional<std::uint64_t> clash_number(const std::string& stem, const std::string& camera_stem) {
     if (stem.size() < camera_stem.size() + 2 || stem[camera_stem.size()] != '_' ||
-        unicode::to_lower(stem.substr(0, camera_stem.size())) != unicode::to_lower(camera_stem))
+        platform::unicode::to_lower(stem.substr(0, camera_stem.size())) != platform::unicode::to_lower(camera_stem))
         return std::nullopt;
     const std::string_view digits = std::string_view(stem).substr(camera_stem.size() + 1);
     std::uint64_t n = 0;
@@ -130,8 +132,8 @@ std::string free_variant(PlanBuilder& builder, const Group& group, const std::st
 }
 
 std::expected<std::string, pathtpl::PathTemplateError> base_from_template(PlanBuilder& builder, const Group& group,
-                                                                          const MediaTemplate& tpl,
-                                                                          const LocalDateTime& group_time) {
+                                                                          const settings::MediaTemplate& tpl,
+                                                                          const platform::LocalDateTime& group_time) {
     const auto main = std::find_if(group.files.begin(), group.files.end(),
                                    [&](std::size_t file) { return group.suffix.at(file).empty(); });
     const ScannedFile& main_file = builder.file(main == group.files.end() ? group.files.front() : *main);
@@ -171,8 +173,8 @@ std::expected<std::string, pathtpl::PathTemplateError> base_from_template(PlanBu
 void set_entry(PlanBuilder& builder, const std::vector<std::filesystem::path>& folders, std::size_t d, std::size_t file,
                const std::string& name, const std::string& sidecar_stem, bool already_there) {
     const std::filesystem::path& folder = folders[d];
-    plan_set_entry(builder, d, file, folder / path_from_utf8(name),
-                   folder / path_from_utf8(sidecar_name(builder, folder, sidecar_stem)), already_there);
+    plan_set_entry(builder, d, file, folder / base::path_from_utf8(name),
+                   folder / base::path_from_utf8(sidecar_name(builder, folder, sidecar_stem)), already_there);
 }
 
 }  // namespace
@@ -180,8 +182,8 @@ void set_entry(PlanBuilder& builder, const std::vector<std::filesystem::path>& f
 std::expected<void, pathtpl::PathTemplateError> assign_file_names(PlanBuilder& builder,
                                                                   const std::vector<std::filesystem::path>& folders,
                                                                   const std::vector<std::size_t>& files,
-                                                                  const MediaTemplate& tpl,
-                                                                  const LocalDateTime& group_time) {
+                                                                  const settings::MediaTemplate& tpl,
+                                                                  const platform::LocalDateTime& group_time) {
     Group group{folders, files, group_suffixes(builder, files), std::vector<Placement>(folders.size())};
     for (std::size_t d = 0; d < folders.size(); ++d) {
         for (std::size_t file : files) {
@@ -233,7 +235,7 @@ void keep_file_names(PlanBuilder& builder, const std::vector<std::filesystem::pa
             bool there = false;
             // One existing file stands for one source file only.
             if (existing && builder.request.incremental && !claimed) {
-                const std::filesystem::path path = folders[d] / path_from_utf8(*existing);
+                const std::filesystem::path path = folders[d] / base::path_from_utf8(*existing);
                 std::string key = path_key(path, true);
                 if (!builder.matched.contains(key)) {
                     const auto info = platform::file_info(path);
@@ -281,7 +283,7 @@ void keep_file_names(PlanBuilder& builder, const std::vector<std::filesystem::pa
                     const std::string name = pathtpl::name_with_extension(with_number(source.stem, candidate),
                                                                           source.ext, builder.request.extension_case);
                     if (existing_name(builder, folders[d], name) ||
-                        is_claimed(builder, folders[d] / path_from_utf8(name)))
+                        is_claimed(builder, folders[d] / base::path_from_utf8(name)))
                         return false;
                 }
             return true;

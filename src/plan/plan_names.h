@@ -13,8 +13,8 @@ namespace reelwarden::plan {
 std::expected<void, pathtpl::PathTemplateError> assign_file_names(PlanBuilder& builder,
                                                                   const std::vector<std::filesystem::path>& folders,
                                                                   const std::vector<std::size_t>& files,
-                                                                  const MediaTemplate& tpl,
-                                                                  const LocalDateTime& group_time);
+                                                                  const settings::MediaTemplate& tpl,
+                                                                  const platform::LocalDateTime& group_time);
 
 // Keeps the camera's names; a name in use by another file gives the whole group a "_<n>" suffix.
 void keep_file_names(PlanBuilder& builder, const std::vector<std::filesystem::path>& folders,

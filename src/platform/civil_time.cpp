@@ -4,7 +4,7 @@
 
 #include "platform/local_time.h"
 
-namespace reelwarden {
+namespace reelwarden::platform {
 namespace {
 
 constexpr std::int64_t seconds_per_day = 86'400;
@@ -102,4 +102,4 @@ std::int32_t utc_offset_for_local(const LocalDateTime& time) {
     return platform::utc_offset_at(wall - *before).value_or(0);
 }
 
-}  // namespace reelwarden
+}  // namespace reelwarden::platform

@@ -6,7 +6,7 @@
 
 #include "platform/local_date_time.h"
 
-namespace reelwarden {
+namespace reelwarden::platform {
 
 // Whole seconds from 1970-01-01 00:00:00 of the same calendar (no zone), ignoring the nanoseconds.
 std::int64_t civil_seconds(const LocalDateTime& time);
@@ -26,4 +26,4 @@ std::vector<std::int32_t> utc_offsets_for_local(const LocalDateTime& time);
 // the offset in force just after the gap (the clock reading cannot exist, but it was meant in summer time).
 std::int32_t utc_offset_for_local(const LocalDateTime& time);
 
-}  // namespace reelwarden
+}  // namespace reelwarden::platform

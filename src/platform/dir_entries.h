@@ -22,8 +22,8 @@ struct DirEntry {
     bool regular = false;
     bool read_only = false;
     std::uint64_t size = 0;
-    FileTime modified = 0;
-    std::optional<FileTime> created{};  // absent where the file system keeps no birth time
+    base::FileTime modified = 0;
+    std::optional<base::FileTime> created{};  // absent where the file system keeps no birth time
     bool operator==(const DirEntry&) const = default;
 };
 

@@ -12,7 +12,7 @@ namespace reelwarden::platform {
 // What the file system reports for one entry itself (a link is not followed).
 struct FileInfo {
     std::uint64_t size = 0;
-    FileTime modified = 0;
+    base::FileTime modified = 0;
     bool directory = false;
     bool symlink = false;
     bool operator==(const FileInfo&) const = default;

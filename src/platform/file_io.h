@@ -43,7 +43,7 @@ template <typename T>
 using FileResult = std::expected<T, FileError>;
 
 // FAT keeps write times to 2 seconds; a time within this of the one set has taken.
-inline constexpr FileTime modified_time_grain = 2 * file_time_units_per_second;
+inline constexpr base::FileTime modified_time_grain = 2 * base::file_time_units_per_second;
 
 // Which file a descriptor or a name stands for: equal identities are one and the same file.
 struct FileIdentity {
@@ -55,8 +55,8 @@ struct FileIdentity {
 // What changes when a file is written or its times are set; compared before and after a copy reads it.
 struct FileStamp {
     std::uint64_t size = 0;
-    FileTime modified = 0;
-    FileTime changed = 0;  // the status-change time, which nobody can set back
+    base::FileTime modified = 0;
+    base::FileTime changed = 0;  // the status-change time, which nobody can set back
     bool operator==(const FileStamp&) const = default;
 };
 
@@ -99,10 +99,10 @@ public:
     FileResult<FileStamp> stamp() const;
     // Sets the last-write time together with the last-access time it already has (some FUSE file systems
     // ignore a call that sets the write time alone).
-    FileResult<void> set_modified(FileTime time);
+    FileResult<void> set_modified(base::FileTime time);
     // Whether the file's write time is `time`, to the 2-second grain of FAT: some file systems accept a
     // time and keep another.
-    FileResult<bool> keeps_modified(FileTime time) const;
+    FileResult<bool> keeps_modified(base::FileTime time) const;
     // An exclusive advisory lock, held until the descriptor is closed; does not wait.
     FileResult<LockAttempt> try_lock();
     FileResult<void> close();

@@ -4,7 +4,7 @@
 
 #include "platform/local_time.h"
 
-namespace reelwarden {
+namespace reelwarden::platform {
 namespace {
 
 // The instant moved by the system's offset then: on Windows the C library's local time would follow TZ
@@ -26,7 +26,9 @@ LocalDateTime from_timespec(const timespec& instant) {
 
 }  // namespace
 
-LocalDateTime local_date_time_from_file_time(FileTime time) { return from_timespec(timespec_from_file_time(time)); }
+LocalDateTime local_date_time_from_file_time(base::FileTime time) {
+    return from_timespec(base::timespec_from_file_time(time));
+}
 
 LocalDateTime local_date_time_now() {
     timespec now{};
@@ -34,4 +36,4 @@ LocalDateTime local_date_time_now() {
     return from_timespec(now);
 }
 
-}  // namespace reelwarden
+}  // namespace reelwarden::platform

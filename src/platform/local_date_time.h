@@ -4,7 +4,7 @@
 
 #include "base/file_time.h"
 
-namespace reelwarden {
+namespace reelwarden::platform {
 
 // A calendar date and a time of day to the nanosecond, without time zone: capture times, clock times and
 // shifted times. Ordered by date, then time of day, then nanosecond.
@@ -20,7 +20,7 @@ struct LocalDateTime {
 };
 
 // The machine's wall-clock time at that instant, with the offset in force then (daylight saving included).
-LocalDateTime local_date_time_from_file_time(FileTime time);
+LocalDateTime local_date_time_from_file_time(base::FileTime time);
 LocalDateTime local_date_time_now();
 
-}  // namespace reelwarden
+}  // namespace reelwarden::platform

@@ -11,7 +11,7 @@ namespace {
 
 std::filesystem::path numbered(const std::filesystem::path& path, int n) {
     std::filesystem::path name = path.parent_path() / path.stem();
-    name += path_from_utf8(fmt::format(" ({})", n));
+    name += base::path_from_utf8(fmt::format(" ({})", n));
     name += path.extension();
     return name;
 }

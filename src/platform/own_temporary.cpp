@@ -10,7 +10,7 @@ namespace reelwarden::platform {
 std::filesystem::path own_temporary(const std::filesystem::path& path) {
     static std::atomic<std::uint64_t> made{0};
     std::filesystem::path temporary = path;
-    temporary += path_from_utf8(fmt::format(".{}-{}.tmp", current_process_id(), ++made));
+    temporary += base::path_from_utf8(fmt::format(".{}-{}.tmp", current_process_id(), ++made));
     return temporary;
 }
 

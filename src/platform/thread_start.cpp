@@ -6,10 +6,10 @@
 
 #include "base/logging.h"
 
-namespace reelwarden {
+namespace reelwarden::platform {
 
 void end_program(std::string_view what, std::string_view reason) {
-    const auto log = logging::get("reelwarden");
+    const auto log = base::logging::get("reelwarden");
     log->critical("{}: {}", what, reason);
     log->flush();
     fmt::print(stderr, "Error: {}: {}\n", what, reason);
@@ -17,4 +17,4 @@ void end_program(std::string_view what, std::string_view reason) {
     std::_Exit(EXIT_FAILURE);  // other threads may still run: skip the destructors of globals they use
 }
 
-}  // namespace reelwarden
+}  // namespace reelwarden::platform

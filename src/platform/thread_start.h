@@ -9,7 +9,7 @@
 
 #include "platform/thread_name.h"
 
-namespace reelwarden {
+namespace reelwarden::platform {
 
 // Logs "{what}: {reason}", writes it to standard error and ends the process.
 [[noreturn]] void end_program(std::string_view what, std::string_view reason);
@@ -47,4 +47,4 @@ void start_detached_thread(std::string_view what, Body body) {
     }
 }
 
-}  // namespace reelwarden
+}  // namespace reelwarden::platform

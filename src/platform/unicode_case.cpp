@@ -5,7 +5,7 @@
 #include "base/unicode.h"
 #include "platform/unicode_tables.h"
 
-namespace reelwarden::unicode {
+namespace reelwarden::platform::unicode {
 
 bool is_alphanumeric(char32_t c) { return platform::is_alphanumeric(c); }
 
@@ -21,15 +21,15 @@ std::string to_lower(std::string_view utf8) {
             if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
         return lowered;
     }
-    std::u32string code_points = decode(utf8);
+    std::u32string code_points = base::unicode::decode(utf8);
     for (char32_t& c : code_points) c = platform::to_lower(c);
-    return encode(code_points);
+    return base::unicode::encode(code_points);
 }
 
 std::string to_upper(std::string_view utf8) {
-    std::u32string code_points = decode(utf8);
+    std::u32string code_points = base::unicode::decode(utf8);
     for (char32_t& c : code_points) c = platform::to_upper(c);
-    return encode(code_points);
+    return base::unicode::encode(code_points);
 }
 
-}  // namespace reelwarden::unicode
+}  // namespace reelwarden::platform::unicode

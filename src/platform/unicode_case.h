@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace reelwarden::unicode {
+namespace reelwarden::platform::unicode {
 
 // Letters and digits in the Unicode sense (alphabetic or numeric).
 bool is_alphanumeric(char32_t c);
@@ -14,4 +14,4 @@ bool is_lower(char32_t c);  // Unicode lower-case letters, not only a to z
 std::string to_lower(std::string_view utf8);
 std::string to_upper(std::string_view utf8);
 
-}  // namespace reelwarden::unicode
+}  // namespace reelwarden::platform::unicode

@@ -6,10 +6,10 @@
 
 #include "base/text.h"
 
-namespace reelwarden::prefs {
+namespace reelwarden::preferences_window {
 namespace {
 
-std::string trimmed(std::string_view text) { return std::string(text::trim(text)); }
+std::string trimmed(std::string_view text) { return std::string(base::text::trim(text)); }
 
 std::string_view without_slashes_at_end(std::string_view text) {
     while (text.ends_with('/')) text.remove_suffix(1);
@@ -24,9 +24,9 @@ std::string_view without_slashes_at_ends(std::string_view text) {
 // "https://host..." or "http://host..." (the scheme in any case), with a host, and no placeholder left in it.
 bool is_full_address(std::string_view endpoint) {
     std::string_view rest;
-    if (text::equal_ignoring_ascii_case(endpoint.substr(0, 8), "https://"))
+    if (base::text::equal_ignoring_ascii_case(endpoint.substr(0, 8), "https://"))
         rest = endpoint.substr(8);
-    else if (text::equal_ignoring_ascii_case(endpoint.substr(0, 7), "http://"))
+    else if (base::text::equal_ignoring_ascii_case(endpoint.substr(0, 7), "http://"))
         rest = endpoint.substr(7);
     else
         return false;
@@ -37,61 +37,66 @@ bool is_full_address(std::string_view endpoint) {
 
 }  // namespace
 
-ProviderTexts provider_texts(CloudProvider provider) {
+ProviderTexts provider_texts(settings::CloudProvider provider) {
     switch (provider) {
-        case CloudProvider::AmazonS3:
+        case settings::CloudProvider::AmazonS3:
             return {"Access key ID", "Secret access key", "Secret access key", "secret access key",
                     "https://s3.us-east-1.amazonaws.com"};
-        case CloudProvider::BackblazeB2:
+        case settings::CloudProvider::BackblazeB2:
             return {"Key ID", "Application key", "Secret application key", "application key",
                     "https://s3.us-east-005.backblazeb2.com"};
-        case CloudProvider::Wasabi:
+        case settings::CloudProvider::Wasabi:
             return {"Access key", "Secret key", "Secret key", "secret key", "https://s3.us-east-1.wasabisys.com"};
-        case CloudProvider::CloudflareR2:
+        case settings::CloudProvider::CloudflareR2:
             return {"Access key ID", "Secret access key", "Secret access key", "secret access key",
                     "https://<account id>.r2.cloudflarestorage.com"};
-        case CloudProvider::S3Compatible: return {"Access key", "Secret key", "Secret key", "secret key", "https://"};
+        case settings::CloudProvider::S3Compatible:
+            return {"Access key", "Secret key", "Secret key", "secret key", "https://"};
     }
-    return provider_texts(CloudProvider::AmazonS3);
+    return provider_texts(settings::CloudProvider::AmazonS3);
 }
 
-std::expected<CloudAccount, std::string> account_from_editor(const AccountEditorFields& fields, std::string id,
-                                                             CloudProvider provider) {
-    CloudAccount account;
+std::expected<settings::CloudAccount, std::string> account_from_editor(const AccountEditorFields& fields,
+                                                                       std::string id,
+                                                                       settings::CloudProvider provider) {
+    settings::CloudAccount account;
     account.id = std::move(id);
     account.provider = provider;
     account.label = trimmed(fields.label);
-    account.endpoint = std::string(without_slashes_at_end(text::trim(fields.endpoint)));
+    account.endpoint = std::string(without_slashes_at_end(base::text::trim(fields.endpoint)));
     account.bucket = trimmed(fields.bucket);
-    account.path = std::string(without_slashes_at_ends(text::trim(fields.path)));
+    account.path = std::string(without_slashes_at_ends(base::text::trim(fields.path)));
     account.key_id = trimmed(fields.key_id);
     if (!is_full_address(account.endpoint)) return std::unexpected(std::string(bad_address_message));
     if (account.bucket.empty() || account.key_id.empty()) return std::unexpected(std::string(empty_bucket_message));
     return account;
 }
 
-bool keeps_connection(const std::optional<CloudAccount>& stored, const CloudAccount& saved, bool key_typed) {
+bool keeps_connection(const std::optional<settings::CloudAccount>& stored, const settings::CloudAccount& saved,
+                      bool key_typed) {
     if (!stored || !stored->connected || key_typed) return false;
-    CloudAccount relabelled = *stored;
+    settings::CloudAccount relabelled = *stored;
     relabelled.label = saved.label;
-    CloudAccount compared = saved;
+    settings::CloudAccount compared = saved;
     compared.connected = relabelled.connected;
     return relabelled == compared;
 }
 
-std::string new_account_id(std::uint64_t unix_nanos, const std::vector<CloudAccount>& existing) {
+std::string new_account_id(std::uint64_t unix_nanos, const std::vector<settings::CloudAccount>& existing) {
     for (std::uint64_t nanos = unix_nanos;; ++nanos) {
         std::string id = fmt::format("acct-{:x}", nanos);
-        if (std::ranges::none_of(existing, [&](const CloudAccount& account) { return account.id == id; })) return id;
+        if (std::ranges::none_of(existing, [&](const settings::CloudAccount& account) { return account.id == id; }))
+            return id;
     }
 }
 
-void keep_known_connections(std::vector<CloudAccount>& imported, const std::vector<CloudAccount>& before) {
-    for (CloudAccount& account : imported)
+void keep_known_connections(std::vector<settings::CloudAccount>& imported,
+                            const std::vector<settings::CloudAccount>& before) {
+    for (settings::CloudAccount& account : imported)
         if (account.connected) account.connected = std::ranges::find(before, account) != before.end();
 }
 
-AccountStatus account_status(const CloudAccount& account, const AccountCheck* check) {
+AccountStatus account_status(const settings::CloudAccount& account, const AccountCheck* check) {
     using enum AccountStatus::State;
     if (check && check->state == AccountCheck::State::Checking) return {std::string(connecting_status), NotConnected};
     if (account.connected) return {"Connected", Connected};
@@ -99,7 +104,7 @@ AccountStatus account_status(const CloudAccount& account, const AccountCheck* ch
     return {"Not connected", NotConnected};
 }
 
-std::uint64_t AccountChecks::start(const CloudAccount& account) {
+std::uint64_t AccountChecks::start(const settings::CloudAccount& account) {
     const std::uint64_t generation = next_generation_++;
     checks_[account.id] = AccountCheck{AccountCheck::State::Checking, {}, account, generation};
     return generation;
@@ -114,7 +119,8 @@ const AccountCheck* AccountChecks::find(const std::string& id) const {
     return found == checks_.end() ? nullptr : &found->second;
 }
 
-bool AccountChecks::finish(const std::string& id, std::uint64_t generation, const std::optional<CloudAccount>& stored,
+bool AccountChecks::finish(const std::string& id, std::uint64_t generation,
+                           const std::optional<settings::CloudAccount>& stored,
                            std::expected<void, std::string> result) {
     const auto found = checks_.find(id);
     if (found == checks_.end()) return false;
@@ -126,4 +132,4 @@ bool AccountChecks::finish(const std::string& id, std::uint64_t generation, cons
     return true;
 }
 
-}  // namespace reelwarden::prefs
+}  // namespace reelwarden::preferences_window

@@ -12,7 +12,7 @@
 #include "base/index_table.h"
 #include "settings/cloud_account.h"
 
-namespace reelwarden::prefs {
+namespace reelwarden::preferences_window {
 
 struct ProviderTexts {
     std::string key_id_label;        // "Access key ID"
@@ -22,7 +22,7 @@ struct ProviderTexts {
     std::string default_endpoint;    // what a new account's address starts as
     bool operator==(const ProviderTexts&) const = default;
 };
-ProviderTexts provider_texts(CloudProvider provider);
+ProviderTexts provider_texts(settings::CloudProvider provider);
 
 // The account editor's texts as typed.
 struct AccountEditorFields {
@@ -40,24 +40,27 @@ inline constexpr std::string_view empty_bucket_message = "The bucket and the key
 
 // The account the editor describes, trimmed (the address without trailing "/", the path without "/" at
 // either end) and not connected; or the editor's error line.
-std::expected<CloudAccount, std::string> account_from_editor(const AccountEditorFields& fields, std::string id,
-                                                             CloudProvider provider);
+std::expected<settings::CloudAccount, std::string> account_from_editor(const AccountEditorFields& fields,
+                                                                       std::string id,
+                                                                       settings::CloudProvider provider);
 
 // A saved account stays connected only when nothing but its label changed and no key was typed.
-bool keeps_connection(const std::optional<CloudAccount>& stored, const CloudAccount& saved, bool key_typed);
+bool keeps_connection(const std::optional<settings::CloudAccount>& stored, const settings::CloudAccount& saved,
+                      bool key_typed);
 
 // "acct-" and the time in lower-case hexadecimal; a later time when that id is taken.
-std::string new_account_id(std::uint64_t unix_nanos, const std::vector<CloudAccount>& existing);
+std::string new_account_id(std::uint64_t unix_nanos, const std::vector<settings::CloudAccount>& existing);
 
 // Accounts read from an import stay connected only when the same account was connected before.
-void keep_known_connections(std::vector<CloudAccount>& imported, const std::vector<CloudAccount>& before);
+void keep_known_connections(std::vector<settings::CloudAccount>& imported,
+                            const std::vector<settings::CloudAccount>& before);
 
 // The last bucket check of an account in this run.
 struct AccountCheck {
     enum class State { Checking, Ok, Failed };
     State state = State::Checking;
-    std::string message;   // Failed only
-    CloudAccount checked;  // the account as the check was started
+    std::string message;             // Failed only
+    settings::CloudAccount checked;  // the account as the check was started
     std::uint64_t generation = 0;
     bool operator==(const AccountCheck&) const = default;
 };
@@ -69,22 +72,22 @@ struct AccountStatus {
     bool operator==(const AccountStatus&) const = default;
 };
 // The accounts list's ints for the states.
-inline constexpr IndexTable account_state_indices{AccountStatus::State::NotConnected, AccountStatus::State::Connected,
-                                                  AccountStatus::State::CheckFailed};
-AccountStatus account_status(const CloudAccount& account, const AccountCheck* check);
+inline constexpr base::IndexTable account_state_indices{
+    AccountStatus::State::NotConnected, AccountStatus::State::Connected, AccountStatus::State::CheckFailed};
+AccountStatus account_status(const settings::CloudAccount& account, const AccountCheck* check);
 
 // The checks of this run, by account id. Saving, disconnecting or removing an account forgets its check,
 // so a result that arrives afterwards no longer counts.
 class AccountChecks {
 public:
     // Marks the account Checking; the generation the result must bring back.
-    std::uint64_t start(const CloudAccount& account);
+    std::uint64_t start(const settings::CloudAccount& account);
     void forget(const std::string& id);
     void clear();
     const AccountCheck* find(const std::string& id) const;
     // Records a result while the check is still the one started with `generation` and the account is
     // still stored as it was checked; false when the result no longer counts.
-    bool finish(const std::string& id, std::uint64_t generation, const std::optional<CloudAccount>& stored,
+    bool finish(const std::string& id, std::uint64_t generation, const std::optional<settings::CloudAccount>& stored,
                 std::expected<void, std::string> result);
 
 private:
@@ -92,4 +95,4 @@ private:
     std::uint64_t next_generation_ = 1;
 };
 
-}  // namespace reelwarden::prefs
+}  // namespace reelwarden::preferences_window

@@ -9,7 +9,7 @@
 #include "base/unicode.h"
 #include "xmp/metadata_template.h"
 
-namespace reelwarden::prefs {
+namespace reelwarden::preferences_window {
 namespace {
 
 constexpr std::size_t longest_whole_path = 60;
@@ -31,14 +31,14 @@ std::vector<std::string_view> split_at_separators(std::string_view text) {
 std::string template_fields_summary(const std::map<std::string, std::string>& fields) {
     const auto set = std::ranges::count_if(xmp::TEMPLATE_FIELDS, [&](const xmp::TemplateField& field) {
         const auto found = fields.find(std::string(field.key));
-        return found != fields.end() && !text::trim(found->second).empty();
+        return found != fields.end() && !base::text::trim(found->second).empty();
     });
     if (set == 0) return "No fields set";
     if (set == 1) return "1 field set";
     return fmt::format("{} fields set", set);
 }
 
-RecentValuesSummary recent_values_summary(const RecentValues& recent) {
+RecentValuesSummary recent_values_summary(const settings::RecentValues& recent) {
     std::size_t total = 0;
     std::size_t fields = 0;
     for (const auto& [key, values] : recent) {
@@ -51,7 +51,7 @@ RecentValuesSummary recent_values_summary(const RecentValues& recent) {
 }
 
 std::string shortened_path_text(std::string_view path) {
-    if (unicode::decode(path).size() <= longest_whole_path) return std::string(path);
+    if (base::unicode::decode(path).size() <= longest_whole_path) return std::string(path);
     const bool backslashes = path.find('\\') != std::string_view::npos && path.find('/') == std::string_view::npos;
     const std::string_view separator = backslashes ? "\\" : "/";
     const std::vector<std::string_view> parts = split_at_separators(path);
@@ -72,4 +72,4 @@ std::string shortened_path_text(std::string_view path) {
     return fmt::format("{0}{1}…{1}{2}", shortened, separator, parts.back());
 }
 
-}  // namespace reelwarden::prefs
+}  // namespace reelwarden::preferences_window

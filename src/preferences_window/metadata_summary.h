@@ -6,7 +6,7 @@
 
 #include "settings/settings.h"
 
-namespace reelwarden::prefs {
+namespace reelwarden::preferences_window {
 
 // "No fields set", "1 field set", "{} fields set": the template's six fields whose trimmed value is
 // not empty; other keys never count.
@@ -17,10 +17,10 @@ struct RecentValuesSummary {
     std::string text;  // "No recent values", "1 recent value", "{} recent values across {} field(s)"
     bool operator==(const RecentValuesSummary&) const = default;
 };
-RecentValuesSummary recent_values_summary(const RecentValues& recent);
+RecentValuesSummary recent_values_summary(const settings::RecentValues& recent);
 
 // A path of more than 60 characters as its first parts, "…" and its last part; a path that cannot be
 // shortened usefully (few parts, or an ".app" bundle near its end) stays whole.
 std::string shortened_path_text(std::string_view path);
 
-}  // namespace reelwarden::prefs
+}  // namespace reelwarden::preferences_window

@@ -7,12 +7,12 @@
 #include "base/text.h"
 #include "settings/choices.h"
 
-namespace reelwarden::prefs {
+namespace reelwarden::preferences_window {
 namespace {
 
 // "+7" and "7" read; "-7", "7a", "+", "" and numbers past 64 bits do not.
 std::optional<std::uint64_t> unsigned_number(std::string_view text) {
-    text = text::trim(text);
+    text = base::text::trim(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return std::nullopt;
     std::uint64_t value = 0;
@@ -43,22 +43,32 @@ std::uint32_t days_from_text(std::string_view text, std::uint32_t stored) {
 
 std::uint8_t memory_percent_from_control(int value) { return static_cast<std::uint8_t>(std::clamp(value, 0, 100)); }
 
-StartupAction startup_action_at(int index) { return startup_action_choices.at(index).value_or(StartupAction::Nothing); }
-
-MountAction mount_action_at(int index) { return mount_action_choices.at(index).value_or(MountAction::Ingest); }
-
-Appearance appearance_at(int index) { return appearance_choices.at(index).value_or(Appearance::System); }
-
-VolumeDoubleClick volume_double_click_at(int index) {
-    return volume_double_click_choices.at(index).value_or(VolumeDoubleClick::FileManager);
+settings::StartupAction startup_action_at(int index) {
+    return settings::startup_action_choices.at(index).value_or(settings::StartupAction::Nothing);
 }
 
-ExtensionCase extension_case_at(int index) { return extension_case_choices.at(index).value_or(ExtensionCase::Keep); }
+settings::MountAction mount_action_at(int index) {
+    return settings::mount_action_choices.at(index).value_or(settings::MountAction::Ingest);
+}
 
-LogFormat log_format_at(int index) { return log_format_choices.at(index).value_or(LogFormat::AscMhl); }
+settings::Appearance appearance_at(int index) {
+    return settings::appearance_choices.at(index).value_or(settings::Appearance::System);
+}
 
-Verification verification_at(int index) {
-    return verification_choices.at(index).value_or(Verification::SourceAndDestination);
+settings::VolumeDoubleClick volume_double_click_at(int index) {
+    return settings::volume_double_click_choices.at(index).value_or(settings::VolumeDoubleClick::FileManager);
+}
+
+settings::ExtensionCase extension_case_at(int index) {
+    return settings::extension_case_choices.at(index).value_or(settings::ExtensionCase::Keep);
+}
+
+settings::LogFormat log_format_at(int index) {
+    return settings::log_format_choices.at(index).value_or(settings::LogFormat::AscMhl);
+}
+
+settings::Verification verification_at(int index) {
+    return settings::verification_choices.at(index).value_or(settings::Verification::SourceAndDestination);
 }
 
 std::uint8_t cell_lines_from_choice(int choice) { return static_cast<std::uint8_t>(std::clamp(choice, 0, 2) + 1); }
@@ -67,4 +77,4 @@ int cell_lines_choice(std::uint8_t cell_lines) { return std::clamp<int>(cell_lin
 
 int clamp_kind(int kind) { return std::clamp(kind, 0, 2); }
 
-}  // namespace reelwarden::prefs
+}  // namespace reelwarden::preferences_window

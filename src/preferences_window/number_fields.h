@@ -5,7 +5,7 @@
 
 #include "settings/settings.h"
 
-namespace reelwarden::prefs {
+namespace reelwarden::preferences_window {
 
 // A megabyte field: trimmed, an optional "+" and decimal digits that fit 64 bits, then kept within
 // 100 to 4194303. Anything else keeps `stored`.
@@ -16,13 +16,13 @@ std::uint32_t days_from_text(std::string_view text, std::uint32_t stored);
 std::uint8_t memory_percent_from_control(int value);
 
 // The value at a choice's index (settings/choices.h); every index a choice does not have gives the variant named.
-StartupAction startup_action_at(int index);           // else Nothing
-MountAction mount_action_at(int index);               // else Ingest
-Appearance appearance_at(int index);                  // else System
-VolumeDoubleClick volume_double_click_at(int index);  // else FileManager
-ExtensionCase extension_case_at(int index);           // else Keep
-LogFormat log_format_at(int index);                   // else AscMhl
-Verification verification_at(int index);              // else SourceAndDestination
+settings::StartupAction startup_action_at(int index);           // else Nothing
+settings::MountAction mount_action_at(int index);               // else Ingest
+settings::Appearance appearance_at(int index);                  // else System
+settings::VolumeDoubleClick volume_double_click_at(int index);  // else FileManager
+settings::ExtensionCase extension_case_at(int index);           // else Keep
+settings::LogFormat log_format_at(int index);                   // else AscMhl
+settings::Verification verification_at(int index);              // else SourceAndDestination
 
 // The line-count choice (0 "Line 1 only" .. 2 "Lines 1–3") and the settings' count of lines.
 std::uint8_t cell_lines_from_choice(int choice);
@@ -30,4 +30,4 @@ int cell_lines_choice(std::uint8_t cell_lines);
 // A media kind of the editors: below 0 gives photos, above 2 audio.
 int clamp_kind(int kind);
 
-}  // namespace reelwarden::prefs
+}  // namespace reelwarden::preferences_window

@@ -11,7 +11,7 @@
 #include "platform/file_ops.h"
 #include "platform/unicode_case.h"
 
-namespace reelwarden::prefs {
+namespace reelwarden::preferences_window {
 namespace {
 
 constexpr unsigned profile_folder_depth = 2;
@@ -47,16 +47,16 @@ std::vector<color::ProfileEntry> find_profiles(const std::vector<std::filesystem
     return found;
 }
 
-ProfileChoices profile_choices(std::vector<color::ProfileEntry> found, const ColorSettings& color) {
+ProfileChoices profile_choices(std::vector<color::ProfileEntry> found, const settings::ColorSettings& color) {
     ProfileChoices result;
     for (const auto builtin : builtins)
         result.choices.push_back({std::string(color::builtin_profile_name(builtin)), {}});
     std::ranges::stable_sort(found, [](const color::ProfileEntry& a, const color::ProfileEntry& b) {
-        return unicode::to_lower(a.name) < unicode::to_lower(b.name);
+        return platform::unicode::to_lower(a.name) < platform::unicode::to_lower(b.name);
     });
     for (color::ProfileEntry& entry : found) {
         const bool taken = std::ranges::any_of(result.choices, [&](const ProfileChoice& choice) {
-            return text::equal_ignoring_ascii_case(choice.name, entry.name);
+            return base::text::equal_ignoring_ascii_case(choice.name, entry.name);
         });
         if (!taken) result.choices.push_back({std::move(entry.name), std::move(entry.path)});
     }
@@ -71,8 +71,9 @@ ProfileChoices profile_choices(std::vector<color::ProfileEntry> found, const Col
 }
 
 ProfileChoices with_profile_file(ProfileChoices choices, const std::string& name, const std::filesystem::path& path) {
-    const auto same = std::ranges::find_if(
-        choices.choices, [&](const ProfileChoice& choice) { return choice.path && paths_equal(*choice.path, path); });
+    const auto same = std::ranges::find_if(choices.choices, [&](const ProfileChoice& choice) {
+        return choice.path && base::paths_equal(*choice.path, path);
+    });
     if (same != choices.choices.end()) {
         choices.selected = static_cast<int>(same - choices.choices.begin());
         return choices;
@@ -93,7 +94,7 @@ std::expected<CopiedProfile, std::string> copy_profile_into(const std::optional<
     if (source.filename().empty()) return std::unexpected("no file name");
     auto loaded = color::load_icc_profile(source);
     if (!loaded) return std::unexpected(loaded.error());
-    if (paths_equal(source.parent_path(), *folder)) return CopiedProfile{loaded->name, source};
+    if (base::paths_equal(source.parent_path(), *folder)) return CopiedProfile{loaded->name, source};
     if (auto made = platform::create_folders(*folder); !made) return std::unexpected(made.error().text);
     for (int n = 1;; ++n) {
         const std::filesystem::path target = numbered_name(*folder, source.filename(), n);
@@ -109,4 +110,4 @@ std::expected<CopiedProfile, std::string> copy_profile_into(const std::optional<
     }
 }
 
-}  // namespace reelwarden::prefs
+}  // namespace reelwarden::preferences_window

@@ -10,7 +10,7 @@
 #include "color/profiles.h"
 #include "settings/settings.h"
 
-namespace reelwarden::prefs {
+namespace reelwarden::preferences_window {
 
 struct ProfileChoice {
     std::string name;
@@ -29,7 +29,7 @@ std::vector<color::ProfileEntry> find_profiles(const std::vector<std::filesystem
 
 // Sorted by lower-cased name, stably; a name equal to an earlier entry's but for ASCII case is dropped.
 // Selects the settings' choice; a file of theirs that is not listed is appended and selected.
-ProfileChoices profile_choices(std::vector<color::ProfileEntry> found, const ColorSettings& color);
+ProfileChoices profile_choices(std::vector<color::ProfileEntry> found, const settings::ColorSettings& color);
 
 // Selects the entry with `path`, or appends (name, path) and selects it.
 ProfileChoices with_profile_file(ProfileChoices choices, const std::string& name, const std::filesystem::path& path);
@@ -49,4 +49,4 @@ struct CopiedProfile {
 std::expected<CopiedProfile, std::string> copy_profile_into(const std::optional<std::filesystem::path>& folder,
                                                             const std::filesystem::path& source);
 
-}  // namespace reelwarden::prefs
+}  // namespace reelwarden::preferences_window

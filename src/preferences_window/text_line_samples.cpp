@@ -3,14 +3,14 @@
 #include "preferences_window/number_fields.h"
 #include "project/text_lines.h"
 
-namespace reelwarden::prefs {
+namespace reelwarden::preferences_window {
 namespace {
 
-const LocalDateTime sample_time{2026, 11, 20, 16, 23, 48};
+const platform::LocalDateTime sample_time{2026, 11, 20, 16, 23, 48};
 
 project::MediaItem photo_sample() {
     project::MediaItem item;
-    item.kind = MediaKind::Raw;
+    item.kind = base::MediaKind::Raw;
     item.folder = "/Photos";
     item.files = {"/Photos/_DSC9011.ARW", "/Photos/_DSC9011.JPG"};
     item.sidecar = "/Photos/_DSC9011.xmp";
@@ -27,7 +27,7 @@ project::MediaItem photo_sample() {
 
 project::MediaItem video_sample() {
     project::MediaItem item;
-    item.kind = MediaKind::Video;
+    item.kind = base::MediaKind::Video;
     item.folder = "/Video";
     item.files = {"/Video/A001_11201624_C003.braw"};
     item.sidecar = "/Video/A001_11201624_C003.xmp";
@@ -47,7 +47,7 @@ project::MediaItem video_sample() {
 
 project::MediaItem audio_sample() {
     project::MediaItem item;
-    item.kind = MediaKind::Audio;
+    item.kind = base::MediaKind::Audio;
     item.folder = "/Audio";
     item.files = {"/Audio/ZOOM0042.WAV"};
     item.sidecar = "/Audio/ZOOM0042.xmp";
@@ -72,4 +72,4 @@ std::string text_line_preview(const TextLineSamples& samples, std::string_view l
     return project::render_text_line(line, samples[static_cast<std::size_t>(clamp_kind(kind))]);
 }
 
-}  // namespace reelwarden::prefs
+}  // namespace reelwarden::preferences_window

@@ -7,7 +7,7 @@
 
 #include "project/media_item.h"
 
-namespace reelwarden::prefs {
+namespace reelwarden::preferences_window {
 
 using TextLineSamples = std::array<project::MediaItem, 3>;  // photos, video, audio
 TextLineSamples text_line_samples();
@@ -15,4 +15,4 @@ TextLineSamples text_line_samples();
 // The line rendered for the sample of `kind`; below 0 counts as the photo, above 2 as the recording.
 std::string text_line_preview(const TextLineSamples& samples, std::string_view line, int kind);
 
-}  // namespace reelwarden::prefs
+}  // namespace reelwarden::preferences_window

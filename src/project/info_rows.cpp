@@ -25,7 +25,7 @@ std::string size_text(const std::optional<PixelSize>& size) {
     return size ? fmt::format("{} \u00D7 {}", size->width, size->height) : dash;
 }
 
-std::string date_time_text(const std::optional<LocalDateTime>& time) {
+std::string date_time_text(const std::optional<platform::LocalDateTime>& time) {
     return time ? format_date_dmy(*time) + " " + format_time_hms(*time) : dash;
 }
 
@@ -41,7 +41,7 @@ std::string color_space_name(std::uint8_t code) {
 
 // Sony's "ILCE-7M3" reads "Alpha 7 Mk.3"; other models stay as they are.
 std::string model_name(std::string_view model) {
-    model = text::trim(model);
+    model = base::text::trim(model);
     const bool sony_alpha = (model.starts_with("ILCE-") || model.starts_with("ILCA-")) && model.size() > 5 &&
                             model[5] >= '0' && model[5] <= '9';
     if (!sony_alpha) return std::string(model);
@@ -127,28 +127,29 @@ std::vector<InfoGroup> audio_rows(const MediaItem& item) {
 
 std::vector<InfoGroup> info_rows(const MediaItem& item) {
     switch (item.kind) {
-        case MediaKind::Video: return video_rows(item);
-        case MediaKind::Audio: return audio_rows(item);
+        case base::MediaKind::Video: return video_rows(item);
+        case base::MediaKind::Audio: return audio_rows(item);
         default: return photo_rows(item);
     }
 }
 
 std::string tidy_capitals(std::string_view text) {
-    const std::u32string name = unicode::decode(text::trim(text));
-    if (std::ranges::any_of(name, unicode::is_lower)) return unicode::encode(name);
+    const std::u32string name = base::unicode::decode(base::text::trim(text));
+    if (std::ranges::any_of(name, platform::unicode::is_lower)) return base::unicode::encode(name);
     std::u32string out;
     std::size_t at = 0;
     while (at < name.size()) {
-        while (at < name.size() && unicode::is_space(name[at])) ++at;
+        while (at < name.size() && platform::unicode::is_space(name[at])) ++at;
         if (at == name.size()) break;
         std::size_t end = at;
-        while (end < name.size() && !unicode::is_space(name[end])) ++end;
+        while (end < name.size() && !platform::unicode::is_space(name[end])) ++end;
         if (!out.empty()) out += U' ';
         out += name[at];
-        out += unicode::decode(unicode::to_lower(unicode::encode(name.substr(at + 1, end - at - 1))));
+        out += base::unicode::decode(
+            platform::unicode::to_lower(base::unicode::encode(name.substr(at + 1, end - at - 1))));
         at = end;
     }
-    return unicode::encode(out);
+    return base::unicode::encode(out);
 }
 
 }  // namespace reelwarden::project

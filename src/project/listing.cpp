@@ -24,15 +24,15 @@ std::optional<std::string_view> extension_of(std::string_view name) {
 }
 
 bool is_clip_xml_stem(std::string_view stem) {
-    return stem.size() >= 3 && text::equal_ignoring_ascii_case(stem.substr(stem.size() - 3), "M01");
+    return stem.size() >= 3 && base::text::equal_ignoring_ascii_case(stem.substr(stem.size() - 3), "M01");
 }
 
 Role role_of(const fs::path& path, const std::string& stem) {
-    if (media_kind_of_path(path)) return Role::Media;
+    if (base::media_kind_of_path(path)) return Role::Media;
     const std::string name = path.filename().native();
     const auto extension = extension_of(name);
-    if (!extension || !text::is_valid_utf8(*extension)) return Role::Ignored;
-    const auto is = [&](std::string_view known) { return text::equal_ignoring_ascii_case(*extension, known); };
+    if (!extension || !base::text::is_valid_utf8(*extension)) return Role::Ignored;
+    const auto is = [&](std::string_view known) { return base::text::equal_ignoring_ascii_case(*extension, known); };
     if (is("sidecar") || is("amf")) return Role::Companion;
     if (is("xml")) return is_clip_xml_stem(stem) ? Role::ClipXml : Role::Ignored;
     if (is("xmp")) return Role::SidecarCandidate;
@@ -47,21 +47,21 @@ bool ends_in_date_time(std::string_view reel) {
     return digits.size() == 14 && std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::string group_key_text(Role role, std::optional<MediaKind> kind, const std::string& stem) {
+std::string group_key_text(Role role, std::optional<base::MediaKind> kind, const std::string& stem) {
     if (role == Role::ClipXml) return stem.substr(0, stem.size() - 3);
-    if (kind == MediaKind::Video) {
+    if (kind == base::MediaKind::Video) {
         if (auto key = camera::gopro_recording_key(stem)) return *key;
         if (auto reel = camera::reel_from_clip_name(stem); reel && ends_in_date_time(*reel)) return *reel;
     }
-    if (kind == MediaKind::Audio) {
+    if (kind == base::MediaKind::Audio) {
         if (auto key = camera::recorder_take_key(stem)) return *key;
     }
     return stem;
 }
 
-std::uint8_t category_of(std::optional<MediaKind> kind) {
-    if (kind == MediaKind::Raw || kind == MediaKind::Jpeg) return 0;
-    return kind == MediaKind::Audio ? 2 : 1;
+std::uint8_t category_of(std::optional<base::MediaKind> kind) {
+    if (kind == base::MediaKind::Raw || kind == base::MediaKind::Jpeg) return 0;
+    return kind == base::MediaKind::Audio ? 2 : 1;
 }
 
 // Several ".xmp" files of one stem (IMG.xmp and IMG.XMP): the exact stem + ".xmp" wins, else the
@@ -91,18 +91,18 @@ std::expected<std::vector<MediaItem>, std::string> list_folder(const fs::path& f
         const Role role = role_of(entry->path, stem);
         if (role == Role::Ignored) continue;
         if (role == Role::SidecarCandidate) {
-            sidecars[unicode::to_lower(stem)].push_back(entry->path);
+            sidecars[platform::unicode::to_lower(stem)].push_back(entry->path);
             continue;
         }
-        const auto kind = media_kind_of_path(entry->path);
-        const GroupKey key{entry->path.parent_path(), unicode::to_lower(group_key_text(role, kind, stem)),
+        const auto kind = base::media_kind_of_path(entry->path);
+        const GroupKey key{entry->path.parent_path(), platform::unicode::to_lower(group_key_text(role, kind, stem)),
                            category_of(kind)};
         groups[key].push_back({entry->path, entry->size});
     }
     std::vector<MediaItem> items;
     while (auto item = next_grouped_item(groups)) items.push_back(std::move(*item));
     for (MediaItem& item : items) {
-        const auto found = sidecars.find(unicode::to_lower(item.stem));
+        const auto found = sidecars.find(platform::unicode::to_lower(item.stem));
         if (found != sidecars.end()) item.sidecar = *chosen_sidecar(found->second, item.stem);
     }
     return items;

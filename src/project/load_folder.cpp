@@ -112,7 +112,7 @@ std::optional<Stamp> stamp_of(const fs::path& file) {
     if (error) return std::nullopt;
     const auto modified = fs::last_write_time(file, error);
     if (error || std::chrono::file_clock::to_sys(modified).time_since_epoch().count() < 0) return std::nullopt;
-    return Stamp{size, unix_nanos(modified)};
+    return Stamp{size, base::unix_nanos(modified)};
 }
 
 // What one item brings to the load: its cache key and stamp, and its tags once known.
@@ -126,18 +126,18 @@ struct Record {
 bool has_timecode_track(const fs::path& file) {
     const std::string extension = file.extension().string();
     for (const char* known : {".braw", ".mp4", ".mov"})
-        if (text::equal_ignoring_ascii_case(extension, known)) return true;
+        if (base::text::equal_ignoring_ascii_case(extension, known)) return true;
     return false;
 }
 
-json tags_of(const sort_cache::Entry& entry) {
+json tags_of(const thumbs::sort_cache::Entry& entry) {
     json tags = json::object();
     for (const auto& [name, value] : entry.tags) tags[name] = value;
     return tags;
 }
 
 // The cached tags of a file, when its entry was written for the same size and time.
-std::optional<json> cached_tags(const sort_cache::FolderFile& cached, const Record& record) {
+std::optional<json> cached_tags(const thumbs::sort_cache::FolderFile& cached, const Record& record) {
     const auto entry = cached.files.find(record.name);
     if (!record.stamp || entry == cached.files.end() || entry->second.size != record.stamp->size ||
         entry->second.mtime != record.stamp->mtime)
@@ -146,9 +146,9 @@ std::optional<json> cached_tags(const sort_cache::FolderFile& cached, const Reco
 }
 
 // The answers, one per request, or the error kept as the first of the load.
-using Answers = std::vector<std::optional<TagObject>>;
+using Answers = std::vector<std::optional<exiftool::TagObject>>;
 std::optional<Answers> ask(const TagReader& read_tags, std::span<const fs::path> files,
-                           std::span<const std::string> tags, std::optional<ExifToolError>& first_error) {
+                           std::span<const std::string> tags, std::optional<exiftool::ExifToolError>& first_error) {
     auto answers = read_tags(files, tags);
     if (!answers) {
         if (!first_error) first_error = std::move(answers.error());
@@ -160,9 +160,9 @@ std::optional<Answers> ask(const TagReader& read_tags, std::span<const fs::path>
 
 // Each item's stamp and tags: the cache answers for unchanged files, one read for the rest.
 std::vector<Record> file_records(const fs::path& folder, const std::vector<MediaItem>& items,
-                                 const TagReader& read_tags, const sort_cache::SortCache& cache,
-                                 std::optional<ExifToolError>& first_error) {
-    const sort_cache::FolderFile cached = sort_cache::load(cache.dir, folder);
+                                 const TagReader& read_tags, const thumbs::sort_cache::SortCache& cache,
+                                 std::optional<exiftool::ExifToolError>& first_error) {
+    const thumbs::sort_cache::FolderFile cached = thumbs::sort_cache::load(cache.dir, folder);
     std::vector<Record> records;
     std::vector<fs::path> to_read;
     std::vector<std::size_t> read_index;
@@ -183,7 +183,7 @@ std::vector<Record> file_records(const fs::path& folder, const std::vector<Media
         if (!tags || !tags->is_object()) continue;
         tags->erase("SourceFile");  // the name ExifTool was given, not a tag of the file
         if (has_timecode_track(to_read[k])) {
-            if (auto timecode = quicktime_start_timecode(to_read[k])) (*tags)["_StartTimecode"] = *timecode;
+            if (auto timecode = clock::quicktime_start_timecode(to_read[k])) (*tags)["_StartTimecode"] = *timecode;
         }
         records[read_index[k]].tags = std::move(*tags);
         records[read_index[k]].read_now = true;
@@ -193,13 +193,13 @@ std::vector<Record> file_records(const fs::path& folder, const std::vector<Media
 
 // The further chapters of each recording, whose durations add to the first one's.
 void add_chapter_durations(std::vector<MediaItem>& items, const TagReader& read_tags,
-                           std::optional<ExifToolError>& first_error) {
+                           std::optional<exiftool::ExifToolError>& first_error) {
     std::vector<fs::path> chapters;
     std::vector<std::size_t> owner;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (items[i].kind != MediaKind::Video || items[i].files.size() < 2) continue;
+        if (items[i].kind != base::MediaKind::Video || items[i].files.size() < 2) continue;
         for (std::size_t f = 1; f < items[i].files.size(); ++f) {
-            if (media_kind_of_path(items[i].files[f]) != MediaKind::Video) continue;
+            if (base::media_kind_of_path(items[i].files[f]) != base::MediaKind::Video) continue;
             chapters.push_back(items[i].files[f]);
             owner.push_back(i);
         }
@@ -209,21 +209,22 @@ void add_chapter_durations(std::vector<MediaItem>& items, const TagReader& read_
     if (!answers) return;
     for (std::size_t k = 0; k < chapters.size(); ++k) {
         if (!(*answers)[k]) continue;
-        const auto duration = json_map_get(*(*answers)[k], "Duration");
+        const auto duration = exiftool::json_map_get(*(*answers)[k], "Duration");
         auto& total = items[owner[k]].duration;
         if (duration && total) *total += *duration;
     }
 }
 
-void save_cache(const fs::path& folder, const std::vector<Record>& records, const sort_cache::SortCache& cache) {
-    std::map<std::string, sort_cache::Entry> entries;
+void save_cache(const fs::path& folder, const std::vector<Record>& records,
+                const thumbs::sort_cache::SortCache& cache) {
+    std::map<std::string, thumbs::sort_cache::Entry> entries;
     for (const Record& record : records) {
         if (!record.stamp || !record.tags) continue;
-        sort_cache::Entry entry{record.stamp->size, record.stamp->mtime, {}};
+        thumbs::sort_cache::Entry entry{record.stamp->size, record.stamp->mtime, {}};
         for (const auto& [name, value] : record.tags->items()) entry.tags.emplace(name, value);
         entries.insert_or_assign(record.name, std::move(entry));
     }
-    sort_cache::save(cache.dir, folder, std::move(entries));
+    thumbs::sort_cache::save(cache.dir, folder, std::move(entries));
 }
 
 bool is_plain_file(const fs::path& path) {  // not a folder, not a link
@@ -232,7 +233,7 @@ bool is_plain_file(const fs::path& path) {  // not a folder, not a link
 }
 
 void read_sidecars(std::vector<MediaItem>& items, const TagReader& read_tags,
-                   std::optional<ExifToolError>& first_error) {
+                   std::optional<exiftool::ExifToolError>& first_error) {
     std::vector<fs::path> sidecars;
     std::vector<std::size_t> owner;
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -250,8 +251,8 @@ void read_sidecars(std::vector<MediaItem>& items, const TagReader& read_tags,
 }  // namespace
 
 std::size_t apply_sort_cache(const fs::path& folder, std::vector<MediaItem>& items,
-                             const sort_cache::SortCache& cache) {
-    const sort_cache::FolderFile cached = sort_cache::load(cache.dir, folder);
+                             const thumbs::sort_cache::SortCache& cache) {
+    const thumbs::sort_cache::FolderFile cached = thumbs::sort_cache::load(cache.dir, folder);
     if (cached.files.empty()) return 0;  // a first open asks no file for its stamp
     std::size_t filled = 0;
     for (MediaItem& item : items) {
@@ -264,13 +265,15 @@ std::size_t apply_sort_cache(const fs::path& folder, std::vector<MediaItem>& ite
     return filled;
 }
 
-std::expected<void, ExifToolError> load_folder(const fs::path& folder, std::vector<MediaItem>& items,
-                                               const TagReader& read_tags, const sort_cache::SortCache& cache) {
-    std::optional<ExifToolError> first_error;
+std::expected<void, exiftool::ExifToolError> load_folder(const fs::path& folder, std::vector<MediaItem>& items,
+                                                         const TagReader& read_tags,
+                                                         const thumbs::sort_cache::SortCache& cache) {
+    std::optional<exiftool::ExifToolError> first_error;
     const std::vector<Record> records = file_records(folder, items, read_tags, cache, first_error);
     const auto from_cache = std::ranges::count_if(records, [](const Record& r) { return r.tags && !r.read_now; });
-    logging::get("reelwarden::project")
-        ->debug("{}: {} of {} photos from the sort cache", text::to_display(folder.native()), from_cache, items.size());
+    base::logging::get("reelwarden::project")
+        ->debug("{}: {} of {} photos from the sort cache", base::text::to_display(folder.native()), from_cache,
+                items.size());
     for (std::size_t i = 0; i < items.size(); ++i)
         if (records[i].tags) apply_tags(items[i], *records[i].tags);
     add_chapter_durations(items, read_tags, first_error);

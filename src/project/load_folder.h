@@ -15,7 +15,7 @@
 namespace reelwarden::project {
 
 // Reads tags of files: one answer per file in request order (the pool's read_tags in the program).
-using TagReader = std::function<std::expected<std::vector<std::optional<TagObject>>, ExifToolError>(
+using TagReader = std::function<std::expected<std::vector<std::optional<exiftool::TagObject>>, exiftool::ExifToolError>(
     std::span<const std::filesystem::path> files, std::span<const std::string> tags)>;
 
 // At most three reads: the files the cache cannot answer, the further chapters of recordings, the XMP
@@ -25,9 +25,10 @@ using TagReader = std::function<std::expected<std::vector<std::optional<TagObjec
 // Fills the items whose files the folder's sort cache still answers (unchanged since it was written), without
 // ExifTool and without the sidecars; the number filled. What a folder shows before its metadata is read.
 std::size_t apply_sort_cache(const std::filesystem::path& folder, std::vector<MediaItem>& items,
-                             const sort_cache::SortCache& cache);
+                             const thumbs::sort_cache::SortCache& cache);
 
-std::expected<void, ExifToolError> load_folder(const std::filesystem::path& folder, std::vector<MediaItem>& items,
-                                               const TagReader& read_tags, const sort_cache::SortCache& cache);
+std::expected<void, exiftool::ExifToolError> load_folder(const std::filesystem::path& folder,
+                                                         std::vector<MediaItem>& items, const TagReader& read_tags,
+                                                         const thumbs::sort_cache::SortCache& cache);
 
 }  // namespace reelwarden::project

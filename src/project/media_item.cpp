@@ -13,12 +13,12 @@ namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-std::string file_name_text(const fs::path& path) { return text::to_display(utf8_path(path.filename())); }
+std::string file_name_text(const fs::path& path) { return base::text::to_display(base::utf8_path(path.filename())); }
 
 // Media files by kind, then camera sidecar files; within a rank by the name's bytes.
 bool representative_order(const ListedFile& a, const ListedFile& b) {
-    const auto kind_a = media_kind_of_path(a.path);
-    const auto kind_b = media_kind_of_path(b.path);
+    const auto kind_a = base::media_kind_of_path(a.path);
+    const auto kind_b = base::media_kind_of_path(b.path);
     if (kind_a.has_value() != kind_b.has_value()) return kind_a.has_value();
     if (kind_a && *kind_a != *kind_b) return *kind_a < *kind_b;
     return file_name_text(a.path) < file_name_text(b.path);
@@ -27,7 +27,7 @@ bool representative_order(const ListedFile& a, const ListedFile& b) {
 std::optional<MediaItem> item_of(const GroupKey& key, std::vector<ListedFile> files) {
     std::ranges::stable_sort(files, representative_order);
     if (files.empty()) return std::nullopt;
-    const auto kind = media_kind_of_path(files.front().path);
+    const auto kind = base::media_kind_of_path(files.front().path);
     if (!kind) return std::nullopt;
     MediaItem item;
     item.folder = key.folder;
@@ -59,10 +59,10 @@ std::optional<MediaItem> next_grouped_item(FileGroups& groups) {
 }
 
 std::string file_stem_text(const fs::path& path) {
-    const std::string name = utf8_path(path.filename());
+    const std::string name = base::utf8_path(path.filename());
     const auto dot = name.rfind('.');
-    if (dot == std::string::npos || dot == 0 || name == "..") return text::to_display(name);
-    return text::to_display(std::string_view(name).substr(0, dot));
+    if (dot == std::string::npos || dot == 0 || name == "..") return base::text::to_display(name);
+    return base::text::to_display(std::string_view(name).substr(0, dot));
 }
 
 std::optional<std::uint32_t> stem_number_of(std::string_view stem) {

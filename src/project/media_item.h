@@ -67,7 +67,7 @@ struct MediaItem {
     std::vector<std::filesystem::path> files;  // camera sidecar files included, ".xmp" files never
     std::string stem;
     std::optional<std::uint32_t> stem_number;
-    MediaKind kind = MediaKind::Raw;
+    base::MediaKind kind = base::MediaKind::Raw;
     std::uint64_t size = 0;  // bytes of every file of the item
     std::filesystem::path sidecar;
 
@@ -78,7 +78,7 @@ struct MediaItem {
     std::uint8_t orientation = 1;
 
     // Photo and camera metadata.
-    std::optional<LocalDateTime> capture_time;
+    std::optional<platform::LocalDateTime> capture_time;
     std::optional<double> exposure_time;  // seconds
     std::optional<float> f_number;
     std::optional<float> focal_length;  // millimetres

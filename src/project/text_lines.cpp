@@ -29,7 +29,7 @@ std::string file_extensions(const MediaItem& item) {
     std::string joined;
     bool first = true;
     for (const auto& file : item.files) {
-        const std::string name = text::to_display(utf8_path(file.filename()));
+        const std::string name = base::text::to_display(base::utf8_path(file.filename()));
         const auto dot = name.rfind('.');
         if (dot == std::string::npos || dot == 0 || name == "..") continue;
         if (!first) joined += '+';
@@ -94,7 +94,7 @@ const std::map<std::string, Token, std::less<>>& tokens() {
         {"tc_start", [](const MediaItem& i) { return present_text(i.start_timecode); }},
         {"res",
          [](const MediaItem& i) {
-             if (i.kind != MediaKind::Video) return missing;
+             if (i.kind != base::MediaKind::Video) return missing;
              return present(i.resolution, [](const PixelSize& s) { return resolution_name(s.width, s.height); });
          }},
         {"fps", [](const MediaItem& i) { return present(i.frame_rate, format_decimal_trimmed); }},
@@ -103,7 +103,7 @@ const std::map<std::string, Token, std::less<>>& tokens() {
         {"bit_depth", [](const MediaItem& i) { return present(i.bit_depth, bit_depth_text); }},
         {"channels",
          [](const MediaItem& i) { return present(i.channels, [](std::uint32_t v) { return fmt::format("{}", v); }); }},
-        {"duration", [](const MediaItem& i) { return present(i.duration, duration_hms_text); }},
+        {"duration", [](const MediaItem& i) { return present(i.duration, exiftool::duration_hms_text); }},
         {"circled", [](const MediaItem& i) { return text_value(marked_good(i) ? "Circled" : ""); }},
     };
     return table;
@@ -155,11 +155,11 @@ std::string format_decimal_trimmed(double value) {
     return text;
 }
 
-std::string format_date_dmy(const LocalDateTime& time) {
+std::string format_date_dmy(const platform::LocalDateTime& time) {
     return fmt::format("{:02}-{:02}-{:04}", time.day, time.month, time.year);
 }
 
-std::string format_time_hms(const LocalDateTime& time) {
+std::string format_time_hms(const platform::LocalDateTime& time) {
     return fmt::format("{:02}:{:02}:{:02}", time.hour, time.minute, time.second);
 }
 

@@ -34,7 +34,7 @@ std::string resolution_name(std::uint32_t width, std::uint32_t height);
 std::string format_decimal_trimmed(double value);
 
 // "20-11-2026" and "16:23:48".
-std::string format_date_dmy(const LocalDateTime& time);
-std::string format_time_hms(const LocalDateTime& time);
+std::string format_date_dmy(const platform::LocalDateTime& time);
+std::string format_time_hms(const platform::LocalDateTime& time);
 
 }  // namespace reelwarden::project

@@ -20,15 +20,15 @@ std::string csv_field(std::string_view field) {
 }
 
 std::string sanitize_name_part(std::string_view name) {
-    std::u32string kept = unicode::decode(name);
+    std::u32string kept = base::unicode::decode(name);
     for (char32_t& c : kept)
-        if (!unicode::is_alphanumeric(c) && c != U' ' && c != U'-' && c != U'_' && c != U'.') c = U'_';
+        if (!platform::unicode::is_alphanumeric(c) && c != U' ' && c != U'-' && c != U'_' && c != U'.') c = U'_';
     // White space and full stops are trimmed until neither is left at an end, so " . . " is empty too.
-    const auto trimmable = [](char32_t c) { return c == U'.' || unicode::is_space(c); };
+    const auto trimmable = [](char32_t c) { return c == U'.' || platform::unicode::is_space(c); };
     std::size_t begin = 0, end = kept.size();
     while (begin < end && trimmable(kept[begin])) ++begin;
     while (end > begin && trimmable(kept[end - 1])) --end;
-    const std::string result = unicode::encode(std::u32string_view(kept).substr(begin, end - begin));
+    const std::string result = base::unicode::encode(std::u32string_view(kept).substr(begin, end - begin));
     return result.empty() ? std::string("source") : result;
 }
 
@@ -46,7 +46,7 @@ std::optional<std::string> relative_path(const fs::path& root, const fs::path& p
     for (; p != path.end(); ++p) {
         if (p->empty()) continue;
         if (!out.empty()) out += '/';
-        out += display ? text::to_display(utf8_path(*p)) : utf8_path(*p);
+        out += display ? base::text::to_display(base::utf8_path(*p)) : base::utf8_path(*p);
     }
     return out;
 }

@@ -67,7 +67,7 @@ std::uint32_t highest_in_folder(const fs::path& folder) {
     std::uint32_t highest = 0;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = utf8_path(it->path().filename());
+        const std::string name = base::utf8_path(it->path().filename());
         if (!name.ends_with(".mhl")) continue;
         if (auto value = parse_sequence(std::string_view(name).substr(0, name.find('_'))))
             highest = std::max(highest, *value);
@@ -97,17 +97,17 @@ struct ChainState {
 
 // Reads the chain; one that cannot be extended is set aside under a free name so nothing it holds is lost.
 std::expected<ChainState, std::string> read_chain(const fs::path& folder) {
-    const fs::path path = folder / path_from_utf8(chain_file);
+    const fs::path path = folder / base::path_from_utf8(chain_file);
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(path, ec))) return ChainState{};
     const auto read = platform::read_whole_file(path);
     const std::optional<std::string> bytes = read ? std::optional(*read) : std::nullopt;
-    if (bytes && text::is_valid_utf8(*bytes) && (bytes->empty() || bytes->find(chain_close) != std::string::npos))
+    if (bytes && base::text::is_valid_utf8(*bytes) && (bytes->empty() || bytes->find(chain_close) != std::string::npos))
         return ChainState{*bytes, highest_in_chain(*bytes), std::nullopt};
 
-    fs::path aside = folder / path_from_utf8(std::string(chain_file) + ".damaged");
+    fs::path aside = folder / base::path_from_utf8(std::string(chain_file) + ".damaged");
     for (int n = 1; fs::exists(fs::symlink_status(aside, ec)); ++n)
-        aside = folder / path_from_utf8(fmt::format("{}.damaged.{}", chain_file, n));
+        aside = folder / base::path_from_utf8(fmt::format("{}.damaged.{}", chain_file, n));
     if (auto moved = platform::rename_no_replace(path, aside); !moved)
         return std::unexpected(fmt::format("the chain cannot be set aside: {}", moved.error().text));
     return ChainState{
@@ -115,7 +115,7 @@ std::expected<ChainState, std::string> read_chain(const fs::path& folder) {
         .highest = bytes ? highest_in_chain(*bytes) : 0,
         .warning = fmt::format("The ASC MHL chain could not be read and was kept as {}. A new chain was started "
                                "with the intact manifests.",
-                               utf8_path(aside.filename())),
+                               base::utf8_path(aside.filename())),
         .set_aside = true,
     };
 }
@@ -134,7 +134,7 @@ std::expected<void, std::string> write_generation(const fs::path& root, const fs
 
     const std::string manifest = manifest_text(kept, now, mhl_host_name());
     const std::string name = manifest_name(sequence, root, now);
-    written.manifest = folder / path_from_utf8(name);
+    written.manifest = folder / base::path_from_utf8(name);
     if (auto created = platform::write_new_file_durably(written.manifest, manifest); !created)
         return std::unexpected(created.error());
 
@@ -158,7 +158,7 @@ std::expected<void, std::string> write_generation(const fs::path& root, const fs
         new_chain = chain->text;
         new_chain.insert(new_chain.rfind(chain_close), entry);
     }
-    if (auto replaced = platform::replace_shared_file_durably(folder / path_from_utf8(chain_file), new_chain);
+    if (auto replaced = platform::replace_shared_file_durably(folder / base::path_from_utf8(chain_file), new_chain);
         !replaced)
         return std::unexpected(replaced.error());
     return {};
@@ -245,7 +245,7 @@ std::string manifest_name(std::uint32_t sequence, const fs::path& root, system_c
     fs::path last = root;
     while (!last.empty() && last.filename().empty() && last.has_parent_path() && last != last.parent_path())
         last = last.parent_path();  // "Day 2/" names its folder too
-    std::string folder = text::to_display(utf8_path(last.filename()));
+    std::string folder = base::text::to_display(base::utf8_path(last.filename()));
     if (folder.empty()) folder = "root";
     const std::time_t t = system_clock::to_time_t(now);
     std::tm utc{};
@@ -257,9 +257,9 @@ std::string manifest_name(std::uint32_t sequence, const fs::path& root, system_c
 
 std::string mhl_host_name() {
     if (const char* name = std::getenv("COMPUTERNAME"))
-        return text::is_valid_utf8(name) ? std::string(name) : std::string();
+        return base::text::is_valid_utf8(name) ? std::string(name) : std::string();
     auto own = platform::host_name();
-    return own && text::is_valid_utf8(*own) ? *own : std::string();
+    return own && base::text::is_valid_utf8(*own) ? *own : std::string();
 }
 
 std::expected<MhlWritten, std::string> write_ascmhl(const fs::path& root, const std::vector<MhlEntry>& entries,
@@ -273,13 +273,14 @@ std::expected<MhlWritten, std::string> write_ascmhl(const fs::path& root, const 
     std::vector<MhlEntry> kept;
     kept.reserve(entries.size());
     for (const MhlEntry& entry : entries) {
-        if (!text::is_valid_utf8(entry.path))
-            written.warnings.push_back(fmt::format(
-                "{} was left out of the ASC MHL manifest: its name is not valid UTF-8.", text::to_display(entry.path)));
+        if (!base::text::is_valid_utf8(entry.path))
+            written.warnings.push_back(
+                fmt::format("{} was left out of the ASC MHL manifest: its name is not valid UTF-8.",
+                            base::text::to_display(entry.path)));
         else if (has_forbidden_control(entry.path))
             written.warnings.push_back(
                 fmt::format("{} was left out of the ASC MHL manifest: its name holds a control character.",
-                            text::to_display(entry.path)));
+                            base::text::to_display(entry.path)));
         else
             kept.push_back(entry);
     }
@@ -287,7 +288,7 @@ std::expected<MhlWritten, std::string> write_ascmhl(const fs::path& root, const 
     // Ingests that end at the same moment on one destination each read, extend and replace the chain: one
     // at a time, or a generation is lost. Where nothing can lock, the own temporary at least keeps each
     // replace whole.
-    auto lock = platform::ReplaceLock::take(folder / path_from_utf8(chain_file));
+    auto lock = platform::ReplaceLock::take(folder / base::path_from_utf8(chain_file));
     if (!lock) return std::unexpected(lock.error().text);
     if (auto generation = write_generation(root, folder, kept, now, written); !generation) {
         lock->remove_if_made();

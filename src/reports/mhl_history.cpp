@@ -56,7 +56,7 @@ std::vector<HistoryManifest> intact_manifests(const fs::path& folder) {
     std::vector<HistoryManifest> manifests;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string name = utf8_path(it->path().filename());
+        std::string name = base::utf8_path(it->path().filename());
         if (!name.ends_with(".mhl")) continue;
         const auto sequence = parse_sequence(std::string_view(name).substr(0, name.find('_')));
         if (!sequence) continue;
@@ -88,7 +88,7 @@ UnlistedCopies unlisted_copies(const fs::path& root, const std::vector<const tra
             continue;
         }
         unlisted.warnings.push_back(fmt::format("{} was left out of the ASC MHL manifest: the copy already there {}.",
-                                                text::to_display(*relative),
+                                                base::text::to_display(*relative),
                                                 !info || !copy ? "cannot be read"
                                                 : !source      ? "cannot be checked against the source"
                                                                : "differs from the source"));

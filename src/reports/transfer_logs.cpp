@@ -30,13 +30,15 @@ std::string outcome_text(const transfer::FileOutcome& outcome) {
     return {};
 }
 
-std::string modified_text(FileTime modified) {
-    const LocalDateTime t = local_date_time_from_file_time(modified);
+std::string modified_text(base::FileTime modified) {
+    const platform::LocalDateTime t = platform::local_date_time_from_file_time(modified);
     return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", t.year, t.month, t.day, t.hour, t.minute, t.second);
 }
 
 // In the system's own form: backslashes on Windows.
-std::string path_text(const fs::path& path) { return text::to_display(utf8_path(fs::path(path).make_preferred())); }
+std::string path_text(const fs::path& path) {
+    return base::text::to_display(base::utf8_path(fs::path(path).make_preferred()));
+}
 
 std::string csv_line(const transfer::TransferRow& row, const std::vector<fs::path>& roots, bool with_destination) {
     const fs::path* root = row.destination < roots.size() ? &roots[row.destination] : nullptr;
@@ -80,7 +82,7 @@ std::expected<fs::path, std::string> write_transfer_log_csv(const fs::path& file
 void prune_transfer_logs(const fs::path& folder, fs::file_time_type cutoff) {
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = utf8_path(it->path().filename());
+        const std::string name = base::utf8_path(it->path().filename());
         const auto dot = name.rfind('.');
         if (dot == std::string::npos || dot == 0 || name.substr(dot + 1) != "csv") continue;
         std::error_code entry_error;
@@ -105,8 +107,8 @@ std::vector<TrailWarning> write_transfer_logs(const transfer::TransferSummary& s
             for (const transfer::TransferRow& row : summary.rows)
                 if (row.destination == j) rows.push_back(&row);
             if (rows.empty()) continue;
-            if (*options.log_format == LogFormat::Csv) {
-                if (auto written = write_transfer_log_csv(roots[j] / "Transfer logs" / path_from_utf8(name), rows,
+            if (*options.log_format == settings::LogFormat::Csv) {
+                if (auto written = write_transfer_log_csv(roots[j] / "Transfer logs" / base::path_from_utf8(name), rows,
                                                           roots, false);
                     !written)
                     warnings.push_back({transfer::ReportPlace::dest(j),
@@ -139,9 +141,9 @@ std::vector<TrailWarning> write_transfer_logs(const transfer::TransferSummary& s
     if (options.log_folder) {
         std::vector<const transfer::TransferRow*> all;
         for (const transfer::TransferRow& row : summary.rows) all.push_back(&row);
-        if (auto written = write_transfer_log_csv(*options.log_folder / path_from_utf8(name), all, roots, true);
+        if (auto written = write_transfer_log_csv(*options.log_folder / base::path_from_utf8(name), all, roots, true);
             !written)
-            logging::get("reelwarden::ingest::trail")
+            base::logging::get("reelwarden::ingest::trail")
                 ->warn("cannot write the local transfer log in {}: {}", path_text(*options.log_folder),
                        written.error());
         prune_transfer_logs(*options.log_folder, fs::file_time_type::clock::now() - std::chrono::days(90));

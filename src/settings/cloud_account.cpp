@@ -1,6 +1,6 @@
 #include "settings/cloud_account.h"
 
-namespace reelwarden {
+namespace reelwarden::settings {
 
 std::string_view display_name(CloudProvider provider) {
     switch (provider) {
@@ -18,4 +18,4 @@ CloudProvider cloud_provider_at(int index) {
     return cloud_providers[static_cast<std::size_t>(index)];
 }
 
-}  // namespace reelwarden
+}  // namespace reelwarden::settings

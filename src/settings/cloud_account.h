@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace reelwarden {
+namespace reelwarden::settings {
 
 enum class CloudProvider : std::uint8_t { AmazonS3, BackblazeB2, Wasabi, CloudflareR2, S3Compatible };
 
@@ -33,4 +33,4 @@ struct CloudAccount {
     bool operator==(const CloudAccount&) const = default;
 };
 
-}  // namespace reelwarden
+}  // namespace reelwarden::settings

@@ -4,7 +4,7 @@
 #include "settings/json_node.h"
 #include "settings/settings.h"
 
-namespace reelwarden {
+namespace reelwarden::settings {
 
 std::expected<Settings, std::string> Settings::from_json(std::string_view text) {
     auto document = settings::settings_json::parse_document(text);
@@ -30,4 +30,4 @@ std::expected<nlohmann::json, std::string> Settings::to_value() const {
     return settings::settings_json::write_tree(*this);
 }
 
-}  // namespace reelwarden
+}  // namespace reelwarden::settings

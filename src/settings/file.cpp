@@ -10,7 +10,7 @@
 #include "settings/settings.h"
 #include "base/utf8_path.h"
 
-namespace reelwarden {
+namespace reelwarden::settings {
 namespace {
 namespace fs = std::filesystem;
 
@@ -33,7 +33,7 @@ public:
 private:
     static std::string key(const fs::path& file) {
         std::error_code ignored;
-        return utf8_path(fs::absolute(file, ignored).lexically_normal());
+        return base::utf8_path(fs::absolute(file, ignored).lexically_normal());
     }
     mutable std::mutex mutex_;
     std::set<std::string> files_;
@@ -44,17 +44,17 @@ KeptFiles& kept_files() {
     return files;
 }
 
-std::string shown(const fs::path& path) { return text::to_display(utf8_path(path)); }
+std::string shown(const fs::path& path) { return base::text::to_display(base::utf8_path(path)); }
 
 void keep_for_this_run(const fs::path& file) {
     kept_files().keep(file);
-    logging::get("reelwarden::settings")->warn("settings will not be saved to {} during this run", shown(file));
+    base::logging::get("reelwarden::settings")->warn("settings will not be saved to {} during this run", shown(file));
 }
 
 // Moves the corrupt file aside; where it cannot be moved, a copy of its bytes has to do. Where the file
 // went, or none when it stays where it is.
 std::optional<fs::path> back_up_corrupt(const fs::path& file, std::string_view bytes, const std::string& reason) {
-    const auto log = logging::get("reelwarden::settings");
+    const auto log = base::logging::get("reelwarden::settings");
     fs::path backup = file;
     backup += ".bak";
     log->warn("corrupt settings {}: {}; moved to {}", shown(file), reason, shown(backup));
@@ -77,7 +77,7 @@ std::optional<fs::path> back_up_corrupt(const fs::path& file, std::string_view b
 Settings Settings::load(const fs::path& file) { return load_with_reset(file).settings; }
 
 LoadedSettings Settings::load_with_reset(const fs::path& file) {
-    const auto log = logging::get("reelwarden::settings");
+    const auto log = base::logging::get("reelwarden::settings");
     kept_files().release(file);
     auto bytes = platform::read_whole_file(file);
     if (!bytes) {
@@ -87,8 +87,8 @@ LoadedSettings Settings::load_with_reset(const fs::path& file) {
         keep_for_this_run(file);
         return {Settings{}, SettingsReset{file, reason, std::nullopt}};
     }
-    auto settings = text::is_valid_utf8(*bytes) ? Settings::from_json(*bytes)
-                                                : std::unexpected<std::string>("the file is not valid UTF-8");
+    auto settings = base::text::is_valid_utf8(*bytes) ? Settings::from_json(*bytes)
+                                                      : std::unexpected<std::string>("the file is not valid UTF-8");
     if (!settings) {
         auto kept_as = back_up_corrupt(file, *bytes, settings.error());
         return {Settings{}, SettingsReset{file, std::move(settings.error()), std::move(kept_as)}};
@@ -102,9 +102,9 @@ std::string reset_notice(const SettingsReset& reset) {
         return fmt::format(
             "The settings could not be read ({}) and were reset to the defaults. The old file was "
             "kept as {}.",
-            text::to_display(reset.reason), shown(*reset.kept_as));
+            base::text::to_display(reset.reason), shown(*reset.kept_as));
     return fmt::format("The settings could not be read ({}). This run uses the defaults and leaves {} as it is.",
-                       text::to_display(reset.reason), shown(reset.file));
+                       base::text::to_display(reset.reason), shown(reset.file));
 }
 
 std::expected<void, std::string> Settings::save(const fs::path& file) const {
@@ -120,4 +120,4 @@ std::expected<void, std::string> Settings::save(const fs::path& file) const {
     return platform::replace_file_durably(file, *text);
 }
 
-}  // namespace reelwarden
+}  // namespace reelwarden::settings

@@ -7,7 +7,7 @@
 #include "platform/file_ops.h"
 #include "settings/json_node.h"
 
-namespace reelwarden {
+namespace reelwarden::settings {
 namespace {
 
 // The section keys, learnt from the default settings' own value tree.
@@ -38,7 +38,7 @@ std::expected<Settings, SettingsImportError> import_settings(const std::filesyst
     const auto bytes = platform::read_whole_file(file);
     if (!bytes) return std::unexpected(SettingsImportError{Kind::Io, platform::read_failure_text(bytes.error())});
     // JSON is UTF-8: bytes that are not were read, and are no JSON.
-    if (!text::is_valid_utf8(*bytes)) return std::unexpected(SettingsImportError{Kind::NotJson, {}});
+    if (!base::text::is_valid_utf8(*bytes)) return std::unexpected(SettingsImportError{Kind::NotJson, {}});
     const auto document = settings::settings_json::parse_document(*bytes);
     if (!document) return std::unexpected(SettingsImportError{Kind::NotJson, {}});
     const nlohmann::json tree = settings::settings_json::tree_from_node(*document);
@@ -49,4 +49,4 @@ std::expected<Settings, SettingsImportError> import_settings(const std::filesyst
     return std::move(*settings);
 }
 
-}  // namespace reelwarden
+}  // namespace reelwarden::settings

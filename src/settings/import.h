@@ -6,7 +6,7 @@
 
 #include "settings/settings.h"
 
-namespace reelwarden {
+namespace reelwarden::settings {
 
 struct SettingsImportError {
     enum class Kind { Io, NotJson, NotSettings, BadValue };
@@ -23,4 +23,4 @@ std::string describe(const SettingsImportError& error);
 // sections take their defaults, legacy keys are folded. Touches nothing on disk.
 std::expected<Settings, SettingsImportError> import_settings(const std::filesystem::path& file);
 
-}  // namespace reelwarden
+}  // namespace reelwarden::settings

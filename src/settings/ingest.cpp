@@ -1,6 +1,6 @@
 #include "settings/ingest.h"
 
-namespace reelwarden {
+namespace reelwarden::settings {
 
 void IngestSettings::fold_legacy() {
     if (folder_template) templates.photos.folder = *folder_template;
@@ -23,4 +23,4 @@ void copy_ingest_options(IngestSettings& to, const IngestSettings& from) {
     to.unmount_after = from.unmount_after;
 }
 
-}  // namespace reelwarden
+}  // namespace reelwarden::settings

@@ -7,7 +7,7 @@
 #include "settings/stored_path.h"
 #include "settings/templates.h"
 
-namespace reelwarden {
+namespace reelwarden::settings {
 
 enum class SourceMode : std::uint8_t { Disks, Folders };
 enum class PhotoFilter : std::uint8_t { Raw, Jpeg, Both };
@@ -58,4 +58,4 @@ struct IngestSettings {
 // Copies the eleven transfer options (what "Save as defaults" stores) and nothing else.
 void copy_ingest_options(IngestSettings& to, const IngestSettings& from);
 
-}  // namespace reelwarden
+}  // namespace reelwarden::settings

@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-namespace reelwarden {
+namespace reelwarden::settings {
 
 enum class StartupAction : std::uint8_t { Nothing, OpenFolder, Ingest, RestoreSession };
 // "OpenContactSheets" in older files reads as Ingest.
@@ -33,4 +33,4 @@ struct Preferences {
     bool operator==(const Preferences&) const = default;
 };
 
-}  // namespace reelwarden
+}  // namespace reelwarden::settings

@@ -9,7 +9,7 @@
 #include "settings/ingest.h"
 #include "settings/stored_path.h"
 
-namespace reelwarden {
+namespace reelwarden::settings {
 
 // Thumbnail and sort caches.
 struct CacheSettings {
@@ -55,4 +55,4 @@ struct CloudSettings {
     bool operator==(const CloudSettings&) const = default;
 };
 
-}  // namespace reelwarden
+}  // namespace reelwarden::settings

@@ -6,7 +6,7 @@
 
 #include "settings/stored_path.h"
 
-namespace reelwarden {
+namespace reelwarden::settings {
 
 // The contact sheets that were open, for "Restore contact sheets from last session".
 struct Session {
@@ -24,4 +24,4 @@ struct MetadataTemplate {
 // The field history: per metadata field key the values entered recently, most recent first.
 using RecentValues = std::map<std::string, std::vector<std::string>>;
 
-}  // namespace reelwarden
+}  // namespace reelwarden::settings

@@ -18,7 +18,7 @@
 #include "settings/stored_path.h"
 #include "settings/templates.h"
 
-namespace reelwarden {
+namespace reelwarden::settings {
 
 // Three thumbnail text rows: literal text with tokens in braces.
 using TextRows = std::array<std::string, 3>;
@@ -82,4 +82,4 @@ struct LoadedSettings {
 // What the main window tells the user of a reset.
 std::string reset_notice(const SettingsReset& reset);
 
-}  // namespace reelwarden
+}  // namespace reelwarden::settings

@@ -1,6 +1,6 @@
 #include "settings/stored_path.h"
 
-namespace reelwarden {
+namespace reelwarden::settings {
 namespace {
 
 template <typename Char>
@@ -113,4 +113,4 @@ bool StoredPath::same_path(std::string_view a, std::string_view b) { return same
 
 bool StoredPath::same_path(std::wstring_view a, std::wstring_view b) { return same_path_text(a, b); }
 
-}  // namespace reelwarden
+}  // namespace reelwarden::settings

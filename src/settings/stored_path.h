@@ -4,7 +4,7 @@
 #include <string_view>
 #include "base/utf8_path.h"
 
-namespace reelwarden {
+namespace reelwarden::settings {
 
 // A folder or file path as the settings hold it. It is a std::filesystem::path for every use, but two
 // stored paths compare as paths, not as text: either separator, repeated and trailing separators and
@@ -12,8 +12,8 @@ namespace reelwarden {
 struct StoredPath : std::filesystem::path {
     StoredPath() = default;
     StoredPath(std::filesystem::path path) : std::filesystem::path(std::move(path)) {}
-    StoredPath(const char* text) : std::filesystem::path(path_from_utf8(text)) {}
-    StoredPath(const std::string& text) : std::filesystem::path(path_from_utf8(text)) {}
+    StoredPath(const char* text) : std::filesystem::path(base::path_from_utf8(text)) {}
+    StoredPath(const std::string& text) : std::filesystem::path(base::path_from_utf8(text)) {}
 
     friend bool operator==(const StoredPath& a, const StoredPath& b) { return same_path(a.native(), b.native()); }
     friend bool operator==(const StoredPath& a, const std::filesystem::path& b) {
@@ -25,4 +25,4 @@ struct StoredPath : std::filesystem::path {
     static bool same_path(std::wstring_view a, std::wstring_view b);
 };
 
-}  // namespace reelwarden
+}  // namespace reelwarden::settings

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-namespace reelwarden {
+namespace reelwarden::settings {
 
 // Whether the camera's own folders are recreated below the template folder.
 enum class FolderStructure : std::uint8_t { Flatten, KeepCameraFolders };
@@ -58,4 +58,4 @@ struct TemplatePresets {
     bool operator==(const TemplatePresets&) const = default;
 };
 
-}  // namespace reelwarden
+}  // namespace reelwarden::settings

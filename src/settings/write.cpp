@@ -31,9 +31,11 @@ public:
                       std::same_as<T, std::uint32_t>) {
             return Json(value);
         } else if constexpr (std::same_as<T, StoredPath>) {
-            const std::optional<std::string> text = exact_utf8_path(value);
-            if (!text || !text::is_valid_utf8(*text)) {
-                if (!error_) error_ = fmt::format("path is not valid Unicode: {}", text::to_display(utf8_path(value)));
+            const std::optional<std::string> text = base::exact_utf8_path(value);
+            if (!text || !base::text::is_valid_utf8(*text)) {
+                if (!error_)
+                    error_ = fmt::format("path is not valid Unicode: {}",
+                                         base::text::to_display(base::utf8_path(value)));
                 return nullptr;
             }
             return Json(*text);

@@ -10,36 +10,41 @@
 #include "plan/glob.h"
 #include "plan/pathtpl.h"
 
-namespace reelwarden {
+namespace reelwarden::template_editor {
 namespace {
 
 struct Sample {
     std::string_view filename, ext, model;
 };
-Sample sample_of(MediaType kind) {
+Sample sample_of(base::MediaType kind) {
     switch (kind) {
-        case MediaType::Photo: return {"_DSC8983", "ARW", "ILCE-7M3"};
-        case MediaType::Video: return {"C0001", "MP4", "ILCE-7M3"};
-        case MediaType::Audio: return {"ZOOM0001", "WAV", "F6"};
+        case base::MediaType::Photo: return {"_DSC8983", "ARW", "ILCE-7M3"};
+        case base::MediaType::Video: return {"C0001", "MP4", "ILCE-7M3"};
+        case base::MediaType::Audio: return {"ZOOM0001", "WAV", "F6"};
     }
     return {"ZOOM0001", "WAV", "F6"};
 }
 
-std::string trimmed(std::string_view text) { return std::string(text::trim(text)); }
+std::string trimmed(std::string_view text) { return std::string(base::text::trim(text)); }
 
-const MediaTemplate& of_kind(const MediaTemplates& templates, MediaType kind) {
-    return kind == MediaType::Video ? templates.video : kind == MediaType::Audio ? templates.audio : templates.photos;
+const settings::MediaTemplate& of_kind(const settings::MediaTemplates& templates, base::MediaType kind) {
+    return kind == base::MediaType::Video   ? templates.video
+           : kind == base::MediaType::Audio ? templates.audio
+                                            : templates.photos;
 }
 
-const std::vector<TemplatePreset>& saved_presets(const TemplatePresets& presets, MediaType kind) {
-    return kind == MediaType::Video ? presets.video : kind == MediaType::Audio ? presets.audio : presets.photos;
+const std::vector<settings::TemplatePreset>& saved_presets(const settings::TemplatePresets& presets,
+                                                           base::MediaType kind) {
+    return kind == base::MediaType::Video   ? presets.video
+           : kind == base::MediaType::Audio ? presets.audio
+                                            : presets.photos;
 }
 
 }  // namespace
 
-TemplateRow media_template_to_row(const MediaTemplate& tpl) {
+TemplateRow media_template_to_row(const settings::MediaTemplate& tpl) {
     return TemplateRow{
-        .counter_text = pathtpl::counter_text(tpl.counter, tpl.counter_digits),
+        .counter_text = plan::pathtpl::counter_text(tpl.counter, tpl.counter_digits),
         .folder = tpl.folder,
         .name = tpl.name,
         .skip_files = tpl.skip_files,
@@ -51,10 +56,10 @@ TemplateRow media_template_to_row(const MediaTemplate& tpl) {
     };
 }
 
-MediaTemplate media_template_from_row(const TemplateRow& row, std::uint32_t default_counter,
-                                      std::uint32_t default_digits) {
+settings::MediaTemplate media_template_from_row(const TemplateRow& row, std::uint32_t default_counter,
+                                                std::uint32_t default_digits) {
     const auto counter = parse_counter_text(row.counter_text);
-    MediaTemplate tpl;
+    settings::MediaTemplate tpl;
     tpl.structure = row.structure;
     tpl.into_folder = row.into_folder;
     tpl.folder = trimmed(row.folder);
@@ -70,75 +75,77 @@ MediaTemplate media_template_from_row(const TemplateRow& row, std::uint32_t defa
 
 std::optional<CounterStart> parse_counter_text(std::string_view text) {
     const std::string digits = trimmed(text);
-    if (digits.empty() || digits.size() > MediaTemplate::max_counter_digits ||
+    if (digits.empty() || digits.size() > settings::MediaTemplate::max_counter_digits ||
         !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     return CounterStart{static_cast<std::uint32_t>(std::stoul(digits)), static_cast<std::uint32_t>(digits.size())};
 }
 
-std::vector<TemplatePreset> preset_rows(const Settings& settings, MediaType kind) {
-    std::vector<TemplatePreset> presets{{"Default", of_kind(MediaTemplates{}, kind)}};
+std::vector<settings::TemplatePreset> preset_rows(const settings::Settings& settings, base::MediaType kind) {
+    std::vector<settings::TemplatePreset> presets{{"Default", of_kind(settings::MediaTemplates{}, kind)}};
     const auto& saved = saved_presets(settings.ingest.presets, kind);
     presets.insert(presets.end(), saved.begin(), saved.end());
     return presets;
 }
 
-std::optional<std::size_t> matching_preset_index(const Settings& settings, const TemplateRow& row, MediaType kind) {
-    const MediaTemplate edited = media_template_from_row(row, 1, 3);
-    const std::vector<TemplatePreset> presets = preset_rows(settings, kind);
+std::optional<std::size_t> matching_preset_index(const settings::Settings& settings, const TemplateRow& row,
+                                                 base::MediaType kind) {
+    const settings::MediaTemplate edited = media_template_from_row(row, 1, 3);
+    const std::vector<settings::TemplatePreset> presets = preset_rows(settings, kind);
     for (std::size_t i = presets.size(); i-- > 0;) {
-        MediaTemplate candidate = edited;
+        settings::MediaTemplate candidate = edited;
         candidate.counter = presets[i].template_.counter;  // the start value never decides a match
         if (candidate == presets[i].template_) return i;
     }
     return std::nullopt;
 }
 
-TemplatePreview template_preview(const TemplateRow& row, MediaType kind, const std::string& project) {
-    return template_preview(row, kind, project, local_date_time_now());
+TemplatePreview template_preview(const TemplateRow& row, base::MediaType kind, const std::string& project) {
+    return template_preview(row, kind, project, platform::local_date_time_now());
 }
 
-TemplatePreview template_preview(const TemplateRow& row, MediaType kind, const std::string& project,
-                                 const LocalDateTime& now) {
-    const MediaTemplate tpl = media_template_from_row(row, 1, 3);
+TemplatePreview template_preview(const TemplateRow& row, base::MediaType kind, const std::string& project,
+                                 const platform::LocalDateTime& now) {
+    const settings::MediaTemplate tpl = media_template_from_row(row, 1, 3);
     const Sample sample = sample_of(kind);
-    pathtpl::TemplateContext context(now, project, "100MSDCF");
+    plan::pathtpl::TemplateContext context(now, project, "100MSDCF");
     context.filename = sample.filename;
     context.ext = sample.ext;
     context.model = sample.model;
     context.source = "Untitled";
 
     TemplatePreview preview;
-    if (const auto folder = pathtpl::expand_folder_template(tpl.into_folder ? tpl.folder : std::string(), context)) {
+    if (const auto folder = plan::pathtpl::expand_folder_template(tpl.into_folder ? tpl.folder : std::string(),
+                                                                  context)) {
         std::vector<std::string> components;
-        for (const auto& component : *folder) components.push_back(utf8_path(component));
-        if (tpl.structure == FolderStructure::KeepCameraFolders) components.emplace_back("<camera folder>");
+        for (const auto& component : *folder) components.push_back(base::utf8_path(component));
+        if (tpl.structure == settings::FolderStructure::KeepCameraFolders) components.emplace_back("<camera folder>");
         preview.folder_preview = components.empty() ? "(the destination folder)"
                                                     : fmt::format("{}", fmt::join(components, "/"));
     } else {
-        preview.folder_error = fmt::format("Folder template: {}.", pathtpl::describe(folder.error()));
+        preview.folder_error = fmt::format("Folder template: {}.", plan::pathtpl::describe(folder.error()));
     }
     if (!tpl.rename) {
         preview.name_preview = fmt::format("{}.{} (the camera's names)", sample.filename, sample.ext);
     } else if (const auto counter = parse_counter_text(row.counter_text); !counter) {
         preview.name_error = "The counter must be a number of up to 9 digits.";
     } else {
-        context.counter = pathtpl::counter_text(counter->value, counter->digits);
-        if (const auto name = pathtpl::expand_name_template(tpl.name, context))
+        context.counter = plan::pathtpl::counter_text(counter->value, counter->digits);
+        if (const auto name = plan::pathtpl::expand_name_template(tpl.name, context))
             preview.name_preview = fmt::format("{}.{}", *name, sample.ext);
         else
-            preview.name_error = fmt::format("Rename as: {}.", pathtpl::describe(name.error()));
+            preview.name_error = fmt::format("Rename as: {}.", plan::pathtpl::describe(name.error()));
     }
     return preview;
 }
 
 std::string skip_rules_error_text(const TemplateRow& row) {
-    const auto rules = glob::skip_rules_parse(media_template_from_row(row, 1, 3).skip_folders);
+    const auto rules = plan::glob::skip_rules_parse(media_template_from_row(row, 1, 3).skip_folders);
     return rules ? std::string() : fmt::format("Ignore folders: {}.", rules.error());
 }
 
 bool template_row_is_valid(const TemplateRow& row) {
-    const TemplatePreview preview = template_preview(row, MediaType::Photo, "p");
+    const TemplatePreview preview = template_preview(row, base::MediaType::Photo, "p");
     return preview.folder_error.empty() && preview.name_error.empty() && skip_rules_error_text(row).empty();
 }
 
@@ -147,11 +154,11 @@ project::MediaItem sample_photo_item() {
     item.folder = "/Photos";
     item.files = {"/Photos/_DSC9011.ARW", "/Photos/_DSC9011.JPG"};
     item.stem = "_DSC9011";
-    item.kind = MediaKind::Raw;
+    item.kind = base::MediaKind::Raw;
     item.sidecar = "/Photos/_DSC9011.xmp";
     item.make = "SONY";
     item.model = "ILCE-7M3";
-    item.capture_time = LocalDateTime{2026, 11, 20, 16, 23, 48};
+    item.capture_time = platform::LocalDateTime{2026, 11, 20, 16, 23, 48};
     item.exposure_time = 0.02;
     item.focal_length = 33.0f;
     item.f_number = 8.0f;
@@ -159,4 +166,4 @@ project::MediaItem sample_photo_item() {
     return item;
 }
 
-}  // namespace reelwarden
+}  // namespace reelwarden::template_editor

@@ -12,7 +12,7 @@
 #include "project/media_item.h"
 #include "settings/settings.h"
 
-namespace reelwarden {
+namespace reelwarden::template_editor {
 
 // The editor's row for one media kind.
 struct TemplateRow {
@@ -22,14 +22,14 @@ struct TemplateRow {
     std::string skip_files;
     std::string skip_folders;
     bool into_folder = true;  // false: the template's folder is not used
-    FolderStructure structure = FolderStructure::Flatten;
+    settings::FolderStructure structure = settings::FolderStructure::Flatten;
     bool rename = false;
     bool restart = true;
     bool operator==(const TemplateRow&) const = default;
 };
 
 // The folder choice's entries: into the template's folder, or straight into the destination.
-inline constexpr IndexTable folder_choices{true, false};
+inline constexpr base::IndexTable folder_choices{true, false};
 
 // The texts shown under the templates; each empty when it has nothing to say.
 struct TemplatePreview {
@@ -40,10 +40,10 @@ struct TemplatePreview {
     bool operator==(const TemplatePreview&) const = default;
 };
 
-TemplateRow media_template_to_row(const MediaTemplate& tpl);
+TemplateRow media_template_to_row(const settings::MediaTemplate& tpl);
 // Texts lose surrounding white space; an unreadable counter text gives the defaults.
-MediaTemplate media_template_from_row(const TemplateRow& row, std::uint32_t default_counter,
-                                      std::uint32_t default_digits);
+settings::MediaTemplate media_template_from_row(const TemplateRow& row, std::uint32_t default_counter,
+                                                std::uint32_t default_digits);
 
 struct CounterStart {
     std::uint32_t value = 0;
@@ -54,13 +54,14 @@ struct CounterStart {
 std::optional<CounterStart> parse_counter_text(std::string_view text);
 
 // "Default" (the kind's built-in template) first, then the saved presets in their order.
-std::vector<TemplatePreset> preset_rows(const Settings& settings, MediaType kind);
+std::vector<settings::TemplatePreset> preset_rows(const settings::Settings& settings, base::MediaType kind);
 // The last preset equal to the row in everything but the counter's start value.
-std::optional<std::size_t> matching_preset_index(const Settings& settings, const TemplateRow& row, MediaType kind);
+std::optional<std::size_t> matching_preset_index(const settings::Settings& settings, const TemplateRow& row,
+                                                 base::MediaType kind);
 
-TemplatePreview template_preview(const TemplateRow& row, MediaType kind, const std::string& project);
-TemplatePreview template_preview(const TemplateRow& row, MediaType kind, const std::string& project,
-                                 const LocalDateTime& now);
+TemplatePreview template_preview(const TemplateRow& row, base::MediaType kind, const std::string& project);
+TemplatePreview template_preview(const TemplateRow& row, base::MediaType kind, const std::string& project,
+                                 const platform::LocalDateTime& now);
 
 // "Ignore folders: ..." when the folder rules do not parse, else empty.
 std::string skip_rules_error_text(const TemplateRow& row);
@@ -72,4 +73,4 @@ bool template_row_is_valid(const TemplateRow& row);
 // start from it.
 project::MediaItem sample_photo_item();
 
-}  // namespace reelwarden
+}  // namespace reelwarden::template_editor

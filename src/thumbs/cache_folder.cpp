@@ -2,14 +2,14 @@
 
 #include "app/app_folders.h"
 
-namespace reelwarden {
+namespace reelwarden::thumbs {
 
-std::filesystem::path cache_folder(const std::optional<StoredPath>& location, std::string_view name,
+std::filesystem::path cache_folder(const std::optional<settings::StoredPath>& location, std::string_view name,
                                    std::string_view fallback_name) {
     if (location) return std::filesystem::path(*location) / name;
-    if (const auto folders = app_folders(product_name)) return folders->cache / name;
+    if (const auto folders = app::app_folders(app::product_name)) return folders->cache / name;
     std::error_code ignored;
     return std::filesystem::temp_directory_path(ignored) / fallback_name;
 }
 
-}  // namespace reelwarden
+}  // namespace reelwarden::thumbs

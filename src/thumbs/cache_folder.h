@@ -5,9 +5,9 @@
 
 #include "settings/stored_path.h"
 
-namespace reelwarden {
+namespace reelwarden::thumbs {
 // A cache's folder: `name` in the configured location, else in the per-user cache folder, else
 // `fallback_name` in the system's temporary folder.
-std::filesystem::path cache_folder(const std::optional<StoredPath>& location, std::string_view name,
+std::filesystem::path cache_folder(const std::optional<settings::StoredPath>& location, std::string_view name,
                                    std::string_view fallback_name);
 }

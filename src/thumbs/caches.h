@@ -5,11 +5,11 @@
 #include "settings/sections.h"
 #include "thumbs/disk_cache.h"
 
-namespace reelwarden::sort_cache {
+namespace reelwarden::thumbs::sort_cache {
 struct SortCache;
 }
 
-namespace reelwarden {
+namespace reelwarden::thumbs {
 
 struct Caches {
     std::shared_ptr<thumbs::DiskCache> disk;
@@ -18,9 +18,9 @@ struct Caches {
 
 // Builds both caches and starts, each on a detached thread, the disk cache's trim and the sort cache's
 // sweep of expired files.
-Caches start_caches(const CacheSettings& settings);
+Caches start_caches(const settings::CacheSettings& settings);
 
 // The exit step: empties the disk cache when the settings ask for it.
-void empty_disk_cache_on_exit(const CacheSettings& settings, thumbs::DiskCache& cache);
+void empty_disk_cache_on_exit(const settings::CacheSettings& settings, thumbs::DiskCache& cache);
 
-}  // namespace reelwarden
+}  // namespace reelwarden::thumbs

@@ -51,7 +51,7 @@ std::expected<void, std::string> write_whole_file(const fs::path& path, std::str
 
 }  // namespace
 
-DiskCacheLimits disk_cache_limits(const CacheSettings& settings) {
+DiskCacheLimits disk_cache_limits(const settings::CacheSettings& settings) {
     DiskCacheLimits limits{.max_bytes = std::uint64_t{settings.size_mb} * mebibyte,
                            .reserve_bytes = std::uint64_t{settings.reserve_mb} * mebibyte,
                            .max_age = std::nullopt};
@@ -135,7 +135,7 @@ RemovedFiles DiskCache::trim() {
     }
 
     if (removed.files > 0)
-        logging::get("reelwarden::thumbs")
+        base::logging::get("reelwarden::thumbs")
             ->info("thumbnail cache: removed {} files ({} KB), {} KB left", removed.files, removed.bytes / 1024,
                    total / 1024);
     return removed;
@@ -185,7 +185,7 @@ void DiskCache::remove_stale_temp_files(const fs::path& folder, fs::file_time_ty
     }
 }
 
-std::shared_ptr<DiskCache> make_disk_cache(const CacheSettings& settings) {
+std::shared_ptr<DiskCache> make_disk_cache(const settings::CacheSettings& settings) {
     return std::make_shared<DiskCache>(cache_folder(settings.location, "thumbs", "reelwarden-thumbs"),
                                        disk_cache_limits(settings));
 }
@@ -224,9 +224,9 @@ std::string disk_cache_status_text(const DiskCacheReport& report) {
                                                 : fmt::format("{} thumbnails", report.files);
     if (report.emptied)
         return report.files == 0 ? "The disk cache was already empty."
-                                 : fmt::format("Emptied: removed {} ({}).", files, format_bytes(report.bytes));
+                                 : fmt::format("Emptied: removed {} ({}).", files, base::format_bytes(report.bytes));
     return report.files == 0 ? "The disk cache is empty."
-                             : fmt::format("In use: {} for {}.", format_bytes(report.bytes), files);
+                             : fmt::format("In use: {} for {}.", base::format_bytes(report.bytes), files);
 }
 
 }  // namespace reelwarden::thumbs

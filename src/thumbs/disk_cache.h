@@ -25,7 +25,7 @@ struct DiskCacheLimits {
 };
 
 // The limits a CacheSettings asks for (MiB and days; 0 days expires everything not used this instant).
-DiskCacheLimits disk_cache_limits(const CacheSettings& settings);
+DiskCacheLimits disk_cache_limits(const settings::CacheSettings& settings);
 
 struct CacheEntry {
     std::filesystem::path path;
@@ -74,7 +74,7 @@ private:
 };
 
 // The cache as the settings ask for it: "thumbs" in the cache location.
-std::shared_ptr<DiskCache> make_disk_cache(const CacheSettings& settings);
+std::shared_ptr<DiskCache> make_disk_cache(const settings::CacheSettings& settings);
 
 // 16 hexadecimal digits and ".jpg" or ".peaks".
 bool is_cache_file_name(std::string_view name);

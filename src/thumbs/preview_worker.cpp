@@ -18,13 +18,13 @@ void replace_queue(std::deque<PreviewJob>& queue, PreviewBatch batch) {
 
 }  // namespace
 
-PreviewResult make_preview(const PreviewJob& job, ExifToolPool* pool, color::ColorManager* colors) {
+PreviewResult make_preview(const PreviewJob& job, exiftool::ExifToolPool* pool, color::ColorManager* colors) {
     PreviewResult result{job.path, std::nullopt, {}, std::nullopt, job.sheet, job.position, job.orientation};
     auto preview = media::embedded_preview(job.path, job.preview_location, job.orientation, pool, preview_box);
     if (!preview) {
         result.error = media::describe(preview.error());
-        logging::get("reelwarden::app")
-            ->warn("preview failed for {}: {}", text::to_display(job.path.native()), result.error);
+        base::logging::get("reelwarden::app")
+            ->warn("preview failed for {}: {}", base::text::to_display(job.path.native()), result.error);
         return result;
     }
     media::RgbImage image = std::move(preview->image);
@@ -57,12 +57,13 @@ void preview_worker(PreviewWorkerContext context) {
     }
 }
 
-PreviewWorker start_preview_worker(std::shared_ptr<ExifToolCell> exiftool, Sender<PreviewResult> results,
-                                   std::shared_ptr<color::ColorManager> colors) {
-    auto [sender, receiver] = make_channel<PreviewBatch>();
+PreviewWorker start_preview_worker(std::shared_ptr<exiftool::ExifToolCell> exiftool,
+                                   base::Sender<PreviewResult> results, std::shared_ptr<color::ColorManager> colors) {
+    auto [sender, receiver] = base::make_channel<PreviewBatch>();
     PreviewWorkerContext context{std::move(receiver), std::move(exiftool), std::move(results), std::move(colors)};
-    auto thread = start_named_thread("loupe-previews", "spawn preview worker",
-                                     [context = std::move(context)]() mutable { preview_worker(std::move(context)); });
+    auto thread = platform::start_named_thread(
+        "loupe-previews", "spawn preview worker",
+        [context = std::move(context)]() mutable { preview_worker(std::move(context)); });
     return {std::move(thread), std::move(sender)};
 }
 

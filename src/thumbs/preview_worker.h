@@ -15,7 +15,9 @@
 #include "media/rgb_image.h"
 
 namespace reelwarden {
+namespace exiftool {
 class ExifToolCell;
+}
 namespace color {
 class ColorManager;
 }
@@ -48,9 +50,9 @@ struct PreviewResult {
 };
 
 struct PreviewWorkerContext {
-    Receiver<PreviewBatch> batches;
-    std::shared_ptr<ExifToolCell> exiftool;
-    Sender<PreviewResult> results;
+    base::Receiver<PreviewBatch> batches;
+    std::shared_ptr<exiftool::ExifToolCell> exiftool;
+    base::Sender<PreviewResult> results;
     std::shared_ptr<color::ColorManager> colors;  // none: pixels as decoded
 };
 
@@ -59,14 +61,15 @@ void preview_worker(PreviewWorkerContext context);
 
 // One preview: the embedded picture fitted into 2560 × 2560 (never enlarged), converted for the display
 // when `colors` is given, and its histogram.
-PreviewResult make_preview(const PreviewJob& job, ExifToolPool* pool, color::ColorManager* colors = nullptr);
+PreviewResult make_preview(const PreviewJob& job, exiftool::ExifToolPool* pool, color::ColorManager* colors = nullptr);
 
 // Starts the "loupe-previews" thread; the returned sender feeds it.
 struct PreviewWorker {
     std::jthread thread;  // declared first, so the sender below closes the channel before the join
-    Sender<PreviewBatch> batches;
+    base::Sender<PreviewBatch> batches;
 };
-PreviewWorker start_preview_worker(std::shared_ptr<ExifToolCell> exiftool, Sender<PreviewResult> results,
+PreviewWorker start_preview_worker(std::shared_ptr<exiftool::ExifToolCell> exiftool,
+                                   base::Sender<PreviewResult> results,
                                    std::shared_ptr<color::ColorManager> colors = nullptr);
 
 }  // namespace reelwarden::thumbs

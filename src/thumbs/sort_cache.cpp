@@ -15,7 +15,7 @@
 
 namespace fs = std::filesystem;
 
-namespace reelwarden::sort_cache {
+namespace reelwarden::thumbs::sort_cache {
 namespace {
 
 bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
@@ -30,7 +30,7 @@ bool is_sort_cache_name(std::string_view name) {
 // keeps that cheap without a table that grows with every folder ever opened.
 std::mutex& save_lock_for(const fs::path& file) {
     static std::array<std::mutex, 64> locks;
-    return locks[fnv1a64(file.native()) % locks.size()];
+    return locks[base::fnv1a64(file.native()) % locks.size()];
 }
 
 std::string folders_text(std::uint64_t count) {
@@ -39,24 +39,25 @@ std::string folders_text(std::uint64_t count) {
 
 }  // namespace
 
-std::uint64_t expiry_secs(const CacheSettings& settings) {
+std::uint64_t expiry_secs(const settings::CacheSettings& settings) {
     return settings.sort_expire ? std::uint64_t{std::max<std::uint32_t>(settings.sort_expire_days, 1)} * 86'400 : 0;
 }
 
-std::shared_ptr<SortCache> make_sort_cache(const CacheSettings& settings) {
+std::shared_ptr<SortCache> make_sort_cache(const settings::CacheSettings& settings) {
     return std::make_shared<SortCache>(cache_folder(settings.location, "sort", "reelwarden-sort"),
                                        expiry_secs(settings));
 }
 
 fs::path file_path(const fs::path& cache_dir, const fs::path& folder) {
-    return cache_dir / (fnv1a64_hex(text::to_display(folder.native())) + ".json");
+    return cache_dir / (base::fnv1a64_hex(base::text::to_display(folder.native())) + ".json");
 }
 
 FolderFile load(const fs::path& cache_dir, const fs::path& folder) {
-    const auto text = read_whole_file(file_path(cache_dir, folder));
+    const auto text = base::read_whole_file(file_path(cache_dir, folder));
     if (!text) return {};
     auto file = parse(*text);
-    if (!file || file->version != format_version || !StoredPath::same_path(file->dir.native(), folder.native()))
+    if (!file || file->version != format_version ||
+        !settings::StoredPath::same_path(file->dir.native(), folder.native()))
         return {};
     return std::move(*file);
 }
@@ -77,7 +78,7 @@ void save(const fs::path& cache_dir, const fs::path& folder, std::map<std::strin
         return;
     }
 
-    const auto log = logging::get("reelwarden::sort_cache");
+    const auto log = base::logging::get("reelwarden::sort_cache");
     std::error_code error;
     fs::create_directories(cache_dir, error);
     if (error) return log->warn("sort cache: cannot write {}: {}", path.string(), error.message());
@@ -131,4 +132,4 @@ std::string sort_cache_status_text(bool emptied, std::uint64_t count) {
     return count == 0 ? "The sort cache is empty." : fmt::format("Holds {}.", folders_text(count));
 }
 
-}  // namespace reelwarden::sort_cache
+}  // namespace reelwarden::thumbs::sort_cache

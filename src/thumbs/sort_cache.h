@@ -14,7 +14,7 @@
 
 #include "settings/sections.h"
 
-namespace reelwarden::sort_cache {
+namespace reelwarden::thumbs::sort_cache {
 
 inline constexpr std::uint32_t format_version = 8;
 
@@ -41,8 +41,8 @@ struct SortCache {
 };
 
 // "sort" in the cache location; the expiry counts 0 days as 1.
-std::shared_ptr<SortCache> make_sort_cache(const CacheSettings& settings);
-std::uint64_t expiry_secs(const CacheSettings& settings);
+std::shared_ptr<SortCache> make_sort_cache(const settings::CacheSettings& settings);
+std::uint64_t expiry_secs(const settings::CacheSettings& settings);
 
 // "<fnv1a64 of the folder path>.json" in `cache_dir`.
 std::filesystem::path file_path(const std::filesystem::path& cache_dir, const std::filesystem::path& folder);
@@ -76,4 +76,4 @@ std::uint64_t sort_cache_job(const std::shared_ptr<SortCache>& cache, bool empty
 // "Holds 2 folders.", "Emptied: removed 1 folder." and the texts for an empty cache.
 std::string sort_cache_status_text(bool emptied, std::uint64_t count);
 
-}  // namespace reelwarden::sort_cache
+}  // namespace reelwarden::thumbs::sort_cache

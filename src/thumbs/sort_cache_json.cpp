@@ -6,7 +6,7 @@
 
 #include "base/text.h"
 
-namespace reelwarden::sort_cache {
+namespace reelwarden::thumbs::sort_cache {
 namespace {
 
 using nlohmann::json;
@@ -155,7 +155,7 @@ std::optional<FolderFile> parse(std::string_view text) {
 
 std::optional<std::string> serialize(const FolderFile& file) {
     const std::string& dir = file.dir.native();
-    if (!text::is_valid_utf8(dir)) return std::nullopt;
+    if (!base::text::is_valid_utf8(dir)) return std::nullopt;
     try {
         std::string out = fmt::format(R"({{"version":{},"dir":{},"files":{{)", file.version, json(dir).dump());
         bool first = true;
@@ -173,4 +173,4 @@ std::optional<std::string> serialize(const FolderFile& file) {
     }
 }
 
-}  // namespace reelwarden::sort_cache
+}  // namespace reelwarden::thumbs::sort_cache

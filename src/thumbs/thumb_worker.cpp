@@ -37,11 +37,11 @@ std::expected<FileStamp, std::string> stamp_of(const fs::path& path) {
     if (error) return std::unexpected(error.message());
     const auto modified = fs::last_write_time(path, error);
     if (error) return std::unexpected(error.message());
-    return FileStamp{size, unix_nanos(modified)};
+    return FileStamp{size, base::unix_nanos(modified)};
 }
 
-std::shared_ptr<spdlog::logger> app_log() { return logging::get("reelwarden::app"); }
-std::shared_ptr<spdlog::logger> cache_log() { return logging::get("reelwarden::thumbs"); }
+std::shared_ptr<spdlog::logger> app_log() { return base::logging::get("reelwarden::app"); }
+std::shared_ptr<spdlog::logger> cache_log() { return base::logging::get("reelwarden::thumbs"); }
 
 ThumbResult answer_for(const ThumbJob& job, bool waveform) {
     return {job.path, waveform, false, std::nullopt, std::nullopt, job.sheet, job.position, job.orientation};
@@ -59,7 +59,7 @@ ThumbResult picture(const ThumbJob& job, bool video, const ThumbWorkerContext& c
     ThumbResult result = answer_for(job, false);
     const auto stamp = stamp_of(job.path);
     if (!stamp) {
-        app_log()->warn("thumbnail failed for {}: {}", text::to_display(job.path.native()), stamp.error());
+        app_log()->warn("thumbnail failed for {}: {}", base::text::to_display(job.path.native()), stamp.error());
         return result;
     }
     const auto pool = context.exiftool ? context.exiftool->get() : nullptr;
@@ -67,16 +67,17 @@ ThumbResult picture(const ThumbJob& job, bool video, const ThumbWorkerContext& c
     if (job.facts_from_file && !video) {
         auto read = media::picture_facts_of_file(job.path, pool.get());
         if (!read) {
-            app_log()->warn("thumbnail failed for {}: {}", text::to_display(job.path.native()),
+            app_log()->warn("thumbnail failed for {}: {}", base::text::to_display(job.path.native()),
                             media::describe(read.error()));
             return result;
         }
         facts = *read;
         result.orientation = facts.orientation;
     }
-    const fs::path file = context.cache->dir() / (fnv1a64_hex(thumbnail_key(job.path, stamp->size, stamp->mtime_nanos,
-                                                                            facts.orientation, video)) +
-                                                  ".jpg");
+    const fs::path file = context.cache->dir() /
+                          (base::fnv1a64_hex(
+                               thumbnail_key(job.path, stamp->size, stamp->mtime_nanos, facts.orientation, video)) +
+                           ".jpg");
     // The cache keeps the pixels as decoded, so a changed display or setting needs no new cache.
     const auto managed = [&](media::RgbImage image, const std::optional<std::string>& embedded) {
         if (context.colors)
@@ -84,7 +85,7 @@ ThumbResult picture(const ThumbJob& job, bool video, const ThumbWorkerContext& c
                                        facts.color_hint, color::ColorPurpose::Thumbnails);
         return image;
     };
-    if (const auto cached = read_whole_file(file)) {
+    if (const auto cached = base::read_whole_file(file)) {
         if (auto decoded = media::decode_jpeg_preview(*cached)) {
             thumbs::touch_cache_file(file);
             result.image = managed(std::move(decoded->image), decoded->icc_profile);
@@ -95,7 +96,7 @@ ThumbResult picture(const ThumbJob& job, bool video, const ThumbWorkerContext& c
     auto preview = media::embedded_preview(job.path, facts.preview_location, facts.orientation,
                                            job.facts_from_file ? nullptr : pool.get(), thumbnail_box);
     if (!preview) {
-        app_log()->warn("thumbnail failed for {}: {}", text::to_display(job.path.native()),
+        app_log()->warn("thumbnail failed for {}: {}", base::text::to_display(job.path.native()),
                         media::describe(preview.error()));
         return result;
     }
@@ -110,20 +111,20 @@ ThumbResult waveform_strip(const ThumbJob& job, const ThumbWorkerContext& contex
     ThumbResult result = answer_for(job, true);
     const auto stamp = stamp_of(job.path);
     if (!stamp) {
-        app_log()->warn("waveform failed for {}: {}", text::to_display(job.path.native()), stamp.error());
+        app_log()->warn("waveform failed for {}: {}", base::text::to_display(job.path.native()), stamp.error());
         return result;
     }
     const fs::path file = context.cache->dir() /
-                          (fnv1a64_hex(waveform_key(job.path, stamp->size, stamp->mtime_nanos)) + ".peaks");
+                          (base::fnv1a64_hex(waveform_key(job.path, stamp->size, stamp->mtime_nanos)) + ".peaks");
     std::vector<std::uint8_t> peaks;
-    if (const auto cached = read_whole_file(file); cached && cached->size() == waveform_columns) {
+    if (const auto cached = base::read_whole_file(file); cached && cached->size() == waveform_columns) {
         thumbs::touch_cache_file(file);
         peaks.assign(cached->begin(), cached->end());
     } else {
         auto summary = media::audio_waveform_summary(job.path, waveform_columns, waveform_sampling_size,
                                                      waveform_window, false);
         if (!summary) {
-            app_log()->warn("waveform failed for {}: {}", text::to_display(job.path.native()),
+            app_log()->warn("waveform failed for {}: {}", base::text::to_display(job.path.native()),
                             media::describe(summary.error()));
             return result;
         }
@@ -139,12 +140,12 @@ ThumbResult waveform_strip(const ThumbJob& job, const ThumbWorkerContext& contex
 
 std::string thumbnail_key(const fs::path& path, std::uint64_t size, std::uint64_t mtime_nanos, std::uint8_t orientation,
                           bool video) {
-    return fmt::format("v2|{}|{}|{}|{}|{}{}", text::to_display(path.native()), size, mtime_nanos, orientation,
+    return fmt::format("v2|{}|{}|{}|{}|{}{}", base::text::to_display(path.native()), size, mtime_nanos, orientation,
                        thumbnail_box, video ? "|t1" : "");
 }
 
 std::string waveform_key(const fs::path& path, std::uint64_t size, std::uint64_t mtime_nanos) {
-    return fmt::format("peaks1|{}|{}|{}", text::to_display(path.native()), size, mtime_nanos);
+    return fmt::format("peaks1|{}|{}|{}", base::text::to_display(path.native()), size, mtime_nanos);
 }
 
 std::vector<float> waveform_bars(const std::vector<std::uint8_t>& peaks) {
@@ -166,8 +167,8 @@ std::vector<float> waveform_bars(const std::vector<std::uint8_t>& peaks) {
 
 void thumbnail_worker(ThumbWorkerContext context) {
     while (auto job = context.jobs->recv()) {
-        const auto kind = media_kind_of_path(job->path);
-        const bool audio = kind == MediaKind::Audio;
+        const auto kind = base::media_kind_of_path(job->path);
+        const bool audio = kind == base::MediaKind::Audio;
         std::optional<ThumbResult> result;
         if (job->generation != context.generation->load()) {
             if (audio) {
@@ -175,23 +176,23 @@ void thumbnail_worker(ThumbWorkerContext context) {
                 result->skipped = true;
             }
         } else {
-            result = audio ? waveform_strip(*job, context) : picture(*job, kind == MediaKind::Video, context);
+            result = audio ? waveform_strip(*job, context) : picture(*job, kind == base::MediaKind::Video, context);
         }
         if (result && !context.results.send(std::move(*result))) return;
     }
 }
 
-ThumbWorkers::ThumbWorkers(std::shared_ptr<thumbs::DiskCache> cache, std::shared_ptr<ExifToolCell> exiftool,
-                           Sender<ThumbResult> results, std::shared_ptr<color::ColorManager> colors)
+ThumbWorkers::ThumbWorkers(std::shared_ptr<thumbs::DiskCache> cache, std::shared_ptr<exiftool::ExifToolCell> exiftool,
+                           base::Sender<ThumbResult> results, std::shared_ptr<color::ColorManager> colors)
     : generation_(std::make_shared<std::atomic<std::uint64_t>>(0)) {
-    auto [sender, receiver] = make_channel<ThumbJob>();
+    auto [sender, receiver] = base::make_channel<ThumbJob>();
     jobs_.emplace(std::move(sender));
-    auto shared_jobs = std::make_shared<Receiver<ThumbJob>>(std::move(receiver));
+    auto shared_jobs = std::make_shared<base::Receiver<ThumbJob>>(std::move(receiver));
     for (int i = 0; i < 4; ++i) {
         ThumbWorkerContext context{shared_jobs, generation_, cache, exiftool, results, colors};
-        threads_.push_back(
-            start_named_thread(fmt::format("thumbs-{}", i), "spawn thumbnail worker",
-                               [context = std::move(context)]() mutable { thumbnail_worker(std::move(context)); }));
+        threads_.push_back(platform::start_named_thread(
+            fmt::format("thumbs-{}", i), "spawn thumbnail worker",
+            [context = std::move(context)]() mutable { thumbnail_worker(std::move(context)); }));
     }
 }
 

@@ -15,7 +15,9 @@
 #include "media/rgb_image.h"
 
 namespace reelwarden {
+namespace exiftool {
 class ExifToolCell;
+}
 namespace thumbs {
 class DiskCache;
 }
@@ -56,11 +58,11 @@ struct ThumbResult {
 
 // What each worker holds; the job receiver and the generation counter are shared by all four.
 struct ThumbWorkerContext {
-    std::shared_ptr<Receiver<ThumbJob>> jobs;
+    std::shared_ptr<base::Receiver<ThumbJob>> jobs;
     std::shared_ptr<std::atomic<std::uint64_t>> generation;
     std::shared_ptr<thumbs::DiskCache> cache;
-    std::shared_ptr<ExifToolCell> exiftool;  // empty pool while ExifTool starts
-    Sender<ThumbResult> results;
+    std::shared_ptr<exiftool::ExifToolCell> exiftool;  // empty pool while ExifTool starts
+    base::Sender<ThumbResult> results;
     std::shared_ptr<color::ColorManager> colors;  // none: pixels as decoded
 };
 
@@ -78,8 +80,8 @@ std::vector<float> waveform_bars(const std::vector<std::uint8_t>& peaks);
 // The running workers. Destroying it closes the job channel and waits for each worker to finish its job.
 class ThumbWorkers {
 public:
-    ThumbWorkers(std::shared_ptr<thumbs::DiskCache> cache, std::shared_ptr<ExifToolCell> exiftool,
-                 Sender<ThumbResult> results, std::shared_ptr<color::ColorManager> colors = nullptr);
+    ThumbWorkers(std::shared_ptr<thumbs::DiskCache> cache, std::shared_ptr<exiftool::ExifToolCell> exiftool,
+                 base::Sender<ThumbResult> results, std::shared_ptr<color::ColorManager> colors = nullptr);
     // A new request: later jobs carry the number this returns, and every older job is stale.
     std::uint64_t next_generation();
     void send(ThumbJob job);
@@ -87,7 +89,7 @@ public:
 private:
     std::vector<std::jthread> threads_;  // declared first, so the channel below closes before the joins
     std::shared_ptr<std::atomic<std::uint64_t>> generation_;
-    std::optional<Sender<ThumbJob>> jobs_;
+    std::optional<base::Sender<ThumbJob>> jobs_;
 };
 
 }  // namespace reelwarden::thumbs

@@ -19,7 +19,7 @@ constexpr std::uint64_t sampling_size = 1'073'741'824;  // 1 GiB
 constexpr std::uint64_t sampling_window = 1024;
 
 std::optional<std::vector<std::vector<std::uint8_t>>> read_tracks(const fs::path& file) {
-    const auto read = read_whole_file(file);
+    const auto read = base::read_whole_file(file);
     if (!read || read->empty()) return std::nullopt;
     const std::string& bytes = *read;
     const std::size_t count = static_cast<unsigned char>(bytes[0]);
@@ -34,7 +34,7 @@ std::optional<std::vector<std::vector<std::uint8_t>>> read_tracks(const fs::path
 }  // namespace
 
 std::string tracks_key(const fs::path& path, std::uint64_t size, std::uint64_t mtime_nanos) {
-    return fmt::format("tracks1|{}|{}|{}", text::to_display(path.native()), size, mtime_nanos);
+    return fmt::format("tracks1|{}|{}|{}", base::text::to_display(path.native()), size, mtime_nanos);
 }
 
 std::expected<std::vector<std::vector<std::uint8_t>>, std::string> waveform_tracks_job(
@@ -44,7 +44,8 @@ std::expected<std::vector<std::vector<std::uint8_t>>, std::string> waveform_trac
     if (error) return std::unexpected(error.message());
     const auto modified = fs::last_write_time(path, error);
     if (error) return std::unexpected(error.message());
-    const fs::path file = cache->dir() / (fnv1a64_hex(tracks_key(path, size, unix_nanos(modified))) + ".peaks");
+    const fs::path file = cache->dir() /
+                          (base::fnv1a64_hex(tracks_key(path, size, base::unix_nanos(modified))) + ".peaks");
     if (auto cached = read_tracks(file)) {
         touch_cache_file(file);
         return std::move(*cached);
@@ -55,7 +56,7 @@ std::expected<std::vector<std::vector<std::uint8_t>>, std::string> waveform_trac
         std::string bytes(1, static_cast<char>(summary->size()));
         for (const auto& row : *summary) bytes.append(row.begin(), row.end());
         if (auto stored = cache->store(file, std::move(bytes)); !stored)
-            logging::get("reelwarden::thumbs")
+            base::logging::get("reelwarden::thumbs")
                 ->debug("waveform cache write failed ({}): {}", file.string(), stored.error());
     }
     return std::move(*summary);

@@ -46,8 +46,9 @@ platform::FileResult<void> verify_destination_file(const std::filesystem::path& 
     auto reader = platform::UncachedReader::open(path);
     if (!reader) return std::unexpected(reader.error());
     if (reader->identity() != identity)
-        return std::unexpected(platform::FileError{
-            platform::FileErrorKind::other, fmt::format("{} was replaced by another ingest", display_path(path))});
+        return std::unexpected(
+            platform::FileError{platform::FileErrorKind::other,
+                                fmt::format("{} was replaced by another ingest", base::display_path(path))});
     auto checksum = xxh64_of(*reader, counter);
     if (checksum && *checksum == expected) return {};
     if (!checksum) return std::unexpected(checksum.error());

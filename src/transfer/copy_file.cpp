@@ -87,7 +87,7 @@ SourceStart::~SourceStart() = default;
 
 StreamedCopy::StreamedCopy(SourceStart start, std::span<const plan::PlannedFile> files,
                            std::span<DestinationWriter* const> writers, std::span<DestinationVolume* const> volumes,
-                           Verification verification, bool finished_behind, bool ahead)
+                           settings::Verification verification, bool finished_behind, bool ahead)
     : start_(std::move(start)), files_(files), writers_(writers), verification_(verification) {
     if (!start_.reading_->source) {
         reading_ = false;
@@ -102,7 +102,7 @@ StreamedCopy::StreamedCopy(SourceStart start, std::span<const plan::PlannedFile>
             job->planned_size = files.front().source->size;
             job->source_failed = &source_failed_;
             job->digest = &digest_;
-            job->verify_destination = verification == Verification::SourceAndDestination;
+            job->verify_destination = verification == settings::Verification::SourceAndDestination;
             job->volume = i < volumes.size() ? volumes[i] : nullptr;
             job->finished_behind = finished_behind;
             if (!ahead) job->permit.decide(true);
@@ -222,7 +222,7 @@ CopyResult StreamedCopy::result(ProgressSink& progress) {
     if (read_error_) return CopyFailed{*read_error_, total_};
     if (changed_) return CopyFailed{changed_->error, std::nullopt, changed_->changed};
     if (!digest_) return written;
-    if (verification_ == Verification::Source) {
+    if (verification_ == settings::Verification::Source) {
         if (auto reread = verify_source_reread(first.source->path, *digest_, files_, written.results); !reread)
             return CopyFailed{reread.error(), std::nullopt};
     }
@@ -232,7 +232,7 @@ CopyResult StreamedCopy::result(ProgressSink& progress) {
 
 CopyResult copy_file_to_destinations(SourceStart start, std::span<const plan::PlannedFile> files,
                                      std::span<DestinationWriter* const> writers,
-                                     std::span<DestinationVolume* const> volumes, Verification verification,
+                                     std::span<DestinationVolume* const> volumes, settings::Verification verification,
                                      ProgressSink& progress, const std::function<void()>& while_finishing) {
     StreamedCopy copy(std::move(start), files, writers, volumes, verification, false, false);
     while (copy.send_next(&progress)) {}

@@ -65,7 +65,7 @@ public:
     // each copy's flush, read-back and naming to their finishing threads, to be free for the next file.
     StreamedCopy(SourceStart start, std::span<const plan::PlannedFile> files,
                  std::span<DestinationWriter* const> writers, std::span<DestinationVolume* const> volumes,
-                 Verification verification, bool finished_behind, bool ahead);
+                 settings::Verification verification, bool finished_behind, bool ahead);
     StreamedCopy(const StreamedCopy&) = delete;
     StreamedCopy& operator=(const StreamedCopy&) = delete;
     // A copy still going is given up, unless its file was started, and waited for: no part file stays.
@@ -95,7 +95,7 @@ private:
     SourceStart start_;
     std::span<const plan::PlannedFile> files_;
     std::span<DestinationWriter* const> writers_;
-    Verification verification_;
+    settings::Verification verification_;
     std::atomic<bool> source_failed_{false};
     std::optional<std::uint64_t> digest_;
     std::counting_semaphore<> done_{0};
@@ -116,7 +116,7 @@ private:
 // has finished.
 CopyResult copy_file_to_destinations(SourceStart start, std::span<const plan::PlannedFile> files,
                                      std::span<DestinationWriter* const> writers,
-                                     std::span<DestinationVolume* const> volumes, Verification verification,
+                                     std::span<DestinationVolume* const> volumes, settings::Verification verification,
                                      ProgressSink& progress, const std::function<void()>& while_finishing = {});
 
 }  // namespace reelwarden::transfer

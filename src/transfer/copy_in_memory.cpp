@@ -59,16 +59,16 @@ std::expected<HeldFile, CopyFailed> hold_file(const plan::PlannedFile& first,
         if (with_profile)
             held.embedded = std::move(*with_profile);
         else
-            logging::get("reelwarden::ingest::run")
+            base::logging::get("reelwarden::ingest::run")
                 ->info("{}: not a JPEG we can add a profile to ({}); copied as is",
-                       text::to_display(first.source->path.string()), with_profile.error());
+                       base::text::to_display(first.source->path.string()), with_profile.error());
     }
     if (profile || hashing) held.hash = xxh64(held.written());
     return held;
 }
 
 CopyResult copy_held_file(const HeldFile& held, std::span<const plan::PlannedFile> files,
-                          std::span<DestinationVolume* const> volumes, Verification verification,
+                          std::span<DestinationVolume* const> volumes, settings::Verification verification,
                           ProgressSink& progress) {
     const plan::PlannedFile& first = files.front();
     std::vector<std::atomic<std::uint64_t>> counters(files.size());
@@ -81,7 +81,7 @@ CopyResult copy_held_file(const HeldFile& held, std::span<const plan::PlannedFil
     }
 
     const std::string_view data = held.written();
-    const auto read_back = verification == Verification::SourceAndDestination ? held.hash : std::nullopt;
+    const auto read_back = verification == settings::Verification::SourceAndDestination ? held.hash : std::nullopt;
     written.results.resize(files.size());
     std::vector<std::optional<PartFile>> parts(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -107,8 +107,8 @@ CopyResult copy_held_file(const HeldFile& held, std::span<const plan::PlannedFil
 }
 
 CopyResult held_copy_outcome(const HeldFile& held, std::span<const plan::PlannedFile> files, CopyWritten written,
-                             Verification verification) {
-    if (verification == Verification::Source) {
+                             settings::Verification verification) {
+    if (verification == settings::Verification::Source) {
         const std::uint64_t as_read = held.embedded || !held.hash ? xxh64(held.bytes) : *held.hash;
         if (auto reread = verify_source_reread(files.front().source->path, as_read, files, written.results); !reread)
             return CopyFailed{reread.error(), std::nullopt};

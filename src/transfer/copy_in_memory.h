@@ -42,12 +42,12 @@ std::expected<HeldFile, CopyFailed> hold_file(const plan::PlannedFile& first,
 // Writes a held file to each entry's destination on the calling thread, every copy before any is flushed,
 // so the devices write them back together; as copy_file_to_destinations otherwise.
 CopyResult copy_held_file(const HeldFile& held, std::span<const plan::PlannedFile> files,
-                          std::span<DestinationVolume* const> volumes, Verification verification,
+                          std::span<DestinationVolume* const> volumes, settings::Verification verification,
                           ProgressSink& progress);
 
 // The outcome of a held file written to `files` with the per-entry `written.results`: with Source
 // verification the source is read again (and, when it differs, the copies in place removed).
 CopyResult held_copy_outcome(const HeldFile& held, std::span<const plan::PlannedFile> files, CopyWritten written,
-                             Verification verification);
+                             settings::Verification verification);
 
 }  // namespace reelwarden::transfer

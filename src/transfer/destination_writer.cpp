@@ -66,12 +66,12 @@ void write_batch_copies(BatchJob& batch, std::size_t first) {
 }
 
 DestinationWriter::DestinationWriter() {
-    auto [finishing, to_finish] = make_channel<Finishing>(finishing_capacity);
+    auto [finishing, to_finish] = base::make_channel<Finishing>(finishing_capacity);
     finishing_.emplace(std::move(finishing));
     finisher_ = std::jthread([receiver = std::move(to_finish)]() mutable {
         while (auto finishing = receiver.recv()) finish(*finishing);
     });
-    auto [sender, receiver] = make_channel<Message>(channel_capacity);
+    auto [sender, receiver] = base::make_channel<Message>(channel_capacity);
     messages_.emplace(std::move(sender));
     thread_ = std::jthread([this, receiver = std::move(receiver)]() mutable { run(std::move(receiver)); });
 }
@@ -118,7 +118,7 @@ void DestinationWriter::write_batch(BatchJob& batch) {
     batch.done->release();
 }
 
-void DestinationWriter::run(Receiver<Message> messages) {
+void DestinationWriter::run(base::Receiver<Message> messages) {
     while (auto message = messages.recv()) {
         if (BatchJob** batch = std::get_if<BatchJob*>(&*message)) {
             write_batch(**batch);
@@ -132,7 +132,7 @@ void DestinationWriter::run(Receiver<Message> messages) {
     }
 }
 
-void DestinationWriter::write_job(WriteJob& job, Receiver<Message>& messages) {
+void DestinationWriter::write_job(WriteJob& job, base::Receiver<Message>& messages) {
     bool ended = false;
     WriterContext context = context_of(job);
     context.next_chunk = [&]() -> std::optional<Chunk> {

@@ -87,8 +87,8 @@ private:
         PartFile part;
         WriteJob* job = nullptr;
     };
-    void run(Receiver<Message> messages);
-    void write_job(WriteJob& job, Receiver<Message>& messages);
+    void run(base::Receiver<Message> messages);
+    void write_job(WriteJob& job, base::Receiver<Message>& messages);
     static void finish(Finishing& finishing);
     void write_batch(BatchJob& batch);
 
@@ -96,8 +96,8 @@ private:
 
     WriteJob* current_ = nullptr;
     std::jthread finisher_;
-    std::optional<Sender<Finishing>> finishing_;  // after the thread: gone first, so the thread can end
-    std::optional<Sender<Message>> messages_;
+    std::optional<base::Sender<Finishing>> finishing_;  // after the thread: gone first, so the thread can end
+    std::optional<base::Sender<Message>> messages_;
     std::jthread thread_;
 };
 

@@ -15,7 +15,7 @@ std::vector<SidecarDates> arrived_sidecars(const TransferRun& run) {
             const FileOutcome::Kind arrived = run.row(i, d).outcome.kind;
             if (arrived != FileOutcome::Kind::Copied && arrived != FileOutcome::Kind::Moved) continue;
             const plan::PlannedFile& entry = run.lists[d][i];
-            std::optional<LocalDateTime> shifted;
+            std::optional<platform::LocalDateTime> shifted;
             if (const auto found = run.plan.shifted_times.find(entry.source->path);
                 found != run.plan.shifted_times.end())
                 shifted = found->second;
@@ -27,15 +27,15 @@ std::vector<SidecarDates> arrived_sidecars(const TransferRun& run) {
 }
 
 void write_copy_metadata(TransferRun& run) {
-    ExifToolPool* pool = run.options.exiftool.get();
+    exiftool::ExifToolPool* pool = run.options.exiftool.get();
     if (!pool) return;
     const auto& fields = run.options.metadata_template;
     const std::vector<SidecarDates> sidecars = arrived_sidecars(run);
     for (std::size_t d = 0; d < sidecars.size(); ++d) {
         for (const auto& [sidecar, shifted] : sidecars[d]) {
-            const std::string name = display_path(sidecar.filename());
-            const auto warn = [&](std::string_view message, const ExifToolError& error) {
-                const std::string text = describe(error);
+            const std::string name = base::display_path(sidecar.filename());
+            const auto warn = [&](std::string_view message, const exiftool::ExifToolError& error) {
+                const std::string text = exiftool::describe(error);
                 run.report(Severity::Warning, ReportPlace::dest(d), name, fmt::format(fmt::runtime(message), text));
                 run.summary.destinations[d].warnings.push_back({sidecar, text});
             };

@@ -12,7 +12,7 @@
 namespace reelwarden::transfer {
 
 // Sidecar path to the shifted capture time of a file that arrived there, if it has one.
-using SidecarDates = std::map<std::filesystem::path, std::optional<LocalDateTime>>;
+using SidecarDates = std::map<std::filesystem::path, std::optional<platform::LocalDateTime>>;
 
 // Per destination in plan order: the sidecar of every file whose copy there is Done. Two files sharing a
 // sidecar leave one entry, holding the first shifted time either had.

@@ -21,7 +21,7 @@ std::unexpected<FileError> other_error(std::string text) {
 
 std::unexpected<FileError> appeared(const std::filesystem::path& path) {
     return std::unexpected(
-        FileError{FileErrorKind::already_exists, fmt::format("{} appeared during ingest", display_path(path))});
+        FileError{FileErrorKind::already_exists, fmt::format("{} appeared during ingest", base::display_path(path))});
 }
 
 bool is_continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
@@ -29,16 +29,16 @@ bool is_continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0
 }  // namespace
 
 std::filesystem::path part_path_for(const std::filesystem::path& path) {
-    const std::string name = utf8_path(path.filename());
+    const std::string name = base::utf8_path(path.filename());
     if (name.size() + part_suffix.size() <= max_name_bytes) {
         std::filesystem::path part = path;
-        part += path_from_utf8(part_suffix);
+        part += base::path_from_utf8(part_suffix);
         return part;
     }
     const std::string tag = fmt::format("~{:08x}{}", XXH64(name.data(), name.size(), 0) & 0xFFFFFFFFu, part_suffix);
     std::size_t keep = max_name_bytes - tag.size();
     while (keep > 0 && is_continuation_byte(name[keep])) --keep;
-    return path.parent_path() / path_from_utf8(name.substr(0, keep) + tag);
+    return path.parent_path() / base::path_from_utf8(name.substr(0, keep) + tag);
 }
 
 platform::FileResult<void> check_volume(const DestinationVolume* volume) {
@@ -86,7 +86,7 @@ platform::FileResult<void> clear_stale_part(const std::filesystem::path& final_p
     auto locked = existing->try_lock();
     if (!locked) return std::unexpected(locked.error());
     if (*locked == platform::LockAttempt::held_elsewhere)
-        return other_error(fmt::format("{} is being written by another ingest", display_path(final_path)));
+        return other_error(fmt::format("{} is being written by another ingest", base::display_path(final_path)));
     // The name may have been taken over meanwhile by an ingest that removed this one first.
     if (auto identity = existing->identity(); identity && platform::identity_of(part_path) == *identity)
         platform::remove_quietly(part_path);
@@ -176,7 +176,7 @@ platform::FileResult<void> PartFile::put_in_place() {
     // of a volume gone since, or of another ingest.
     if (platform::identity_of(part_path_) != identity_) {
         if (auto present = check_volume(volume_); !present) return present;
-        return other_error(fmt::format("{} was replaced by another ingest", display_path(part_path_)));
+        return other_error(fmt::format("{} was replaced by another ingest", base::display_path(part_path_)));
     }
     // The rename itself refuses a name that appeared meanwhile. The folder is flushed once for all its
     // copies, by the run.
@@ -193,7 +193,7 @@ platform::FileResult<void> PartFile::put_in_place() {
 // Some file systems (FUSE FAT) give a renamed file the current time: it is set again under the final name
 // when it did not stay.
 platform::FileResult<void> PartFile::kept_time() {
-    const FileTime time = entry_->source->modified;
+    const base::FileTime time = entry_->source->modified;
     auto kept = file_.keeps_modified(time);
     if (kept && !*kept) {
         if (auto timed = file_.set_modified(time); !timed) return timed;

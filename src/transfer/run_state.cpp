@@ -89,7 +89,7 @@ std::string destination_name(const TransferOptions& options, std::size_t destina
 std::string_view destination_role(std::size_t destination) { return destination == 0 ? "Primary" : "Backup"; }
 
 std::string display_name(const plan::ScannedFile& file) {
-    return text::to_display(file.ext.empty() ? file.stem : file.stem + "." + file.ext);
+    return base::text::to_display(file.ext.empty() ? file.stem : file.stem + "." + file.ext);
 }
 
 TransferRun::TransferRun(const plan::TransferPlan& plan, const TransferOptions& options, EventSender events)
@@ -198,7 +198,7 @@ bool handle_unreadable_source(TransferRun& run, std::size_t file, const CopyFail
         stop_after_lost_source(run, file, live, results);
         return true;
     }
-    const std::string position = failure.read_position ? " at " + format_bytes(*failure.read_position) : "";
+    const std::string position = failure.read_position ? " at " + base::format_bytes(*failure.read_position) : "";
     const std::string_view skipped = run.lists.size() == 2 ? "Skipped on every destination." : "Not copied.";
     const plan::ScannedFile& source = *run.lists.front()[file].source;
     // A file that changed while it was read was read well: it is no unreadable file.

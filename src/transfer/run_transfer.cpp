@@ -25,11 +25,11 @@ using Kind = DestinationResult::Kind;
 using platform::FileError;
 using platform::FileErrorKind;
 
-bool is_photo(MediaKind kind) { return kind == MediaKind::Raw || kind == MediaKind::Jpeg; }
+bool is_photo(base::MediaKind kind) { return kind == base::MediaKind::Raw || kind == base::MediaKind::Jpeg; }
 
 // Adds the folder of `path` to `folders`, unless its text is that of the folder added last (`last`): files
 // in a row mostly share their folder, and the folder as a path costs a parse to build and to compare.
-void add_folder_of(const CompactPath& path, std::set<std::filesystem::path>& folders, std::string& last) {
+void add_folder_of(const base::CompactPath& path, std::set<std::filesystem::path>& folders, std::string& last) {
     const std::string_view text = path.native();
     const std::string_view folder = text.substr(0, std::min(text.rfind('/'), text.size()));
     if (folder == last) return;
@@ -125,8 +125,8 @@ private:
         sink_.destination_bytes.assign(run_.lists.size(), 0);
         sink_.last_sent = std::chrono::steady_clock::now();
         sink_.sender = &run_.events;
-        hashing_ = run_.options.checksums || run_.options.verification != Verification::Transfer ||
-                   run_.options.log_format == LogFormat::AscMhl;
+        hashing_ = run_.options.checksums || run_.options.verification != settings::Verification::Transfer ||
+                   run_.options.log_format == settings::LogFormat::AscMhl;
 
         for (std::size_t i = 0; i < run_.file_count();) {
             next_uncounted_ = i;
@@ -348,7 +348,9 @@ private:
 
     // Streamed files are copied one after the other without waiting in between (Source verification reads
     // each source again before its results, which may stop the run).
-    bool chained(std::size_t i) const { return streamed(i) && run_.options.verification != Verification::Source; }
+    bool chained(std::size_t i) const {
+        return streamed(i) && run_.options.verification != settings::Verification::Source;
+    }
 
     // Whether file i may be written while the file before it is being finished: it streams, goes somewhere,
     // and no destination refuses it before a byte is written.
@@ -488,7 +490,7 @@ private:
     }
 
     bool takes_profile(const plan::ScannedFile& source) const {
-        return run_.options.embed_profile && source.kind == MediaKind::Jpeg && source.size <= max_in_memory_jpeg;
+        return run_.options.embed_profile && source.kind == base::MediaKind::Jpeg && source.size <= max_in_memory_jpeg;
     }
 
     // A small file still to be copied somewhere goes in a batch.
@@ -575,7 +577,7 @@ private:
     // run has recorded the failure. With Source verification the results wait for the second read, which
     // may still stop the run.
     bool next_may_follow_at_once(const Batch& batch) const {
-        if (run_.options.verification == Verification::Source || cancel_.load()) return false;
+        if (run_.options.verification == settings::Verification::Source || cancel_.load()) return false;
         for (std::size_t k = 0; k < batch.files.size(); ++k)
             if (!batch.files[k] || batch.files[k]->bytes.size() != run_.lists.front()[batch.first + k].source->size)
                 return false;
@@ -657,7 +659,7 @@ private:
     }
 
     std::optional<std::uint64_t> read_back_of(const HeldFile& held) const {
-        return run_.options.verification == Verification::SourceAndDestination ? held.hash : std::nullopt;
+        return run_.options.verification == settings::Verification::SourceAndDestination ? held.hash : std::nullopt;
     }
 
     // How file i, held in memory, went on the destinations of `now` (entries_ set to them). A destination

@@ -34,7 +34,7 @@ void report_event(TransferSummary& summary, EventSender& sender, Severity severi
                   std::string_view file, std::string_view message) {
     ReportEntry entry{place, local_time_of_day(), std::string(file), std::string(message), severity};
     summary.reports.push_back(entry);
-    logging::get("reelwarden::ingest::run")
+    base::logging::get("reelwarden::ingest::run")
         ->warn("ingest {} {} {}: {}", severity_word(severity), debug_form(place), entry.file, entry.message);
     send_event(sender, event::Report{std::move(entry)});
 }

@@ -20,7 +20,7 @@
 #include "settings/ingest.h"
 #include "settings/sections.h"
 
-namespace reelwarden {
+namespace reelwarden::exiftool {
 class ExifToolPool;
 }
 
@@ -37,11 +37,11 @@ struct TransferOptions {
     std::vector<std::optional<std::uint64_t>> destination_devices;
     bool checksums = false;  // hash every file even when nothing else needs it
     bool move_files = false;
-    Verification verification = Verification::Transfer;
-    std::optional<LogFormat> log_format;  // none: no logs on the destinations
+    settings::Verification verification = settings::Verification::Transfer;
+    std::optional<settings::LogFormat> log_format;  // none: no logs on the destinations
     // Written into the sidecars of the copies after the last file, with the plan's shifted times.
     std::optional<std::map<std::string, std::string>> metadata_template;
-    std::shared_ptr<ExifToolPool> exiftool;              // none: no metadata is written
+    std::shared_ptr<exiftool::ExifToolPool> exiftool;    // none: no metadata is written
     std::optional<color::DefaultProfile> embed_profile;  // given to JPEG copies without one; none: copied as is
     bool operator==(const TransferOptions&) const = default;
 };
@@ -112,13 +112,13 @@ struct FileOutcome {
 
 struct TransferRow {
     std::optional<std::uint64_t> checksum;  // only for Copied or Moved files that were hashed
-    CompactPath source;
-    CompactPath destination_path;
-    CompactPath sidecar_path;
+    base::CompactPath source;
+    base::CompactPath destination_path;
+    base::CompactPath sidecar_path;
     FileOutcome outcome;
     std::size_t destination = 0;
     std::uint64_t size = 0;
-    FileTime modified = 0;
+    base::FileTime modified = 0;
     bool operator==(const TransferRow&) const = default;
 };
 
@@ -132,7 +132,7 @@ struct TransferSummary {
     bool no_destination_left = false;
     bool cancelled = false;
     bool moved = false;
-    Verification verification = Verification::Transfer;
+    settings::Verification verification = settings::Verification::Transfer;
     bool operator==(const TransferSummary&) const = default;
 };
 
@@ -176,7 +176,7 @@ using TransferEvent = std::variant<event::Start, event::FileStarted, event::Prog
                                    event::DestinationState, event::Finished>;
 
 // The sending end of a transfer's unbounded event channel; the stream ends when the last one goes.
-using EventSender = Sender<TransferEvent>;
+using EventSender = base::Sender<TransferEvent>;
 
 // Never blocks; discarded without notice when the receiving end is gone.
 void send_event(EventSender& sender, TransferEvent event);

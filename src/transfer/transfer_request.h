@@ -17,7 +17,7 @@ namespace reelwarden::transfer {
 // What the source is, for the picture the windows show of it.
 enum class SourceKind : std::uint8_t { Drive, MemoryCard, Folder };
 // The windows' ints for it: 0 a drive, 1 a memory card, 2 a folder.
-inline constexpr IndexTable source_kind_indices{SourceKind::Drive, SourceKind::MemoryCard, SourceKind::Folder};
+inline constexpr base::IndexTable source_kind_indices{SourceKind::Drive, SourceKind::MemoryCard, SourceKind::Folder};
 
 // A cloud account the run's files go to.
 struct CloudDestination {
@@ -34,19 +34,19 @@ struct TransferRequest {
     std::vector<std::string> destination_names;   // one per disk destination; empty for a run only to the cloud
     std::vector<plan::ScannedFile> source_files;  // what the plan was built from
     plan::TransferPlan plan;
-    Verification verification = Verification::Transfer;
+    settings::Verification verification = settings::Verification::Transfer;
     bool move_files = false;
     bool checksums = false;
-    std::optional<LogFormat> log_format;              // none: no logs on the destinations
+    std::optional<settings::LogFormat> log_format;    // none: no logs on the destinations
     std::optional<std::filesystem::path> log_folder;  // the local transfer-log folder; none: no local log
     std::vector<CloudDestination> cloud_destinations;
     std::uint64_t batch = 0;  // the upload batch of the run's cloud jobs
     SourceKind source_kind = SourceKind::Drive;
-    OpenMode open_mode = OpenMode::AfterIngest;
+    settings::OpenMode open_mode = settings::OpenMode::AfterIngest;
     bool open_in_background = false;
     bool unmount_after = false;
     std::optional<std::filesystem::path> eject_root;  // the source volume's root, when it can be ejected
-    IngestSettings settings;                          // the Ingest window's options at the start, for planning it again
+    settings::IngestSettings settings;                // the Ingest window's options at the start, for planning it again
     clock::TimeShifts time_shifts;
     bool operator==(const TransferRequest&) const = default;
 };

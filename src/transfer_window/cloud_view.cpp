@@ -5,9 +5,9 @@
 #include "base/count_text.h"
 #include "base/format_bytes.h"
 
-namespace reelwarden::transfer {
+namespace reelwarden::transfer_window {
 
-DestinationCard initial_cloud_card(const CloudDestination& destination) {
+DestinationCard initial_cloud_card(const transfer::CloudDestination& destination) {
     DestinationCard card;
     card.name = destination.label;
     card.detail = "Cloud";
@@ -29,25 +29,25 @@ DestinationCard cloud_card(DestinationCard card, const cloud::BatchSummary& summ
     } else if (summary.pending > 0 && summary.paused) {
         card.status = "Paused";
         card.summary = fmt::format("{} of {} · Resume in the Cloud backup sidebar.", summary.done,
-                                   files_count_text(files));
+                                   base::files_count_text(files));
         card.state = StatusKind::paused;
     } else if (summary.pending > 0) {
         card.status = "Uploading";
-        card.summary = fmt::format("{} of {} · {} left", summary.done, files_count_text(files),
-                                   format_bytes(summary.bytes_left));
+        card.summary = fmt::format("{} of {} · {} left", summary.done, base::files_count_text(files),
+                                   base::format_bytes(summary.bytes_left));
         card.state = StatusKind::busy;
     } else if (summary.failed > 0) {
         card.status = "Failed";
-        card.summary = fmt::format("{} failed · Retry in the Ingest window.", files_count_text(summary.failed));
+        card.summary = fmt::format("{} failed · Retry in the Ingest window.", base::files_count_text(summary.failed));
         card.state = StatusKind::warning;
     } else if (summary.cancelled > 0) {
         // Cancelled uploads never read as uploaded.
         card.status = "Cancelled";
-        card.summary = fmt::format("{} cancelled.", files_count_text(summary.cancelled));
+        card.summary = fmt::format("{} cancelled.", base::files_count_text(summary.cancelled));
         card.state = StatusKind::warning;
     } else {
         card.status = "Uploaded";
-        card.summary = fmt::format("{}, each checked against its checksum.", files_count_text(summary.done));
+        card.summary = fmt::format("{}, each checked against its checksum.", base::files_count_text(summary.done));
         card.state = StatusKind::success;
     }
     return card;
@@ -133,4 +133,4 @@ CloudOnlyView cloud_only_view(const CloudTotals& totals, const std::vector<std::
     return view;
 }
 
-}  // namespace reelwarden::transfer
+}  // namespace reelwarden::transfer_window

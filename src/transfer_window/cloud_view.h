@@ -9,10 +9,10 @@
 #include "cloud/upload_queue.h"
 #include "transfer_window/transfer_progress.h"
 
-namespace reelwarden::transfer {
+namespace reelwarden::transfer_window {
 
 // The card of a cloud destination before its first refresh.
-DestinationCard initial_cloud_card(const CloudDestination& destination);
+DestinationCard initial_cloud_card(const transfer::CloudDestination& destination);
 // The card's status, note, kind and progress from its batch; name, detail and role stay.
 DestinationCard cloud_card(DestinationCard card, const cloud::BatchSummary& summary);
 // One file's cloud cell: its live job, else the batch's outcome for it on `account_id`, else "Not uploaded".
@@ -48,4 +48,4 @@ struct CloudOnlyView {
 // The header, footer and result of a run that goes only to the cloud; `labels` are the accounts' labels.
 CloudOnlyView cloud_only_view(const CloudTotals& totals, const std::vector<std::string>& labels);
 
-}  // namespace reelwarden::transfer
+}  // namespace reelwarden::transfer_window

@@ -8,7 +8,7 @@
 #include "base/format_bytes.h"
 #include "base/utf8_path.h"
 
-namespace reelwarden::transfer {
+namespace reelwarden::transfer_window {
 namespace {
 
 std::uint64_t whole_bytes(double value) {
@@ -18,18 +18,18 @@ std::uint64_t whole_bytes(double value) {
     return static_cast<std::uint64_t>(value);
 }
 
-std::string last_component(const std::filesystem::path& path) { return display_path(path.filename()); }
+std::string last_component(const std::filesystem::path& path) { return base::display_path(path.filename()); }
 
 std::string join_lines(const std::vector<std::string>& lines) { return fmt::format("{}", fmt::join(lines, "\n")); }
 
 // How the copies on `names` were checked.
-std::string check_line(const TransferSummary& summary, const std::string& names) {
+std::string check_line(const transfer::TransferSummary& summary, const std::string& names) {
     if (summary.moved) return fmt::format("Moved into place on {}.", names);
     switch (summary.verification) {
-        case Verification::Source:
+        case settings::Verification::Source:
             return fmt::format("The source read the same twice; every copy matched its size on {}.", names);
-        case Verification::SourceAndDestination: return fmt::format("Checksums matched on {}.", names);
-        case Verification::Transfer: break;
+        case settings::Verification::SourceAndDestination: return fmt::format("Checksums matched on {}.", names);
+        case settings::Verification::Transfer: break;
     }
     return fmt::format("Every copy matched its source's size on {}.", names);
 }
@@ -44,7 +44,7 @@ ProgressPanel progress_panel(const TransferProgress& progress, float file_fracti
     std::vector<std::size_t> lost;
     std::vector<std::string> live_names;
     for (std::size_t i = 0; i < progress.destination_count(); ++i) {
-        if (progress.destination_states[i] != DestinationState::Live)
+        if (progress.destination_states[i] != transfer::DestinationState::Live)
             lost.push_back(i);
         else if (i < progress.destination_names.size())
             live_names.push_back(progress.destination_names[i]);
@@ -59,7 +59,8 @@ ProgressPanel progress_panel(const TransferProgress& progress, float file_fracti
     panel.source_note = fmt::format("Reading file {} of {}", progress.files_started, progress.files_to_copy);
     panel.media_counts = {progress.remaining_photos, progress.remaining_videos, progress.remaining_audio};
     panel.current_file_progress_text = fmt::format(
-        "{}%{}", percent_of(file_fraction), timed ? fmt::format(" · {}/s", format_bytes(whole_bytes(speed))) : "");
+        "{}%{}", percent_of(file_fraction),
+        timed ? fmt::format(" · {}/s", base::format_bytes(whole_bytes(speed))) : "");
     if (!lost.empty()) {
         if (!live_names.empty())
             panel.write_note = fmt::format("{} is offline. Writing to {} only.",
@@ -79,14 +80,14 @@ ProgressPanel progress_panel(const TransferProgress& progress, float file_fracti
                                                                               : 0;
         panel.alert = AlertText{
             StatusKind::warning,
-            progress.destination_states[d] == DestinationState::Full ? fmt::format("{} is full.", name)
-                                                                     : fmt::format("{} disconnected.", name),
+            progress.destination_states[d] == transfer::DestinationState::Full ? fmt::format("{} is full.", name)
+                                                                               : fmt::format("{} disconnected.", name),
             fmt::format("The transfer continues to {} only. {} missing from the {}.", fmt::join(live_names, ", "),
                         missing == 1 ? std::string("1 file is") : fmt::format("{} files are", missing),
                         d == 0 ? "primary" : "backup")};
     }
     panel.footer_title = fmt::format("{} of {} files · {} of {}", progress.files_done, progress.file_names.size(),
-                                     format_bytes(progress.bytes_done), format_bytes(progress.total_bytes));
+                                     base::format_bytes(progress.bytes_done), base::format_bytes(progress.total_bytes));
     panel.overall_progress = fraction;
     panel.progress_kind = StatusKind::busy;
     if (timed && speed > 0.0 && progress.bytes_done != 0) {
@@ -104,9 +105,9 @@ ProgressPanel progress_panel(const TransferProgress& progress, float file_fracti
     return panel;
 }
 
-void apply_final_counters(TransferProgress& progress, const TransferSummary& summary) {
+void apply_final_counters(TransferProgress& progress, const transfer::TransferSummary& summary) {
     for (std::size_t d = 0; d < summary.destinations.size() && d < progress.destination_count(); ++d) {
-        const DestinationSummary& destination = summary.destinations[d];
+        const transfer::DestinationSummary& destination = summary.destinations[d];
         progress.copied[d] = destination.copied;
         progress.skipped[d] = destination.skipped;
         progress.failed[d] = destination.failures.size();
@@ -114,17 +115,17 @@ void apply_final_counters(TransferProgress& progress, const TransferSummary& sum
     }
 }
 
-FinishView finish_view(const TransferProgress& progress, const TransferRequest& request, const TransferSummary& summary,
-                       std::uint64_t elapsed_seconds) {
+FinishView finish_view(const TransferProgress& progress, const transfer::TransferRequest& request,
+                       const transfer::TransferSummary& summary, std::uint64_t elapsed_seconds) {
     FinishView view;
     const std::uint64_t problems = static_cast<std::uint64_t>(
         std::count_if(summary.reports.begin(), summary.reports.end(),
-                      [](const ReportEntry& r) { return r.severity != Severity::Warning; }));
+                      [](const transfer::ReportEntry& r) { return r.severity != transfer::Severity::Warning; }));
     // Files the source did not give as they were: unreadable ones, and ones that changed while read.
     const std::uint64_t source_failed = summary.source_failures.size();
     const auto changed = static_cast<std::uint64_t>(
         std::count_if(summary.source_failures.begin(), summary.source_failures.end(),
-                      [](const FileProblem& p) { return p.source_changed; }));
+                      [](const transfer::FileProblem& p) { return p.source_changed; }));
     const std::uint64_t unreadable = source_failed - changed;
     std::uint64_t least_done = 0;
     for (std::size_t d = 0; d < summary.destinations.size(); ++d) {
@@ -146,8 +147,9 @@ FinishView finish_view(const TransferProgress& progress, const TransferRequest& 
         view.activity_title = "Transfer";
         view.activity_subtitle = "Stopped: the source is gone";
         view.outcome_title = "Transfer stopped";
-        const auto fatal = std::find_if(summary.reports.begin(), summary.reports.end(),
-                                        [](const ReportEntry& r) { return r.severity == Severity::Fatal; });
+        const auto fatal = std::find_if(
+            summary.reports.begin(), summary.reports.end(),
+            [](const transfer::ReportEntry& r) { return r.severity == transfer::Severity::Fatal; });
         const std::string file = fatal == summary.reports.end() ? std::string() : fatal->file;
         const std::string place = progress.destination_count() >= 2 ? "both destinations" : "the destination";
         view.outcome_note = join_lines({fmt::format("{} was disconnected while reading {}.", source, file),
@@ -156,7 +158,8 @@ FinishView finish_view(const TransferProgress& progress, const TransferRequest& 
         view.alert = {StatusKind::error, fmt::format("{} disconnected.", source),
                       "Without the source nothing more can be copied. Copied files are intact."};
         view.footer_title = fmt::format("Stopped at {} of {} files · {} of {}", progress.files_done, file_count,
-                                        format_bytes(progress.bytes_done), format_bytes(progress.total_bytes));
+                                        base::format_bytes(progress.bytes_done),
+                                        base::format_bytes(progress.total_bytes));
         view.progress_kind = StatusKind::error;
         view.footer_note = fmt::format(
             "Reconnect {} and press Try again; files already on a destination will be skipped.", source);
@@ -182,9 +185,9 @@ FinishView finish_view(const TransferProgress& progress, const TransferRequest& 
             view.activity_subtitle = "Nothing to copy: every file was already there";
         else if (summary.moved)
             view.activity_subtitle = "Moved on the same volume";
-        else if (summary.verification == Verification::Transfer)
+        else if (summary.verification == settings::Verification::Transfer)
             view.activity_subtitle = "Size-checked on every destination";
-        else if (summary.verification == Verification::Source)
+        else if (summary.verification == settings::Verification::Source)
             view.activity_subtitle = "Source checksummed twice; copies size-checked";
         else
             view.activity_subtitle = "Verified with checksums";
@@ -205,16 +208,17 @@ FinishView finish_view(const TransferProgress& progress, const TransferRequest& 
 
         const std::string files = stopped ? fmt::format("{} of {} files", least_done, file_count)
                                           : fmt::format("{} files", file_count);
-        std::vector<std::string> lines{fmt::format("{} · {} · {}", files, format_bytes(progress.bytes_done), elapsed)};
+        std::vector<std::string> lines{
+            fmt::format("{} · {} · {}", files, base::format_bytes(progress.bytes_done), elapsed)};
         if (!stopped) {
             // The check names only the destinations that received copies; the others already held every file.
             std::vector<std::string> checked;
             std::vector<std::string> held;
             for (std::size_t d = 0; d < summary.destinations.size() && d < progress.destination_names.size(); ++d) {
-                const DestinationSummary& destination = summary.destinations[d];
+                const transfer::DestinationSummary& destination = summary.destinations[d];
                 if (destination.copied != 0)
                     checked.push_back(progress.destination_names[d]);
-                else if (destination.failures.empty() && destination.state == DestinationState::Live)
+                else if (destination.failures.empty() && destination.state == transfer::DestinationState::Live)
                     held.push_back(progress.destination_names[d]);
             }
             if (!checked.empty()) lines.push_back(check_line(summary, join_with_and(checked)));
@@ -223,7 +227,7 @@ FinishView finish_view(const TransferProgress& progress, const TransferRequest& 
                     fmt::format("Every file was already on {}; nothing was copied there.", join_with_and(held)));
         }
         for (std::size_t i = 0; i < summary.source_failures.size() && i < 3; ++i) {
-            const FileProblem& failure = summary.source_failures[i];
+            const transfer::FileProblem& failure = summary.source_failures[i];
             const std::string name = last_component(failure.path);
             lines.push_back(failure.source_changed ? fmt::format("{} changed while it was copied (see Log).", name)
                                                    : fmt::format("{} could not be read (see Log).", name));
@@ -234,7 +238,7 @@ FinishView finish_view(const TransferProgress& progress, const TransferRequest& 
         view.alert.title = fmt::format("{}.", view.outcome_title);
         const bool destination_trouble = std::any_of(
             summary.destinations.begin(), summary.destinations.end(),
-            [](const auto& d) { return !d.failures.empty() || d.state != DestinationState::Live; });
+            [](const auto& d) { return !d.failures.empty() || d.state != transfer::DestinationState::Live; });
         if (summary.cancelled)
             view.alert.text = "What was copied stays; run the ingest again to copy the rest.";
         else if (summary.no_destination_left)
@@ -271,12 +275,12 @@ FinishView finish_view(const TransferProgress& progress, const TransferRequest& 
         view.can_retry = view.retry_enabled = summary.no_destination_left;
     }
     view.can_open_sheets = !summary.destinations.empty() && !summary.photo_folders.empty() &&
-                           summary.destinations[0].state == DestinationState::Live;
+                           summary.destinations[0].state == transfer::DestinationState::Live;
     view.eject_text = eject_text_for(request);
     return view;
 }
 
-FinishView failed_job_view(const TransferProgress& progress, const TransferRequest& request) {
+FinishView failed_job_view(const TransferProgress& progress, const transfer::TransferRequest& request) {
     FinishView view;
     view.activity_title = "Transfer";
     view.activity_subtitle = "Stopped: the copy job ended early";
@@ -289,8 +293,8 @@ FinishView failed_job_view(const TransferProgress& progress, const TransferReque
     view.alert = {StatusKind::error, "Transfer stopped.",
                   "Copied files are intact; run the ingest again to copy the rest."};
     view.footer_title = fmt::format("Stopped at {} of {} files · {} of {}", progress.files_done,
-                                    progress.file_names.size(), format_bytes(progress.bytes_done),
-                                    format_bytes(progress.total_bytes));
+                                    progress.file_names.size(), base::format_bytes(progress.bytes_done),
+                                    base::format_bytes(progress.total_bytes));
     view.progress_kind = StatusKind::error;
     view.footer_note = "Files already on a destination are skipped next time.";
     view.can_retry = view.retry_enabled = true;
@@ -302,9 +306,9 @@ LogLine failed_job_line(const std::string& reason, const std::string& time) {
     return {"", fmt::format("The copy job stopped: {}", reason), "Source", "Fatal", time, StatusKind::error};
 }
 
-std::string ingest_done_text(const TransferSummary& summary) {
+std::string ingest_done_text(const transfer::TransferSummary& summary) {
     std::vector<std::string> pieces;
-    for (const DestinationSummary& d : summary.destinations)
+    for (const transfer::DestinationSummary& d : summary.destinations)
         pieces.push_back(fmt::format("[{} copied, {} skipped, {} failed, {} not copied]", d.copied, d.skipped,
                                      d.failures.size(), d.not_copied));
     return fmt::format("ingest done: {}{}{}{}", fmt::join(pieces, " "), summary.cancelled ? " (cancelled)" : "",
@@ -312,26 +316,27 @@ std::string ingest_done_text(const TransferSummary& summary) {
                        summary.no_destination_left ? " (no destination left)" : "");
 }
 
-bool went_through_completely(const TransferSummary& summary) {
+bool went_through_completely(const transfer::TransferSummary& summary) {
     if (summary.cancelled || summary.source_lost || summary.no_destination_left || !summary.source_failures.empty())
         return false;
-    return std::all_of(summary.destinations.begin(), summary.destinations.end(), [](const DestinationSummary& d) {
-        return d.failures.empty() && d.state == DestinationState::Live && d.not_copied == 0;
-    });
+    return std::all_of(
+        summary.destinations.begin(), summary.destinations.end(), [](const transfer::DestinationSummary& d) {
+            return d.failures.empty() && d.state == transfer::DestinationState::Live && d.not_copied == 0;
+        });
 }
 
 namespace {
-bool uploads_from_source(const TransferRequest& request) {
+bool uploads_from_source(const transfer::TransferRequest& request) {
     return std::any_of(request.cloud_destinations.begin(), request.cloud_destinations.end(),
-                       [](const CloudDestination& cloud) { return cloud.from_source; });
+                       [](const transfer::CloudDestination& cloud) { return cloud.from_source; });
 }
 }  // namespace
 
-bool asks_for_eject(const TransferRequest& request) {
+bool asks_for_eject(const transfer::TransferRequest& request) {
     return request.eject_root && request.unmount_after && !uploads_from_source(request);
 }
 
-std::string eject_text_for(const TransferRequest& request) {
+std::string eject_text_for(const transfer::TransferRequest& request) {
     if (!request.eject_root || uploads_from_source(request)) return {};
     return fmt::format("Eject {}", request.source_name);
 }
@@ -339,8 +344,8 @@ std::string eject_text_for(const TransferRequest& request) {
 std::string eject_name(const std::filesystem::path& root) {
     std::filesystem::path trimmed = root;
     while (trimmed.has_relative_path() && !trimmed.has_filename()) trimmed = trimmed.parent_path();
-    const std::string name = display_path(trimmed.filename());
-    return name.empty() ? display_path(root) : name;
+    const std::string name = base::display_path(trimmed.filename());
+    return name.empty() ? base::display_path(root) : name;
 }
 
-}  // namespace reelwarden::transfer
+}  // namespace reelwarden::transfer_window

@@ -8,7 +8,7 @@
 
 #include "transfer_window/transfer_progress.h"
 
-namespace reelwarden::transfer {
+namespace reelwarden::transfer_window {
 
 // The line under the body; shown while its title is not empty.
 struct AlertText {
@@ -41,7 +41,7 @@ struct ProgressPanel {
 ProgressPanel progress_panel(const TransferProgress& progress, float file_fraction, double elapsed);
 
 // The summary's counts and destination states copied into the model, for the final cards.
-void apply_final_counters(TransferProgress& progress, const TransferSummary& summary);
+void apply_final_counters(TransferProgress& progress, const transfer::TransferSummary& summary);
 
 struct FinishView {
     std::string activity_title;
@@ -69,23 +69,23 @@ struct FinishView {
 };
 
 // The result view of a finished run; `progress` already holds the final counters.
-FinishView finish_view(const TransferProgress& progress, const TransferRequest& request, const TransferSummary& summary,
-                       std::uint64_t elapsed_seconds);
+FinishView finish_view(const TransferProgress& progress, const transfer::TransferRequest& request,
+                       const transfer::TransferSummary& summary, std::uint64_t elapsed_seconds);
 
 // The result view when the copy job itself broke off without a summary: stopped, Try again offered.
-FinishView failed_job_view(const TransferProgress& progress, const TransferRequest& request);
+FinishView failed_job_view(const TransferProgress& progress, const transfer::TransferRequest& request);
 // The log line that gives the reason of such a stop.
 LogLine failed_job_line(const std::string& reason, const std::string& time);
 
 // "ingest done: [2 copied, 0 skipped, 0 failed, 0 not copied] [...] (cancelled)".
-std::string ingest_done_text(const TransferSummary& summary);
+std::string ingest_done_text(const transfer::TransferSummary& summary);
 // Nothing stopped the run, nothing was unreadable, and every destination is live with every file.
-bool went_through_completely(const TransferSummary& summary);
+bool went_through_completely(const transfer::TransferSummary& summary);
 // The request wants its source ejected after a complete run, and no upload still reads from it.
-bool asks_for_eject(const TransferRequest& request);
+bool asks_for_eject(const transfer::TransferRequest& request);
 // What the Eject button names; empty when none is offered.
-std::string eject_text_for(const TransferRequest& request);
+std::string eject_text_for(const transfer::TransferRequest& request);
 // The name an eject of `root` shows: its last component, or the whole root.
 std::string eject_name(const std::filesystem::path& root);
 
-}  // namespace reelwarden::transfer
+}  // namespace reelwarden::transfer_window

@@ -10,23 +10,23 @@
 #include "base/utf8_path.h"
 #include "transfer/run_state.h"
 
-namespace reelwarden::transfer {
+namespace reelwarden::transfer_window {
 namespace {
 
-std::string_view group_word(MediaType group) {
+std::string_view group_word(base::MediaType group) {
     switch (group) {
-        case MediaType::Photo: return "Photo";
-        case MediaType::Video: return "Video";
-        case MediaType::Audio: return "Audio";
+        case base::MediaType::Photo: return "Photo";
+        case base::MediaType::Video: return "Video";
+        case base::MediaType::Audio: return "Audio";
     }
     return {};
 }
 
 // The row's name: the source's, or "source → copy" when a template renamed the copy.
 std::string row_name(const plan::PlannedFile& entry) {
-    const std::string shown = display_name(*entry.source);
-    const std::string copy = display_path(entry.dest_path.filename());
-    if (copy.empty() || text::equal_ignoring_ascii_case(copy, shown)) return shown;
+    const std::string shown = transfer::display_name(*entry.source);
+    const std::string copy = base::display_path(entry.dest_path.filename());
+    if (copy.empty() || base::text::equal_ignoring_ascii_case(copy, shown)) return shown;
     return fmt::format("{} → {}", shown, copy);
 }
 
@@ -37,37 +37,38 @@ std::string extension_of(std::string_view name) {
     return extension;
 }
 
-std::int32_t& remaining_of(TransferProgress& progress, MediaType group) {
-    if (group == MediaType::Video) return progress.remaining_videos;
-    if (group == MediaType::Audio) return progress.remaining_audio;
+std::int32_t& remaining_of(TransferProgress& progress, base::MediaType group) {
+    if (group == base::MediaType::Video) return progress.remaining_videos;
+    if (group == base::MediaType::Audio) return progress.remaining_audio;
     return progress.remaining_photos;
 }
 
 }  // namespace
 
-std::size_t disk_destination_count(const TransferRequest& request) {
+std::size_t disk_destination_count(const transfer::TransferRequest& request) {
     return std::min(request.plan.destination_lists().size(), request.destination_names.size());
 }
 
-TransferProgress make_transfer_progress(const TransferRequest& request, std::chrono::steady_clock::time_point now) {
+TransferProgress make_transfer_progress(const transfer::TransferRequest& request,
+                                        std::chrono::steady_clock::time_point now) {
     TransferProgress progress;
     const auto& plan = request.plan;
     const auto lists = plan.destination_lists();
     const std::size_t destinations = disk_destination_count(request);
     progress.source_name = request.source_name;
     progress.destination_names = request.destination_names;
-    for (const CloudDestination& cloud : request.cloud_destinations) {
+    for (const transfer::CloudDestination& cloud : request.cloud_destinations) {
         progress.cloud_names.push_back(cloud.label);
         progress.primary_is_cloud = progress.primary_is_cloud || cloud.primary_role;
     }
-    progress.read_back = request.verification == Verification::SourceAndDestination && !request.move_files;
+    progress.read_back = request.verification == settings::Verification::SourceAndDestination && !request.move_files;
     for (std::size_t i = 0; i < plan.primary.size(); ++i) {
         const plan::PlannedFile& entry = plan.primary[i];
-        const MediaType group = media_type_of(entry.source->kind);
+        const base::MediaType group = base::media_type_of(entry.source->kind);
         const bool needed = plan.needs_copy(i);
         progress.file_groups.push_back(group);
         progress.file_sizes.push_back(entry.source->size);
-        progress.file_names.push_back(display_name(*entry.source));
+        progress.file_names.push_back(transfer::display_name(*entry.source));
         progress.file_needed.push_back(needed);
         if (!needed) continue;
         ++remaining_of(progress, group);
@@ -80,30 +81,32 @@ TransferProgress make_transfer_progress(const TransferRequest& request, std::chr
             if (!entry.already_there) bytes += entry.source->size;
         progress.destination_bytes.push_back(progress.read_back ? bytes * 2 : bytes);
         progress.destination_files.push_back(lists[d].size());
-        progress.destination_roots.push_back(d < plan.destinations.size() ? display_path(plan.destinations[d]) : "");
+        progress.destination_roots.push_back(d < plan.destinations.size() ? base::display_path(plan.destinations[d])
+                                                                          : "");
     }
     progress.destination_done.assign(destinations, 0);
     progress.copied.assign(destinations, 0);
     progress.skipped.assign(destinations, 0);
     progress.failed.assign(destinations, 0);
     progress.file_start_destination_done.assign(destinations, 0);
-    progress.destination_states.assign(destinations, DestinationState::Live);
+    progress.destination_states.assign(destinations, transfer::DestinationState::Live);
     progress.started_at = now;
     return progress;
 }
 
-std::vector<FileRowText> initial_file_rows(const TransferRequest& request) {
+std::vector<FileRowText> initial_file_rows(const transfer::TransferRequest& request) {
     const auto lists = request.plan.destination_lists();
     const std::size_t destinations = disk_destination_count(request);
     std::vector<FileRowText> rows;
     for (std::size_t i = 0; i < request.plan.primary.size(); ++i) {
         const plan::PlannedFile& entry = request.plan.primary[i];
-        FileRowText row{row_name(entry), format_bytes(entry.source->size), {}, media_type_of(entry.source->kind)};
+        FileRowText row{
+            row_name(entry), base::format_bytes(entry.source->size), {}, base::media_type_of(entry.source->kind)};
         for (std::size_t d = 0; d < destinations; ++d)
             row.cells.push_back(lists[d][i].already_there
                                     ? FileCell{"Skipped · already there", 0.0F, CellState::skipped}
                                     : FileCell{"Waiting", 0.0F, CellState::waiting});
-        for (const CloudDestination& cloud : request.cloud_destinations)
+        for (const transfer::CloudDestination& cloud : request.cloud_destinations)
             row.cells.push_back({cloud.from_source ? "Waiting" : "After the transfer", 0.0F, CellState::waiting});
         rows.push_back(std::move(row));
     }
@@ -115,7 +118,7 @@ std::string build_route_text(const TransferProgress& progress) {
     bool all_live = true;
     for (std::size_t i = 0; i < progress.destination_names.size(); ++i) {
         const bool live = i >= progress.destination_states.size() ||
-                          progress.destination_states[i] == DestinationState::Live;
+                          progress.destination_states[i] == transfer::DestinationState::Live;
         all_live = all_live && live;
         names.push_back(live ? progress.destination_names[i] : fmt::format("{} (lost)", progress.destination_names[i]));
     }
@@ -158,7 +161,8 @@ double seconds_since(std::chrono::steady_clock::time_point since, std::chrono::s
     return std::chrono::duration<double>(now - since).count();
 }
 
-std::vector<DestinationCard> build_destination_rows(const TransferProgress& progress, const TransferSummary* summary) {
+std::vector<DestinationCard> build_destination_rows(const TransferProgress& progress,
+                                                    const transfer::TransferSummary* summary) {
     std::vector<DestinationCard> rows;
     for (std::size_t i = 0; i < progress.destination_count(); ++i) {
         const std::uint64_t counted = progress.copied[i] + progress.failed[i] + progress.skipped[i];
@@ -171,9 +175,11 @@ std::vector<DestinationCard> build_destination_rows(const TransferProgress& prog
         DestinationCard row;
         std::uint64_t not_copied = summary ? summary_not_copied : remaining;
         switch (progress.destination_states[i]) {
-            case DestinationState::Disconnected: row.status = "Disconnected", row.state = StatusKind::error; break;
-            case DestinationState::Full: row.status = "Full", row.state = StatusKind::error; break;
-            case DestinationState::Live:
+            case transfer::DestinationState::Disconnected:
+                row.status = "Disconnected", row.state = StatusKind::error;
+                break;
+            case transfer::DestinationState::Full: row.status = "Full", row.state = StatusKind::error; break;
+            case transfer::DestinationState::Live:
                 if (!summary) {
                     row.status = "Writing", row.state = StatusKind::busy, not_copied = 0;
                 } else if (summary->source_lost || summary->no_destination_left || summary->cancelled) {
@@ -182,7 +188,7 @@ std::vector<DestinationCard> build_destination_rows(const TransferProgress& prog
                     row.status = "Done with problems", row.state = StatusKind::warning;
                 } else {
                     // A destination that already held every file received no copy to verify.
-                    const bool verified = summary->verification == Verification::SourceAndDestination &&
+                    const bool verified = summary->verification == settings::Verification::SourceAndDestination &&
                                           !summary->moved && progress.copied[i] != 0;
                     row.status = verified ? "Verified" : "Done", row.state = StatusKind::success;
                 }
@@ -202,7 +208,7 @@ std::vector<DestinationCard> build_destination_rows(const TransferProgress& prog
     return rows;
 }
 
-CurrentFileText apply_file_started(TransferProgress& progress, const event::FileStarted& started) {
+CurrentFileText apply_file_started(TransferProgress& progress, const transfer::event::FileStarted& started) {
     const std::size_t c = started.index;
     progress.current_file = c;
     ++progress.files_started;
@@ -214,7 +220,8 @@ CurrentFileText apply_file_started(TransferProgress& progress, const event::File
     if (c >= progress.file_groups.size()) return text;
     text.kind = progress.file_groups[c];
     text.detail = fmt::format("{} · {} · file {} of {}", group_word(progress.file_groups[c]),
-                              format_bytes(progress.file_sizes[c]), progress.files_started, progress.files_to_copy);
+                              base::format_bytes(progress.file_sizes[c]), progress.files_started,
+                              progress.files_to_copy);
     for (std::size_t q = c + 1; q < progress.file_needed.size(); ++q) {
         if (!progress.file_needed[q]) continue;
         text.next_file = fmt::format("Next: {}", progress.file_names[q]);
@@ -228,7 +235,7 @@ FileCell started_cell(const FileCell& cell) {
     return {"Copying 0%", 0.0F, CellState::in_progress};
 }
 
-std::optional<float> apply_progress(TransferProgress& progress, const event::Progress& update) {
+std::optional<float> apply_progress(TransferProgress& progress, const transfer::event::Progress& update) {
     progress.bytes_done = update.bytes_done;
     progress.destination_done = update.destination_bytes;
     progress.destination_done.resize(progress.destination_count(), 0);
@@ -253,67 +260,71 @@ FileCell progress_cell(const TransferProgress& progress, std::size_t destination
             CellState::in_progress};
 }
 
-std::vector<FileCell> apply_file_result(TransferProgress& progress, const event::FileResult& result) {
+std::vector<FileCell> apply_file_result(TransferProgress& progress, const transfer::event::FileResult& result) {
     ++progress.files_done;
     const std::size_t c = result.index;
     if (c < progress.file_needed.size() && progress.file_needed[c] && !result.results.empty()) {
-        const auto first = std::find_if(result.results.begin(), result.results.end(), [](const DestinationResult& r) {
-            return r.kind != DestinationResult::Kind::AlreadyThere;
-        });
-        if (first != result.results.end() && first->kind != DestinationResult::Kind::NotCopied)
+        const auto first = std::find_if(result.results.begin(), result.results.end(),
+                                        [](const transfer::DestinationResult& r) {
+                                            return r.kind != transfer::DestinationResult::Kind::AlreadyThere;
+                                        });
+        if (first != result.results.end() && first->kind != transfer::DestinationResult::Kind::NotCopied)
             --remaining_of(progress, progress.file_groups[c]);
     }
     // A file reached a destination or failed there only once it was read: a file skipped everywhere or
     // never reached was not.
-    if (std::any_of(result.results.begin(), result.results.end(), [](const DestinationResult& r) {
-            return r.kind == DestinationResult::Kind::Done || r.kind == DestinationResult::Kind::Failed;
+    if (std::any_of(result.results.begin(), result.results.end(), [](const transfer::DestinationResult& r) {
+            return r.kind == transfer::DestinationResult::Kind::Done ||
+                   r.kind == transfer::DestinationResult::Kind::Failed;
         }))
         ++progress.files_read;
     std::vector<FileCell> cells;
     for (std::size_t i = 0; i < result.results.size(); ++i) {
-        const DestinationResult& r = result.results[i];
+        const transfer::DestinationResult& r = result.results[i];
         const bool counted = i < progress.destination_count();
         switch (r.kind) {
-            case DestinationResult::Kind::Done:
+            case transfer::DestinationResult::Kind::Done:
                 cells.push_back({progress.read_back ? "Verified" : "Copied", 1.0F, CellState::done});
                 if (counted) ++progress.copied[i];
                 break;
-            case DestinationResult::Kind::AlreadyThere:
+            case transfer::DestinationResult::Kind::AlreadyThere:
                 cells.push_back({"Skipped · already there", 0.0F, CellState::skipped});
                 if (counted) ++progress.skipped[i];
                 break;
-            case DestinationResult::Kind::Failed:
+            case transfer::DestinationResult::Kind::Failed:
                 cells.push_back({fmt::format("Failed · {}", r.failure), 0.0F, CellState::failed});
                 if (counted) ++progress.failed[i];
                 break;
-            case DestinationResult::Kind::NotCopied: cells.push_back({"Not copied", 0.0F, CellState::not_done}); break;
+            case transfer::DestinationResult::Kind::NotCopied:
+                cells.push_back({"Not copied", 0.0F, CellState::not_done});
+                break;
         }
     }
     return cells;
 }
 
-ReportStep apply_report(TransferProgress& progress, const ReportEntry& entry) {
-    const bool problem = entry.severity != Severity::Warning;
+ReportStep apply_report(TransferProgress& progress, const transfer::ReportEntry& entry) {
+    const bool problem = entry.severity != transfer::Severity::Warning;
     if (problem) ++progress.problems;
-    if (entry.severity == Severity::Fatal && entry.place.kind == ReportPlace::Kind::Source)
+    if (entry.severity == transfer::Severity::Fatal && entry.place.kind == transfer::ReportPlace::Kind::Source)
         progress.source_failed = true;
     ReportStep step;
     step.line.time = entry.time;
-    step.line.severity = severity_word(entry.severity);
-    if (entry.place.kind == ReportPlace::Kind::Source)
+    step.line.severity = transfer::severity_word(entry.severity);
+    if (entry.place.kind == transfer::ReportPlace::Kind::Source)
         step.line.where = "Source";
     else
         step.line.where = entry.place.destination != 0 || progress.primary_is_cloud ? "Backup" : "Primary";
     step.line.file = entry.file;
     step.line.message = entry.message;
     step.line.state = problem ? StatusKind::error : StatusKind::warning;
-    step.select_log = entry.severity == Severity::Fatal || progress.problems == 1;
+    step.select_log = entry.severity == transfer::Severity::Fatal || progress.problems == 1;
     return step;
 }
 
-void apply_destination_state(TransferProgress& progress, const event::DestinationState& change) {
+void apply_destination_state(TransferProgress& progress, const transfer::event::DestinationState& change) {
     if (change.destination < progress.destination_states.size())
         progress.destination_states[change.destination] = change.state;
 }
 
-}  // namespace reelwarden::transfer
+}  // namespace reelwarden::transfer_window

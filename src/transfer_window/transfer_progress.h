@@ -15,19 +15,19 @@
 #include "transfer/transfer_events.h"
 #include "transfer/transfer_request.h"
 
-namespace reelwarden::transfer {
+namespace reelwarden::transfer_window {
 
 // The window's status kinds: the colour, icon or spinner of a status text.
 enum class StatusKind : std::uint8_t { busy, success, warning, error, paused };
 // The window's ints for them.
-inline constexpr IndexTable status_kind_indices{StatusKind::busy, StatusKind::success, StatusKind::warning,
-                                                StatusKind::error, StatusKind::paused};
+inline constexpr base::IndexTable status_kind_indices{StatusKind::busy, StatusKind::success, StatusKind::warning,
+                                                      StatusKind::error, StatusKind::paused};
 
 // The state of one file on one destination.
 enum class CellState : std::uint8_t { waiting, in_progress, done, skipped, failed, not_done };
 // The window's ints for them.
-inline constexpr IndexTable cell_state_indices{CellState::waiting, CellState::in_progress, CellState::done,
-                                               CellState::skipped, CellState::failed,      CellState::not_done};
+inline constexpr base::IndexTable cell_state_indices{CellState::waiting, CellState::in_progress, CellState::done,
+                                                     CellState::skipped, CellState::failed,      CellState::not_done};
 
 struct FileCell {
     std::string text;
@@ -40,7 +40,7 @@ struct FileRowText {
     std::string name;  // the source name, or "source → copy" when the copy is named otherwise
     std::string size;
     std::vector<FileCell> cells;  // the disk destinations in plan order, then the cloud ones in request order
-    MediaType kind = MediaType::Photo;
+    base::MediaType kind = base::MediaType::Photo;
     bool operator==(const FileRowText&) const = default;
 };
 
@@ -72,7 +72,7 @@ struct TransferProgress {
     std::vector<std::string> destination_names;  // every name of the request
     std::vector<std::string> cloud_names;
     // Per file of the primary list.
-    std::vector<MediaType> file_groups;
+    std::vector<base::MediaType> file_groups;
     std::vector<std::uint64_t> file_sizes;
     std::vector<std::string> file_names;
     std::vector<bool> file_needed;
@@ -82,7 +82,7 @@ struct TransferProgress {
     std::vector<std::uint64_t> copied;
     std::vector<std::uint64_t> skipped;
     std::vector<std::uint64_t> failed;
-    std::vector<DestinationState> destination_states;
+    std::vector<transfer::DestinationState> destination_states;
     std::vector<std::string> destination_roots;
     std::vector<std::uint64_t> destination_files;
     std::uint64_t file_start_done = 0;
@@ -106,11 +106,12 @@ struct TransferProgress {
 };
 
 // The disk destinations a run shows: the request's names or the plan's lists, whichever are fewer.
-std::size_t disk_destination_count(const TransferRequest& request);
+std::size_t disk_destination_count(const transfer::TransferRequest& request);
 // The model at the start of a run.
-TransferProgress make_transfer_progress(const TransferRequest& request, std::chrono::steady_clock::time_point now);
+TransferProgress make_transfer_progress(const transfer::TransferRequest& request,
+                                        std::chrono::steady_clock::time_point now);
 // The file table at the start: "Waiting" or "Skipped · already there", then the cloud cells.
-std::vector<FileRowText> initial_file_rows(const TransferRequest& request);
+std::vector<FileRowText> initial_file_rows(const transfer::TransferRequest& request);
 
 // "CARD → A + B + C" while every disk destination is live, "CARD → A, B (lost), C" once one is not.
 std::string build_route_text(const TransferProgress& progress);
@@ -128,7 +129,8 @@ std::int32_t percent_of(float fraction);
 double seconds_since(std::chrono::steady_clock::time_point since, std::chrono::steady_clock::time_point now);
 
 // The disk destination cards; with a summary, their final states.
-std::vector<DestinationCard> build_destination_rows(const TransferProgress& progress, const TransferSummary* summary);
+std::vector<DestinationCard> build_destination_rows(const TransferProgress& progress,
+                                                    const transfer::TransferSummary* summary);
 
 // What the current-file card shows.
 struct CurrentFileText {
@@ -136,25 +138,25 @@ struct CurrentFileText {
     std::string extension;  // in capitals
     std::string detail;     // "Video · 12 MB · file 2 of 5"
     std::string next_file;  // "Next: {}", or empty
-    MediaType kind = MediaType::Photo;
+    base::MediaType kind = base::MediaType::Photo;
     bool operator==(const CurrentFileText&) const = default;
 };
 
 // The steps of the event pump: each changes the model and returns what the window shows of it.
-CurrentFileText apply_file_started(TransferProgress& progress, const event::FileStarted& started);
+CurrentFileText apply_file_started(TransferProgress& progress, const transfer::event::FileStarted& started);
 // A waiting disk cell becomes "Copying 0%" when its file starts; others stay.
 FileCell started_cell(const FileCell& cell);
 // The current file's fraction, when a file is current.
-std::optional<float> apply_progress(TransferProgress& progress, const event::Progress& update);
+std::optional<float> apply_progress(TransferProgress& progress, const transfer::event::Progress& update);
 // The cell of disk destination `destination` of the current file while it is copied or read back.
 FileCell progress_cell(const TransferProgress& progress, std::size_t destination);
 // The file's cells on the disk destinations, with the counters and the remaining media counted.
-std::vector<FileCell> apply_file_result(TransferProgress& progress, const event::FileResult& result);
+std::vector<FileCell> apply_file_result(TransferProgress& progress, const transfer::event::FileResult& result);
 struct ReportStep {
     LogLine line;
     bool select_log = false;  // the first Error or any Fatal line brings the log to the front
 };
-ReportStep apply_report(TransferProgress& progress, const ReportEntry& entry);
-void apply_destination_state(TransferProgress& progress, const event::DestinationState& change);
+ReportStep apply_report(TransferProgress& progress, const transfer::ReportEntry& entry);
+void apply_destination_state(TransferProgress& progress, const transfer::event::DestinationState& change);
 
-}  // namespace reelwarden::transfer
+}  // namespace reelwarden::transfer_window

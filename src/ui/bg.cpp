@@ -2,16 +2,16 @@
 
 #include "base/logging.h"
 
-namespace reelwarden::bg::detail {
+namespace reelwarden::ui::bg::detail {
 
 void log_failed_task(const TaskFailed& failure) {
-    const auto log = logging::get("reelwarden::bg");
+    const auto log = base::logging::get("reelwarden::bg");
     log->error("background task ended without a result (panicked?)");
     log->debug("the task threw: {}", failure.reason);
 }
 
 void log_cannot_schedule(std::string_view reason) {
-    logging::get("reelwarden::bg")->error("cannot schedule background task: {}", reason);
+    base::logging::get("reelwarden::bg")->error("cannot schedule background task: {}", reason);
 }
 
-}  // namespace reelwarden::bg::detail
+}  // namespace reelwarden::ui::bg::detail

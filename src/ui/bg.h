@@ -21,7 +21,7 @@
 #include "base/channel.h"
 #include "platform/thread_start.h"
 
-namespace reelwarden::bg {
+namespace reelwarden::ui::bg {
 
 // Why a job gave no value: it threw.
 struct TaskFailed {
@@ -94,10 +94,11 @@ void start(Job job, Deliver deliver) {
     static_assert(!std::is_void_v<Result>, "a background job returns a value");
     if (!QCoreApplication::instance()) {
         log_cannot_schedule("no application event loop");
-        start_detached_thread("failed to spawn thread", [job = std::move(job)]() mutable { (void)run_catching(job); });
+        platform::start_detached_thread("failed to spawn thread",
+                                        [job = std::move(job)]() mutable { (void)run_catching(job); });
         return;
     }
-    start_detached_thread("failed to spawn thread", task_body(std::move(job), std::move(deliver)));
+    platform::start_detached_thread("failed to spawn thread", task_body(std::move(job), std::move(deliver)));
 }
 
 }  // namespace detail
@@ -117,7 +118,7 @@ void spawn(QObject* context, Job job, Handler handler) {
 template <class Job, class Handler>
 [[nodiscard]] std::jthread spawn_joinable(QObject* context, Job job, Handler handler) {
     static_assert(!std::is_void_v<std::invoke_result_t<Job&>>, "a background job returns a value");
-    return start_joinable_thread(
+    return platform::start_joinable_thread(
         "failed to spawn thread",
         detail::task_body(std::move(job),
                           [context = QPointer<QObject>(context), handler = std::move(handler)](auto&& outcome) mutable {
@@ -139,9 +140,9 @@ void spawn(const std::shared_ptr<State>& state, Job job, Handler handler) {
 // `context` lives. Destroying `context` closes the receiving end, so the senders' next send fails and
 // their workers end.
 template <class T, class Handler>
-void pump(QObject* context, Receiver<T> receiver, Handler handler) {
+void pump(QObject* context, base::Receiver<T> receiver, Handler handler) {
     struct Pump {
-        Receiver<T> receiver;
+        base::Receiver<T> receiver;
         Handler handler;
         std::atomic<bool> scheduled = false;
     };
@@ -165,4 +166,4 @@ void pump(QObject* context, Receiver<T> receiver, Handler handler) {
     QMetaObject::invokeMethod(holder, drain, Qt::QueuedConnection);  // values sent before the pump existed
 }
 
-}  // namespace reelwarden::bg
+}  // namespace reelwarden::ui::bg

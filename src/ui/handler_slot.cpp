@@ -24,7 +24,7 @@ HandlerSlotBase::HandlerSlotBase(HandlerSlots& owner, const char* name) : owner_
 }
 
 void HandlerSlotBase::report_unset() const {
-    logging::get("reelwarden::ui")
+    base::logging::get("reelwarden::ui")
         ->warn("{}.{} is not connected: the window's request does nothing", owner_.state(), name_);
 }
 

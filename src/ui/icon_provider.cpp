@@ -41,7 +41,7 @@ QImage IconProvider::requestImage(const QString& id, QSize* size, const QSize& r
     QImage shape(target, QImage::Format_ARGB32_Premultiplied);
     shape.fill(Qt::transparent);
     if (!renderer.isValid() || !color.isValid()) {
-        logging::get("reelwarden::ui")->warn("no pictogram for {:?}", desktop::utf8_text(id));
+        base::logging::get("reelwarden::ui")->warn("no pictogram for {:?}", desktop::utf8_text(id));
         return shape;
     }
     QPainter painter(&shape);

@@ -9,13 +9,13 @@
 
 namespace reelwarden::ui::mount_watch {
 
-std::vector<Volume> volume_list_job() { return list_volumes(); }
+std::vector<volumes::Volume> volume_list_job() { return volumes::list_volumes(); }
 
 void poll(const std::shared_ptr<MountWatch>& watch) {
     // A tick inside a slow scan is skipped, not queued.
     if (watch->scanning) return;
     watch->scanning = true;
-    bg::spawn(watch, volume_list_job, [](MountWatch& state, bg::Outcome<std::vector<Volume>> volumes) {
+    bg::spawn(watch, volume_list_job, [](MountWatch& state, bg::Outcome<std::vector<volumes::Volume>> volumes) {
         // A scan that failed (the task logged why) announces nothing; the next tick scans again.
         if (!volumes) {
             state.scanning = false;
@@ -25,10 +25,10 @@ void poll(const std::shared_ptr<MountWatch>& watch) {
     });
 }
 
-void bg_done_mount_scan(MountWatch& watch, const std::vector<Volume>& volumes) {
+void bg_done_mount_scan(MountWatch& watch, const std::vector<volumes::Volume>& volumes) {
     watch.scanning = false;
     std::set<std::filesystem::path> qualifying;
-    for (const Volume& volume : volumes)
+    for (const volumes::Volume& volume : volumes)
         if (watch.is_source_card(volume)) qualifying.insert(volume.root);
     if (!watch.known) {
         watch.known = std::move(qualifying);
@@ -39,9 +39,9 @@ void bg_done_mount_scan(MountWatch& watch, const std::vector<Volume>& volumes) {
                         std::back_inserter(fresh));
     // A card that was removed drops out here and counts as new when it comes back.
     watch.known = std::move(qualifying);
-    const auto log = logging::get("reelwarden::mount_watch");
+    const auto log = base::logging::get("reelwarden::mount_watch");
     for (std::filesystem::path& root : fresh) {
-        log->info("camera card mounted: {}", text::to_display(root.string()));
+        log->info("camera card mounted: {}", base::text::to_display(root.string()));
         watch.on_card_mounted(std::move(root));
     }
 }

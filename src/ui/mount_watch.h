@@ -14,7 +14,7 @@
 
 namespace reelwarden::ui::mount_watch {
 
-using IsSourceCard = std::function<bool(const Volume&)>;
+using IsSourceCard = std::function<bool(const volumes::Volume&)>;
 using OnCardMounted = std::function<void(std::filesystem::path root)>;
 
 // The watcher's state; UI thread only.
@@ -39,9 +39,9 @@ Handle start(IsSourceCard is_source_card, OnCardMounted on_card_mounted);
 void poll(const std::shared_ptr<MountWatch>& watch);
 
 // The worker's body.
-std::vector<Volume> volume_list_job();
+std::vector<volumes::Volume> volume_list_job();
 
 // A scan's result on the UI thread: calls `on_card_mounted` for each newly qualifying root, in root order.
-void bg_done_mount_scan(MountWatch& watch, const std::vector<Volume>& volumes);
+void bg_done_mount_scan(MountWatch& watch, const std::vector<volumes::Volume>& volumes);
 
 }  // namespace reelwarden::ui::mount_watch

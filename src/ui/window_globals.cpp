@@ -28,15 +28,19 @@ WindowGlobals& window_globals(QQmlEngine& engine) {
     return *new WindowGlobals(&engine);
 }
 
-UploadsPanelState* UploadsPanelState::create(QQmlEngine* qml, QJSEngine*) {
+uploads::UploadsPanelState* uploads::UploadsPanelState::create(QQmlEngine* qml, QJSEngine*) {
     return &window_globals(*qml).uploads_panel();
 }
-BrowserState* BrowserState::create(QQmlEngine* qml, QJSEngine*) { return &window_globals(*qml).browser(); }
-CellPlaybackState* CellPlaybackState::create(QQmlEngine* qml, QJSEngine*) {
+browser::BrowserState* browser::BrowserState::create(QQmlEngine* qml, QJSEngine*) {
+    return &window_globals(*qml).browser();
+}
+browser::CellPlaybackState* browser::CellPlaybackState::create(QQmlEngine* qml, QJSEngine*) {
     return &window_globals(*qml).cell_playback();
 }
-LoupeWindowState* LoupeWindowState::create(QQmlEngine* qml, QJSEngine*) { return &window_globals(*qml).loupe(); }
-TemplateSamples* TemplateSamples::create(QQmlEngine* qml, QJSEngine*) {
+loupe::LoupeWindowState* loupe::LoupeWindowState::create(QQmlEngine* qml, QJSEngine*) {
+    return &window_globals(*qml).loupe();
+}
+templates::TemplateSamples* templates::TemplateSamples::create(QQmlEngine* qml, QJSEngine*) {
     return &window_globals(*qml).template_samples();
 }
 

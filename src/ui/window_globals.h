@@ -27,15 +27,15 @@ public:
 
     StylePalette& style_palette() { return style_palette_; }
     Theme& theme() { return theme_; }
-    UploadsPanelState& uploads_panel() { return uploads_panel_; }
-    BrowserState& browser() { return browser_; }
-    CellPlaybackState& cell_playback() { return cell_playback_; }
-    TemplateSamples& template_samples() { return template_samples_; }
-    IngestWindowState& ingest() { return ingest_; }
-    MetadataTemplateDialogState& metadata_template_dialog() { return metadata_template_dialog_; }
-    MainWindowState& main_window() { return main_window_; }
-    PreferencesWindowState& preferences() { return preferences_; }
-    LoupeWindowState& loupe() { return loupe_; }
+    uploads::UploadsPanelState& uploads_panel() { return uploads_panel_; }
+    browser::BrowserState& browser() { return browser_; }
+    browser::CellPlaybackState& cell_playback() { return cell_playback_; }
+    templates::TemplateSamples& template_samples() { return template_samples_; }
+    ingest::IngestWindowState& ingest() { return ingest_; }
+    ingest::MetadataTemplateDialogState& metadata_template_dialog() { return metadata_template_dialog_; }
+    main::MainWindowState& main_window() { return main_window_; }
+    preferences::PreferencesWindowState& preferences() { return preferences_; }
+    loupe::LoupeWindowState& loupe() { return loupe_; }
 
     // Light is 2, dark is 1; from the first write on the window no longer follows the desktop.
     void set_color_scheme(int scheme) { style_palette_.set_color_scheme(scheme); }
@@ -43,15 +43,15 @@ public:
 private:
     StylePalette style_palette_;
     Theme theme_;
-    UploadsPanelState uploads_panel_;
-    BrowserState browser_;
-    CellPlaybackState cell_playback_;
-    TemplateSamples template_samples_;
-    IngestWindowState ingest_;
-    MetadataTemplateDialogState metadata_template_dialog_;
-    MainWindowState main_window_;
-    PreferencesWindowState preferences_;
-    LoupeWindowState loupe_;
+    uploads::UploadsPanelState uploads_panel_;
+    browser::BrowserState browser_;
+    browser::CellPlaybackState cell_playback_;
+    templates::TemplateSamples template_samples_;
+    ingest::IngestWindowState ingest_;
+    ingest::MetadataTemplateDialogState metadata_template_dialog_;
+    main::MainWindowState main_window_;
+    preferences::PreferencesWindowState preferences_;
+    loupe::LoupeWindowState loupe_;
 };
 
 // The globals of the window that `engine` builds, made on first use and owned by the engine.

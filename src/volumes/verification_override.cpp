@@ -2,12 +2,13 @@
 
 #include "volumes/volumes.h"
 
-namespace reelwarden {
+namespace reelwarden::volumes {
 
-std::optional<Verification> verification_override(const TransferSettings& transfers, std::string_view source_name) {
+std::optional<settings::Verification> verification_override(const settings::TransferSettings& transfers,
+                                                            std::string_view source_name) {
     if (!transfers.override_verification || !volume_label_matches(transfers.override_names, source_name))
         return std::nullopt;
     return transfers.override_mode;
 }
 
-}  // namespace reelwarden
+}  // namespace reelwarden::volumes

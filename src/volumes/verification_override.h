@@ -4,10 +4,11 @@
 
 #include "settings/sections.h"
 
-namespace reelwarden {
+namespace reelwarden::volumes {
 
 // The verification a source of this name gets: `override_mode` while the override is on and the name
 // (volume label, or the source path as text) matches `override_names`; none otherwise.
-std::optional<Verification> verification_override(const TransferSettings& transfers, std::string_view source_name);
+std::optional<settings::Verification> verification_override(const settings::TransferSettings& transfers,
+                                                            std::string_view source_name);
 
-}  // namespace reelwarden
+}  // namespace reelwarden::volumes

@@ -2,19 +2,19 @@
 
 #include "base/utf8_path.h"
 
-namespace reelwarden {
+namespace reelwarden::volumes {
 namespace {
 constexpr std::string_view prefix = "reelwarden-volume:";
 }
 
-std::string volume_drag_text(const std::filesystem::path& path) { return std::string(prefix) + utf8_path(path); }
+std::string volume_drag_text(const std::filesystem::path& path) { return std::string(prefix) + base::utf8_path(path); }
 
 std::optional<std::filesystem::path> volume_drag_folder(std::string_view text) {
     if (!text.starts_with(prefix)) return std::nullopt;
-    const std::filesystem::path path = path_from_utf8(text.substr(prefix.size()));
+    const std::filesystem::path path = base::path_from_utf8(text.substr(prefix.size()));
     std::error_code error;
     if (path.empty() || !std::filesystem::is_directory(path, error)) return std::nullopt;
     return path;
 }
 
-}  // namespace reelwarden
+}  // namespace reelwarden::volumes

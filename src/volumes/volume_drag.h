@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace reelwarden {
+namespace reelwarden::volumes {
 
 // "reelwarden-volume:<path>".
 std::string volume_drag_text(const std::filesystem::path& path);
@@ -14,4 +14,4 @@ std::string volume_drag_text(const std::filesystem::path& path);
 // existing directory (links followed); none for any other text.
 std::optional<std::filesystem::path> volume_drag_folder(std::string_view text);
 
-}  // namespace reelwarden
+}  // namespace reelwarden::volumes

@@ -15,7 +15,7 @@
 #include "platform/unicode_case.h"
 #include "platform/volumes.h"
 
-namespace reelwarden {
+namespace reelwarden::volumes {
 namespace {
 
 namespace fs = std::filesystem;
@@ -28,10 +28,10 @@ fs::path normalized_root(const fs::path& root) {
 }
 
 std::string trimmed(std::string_view piece) {
-    std::u32string code_points = unicode::decode(piece);
-    const auto first = std::find_if_not(code_points.begin(), code_points.end(), unicode::is_space);
-    const auto last = std::find_if_not(code_points.rbegin(), code_points.rend(), unicode::is_space).base();
-    return first < last ? unicode::encode(std::u32string_view(&*first, static_cast<std::size_t>(last - first)))
+    std::u32string code_points = base::unicode::decode(piece);
+    const auto first = std::find_if_not(code_points.begin(), code_points.end(), platform::unicode::is_space);
+    const auto last = std::find_if_not(code_points.rbegin(), code_points.rend(), platform::unicode::is_space).base();
+    return first < last ? base::unicode::encode(std::u32string_view(&*first, static_cast<std::size_t>(last - first)))
                         : std::string();
 }
 
@@ -42,13 +42,13 @@ bool volume_label_matches(std::string_view patterns, std::string_view label) {
     for (std::size_t start = 0; start <= patterns.size();) {
         const std::size_t end = std::min(patterns.find(';', start), patterns.size());
         const std::string piece = trimmed(patterns.substr(start, end - start));
-        if (!piece.empty() && glob::glob_match(piece, label)) return true;
+        if (!piece.empty() && plan::glob::glob_match(piece, label)) return true;
         start = end + 1;
     }
     return false;
 }
 
-bool is_source_card(const Preferences& preferences, const Volume& volume) {
+bool is_source_card(const settings::Preferences& preferences, const Volume& volume) {
     if (volume.card) return true;
     return preferences.auto_source && volume_label_matches(preferences.source_names, volume.label);
 }
@@ -66,7 +66,7 @@ std::vector<Volume> list_volumes() {
     std::vector<Volume> volumes;
     for (const platform::MountedVolume& mounted : platform::mounted_volumes()) {
         Volume volume{.root = mounted.root, .removable = mounted.removable};
-        volume.label = text::to_display(platform::identify_volume(mounted.device).label.value_or(""));
+        volume.label = base::text::to_display(platform::identify_volume(mounted.device).label.value_or(""));
         // Unreadable sizes leave total and used at 0.
         if (const auto space = platform::volume_space(mounted.root)) {
             volume.total = space->total;
@@ -86,7 +86,7 @@ std::expected<void, std::string> eject_volume(const fs::path& root) {
     const auto volume = std::find_if(mounted.begin(), mounted.end(),
                                      [&](const platform::MountedVolume& v) { return same_root(v.root, root); });
     if (volume == mounted.end())
-        return std::unexpected(fmt::format("{} is not an ejectable volume", display_path(root)));
+        return std::unexpected(fmt::format("{} is not an ejectable volume", base::display_path(root)));
 
     if (auto unmounted = platform::unmount_volume(*volume); !unmounted) {
         if (unmounted.error().kind == platform::EjectError::Kind::not_started)
@@ -97,10 +97,10 @@ std::expected<void, std::string> eject_volume(const fs::path& root) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (true) {
         if (std::chrono::steady_clock::now() >= deadline)
-            return std::unexpected(fmt::format("{} is still mounted (in use?)", display_path(root)));
+            return std::unexpected(fmt::format("{} is still mounted (in use?)", base::display_path(root)));
         if (!platform::is_still_mounted(volume->root, volume->device_id)) return {};
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
 }
 
-}  // namespace reelwarden
+}  // namespace reelwarden::volumes

@@ -9,7 +9,7 @@
 
 #include "settings/preferences.h"
 
-namespace reelwarden {
+namespace reelwarden::volumes {
 
 struct Volume {
     std::filesystem::path root{};  // where it is mounted
@@ -34,7 +34,7 @@ bool volume_label_matches(std::string_view patterns, std::string_view label);
 
 // Whether a volume counts as a source card: a camera-card layout, or, while `auto_source` is on, a label
 // that matches `source_names`.
-bool is_source_card(const Preferences& preferences, const Volume& volume);
+bool is_source_card(const settings::Preferences& preferences, const Volume& volume);
 
 // Whether two texts name the same volume root ("/media/card/" and "/media//card" do).
 bool same_root(const std::filesystem::path& a, const std::filesystem::path& b);
@@ -42,4 +42,4 @@ bool same_root(const std::filesystem::path& a, const std::filesystem::path& b);
 // Unmounts a listed volume and waits up to 5 seconds for it to be gone. The error is the text to show.
 std::expected<void, std::string> eject_volume(const std::filesystem::path& root);
 
-}  // namespace reelwarden
+}  // namespace reelwarden::volumes

@@ -37,7 +37,7 @@ bool is_slate_field_key(std::string_view key) {
 
 void slate_field_value(FieldMap& values, std::string_view key, const std::optional<std::string>& text) {
     if (!text) return;
-    const std::string_view trimmed = text::trim(*text);
+    const std::string_view trimmed = base::text::trim(*text);
     if (!trimmed.empty()) values[std::string(key)] = std::string(trimmed);
 }
 

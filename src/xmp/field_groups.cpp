@@ -70,23 +70,23 @@ FieldGroup production_group(std::span<const SlateEntry> entries) {
 
 }  // namespace
 
-std::vector<FieldGroup> metadata_fields_for_kind(MediaType media) {
+std::vector<FieldGroup> metadata_fields_for_kind(base::MediaType media) {
     std::vector<FieldGroup> groups;
-    if (media == MediaType::Video) groups.push_back(production_group(video_slate));
-    if (media == MediaType::Audio) groups.push_back(production_group(audio_slate));
+    if (media == base::MediaType::Video) groups.push_back(production_group(video_slate));
+    if (media == base::MediaType::Audio) groups.push_back(production_group(audio_slate));
     const auto iptc = iptc_field_groups();
     for (std::size_t i = 0; i < iptc.size(); ++i) {
-        const std::string_view label = media == MediaType::Photo ? iptc[i].label : clip_group_labels[i];
+        const std::string_view label = media == base::MediaType::Photo ? iptc[i].label : clip_group_labels[i];
         groups.push_back({std::string(group_keys[i]), std::string(label), "",
                           std::vector<MetadataField>(iptc[i].fields.begin(), iptc[i].fields.end())});
     }
     return groups;
 }
 
-std::vector<ThumbnailTokenRow> thumbnail_token_rows(MediaType media) {
+std::vector<ThumbnailTokenRow> thumbnail_token_rows(base::MediaType media) {
     std::span<const std::string_view> keys = photo_tokens;
-    if (media == MediaType::Video) keys = video_tokens;
-    if (media == MediaType::Audio) keys = audio_tokens;
+    if (media == base::MediaType::Video) keys = video_tokens;
+    if (media == base::MediaType::Audio) keys = audio_tokens;
     std::vector<ThumbnailTokenRow> rows;
     for (const std::string_view key : keys)
         for (const Token& token : thumbnail_tokens)

@@ -20,7 +20,7 @@ struct FieldGroup {
 };
 
 // Photos: the five IPTC groups; video and audio: the production group first, with their own slate fields.
-std::vector<FieldGroup> metadata_fields_for_kind(MediaType group);
+std::vector<FieldGroup> metadata_fields_for_kind(base::MediaType group);
 
 struct ThumbnailTokenRow {
     std::string description;
@@ -30,6 +30,6 @@ struct ThumbnailTokenRow {
 };
 
 // The tokens a thumbnail text of the media group can show, in the order the token list offers them.
-std::vector<ThumbnailTokenRow> thumbnail_token_rows(MediaType group);
+std::vector<ThumbnailTokenRow> thumbnail_token_rows(base::MediaType group);
 
 }  // namespace reelwarden::xmp

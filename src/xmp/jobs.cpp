@@ -23,8 +23,8 @@ bool contains(const std::vector<std::string>& list, const std::string& entry) {
 
 }  // namespace
 
-std::expected<std::vector<std::string>, ExifToolError> read_folder_keywords(
-    ExifToolPool& pool, std::span<const std::filesystem::path> sidecars) {
+std::expected<std::vector<std::string>, exiftool::ExifToolError> read_folder_keywords(
+    exiftool::ExifToolPool& pool, std::span<const std::filesystem::path> sidecars) {
     std::vector<std::filesystem::path> existing;
     for (const auto& sidecar : sidecars)
         if (is_existing_file(sidecar)) existing.push_back(sidecar);
@@ -55,7 +55,7 @@ std::vector<std::string> edited_keywords(std::string_view before, std::string_vi
     return result;
 }
 
-std::vector<SidecarEdit> metadata_edit_writes(ExifToolPool& pool, const MetadataEdit& edit) {
+std::vector<SidecarEdit> metadata_edit_writes(exiftool::ExifToolPool& pool, const MetadataEdit& edit) {
     std::vector<SidecarEdit> result;
     for (const auto& sidecar : edit.sidecars) {
         FieldMap changes = edit.changes;
@@ -63,11 +63,11 @@ std::vector<SidecarEdit> metadata_edit_writes(ExifToolPool& pool, const Metadata
         if (const auto keywords = changes.find("keywords"); keywords != changes.end()) {
             std::string current;
             if (auto fields = read_file_fields(pool, sidecar); !fields) {
-                not_read = describe(fields.error());
+                not_read = exiftool::describe(fields.error());
                 changes.erase(keywords);
-                logging::get("reelwarden::xmp")
+                base::logging::get("reelwarden::xmp")
                     ->warn("cannot read the keywords of {}: {}; its keywords are left as they are",
-                           display_path(sidecar), *not_read);
+                           base::display_path(sidecar), *not_read);
             } else if (const auto found = fields->find("keywords"); found != fields->end()) {
                 current = found->second;
             }

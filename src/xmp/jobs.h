@@ -18,8 +18,8 @@ inline constexpr std::size_t folder_keyword_batch = 500;
 
 // Every keyword of the existing sidecars once, in the order of first appearance (hierarchical keywords of
 // a file before its flat ones).
-std::expected<std::vector<std::string>, ExifToolError> read_folder_keywords(
-    ExifToolPool& pool, std::span<const std::filesystem::path> sidecars);
+std::expected<std::vector<std::string>, exiftool::ExifToolError> read_folder_keywords(
+    exiftool::ExifToolPool& pool, std::span<const std::filesystem::path> sidecars);
 
 struct MetadataEdit {
     std::vector<std::filesystem::path> sidecars;
@@ -30,7 +30,7 @@ struct MetadataEdit {
 
 struct SidecarEdit {
     std::filesystem::path sidecar;
-    std::vector<TagWrite> writes;
+    std::vector<exiftool::TagWrite> writes;
     // Why this sidecar's keywords could not be read; its keyword writes are then left out, so keywords
     // the edit did not touch are never lost.
     std::optional<std::string> keywords_not_read;
@@ -39,7 +39,7 @@ struct SidecarEdit {
 
 // One entry per sidecar, in order: the edit worked into the keywords each sidecar holds now, so only
 // what the edit added or removed changes in each file.
-std::vector<SidecarEdit> metadata_edit_writes(ExifToolPool& pool, const MetadataEdit& edit);
+std::vector<SidecarEdit> metadata_edit_writes(exiftool::ExifToolPool& pool, const MetadataEdit& edit);
 
 // The sidecar's new keyword list: its entries that the edit kept or never had, then the entries the edit
 // added that it lacks.

@@ -40,7 +40,7 @@ std::vector<std::string> split_semicolon_list(std::string_view text) {
     const char separator = text.find(';') != std::string_view::npos ? ';' : ',';
     std::vector<std::string> entries;
     for (const std::string_view piece : split_at(text, separator))
-        if (const std::string_view trimmed = text::trim(piece); !trimmed.empty()) entries.emplace_back(trimmed);
+        if (const std::string_view trimmed = base::text::trim(piece); !trimmed.empty()) entries.emplace_back(trimmed);
     return entries;
 }
 
@@ -53,7 +53,7 @@ std::string join_semicolon_list(const std::vector<std::string>& entries) {
 std::string normalize_keyword(std::string_view keyword) {
     std::vector<std::string> levels;
     for (const std::string_view level : split_at(keyword, '|'))
-        if (const std::string_view trimmed = text::trim(level); !trimmed.empty()) levels.emplace_back(trimmed);
+        if (const std::string_view trimmed = base::text::trim(level); !trimmed.empty()) levels.emplace_back(trimmed);
     return join(levels, "|");
 }
 
@@ -73,10 +73,10 @@ std::vector<std::string> combine_keyword_lists(const std::vector<std::string>& f
     std::set<std::string, std::less<>> levels;
     for (const std::string& keyword : hierarchical) {
         push_keyword_unique(keywords, keyword);
-        for (const std::string_view level : split_at(keyword, '|')) levels.emplace(text::trim(level));
+        for (const std::string_view level : split_at(keyword, '|')) levels.emplace(base::text::trim(level));
     }
     for (const std::string& keyword : flat)
-        if (!levels.contains(text::trim(keyword))) push_keyword_unique(keywords, keyword);
+        if (!levels.contains(base::text::trim(keyword))) push_keyword_unique(keywords, keyword);
     return keywords;
 }
 
@@ -93,7 +93,7 @@ std::string split_keyword_hierarchy(std::string_view keyword) {
 
 std::string keyword_fields_text(const MetadataField& field, std::string_view text) {
     if (field.is_boolean) {
-        const std::string lower = ascii_lower(text::trim(text));
+        const std::string lower = ascii_lower(base::text::trim(text));
         if (lower.empty()) return {};
         return lower == "1" || lower == "yes" || lower == "true" ? "True" : "False";
     }
@@ -104,11 +104,11 @@ std::string keyword_fields_text(const MetadataField& field, std::string_view tex
     }
     // The single-entry ';' keeps an entry such as "Doe, Jane" whole when the text is read again.
     if (field.is_list) return join_semicolon_list(split_semicolon_list(text));
-    return std::string(text::trim(text));
+    return std::string(base::text::trim(text));
 }
 
-std::vector<TagWrite> build_field_writes(const FieldMap& values) {
-    std::vector<TagWrite> writes;
+std::vector<exiftool::TagWrite> build_field_writes(const FieldMap& values) {
+    std::vector<exiftool::TagWrite> writes;
     for (const auto& [key, value] : values) {
         const auto field = metadata_field_by_key(key);
         if (!field) continue;
@@ -132,7 +132,7 @@ std::vector<TagWrite> build_field_writes(const FieldMap& values) {
             if (entries.empty()) writes.push_back({tag, ""});
             for (const std::string& entry : entries) writes.push_back({tag, entry});
         } else {
-            writes.push_back({tag, std::string(text::trim(value))});
+            writes.push_back({tag, std::string(base::text::trim(value))});
         }
     }
     return writes;

@@ -33,6 +33,6 @@ std::string split_keyword_hierarchy(std::string_view keyword);
 std::string keyword_fields_text(const MetadataField& field, std::string_view text);
 
 // The ExifTool writes that store the map; keys outside the catalogue write nothing.
-std::vector<TagWrite> build_field_writes(const FieldMap& values);
+std::vector<exiftool::TagWrite> build_field_writes(const FieldMap& values);
 
 }  // namespace reelwarden::xmp

@@ -100,7 +100,7 @@ constexpr std::array<std::string_view, 5> label_names{"Red", "Yellow", "Green", 
 
 using Row = std::map<std::string_view, std::string>;
 
-bool is_clip(MediaKind kind) { return kind == MediaKind::Video || kind == MediaKind::Audio; }
+bool is_clip(base::MediaKind kind) { return kind == base::MediaKind::Video || kind == base::MediaKind::Audio; }
 
 std::string joined(const std::vector<std::string>& entries) {
     std::string text;
@@ -121,7 +121,7 @@ std::string last_levels(std::string_view keywords) {
 
 std::string file_name_text(const std::vector<std::filesystem::path>& files) {
     if (files.empty() || !files.front().has_filename()) return {};
-    return display_path(files.front().filename());
+    return base::display_path(files.front().filename());
 }
 
 Row row_of(const ExportClip& clip, const FieldMap& sidecar) {
@@ -129,19 +129,20 @@ Row row_of(const ExportClip& clip, const FieldMap& sidecar) {
     for (const auto& [key, text] : sidecar) values[key] = text;
     Row row;
     row["File Name"] = file_name_text(clip.files);
-    row["Clip Directory"] = display_path(clip.folder);
+    row["Clip Directory"] = base::display_path(clip.folder);
     for (const FieldColumn& pair : field_columns) {
         const auto found = values.find(std::string(pair.key));
-        if (found == values.end() || text::trim(found->second).empty()) continue;
+        if (found == values.end() || base::text::trim(found->second).empty()) continue;
         if (pair.key == "keywords")
             row[pair.column] = last_levels(found->second);
         else if (pair.key == "persons")
             row[pair.column] = joined(split_semicolon_list(found->second));
         else
-            row[pair.column] = std::string(text::trim(found->second));
+            row[pair.column] = std::string(base::text::trim(found->second));
     }
-    if (const auto reel = values.find("reel"); reel != values.end() && !text::trim(reel->second).empty())
-        row[clip.kind == MediaKind::Audio ? "Sound Roll #" : "Reel Number"] = std::string(text::trim(reel->second));
+    if (const auto reel = values.find("reel"); reel != values.end() && !base::text::trim(reel->second).empty())
+        row[clip.kind == base::MediaKind::Audio ? "Sound Roll #" : "Reel Number"] = std::string(
+            base::text::trim(reel->second));
     if (const auto good = values.find("good_take"); good != values.end() && good->second == "True")
         row["Good Take"] = "1";
     if (clip.color_label >= 1 && clip.color_label <= 5) row["Flags"] = std::string(label_names[clip.color_label - 1]);
@@ -186,7 +187,7 @@ std::string metadata_csv_text(std::span<const ExportClip> clips, std::span<const
 }
 
 std::string utf16le_with_bom(std::string_view utf8) {
-    const std::u32string code_points = unicode::decode(utf8);
+    const std::u32string code_points = base::unicode::decode(utf8);
     std::string bytes;
     bytes.reserve(2 + 2 * code_points.size() + 16);
     const auto unit = [&](char16_t u) {
@@ -205,7 +206,8 @@ std::string utf16le_with_bom(std::string_view utf8) {
     return bytes;
 }
 
-std::expected<std::size_t, std::string> export_metadata_csv(ExifToolPool* pool, std::span<const ExportClip> items,
+std::expected<std::size_t, std::string> export_metadata_csv(exiftool::ExifToolPool* pool,
+                                                            std::span<const ExportClip> items,
                                                             const std::filesystem::path& path) {
     std::vector<ExportClip> clips;
     for (const ExportClip& item : items)
@@ -215,7 +217,7 @@ std::expected<std::size_t, std::string> export_metadata_csv(ExifToolPool* pool, 
         std::vector<std::filesystem::path> sidecars;
         for (const ExportClip& clip : clips) sidecars.push_back(clip.sidecar);
         auto read = read_sidecar_fields(*pool, sidecars);
-        if (!read) return std::unexpected(describe(read.error()));
+        if (!read) return std::unexpected(exiftool::describe(read.error()));
         sidecar_values = std::move(*read);
     }
     const std::string bytes = utf16le_with_bom(metadata_csv_text(clips, sidecar_values));
@@ -223,10 +225,11 @@ std::expected<std::size_t, std::string> export_metadata_csv(ExifToolPool* pool, 
     return clips.size();
 }
 
-std::expected<std::size_t, std::string> export_metadata_job(std::shared_ptr<ExifToolPool> pool,
+std::expected<std::size_t, std::string> export_metadata_job(std::shared_ptr<exiftool::ExifToolPool> pool,
                                                             std::vector<ExportClip> items, std::filesystem::path path) {
     auto exported = export_metadata_csv(pool.get(), items, path);
-    if (!exported) return std::unexpected(fmt::format("Cannot write {}: {}", display_path(path), exported.error()));
+    if (!exported)
+        return std::unexpected(fmt::format("Cannot write {}: {}", base::display_path(path), exported.error()));
     return exported;
 }
 

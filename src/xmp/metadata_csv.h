@@ -20,7 +20,7 @@ struct ExportClip {
     std::vector<std::filesystem::path> files;  // the representative file first
     std::filesystem::path folder;
     std::filesystem::path sidecar;
-    MediaKind kind = MediaKind::Video;
+    base::MediaKind kind = base::MediaKind::Video;
     std::uint8_t color_label = 0;  // 0 none, 1 red ... 5 purple
     ItemSlate slate;
 };
@@ -34,11 +34,12 @@ std::string utf16le_with_bom(std::string_view utf8);
 // Reads the clips' sidecars (when there is a pool) and writes the file to "<full name>.tmp", which then
 // replaces the destination; until that rename succeeds the destination keeps its former content. The
 // number of rows, or the error's text. Blocks.
-std::expected<std::size_t, std::string> export_metadata_csv(ExifToolPool* pool, std::span<const ExportClip> items,
+std::expected<std::size_t, std::string> export_metadata_csv(exiftool::ExifToolPool* pool,
+                                                            std::span<const ExportClip> items,
                                                             const std::filesystem::path& path);
 
 // The background job: the number of rows, or "Cannot write {}: {}".
-std::expected<std::size_t, std::string> export_metadata_job(std::shared_ptr<ExifToolPool> pool,
+std::expected<std::size_t, std::string> export_metadata_job(std::shared_ptr<exiftool::ExifToolPool> pool,
                                                             std::vector<ExportClip> items, std::filesystem::path path);
 
 }  // namespace reelwarden::xmp

@@ -31,18 +31,20 @@ inline constexpr std::array<TemplateField, 6> TEMPLATE_FIELDS{{
 }};
 
 // The writes of a template: its non-blank values, trimmed, in table order; other keys are ignored.
-std::vector<TagWrite> metadata_template_writes(const std::map<std::string, std::string>& fields);
+std::vector<exiftool::TagWrite> metadata_template_writes(const std::map<std::string, std::string>& fields);
 
 // Writes the template's non-blank values into tags of the sidecar that are still empty. Nothing at all is
 // written, and no sidecar made, when every value is blank. Blocks; never call it on the UI thread.
-std::expected<void, ExifToolError> write_metadata_template(ExifToolPool& pool, const std::filesystem::path& sidecar,
-                                                           const std::map<std::string, std::string>& fields);
+std::expected<void, exiftool::ExifToolError> write_metadata_template(exiftool::ExifToolPool& pool,
+                                                                     const std::filesystem::path& sidecar,
+                                                                     const std::map<std::string, std::string>& fields);
 
 // "2026:03:07 09:05:03": whole seconds, no zone.
-std::string exif_date_time_text(const LocalDateTime& time);
+std::string exif_date_time_text(const platform::LocalDateTime& time);
 
 // Replaces the sidecar's XMP-exif:DateTimeOriginal and XMP-photoshop:DateCreated with the time.
-std::expected<void, ExifToolError> write_shifted_capture_date(ExifToolPool& pool, const std::filesystem::path& sidecar,
-                                                              const LocalDateTime& time);
+std::expected<void, exiftool::ExifToolError> write_shifted_capture_date(exiftool::ExifToolPool& pool,
+                                                                        const std::filesystem::path& sidecar,
+                                                                        const platform::LocalDateTime& time);
 
 }  // namespace reelwarden::xmp

@@ -46,12 +46,12 @@ std::vector<std::string> json_value_texts(const nlohmann::json& value) {
     return texts;
 }
 
-std::vector<std::string> json_tag_texts(const TagObject& object, std::string_view tag) {
+std::vector<std::string> json_tag_texts(const exiftool::TagObject& object, std::string_view tag) {
     const auto member = object.find(std::string(tag_member_name(tag)));
     return member == object.end() ? std::vector<std::string>{} : json_value_texts(*member);
 }
 
-FieldMap build_field_map(const TagObject* object, std::span<const MetadataField> fields) {
+FieldMap build_field_map(const exiftool::TagObject* object, std::span<const MetadataField> fields) {
     FieldMap values;
     if (!object || !object->is_object()) return values;
     for (const MetadataField& field : fields) {
@@ -70,8 +70,8 @@ FieldMap build_field_map(const TagObject* object, std::span<const MetadataField>
     return values;
 }
 
-std::expected<std::vector<FieldMap>, ExifToolError> read_sidecar_fields(ExifToolPool& pool,
-                                                                        std::span<const fs::path> sidecars) {
+std::expected<std::vector<FieldMap>, exiftool::ExifToolError> read_sidecar_fields(exiftool::ExifToolPool& pool,
+                                                                                  std::span<const fs::path> sidecars) {
     std::vector<FieldMap> maps(sidecars.size());
     std::vector<fs::path> kept;
     std::vector<std::size_t> positions;
@@ -93,7 +93,7 @@ std::expected<std::vector<FieldMap>, ExifToolError> read_sidecar_fields(ExifTool
     if (!slate_objects) return std::unexpected(slate_objects.error());
 
     for (std::size_t k = 0; k < kept.size(); ++k) {
-        const auto object_at = [&](const auto& objects) -> const TagObject* {
+        const auto object_at = [&](const auto& objects) -> const exiftool::TagObject* {
             return k < objects.size() && objects[k] ? &*objects[k] : nullptr;
         };
         FieldMap values = build_field_map(object_at(*content_objects), content);
@@ -104,7 +104,8 @@ std::expected<std::vector<FieldMap>, ExifToolError> read_sidecar_fields(ExifTool
     return maps;
 }
 
-std::expected<FieldMap, ExifToolError> read_file_fields(ExifToolPool& pool, const fs::path& sidecar) {
+std::expected<FieldMap, exiftool::ExifToolError> read_file_fields(exiftool::ExifToolPool& pool,
+                                                                  const fs::path& sidecar) {
     if (!is_existing_file(sidecar)) return FieldMap{};
     auto maps = read_sidecar_fields(pool, std::span(&sidecar, 1));
     if (!maps) return std::unexpected(maps.error());

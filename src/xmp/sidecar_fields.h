@@ -16,15 +16,16 @@ namespace reelwarden::xmp {
 bool is_existing_file(const std::filesystem::path& path);
 
 // One map per path, in path order; two ExifTool commands per 200 existing sidecars. Blocks.
-std::expected<std::vector<FieldMap>, ExifToolError> read_sidecar_fields(
-    ExifToolPool& pool, std::span<const std::filesystem::path> sidecars);
-std::expected<FieldMap, ExifToolError> read_file_fields(ExifToolPool& pool, const std::filesystem::path& sidecar);
+std::expected<std::vector<FieldMap>, exiftool::ExifToolError> read_sidecar_fields(
+    exiftool::ExifToolPool& pool, std::span<const std::filesystem::path> sidecars);
+std::expected<FieldMap, exiftool::ExifToolError> read_file_fields(exiftool::ExifToolPool& pool,
+                                                                  const std::filesystem::path& sidecar);
 
 // The non-empty values of the fields in one file's ExifTool object (none: no fields).
-FieldMap build_field_map(const TagObject* object, std::span<const MetadataField> fields);
+FieldMap build_field_map(const exiftool::TagObject* object, std::span<const MetadataField> fields);
 
 // The texts of the object's member named after the tag; none when it is absent.
-std::vector<std::string> json_tag_texts(const TagObject& object, std::string_view tag);
+std::vector<std::string> json_tag_texts(const exiftool::TagObject& object, std::string_view tag);
 // Text values as they are, anything else as compact JSON; a list gives one text per element.
 std::vector<std::string> json_value_texts(const nlohmann::json& value);
 

@@ -7,12 +7,12 @@
 namespace reelwarden::xmp {
 namespace {
 
-WriteOutcome write_sidecar(const ExifToolCell& cell, const SidecarWrite& message) {
+WriteOutcome write_sidecar(const exiftool::ExifToolCell& cell, const SidecarWrite& message) {
     // Waiting here, not failing, keeps the edits made in the first moments after start-up.
-    const std::shared_ptr<ExifToolPool> pool = cell.wait();
+    const std::shared_ptr<exiftool::ExifToolPool> pool = cell.wait();
     if (!pool) return std::unexpected(std::string(metadata_unavailable));
     auto written = pool->write_tags(message.path, message.writes, false);
-    if (!written) return std::unexpected(describe(written.error()));
+    if (!written) return std::unexpected(exiftool::describe(written.error()));
     return {};
 }
 
@@ -21,13 +21,13 @@ WriteOutcome write_sidecar(const ExifToolCell& cell, const SidecarWrite& message
 bool XmpWriter::send(SidecarWrite write) { return sender_.send(std::move(write)); }
 
 void XmpWriter::flush() {
-    auto [reply, answer] = make_channel<std::monostate>(1);
+    auto [reply, answer] = base::make_channel<std::monostate>(1);
     if (!sender_.send(SidecarFlush{std::move(reply)})) return;
     answer.recv();  // the answer, or none when the writer dropped the message
 }
 
-void xmp_writer_thread_main(Receiver<XmpWriterMessage> messages, std::shared_ptr<ExifToolCell> cell) {
-    const auto log = logging::get("reelwarden::xmp");
+void xmp_writer_thread_main(base::Receiver<XmpWriterMessage> messages, std::shared_ptr<exiftool::ExifToolCell> cell) {
+    const auto log = base::logging::get("reelwarden::xmp");
     while (auto message = messages.recv()) {
         if (auto* flush = std::get_if<SidecarFlush>(&*message)) {
             flush->reply.send(std::monostate{});
@@ -40,17 +40,17 @@ void xmp_writer_thread_main(Receiver<XmpWriterMessage> messages, std::shared_ptr
         } catch (const std::exception& error) {
             outcome = std::unexpected(std::string(error.what()));
         }
-        if (!outcome) log->warn("XMP write failed for {}: {}", display_path(write.path), outcome.error());
+        if (!outcome) log->warn("XMP write failed for {}: {}", base::display_path(write.path), outcome.error());
         if (write.reply) write.reply(outcome);
     }
 }
 
-XmpWriter start_xmp_writer(std::shared_ptr<ExifToolCell> cell) {
-    auto [sender, receiver] = make_channel<XmpWriterMessage>();
-    std::jthread thread = start_named_thread("xmp-writer", "spawn xmp-writer thread",
-                                             [receiver = std::move(receiver), cell = std::move(cell)]() mutable {
-                                                 xmp_writer_thread_main(std::move(receiver), std::move(cell));
-                                             });
+XmpWriter start_xmp_writer(std::shared_ptr<exiftool::ExifToolCell> cell) {
+    auto [sender, receiver] = base::make_channel<XmpWriterMessage>();
+    std::jthread thread = platform::start_named_thread(
+        "xmp-writer", "spawn xmp-writer thread", [receiver = std::move(receiver), cell = std::move(cell)]() mutable {
+            xmp_writer_thread_main(std::move(receiver), std::move(cell));
+        });
     thread.detach();
     return XmpWriter(std::move(sender));
 }

@@ -21,12 +21,12 @@ using WriteDone = std::function<void(const WriteOutcome&)>;
 
 struct SidecarWrite {
     std::filesystem::path path;
-    std::vector<TagWrite> writes;  // one ExifTool command
-    WriteDone reply;               // may be empty
+    std::vector<exiftool::TagWrite> writes;  // one ExifTool command
+    WriteDone reply;                         // may be empty
 };
 
 struct SidecarFlush {
-    Sender<std::monostate> reply;
+    base::Sender<std::monostate> reply;
 };
 
 using XmpWriterMessage = std::variant<SidecarWrite, SidecarFlush>;
@@ -36,21 +36,21 @@ inline constexpr std::string_view metadata_unavailable = "metadata unavailable (
 // The sending end of the writer thread's queue; copies share it. The thread ends when every copy is gone.
 class XmpWriter {
 public:
-    explicit XmpWriter(Sender<XmpWriterMessage> sender) : sender_(std::move(sender)) {}
+    explicit XmpWriter(base::Sender<XmpWriterMessage> sender) : sender_(std::move(sender)) {}
     // Queues the write; false (and the reply not called) when the thread is gone. Never blocks.
     bool send(SidecarWrite write);
     // Blocks until every message sent before it has been handled; at once when the thread is gone.
     void flush();
 
 private:
-    Sender<XmpWriterMessage> sender_;
+    base::Sender<XmpWriterMessage> sender_;
 };
 
 // Starts the "xmp-writer" thread; the program ends with "spawn xmp-writer thread" when it cannot.
-XmpWriter start_xmp_writer(std::shared_ptr<ExifToolCell> cell);
+XmpWriter start_xmp_writer(std::shared_ptr<exiftool::ExifToolCell> cell);
 
 // The thread's body: returns when the queue is closed and empty. A write sent while ExifTool is still
 // starting waits for the start to end.
-void xmp_writer_thread_main(Receiver<XmpWriterMessage> messages, std::shared_ptr<ExifToolCell> cell);
+void xmp_writer_thread_main(base::Receiver<XmpWriterMessage> messages, std::shared_ptr<exiftool::ExifToolCell> cell);
 
 }  // namespace reelwarden::xmp

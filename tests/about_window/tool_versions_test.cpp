@@ -9,9 +9,9 @@ namespace reelwarden::about_window {
 namespace {
 
 TEST(ExifToolVersionText, DashWhileTheCellIsEmpty) {
-    ExifToolCell starting;
+    exiftool::ExifToolCell starting;
     EXPECT_EQ(exiftool_version_text(starting), "\u2013");
-    ExifToolCell unavailable;
+    exiftool::ExifToolCell unavailable;
     unavailable.mark_unavailable();
     EXPECT_EQ(exiftool_version_text(unavailable), "\u2013");
 }
@@ -20,7 +20,7 @@ using ExifToolVersionOfRunningPool = testing::RealExifTool;
 
 // The version comes from the pool's start: asking it sends ExifTool no command.
 TEST_F(ExifToolVersionOfRunningPool, ShowsTheStartedVersionWithoutACommand) {
-    ExifToolCell cell;
+    exiftool::ExifToolCell cell;
     ASSERT_TRUE(cell.set(pool));
     const auto commands = pool->last_command_number();
     const std::string text = exiftool_version_text(cell);
@@ -60,7 +60,7 @@ TEST(ToolPlace, BundledOnlyInTheProgramsFolder) {
         EXPECT_EQ(place_text(c.file, std::filesystem::path(c.program)), c.expected);
     }
     EXPECT_EQ(place_text("/usr/bin/exiftool", std::nullopt), "The system's, /usr/bin/exiftool");
-    ExifToolCell starting;
+    exiftool::ExifToolCell starting;
     EXPECT_EQ(exiftool_place_text(starting), "Starting\u2026");
     starting.mark_unavailable();
     EXPECT_EQ(exiftool_place_text(starting), "Not found");

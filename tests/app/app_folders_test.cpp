@@ -6,6 +6,7 @@
 #include "support/test_support.h"
 
 using namespace reelwarden;
+using namespace reelwarden::app;
 using reelwarden::testing::EnvGuard;
 using reelwarden::testing::TempDir;
 using reelwarden::testing::write_file;
@@ -145,25 +146,25 @@ TEST(AppFolders, RebasesPathsUnderMovedFolders) {
 TEST(AppFolders, StoredPathsFollowTheMovedFolders) {
     FakeHome fake;
     const AppFolders earlier = fake.earlier(), current = fake.current();
-    Settings stored;
-    stored.color.default_profile_path = StoredPath(earlier.config / "profiles/wide.icc");
-    stored.cache.location = StoredPath(earlier.cache / "custom");
-    stored.favorites = {StoredPath(earlier.cache / "custom")};  // only the two settings move
+    settings::Settings stored;
+    stored.color.default_profile_path = settings::StoredPath(earlier.config / "profiles/wide.icc");
+    stored.cache.location = settings::StoredPath(earlier.cache / "custom");
+    stored.favorites = {settings::StoredPath(earlier.cache / "custom")};  // only the two settings move
     ASSERT_TRUE(stored.save(earlier.config / "settings.json"));
     fs::create_directories(earlier.cache / "custom");
     const Migration result = migrate_earlier_folders();
     EXPECT_EQ(result.messages.size(), 2u);
-    const Settings moved = Settings::load(current.config / "settings.json");
-    EXPECT_EQ(moved.color.default_profile_path, StoredPath(current.config / "profiles/wide.icc"));
-    EXPECT_EQ(moved.cache.location, StoredPath(current.cache / "custom"));
+    const settings::Settings moved = settings::Settings::load(current.config / "settings.json");
+    EXPECT_EQ(moved.color.default_profile_path, settings::StoredPath(current.config / "profiles/wide.icc"));
+    EXPECT_EQ(moved.cache.location, settings::StoredPath(current.cache / "custom"));
     EXPECT_EQ(moved.favorites, stored.favorites);
 }
 
 TEST(AppFolders, PathsOutsideTheMovedFoldersLeaveTheFileAlone) {
     FakeHome fake;
     const AppFolders earlier = fake.earlier(), current = fake.current();
-    Settings stored;
-    stored.cache.location = StoredPath("/srv/cache");
+    settings::Settings stored;
+    stored.cache.location = settings::StoredPath("/srv/cache");
     ASSERT_TRUE(stored.save(earlier.config / "settings.json"));
     const std::string bytes = reelwarden::testing::read_file(earlier.config / "settings.json") + "\n";
     write_file(earlier.config / "settings.json", bytes);
@@ -174,15 +175,15 @@ TEST(AppFolders, PathsOutsideTheMovedFoldersLeaveTheFileAlone) {
 TEST(AppFolders, SettingsThatCannotBeUpdatedAreReported) {
     FakeHome fake;
     const AppFolders earlier = fake.earlier(), current = fake.current();
-    Settings stored;
-    stored.cache.location = StoredPath(earlier.config / "cache");
+    settings::Settings stored;
+    stored.cache.location = settings::StoredPath(earlier.config / "cache");
     ASSERT_TRUE(stored.save(earlier.config / "settings.json"));
     write_file(earlier.config / "settings.json.tmp/occupied", "a folder where the save writes");
     const Migration result = migrate_earlier_folders();
     ASSERT_EQ(result.messages.size(), 2u);
     const std::string file = (current.config / "settings.json").string();
     EXPECT_TRUE(result.messages[1].starts_with("cannot update " + file + ": ")) << result.messages[1];
-    EXPECT_EQ(Settings::load(current.config / "settings.json"), stored);  // the old paths, but nothing lost
+    EXPECT_EQ(settings::Settings::load(current.config / "settings.json"), stored);  // the old paths, but nothing lost
 }
 
 TEST(AppFolders, CorruptMovedSettingsAreSetAsideAndNotRewritten) {

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-namespace reelwarden {
+namespace reelwarden::base {
 namespace {
 
 TEST(Channel, DeliversInOrderAndEndsWhenSendersAreGone) {
@@ -67,4 +67,4 @@ TEST(Channel, TryRecvAndTimeout) {
 }
 
 }  // namespace
-}  // namespace reelwarden
+}  // namespace reelwarden::base

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-namespace reelwarden {
+namespace reelwarden::base {
 namespace {
 
 TEST(CompactPath, CopiesShareOneTextThatOutlivesTheOriginal) {
@@ -76,4 +76,4 @@ TEST(CompactPath, CopiesMadeAndDroppedOnManyThreadsLeaveTheTextWhole) {
 }
 
 }  // namespace
-}  // namespace reelwarden
+}  // namespace reelwarden::base

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace reelwarden {
+namespace reelwarden::base {
 namespace {
 
 TEST(FormatBytes, DecimalUnitsWithTheirDecimals) {
@@ -20,4 +20,4 @@ TEST(FormatBytes, DecimalUnitsWithTheirDecimals) {
 }
 
 }  // namespace
-}  // namespace reelwarden
+}  // namespace reelwarden::base

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace reelwarden {
+namespace reelwarden::base {
 namespace {
 
 enum class Colour { Red, Green, Blue, Unlisted };
@@ -35,4 +35,4 @@ TEST(IndexTable, NoneCanBeAChoice) {
 }
 
 }  // namespace
-}  // namespace reelwarden
+}  // namespace reelwarden::base

@@ -6,6 +6,7 @@
 #include "support/test_support.h"
 
 using namespace reelwarden;
+using namespace reelwarden::base;
 using reelwarden::testing::read_file;
 using reelwarden::testing::TempDir;
 using reelwarden::testing::write_file;

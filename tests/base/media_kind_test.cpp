@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-using reelwarden::media_kind_of_path;
-using reelwarden::MediaKind;
+using reelwarden::base::media_kind_of_path;
+using reelwarden::base::MediaKind;
 
 TEST(MediaKind, ByExtension) {
     struct Case {

@@ -4,7 +4,7 @@
 
 #include "support/index_table_cases.h"
 
-namespace reelwarden {
+namespace reelwarden::base {
 namespace {
 
 TEST(MediaType, RawAndJpegAreBothPhotos) {
@@ -23,4 +23,4 @@ TEST(MediaType, EachTypeHasItsIndexBothWays) {
     EXPECT_EQ(media_type_nearest(7), MediaType::Audio);
 }
 }  // namespace
-}  // namespace reelwarden
+}  // namespace reelwarden::base

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-using reelwarden::file_name_or_path;
-using reelwarden::path_join_text;
-using reelwarden::paths_equal;
+using reelwarden::base::file_name_or_path;
+using reelwarden::base::path_join_text;
+using reelwarden::base::paths_equal;
 
 TEST(PathText, JoinKeys) {
     struct Case {

@@ -4,7 +4,7 @@
 
 #include "platform/memory.h"
 
-using reelwarden::memory_mib_for_display;
+using reelwarden::base::memory_mib_for_display;
 
 TEST(SystemMemory, MibShown) {
     EXPECT_EQ(memory_mib_for_display(std::nullopt), 8192);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 using namespace reelwarden;
+using namespace reelwarden::base;
 
 TEST(DisplayText, ReplacesInvalidBytes) {
     struct Case {

@@ -14,7 +14,7 @@
 #include "browser_window/visible_rows.h"
 #include "sheet_item.h"
 
-namespace reelwarden::browser {
+namespace reelwarden::browser_window {
 namespace {
 
 TEST(BrowserRules, CellLineCount) {
@@ -31,9 +31,9 @@ TEST(BrowserRules, CellLineCount) {
     }
     // Each kind takes its own group; a raw file the photo lines.
     const auto templates = cell_line_templates(3, {"{ext}", "", ""}, {"video {ext}", "", ""}, {"sound", "", ""});
-    EXPECT_EQ(cell_lines(templates, item("a.CR2", MediaKind::Raw))[0], "CR2");
-    EXPECT_EQ(cell_lines(templates, item("a.MP4", MediaKind::Video))[0], "video MP4");
-    EXPECT_EQ(cell_lines(templates, item("a.wav", MediaKind::Audio))[0], "sound");
+    EXPECT_EQ(cell_lines(templates, item("a.CR2", base::MediaKind::Raw))[0], "CR2");
+    EXPECT_EQ(cell_lines(templates, item("a.MP4", base::MediaKind::Video))[0], "video MP4");
+    EXPECT_EQ(cell_lines(templates, item("a.wav", base::MediaKind::Audio))[0], "sound");
 }
 
 TEST(BrowserRules, ExtensionsAndDurations) {
@@ -203,8 +203,8 @@ TEST(BrowserRules, StatusTexts) {
     EXPECT_EQ(selection_status(&empty), "Selected: 0 of 0 (0.0 MB)  |  0 photos + 0 video + 0 audio  |  0 unknown");
     auto sheet = sheet_of(0);
     sheet.loading = false;
-    sheet.items = {item("a.jpg"), item("b.mp4", MediaKind::Video), item("c.wav", MediaKind::Audio)};
-    sheet.items[0].capture_time = LocalDateTime{};
+    sheet.items = {item("a.jpg"), item("b.mp4", base::MediaKind::Video), item("c.wav", base::MediaKind::Audio)};
+    sheet.items[0].capture_time = platform::LocalDateTime{};
     sheet.items[0].size = 1'500'000;
     sheet.items[0].selected = true;
     filter_and_sort(sheet);
@@ -241,4 +241,4 @@ TEST(BrowserRules, ImageBudget) {
 }
 
 }  // namespace
-}  // namespace reelwarden::browser
+}  // namespace reelwarden::browser_window

@@ -8,7 +8,7 @@
 
 #include "support/test_support.h"
 
-namespace reelwarden::browser {
+namespace reelwarden::browser_window {
 namespace {
 
 namespace fs = std::filesystem;
@@ -116,4 +116,4 @@ TEST(ItemRemoval, MovesCursorAnchorAndTablesToTheNewIndices) {
 }
 
 }  // namespace
-}  // namespace reelwarden::browser
+}  // namespace reelwarden::browser_window

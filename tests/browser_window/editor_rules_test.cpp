@@ -9,7 +9,7 @@
 #include "support/read_only_bind.h"
 #include "support/test_support.h"
 
-namespace reelwarden::browser {
+namespace reelwarden::browser_window {
 namespace {
 
 namespace fs = std::filesystem;
@@ -56,11 +56,11 @@ TEST(EditorRules, CopyLeavesTheSlateAndPasteKeepsTheItemsOwn) {
 }
 
 TEST(EditorRules, RecentValuesLeadWithTheSavedOnes) {
-    RecentValues recent{{"keywords", {"a", "c"}}};
+    settings::RecentValues recent{{"keywords", {"a", "c"}}};
     remember_recent_values(recent, {{"keywords", "b; c"}});
     EXPECT_EQ(recent["keywords"], (Texts{"b", "c", "a"}));
 
-    RecentValues titles;
+    settings::RecentValues titles;
     for (int i = 1; i <= 11; ++i) remember_recent_values(titles, {{"title", " T" + std::to_string(i) + " "}});
     ASSERT_EQ(titles["title"].size(), 10u);
     EXPECT_EQ(titles["title"].front(), "T11");
@@ -70,7 +70,7 @@ TEST(EditorRules, RecentValuesLeadWithTheSavedOnes) {
     EXPECT_EQ(std::count(titles["title"].begin(), titles["title"].end(), "T5"), 1);
     EXPECT_FALSE(titles.contains("note"));  // an empty value adds nothing
 
-    RecentValues many;
+    settings::RecentValues many;
     std::string five_hundred_and_one;
     for (int i = 0; i < 501; ++i) five_hundred_and_one += "k" + std::to_string(i) + ";";
     remember_recent_values(many, {{"keywords", five_hundred_and_one}});
@@ -150,4 +150,4 @@ TEST(EditorRules, TheWriteProbe) {
 }
 
 }  // namespace
-}  // namespace reelwarden::browser
+}  // namespace reelwarden::browser_window

@@ -8,12 +8,12 @@
 #include "sheet_item.h"
 #include "support/index_table_cases.h"
 
-namespace reelwarden::browser {
+namespace reelwarden::browser_window {
 namespace {
 
 project::MediaItem timed(std::string name, int second) {
     auto made = item(std::move(name));
-    made.capture_time = LocalDateTime{
+    made.capture_time = platform::LocalDateTime{
         .year = 2026, .month = 5, .day = 1, .hour = 10, .minute = 0, .second = static_cast<std::uint8_t>(second)};
     return made;
 }
@@ -97,7 +97,7 @@ TEST(FilterSort, OrdersByColumnNameAndListing) {
 }
 
 TEST(FilterSort, FilterPredicate) {
-    auto with = [](std::uint8_t rating, std::uint8_t label, bool selected, MediaKind kind) {
+    auto with = [](std::uint8_t rating, std::uint8_t label, bool selected, base::MediaKind kind) {
         auto made = item("x.jpg", kind);
         made.rating = rating;
         made.color_label = label;
@@ -117,29 +117,29 @@ TEST(FilterSort, FilterPredicate) {
         bool passes;
     };
     const Case cases[] = {
-        {"rating 7 passes choice 5", ContactSheet{.rating_filter = only_five}, with(7, 0, false, MediaKind::Jpeg),
+        {"rating 7 passes choice 5", ContactSheet{.rating_filter = only_five}, with(7, 0, false, base::MediaKind::Jpeg),
          true},
-        {"rating 7 fails without choice 5", ContactSheet{.rating_filter = no_five}, with(7, 0, false, MediaKind::Jpeg),
-         false},
-        {"label red passes", ContactSheet{.label_filter = only_red}, with(0, 1, false, MediaKind::Jpeg), true},
-        {"no label fails a red-only filter", ContactSheet{.label_filter = only_red}, with(0, 0, false, MediaKind::Jpeg),
-         false},
-        {"selected only", ContactSheet{.show = ShowMode::Selected}, with(0, 0, false, MediaKind::Jpeg), false},
-        {"unselected only", ContactSheet{.show = ShowMode::Unselected}, with(0, 0, true, MediaKind::Jpeg), false},
-        {"photo filter takes raw", ContactSheet{.type_filter = MediaType::Photo}, with(0, 0, false, MediaKind::Raw),
-         true},
-        {"photo filter refuses video", ContactSheet{.type_filter = MediaType::Photo},
-         with(0, 0, false, MediaKind::Video), false},
+        {"rating 7 fails without choice 5", ContactSheet{.rating_filter = no_five},
+         with(7, 0, false, base::MediaKind::Jpeg), false},
+        {"label red passes", ContactSheet{.label_filter = only_red}, with(0, 1, false, base::MediaKind::Jpeg), true},
+        {"no label fails a red-only filter", ContactSheet{.label_filter = only_red},
+         with(0, 0, false, base::MediaKind::Jpeg), false},
+        {"selected only", ContactSheet{.show = ShowMode::Selected}, with(0, 0, false, base::MediaKind::Jpeg), false},
+        {"unselected only", ContactSheet{.show = ShowMode::Unselected}, with(0, 0, true, base::MediaKind::Jpeg), false},
+        {"photo filter takes raw", ContactSheet{.type_filter = base::MediaType::Photo},
+         with(0, 0, false, base::MediaKind::Raw), true},
+        {"photo filter refuses video", ContactSheet{.type_filter = base::MediaType::Photo},
+         with(0, 0, false, base::MediaKind::Video), false},
     };
     for (const auto& c : cases) EXPECT_EQ(passes_filter(c.sheet, c.item), c.passes) << c.name;
 }
 
 TEST(FilterSort, CountsIgnoreTheTypeFilter) {
     ContactSheet sheet;
-    sheet.items = {item("a.cr2", MediaKind::Raw), item("b.jpg"), item("c.mp4", MediaKind::Video),
-                   item("d.wav", MediaKind::Audio), item("e.wav", MediaKind::Audio)};
+    sheet.items = {item("a.cr2", base::MediaKind::Raw), item("b.jpg"), item("c.mp4", base::MediaKind::Video),
+                   item("d.wav", base::MediaKind::Audio), item("e.wav", base::MediaKind::Audio)};
     sheet.items[4].rating = 2;
-    sheet.type_filter = MediaType::Video;
+    sheet.type_filter = base::MediaType::Video;
     Choices unrated{};
     unrated[0] = true;
     sheet.rating_filter = unrated;
@@ -199,19 +199,19 @@ TEST(FilterSort, BarMovesToAndFromTheSheet) {
                                      .show = ShowMode::Unselected,
                                      .rating_filter_on = false,
                                      .label_filter_on = true,
-                                     .type_filter = MediaType::Audio});
+                                     .type_filter = base::MediaType::Audio});
     EXPECT_EQ(sheet.sort_by, SortColumn::FileSize);
     EXPECT_TRUE(sheet.descending);
     EXPECT_EQ(sheet.show, ShowMode::Unselected);
     EXPECT_FALSE(sheet.rating_filter);
     EXPECT_EQ(sheet.label_filter, sheet.label_choices);
-    EXPECT_EQ(sheet.type_filter, MediaType::Audio);
+    EXPECT_EQ(sheet.type_filter, base::MediaType::Audio);
     EXPECT_EQ(filter_bar_of(sheet), (FilterBar{.sort_by = SortColumn::FileSize,
                                                .reverse = true,
                                                .show = ShowMode::Unselected,
                                                .rating_filter_on = false,
                                                .label_filter_on = true,
-                                               .type_filter = MediaType::Audio}));
+                                               .type_filter = base::MediaType::Audio}));
     EXPECT_EQ(filter_caption(MenuKind::Label, true, sheet.label_choices), "Label \u00B7 1");
 }
 
@@ -222,8 +222,9 @@ TEST(FilterSort, BarIndicesBothWays) {
         {{SortColumn::CaptureTime, 0}, {SortColumn::FileName, 1}, {SortColumn::FileSize, 2}, {SortColumn::Rating, 3}});
     testing::expect_indices("show mode", show_mode_choices,
                             {{ShowMode::All, 0}, {ShowMode::Selected, 1}, {ShowMode::Unselected, 2}});
-    testing::expect_indices("type filter", type_filter_choices,
-                            {{std::nullopt, 0}, {MediaType::Photo, 1}, {MediaType::Video, 2}, {MediaType::Audio, 3}});
+    testing::expect_indices(
+        "type filter", type_filter_choices,
+        {{std::nullopt, 0}, {base::MediaType::Photo, 1}, {base::MediaType::Video, 2}, {base::MediaType::Audio, 3}});
     for (const int index : {0, 1, 2, 3}) {
         EXPECT_EQ(sort_column_at(index), sort_column_choices.at(index));
         EXPECT_EQ(type_filter_at(index), *type_filter_choices.at(index));
@@ -244,4 +245,4 @@ TEST(FilterSort, LeastUsedTabColour) {
 }
 
 }  // namespace
-}  // namespace reelwarden::browser
+}  // namespace reelwarden::browser_window

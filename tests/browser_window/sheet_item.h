@@ -4,13 +4,13 @@
 
 #include "project/media_item.h"
 
-namespace reelwarden::browser {
+namespace reelwarden::browser_window {
 
-inline project::MediaItem item(std::string name, MediaKind kind = MediaKind::Jpeg) {
+inline project::MediaItem item(std::string name, base::MediaKind kind = base::MediaKind::Jpeg) {
     project::MediaItem made;
     made.files = {"/shoot/" + name};
     made.kind = kind;
     return made;
 }
 
-}  // namespace reelwarden::browser
+}  // namespace reelwarden::browser_window

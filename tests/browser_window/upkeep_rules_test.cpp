@@ -7,7 +7,7 @@
 
 #include "support/test_support.h"
 
-namespace reelwarden::browser {
+namespace reelwarden::browser_window {
 namespace {
 
 namespace fs = std::filesystem;
@@ -60,9 +60,9 @@ TEST(Session, TakesTheSheetsInTabOrderAndTheActiveFolder) {
     sheets[0].id = 4;
     sheets[1].folder = "/b/";
     sheets[1].id = 9;
-    EXPECT_EQ(session_of(sheets, 9), (Session{{"/a", "/b"}, StoredPath("/b")}));
-    EXPECT_EQ(session_of(sheets, 5), (Session{{"/a", "/b"}, std::nullopt}));
-    EXPECT_EQ(session_of({}, std::nullopt), Session{});
+    EXPECT_EQ(session_of(sheets, 9), (settings::Session{{"/a", "/b"}, settings::StoredPath("/b")}));
+    EXPECT_EQ(session_of(sheets, 5), (settings::Session{{"/a", "/b"}, std::nullopt}));
+    EXPECT_EQ(session_of({}, std::nullopt), settings::Session{});
 
     testing::TempDir dir;
     fs::create_directory(dir / "one");
@@ -73,4 +73,4 @@ TEST(Session, TakesTheSheetsInTabOrderAndTheActiveFolder) {
 }
 
 }  // namespace
-}  // namespace reelwarden::browser
+}  // namespace reelwarden::browser_window

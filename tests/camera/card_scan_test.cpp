@@ -24,7 +24,7 @@ struct Seen {
     std::string relative;
     std::string folder;
     std::optional<std::string> group;
-    MediaKind kind;
+    base::MediaKind kind;
     bool operator==(const Seen&) const = default;
 };
 
@@ -42,10 +42,10 @@ std::vector<Seen> scan(const fs::path& root, ScanOptions options = {}) {
     return seen;
 }
 
-constexpr auto V = MediaKind::Video;
-constexpr auto A = MediaKind::Audio;
-constexpr auto J = MediaKind::Jpeg;
-constexpr auto R = MediaKind::Raw;
+constexpr auto V = base::MediaKind::Video;
+constexpr auto A = base::MediaKind::Audio;
+constexpr auto J = base::MediaKind::Jpeg;
+constexpr auto R = base::MediaKind::Raw;
 const std::optional<std::string> none;
 
 }  // namespace
@@ -76,8 +76,8 @@ TEST(CardScan, MediaTypesAndPhotoFilter) {
     using Names = std::vector<std::string>;
     EXPECT_EQ(names({}), (Names{"IMG_1.CR2", "IMG_1.JPG", "MVI_2.MOV", "SND_3.WAV"}));
     EXPECT_EQ(names({.media = {.photos = false}}), (Names{"MVI_2.MOV", "SND_3.WAV"}));
-    EXPECT_EQ(names({.photos = PhotoFilter::Raw}), (Names{"IMG_1.CR2", "MVI_2.MOV", "SND_3.WAV"}));
-    EXPECT_EQ(names({.photos = PhotoFilter::Jpeg}), (Names{"IMG_1.JPG", "MVI_2.MOV", "SND_3.WAV"}));
+    EXPECT_EQ(names({.photos = settings::PhotoFilter::Raw}), (Names{"IMG_1.CR2", "MVI_2.MOV", "SND_3.WAV"}));
+    EXPECT_EQ(names({.photos = settings::PhotoFilter::Jpeg}), (Names{"IMG_1.JPG", "MVI_2.MOV", "SND_3.WAV"}));
     EXPECT_EQ(names({.media = {.video = false, .audio = false}}), (Names{"IMG_1.CR2", "IMG_1.JPG"}));
 }
 

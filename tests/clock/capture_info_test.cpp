@@ -16,16 +16,16 @@ namespace rt = reelwarden::testing;
 
 namespace {
 
-LocalDateTime at(int y, int mo, int d, int h, int mi, int s) {
-    return LocalDateTime{.year = y,
-                         .month = std::uint8_t(mo),
-                         .day = std::uint8_t(d),
-                         .hour = std::uint8_t(h),
-                         .minute = std::uint8_t(mi),
-                         .second = std::uint8_t(s)};
+platform::LocalDateTime at(int y, int mo, int d, int h, int mi, int s) {
+    return platform::LocalDateTime{.year = y,
+                                   .month = std::uint8_t(mo),
+                                   .day = std::uint8_t(d),
+                                   .hour = std::uint8_t(h),
+                                   .minute = std::uint8_t(mi),
+                                   .second = std::uint8_t(s)};
 }
 
-plan::ScannedFile card_file(const std::filesystem::path& path, MediaKind kind) {
+plan::ScannedFile card_file(const std::filesystem::path& path, base::MediaKind kind) {
     const auto parts = plan::split_file_name(path.filename().string());
     return plan::ScannedFile{.path = path, .stem = parts.stem, .ext = parts.ext, .kind = kind};
 }
@@ -47,36 +47,37 @@ TEST(UtcOffset, SignAndFourDigits) {
 }
 
 TEST(CaptureDateTime, PhotosUseOnlyDateTimeOriginal) {
-    EXPECT_EQ(parse_capture_datetime(MediaKind::Jpeg, {{"DateTimeOriginal", "2024:05:17 09:30:15.25+02:00"}}),
+    EXPECT_EQ(parse_capture_datetime(base::MediaKind::Jpeg, {{"DateTimeOriginal", "2024:05:17 09:30:15.25+02:00"}}),
               at(2024, 5, 17, 9, 30, 15));
-    EXPECT_EQ(parse_capture_datetime(MediaKind::Raw, {{"CreateDate", "2024:05:17 09:30:15"}}), std::nullopt);
-    EXPECT_EQ(parse_capture_datetime(MediaKind::Audio, {{"CreationDate", "2024:05:17 09:30:15"}}), std::nullopt);
-    EXPECT_EQ(parse_capture_datetime(MediaKind::Jpeg, {{"DateTimeOriginal", "2024:02:30 09:30:15"}}), std::nullopt);
-    EXPECT_EQ(parse_capture_datetime(MediaKind::Jpeg, {{"DateTimeOriginal", 20240517}}), std::nullopt);
+    EXPECT_EQ(parse_capture_datetime(base::MediaKind::Raw, {{"CreateDate", "2024:05:17 09:30:15"}}), std::nullopt);
+    EXPECT_EQ(parse_capture_datetime(base::MediaKind::Audio, {{"CreationDate", "2024:05:17 09:30:15"}}), std::nullopt);
+    EXPECT_EQ(parse_capture_datetime(base::MediaKind::Jpeg, {{"DateTimeOriginal", "2024:02:30 09:30:15"}}),
+              std::nullopt);
+    EXPECT_EQ(parse_capture_datetime(base::MediaKind::Jpeg, {{"DateTimeOriginal", 20240517}}), std::nullopt);
 }
 
 TEST(CaptureDateTime, VideoCreateDateIsUtcExceptForGoPro) {
     REELWARDEN_SKIP_WITHOUT_TZ("Europe/Berlin");
     rt::EnvGuard zone("TZ", "Europe/Berlin");
-    EXPECT_EQ(parse_capture_datetime(MediaKind::Video, {{"CreateDate", "2024:05:17 07:30:15"}}),
+    EXPECT_EQ(parse_capture_datetime(base::MediaKind::Video, {{"CreateDate", "2024:05:17 07:30:15"}}),
               at(2024, 5, 17, 9, 30, 15));
-    EXPECT_EQ(parse_capture_datetime(MediaKind::Video, {{"CreateDate", "2024:01:31 23:30:00"}}),
+    EXPECT_EQ(parse_capture_datetime(base::MediaKind::Video, {{"CreateDate", "2024:01:31 23:30:00"}}),
               at(2024, 2, 1, 0, 30, 0));
-    EXPECT_EQ(
-        parse_capture_datetime(MediaKind::Video, {{"CreateDate", "2024:05:17 07:30:15"}, {"Model", "HERO12 Black"}}),
-        at(2024, 5, 17, 7, 30, 15));
-    EXPECT_EQ(parse_capture_datetime(MediaKind::Video, {{"CreateDate", "0000:00:00 00:00:00"}}), std::nullopt);
+    EXPECT_EQ(parse_capture_datetime(base::MediaKind::Video,
+                                     {{"CreateDate", "2024:05:17 07:30:15"}, {"Model", "HERO12 Black"}}),
+              at(2024, 5, 17, 7, 30, 15));
+    EXPECT_EQ(parse_capture_datetime(base::MediaKind::Video, {{"CreateDate", "0000:00:00 00:00:00"}}), std::nullopt);
     // Earlier candidates win; a CreateDate that does not read ends the search.
-    EXPECT_EQ(parse_capture_datetime(MediaKind::Video, {{"CreationDate", "2024:05:17 10:00:00+02:00"},
-                                                        {"CreateDate", "2024:05:17 07:30:15"}}),
+    EXPECT_EQ(parse_capture_datetime(base::MediaKind::Video, {{"CreationDate", "2024:05:17 10:00:00+02:00"},
+                                                              {"CreateDate", "2024:05:17 07:30:15"}}),
               at(2024, 5, 17, 10, 0, 0));
-    EXPECT_EQ(parse_capture_datetime(MediaKind::Video, {{"CreationDateValue", "2024:05:17 09:30:15+09:00"}}),
+    EXPECT_EQ(parse_capture_datetime(base::MediaKind::Video, {{"CreationDateValue", "2024:05:17 09:30:15+09:00"}}),
               at(2024, 5, 17, 9, 30, 15));
-    EXPECT_EQ(parse_capture_datetime(MediaKind::Video, {{"CreateDate", "bad"}}), std::nullopt);
+    EXPECT_EQ(parse_capture_datetime(base::MediaKind::Video, {{"CreateDate", "bad"}}), std::nullopt);
 }
 
 TEST(CaptureInfoFromTags, ZoneSerialModelAndNameTime) {
-    const plan::ScannedFile photo = card_file("/card/DCIM/IMG_0001.JPG", MediaKind::Jpeg);
+    const plan::ScannedFile photo = card_file("/card/DCIM/IMG_0001.JPG", base::MediaKind::Jpeg);
     struct Case {
         json tags;
         CaptureInfo expected;
@@ -98,30 +99,33 @@ TEST(CaptureInfoFromTags, ZoneSerialModelAndNameTime) {
     };
     for (const Case& c : cases) EXPECT_EQ(capture_info_from_tags(photo, c.tags), c.expected) << c.tags.dump();
 
-    EXPECT_EQ(capture_info_from_tags(card_file("/card/DJI_20240517093015_0001_D.MP4", MediaKind::Video), json::object())
-                  .name_time,
-              at(2024, 5, 17, 9, 30, 15));
-    EXPECT_EQ(capture_info_from_tags(card_file("/card/C0001_20240517_093015.MP4", MediaKind::Video), json::object())
-                  .name_time,
-              std::nullopt);
     EXPECT_EQ(
-        capture_info_from_tags(card_file("/card/X_20241317093015_20240517093015.MOV", MediaKind::Video), json::object())
+        capture_info_from_tags(card_file("/card/DJI_20240517093015_0001_D.MP4", base::MediaKind::Video), json::object())
             .name_time,
-        at(2024, 5, 17, 9, 30, 15));  // an impossible date is skipped
+        at(2024, 5, 17, 9, 30, 15));
+    EXPECT_EQ(
+        capture_info_from_tags(card_file("/card/C0001_20240517_093015.MP4", base::MediaKind::Video), json::object())
+            .name_time,
+        std::nullopt);
+    EXPECT_EQ(capture_info_from_tags(card_file("/card/X_20241317093015_20240517093015.MOV", base::MediaKind::Video),
+                                     json::object())
+                  .name_time,
+              at(2024, 5, 17, 9, 30, 15));  // an impossible date is skipped
     EXPECT_EQ(capture_info_from_tags(photo, {{"AppleProappsClipID", "A001-20240517093015"}}).name_time,
               at(2024, 5, 17, 9, 30, 15));
 }
 
 TEST(ReadCaptureInfo, WithoutAPoolTheMapIsEmpty) {
-    const std::vector<plan::ScannedFile> files{card_file("/card/a.jpg", MediaKind::Jpeg)};
+    const std::vector<plan::ScannedFile> files{card_file("/card/a.jpg", base::MediaKind::Jpeg)};
     EXPECT_TRUE(read_capture_info(nullptr, files).empty());
 }
 
 TEST(ReadCaptureInfo, AFailedReadGivesAnEmptyMap) {
     rt::TempDir dir;
-    auto pool = ExifToolPool::start({rt::write_fake_exiftool(dir)}, 1s);  // answers with text that is not JSON
+    auto pool = exiftool::ExifToolPool::start({rt::write_fake_exiftool(dir)},
+                                              1s);  // answers with text that is not JSON
     ASSERT_TRUE(pool);
-    const std::vector<plan::ScannedFile> files{card_file(dir / "a.jpg", MediaKind::Jpeg)};
+    const std::vector<plan::ScannedFile> files{card_file(dir / "a.jpg", base::MediaKind::Jpeg)};
     EXPECT_TRUE(read_capture_info(pool->get(), files).empty());
 }
 
@@ -151,11 +155,11 @@ TEST(ReadCaptureInfo, ReadsASmallCard) {
     rt::write_file(damaged, "not a picture");
 
     const std::vector<plan::ScannedFile> files{
-        card_file(photo, MediaKind::Jpeg),   card_file(odd, MediaKind::Jpeg),
-        card_file(clip, MediaKind::Video),   card_file(sound, MediaKind::Audio),
-        card_file(damaged, MediaKind::Jpeg), card_file(card / "gone.mov", MediaKind::Video)};
-    auto pool = ExifToolPool::start({"exiftool"});
-    ASSERT_TRUE(pool) << describe(pool.error());
+        card_file(photo, base::MediaKind::Jpeg),   card_file(odd, base::MediaKind::Jpeg),
+        card_file(clip, base::MediaKind::Video),   card_file(sound, base::MediaKind::Audio),
+        card_file(damaged, base::MediaKind::Jpeg), card_file(card / "gone.mov", base::MediaKind::Video)};
+    auto pool = exiftool::ExifToolPool::start({"exiftool"});
+    ASSERT_TRUE(pool) << exiftool::describe(pool.error());
     const CaptureMap captures = read_capture_info(pool->get(), files);
 
     ASSERT_TRUE(captures.contains(photo));

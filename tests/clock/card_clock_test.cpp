@@ -84,8 +84,8 @@ protected:
         photo("DSC00001.JPG", "111", "2024:05:17 12:00:00");
         photo("DSC00002.JPG", "111", "2024:05:17 12:30:00");
         photo("DSC00003.JPG", "999", "2015:03:04 10:00:00");
-        auto started = ExifToolPool::start({"exiftool"});
-        ASSERT_TRUE(started) << describe(started.error());
+        auto started = exiftool::ExifToolPool::start({"exiftool"});
+        ASSERT_TRUE(started) << exiftool::describe(started.error());
         pool = *started;
     }
 
@@ -99,7 +99,7 @@ protected:
     rt::TimeZone berlin{"Europe/Berlin"};
     rt::TempDir dir;
     fs::path card = dir / "card";
-    std::shared_ptr<ExifToolPool> pool;
+    std::shared_ptr<exiftool::ExifToolPool> pool;
 };
 
 }  // namespace
@@ -154,7 +154,7 @@ TEST_F(SonyCard, ScanClockCheckAndShiftedPlan) {
                                                 {card / "DCIM/100MSDCF/DSC00002.JPG", at(2024, 5, 17, 9, 30)}}));
 
     plan::PlanRequest request{.primary_root = dir / "primary", .project = "North"};
-    request.photos = MediaTemplate::with_folder("{year4}-{month0}-{day0}");
+    request.photos = settings::MediaTemplate::with_folder("{year4}-{month0}-{day0}");
     request.photos.rename = true;
     request.photos.name = "{hour0}{minute0}_{counter}";
     request.video = request.photos;
@@ -163,7 +163,7 @@ TEST_F(SonyCard, ScanClockCheckAndShiftedPlan) {
         EXPECT_TRUE(plan);
         std::vector<std::string> targets;
         for (const plan::PlannedFile& planned : plan->primary)
-            if (planned.source->kind == MediaKind::Jpeg)
+            if (planned.source->kind == base::MediaKind::Jpeg)
                 targets.push_back(planned.dest_path.lexically_relative(request.primary_root).string());
         return targets;
     };
@@ -183,7 +183,7 @@ TEST_F(SonyCard, ScanClockCheckAndShiftedPlan) {
     transfer::TransferOptions options{.source_root = card, .source_name = "CARD"};
     options.exiftool = pool;
     options.metadata_template = std::map<std::string, std::string>{{"creator", "Doe, Jane"}, {"credit", "North"}};
-    auto [sender, events] = make_channel<transfer::TransferEvent>();
+    auto [sender, events] = base::make_channel<transfer::TransferEvent>();
     const transfer::TransferSummary summary = *transfer::run_transfer(*plan, options, false, std::move(sender));
     EXPECT_TRUE(summary.reports.empty());
     EXPECT_EQ(summary.destinations.at(0).copied, files.size());

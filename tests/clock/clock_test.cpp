@@ -13,9 +13,9 @@ using reelwarden::testing::TimeZone;
 
 namespace {
 
-const LocalDateTime now = at(2024, 6, 1, 12, 0, 0);
+const platform::LocalDateTime now = at(2024, 6, 1, 12, 0, 0);
 
-ClockCheck check(const ClockFixture& fixture, const LocalDateTime& current = now) {
+ClockCheck check(const ClockFixture& fixture, const platform::LocalDateTime& current = now) {
     return run_clock_check(fixture.files, fixture.capture, current);
 }
 
@@ -26,8 +26,9 @@ std::optional<Finding> find(const ClockGroup& group) {
     return std::nullopt;
 }
 
-FileTime file_time_of_utc(const LocalDateTime& utc) {
-    return static_cast<FileTime>(civil_seconds(utc)) * file_time_units_per_second + file_time_unix_epoch;
+base::FileTime file_time_of_utc(const platform::LocalDateTime& utc) {
+    return static_cast<base::FileTime>(platform::civil_seconds(utc)) * base::file_time_units_per_second +
+           base::file_time_unix_epoch;
 }
 
 }  // namespace
@@ -35,7 +36,7 @@ FileTime file_time_of_utc(const LocalDateTime& utc) {
 TEST(ClockCheck, GroupsByModelIgnoringCaseWithTheFilesWithoutModelFirst) {
     ClockFixture f;
     f.photo("DSC1.JPG", "ILCE-7M3", at(2024, 5, 17, 10));
-    f.add("notes.WAV", MediaKind::Audio);
+    f.add("notes.WAV", base::MediaKind::Audio);
     f.photo("DSC0.JPG", "ilce-7m3", at(2024, 5, 17, 9));
     f.photo("IMG1.JPG", "Canon EOS R5", at(2024, 5, 17, 8));
     const ClockCheck result = check(f);
@@ -47,7 +48,7 @@ TEST(ClockCheck, GroupsByModelIgnoringCaseWithTheFilesWithoutModelFirst) {
     EXPECT_EQ(result.groups[2].key, "ilce-7m3");
     // Indexes into the file list, in time order.
     EXPECT_EQ(result.groups[2].files, (std::vector<std::size_t>{2, 0}));
-    EXPECT_EQ(result.groups[2].times, (std::vector<LocalDateTime>{at(2024, 5, 17, 9), at(2024, 5, 17, 10)}));
+    EXPECT_EQ(result.groups[2].times, (std::vector<platform::LocalDateTime>{at(2024, 5, 17, 9), at(2024, 5, 17, 10)}));
     EXPECT_EQ(result.groups[2].noun, "photo");
     EXPECT_TRUE(result.groups[2].findings.empty());
     EXPECT_EQ(run_clock_check({}, {}, now), ClockCheck{});
@@ -86,7 +87,8 @@ TEST(ClockCheck, ImplausibleYearsAndNameTimes) {
     f.photo("A.JPG", "X", at(1980, 1, 2, 12));
     f.photo("B.JPG", "X", at(2037, 5, 1));
     EXPECT_EQ(find<ImplausibleDates>(check(f, at(2038, 1, 1)).groups[0]), std::nullopt);
-    f.add("C.JPG", MediaKind::Jpeg, CaptureInfo{.model = "X", .captured = at(2020, 1, 5), .name_time = at(2099, 1, 1)});
+    f.add("C.JPG", base::MediaKind::Jpeg,
+          CaptureInfo{.model = "X", .captured = at(2020, 1, 5), .name_time = at(2099, 1, 1)});
     f.photo("D.JPG", "X", at(1979, 12, 31));
     const auto implausible = find<ImplausibleDates>(check(f, at(2038, 1, 1)).groups[0]);
     ASSERT_NE(implausible, std::nullopt);
@@ -119,7 +121,7 @@ TEST(ClockCheck, DatesBeforeTheModelExisted) {
 
 TEST(ClockCheck, ResetClockDatesAreTheFirstHourOfTheYear) {
     const struct {
-        LocalDateTime time;
+        platform::LocalDateTime time;
         bool reset;
     } cases[] = {{at(2024, 1, 1, 0, 59, 59), true},
                  {at(2024, 1, 1, 1, 0, 0), false},
@@ -134,9 +136,10 @@ TEST(ClockCheck, ResetClockDatesAreTheFirstHourOfTheYear) {
 TEST(ClockCheck, CameraZoneAgainstTheComputersZoneAtThatDate) {
     REELWARDEN_SKIP_WITHOUT_TZ("Europe/Berlin");
     const TimeZone berlin("Europe/Berlin");
-    const auto zone_check = [](std::int32_t camera_minutes, const LocalDateTime& time) {
+    const auto zone_check = [](std::int32_t camera_minutes, const platform::LocalDateTime& time) {
         ClockFixture f;
-        f.add("A.JPG", MediaKind::Jpeg, CaptureInfo{.model = "X", .offset_minutes = camera_minutes, .captured = time});
+        f.add("A.JPG", base::MediaKind::Jpeg,
+              CaptureInfo{.model = "X", .offset_minutes = camera_minutes, .captured = time});
         return check(f).groups[0];
     };
     const ClockGroup summer = zone_check(60, at(2024, 5, 17, 9));
@@ -163,20 +166,20 @@ TEST(ClockCheck, CameraZoneAgainstTheComputersZoneAtThatDate) {
 
 TEST(ClockCheck, NamesDatedMoreThanADayFromTheCapture) {
     ClockFixture f;
-    f.add("A.MP4", MediaKind::Video,
+    f.add("A.MP4", base::MediaKind::Video,
           CaptureInfo{.model = "X", .captured = at(2024, 5, 17, 9), .name_time = at(2024, 5, 18, 9, 59)});
     EXPECT_EQ(find<NameDateMismatch>(check(f).groups[0]), std::nullopt);
-    f.add("B.MP4", MediaKind::Video,
+    f.add("B.MP4", base::MediaKind::Video,
           CaptureInfo{.model = "X", .captured = at(2024, 5, 17, 10), .name_time = at(2024, 5, 16, 9)});
     EXPECT_EQ(*find<NameDateMismatch>(check(f).groups[0]),
               (NameDateMismatch{1, at(2024, 5, 16, 9), at(2024, 5, 17, 10)}));
 }
 
 TEST(ClockCheck, HigherClipNumberRecordedEarlierMeansAResetClock) {
-    const auto sequence = [](const LocalDateTime& second_time) {
+    const auto sequence = [](const platform::LocalDateTime& second_time) {
         ClockFixture f;
-        f.add("C0012.MP4", MediaKind::Video, CaptureInfo{.model = "X", .captured = at(2024, 5, 17, 10)});
-        f.add("C0013.MP4", MediaKind::Video, CaptureInfo{.model = "X", .captured = second_time});
+        f.add("C0012.MP4", base::MediaKind::Video, CaptureInfo{.model = "X", .captured = at(2024, 5, 17, 10)});
+        f.add("C0013.MP4", base::MediaKind::Video, CaptureInfo{.model = "X", .captured = second_time});
         return check(f).groups[0];
     };
     EXPECT_EQ(*find<OutOfSequence>(sequence(at(2024, 5, 17, 8, 59, 59))), (OutOfSequence{"C0013.MP4", "C0012.MP4"}));
@@ -184,12 +187,12 @@ TEST(ClockCheck, HigherClipNumberRecordedEarlierMeansAResetClock) {
 
     // The date in a reel name does not separate clips; other folders and short runs take no part.
     ClockFixture f;
-    f.add("A001_20240518_C003.MOV", MediaKind::Video, CaptureInfo{.model = "X", .captured = at(2024, 5, 18, 12)});
-    f.add("A001_20240519_C004.MOV", MediaKind::Video, CaptureInfo{.model = "X", .captured = at(2024, 5, 18, 9)});
-    f.add("C0005.MOV", MediaKind::Video, CaptureInfo{.model = "X", .captured = at(2024, 5, 18, 12)}, "other");
-    f.add("C0006.MOV", MediaKind::Video, CaptureInfo{.model = "X", .captured = at(2024, 5, 18, 1)}, "elsewhere");
-    f.add("A12.MOV", MediaKind::Video, CaptureInfo{.model = "X", .captured = at(2024, 5, 18, 12)});
-    f.add("A13.MOV", MediaKind::Video, CaptureInfo{.model = "X", .captured = at(2024, 5, 18, 1)});
+    f.add("A001_20240518_C003.MOV", base::MediaKind::Video, CaptureInfo{.model = "X", .captured = at(2024, 5, 18, 12)});
+    f.add("A001_20240519_C004.MOV", base::MediaKind::Video, CaptureInfo{.model = "X", .captured = at(2024, 5, 18, 9)});
+    f.add("C0005.MOV", base::MediaKind::Video, CaptureInfo{.model = "X", .captured = at(2024, 5, 18, 12)}, "other");
+    f.add("C0006.MOV", base::MediaKind::Video, CaptureInfo{.model = "X", .captured = at(2024, 5, 18, 1)}, "elsewhere");
+    f.add("A12.MOV", base::MediaKind::Video, CaptureInfo{.model = "X", .captured = at(2024, 5, 18, 12)});
+    f.add("A13.MOV", base::MediaKind::Video, CaptureInfo{.model = "X", .captured = at(2024, 5, 18, 1)});
     EXPECT_EQ(*find<OutOfSequence>(check(f).groups[0]),
               (OutOfSequence{"A001_20240519_C004.MOV", "A001_20240518_C003.MOV"}));
 }
@@ -198,8 +201,8 @@ TEST(ClockCheck, DevicesWithoutClockMetadata) {
     REELWARDEN_SKIP_WITHOUT_TZ("UTC");
     const TimeZone utc("UTC");
     ClockFixture f;
-    f.add("REC1.WAV", MediaKind::Audio, CaptureInfo{});
-    f.add("CLIP.MOV", MediaKind::Video);
+    f.add("REC1.WAV", base::MediaKind::Audio, CaptureInfo{});
+    f.add("CLIP.MOV", base::MediaKind::Video);
     f.files[1].modified = file_time_of_utc(at(2024, 5, 17, 8));
     f.files[0].modified = file_time_of_utc(at(2024, 5, 17, 9));
     f.files[0].modified_override = file_time_of_utc(at(2024, 5, 17, 7));  // the recording's creation time
@@ -207,8 +210,8 @@ TEST(ClockCheck, DevicesWithoutClockMetadata) {
     EXPECT_EQ(group.findings, (std::vector<ClockFinding>{FileDatesOnly{}}));
     EXPECT_EQ(group.noun, "file");
     EXPECT_EQ(group.files, (std::vector<std::size_t>{0, 1}));
-    EXPECT_EQ(group.times, (std::vector<LocalDateTime>{at(2024, 5, 17, 7), at(2024, 5, 17, 8)}));
-    f.files[f.add("IMG.JPG", MediaKind::Jpeg)].modified = f.files[1].modified;
+    EXPECT_EQ(group.times, (std::vector<platform::LocalDateTime>{at(2024, 5, 17, 7), at(2024, 5, 17, 8)}));
+    f.files[f.add("IMG.JPG", base::MediaKind::Jpeg)].modified = f.files[1].modified;
     EXPECT_TRUE(check(f).groups[0].findings.empty());
     f.files.resize(1);
     EXPECT_EQ(check(f).groups[0].noun, "recording");
@@ -219,8 +222,9 @@ TEST(ClockCheck, ClipSidecarsJoinTheirClipsGroupAndAreNeverCounted) {
     ClockFixture f;
     for (const auto& [stem, captured] :
          {std::pair{"C0001", at(2024, 1, 1, 0, 10)}, std::pair{"C0002", at(2024, 1, 1, 2)}}) {
-        f.add(std::string(stem) + ".MP4", MediaKind::Video, CaptureInfo{.model = "ILCE-7SM3", .captured = captured});
-        f.add(std::string(stem) + "M01.XML", MediaKind::Video, CaptureInfo{});  // its own XML names no model
+        f.add(std::string(stem) + ".MP4", base::MediaKind::Video,
+              CaptureInfo{.model = "ILCE-7SM3", .captured = captured});
+        f.add(std::string(stem) + "M01.XML", base::MediaKind::Video, CaptureInfo{});  // its own XML names no model
         f.files[f.files.size() - 2].name_key = f.files.back().name_key = stem;
     }
     const ClockCheck result = check(f);
@@ -238,9 +242,9 @@ TEST(ClockCheck, FindingsFollowTheVariantOrder) {
     REELWARDEN_SKIP_WITHOUT_TZ("Europe/Berlin");
     const TimeZone berlin("Europe/Berlin");
     ClockFixture f;
-    f.add("C0100.MP4", MediaKind::Video,
+    f.add("C0100.MP4", base::MediaKind::Video,
           CaptureInfo{.model = "ILCE-7M3", .offset_minutes = 0, .captured = at(2015, 1, 1, 0, 30)});
-    f.add("C0101.MP4", MediaKind::Video, CaptureInfo{.model = "ILCE-7M3", .captured = at(2030, 1, 1)});
+    f.add("C0101.MP4", base::MediaKind::Video, CaptureInfo{.model = "ILCE-7M3", .captured = at(2030, 1, 1)});
     const ClockGroup group = check(f).groups[0];
     std::vector<std::size_t> variants;
     for (const ClockFinding& finding : group.findings) variants.push_back(finding.index());

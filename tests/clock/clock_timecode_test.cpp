@@ -17,13 +17,13 @@ namespace {
 std::vector<ClockFinding> analyse(std::initializer_list<std::int64_t> offsets) {
     ClockFixture f;
     std::vector<std::size_t> group;
-    std::vector<LocalDateTime> times;
+    std::vector<platform::LocalDateTime> times;
     int minute = 0;
     for (const std::int64_t offset : offsets) {
-        const LocalDateTime clock = at(2024, 5, 17, 10, minute, 0);
+        const platform::LocalDateTime clock = at(2024, 5, 17, 10, minute, 0);
         const std::int64_t tc = (10 * 3600 + minute * 60 + offset + 86'400) % 86'400;
         const std::string timecode = fmt::format("{:02}:{:02}:{:02}:12", tc / 3600, tc / 60 % 60, tc % 60);
-        group.push_back(f.add(fmt::format("C{:04}.MP4", minute + 1), MediaKind::Video,
+        group.push_back(f.add(fmt::format("C{:04}.MP4", minute + 1), base::MediaKind::Video,
                               CaptureInfo{.model = "X", .timecode = timecode, .captured = clock}));
         times.push_back(clock);
         ++minute;
@@ -94,9 +94,9 @@ TEST(TimecodeOffsets, OutliersAgainstTheConsensus) {
 TEST(TimecodeOffsets, FilesOfOneClipCountOnce) {
     ClockFixture f;
     std::vector<std::size_t> group;
-    std::vector<LocalDateTime> times;
+    std::vector<platform::LocalDateTime> times;
     for (const char* name : {"C0001.MP4", "C0001M01.XML"}) {
-        group.push_back(f.add(name, MediaKind::Video,
+        group.push_back(f.add(name, base::MediaKind::Video,
                               CaptureInfo{.model = "X", .timecode = "11:00:00:00", .captured = at(2024, 5, 17, 10)}));
         f.files.back().name_key = "C0001";
         times.push_back(at(2024, 5, 17, 10));

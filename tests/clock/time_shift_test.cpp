@@ -13,10 +13,10 @@ using reelwarden::testing::TimeZone;
 
 namespace {
 
-const LocalDateTime now = at(2024, 6, 1, 12);
+const platform::LocalDateTime now = at(2024, 6, 1, 12);
 
 // Camera A films 09:00-10:00, camera B from `b_start` to `b_end`, on 17 May 2024.
-ClockFixture two_cameras(const LocalDateTime& b_start, const LocalDateTime& b_end) {
+ClockFixture two_cameras(const platform::LocalDateTime& b_start, const platform::LocalDateTime& b_end) {
     ClockFixture f;
     f.photo("A1.JPG", "Cam A", at(2024, 5, 17, 9));
     f.photo("A2.JPG", "Cam A", at(2024, 5, 17, 10));
@@ -33,7 +33,7 @@ std::vector<GroupGap> gaps(const ClockFixture& f, const TimeShifts& shifts = {})
 
 TEST(TimeShift, WithoutShiftsOnlyMetadataTimesAreKept) {
     ClockFixture f = two_cameras(at(2024, 5, 17, 11), at(2024, 5, 17, 12));
-    f.add("SOUND.WAV", MediaKind::Audio);
+    f.add("SOUND.WAV", base::MediaKind::Audio);
     const ShiftedTimes result = apply_time_shift(f.files, f.capture, run_clock_check(f.files, f.capture, now), {});
     EXPECT_TRUE(result.shifted.empty());
     EXPECT_EQ(result.times.size(), 4u);
@@ -44,10 +44,10 @@ TEST(TimeShift, ShiftedCameraMovesEveryFileIncludingFileTimes) {
     REELWARDEN_SKIP_WITHOUT_TZ("UTC");
     const TimeZone utc("UTC");
     ClockFixture f = two_cameras(at(2024, 5, 17, 11), at(2024, 5, 17, 12));
-    const std::size_t no_capture = f.add("B0.JPG", MediaKind::Jpeg, CaptureInfo{.model = "Cam B"});
-    f.files[no_capture].modified = static_cast<FileTime>(civil_seconds(at(2024, 5, 17, 10, 30))) *
-                                       file_time_units_per_second +
-                                   file_time_unix_epoch;
+    const std::size_t no_capture = f.add("B0.JPG", base::MediaKind::Jpeg, CaptureInfo{.model = "Cam B"});
+    f.files[no_capture].modified = static_cast<base::FileTime>(platform::civil_seconds(at(2024, 5, 17, 10, 30))) *
+                                       base::file_time_units_per_second +
+                                   base::file_time_unix_epoch;
     const ClockCheck check = run_clock_check(f.files, f.capture, now);
     const ShiftedTimes result = apply_time_shift(f.files, f.capture, check,
                                                  {{{"cam b", std::nullopt}, 3600}, {{"cam a", std::nullopt}, 0}});
@@ -60,8 +60,8 @@ TEST(TimeShift, ShiftedCameraMovesEveryFileIncludingFileTimes) {
 
 TEST(TimeShift, AClipsSidecarMovesWithTheClip) {
     ClockFixture f;
-    f.add("C0001.MP4", MediaKind::Video, CaptureInfo{.model = "ILCE-7SM3", .captured = at(2024, 5, 17, 9)});
-    f.add("C0001M01.XML", MediaKind::Video, CaptureInfo{});
+    f.add("C0001.MP4", base::MediaKind::Video, CaptureInfo{.model = "ILCE-7SM3", .captured = at(2024, 5, 17, 9)});
+    f.add("C0001M01.XML", base::MediaKind::Video, CaptureInfo{});
     f.files[0].name_key = f.files[1].name_key = "C0001";
     const ClockCheck check = run_clock_check(f.files, f.capture, now);
     const ShiftedTimes result = apply_time_shift(f.files, f.capture, check, {{{"ilce-7sm3", std::nullopt}, 3600}});
@@ -111,6 +111,6 @@ TEST(TimeShift, CurrentShiftsAndWideOrUnnamedGroupsCount) {
     EXPECT_TRUE(gaps(two_cameras(at(2024, 5, 17, 8), at(2024, 5, 18, 8))).empty());
     ClockFixture unnamed;
     unnamed.photo("A1.JPG", "Cam A", at(2024, 5, 17, 9));
-    unnamed.add("X.JPG", MediaKind::Jpeg, CaptureInfo{.captured = at(2024, 5, 17, 14)});
+    unnamed.add("X.JPG", base::MediaKind::Jpeg, CaptureInfo{.captured = at(2024, 5, 17, 14)});
     EXPECT_TRUE(gaps(unnamed).empty());
 }

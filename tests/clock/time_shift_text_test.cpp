@@ -5,7 +5,7 @@
 #include "clock/clock_text.h"
 
 using namespace reelwarden::clock;
-using reelwarden::LocalDateTime;
+using reelwarden::platform::LocalDateTime;
 
 namespace {
 LocalDateTime at(int y, int mo, int d, int h, int mi, int s = 0) {

@@ -9,6 +9,7 @@
 #include "support/test_support.h"
 
 using namespace reelwarden;
+using namespace reelwarden::clock;
 using nlohmann::json;
 namespace rt = reelwarden::testing;
 

@@ -13,10 +13,10 @@ using testing::StubHttpServer;
 using testing::StubReply;
 using testing::StubRequest;
 
-CloudAccount account_at(const std::string& endpoint) {
-    CloudAccount account;
+settings::CloudAccount account_at(const std::string& endpoint) {
+    settings::CloudAccount account;
     account.id = "acc";
-    account.provider = CloudProvider::S3Compatible;
+    account.provider = settings::CloudProvider::S3Compatible;
     account.endpoint = endpoint;
     account.bucket = "footage";
     account.key_id = "KEY";
@@ -49,8 +49,8 @@ TEST(BucketCheck, TurnsAnswersIntoOneLine) {
 
 TEST(BucketCheck, UnreachableHostNamesTheHostWithoutTheBucket) {
     const std::string port = std::to_string(testing::closed_port());
-    CloudAccount account = account_at("http://localhost:" + port);
-    account.provider = CloudProvider::AmazonS3;
+    settings::CloudAccount account = account_at("http://localhost:" + port);
+    account.provider = settings::CloudProvider::AmazonS3;
     const auto checked = check_bucket(account, "secret");
     ASSERT_FALSE(checked);
     EXPECT_TRUE(checked.error().starts_with("no answer from localhost:" + port + " (")) << checked.error();

@@ -43,7 +43,7 @@ protected:
     fs::path root = dir / "plan-root";  // never created, as the cloud-only plan folder
     fs::path staging = dir / "cloud-staging" / "17";
     plan::TransferPlan plan;
-    CloudAccount account;
+    settings::CloudAccount account;
 };
 
 std::vector<std::pair<std::string, fs::path>> keys_and_paths(const std::vector<Job>& jobs) {
@@ -53,7 +53,8 @@ std::vector<std::pair<std::string, fs::path>> keys_and_paths(const std::vector<J
 }
 
 TEST_F(CloudStaging, SharedSidecarIsStagedOnceAndQueuedOnce) {
-    plan.shifted_times[card / "DCIM/IMG_0002.JPG"] = LocalDateTime{.year = 2024, .month = 5, .day = 17, .hour = 10};
+    plan.shifted_times[card / "DCIM/IMG_0002.JPG"] = platform::LocalDateTime{
+        .year = 2024, .month = 5, .day = 17, .hour = 10};
     const std::map<std::string, std::string> fields{{"creator", "Ana Example"}};
     const auto staged = stage_for_cloud(plan, staging, fields, pool.get());
     ASSERT_EQ(staged, (StagedSidecars{{root / "2024/05/A_0001.xmp", staging / "2024/05/A_0001.xmp"},

@@ -6,7 +6,7 @@
 #include "support/command_output.h"
 #include "support/test_support.h"
 
-namespace reelwarden::transfer {
+namespace reelwarden::cloud {
 namespace {
 
 // The rows of a CSV file as Python's csv module reads them.
@@ -23,7 +23,7 @@ struct LogQueue {
     std::unique_ptr<cloud::UploadQueue> queue;
     std::uint64_t batch = 0;
 
-    explicit LogQueue(std::vector<CloudAccount> accounts) {
+    explicit LogQueue(std::vector<settings::CloudAccount> accounts) {
         queue = std::make_unique<cloud::UploadQueue>(
             dir / "uploads.json", std::move(accounts),
             [](const std::string&) -> std::expected<std::string, std::string> { return "secret"; },
@@ -46,7 +46,7 @@ constexpr std::time_t tick = 1'741'947'302;  // 2025-03-14 10:15:02 UTC
 TEST(CloudTransferLog, NamesKeysAndColumnsPerAccountPath) {
     struct Case {
         const char* why;
-        CloudAccount account;
+        settings::CloudAccount account;
         std::string key;
         const char* name;
         const char* destination;
@@ -115,8 +115,8 @@ TEST(CloudTransferLog, NamesKeysAndColumnsPerAccountPath) {
 // writes it with the failure, and the staging folder may go once no log of the batch is left. A run without a
 // log folder writes nothing but still frees its batch.
 TEST(CloudTransferLog, KeptWhileAJobWaits) {
-    CloudAccount account{.id = "a", .label = "B2", .bucket = "bkt", .connected = true};
-    CloudAccount second{.id = "b", .label = "S3", .bucket = "bkt", .connected = true};
+    settings::CloudAccount account{.id = "a", .label = "B2", .bucket = "bkt", .connected = true};
+    settings::CloudAccount second{.id = "b", .label = "S3", .bucket = "bkt", .connected = true};
     LogQueue q({account, second});
     cloud::Job first{.account = "a", .path = "/card/A.MP4", .key = "A.MP4", .size = 5, .batch = q.batch};
     cloud::Job other{.account = "b", .path = "/card/A.MP4", .key = "A.MP4", .size = 5, .batch = q.batch};
@@ -146,7 +146,7 @@ TEST(CloudTransferLog, KeptWhileAJobWaits) {
 }
 
 TEST(CloudTransferLog, UnwritableFolderDropsTheLog) {
-    CloudAccount account{.id = "a", .bucket = "bkt", .connected = true};
+    settings::CloudAccount account{.id = "a", .bucket = "bkt", .connected = true};
     LogQueue q({account});
     testing::write_file(q.dir / "logs", "a file where the folder should be");
     std::vector<PendingCloudLog> pending{{account, "CARD", {}, q.dir / "logs", q.batch, true}};
@@ -156,4 +156,4 @@ TEST(CloudTransferLog, UnwritableFolderDropsTheLog) {
 }
 
 }  // namespace
-}  // namespace reelwarden::transfer
+}  // namespace reelwarden::cloud

@@ -10,42 +10,45 @@ namespace {
 TEST(S3Client, TakesSchemeHostAndAddressingFromTheAccount) {
     struct Case {
         std::string endpoint;
-        CloudProvider provider;
+        settings::CloudProvider provider;
         std::string scheme, host, region;
         bool virtual_hosted;
     };
     const std::vector<Case> cases = {
-        {"  http://127.0.0.1:9000/  ", CloudProvider::S3Compatible, "http", "127.0.0.1:9000", "us-east-1", false},
+        {"  http://127.0.0.1:9000/  ", settings::CloudProvider::S3Compatible, "http", "127.0.0.1:9000", "us-east-1",
+         false},
         // Schemes compare without case.
-        {"HTTP://Minio.Local", CloudProvider::S3Compatible, "http", "minio.local", "us-east-1", false},
-        {"Http://127.0.0.1:9000", CloudProvider::S3Compatible, "http", "127.0.0.1:9000", "us-east-1", false},
-        {"HTTPS://Minio.Local", CloudProvider::S3Compatible, "https", "minio.local", "us-east-1", false},
-        {"httpx://minio.local", CloudProvider::S3Compatible, "https", "minio.local", "us-east-1", false},
-        {"https://s3.eu-central-1.amazonaws.com", CloudProvider::AmazonS3, "https", "s3.eu-central-1.amazonaws.com",
-         "eu-central-1", true},
-        {"https://s3.eu-central-1.amazonaws.com", CloudProvider::S3Compatible, "https", "s3.eu-central-1.amazonaws.com",
-         "eu-central-1", false},
-        {"s3.US-West-004.BackblazeB2.com/path", CloudProvider::BackblazeB2, "https", "s3.us-west-004.backblazeb2.com",
-         "us-west-004", false},
+        {"HTTP://Minio.Local", settings::CloudProvider::S3Compatible, "http", "minio.local", "us-east-1", false},
+        {"Http://127.0.0.1:9000", settings::CloudProvider::S3Compatible, "http", "127.0.0.1:9000", "us-east-1", false},
+        {"HTTPS://Minio.Local", settings::CloudProvider::S3Compatible, "https", "minio.local", "us-east-1", false},
+        {"httpx://minio.local", settings::CloudProvider::S3Compatible, "https", "minio.local", "us-east-1", false},
+        {"https://s3.eu-central-1.amazonaws.com", settings::CloudProvider::AmazonS3, "https",
+         "s3.eu-central-1.amazonaws.com", "eu-central-1", true},
+        {"https://s3.eu-central-1.amazonaws.com", settings::CloudProvider::S3Compatible, "https",
+         "s3.eu-central-1.amazonaws.com", "eu-central-1", false},
+        {"s3.US-West-004.BackblazeB2.com/path", settings::CloudProvider::BackblazeB2, "https",
+         "s3.us-west-004.backblazeb2.com", "us-west-004", false},
         // The scheme's own port is left out, as curl leaves it out of the Host header; any other port stays.
-        {"https://s3.eu-central-1.amazonaws.com:443", CloudProvider::AmazonS3, "https", "s3.eu-central-1.amazonaws.com",
-         "eu-central-1", true},
-        {"http://127.0.0.1:80/", CloudProvider::S3Compatible, "http", "127.0.0.1", "us-east-1", false},
-        {"s3.example.com:443", CloudProvider::S3Compatible, "https", "s3.example.com", "us-east-1", false},
-        {"http://host.example:443", CloudProvider::S3Compatible, "http", "host.example:443", "us-east-1", false},
-        {"https://host.example:80", CloudProvider::S3Compatible, "https", "host.example:80", "us-east-1", false},
-        {"https://[::1]:443", CloudProvider::S3Compatible, "https", "[::1]", "us-east-1", false},
+        {"https://s3.eu-central-1.amazonaws.com:443", settings::CloudProvider::AmazonS3, "https",
+         "s3.eu-central-1.amazonaws.com", "eu-central-1", true},
+        {"http://127.0.0.1:80/", settings::CloudProvider::S3Compatible, "http", "127.0.0.1", "us-east-1", false},
+        {"s3.example.com:443", settings::CloudProvider::S3Compatible, "https", "s3.example.com", "us-east-1", false},
+        {"http://host.example:443", settings::CloudProvider::S3Compatible, "http", "host.example:443", "us-east-1",
+         false},
+        {"https://host.example:80", settings::CloudProvider::S3Compatible, "https", "host.example:80", "us-east-1",
+         false},
+        {"https://[::1]:443", settings::CloudProvider::S3Compatible, "https", "[::1]", "us-east-1", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.endpoint);
-        CloudAccount account{.id = "a1",
-                             .provider = c.provider,
-                             .label = "L",
-                             .endpoint = c.endpoint,
-                             .bucket = " MyBucket ",
-                             .path = "p",
-                             .key_id = " KEY\t",
-                             .connected = true};
+        settings::CloudAccount account{.id = "a1",
+                                       .provider = c.provider,
+                                       .label = "L",
+                                       .endpoint = c.endpoint,
+                                       .bucket = " MyBucket ",
+                                       .path = "p",
+                                       .key_id = " KEY\t",
+                                       .connected = true};
         const S3Client client = S3Client::create(account, " secret ");
         EXPECT_EQ(client.scheme, c.scheme);
         EXPECT_EQ(client.host, c.host);

@@ -153,14 +153,14 @@ TEST(S3Request, AnEndpointWithItsDefaultPortIsSignedForTheHostSent) {
     // A loopback address of this test's own, so port 80 is free even while other tests run.
     StubHttpServer server([](const StubRequest&) { return ok(); }, "127.19.0.1", 80);
     if (!server.listening()) GTEST_SKIP() << "port 80 of 127.19.0.1 cannot be bound (it needs root)";
-    const CloudAccount account{.id = "a1",
-                               .provider = CloudProvider::S3Compatible,
-                               .label = "L",
-                               .endpoint = "http://127.19.0.1:80",
-                               .bucket = "bkt",
-                               .path = "",
-                               .key_id = "AKIDTEST",
-                               .connected = true};
+    const settings::CloudAccount account{.id = "a1",
+                                         .provider = settings::CloudProvider::S3Compatible,
+                                         .label = "L",
+                                         .endpoint = "http://127.19.0.1:80",
+                                         .bucket = "bkt",
+                                         .path = "",
+                                         .key_id = "AKIDTEST",
+                                         .connected = true};
     ASSERT_TRUE(
         s3_request(S3Client::create(account, "secret/with+chars"), "PUT", "Day 1/clip.mov", {}, std::nullopt, "hello"));
     const auto requests = server.requests();
@@ -186,14 +186,14 @@ TEST(S3Request, AnEndpointWithItsDefaultPortIsSignedForTheHostSent) {
 // A scheme written in capitals is still plain HTTP: the request reaches a server that speaks no TLS.
 TEST(S3Request, AnUpperCaseSchemeIsSpokenToInPlainHttp) {
     StubHttpServer server([](const StubRequest&) { return ok(); });
-    const CloudAccount account{.id = "a1",
-                               .provider = CloudProvider::S3Compatible,
-                               .label = "L",
-                               .endpoint = "HTTP://127.0.0.1:" + std::to_string(server.port()),
-                               .bucket = "bkt",
-                               .path = "",
-                               .key_id = "AKIDTEST",
-                               .connected = true};
+    const settings::CloudAccount account{.id = "a1",
+                                         .provider = settings::CloudProvider::S3Compatible,
+                                         .label = "L",
+                                         .endpoint = "HTTP://127.0.0.1:" + std::to_string(server.port()),
+                                         .bucket = "bkt",
+                                         .path = "",
+                                         .key_id = "AKIDTEST",
+                                         .connected = true};
     const auto answer = s3_request(S3Client::create(account, "secret"), "PUT", "clip.mov", {}, std::nullopt, "hello");
     EXPECT_TRUE(answer) << (answer ? "" : http_error_text(answer.error()));
     ASSERT_EQ(server.requests().size(), 1u);

@@ -7,10 +7,10 @@
 namespace reelwarden::cloud {
 namespace {
 
-CloudAccount account(std::string id, bool connected = true) {
-    CloudAccount a;
+settings::CloudAccount account(std::string id, bool connected = true) {
+    settings::CloudAccount a;
     a.id = std::move(id);
-    a.provider = CloudProvider::S3Compatible;
+    a.provider = settings::CloudProvider::S3Compatible;
     a.endpoint = "http://127.0.0.1:1";
     a.bucket = "bkt";
     a.key_id = "K";

@@ -50,7 +50,7 @@ std::string srgb() { return rt::builtin_bytes(BuiltinProfile::Srgb); }
 TEST(ColorManager, ConvertsFromTheHintedProfileToTheDisplay) {
     Display display;
     *display.profile = rt::builtin_bytes(BuiltinProfile::DisplayP3);
-    const auto manager = ColorManager::create(ColorSettings{}, display.reader());
+    const auto manager = ColorManager::create(settings::ColorSettings{}, display.reader());
     const Pixels out = manage(*manager, sample, std::nullopt, 1);
     EXPECT_EQ(out, converted_by_lcms(rt::builtin_bytes(BuiltinProfile::AdobeRgb), **display.profile, sample));
     EXPECT_NE(out, sample);
@@ -58,7 +58,7 @@ TEST(ColorManager, ConvertsFromTheHintedProfileToTheDisplay) {
 
 TEST(ColorManager, WithoutADisplayProfileConvertsToSrgb) {
     Display display;
-    const auto manager = ColorManager::create(ColorSettings{}, display.reader());
+    const auto manager = ColorManager::create(settings::ColorSettings{}, display.reader());
     // Adobe RGB shares sRGB's red; its mid grey is a touch lighter in sRGB.
     const Pixels out = manage(*manager, sample, std::nullopt, 1);
     EXPECT_EQ(out, converted_by_lcms(rt::builtin_bytes(BuiltinProfile::AdobeRgb), srgb(), sample));
@@ -73,7 +73,7 @@ TEST(ColorManager, WithoutADisplayProfileConvertsToSrgb) {
 
 TEST(ColorManager, EachPurposeFollowsItsOwnSwitch) {
     Display display;
-    ColorSettings settings;
+    settings::ColorSettings settings;
     settings.manage_thumbnails = false;
     const auto manager = ColorManager::create(settings, display.reader());
     EXPECT_EQ(manage(*manager, sample, std::nullopt, 1, ColorPurpose::Thumbnails), sample);
@@ -82,7 +82,7 @@ TEST(ColorManager, EachPurposeFollowsItsOwnSwitch) {
 
 TEST(ColorManager, SourceIsTheEmbeddedProfileThenTheHintThenTheDefault) {
     Display display;
-    ColorSettings settings;
+    settings::ColorSettings settings;
     settings.default_profile = "Adobe RGB (1998)";
     const auto manager = ColorManager::create(settings, display.reader());
     const std::string p3 = rt::builtin_bytes(BuiltinProfile::DisplayP3);
@@ -95,7 +95,7 @@ TEST(ColorManager, SourceIsTheEmbeddedProfileThenTheHintThenTheDefault) {
 
 TEST(ColorManager, SourcesAreCachedOnceEvenWhenTheyFail) {
     Display display;
-    const auto manager = ColorManager::create(ColorSettings{}, display.reader());
+    const auto manager = ColorManager::create(settings::ColorSettings{}, display.reader());
     const std::string p3 = rt::builtin_bytes(BuiltinProfile::DisplayP3);
     const std::string p3_again = p3;
     manage(*manager, sample, p3, 255);
@@ -109,7 +109,7 @@ TEST(ColorManager, SourcesAreCachedOnceEvenWhenTheyFail) {
 
 TEST(ColorManager, UpdateReportsChangesAndDropsTransforms) {
     Display display;
-    ColorSettings settings;
+    settings::ColorSettings settings;
     const auto manager = ColorManager::create(settings, display.reader());
     manage(*manager, sample, std::nullopt, 2);
     EXPECT_FALSE(manager->update(settings));

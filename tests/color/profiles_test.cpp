@@ -29,7 +29,7 @@ TEST(ColorProfiles, DefaultProfileNamesABuiltInExactly) {
           Case{"Display P3", BuiltinProfile::DisplayP3}, Case{"srgb iec61966-2.1", BuiltinProfile::ProPhotoRgb},
           Case{" sRGB IEC61966-2.1", BuiltinProfile::ProPhotoRgb}, Case{"Mine", BuiltinProfile::ProPhotoRgb}}) {
         SCOPED_TRACE(c.name);
-        ColorSettings settings;
+        settings::ColorSettings settings;
         settings.default_profile = c.name;
         const ResolvedDefault resolved = resolve_default_color_profile(settings);
         EXPECT_EQ(resolved.profile, DefaultProfile(c.expected));
@@ -39,7 +39,7 @@ TEST(ColorProfiles, DefaultProfileNamesABuiltInExactly) {
 
 TEST(ColorProfiles, MissingProfileFileFallsBackWithWarning) {
     rt::TempDir dir;
-    ColorSettings settings;
+    settings::ColorSettings settings;
     settings.default_profile = "Adobe RGB (1998)";
     settings.default_profile_path = dir / "gone.icc";
     const ResolvedDefault resolved = resolve_default_color_profile(settings);
@@ -52,7 +52,7 @@ TEST(ColorProfiles, ChosenProfileFileIsUsedWithItsOwnName) {
     rt::TempDir dir;
     const std::string bytes = rt::srgb_described({{"en", "US", "Studio Monitor"}});
     rt::write_file(dir / "studio.icc", bytes);
-    ColorSettings settings;
+    settings::ColorSettings settings;
     settings.default_profile = "whatever the dialog said";
     settings.default_profile_path = dir / "studio.icc";
     const ResolvedDefault resolved = resolve_default_color_profile(settings);

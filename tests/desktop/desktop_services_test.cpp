@@ -20,7 +20,7 @@
 #include "support/private_bus.h"
 #include "ui/shell/transfer_notification.h"
 
-namespace reelwarden {
+namespace reelwarden::desktop {
 namespace {
 
 struct Notification {
@@ -154,13 +154,13 @@ Notification expected(const char* title, const char* body, int timeout) {
 }
 
 TEST_F(DesktopServices, NotificationsFollowThePreferences) {
-    Settings settings;
-    ui::notify_transfer_finished(settings, "Transfer complete", "412 files copied and verified.");
+    settings::Settings settings;
+    ui::shell::notify_transfer_finished(settings, "Transfer complete", "412 files copied and verified.");
     settings.preferences.notify_auto_hide = false;
-    ui::notify_transfer_finished(settings, "Transfer stopped",
-                                 "Without the source nothing more can be copied. Copied files are intact.");
+    ui::shell::notify_transfer_finished(settings, "Transfer stopped",
+                                        "Without the source nothing more can be copied. Copied files are intact.");
     settings.preferences.notify_finished = false;
-    ui::notify_transfer_finished(settings, "Not shown", "");
+    ui::shell::notify_transfer_finished(settings, "Not shown", "");
     desktop::show_notification("", "", true);  // the last call: what was refused before it has arrived by now
     EXPECT_EQ(
         notifications(3),
@@ -201,6 +201,6 @@ TEST_F(DesktopServices, FileManagerShowsTheItemOrTheFolder) {
 }
 
 }  // namespace
-}  // namespace reelwarden
+}  // namespace reelwarden::desktop
 
 #include "desktop_services_test.moc"

@@ -4,7 +4,7 @@
 
 #include "base/text.h"
 
-namespace reelwarden {
+namespace reelwarden::desktop {
 namespace {
 
 namespace fs = std::filesystem;
@@ -18,7 +18,7 @@ TEST(QtText, TextCrossesAsUtf8AndShowsBadBytesAsTheCoreDoes) {
           "\xE2\x82", "\xE2\x82x", "\xF0\x9F\x98", "\xC0\xAF", "\xED\xA0\x80", "\xFF\xFE", "ok\xF4\x90\x80\x80", ""}) {
         SCOPED_TRACE(testing::PrintToString(bytes));
         const QString shown = desktop::qt_text(bytes);
-        EXPECT_EQ(desktop::utf8_text(shown), text::to_display(bytes));
+        EXPECT_EQ(desktop::utf8_text(shown), base::text::to_display(bytes));
         EXPECT_EQ(desktop::qt_path_text(fs::path(bytes)), shown);
     }
     EXPECT_EQ(desktop::qt_text("Tournage \xC3\xA9t\xC3\xA9"), QStringLiteral("Tournage été"));
@@ -39,11 +39,11 @@ TEST(QtText, FileUrlsKeepEveryByteOfThePath) {
         const QUrl url = desktop::file_url(c.path);
         EXPECT_EQ(url.toEncoded(), c.url);
         EXPECT_EQ(desktop::path_of_file_url(url), c.path);
-        if (text::is_valid_utf8(c.path.string()))
+        if (base::text::is_valid_utf8(c.path.string()))
             EXPECT_EQ(url, QUrl::fromLocalFile(QString::fromStdString(c.path.string())));
     }
     EXPECT_TRUE(desktop::file_url(fs::path()).isEmpty());
 }
 
 }  // namespace
-}  // namespace reelwarden
+}  // namespace reelwarden::desktop

@@ -12,7 +12,7 @@
 #include "support/test_support.h"
 #include "support/virtual_display.h"
 
-namespace reelwarden {
+namespace reelwarden::desktop {
 namespace {
 
 class WithoutDesktopServices : public ::testing::Test {
@@ -86,4 +86,4 @@ TEST_F(WithoutDesktopServices, WithoutADefaultProgramTheFailureSaysWhy) {
 }
 
 }  // namespace
-}  // namespace reelwarden
+}  // namespace reelwarden::desktop

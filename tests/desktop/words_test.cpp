@@ -4,7 +4,7 @@
 
 #include "ui/desktop_words.h"
 
-namespace reelwarden {
+namespace reelwarden::desktop {
 namespace {
 
 TEST(DesktopWords, LinuxNamesItsOwnFacilities) {
@@ -21,4 +21,4 @@ TEST(DesktopWords, LinuxNamesItsOwnFacilities) {
 }
 
 }  // namespace
-}  // namespace reelwarden
+}  // namespace reelwarden::desktop

@@ -13,6 +13,7 @@
 #include "support/test_support.h"
 
 using namespace reelwarden;
+using namespace reelwarden::exiftool;
 using namespace std::chrono_literals;
 namespace rt = reelwarden::testing;
 using rt::TempDir;
@@ -40,7 +41,7 @@ TEST(ExifToolProtocol, CommandBytesEndWithTheMarkerLines) {
 }
 
 TEST(ExifToolProtocol, ReplyEndsOnlyAtTheWholeMarkerLine) {
-    auto [sender, lines] = make_channel<std::string>();
+    auto [sender, lines] = base::make_channel<std::string>();
     for (const char* line : {"x{ready7}", "{ready7}x", " {ready7}", "{ready6}", "{ready7}", "after"}) sender.send(line);
     const auto reply = exiftool::read_until_marker(lines, "{ready7}", std::chrono::steady_clock::now() + 1s, 1s);
     ASSERT_TRUE(reply);
@@ -48,7 +49,7 @@ TEST(ExifToolProtocol, ReplyEndsOnlyAtTheWholeMarkerLine) {
 }
 
 TEST(ExifToolProtocol, ClosedQueueBeforeTheMarkerIsAnExit) {
-    auto [sender, lines] = make_channel<std::string>();
+    auto [sender, lines] = base::make_channel<std::string>();
     sender.send("partial");
     { auto gone = std::move(sender); }
     const auto reply = exiftool::read_until_marker(lines, "{ready1}", std::chrono::steady_clock::now() + 1s, 1s);

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 using namespace reelwarden;
+using namespace reelwarden::exiftool;
 using nlohmann::json;
 
 TEST(TagValues, NumbersFromNumbersAndNumericTexts) {

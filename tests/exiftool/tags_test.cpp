@@ -15,6 +15,7 @@
 #include "support/test_support.h"
 
 using namespace reelwarden;
+using namespace reelwarden::exiftool;
 using namespace std::chrono_literals;
 namespace rt = reelwarden::testing;
 using nlohmann::json;
@@ -226,7 +227,7 @@ TEST_F(ExifToolTags, WritesIntoJpegMp4AndSidecar) {
     EXPECT_EQ(entries->front()->value("Scene", json()), json(12));
     EXPECT_EQ(entries->front()->value("DateTimeOriginal", ""), "2024:05:17 09:30:15");
     EXPECT_FALSE(std::filesystem::exists(jpeg.string() + "_original"));  // written in place
-    EXPECT_EQ(quicktime_start_timecode(mp4), "01:02:03:04");             // the track survives the write
+    EXPECT_EQ(clock::quicktime_start_timecode(mp4), "01:02:03:04");      // the track survives the write
 }
 
 TEST_F(ExifToolTags, WritesCreateAMissingSidecar) {
@@ -352,8 +353,9 @@ TEST(ExifToolTagsFake, NamesBeyondAsciiGetTheirOwnAnswers) {
     TempDir dir;
     auto pool = ExifToolPool::start({rt::write_fake_exiftool(dir, rt::FakeExifTool{.answers = true})}, 5s);
     ASSERT_TRUE(pool) << describe(pool.error());
-    const std::vector<std::filesystem::path> files{
-        dir / path_from_utf8("Ωmega.JPG"), dir / path_from_utf8("take 1 – é.wav"), dir / path_from_utf8("日本語.MOV")};
+    const std::vector<std::filesystem::path> files{dir / base::path_from_utf8("Ωmega.JPG"),
+                                                   dir / base::path_from_utf8("take 1 – é.wav"),
+                                                   dir / base::path_from_utf8("日本語.MOV")};
     rt::write_file(files[0], "x");
     rt::write_file(files[2], "x");
     const auto entries = (*pool)->read_tags(files, std::vector<std::string>{"Model"});

@@ -8,13 +8,13 @@
 #include "support/plan_fixture.h"
 #include "support/volume_fixture.h"
 
-namespace reelwarden::plan {
+namespace reelwarden::ingest {
 namespace {
 
 namespace fs = std::filesystem;
 using reelwarden::testing::write_file;
 
-std::vector<std::string> names_of(const std::vector<ScannedFile>& files) {
+std::vector<std::string> names_of(const std::vector<plan::ScannedFile>& files) {
     std::vector<std::string> names;
     for (const auto& file : files) names.push_back(file.path.filename().string());
     return names;
@@ -30,11 +30,11 @@ protected:
         input.header.source_root = card;
         input.header.source_name = "Card A \u203a DCIM";
         input.header.batch = 7;
-        input.settings.dest_primary = StoredPath(dir / "primary");
-        input.settings.dest_backup = StoredPath(dir / "backup");
+        input.settings.dest_primary = settings::StoredPath(dir / "primary");
+        input.settings.dest_backup = settings::StoredPath(dir / "backup");
         input.settings.templates.photos.folder = "{source}";
     }
-    testing::UtcZone zone;
+    plan::testing::UtcZone zone;
     reelwarden::testing::TempDir dir;
     fs::path card = dir / "card";
     PlanTaskInput input;
@@ -71,12 +71,12 @@ TEST_F(PlanTask, LockedFilterKeepsVideoAndPicksPhotosByTheirLock) {
     write_file(card / "DCIM/100CANON/MVI_0003.MP4", "clip");
     fs::permissions(card / "DCIM/100CANON/IMG_0001.JPG", fs::perms::owner_write, fs::perm_options::remove);
     struct Case {
-        LockedFilter filter;
+        settings::LockedFilter filter;
         std::vector<std::string> names;
     } cases[] = {
-        {LockedFilter::Both, {"IMG_0001.ARW", "IMG_0001.JPG", "IMG_0002.JPG", "MVI_0003.MP4"}},
-        {LockedFilter::Locked, {"IMG_0001.JPG", "MVI_0003.MP4"}},
-        {LockedFilter::Unlocked, {"IMG_0001.ARW", "IMG_0002.JPG", "MVI_0003.MP4"}},
+        {settings::LockedFilter::Both, {"IMG_0001.ARW", "IMG_0001.JPG", "IMG_0002.JPG", "MVI_0003.MP4"}},
+        {settings::LockedFilter::Locked, {"IMG_0001.JPG", "MVI_0003.MP4"}},
+        {settings::LockedFilter::Unlocked, {"IMG_0001.ARW", "IMG_0002.JPG", "MVI_0003.MP4"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.filter));
@@ -120,15 +120,15 @@ TEST_F(PlanTask, NamesThatAreNotUtf8KeepTheirBytes) {
     write_file(recorder / "Szene \xFC/caf\xE9.wav", "take two");
     write_file(recorder / "Szene \xFC/Ger\xE4usch.WAV", "take three");
     input.header.source_root = recorder;
-    input.settings.templates.audio = MediaTemplate::with_folder("Ton");
-    input.settings.templates.audio.structure = FolderStructure::KeepCameraFolders;
+    input.settings.templates.audio = settings::MediaTemplate::with_folder("Ton");
+    input.settings.templates.audio.structure = settings::FolderStructure::KeepCameraFolders;
     const auto result = plan_task(input);
     ASSERT_TRUE(result) << result.error();
     const std::set<std::string> copies{"Ton/caf\xE9.wav", "Ton/Szene \xFC/caf\xE9.wav",
                                        "Ton/Szene \xFC/Ger\xE4usch.WAV"};
-    const auto below = [](const fs::path& root, const std::vector<PlannedFile>& planned) {
+    const auto below = [](const fs::path& root, const std::vector<plan::PlannedFile>& planned) {
         std::set<std::string> relative;
-        for (const PlannedFile& file : planned) relative.insert(file.dest_path.lexically_relative(root).native());
+        for (const plan::PlannedFile& file : planned) relative.insert(file.dest_path.lexically_relative(root).native());
         return relative;
     };
     EXPECT_EQ(below(dir / "primary", result->request.plan.primary), copies);
@@ -149,7 +149,7 @@ TEST_F(PlanTask, CloudPrimaryWithABackupFolderCopiesOnlyToTheFolder) {
 TEST_F(PlanTask, CloudOnlyIngestUploadsFromTheSourceAndCopiesNothing) {
     input.settings.dest_primary.reset();
     input.settings.dest_backup.reset();
-    input.accounts = {CloudAccount{.id = "acc", .label = "Studio", .bucket = "b", .path = "/proj/"}};
+    input.accounts = {settings::CloudAccount{.id = "acc", .label = "Studio", .bucket = "b", .path = "/proj/"}};
     input.header.cloud_destinations = {
         {.account_id = "acc", .label = "Studio", .primary_role = true, .from_source = true}};
     const auto result = plan_task(input);
@@ -172,12 +172,12 @@ TEST_F(PlanTask, TooLittleRoomNamesTheDestinationOrTheBackup) {
     std::string why;
     auto small = reelwarden::testing::MountedTmpfs::create(1, why);
     if (!small) GTEST_SKIP() << why;
-    input.settings.dest_primary = StoredPath(small->root() / "primary");
+    input.settings.dest_primary = settings::StoredPath(small->root() / "primary");
     auto result = plan_task(input);
     ASSERT_FALSE(result);
     EXPECT_TRUE(result.error().starts_with("Not enough space on the destination: 23 B needed, ")) << result.error();
-    input.settings.dest_primary = StoredPath(dir / "primary");
-    input.settings.dest_backup = StoredPath(small->root() / "backup");
+    input.settings.dest_primary = settings::StoredPath(dir / "primary");
+    input.settings.dest_backup = settings::StoredPath(small->root() / "backup");
     result = plan_task(input);
     ASSERT_FALSE(result);
     EXPECT_TRUE(result.error().starts_with("Not enough space on the backup: 23 B needed, ")) << result.error();
@@ -191,4 +191,4 @@ TEST(PlanTaskNames, SourceTokenName) {
 }
 
 }  // namespace
-}  // namespace reelwarden::plan
+}  // namespace reelwarden::ingest

@@ -6,7 +6,7 @@
 
 #include "support/engine_fixture.h"
 
-namespace reelwarden::transfer {
+namespace reelwarden::ingest {
 namespace {
 
 using testing::TempDir;
@@ -14,35 +14,36 @@ using testing::TempDir;
 // Every field of the options: one the request sets and the copy drops shows, and so does one the request
 // has nothing to do with (the metadata, the pool, the devices stay unset). The profile has no comparison
 // in every build, so it is looked at apart.
-auto option_fields(const TransferOptions& o) {
+auto option_fields(const transfer::TransferOptions& o) {
     return std::tie(o.log_folder, o.source_root, o.source_name, o.destination_names, o.destination_devices, o.checksums,
                     o.move_files, o.verification, o.log_format, o.metadata_template, o.exiftool);
 }
 
 TEST(TransferJob, OptionsComeFromTheRequest) {
-    TransferRequest request;
+    transfer::TransferRequest request;
     request.source_root = "/card";
     request.source_name = "CARD";
     request.destination_names = {"A", "B"};
     request.log_folder = "/logs";
     request.checksums = true;
     request.move_files = true;
-    request.verification = Verification::Source;
+    request.verification = settings::Verification::Source;
     request.plan.embed_profile = color::BuiltinProfile::AdobeRgb;
-    for (const std::optional<LogFormat> format :
-         {std::optional(LogFormat::AscMhl), std::optional(LogFormat::Csv), std::optional<LogFormat>()}) {
-        SCOPED_TRACE(!format ? "no logs" : *format == LogFormat::Csv ? "CSV" : "ASC MHL");
+    for (const std::optional<settings::LogFormat> format :
+         {std::optional(settings::LogFormat::AscMhl), std::optional(settings::LogFormat::Csv),
+          std::optional<settings::LogFormat>()}) {
+        SCOPED_TRACE(!format ? "no logs" : *format == settings::LogFormat::Csv ? "CSV" : "ASC MHL");
         request.log_format = format;
-        TransferOptions expected;
+        transfer::TransferOptions expected;
         expected.log_folder = std::filesystem::path("/logs");
         expected.source_root = "/card";
         expected.source_name = "CARD";
         expected.destination_names = {"A", "B"};
         expected.checksums = true;
         expected.move_files = true;
-        expected.verification = Verification::Source;
+        expected.verification = settings::Verification::Source;
         expected.log_format = format;
-        const TransferOptions options = transfer_options_for(request);
+        const transfer::TransferOptions options = transfer_options_for(request);
         EXPECT_TRUE(option_fields(options) == option_fields(expected));
         EXPECT_EQ(options.embed_profile, std::optional<color::DefaultProfile>(color::BuiltinProfile::AdobeRgb))
             << "the plan's profile for the JPEG copies";
@@ -53,22 +54,23 @@ TEST(TransferJob, OptionsComeFromTheRequest) {
 // there, and the event stream has ended by the time the result is handed over.
 TEST(TransferJob, RunsTheRequestAndEndsTheEventStream) {
     TempDir dir;
-    std::vector<plan::ScannedFile> files{testing::make_source_file(dir / "card/A.MP4", 300'000, MediaKind::Video, 1),
-                                         testing::make_source_file(dir / "card/B.JPG", 2'000, MediaKind::Jpeg, 2)};
-    TransferRequest request;
+    std::vector<plan::ScannedFile> files{
+        testing::make_source_file(dir / "card/A.MP4", 300'000, base::MediaKind::Video, 1),
+        testing::make_source_file(dir / "card/B.JPG", 2'000, base::MediaKind::Jpeg, 2)};
+    transfer::TransferRequest request;
     request.source_root = dir / "card";
     request.source_name = "CARD";
     request.destination_names = {"A", "B"};
     request.plan = testing::plan_for(files, dir / "a", dir / "b");
     request.source_files = files;
-    request.verification = Verification::SourceAndDestination;
-    request.log_format = LogFormat::Csv;
-    const TransferRequest sent = request;
+    request.verification = settings::Verification::SourceAndDestination;
+    request.log_format = settings::LogFormat::Csv;
+    const transfer::TransferRequest sent = request;
 
-    auto [sender, events] = make_channel<TransferEvent>();
+    auto [sender, events] = base::make_channel<transfer::TransferEvent>();
     auto cancel = std::make_shared<std::atomic<bool>>(false);
     std::optional<TransferJobResult> result;
-    std::vector<TransferEvent> seen;
+    std::vector<transfer::TransferEvent> seen;
     std::jthread job([&, sender = std::move(sender)]() mutable {
         result = transfer_job_main(std::move(request), std::nullopt, nullptr, cancel, std::move(sender));
         seen = testing::drain(events);
@@ -84,8 +86,8 @@ TEST(TransferJob, RunsTheRequestAndEndsTheEventStream) {
     EXPECT_EQ(testing::files_with_extension(dir / "a", ".csv").size(), 1u);
     EXPECT_EQ(cancel.use_count(), 1);
     ASSERT_FALSE(seen.empty());
-    EXPECT_TRUE(std::holds_alternative<event::Finished>(seen.back()));
+    EXPECT_TRUE(std::holds_alternative<transfer::event::Finished>(seen.back()));
 }
 
 }  // namespace
-}  // namespace reelwarden::transfer
+}  // namespace reelwarden::ingest

@@ -5,6 +5,7 @@
 #include "support/index_table_cases.h"
 
 using namespace reelwarden::health;
+using namespace reelwarden::ingest_window;
 using Kind = ConnectionKind::Kind;
 using namespace std::chrono_literals;
 

@@ -4,21 +4,21 @@
 
 #include "support/index_table_cases.h"
 
-namespace reelwarden::plan {
+namespace reelwarden::ingest_window {
 namespace {
 
 namespace fs = std::filesystem;
 
-ScannedFile file(const std::string& path, MediaKind kind, std::uint64_t size, std::string folder = "") {
-    ScannedFile f;
+plan::ScannedFile file(const std::string& path, base::MediaKind kind, std::uint64_t size, std::string folder = "") {
+    plan::ScannedFile f;
     f.path = fs::path(path);
-    const auto parts = split_file_name(fs::path(path).filename().string());
+    const auto parts = plan::split_file_name(fs::path(path).filename().string());
     f.stem = parts.stem;
     f.ext = parts.ext;
     f.size = size;
     f.kind = kind;
     f.camera_folder = std::move(folder);
-    f.modified = file_time_unix_epoch + 1'700'000'000ULL * file_time_units_per_second;
+    f.modified = base::file_time_unix_epoch + 1'700'000'000ULL * base::file_time_units_per_second;
     return f;
 }
 
@@ -32,23 +32,23 @@ struct Preview : ::testing::Test {
                                .source_folder = "/card",
                                .source_name = "Card"});
     }
-    std::vector<ScannedFile> files;
+    std::vector<plan::ScannedFile> files;
     clock::ClockCheck check;
     clock::TimeShifts shifts;
-    IngestSettings settings;
+    settings::IngestSettings settings;
     std::optional<fs::path> primary = fs::path("/media/drive");
 };
 
 TEST_F(Preview, RowsByTypeWithTheirFoldersAndTotals) {
     settings.templates.photos.into_folder = true;
     settings.templates.photos.folder = "{folder}";
-    files = {file("/card/DCIM/B/IMG_2.JPG", MediaKind::Jpeg, 10, "DCIM/B"),
-             file("/card/DCIM/A/IMG_1.JPG", MediaKind::Jpeg, 20, "DCIM/A"),
-             file("/card/DCIM/C/IMG_3.ARW", MediaKind::Raw, 30, "DCIM/C"),
-             file("/card/DCIM/A/IMG_4.JPG", MediaKind::Jpeg, 5, "DCIM/A"),
-             file("/card/AUDIO/Z.WAV", MediaKind::Audio, 7),
+    files = {file("/card/DCIM/B/IMG_2.JPG", base::MediaKind::Jpeg, 10, "DCIM/B"),
+             file("/card/DCIM/A/IMG_1.JPG", base::MediaKind::Jpeg, 20, "DCIM/A"),
+             file("/card/DCIM/C/IMG_3.ARW", base::MediaKind::Raw, 30, "DCIM/C"),
+             file("/card/DCIM/A/IMG_4.JPG", base::MediaKind::Jpeg, 5, "DCIM/A"),
+             file("/card/AUDIO/Z.WAV", base::MediaKind::Audio, 7),
              // a sidecar rides with its clip: counted in bytes, not as a file, and alone gives no row
-             file("/card/CLIPS/C0001M01.XML", MediaKind::Video, 3)};
+             file("/card/CLIPS/C0001M01.XML", base::MediaKind::Video, 3)};
     const auto preview = run();
     ASSERT_TRUE(preview) << preview.error();
     ASSERT_EQ(preview->lines.size(), 2u);
@@ -65,11 +65,11 @@ TEST_F(Preview, RowsByTypeWithTheirFoldersAndTotals) {
 
 TEST_F(Preview, HintsInsteadOfAPreview) {
     EXPECT_EQ(run().error(), "No photos, video or audio on this source.");
-    files = {file("/card/DCIM/IMG_1.JPG", MediaKind::Jpeg, 1)};
-    settings.filter = PhotoFilter::Raw;
+    files = {file("/card/DCIM/IMG_1.JPG", base::MediaKind::Jpeg, 1)};
+    settings.filter = settings::PhotoFilter::Raw;
     EXPECT_EQ(run().error(), "Nothing to copy with these Transfer options.");
-    settings.filter = PhotoFilter::Both;
-    settings.locked = LockedFilter::Locked;
+    settings.filter = settings::PhotoFilter::Both;
+    settings.locked = settings::LockedFilter::Locked;
     EXPECT_EQ(run().error(), "Nothing to copy with these Transfer options.");
     files[0].read_only = true;
     EXPECT_TRUE(run());
@@ -79,7 +79,7 @@ TEST_F(Preview, HintsInsteadOfAPreview) {
 
 // Before a primary is chosen the folder reads as it will lie below it, whatever the primary's length.
 TEST_F(Preview, WithoutAPrimaryTheFolderIsThePathBelowIt) {
-    files = {file("/card/DCIM/IMG_1.JPG", MediaKind::Jpeg, 1)};
+    files = {file("/card/DCIM/IMG_1.JPG", base::MediaKind::Jpeg, 1)};
     primary.reset();
     struct Case {
         bool into_folder;
@@ -108,7 +108,7 @@ TEST(FolderDisplayText, LongRootsAreShortened) {
 }
 
 TEST(FirstTemplateError, OnlySwitchedOnTypesAndTheFirstOne) {
-    IngestSettings settings;
+    settings::IngestSettings settings;
     EXPECT_EQ(first_template_error(settings), "");
     settings.templates.video.folder = "{bad}";
     settings.templates.photos.rename = true;
@@ -159,4 +159,4 @@ TEST(ClockLine, ShiftsThenClocksThenTimecodeThenFileDates) {
 }
 
 }  // namespace
-}  // namespace reelwarden::plan
+}  // namespace reelwarden::ingest_window

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-namespace reelwarden::media {
+namespace reelwarden::loupe_window {
 namespace {
 
 TEST(TrackGains, SoloWinsOverMuteAndHiddenTracksAreSilent) {
@@ -154,4 +154,4 @@ TEST(WaveformZoom, FactorsClampTheIndex) {
 }
 
 }  // namespace
-}  // namespace reelwarden::media
+}  // namespace reelwarden::loupe_window

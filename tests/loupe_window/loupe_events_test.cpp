@@ -7,21 +7,22 @@
 
 #include "support/media_fixtures.h"
 
-namespace reelwarden::media {
+namespace reelwarden::loupe_window {
 namespace {
 
 using namespace std::chrono_literals;
 using Time = std::chrono::steady_clock::time_point;
 
-event::Frame frame_event(std::uint64_t id, bool full_resolution, std::uint8_t grey = 10) {
-    return event::Frame{VideoFrame{0.5, testing::solid_image(4, 2, grey)}, id, 0.5, 10.0, full_resolution};
+media::event::Frame frame_event(std::uint64_t id, bool full_resolution, std::uint8_t grey = 10) {
+    return media::event::Frame{media::VideoFrame{0.5, testing::solid_image(4, 2, grey)}, id, 0.5, 10.0,
+                               full_resolution};
 }
 
 struct Posted {
     std::vector<LoupeEvent> events;
 };
 
-Posted drain(Receiver<LoupeEvent>& receiver) {
+Posted drain(base::Receiver<LoupeEvent>& receiver) {
     Posted posted;
     while (auto event = receiver.try_recv()) posted.events.push_back(std::move(*event));
     return posted;
@@ -29,7 +30,7 @@ Posted drain(Receiver<LoupeEvent>& receiver) {
 
 TEST(LoupeEvents, HistogramDueRule) {
     Time now{std::chrono::seconds(100)};
-    auto [sender, receiver] = make_channel<LoupeEvent>();
+    auto [sender, receiver] = base::make_channel<LoupeEvent>();
     LoupeEventPoster poster(nullptr, sender, [&] { return now; });
     struct Step {
         std::chrono::nanoseconds advance;
@@ -63,12 +64,12 @@ TEST(LoupeEvents, HistogramDueRule) {
 }
 
 TEST(LoupeEvents, FramePixelsAndOtherEventsPassThrough) {
-    auto [sender, receiver] = make_channel<LoupeEvent>();
+    auto [sender, receiver] = base::make_channel<LoupeEvent>();
     LoupeEventPoster poster(nullptr, sender);
     poster.post(frame_event(3, false, 0));
-    poster.post(event::PlayState{3, true});
-    poster.post(event::Position{3, 1.5, 9.0});
-    poster.post(event::Error{"no video stream", 3});
+    poster.post(media::event::PlayState{3, true});
+    poster.post(media::event::Position{3, 1.5, 9.0});
+    poster.post(media::event::Error{"no video stream", 3});
     const auto posted = drain(receiver).events;
     ASSERT_EQ(posted.size(), 5u);
     const auto& histogram = std::get<loupe_event::Histogram>(posted[0]);
@@ -79,18 +80,18 @@ TEST(LoupeEvents, FramePixelsAndOtherEventsPassThrough) {
     EXPECT_EQ(*frame.pixels, std::vector<std::uint8_t>(24, 0));
     EXPECT_EQ(frame.time, 0.5);
     EXPECT_EQ(frame.duration, 10.0);
-    EXPECT_TRUE(std::get<event::PlayState>(posted[2]).playing);
-    EXPECT_EQ(std::get<event::Position>(posted[3]).position, 1.5);
-    EXPECT_EQ(std::get<event::Error>(posted[4]).message, "no video stream");
+    EXPECT_TRUE(std::get<media::event::PlayState>(posted[2]).playing);
+    EXPECT_EQ(std::get<media::event::Position>(posted[3]).position, 1.5);
+    EXPECT_EQ(std::get<media::event::Error>(posted[4]).message, "no video stream");
 }
 
 TEST(LoupeEvents, PostingAfterTheReceiverIsGoneDoesNothing) {
-    auto [sender, receiver] = make_channel<LoupeEvent>();
+    auto [sender, receiver] = base::make_channel<LoupeEvent>();
     LoupeEventPoster poster(nullptr, sender);
     { auto gone = std::move(receiver); }
     poster.post(frame_event(1, true));
-    poster.post(event::PlayState{1, false});
+    poster.post(media::event::PlayState{1, false});
 }
 
 }  // namespace
-}  // namespace reelwarden::media
+}  // namespace reelwarden::loupe_window

@@ -9,7 +9,7 @@
 
 #include "browser_window/sheet_item.h"
 
-namespace reelwarden::browser {
+namespace reelwarden::loupe_window {
 namespace {
 
 TEST(LoupeItem, AudioTracksFromNamesAndChannels) {
@@ -27,10 +27,10 @@ TEST(LoupeItem, AudioTracksFromNamesAndChannels) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected.size());
-        auto recording = item("take.wav", MediaKind::Audio);
+        auto recording = browser_window::item("take.wav", base::MediaKind::Audio);
         recording.track_names = c.names;
         recording.channels = c.channels;
-        const media::LoupeAudio audio = loupe_audio_tracks(recording);
+        const loupe_window::LoupeAudio audio = loupe_audio_tracks(recording);
         EXPECT_EQ(audio.names, c.expected);
         EXPECT_EQ(audio.shown, std::vector<bool>(c.expected.size(), true));
         EXPECT_EQ(audio.muted, std::vector<bool>(c.expected.size(), false));
@@ -54,7 +54,7 @@ TEST(LoupeItem, AudioFormatLine) {
         {std::nullopt, std::nullopt, ""},
     };
     for (const Case& c : cases) {
-        auto recording = item("take.wav", MediaKind::Audio);
+        auto recording = browser_window::item("take.wav", base::MediaKind::Audio);
         recording.sample_rate = c.rate;
         recording.bit_depth = c.depth;
         EXPECT_EQ(audio_format_line(recording), c.expected);
@@ -70,7 +70,7 @@ TEST(LoupeItem, OnlyBrawClipsNotReadYetNeedTheirSettings) {
     for (const Case& c : {Case{"CLIP.BRAW", true}, Case{"clip.Braw", true}, Case{".braw", false},
                           Case{"CLIP.BRAW.BAK", false}, Case{"clip.mov", false}}) {
         SCOPED_TRACE(c.name);
-        auto clip = item(c.name, MediaKind::Video);
+        auto clip = browser_window::item(c.name, base::MediaKind::Video);
         EXPECT_EQ(needs_clip_info(clip), c.needs);
         clip.clip_info_loaded = true;
         EXPECT_FALSE(needs_clip_info(clip));
@@ -91,7 +91,7 @@ TEST(LoupeItem, ClipSettingsFillOnlyWhatIsMissing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.aperture.value_or("(none)"));
-        auto clip = item("A001.braw", MediaKind::Video);
+        auto clip = browser_window::item("A001.braw", base::MediaKind::Video);
         media::BrawClipInfo info;
         info.aperture = c.aperture;
         info.focal_length = c.focal_length;
@@ -102,13 +102,13 @@ TEST(LoupeItem, ClipSettingsFillOnlyWhatIsMissing) {
     }
 
     const media::BrawClipInfo info{"180\u00B0", "F5.6", "85mm", 800, std::pair{5600, -3}};
-    auto blank = item("A001.braw", MediaKind::Video);
+    auto blank = browser_window::item("A001.braw", base::MediaKind::Video);
     apply_clip_info(blank, info);
     EXPECT_EQ(blank.iso, 800u);
     EXPECT_EQ(blank.shutter_angle, "180\u00B0");
     EXPECT_EQ(blank.white_balance, (project::WhiteBalance{5600, -3}));
 
-    auto known = item("A001.braw", MediaKind::Video);
+    auto known = browser_window::item("A001.braw", base::MediaKind::Video);
     known.iso = 400;
     known.f_number = 2.0f;
     known.focal_length = 24.0f;
@@ -123,7 +123,7 @@ TEST(LoupeItem, ClipSettingsFillOnlyWhatIsMissing) {
 TEST(LoupeStrip, TheWindowHoldsEightPositionsOnEachSideOfTheOnesShown) {
     struct Case {
         std::size_t first, last, count;
-        PositionRange window;
+        browser_window::PositionRange window;
     };
     const Case cases[] = {
         {0, 3, 100, {0, 12}}, {20, 25, 100, {12, 34}}, {0, 3, 5, {0, 5}}, {95, 99, 100, {87, 100}},
@@ -146,4 +146,4 @@ TEST(LoupeStrip, ReportsAreClampedAndOpeningCentresTheStart) {
 }
 
 }  // namespace
-}  // namespace reelwarden::browser
+}  // namespace reelwarden::loupe_window

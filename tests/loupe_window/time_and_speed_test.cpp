@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace reelwarden::media {
+namespace reelwarden::loupe_window {
 namespace {
 
 TEST(LoupeTimeDisplay, TimecodeAndClockTexts) {
@@ -41,4 +41,4 @@ TEST(LoupeTimeDisplay, SpeedChoices) {
 }
 
 }  // namespace
-}  // namespace reelwarden::media
+}  // namespace reelwarden::loupe_window

@@ -8,7 +8,7 @@
 
 namespace fs = std::filesystem;
 
-namespace reelwarden::media {
+namespace reelwarden::loupe_window {
 namespace {
 
 using Rgba = std::array<std::uint8_t, 4>;
@@ -110,4 +110,4 @@ TEST_F(ZoomRender, FailuresAreLoggedAndGiveNothing) {
 }
 
 }  // namespace
-}  // namespace reelwarden::media
+}  // namespace reelwarden::loupe_window

@@ -50,8 +50,8 @@ private:
 // One video-player thread, its request sender and its events; the thread is joined at the end.
 struct Rig {
     explicit Rig(SourceFactory sources) {
-        auto [request_sender, request_receiver] = make_channel<CellPlayRequest>();
-        auto [event_sender, event_receiver] = make_channel<CellPlayEvent>();
+        auto [request_sender, request_receiver] = base::make_channel<CellPlayRequest>();
+        auto [event_sender, event_receiver] = base::make_channel<CellPlayEvent>();
         requests.emplace(std::move(request_sender));
         events.emplace(std::move(event_receiver));
         thread = start_cell_player_thread(std::move(request_receiver), std::move(event_sender), std::move(sources));
@@ -83,8 +83,8 @@ struct Rig {
         return frames;
     }
 
-    std::optional<Sender<CellPlayRequest>> requests;
-    std::optional<Receiver<CellPlayEvent>> events;
+    std::optional<base::Sender<CellPlayRequest>> requests;
+    std::optional<base::Receiver<CellPlayEvent>> events;
     std::jthread thread;
 };
 

@@ -127,8 +127,8 @@ private:
 // One playback thread with its command sender and the events it posts; the thread is joined at the end.
 struct Rig {
     explicit Rig(SourceFactory sources, FakeSink* sink = nullptr) {
-        auto [command_sender, command_receiver] = make_channel<PlaybackCommand>();
-        auto [event_sender, event_receiver] = make_channel<PlaybackEvent>();
+        auto [command_sender, command_receiver] = base::make_channel<PlaybackCommand>();
+        auto [event_sender, event_receiver] = base::make_channel<PlaybackEvent>();
         commands.emplace(std::move(command_sender));
         events.emplace(std::move(event_receiver));
         receiver.emplace(std::move(command_receiver));
@@ -164,9 +164,9 @@ struct Rig {
         return seen;
     }
 
-    std::optional<Sender<PlaybackCommand>> commands;
-    std::optional<Receiver<PlaybackCommand>> receiver;
-    std::optional<Receiver<PlaybackEvent>> events;
+    std::optional<base::Sender<PlaybackCommand>> commands;
+    std::optional<base::Receiver<PlaybackCommand>> receiver;
+    std::optional<base::Receiver<PlaybackEvent>> events;
     EventPoster poster;
     AudioFactory audio;
     SourceFactory sources;

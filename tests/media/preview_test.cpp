@@ -107,8 +107,8 @@ TEST_F(PreviewTest, RawPhotoThroughExifTool) {
     ASSERT_TRUE(testing::run_tool("exiftool -q -overwrite_original '-ThumbnailImage<=" + thumbnail.string() + "' " +
                                   testing::quoted(photo)));
     fs::rename(photo, raw);
-    auto pool = ExifToolPool::start();
-    ASSERT_TRUE(pool) << describe(pool.error());
+    auto pool = exiftool::ExifToolPool::start();
+    ASSERT_TRUE(pool) << exiftool::describe(pool.error());
     auto found = embedded_preview(raw, std::nullopt, 1, pool->get());
     ASSERT_TRUE(found) << describe(found.error());
     EXPECT_EQ(found->image.width, 160u);  // the thumbnail, not the photo itself
@@ -139,8 +139,8 @@ TEST_F(PreviewTest, AJpegsOwnFactsAreThoseExifToolGives) {
         {"only the thumbnail's directory", "'-ThumbnailImage<=" + thumbnail.string() + "' -IFD1:Orientation#=5", 5,
          255},
     };
-    auto pool = ExifToolPool::start();
-    ASSERT_TRUE(pool) << describe(pool.error());
+    auto pool = exiftool::ExifToolPool::start();
+    ASSERT_TRUE(pool) << exiftool::describe(pool.error());
     const std::vector<std::string> tags{"Orientation", "ColorSpace", "InteropIndex"};
     int n = 0;
     for (const Case& c : cases) {
@@ -173,8 +173,8 @@ TEST_F(PreviewTest, ARawPhotosOwnFactsComeThroughExifTool) {
                                   testing::quoted(photo)));
     fs::rename(photo, raw);
     EXPECT_EQ(picture_facts_of_file(raw, nullptr).error().kind, PreviewError::Kind::NoPreview);  // ExifTool starting
-    auto pool = ExifToolPool::start();
-    ASSERT_TRUE(pool) << describe(pool.error());
+    auto pool = exiftool::ExifToolPool::start();
+    ASSERT_TRUE(pool) << exiftool::describe(pool.error());
     const auto facts = picture_facts_of_file(raw, pool->get());
     ASSERT_TRUE(facts) << describe(facts.error());
     EXPECT_EQ(facts->orientation, 6);

@@ -80,11 +80,11 @@ TEST(FreeSpace, KeepsA64MiBMargin) {
     ASSERT_GT(free, margin);
     EXPECT_EQ(space_check_message(dir / "volume/Alpha", free - margin), std::nullopt);
     EXPECT_EQ(space_check_message(dir / "volume/Alpha", free - margin + 1),
-              fmt::format("Not enough space on the destination: {} needed, {} free.", format_bytes(free - margin + 1),
-                          format_bytes(free)));
+              fmt::format("Not enough space on the destination: {} needed, {} free.",
+                          base::format_bytes(free - margin + 1), base::format_bytes(free)));
     EXPECT_EQ(space_check_message(dir / "volume", UINT64_MAX),
-              fmt::format("Not enough space on the destination: {} needed, {} free.", format_bytes(UINT64_MAX),
-                          format_bytes(free)));
+              fmt::format("Not enough space on the destination: {} needed, {} free.", base::format_bytes(UINT64_MAX),
+                          base::format_bytes(free)));
 }
 
 TEST(FreeSpace, MessageWithTheFiguresPeopleRead) {
@@ -115,7 +115,7 @@ TEST(PlanSpaceProblem, BackupOnTheSameVolumeHoldsBoth) {
     const TransferPlan plan = two_destination_plan(dir / "volume/primary", dir / "volume/backup/new", each);
     EXPECT_TRUE(on_same_volume(plan.destinations[0], plan.destinations[1]));
     EXPECT_EQ(plan_space_problem(plan, false), fmt::format("Not enough space on the backup: {} needed, {} free.",
-                                                           format_bytes(2 * each), format_bytes(free)));
+                                                           base::format_bytes(2 * each), base::format_bytes(free)));
 }
 
 // Every Linux path starts with "/": only the device tells two volumes apart.
@@ -138,8 +138,8 @@ TEST(PlanSpaceProblem, PrimaryFirstThenBackup) {
     REQUIRE_TMPFS(small);
     TransferPlan plan = two_destination_plan(dir / "small/primary", "no-such-folder-here", 10);
     EXPECT_EQ(plan_space_problem(plan, false),
-              fmt::format("Not enough space on the destination: {} needed, {} free.", format_bytes(10),
-                          format_bytes(free_space_for_path(dir / "small").value())));
+              fmt::format("Not enough space on the destination: {} needed, {} free.", base::format_bytes(10),
+                          base::format_bytes(free_space_for_path(dir / "small").value())));
     // The staging folder of a cloud-only ingest is not measured.
     EXPECT_EQ(plan_space_problem(plan, true), "Can't reach the backup no-such-folder-here.");
     plan.destinations.pop_back();

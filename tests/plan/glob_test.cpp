@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace reelwarden::glob {
+namespace reelwarden::plan::glob {
 namespace {
 
 using plan::ScannedFile;
@@ -85,7 +85,7 @@ TEST(SkipRulesParse, Errors) {
     }
 }
 
-ScannedFile card_file(std::string relative, std::uint64_t size, MediaKind kind) {
+ScannedFile card_file(std::string relative, std::uint64_t size, base::MediaKind kind) {
     ScannedFile file;
     file.path = std::filesystem::path("/media/card") / relative;
     const std::string name = file.path.filename().string();
@@ -104,61 +104,61 @@ std::vector<std::string> names(const std::vector<ScannedFile>& files) {
 }
 
 TEST(ApplySkipRules, FilePatterns) {
-    MediaTemplates templates;
+    settings::MediaTemplates templates;
     templates.photos.skip_files = ".xml; .";
     templates.video.skip_files = " *S03.mp4 ;; *.XML";
     const std::vector<ScannedFile> files{
-        card_file("clip.XML", 1, MediaKind::Raw),       card_file("clip.xml.bak", 1, MediaKind::Raw),
-        card_file("noext", 1, MediaKind::Raw),          card_file("a.xmlx", 1, MediaKind::Raw),
-        card_file("C0001S03.MP4", 1, MediaKind::Video), card_file("C0001S04.MP4", 1, MediaKind::Video),
-        card_file("clip.Xml", 1, MediaKind::Video),     card_file("IMG.JPG", 1, MediaKind::Jpeg),
+        card_file("clip.XML", 1, base::MediaKind::Raw),       card_file("clip.xml.bak", 1, base::MediaKind::Raw),
+        card_file("noext", 1, base::MediaKind::Raw),          card_file("a.xmlx", 1, base::MediaKind::Raw),
+        card_file("C0001S03.MP4", 1, base::MediaKind::Video), card_file("C0001S04.MP4", 1, base::MediaKind::Video),
+        card_file("clip.Xml", 1, base::MediaKind::Video),     card_file("IMG.JPG", 1, base::MediaKind::Jpeg),
     };
     EXPECT_EQ(names(apply_skip_rules(files, "/media/card", templates)),
               (std::vector<std::string>{"clip.xml.bak", "a.xmlx", "C0001S04.MP4", "IMG.JPG"}));
 }
 
 TEST(ApplySkipRules, FolderRulesWithSizeLimits) {
-    MediaTemplates templates;
+    settings::MediaTemplates templates;
     templates.video.skip_folders = "AVCHD<2MB; PROXY";
     const std::vector<ScannedFile> small{
-        card_file("AVCHD/BDMV/00000.MTS", 1'000'000, MediaKind::Video),
-        card_file("AVCHD/INDEX.MTS", 200'000, MediaKind::Video),
-        card_file("SOURCE/PROXY/A/a.mp4", 1, MediaKind::Video),
-        card_file("SOURCE/X/PROXY/b.mp4", 1, MediaKind::Video),
-        card_file("PROXY", 1, MediaKind::Video),
-        card_file("SOURCE/X/keep.mp4", 1, MediaKind::Video),
-        card_file("PROXY/photo.jpg", 1, MediaKind::Jpeg),  // photos follow the photos template
+        card_file("AVCHD/BDMV/00000.MTS", 1'000'000, base::MediaKind::Video),
+        card_file("AVCHD/INDEX.MTS", 200'000, base::MediaKind::Video),
+        card_file("SOURCE/PROXY/A/a.mp4", 1, base::MediaKind::Video),
+        card_file("SOURCE/X/PROXY/b.mp4", 1, base::MediaKind::Video),
+        card_file("PROXY", 1, base::MediaKind::Video),
+        card_file("SOURCE/X/keep.mp4", 1, base::MediaKind::Video),
+        card_file("PROXY/photo.jpg", 1, base::MediaKind::Jpeg),  // photos follow the photos template
     };
     EXPECT_EQ(names(apply_skip_rules(small, "/media/card/", templates)),
               (std::vector<std::string>{"PROXY", "SOURCE/X/keep.mp4", "PROXY/photo.jpg"}));
 
     // Exactly the limit is not "less than" it; the folder holds other kinds' files too.
     const std::vector<ScannedFile> at_limit{
-        card_file("AVCHD/BDMV/00000.MTS", 1'500'000, MediaKind::Video),
-        card_file("AVCHD/thumb.jpg", 500'000, MediaKind::Jpeg),
+        card_file("AVCHD/BDMV/00000.MTS", 1'500'000, base::MediaKind::Video),
+        card_file("AVCHD/thumb.jpg", 500'000, base::MediaKind::Jpeg),
     };
     EXPECT_EQ(names(apply_skip_rules(at_limit, "/media/card", templates)),
               (std::vector<std::string>{"AVCHD/BDMV/00000.MTS", "AVCHD/thumb.jpg"}));
 }
 
 TEST(ApplySkipRules, UnparsableFolderRulesOnlyDisableThemselves) {
-    MediaTemplates templates;
+    settings::MediaTemplates templates;
     templates.photos.skip_folders = "PROXY; AVCHD<2XB";
     templates.photos.skip_files = ".xml";
-    const std::vector<ScannedFile> files{card_file("PROXY/a.jpg", 1, MediaKind::Jpeg),
-                                         card_file("a.xml", 1, MediaKind::Jpeg)};
+    const std::vector<ScannedFile> files{card_file("PROXY/a.jpg", 1, base::MediaKind::Jpeg),
+                                         card_file("a.xml", 1, base::MediaKind::Jpeg)};
     EXPECT_EQ(names(apply_skip_rules(files, "/media/card", templates)), (std::vector<std::string>{"PROXY/a.jpg"}));
 }
 
 TEST(ApplySkipRules, NoFolderRulesOutsideTheRoot) {
-    MediaTemplates templates;
+    settings::MediaTemplates templates;
     templates.photos.skip_folders = "*";
-    ScannedFile outside = card_file("x.jpg", 1, MediaKind::Jpeg);
+    ScannedFile outside = card_file("x.jpg", 1, base::MediaKind::Jpeg);
     outside.path = "/elsewhere/DCIM/x.jpg";
-    const std::vector<ScannedFile> files{card_file("top.jpg", 1, MediaKind::Jpeg), outside,
-                                         card_file("DCIM/in.jpg", 1, MediaKind::Jpeg)};
+    const std::vector<ScannedFile> files{card_file("top.jpg", 1, base::MediaKind::Jpeg), outside,
+                                         card_file("DCIM/in.jpg", 1, base::MediaKind::Jpeg)};
     EXPECT_EQ(apply_skip_rules(files, "/media/card", templates).size(), 2u);
 }
 
 }  // namespace
-}  // namespace reelwarden::glob
+}  // namespace reelwarden::plan::glob

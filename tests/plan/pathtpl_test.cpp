@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-namespace reelwarden::pathtpl {
+namespace reelwarden::plan::pathtpl {
 namespace {
 
 using Kind = PathTemplateError::Kind;
 
 TemplateContext march_seventh() {
-    TemplateContext context(LocalDateTime{2024, 3, 7, 9, 5, 3, 0}, "Alpha", "DCIM/100MSDCF");
+    TemplateContext context(platform::LocalDateTime{2024, 3, 7, 9, 5, 3, 0}, "Alpha", "DCIM/100MSDCF");
     context.filename = "_DSC8983";
     context.source = "Card A";
     context.ext = "ARW";
@@ -38,7 +38,7 @@ TEST(PathTemplate, EveryTokenExpands) {
 
 TEST(PathTemplate, DateTokensAtTheirEdges) {
     struct Case {
-        LocalDateTime time;
+        platform::LocalDateTime time;
         std::string_view token, value;
     };
     const Case cases[] = {
@@ -204,11 +204,11 @@ TEST(SanitizeNameComponent, LinuxAndWindowsRules) {
 }
 
 TEST(NameWithExtension, AppliesTheExtensionCase) {
-    EXPECT_EQ(name_with_extension("A001", "MOV", ExtensionCase::Lower), "A001.mov");
-    EXPECT_EQ(name_with_extension("A001", "", ExtensionCase::Lower), "A001");
-    EXPECT_EQ(name_with_extension("img_1", "cr2", ExtensionCase::Upper), "img_1.CR2");
-    EXPECT_EQ(name_with_extension("Img", "Jpg", ExtensionCase::Keep), "Img.Jpg");
-    EXPECT_EQ(name_with_extension("x", "\xC3\x89T", ExtensionCase::Lower), "x.\xC3\xA9t");
+    EXPECT_EQ(name_with_extension("A001", "MOV", settings::ExtensionCase::Lower), "A001.mov");
+    EXPECT_EQ(name_with_extension("A001", "", settings::ExtensionCase::Lower), "A001");
+    EXPECT_EQ(name_with_extension("img_1", "cr2", settings::ExtensionCase::Upper), "img_1.CR2");
+    EXPECT_EQ(name_with_extension("Img", "Jpg", settings::ExtensionCase::Keep), "Img.Jpg");
+    EXPECT_EQ(name_with_extension("x", "\xC3\x89T", settings::ExtensionCase::Lower), "x.\xC3\xA9t");
 }
 
 TEST(CounterText, PadsAndClampsTheWidth) {
@@ -223,7 +223,7 @@ TEST(CounterText, PadsAndClampsTheWidth) {
 
 TEST(SampleContext, ExpandsEveryPaletteToken) {
     const TemplateContext sample = sample_template_context();
-    EXPECT_EQ(sample.captured, LocalDateTime{});
+    EXPECT_EQ(sample.captured, platform::LocalDateTime{});
     EXPECT_EQ(token_palette().size(), 14u);
     for (const PaletteToken& entry : token_palette()) {
         SCOPED_TRACE(entry.token);
@@ -233,4 +233,4 @@ TEST(SampleContext, ExpandsEveryPaletteToken) {
 }
 
 }  // namespace
-}  // namespace reelwarden::pathtpl
+}  // namespace reelwarden::plan::pathtpl

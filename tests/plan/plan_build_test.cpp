@@ -19,19 +19,21 @@ using testing::make_file;
 using testing::source_file;
 using Targets = std::vector<std::string>;
 
-const FileTime march_7 = at(2024, 3, 7, 10, 0, 0);
+const base::FileTime march_7 = at(2024, 3, 7, 10, 0, 0);
 
 // The planned copies relative to their destination root; "=" marks a copy already there.
 Targets targets(const std::vector<PlannedFile>& list, const std::filesystem::path& root) {
     Targets out;
     for (const PlannedFile& file : list)
-        out.push_back((file.already_there ? "=" : "") + generic_utf8_path(file.dest_path.lexically_relative(root)));
+        out.push_back((file.already_there ? "=" : "") +
+                      base::generic_utf8_path(file.dest_path.lexically_relative(root)));
     return out;
 }
 
 Targets sidecars(const std::vector<PlannedFile>& list, const std::filesystem::path& root) {
     Targets out;
-    for (const PlannedFile& file : list) out.push_back(generic_utf8_path(file.sidecar_path.lexically_relative(root)));
+    for (const PlannedFile& file : list)
+        out.push_back(base::generic_utf8_path(file.sidecar_path.lexically_relative(root)));
     return out;
 }
 
@@ -39,7 +41,7 @@ Targets sidecars(const std::vector<PlannedFile>& list, const std::filesystem::pa
 Targets files_below(const std::filesystem::path& root) {
     Targets out;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
-        if (entry.is_regular_file()) out.push_back(generic_utf8_path(entry.path().lexically_relative(root)));
+        if (entry.is_regular_file()) out.push_back(base::generic_utf8_path(entry.path().lexically_relative(root)));
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -55,7 +57,7 @@ protected:
     }
     void with_backup() { request.backup_root = backup.path(); }
     void rename_all() {
-        for (MediaTemplate* tpl : {&request.photos, &request.video, &request.audio}) tpl->rename = true;
+        for (settings::MediaTemplate* tpl : {&request.photos, &request.video, &request.audio}) tpl->rename = true;
     }
     TransferPlan plan(const std::vector<ScannedFile>& files, const PathTimes& times = {}) {
         auto built = build_ingest_plan(files, times, request);
@@ -64,7 +66,7 @@ protected:
     }
     // A real file on the card, so copies already on a destination can be compared with it.
     ScannedFile file(const std::string& folder, const std::string& name, std::uint64_t size = 100,
-                     FileTime modified = march_7, char fill = 'x') {
+                     base::FileTime modified = march_7, char fill = 'x') {
         ScannedFile scanned = source_file(card.path(), folder, name, size, modified);
         make_file(scanned.path, size, modified, fill);
         return scanned;
@@ -153,7 +155,7 @@ TEST_F(BuildPlan, VariantsOfAClipAreNumbered) {
                                    file("CLIP", "OTHER_A.BWF", 1, march_7 + 9)};
     for (ScannedFile& f : files) {
         f.name_key = "C0001";
-        f.kind = MediaKind::Video;
+        f.kind = base::MediaKind::Video;
     }
     EXPECT_EQ(targets(plan(files).primary, primary.path()),
               (Targets{"Video/20240307_001.MP4", "Video/20240307_001_3.WAV", "Video/20240307_001_2.WAV",
@@ -207,7 +209,7 @@ TEST_F(BuildPlan, NamesBeyondAsciiKeepTheirSpelling) {
     request.photos.rename = true;
     request.photos.name = "{project}_{counter}";
     request.audio.folder = "Überspielung";
-    request.audio.structure = FolderStructure::KeepCameraFolders;
+    request.audio.structure = settings::FolderStructure::KeepCameraFolders;
     const std::vector<ScannedFile> files{file("", "Ωmega.JPG"), file("Ä ö ü", "take 1 – é.wav"),
                                          file("", "日本語.MOV")};
     const Targets copies{"Ωmega_001.JPG", "Überspielung/Ä ö ü/take 1 – é.wav", "Video/日本語.MOV"};
@@ -287,7 +289,7 @@ TEST_F(BuildPlan, IncrementalOffCopiesAgainUnderNewNames) {
 
 TEST_F(BuildPlan, UpperCaseExtensionsAndSidecars) {
     rename_all();
-    request.extension_case = ExtensionCase::Upper;
+    request.extension_case = settings::ExtensionCase::Upper;
     make_file(primary / "20240307_002.xmp", 1, march_7);
     request.photos.counter = 2;
     request.photos.name = "{year4}{month0}{day0}_{ counter }";
@@ -368,7 +370,7 @@ TEST_F(BuildPlan, SameNameFromTwoCameraFolders) {
 
 // Two different source files equal in size and time must not both count as one existing copy.
 TEST_F(BuildPlan, OneExistingFileStandsForOneKeptName) {
-    request.photos.structure = FolderStructure::Flatten;
+    request.photos.structure = settings::FolderStructure::Flatten;
     make_file(primary / "IMG_0001.CR2", 100, march_7);
     const std::vector<ScannedFile> files{file("DCIM/100CANON", "IMG_0001.CR2"),
                                          file("DCIM/101CANON", "IMG_0001.CR2", 100, march_7 + 1)};
@@ -376,7 +378,7 @@ TEST_F(BuildPlan, OneExistingFileStandsForOneKeptName) {
 }
 
 TEST_F(BuildPlan, LowerCaseExtensionsStillFindCopies) {
-    request.extension_case = ExtensionCase::Lower;
+    request.extension_case = settings::ExtensionCase::Lower;
     make_file(primary / "IMG_0001.CR2", 100, march_7);
     EXPECT_EQ(targets(plan({file("", "IMG_0001.CR2"), file("", "IMG_0002.CR2")}).primary, primary.path()),
               (Targets{"=IMG_0001.CR2", "IMG_0002.cr2"}));
@@ -430,14 +432,14 @@ TEST_F(BuildPlan, CardToTwoDestinations) {
     }
     std::sort(files.begin(), files.end(), [](const ScannedFile& a, const ScannedFile& b) { return a.path < b.path; });
 
-    MediaTemplates templates;
+    settings::MediaTemplates templates;
     templates.photos.skip_folders = ".*";
     files = glob::apply_skip_rules(std::move(files), card.path(), templates);
     request.photos = templates.photos;
     request.photos.rename = true;
     request.video = templates.video;
     request.audio = templates.audio;
-    request.audio.structure = FolderStructure::KeepCameraFolders;
+    request.audio.structure = settings::FolderStructure::KeepCameraFolders;
     request.project = "Alpha";
     with_backup();
     make_file(backup / "Alpha/2024-03-07/Audio/ZOOM0001.WAV", 1, march_7);

@@ -12,7 +12,7 @@ using testing::at;
 using testing::make_file;
 using testing::source_file;
 
-const FileTime noon = at(2024, 3, 7, 12, 0, 0);
+const base::FileTime noon = at(2024, 3, 7, 12, 0, 0);
 
 // A base is in use when a name is the base itself or the base and a dot: what the numbering of clashes asks.
 TEST(NameIndex, FindsNamesAndBasesAsTheSortedNamesDid) {
@@ -181,7 +181,7 @@ TEST(SidecarName, FollowsTheFolderAndTheExtensionCase) {
     PlanBuilder lower(request, {}, 1);
     EXPECT_EQ(sidecar_name(lower, dest.path(), "IMG_0001"), "IMG_0001.XMP");
     EXPECT_EQ(sidecar_name(lower, dest.path(), "IMG_0002"), "IMG_0002.xmp");
-    request.extension_case = ExtensionCase::Upper;
+    request.extension_case = settings::ExtensionCase::Upper;
     PlanBuilder upper(request, {}, 1);
     EXPECT_EQ(sidecar_name(upper, dest.path(), "IMG_0002"), "IMG_0002.XMP");
 }

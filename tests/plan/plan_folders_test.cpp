@@ -10,8 +10,8 @@ using pathtpl::PathTemplateError;
 using testing::at;
 using testing::source_file;
 
-MediaTemplate photos_template(bool into_folder, FolderStructure structure) {
-    MediaTemplate tpl = MediaTemplates{}.photos;
+settings::MediaTemplate photos_template(bool into_folder, settings::FolderStructure structure) {
+    settings::MediaTemplate tpl = settings::MediaTemplates{}.photos;
     tpl.into_folder = into_folder;
     tpl.structure = structure;
     return tpl;
@@ -19,27 +19,29 @@ MediaTemplate photos_template(bool into_folder, FolderStructure structure) {
 
 TEST(PlanDestinationFolders, TemplateAndCameraFolders) {
     testing::UtcZone utc;
-    const FileTime march_7 = at(2024, 3, 7, 10, 0, 0);
+    const base::FileTime march_7 = at(2024, 3, 7, 10, 0, 0);
     struct Case {
         const char* what;
-        MediaTemplate tpl;
+        settings::MediaTemplate tpl;
         std::string camera_folder;
         std::filesystem::path folder;
     };
     const Case cases[] = {
-        {"template, flattened", photos_template(true, FolderStructure::Flatten), "DCIM/100CANON",
+        {"template, flattened", photos_template(true, settings::FolderStructure::Flatten), "DCIM/100CANON",
          "/dest/2024/03 March/Alpha"},
-        {"no template, flattened", photos_template(false, FolderStructure::Flatten), "DCIM/100CANON", "/dest"},
-        {"no template, camera folders", photos_template(false, FolderStructure::KeepCameraFolders), "DCIM/100CANON",
-         "/dest/DCIM/100CANON"},
-        {"template, then camera folders", photos_template(true, FolderStructure::KeepCameraFolders), "DCIM/100CANON",
-         "/dest/2024/03 March/Alpha/DCIM/100CANON"},
-        {"doubled and trailing separators", photos_template(false, FolderStructure::KeepCameraFolders),
+        {"no template, flattened", photos_template(false, settings::FolderStructure::Flatten), "DCIM/100CANON",
+         "/dest"},
+        {"no template, camera folders", photos_template(false, settings::FolderStructure::KeepCameraFolders),
+         "DCIM/100CANON", "/dest/DCIM/100CANON"},
+        {"template, then camera folders", photos_template(true, settings::FolderStructure::KeepCameraFolders),
+         "DCIM/100CANON", "/dest/2024/03 March/Alpha/DCIM/100CANON"},
+        {"doubled and trailing separators", photos_template(false, settings::FolderStructure::KeepCameraFolders),
          "DCIM//100CANON/", "/dest/DCIM/100CANON"},
-        {"a file at the source root", photos_template(false, FolderStructure::KeepCameraFolders), "", "/dest"},
+        {"a file at the source root", photos_template(false, settings::FolderStructure::KeepCameraFolders), "",
+         "/dest"},
 #ifndef _WIN32  // Windows names hold no ':' (there "A:B" would name a drive)
-        {"camera folder names are not sanitised", photos_template(false, FolderStructure::KeepCameraFolders), "A:B/ x.",
-         "/dest/A:B/ x."},
+        {"camera folder names are not sanitised", photos_template(false, settings::FolderStructure::KeepCameraFolders),
+         "A:B/ x.", "/dest/A:B/ x."},
 #endif
     };
     for (const Case& c : cases) {
@@ -70,7 +72,7 @@ TEST(PlanDestinationFolders, FirstTemplateFailureInFileOrder) {
 TEST(PlanDestinationFolders, CameraFoldersNeverLeaveTheDestination) {
     PlanRequest request;
     request.primary_root = "/dest";
-    request.photos = photos_template(false, FolderStructure::KeepCameraFolders);
+    request.photos = photos_template(false, settings::FolderStructure::KeepCameraFolders);
     for (const char* camera_folder : {"..", "DCIM/../..", "./x"}) {
         SCOPED_TRACE(camera_folder);
         EXPECT_EQ(plan_destination_folders({source_file("/card", camera_folder, "A.JPG", 1, 0)}, {}, request),
@@ -90,14 +92,14 @@ TEST(PlanLocalTimes, ClipsShareTheirEarliestTime) {
     };
     files[3].name_key = files[4].name_key = "C0001";
     files[3].modified_override = files[4].modified_override = at(2024, 4, 2, 8, 0, 0);
-    const PathTimes captured{{files[5].path, LocalDateTime{2020, 1, 2, 3, 4, 5, 0}}};
-    const std::vector<LocalDateTime> times = plan_local_times(files, captured);
-    EXPECT_EQ(times[0], (LocalDateTime{2024, 3, 31, 23, 59, 0, 0}));
+    const PathTimes captured{{files[5].path, platform::LocalDateTime{2020, 1, 2, 3, 4, 5, 0}}};
+    const std::vector<platform::LocalDateTime> times = plan_local_times(files, captured);
+    EXPECT_EQ(times[0], (platform::LocalDateTime{2024, 3, 31, 23, 59, 0, 0}));
     EXPECT_EQ(times[1], times[0]);
-    EXPECT_EQ(times[2], (LocalDateTime{2024, 4, 1, 0, 2, 0, 0}));
-    EXPECT_EQ(times[3], (LocalDateTime{2024, 4, 2, 8, 0, 0, 0}));
+    EXPECT_EQ(times[2], (platform::LocalDateTime{2024, 4, 1, 0, 2, 0, 0}));
+    EXPECT_EQ(times[3], (platform::LocalDateTime{2024, 4, 2, 8, 0, 0, 0}));
     EXPECT_EQ(times[4], times[3]);
-    EXPECT_EQ(times[5], (LocalDateTime{2020, 1, 2, 3, 4, 5, 0}));
+    EXPECT_EQ(times[5], (platform::LocalDateTime{2020, 1, 2, 3, 4, 5, 0}));
 
     // So the raw photo and its JPEG land in one month's folder.
     PlanRequest request;
@@ -112,7 +114,7 @@ TEST(TemplateContextForFile, TakesTheFilesValues) {
     request.project = "Alpha";
     request.source_name = "CARD_A";
     const ScannedFile file = source_file("/card", "DCIM/100MSDCF", "_DSC8983.ARW", 1, 0);
-    const LocalDateTime when{2024, 3, 7, 9, 0, 0, 0};
+    const platform::LocalDateTime when{2024, 3, 7, 9, 0, 0, 0};
     pathtpl::TemplateContext context = template_context_for_file(request, file, when);
     EXPECT_EQ(context.model, "");
     request.camera_models = std::map<std::filesystem::path, std::string>{

@@ -26,10 +26,10 @@ TEST(SplitFileName, StemAndExtension) {
 }
 
 TEST(TemplateSlot, PhotosShareOneSlot) {
-    EXPECT_EQ(template_slot(MediaKind::Raw), 0);
-    EXPECT_EQ(template_slot(MediaKind::Jpeg), 0);
-    EXPECT_EQ(template_slot(MediaKind::Video), 1);
-    EXPECT_EQ(template_slot(MediaKind::Audio), 2);
+    EXPECT_EQ(template_slot(base::MediaKind::Raw), 0);
+    EXPECT_EQ(template_slot(base::MediaKind::Jpeg), 0);
+    EXPECT_EQ(template_slot(base::MediaKind::Video), 1);
+    EXPECT_EQ(template_slot(base::MediaKind::Audio), 2);
 }
 
 PlannedFile entry(bool already_there) {

@@ -5,6 +5,7 @@
 #include "support/test_support.h"
 
 using namespace reelwarden;
+using namespace reelwarden::platform;
 
 namespace {
 

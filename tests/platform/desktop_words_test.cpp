@@ -6,7 +6,7 @@
 
 #include "platform/credentials.h"
 
-namespace reelwarden {
+namespace reelwarden::platform {
 namespace {
 
 #ifdef _WIN32
@@ -33,4 +33,4 @@ TEST(DesktopWords, NameThisSystemsOwnFacilities) {
 }
 
 }  // namespace
-}  // namespace reelwarden
+}  // namespace reelwarden::platform

@@ -123,14 +123,15 @@ TEST(SetModified, SetsTheLastWriteTimeAndKeepsTheAccessTime) {
     testing::write_file(dir / "f", "x");
     struct stat before {};
     ASSERT_EQ(::stat((dir / "f").c_str(), &before), 0);
-    const FileTime time = file_time_unix_epoch + 1'600'000'000ULL * file_time_units_per_second + 1234500;
+    const base::FileTime time = base::file_time_unix_epoch + 1'600'000'000ULL * base::file_time_units_per_second +
+                                1234500;
     auto file = File::open_for_reading(dir / "f");
     ASSERT_TRUE(file);
     ASSERT_TRUE(file->set_modified(time));
     struct stat info {};
     ASSERT_EQ(::stat((dir / "f").c_str(), &info), 0);
-    EXPECT_EQ(file_time_from_timespec(info.st_mtim), time);
-    EXPECT_EQ(file_time_from_timespec(info.st_atim), file_time_from_timespec(before.st_atim));
+    EXPECT_EQ(base::file_time_from_timespec(info.st_mtim), time);
+    EXPECT_EQ(base::file_time_from_timespec(info.st_atim), base::file_time_from_timespec(before.st_atim));
     EXPECT_EQ(file->keeps_modified(time + modified_time_grain), true);
     EXPECT_EQ(file->keeps_modified(time - modified_time_grain - 1), false);
 }

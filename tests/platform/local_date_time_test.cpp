@@ -6,7 +6,7 @@
 
 #include "support/test_support.h"
 
-namespace reelwarden {
+namespace reelwarden::platform {
 namespace {
 
 // 2024-03-31 01:30:00 UTC, shortly before and after the switch to summer time in Berlin.
@@ -14,12 +14,13 @@ constexpr std::time_t before_switch = 1711848600;
 
 TEST(FileTime, RoundTripsThroughTimespec) {
     const timespec instant{.tv_sec = before_switch, .tv_nsec = 123456700};
-    const FileTime time = file_time_from_timespec(instant);
-    EXPECT_EQ(time, file_time_unix_epoch + FileTime(before_switch) * file_time_units_per_second + 1234567);
-    const timespec back = timespec_from_file_time(time);
+    const base::FileTime time = base::file_time_from_timespec(instant);
+    EXPECT_EQ(time,
+              base::file_time_unix_epoch + base::FileTime(before_switch) * base::file_time_units_per_second + 1234567);
+    const timespec back = base::timespec_from_file_time(time);
     EXPECT_EQ(back.tv_sec, instant.tv_sec);
     EXPECT_EQ(back.tv_nsec, instant.tv_nsec);
-    EXPECT_EQ(file_time_from_timespec({.tv_sec = -12'000'000'000, .tv_nsec = 0}), 0u);
+    EXPECT_EQ(base::file_time_from_timespec({.tv_sec = -12'000'000'000, .tv_nsec = 0}), 0u);
 }
 
 TEST(LocalDateTime, UsesTheOffsetInForceAtThatInstant) {
@@ -27,7 +28,7 @@ TEST(LocalDateTime, UsesTheOffsetInForceAtThatInstant) {
         REELWARDEN_SKIP_WITHOUT_TZ("Europe/Berlin");
         const testing::TimeZone zone("Europe/Berlin");
         const auto at = [](std::time_t seconds) {
-            return local_date_time_from_file_time(file_time_from_timespec({.tv_sec = seconds, .tv_nsec = 500}));
+            return local_date_time_from_file_time(base::file_time_from_timespec({.tv_sec = seconds, .tv_nsec = 500}));
         };
         EXPECT_EQ(at(before_switch - 3600), (LocalDateTime{2024, 3, 31, 1, 30, 0, 500}));
         EXPECT_EQ(at(before_switch), (LocalDateTime{2024, 3, 31, 3, 30, 0, 500}));
@@ -40,4 +41,4 @@ TEST(LocalDateTime, OrdersByDateThenTime) {
 }
 
 }  // namespace
-}  // namespace reelwarden
+}  // namespace reelwarden::platform

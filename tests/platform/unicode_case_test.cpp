@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace reelwarden::unicode;
+using namespace reelwarden::platform::unicode;
 
 TEST(Unicode, Classification) {
     EXPECT_TRUE(is_alphanumeric(U'a'));
@@ -27,6 +27,7 @@ TEST(Unicode, LowerCaseAndRoundTrip) {
     EXPECT_EQ(to_lower("C0001.MXF"), "c0001.mxf");
     EXPECT_EQ(to_lower("\xC3\x89TAPE \xCE\xA3"), "\xC3\xA9tape \xCF\x83");  // ÉTAPE Σ
     EXPECT_EQ(to_upper("\xC3\xA9tape.mov"), "\xC3\x89TAPE.MOV");
-    EXPECT_EQ(encode(decode("a\xF0\x9F\x8E\xAC\xE6\x97\xA5")), "a\xF0\x9F\x8E\xAC\xE6\x97\xA5");
-    EXPECT_EQ(decode("x\xFF"), (std::u32string{U'x', U'\uFFFD'}));
+    EXPECT_EQ(reelwarden::base::unicode::encode(reelwarden::base::unicode::decode("a\xF0\x9F\x8E\xAC\xE6\x97\xA5")),
+              "a\xF0\x9F\x8E\xAC\xE6\x97\xA5");
+    EXPECT_EQ(reelwarden::base::unicode::decode("x\xFF"), (std::u32string{U'x', U'\uFFFD'}));
 }

@@ -4,23 +4,26 @@
 
 #include "support/index_table_cases.h"
 
-namespace reelwarden::prefs {
+namespace reelwarden::preferences_window {
 namespace {
 
-CloudAccount sample_account() {
-    return {"acct-1", CloudProvider::BackblazeB2, "Studio", "https://s3.example.com", "bucket", "a/b", "key", true};
+settings::CloudAccount sample_account() {
+    return {"acct-1", settings::CloudProvider::BackblazeB2, "Studio", "https://s3.example.com", "bucket", "a/b", "key",
+            true};
 }
 
 TEST(CloudAccountRules, TheEditorsTextsAreTrimmedAndChecked) {
     const auto account = account_from_editor({" Studio ", " https://s3.example.com// ", " bucket ", " /a/b/ ", " key "},
-                                             "acct-1", CloudProvider::BackblazeB2);
+                                             "acct-1", settings::CloudProvider::BackblazeB2);
     ASSERT_TRUE(account);
-    CloudAccount expected = sample_account();
+    settings::CloudAccount expected = sample_account();
     expected.connected = false;
     EXPECT_EQ(*account, expected);
     // A scheme compares without case.
-    EXPECT_TRUE(account_from_editor({"", "HTTP://127.0.0.1:9000", "b", "", "k"}, "id", CloudProvider::S3Compatible));
-    EXPECT_TRUE(account_from_editor({"", "Https://s3.example.com", "b", "", "k"}, "id", CloudProvider::S3Compatible));
+    EXPECT_TRUE(
+        account_from_editor({"", "HTTP://127.0.0.1:9000", "b", "", "k"}, "id", settings::CloudProvider::S3Compatible));
+    EXPECT_TRUE(
+        account_from_editor({"", "Https://s3.example.com", "b", "", "k"}, "id", settings::CloudProvider::S3Compatible));
 
     struct Case {
         AccountEditorFields fields;
@@ -36,26 +39,26 @@ TEST(CloudAccountRules, TheEditorsTextsAreTrimmedAndChecked) {
              Case{{"", "http://127.0.0.1:9000", "b", "", " "}, empty_bucket_message},
          }) {
         SCOPED_TRACE(c.fields.endpoint + "|" + c.fields.bucket + "|" + c.fields.key_id);
-        const auto refused = account_from_editor(c.fields, "id", CloudProvider::S3Compatible);
+        const auto refused = account_from_editor(c.fields, "id", settings::CloudProvider::S3Compatible);
         ASSERT_FALSE(refused);
         EXPECT_EQ(refused.error(), c.error);
     }
 }
 
 TEST(CloudAccountRules, OnlyARenameWithoutAKeyKeepsTheConnection) {
-    const CloudAccount stored = sample_account();
-    CloudAccount renamed = stored;
+    const settings::CloudAccount stored = sample_account();
+    settings::CloudAccount renamed = stored;
     renamed.label = "Archive";
     renamed.connected = false;
-    CloudAccount other_bucket = renamed;
+    settings::CloudAccount other_bucket = renamed;
     other_bucket.bucket = "other";
-    CloudAccount other_provider = renamed;
-    other_provider.provider = CloudProvider::Wasabi;
-    CloudAccount disconnected = stored;
+    settings::CloudAccount other_provider = renamed;
+    other_provider.provider = settings::CloudProvider::Wasabi;
+    settings::CloudAccount disconnected = stored;
     disconnected.connected = false;
     struct Case {
-        std::optional<CloudAccount> stored;
-        CloudAccount saved;
+        std::optional<settings::CloudAccount> stored;
+        settings::CloudAccount saved;
         bool key_typed;
         bool expected;
     };
@@ -68,7 +71,7 @@ TEST(CloudAccountRules, OnlyARenameWithoutAKeyKeepsTheConnection) {
 }
 
 TEST(CloudAccountRules, ANewIdNeverEqualsAnExistingOne) {
-    std::vector<CloudAccount> existing(2);
+    std::vector<settings::CloudAccount> existing(2);
     existing[0].id = "acct-ff";
     existing[1].id = "acct-100";
     EXPECT_EQ(new_account_id(0xfe, existing), "acct-fe");
@@ -77,25 +80,25 @@ TEST(CloudAccountRules, ANewIdNeverEqualsAnExistingOne) {
 }
 
 TEST(CloudAccountRules, ImportedAccountsStayConnectedOnlyWhenKnown) {
-    const CloudAccount known = sample_account();
-    CloudAccount moved = known;
+    const settings::CloudAccount known = sample_account();
+    settings::CloudAccount moved = known;
     moved.id = "acct-2";
-    std::vector<CloudAccount> imported{known, moved};
+    std::vector<settings::CloudAccount> imported{known, moved};
     keep_known_connections(imported, {known});
     EXPECT_TRUE(imported[0].connected);
     EXPECT_FALSE(imported[1].connected);
 }
 
 TEST(CloudAccountRules, StatusFollowsTheFirstRuleThatApplies) {
-    CloudAccount connected = sample_account();
-    CloudAccount idle = connected;
+    settings::CloudAccount connected = sample_account();
+    settings::CloudAccount idle = connected;
     idle.connected = false;
     const AccountCheck checking{AccountCheck::State::Checking, {}, idle, 1};
     const AccountCheck failed{AccountCheck::State::Failed, "no such bucket at this address", idle, 1};
     const AccountCheck ok{AccountCheck::State::Ok, {}, idle, 1};
     using enum AccountStatus::State;
     struct Case {
-        const CloudAccount* account;
+        const settings::CloudAccount* account;
         const AccountCheck* check;
         AccountStatus expected;
     };
@@ -117,7 +120,7 @@ TEST(CloudAccountRules, EachStateHasItsIndexBothWays) {
                             {{NotConnected, 0}, {Connected, 1}, {CheckFailed, 2}});
 }
 TEST(CloudAccountRules, ACheckCountsOnlyForTheAccountAsItWasChecked) {
-    CloudAccount account = sample_account();
+    settings::CloudAccount account = sample_account();
     account.connected = false;
     AccountChecks checks;
     const auto first = checks.start(account);
@@ -129,7 +132,7 @@ TEST(CloudAccountRules, ACheckCountsOnlyForTheAccountAsItWasChecked) {
     const auto second = checks.start(account);
     EXPECT_FALSE(checks.finish(account.id, first, account, {}));
 
-    CloudAccount edited = account;
+    settings::CloudAccount edited = account;
     edited.bucket = "other";
     EXPECT_FALSE(checks.finish(account.id, second, edited, {}));
     EXPECT_FALSE(checks.finish(account.id, second, std::nullopt, {}));
@@ -139,13 +142,14 @@ TEST(CloudAccountRules, ACheckCountsOnlyForTheAccountAsItWasChecked) {
 }
 
 TEST(CloudAccountRules, ProviderTexts) {
-    EXPECT_EQ(provider_texts(CloudProvider::BackblazeB2).secret_field_label, "Secret application key");
-    EXPECT_EQ(provider_texts(CloudProvider::BackblazeB2).secret_noun, "application key");
-    EXPECT_EQ(provider_texts(CloudProvider::Wasabi).secret_field_label, "Secret key");
-    EXPECT_EQ(provider_texts(CloudProvider::AmazonS3).key_id_label, "Access key ID");
-    EXPECT_EQ(provider_texts(CloudProvider::S3Compatible).default_endpoint, "https://");
-    EXPECT_NE(provider_texts(CloudProvider::CloudflareR2).default_endpoint.find("<account id>"), std::string::npos);
+    EXPECT_EQ(provider_texts(settings::CloudProvider::BackblazeB2).secret_field_label, "Secret application key");
+    EXPECT_EQ(provider_texts(settings::CloudProvider::BackblazeB2).secret_noun, "application key");
+    EXPECT_EQ(provider_texts(settings::CloudProvider::Wasabi).secret_field_label, "Secret key");
+    EXPECT_EQ(provider_texts(settings::CloudProvider::AmazonS3).key_id_label, "Access key ID");
+    EXPECT_EQ(provider_texts(settings::CloudProvider::S3Compatible).default_endpoint, "https://");
+    EXPECT_NE(provider_texts(settings::CloudProvider::CloudflareR2).default_endpoint.find("<account id>"),
+              std::string::npos);
 }
 
 }  // namespace
-}  // namespace reelwarden::prefs
+}  // namespace reelwarden::preferences_window

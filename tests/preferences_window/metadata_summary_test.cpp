@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace reelwarden::prefs {
+namespace reelwarden::preferences_window {
 namespace {
 
 TEST(MetadataSummary, CountsOnlyTheTemplatesOwnFieldsWithText) {
@@ -65,4 +65,4 @@ TEST(MetadataSummary, LengthIsCountedInCharacters) {
 }
 
 }  // namespace
-}  // namespace reelwarden::prefs
+}  // namespace reelwarden::preferences_window

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace reelwarden::prefs {
+namespace reelwarden::preferences_window {
 namespace {
 
 TEST(NumberFields, MegabyteFieldsReadDigitsAndKeepTheStoredValueOtherwise) {
@@ -41,19 +41,19 @@ TEST(NumberFields, MemoryShareIsAPercentage) {
 TEST(ChoiceIndices, IndicesOutsideAChoiceGiveItsFallback) {
     for (const int index : {-1, 4, 99}) {
         SCOPED_TRACE(index);
-        EXPECT_EQ(startup_action_at(index), StartupAction::Nothing);
-        EXPECT_EQ(appearance_at(index), Appearance::System);
-        EXPECT_EQ(volume_double_click_at(index), VolumeDoubleClick::FileManager);
-        EXPECT_EQ(extension_case_at(index), ExtensionCase::Keep);
-        EXPECT_EQ(log_format_at(index), LogFormat::AscMhl);
-        EXPECT_EQ(verification_at(index), Verification::SourceAndDestination);
-        EXPECT_EQ(mount_action_at(index), MountAction::Ingest);
+        EXPECT_EQ(startup_action_at(index), settings::StartupAction::Nothing);
+        EXPECT_EQ(appearance_at(index), settings::Appearance::System);
+        EXPECT_EQ(volume_double_click_at(index), settings::VolumeDoubleClick::FileManager);
+        EXPECT_EQ(extension_case_at(index), settings::ExtensionCase::Keep);
+        EXPECT_EQ(log_format_at(index), settings::LogFormat::AscMhl);
+        EXPECT_EQ(verification_at(index), settings::Verification::SourceAndDestination);
+        EXPECT_EQ(mount_action_at(index), settings::MountAction::Ingest);
     }
-    EXPECT_EQ(mount_action_at(0), MountAction::Nothing);
-    EXPECT_EQ(startup_action_at(3), StartupAction::RestoreSession);
-    EXPECT_EQ(verification_at(0), Verification::Transfer);
-    EXPECT_EQ(log_format_at(1), LogFormat::Csv);
-    EXPECT_EQ(extension_case_at(2), ExtensionCase::Upper);
+    EXPECT_EQ(mount_action_at(0), settings::MountAction::Nothing);
+    EXPECT_EQ(startup_action_at(3), settings::StartupAction::RestoreSession);
+    EXPECT_EQ(verification_at(0), settings::Verification::Transfer);
+    EXPECT_EQ(log_format_at(1), settings::LogFormat::Csv);
+    EXPECT_EQ(extension_case_at(2), settings::ExtensionCase::Upper);
 }
 
 TEST(ChoiceIndices, LineCountsAndKinds) {
@@ -67,4 +67,4 @@ TEST(ChoiceIndices, LineCountsAndKinds) {
 }
 
 }  // namespace
-}  // namespace reelwarden::prefs
+}  // namespace reelwarden::preferences_window

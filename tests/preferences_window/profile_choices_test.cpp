@@ -5,7 +5,7 @@
 #include "support/icc_fixture.h"
 #include "support/test_support.h"
 
-namespace reelwarden::prefs {
+namespace reelwarden::preferences_window {
 namespace {
 
 using testing::srgb_described;
@@ -46,7 +46,7 @@ TEST(ProfileChoices, BuiltInsFirstThenInstalledProfilesByNameWithoutCaseDuplicat
     write(own.path() / "notes.txt", "not a profile");
 
     const ProfileChoices choices = profile_choices(
-        find_profiles({system.path(), own.path(), system.path() / "missing"}), ColorSettings{});
+        find_profiles({system.path(), own.path(), system.path() / "missing"}), settings::ColorSettings{});
     EXPECT_EQ(names(choices), (std::vector<std::string>{"ProPhoto RGB", "Adobe RGB (1998)", "sRGB IEC61966-2.1",
                                                         "Display P3", "Studio", "Zeta", "\u00C4rger", "\u00E4rger"}));
     EXPECT_EQ(choices.choices[4].path, system.path() / "studio.icc");  // the installed one wins
@@ -58,18 +58,18 @@ TEST(ProfileChoices, TheSettingsChoiceIsSelected) {
     write(folder.path() / "studio.icc", srgb_described({{"en", "US", "Studio"}}));
     const auto found = find_profiles({folder.path()});
     struct Case {
-        ColorSettings color;
+        settings::ColorSettings color;
         int selected;
         std::size_t count;
     };
-    ColorSettings adobe;
+    settings::ColorSettings adobe;
     adobe.default_profile = "Adobe RGB (1998)";
-    ColorSettings unknown;
+    settings::ColorSettings unknown;
     unknown.default_profile = "adobe rgb (1998)";
-    ColorSettings listed;
+    settings::ColorSettings listed;
     listed.default_profile = "Studio";
     listed.default_profile_path = folder.path() / "./studio.icc";
-    ColorSettings elsewhere;
+    settings::ColorSettings elsewhere;
     elsewhere.default_profile = "Gone";
     elsewhere.default_profile_path = "/nowhere/gone.icc";
     for (const Case& c : {Case{adobe, 1, 5}, Case{unknown, 0, 5}, Case{listed, 4, 5}, Case{elsewhere, 5, 6}}) {
@@ -127,7 +127,7 @@ TEST(ProfileChoices, OtherRefusesWhatCannotBeUsed) {
 }
 
 TEST(ProfileChoices, APickedFileIsSelectedOrAppended) {
-    ProfileChoices choices = profile_choices({{"Studio", "/p/studio.icc"}}, ColorSettings{});
+    ProfileChoices choices = profile_choices({{"Studio", "/p/studio.icc"}}, settings::ColorSettings{});
     EXPECT_EQ(with_profile_file(choices, "Studio", "/p//studio.icc").selected, 4);
     const auto appended = with_profile_file(choices, "New", "/p/new.icc");
     EXPECT_EQ(appended.selected, 5);
@@ -135,4 +135,4 @@ TEST(ProfileChoices, APickedFileIsSelectedOrAppended) {
 }
 
 }  // namespace
-}  // namespace reelwarden::prefs
+}  // namespace reelwarden::preferences_window

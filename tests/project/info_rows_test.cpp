@@ -10,7 +10,7 @@ namespace {
 const std::string dash = "\u2013";
 
 MediaItem item_of(
-    MediaKind kind, const std::function<void(MediaItem&)>& change = [](MediaItem&) {}) {
+    base::MediaKind kind, const std::function<void(MediaItem&)>& change = [](MediaItem&) {}) {
     MediaItem item;
     item.kind = kind;
     item.files = {"/f/DSC_0042.NEF"};
@@ -35,7 +35,7 @@ TEST(InfoRows, PhotoWithoutMetadataKeepsEveryRow) {
         {"Exposure", {{"ISO", dash}, {"Aperture", dash}, {"Shutter", dash}}},
         {"File", {{"Dimensions", dash}, {"Colour space", dash}}},
     };
-    EXPECT_EQ(info_rows(item_of(MediaKind::Jpeg)), expected);
+    EXPECT_EQ(info_rows(item_of(base::MediaKind::Jpeg)), expected);
 }
 
 TEST(InfoRows, PhotoValues) {
@@ -73,22 +73,23 @@ TEST(InfoRows, PhotoValues) {
         {"Colour space", [](MediaItem& i) { i.color_space = 2; }, "sRGB IEC61966-2.1"},
         {"Colour space", [](MediaItem& i) { i.color_space = 1; }, "Adobe RGB (1998)"},
         {"Shutter", [](MediaItem& i) { i.exposure_time = 0.004; }, "1/250"},
-        {"Date", [](MediaItem& i) { i.capture_time = LocalDateTime{2026, 11, 20, 16, 23, 48}; }, "20-11-2026"},
+        {"Date", [](MediaItem& i) { i.capture_time = platform::LocalDateTime{2026, 11, 20, 16, 23, 48}; },
+         "20-11-2026"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
-        EXPECT_EQ(value_of(info_rows(item_of(MediaKind::Raw, c.set)), c.label), c.value);
+        EXPECT_EQ(value_of(info_rows(item_of(base::MediaKind::Raw, c.set)), c.label), c.value);
     }
 }
 
 TEST(InfoRows, VideoClip) {
-    const MediaItem clip = item_of(MediaKind::Video, [](MediaItem& i) {
+    const MediaItem clip = item_of(base::MediaKind::Video, [](MediaItem& i) {
         i.stem = "A001_C003";
         i.resolution = PixelSize{3840, 2160};
         i.frame_rate = 23.976;
         i.white_balance = WhiteBalance{5600, 0};
         i.model = " FX6 ";
-        i.capture_time = LocalDateTime{2026, 1, 2, 3, 4, 5};
+        i.capture_time = platform::LocalDateTime{2026, 1, 2, 3, 4, 5};
         i.duration = 61;
     });
     const std::vector<InfoGroup> expected = {
@@ -129,17 +130,17 @@ TEST(InfoRows, AudioTracks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto groups = info_rows(item_of(MediaKind::Audio, [&](MediaItem& i) {
+        const auto groups = info_rows(item_of(base::MediaKind::Audio, [&](MediaItem& i) {
             i.channels = c.channels;
             i.track_names = c.names;
         }));
         ASSERT_EQ(groups.size(), 3u);
         EXPECT_EQ(groups[2], (InfoGroup{"Tracks", c.rows}));
     }
-    const auto many = info_rows(item_of(MediaKind::Audio, [](MediaItem& i) { i.channels = 40; }));
+    const auto many = info_rows(item_of(base::MediaKind::Audio, [](MediaItem& i) { i.channels = 40; }));
     ASSERT_EQ(many[2].rows.size(), 32u);
     EXPECT_EQ(many[2].rows.back(), (InfoRow{"32", "Track 32"}));
-    const auto recording = info_rows(item_of(MediaKind::Audio, [](MediaItem& i) {
+    const auto recording = info_rows(item_of(base::MediaKind::Audio, [](MediaItem& i) {
         i.model = "F6";
         i.sample_rate = 48000;
         i.bit_depth = BitDepth{32, true};

@@ -55,9 +55,10 @@ protected:
     // The pool's reads, each request's files recorded; the request numbered `failing` fails instead.
     TagReader reader(std::optional<std::size_t> failing = {}) {
         return [this, failing](std::span<const fs::path> files, std::span<const std::string> tags)
-                   -> std::expected<std::vector<std::optional<TagObject>>, ExifToolError> {
+                   -> std::expected<std::vector<std::optional<exiftool::TagObject>>, exiftool::ExifToolError> {
             requests.emplace_back(files.begin(), files.end());
-            if (failing == requests.size() - 1) return std::unexpected(ExifToolError::failed("request refused"));
+            if (failing == requests.size() - 1)
+                return std::unexpected(exiftool::ExifToolError::failed("request refused"));
             return pool->read_tags(files, tags);
         };
     }
@@ -71,10 +72,10 @@ protected:
         if (expected_error) {
             EXPECT_FALSE(loaded);
             if (!loaded) {
-                EXPECT_EQ(describe(loaded.error()), *expected_error);
+                EXPECT_EQ(exiftool::describe(loaded.error()), *expected_error);
             }
         } else {
-            EXPECT_TRUE(loaded) << describe(loaded.error());
+            EXPECT_TRUE(loaded) << exiftool::describe(loaded.error());
         }
         return std::move(*items);
     }
@@ -86,7 +87,7 @@ protected:
         return items.front();
     }
 
-    fs::path cache_file() const { return sort_cache::file_path(cache.dir, shoot); }
+    fs::path cache_file() const { return thumbs::sort_cache::file_path(cache.dir, shoot); }
 
     // Every kind of file loaded once, then the recording changed; the cache file's bytes as they were.
     std::string cached_folder_with_a_changed_recording() {
@@ -105,7 +106,7 @@ protected:
     }
 
     fs::path shoot = dir / "shoot";
-    sort_cache::SortCache cache{dir / "cache", 0};
+    thumbs::sort_cache::SortCache cache{dir / "cache", 0};
     std::vector<std::vector<fs::path>> requests;
 };
 
@@ -121,7 +122,7 @@ TEST_F(LoadFolder, FillsTheFieldsFromFilesAndSidecars) {
     EXPECT_EQ(photo.make, "Canon");
     EXPECT_EQ(photo.model, "Canon EOS R5");
     EXPECT_EQ(photo.lens_model, "RF24-70mm F2.8 L IS USM");
-    EXPECT_EQ(photo.capture_time, (LocalDateTime{2026, 11, 20, 16, 23, 48}));
+    EXPECT_EQ(photo.capture_time, (platform::LocalDateTime{2026, 11, 20, 16, 23, 48}));
     EXPECT_EQ(photo.orientation, 6);
     EXPECT_EQ(photo.f_number, 2.8f);
     EXPECT_EQ(photo.iso, 400u);
@@ -222,7 +223,7 @@ TEST_F(LoadFolder, ClipTakesItsStartTimecodeFromItsTrackAndTheCacheKeepsIt) {
 
 TEST_F(LoadFolder, EmptyCachedTagsCountAsCached) {
     make_photo();
-    const auto stamp = unix_nanos(fs::last_write_time(shoot / "IMG_0001.JPG"));
+    const auto stamp = base::unix_nanos(fs::last_write_time(shoot / "IMG_0001.JPG"));
     testing::write_file(cache_file(), fmt::format(R"({{"version":8,"dir":"{}","files":{{"IMG_0001.JPG":)"
                                                   R"({{"size":{},"mtime":{},"tags":{{}}}}}}}})",
                                                   shoot.string(), fs::file_size(shoot / "IMG_0001.JPG"), stamp));

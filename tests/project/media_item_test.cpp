@@ -48,7 +48,7 @@ TEST(MediaItem, GroupGivesOneItemWithItsRepresentativeFirst) {
     expected.files = {"/shoot/IMG_0001.CR2", "/shoot/IMG_0001.JPG"};
     expected.stem = "IMG_0001";
     expected.stem_number = 1;
-    expected.kind = MediaKind::Raw;
+    expected.kind = base::MediaKind::Raw;
     expected.size = 20'300;
     expected.sidecar = "/shoot/IMG_0001.xmp";
     EXPECT_EQ(*raw, expected);
@@ -63,7 +63,7 @@ TEST(MediaItem, GroupOfCameraSidecarsAloneIsSkipped) {
     const auto item = next_grouped_item(groups);
     ASSERT_TRUE(item);
     EXPECT_EQ(item->files, (std::vector<fs::path>{"/f/C0001.MP4", "/f/C0001M01.XML"}));
-    EXPECT_EQ(item->kind, MediaKind::Video);
+    EXPECT_EQ(item->kind, base::MediaKind::Video);
     EXPECT_TRUE(groups.empty());
 }
 
@@ -85,7 +85,7 @@ TEST(MediaItem, LoadedMetadataKeepsWhatTheBrowserChanged) {
     MediaItem listed;
     listed.files = {"/f/IMG_0001.JPG"};
     MediaItem loaded = listed;
-    loaded.capture_time = LocalDateTime{2026, 12, 27, 10, 0, 0};
+    loaded.capture_time = platform::LocalDateTime{2026, 12, 27, 10, 0, 0};
     loaded.orientation = 6;
     loaded.rating = 2;  // the sidecar's
     loaded.color_label = 3;

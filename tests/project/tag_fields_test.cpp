@@ -10,7 +10,7 @@ namespace {
 
 using nlohmann::json;
 
-MediaItem item_of(MediaKind kind) {
+MediaItem item_of(base::MediaKind kind) {
     MediaItem item;
     item.kind = kind;
     item.files = {"/f/A001.X"};
@@ -18,7 +18,7 @@ MediaItem item_of(MediaKind kind) {
     return item;
 }
 
-MediaItem applied(MediaKind kind, const json& tags) {
+MediaItem applied(base::MediaKind kind, const json& tags) {
     MediaItem item = item_of(kind);
     apply_tags(item, tags);
     return item;
@@ -27,70 +27,76 @@ MediaItem applied(MediaKind kind, const json& tags) {
 TEST(ApplyTags, ReadsEachFieldByItsRule) {
     struct Case {
         const char* name;
-        MediaKind kind;
+        base::MediaKind kind;
         json tags;
         std::function<void(MediaItem&)> expect;  // changes from the defaults
     };
     const Case cases[] = {
         {"lens numbers",
-         MediaKind::Raw,
+         base::MediaKind::Raw,
          {{"Lens", "24 70 2.8 2.8"}},
          [](MediaItem& i) { i.lens_model = "24-70mm f/2.8"; }},
-        {"prime lens", MediaKind::Raw, {{"Lens", "50 50 1.8 1.8"}}, [](MediaItem& i) { i.lens_model = "50mm f/1.8"; }},
+        {"prime lens",
+         base::MediaKind::Raw,
+         {{"Lens", "50 50 1.8 1.8"}},
+         [](MediaItem& i) { i.lens_model = "50mm f/1.8"; }},
         {"lens name",
-         MediaKind::Jpeg,
+         base::MediaKind::Jpeg,
          {{"Lens", " EF24-70mm f/2.8L "}},
          [](MediaItem& i) { i.lens_model = "EF24-70mm f/2.8L"; }},
         {"lens model first",
-         MediaKind::Raw,
+         base::MediaKind::Raw,
          {{"Lens", "24 70 2.8 2.8"}, {"LensModel", "FE 24-70"}},
          [](MediaItem& i) { i.lens_model = "FE 24-70"; }},
         {"clip lens type",
-         MediaKind::Video,
+         base::MediaKind::Video,
          {{"Lens", "24 70 2.8 2.8"}, {"LensType", "Zeiss"}},
          [](MediaItem& i) { i.lens_model = "Zeiss"; }},
         {"serial bytes",
-         MediaKind::Raw,
+         base::MediaKind::Raw,
          {{"InternalSerialNumber", "1 171 16"}},
          [](MediaItem& i) { i.serial = "01ab10"; }},
-        {"serial text", MediaKind::Raw, {{"InternalSerialNumber", "1 256"}}, [](MediaItem& i) { i.serial = "1 256"; }},
+        {"serial text",
+         base::MediaKind::Raw,
+         {{"InternalSerialNumber", "1 256"}},
+         [](MediaItem& i) { i.serial = "1 256"; }},
         {"serial number first",
-         MediaKind::Raw,
+         base::MediaKind::Raw,
          {{"SerialNumber", 4711}, {"InternalSerialNumber", "1 2"}},
          [](MediaItem& i) { i.serial = "4711"; }},
         {"shutter angle number",
-         MediaKind::Video,
+         base::MediaKind::Video,
          {{"Blackmagic-designCameraShutterAngle", 180}},
          [](MediaItem& i) { i.shutter_angle = "180\u00B0"; }},
         {"shutter speed",
-         MediaKind::Video,
+         base::MediaKind::Video,
          {{"ZcamCameraShutterAngle", "1/50"}},
          [](MediaItem& i) { i.shutter_angle = "1/50"; }},
         {"shutter angle with unit",
-         MediaKind::Video,
+         base::MediaKind::Video,
          {{"Blackmagic-designCameraShutterAngle", "172.8\u00B0"}},
          [](MediaItem& i) { i.shutter_angle = "172.8\u00B0"; }},
-        {"orientation 0", MediaKind::Raw, {{"Orientation", 0}}, [](MediaItem& i) { i.orientation = 1; }},
-        {"orientation 9", MediaKind::Raw, {{"Orientation", 9}}, [](MediaItem& i) { i.orientation = 8; }},
-        {"orientation text", MediaKind::Raw, {{"Orientation", " 6 "}}, [](MediaItem& i) { i.orientation = 6; }},
-        {"rating above 5", MediaKind::Jpeg, {{"Rating", 7.5}}, [](MediaItem& i) { i.rating = 5; }},
+        {"orientation 0", base::MediaKind::Raw, {{"Orientation", 0}}, [](MediaItem& i) { i.orientation = 1; }},
+        {"orientation 9", base::MediaKind::Raw, {{"Orientation", 9}}, [](MediaItem& i) { i.orientation = 8; }},
+        {"orientation text", base::MediaKind::Raw, {{"Orientation", " 6 "}}, [](MediaItem& i) { i.orientation = 6; }},
+        {"rating above 5", base::MediaKind::Jpeg, {{"Rating", 7.5}}, [](MediaItem& i) { i.rating = 5; }},
         {"image and preview sizes",
-         MediaKind::Raw,
+         base::MediaKind::Raw,
          {{"ImageSize", "6000x4000"}, {"PreviewImageSize", "1616 1080"}, {"ImageWidth", 6048}, {"ImageHeight", 4024}},
          [](MediaItem& i) {
              i.image_size = PixelSize{6000, 4000};
              i.preview_size = PixelSize{1616, 1080};
          }},
         {"preview size from width and height",
-         MediaKind::Jpeg,
+         base::MediaKind::Jpeg,
          {{"ImageWidth", 640}, {"ImageHeight", "480"}},
          [](MediaItem& i) {
              i.preview_size = PixelSize{640, 480};
          }},
-        {"size needs both", MediaKind::Jpeg, {{"ImageWidth", 640}, {"ImageSize", "640"}}, [](MediaItem&) {}},
-        {"GPS needs both", MediaKind::Jpeg, {{"GPSLatitude", 48.1}}, [](MediaItem&) {}},
+        {"size needs both", base::MediaKind::Jpeg, {{"ImageWidth", 640}, {"ImageSize", "640"}}, [](MediaItem&) {}},
+        {"GPS needs both", base::MediaKind::Jpeg, {{"GPSLatitude", 48.1}}, [](MediaItem&) {}},
         {"camera data",
-         MediaKind::Raw,
+         base::MediaKind::Raw,
          {{"Make", "SONY"},
           {"Model", "ILCE-7M3"},
           {"FocalLength", 35},
@@ -113,14 +119,14 @@ TEST(ApplyTags, ReadsEachFieldByItsRule) {
              i.gps = GpsPosition{48.1, -11.5};
              i.color_space = 2;
              i.preview_location = media::PreviewLocation{1000, 2000};
-             i.capture_time = LocalDateTime{2026, 11, 20, 16, 23, 48};
+             i.capture_time = platform::LocalDateTime{2026, 11, 20, 16, 23, 48};
          }},
         {"photo keeps clip fields",
-         MediaKind::Jpeg,
+         base::MediaKind::Jpeg,
          {{"Duration", 3}, {"SampleRate", 48000}, {"Scene", "4"}},
          [](MediaItem&) {}},
         {"recorder",
-         MediaKind::Audio,
+         base::MediaKind::Audio,
          {{"Originator", "F6"},
           {"SampleRate", 48000},
           {"NumChannels", 2},
@@ -151,7 +157,7 @@ TEST(ApplyTags, ReadsEachFieldByItsRule) {
              i.track_names = {"MixL", "Boom", ""};
          }},
         {"clip camera names",
-         MediaKind::Video,
+         base::MediaKind::Video,
          {{"Make", "Sony"},
           {"Model", "ILCE"},
           {"CameraModel", "FX6"},
@@ -175,7 +181,7 @@ TEST(ApplyTags, ReadsEachFieldByItsRule) {
              i.reel = "R1";
          }},
         {"clip model last resort",
-         MediaKind::Video,
+         base::MediaKind::Video,
          {{"AppleProappsImageTIFFModel", "URSA"}, {"ZcamCameraIso", 400}},
          [](MediaItem& i) {
              i.model = "URSA";
@@ -191,11 +197,11 @@ TEST(ApplyTags, ReadsEachFieldByItsRule) {
 }
 
 TEST(ApplyTags, ReplacesEarlierMetadataAndResetsClipInformation) {
-    MediaItem item = applied(MediaKind::Video, {{"Model", "A"}, {"Scene", "1"}, {"Rating", 4}});
+    MediaItem item = applied(base::MediaKind::Video, {{"Model", "A"}, {"Scene", "1"}, {"Rating", 4}});
     item.white_balance = WhiteBalance{5600, 0};
     item.clip_info_loaded = true;
     apply_tags(item, json::object());
-    EXPECT_EQ(item, item_of(MediaKind::Video));
+    EXPECT_EQ(item, item_of(base::MediaKind::Video));
 }
 
 TEST(ApplyTags, SidecarSetsRatingLabelOrientationAndSlate) {
@@ -225,7 +231,7 @@ TEST(ApplyTags, SidecarSetsRatingLabelOrientationAndSlate) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MediaItem item = item_of(MediaKind::Raw);
+        MediaItem item = item_of(base::MediaKind::Raw);
         item.color_label = 2;
         item.rating = 1;
         item.orientation = 6;

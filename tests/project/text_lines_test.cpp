@@ -11,13 +11,13 @@ namespace {
 
 MediaItem photo() {
     MediaItem item;
-    item.kind = MediaKind::Raw;
+    item.kind = base::MediaKind::Raw;
     item.files = {"/f/A001.ARW", "/f/A001.JPG"};
     item.stem = "A001";
     return item;
 }
 
-MediaItem with(MediaKind kind, const std::function<void(MediaItem&)>& change) {
+MediaItem with(base::MediaKind kind, const std::function<void(MediaItem&)>& change) {
     MediaItem item = photo();
     item.kind = kind;
     change(item);
@@ -26,7 +26,7 @@ MediaItem with(MediaKind kind, const std::function<void(MediaItem&)>& change) {
 
 TEST(TextLines, RendersTokensOfAnItem) {
     const auto video = [](PixelSize size) {
-        return with(MediaKind::Video, [=](MediaItem& i) { i.resolution = size; });
+        return with(base::MediaKind::Video, [=](MediaItem& i) { i.resolution = size; });
     };
     struct Case {
         std::string_view line;
@@ -36,20 +36,20 @@ TEST(TextLines, RendersTokensOfAnItem) {
     const Case cases[] = {
         {"{filename} {ext} {stem}", photo(), "A001.ARW ARW+JPG A001"},
         {"{ext}",
-         with(MediaKind::Raw,
+         with(base::MediaKind::Raw,
               [](MediaItem& i) {
                   i.files = {"/f/noext", "/f/.hidden"};
               }),
          ""},
         {"{lens}mm f/{aperture} ISO{iso}",
-         with(MediaKind::Raw,
+         with(base::MediaKind::Raw,
               [](MediaItem& i) {
                   i.f_number = 8.0f;
                   i.iso = 4000;
               }),
          "\u2013mm f/8 ISO4000"},
         {"{res}",
-         with(MediaKind::Raw,
+         with(base::MediaKind::Raw,
               [](MediaItem& i) {
                   i.resolution = PixelSize{1920, 1080};
               }),
@@ -63,22 +63,23 @@ TEST(TextLines, RendersTokensOfAnItem) {
         {"{res}", video({5312, 2988}), "5.3K"},
         {"{date} {Date} {year4}", photo(), "\u2013 {Date} {year4}"},
         {"{date} {time}",
-         with(MediaKind::Raw, [](MediaItem& i) { i.capture_time = LocalDateTime{2026, 3, 7, 9, 5, 1}; }),
+         with(base::MediaKind::Raw,
+              [](MediaItem& i) { i.capture_time = platform::LocalDateTime{2026, 3, 7, 9, 5, 1}; }),
          "07-03-2026 09:05:01"},
         {"{{date}}", photo(), "{{date}}"},
         {"ISO {iso", photo(), "ISO {iso"},
         {"a}b{ c}", photo(), "a}b{ c}"},
         {"{circled}|{scene}|{take}",
-         with(MediaKind::Video,
+         with(base::MediaKind::Video,
               [](MediaItem& i) {
                   i.good_take = false;
                   i.circled = true;
               }),
          "|\u2013|\u2013"},
-        {"{circled}", with(MediaKind::Video, [](MediaItem& i) { i.circled = true; }), "Circled"},
+        {"{circled}", with(base::MediaKind::Video, [](MediaItem& i) { i.circled = true; }), "Circled"},
         {"{circled}", photo(), ""},
         {"{scene}/{take}",
-         with(MediaKind::Video,
+         with(base::MediaKind::Video,
               [](MediaItem& i) {
                   i.slate_scene = "12";
                   i.scene = "9";
@@ -86,7 +87,7 @@ TEST(TextLines, RendersTokensOfAnItem) {
               }),
          "12/3"},
         {"{model} {tc_start} {shutter_angle}",
-         with(MediaKind::Video,
+         with(base::MediaKind::Video,
               [](MediaItem& i) {
                   i.model = " FX6 ";
                   i.start_timecode = "01:00:00:00";
@@ -94,14 +95,14 @@ TEST(TextLines, RendersTokensOfAnItem) {
               }),
          " FX6  01:00:00:00 180\u00B0"},
         {"{bit_depth} {channels}ch",
-         with(MediaKind::Audio,
+         with(base::MediaKind::Audio,
               [](MediaItem& i) {
                   i.bit_depth = BitDepth{24, false};
                   i.channels = 2;
               }),
          "24-bit 2ch"},
         {"{bit_depth}",
-         with(MediaKind::Audio,
+         with(base::MediaKind::Audio,
               [](MediaItem& i) {
                   i.bit_depth = BitDepth{32, true};
               }),
@@ -147,7 +148,7 @@ TEST(TextLines, FormatsNumbers) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.token);
-        EXPECT_EQ(token_value(c.token, with(MediaKind::Video, c.set)),
+        EXPECT_EQ(token_value(c.token, with(base::MediaKind::Video, c.set)),
                   (TokenValue{TokenValue::Kind::Text, std::string(c.shown)}));
     }
     EXPECT_EQ(token_value("fps", photo()).kind, TokenValue::Kind::Missing);
@@ -156,15 +157,15 @@ TEST(TextLines, FormatsNumbers) {
 }
 
 TEST(TextLines, DefaultLinesOfEachKind) {
-    const Settings settings;
-    const MediaItem clip = with(MediaKind::Video, [](MediaItem& i) {
+    const settings::Settings settings;
+    const MediaItem clip = with(base::MediaKind::Video, [](MediaItem& i) {
         i.files = {"/f/C0001.MP4"};
         i.resolution = PixelSize{3840, 2160};
         i.frame_rate = 25;
         i.iso = 800;
         i.scene = "4";
     });
-    const MediaItem sound = with(MediaKind::Audio, [](MediaItem& i) {
+    const MediaItem sound = with(base::MediaKind::Audio, [](MediaItem& i) {
         i.files = {"/f/ZOOM0001.WAV"};
         i.sample_rate = 48000;
         i.bit_depth = BitDepth{24, false};

@@ -26,14 +26,14 @@ namespace fs = std::filesystem;
 namespace {
 
 // 2024-07-01 12:00:00 UTC.
-constexpr FileTime july_first = 1719835200ULL * file_time_units_per_second + file_time_unix_epoch;
+constexpr base::FileTime july_first = 1719835200ULL * base::file_time_units_per_second + base::file_time_unix_epoch;
 
 transfer::TransferRow row(const fs::path& root, const std::string& relative, std::size_t destination,
                           transfer::FileOutcome outcome, std::optional<std::uint64_t> checksum) {
     return {.checksum = checksum,
-            .source = fs::path("/media/card") / path_from_utf8(relative),
-            .destination_path = root / path_from_utf8(relative),
-            .sidecar_path = root / path_from_utf8(relative + ".xmp"),
+            .source = fs::path("/media/card") / base::path_from_utf8(relative),
+            .destination_path = root / base::path_from_utf8(relative),
+            .sidecar_path = root / base::path_from_utf8(relative + ".xmp"),
             .outcome = std::move(outcome),
             .destination = destination,
             .size = 1234,
@@ -41,7 +41,7 @@ transfer::TransferRow row(const fs::path& root, const std::string& relative, std
 }
 
 transfer::TransferOptions log_options(std::optional<fs::path> log_folder, std::string source_name,
-                                      std::optional<LogFormat> log_format) {
+                                      std::optional<settings::LogFormat> log_format) {
     transfer::TransferOptions options;
     options.log_folder = std::move(log_folder);
     options.source_name = std::move(source_name);
@@ -79,7 +79,7 @@ void make_old(const fs::path& path, int days) {
     const auto then = std::chrono::system_clock::now() - std::chrono::days(days);
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(then.time_since_epoch()).count();
     reelwarden::testing::set_modified(
-        path, file_time_unix_epoch + static_cast<FileTime>(seconds) * file_time_units_per_second);
+        path, base::file_time_unix_epoch + static_cast<base::FileTime>(seconds) * base::file_time_units_per_second);
 }
 
 // The source column names the card's files in the system's own form.
@@ -105,7 +105,7 @@ TEST(TransferLogs, CsvOnEveryLiveDestinationAndTheLocalLog) {
             std::nullopt),
         row(backup, "A001/say \"hi\".wav", 1, {transfer::FileOutcome::Kind::AlreadyThere, {}}, std::nullopt),
     };
-    const transfer::TransferOptions options = log_options(local, ".Card 1?", LogFormat::Csv);
+    const transfer::TransferOptions options = log_options(local, ".Card 1?", settings::LogFormat::Csv);
     EXPECT_TRUE(write_transfer_logs(summary, {primary, backup}, options).empty());
 
     const fs::path primary_log = only_file(primary / "Transfer logs");
@@ -141,7 +141,7 @@ TEST(TransferLogs, AscMhlLeavesOutUnhashedRowsAndLostDestinations) {
     summary.rows = {row(primary, "a.wav", 0, {transfer::FileOutcome::Kind::Copied, {}}, 1),
                     row(backup, "a.wav", 1, {transfer::FileOutcome::Kind::Copied, {}}, 1),
                     row(primary, "b.wav", 0, {transfer::FileOutcome::Kind::NotCopied, {}}, std::nullopt)};
-    const transfer::TransferOptions options = log_options(std::nullopt, "card", LogFormat::AscMhl);
+    const transfer::TransferOptions options = log_options(std::nullopt, "card", settings::LogFormat::AscMhl);
     EXPECT_TRUE(write_transfer_logs(summary, {primary, backup}, options).empty());
     const std::string manifest = read_file(first_manifest(primary / "ascmhl"));
     EXPECT_NE(manifest.find(">a.wav</path>"), std::string::npos);
@@ -153,22 +153,24 @@ TEST(TransferLogs, AscMhlLeavesOutUnhashedRowsAndLostDestinations) {
 // system's UTF-16), for a destination, a source and a copy so named.
 TEST(TransferLogs, NamesBeyondAsciiKeepTheirSpelling) {
     TempDir dir;
-    const fs::path primary = dir / path_from_utf8("Ωmega"), backup = dir / path_from_utf8("Backup ü");
+    const fs::path primary = dir / base::path_from_utf8("Ωmega"), backup = dir / base::path_from_utf8("Backup ü");
     transfer::TransferSummary summary;
     summary.destinations.resize(2);
     const std::string copy = "Überspielung/take 1 – é.wav";
     summary.rows = {row(primary, copy, 0, {transfer::FileOutcome::Kind::Copied, {}}, 0x2a),
                     row(backup, copy, 1, {transfer::FileOutcome::Kind::Copied, {}}, 0x2a)};
     EXPECT_TRUE(
-        write_transfer_logs(summary, {primary, backup}, log_options(std::nullopt, "wcärd", LogFormat::Csv)).empty());
+        write_transfer_logs(summary, {primary, backup}, log_options(std::nullopt, "wcärd", settings::LogFormat::Csv))
+            .empty());
     const fs::path log = only_file(primary / "Transfer logs");
-    EXPECT_TRUE(utf8_path(log.filename()).ends_with(" wcärd.csv")) << utf8_path(log);
+    EXPECT_TRUE(base::utf8_path(log.filename()).ends_with(" wcärd.csv")) << base::utf8_path(log);
     EXPECT_NE(read_file(log).find("\n" + copy + ",1234,"), std::string::npos) << read_file(log);
 
     EXPECT_TRUE(
-        write_transfer_logs(summary, {primary, backup}, log_options(std::nullopt, "wcärd", LogFormat::AscMhl)).empty());
+        write_transfer_logs(summary, {primary, backup}, log_options(std::nullopt, "wcärd", settings::LogFormat::AscMhl))
+            .empty());
     const fs::path manifest = first_manifest(backup / "ascmhl");
-    EXPECT_TRUE(utf8_path(manifest.filename()).starts_with("0001_Backup ü_")) << utf8_path(manifest);
+    EXPECT_TRUE(base::utf8_path(manifest.filename()).starts_with("0001_Backup ü_")) << base::utf8_path(manifest);
     EXPECT_NE(read_file(manifest).find(">" + copy + "</path>"), std::string::npos);
 }
 
@@ -194,7 +196,7 @@ TEST(TransferLogs, AWriteFailureBecomesOneWarningForThatDestination) {
     summary.destinations.resize(2);
     summary.rows = {row(primary, "a.wav", 0, {transfer::FileOutcome::Kind::Copied, {}}, 1),
                     row(backup, "a.wav", 1, {transfer::FileOutcome::Kind::Copied, {}}, 1)};
-    const transfer::TransferOptions options = log_options(dir / "logs", "card", LogFormat::Csv);
+    const transfer::TransferOptions options = log_options(dir / "logs", "card", settings::LogFormat::Csv);
     const auto warnings = write_transfer_logs(summary, {primary, backup}, options);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0].place, transfer::ReportPlace::dest(1));
@@ -230,15 +232,15 @@ TEST(TransferLogs, ALogTheDriveFailsToTakeLeavesNoFileThere) {
     struct Case {
         const char* name;
         RefusingFs::Refuses refuses;
-        LogFormat log_format;
+        settings::LogFormat log_format;
         const char* log;
         const char* folder;
     };
     const Case cases[] = {
-        {"CSV, a write fails", RefusingFs::Refuses::write, LogFormat::Csv, "Transfer log", "Transfer logs"},
-        {"CSV, the flush fails", RefusingFs::Refuses::fsync, LogFormat::Csv, "Transfer log", "Transfer logs"},
-        {"ASC MHL, a write fails", RefusingFs::Refuses::write, LogFormat::AscMhl, "ASC MHL", "ascmhl"},
-        {"ASC MHL, the flush fails", RefusingFs::Refuses::fsync, LogFormat::AscMhl, "ASC MHL", "ascmhl"},
+        {"CSV, a write fails", RefusingFs::Refuses::write, settings::LogFormat::Csv, "Transfer log", "Transfer logs"},
+        {"CSV, the flush fails", RefusingFs::Refuses::fsync, settings::LogFormat::Csv, "Transfer log", "Transfer logs"},
+        {"ASC MHL, a write fails", RefusingFs::Refuses::write, settings::LogFormat::AscMhl, "ASC MHL", "ascmhl"},
+        {"ASC MHL, the flush fails", RefusingFs::Refuses::fsync, settings::LogFormat::AscMhl, "ASC MHL", "ascmhl"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,7 +4,7 @@
 
 #include "support/index_table_cases.h"
 
-namespace reelwarden {
+namespace reelwarden::settings {
 namespace {
 
 using testing::expect_indices;
@@ -37,4 +37,4 @@ TEST(SettingsChoices, EachValueHasItsIndexBothWays) {
 }
 
 }  // namespace
-}  // namespace reelwarden
+}  // namespace reelwarden::settings

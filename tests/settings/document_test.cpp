@@ -7,6 +7,7 @@
 #include "settings/settings.h"
 
 using namespace reelwarden;
+using namespace reelwarden::settings;
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "support/test_support.h"
 
 using namespace reelwarden;
+using namespace reelwarden::settings;
 using reelwarden::testing::read_file;
 using reelwarden::testing::running_as_root;
 using reelwarden::testing::TempDir;
@@ -26,7 +27,7 @@ namespace {
 class CapturedLog {
 public:
     CapturedLog() {
-        logging::install({.filter = "info", .style = logging::Style::Never, .logs_folder = dir_ / "logs"});
+        base::logging::install({.filter = "info", .style = base::logging::Style::Never, .logs_folder = dir_ / "logs"});
     }
     std::string text() const { return read_file(dir_ / "logs/reelwarden.log"); }
 

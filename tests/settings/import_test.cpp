@@ -16,6 +16,7 @@
 #include "support/test_support.h"
 
 using namespace reelwarden;
+using namespace reelwarden::settings;
 using reelwarden::testing::TempDir;
 using reelwarden::testing::write_file;
 using Kind = SettingsImportError::Kind;

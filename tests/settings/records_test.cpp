@@ -5,6 +5,7 @@
 #include "settings/settings.h"
 
 using namespace reelwarden;
+using namespace reelwarden::settings;
 
 TEST(SettingsRecords, DefaultsHoldTheDocumentedValues) {
     const Settings s;

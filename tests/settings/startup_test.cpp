@@ -7,7 +7,7 @@
 #include "support/test_support.h"
 
 using namespace reelwarden::testing;
-using reelwarden::Settings;
+using reelwarden::settings::Settings;
 namespace fs = std::filesystem;
 
 namespace {
@@ -58,7 +58,7 @@ TEST(ProgramSettings, StoredSettingsAreKeptAndRewrittenInTheCurrentForm) {
     EXPECT_EQ(run.run_once(), 0);
     Settings expected;
     expected.ingest.project = "Day 3";
-    expected.ingest.verification = reelwarden::Verification::Transfer;
+    expected.ingest.verification = reelwarden::settings::Verification::Transfer;
     EXPECT_EQ(read_file(run.settings_file), expected.to_json().value());
 }
 

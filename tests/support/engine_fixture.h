@@ -47,7 +47,7 @@ inline std::string random_bytes(std::size_t size, std::uint32_t seed) {
 }
 
 // Writes a source file and describes it as the card scan would.
-inline plan::ScannedFile make_source_file(const std::filesystem::path& path, std::size_t size, MediaKind kind,
+inline plan::ScannedFile make_source_file(const std::filesystem::path& path, std::size_t size, base::MediaKind kind,
                                           std::uint32_t seed) {
     write_file(path, random_bytes(size, seed));
     const std::string name = path.filename().string();
@@ -58,7 +58,7 @@ inline plan::ScannedFile make_source_file(const std::filesystem::path& path, std
     file.ext = dot == std::string::npos ? "" : name.substr(dot + 1);
     file.size = size;
     // A whole second, as every file system here keeps it exactly.
-    file.modified = file_time_unix_epoch + (1'700'000'000ULL + seed) * file_time_units_per_second;
+    file.modified = base::file_time_unix_epoch + (1'700'000'000ULL + seed) * base::file_time_units_per_second;
     file.kind = kind;
     return file;
 }
@@ -84,7 +84,8 @@ inline plan::TransferPlan plan_for(const std::vector<plan::ScannedFile>& files, 
     return plan;
 }
 
-inline transfer::TransferOptions options_for(const std::filesystem::path& source_root, Verification verification) {
+inline transfer::TransferOptions options_for(const std::filesystem::path& source_root,
+                                             settings::Verification verification) {
     transfer::TransferOptions options;
     options.source_root = source_root;
     options.source_name = "CARD";
@@ -93,7 +94,7 @@ inline transfer::TransferOptions options_for(const std::filesystem::path& source
     return options;
 }
 
-inline std::vector<transfer::TransferEvent> drain(Receiver<transfer::TransferEvent>& events) {
+inline std::vector<transfer::TransferEvent> drain(base::Receiver<transfer::TransferEvent>& events) {
     std::vector<transfer::TransferEvent> all;
     while (auto event = events.try_recv()) all.push_back(std::move(*event));
     return all;
@@ -128,7 +129,7 @@ inline bool same_bytes(const std::filesystem::path& a, const std::filesystem::pa
     return read_file(a) == read_file(b);
 }
 
-inline FileTime modified_time_of(const std::filesystem::path& path) {
+inline base::FileTime modified_time_of(const std::filesystem::path& path) {
     const auto entry = platform::entry_metadata(path);
     return entry ? entry->modified : 0;
 }

@@ -13,7 +13,7 @@
 namespace reelwarden::testing {
 
 template <typename Value, std::size_t N>
-void expect_indices(const char* name, const IndexTable<Value, N>& table,
+void expect_indices(const char* name, const base::IndexTable<Value, N>& table,
                     const std::vector<std::pair<Value, int>>& expected) {
     SCOPED_TRACE(name);
     ASSERT_EQ(expected.size(), N) << "every value of the table is listed";

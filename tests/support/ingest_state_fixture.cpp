@@ -13,21 +13,22 @@ namespace {
 
 // How the fixture writes one value of the state: from a QVariant, or as a fresh state has it.
 struct Value {
-    void (*set)(ui::IngestWindowState&, const QVariant&);
-    void (*reset)(ui::IngestWindowState&, const ui::IngestWindowState& fresh);
+    void (*set)(ui::ingest::IngestWindowState&, const QVariant&);
+    void (*reset)(ui::ingest::IngestWindowState&, const ui::ingest::IngestWindowState& fresh);
 };
 
 template <auto Getter, auto Setter>
 Value value_of() {
-    using Type = std::remove_cvref_t<std::invoke_result_t<decltype(Getter), const ui::IngestWindowState&>>;
-    return {
-        [](ui::IngestWindowState& state, const QVariant& value) { (state.*Setter)(value.value<Type>()); },
-        [](ui::IngestWindowState& state, const ui::IngestWindowState& fresh) { (state.*Setter)((fresh.*Getter)()); }};
+    using Type = std::remove_cvref_t<std::invoke_result_t<decltype(Getter), const ui::ingest::IngestWindowState&>>;
+    return {[](ui::ingest::IngestWindowState& state, const QVariant& value) { (state.*Setter)(value.value<Type>()); },
+            [](ui::ingest::IngestWindowState& state, const ui::ingest::IngestWindowState& fresh) {
+                (state.*Setter)((fresh.*Getter)());
+            }};
 }
 
 // clang-format off
 #define REELWARDEN_FIXTURE_VALUE(name) \
-    {#name, value_of<&ui::IngestWindowState::name, &ui::IngestWindowState::set_##name>()}
+    {#name, value_of<&ui::ingest::IngestWindowState::name, &ui::ingest::IngestWindowState::set_##name>()}
 // clang-format on
 
 // Every value of the state that is no list of rows. Most are read-only to QML, so the fixture names
@@ -137,7 +138,7 @@ std::vector<Row> rows_from(const QVariant& list) {
     return rows;
 }
 
-QString describe(const ui::DragData& data) {
+QString describe(const ui::ingest::DragData& data) {
     QStringList files;
     for (const auto& file : data.files.value_or(std::vector<std::filesystem::path>{}))
         files << QString::fromStdString(file.string());
@@ -152,7 +153,8 @@ QString text(const QString& value) { return value; }
 
 }  // namespace
 
-IngestStateFixture::IngestStateFixture(ui::IngestWindowState& state, QObject* parent) : QObject(parent), state_(state) {
+IngestStateFixture::IngestStateFixture(ui::ingest::IngestWindowState& state, QObject* parent)
+    : QObject(parent), state_(state) {
     const QMetaObject& meta = *state_.metaObject();
     for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
         const char* name = meta.property(i).name();
@@ -164,16 +166,16 @@ IngestStateFixture::IngestStateFixture(ui::IngestWindowState& state, QObject* pa
     const auto with = [this](const char* name) {
         return [this, name](const auto& argument) { record(QStringLiteral("%1(%2)").arg(name, text(argument))); };
     };
-    s.on_accepts_drop = [this](int role, const ui::DragData& data) {
+    s.on_accepts_drop = [this](int role, const ui::ingest::DragData& data) {
         record(QStringLiteral("accepts_drop(%1, %2)").arg(role).arg(describe(data)));
         return accept_drops;
     };
-    s.on_drop = [this](int role, const ui::DragData& data) {
+    s.on_drop = [this](int role, const ui::ingest::DragData& data) {
         record(QStringLiteral("drop(%1, %2)").arg(role).arg(describe(data)));
     };
     // The controller's payloads: a volume by its root path, a cloud account by its id.
     s.on_drag_text = [this](const QString& key) {
-        for (const ui::VolumeEntry& row : state_.volumes().rows())
+        for (const ui::ingest::VolumeEntry& row : state_.volumes().rows())
             if (row.key == key)
                 return (row.cloud ? QStringLiteral("reelwarden-cloud:") : QStringLiteral("reelwarden-volume:")) + key;
         return QString();
@@ -240,15 +242,15 @@ bool IngestStateFixture::set(const QVariantMap& values) {
         if (const auto value = values_by_name.find(name); value != values_by_name.end())
             value->second.set(state_, *it);
         else if (name == "volumes")
-            state_.volumes().set_rows(rows_from<ui::VolumeEntry>(*it));
+            state_.volumes().set_rows(rows_from<ui::ingest::VolumeEntry>(*it));
         else if (name == "preview_rows")
-            state_.preview_rows().set_rows(rows_from<ui::PreviewRow>(*it));
+            state_.preview_rows().set_rows(rows_from<ui::ingest::PreviewRow>(*it));
         else if (name == "destination_warnings")
-            state_.destination_warnings().set_rows(rows_from<ui::DestinationHint>(*it));
+            state_.destination_warnings().set_rows(rows_from<ui::ingest::DestinationHint>(*it));
         else if (name == "health_rows")
-            state_.health_rows().set_rows(rows_from<ui::HealthRow>(*it));
+            state_.health_rows().set_rows(rows_from<ui::ingest::HealthRow>(*it));
         else if (name == "time_shift_groups")
-            state_.time_shift_groups().set_rows(rows_from<ui::TimeShiftGroup>(*it));
+            state_.time_shift_groups().set_rows(rows_from<ui::ingest::TimeShiftGroup>(*it));
         else {
             if (QJSEngine* engine = qjsEngine(this))
                 engine->throwError(QStringLiteral("no such state value: ") + it.key());
@@ -259,7 +261,7 @@ bool IngestStateFixture::set(const QVariantMap& values) {
 }
 
 void IngestStateFixture::reset() {
-    const ui::IngestWindowState fresh(nullptr);
+    const ui::ingest::IngestWindowState fresh(nullptr);
     for (const auto& [name, value] : values_by_name) value.reset(state_, fresh);
     state_.volumes().set_rows({});
     state_.preview_rows().set_rows({});

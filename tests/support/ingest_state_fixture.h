@@ -15,7 +15,7 @@ class IngestStateFixture : public QObject {
     // The answer to every accepts_drop.
     Q_PROPERTY(bool accept_drops MEMBER accept_drops)
 public:
-    explicit IngestStateFixture(ui::IngestWindowState& state, QObject* parent = nullptr);
+    explicit IngestStateFixture(ui::ingest::IngestWindowState& state, QObject* parent = nullptr);
 
     // Keys are the state's property names; "volumes", "preview_rows", "destination_warnings",
     // "health_rows" and "time_shift_groups" take lists of rows written as maps. An unknown key
@@ -34,7 +34,7 @@ Q_SIGNALS:
 private:
     void record(const QString& call);
 
-    ui::IngestWindowState& state_;
+    ui::ingest::IngestWindowState& state_;
     QStringList calls_;
 };
 

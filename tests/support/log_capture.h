@@ -16,7 +16,7 @@ namespace reelwarden::testing {
 class LogCapture {
 public:
     explicit LogCapture(std::string_view target)
-        : logger_(logging::get(target)), sink_(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64)) {
+        : logger_(base::logging::get(target)), sink_(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64)) {
         logger_->sinks().push_back(sink_);
     }
     ~LogCapture() { std::erase(logger_->sinks(), sink_); }

@@ -12,17 +12,17 @@ namespace reelwarden::testing {
 struct LoupePlayerFixture {
     LoupePlayerFixture() {
         gui_application();
-        player = std::make_unique<ui::LoupePlayer>(
+        player = std::make_unique<ui::loupe::LoupePlayer>(
             state, nullptr,
-            [this](Receiver<media::PlaybackCommand> sent, media::EventPoster) {
+            [this](base::Receiver<media::PlaybackCommand> sent, media::EventPoster) {
                 commands.emplace(std::move(sent));
                 return std::jthread();
             },
             nullptr, nullptr);
     }
-    ui::LoupeWindowState state{nullptr};
-    std::optional<Receiver<media::PlaybackCommand>> commands;
-    std::unique_ptr<ui::LoupePlayer> player;
+    ui::loupe::LoupeWindowState state{nullptr};
+    std::optional<base::Receiver<media::PlaybackCommand>> commands;
+    std::unique_ptr<ui::loupe::LoupePlayer> player;
 };
 
 }  // namespace reelwarden::testing

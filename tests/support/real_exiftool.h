@@ -29,12 +29,12 @@ class RealExifTool : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!have_program("exiftool")) GTEST_SKIP() << "needs exiftool";
-        auto started = ExifToolPool::start({"exiftool"});
-        ASSERT_TRUE(started) << describe(started.error());
+        auto started = exiftool::ExifToolPool::start({"exiftool"});
+        ASSERT_TRUE(started) << exiftool::describe(started.error());
         pool = *started;
     }
     TempDir dir;
-    std::shared_ptr<ExifToolPool> pool;
+    std::shared_ptr<exiftool::ExifToolPool> pool;
 };
 
 }  // namespace reelwarden::testing

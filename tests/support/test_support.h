@@ -147,7 +147,7 @@ inline void write_file(const std::filesystem::path& path, std::string_view bytes
 }
 
 // Sets a file's or a folder's write time (std::filesystem sets no folder's time on Windows).
-inline void set_modified(const std::filesystem::path& path, FileTime modified) {
+inline void set_modified(const std::filesystem::path& path, base::FileTime modified) {
 #ifdef _WIN32
     HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -155,7 +155,7 @@ inline void set_modified(const std::filesystem::path& path, FileTime modified) {
     SetFileTime(file, nullptr, &time, &time);
     CloseHandle(file);
 #else
-    const std::timespec times[2] = {timespec_from_file_time(modified), timespec_from_file_time(modified)};
+    const std::timespec times[2] = {base::timespec_from_file_time(modified), base::timespec_from_file_time(modified)};
     utimensat(AT_FDCWD, path.c_str(), times, 0);
 #endif
 }

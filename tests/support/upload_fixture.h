@@ -46,10 +46,10 @@ inline cloud::Job job_for(const std::filesystem::path& path, std::string key, bo
     return job;
 }
 
-inline CloudAccount test_account(const std::string& endpoint, std::string key_id = "AKIDTEST") {
-    CloudAccount account;
+inline settings::CloudAccount test_account(const std::string& endpoint, std::string key_id = "AKIDTEST") {
+    settings::CloudAccount account;
     account.id = "acc";
-    account.provider = CloudProvider::S3Compatible;
+    account.provider = settings::CloudProvider::S3Compatible;
     account.endpoint = endpoint;
     account.bucket = "bkt";
     account.key_id = std::move(key_id);
@@ -57,7 +57,7 @@ inline CloudAccount test_account(const std::string& endpoint, std::string key_id
     return account;
 }
 
-inline std::shared_ptr<cloud::UploadQueue> test_queue(const CloudAccount& account,
+inline std::shared_ptr<cloud::UploadQueue> test_queue(const settings::CloudAccount& account,
                                                       std::optional<std::filesystem::path> file,
                                                       std::string secret = "secret",
                                                       cloud::RestoredQueue restored = {}) {

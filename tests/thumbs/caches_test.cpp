@@ -11,15 +11,15 @@
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-namespace reelwarden {
+namespace reelwarden::thumbs {
 namespace {
 
 using testing::TempDir;
 
 TEST(Caches, StartUpTrimsAndSweepsAndExitEmpties) {
     TempDir dir;
-    CacheSettings settings;
-    settings.location = StoredPath(dir.path());
+    settings::CacheSettings settings;
+    settings.location = settings::StoredPath(dir.path());
     const fs::path old_thumb = dir / "thumbs/0123456789abcdef.jpg", old_sort = dir / "sort/0123456789abcdef.json",
                    fresh_thumb = dir / "thumbs/0123456789abcdee.peaks";
     for (const fs::path& file : {old_thumb, old_sort, fresh_thumb}) testing::write_file(file, "x");
@@ -42,4 +42,4 @@ TEST(Caches, StartUpTrimsAndSweepsAndExitEmpties) {
 }
 
 }  // namespace
-}  // namespace reelwarden
+}  // namespace reelwarden::thumbs

@@ -34,9 +34,9 @@ std::vector<std::string> names_in(const fs::path& folder) {
 }
 
 TEST(Fnv1a64, KnownValues) {
-    EXPECT_EQ(fnv1a64_hex(""), "cbf29ce484222325");
-    EXPECT_EQ(fnv1a64_hex("abc"), "e71fa2190541574b");
-    EXPECT_EQ(fnv1a64("a"), 0xaf63dc4c8601ec8cULL);
+    EXPECT_EQ(base::fnv1a64_hex(""), "cbf29ce484222325");
+    EXPECT_EQ(base::fnv1a64_hex("abc"), "e71fa2190541574b");
+    EXPECT_EQ(base::fnv1a64("a"), 0xaf63dc4c8601ec8cULL);
 }
 
 TEST(DiskCache, CacheFileNames) {
@@ -72,7 +72,7 @@ TEST(DiskCache, ListsOnlyCacheFiles) {
 }
 
 TEST(DiskCache, LimitsFromSettings) {
-    CacheSettings settings;
+    settings::CacheSettings settings;
     EXPECT_EQ(disk_cache_limits(settings),
               (DiskCacheLimits{1024 * 1048576ULL, 100 * 1048576ULL, std::chrono::seconds(5 * 86400)}));
     settings.expire = false;
@@ -80,7 +80,7 @@ TEST(DiskCache, LimitsFromSettings) {
     settings.expire = true;
     settings.expire_days = 0;
     EXPECT_EQ(disk_cache_limits(settings).max_age, std::chrono::seconds(0));
-    settings.location = StoredPath("/media/fast");
+    settings.location = settings::StoredPath("/media/fast");
     EXPECT_EQ(make_disk_cache(settings)->dir(), fs::path("/media/fast/thumbs"));
 }
 
@@ -165,11 +165,11 @@ TEST(DiskCache, MeasuresAndEmpties) {
     write_file(cache->dir() / "keep.txt", "foreign");
     EXPECT_EQ(disk_cache_job(cache, false), (DiskCacheReport{1, 12'345, false}));
     EXPECT_EQ(disk_cache_status_text(disk_cache_job(cache, false)),
-              "In use: " + format_bytes(12'345) + " for 1 thumbnail.");
+              "In use: " + base::format_bytes(12'345) + " for 1 thumbnail.");
     EXPECT_EQ(disk_cache_status_text({0, 0, true}), "The disk cache was already empty.");
     EXPECT_EQ(disk_cache_status_text({0, 0, false}), "The disk cache is empty.");
     EXPECT_EQ(disk_cache_status_text({3, 40'000, true}),
-              "Emptied: removed 3 thumbnails (" + format_bytes(40'000) + ").");
+              "Emptied: removed 3 thumbnails (" + base::format_bytes(40'000) + ").");
     EXPECT_EQ(disk_cache_job(cache, true), (DiskCacheReport{1, 12'345, true}));
     EXPECT_EQ(names_in(cache->dir()), (std::vector<std::string>{"keep.txt"}));
 }

@@ -44,7 +44,7 @@ TEST(PreviewWorker, PreviewsAreConvertedForTheDisplay) {
     testing::TempDir dir;
     const auto photo = dir / "red.jpg";
     ASSERT_TRUE(testing::ffmpeg("-f lavfi -i color=c=0xC83228:s=64x48 -frames:v 1", photo));
-    ColorSettings settings;
+    settings::ColorSettings settings;
     const auto display = [] { return std::optional(testing::builtin_bytes(color::BuiltinProfile::AdobeRgb)); };
     const auto colors = color::ColorManager::create(settings, display);
     const PreviewResult plain = make_preview({photo, std::nullopt, 1, 2, 0, 0}, nullptr);
@@ -62,8 +62,8 @@ TEST(PreviewWorker, OnlyTheNewestBatchIsWorkedInItsOrder) {
     for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"})
         testing::write_file(dir / name, *media::encode_jpeg(testing::solid_image(32, 16, 100), std::nullopt));
     const auto job = [&](const char* name) { return PreviewJob{dir / name, std::nullopt, 1, 255, 0, 0}; };
-    auto [batches, batch_receiver] = make_channel<PreviewBatch>();
-    auto [result_sender, results] = make_channel<PreviewResult>();
+    auto [batches, batch_receiver] = base::make_channel<PreviewBatch>();
+    auto [result_sender, results] = base::make_channel<PreviewResult>();
     // Three batches wait before the worker looks: only the third one is worked.
     batches.send({job("a.jpg"), job("b.jpg")});
     batches.send({job("c.jpg")});
@@ -71,7 +71,7 @@ TEST(PreviewWorker, OnlyTheNewestBatchIsWorkedInItsOrder) {
     {
         std::jthread worker(preview_worker,
                             PreviewWorkerContext{std::move(batch_receiver), nullptr, std::move(result_sender)});
-        Sender<PreviewBatch> closing = std::move(batches);
+        base::Sender<PreviewBatch> closing = std::move(batches);
     }
     std::vector<std::string> order;
     while (auto result = results.try_recv()) order.push_back(result->path.filename().string());

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using nlohmann::json;
 
-namespace reelwarden::sort_cache {
+namespace reelwarden::thumbs::sort_cache {
 namespace {
 
 using testing::TempDir;
@@ -28,9 +28,9 @@ FolderFile sample(const fs::path& folder) {
 
 TEST(SortCache, FileNameIsTheHashOfTheFolderPath) {
     EXPECT_EQ(file_path("/cache/sort", "/shoot/day1"),
-              fs::path("/cache/sort") / (fnv1a64_hex("/shoot/day1") + ".json"));
+              fs::path("/cache/sort") / (base::fnv1a64_hex("/shoot/day1") + ".json"));
     EXPECT_NE(file_path("/c", "D:\\Shoot\\Day1"), file_path("/c", "D:/Shoot/Day1"));
-    EXPECT_EQ(file_path("/c", "/bad\xff"), fs::path("/c") / (fnv1a64_hex("/bad\xEF\xBF\xBD") + ".json"));
+    EXPECT_EQ(file_path("/c", "/bad\xff"), fs::path("/c") / (base::fnv1a64_hex("/bad\xEF\xBF\xBD") + ".json"));
 }
 
 TEST(SortCache, GoldenJson) {
@@ -123,7 +123,7 @@ TEST(SortCache, StartUpSweepDeletesOldFiles) {
     make("0123456789abcdee.json.tmp", 25h);
     make("0123456789abcded.json", 23h);
     make("notes.json", 100h);
-    CacheSettings settings;
+    settings::CacheSettings settings;
     settings.sort_expire_days = 0;  // counts as one day
     settings.sort_expire = false;
     sort_cache_expire_thread(std::make_shared<SortCache>(dir.path(), expiry_secs(settings)));
@@ -176,4 +176,4 @@ TEST(SortCache, ConcurrentSavesOfOneFolderLeaveAWholeFile) {
 }
 
 }  // namespace
-}  // namespace reelwarden::sort_cache
+}  // namespace reelwarden::thumbs::sort_cache

@@ -25,7 +25,7 @@ using testing::TempDir;
 class ThumbnailWorkers : public ::testing::Test {
 protected:
     ThumbnailWorkers() {
-        auto [sender, receiver] = make_channel<ThumbResult>();
+        auto [sender, receiver] = base::make_channel<ThumbResult>();
         results_sender.emplace(std::move(sender));
         results.emplace(std::move(receiver));
     }
@@ -55,16 +55,16 @@ protected:
     }
 
     fs::path cache_file(const fs::path& source, std::uint8_t orientation, bool video) {
-        const auto nanos = unix_nanos(fs::last_write_time(source));
+        const auto nanos = base::unix_nanos(fs::last_write_time(source));
         return cache->dir() /
-               (fnv1a64_hex(thumbnail_key(source, fs::file_size(source), nanos, orientation, video)) + ".jpg");
+               (base::fnv1a64_hex(thumbnail_key(source, fs::file_size(source), nanos, orientation, video)) + ".jpg");
     }
 
     TempDir dir;
     std::shared_ptr<thumbs::DiskCache> cache = std::make_shared<thumbs::DiskCache>(
         dir / "thumbs", thumbs::DiskCacheLimits{1 << 30, 0, std::nullopt});
-    std::optional<Sender<ThumbResult>> results_sender;
-    std::optional<Receiver<ThumbResult>> results;
+    std::optional<base::Sender<ThumbResult>> results_sender;
+    std::optional<base::Receiver<ThumbResult>> results;
 };
 
 TEST(ThumbnailKeys, NameTheFileItsVersionAndTheRotation) {
@@ -158,7 +158,7 @@ TEST_F(ThumbnailWorkers, PicturesAreConvertedForTheDisplay) {
     ASSERT_TRUE(testing::ffmpeg("-f lavfi -i color=c=0xC83228:s=64x48 -frames:v 1", photo));
     const auto display = [] { return std::optional(testing::builtin_bytes(color::BuiltinProfile::AdobeRgb)); };
     const auto managed = [&](bool manage) {
-        ColorSettings settings;
+        settings::ColorSettings settings;
         settings.manage_thumbnails = manage;
         return color::ColorManager::create(settings, display);
     };
@@ -190,8 +190,9 @@ TEST_F(ThumbnailWorkers, AThumbnailMadeBeforeTheMetadataIsTheOneMadeWithIt) {
                           "-InteropIndex=R03 " +
                           testing::quoted(photo)));
     const auto colors = [] {
-        return color::ColorManager::create(
-            ColorSettings{}, [] { return std::optional(testing::builtin_bytes(color::BuiltinProfile::Srgb)); });
+        return color::ColorManager::create(settings::ColorSettings{}, [] {
+            return std::optional(testing::builtin_bytes(color::BuiltinProfile::Srgb));
+        });
     };
     const auto before = work({{.path = photo, .facts_from_file = true}}, 1, colors());
     ASSERT_EQ(before.size(), 1u);
@@ -239,8 +240,8 @@ TEST_F(ThumbnailWorkers, FailuresAnswerWithoutAPictureAndBadCacheFilesAreReplace
     if (!testing::have_program("sox")) GTEST_SKIP() << "sox makes the fixture";
     const fs::path wav = dir / "take.wav";
     ASSERT_TRUE(testing::run_tool("sox -n -r 8000 -b 16 -c 1 " + testing::quoted(wav) + " synth 0.5 sine 300"));
-    const auto nanos = unix_nanos(fs::last_write_time(wav));
-    const fs::path peaks = cache->dir() / (fnv1a64_hex(waveform_key(wav, fs::file_size(wav), nanos)) + ".peaks");
+    const auto nanos = base::unix_nanos(fs::last_write_time(wav));
+    const fs::path peaks = cache->dir() / (base::fnv1a64_hex(waveform_key(wav, fs::file_size(wav), nanos)) + ".peaks");
     testing::write_file(peaks, std::string(511, '\x7f'));
     testing::write_file(dir / "broken.jpg", "not a JPEG");
     const auto answers = work({{wav, std::nullopt, 1},

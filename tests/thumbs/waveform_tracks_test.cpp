@@ -22,8 +22,8 @@ protected:
             GTEST_SKIP() << "sox and ffmpeg make the fixtures";
     }
     fs::path cache_file(const fs::path& source) {
-        const auto nanos = unix_nanos(fs::last_write_time(source));
-        return cache->dir() / (fnv1a64_hex(tracks_key(source, fs::file_size(source), nanos)) + ".peaks");
+        const auto nanos = base::unix_nanos(fs::last_write_time(source));
+        return cache->dir() / (base::fnv1a64_hex(tracks_key(source, fs::file_size(source), nanos)) + ".peaks");
     }
     TempDir dir;
     std::shared_ptr<DiskCache> cache = std::make_shared<DiskCache>(dir / "thumbs",

@@ -21,14 +21,14 @@ std::string quote(const std::filesystem::path& path) { return "'" + path.string(
 
 // A camera-like JPEG made by ffmpeg (which writes no ICC profile), described as the card scan would.
 plan::ScannedFile camera_jpeg(const std::filesystem::path& path, std::uint32_t seed) {
-    plan::ScannedFile file = rt::make_source_file(path, 0, MediaKind::Jpeg, seed);  // the names and the time
+    plan::ScannedFile file = rt::make_source_file(path, 0, base::MediaKind::Jpeg, seed);  // the names and the time
     run("ffmpeg -loglevel error -y -f lavfi -i testsrc=size=96x64 -frames:v 1 " + quote(path));
     file.size = std::filesystem::file_size(path);
     return file;
 }
 
 TransferSummary run_now(const plan::TransferPlan& plan, const TransferOptions& options) {
-    auto [sender, events] = make_channel<TransferEvent>();
+    auto [sender, events] = base::make_channel<TransferEvent>();
     std::atomic<bool> cancel{false};
     return *run_transfer(plan, options, cancel, std::move(sender), reports::write_transfer_logs);
 }
@@ -58,8 +58,8 @@ TEST_F(CopyWithProfile, JpegCopiesCarryTheProfileAndTheChecksumOfTheirBytes) {
     const plan::ScannedFile jpeg = camera_jpeg(dir / "card/DCIM/IMG_0001.JPG", 1);
     const std::string original = rt::read_file(jpeg.path);
     const std::string prophoto = **color::builtin_profile_bytes(color::BuiltinProfile::ProPhotoRgb);
-    for (const Verification verification :
-         {Verification::Transfer, Verification::Source, Verification::SourceAndDestination}) {
+    for (const settings::Verification verification : {settings::Verification::Transfer, settings::Verification::Source,
+                                                      settings::Verification::SourceAndDestination}) {
         SCOPED_TRACE(static_cast<int>(verification));
         const auto root = dir / std::to_string(static_cast<int>(verification));
         auto options = rt::options_for(dir / "card", verification);
@@ -83,11 +83,11 @@ TEST_F(CopyWithProfile, JpegCopiesCarryTheProfileAndTheChecksumOfTheirBytes) {
 
 TEST_F(CopyWithProfile, TheLogsGiveTheSizeOfTheCopyWritten) {
     const plan::ScannedFile jpeg = camera_jpeg(dir / "card/DCIM/IMG_0001.JPG", 1);
-    for (const LogFormat log_format : {LogFormat::AscMhl, LogFormat::Csv}) {
-        const std::string name = log_format == LogFormat::AscMhl ? "mhl" : "csv";
+    for (const settings::LogFormat log_format : {settings::LogFormat::AscMhl, settings::LogFormat::Csv}) {
+        const std::string name = log_format == settings::LogFormat::AscMhl ? "mhl" : "csv";
         SCOPED_TRACE(name);
         const auto root = dir / name;
-        auto options = rt::options_for(dir / "card", Verification::Transfer);
+        auto options = rt::options_for(dir / "card", settings::Verification::Transfer);
         options.embed_profile = color::BuiltinProfile::ProPhotoRgb;
         options.log_format = log_format;
         const auto summary = run_now(rt::plan_for({jpeg}, root / "a"), options);
@@ -99,8 +99,8 @@ TEST_F(CopyWithProfile, TheLogsGiveTheSizeOfTheCopyWritten) {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "a"))
             if (entry.path().extension() == ".mhl" || entry.path().extension() == ".csv")
                 trail = rt::read_file(entry.path());
-        const std::string size_text = log_format == LogFormat::AscMhl ? fmt::format("size=\"{}\"", written)
-                                                                      : fmt::format(",{},", written);
+        const std::string size_text = log_format == settings::LogFormat::AscMhl ? fmt::format("size=\"{}\"", written)
+                                                                                : fmt::format(",{},", written);
         EXPECT_NE(trail.find(size_text), std::string::npos) << trail;
         EXPECT_EQ(trail.find(std::to_string(jpeg.size)), std::string::npos) << trail;
     }
@@ -113,7 +113,7 @@ TEST_F(CopyWithProfile, ExifColourSpaceWinsOverTheDefault) {
         file.size = std::filesystem::file_size(file.path);
         return file;
     }();
-    auto options = rt::options_for(dir / "card", Verification::SourceAndDestination);
+    auto options = rt::options_for(dir / "card", settings::Verification::SourceAndDestination);
     options.embed_profile = color::BuiltinProfile::ProPhotoRgb;
     const auto summary = run_now(rt::plan_for({jpeg}, dir / "a"), options);
     ASSERT_EQ(summary.rows.size(), 1u);
@@ -133,10 +133,10 @@ TEST_F(CopyWithProfile, FilesThatCannotTakeAProfileAreCopiedAsTheyAre) {
     }();
     const std::vector<plan::ScannedFile> files = {
         tagged,
-        rt::make_source_file(dir / "card/DCIM/NOTJPEG.JPG", 5000, MediaKind::Jpeg, 4),
-        rt::make_source_file(dir / "card/DCIM/IMG_0003.CR2", 5000, MediaKind::Raw, 5),
+        rt::make_source_file(dir / "card/DCIM/NOTJPEG.JPG", 5000, base::MediaKind::Jpeg, 4),
+        rt::make_source_file(dir / "card/DCIM/IMG_0003.CR2", 5000, base::MediaKind::Raw, 5),
     };
-    auto options = rt::options_for(dir / "card", Verification::Source);
+    auto options = rt::options_for(dir / "card", settings::Verification::Source);
     options.embed_profile = color::FileProfile{"Mine", std::make_shared<const std::string>("never used")};
     const auto summary = run_now(rt::plan_for(files, dir / "a"), options);
     ASSERT_EQ(summary.rows.size(), files.size());
@@ -153,7 +153,7 @@ TEST_F(CopyWithProfile, AJpegAboveTheMemoryBoundStreamsWithoutAProfile) {
     plan::ScannedFile large = camera_jpeg(dir / "card/DCIM/LARGE.JPG", 6);
     std::filesystem::resize_file(large.path, max_in_memory_jpeg + 1);  // decoders ignore what follows the image
     large.size = std::filesystem::file_size(large.path);
-    auto options = rt::options_for(dir / "card", Verification::Transfer);
+    auto options = rt::options_for(dir / "card", settings::Verification::Transfer);
     options.embed_profile = color::BuiltinProfile::ProPhotoRgb;
     const auto summary = run_now(rt::plan_for({large}, dir / "a"), options);
     ASSERT_EQ(summary.rows.size(), 1u);
@@ -164,7 +164,7 @@ TEST_F(CopyWithProfile, AJpegAboveTheMemoryBoundStreamsWithoutAProfile) {
 TEST_F(CopyWithProfile, ASourceOfAnotherSizeThanPlannedWritesNothing) {
     plan::ScannedFile jpeg = camera_jpeg(dir / "card/DCIM/IMG_0004.JPG", 6);
     jpeg.size += 1;
-    auto options = rt::options_for(dir / "card", Verification::Transfer);
+    auto options = rt::options_for(dir / "card", settings::Verification::Transfer);
     options.embed_profile = color::BuiltinProfile::Srgb;
     const auto summary = run_now(rt::plan_for({jpeg}, dir / "a", dir / "b"), options);
     for (const auto& row : summary.rows) {

@@ -20,16 +20,16 @@ protected:
     void SetUp() override {
         RealExifTool::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        files = {rt::make_source_file(card / "A001.MOV", 5000, MediaKind::Video, 1),
-                 rt::make_source_file(card / "A002.MOV", 7000, MediaKind::Video, 2),
-                 rt::make_source_file(card / "A003.MOV", 3000, MediaKind::Video, 3)};
+        files = {rt::make_source_file(card / "A001.MOV", 5000, base::MediaKind::Video, 1),
+                 rt::make_source_file(card / "A002.MOV", 7000, base::MediaKind::Video, 2),
+                 rt::make_source_file(card / "A003.MOV", 3000, base::MediaKind::Video, 3)};
         plan = rt::plan_for(files, dir / "primary", dir / "backup");
-        options = rt::options_for(card, Verification::Transfer);
+        options = rt::options_for(card, settings::Verification::Transfer);
         options.exiftool = pool;
     }
 
     TransferSummary run(const std::atomic<bool>& cancel = false) {
-        auto [sender, events] = make_channel<TransferEvent>();
+        auto [sender, events] = base::make_channel<TransferEvent>();
         TransferSummary summary = *run_transfer(plan, options, cancel, std::move(sender));
         all_events = rt::drain(events);
         return summary;
@@ -46,7 +46,7 @@ protected:
     std::vector<TransferEvent> all_events;
 };
 
-const LocalDateTime shifted_time{.year = 2024, .month = 5, .day = 17, .hour = 9, .minute = 5, .second = 3};
+const platform::LocalDateTime shifted_time{.year = 2024, .month = 5, .day = 17, .hour = 9, .minute = 5, .second = 3};
 
 }  // namespace
 
@@ -124,7 +124,7 @@ TEST_F(MetadataStage, SidecarsOfTheFilesThatArrivedBeforeAStop) {
     using Kind = DestinationResult::Kind;
     plan.backup[1].sidecar_path = plan.backup[0].sidecar_path;  // two files sharing one sidecar
     plan.shifted_times[files[1].path] = shifted_time;
-    auto [sender, events] = make_channel<TransferEvent>();
+    auto [sender, events] = base::make_channel<TransferEvent>();
     TransferRun stopped(plan, options, std::move(sender));
     stopped.record_results(0, ResultList{{Kind::Done, {}}, {Kind::Done, {}}});
     stopped.record_results(1, ResultList{{Kind::Failed, "disk error"}, {Kind::Done, {}}});

@@ -13,7 +13,7 @@ namespace {
 
 using testing::TempDir;
 
-plan::PlannedFile entry_at(const std::filesystem::path& dest, FileTime modified) {
+plan::PlannedFile entry_at(const std::filesystem::path& dest, base::FileTime modified) {
     plan::ScannedFile source;
     source.modified = modified;
     plan::PlannedFile entry;
@@ -49,7 +49,7 @@ std::optional<platform::FileError> write_through(const plan::PlannedFile& entry,
     return finish_part_from_chunks(*part, context);
 }
 
-constexpr FileTime some_time = file_time_unix_epoch + 1'650'000'000ULL * file_time_units_per_second;
+constexpr base::FileTime some_time = base::file_time_unix_epoch + 1'650'000'000ULL * base::file_time_units_per_second;
 
 TEST(PartFile, PartPathAddsTheSuffixToTheWholeName) {
     EXPECT_EQ(part_path_for("/d/A001.MOV"), std::filesystem::path("/d/A001.MOV.part"));
@@ -66,12 +66,12 @@ TEST(PartFile, APartNameStaysWithinTheNameLimitAndUnique) {
     std::set<std::string> seen;
     for (const std::string& name : names) {
         SCOPED_TRACE(name.size());
-        const auto part = part_path_for(path_from_utf8("/d/" + name));
+        const auto part = part_path_for(base::path_from_utf8("/d/" + name));
         const std::string part_name = part.filename().string();
         EXPECT_EQ(part.parent_path(), std::filesystem::path("/d"));
         EXPECT_LE(part_name.size(), 255u);
         EXPECT_TRUE(part_name.ends_with(".part"));
-        EXPECT_TRUE(text::is_valid_utf8(part_name));
+        EXPECT_TRUE(base::text::is_valid_utf8(part_name));
         EXPECT_TRUE(seen.insert(part_name).second) << "two names share the part file " << part_name;
         EXPECT_EQ(part_name.substr(0, 16), name.substr(0, 16));
     }

@@ -40,7 +40,7 @@ bool cut_power(const std::filesystem::path& root) {
 }
 
 TransferSummary run_now(const plan::TransferPlan& plan, const TransferOptions& options) {
-    auto [sender, events] = make_channel<TransferEvent>();
+    auto [sender, events] = base::make_channel<TransferEvent>();
     std::atomic<bool> cancel{false};
     return *run_transfer(plan, options, cancel, std::move(sender));
 }
@@ -55,9 +55,9 @@ std::vector<std::string> messages(const TransferSummary& summary) {
 std::vector<plan::ScannedFile> card_files(const std::filesystem::path& card, int small) {
     std::vector<plan::ScannedFile> files;
     for (int i = 0; i < small; ++i)
-        files.push_back(testing::make_source_file(card / fmt::format("IMG_{:04}.CR2", i), 1000 + i, MediaKind::Raw,
-                                                  static_cast<std::uint32_t>(i)));
-    files.push_back(testing::make_source_file(card / "C0001.MP4", 9 * 1024 * 1024 + 7, MediaKind::Video, 99));
+        files.push_back(testing::make_source_file(card / fmt::format("IMG_{:04}.CR2", i), 1000 + i,
+                                                  base::MediaKind::Raw, static_cast<std::uint32_t>(i)));
+    files.push_back(testing::make_source_file(card / "C0001.MP4", 9 * 1024 * 1024 + 7, base::MediaKind::Video, 99));
     return files;
 }
 
@@ -71,8 +71,8 @@ TEST(LockRefusingDestination, GetsEveryCopyUnlockedWithOneWarningAndNoPartFile) 
     // A part file left by an ingest that ended: without locks it counts as stale.
     testing::write_file(part_path_for(plan.backup.back().dest_path), "left by a killed ingest");
 
-    const TransferSummary summary = run_now(plan,
-                                            testing::options_for(dir / "card", Verification::SourceAndDestination));
+    const TransferSummary summary = run_now(
+        plan, testing::options_for(dir / "card", settings::Verification::SourceAndDestination));
 
     EXPECT_EQ(messages(summary),
               std::vector<std::string>{"Shuttle B cannot lock files, so another ingest writing the same folders at "
@@ -137,7 +137,7 @@ TEST(DeadDestination, StopsAfterAFewFilesInARowFailWithTheSameDriveError) {
         }
         const auto files = card_files(dir / "card", 6);
         const TransferSummary summary = run_now(testing::plan_for(files, dir / "primary", *backup),
-                                                testing::options_for(dir / "card", Verification::Transfer));
+                                                testing::options_for(dir / "card", settings::Verification::Transfer));
 
         EXPECT_EQ(summary.destinations[0].copied, files.size());
         const DestinationSummary& dead = summary.destinations[1];
@@ -164,7 +164,7 @@ TEST(DeadDestination, AFileInPlaceOfAFolderInsideTheDestinationLeavesItLive) {
     testing::write_file(dir / "primary/2023/taken", "");
     for (std::size_t i = 0; i < 4; ++i)
         plan.primary[i].dest_path = dir / "primary/2023/taken" / plan.primary[i].dest_path.filename();
-    const TransferSummary summary = run_now(plan, testing::options_for(dir / "card", Verification::Transfer));
+    const TransferSummary summary = run_now(plan, testing::options_for(dir / "card", settings::Verification::Transfer));
     EXPECT_EQ(summary.destinations[0].state, DestinationState::Live);
     EXPECT_EQ(summary.destinations[0].failures.size(), 4u);
     EXPECT_EQ(summary.destinations[0].copied, files.size() - 4);
@@ -178,7 +178,7 @@ TEST(DeadDestination, AMountWhoseDaemonDiedIsRefusedAtTheStart) {
     TempDir dir;
     const auto files = card_files(dir / "card", 2);
     const TransferSummary summary = run_now(testing::plan_for(files, dir / "primary", fuse.root() / "Backup"),
-                                            testing::options_for(dir / "card", Verification::Transfer));
+                                            testing::options_for(dir / "card", settings::Verification::Transfer));
     EXPECT_EQ(messages(summary),
               std::vector<std::string>{(fuse.root() / "Backup").string() +
                                        " is not reachable: its drive does not answer (Transport endpoint is not "
@@ -209,17 +209,17 @@ TEST(PowerCut, LeavesOnlyWholeCopiesUnderTheirNames) {
             const bool clip = i % 120 == 119;
             const std::size_t size = clip ? 6 * 1024 * 1024 + i : i % 10 == 0 ? 1024 * 1024 + i : 8 * 1024 + i;
             const auto name = fmt::format("{}_{:04}.{}", clip ? "C" : "IMG", i, clip ? "MP4" : "JPG");
-            files.push_back(
-                testing::make_source_file(dir / "card" / name, size, clip ? MediaKind::Video : MediaKind::Jpeg, i));
+            files.push_back(testing::make_source_file(dir / "card" / name, size,
+                                                      clip ? base::MediaKind::Video : base::MediaKind::Jpeg, i));
             sources[name] = files.back().path;
         }
         const plan::TransferPlan plan = testing::plan_for(files, ext4->root() / "in");
         const std::size_t cut_after = std::uniform_int_distribution<std::size_t>(0, files.size() - 1)(random);
         SCOPED_TRACE(fmt::format("power cut after {} files", cut_after));
 
-        auto [sender, events] = make_channel<TransferEvent>();
+        auto [sender, events] = base::make_channel<TransferEvent>();
         std::atomic<bool> cancel{false};
-        const TransferOptions options = testing::options_for(dir / "card", Verification::Transfer);
+        const TransferOptions options = testing::options_for(dir / "card", settings::Verification::Transfer);
         std::jthread worker(
             [&, sender = std::move(sender)]() mutable { run_transfer(plan, options, cancel, std::move(sender)); });
         std::size_t results = 0;

@@ -42,7 +42,7 @@ struct BackgroundRun {
 
     // `react` sees each event as it arrives; returns when Finished came.
     void run(const std::function<void(const TransferEvent&)>& react = {}) {
-        auto [sender, events] = make_channel<TransferEvent>();
+        auto [sender, events] = base::make_channel<TransferEvent>();
         std::jthread worker([this, sender = std::move(sender)]() mutable {
             summary = *run_transfer(plan, options, cancel, std::move(sender), reports::write_transfer_logs);
         });
@@ -61,7 +61,7 @@ struct BackgroundRun {
 
 TransferSummary run_now(const plan::TransferPlan& plan, const TransferOptions& options,
                         std::vector<TransferEvent>* seen = nullptr) {
-    auto [sender, events] = make_channel<TransferEvent>();
+    auto [sender, events] = base::make_channel<TransferEvent>();
     std::atomic<bool> cancel{false};
     auto summary = *run_transfer(plan, options, cancel, std::move(sender), reports::write_transfer_logs);
     if (seen) *seen = testing::drain(events);
@@ -73,7 +73,7 @@ std::vector<plan::ScannedFile> clips(const std::filesystem::path& folder, int co
                                      std::uint32_t seed = 0) {
     std::vector<plan::ScannedFile> files;
     for (int i = 0; i < count; ++i)
-        files.push_back(testing::make_source_file(folder / fmt::format("C{:04}.MP4", i), size, MediaKind::Video,
+        files.push_back(testing::make_source_file(folder / fmt::format("C{:04}.MP4", i), size, base::MediaKind::Video,
                                                   seed + static_cast<std::uint32_t>(i)));
     return files;
 }
@@ -113,14 +113,14 @@ TEST(TransferRun, CopiesEveryFileToBothDestinationsWithTheSourceChecksumAndTime)
 #endif
     TempDir dir;
     const std::vector<plan::ScannedFile> files = {
-        testing::make_source_file(dir / "card/DCIM/EMPTY.JPG", 0, MediaKind::Jpeg, 1),
-        testing::make_source_file(dir / "card/DCIM/IMG_0001.CR2", 1, MediaKind::Raw, 2),
-        testing::make_source_file(dir / "card/DCIM/IMG_0002.JPG", 4 * 1024 * 1024, MediaKind::Jpeg, 3),
-        testing::make_source_file(dir / "card/PRIVATE/C0001.MP4", 9 * 1024 * 1024 + 3, MediaKind::Video, 4),
-        testing::make_source_file(dir / "card/AUDIO/ZOOM0001", 4097, MediaKind::Audio, 5),
+        testing::make_source_file(dir / "card/DCIM/EMPTY.JPG", 0, base::MediaKind::Jpeg, 1),
+        testing::make_source_file(dir / "card/DCIM/IMG_0001.CR2", 1, base::MediaKind::Raw, 2),
+        testing::make_source_file(dir / "card/DCIM/IMG_0002.JPG", 4 * 1024 * 1024, base::MediaKind::Jpeg, 3),
+        testing::make_source_file(dir / "card/PRIVATE/C0001.MP4", 9 * 1024 * 1024 + 3, base::MediaKind::Video, 4),
+        testing::make_source_file(dir / "card/AUDIO/ZOOM0001", 4097, base::MediaKind::Audio, 5),
     };
-    for (const Verification verification :
-         {Verification::Transfer, Verification::Source, Verification::SourceAndDestination}) {
+    for (const settings::Verification verification : {settings::Verification::Transfer, settings::Verification::Source,
+                                                      settings::Verification::SourceAndDestination}) {
         SCOPED_TRACE(static_cast<int>(verification));
         const auto destinations = std::to_string(static_cast<int>(verification));
         const auto plan = testing::plan_for(files, dir / destinations / "a", dir / destinations / "b");
@@ -178,16 +178,17 @@ TEST(TransferRun, CopiesEveryFileToBothDestinationsWithTheSourceChecksumAndTime)
         for (const auto& file : files) total += file.size;
         EXPECT_EQ(last.bytes_done, total);
         // A read-back counts as progress of its destination too.
-        const std::uint64_t per_destination = verification == Verification::SourceAndDestination ? 2 * total : total;
+        const std::uint64_t per_destination = verification == settings::Verification::SourceAndDestination ? 2 * total
+                                                                                                           : total;
         EXPECT_EQ(last.destination_bytes, (std::vector<std::uint64_t>{per_destination, per_destination}));
     }
 }
 
 TEST(TransferRun, ChecksumsAreLeftOutWhenNothingAsksForThem) {
     TempDir dir;
-    const auto plan = testing::plan_for({testing::make_source_file(dir / "card/A.MOV", 100, MediaKind::Video, 1)},
+    const auto plan = testing::plan_for({testing::make_source_file(dir / "card/A.MOV", 100, base::MediaKind::Video, 1)},
                                         dir / "a");
-    const auto summary = run_now(plan, testing::options_for(dir / "card", Verification::Transfer));
+    const auto summary = run_now(plan, testing::options_for(dir / "card", settings::Verification::Transfer));
     ASSERT_EQ(summary.rows.size(), 1u);
     EXPECT_EQ(summary.rows[0].outcome.kind, FileOutcome::Kind::Copied);
     EXPECT_FALSE(summary.rows[0].checksum);
@@ -196,10 +197,10 @@ TEST(TransferRun, ChecksumsAreLeftOutWhenNothingAsksForThem) {
 TEST(TransferRun, IncrementalReRunCopiesNothing) {
     TempDir dir;
     const std::vector<plan::ScannedFile> files = {
-        testing::make_source_file(dir / "card/A.MOV", 1000, MediaKind::Video, 1),
-        testing::make_source_file(dir / "card/B.JPG", 2000, MediaKind::Jpeg, 2)};
+        testing::make_source_file(dir / "card/A.MOV", 1000, base::MediaKind::Video, 1),
+        testing::make_source_file(dir / "card/B.JPG", 2000, base::MediaKind::Jpeg, 2)};
     auto plan = testing::plan_for(files, dir / "a", dir / "b");
-    const auto options = testing::options_for(dir / "card", Verification::SourceAndDestination);
+    const auto options = testing::options_for(dir / "card", settings::Verification::SourceAndDestination);
     ASSERT_EQ(run_now(plan, options).destinations[1].copied, 2u);
 
     // The plan of the second ingest finds both copies already there everywhere.
@@ -221,10 +222,10 @@ TEST(TransferRun, IncrementalReRunCopiesNothing) {
 
 TEST(TransferRun, CopiesOnlyToTheDestinationThatLacksTheFile) {
     TempDir dir;
-    auto plan = testing::plan_for({testing::make_source_file(dir / "card/A.MOV", 1000, MediaKind::Video, 1)}, dir / "a",
-                                  dir / "b");
+    auto plan = testing::plan_for({testing::make_source_file(dir / "card/A.MOV", 1000, base::MediaKind::Video, 1)},
+                                  dir / "a", dir / "b");
     plan.primary[0].already_there = true;
-    const auto summary = run_now(plan, testing::options_for(dir / "card", Verification::Transfer));
+    const auto summary = run_now(plan, testing::options_for(dir / "card", settings::Verification::Transfer));
     EXPECT_FALSE(std::filesystem::exists(dir / "a/2023/A.MOV"));
     EXPECT_TRUE(std::filesystem::exists(dir / "b/2023/A.MOV"));
     EXPECT_EQ(summary.destinations[0].skipped, 1u);
@@ -235,13 +236,13 @@ TEST(TransferRun, CancelStopsBeforeTheNextFileAndLetsTheRunningOneFinish) {
     TempDir dir;
     BackgroundRun run;
     std::vector<plan::ScannedFile> files = {
-        testing::make_source_file(dir / "card/BIG.MOV", 48 * 1024 * 1024, MediaKind::Video, 1)};
+        testing::make_source_file(dir / "card/BIG.MOV", 48 * 1024 * 1024, base::MediaKind::Video, 1)};
     for (int i = 0; i < 3; ++i)
-        files.push_back(
-            testing::make_source_file(dir / "card" / ("S" + std::to_string(i) + ".WAV"), 10, MediaKind::Audio, 2 + i));
+        files.push_back(testing::make_source_file(dir / "card" / ("S" + std::to_string(i) + ".WAV"), 10,
+                                                  base::MediaKind::Audio, 2 + i));
     run.plan = testing::plan_for(files, dir / "a", dir / "b");
     run.plan.backup[3].already_there = true;
-    run.options = testing::options_for(dir / "card", Verification::SourceAndDestination);
+    run.options = testing::options_for(dir / "card", settings::Verification::SourceAndDestination);
     run.run([&](const TransferEvent& event) {
         if (std::holds_alternative<event::FileStarted>(event)) run.cancel = true;
     });
@@ -259,10 +260,11 @@ TEST(TransferRun, CancelStopsBeforeTheNextFileAndLetsTheRunningOneFinish) {
 
 TEST(TransferRun, AShorterSourceThanPlannedFailsOnEveryDestinationAndLeavesNothing) {
     TempDir dir;
-    auto file = testing::make_source_file(dir / "card/A.MOV", 120, MediaKind::Video, 1);
+    auto file = testing::make_source_file(dir / "card/A.MOV", 120, base::MediaKind::Video, 1);
     file.size = 100;
     const auto plan = testing::plan_for({file}, dir / "a", dir / "b");
-    const auto summary = run_now(plan, testing::options_for(dir / "card", Verification::SourceAndDestination));
+    const auto summary = run_now(plan,
+                                 testing::options_for(dir / "card", settings::Verification::SourceAndDestination));
     for (const auto& destination : summary.destinations) {
         EXPECT_EQ(destination.state, DestinationState::Live);
         ASSERT_EQ(destination.failures.size(), 1u);
@@ -279,8 +281,9 @@ TEST(TransferRun, AShorterSourceThanPlannedFailsOnEveryDestinationAndLeavesNothi
 
 TEST(TransferRun, AnUnreadableFileIsReportedOnceAndTheRunGoesOn) {
     TempDir dir;
-    std::vector<plan::ScannedFile> files = {testing::make_source_file(dir / "card/A.MOV", 10, MediaKind::Video, 1),
-                                            testing::make_source_file(dir / "card/B.MOV", 10, MediaKind::Video, 2)};
+    std::vector<plan::ScannedFile> files = {
+        testing::make_source_file(dir / "card/A.MOV", 10, base::MediaKind::Video, 1),
+        testing::make_source_file(dir / "card/B.MOV", 10, base::MediaKind::Video, 2)};
     // A folder where a file was listed: Linux opens it and finds no regular file; Windows opens no folder
     // as a file.
     std::filesystem::remove(files[0].path);
@@ -294,7 +297,7 @@ TEST(TransferRun, AnUnreadableFileIsReportedOnceAndTheRunGoesOn) {
         SCOPED_TRACE(with_backup);
         const auto root = dir / (with_backup ? "two" : "one");
         const auto plan = testing::plan_for(files, root / "a", with_backup ? std::optional(root / "b") : std::nullopt);
-        const auto summary = run_now(plan, testing::options_for(dir / "card", Verification::Transfer));
+        const auto summary = run_now(plan, testing::options_for(dir / "card", settings::Verification::Transfer));
         ASSERT_EQ(summary.reports.size(), 1u);
         EXPECT_EQ(summary.reports[0].place, ReportPlace::source());
         EXPECT_EQ(summary.reports[0].message,
@@ -315,10 +318,10 @@ TEST(TransferRun, AnUnreadableFileIsReportedOnceAndTheRunGoesOn) {
 TEST(TransferRun, ANamedPipeOrADeviceNodeIsSkippedWithItsReasonAndTheRunGoesOn) {
     TempDir dir;
     std::vector<plan::ScannedFile> files = {
-        testing::make_source_file(dir / "card/A.MOV", 10, MediaKind::Video, 1),
-        testing::make_source_file(dir / "card/B.MOV", 10, MediaKind::Video, 2),
-        testing::make_source_file(dir / "card/C.MOV", 0, MediaKind::Video, 3),
-        testing::make_source_file(dir / "card/D.MOV", 9 * 1024 * 1024, MediaKind::Video, 4)};
+        testing::make_source_file(dir / "card/A.MOV", 10, base::MediaKind::Video, 1),
+        testing::make_source_file(dir / "card/B.MOV", 10, base::MediaKind::Video, 2),
+        testing::make_source_file(dir / "card/C.MOV", 0, base::MediaKind::Video, 3),
+        testing::make_source_file(dir / "card/D.MOV", 9 * 1024 * 1024, base::MediaKind::Video, 4)};
     const auto pipe = files[1].path;
     std::filesystem::remove(pipe);
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
@@ -338,7 +341,7 @@ TEST(TransferRun, ANamedPipeOrADeviceNodeIsSkippedWithItsReasonAndTheRunGoesOn) 
         if (const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0) ::close(fd);
     });
     const auto summary = run_now(testing::plan_for(files, dir / "a", dir / "b"),
-                                 testing::options_for(dir / "card", Verification::Transfer));
+                                 testing::options_for(dir / "card", settings::Verification::Transfer));
     writer.request_stop();
 
     const std::string skipped =
@@ -358,7 +361,7 @@ TEST(TransferRun, ANamedPipeOrADeviceNodeIsSkippedWithItsReasonAndTheRunGoesOn) 
 
 TEST(TransferRun, MoveModeRenamesTheFileToTheFirstDestinationOnly) {
     TempDir dir;
-    const auto file = testing::make_source_file(dir / "card/A.MOV", 5000, MediaKind::Video, 1);
+    const auto file = testing::make_source_file(dir / "card/A.MOV", 5000, base::MediaKind::Video, 1);
     const std::string bytes = testing::read_file(file.path);
     testing::write_file(dir / "card/B.MOV", "taken");
     testing::write_file(dir / "a/2023/B.MOV", "already here");
@@ -366,7 +369,7 @@ TEST(TransferRun, MoveModeRenamesTheFileToTheFirstDestinationOnly) {
     second.path = dir / "card/B.MOV";
     second.stem = "B";
     second.size = 5;
-    auto options = testing::options_for(dir / "card", Verification::Transfer);
+    auto options = testing::options_for(dir / "card", settings::Verification::Transfer);
     options.move_files = true;
     options.checksums = true;
     const auto summary = run_now(testing::plan_for({file, second}, dir / "a", dir / "b"), options);
@@ -385,13 +388,13 @@ TEST(TransferRun, MoveModeRenamesTheFileToTheFirstDestinationOnly) {
 
 TEST(TransferRun, WithoutAReceiverTheRunStillCompletes) {
     TempDir dir;
-    const auto plan = testing::plan_for({testing::make_source_file(dir / "card/A.MOV", 100, MediaKind::Video, 1)},
+    const auto plan = testing::plan_for({testing::make_source_file(dir / "card/A.MOV", 100, base::MediaKind::Video, 1)},
                                         dir / "a");
-    auto channel = make_channel<TransferEvent>();
-    channel.second = Receiver<TransferEvent>(nullptr);  // the window is gone
+    auto channel = base::make_channel<TransferEvent>();
+    channel.second = base::Receiver<TransferEvent>(nullptr);  // the window is gone
     std::atomic<bool> cancel{false};
-    const auto summary = run_transfer(plan, testing::options_for(dir / "card", Verification::Transfer), cancel,
-                                      std::move(channel.first), reports::write_transfer_logs);
+    const auto summary = run_transfer(plan, testing::options_for(dir / "card", settings::Verification::Transfer),
+                                      cancel, std::move(channel.first), reports::write_transfer_logs);
     EXPECT_EQ(summary->destinations[0].copied, 1u);
 }
 
@@ -406,7 +409,7 @@ TEST(TransferRun, AFullDestinationStopsAndTheOtherFinishes) {
     const auto files = clips(dir / "card", 5, 3 * 1024 * 1024);
     BackgroundRun run;
     run.plan = testing::plan_for(files, dir / "a", small.path() / "Backup");
-    run.options = testing::options_for(dir / "card", Verification::Transfer);
+    run.options = testing::options_for(dir / "card", settings::Verification::Transfer);
     run.run();
 
     EXPECT_EQ(run.summary.destinations[0].copied, 5u);
@@ -429,11 +432,11 @@ TEST(TransferRun, TheLastDestinationFillingUpEndsTheRun) {
     testing::TmpfsMount small(dir / "small", "4m");
     ASSERT_TRUE(small.mounted());
     const std::vector<plan::ScannedFile> files = {
-        testing::make_source_file(dir / "card/A.MOV", 3 * 1024 * 1024, MediaKind::Video, 1),
-        testing::make_source_file(dir / "card/B.MOV", 3 * 1024 * 1024, MediaKind::Video, 2),
-        testing::make_source_file(dir / "card/C.MOV", 10, MediaKind::Video, 3)};
+        testing::make_source_file(dir / "card/A.MOV", 3 * 1024 * 1024, base::MediaKind::Video, 1),
+        testing::make_source_file(dir / "card/B.MOV", 3 * 1024 * 1024, base::MediaKind::Video, 2),
+        testing::make_source_file(dir / "card/C.MOV", 10, base::MediaKind::Video, 3)};
     const auto summary = run_now(testing::plan_for(files, small.path()),
-                                 testing::options_for(dir / "card", Verification::Transfer));
+                                 testing::options_for(dir / "card", settings::Verification::Transfer));
     EXPECT_TRUE(summary.no_destination_left);
     ASSERT_EQ(summary.reports.size(), 2u);
     EXPECT_EQ(summary.reports[1].message, "No destination left. Transfer stopped.");
@@ -449,7 +452,7 @@ TEST(TransferRun, ADestinationPulledDuringTheRunBecomesDisconnected) {
     const auto files = clips(dir / "card", 24, 4 * 1024 * 1024 + 1);
     BackgroundRun run;
     run.plan = testing::plan_for(files, dir / "a", drive.path() / "Backup");
-    run.options = testing::options_for(dir / "card", Verification::SourceAndDestination);
+    run.options = testing::options_for(dir / "card", settings::Verification::SourceAndDestination);
     run.run([&](const TransferEvent& event) {
         if (is_file_result(event, 1)) drive.unmount();
     });
@@ -476,7 +479,7 @@ TEST(TransferRun, TheOnlyDestinationPulledEndsTheRun) {
     const auto files = clips(dir / "card", 24, 4 * 1024 * 1024);
     BackgroundRun run;
     run.plan = testing::plan_for(files, drive.path());
-    run.options = testing::options_for(dir / "card", Verification::SourceAndDestination);
+    run.options = testing::options_for(dir / "card", settings::Verification::SourceAndDestination);
     run.run([&](const TransferEvent& event) {
         if (is_file_result(event, 0)) drive.unmount();
     });
@@ -497,10 +500,10 @@ TEST(TransferRun, TheSourcePulledMidRunStopsItWithTheRestNotCopied) {
     std::vector<plan::ScannedFile> files;
     for (int i = 0; i < 24; ++i)
         files.push_back(testing::make_source_file(card.path() / "DCIM" / fmt::format("IMG_{:04}.CR2", i),
-                                                  4 * 1024 * 1024, MediaKind::Raw, i));
+                                                  4 * 1024 * 1024, base::MediaKind::Raw, i));
     BackgroundRun run;
     run.plan = testing::plan_for(files, dir / "a", dir / "b");
-    run.options = testing::options_for(card.path(), Verification::SourceAndDestination);
+    run.options = testing::options_for(card.path(), settings::Verification::SourceAndDestination);
     run.run([&](const TransferEvent& event) {
         if (is_file_result(event, 1)) card.unmount();
     });
@@ -534,13 +537,13 @@ TEST(TransferRun, ACopyThatReadsBackDifferentlyIsDetectedAndRemoved) {
     testing::TmpfsMount drive(dir / "drive", "64m");
     ASSERT_TRUE(drive.mounted());
     const std::vector<plan::ScannedFile> files = {
-        testing::make_source_file(dir / "card/A001.MOV", 5 * 1024 * 1024, MediaKind::Video, 1),
-        testing::make_source_file(dir / "card/A002.MOV", 1000, MediaKind::Video, 2)};
+        testing::make_source_file(dir / "card/A001.MOV", 5 * 1024 * 1024, base::MediaKind::Video, 1),
+        testing::make_source_file(dir / "card/A002.MOV", 1000, base::MediaKind::Video, 2)};
     // Its second open is the read-back (the first created it).
     const testing::OpenTamperer tamperer(drive.path(), "A001.MOV.part", 2);
     ASSERT_TRUE(tamperer.ready());
     const auto summary = run_now(testing::plan_for(files, dir / "a", drive.path() / "Backup"),
-                                 testing::options_for(dir / "card", Verification::SourceAndDestination));
+                                 testing::options_for(dir / "card", settings::Verification::SourceAndDestination));
     ASSERT_TRUE(tamperer.tampered());
     EXPECT_EQ(summary.destinations[1].state, DestinationState::Live);
     EXPECT_EQ(summary.destinations[1].copied, 1u);
@@ -562,11 +565,11 @@ TEST(TransferRun, ASourceThatChangesBeforeItsSecondReadLeavesNoCopyAnywhere) {
         testing::TmpfsMount card(dir / "card", "64m");
         ASSERT_TRUE(card.mounted());
         const std::vector<plan::ScannedFile> files = {
-            testing::make_source_file(card.path() / "A001.MOV", size, MediaKind::Video, 1)};
+            testing::make_source_file(card.path() / "A001.MOV", size, base::MediaKind::Video, 1)};
         const testing::OpenTamperer tamperer(card.path(), "A001.MOV", 2);
         ASSERT_TRUE(tamperer.ready());
         const auto summary = run_now(testing::plan_for(files, dir / "a", dir / "b"),
-                                     testing::options_for(card.path(), Verification::Source));
+                                     testing::options_for(card.path(), settings::Verification::Source));
         ASSERT_TRUE(tamperer.tampered());
         ASSERT_EQ(summary.reports.size(), 1u);
         EXPECT_TRUE(summary.reports[0].message.starts_with(
@@ -580,7 +583,8 @@ TEST(TransferRun, ASourceThatChangesBeforeItsSecondReadLeavesNoCopyAnywhere) {
 
 TEST(TransferRun, ASourceChangedWhileItIsCopiedFailsTheFileAndLeavesNoCopy) {
     if (!testing::running_as_root()) GTEST_SKIP() << "watching reads with fanotify needs root";
-    for (const Verification verification : {Verification::Transfer, Verification::SourceAndDestination}) {
+    for (const settings::Verification verification :
+         {settings::Verification::Transfer, settings::Verification::SourceAndDestination}) {
         SCOPED_TRACE(static_cast<int>(verification));
         TempDir dir;
         testing::TmpfsMount card(dir / "card", "64m");
@@ -618,7 +622,7 @@ TEST(TransferRun, TwoIngestsIntoOneFolderNeverLogACopyTheFileThereDoesNotMatch) 
     // Two cameras' cards with the same names and sizes, other pictures, ingested at once into one folder.
     const auto first = clips(dir / "card1", 24, 1024 * 1024, 0);
     const auto second = clips(dir / "card2", 24, 1024 * 1024, 1000);
-    auto options = testing::options_for(dir.path(), Verification::Transfer);
+    auto options = testing::options_for(dir.path(), settings::Verification::Transfer);
     options.checksums = true;
     TransferSummary summaries[2];
     {
@@ -668,7 +672,7 @@ TEST(TransferRun, ADestinationWhoseDriveIsNotMountedIsRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.root.string().starts_with("/media") && !std::filesystem::is_directory("/media")) continue;
-        auto options = testing::options_for(dir / "card", Verification::Transfer);
+        auto options = testing::options_for(dir / "card", settings::Verification::Transfer);
         options.destination_devices = {here, c.chosen_device};
         const auto summary = run_now(testing::plan_for(files, dir / "primary" / c.name, c.root), options);
         EXPECT_EQ(summary.destinations[0].copied, 2u);
@@ -686,7 +690,7 @@ TEST(TransferRun, ADestinationWhoseDriveIsNotMountedIsRefused) {
         std::filesystem::remove_all(std::filesystem::path(mount_folder) / unique);
 
     // With the only destination refused, nothing is left to copy to.
-    auto options = testing::options_for(dir / "card", Verification::Transfer);
+    auto options = testing::options_for(dir / "card", settings::Verification::Transfer);
     const auto summary = run_now(testing::plan_for(files, std::filesystem::path("/mnt") / unique / "Day 1"), options);
     EXPECT_TRUE(summary.no_destination_left);
     EXPECT_EQ(summary.destinations[0].not_copied, 2u);
@@ -698,8 +702,8 @@ TEST(TransferRun, TheAscMhlHistoryCoversCopiesAlreadyThere) {
     TempDir dir;
     const auto files = clips(dir / "card", 3, 100'000);
     auto plan = testing::plan_for(files, dir / "a");
-    auto options = testing::options_for(dir / "card", Verification::Transfer);
-    options.log_format = LogFormat::AscMhl;
+    auto options = testing::options_for(dir / "card", settings::Verification::Transfer);
+    options.log_format = settings::LogFormat::AscMhl;
     // An ingest that died before its logs left two copies and no history; the second copy went bad since.
     testing::write_file(plan.primary[0].dest_path, testing::read_file(files[0].path));
     std::string damaged = testing::read_file(files[1].path);
@@ -741,10 +745,10 @@ TEST(TransferRun, NamesTooLongForThePartSuffixAreCopied) {
     };
     std::vector<plan::ScannedFile> files;
     for (std::size_t i = 0; i < names.size(); ++i)
-        files.push_back(testing::make_source_file(dir / "card" / names[i], 5 * 1024 * 1024 + i, MediaKind::Video,
+        files.push_back(testing::make_source_file(dir / "card" / names[i], 5 * 1024 * 1024 + i, base::MediaKind::Video,
                                                   static_cast<std::uint32_t>(i)));
     const auto summary = run_now(testing::plan_for(files, dir / "a"),
-                                 testing::options_for(dir / "card", Verification::SourceAndDestination));
+                                 testing::options_for(dir / "card", settings::Verification::SourceAndDestination));
     EXPECT_TRUE(summary.reports.empty()) << summary.reports.front().message;
     for (const auto& file : files)
         EXPECT_TRUE(testing::same_bytes(dir / "a/2023" / file.path.filename(), file.path)) << file.path.filename();
@@ -771,16 +775,17 @@ TEST(TransferRun, CopiesOnAFatDriveKeepTheirTimesAndTooLargeFilesFailBeforeWriti
     files.push_back(large);
     const auto plan = testing::plan_for(files, drive->root() / "Day 1");
     std::vector<TransferEvent> seen;
-    const auto summary = run_now(plan, testing::options_for(dir / "card", Verification::SourceAndDestination), &seen);
+    const auto summary = run_now(plan, testing::options_for(dir / "card", settings::Verification::SourceAndDestination),
+                                 &seen);
 
     EXPECT_EQ(summary.destinations[0].copied, 2u);
     for (std::size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(testing::same_bytes(plan.primary[i].dest_path, files[i].path));
         // FAT keeps write times to 2 seconds.
-        const FileTime kept = testing::modified_time_of(plan.primary[i].dest_path);
+        const base::FileTime kept = testing::modified_time_of(plan.primary[i].dest_path);
         EXPECT_LE(kept > files[i].modified ? kept - files[i].modified : files[i].modified - kept,
-                  2 * file_time_units_per_second);
+                  2 * base::file_time_units_per_second);
     }
     ASSERT_EQ(summary.reports.size(), 1u);
     EXPECT_EQ(summary.reports[0].message,
@@ -808,11 +813,11 @@ TEST(TransferRun, ANameAFatDriveCannotHoldSaysSo) {
     if (!drive) GTEST_SKIP() << "no FAT drive: " << why;
     TempDir dir;
     const std::vector<plan::ScannedFile> files = {
-        testing::make_source_file(dir / "card/what?.JPG", 20'000, MediaKind::Jpeg, 1),
-        testing::make_source_file(dir / "card/co:lon.MOV", 9 * 1024 * 1024, MediaKind::Video, 2),
-        testing::make_source_file(dir / "card/fine.JPG", 20'000, MediaKind::Jpeg, 3)};
+        testing::make_source_file(dir / "card/what?.JPG", 20'000, base::MediaKind::Jpeg, 1),
+        testing::make_source_file(dir / "card/co:lon.MOV", 9 * 1024 * 1024, base::MediaKind::Video, 2),
+        testing::make_source_file(dir / "card/fine.JPG", 20'000, base::MediaKind::Jpeg, 3)};
     const auto plan = testing::plan_for(files, drive->root() / "Day 1");
-    const auto summary = run_now(plan, testing::options_for(dir / "card", Verification::Transfer));
+    const auto summary = run_now(plan, testing::options_for(dir / "card", settings::Verification::Transfer));
 
     EXPECT_EQ(summary.destinations[0].copied, 1u);
     EXPECT_TRUE(testing::same_bytes(plan.primary[2].dest_path, files[2].path));
@@ -844,7 +849,7 @@ std::vector<plan::ScannedFile> scanned(const std::filesystem::path& root) {
         file.ext = parts.ext;
         file.size = std::filesystem::file_size(path);
         file.modified = testing::modified_time_of(path);
-        file.kind = media_kind_of_path(path).value_or(MediaKind::Video);
+        file.kind = base::media_kind_of_path(path).value_or(base::MediaKind::Video);
         files.push_back(std::move(file));
     }
     return files;
@@ -856,12 +861,12 @@ TEST(TransferRun, AReRunWithTheDefaultSettingsCopiesNothingAgain) {
     for (const char* folder : {"DCIM/100CANON", "DCIM/101CANON"})
         for (const char* name : {"IMG_0001.CR2", "IMG_0001.JPG", "IMG_0002.JPG"})
             testing::make_source_file(
-                dir / "card" / folder / name, 3000, MediaKind::Raw,
+                dir / "card" / folder / name, 3000, base::MediaKind::Raw,
                 static_cast<std::uint32_t>(std::hash<std::string>{}(std::string(folder) + name) % 1000));
     plan::PlanRequest request;
     request.primary_root = dir / "a";
     request.backup_root = dir / "b";
-    const auto options = testing::options_for(dir / "card", Verification::Transfer);
+    const auto options = testing::options_for(dir / "card", settings::Verification::Transfer);
     for (int run = 0; run < 3; ++run) {
         SCOPED_TRACE(run);
         const auto plan = plan::build_ingest_plan(scanned(dir / "card"), {}, request);
@@ -898,7 +903,7 @@ TEST(TransferRun, StalePartFilesNeitherTakeANameNorStay) {
     EXPECT_EQ(plan->primary[0].dest_path, dir / "a/CLIP_001.MP4");
     EXPECT_EQ(plan->primary[1].dest_path, dir / "a/CLIP_002.MP4");
     EXPECT_TRUE(plan->primary[1].already_there);
-    const auto summary = run_now(*plan, testing::options_for(dir / "card", Verification::Transfer));
+    const auto summary = run_now(*plan, testing::options_for(dir / "card", settings::Verification::Transfer));
     EXPECT_EQ(summary.destinations[0].copied, 1u);
     EXPECT_TRUE(testing::same_bytes(dir / "a/CLIP_001.MP4", files[0].path));
     EXPECT_TRUE(testing::part_files(dir / "a").empty());
@@ -917,7 +922,7 @@ TEST(TransferRun, AKillDuringTheReadBackLeavesOnlyThePartFile) {
         ASSERT_TRUE(drive.mounted());
         const auto files = clips(dir / "card", 1, size);
         const auto plan = testing::plan_for(files, drive.path() / "a");
-        const auto options = testing::options_for(dir / "card", Verification::SourceAndDestination);
+        const auto options = testing::options_for(dir / "card", settings::Verification::SourceAndDestination);
         // The copy is read back either as the part file (its second open, after its creation) or under its
         // final name.
         pid_t copier = 0;
@@ -926,7 +931,8 @@ TEST(TransferRun, AKillDuringTheReadBackLeavesOnlyThePartFile) {
         const bool killed = killed_in_child(
             [&] {
                 std::atomic<bool> cancel{false};
-                run_transfer(plan, options, cancel, make_channel<TransferEvent>().first, reports::write_transfer_logs);
+                run_transfer(plan, options, cancel, base::make_channel<TransferEvent>().first,
+                             reports::write_transfer_logs);
             },
             [&](pid_t child) {
                 copier = child;
@@ -948,13 +954,13 @@ TEST(TransferRun, AKilledProcessLeavesOnlyPartFilesNeverAShortCopy) {
     TempDir dir;
     const auto files = clips(dir / "card", 4, 24 * 1024 * 1024);
     const auto plan = testing::plan_for(files, dir / "a", dir / "b");
-    const auto options = testing::options_for(dir / "card", Verification::SourceAndDestination);
+    const auto options = testing::options_for(dir / "card", settings::Verification::SourceAndDestination);
 
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         std::atomic<bool> cancel{false};
-        run_transfer(plan, options, cancel, make_channel<TransferEvent>().first, reports::write_transfer_logs);
+        run_transfer(plan, options, cancel, base::make_channel<TransferEvent>().first, reports::write_transfer_logs);
         ::_exit(0);
     }
     // Kill it while the second file is on its way.
@@ -1014,7 +1020,7 @@ TEST(TransferRun, SmallFilesStopAtAFullDestinationAndGoOnToTheOther) {
     const auto files = clips(dir / "card", 5 * max_batch_files, 16 * 1024);
     BackgroundRun run;
     run.plan = testing::plan_for(files, dir / "a", small.path() / "Backup");
-    run.options = testing::options_for(dir / "card", Verification::Transfer);
+    run.options = testing::options_for(dir / "card", settings::Verification::Transfer);
     run.run();
 
     EXPECT_EQ(run.summary.destinations[0].copied, files.size());
@@ -1038,7 +1044,7 @@ TEST(TransferRun, SmallFilesGoOnAfterAFailureThatLeavesTheDestinationLive) {
     // that failure was recorded, and in a later one.
     const std::set<std::size_t> taken = {10, max_batch_files + 6, 2 * max_batch_files + 22};
     for (const std::size_t i : taken) testing::write_file(plan.backup[i].dest_path, "another copy");
-    const auto summary = run_now(plan, testing::options_for(dir / "card", Verification::Transfer));
+    const auto summary = run_now(plan, testing::options_for(dir / "card", settings::Verification::Transfer));
 
     EXPECT_EQ(summary.destinations[0].copied, files.size());
     const auto& backup = summary.destinations[1];
@@ -1061,7 +1067,8 @@ TEST(TransferRun, SmallFilesInBatchesAreReadBackBeforeTheyTakeTheirNames) {
     const testing::OpenTamperer tamperer(drive.path(), "C0037.MP4.part", 2);
     ASSERT_TRUE(tamperer.ready());
     const auto plan = testing::plan_for(files, dir / "a", drive.path() / "Backup");
-    const auto summary = run_now(plan, testing::options_for(dir / "card", Verification::SourceAndDestination));
+    const auto summary = run_now(plan,
+                                 testing::options_for(dir / "card", settings::Verification::SourceAndDestination));
 
     ASSERT_TRUE(tamperer.tampered());
     EXPECT_EQ(summary.destinations[0].copied, files.size());
@@ -1087,7 +1094,7 @@ TEST(TransferRun, ACancelAmongSmallFilesStopsEveryDestinationBeforeTheSameFile) 
     const auto files = clips(dir / "card", 2 * max_batch_files, 8 * 1024);
     BackgroundRun run;
     run.plan = testing::plan_for(files, main_drive.path(), backup_drive.path());
-    run.options = testing::options_for(dir / "card", Verification::Transfer);
+    run.options = testing::options_for(dir / "card", settings::Verification::Transfer);
     // The backup's writer is held at its third copy until the main one, at its fourth, has been cancelled.
     const testing::FileHook canceller(main_drive.path(), "C0003.MP4.part", 1, FAN_OPEN_PERM,
                                       [&](int) { return !run.cancel.exchange(true); });
@@ -1134,7 +1141,7 @@ TEST(TransferRun, ACancelWhileTheNextFileIsReadAheadStopsBeforeIt) {
     // The file after the first goes to a folder of its own, which must not be left behind either.
     for (auto* list : {&run.plan.primary, &run.plan.backup})
         (*list)[1].dest_path = (*list)[1].dest_path.parent_path().parent_path() / "2024" / "C0001.MP4";
-    run.options = testing::options_for(card.path(), Verification::SourceAndDestination);
+    run.options = testing::options_for(card.path(), settings::Verification::SourceAndDestination);
     const testing::FileHook canceller(card.path(), "C0001.MP4", 1, FAN_OPEN_PERM,
                                       [&](int) { return !run.cancel.exchange(true); });
     ASSERT_TRUE(canceller.ready());
@@ -1164,8 +1171,9 @@ TEST(TransferRun, AFileWrittenAheadDoesNotLandOnADestinationThatFilledUpMeanwhil
     testing::TmpfsMount small(dir / "small", "20m");
     ASSERT_TRUE(small.mounted());
     auto files = clips(dir / "card", 3, 7 * 1024 * 1024);
-    files.push_back(testing::make_source_file(dir / "card/C0003.MP4", 5 * 1024 * 1024, MediaKind::Video, 9));
-    for (const Verification verification : {Verification::Transfer, Verification::SourceAndDestination})
+    files.push_back(testing::make_source_file(dir / "card/C0003.MP4", 5 * 1024 * 1024, base::MediaKind::Video, 9));
+    for (const settings::Verification verification :
+         {settings::Verification::Transfer, settings::Verification::SourceAndDestination})
         for (const bool on_the_primary_already : {false, true}) {
             SCOPED_TRACE(fmt::format("verification {}, on the primary already {}", static_cast<int>(verification),
                                      on_the_primary_already));

@@ -16,7 +16,7 @@ TEST(TransferEvents, ReportPlacesAndSeveritiesHaveTheirWords) {
 
 TEST(TransferEvents, AReportIsKeptAndSent) {
     TransferSummary summary;
-    auto [sender, events] = make_channel<TransferEvent>();
+    auto [sender, events] = base::make_channel<TransferEvent>();
     report_event(summary, sender, Severity::Fatal, ReportPlace::dest(0), "", "No destination left. Transfer stopped.");
     ASSERT_EQ(summary.reports.size(), 1u);
     const auto& entry = summary.reports[0];
@@ -28,7 +28,7 @@ TEST(TransferEvents, AReportIsKeptAndSent) {
 }
 
 TEST(TransferEvents, ProgressIsThrottledButTotalsAlwaysMove) {
-    auto [sender, events] = make_channel<TransferEvent>();
+    auto [sender, events] = base::make_channel<TransferEvent>();
     ProgressSink sink;
     sink.sender = &sender;
     sink.base_done = 1000;

@@ -4,7 +4,7 @@
 
 #include "support/test_support.h"
 
-namespace reelwarden::transfer {
+namespace reelwarden::transfer_window {
 namespace {
 
 // A real upload queue in a temporary folder, its thread not started: the outcomes are recorded through the
@@ -15,8 +15,8 @@ struct Queue {
     std::uint64_t batch = 0;
 
     Queue() {
-        CloudAccount on{.id = "acc", .label = "B2", .bucket = "bkt", .connected = true};
-        CloudAccount off{.id = "off", .label = "Old", .bucket = "bkt", .connected = false};
+        settings::CloudAccount on{.id = "acc", .label = "B2", .bucket = "bkt", .connected = true};
+        settings::CloudAccount off{.id = "off", .label = "Old", .bucket = "bkt", .connected = false};
         queue = std::make_unique<cloud::UploadQueue>(
             dir / "uploads.json", std::vector{on, off},
             [](const std::string&) -> std::expected<std::string, std::string> { return "secret"; },
@@ -233,4 +233,4 @@ TEST(CloudOnly, UploadViewByTotals) {
 }
 
 }  // namespace
-}  // namespace reelwarden::transfer
+}  // namespace reelwarden::transfer_window

@@ -4,7 +4,7 @@
 
 #include "support/engine_fixture.h"
 
-namespace reelwarden::transfer {
+namespace reelwarden::transfer_window {
 namespace {
 
 // A run of `files` files of 100 bytes to "Shuttle A" and "Shuttle B" from CARD.
@@ -17,10 +17,10 @@ TransferProgress progress_of(std::size_t files, std::size_t destinations = 2, bo
         file.stem = "F" + std::to_string(i);
         file.ext = "MP4";
         file.size = 100;
-        file.kind = MediaKind::Video;
+        file.kind = base::MediaKind::Video;
         scanned.push_back(file);
     }
-    TransferRequest request;
+    transfer::TransferRequest request;
     request.source_name = "CARD";
     request.destination_names = {"Shuttle A", "Shuttle B"};
     request.destination_names.resize(destinations);
@@ -61,7 +61,7 @@ TEST(TransferPanel, TimeLeftFromTheSpeedSoFar) {
 
 TEST(TransferPanel, LostDestinationsWordTheAlertAndTheNotes) {
     auto progress = progress_of(3);
-    progress.destination_states[1] = DestinationState::Full;
+    progress.destination_states[1] = transfer::DestinationState::Full;
     progress.copied = {2, 2};
     auto panel = progress_panel(progress, 0.0F, 1.0);
     EXPECT_EQ(panel.status_kind, StatusKind::warning);
@@ -73,13 +73,13 @@ TEST(TransferPanel, LostDestinationsWordTheAlertAndTheNotes) {
     EXPECT_EQ(panel.footer_note, "The transfer ends if Shuttle A disconnects too, since no destination would be left.");
     EXPECT_EQ(panel.destination_cards[1].status, "Full");
 
-    progress.destination_states = {DestinationState::Disconnected, DestinationState::Live};
+    progress.destination_states = {transfer::DestinationState::Disconnected, transfer::DestinationState::Live};
     progress.copied = {0, 0};
     panel = progress_panel(progress, 0.0F, 1.0);
     EXPECT_EQ(panel.alert->title, "Shuttle A disconnected.");
     EXPECT_EQ(panel.alert->text, "The transfer continues to Shuttle B only. 3 files are missing from the primary.");
 
-    progress.destination_states = {DestinationState::Disconnected, DestinationState::Full};
+    progress.destination_states = {transfer::DestinationState::Disconnected, transfer::DestinationState::Full};
     panel = progress_panel(progress, 0.0F, 1.0);
     EXPECT_EQ(panel.write_note, "");
     EXPECT_FALSE(panel.alert);
@@ -90,15 +90,15 @@ TEST(TransferPanel, LostDestinationsWordTheAlertAndTheNotes) {
               "Files already on a destination are skipped for that destination only.");
 }
 
-ReportEntry report(Severity severity, std::string file = "F1.MP4") {
-    return {ReportPlace::source(), "10:00:00", std::move(file), "gone", severity};
+transfer::ReportEntry report(transfer::Severity severity, std::string file = "F1.MP4") {
+    return {transfer::ReportPlace::source(), "10:00:00", std::move(file), "gone", severity};
 }
 
 // The result view for each way a run can end, from one clean run of five files to two destinations.
 TEST(TransferFinish, HeadlineStatusAlertFooterAndButtons) {
     struct Case {
         const char* why;
-        std::function<void(TransferSummary&)> change;
+        std::function<void(transfer::TransferSummary&)> change;
         const char* headline;
         StatusKind kind;
         const char* status;
@@ -111,7 +111,7 @@ TEST(TransferFinish, HeadlineStatusAlertFooterAndButtons) {
     const std::string first = "5 files · 500 B · 2 min 5 s";
     const std::vector<Case> cases{
         {"clean",
-         [](TransferSummary&) {},
+         [](transfer::TransferSummary&) {},
          "Transfer complete",
          StatusKind::success,
          "Complete",
@@ -121,7 +121,7 @@ TEST(TransferFinish, HeadlineStatusAlertFooterAndButtons) {
          false,
          "Read"},
         {"cancelled",
-         [](TransferSummary& s) { s.cancelled = true; },
+         [](transfer::TransferSummary& s) { s.cancelled = true; },
          "Transfer cancelled",
          StatusKind::warning,
          "Cancelled",
@@ -131,11 +131,11 @@ TEST(TransferFinish, HeadlineStatusAlertFooterAndButtons) {
          false,
          "Stopped"},
         {"no destination left",
-         [](TransferSummary& s) {
+         [](transfer::TransferSummary& s) {
              s.no_destination_left = true;
-             s.destinations[0].state = DestinationState::Full;
-             s.destinations[1].state = DestinationState::Disconnected;
-             s.reports.push_back(report(Severity::Fatal));
+             s.destinations[0].state = transfer::DestinationState::Full;
+             s.destinations[1].state = transfer::DestinationState::Disconnected;
+             s.reports.push_back(report(transfer::Severity::Fatal));
          },
          "Transfer stopped",
          StatusKind::error,
@@ -146,9 +146,9 @@ TEST(TransferFinish, HeadlineStatusAlertFooterAndButtons) {
          true,
          "Stopped"},
         {"one unreadable",
-         [](TransferSummary& s) {
+         [](transfer::TransferSummary& s) {
              s.source_failures.push_back({"/card/F1.MP4", "Input/output error"});
-             s.reports.push_back(report(Severity::Error));
+             s.reports.push_back(report(transfer::Severity::Error));
          },
          "Finished with 1 problem",
          StatusKind::warning,
@@ -159,9 +159,9 @@ TEST(TransferFinish, HeadlineStatusAlertFooterAndButtons) {
          false,
          "Read, 1 unreadable file"},
         {"one changed while it was copied",
-         [](TransferSummary& s) {
+         [](transfer::TransferSummary& s) {
              s.source_failures.push_back({"/card/F1.MP4", "the source changed while it was copied", true});
-             s.reports.push_back(report(Severity::Error));
+             s.reports.push_back(report(transfer::Severity::Error));
          },
          "Finished with 1 problem",
          StatusKind::warning,
@@ -172,11 +172,11 @@ TEST(TransferFinish, HeadlineStatusAlertFooterAndButtons) {
          false,
          "Read, 1 file changed while copied"},
         {"one unreadable and one changed",
-         [](TransferSummary& s) {
+         [](transfer::TransferSummary& s) {
              s.source_failures.push_back({"/card/F1.MP4", "Input/output error"});
              s.source_failures.push_back({"/card/F2.MP4", "the source changed while it was copied", true});
-             s.reports.push_back(report(Severity::Error));
-             s.reports.push_back(report(Severity::Error));
+             s.reports.push_back(report(transfer::Severity::Error));
+             s.reports.push_back(report(transfer::Severity::Error));
          },
          "Finished with 2 problems",
          StatusKind::warning,
@@ -188,10 +188,10 @@ TEST(TransferFinish, HeadlineStatusAlertFooterAndButtons) {
          false,
          "Read, 1 unreadable file, 1 file changed while copied"},
         {"four unreadable",
-         [](TransferSummary& s) {
+         [](transfer::TransferSummary& s) {
              for (int i = 0; i < 4; ++i) {
                  s.source_failures.push_back({"/card/F" + std::to_string(i) + ".MP4", "Input/output error"});
-                 s.reports.push_back(report(Severity::Error));
+                 s.reports.push_back(report(transfer::Severity::Error));
              }
          },
          "Finished with 4 problems",
@@ -204,10 +204,10 @@ TEST(TransferFinish, HeadlineStatusAlertFooterAndButtons) {
          false,
          "Read, 4 unreadable files"},
         {"two errors",
-         [](TransferSummary& s) {
+         [](transfer::TransferSummary& s) {
              s.destinations[1].failures.push_back({"/card/F1.MP4", "x"});
-             s.reports.push_back(report(Severity::Error));
-             s.reports.push_back(report(Severity::Error));
+             s.reports.push_back(report(transfer::Severity::Error));
+             s.reports.push_back(report(transfer::Severity::Error));
          },
          "Finished with 2 problems",
          StatusKind::warning,
@@ -218,7 +218,7 @@ TEST(TransferFinish, HeadlineStatusAlertFooterAndButtons) {
          false,
          "Read"},
         {"warnings only",
-         [](TransferSummary& s) { s.reports.push_back(report(Severity::Warning)); },
+         [](transfer::TransferSummary& s) { s.reports.push_back(report(transfer::Severity::Warning)); },
          "Transfer complete",
          StatusKind::success,
          "Complete",
@@ -232,13 +232,13 @@ TEST(TransferFinish, HeadlineStatusAlertFooterAndButtons) {
         SCOPED_TRACE(c.why);
         auto progress = progress_of(5);
         progress.bytes_done = 500;
-        TransferSummary summary;
+        transfer::TransferSummary summary;
         summary.destinations.resize(2);
         summary.destinations[0].copied = summary.destinations[1].copied = 5;
-        summary.verification = Verification::SourceAndDestination;
+        summary.verification = settings::Verification::SourceAndDestination;
         summary.photo_folders = {"/mnt/a/2023"};
         c.change(summary);
-        TransferRequest request;
+        transfer::TransferRequest request;
         request.source_name = "CARD";
         request.eject_root = "/media/CARD";
         apply_final_counters(progress, summary);
@@ -260,7 +260,7 @@ TEST(TransferFinish, HeadlineStatusAlertFooterAndButtons) {
         EXPECT_EQ(view.footer_text, "2 min 5 s");
         EXPECT_EQ(view.overall_progress, 1.0F);
         EXPECT_EQ(view.eject_text, "Eject CARD");
-        EXPECT_EQ(view.can_open_sheets, summary.destinations[0].state == DestinationState::Live);
+        EXPECT_EQ(view.can_open_sheets, summary.destinations[0].state == transfer::DestinationState::Live);
         EXPECT_FALSE(view.watch_source);
     }
 }
@@ -301,14 +301,14 @@ TEST(TransferFinish, TheSourceAndTheOutcomeCountWhatWasRead) {
         auto progress = progress_of(5, 2, c.already_there);
         progress.bytes_done = 300;
         progress.files_read = c.copied_a;
-        TransferSummary summary;
+        transfer::TransferSummary summary;
         summary.destinations.resize(2);
         summary.destinations[0] = {.copied = c.copied_a, .skipped = c.already_there ? 5u : 0u};
         summary.destinations[1] = {.copied = c.copied_b, .skipped = c.skipped_b};
-        summary.verification = Verification::SourceAndDestination;
+        summary.verification = settings::Verification::SourceAndDestination;
         summary.cancelled = c.cancelled;
         apply_final_counters(progress, summary);
-        const FinishView view = finish_view(progress, TransferRequest{}, summary, 4);
+        const FinishView view = finish_view(progress, transfer::TransferRequest{}, summary, 4);
         EXPECT_EQ(view.source_state_text, c.source_state);
         EXPECT_EQ(view.source_state, c.source_kind);
         EXPECT_EQ(view.source_note, c.source_note);
@@ -324,11 +324,11 @@ TEST(TransferFinish, SourceLostStopsAndWatchesForTheSource) {
     auto progress = progress_of(5);
     progress.files_done = 2;
     progress.bytes_done = 200;
-    TransferSummary summary;
+    transfer::TransferSummary summary;
     summary.destinations.resize(2);
     summary.source_lost = true;
-    summary.reports = {report(Severity::Warning, "F0.MP4"), report(Severity::Fatal, "F2.MP4")};
-    TransferRequest request;
+    summary.reports = {report(transfer::Severity::Warning, "F0.MP4"), report(transfer::Severity::Fatal, "F2.MP4")};
+    transfer::TransferRequest request;
     request.source_name = "CARD";
     const FinishView view = finish_view(progress, request, summary, 3);
     EXPECT_EQ(view.activity_title, "Transfer");
@@ -355,7 +355,7 @@ TEST(TransferFinish, SourceLostStopsAndWatchesForTheSource) {
 }
 
 TEST(TransferFinish, LogLineEjectAndCompleteness) {
-    TransferSummary summary;
+    transfer::TransferSummary summary;
     summary.destinations.resize(2);
     summary.destinations[0].copied = 2;
     summary.destinations[1].failures.push_back({"/card/x", "y"});
@@ -366,13 +366,13 @@ TEST(TransferFinish, LogLineEjectAndCompleteness) {
     summary.cancelled = summary.source_lost = summary.no_destination_left = true;
     EXPECT_TRUE(ingest_done_text(summary).ends_with("] (cancelled) (source lost) (no destination left)"));
     EXPECT_FALSE(went_through_completely(summary));
-    TransferSummary clean;
+    transfer::TransferSummary clean;
     clean.destinations.resize(2);
     EXPECT_TRUE(went_through_completely(clean));
     clean.destinations[1].not_copied = 1;
     EXPECT_FALSE(went_through_completely(clean));
 
-    TransferRequest request;
+    transfer::TransferRequest request;
     request.source_name = "A001";
     EXPECT_FALSE(asks_for_eject(request));
     EXPECT_EQ(eject_text_for(request), "");
@@ -391,4 +391,4 @@ TEST(TransferFinish, LogLineEjectAndCompleteness) {
 }
 
 }  // namespace
-}  // namespace reelwarden::transfer
+}  // namespace reelwarden::transfer_window

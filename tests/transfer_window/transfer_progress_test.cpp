@@ -5,10 +5,10 @@
 #include "support/engine_fixture.h"
 #include "support/index_table_cases.h"
 
-namespace reelwarden::transfer {
+namespace reelwarden::transfer_window {
 namespace {
 
-using Kind = DestinationResult::Kind;
+using Kind = transfer::DestinationResult::Kind;
 
 // The transfer window's QML shows and reads these very ints.
 TEST(TransferWindowInts, EachValueHasItsIndexBothWays) {
@@ -25,10 +25,11 @@ TEST(TransferWindowInts, EachValueHasItsIndexBothWays) {
                              {CellState::skipped, 3},
                              {CellState::failed, 4},
                              {CellState::not_done, 5}});
-    testing::expect_indices("source kind", source_kind_indices,
-                            {{SourceKind::Drive, 0}, {SourceKind::MemoryCard, 1}, {SourceKind::Folder, 2}});
+    testing::expect_indices(
+        "source kind", transfer::source_kind_indices,
+        {{transfer::SourceKind::Drive, 0}, {transfer::SourceKind::MemoryCard, 1}, {transfer::SourceKind::Folder, 2}});
 }
-plan::ScannedFile scanned(const std::string& name, std::uint64_t size, MediaKind kind) {
+plan::ScannedFile scanned(const std::string& name, std::uint64_t size, base::MediaKind kind) {
     const auto parts = plan::split_file_name(name);
     plan::ScannedFile file;
     file.path = std::filesystem::path("/card/DCIM") / name;
@@ -40,9 +41,9 @@ plan::ScannedFile scanned(const std::string& name, std::uint64_t size, MediaKind
 }
 
 // Files on a primary and a backup, none there yet.
-TransferRequest request_for(std::vector<plan::ScannedFile> files,
-                            std::vector<std::string> names = {"Shuttle A", "Shuttle B"}) {
-    TransferRequest request;
+transfer::TransferRequest request_for(std::vector<plan::ScannedFile> files,
+                                      std::vector<std::string> names = {"Shuttle A", "Shuttle B"}) {
+    transfer::TransferRequest request;
     request.source_name = "CARD";
     request.source_root = "/card";
     request.destination_names = std::move(names);
@@ -56,9 +57,9 @@ TEST(TransferTexts, RouteFollowsTheDestinationStates) {
     progress.source_name = "CARD";
     progress.destination_names = {"A", "B"};
     progress.cloud_names = {"C"};
-    progress.destination_states = {DestinationState::Live, DestinationState::Live};
+    progress.destination_states = {transfer::DestinationState::Live, transfer::DestinationState::Live};
     EXPECT_EQ(build_route_text(progress), "CARD → A + B + C");
-    progress.destination_states[1] = DestinationState::Full;
+    progress.destination_states[1] = transfer::DestinationState::Full;
     EXPECT_EQ(build_route_text(progress), "CARD → A, B (lost), C");
     TransferProgress cloud_only;
     cloud_only.source_name = "CARD";
@@ -94,9 +95,10 @@ TEST(TransferTexts, CountsNamesAndDurations) {
 // The start: skipped cells where a copy is there, bytes per destination doubled by a read-back, a renamed
 // copy shown with an arrow, a copy that differs only in letter case by its source name alone.
 TEST(TransferStart, ModelAndRowsFollowThePlan) {
-    auto request = request_for({scanned("C0001.MP4", 1'000'000, MediaKind::Video),
-                                scanned("A.JPG", 500, MediaKind::Jpeg), scanned("S.WAV", 10, MediaKind::Audio)});
-    request.verification = Verification::SourceAndDestination;
+    auto request = request_for({scanned("C0001.MP4", 1'000'000, base::MediaKind::Video),
+                                scanned("A.JPG", 500, base::MediaKind::Jpeg),
+                                scanned("S.WAV", 10, base::MediaKind::Audio)});
+    request.verification = settings::Verification::SourceAndDestination;
     request.plan.primary[0].dest_path = "/mnt/a/2023/Interview_0001.MP4";
     request.plan.primary[1].dest_path = "/mnt/a/2023/a.jpg";
     for (auto& entry : request.plan.backup) entry.already_there = true;
@@ -118,8 +120,8 @@ TEST(TransferStart, ModelAndRowsFollowThePlan) {
     EXPECT_EQ(rows[0].name, "C0001.MP4 → Interview_0001.MP4");
     EXPECT_EQ(rows[1].name, "A.JPG");
     EXPECT_EQ(rows[0].size, "1 MB");
-    EXPECT_EQ(rows[0].kind, MediaType::Video);
-    EXPECT_EQ(rows[2].kind, MediaType::Audio);
+    EXPECT_EQ(rows[0].kind, base::MediaType::Video);
+    EXPECT_EQ(rows[2].kind, base::MediaType::Audio);
     EXPECT_EQ(rows[0].cells, (std::vector<FileCell>{{"Waiting", 0.0F, CellState::waiting},
                                                     {"Skipped · already there", 0.0F, CellState::skipped},
                                                     {"Waiting", 0.0F, CellState::waiting},
@@ -141,7 +143,8 @@ TEST(TransferPump, CellsCountCopyingThenVerifying) {
                           Case{true, 1000, 2000, "Verifying 100%", 1.0F}, Case{false, 1000, 1500, "Copying 100%", 1.0F},
                           Case{true, 1000, 250, "Copying 25%", 0.25F}, Case{true, 0, 0, "Copying 0%", 0.0F}}) {
         SCOPED_TRACE(c.text);
-        auto request = request_for({scanned("X.MP4", 7, MediaKind::Video), scanned("Y.MP4", c.size, MediaKind::Video)});
+        auto request = request_for(
+            {scanned("X.MP4", 7, base::MediaKind::Video), scanned("Y.MP4", c.size, base::MediaKind::Video)});
         auto progress = make_transfer_progress(request, {});
         progress.read_back = c.read_back;
         progress.destination_done = {7, 7};
@@ -156,8 +159,9 @@ TEST(TransferPump, CellsCountCopyingThenVerifying) {
 }
 
 TEST(TransferPump, FileStartNamesTheFileAndTheNextNeededOne) {
-    auto request = request_for({scanned("A.ARW", 2'500'000, MediaKind::Raw), scanned("B.MP4", 10, MediaKind::Video),
-                                scanned("C.MP4", 10, MediaKind::Video), scanned(".hidden", 1, MediaKind::Audio)});
+    auto request = request_for(
+        {scanned("A.ARW", 2'500'000, base::MediaKind::Raw), scanned("B.MP4", 10, base::MediaKind::Video),
+         scanned("C.MP4", 10, base::MediaKind::Video), scanned(".hidden", 1, base::MediaKind::Audio)});
     for (auto* list : {&request.plan.primary, &request.plan.backup}) (*list)[2].already_there = true;
     auto progress = make_transfer_progress(request, {});
     const auto first = apply_file_started(progress, {"A.ARW", 0});
@@ -165,7 +169,7 @@ TEST(TransferPump, FileStartNamesTheFileAndTheNextNeededOne) {
     EXPECT_EQ(first.extension, "ARW");
     EXPECT_EQ(first.detail, "Photo · 2 MB · file 1 of 3");
     EXPECT_EQ(first.next_file, "Next: B.MP4");
-    EXPECT_EQ(first.kind, MediaType::Photo);
+    EXPECT_EQ(first.kind, base::MediaType::Photo);
     EXPECT_EQ(apply_file_started(progress, {"B.MP4", 1}).next_file, "Next: .hidden");
     const auto last = apply_file_started(progress, {".hidden", 3});
     EXPECT_EQ(last.extension, "");
@@ -179,8 +183,9 @@ TEST(TransferPump, FileStartNamesTheFileAndTheNextNeededOne) {
 
 // The media still to come count once per file, by its first result that is not a skip.
 TEST(TransferPump, ResultsCountCellsAndRemainingMedia) {
-    auto request = request_for({scanned("A.MP4", 10, MediaKind::Video), scanned("B.MP4", 10, MediaKind::Video),
-                                scanned("C.MP4", 10, MediaKind::Video)});
+    auto request = request_for({scanned("A.MP4", 10, base::MediaKind::Video),
+                                scanned("B.MP4", 10, base::MediaKind::Video),
+                                scanned("C.MP4", 10, base::MediaKind::Video)});
     auto progress = make_transfer_progress(request, {});
     progress.read_back = true;
     EXPECT_EQ(apply_file_result(progress, {{{Kind::AlreadyThere, {}}, {Kind::Done, {}}}, 0}),
@@ -202,39 +207,42 @@ TEST(TransferPump, ResultsCountCellsAndRemainingMedia) {
 }
 
 TEST(TransferPump, ReportsCountProblemsAndBringTheLogForward) {
-    auto progress = make_transfer_progress(request_for({scanned("A.MP4", 10, MediaKind::Video)}), {});
-    const auto entry = [](Severity severity, ReportPlace place) {
-        return ReportEntry{place, "10:00:00", "A.MP4", "oops", severity};
+    auto progress = make_transfer_progress(request_for({scanned("A.MP4", 10, base::MediaKind::Video)}), {});
+    const auto entry = [](transfer::Severity severity, transfer::ReportPlace place) {
+        return transfer::ReportEntry{place, "10:00:00", "A.MP4", "oops", severity};
     };
-    auto warning = apply_report(progress, entry(Severity::Warning, ReportPlace::dest(0)));
+    auto warning = apply_report(progress, entry(transfer::Severity::Warning, transfer::ReportPlace::dest(0)));
     EXPECT_EQ(warning.line, (LogLine{"A.MP4", "oops", "Primary", "Warning", "10:00:00", StatusKind::warning}));
     EXPECT_FALSE(warning.select_log);
-    auto first = apply_report(progress, entry(Severity::Error, ReportPlace::dest(1)));
+    auto first = apply_report(progress, entry(transfer::Severity::Error, transfer::ReportPlace::dest(1)));
     EXPECT_TRUE(first.select_log);
     EXPECT_EQ(first.line.where, "Backup");
     EXPECT_EQ(first.line.state, StatusKind::error);
-    EXPECT_TRUE(apply_report(progress, entry(Severity::Warning, ReportPlace::source())).select_log);  // still at one
-    EXPECT_FALSE(apply_report(progress, entry(Severity::Error, ReportPlace::source())).select_log);
+    EXPECT_TRUE(apply_report(progress, entry(transfer::Severity::Warning, transfer::ReportPlace::source()))
+                    .select_log);  // still at one
+    EXPECT_FALSE(apply_report(progress, entry(transfer::Severity::Error, transfer::ReportPlace::source())).select_log);
     EXPECT_FALSE(progress.source_failed);
-    EXPECT_TRUE(apply_report(progress, entry(Severity::Fatal, ReportPlace::source())).select_log);
+    EXPECT_TRUE(apply_report(progress, entry(transfer::Severity::Fatal, transfer::ReportPlace::source())).select_log);
     EXPECT_TRUE(progress.source_failed);
     EXPECT_EQ(progress.problems, 3u);
     progress.primary_is_cloud = true;
-    EXPECT_EQ(apply_report(progress, entry(Severity::Warning, ReportPlace::dest(0))).line.where, "Backup");
+    EXPECT_EQ(apply_report(progress, entry(transfer::Severity::Warning, transfer::ReportPlace::dest(0))).line.where,
+              "Backup");
 }
 
 TEST(TransferCards, DestinationRowsLiveAndFinal) {
-    auto request = request_for({scanned("A.MP4", 100, MediaKind::Video), scanned("B.MP4", 100, MediaKind::Video),
-                                scanned("C.MP4", 100, MediaKind::Video)});
+    auto request = request_for({scanned("A.MP4", 100, base::MediaKind::Video),
+                                scanned("B.MP4", 100, base::MediaKind::Video),
+                                scanned("C.MP4", 100, base::MediaKind::Video)});
     auto progress = make_transfer_progress(request, {});
     progress.destination_done = {100, 300};
     progress.copied = {1, 3};
-    progress.destination_states = {DestinationState::Live, DestinationState::Live};
+    progress.destination_states = {transfer::DestinationState::Live, transfer::DestinationState::Live};
     auto live = build_destination_rows(progress, nullptr);
     ASSERT_EQ(live.size(), 2u);
     EXPECT_EQ(live[0], (DestinationCard{"Shuttle A", "/mnt/a", "Primary", "Writing", "Copied 1 · Skipped 0 · Failed 0",
                                         100.0F / 300.0F, StatusKind::busy}));
-    progress.destination_states[1] = DestinationState::Disconnected;
+    progress.destination_states[1] = transfer::DestinationState::Disconnected;
     progress.copied[1] = 1;
     EXPECT_EQ(build_destination_rows(progress, nullptr)[1].summary, "Copied 1 · Skipped 0 · Failed 0 · Not copied 2");
     progress.copied[1] = 5;  // beyond the planned files: nothing left, no suffix
@@ -244,29 +252,29 @@ TEST(TransferCards, DestinationRowsLiveAndFinal) {
 
     struct Case {
         const char* why;
-        TransferSummary summary;
+        transfer::TransferSummary summary;
         std::uint64_t failed;
         const char* status;
         StatusKind kind;
     };
-    TransferSummary clean;
+    transfer::TransferSummary clean;
     clean.destinations.resize(2);
-    clean.verification = Verification::SourceAndDestination;
-    TransferSummary moved = clean;
+    clean.verification = settings::Verification::SourceAndDestination;
+    transfer::TransferSummary moved = clean;
     moved.moved = true;
-    TransferSummary cancelled = clean;
+    transfer::TransferSummary cancelled = clean;
     cancelled.cancelled = true;
-    TransferSummary problems = clean;
+    transfer::TransferSummary problems = clean;
     problems.destinations[0].not_copied = 2;
-    TransferSummary size_checked = clean;
-    size_checked.verification = Verification::Source;
+    transfer::TransferSummary size_checked = clean;
+    size_checked.verification = settings::Verification::Source;
     for (const Case& c : {Case{"verified", clean, 0, "Verified", StatusKind::success},
                           Case{"moved", moved, 0, "Done", StatusKind::success},
                           Case{"size-checked", size_checked, 0, "Done", StatusKind::success},
                           Case{"cancelled", cancelled, 0, "Stopped", StatusKind::warning},
                           Case{"failed", problems, 3, "Done with problems", StatusKind::warning}}) {
         SCOPED_TRACE(c.why);
-        progress.destination_states = {DestinationState::Live, DestinationState::Full};
+        progress.destination_states = {transfer::DestinationState::Live, transfer::DestinationState::Full};
         progress.failed = {c.failed, 0};
         const auto rows = build_destination_rows(progress, &c.summary);
         EXPECT_EQ(rows[0].status, c.status);
@@ -277,11 +285,11 @@ TEST(TransferCards, DestinationRowsLiveAndFinal) {
     progress.failed = {3, 0};
     EXPECT_EQ(build_destination_rows(progress, &problems)[0].summary, "Copied 1 · Skipped 0 · Failed 3 · Not copied 2");
 
-    auto one = request_for({scanned("A.MP4", 1, MediaKind::Video)}, {"Disk"});
+    auto one = request_for({scanned("A.MP4", 1, base::MediaKind::Video)}, {"Disk"});
     EXPECT_EQ(build_destination_rows(make_transfer_progress(one, {}), nullptr).size(), 1u);
     one.cloud_destinations = {{"acc", "B2", true, false}};
     EXPECT_EQ(build_destination_rows(make_transfer_progress(one, {}), nullptr)[0].role, "Backup");
 }
 
 }  // namespace
-}  // namespace reelwarden::transfer
+}  // namespace reelwarden::transfer_window

@@ -14,7 +14,7 @@
 #include "support/event_loop.h"
 #include "support/test_support.h"
 
-namespace reelwarden {
+namespace reelwarden::ui {
 namespace {
 
 using namespace std::chrono_literals;
@@ -57,7 +57,7 @@ TEST_F(BackgroundTasks, DeliversTheResultOnTheUiThread) {
 
 TEST_F(BackgroundTasks, AThrowingJobStillRunsItsHandlerWithAnError) {
     testing::TempDir logs;
-    ASSERT_TRUE(logging::install({.logs_folder = logs.path()}));
+    ASSERT_TRUE(base::logging::install({.logs_folder = logs.path()}));
     struct State {
         bool busy = true;
         std::string error;
@@ -71,7 +71,7 @@ TEST_F(BackgroundTasks, AThrowingJobStillRunsItsHandlerWithAnError) {
         });
     ASSERT_TRUE(process_until([&] { return !state->busy; }));
     EXPECT_EQ(state->error, "disk on fire");
-    logging::install({});
+    base::logging::install({});
     EXPECT_NE(testing::read_file(logs / "reelwarden.log")
                   .find("reelwarden::bg] background task ended without a result (panicked?)"),
               std::string::npos);
@@ -141,7 +141,7 @@ TEST_F(BackgroundTasks, EachHandlerGetsItsOwnResultInArrivalOrder) {
 }
 
 TEST_F(BackgroundTasks, PumpHandsWorkerValuesToTheUiThreadUntilItsContextGoes) {
-    auto [sender, receiver] = make_channel<int>();
+    auto [sender, receiver] = base::make_channel<int>();
     auto context = std::make_unique<QObject>();
     const auto ui_thread = std::this_thread::get_id();
     std::vector<int> got;
@@ -162,4 +162,4 @@ TEST_F(BackgroundTasks, PumpHandsWorkerValuesToTheUiThreadUntilItsContextGoes) {
 }
 
 }  // namespace
-}  // namespace reelwarden
+}  // namespace reelwarden::ui

@@ -40,15 +40,16 @@ int main(int argc, char** argv) {
     }
     (*window)->setGeometry(0, 0, 1280, 800);
     (*window)->show();
-    reelwarden::ui::set_main_window(**window);
+    reelwarden::ui::shell::set_main_window(**window);
     QTimer::singleShot(300, [&] {
         if (folder || save) {
-            reelwarden::ui::show_file_dialog(
-                save ? reelwarden::ui::export_settings_dialog(**window) : reelwarden::ui::open_folder_dialog(**window),
-                [](auto) {});
+            reelwarden::ui::shell::show_file_dialog(save ? reelwarden::ui::shell::export_settings_dialog(**window)
+                                                         : reelwarden::ui::shell::open_folder_dialog(**window),
+                                                    [](auto) {});
             opened = (*window)->findChild<QObject*>(QStringLiteral("file_dialog")) != nullptr;
         } else {
-            reelwarden::ui::show_confirmation(**window, reelwarden::ui::delete_confirmation(3, 5), [](bool) {});
+            reelwarden::ui::shell::show_confirmation(**window, reelwarden::ui::shell::delete_confirmation(3, 5),
+                                                     [](bool) {});
             for (QWindow* shown : QGuiApplication::topLevelWindows())
                 opened = opened || shown->objectName() == QStringLiteral("message_dialog");
         }

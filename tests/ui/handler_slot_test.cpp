@@ -14,7 +14,7 @@ namespace {
 
 TEST(HandlerSlot, ARequestWithoutAHandlerSaysWhichAndAnswersTheNeutralValue) {
     testing::LogCapture log("reelwarden::ui");
-    BrowserState state(nullptr);
+    browser::BrowserState state(nullptr);
     state.show_info(3);
     EXPECT_FALSE(state.key_pressed(QStringLiteral("enter"), false, false));
     int shown = -1;

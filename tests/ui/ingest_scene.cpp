@@ -190,10 +190,10 @@ int main(int argc, char** argv) {
         fixture.set(preview_lines);
         fixture.set(popups.at(popup));
     }
-    const auto settings = std::make_shared<reelwarden::Settings>();
-    reelwarden::templates_ui::setup(host.globals().template_samples(), settings, std::nullopt);
-    host.globals().ingest().set_template_row(reelwarden::ui::TemplateRowValue(
-        reelwarden::media_template_to_row(reelwarden::templates_ui::builtin_media_template(1))));
+    const auto settings = std::make_shared<reelwarden::settings::Settings>();
+    reelwarden::ui::templates::setup(host.globals().template_samples(), settings, std::nullopt);
+    host.globals().ingest().set_template_row(reelwarden::ui::templates::TemplateRowValue(
+        reelwarden::template_editor::media_template_to_row(reelwarden::ui::templates::builtin_media_template(1))));
     auto window = host.window();
     if (!window) {
         std::fprintf(stderr, "%s\n", window.error().c_str());

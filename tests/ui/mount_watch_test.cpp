@@ -32,7 +32,7 @@ protected:
 
     MountWatch watch_by_card_flag() {
         MountWatch watch;
-        watch.is_source_card = [](const Volume& v) { return v.card; };
+        watch.is_source_card = [](const volumes::Volume& v) { return v.card; };
         watch.on_card_mounted = [this](fs::path root) { announced.push_back(std::move(root)); };
         return watch;
     }
@@ -44,17 +44,17 @@ protected:
     QCoreApplication application{argc, argv};
 };
 
-Volume card(const char* root) { return Volume{.root = root, .card = true}; }
+volumes::Volume card(const char* root) { return volumes::Volume{.root = root, .card = true}; }
 
 TEST_F(MountWatcher, FirstScanIsTheBaselineThenNewCardsInRootOrder) {
     testing::TempDir logs;
-    ASSERT_TRUE(logging::install({.logs_folder = logs.path()}));
+    ASSERT_TRUE(base::logging::install({.logs_folder = logs.path()}));
     MountWatch watch = watch_by_card_flag();
     mount_watch::bg_done_mount_scan(watch, {card("/media/me/B")});
     EXPECT_TRUE(announced.empty());
     mount_watch::bg_done_mount_scan(watch, {card("/media/me/F"), card("/media/me/B"), card("/media/me/D")});
     EXPECT_EQ(announced, (std::vector<fs::path>{"/media/me/D", "/media/me/F"}));
-    logging::install({});
+    base::logging::install({});
     const std::string log = testing::read_file(logs / "reelwarden.log");
     const auto d = log.find("reelwarden::mount_watch] camera card mounted: /media/me/D\n");
     EXPECT_NE(d, std::string::npos) << log;
@@ -70,10 +70,10 @@ TEST_F(MountWatcher, FirstScanIsTheBaselineThenNewCardsInRootOrder) {
 TEST_F(MountWatcher, AVolumeThatStartsToQualifyIsNew) {
     bool auto_source = false;
     MountWatch watch;
-    watch.is_source_card = [&](const Volume& v) { return v.card || (auto_source && v.label == "A001_C003"); };
+    watch.is_source_card = [&](const volumes::Volume& v) { return v.card || (auto_source && v.label == "A001_C003"); };
     watch.on_card_mounted = [this](fs::path root) { announced.push_back(std::move(root)); };
-    const std::vector<Volume> volumes = {{.root = "/media/me/A001_C003", .label = "A001_C003"},
-                                         {.root = "/mnt/BACKUP"}};
+    const std::vector<volumes::Volume> volumes = {{.root = "/media/me/A001_C003", .label = "A001_C003"},
+                                                  {.root = "/mnt/BACKUP"}};
     mount_watch::bg_done_mount_scan(watch, volumes);
     mount_watch::bg_done_mount_scan(watch, volumes);
     EXPECT_TRUE(announced.empty());
@@ -83,7 +83,7 @@ TEST_F(MountWatcher, AVolumeThatStartsToQualifyIsNew) {
 }
 
 TEST_F(MountWatcher, PollsEveryThreeSecondsFromAFirstScan) {
-    auto handle = mount_watch::start([](const Volume&) { return true; }, [](fs::path) {});
+    auto handle = mount_watch::start([](const volumes::Volume&) { return true; }, [](fs::path) {});
     EXPECT_TRUE(handle.watch->scanning);
     EXPECT_TRUE(handle.timer->isActive());
     EXPECT_EQ(handle.timer->interval(), 3000);
@@ -101,7 +101,7 @@ TEST_F(MountWatcher, ReportsACardMountedAfterTheStartAndItsRemoval) {
 
     // Only this test's own images count: other tests may mount cards at the same time.
     std::set<fs::path> ours{present->root()};
-    auto handle = mount_watch::start([&ours](const Volume& v) { return v.card && ours.contains(v.root); },
+    auto handle = mount_watch::start([&ours](const volumes::Volume& v) { return v.card && ours.contains(v.root); },
                                      [this](fs::path root) { announced.push_back(std::move(root)); });
     ASSERT_TRUE(process_until([&] { return !handle.watch->scanning; }));
     ASSERT_TRUE(handle.watch->known->contains(present->root()));

@@ -14,11 +14,11 @@
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     reelwarden::ui::install_accessibility();
-    const auto settings = std::make_shared<reelwarden::Settings>();
+    const auto settings = std::make_shared<reelwarden::settings::Settings>();
     return reelwarden::testing::run_scene(
         argc, argv, QUrl::fromLocalFile(QStringLiteral(REELWARDEN_SOURCE_DIR "/tests/ui/PartsScene.qml")),
         [&settings](reelwarden::ui::WindowHost& host) {
             // The skip-rules editor asks the template controller why folder rules do not parse.
-            reelwarden::templates_ui::setup(host.globals().template_samples(), settings, std::nullopt);
+            reelwarden::ui::templates::setup(host.globals().template_samples(), settings, std::nullopt);
         });
 }

@@ -24,7 +24,7 @@ namespace {
 using namespace reelwarden;
 
 // A file of `size` bytes written in pieces, so a large one needs no buffer of its size.
-plan::ScannedFile write_source(const std::filesystem::path& path, std::uint64_t size, MediaKind kind,
+plan::ScannedFile write_source(const std::filesystem::path& path, std::uint64_t size, base::MediaKind kind,
                                std::uint32_t seed) {
     std::filesystem::create_directories(path.parent_path());
     FILE* out = std::fopen(path.c_str(), "wb");
@@ -86,14 +86,14 @@ int main(int argc, char** argv) {
     const std::filesystem::path backup = backup_mount.path();
     std::vector<plan::ScannedFile> files;
     for (int i = 1; i <= 3; ++i)
-        files.push_back(
-            write_source(card / "DCIM/100MSDCF" / fmt::format("DSC0{:04}.JPG", i), 2'400'000, MediaKind::Jpeg, i));
+        files.push_back(write_source(card / "DCIM/100MSDCF" / fmt::format("DSC0{:04}.JPG", i), 2'400'000,
+                                     base::MediaKind::Jpeg, i));
     files.push_back(write_source(card / "PRIVATE/M4ROOT/CLIP/C0001.MP4", scenario == "full" ? 3'000'000 : 300'000'000,
-                                 MediaKind::Video, 10));
+                                 base::MediaKind::Video, 10));
     for (int i = 2; i <= 4; ++i)
         files.push_back(write_source(card / "PRIVATE/M4ROOT/CLIP" / fmt::format("C{:04}.MP4", i), 3'000'000,
-                                     MediaKind::Video, 10 + i));
-    files.push_back(write_source(card / "AUDIO/ZOOM0001.WAV", 1'500'000, MediaKind::Audio, 30));
+                                     base::MediaKind::Video, 10 + i));
+    files.push_back(write_source(card / "AUDIO/ZOOM0001.WAV", 1'500'000, base::MediaKind::Audio, 30));
 
     transfer::TransferRequest request;
     request.source_root = card;
@@ -103,13 +103,13 @@ int main(int argc, char** argv) {
     request.plan = reelwarden::testing::plan_for(files, dir / "Shuttle A", backup);
     request.plan.primary[3].dest_path = request.plan.primary[3].dest_path.parent_path() / "Interview_0001.MP4";
     request.source_files = files;
-    request.verification = Verification::SourceAndDestination;
-    request.open_mode = OpenMode::DontOpen;
+    request.verification = settings::Verification::SourceAndDestination;
+    request.open_mode = settings::OpenMode::DontOpen;
 
     ui::WindowHost host(QUrl(QStringLiteral("qrc:/Reelwarden/ui/transfer/TransferWindow.qml")));
     host.globals().set_color_scheme(dark ? 1 : 2);
-    ui::TransferWindowState state;
-    ui::TransferController controller(state);
+    ui::transfer::TransferWindowState state;
+    ui::transfer::TransferController controller(state);
     auto window = host.window();
     if (!window) return std::fprintf(stderr, "%s\n", window.error().c_str()), 1;
     (*window)->setProperty("window_state", QVariant::fromValue(&state));

@@ -94,7 +94,7 @@ TEST_F(WindowGlobalsTest, WritingTheStoredValueNotifiesNothing) {
     globals.set_color_scheme(1);
     QSignalSpy scheme(&globals.style_palette(), &StylePalette::color_scheme_changed);
     QSignalSpy colours(&globals.theme(), &Theme::colors_changed);
-    QSignalSpy label(&globals.browser(), &BrowserState::delete_label_changed);
+    QSignalSpy label(&globals.browser(), &browser::BrowserState::delete_label_changed);
     globals.set_color_scheme(1);
     globals.browser().set_delete_label(QStringLiteral("Delete…"));
     EXPECT_EQ(scheme.count(), 0);

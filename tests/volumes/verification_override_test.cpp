@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 using namespace reelwarden;
+using namespace reelwarden::volumes;
 
 TEST(VerificationOverride, FollowsTheSourceNamePatterns) {
-    TransferSettings transfers;
-    transfers.override_mode = Verification::Transfer;
+    settings::TransferSettings transfers;
+    transfers.override_mode = settings::Verification::Transfer;
     transfers.override_names = " a*_* ; ;PROXY ";
     EXPECT_EQ(verification_override(transfers, "A001_C002"), std::nullopt);  // the override is off
     transfers.override_verification = true;
@@ -18,7 +19,7 @@ TEST(VerificationOverride, FollowsTheSourceNamePatterns) {
                           Case{"B001_C002", false}, Case{"", false}}) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(verification_override(transfers, c.name),
-                  c.matches ? std::optional(Verification::Transfer) : std::nullopt);
+                  c.matches ? std::optional(settings::Verification::Transfer) : std::nullopt);
     }
     transfers.override_names = "";
     EXPECT_EQ(verification_override(transfers, "A001_C002"), std::nullopt);

@@ -5,8 +5,8 @@
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
-using reelwarden::volume_drag_folder;
-using reelwarden::volume_drag_text;
+using reelwarden::volumes::volume_drag_folder;
+using reelwarden::volumes::volume_drag_text;
 
 TEST(VolumeDrag, OnlyAnExistingFolderIsTaken) {
     reelwarden::testing::TempDir dir;

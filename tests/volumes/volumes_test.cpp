@@ -9,13 +9,13 @@
 #include "support/volume_fixture.h"
 
 namespace fs = std::filesystem;
-using reelwarden::Volume;
 using reelwarden::testing::MountedImage;
+using reelwarden::volumes::Volume;
 
 namespace {
 
 std::optional<Volume> listed(const fs::path& root) {
-    for (const Volume& volume : reelwarden::list_volumes())
+    for (const Volume& volume : reelwarden::volumes::list_volumes())
         if (volume.root == root) return volume;
     return std::nullopt;
 }
@@ -29,7 +29,7 @@ TEST(Volumes, CardsFirstThenByRoot) {
         {.root = "/media/me/E", .card = true},
         {.root = "/media/me/A"},
     };
-    reelwarden::sort_volumes(volumes);
+    reelwarden::volumes::sort_volumes(volumes);
     std::vector<fs::path> roots;
     for (const Volume& v : volumes) roots.push_back(v.root);
     EXPECT_EQ(roots, (std::vector<fs::path>{"/media/me/E", "/media/me/F", "/media/me/A", "/media/me/DISK"}));
@@ -61,7 +61,7 @@ TEST(Volumes, LabelMatches) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.patterns) + " / " + c.label);
-        EXPECT_EQ(reelwarden::volume_label_matches(c.patterns, c.label), c.matches);
+        EXPECT_EQ(reelwarden::volumes::volume_label_matches(c.patterns, c.label), c.matches);
     }
 }
 
@@ -78,9 +78,9 @@ TEST(Volumes, SourceCard) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        reelwarden::Preferences preferences;
+        reelwarden::settings::Preferences preferences;
         preferences.auto_source = c.auto_source;
-        EXPECT_EQ(reelwarden::is_source_card(preferences, Volume{.label = c.label, .card = c.card}), c.source);
+        EXPECT_EQ(reelwarden::volumes::is_source_card(preferences, Volume{.label = c.label, .card = c.card}), c.source);
     }
 }
 
@@ -97,12 +97,12 @@ TEST(Volumes, SameRoot) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
-        EXPECT_EQ(reelwarden::same_root(c.a, c.b), c.same);
+        EXPECT_EQ(reelwarden::volumes::same_root(c.a, c.b), c.same);
     }
 }
 
 TEST(Volumes, SystemMountsAreNeverListed) {
-    for (const Volume& volume : reelwarden::list_volumes()) {
+    for (const Volume& volume : reelwarden::volumes::list_volumes()) {
         SCOPED_TRACE(volume.root.string());
         EXPECT_NE(volume.root, "/");
         EXPECT_FALSE(volume.root.string().starts_with("/proc"));
@@ -113,7 +113,7 @@ TEST(Volumes, SystemMountsAreNeverListed) {
 TEST(Volumes, EjectRefusesWhatIsNoListedVolume) {
     for (const char* root : {"/", "/proc", "/no/such/volume"}) {
         SCOPED_TRACE(root);
-        const auto ejected = reelwarden::eject_volume(root);
+        const auto ejected = reelwarden::volumes::eject_volume(root);
         ASSERT_FALSE(ejected);
         EXPECT_EQ(ejected.error(), std::string(root) + " is not an ejectable volume");
     }
@@ -163,7 +163,7 @@ TEST(Volumes, DriveWithoutCardLayoutComesAfterCards) {
     if (!card) GTEST_SKIP() << why;
     fs::create_directories(card->root() / "DCIM");
 
-    const auto volumes = reelwarden::list_volumes();
+    const auto volumes = reelwarden::volumes::list_volumes();
     const auto at = [&](const fs::path& root) {
         return std::find_if(volumes.begin(), volumes.end(), [&](const Volume& v) { return v.root == root; });
     };
@@ -180,7 +180,7 @@ TEST(Volumes, EjectUnmountsALoopDevice) {
     if (!card) GTEST_SKIP() << why;
     ASSERT_TRUE(listed(card->root()));
 
-    const auto ejected = reelwarden::eject_volume(card->root().string() + "/");
+    const auto ejected = reelwarden::volumes::eject_volume(card->root().string() + "/");
     ASSERT_TRUE(ejected) << ejected.error();
     EXPECT_FALSE(card->mounted());
     EXPECT_TRUE(fs::is_directory(card->root()));  // the mount point outlives the volume
@@ -194,7 +194,7 @@ TEST(Volumes, EjectOfAVolumeInUseFailsAndLeavesItMounted) {
     const int open_file = open((card->root() / "clip.mov").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_GE(open_file, 0);
 
-    const auto ejected = reelwarden::eject_volume(card->root());
+    const auto ejected = reelwarden::volumes::eject_volume(card->root());
     close(open_file);
     ASSERT_FALSE(ejected);
     EXPECT_TRUE(ejected.error().starts_with("eject failed: ")) << ejected.error();

@@ -45,7 +45,7 @@ TEST_F(MetadataJobs, FolderKeywordsInOrderOfFirstAppearance) {
         sidecar_with(dir, "c.xmp", {}),
     };
     const auto keywords = read_folder_keywords(*pool, sidecars);
-    ASSERT_TRUE(keywords) << describe(keywords.error());
+    ASSERT_TRUE(keywords) << exiftool::describe(keywords.error());
     EXPECT_EQ(*keywords, (std::vector<std::string>{"Places|Alps", "Snow", "Night"}));
 
     const auto before = pool->last_command_number();
@@ -75,7 +75,7 @@ TEST_F(MetadataJobs, KeywordEditOfSeveralFilesKeepsEachFilesOwnKeywords) {
     const auto edits = metadata_edit_writes(*pool, edit);
     ASSERT_EQ(edits.size(), 3u);
 
-    auto cell = std::make_shared<ExifToolCell>();
+    auto cell = std::make_shared<exiftool::ExifToolCell>();
     cell->set(pool);
     XmpWriter writer = start_xmp_writer(cell);
     for (const SidecarEdit& e : edits) {
@@ -98,20 +98,20 @@ TEST_F(MetadataJobs, EditWithoutKeywordsReadsNoSidecar) {
     const auto edits = metadata_edit_writes(*pool, {{sidecar}, "", "", {{"title", "New"}}});
     EXPECT_EQ(pool->last_command_number(), before);
     ASSERT_EQ(edits.size(), 1u);
-    EXPECT_EQ(edits[0].writes, (std::vector<TagWrite>{{"XMP-dc:Title", "New"}}));
+    EXPECT_EQ(edits[0].writes, (std::vector<exiftool::TagWrite>{{"XMP-dc:Title", "New"}}));
 }
 
 // When a sidecar's keywords cannot be read, its keyword writes are left out rather than replacing its
 // keywords with the edit's alone; the other fields are still written.
 TEST(MetadataJobsFailure, UnreadableKeywordsAreLeftOutAndReported) {
     rt::TempDir dir;
-    auto started = ExifToolPool::start({rt::write_fake_exiftool(dir)});
-    ASSERT_TRUE(started) << describe(started.error());
+    auto started = exiftool::ExifToolPool::start({rt::write_fake_exiftool(dir)});
+    ASSERT_TRUE(started) << exiftool::describe(started.error());
     rt::write_file(dir / "a.xmp", "<x:xmpmeta/>");
     const auto edits = metadata_edit_writes(**started,
                                             {{dir / "a.xmp"}, "A", "A; B", {{"keywords", "A; B"}, {"title", "T"}}});
     ASSERT_EQ(edits.size(), 1u);
     ASSERT_TRUE(edits[0].keywords_not_read);
     EXPECT_FALSE(edits[0].keywords_not_read->empty());
-    EXPECT_EQ(edits[0].writes, (std::vector<TagWrite>{{"XMP-dc:Title", "T"}}));
+    EXPECT_EQ(edits[0].writes, (std::vector<exiftool::TagWrite>{{"XMP-dc:Title", "T"}}));
 }

@@ -63,17 +63,17 @@ TEST(FieldTexts, NormalFormPerField) {
 
 TEST(FieldTexts, WritesOfAFieldMap) {
     EXPECT_EQ(build_field_writes({{"keywords", "Places|France|Paris; Places|Italy"}}),
-              (std::vector<TagWrite>{{"XMP-dc:Subject", "Places"},
-                                     {"XMP-dc:Subject", "France"},
-                                     {"XMP-dc:Subject", "Paris"},
-                                     {"XMP-dc:Subject", "Italy"},
-                                     {"XMP-lr:HierarchicalSubject", "Places|France|Paris"},
-                                     {"XMP-lr:HierarchicalSubject", "Places|Italy"}}));
+              (std::vector<exiftool::TagWrite>{{"XMP-dc:Subject", "Places"},
+                                               {"XMP-dc:Subject", "France"},
+                                               {"XMP-dc:Subject", "Paris"},
+                                               {"XMP-dc:Subject", "Italy"},
+                                               {"XMP-lr:HierarchicalSubject", "Places|France|Paris"},
+                                               {"XMP-lr:HierarchicalSubject", "Places|Italy"}}));
     EXPECT_EQ(build_field_writes({{"persons", "A; B"}, {"title", " "}, {"no_such_key", "x"}}),
-              (std::vector<TagWrite>{
+              (std::vector<exiftool::TagWrite>{
                   {"XMP-iptcExt:PersonInImage", "A"}, {"XMP-iptcExt:PersonInImage", "B"}, {"XMP-dc:Title", ""}}));
     EXPECT_EQ(build_field_writes({{"keywords", ""}}),
-              (std::vector<TagWrite>{{"XMP-dc:Subject", ""}, {"XMP-lr:HierarchicalSubject", ""}}));
+              (std::vector<exiftool::TagWrite>{{"XMP-dc:Subject", ""}, {"XMP-lr:HierarchicalSubject", ""}}));
     EXPECT_EQ(build_field_writes({{"creator", "Doe, Jane;"}}),
-              (std::vector<TagWrite>{{"XMP-dc:Creator", "Doe, Jane"}}));
+              (std::vector<exiftool::TagWrite>{{"XMP-dc:Creator", "Doe, Jane"}}));
 }

@@ -13,7 +13,7 @@ namespace {
 int run(const std::string& command) { return std::system(command.c_str()); }
 std::string quote(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 
-ExportClip clip(const std::filesystem::path& folder, const std::string& name, MediaKind kind) {
+ExportClip clip(const std::filesystem::path& folder, const std::string& name, base::MediaKind kind) {
     ExportClip c;
     c.files = {folder / name};
     c.folder = folder;
@@ -39,11 +39,11 @@ std::string python_rows(const std::filesystem::path& file) {
 
 TEST(MetadataCsv, TextHasTheFilledColumnsInTableOrder) {
     const std::filesystem::path folder = "/media/Day 2";
-    ExportClip video = clip(folder, "A001.MOV", MediaKind::Video);
+    ExportClip video = clip(folder, "A001.MOV", base::MediaKind::Video);
     video.color_label = 3;
     video.slate.reel = "R1";
     video.slate.circled = true;
-    ExportClip audio = clip(folder, "ZOOM, 1.WAV", MediaKind::Audio);
+    ExportClip audio = clip(folder, "ZOOM, 1.WAV", base::MediaKind::Audio);
     audio.slate.reel = " Roll 7 ";
     const std::vector<ExportClip> clips{video, audio};
     const std::vector<FieldMap> sidecars{
@@ -57,7 +57,7 @@ TEST(MetadataCsv, TextHasTheFilledColumnsInTableOrder) {
 }
 
 TEST(MetadataCsv, SidecarValuesReplaceTheClipsOwn) {
-    ExportClip circled = clip("/f", "A.MOV", MediaKind::Video);
+    ExportClip circled = clip("/f", "A.MOV", base::MediaKind::Video);
     circled.slate.circled = true;
     circled.slate.scene = "12";
     const std::vector<ExportClip> clips{circled};
@@ -74,7 +74,7 @@ TEST(MetadataCsv, WritesThroughItsOwnTemporaryNameAndKeepsOtherFiles) {
     };
     const Case cases[] = {
         {"export.txt", "export.csv.tmp"}, {"export", "export.csv.tmp"}, {"Day 2 metadata.csv", "Day 2 metadata.tmp"}};
-    const std::vector<ExportClip> items{clip("/f", "A.MOV", MediaKind::Video)};
+    const std::vector<ExportClip> items{clip("/f", "A.MOV", base::MediaKind::Video)};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.destination);
         rt::TempDir dir;
@@ -91,7 +91,7 @@ TEST(MetadataCsv, AFailedRenameLeavesTheDestinationAsItWas) {
     rt::TempDir dir;
     const auto destination = dir / "taken";
     rt::write_file(destination / "inside", "a folder under the destination's name");
-    const std::vector<ExportClip> items{clip("/f", "A.MOV", MediaKind::Video)};
+    const std::vector<ExportClip> items{clip("/f", "A.MOV", base::MediaKind::Video)};
     const auto exported = export_metadata_csv(nullptr, items, destination);
     ASSERT_FALSE(exported);
     EXPECT_EQ(rt::read_file(destination / "inside"), "a folder under the destination's name");
@@ -101,14 +101,14 @@ TEST(MetadataCsv, AFailedRenameLeavesTheDestinationAsItWas) {
 TEST(MetadataCsv, ExportOfRealSidecarsReadsBackInPython) {
     if (!rt::have_program("exiftool") || !rt::have_program("python3")) GTEST_SKIP() << "needs exiftool and python3";
     rt::TempDir dir;
-    auto pool = ExifToolPool::start({"exiftool"});
-    ASSERT_TRUE(pool) << describe(pool.error());
+    auto pool = exiftool::ExifToolPool::start({"exiftool"});
+    ASSERT_TRUE(pool) << exiftool::describe(pool.error());
     const auto folder = dir / "Day 2";
     std::filesystem::create_directories(folder);
-    ExportClip video = clip(folder, "C0001.MP4", MediaKind::Video);
+    ExportClip video = clip(folder, "C0001.MP4", base::MediaKind::Video);
     video.slate.take = "3";
-    ExportClip audio = clip(folder, "T001.WAV", MediaKind::Audio);
-    ExportClip photo = clip(folder, "IMG_1.JPG", MediaKind::Jpeg);
+    ExportClip audio = clip(folder, "T001.WAV", base::MediaKind::Audio);
+    ExportClip photo = clip(folder, "IMG_1.JPG", base::MediaKind::Jpeg);
     run("exiftool -q '-XMP-xmpDM:Scene=12A' '-XMP-dc:Subject=Places|Paris' '-XMP-dc:Subject=Night' "
         "'-XMP-xmpDM:Good=True' '-XMP-dc:Description=Wide, then \"close\"' " +
         quote(video.sidecar));
@@ -139,7 +139,7 @@ TEST(MetadataCsv, ExportOfRealSidecarsReadsBackInPython) {
 
 TEST(MetadataCsv, UnwritableDestinationGivesTheMessageAndKeepsTheOldFile) {
     rt::TempDir dir;
-    const std::vector<ExportClip> items{clip(dir.path(), "A.MOV", MediaKind::Video)};
+    const std::vector<ExportClip> items{clip(dir.path(), "A.MOV", base::MediaKind::Video)};
     const auto missing_folder = dir / "gone" / "out.csv";
     const auto failed = export_metadata_job(nullptr, items, missing_folder);
     ASSERT_FALSE(failed);

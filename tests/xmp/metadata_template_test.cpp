@@ -27,9 +27,9 @@ TEST(MetadataTemplate, WritesTrimmedValuesInTableOrder) {
                                                     {"credit", "Studio  North"},
                                                     {"keywords", "not a template field"}};
     EXPECT_EQ(xmp::metadata_template_writes(fields),
-              (std::vector<TagWrite>{{"XMP-dc:Creator", "Doe, Jane"},
-                                     {"XMP-photoshop:Credit", "Studio  North"},
-                                     {"XMP-iptcCore:CreatorWorkURL", "https://example.org"}}));
+              (std::vector<exiftool::TagWrite>{{"XMP-dc:Creator", "Doe, Jane"},
+                                               {"XMP-photoshop:Credit", "Studio  North"},
+                                               {"XMP-iptcCore:CreatorWorkURL", "https://example.org"}}));
     EXPECT_EQ(xmp::exif_date_time_text(
                   {.year = 2026, .month = 3, .day = 7, .hour = 9, .minute = 5, .second = 3, .nanosecond = 750'000'000}),
               "2026:03:07 09:05:03");
@@ -47,7 +47,7 @@ TEST_F(SidecarWrites, TemplateCreatesASidecarWithExactlyItsFields) {
     const auto xmp = dir / "clip.xmp";
     const auto written = xmp::write_metadata_template(
         *pool, xmp, {{"creator", "Doe, Jane"}, {"copyright", "(c) 2026 North"}, {"email", " jane@example.org "}});
-    ASSERT_TRUE(written) << describe(written.error());
+    ASSERT_TRUE(written) << exiftool::describe(written.error());
     // A comma inside a value never splits it: the creator list holds one person.
     EXPECT_EQ(exiftool_json(xmp),
               (json{{"Creator", "Doe, Jane"}, {"Rights", "(c) 2026 North"}, {"CreatorWorkEmail", "jane@example.org"}}));
@@ -58,7 +58,7 @@ TEST_F(SidecarWrites, TemplateFillsOnlyEmptyTags) {
     ASSERT_EQ(std::system(("exiftool -q '-XMP-dc:Rights=Kept' '-XMP-photoshop:Credit=   ' " + quote(xmp)).c_str()), 0);
     const auto written = xmp::write_metadata_template(
         *pool, xmp, {{"copyright", "New"}, {"credit", "Studio"}, {"url", "https://x.org"}});
-    ASSERT_TRUE(written) << describe(written.error());
+    ASSERT_TRUE(written) << exiftool::describe(written.error());
     EXPECT_EQ(exiftool_json(xmp),
               (json{{"Rights", "Kept"}, {"Credit", "Studio"}, {"CreatorWorkURL", "https://x.org"}}));
 }
@@ -72,7 +72,7 @@ TEST_F(SidecarWrites, ShiftedDateReplacesBothDateTags) {
     const auto written = xmp::write_shifted_capture_date(
         *pool, xmp,
         {.year = 2026, .month = 3, .day = 7, .hour = 9, .minute = 5, .second = 3, .nanosecond = 750'000'000});
-    ASSERT_TRUE(written) << describe(written.error());
+    ASSERT_TRUE(written) << exiftool::describe(written.error());
     EXPECT_EQ(
         exiftool_json(xmp),
         (json{{"DateTimeOriginal", "2026:03:07 09:05:03"}, {"DateCreated", "2026:03:07 09:05:03"}, {"Title", "Kept"}}));

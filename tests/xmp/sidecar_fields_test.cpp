@@ -22,7 +22,7 @@ protected:
 
     FieldMap read(const std::filesystem::path& path) {
         auto fields = read_file_fields(*pool, path);
-        EXPECT_TRUE(fields) << (fields ? "" : describe(fields.error()));
+        EXPECT_TRUE(fields) << (fields ? "" : exiftool::describe(fields.error()));
         return fields.value_or(FieldMap{});
     }
 };
@@ -39,7 +39,7 @@ TEST_F(SidecarFields, OnlyExistingSidecarsReachExifTool) {
 
     const std::filesystem::path paths[] = {sidecar("a.xmp", "'-XMP-dc:Title=First'"), dir / "missing.xmp", dir.path()};
     const auto maps = read_sidecar_fields(*pool, paths);
-    ASSERT_TRUE(maps) << describe(maps.error());
+    ASSERT_TRUE(maps) << exiftool::describe(maps.error());
     EXPECT_EQ(*maps, (std::vector<FieldMap>{{{"title", "First"}}, {}, {}}));
     EXPECT_EQ(pool->last_command_number(), before + 2);  // the content and the slate, for one file
 }

@@ -38,12 +38,12 @@ protected:
         if (!rt::have_program("exiftool")) GTEST_SKIP() << "needs exiftool";
     }
     void start_pool() {
-        auto started = ExifToolPool::start({"exiftool"});
-        ASSERT_TRUE(started) << describe(started.error());
+        auto started = exiftool::ExifToolPool::start({"exiftool"});
+        ASSERT_TRUE(started) << exiftool::describe(started.error());
         cell->set(*started);
     }
     rt::TempDir dir;
-    std::shared_ptr<ExifToolCell> cell = std::make_shared<ExifToolCell>();
+    std::shared_ptr<exiftool::ExifToolCell> cell = std::make_shared<exiftool::ExifToolCell>();
 };
 
 }  // namespace
@@ -83,7 +83,7 @@ TEST_F(XmpWriterTest, WriteSentWhileExifToolStartsWaitsForThePool) {
 
 TEST(XmpWriterThread, WithoutExifToolEveryWriteFailsAndTheThreadGoesOn) {
     rt::TempDir dir;
-    auto cell = std::make_shared<ExifToolCell>();
+    auto cell = std::make_shared<exiftool::ExifToolCell>();
     cell->mark_unavailable();
     XmpWriter writer = start_xmp_writer(cell);
     Outcomes outcomes;
@@ -110,13 +110,13 @@ TEST_F(XmpWriterTest, FailedCommandIsReportedWithExifToolsReason) {
 // than ASCII as UTF-8, and ExifTool's refusal comes back as the outcome.
 TEST(XmpWriterThread, WritesReachExifToolInOrderAndItsRefusalComesBack) {
     rt::TempDir dir;
-    auto pool = ExifToolPool::start({rt::write_fake_exiftool(dir, rt::FakeExifTool{.answers = true})}, 5s);
-    ASSERT_TRUE(pool) << describe(pool.error());
-    auto cell = std::make_shared<ExifToolCell>();
+    auto pool = exiftool::ExifToolPool::start({rt::write_fake_exiftool(dir, rt::FakeExifTool{.answers = true})}, 5s);
+    ASSERT_TRUE(pool) << exiftool::describe(pool.error());
+    auto cell = std::make_shared<exiftool::ExifToolCell>();
     cell->set(*pool);
     XmpWriter writer = start_xmp_writer(cell);
     Outcomes outcomes;
-    const auto sidecar = dir / path_from_utf8("take 1 – é.xmp");
+    const auto sidecar = dir / base::path_from_utf8("take 1 – é.xmp");
     writer.send({sidecar, {{"XMP-xmp:Rating", "3"}}, outcomes.record("rating")});
     writer.send({sidecar, {{"XMP-dc:Title", "Ωmega"}}, outcomes.record("title")});
     writer.send({dir / "no-such-folder" / "a.xmp", {{"XMP-dc:Title", "x"}}, outcomes.record("a")});
@@ -127,20 +127,20 @@ TEST(XmpWriterThread, WritesReachExifToolInOrderAndItsRefusalComesBack) {
     EXPECT_TRUE(outcomes.seen[2].starts_with("a: exiftool: ")) << outcomes.seen[2];
     EXPECT_NE(outcomes.seen[2].find("Error creating"), std::string::npos) << outcomes.seen[2];
     EXPECT_TRUE(std::filesystem::exists(sidecar));
-    const std::string name = utf8_path(sidecar);
+    const std::string name = base::utf8_path(sidecar);
     EXPECT_EQ(rt::read_file(dir / "commands"), "-overwrite_original\n-XMP-xmp:Rating=3\n" + name +
                                                    "\n-execute\n"
                                                    "-overwrite_original\n-XMP-dc:Title=Ωmega\n" +
                                                    name +
                                                    "\n-execute\n"
                                                    "-overwrite_original\n-XMP-dc:Title=x\n" +
-                                                   utf8_path(dir / "no-such-folder" / "a.xmp") + "\n-execute\n");
+                                                   base::utf8_path(dir / "no-such-folder" / "a.xmp") + "\n-execute\n");
 }
 
 TEST(XmpWriterThread, EndsWhenEveryWriterIsGone) {
-    auto cell = std::make_shared<ExifToolCell>();
+    auto cell = std::make_shared<exiftool::ExifToolCell>();
     cell->mark_unavailable();
-    auto [sender, receiver] = make_channel<XmpWriterMessage>();
+    auto [sender, receiver] = base::make_channel<XmpWriterMessage>();
     std::promise<void> ended;
     std::thread thread([&, receiver = std::move(receiver)]() mutable {
         xmp_writer_thread_main(std::move(receiver), cell);

@@ -34,7 +34,7 @@ std::expected<void, std::string> open_or_explain(const fs::path& folder, const s
     return std::unexpected(
         fmt::format("cannot open {}: the file manager did not answer ({}) and no program opens "
                     "folders (is xdg-open installed?)",
-                    text::to_display(folder.string()), service_error));
+                    base::text::to_display(folder.string()), service_error));
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace reelwarden::desktop {
 namespace {
 
 void log_failure(const QString& why) {
-    logging::get("reelwarden::notify")->warn("cannot show a notification: {}", utf8_text(why));
+    base::logging::get("reelwarden::notify")->warn("cannot show a notification: {}", utf8_text(why));
 }
 
 QString bus_error_text(const QDBusError& error) { return error.message().isEmpty() ? error.name() : error.message(); }

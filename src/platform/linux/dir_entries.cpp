@@ -12,8 +12,8 @@
 namespace reelwarden::platform {
 namespace {
 
-FileTime file_time(const statx_timestamp& stamp) {
-    return file_time_from_timespec(
+base::FileTime file_time(const statx_timestamp& stamp) {
+    return base::file_time_from_timespec(
         std::timespec{.tv_sec = static_cast<std::time_t>(stamp.tv_sec), .tv_nsec = static_cast<long>(stamp.tv_nsec)});
 }
 

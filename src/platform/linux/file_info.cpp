@@ -15,7 +15,7 @@ namespace {
 FileInfo info_of(const struct stat& status) {
     return FileInfo{
         .size = static_cast<std::uint64_t>(status.st_size),
-        .modified = file_time_from_timespec(status.st_mtim),
+        .modified = base::file_time_from_timespec(status.st_mtim),
         .directory = S_ISDIR(status.st_mode),
         .symlink = S_ISLNK(status.st_mode),
     };

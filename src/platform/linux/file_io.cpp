@@ -231,22 +231,22 @@ FileResult<FileIdentity> File::identity() const { return identity_of_descriptor(
 FileResult<FileStamp> File::stamp() const {
     struct stat info {};
     if (::fstat(fd_, &info) != 0) return last_error();
-    return FileStamp{static_cast<std::uint64_t>(info.st_size), file_time_from_timespec(info.st_mtim),
-                     file_time_from_timespec(info.st_ctim)};
+    return FileStamp{static_cast<std::uint64_t>(info.st_size), base::file_time_from_timespec(info.st_mtim),
+                     base::file_time_from_timespec(info.st_ctim)};
 }
 
-FileResult<void> File::set_modified(FileTime time) {
+FileResult<void> File::set_modified(base::FileTime time) {
     struct stat before {};
     if (::fstat(fd_, &before) != 0) return last_error();
-    const timespec times[2] = {before.st_atim, timespec_from_file_time(time)};
+    const timespec times[2] = {before.st_atim, base::timespec_from_file_time(time)};
     if (::futimens(fd_, times) != 0) return last_error();
     return {};
 }
 
-FileResult<bool> File::keeps_modified(FileTime time) const {
+FileResult<bool> File::keeps_modified(base::FileTime time) const {
     struct stat info {};
     if (::fstat(fd_, &info) != 0) return last_error();
-    const FileTime kept = file_time_from_timespec(info.st_mtim);
+    const base::FileTime kept = base::file_time_from_timespec(info.st_mtim);
     return (kept > time ? kept - time : time - kept) <= modified_time_grain;
 }
 

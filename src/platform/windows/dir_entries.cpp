@@ -14,7 +14,7 @@ DirEntry entry_of(const std::filesystem::path& path, DWORD attributes, bool link
                   const FILETIME& written, const FILETIME& created) {
     DirEntry entry{
         .path = path,
-        .name = utf8_path(path.filename()),
+        .name = base::utf8_path(path.filename()),
         .directory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
         .symlink = link,
         .regular = !link && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0,
@@ -22,13 +22,15 @@ DirEntry entry_of(const std::filesystem::path& path, DWORD attributes, bool link
         .size = size,
         .modified = win32::file_time_of(written),
     };
-    if (const FileTime birth = win32::file_time_of(created); birth != 0) entry.created = birth;
+    if (const base::FileTime birth = win32::file_time_of(created); birth != 0) entry.created = birth;
     return entry;
 }
 
 }  // namespace
 
-std::string describe(const DirError& error) { return fmt::format("{}: {}", utf8_path(error.path), error.message); }
+std::string describe(const DirError& error) {
+    return fmt::format("{}: {}", base::utf8_path(error.path), error.message);
+}
 
 std::expected<std::vector<std::expected<DirEntry, DirError>>, DirError> list_dir(const std::filesystem::path& folder) {
     auto found = win32::find_files(folder);

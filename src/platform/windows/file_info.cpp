@@ -25,7 +25,7 @@ std::vector<ListedEntry> list_folder(const std::filesystem::path& folder) {
     auto found = win32::find_files(folder);
     if (!found) return entries;
     for (const WIN32_FIND_DATAW& data : *found) {
-        entries.push_back({utf8_path(std::filesystem::path(data.cFileName)),
+        entries.push_back({base::utf8_path(std::filesystem::path(data.cFileName)),
                            FileInfo{
                                .size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow,
                                .modified = win32::file_time_of(data.ftLastWriteTime),

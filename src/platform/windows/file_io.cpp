@@ -160,17 +160,17 @@ FileResult<FileStamp> File::stamp() const {
     return FileStamp{*size, win32::file_time_of(basic.LastWriteTime), win32::file_time_of(basic.ChangeTime)};
 }
 
-FileResult<void> File::set_modified(FileTime time) {
+FileResult<void> File::set_modified(base::FileTime time) {
     // The access time is left as it is.
     const FILETIME written = win32::filetime_of(time);
     if (!SetFileTime(handle_of(fd_), nullptr, nullptr, &written)) return last_error();
     return {};
 }
 
-FileResult<bool> File::keeps_modified(FileTime time) const {
+FileResult<bool> File::keeps_modified(base::FileTime time) const {
     FILETIME written{};
     if (!GetFileTime(handle_of(fd_), nullptr, nullptr, &written)) return last_error();
-    const FileTime kept = win32::file_time_of(written);
+    const base::FileTime kept = win32::file_time_of(written);
     return (kept > time ? kept - time : time - kept) <= modified_time_grain;
 }
 

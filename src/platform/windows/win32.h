@@ -27,11 +27,11 @@ inline int descriptor_of(HANDLE handle) { return static_cast<int>(reinterpret_ca
 inline HANDLE handle_of(int descriptor) { return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(descriptor)); }
 
 // FILETIME counts the same 100-ns units since 1601 as FileTime.
-inline FileTime file_time_of(const FILETIME& time) {
-    return (static_cast<FileTime>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+inline base::FileTime file_time_of(const FILETIME& time) {
+    return (static_cast<base::FileTime>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
 }
-inline FileTime file_time_of(const LARGE_INTEGER& time) { return static_cast<FileTime>(time.QuadPart); }
-inline FILETIME filetime_of(FileTime time) {
+inline base::FileTime file_time_of(const LARGE_INTEGER& time) { return static_cast<base::FileTime>(time.QuadPart); }
+inline FILETIME filetime_of(base::FileTime time) {
     return FILETIME{static_cast<DWORD>(time & 0xFFFFFFFFu), static_cast<DWORD>(time >> 32)};
 }
 

@@ -19,12 +19,12 @@
 #define REELWARDEN_WEBSITE ""
 #endif
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::about {
 namespace {
 
-auto log() { return logging::get("reelwarden::about"); }
+auto log() { return base::logging::get("reelwarden::about"); }
 
-about_window::FixedEntryInputs entry_inputs(const ExifToolCell* exiftool) {
+about_window::FixedEntryInputs entry_inputs(const exiftool::ExifToolCell* exiftool) {
     return about_window::FixedEntryInputs{
         .app_version = reelwarden::version,
         .exiftool_version = exiftool ? about_window::exiftool_version_text(*exiftool)
@@ -43,7 +43,7 @@ QString about_clipboard_text() {
 QString built_with_text() { return QStringLiteral("Qt %1, LGPL-3.0").arg(QString::fromLatin1(qVersion())); }
 
 AboutController::AboutController(AboutWindowState& about, LicencesWindowState& licences,
-                                 std::shared_ptr<const ExifToolCell> exiftool, AboutWindowHooks hooks,
+                                 std::shared_ptr<const exiftool::ExifToolCell> exiftool, AboutWindowHooks hooks,
                                  SteadyClock clock, QObject* parent)
     : QObject(parent),
       about_(about),
@@ -183,4 +183,4 @@ void AboutController::write_notices(const std::filesystem::path& file, const std
         hooks_.show_error("Notices not saved", fmt::format("Cannot write {}: {}", file.string(), written.error()));
 }
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::about

@@ -18,11 +18,11 @@
 #include "ui/about/about_window_state.h"
 #include "ui/about/licences_window_state.h"
 
-namespace reelwarden {
+namespace reelwarden::exiftool {
 class ExifToolCell;
 }
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::about {
 
 // What the controller asks of the windows themselves and of the desktop.
 struct AboutWindowHooks {
@@ -44,7 +44,7 @@ public:
 
     // The states outlive the controller. Writes the fixed texts and installs the windows' handlers.
     AboutController(AboutWindowState& about, LicencesWindowState& licences,
-                    std::shared_ptr<const ExifToolCell> exiftool, AboutWindowHooks hooks,
+                    std::shared_ptr<const exiftool::ExifToolCell> exiftool, AboutWindowHooks hooks,
                     SteadyClock clock = std::chrono::steady_clock::now, QObject* parent = nullptr);
 
     // Rebuilds the tool rows, clears "Copied" and shows the window.
@@ -75,7 +75,7 @@ private:
     AboutWindowState& about_;
     QPointer<AboutWindowState> about_for_timer_;
     LicencesWindowState& licences_;
-    std::shared_ptr<const ExifToolCell> exiftool_;
+    std::shared_ptr<const exiftool::ExifToolCell> exiftool_;
     AboutWindowHooks hooks_;
     std::vector<about_window::LicenceEntry> entries_;
     const SteadyClock clock_;
@@ -89,4 +89,4 @@ private:
 QString about_clipboard_text();
 QString built_with_text();
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::about

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::about {
 
 struct AboutToolInfo {
     Q_GADGET
@@ -37,4 +37,4 @@ public:
     bool operator==(const LicenceListItem&) const = default;
 };
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::about

@@ -11,7 +11,7 @@
 #include "ui/row_list_model.h"
 #include "ui/state_helpers.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::about {
 
 class AboutWindowState : public QObject {
     Q_OBJECT
@@ -51,4 +51,4 @@ private:
     RowListModel<AboutToolInfo> tools_;
 };
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::about

@@ -15,19 +15,19 @@
 #include "ui/shell/startup_actions.h"
 #include "ui/shell/window_showing.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::about {
 namespace {
 
 void show_window(const QPointer<QQuickWindow>& window) {
-    if (window) bring_up(*window);
+    if (window) shell::bring_up(*window);
 }
 
 void hide_window(const QPointer<QQuickWindow>& window) {
     if (window) window->hide();
 }
 
-std::expected<QQuickWindow*, std::string> make_window(WindowHost& host, QObject& state, AppearanceTargets& appearance,
-                                                      std::string_view what) {
+std::expected<QQuickWindow*, std::string> make_window(WindowHost& host, QObject& state,
+                                                      shell::AppearanceTargets& appearance, std::string_view what) {
     auto window = host.window();
     if (!window) return std::unexpected(fmt::format("cannot create the {}: {}", what, window.error()));
     (*window)->setProperty("window_state", QVariant::fromValue(&state));
@@ -45,8 +45,8 @@ AboutState::AboutState()
 AboutState::~AboutState() = default;
 
 std::expected<std::shared_ptr<AboutState>, std::string> setup_about_windows(
-    std::shared_ptr<const ExifToolCell> exiftool, AppearanceTargets& appearance, MainWindowState& main_window,
-    StartupActions& startup_actions) {
+    std::shared_ptr<const exiftool::ExifToolCell> exiftool, shell::AppearanceTargets& appearance,
+    main::MainWindowState& main_window, shell::StartupActions& startup_actions) {
     auto state = std::make_shared<AboutState>();
     const auto about = make_window(state->about_host_, state->about_, appearance, "About window");
     if (!about) return std::unexpected(about.error());
@@ -62,29 +62,30 @@ std::expected<std::shared_ptr<AboutState>, std::string> setup_about_windows(
         .choose_notices_file =
             [licences_window](std::function<void(std::filesystem::path)> chosen) {
                 if (!licences_window) return;
-                FileDialogRequest request = file_dialog_request(*licences_window, "Save notices",
-                                                                FileDialogOperation::save_file);
+                shell::FileDialogRequest request = shell::file_dialog_request(*licences_window, "Save notices",
+                                                                              shell::FileDialogOperation::save_file);
                 request.file_name = std::string(about_window::notices_file_name);
-                request.filters = {FileFilter{"Text", {"txt"}}};
-                show_file_dialog(request, [chosen = std::move(chosen)](std::optional<std::filesystem::path> file) {
-                    if (file) chosen(*file);
-                });
+                request.filters = {shell::FileFilter{"Text", {"txt"}}};
+                shell::show_file_dialog(request,
+                                        [chosen = std::move(chosen)](std::optional<std::filesystem::path> file) {
+                                            if (file) chosen(*file);
+                                        });
             },
         .show_error =
             [licences_window](const std::string& title, const std::string& text) {
-                show_message_dialog(MessageDialogRequest{
-                    .parent = licences_window, .level = MessageLevel::Error, .title = title, .text = text});
+                shell::show_message_dialog(shell::MessageDialogRequest{
+                    .parent = licences_window, .level = shell::MessageLevel::Error, .title = title, .text = text});
             },
     };
     state->controller_ = std::make_unique<AboutController>(state->about_, state->licences_, std::move(exiftool),
                                                            std::move(hooks));
     main_window.on_show_about = [state] { state->show_about_window(); };
     startup_actions.show_about = [state] { state->show_about_window(); };
-    QPointer<MainWindowState> prefs_host = &main_window;
+    QPointer<main::MainWindowState> prefs_host = &main_window;
     state->set_open_metadata_prefs([prefs_host] {
         if (prefs_host) prefs_host->open_preferences(4);  // the Metadata page
     });
     return state;
 }
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::about

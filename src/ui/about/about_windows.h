@@ -9,15 +9,23 @@
 #include "ui/about/about_controller.h"
 #include "ui/window_host.h"
 
-namespace reelwarden {
+namespace reelwarden::exiftool {
 class ExifToolCell;
 }
 
-namespace reelwarden::ui {
-
+namespace reelwarden::ui::shell {
 class AppearanceTargets;
+}
+
+namespace reelwarden::ui::main {
 class MainWindowState;
+}
+
+namespace reelwarden::ui::shell {
 struct StartupActions;
+}
+
+namespace reelwarden::ui::about {
 
 class AboutState {
 public:
@@ -36,7 +44,8 @@ public:
 
 private:
     friend std::expected<std::shared_ptr<AboutState>, std::string> setup_about_windows(
-        std::shared_ptr<const ExifToolCell>, AppearanceTargets&, MainWindowState&, StartupActions&);
+        std::shared_ptr<const exiftool::ExifToolCell>, shell::AppearanceTargets&, main::MainWindowState&,
+        shell::StartupActions&);
 
     // The states outlive the windows that show them, and the controller goes first.
     AboutWindowState about_;
@@ -49,7 +58,7 @@ private:
 // Makes both windows hidden and their controller. The main window's "About Reelwarden" and --about show
 // the About window; its "Preferences › Metadata" goes through the main window's open_preferences(4).
 std::expected<std::shared_ptr<AboutState>, std::string> setup_about_windows(
-    std::shared_ptr<const ExifToolCell> exiftool, AppearanceTargets& appearance, MainWindowState& main_window,
-    StartupActions& startup_actions);
+    std::shared_ptr<const exiftool::ExifToolCell> exiftool, shell::AppearanceTargets& appearance,
+    main::MainWindowState& main_window, shell::StartupActions& startup_actions);
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::about

@@ -12,7 +12,7 @@
 #include "ui/row_list_model.h"
 #include "ui/state_helpers.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::about {
 
 class LicencesWindowState : public QObject {
     Q_OBJECT
@@ -59,4 +59,4 @@ private:
     RowListModel<LicenceListItem> licence_rows_;
 };
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::about

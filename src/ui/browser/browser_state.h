@@ -10,7 +10,7 @@
 #include "ui/handler_slot.h"
 #include "ui/state_helpers.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::browser {
 
 // The browser of the main window.
 class BrowserState : public QObject {
@@ -113,4 +113,4 @@ private:
     browser::GridRowsModel rows_;
 };
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::browser

@@ -15,7 +15,7 @@ namespace reelwarden::ui::browser {
 namespace {
 
 const auto& log() {
-    static const auto logger = logging::get("reelwarden::app::play");
+    static const auto logger = base::logging::get("reelwarden::app::play");
     return logger;
 }
 
@@ -33,8 +33,8 @@ double cell_progress(double position, double duration) {
 CellPlayback::CellPlayback(CellPlaybackState& state, ThreadStarter start_thread, ItemLookup cell_play_item,
                            QObject* parent)
     : QObject(parent), state_(state), cell_play_item_(std::move(cell_play_item)) {
-    auto [request_sender, request_receiver] = make_channel<media::CellPlayRequest>();
-    auto [event_sender, event_receiver] = make_channel<media::CellPlayEvent>();
+    auto [request_sender, request_receiver] = base::make_channel<media::CellPlayRequest>();
+    auto [event_sender, event_receiver] = base::make_channel<media::CellPlayEvent>();
     requests_.emplace(std::move(request_sender));
     bg::pump(this, std::move(event_receiver),
              [this](media::CellPlayEvent event) { cell_play_on_event(std::move(event)); });
@@ -53,7 +53,7 @@ CellPlayback::~CellPlayback() {
 }
 
 CellPlayback::ThreadStarter CellPlayback::cell_player_thread() {
-    return [](Receiver<media::CellPlayRequest> requests, Sender<media::CellPlayEvent> events) {
+    return [](base::Receiver<media::CellPlayRequest> requests, base::Sender<media::CellPlayEvent> events) {
         return media::start_cell_player_thread(std::move(requests), std::move(events),
                                                [](const std::filesystem::path& path, std::uint32_t max_dim) {
                                                    return media::open_video_source(path, max_dim);

@@ -33,7 +33,8 @@ double cell_progress(double position, double duration);
 
 class CellPlayback : public QObject {
 public:
-    using ThreadStarter = std::function<std::jthread(Receiver<media::CellPlayRequest>, Sender<media::CellPlayEvent>)>;
+    using ThreadStarter =
+        std::function<std::jthread(base::Receiver<media::CellPlayRequest>, base::Sender<media::CellPlayEvent>)>;
     // The video clip of a cell index of the shown contact sheet; none for other items, indexes or views.
     using ItemLookup = std::function<std::optional<CellPlayItem>(int cell)>;
 
@@ -70,7 +71,7 @@ private:
 
     CellPlaybackState& state_;
     ItemLookup cell_play_item_;
-    std::optional<Sender<media::CellPlayRequest>> requests_;
+    std::optional<base::Sender<media::CellPlayRequest>> requests_;
     std::jthread thread_;
     std::uint64_t id_ = 0;
     double duration_ = 0;

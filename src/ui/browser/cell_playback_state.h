@@ -8,7 +8,7 @@
 #include "ui/handler_slot.h"
 #include "ui/state_helpers.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::browser {
 
 // Inline playback in contact-sheet cells, written by the inline player; the cells only read it.
 class CellPlaybackState : public QObject {
@@ -37,4 +37,4 @@ public:
     REELWARDEN_HANDLER(on_stop, void(int));
 };
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::browser

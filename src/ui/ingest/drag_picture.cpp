@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::ingest {
 namespace {
 
 // Half away from zero; a negative or undefined value gives 0.
@@ -46,4 +46,4 @@ QImage tile_picture(const QImage& snapshot, const QRectF& tile, double scale) {
     return picture;
 }
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::ingest

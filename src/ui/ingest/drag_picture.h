@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QRectF>
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::ingest {
 
 // How much of the pixel at (column, row) a tile of `width` x `height` with corner radius `radius` covers.
 double corner_coverage(int column, int row, int width, int height, int radius);
@@ -13,4 +13,4 @@ double corner_coverage(int column, int row, int width, int height, int radius);
 // 10 logical pixels; a null image when nothing of the tile lies inside the snapshot.
 QImage tile_picture(const QImage& snapshot, const QRectF& tile, double scale);
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::ingest

@@ -10,7 +10,7 @@
 #include "ui/ingest/ingest_handlers.h"
 #include "ui/ingest/ingest_ui.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::ingest {
 
 void IngestDestinations::install_handlers(IngestWindowState& w, const std::weak_ptr<IngestUi>& self) {
     w.on_primary_path = weakly(self, &IngestUi::destinations, &IngestDestinations::choose_recent_primary);
@@ -68,9 +68,11 @@ bool IngestDestinations::show_destination_volumes() {
         // A cloud account keeps its own card.
         if ((primary ? cloud_primary_ : cloud_backup_).has_value()) continue;
         const auto volume = folder ? ui_.volume_list().volume_for_path(*folder) : std::nullopt;
-        const bool is_root = volume && paths_equal(volume->root, *folder);
+        const bool is_root = volume && base::paths_equal(volume->root, *folder);
         const QString label = volume ? desktop::qt_text(volume->label) : QString();
-        const QString title = !folder ? QString() : is_root ? label : desktop::qt_text(file_name_or_path(*folder));
+        const QString title = !folder   ? QString()
+                              : is_root ? label
+                                        : desktop::qt_text(base::file_name_or_path(*folder));
         if (primary) {
             w.set_primary_is_folder(!is_root);
             w.set_primary_name(title);
@@ -101,7 +103,7 @@ void IngestDestinations::on_free_space(int which, const std::filesystem::path& f
     IngestWindowState& w = ui_.window();
     // Only while the card still shows that folder.
     if ((which == 0 ? w.primary_folder() : w.backup_folder()) != desktop::qt_path_text(folder)) return;
-    const QString line = *result ? desktop::qt_text(fmt::format("{} free", format_bytes(**result)))
+    const QString line = *result ? desktop::qt_text(fmt::format("{} free", base::format_bytes(**result)))
                                  : QStringLiteral("Not available");
     which == 0 ? w.set_primary_free(line) : w.set_backup_free(line);
 }
@@ -118,9 +120,9 @@ void IngestDestinations::set_cloud_role(int which, std::optional<std::string> id
                                   : QStringLiteral("That account is already Primary."));
         return;
     }
-    std::optional<CloudAccount> account;
+    std::optional<settings::CloudAccount> account;
     if (id)
-        for (const CloudAccount& candidate : ui_.settings().cloud.accounts)
+        for (const settings::CloudAccount& candidate : ui_.settings().cloud.accounts)
             if (candidate.id == *id && candidate.connected) {
                 account = candidate;
                 break;
@@ -130,10 +132,10 @@ void IngestDestinations::set_cloud_role(int which, std::optional<std::string> id
         if (!primary && std::exchange(cloud_backup_, std::nullopt)) set_backup_destination(std::nullopt);
         return;
     }
-    const QString title = desktop::qt_text(transfer::cloud_account_display_name(*account));
+    const QString title = desktop::qt_text(cloud::cloud_account_display_name(*account));
     const QString location = desktop::qt_text(
         account->path.empty() ? account->bucket : fmt::format("{} / {}", account->bucket, account->path));
-    const QString size = desktop::qt_text(fmt::format("{} \u00b7 cloud", display_name(account->provider)));
+    const QString size = desktop::qt_text(fmt::format("{} \u00b7 cloud", settings::display_name(account->provider)));
     if (primary) {
         primary_.reset();
         cloud_primary_ = account->id;
@@ -179,10 +181,10 @@ std::vector<std::filesystem::path> IngestDestinations::recent_destination_rows(
     std::vector<std::filesystem::path> rows;
     if (!ui_.settings().preferences.remember_dests) return rows;
     const auto volume = ui_.volume_list().volume_for_path(path);
-    for (const StoredPath& stored : ui_.settings().ingest.recent_dests) {
+    for (const settings::StoredPath& stored : ui_.settings().ingest.recent_dests) {
         const std::filesystem::path entry = stored;
         const auto own = ui_.volume_list().volume_for_path(entry);
-        if ((own && volume && paths_equal(own->root, volume->root)) || (!own && !volume)) rows.push_back(entry);
+        if ((own && volume && base::paths_equal(own->root, volume->root)) || (!own && !volume)) rows.push_back(entry);
         if (rows.size() == 5) break;
     }
     return rows;
@@ -207,8 +209,8 @@ void IngestDestinations::destination_action(int role, const QString& word) {
 void IngestDestinations::clear_recents() {
     if (!primary_) return;
     const auto rows = recent_destination_rows(*primary_);
-    std::erase_if(ui_.settings().ingest.recent_dests, [&](const StoredPath& entry) {
-        return std::ranges::any_of(rows, [&](const auto& row) { return paths_equal(entry, row); });
+    std::erase_if(ui_.settings().ingest.recent_dests, [&](const settings::StoredPath& entry) {
+        return std::ranges::any_of(rows, [&](const auto& row) { return base::paths_equal(entry, row); });
     });
     ui_.options().save_settings();
     update_recent_primaries();
@@ -223,4 +225,4 @@ void IngestDestinations::choose_recent_primary(const QString& folder) {
     set_primary_destination(desktop::path_of_text(folder));
 }
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::ingest

@@ -12,7 +12,7 @@
 
 #include "ui/bg.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::ingest {
 
 class IngestUi;
 class IngestWindowState;
@@ -58,4 +58,4 @@ private:
     std::optional<std::string> cloud_backup_;
 };
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::ingest

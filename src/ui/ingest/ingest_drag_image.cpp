@@ -6,7 +6,7 @@
 #include "ui/ingest/drag_picture.h"
 #include "ui/ingest/ingest_ui.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::ingest {
 namespace {
 
 int hotspot(double value) {
@@ -24,7 +24,7 @@ void IngestVolumeList::drag_image(double x, double y, double width, double heigh
     QQuickWindow* shown = ui_.ingest_window();
     QImage picture;
     if (shown) picture = tile_picture(shown->grabWindow(), QRectF(x, y, width, height), shown->devicePixelRatio());
-    if (picture.isNull()) logging::get("reelwarden::ingest::ui")->warn("no drag image: window snapshot failed");
+    if (picture.isNull()) base::logging::get("reelwarden::ingest::ui")->warn("no drag image: window snapshot failed");
     // A failed snapshot shows no picture rather than another tile's.
     ui_.window().set_volume_drag_picture(picture);
     ui_.window().set_volume_drag_hotspot_x(hotspot(pointer_x));
@@ -32,4 +32,4 @@ void IngestVolumeList::drag_image(double x, double y, double width, double heigh
     ui_.window().set_pressed_volume({});
 }
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::ingest

@@ -7,7 +7,7 @@
 #include "ui/ingest/ingest_handlers.h"
 #include "ui/ingest/ingest_ui.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::ingest {
 
 void IngestDriveHealth::install_handlers(IngestWindowState& w, const std::weak_ptr<IngestUi>& self) {
     w.on_check_health = weakly(self, &IngestUi::drive_health, &IngestDriveHealth::check_health);
@@ -23,7 +23,7 @@ void IngestDriveHealth::start_drive_probe(int which, bool force) {
         slot.reset();
         return;
     }
-    const bool probed = slot && slot->probe && paths_equal(slot->path, *folder);
+    const bool probed = slot && slot->probe && base::paths_equal(slot->path, *folder);
     if (probed && !force) return;
     if (!probed) slot = HealthSlot{.path = *folder};
     bg::spawn(
@@ -37,7 +37,7 @@ void IngestDriveHealth::on_drive_probe(int which, const std::filesystem::path& f
                                        bg::Outcome<health::DriveProbe> result) {
     if (!result) return;
     const auto current = ui_.destinations().destination_folder(which);
-    if (!current || !paths_equal(*current, folder)) return;
+    if (!current || !base::paths_equal(*current, folder)) return;
     health_[static_cast<std::size_t>(which)] = HealthSlot{.path = folder, .probe = std::move(*result)};
     ui_.update_destination_warnings();
     health_texts();
@@ -46,7 +46,7 @@ void IngestDriveHealth::on_drive_probe(int which, const std::filesystem::path& f
 std::optional<health::DriveProbe> IngestDriveHealth::health_state(int which) const {
     const auto folder = ui_.destinations().destination_folder(which);
     const auto& slot = health_[static_cast<std::size_t>(which)];
-    if (!folder || !slot || !slot->probe || !paths_equal(slot->path, *folder)) return std::nullopt;
+    if (!folder || !slot || !slot->probe || !base::paths_equal(slot->path, *folder)) return std::nullopt;
     return slot->probe;
 }
 
@@ -63,17 +63,18 @@ void IngestDriveHealth::health_texts() {
     w.set_health_path(desktop::qt_path_text(*folder));
     const auto probe = health_state(role);
     w.set_health_checking(!probe);
-    std::optional<health::MeasuredSpeed> speed;
+    std::optional<ingest_window::MeasuredSpeed> speed;
     for (const auto& [path, measured] : speed_results_)
-        if (paths_equal(path, *folder)) speed = measured;
+        if (base::paths_equal(path, *folder)) speed = measured;
     w.set_health_measured(speed.has_value());
     std::vector<HealthRow> rows;
     if (probe)
-        for (const health::HealthLine& line : health::health_lines(*probe, ui_.transfer_estimate(), speed))
+        for (const ingest_window::HealthLine& line :
+             ingest_window::health_lines(*probe, ui_.transfer_estimate(), speed))
             rows.push_back({.label = desktop::qt_text(line.label),
                             .value = desktop::qt_text(line.value),
                             .detail = desktop::qt_text(line.detail),
-                            .level = health::level_indices.index_of(line.level)});
+                            .level = ingest_window::level_indices.index_of(line.level)});
     w.health_rows().set_rows(std::move(rows));
 }
 
@@ -133,7 +134,7 @@ void IngestDriveHealth::stop_test() {
 void IngestDriveHealth::on_speed_test_progress(float fraction) {
     if (!ui_.window().speed_test_running()) return;
     ui_.window().set_speed_test_progress(fraction);
-    ui_.window().set_speed_test_status(desktop::qt_text(health::speed_test_progress_text(fraction)));
+    ui_.window().set_speed_test_status(desktop::qt_text(ingest_window::speed_test_progress_text(fraction)));
 }
 
 void IngestDriveHealth::on_speed_test(const std::filesystem::path& folder,
@@ -145,13 +146,13 @@ void IngestDriveHealth::on_speed_test(const std::filesystem::path& folder,
                                                 ? *result
                                                 : health::SpeedTestResult{.kind = health::SpeedTestResult::Kind::Failed,
                                                                           .error = result.error().reason};
-    ui_.window().set_speed_test_status(desktop::qt_text(health::speed_test_end_text(outcome)));
+    ui_.window().set_speed_test_status(desktop::qt_text(ingest_window::speed_test_end_text(outcome)));
     if (outcome.kind == health::SpeedTestResult::Kind::Done) {
-        std::erase_if(speed_results_, [&](const auto& entry) { return paths_equal(entry.first, folder); });
+        std::erase_if(speed_results_, [&](const auto& entry) { return base::paths_equal(entry.first, folder); });
         speed_results_.emplace_back(
-            folder, health::MeasuredSpeed{.write_bps = outcome.write_bps, .read_bps = outcome.read_bps});
+            folder, ingest_window::MeasuredSpeed{.write_bps = outcome.write_bps, .read_bps = outcome.read_bps});
     }
     health_texts();
 }
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::ingest

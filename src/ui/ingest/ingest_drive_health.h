@@ -13,7 +13,7 @@
 #include "ingest_window/health_texts.h"
 #include "ui/bg.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::ingest {
 
 class IngestUi;
 class IngestWindowState;
@@ -48,8 +48,8 @@ private:
     IngestUi& ui_;
     std::array<std::optional<HealthSlot>, 2> health_;
     std::optional<int> health_target_;
-    std::vector<std::pair<std::filesystem::path, health::MeasuredSpeed>> speed_results_;
+    std::vector<std::pair<std::filesystem::path, ingest_window::MeasuredSpeed>> speed_results_;
     std::shared_ptr<std::atomic<bool>> speed_test_cancel_;
 };
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::ingest

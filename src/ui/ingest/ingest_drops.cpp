@@ -6,7 +6,7 @@
 #include "ui/shell/file_dialogs.h"
 #include "volumes/volume_drag.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::ingest {
 namespace {
 
 constexpr std::string_view cloud_prefix = "reelwarden-cloud:";
@@ -32,7 +32,7 @@ std::optional<std::filesystem::path> IngestDrops::parse_drag_item(int role, cons
     std::optional<std::filesystem::path> candidate;
     if (item.text) {
         if (!item.text->starts_with(volume_prefix)) return std::nullopt;
-        candidate = volume_drag_folder(*item.text);
+        candidate = volumes::volume_drag_folder(*item.text);
     } else if (item.files && item.files->size() == 1) {
         std::error_code error;
         if (std::filesystem::is_directory(item.files->front(), error)) candidate = item.files->front();
@@ -44,13 +44,13 @@ std::optional<std::filesystem::path> IngestDrops::parse_drag_item(int role, cons
     const auto& backup = ui_.destinations().backup();
     const auto& source = ui_.source_card().source();
     if (role == 0) {
-        refused = (primary && paths_equal(c, *primary)) || (backup && paths_equal(c, *backup));
+        refused = (primary && base::paths_equal(c, *primary)) || (backup && base::paths_equal(c, *backup));
     } else if (role == 1) {
-        refused = (source && paths_equal(c, source->path)) ||
-                  (backup && (path_inside(*backup, c) || path_inside(c, *backup)));
+        refused = (source && base::paths_equal(c, source->path)) ||
+                  (backup && (base::path_inside(*backup, c) || base::path_inside(c, *backup)));
     } else {
-        refused = (primary && (path_inside(*primary, c) || path_inside(c, *primary))) ||
-                  (source && path_inside(c, source->path));
+        refused = (primary && (base::path_inside(*primary, c) || base::path_inside(c, *primary))) ||
+                  (source && base::path_inside(c, source->path));
     }
     return refused ? std::nullopt : candidate;
 }
@@ -73,18 +73,18 @@ void IngestDrops::choose_folder_dialog(int role) {
     QQuickWindow* parent = ui_.ingest_window();
     if (!parent) return;
     const auto request = role == 0
-                             ? folder_to_ingest_dialog(*parent, ui_.source_card().source()
-                                                                    ? std::optional(ui_.source_card().source()->path)
-                                                                    : std::nullopt)
-                         : role == 1 ? primary_destination_dialog(*parent, ui_.destinations().primary())
-                                     : backup_destination_dialog(*parent, ui_.destinations().backup());
-    show_file_dialog(request, [self = ui_.weak_from_this(), role](std::optional<std::filesystem::path> folder) {
+                             ? shell::folder_to_ingest_dialog(
+                                   *parent, ui_.source_card().source() ? std::optional(ui_.source_card().source()->path)
+                                                                       : std::nullopt)
+                         : role == 1 ? shell::primary_destination_dialog(*parent, ui_.destinations().primary())
+                                     : shell::backup_destination_dialog(*parent, ui_.destinations().backup());
+    shell::show_file_dialog(request, [self = ui_.weak_from_this(), role](std::optional<std::filesystem::path> folder) {
         if (const auto alive = self.lock(); alive && folder) alive->drops().folder_chosen(role, *folder);
     });
 }
 
 void IngestDrops::folder_chosen(int role, const std::filesystem::path& folder) {
-    const auto accepted = parse_drag_item(role, DragData{.text = volume_drag_text(folder)});
+    const auto accepted = parse_drag_item(role, DragData{.text = volumes::volume_drag_text(folder)});
     if (!accepted) {
         ui_.window().set_status_text(QStringLiteral(
             "That folder is already in use: the backup can't be the primary folder, inside it, or on the source."));
@@ -97,13 +97,13 @@ void IngestDrops::assign_path_to_role(int role, const std::filesystem::path& fol
     if (role == 1) return ui_.destinations().set_primary_destination(folder);
     if (role == 2) return ui_.destinations().set_backup_destination(folder);
     ui_.volume_list().set_auto_source_pending(false);
-    std::optional<Volume> volume;
-    for (const Volume& listed : ui_.volume_list().volumes())
-        if (paths_equal(listed.root, folder)) {
+    std::optional<volumes::Volume> volume;
+    for (const volumes::Volume& listed : ui_.volume_list().volumes())
+        if (base::paths_equal(listed.root, folder)) {
             volume = listed;
             break;
         }
     ui_.source_card().set_source(IngestSource{.path = folder, .volume = std::move(volume)});
 }
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::ingest

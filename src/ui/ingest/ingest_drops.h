@@ -8,7 +8,7 @@
 
 #include "ui/ingest/ingest_window_state.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::ingest {
 
 class IngestUi;
 
@@ -32,4 +32,4 @@ private:
     IngestUi& ui_;
 };
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::ingest

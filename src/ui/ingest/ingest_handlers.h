@@ -6,7 +6,7 @@
 
 #include "ui/ingest/ingest_ui.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::ingest {
 
 template <class Method>
 auto weakly(const std::weak_ptr<IngestUi>& self, Method method) {
@@ -24,4 +24,4 @@ auto weakly(const std::weak_ptr<IngestUi>& self, Part& (IngestUi::*part)(), Meth
                   [part, method](IngestUi& ui, auto... args) { return std::invoke(method, (ui.*part)(), args...); });
 }
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::ingest

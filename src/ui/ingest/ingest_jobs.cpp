@@ -14,11 +14,11 @@
 #include "ui/ingest/ingest_handlers.h"
 #include "ui/ingest/ingest_ui.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::ingest {
 namespace {
 
-bool uploadable(transfer::FileOutcome::Kind kind) {
-    using Kind = transfer::FileOutcome::Kind;
+bool uploadable(reelwarden::transfer::FileOutcome::Kind kind) {
+    using Kind = reelwarden::transfer::FileOutcome::Kind;
     return kind == Kind::Copied || kind == Kind::Moved || kind == Kind::AlreadyThere;
 }
 
@@ -74,8 +74,8 @@ void IngestJobs::update_status_line() {
     if (pending > waiting)
         parts.push_back(fmt::format(
             fmt::runtime(paused ? "Uploads paused \u00b7 {} \u00b7 {} left" : "Uploading {} \u00b7 {} left"),
-            files_count_text(pending - waiting), format_bytes(left)));
-    if (waiting > 0) parts.push_back(fmt::format("{} waiting for a cloud connection", files_count_text(waiting)));
+            base::files_count_text(pending - waiting), base::format_bytes(left)));
+    if (waiting > 0) parts.push_back(fmt::format("{} waiting for a cloud connection", base::files_count_text(waiting)));
     if (failed == 1) parts.emplace_back("1 upload failed");
     if (failed > 1) parts.push_back(fmt::format("{} uploads failed", failed));
     w.set_jobs_text(parts.empty() ? QStringLiteral("No jobs running")
@@ -87,13 +87,14 @@ void IngestJobs::retry_uploads() {
     update_status_line();
 }
 
-void IngestJobs::on_upload_later(const transfer::TransferRequest& request, const transfer::TransferSummary& summary) {
+void IngestJobs::on_upload_later(const reelwarden::transfer::TransferRequest& request,
+                                 const reelwarden::transfer::TransferSummary& summary) {
     if (!upload_queue_) return;
-    const auto log = logging::get("reelwarden::ingest::ui");
-    for (const transfer::CloudDestination& destination : request.cloud_destinations) {
+    const auto log = base::logging::get("reelwarden::ingest::ui");
+    for (const reelwarden::transfer::CloudDestination& destination : request.cloud_destinations) {
         if (destination.from_source) continue;
         const auto account = std::ranges::find(ui_.settings().cloud.accounts, destination.account_id,
-                                               &CloudAccount::id);
+                                               &settings::CloudAccount::id);
         if (account == ui_.settings().cloud.accounts.end()) {
             log->warn("cloud account {} is gone; nothing uploaded", destination.account_id);
             continue;
@@ -106,15 +107,16 @@ void IngestJobs::on_upload_later(const transfer::TransferRequest& request, const
                                  bool check_first) {
                 const auto relative = reports::relative_path_string(first, path);
                 if (!relative) return;
-                auto job = cloud::job_for_file(account->id, path, path_join_text(account->path, *relative), checksum);
+                auto job = cloud::job_for_file(account->id, path, base::path_join_text(account->path, *relative),
+                                               checksum);
                 if (!job) return;
                 job->check_first = check_first;
                 job->batch = request.batch;
                 jobs.push_back(std::move(*job));
             };
-            for (const transfer::TransferRow& row : summary.rows) {
+            for (const reelwarden::transfer::TransferRow& row : summary.rows) {
                 if (row.destination != 0 || !uploadable(row.outcome.kind)) continue;
-                const bool there = row.outcome.kind == transfer::FileOutcome::Kind::AlreadyThere;
+                const bool there = row.outcome.kind == reelwarden::transfer::FileOutcome::Kind::AlreadyThere;
                 add(row.destination_path.path(), row.checksum, there);
                 const std::filesystem::path sidecar = row.sidecar_path.path();
                 if (ui_.settings().cloud.include_xmp && !sidecar.empty() && regular_file(sidecar) &&
@@ -122,19 +124,19 @@ void IngestJobs::on_upload_later(const transfer::TransferRequest& request, const
                     add(sidecar, std::nullopt, there);
             }
         }
-        log->info("{} files queued for {}", jobs.size(), transfer::cloud_account_display_name(*account));
+        log->info("{} files queued for {}", jobs.size(), cloud::cloud_account_display_name(*account));
         watch_cloud_uploads(request, account->id, jobs);
         upload_queue_->enqueue(std::move(jobs));
     }
     update_status_line();
 }
 
-void IngestJobs::watch_cloud_uploads(const transfer::TransferRequest& request, const std::string& account_id,
-                                     std::vector<cloud::Job> jobs) {
+void IngestJobs::watch_cloud_uploads(const reelwarden::transfer::TransferRequest& request,
+                                     const std::string& account_id, std::vector<cloud::Job> jobs) {
     if (request.batch == 0 || jobs.empty()) return;
-    const auto account = std::ranges::find(ui_.settings().cloud.accounts, account_id, &CloudAccount::id);
+    const auto account = std::ranges::find(ui_.settings().cloud.accounts, account_id, &settings::CloudAccount::id);
     if (account == ui_.settings().cloud.accounts.end()) return;
-    std::erase_if(pending_cloud_logs_, [&](const transfer::PendingCloudLog& log) {
+    std::erase_if(pending_cloud_logs_, [&](const cloud::PendingCloudLog& log) {
         return log.batch == request.batch && log.account.id == account_id;
     });
     pending_cloud_logs_.push_back({.account = *account,
@@ -148,8 +150,7 @@ void IngestJobs::watch_cloud_uploads(const transfer::TransferRequest& request, c
 
 void IngestJobs::on_cloud_log_timer() {
     if (upload_queue_ && !pending_cloud_logs_.empty()) {
-        const auto finished = transfer::write_cloud_transfer_logs(pending_cloud_logs_, *upload_queue_,
-                                                                  std::time(nullptr));
+        const auto finished = cloud::write_cloud_transfer_logs(pending_cloud_logs_, *upload_queue_, std::time(nullptr));
         // Their sidecars are uploaded: the staging folder loses what no queued job names.
         if (const auto root = staging_root(); root && !finished.empty())
             cloud::clean_cloud_staging(*root, *upload_queue_, batches_in_preparation_);
@@ -158,7 +159,7 @@ void IngestJobs::on_cloud_log_timer() {
     update_status_line();
 }
 
-void IngestJobs::try_again(transfer::TransferRequest header) {
+void IngestJobs::try_again(reelwarden::transfer::TransferRequest header) {
     if (ui_.transfer().copying()) return;
     header.plan = {};
     header.source_files.clear();
@@ -166,7 +167,7 @@ void IngestJobs::try_again(transfer::TransferRequest header) {
     if (batch != 0) batches_in_preparation_.insert(batch);
     bg::spawn(
         ui_.shared_from_this(),
-        [input = plan_inputs(std::move(header))]() mutable { return plan::plan_task(std::move(input)); },
+        [input = plan_inputs(std::move(header))]() mutable { return reelwarden::ingest::plan_task(std::move(input)); },
         [batch](IngestUi& ui, PlanOutcome result) {
             ui.jobs().batches_in_preparation_.erase(batch);
             std::string failure;
@@ -186,4 +187,4 @@ std::optional<std::filesystem::path> IngestJobs::staging_root() const {
     return ui_.settings_path()->parent_path() / "cloud-staging";
 }
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::ingest

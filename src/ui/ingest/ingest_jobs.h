@@ -19,7 +19,7 @@
 #include "transfer/transfer_request.h"
 #include "ui/bg.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::ingest {
 
 class IngestUi;
 class IngestWindowState;
@@ -31,30 +31,32 @@ public:
 
     void set_upload_queue(std::shared_ptr<cloud::UploadQueue> queue);
     void start_ingest();
-    using PlanOutcome = bg::Outcome<std::expected<plan::PlanTaskResult, std::string>>;
+    using PlanOutcome = bg::Outcome<std::expected<reelwarden::ingest::PlanTaskResult, std::string>>;
     void on_ingest_plan(std::uint64_t batch, PlanOutcome result);
-    std::expected<void, std::string> begin_ingest(transfer::TransferRequest request, std::vector<cloud::Job> jobs);
+    std::expected<void, std::string> begin_ingest(reelwarden::transfer::TransferRequest request,
+                                                  std::vector<cloud::Job> jobs);
     const std::set<std::uint64_t>& batches_in_preparation() const { return batches_in_preparation_; }
 
     void update_status_line();
     void retry_uploads();
-    void on_upload_later(const transfer::TransferRequest& request, const transfer::TransferSummary& summary);
-    void watch_cloud_uploads(const transfer::TransferRequest& request, const std::string& account,
+    void on_upload_later(const reelwarden::transfer::TransferRequest& request,
+                         const reelwarden::transfer::TransferSummary& summary);
+    void watch_cloud_uploads(const reelwarden::transfer::TransferRequest& request, const std::string& account,
                              std::vector<cloud::Job> jobs);
     void on_cloud_log_timer();
-    void try_again(transfer::TransferRequest header);
-    const std::vector<transfer::PendingCloudLog>& pending_cloud_logs() const { return pending_cloud_logs_; }
+    void try_again(reelwarden::transfer::TransferRequest header);
+    const std::vector<cloud::PendingCloudLog>& pending_cloud_logs() const { return pending_cloud_logs_; }
     // The "cloud-staging" folder of the config folder; none without one.
     std::optional<std::filesystem::path> staging_root() const;
 
 private:
-    plan::PlanTaskInput plan_inputs(transfer::TransferRequest header) const;
+    reelwarden::ingest::PlanTaskInput plan_inputs(reelwarden::transfer::TransferRequest header) const;
 
     IngestUi& ui_;
     std::shared_ptr<cloud::UploadQueue> upload_queue_;
-    std::vector<transfer::PendingCloudLog> pending_cloud_logs_;
+    std::vector<cloud::PendingCloudLog> pending_cloud_logs_;
     QTimer cloud_log_timer_;
     std::set<std::uint64_t> batches_in_preparation_;
 };
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::ingest

@@ -6,7 +6,7 @@
 #include "desktop/qt_text.h"
 #include "ui/ingest/ingest_ui.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::ingest {
 namespace {
 
 struct TemplateField {
@@ -35,7 +35,7 @@ void IngestOptions::show_metadata_template_dialog() {
     ui_.dialog().rows().set_rows(std::move(rows));
     auto shown = ui_.dialog_host().window();
     if (!shown) {
-        logging::get("reelwarden::ingest::ui")->error("cannot show template dialog: {}", shown.error());
+        base::logging::get("reelwarden::ingest::ui")->error("cannot show template dialog: {}", shown.error());
         return;
     }
     ui_.show_window(*shown, "template dialog");
@@ -59,4 +59,4 @@ void IngestOptions::metadata_template_close() {
     if (auto shown = ui_.dialog_host().window()) (*shown)->hide();
 }
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::ingest

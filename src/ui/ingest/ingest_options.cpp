@@ -9,10 +9,10 @@
 #include "ui/ingest/ingest_ui.h"
 #include "ui/templates/templates_ui.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::ingest {
 namespace {
 
-MediaTemplate& template_of_kind(IngestSettings& settings, int kind) {
+settings::MediaTemplate& template_of_kind(settings::IngestSettings& settings, int kind) {
     const int clamped = std::clamp(kind, 0, 2);
     return clamped == 0   ? settings.templates.photos
            : clamped == 1 ? settings.templates.video
@@ -37,15 +37,15 @@ void IngestOptions::install_handlers(IngestWindowState& w, MetadataTemplateDialo
     dialog.on_close = weakly(self, &IngestUi::options, &IngestOptions::metadata_template_close);
 }
 
-IngestSettings IngestOptions::collect_settings() const {
+settings::IngestSettings IngestOptions::collect_settings() const {
     IngestWindowState& w = ui_.window();
-    const IngestSettings& stored = ui_.settings().ingest;
-    IngestSettings collected;
+    const settings::IngestSettings& stored = ui_.settings().ingest;
+    settings::IngestSettings collected;
     if (ui_.source_card().source() && !ui_.source_card().source()->volume) {
-        collected.source_mode = SourceMode::Folders;
+        collected.source_mode = settings::SourceMode::Folders;
         collected.last_folder_source = ui_.source_card().source()->path;
     } else {
-        collected.source_mode = SourceMode::Disks;
+        collected.source_mode = settings::SourceMode::Disks;
         if (ui_.source_card().last_folder_source())
             collected.last_folder_source = *ui_.source_card().last_folder_source();
     }
@@ -54,12 +54,13 @@ IngestSettings IngestOptions::collect_settings() const {
     collected.templates = stored.templates;
     collected.project = desktop::utf8_text(w.project_name().trimmed());
     collected.incremental = w.incremental();
-    collected.verification = verification_choices.at(w.verification()).value_or(Verification::SourceAndDestination);
+    collected.verification =
+        settings::verification_choices.at(w.verification()).value_or(settings::Verification::SourceAndDestination);
     collected.types = {.photos = w.copy_photos(), .video = w.copy_video(), .audio = w.copy_audio()};
-    collected.filter = photo_filter_choices.at(w.photo_filter()).value_or(PhotoFilter::Both);
-    collected.locked = locked_filter_choices.at(w.locked_filter()).value_or(LockedFilter::Both);
+    collected.filter = settings::photo_filter_choices.at(w.photo_filter()).value_or(settings::PhotoFilter::Both);
+    collected.locked = settings::locked_filter_choices.at(w.locked_filter()).value_or(settings::LockedFilter::Both);
     collected.apply_template = w.apply_template();
-    collected.open_mode = open_mode_choices.at(w.open_mode()).value_or(OpenMode::AfterIngest);
+    collected.open_mode = settings::open_mode_choices.at(w.open_mode()).value_or(settings::OpenMode::AfterIngest);
     collected.open_in_background = w.open_in_background();
     collected.unmount_after = w.unmount_after();
     collected.recent_dests = stored.recent_dests;
@@ -69,24 +70,24 @@ IngestSettings IngestOptions::collect_settings() const {
     return collected;
 }
 
-void IngestOptions::apply_options(const IngestSettings& from) {
+void IngestOptions::apply_options(const settings::IngestSettings& from) {
     IngestWindowState& w = ui_.window();
     w.set_incremental(from.incremental);
-    w.set_verification(verification_choices.index_of(from.verification));
+    w.set_verification(settings::verification_choices.index_of(from.verification));
     w.set_copy_photos(from.types.photos);
     w.set_copy_video(from.types.video);
     w.set_copy_audio(from.types.audio);
-    w.set_photo_filter(photo_filter_choices.index_of(from.filter));
-    w.set_locked_filter(locked_filter_choices.index_of(from.locked));
+    w.set_photo_filter(settings::photo_filter_choices.index_of(from.filter));
+    w.set_locked_filter(settings::locked_filter_choices.index_of(from.locked));
     w.set_apply_template(from.apply_template);
-    w.set_open_mode(open_mode_choices.index_of(from.open_mode));
+    w.set_open_mode(settings::open_mode_choices.index_of(from.open_mode));
     w.set_open_in_background(from.open_in_background);
     w.set_unmount_after(from.unmount_after);
 }
 
 void IngestOptions::store_settings() {
-    IngestSettings collected = collect_settings();
-    copy_ingest_options(collected, ui_.settings().ingest);
+    settings::IngestSettings collected = collect_settings();
+    settings::copy_ingest_options(collected, ui_.settings().ingest);
     ui_.settings().ingest = std::move(collected);
     save_settings();
 }
@@ -94,7 +95,7 @@ void IngestOptions::store_settings() {
 void IngestOptions::save_settings() {
     if (!ui_.settings_path()) return;
     if (auto saved = ui_.settings().save(*ui_.settings_path()); !saved)
-        logging::get("reelwarden::ingest::ui")->error("cannot save settings: {}", saved.error());
+        base::logging::get("reelwarden::ingest::ui")->error("cannot save settings: {}", saved.error());
 }
 
 void IngestOptions::drop_popups() {
@@ -117,12 +118,12 @@ void IngestOptions::close_options(bool keep) {
 }
 
 void IngestOptions::revert_options() {
-    apply_options(IngestSettings(ui_.settings().ingest));
+    apply_options(settings::IngestSettings(ui_.settings().ingest));
     ui_.refresh();
 }
 
 void IngestOptions::save_options_as_defaults() {
-    copy_ingest_options(ui_.settings().ingest, collect_settings());
+    settings::copy_ingest_options(ui_.settings().ingest, collect_settings());
     save_settings();
     ui_.refresh();
 }
@@ -150,27 +151,28 @@ void IngestOptions::media_types_all(const QString& which) {
 }
 
 void IngestOptions::open_template(int kind) {
-    const MediaTemplate stored = template_of_kind(ui_.settings().ingest, kind);
+    const settings::MediaTemplate stored = template_of_kind(ui_.settings().ingest, kind);
     ui_.window().set_template_kind(kind);
-    ui_.window().set_template_row(TemplateRowValue(media_template_to_row(stored)));
+    ui_.window().set_template_row(templates::TemplateRowValue(template_editor::media_template_to_row(stored)));
     ui_.ingest_host().globals().template_samples().raise_revision();
     ui_.window().set_template_open(true);
 }
 
 void IngestOptions::reset_template() {
     const int kind = std::clamp(ui_.window().template_kind(), 0, 2);
-    ui_.window().set_template_row(TemplateRowValue(media_template_to_row(templates_ui::builtin_media_template(kind))));
+    ui_.window().set_template_row(
+        templates::TemplateRowValue(template_editor::media_template_to_row(templates::builtin_media_template(kind))));
 }
 
 void IngestOptions::close_template(bool accept) {
-    const TemplateRow row = ui_.window().template_row().row();
-    if (accept && template_row_is_valid(row)) {
-        MediaTemplate& stored = template_of_kind(ui_.settings().ingest, ui_.window().template_kind());
-        stored = media_template_from_row(row, stored.counter, stored.counter_digits);
+    const template_editor::TemplateRow row = ui_.window().template_row().row();
+    if (accept && template_editor::template_row_is_valid(row)) {
+        settings::MediaTemplate& stored = template_of_kind(ui_.settings().ingest, ui_.window().template_kind());
+        stored = template_editor::media_template_from_row(row, stored.counter, stored.counter_digits);
         save_settings();
     }
     ui_.window().set_template_open(false);
     ui_.refresh();
 }
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::ingest

@@ -8,7 +8,7 @@
 
 #include "settings/settings.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::ingest {
 
 class IngestUi;
 class IngestWindowState;
@@ -20,8 +20,8 @@ public:
     void install_handlers(IngestWindowState& window, MetadataTemplateDialogState& dialog,
                           const std::weak_ptr<IngestUi>& self);
 
-    IngestSettings collect_settings() const;
-    void apply_options(const IngestSettings& settings);
+    settings::IngestSettings collect_settings() const;
+    void apply_options(const settings::IngestSettings& settings);
     void store_settings();
     void save_settings();
     void open_options();
@@ -42,7 +42,7 @@ public:
 
 private:
     IngestUi& ui_;
-    std::optional<IngestSettings> options_snapshot_;
+    std::optional<settings::IngestSettings> options_snapshot_;
 };
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::ingest

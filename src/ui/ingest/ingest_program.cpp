@@ -3,14 +3,12 @@
 #include "cloud/staging_cleaner.h"
 #include "volumes/volumes.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::ingest {
 
-std::expected<IngestProgram, std::string> start_ingest_program(std::shared_ptr<Settings> settings,
-                                                               std::optional<std::filesystem::path> settings_path,
-                                                               std::shared_ptr<ExifToolCell> exiftool,
-                                                               std::shared_ptr<cloud::UploadQueue> uploads,
-                                                               AppearanceTargets& appearance,
-                                                               MainWindowState& main_window, StartupActions& startup) {
+std::expected<IngestProgram, std::string> start_ingest_program(
+    std::shared_ptr<settings::Settings> settings, std::optional<std::filesystem::path> settings_path,
+    std::shared_ptr<exiftool::ExifToolCell> exiftool, std::shared_ptr<cloud::UploadQueue> uploads,
+    shell::AppearanceTargets& appearance, main::MainWindowState& main_window, shell::StartupActions& startup) {
     auto built = ingest_ui::build(settings, std::move(settings_path), std::move(exiftool));
     if (!built) return std::unexpected(built.error());
     std::shared_ptr<IngestUi> ui = *built;
@@ -24,9 +22,9 @@ std::expected<IngestProgram, std::string> start_ingest_program(std::shared_ptr<S
     main_window.on_ingest = [ui] { ui->open(); };
     startup.show_ingest = [ui] { ui->open(); };
     auto watch = mount_watch::start(
-        [settings](const Volume& volume) { return is_source_card(settings->preferences, volume); },
+        [settings](const volumes::Volume& volume) { return volumes::is_source_card(settings->preferences, volume); },
         [ui](std::filesystem::path root) { ingest_ui::on_card_mounted(*ui, std::move(root)); });
     return IngestProgram{.ui = std::move(ui), .mount_watch = std::move(watch)};
 }
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::ingest

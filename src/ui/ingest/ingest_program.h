@@ -13,18 +13,16 @@
 #include "ui/shell/appearance.h"
 #include "ui/shell/startup_actions.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::ingest {
 
 struct IngestProgram {
     std::shared_ptr<IngestUi> ui;
     mount_watch::Handle mount_watch;
 };
 
-std::expected<IngestProgram, std::string> start_ingest_program(std::shared_ptr<Settings> settings,
-                                                               std::optional<std::filesystem::path> settings_path,
-                                                               std::shared_ptr<ExifToolCell> exiftool,
-                                                               std::shared_ptr<cloud::UploadQueue> uploads,
-                                                               AppearanceTargets& appearance,
-                                                               MainWindowState& main_window, StartupActions& startup);
+std::expected<IngestProgram, std::string> start_ingest_program(
+    std::shared_ptr<settings::Settings> settings, std::optional<std::filesystem::path> settings_path,
+    std::shared_ptr<exiftool::ExifToolCell> exiftool, std::shared_ptr<cloud::UploadQueue> uploads,
+    shell::AppearanceTargets& appearance, main::MainWindowState& main_window, shell::StartupActions& startup);
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::ingest

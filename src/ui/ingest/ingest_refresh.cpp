@@ -8,7 +8,7 @@
 #include "ingest_window/ingest_preview.h"
 #include "ui/ingest/ingest_ui.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::ingest {
 namespace {
 
 bool card_needs_a_drive(const std::optional<IngestSource>& source, const std::optional<std::string>& cloud_primary) {
@@ -25,29 +25,29 @@ void IngestUi::refresh() {
     const auto& primary = destinations().primary();
     const auto& backup = destinations().backup();
     const auto& shifts = time_shift().time_shifts();
-    const IngestSettings collected = options().collect_settings();
-    IngestSettings stored_options = collected;
-    copy_ingest_options(stored_options, settings_->ingest);
+    const settings::IngestSettings collected = options().collect_settings();
+    settings::IngestSettings stored_options = collected;
+    settings::copy_ingest_options(stored_options, settings_->ingest);
     w.set_options_saved(stored_options == collected);
 
     std::string same_drive;
     if (primary && backup) {
         const auto a = volume_list().volume_for_path(*primary);
         const auto b = volume_list().volume_for_path(*backup);
-        if ((a && b && paths_equal(a->root, b->root)) || (!a && !b))
+        if ((a && b && base::paths_equal(a->root, b->root)) || (!a && !b))
             same_drive = "Doesn't protect against the drive failing or being lost.";
     }
     w.set_backup_warning(desktop::qt_text(same_drive));
 
-    w.set_photos_label(desktop::qt_text(label_with_count("Photos", w.photo_count())));
-    w.set_video_label(desktop::qt_text(label_with_count("Video", w.video_count())));
-    w.set_audio_label(desktop::qt_text(label_with_count("Audio", w.audio_count())));
-    w.set_photo_files(desktop::qt_text(files_count_text_opt(w.photo_count())));
-    w.set_video_files(desktop::qt_text(files_count_text_opt(w.video_count())));
-    w.set_audio_files(desktop::qt_text(files_count_text_opt(w.audio_count())));
-    w.set_template_error(desktop::qt_text(plan::first_template_error(collected)));
+    w.set_photos_label(desktop::qt_text(base::label_with_count("Photos", w.photo_count())));
+    w.set_video_label(desktop::qt_text(base::label_with_count("Video", w.video_count())));
+    w.set_audio_label(desktop::qt_text(base::label_with_count("Audio", w.audio_count())));
+    w.set_photo_files(desktop::qt_text(base::files_count_text_opt(w.photo_count())));
+    w.set_video_files(desktop::qt_text(base::files_count_text_opt(w.video_count())));
+    w.set_audio_files(desktop::qt_text(base::files_count_text_opt(w.audio_count())));
+    w.set_template_error(desktop::qt_text(ingest_window::first_template_error(collected)));
 
-    std::expected<plan::IngestPreview, std::string> preview = std::unexpected(std::string());
+    std::expected<ingest_window::IngestPreview, std::string> preview = std::unexpected(std::string());
     if (!source) {
         preview = std::unexpected(std::string("Choose a source: drag a card, drive or folder onto Sources."));
     } else if (card_needs_a_drive(source, cloud_primary)) {
@@ -56,38 +56,38 @@ void IngestUi::refresh() {
     } else if (!scan) {
         preview = std::unexpected(fmt::format("Scanning {}\u2026", volume_display_name(*source)));
     } else {
-        preview = plan::ingest_preview({.files = &scan->files,
-                                        .captures = scan->captures ? &*scan->captures : nullptr,
-                                        .check = &scan->check,
-                                        .shifts = &shifts,
-                                        .settings = collected,
-                                        .primary = primary,
-                                        .source_folder = scan_path(*source),
-                                        .source_name = source_short_name(*source),
-                                        .extension_case = settings_->preferences.extension_case});
+        preview = ingest_window::ingest_preview({.files = &scan->files,
+                                                 .captures = scan->captures ? &*scan->captures : nullptr,
+                                                 .check = &scan->check,
+                                                 .shifts = &shifts,
+                                                 .settings = collected,
+                                                 .primary = primary,
+                                                 .source_folder = scan_path(*source),
+                                                 .source_name = source_short_name(*source),
+                                                 .extension_case = settings_->preferences.extension_case});
     }
 
-    plan::ClockLine clock;
+    ingest_window::ClockLine clock;
     std::string overlap;
     if (source && scan) {
-        clock = plan::clock_line(scan->check, shifts);
-        if (scan->captures) overlap = plan::overlap_hint(scan->check, shifts);
+        clock = ingest_window::clock_line(scan->check, shifts);
+        if (scan->captures) overlap = ingest_window::overlap_hint(scan->check, shifts);
     }
-    w.set_clock_warning(plan::clock_line_kind_indices.index_of(clock.kind));
+    w.set_clock_warning(ingest_window::clock_line_kind_indices.index_of(clock.kind));
     w.set_clock_title(desktop::qt_text(clock.title));
     w.set_clock_detail(desktop::qt_text(clock.text));
     w.set_device_warning(desktop::qt_text(overlap));
 
     if (preview)
-        transfer_estimate_ = health::TransferEstimate{.bytes = preview->bytes, .largest = preview->largest};
+        transfer_estimate_ = ingest_window::TransferEstimate{.bytes = preview->bytes, .largest = preview->largest};
     else
         transfer_estimate_.reset();
     update_destination_warnings();
 
     std::vector<PreviewRow> rows;
     if (preview) {
-        for (const plan::PreviewLine& line : preview->lines)
-            rows.push_back({.kind = media_type_indices.index_of(line.kind),
+        for (const ingest_window::PreviewLine& line : preview->lines)
+            rows.push_back({.kind = base::media_type_indices.index_of(line.kind),
                             .label = desktop::qt_text(line.label),
                             .files = desktop::qt_text(line.files),
                             .template_text = desktop::qt_text(line.template_text),
@@ -96,7 +96,7 @@ void IngestUi::refresh() {
         if (w.has_primary()) primary_title = desktop::utf8_text(w.primary_name());
         if (w.has_backup()) backup_title = desktop::utf8_text(w.backup_name());
         w.set_plan_hint({});
-        w.set_plan_summary(desktop::qt_text(plan::preview_summary(*preview, primary_title, backup_title)));
+        w.set_plan_summary(desktop::qt_text(ingest_window::preview_summary(*preview, primary_title, backup_title)));
     } else {
         w.set_plan_hint(desktop::qt_text(preview.error()));
         w.set_plan_summary({});
@@ -106,12 +106,12 @@ void IngestUi::refresh() {
 
 void IngestUi::update_destination_warnings() {
     std::vector<DestinationHint> rows;
-    for (const health::DestinationWarning& warning : health::destination_warnings(
+    for (const ingest_window::DestinationWarning& warning : ingest_window::destination_warnings(
              drive_health().health_state(0), drive_health().health_state(1), transfer_estimate_))
-        rows.push_back({.destination = health::destination_role_indices.index_of(warning.destination),
+        rows.push_back({.destination = ingest_window::destination_role_indices.index_of(warning.destination),
                         .title = desktop::qt_text(warning.title),
                         .detail = desktop::qt_text(warning.detail)});
     window().destination_warnings().set_rows(std::move(rows));
 }
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::ingest

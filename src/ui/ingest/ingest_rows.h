@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::ingest {
 
 // One tile of the Volumes list: a mounted volume or a connected cloud account.
 struct VolumeEntry {
@@ -96,4 +96,4 @@ public:
     bool operator==(const TimeShiftGroup&) const = default;
 };
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::ingest

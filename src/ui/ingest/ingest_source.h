@@ -11,11 +11,11 @@
 #include "transfer/transfer_request.h"
 #include "volumes/volumes.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::ingest {
 
 struct IngestSource {
-    std::filesystem::path path;    // the folder chosen, or the volume's root
-    std::optional<Volume> volume;  // a listed volume
+    std::filesystem::path path;             // the folder chosen, or the volume's root
+    std::optional<volumes::Volume> volume;  // a listed volume
     std::optional<std::string> subfolder;
 };
 
@@ -23,7 +23,7 @@ struct IngestSource {
 bool same_source(const std::optional<IngestSource>& a, const std::optional<IngestSource>& b);
 
 // Field by field, the roots by components.
-bool same_volume(const Volume& a, const Volume& b);
+bool same_volume(const volumes::Volume& a, const volumes::Volume& b);
 
 // The volume's label, else the path's last name; "{} › {}" with the subfolder.
 std::string volume_display_name(const IngestSource& source);
@@ -32,7 +32,7 @@ std::string volume_display_name(const IngestSource& source);
 std::string source_short_name(const IngestSource& source);
 
 // A folder unless a listed volume, which is a memory card or a drive.
-transfer::SourceKind source_kind_of(const IngestSource& source);
+reelwarden::transfer::SourceKind source_kind_of(const IngestSource& source);
 
 // Where the scan reads: the path with its subfolder.
 std::filesystem::path scan_path(const IngestSource& source);
@@ -49,4 +49,4 @@ struct SourceScan {
 // folder cannot be listed.
 std::vector<std::string> source_subfolder_names(const std::filesystem::path& path);
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::ingest

@@ -12,11 +12,11 @@
 #include "ui/ingest/ingest_ui.h"
 #include "volumes/verification_override.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::ingest {
 namespace {
 
 IngestSourceCard::ScanResult source_scan_job(const std::filesystem::path& path) {
-    auto scanned = camera::scan_camera_card(path, {.media = {}, .photos = PhotoFilter::Both});
+    auto scanned = camera::scan_camera_card(path, {.media = {}, .photos = settings::PhotoFilter::Both});
     if (!scanned) return std::unexpected(fmt::format("Can't read {}: {}", path.string(), scanned.error().message));
     return camera::to_scanned_files(*scanned);
 }
@@ -33,9 +33,9 @@ void IngestSourceCard::install_handlers(IngestWindowState& w, const std::weak_pt
 void IngestSourceCard::set_source(std::optional<IngestSource> source) {
     const bool same = same_source(source, source_);
     if (!same && source) {
-        const TransferSettings& transfers = ui_.settings().transfers;
+        const settings::TransferSettings& transfers = ui_.settings().transfers;
         const int current = verification_index(ui_.window().verification());
-        if (const auto mode = verification_override(transfers, source_short_name(*source));
+        if (const auto mode = volumes::verification_override(transfers, source_short_name(*source));
             mode && static_cast<int>(*mode) != current)
             ui_.window().set_verification(static_cast<int>(*mode));
     }
@@ -46,14 +46,14 @@ void IngestSourceCard::set_source(std::optional<IngestSource> source) {
         ++source_generation_;
         ui_.time_shift().forget_shifts();
         if (source_) {
-            std::shared_ptr<ExifToolPool> pool = ui_.exiftool() ? ui_.exiftool()->get() : nullptr;
+            std::shared_ptr<exiftool::ExifToolPool> pool = ui_.exiftool() ? ui_.exiftool()->get() : nullptr;
             bg::spawn(
                 ui_.shared_from_this(), [path = scan_path(*source_)] { return source_scan_job(path); },
                 [generation = source_generation_, pool](IngestUi& ui, bg::Outcome<ScanResult> result) {
                     ui.source_card().on_source_scanned(generation, pool, std::move(result));
                 });
         }
-        const bool same_path = old_path && source_ && paths_equal(*old_path, source_->path);
+        const bool same_path = old_path && source_ && base::paths_equal(*old_path, source_->path);
         if (!same_path) {
             ui_.window().set_source_folders({});
             if (source_)
@@ -69,7 +69,7 @@ void IngestSourceCard::set_source(std::optional<IngestSource> source) {
     ui_.refresh();
 }
 
-void IngestSourceCard::on_source_scanned(std::uint64_t generation, std::shared_ptr<ExifToolPool> pool,
+void IngestSourceCard::on_source_scanned(std::uint64_t generation, std::shared_ptr<exiftool::ExifToolPool> pool,
                                          bg::Outcome<ScanResult> result) {
     if (!result || generation != source_generation_) return;
     std::vector<plan::ScannedFile> files;
@@ -106,7 +106,7 @@ void IngestSourceCard::on_capture_dates(std::uint64_t generation, bg::Outcome<Ca
 
 void IngestSourceCard::on_source_listing(const std::filesystem::path& listed,
                                          bg::Outcome<std::vector<std::string>> result) {
-    if (!result || !source_ || !paths_equal(source_->path, listed)) return;
+    if (!result || !source_ || !base::paths_equal(source_->path, listed)) return;
     listed_subfolders_ = std::move(*result);
     QStringList names;
     for (const std::string& name : listed_subfolders_) names.push_back(desktop::qt_text(name));
@@ -123,7 +123,7 @@ void IngestSourceCard::source_summary() {
     const IngestSource& s = *source_;
     w.set_has_source(true);
     w.set_source_name(desktop::qt_text(volume_display_name(s)));
-    w.set_source_kind(transfer::source_kind_indices.index_of(source_kind_of(s)));
+    w.set_source_kind(reelwarden::transfer::source_kind_indices.index_of(source_kind_of(s)));
     w.set_source_is_volume(s.volume.has_value());
     w.set_source_label(desktop::qt_text(source_short_name(s)));
     w.set_source_folder(desktop::qt_text(s.subfolder.value_or("")));
@@ -138,7 +138,7 @@ void IngestSourceCard::source_summary() {
     }
     w.set_source_is_new(is_new);
 
-    const std::string used = s.volume ? fmt::format("{} used", format_bytes(s.volume->used)) : std::string();
+    const std::string used = s.volume ? fmt::format("{} used", base::format_bytes(s.volume->used)) : std::string();
     if (!source_scan_) {
         w.set_source_summary(
             desktop::qt_text(s.volume ? fmt::format("{} \u00b7 scanning\u2026", used) : std::string("Scanning\u2026")));
@@ -152,13 +152,13 @@ void IngestSourceCard::source_summary() {
     std::array<int, 3> counts{};
     for (const plan::ScannedFile& file : source_scan_->files) {
         bytes += file.size;
-        if (!plan::is_media_file(file)) continue;
+        if (!ingest_window::is_media_file(file)) continue;
         ++count;
-        ++counts[static_cast<std::size_t>(media_type_indices.index_of(media_type_of(file.kind)))];
+        ++counts[static_cast<std::size_t>(base::media_type_indices.index_of(base::media_type_of(file.kind)))];
     }
     const std::string count_text = fmt::format("{} files", count);
     w.set_source_summary(
-        desktop::qt_text(fmt::format("{} \u00b7 {}", s.volume ? used : format_bytes(bytes), count_text)));
+        desktop::qt_text(fmt::format("{} \u00b7 {}", s.volume ? used : base::format_bytes(bytes), count_text)));
     w.set_source_detail(desktop::qt_text(count_text));
     w.set_photo_count(counts[0]);
     w.set_video_count(counts[1]);
@@ -190,4 +190,4 @@ void IngestSourceCard::choose_source_folder(const QString& subfolder) {
     set_source(std::move(narrowed));
 }
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::ingest

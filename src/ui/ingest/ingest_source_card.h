@@ -17,11 +17,11 @@
 #include "ui/bg.h"
 #include "ui/ingest/ingest_source.h"
 
-namespace reelwarden {
+namespace reelwarden::exiftool {
 class ExifToolPool;
 }
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::ingest {
 
 class IngestUi;
 class IngestWindowState;
@@ -45,7 +45,7 @@ public:
     }
 
     using ScanResult = std::expected<std::vector<plan::ScannedFile>, std::string>;
-    void on_source_scanned(std::uint64_t generation, std::shared_ptr<ExifToolPool> pool,
+    void on_source_scanned(std::uint64_t generation, std::shared_ptr<exiftool::ExifToolPool> pool,
                            bg::Outcome<ScanResult> result);
     using CaptureResult = std::pair<clock::CaptureMap, clock::ClockCheck>;
     void on_capture_dates(std::uint64_t generation, bg::Outcome<CaptureResult> result);
@@ -65,4 +65,4 @@ private:
     std::vector<std::string> listed_subfolders_;  // the source's, by their names' own bytes
 };
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::ingest

@@ -8,22 +8,22 @@
 #include "plan/free_space.h"
 #include "ui/ingest/ingest_ui.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::ingest {
 namespace {
 
 constexpr std::size_t max_recent_destinations = 30;
 
-std::optional<std::map<std::string, std::string>> template_fields_for(const Settings& settings,
-                                                                      const IngestSettings& snapshot) {
+std::optional<std::map<std::string, std::string>> template_fields_for(const settings::Settings& settings,
+                                                                      const settings::IngestSettings& snapshot) {
     if (!snapshot.apply_template) return std::nullopt;
     return settings.metadata_template.fields;
 }
 
 }  // namespace
 
-plan::PlanTaskInput IngestJobs::plan_inputs(transfer::TransferRequest header) const {
-    const Settings& s = *ui_.shared_settings();
-    plan::PlanTaskInput input{.header = std::move(header)};
+reelwarden::ingest::PlanTaskInput IngestJobs::plan_inputs(reelwarden::transfer::TransferRequest header) const {
+    const settings::Settings& s = *ui_.shared_settings();
+    reelwarden::ingest::PlanTaskInput input{.header = std::move(header)};
     input.settings = input.header.settings;
     input.time_shifts = input.header.time_shifts;
     input.extension_case = s.preferences.extension_case;
@@ -38,7 +38,7 @@ plan::PlanTaskInput IngestJobs::plan_inputs(transfer::TransferRequest header) co
 
 void IngestJobs::start_ingest() {
     IngestWindowState& w = ui_.window();
-    const IngestSettings snapshot = ui_.options().collect_settings();
+    const settings::IngestSettings snapshot = ui_.options().collect_settings();
     const auto& cloud_primary = ui_.destinations().cloud_primary();
     const auto& cloud_backup = ui_.destinations().cloud_backup();
     const auto& primary = ui_.destinations().primary();
@@ -52,30 +52,30 @@ void IngestJobs::start_ingest() {
     else if (!cloud_primary)
         return;
     else
-        first = backup.value_or(plan::cloud_plan_folder());
+        first = backup.value_or(reelwarden::ingest::cloud_plan_folder());
     const auto refuse = [&](const char* text) { w.set_status_text(desktop::qt_text(text)); };
     if (cloud_primary && source->volume && source->volume->card)
         return refuse(
             "A card needs a drive or folder as Primary: it must not stay the only copy while the uploads run.");
-    if (path_inside(first, source_path)) return refuse("A destination can't be inside the source.");
+    if (base::path_inside(first, source_path)) return refuse("A destination can't be inside the source.");
     if (primary && backup) {
-        if (path_inside(*backup, source_path)) return refuse("A destination can't be inside the source.");
-        if (path_inside(*backup, *primary) || path_inside(*primary, *backup))
+        if (base::path_inside(*backup, source_path)) return refuse("A destination can't be inside the source.");
+        if (base::path_inside(*backup, *primary) || base::path_inside(*primary, *backup))
             return refuse("The backup can't be the primary folder, or inside it.");
     }
     if (ui_.transfer().copying()) return refuse("An ingest is already running.");
 
     if (primary && ui_.settings().preferences.remember_dests) {
         auto& recents = ui_.settings().ingest.recent_dests;
-        std::erase_if(recents, [&](const StoredPath& entry) { return paths_equal(entry, *primary); });
-        recents.insert(recents.begin(), StoredPath(*primary));
+        std::erase_if(recents, [&](const settings::StoredPath& entry) { return base::paths_equal(entry, *primary); });
+        recents.insert(recents.begin(), settings::StoredPath(*primary));
         if (recents.size() > max_recent_destinations) recents.resize(max_recent_destinations);
     }
     ui_.options().store_settings();
     w.set_busy(true);
     w.set_status_text(desktop::qt_text(fmt::format("Preparing {}\u2026", volume_display_name(*source))));
 
-    transfer::TransferRequest header;
+    reelwarden::transfer::TransferRequest header;
     header.source_root = source_path;
     header.source_name = volume_display_name(*source);
     if (primary) header.destination_names.push_back(desktop::utf8_text(w.primary_name()));
@@ -91,7 +91,7 @@ void IngestJobs::start_ingest() {
                                              .primary_role = false,
                                              .from_source = cloud_primary.has_value()});
     const bool cloud = cloud_primary || cloud_backup;
-    const TransferSettings& transfers = ui_.settings().transfers;
+    const settings::TransferSettings& transfers = ui_.settings().transfers;
     header.settings = snapshot;
     header.verification = snapshot.verification;
     header.move_files = !backup && !cloud && transfers.move_same_volume && plan::on_same_volume(source_path, first);
@@ -111,7 +111,7 @@ void IngestJobs::start_ingest() {
     if (batch != 0) batches_in_preparation_.insert(batch);
     bg::spawn(
         ui_.shared_from_this(),
-        [input = plan_inputs(std::move(header))]() mutable { return plan::plan_task(std::move(input)); },
+        [input = plan_inputs(std::move(header))]() mutable { return reelwarden::ingest::plan_task(std::move(input)); },
         [batch](IngestUi& ui, PlanOutcome result) { ui.jobs().on_ingest_plan(batch, std::move(result)); });
 }
 
@@ -131,14 +131,14 @@ void IngestJobs::on_ingest_plan(std::uint64_t batch, PlanOutcome result) {
         w.set_status_text(desktop::qt_text(begun.error()));
 }
 
-std::expected<void, std::string> IngestJobs::begin_ingest(transfer::TransferRequest request,
+std::expected<void, std::string> IngestJobs::begin_ingest(reelwarden::transfer::TransferRequest request,
                                                           std::vector<cloud::Job> jobs) {
     const plan::TransferPlan& plan = request.plan;
     const auto already = static_cast<std::size_t>(
         std::ranges::count_if(plan.primary, &plan::PlannedFile::already_there));
     const auto backup_to_copy = static_cast<std::size_t>(
         std::ranges::count_if(plan.backup, [](const plan::PlannedFile& file) { return !file.already_there; }));
-    const auto log = logging::get("reelwarden::ingest::ui");
+    const auto log = base::logging::get("reelwarden::ingest::ui");
     log->info("ingest plan: {} files, {} to copy ({} bytes), {} already ingested; backup: {} to copy ({} bytes)",
               plan.primary.size(), plan.primary.size() - already, plan.bytes_primary, already, backup_to_copy,
               plan.bytes_backup);
@@ -149,10 +149,10 @@ std::expected<void, std::string> IngestJobs::begin_ingest(transfer::TransferRequ
 
     bool counters_changed = false;
     for (const plan::NextCounter& next : plan.next_counters) {
-        IngestSettings& ingest = ui_.settings().ingest;
-        MediaTemplate& tpl = next.slot == 0   ? ingest.templates.photos
-                             : next.slot == 1 ? ingest.templates.video
-                                              : ingest.templates.audio;
+        settings::IngestSettings& ingest = ui_.settings().ingest;
+        settings::MediaTemplate& tpl = next.slot == 0   ? ingest.templates.photos
+                                       : next.slot == 1 ? ingest.templates.video
+                                                        : ingest.templates.audio;
         if (!tpl.restart && tpl.counter != next.value) {
             tpl.counter = next.value;
             counters_changed = true;
@@ -161,7 +161,7 @@ std::expected<void, std::string> IngestJobs::begin_ingest(transfer::TransferRequ
     if (counters_changed) ui_.options().save_settings();
 
     if (!jobs.empty()) {
-        for (const transfer::CloudDestination& destination : request.cloud_destinations) {
+        for (const reelwarden::transfer::CloudDestination& destination : request.cloud_destinations) {
             if (!destination.from_source) continue;
             std::vector<cloud::Job> mine;
             for (const cloud::Job& job : jobs)
@@ -173,10 +173,10 @@ std::expected<void, std::string> IngestJobs::begin_ingest(transfer::TransferRequ
         update_status_line();
     }
     auto fields = template_fields_for(*ui_.shared_settings(), request.settings);
-    std::shared_ptr<ExifToolPool> pool = ui_.exiftool() ? ui_.exiftool()->get() : nullptr;
+    std::shared_ptr<exiftool::ExifToolPool> pool = ui_.exiftool() ? ui_.exiftool()->get() : nullptr;
     ui_.close_window();
     ui_.transfer().start_transfer(std::move(request), std::move(fields), std::move(pool));
     return {};
 }
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::ingest

@@ -10,7 +10,7 @@
 #include "ui/ingest/ingest_handlers.h"
 #include "ui/ingest/ingest_ui.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::ingest {
 namespace {
 
 std::int64_t shift_in(const clock::TimeShifts& shifts, const clock::ClockGroup& group) {
@@ -88,11 +88,11 @@ std::pair<std::vector<std::string>, std::optional<std::int64_t>> IngestTimeShift
 std::optional<std::string> IngestTimeShift::time_shift_first_file(const clock::ClockGroup& group,
                                                                   std::int64_t shift) const {
     if (group.files.empty() || group.times.empty()) return std::nullopt;
-    const LocalDateTime first = group.times.front();
+    const platform::LocalDateTime first = group.times.front();
     std::string text = clock::first_file_text(first, shift);
-    const auto shifted = add_seconds(first, shift);
+    const auto shifted = platform::add_seconds(first, shift);
     if (!shifted) return text;
-    const IngestSettings collected = ui_.options().collect_settings();
+    const settings::IngestSettings collected = ui_.options().collect_settings();
     const plan::ScannedFile& file = scan()->files[group.files.front()];
     const std::filesystem::path root = ui_.destinations().primary().value_or(std::filesystem::path());
     const plan::PlanRequest request{
@@ -106,7 +106,7 @@ std::optional<std::string> IngestTimeShift::time_shift_first_file(const clock::C
         .extension_case = ui_.settings().preferences.extension_case};
     const auto folders = plan::plan_destination_folders({file}, {{file.path.path(), *shifted}}, request);
     if (!folders || folders->empty()) return text;
-    const std::string folder = plan::folder_display_text(folders->front(), root);
+    const std::string folder = ingest_window::folder_display_text(folders->front(), root);
     return folder.empty() ? text : fmt::format("{} \u00b7 {}", text, folder);
 }
 
@@ -211,4 +211,4 @@ void IngestTimeShift::close_time_shift(bool apply) {
     ui_.refresh();
 }
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::ingest

@@ -16,7 +16,7 @@
 #include "ui/ingest/ingest_rows.h"
 #include "ui/ingest/ingest_source.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::ingest {
 
 class IngestUi;
 class IngestWindowState;
@@ -61,4 +61,4 @@ private:
     clock::TimeShifts remembered_shifts_;
 };
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::ingest

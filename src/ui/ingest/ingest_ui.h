@@ -28,14 +28,14 @@
 #include "ui/transfer/transfer_controller.h"
 #include "ui/window_host.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::ingest {
 
 using OpenFoldersHandler = std::function<void(std::vector<std::filesystem::path> folders, bool in_background)>;
 
 class IngestUi : public std::enable_shared_from_this<IngestUi> {
 public:
-    IngestUi(std::shared_ptr<Settings> settings, std::optional<std::filesystem::path> settings_path,
-             std::shared_ptr<ExifToolCell> exiftool);
+    IngestUi(std::shared_ptr<settings::Settings> settings, std::optional<std::filesystem::path> settings_path,
+             std::shared_ptr<exiftool::ExifToolCell> exiftool);
     ~IngestUi();
     IngestUi(const IngestUi&) = delete;
     IngestUi& operator=(const IngestUi&) = delete;
@@ -48,8 +48,8 @@ public:
     MetadataTemplateDialogState& dialog() const { return dialog_host_->globals().metadata_template_dialog(); }
     QQuickWindow* ingest_window() const;
     void show_window(QQuickWindow* window, const char* what);
-    TransferWindowState& transfer_window() { return transfer_state_; }
-    TransferController& transfer() { return *transfer_; }
+    transfer::TransferWindowState& transfer_window() { return transfer_state_; }
+    transfer::TransferController& transfer() { return *transfer_; }
 
     // The parts, one per job of the window.
     IngestSourceCard& source_card() { return source_card_; }
@@ -62,10 +62,10 @@ public:
     IngestJobs& jobs() { return jobs_; }
 
     // What the parts share.
-    Settings& settings() { return *settings_; }
-    const std::shared_ptr<Settings>& shared_settings() const { return settings_; }
+    settings::Settings& settings() { return *settings_; }
+    const std::shared_ptr<settings::Settings>& shared_settings() const { return settings_; }
     const std::optional<std::filesystem::path>& settings_path() const { return settings_path_; }
-    const std::shared_ptr<ExifToolCell>& exiftool() const { return exiftool_; }
+    const std::shared_ptr<exiftool::ExifToolCell>& exiftool() const { return exiftool_; }
     const std::shared_ptr<OpenFoldersHandler>& open_folders() const { return open_folders_; }
 
     // Start-up's hand-ins.
@@ -82,7 +82,7 @@ public:
     // Derived values, after every change.
     void refresh();
     void update_destination_warnings();
-    const std::optional<health::TransferEstimate>& transfer_estimate() const { return transfer_estimate_; }
+    const std::optional<ingest_window::TransferEstimate>& transfer_estimate() const { return transfer_estimate_; }
 
     // Used by ingest_ui::build.
     void attach_windows(std::unique_ptr<WindowHost> ingest, std::unique_ptr<WindowHost> dialog,
@@ -90,17 +90,17 @@ public:
     void register_callbacks();
 
 private:
-    std::shared_ptr<Settings> settings_;
+    std::shared_ptr<settings::Settings> settings_;
     std::optional<std::filesystem::path> settings_path_;
-    std::shared_ptr<ExifToolCell> exiftool_;
-    TransferWindowState transfer_state_;  // before the windows, so it outlives the transfer window's bindings
+    std::shared_ptr<exiftool::ExifToolCell> exiftool_;
+    transfer::TransferWindowState transfer_state_;  // before the windows, so it outlives the transfer window's bindings
     std::unique_ptr<WindowHost> ingest_host_;
     std::unique_ptr<WindowHost> dialog_host_;
     std::unique_ptr<WindowHost> transfer_host_;
-    std::unique_ptr<TransferController> transfer_;
+    std::unique_ptr<transfer::TransferController> transfer_;
     QTimer refresh_timer_;
     std::shared_ptr<OpenFoldersHandler> open_folders_ = std::make_shared<OpenFoldersHandler>();
-    std::optional<health::TransferEstimate> transfer_estimate_;
+    std::optional<ingest_window::TransferEstimate> transfer_estimate_;
 
     IngestSourceCard source_card_{*this};
     IngestDestinations destinations_{*this};
@@ -116,9 +116,9 @@ namespace ingest_ui {
 
 // Makes the three windows hidden, the transfer controller and the controller, wires them and records the
 // volumes mounted now on a thread of its own. The error is the window system's.
-std::expected<std::shared_ptr<IngestUi>, std::string> build(std::shared_ptr<Settings> settings,
+std::expected<std::shared_ptr<IngestUi>, std::string> build(std::shared_ptr<settings::Settings> settings,
                                                             std::optional<std::filesystem::path> settings_path,
-                                                            std::shared_ptr<ExifToolCell> exiftool);
+                                                            std::shared_ptr<exiftool::ExifToolCell> exiftool);
 
 // The mount watcher's action for a newly mounted card: with the Ingest mount action, the card becomes the
 // source of the opening Ingest window, unless an ingest is running.
@@ -126,4 +126,4 @@ void on_card_mounted(IngestUi& ui, std::filesystem::path root);
 
 }  // namespace ingest_ui
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::ingest

@@ -10,7 +10,7 @@
 #include "ui/shell/window_showing.h"
 #include "ui/templates/templates_ui.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::ingest {
 namespace {
 
 std::expected<std::unique_ptr<WindowHost>, std::string> make_window(const char* url, const char* what) {
@@ -23,8 +23,8 @@ std::expected<std::unique_ptr<WindowHost>, std::string> make_window(const char* 
 
 }  // namespace
 
-IngestUi::IngestUi(std::shared_ptr<Settings> settings, std::optional<std::filesystem::path> settings_path,
-                   std::shared_ptr<ExifToolCell> exiftool)
+IngestUi::IngestUi(std::shared_ptr<settings::Settings> settings, std::optional<std::filesystem::path> settings_path,
+                   std::shared_ptr<exiftool::ExifToolCell> exiftool)
     : settings_(std::move(settings)), settings_path_(std::move(settings_path)), exiftool_(std::move(exiftool)) {
     refresh_timer_.setInterval(2000);
 }
@@ -37,7 +37,7 @@ void IngestUi::attach_windows(std::unique_ptr<WindowHost> ingest, std::unique_pt
     dialog_host_ = std::move(dialog);
     transfer_host_ = std::move(transfer);
     ingest_host_->globals().ingest().serve_drag_pictures(ingest_host_->engine());
-    transfer_ = std::make_unique<TransferController>(transfer_state_);
+    transfer_ = std::make_unique<transfer::TransferController>(transfer_state_);
     if (auto window = transfer_host_->window())
         (*window)->setProperty("window_state", QVariant::fromValue(&transfer_state_));
 }
@@ -63,7 +63,7 @@ void IngestUi::register_callbacks() {
     w.on_project_changed = weakly(self, &IngestUi::refresh);
     w.on_close = weakly(self, &IngestUi::close);
     w.on_close_requested = weakly(self, &IngestUi::close);
-    templates_ui::setup(ingest_host_->globals().template_samples(), settings_, settings_path_);
+    templates::setup(ingest_host_->globals().template_samples(), settings_, settings_path_);
 
     QObject::connect(&refresh_timer_, &QTimer::timeout, [tick = weakly(self, &IngestUi::on_refresh_timer)] { tick(); });
 
@@ -73,18 +73,18 @@ void IngestUi::register_callbacks() {
         if (*cell) (*cell)(std::move(folders), in_background);
     };
     transfer_->on_notify = [settings = settings_](const std::string& title, const std::string& body) {
-        notify_transfer_finished(*settings, title, body);
+        shell::notify_transfer_finished(*settings, title, body);
     };
     QQuickWindow* transfer_window = *transfer_host_->window();
-    transfer_->on_show = [transfer_window] { bring_up(*transfer_window); };
+    transfer_->on_show = [transfer_window] { shell::bring_up(*transfer_window); };
     transfer_->on_hide = [transfer_window] { transfer_window->hide(); };
 }
 
 namespace ingest_ui {
 
-std::expected<std::shared_ptr<IngestUi>, std::string> build(std::shared_ptr<Settings> settings,
+std::expected<std::shared_ptr<IngestUi>, std::string> build(std::shared_ptr<settings::Settings> settings,
                                                             std::optional<std::filesystem::path> settings_path,
-                                                            std::shared_ptr<ExifToolCell> exiftool) {
+                                                            std::shared_ptr<exiftool::ExifToolCell> exiftool) {
     auto ingest = make_window("qrc:/Reelwarden/ui/ingest/IngestWindow.qml", "Ingest window");
     if (!ingest) return std::unexpected(ingest.error());
     auto dialog = make_window("qrc:/Reelwarden/ui/ingest/MetadataTemplateDialog.qml", "metadata template dialog");
@@ -95,9 +95,9 @@ std::expected<std::shared_ptr<IngestUi>, std::string> build(std::shared_ptr<Sett
     ui->attach_windows(std::move(*ingest), std::move(*dialog), std::move(*transfer));
     ui->register_callbacks();
     // What was mounted before the program started: cards inserted later are marked new.
-    start_detached_thread("failed to spawn thread", [slot = ui->volume_list().startup_roots()] {
+    platform::start_detached_thread("failed to spawn thread", [slot = ui->volume_list().startup_roots()] {
         std::set<std::filesystem::path> roots;
-        for (const Volume& volume : list_volumes()) roots.insert(volume.root);
+        for (const volumes::Volume& volume : volumes::list_volumes()) roots.insert(volume.root);
         std::lock_guard lock(slot->mutex);
         slot->roots = std::move(roots);
     });
@@ -105,9 +105,9 @@ std::expected<std::shared_ptr<IngestUi>, std::string> build(std::shared_ptr<Sett
 }
 
 void on_card_mounted(IngestUi& ui, std::filesystem::path root) {
-    if (ui.settings().preferences.on_mount != MountAction::Ingest) return;
+    if (ui.settings().preferences.on_mount != settings::MountAction::Ingest) return;
     if (ui.transfer().copying()) {
-        logging::get("reelwarden::ingest::ui")
+        base::logging::get("reelwarden::ingest::ui")
             ->info("ingest running; not opening the Ingest window for {}", root.string());
         return;
     }
@@ -116,4 +116,4 @@ void on_card_mounted(IngestUi& ui, std::filesystem::path root) {
 }
 
 }  // namespace ingest_ui
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::ingest

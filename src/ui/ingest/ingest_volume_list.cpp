@@ -13,7 +13,7 @@
 #include "ui/mount_watch.h"
 #include "volumes/volume_drag.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::ingest {
 namespace {
 
 // The folders that hold a volume's photos, in scan order without repeats side by side; the root alone
@@ -24,13 +24,13 @@ std::vector<std::filesystem::path> photo_folders_job(const std::filesystem::path
     if (scanned)
         for (const camera::CardFile& file : *scanned)
             if (file.path.has_parent_path() &&
-                (folders.empty() || !paths_equal(folders.back(), file.path.parent_path())))
+                (folders.empty() || !base::paths_equal(folders.back(), file.path.parent_path())))
                 folders.push_back(file.path.parent_path());
     if (folders.empty()) folders.push_back(root);
     return folders;
 }
 
-bool same_listing(const std::vector<Volume>& a, const std::vector<Volume>& b) {
+bool same_listing(const std::vector<volumes::Volume>& a, const std::vector<volumes::Volume>& b) {
     return std::ranges::equal(a, b, same_volume);
 }
 
@@ -44,7 +44,7 @@ void IngestVolumeList::install_handlers(IngestWindowState& w, const std::weak_pt
 
 void reveal(const std::filesystem::path& path) {
     if (auto shown = desktop::reveal_in_file_manager(path); !shown)
-        logging::get("reelwarden::ingest::ui")
+        base::logging::get("reelwarden::ingest::ui")
             ->warn("cannot show {} in the file manager: {}", path.string(), shown.error());
 }
 
@@ -52,16 +52,16 @@ void IngestVolumeList::refresh_volumes() {
     if (volumes_listing_->exchange(true)) return;
     bg::spawn(
         ui_.shared_from_this(), [] { return mount_watch::volume_list_job(); },
-        [](IngestUi& ui, bg::Outcome<std::vector<Volume>> result) {
+        [](IngestUi& ui, bg::Outcome<std::vector<volumes::Volume>> result) {
             ui.volume_list().on_volume_list(std::move(result));
         });
 }
 
-void IngestVolumeList::on_volume_list(bg::Outcome<std::vector<Volume>> result) {
+void IngestVolumeList::on_volume_list(bg::Outcome<std::vector<volumes::Volume>> result) {
     // Also after a listing that broke off, or no listing would ever start again.
     volumes_listing_->store(false);
     if (!result) return;
-    const std::vector<Volume>& listed = *result;
+    const std::vector<volumes::Volume>& listed = *result;
     bool changed = false;
     {
         std::lock_guard lock(volumes_mutex_);
@@ -69,23 +69,26 @@ void IngestVolumeList::on_volume_list(bg::Outcome<std::vector<Volume>> result) {
         volumes_ = listed;
     }
     const auto pending = std::exchange(pending_source_, std::nullopt);
-    const auto as_source = [&](const Volume& volume) {
+    const auto as_source = [&](const volumes::Volume& volume) {
         auto_source_pending_ = false;
         ui_.source_card().set_source(IngestSource{.path = volume.root, .volume = volume});
     };
     if (pending)
-        for (const Volume& volume : listed)
-            if (paths_equal(volume.root, *pending)) return as_source(volume);
+        for (const volumes::Volume& volume : listed)
+            if (base::paths_equal(volume.root, *pending)) return as_source(volume);
     if (ui_.source_card().source() && ui_.source_card().source()->volume) {
-        if (std::ranges::none_of(
-                listed, [&](const Volume& v) { return paths_equal(v.root, ui_.source_card().source()->path); }))
+        if (std::ranges::none_of(listed, [&](const volumes::Volume& v) {
+                return base::paths_equal(v.root, ui_.source_card().source()->path);
+            }))
             return ui_.source_card().set_source(std::nullopt);
     } else if (!ui_.source_card().source() && auto_source_pending_) {
-        const Preferences& preferences = ui_.settings().preferences;
-        for (const Volume& volume : listed) {
-            const bool candidate = volume.card || (preferences.auto_source &&
-                                                   volume_label_matches(preferences.source_names, volume.label));
-            if (candidate && !(ui_.destinations().primary() && paths_equal(volume.root, *ui_.destinations().primary())))
+        const settings::Preferences& preferences = ui_.settings().preferences;
+        for (const volumes::Volume& volume : listed) {
+            const bool candidate = volume.card ||
+                                   (preferences.auto_source &&
+                                    volumes::volume_label_matches(preferences.source_names, volume.label));
+            if (candidate &&
+                !(ui_.destinations().primary() && base::paths_equal(volume.root, *ui_.destinations().primary())))
                 return as_source(volume);
         }
     }
@@ -93,13 +96,13 @@ void IngestVolumeList::on_volume_list(bg::Outcome<std::vector<Volume>> result) {
     if (changed && update_volume_rows()) ui_.refresh();
 }
 
-void IngestVolumeList::eject_volume(const Volume& volume) {
+void IngestVolumeList::eject_volume(const volumes::Volume& volume) {
     ui_.window().set_busy(true);
     ui_.window().set_status_text(desktop::qt_text(fmt::format("Ejecting {}\u2026", volume.label)));
     bg::spawn(
         ui_.shared_from_this(),
         [root = volume.root, label = volume.label] {
-            const auto ejected = reelwarden::eject_volume(root);
+            const auto ejected = reelwarden::volumes::eject_volume(root);
             return ejected ? fmt::format("{} was ejected.", label)
                            : fmt::format("Couldn't eject {}: {}", label, ejected.error());
         },
@@ -117,14 +120,15 @@ void IngestVolumeList::on_eject(std::string label, bg::Outcome<std::string> resu
 
 void IngestVolumeList::volume_action(const QString& key, const QString& word) {
     const std::string id = desktop::utf8_text(key);
-    if (const auto account = std::ranges::find(cloud_rows_, id, &CloudAccount::id); account != cloud_rows_.end()) {
+    if (const auto account = std::ranges::find(cloud_rows_, id, &settings::CloudAccount::id);
+        account != cloud_rows_.end()) {
         if (word == "primary") ui_.destinations().set_cloud_primary(account->id);
         if (word == "backup") ui_.destinations().set_cloud_backup(account->id);
         return;
     }
     const auto listed = volumes();
-    const auto volume = std::ranges::find_if(listed,
-                                             [&](const Volume& v) { return desktop::qt_path_text(v.root) == key; });
+    const auto volume = std::ranges::find_if(
+        listed, [&](const volumes::Volume& v) { return desktop::qt_path_text(v.root) == key; });
     if (volume == listed.end()) return;
     if (word == "open")
         open_volume(*volume);
@@ -140,66 +144,69 @@ void IngestVolumeList::volume_action(const QString& key, const QString& word) {
 
 QString IngestVolumeList::drag_text(const QString& key) const {
     const std::string id = desktop::utf8_text(key);
-    if (std::ranges::find(cloud_rows_, id, &CloudAccount::id) != cloud_rows_.end()) return cloud_drag_text(id);
-    for (const Volume& volume : volumes())
-        if (desktop::qt_path_text(volume.root) == key) return desktop::qt_text(volume_drag_text(volume.root));
+    if (std::ranges::find(cloud_rows_, id, &settings::CloudAccount::id) != cloud_rows_.end())
+        return cloud_drag_text(id);
+    for (const volumes::Volume& volume : volumes())
+        if (desktop::qt_path_text(volume.root) == key) return desktop::qt_text(volumes::volume_drag_text(volume.root));
     return {};
 }
 
-void IngestVolumeList::open_volume(const Volume& volume) {
+void IngestVolumeList::open_volume(const volumes::Volume& volume) {
     switch (ui_.settings().preferences.volume_double_click) {
-        case VolumeDoubleClick::FileManager:
+        case settings::VolumeDoubleClick::FileManager:
             if (auto opened = desktop::open_in_file_manager(volume.root); !opened)
-                logging::get("reelwarden::ingest::ui")
+                base::logging::get("reelwarden::ingest::ui")
                     ->warn("cannot open {} in the file manager: {}", volume.root.string(), opened.error());
             return;
-        case VolumeDoubleClick::ContactSheet:
+        case settings::VolumeDoubleClick::ContactSheet:
             bg::spawn(
                 ui_.shared_from_this(), [root = volume.root] { return photo_folders_job(root); },
                 [cell = ui_.open_folders()](IngestUi&, bg::Outcome<std::vector<std::filesystem::path>> folders) {
                     if (folders && *cell) (*cell)(std::move(*folders), false);
                 });
             return;
-        case VolumeDoubleClick::Source: ui_.drops().assign_path_to_role(0, volume.root); return;
+        case settings::VolumeDoubleClick::Source: ui_.drops().assign_path_to_role(0, volume.root); return;
     }
 }
 
-std::vector<Volume> IngestVolumeList::volumes() const {
+std::vector<volumes::Volume> IngestVolumeList::volumes() const {
     std::lock_guard lock(volumes_mutex_);
     return volumes_;
 }
 
-std::optional<Volume> IngestVolumeList::volume_for_path(const std::filesystem::path& path) const {
+std::optional<volumes::Volume> IngestVolumeList::volume_for_path(const std::filesystem::path& path) const {
     std::lock_guard lock(volumes_mutex_);
-    const Volume* best = nullptr;
-    for (const Volume& volume : volumes_)
-        if (path_inside(path, volume.root) && (!best || volume.root.native().size() >= best->root.native().size()))
+    const volumes::Volume* best = nullptr;
+    for (const volumes::Volume& volume : volumes_)
+        if (base::path_inside(path, volume.root) &&
+            (!best || volume.root.native().size() >= best->root.native().size()))
             best = &volume;
     return best ? std::optional(*best) : std::nullopt;
 }
 
 bool IngestVolumeList::update_volume_rows() {
-    const std::vector<Volume> listed = volumes();
+    const std::vector<volumes::Volume> listed = volumes();
     std::vector<std::filesystem::path> used;
     if (ui_.source_card().source()) used.push_back(ui_.source_card().source()->path);
     if (ui_.destinations().primary()) used.push_back(*ui_.destinations().primary());
     if (ui_.destinations().backup()) used.push_back(*ui_.destinations().backup());
     std::vector<VolumeEntry> rows;
-    for (const Volume& volume : listed) {
+    for (const volumes::Volume& volume : listed) {
         const std::uint64_t free = volume.used > volume.total ? 0 : volume.total - volume.used;
         rows.push_back(
-            {.detail = desktop::qt_text(fmt::format("{} free", format_bytes(free))),
+            {.detail = desktop::qt_text(fmt::format("{} free", base::format_bytes(free))),
              .name = volume.label.empty() ? desktop::qt_path_text(volume.root) : desktop::qt_text(volume.label),
              .key = desktop::qt_path_text(volume.root),
              .card = volume.card,
-             .used = std::ranges::any_of(used, [&](const auto& path) { return paths_equal(volume.root, path); })});
+             .used = std::ranges::any_of(used,
+                                         [&](const auto& path) { return base::paths_equal(volume.root, path); })});
     }
     cloud_rows_.clear();
-    for (const CloudAccount& account : ui_.settings().cloud.accounts) {
+    for (const settings::CloudAccount& account : ui_.settings().cloud.accounts) {
         if (!account.connected) continue;
         cloud_rows_.push_back(account);
-        rows.push_back({.detail = desktop::qt_text(std::string(display_name(account.provider))),
-                        .name = desktop::qt_text(transfer::cloud_account_display_name(account)),
+        rows.push_back({.detail = desktop::qt_text(std::string(settings::display_name(account.provider))),
+                        .name = desktop::qt_text(cloud::cloud_account_display_name(account)),
                         .key = desktop::qt_text(account.id),
                         .cloud = true,
                         .used = account.id == ui_.destinations().cloud_primary() ||
@@ -209,4 +216,4 @@ bool IngestVolumeList::update_volume_rows() {
     return ui_.destinations().show_destination_volumes();
 }
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::ingest

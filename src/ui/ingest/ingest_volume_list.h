@@ -16,7 +16,7 @@
 #include "ui/bg.h"
 #include "volumes/volumes.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::ingest {
 
 class IngestUi;
 class IngestWindowState;
@@ -36,11 +36,11 @@ public:
     void install_handlers(IngestWindowState& window, const std::weak_ptr<IngestUi>& self);
 
     void refresh_volumes();
-    void on_volume_list(bg::Outcome<std::vector<Volume>> result);
-    void eject_volume(const Volume& volume);
+    void on_volume_list(bg::Outcome<std::vector<volumes::Volume>> result);
+    void eject_volume(const volumes::Volume& volume);
     void on_eject(std::string label, bg::Outcome<std::string> result);
-    std::vector<Volume> volumes() const;
-    std::optional<Volume> volume_for_path(const std::filesystem::path& path) const;
+    std::vector<volumes::Volume> volumes() const;
+    std::optional<volumes::Volume> volume_for_path(const std::filesystem::path& path) const;
     bool volumes_listing() const { return volumes_listing_->load(); }
     const std::shared_ptr<StartupRoots>& startup_roots() const { return startup_roots_; }
     // The list's rows and the destinations' cards as the volumes listed show them; true: a card's name
@@ -54,19 +54,19 @@ public:
 
     // A tile's menu words, its double click and its drag.
     void volume_action(const QString& key, const QString& word);
-    void open_volume(const Volume& volume);
+    void open_volume(const volumes::Volume& volume);
     QString drag_text(const QString& key) const;
     void drag_image(double x, double y, double width, double height, double pointer_x, double pointer_y);
 
 private:
     IngestUi& ui_;
     mutable std::mutex volumes_mutex_;
-    std::vector<Volume> volumes_;
-    std::vector<CloudAccount> cloud_rows_;
+    std::vector<volumes::Volume> volumes_;
+    std::vector<settings::CloudAccount> cloud_rows_;
     std::shared_ptr<std::atomic<bool>> volumes_listing_ = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<StartupRoots> startup_roots_ = std::make_shared<StartupRoots>();
     std::optional<std::filesystem::path> pending_source_;
     bool auto_source_pending_ = true;
 };
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::ingest

@@ -6,20 +6,20 @@
 #include "ui/ingest/ingest_ui.h"
 #include "ui/shell/window_showing.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::ingest {
 
 void IngestUi::show_window(QQuickWindow* shown, const char* what) {
     if (!shown) {
-        logging::get("reelwarden::ingest::ui")->error("cannot show {}: no window", what);
+        base::logging::get("reelwarden::ingest::ui")->error("cannot show {}: no window", what);
         return;
     }
-    bring_up(*shown);
+    shell::bring_up(*shown);
 }
 
 void IngestUi::open() {
     QQuickWindow* shown = ingest_window();
     if (!shown || !shown->isVisible()) {
-        const IngestSettings saved = settings_->ingest;
+        const settings::IngestSettings saved = settings_->ingest;
         options().apply_options(saved);
         window().set_project_name(desktop::qt_text(saved.project));
         source_card().set_last_folder_source(
@@ -34,9 +34,9 @@ void IngestUi::open() {
         const bool keep_source = source_card().source() && std::filesystem::exists(source_card().source()->path, error);
         if (!keep_source) {
             source_card().clear_source();
-            volume_list().set_auto_source_pending(saved.source_mode == SourceMode::Disks);
+            volume_list().set_auto_source_pending(saved.source_mode == settings::SourceMode::Disks);
             const auto folder = source_card().last_folder_source();
-            const bool usable = saved.source_mode == SourceMode::Folders && folder &&
+            const bool usable = saved.source_mode == settings::SourceMode::Folders && folder &&
                                 std::filesystem::is_directory(std::filesystem::symlink_status(*folder, error));
             source_card().set_source(usable ? std::optional<IngestSource>(IngestSource{.path = *folder})
                                             : std::nullopt);
@@ -70,4 +70,4 @@ void IngestUi::on_refresh_timer() {
     jobs().update_status_line();
 }
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::ingest

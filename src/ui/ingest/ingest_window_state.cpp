@@ -8,7 +8,7 @@
 #include "desktop/words.h"
 #include "ui/window_globals.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::ingest {
 
 // The newest drag picture, which the image provider hands out on the engine's loader thread.
 class DragPictures {
@@ -150,4 +150,4 @@ void IngestWindowState::start() const { on_start(); }
 void IngestWindowState::close() const { on_close(); }
 void IngestWindowState::close_requested() const { on_close_requested(); }
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::ingest

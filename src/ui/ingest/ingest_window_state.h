@@ -21,7 +21,7 @@
 #include "ui/templates/template_row_value.h"
 #include "ui/state_helpers.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::ingest {
 
 class DragPictures;
 
@@ -128,8 +128,8 @@ class IngestWindowState : public QObject {
     REELWARDEN_PROPERTY(bool, volume_dragging, false);
     REELWARDEN_PROPERTY(QString, pressed_volume, {});  // key of the tile whose button just went down
     // The naming template being edited (a C++ keyword, so its accessors are named apart).
-    Q_PROPERTY(
-        reelwarden::ui::TemplateRowValue template READ template_row WRITE set_template_row NOTIFY template_changed)
+    Q_PROPERTY(reelwarden::ui::templates::TemplateRowValue template READ template_row WRITE set_template_row NOTIFY
+                   template_changed)
     Q_PROPERTY(reelwarden::ui::RowListModelBase* volumes READ volumes_model CONSTANT)
     Q_PROPERTY(reelwarden::ui::RowListModelBase* preview_rows READ preview_rows_model CONSTANT)
     Q_PROPERTY(reelwarden::ui::RowListModelBase* destination_warnings READ destination_warnings_model CONSTANT)
@@ -141,8 +141,8 @@ public:
     ~IngestWindowState() override;
     static IngestWindowState* create(QQmlEngine* qml, QJSEngine* js);
 
-    TemplateRowValue template_row() const { return template_row_; }
-    void set_template_row(const TemplateRowValue& value) {
+    templates::TemplateRowValue template_row() const { return template_row_; }
+    void set_template_row(const templates::TemplateRowValue& value) {
         store(this, template_row_, value, &IngestWindowState::template_changed);
     }
 
@@ -249,7 +249,7 @@ private:
     RowListModelBase* health_rows_model() { return &health_rows_; }
     RowListModelBase* time_shift_groups_model() { return &time_shift_groups_; }
 
-    TemplateRowValue template_row_;
+    templates::TemplateRowValue template_row_;
     RowListModel<VolumeEntry> volumes_;
     RowListModel<PreviewRow> preview_rows_;
     RowListModel<DestinationHint> destination_warnings_;
@@ -259,4 +259,4 @@ private:
     int drag_picture_serial_ = 0;
 };
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::ingest

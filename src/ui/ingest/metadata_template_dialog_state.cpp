@@ -3,7 +3,7 @@
 #include "ui/window_globals.h"
 #include "ui/state_helpers.h"  // call
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::ingest {
 
 MetadataTemplateDialogState::MetadataTemplateDialogState(QObject* parent) : QObject(parent), rows_(this) {}
 
@@ -21,4 +21,4 @@ void MetadataTemplateDialogState::set_value(int index, const QString& value) {
 void MetadataTemplateDialogState::done() const { on_done(); }
 void MetadataTemplateDialogState::close() const { on_close(); }
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::ingest

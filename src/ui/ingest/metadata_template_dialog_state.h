@@ -10,7 +10,7 @@
 #include "ui/handler_slot.h"
 #include "ui/row_list_model.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::ingest {
 
 // One field of the metadata template: its key in the template, its label and the text shown.
 struct TemplateFieldEntry {
@@ -52,4 +52,4 @@ private:
     RowListModel<TemplateFieldEntry> rows_;
 };
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::ingest

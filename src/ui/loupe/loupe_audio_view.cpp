@@ -6,11 +6,11 @@
 #include "base/logging.h"
 #include "desktop/qt_text.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::loupe {
 namespace {
 
 const auto& log() {
-    static const auto logger = logging::get("reelwarden::app::loupe_audio");
+    static const auto logger = base::logging::get("reelwarden::app::loupe_audio");
     return logger;
 }
 
@@ -19,17 +19,17 @@ const auto& log() {
 LoupeAudioView::LoupeAudioView(LoupeWindowState& state, LoupePlayer& player, QObject* parent)
     : QObject(parent), state_(state), player_(player), seen_zoom_index_(state.waveform_zoom_index()) {
     state_.on_track_mute_toggled = [this](int track) {
-        change_track(track, [](media::LoupeAudio& audio, std::size_t i) {
+        change_track(track, [](loupe_window::LoupeAudio& audio, std::size_t i) {
             if (i < audio.muted.size()) audio.muted[i] = !audio.muted[i];
         });
     };
     state_.on_track_solo_toggled = [this](int track) {
-        change_track(track, [](media::LoupeAudio& audio, std::size_t i) {
-            if (i < audio.solo.size()) media::toggle_solo(audio.solo, i);
+        change_track(track, [](loupe_window::LoupeAudio& audio, std::size_t i) {
+            if (i < audio.solo.size()) loupe_window::toggle_solo(audio.solo, i);
         });
     };
     state_.on_track_option_changed = [this](int track, bool on) {
-        change_track(track, [on](media::LoupeAudio& audio, std::size_t i) {
+        change_track(track, [on](loupe_window::LoupeAudio& audio, std::size_t i) {
             if (i < audio.shown.size()) audio.shown[i] = on;
         });
     };
@@ -52,14 +52,14 @@ LoupeAudioView::~LoupeAudioView() {
     player_.follow_playhead = nullptr;
 }
 
-media::LoupeAudio* LoupeAudioView::audio() {
+loupe_window::LoupeAudio* LoupeAudioView::audio() {
     auto& clip = player_.clip();
     return clip && clip->audio ? &*clip->audio : nullptr;
 }
 
-media::WaveformView LoupeAudioView::view() const {
+loupe_window::WaveformView LoupeAudioView::view() const {
     const auto& clip = player_.clip();
-    return {1 / media::waveform_zoom_factor(state_.waveform_zoom_index()),
+    return {1 / loupe_window::waveform_zoom_factor(state_.waveform_zoom_index()),
             clip && clip->audio ? clip->audio->window_start : 0.0, state_.waveform_db_scale(),
             std::clamp(state_.waveform_aspect(), 1.0, 100.0) * 100};
 }
@@ -80,17 +80,18 @@ void LoupeAudioView::on_zoom() {
 
 void LoupeAudioView::loupe_send_audio_mix() {
     if (const auto* open = audio())
-        player_.send(media::command::SetTrackGains{media::track_gains(open->shown, open->muted, open->solo)});
+        player_.send(media::command::SetTrackGains{loupe_window::track_gains(open->shown, open->muted, open->solo)});
 }
 
-AudioTrack LoupeAudioView::waveform_track_row(const media::LoupeAudio& audio, std::size_t track,
-                                              const std::vector<float>& gains, const media::WaveformView& view) const {
+AudioTrack LoupeAudioView::waveform_track_row(const loupe_window::LoupeAudio& audio, std::size_t track,
+                                              const std::vector<float>& gains,
+                                              const loupe_window::WaveformView& view) const {
     const auto flag = [track](const std::vector<bool>& flags) { return track < flags.size() && flags[track]; };
     AudioTrack row;
     row.detail = desktop::qt_text(audio.label);
     row.name = track < audio.names.size() ? desktop::qt_text(audio.names[track]) : QString();
     if (audio.peaks && track < audio.peaks->size() && !(*audio.peaks)[track].empty())
-        row.waveform_commands = desktop::qt_text(media::waveform_path((*audio.peaks)[track], view));
+        row.waveform_commands = desktop::qt_text(loupe_window::waveform_path((*audio.peaks)[track], view));
     row.index = int(track);
     row.audible = track < gains.size() && gains[track] > 0;
     row.muted = flag(audio.muted);
@@ -107,8 +108,8 @@ void LoupeAudioView::loupe_refresh_waveform() {
         state_.waveform_ticks().set_rows({});
         return;
     }
-    const media::WaveformView shape = view();
-    const auto gains = media::track_gains(open->shown, open->muted, open->solo);
+    const loupe_window::WaveformView shape = view();
+    const auto gains = loupe_window::track_gains(open->shown, open->muted, open->solo);
     std::vector<AudioTrack> mixer, shown;
     for (std::size_t i = 0; i < open->shown.size(); ++i) {
         AudioTrack row = waveform_track_row(*open, i, gains, shape);
@@ -117,7 +118,7 @@ void LoupeAudioView::loupe_refresh_waveform() {
         mixer.push_back(std::move(row));
     }
     std::vector<WaveformTick> ticks;
-    for (const auto& tick : media::waveform_ticks(player_.clip()->duration, shape.span, open->window_start))
+    for (const auto& tick : loupe_window::waveform_ticks(player_.clip()->duration, shape.span, open->window_start))
         ticks.push_back({desktop::qt_text(tick.label), double(tick.x)});
     state_.mixer_tracks().set_rows(std::move(mixer));
     state_.audio_tracks().set_rows(std::move(shown));
@@ -132,7 +133,7 @@ void LoupeAudioView::loupe_follow_playhead() {
     if (!open) return;
     const auto& clip = *player_.clip();
     const double before = open->window_start;
-    open->window_start = media::follow_window_start(before, view().span, clip.position, clip.duration);
+    open->window_start = loupe_window::follow_window_start(before, view().span, clip.position, clip.duration);
     if (std::abs(open->window_start - before) > 0.000000001) loupe_refresh_waveform();
 }
 
@@ -144,10 +145,10 @@ void LoupeAudioView::bg_done_waveform_tracks(std::uint64_t clip_counter, TrackPe
     }
     auto* open = audio();
     if (!open) return;
-    media::fit_track_count(*open, result->size());
+    loupe_window::fit_track_count(*open, result->size());
     open->peaks = std::move(*result);
     loupe_send_audio_mix();
     loupe_refresh_waveform();
 }
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::loupe

@@ -13,7 +13,7 @@
 #include "ui/loupe/loupe_player.h"
 #include "ui/loupe/loupe_window_state.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::loupe {
 
 class LoupeAudioView : public QObject {
 public:
@@ -30,10 +30,10 @@ public:
     void bg_done_waveform_tracks(std::uint64_t clip_counter, TrackPeaks result);
 
 private:
-    media::LoupeAudio* audio();
-    media::WaveformView view() const;
-    AudioTrack waveform_track_row(const media::LoupeAudio& audio, std::size_t track, const std::vector<float>& gains,
-                                  const media::WaveformView& view) const;
+    loupe_window::LoupeAudio* audio();
+    loupe_window::WaveformView view() const;
+    AudioTrack waveform_track_row(const loupe_window::LoupeAudio& audio, std::size_t track,
+                                  const std::vector<float>& gains, const loupe_window::WaveformView& view) const;
     void on_zoom();
     template <class Change>
     void change_track(int track, Change change);
@@ -43,4 +43,4 @@ private:
     int seen_zoom_index_;
 };
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::loupe

@@ -6,17 +6,17 @@
 #include "media/audio_output.h"
 #include "ui/bg.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::loupe {
 namespace {
 
 const auto& log() {
-    static const auto logger = logging::get("reelwarden::app::loupe_play");
+    static const auto logger = base::logging::get("reelwarden::app::loupe_play");
     return logger;
 }
 
 }  // namespace
 
-QImage loupe_frame_image(const media::loupe_event::Frame& frame) {
+QImage loupe_frame_image(const loupe_window::loupe_event::Frame& frame) {
     if (!frame.pixels || frame.width == 0 || frame.height == 0) return {};
     auto* held = new std::shared_ptr<const std::vector<std::uint8_t>>(frame.pixels);
     return QImage(
@@ -32,9 +32,9 @@ LoupePlayer::LoupePlayer(LoupeWindowState& state, std::shared_ptr<color::ColorMa
       colors_(std::move(colors)),
       start_thread_(std::move(start_thread)),
       status_(std::move(status)) {
-    auto [sender, receiver] = make_channel<media::LoupeEvent>();
+    auto [sender, receiver] = base::make_channel<loupe_window::LoupeEvent>();
     events_.emplace(std::move(sender));
-    bg::pump(this, std::move(receiver), [this](media::LoupeEvent event) { on_event(std::move(event)); });
+    bg::pump(this, std::move(receiver), [this](loupe_window::LoupeEvent event) { on_event(std::move(event)); });
     state_.on_play_state_changed = [this] {
         if (state_.is_playing())
             send(media::command::Pause{});
@@ -52,7 +52,7 @@ LoupePlayer::LoupePlayer(LoupeWindowState& state, std::shared_ptr<color::ColorMa
     state_.on_play_audio = [this](bool on) { send(media::command::SetPlayAudio{on}); };
     state_.on_volume = [this](double volume) { send(media::command::SetVolume{float(volume)}); };
     state_.on_speed_changed = [this](int index) {
-        send(media::command::SetSpeed{media::loupe_speed_for_index(index)});
+        send(media::command::SetSpeed{loupe_window::loupe_speed_for_index(index)});
     };
     state_.on_timecode_display = [this] { update_time_display(); };
 }
@@ -63,7 +63,7 @@ LoupePlayer::~LoupePlayer() {
 }
 
 LoupePlayer::ThreadStarter LoupePlayer::playback_thread() {
-    return [](Receiver<media::PlaybackCommand> commands, media::EventPoster events) {
+    return [](base::Receiver<media::PlaybackCommand> commands, media::EventPoster events) {
         return media::start_loupe_playback_thread(
             std::move(commands), std::move(events),
             [](const std::filesystem::path& path, std::uint32_t max_dim) {
@@ -75,9 +75,9 @@ LoupePlayer::ThreadStarter LoupePlayer::playback_thread() {
 
 void LoupePlayer::send(media::PlaybackCommand command) {
     if (!commands_) {
-        auto [sender, receiver] = make_channel<media::PlaybackCommand>();
-        auto poster = std::make_shared<media::LoupeEventPoster>(colors_, *events_);
-        thread_ = start_thread_(std::move(receiver), media::loupe_event_poster(std::move(poster)));
+        auto [sender, receiver] = base::make_channel<media::PlaybackCommand>();
+        auto poster = std::make_shared<loupe_window::LoupeEventPoster>(colors_, *events_);
+        thread_ = start_thread_(std::move(receiver), loupe_window::loupe_event_poster(std::move(poster)));
         commands_.emplace(std::move(sender));
     }
     commands_->send(std::move(command));  // refused once the thread has ended: dropped
@@ -106,9 +106,9 @@ void LoupePlayer::update_time_display() {
         state_.set_position(0);
         return;
     }
-    const media::TimeDisplayInputs inputs{clip_->tc_start, clip_->frame_rate, clip_->position, clip_->duration,
-                                          state_.timecode_display()};
-    state_.set_time_text(desktop::qt_text(media::loupe_time_text(inputs)));
+    const loupe_window::TimeDisplayInputs inputs{clip_->tc_start, clip_->frame_rate, clip_->position, clip_->duration,
+                                                 state_.timecode_display()};
+    state_.set_time_text(desktop::qt_text(loupe_window::loupe_time_text(inputs)));
     state_.set_position(clip_->duration > 0 ? double(float(clip_->position / clip_->duration)) : 0.0);
 }
 
@@ -120,7 +120,7 @@ void LoupePlayer::refresh_still() {
     if (!state_.is_playing()) send(media::command::FullFrame{});
 }
 
-void LoupePlayer::on_event(media::LoupeEvent event) {
+void LoupePlayer::on_event(loupe_window::LoupeEvent event) {
     const std::uint64_t id = std::visit([](const auto& e) { return e.id; }, event);
     if (id != clip_counter_) return;  // of a clip the loupe has left
     std::visit([this](auto& e) { apply(e); }, event);
@@ -149,7 +149,7 @@ void LoupePlayer::apply(media::event::Position& position) {
     if (follow_playhead) follow_playhead();
 }
 
-void LoupePlayer::apply(media::loupe_event::Frame& frame) {
+void LoupePlayer::apply(loupe_window::loupe_event::Frame& frame) {
     store_progress(frame.time, frame.duration);
     const QImage image = loupe_frame_image(frame);
     if (frame.full_resolution) {
@@ -167,7 +167,7 @@ void LoupePlayer::apply(media::loupe_event::Frame& frame) {
     if (!frame.full_resolution && state_.zoom_enabled()) send(media::command::FullFrame{});
 }
 
-void LoupePlayer::apply(media::loupe_event::Histogram& histogram) {
+void LoupePlayer::apply(loupe_window::loupe_event::Histogram& histogram) {
     state_.set_histogram_luminance_path(desktop::qt_text(histogram.paths[0]));
     state_.set_histogram_red_path(desktop::qt_text(histogram.paths[1]));
     state_.set_histogram_green_path(desktop::qt_text(histogram.paths[2]));
@@ -186,4 +186,4 @@ void LoupePlayer::apply(media::event::Error& error) {
     ++clip_counter_;
 }
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::loupe

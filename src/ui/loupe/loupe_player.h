@@ -18,24 +18,24 @@
 #include "media/loupe_playback.h"
 #include "ui/loupe/loupe_window_state.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::loupe {
 
 struct LoupeClip {
     std::optional<std::string> tc_start;
     double frame_rate = 0;  // 0 when unknown
     double duration = 0;    // seconds; 0 when unknown
     double position = 0;
-    std::optional<media::LoupeAudio> audio;  // none for clips without an audio view
+    std::optional<loupe_window::LoupeAudio> audio;  // none for clips without an audio view
 };
 
 // The loupe's picture of a thread frame, sharing its pixels (rows of 3-byte pixels are not 32-bit
 // aligned, so the row length is given).
-QImage loupe_frame_image(const media::loupe_event::Frame& frame);
+QImage loupe_frame_image(const loupe_window::loupe_event::Frame& frame);
 
 class LoupePlayer : public QObject {
 public:
     // Starts the playback thread on its command channel, posting through the poster.
-    using ThreadStarter = std::function<std::jthread(Receiver<media::PlaybackCommand>, media::EventPoster)>;
+    using ThreadStarter = std::function<std::jthread(base::Receiver<media::PlaybackCommand>, media::EventPoster)>;
     using StatusSink = std::function<void(const QString&)>;
 
     // Installs its handlers on `state`; `next_file` opens the item after the one shown.
@@ -52,7 +52,7 @@ public:
     void stop();
     void update_time_display();
     void refresh_still();
-    void on_event(media::LoupeEvent event);
+    void on_event(loupe_window::LoupeEvent event);
 
     std::uint64_t clip_counter() const { return clip_counter_; }
     const std::optional<LoupeClip>& clip() const { return clip_; }
@@ -63,10 +63,10 @@ public:
     std::function<void()> follow_playhead;
 
 private:
-    void apply(media::loupe_event::Frame& frame);
+    void apply(loupe_window::loupe_event::Frame& frame);
     void apply(media::event::PlayState& state);
     void apply(media::event::Position& position);
-    void apply(media::loupe_event::Histogram& histogram);
+    void apply(loupe_window::loupe_event::Histogram& histogram);
     void apply(media::event::Error& error);
     void store_progress(double position, double duration);
 
@@ -74,11 +74,11 @@ private:
     std::shared_ptr<color::ColorManager> colors_;
     ThreadStarter start_thread_;
     StatusSink status_;
-    std::optional<Sender<media::PlaybackCommand>> commands_;
-    std::optional<Sender<media::LoupeEvent>> events_;
+    std::optional<base::Sender<media::PlaybackCommand>> commands_;
+    std::optional<base::Sender<loupe_window::LoupeEvent>> events_;
     std::jthread thread_;
     std::optional<LoupeClip> clip_;
     std::uint64_t clip_counter_ = 0;
 };
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::loupe

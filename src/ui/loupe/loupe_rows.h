@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QVariantList>
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::loupe {
 
 // One card of the strip. Its place and the callbacks it raises come from `index`, not from where the
 // row stands in the model: the controller may hand a window of the loupe list.
@@ -112,4 +112,4 @@ public:
     bool operator==(const SidecarFieldRow&) const = default;
 };
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::loupe

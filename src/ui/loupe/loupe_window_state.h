@@ -19,7 +19,7 @@
 #include "ui/row_list_model.h"
 #include "ui/state_helpers.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::loupe {
 
 class LoupeWindowState : public QObject {
     Q_OBJECT
@@ -223,4 +223,4 @@ private:
     RowListModel<SidecarFieldRow> metadata_fields_;
 };
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::loupe

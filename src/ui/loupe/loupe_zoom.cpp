@@ -1,13 +1,14 @@
 #include "ui/loupe/loupe_zoom.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::loupe {
 namespace {
 
 // The overlay of `picture`, which the task shares and only reads.
 QImage overlay_of(const QImage& picture, bool shadows) {
     const auto width = std::uint32_t(picture.width()), height = std::uint32_t(picture.height());
     const std::span<const std::uint8_t> pixels(picture.constBits(), std::size_t(picture.sizeInBytes()));
-    const auto rgba = media::clipping_overlay_job(pixels, width, height, std::size_t(picture.bytesPerLine()), shadows);
+    const auto rgba = loupe_window::clipping_overlay_job(pixels, width, height, std::size_t(picture.bytesPerLine()),
+                                                         shadows);
     return QImage(rgba.data(), int(width), int(height), qsizetype(width) * 4, QImage::Format_RGBA8888).copy();
 }
 
@@ -59,8 +60,8 @@ void LoupeZoom::loupe_render_zoom() {
     forget_zoom();
     if (zoom_pending_ == key) return;  // already being rendered
     zoom_pending_ = key;
-    media::ZoomJob job{target->location,          target->files,      colors_,
-                       pool_ ? pool_() : nullptr, target->color_hint, target->orientation};
+    loupe_window::ZoomJob job{target->location,          target->files,      colors_,
+                              pool_ ? pool_() : nullptr, target->color_hint, target->orientation};
     bg::spawn(
         this, [render = render_, job = std::move(job)] { return render(job); },
         [this, key](bg::Outcome<std::optional<media::RgbImage>> outcome) {
@@ -79,7 +80,7 @@ void LoupeZoom::bg_done_zoom_render(ZoomKey key, bg::Outcome<std::optional<media
         return;
     }
     const media::RgbImage& image = **picture;
-    state_.set_zoom_preview_only(media::zoom_is_reduced(target->pixel_size, image.width, image.height));
+    state_.set_zoom_preview_only(loupe_window::zoom_is_reduced(target->pixel_size, image.width, image.height));
     QImage still = media::to_qimage(image);
     state_.set_zoom_picture(still);
     zoom_cache_.emplace(std::move(still), key);
@@ -104,4 +105,4 @@ void LoupeZoom::bg_done_pixel_buffer(std::uint64_t generation, bg::Outcome<QImag
     state_.set_clipping_overlay(*outcome);
 }
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::loupe

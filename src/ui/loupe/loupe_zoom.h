@@ -18,7 +18,7 @@
 #include "ui/loupe/loupe_player.h"
 #include "ui/loupe/loupe_window_state.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::loupe {
 
 // Two requests with the same key ask for the same picture.
 struct ZoomKey {
@@ -44,12 +44,12 @@ class LoupeZoom : public QObject {
 public:
     // The browser's `zoom_target`: none unless the loupe shows a photo of an open sheet.
     using TargetSource = std::function<std::optional<ZoomTarget>()>;
-    using PoolSource = std::function<std::shared_ptr<ExifToolPool>()>;
-    using Renderer = std::function<std::optional<media::RgbImage>(const media::ZoomJob&)>;
+    using PoolSource = std::function<std::shared_ptr<exiftool::ExifToolPool>()>;
+    using Renderer = std::function<std::optional<media::RgbImage>(const loupe_window::ZoomJob&)>;
 
     // Installs the zoom and clipping handlers on `state` and the overlay hook on `player`.
     LoupeZoom(LoupeWindowState& state, LoupePlayer& player, std::shared_ptr<color::ColorManager> colors,
-              PoolSource pool, TargetSource zoom_target, Renderer render = media::zoom_render_job,
+              PoolSource pool, TargetSource zoom_target, Renderer render = loupe_window::zoom_render_job,
               QObject* parent = nullptr);
     ~LoupeZoom() override;
 
@@ -73,4 +73,4 @@ private:
     std::uint64_t overlay_generation_ = 0;
 };
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::loupe

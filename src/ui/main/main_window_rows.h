@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::main {
 
 // One folder tab: one open contact sheet.
 struct TabRow {
@@ -31,4 +31,4 @@ public:
     bool operator==(const FavoriteRow&) const = default;
 };
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::main

@@ -2,7 +2,7 @@
 
 #include "ui/window_globals.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::main {
 
 MainWindowState* MainWindowState::create(QQmlEngine* qml, QJSEngine*) { return &window_globals(*qml).main_window(); }
 
@@ -13,4 +13,4 @@ void MainWindowState::add_notice(const QString& notice) {
     set_banner_text(lines.join(QLatin1Char('\n')));
 }
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::main

@@ -14,7 +14,7 @@
 #include "ui/browser/browser_state.h"
 #include "ui/state_helpers.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::main {
 
 class MainWindowState : public QObject {
     Q_OBJECT
@@ -82,4 +82,4 @@ private:
     RowListModel<FavoriteRow> favorite_rows_;
 };
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::main

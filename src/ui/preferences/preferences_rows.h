@@ -4,7 +4,7 @@
 #include <QQmlEngine>
 #include <QString>
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::preferences {
 
 // One account of the Cloud page's list.
 class AccountRowValue {
@@ -40,4 +40,4 @@ public:
     bool operator==(const TextTokenValue&) const = default;
 };
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::preferences

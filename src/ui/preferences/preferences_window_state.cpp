@@ -11,7 +11,7 @@
 #include "template_editor/template_rows.h"
 #include "ui/window_globals.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::preferences {
 namespace {
 
 using Signal = void (PreferencesWindowState::*)();
@@ -26,8 +26,8 @@ QString default_credential_store_name() { return desktop::credential_store_label
 
 QStringList default_provider_names() {
     QStringList names;
-    for (const CloudProvider provider : cloud_providers) {
-        const std::string_view name = display_name(provider);
+    for (const settings::CloudProvider provider : settings::cloud_providers) {
+        const std::string_view name = settings::display_name(provider);
         names.append(desktop::qt_text(name));
     }
     return names;
@@ -68,8 +68,8 @@ QStringList PreferencesWindowState::page_icons() {
 QString PreferencesWindowState::page_title() const { return text_at(page_titles(), selected_page_); }
 
 bool PreferencesWindowState::checksums_required() const {
-    return prefs::verification_at(verification_) != Verification::Transfer ||
-           (include_logs_ && prefs::log_format_at(log_format_) == LogFormat::AscMhl);
+    return preferences_window::verification_at(verification_) != settings::Verification::Transfer ||
+           (include_logs_ && preferences_window::log_format_at(log_format_) == settings::LogFormat::AscMhl);
 }
 
 int PreferencesWindowState::text_line_count() const { return cell_lines_choice_ + 1; }
@@ -84,7 +84,7 @@ bool PreferencesWindowState::selected_connected() const {
 
 bool PreferencesWindowState::selected_checking() const {
     return has_selection() && account_rows_.rows()[static_cast<std::size_t>(selected_account_)].status ==
-                                  desktop::qt_text(prefs::connecting_status);
+                                  desktop::qt_text(preferences_window::connecting_status);
 }
 
 QString PreferencesWindowState::key_store_sentence() const {
@@ -127,7 +127,7 @@ QString PreferencesWindowState::checksum_note() const {
 }
 
 QString PreferencesWindowState::paper_trail_note() const {
-    return (prefs::log_format_at(log_format_) == LogFormat::AscMhl
+    return (preferences_window::log_format_at(log_format_) == settings::LogFormat::AscMhl
                 ? QStringLiteral("In an ascmhl folder in the destination. ")
                 : QStringLiteral("In a Transfer logs folder in the destination. ")) +
            QStringLiteral("Transfer logs are always saved on this computer as well.");
@@ -152,11 +152,12 @@ void PreferencesWindowState::choose_template_kind(int kind) {
     set_template_kind(kind);
     const auto& rows = template_rows_.rows();
     set_edited_template(kind >= 0 && kind < static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(kind)]
-                                                                          : TemplateRowValue());
+                                                                          : templates::TemplateRowValue());
 }
 
 QString PreferencesWindowState::media_tab_line(int folder_choice, const QString& folder) {
-    return folder_choices.at(folder_choice).value_or(false) ? folder : QStringLiteral("(destination folder)");
+    return template_editor::folder_choices.at(folder_choice).value_or(false) ? folder
+                                                                             : QStringLiteral("(destination folder)");
 }
 
 void PreferencesWindowState::connect_derived() {
@@ -195,4 +196,4 @@ void PreferencesWindowState::connect_derived() {
     }
 }
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::preferences

@@ -15,7 +15,7 @@
 #include "ui/templates/template_row_value.h"
 #include "ui/state_helpers.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::preferences {
 
 QString default_credential_store_name();
 QStringList default_provider_names();
@@ -45,7 +45,7 @@ class PreferencesWindowState : public QObject {
     REELWARDEN_PROPERTY(bool, has_suppressed_alerts, false);
     // Templates
     REELWARDEN_PROPERTY(int, template_kind, 0);
-    REELWARDEN_PROPERTY(TemplateRowValue, edited_template, {});
+    REELWARDEN_PROPERTY(templates::TemplateRowValue, edited_template, {});
     REELWARDEN_PROPERTY(QString, template_project, {});
     // Transfers
     REELWARDEN_PROPERTY(bool, move_same_volume, false);
@@ -151,7 +151,7 @@ public:
     static QStringList page_icons();  // icon names of the page tabs
     static double page_area_height() { return 634; }
 
-    RowListModel<TemplateRowValue>& template_rows() { return template_rows_; }
+    RowListModel<templates::TemplateRowValue>& template_rows() { return template_rows_; }
     RowListModel<AccountRowValue>& account_rows() { return account_rows_; }
     RowListModel<TextTokenValue>& text_tokens() { return text_tokens_; }
 
@@ -229,9 +229,9 @@ private:
     void connect_derived();
 
     bool account_editor_open_ = false;
-    RowListModel<TemplateRowValue> template_rows_;
+    RowListModel<templates::TemplateRowValue> template_rows_;
     RowListModel<AccountRowValue> account_rows_;
     RowListModel<TextTokenValue> text_tokens_;
 };
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::preferences

@@ -14,10 +14,10 @@
 #include "ui/templates/templates_ui.h"
 #include "ui/window_globals.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::preferences {
 namespace {
 
-auto log() { return logging::get("reelwarden::prefs"); }
+auto log() { return base::logging::get("reelwarden::prefs"); }
 
 // Runs `action` on the controller while it lives.
 template <typename... Args>
@@ -29,7 +29,7 @@ auto weakly(std::weak_ptr<Prefs> self, void (Prefs::*action)(Args...)) {
 
 }  // namespace
 
-Prefs::Prefs(PreferencesWindowState& state, QPointer<QQuickWindow> window, std::shared_ptr<Settings> settings,
+Prefs::Prefs(PreferencesWindowState& state, QPointer<QQuickWindow> window, std::shared_ptr<settings::Settings> settings,
              std::optional<std::filesystem::path> settings_path, std::vector<std::filesystem::path> profile_folders)
     : state_(&state),
       window_(std::move(window)),
@@ -44,7 +44,7 @@ void Prefs::show(int page) {
         log()->error("cannot show the preferences dialog: {}", "the window was not made");
         return;
     }
-    bring_up(*window_, [center = services.center](QWindow& window) { return center && center(window); });
+    shell::bring_up(*window_, [center = services.center](QWindow& window) { return center && center(window); });
 }
 
 void Prefs::populate() {
@@ -56,7 +56,7 @@ void Prefs::populate() {
 }
 
 void Prefs::refresh() {
-    const Settings edited = settings_from_window(*settings_);
+    const settings::Settings edited = settings_from_window(*settings_);
     state_->set_settings_changed(edited != *settings_ || rows_differ_from(*settings_));
 }
 
@@ -68,7 +68,7 @@ bool Prefs::apply() {
         state_->set_edited_template(state_->template_rows().rows()[static_cast<std::size_t>(*invalid)]);
         return false;
     }
-    Settings edited = settings_from_window(*settings_);
+    settings::Settings edited = settings_from_window(*settings_);
     const bool changed = edited != *settings_;
     *settings_ = std::move(edited);
     if (changed) {
@@ -92,10 +92,11 @@ void Prefs::setting_edited() {
 }
 
 void Prefs::reset_to_defaults(int page) {
-    const Settings defaults;
+    const settings::Settings defaults;
     if (page == 1) {
-        const int kind = prefs::clamp_kind(state_->template_kind());
-        const TemplateRowValue row(media_template_to_row(templates_ui::builtin_media_template(kind)));
+        const int kind = preferences_window::clamp_kind(state_->template_kind());
+        const templates::TemplateRowValue row(
+            template_editor::media_template_to_row(templates::builtin_media_template(kind)));
         state_->template_rows().set_row(kind, row);
         state_->set_edited_template(row);
     } else {
@@ -118,7 +119,7 @@ void Prefs::clear_recent_values() {
 
 void Prefs::choose_cache_folder() {
     if (!window_) return;
-    services.file_dialog(disk_cache_location_dialog(*window_),
+    services.file_dialog(shell::disk_cache_location_dialog(*window_),
                          [weak = weak_from_this()](std::optional<std::filesystem::path> folder) {
                              const auto self = weak.lock();
                              if (!self || !folder) return;
@@ -146,11 +147,11 @@ void register_callbacks(const std::shared_ptr<Prefs>& prefs, WindowGlobals& glob
     PreferencesWindowState& s = prefs->state();
     s.text_tokens().set_rows(text_token_rows(0));
     prefs->set_template_samples(globals.template_samples());
-    s.on_text_line_preview = [samples = prefs::text_line_samples()](const QString& line, int kind) {
-        return desktop::qt_text(prefs::text_line_preview(samples, desktop::utf8_text(line), kind));
+    s.on_text_line_preview = [samples = preferences_window::text_line_samples()](const QString& line, int kind) {
+        return desktop::qt_text(preferences_window::text_line_preview(samples, desktop::utf8_text(line), kind));
     };
     s.on_text_kind_chosen = weakly(prefs, &Prefs::choose_text_kind);
-    s.on_insert_token = templates_ui::insert_token_at_cursor;
+    s.on_insert_token = templates::insert_token_at_cursor;
     s.set_default_cache_folder(default_cache_folder ? desktop::qt_path_text(*default_cache_folder) : QString());
 
     const std::weak_ptr<Prefs> self = prefs;
@@ -185,16 +186,16 @@ void register_callbacks(const std::shared_ptr<Prefs>& prefs, WindowGlobals& glob
     };
     s.on_reset_alerts = weakly(self, &Prefs::reset_alerts);
     s.on_clear_recent_values = weakly(self, &Prefs::clear_recent_values);
-    templates_ui::setup(globals.template_samples(), prefs->shared_settings(), prefs->settings_path());
+    templates::setup(globals.template_samples(), prefs->shared_settings(), prefs->settings_path());
 }
 
 PrefsServices desktop_prefs_services(QPointer<QQuickWindow> window) {
     PrefsServices services;
-    services.message = [window](const Message& message) {
-        if (window) show_message(*window, message);
+    services.message = [window](const shell::Message& message) {
+        if (window) shell::show_message(*window, message);
     };
-    services.confirm = [window](const Confirmation& confirmation, std::function<void(bool)> handler) {
-        if (window) show_confirmation(*window, confirmation, std::move(handler));
+    services.confirm = [window](const shell::Confirmation& confirmation, std::function<void(bool)> handler) {
+        if (window) shell::show_confirmation(*window, confirmation, std::move(handler));
     };
     services.store_secret = [](const std::string& id, const std::string& secret) {
         return cloud::cloud_secret_store(id, secret);
@@ -208,8 +209,8 @@ PrefsServices desktop_prefs_services(QPointer<QQuickWindow> window) {
         const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(since).count();
         return nanos < 0 ? std::uint64_t{0} : static_cast<std::uint64_t>(nanos);
     };
-    services.center = center_on_main_window;
+    services.center = shell::center_on_main_window;
     return services;
 }
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::preferences

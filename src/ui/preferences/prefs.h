@@ -32,19 +32,22 @@
 #include "ui/templates/template_samples.h"
 
 namespace reelwarden::ui {
-
 class WindowGlobals;
+}
+
+namespace reelwarden::ui::preferences {
 
 // How the controller reaches the desktop and the background; each member may be replaced.
 struct PrefsServices {
-    std::function<void(const FileDialogRequest&, FileDialogHandler)> file_dialog = show_file_dialog;
-    std::function<void(const Message&)> message;                                  // over the window
-    std::function<void(const Confirmation&, std::function<void(bool)>)> confirm;  // over the window
+    std::function<void(const shell::FileDialogRequest&, shell::FileDialogHandler)> file_dialog =
+        shell::show_file_dialog;
+    std::function<void(const shell::Message&)> message;                                  // over the window
+    std::function<void(const shell::Confirmation&, std::function<void(bool)>)> confirm;  // over the window
     std::function<thumbs::DiskCacheReport(const std::shared_ptr<thumbs::DiskCache>&, bool)> disk_cache_job =
         thumbs::disk_cache_job;
-    std::function<std::uint64_t(const std::shared_ptr<sort_cache::SortCache>&, bool)> sort_cache_job =
-        sort_cache::sort_cache_job;
-    std::function<std::expected<void, std::string>(CloudAccount)> bucket_check = cloud::bucket_check_job;
+    std::function<std::uint64_t(const std::shared_ptr<thumbs::sort_cache::SortCache>&, bool)> sort_cache_job =
+        thumbs::sort_cache::sort_cache_job;
+    std::function<std::expected<void, std::string>(settings::CloudAccount)> bucket_check = cloud::bucket_check_job;
     std::function<std::expected<void, std::string>(const std::string& id, const std::string& secret)> store_secret;
     std::function<void(const std::string& id)> delete_secrets;  // under the current and the earlier name
     std::function<std::uint64_t()> now_nanos;
@@ -55,7 +58,7 @@ class Prefs : public std::enable_shared_from_this<Prefs> {
 public:
     // `profile_folders`: the system's colour-profile folders; the program's own folder ("profiles"
     // beside settings.json) is searched after them.
-    Prefs(PreferencesWindowState& state, QPointer<QQuickWindow> window, std::shared_ptr<Settings> settings,
+    Prefs(PreferencesWindowState& state, QPointer<QQuickWindow> window, std::shared_ptr<settings::Settings> settings,
           std::optional<std::filesystem::path> settings_path, std::vector<std::filesystem::path> profile_folders);
     Prefs(const Prefs&) = delete;
     Prefs& operator=(const Prefs&) = delete;
@@ -69,8 +72,8 @@ public:
     // False when nothing could be stored: a template row cannot be used (the page then shows it).
     bool apply();
     void save_settings();
-    Settings settings_from_window(const Settings& base) const;
-    void fill_page(int page, const Settings& settings);
+    settings::Settings settings_from_window(const settings::Settings& base) const;
+    void fill_page(int page, const settings::Settings& settings);
     void fill_metadata_page();
     void empty_disk_cache(bool empty);
     void empty_sort_cache(bool empty);
@@ -79,9 +82,9 @@ public:
 
     void set_upload_queue(std::shared_ptr<cloud::UploadQueue> queue) { upload_queue_ = std::move(queue); }
     void set_disk_cache(std::shared_ptr<thumbs::DiskCache> cache) { disk_cache_ = std::move(cache); }
-    void set_sort_cache(std::shared_ptr<sort_cache::SortCache> cache) { sort_cache_ = std::move(cache); }
-    void set_exiftool(std::shared_ptr<ExifToolCell> exiftool) { exiftool_ = std::move(exiftool); }
-    void set_template_samples(TemplateSamples& samples) { template_samples_ = &samples; }
+    void set_sort_cache(std::shared_ptr<thumbs::sort_cache::SortCache> cache) { sort_cache_ = std::move(cache); }
+    void set_exiftool(std::shared_ptr<exiftool::ExifToolCell> exiftool) { exiftool_ = std::move(exiftool); }
+    void set_template_samples(templates::TemplateSamples& samples) { template_samples_ = &samples; }
     void set_on_applied(std::function<void()> handler) { on_applied_ = std::move(handler); }
     void set_on_edit_metadata_template(std::function<void()> handler) {
         on_edit_metadata_template_ = std::move(handler);
@@ -89,7 +92,7 @@ public:
     void set_on_accounts_changed(std::function<void()> handler) { on_accounts_changed_ = std::move(handler); }
 
     // The Cloud page.
-    std::vector<CloudAccount> provider_accounts() const;
+    std::vector<settings::CloudAccount> provider_accounts() const;
     void refresh_accounts_model();
     void fill_account_editor(const std::optional<std::string>& id);
     void accounts_changed();
@@ -115,39 +118,39 @@ public:
     void edit_metadata_template() const;
 
     PreferencesWindowState& state() { return *state_; }
-    const std::shared_ptr<Settings>& shared_settings() const { return settings_; }
+    const std::shared_ptr<settings::Settings>& shared_settings() const { return settings_; }
     const std::optional<std::filesystem::path>& settings_path() const { return settings_path_; }
-    const std::vector<prefs::ProfileChoice>& profile_choices() const { return profile_choices_; }
+    const std::vector<preferences_window::ProfileChoice>& profile_choices() const { return profile_choices_; }
 
 private:
-    void publish_profile_choices(prefs::ProfileChoices choices);
-    void fill_profiles_page(const ColorSettings& color);
+    void publish_profile_choices(preferences_window::ProfileChoices choices);
+    void fill_profiles_page(const settings::ColorSettings& color);
     void picked_profile(const std::optional<std::filesystem::path>& file);
-    void replace_settings(Settings imported, const std::filesystem::path& file);
-    std::vector<TemplateRow> window_template_rows() const;
+    void replace_settings(settings::Settings imported, const std::filesystem::path& file);
+    std::vector<template_editor::TemplateRow> window_template_rows() const;
     std::optional<int> invalid_template_kind() const;
-    bool rows_differ_from(const Settings& stored) const;
-    std::optional<CloudAccount> stored_account(const std::string& id) const;
+    bool rows_differ_from(const settings::Settings& stored) const;
+    std::optional<settings::CloudAccount> stored_account(const std::string& id) const;
     std::optional<std::filesystem::path> profile_folder() const;
     void hide();
 
     QPointer<PreferencesWindowState> state_;
     QPointer<QQuickWindow> window_;
-    QPointer<TemplateSamples> template_samples_;  // raised when the Templates page is filled
-    const std::shared_ptr<Settings> settings_;
+    QPointer<templates::TemplateSamples> template_samples_;  // raised when the Templates page is filled
+    const std::shared_ptr<settings::Settings> settings_;
     const std::optional<std::filesystem::path> settings_path_;
     const std::vector<std::filesystem::path> profile_folders_;
     std::shared_ptr<cloud::UploadQueue> upload_queue_;
     std::shared_ptr<thumbs::DiskCache> disk_cache_;
-    std::shared_ptr<sort_cache::SortCache> sort_cache_;
-    std::shared_ptr<ExifToolCell> exiftool_;
+    std::shared_ptr<thumbs::sort_cache::SortCache> sort_cache_;
+    std::shared_ptr<exiftool::ExifToolCell> exiftool_;
     std::function<void()> on_applied_;
     std::function<void()> on_edit_metadata_template_;
     std::function<void()> on_accounts_changed_;
-    std::vector<prefs::ProfileChoice> profile_choices_;
+    std::vector<preferences_window::ProfileChoice> profile_choices_;
     int chosen_profile_ = 0;
-    std::array<TextRows, 3> text_lines_;  // the editing copy of photos, video and audio lines
-    prefs::AccountChecks checks_;
+    std::array<settings::TextRows, 3> text_lines_;  // the editing copy of photos, video and audio lines
+    preferences_window::AccountChecks checks_;
     std::optional<std::string> editing_id_;
 };
 
@@ -163,4 +166,4 @@ void register_callbacks(const std::shared_ptr<Prefs>& prefs, WindowGlobals& glob
 // credential store.
 PrefsServices desktop_prefs_services(QPointer<QQuickWindow> window);
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::preferences

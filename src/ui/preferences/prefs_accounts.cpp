@@ -7,36 +7,37 @@
 #include "desktop/qt_text.h"
 #include "ui/bg.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::preferences {
 namespace {
 
-std::string location_of(const CloudAccount& account) {
+std::string location_of(const settings::CloudAccount& account) {
     return account.path.empty() ? account.bucket : account.bucket + " / " + account.path;
 }
 
 }  // namespace
 
-std::vector<CloudAccount> Prefs::provider_accounts() const {
-    const CloudProvider provider = cloud_provider_at(state_->selected_provider());
-    std::vector<CloudAccount> accounts;
-    for (const CloudAccount& account : settings_->cloud.accounts)
+std::vector<settings::CloudAccount> Prefs::provider_accounts() const {
+    const settings::CloudProvider provider = settings::cloud_provider_at(state_->selected_provider());
+    std::vector<settings::CloudAccount> accounts;
+    for (const settings::CloudAccount& account : settings_->cloud.accounts)
         if (account.provider == provider) accounts.push_back(account);
     return accounts;
 }
 
-std::optional<CloudAccount> Prefs::stored_account(const std::string& id) const {
+std::optional<settings::CloudAccount> Prefs::stored_account(const std::string& id) const {
     const auto& accounts = settings_->cloud.accounts;
-    const auto found = std::ranges::find(accounts, id, &CloudAccount::id);
+    const auto found = std::ranges::find(accounts, id, &settings::CloudAccount::id);
     return found == accounts.end() ? std::nullopt : std::optional(*found);
 }
 
 void Prefs::refresh_accounts_model() {
     std::vector<AccountRowValue> rows;
-    for (const CloudAccount& account : provider_accounts()) {
-        const prefs::AccountStatus status = prefs::account_status(account, checks_.find(account.id));
-        rows.push_back({desktop::qt_text(transfer::cloud_account_display_name(account)),
+    for (const settings::CloudAccount& account : provider_accounts()) {
+        const preferences_window::AccountStatus status = preferences_window::account_status(account,
+                                                                                            checks_.find(account.id));
+        rows.push_back({desktop::qt_text(cloud::cloud_account_display_name(account)),
                         desktop::qt_text(location_of(account)), desktop::qt_text(status.text),
-                        prefs::account_state_indices.index_of(status.state), account.connected});
+                        preferences_window::account_state_indices.index_of(status.state), account.connected});
     }
     state_->account_rows().set_rows(std::move(rows));
 }
@@ -49,10 +50,11 @@ void Prefs::select_provider(int index) {
 
 void Prefs::fill_account_editor(const std::optional<std::string>& id) {
     PreferencesWindowState& s = *state_;
-    const CloudProvider provider = cloud_provider_at(s.selected_provider());
-    const prefs::ProviderTexts texts = prefs::provider_texts(provider);
-    const std::optional<CloudAccount> stored = id ? stored_account(*id) : std::nullopt;
-    CloudAccount account = stored.value_or(CloudAccount{{}, provider, {}, texts.default_endpoint, {}, {}, {}, false});
+    const settings::CloudProvider provider = settings::cloud_provider_at(s.selected_provider());
+    const preferences_window::ProviderTexts texts = preferences_window::provider_texts(provider);
+    const std::optional<settings::CloudAccount> stored = id ? stored_account(*id) : std::nullopt;
+    settings::CloudAccount account = stored.value_or(
+        settings::CloudAccount{{}, provider, {}, texts.default_endpoint, {}, {}, {}, false});
     s.set_key_id_label(desktop::qt_text(texts.key_id_label));
     s.set_secret_label(desktop::qt_text(texts.secret_label));
     s.set_secret_field_label(desktop::qt_text(texts.secret_field_label));
@@ -70,7 +72,7 @@ void Prefs::fill_account_editor(const std::optional<std::string>& id) {
 }
 
 void Prefs::edit_account(int row) {
-    const std::vector<CloudAccount> accounts = provider_accounts();
+    const std::vector<settings::CloudAccount> accounts = provider_accounts();
     if (row < 0 || row >= static_cast<int>(accounts.size())) return;
     fill_account_editor(accounts[static_cast<std::size_t>(row)].id);
 }
@@ -79,13 +81,13 @@ void Prefs::save_account() {
     PreferencesWindowState& s = *state_;
     // The add path always makes a new id, so it never replaces an account or its key.
     const std::string id = editing_id_ ? *editing_id_
-                                       : prefs::new_account_id(services.now_nanos ? services.now_nanos() : 0,
-                                                               settings_->cloud.accounts);
-    auto account = prefs::account_from_editor(
+                                       : preferences_window::new_account_id(
+                                             services.now_nanos ? services.now_nanos() : 0, settings_->cloud.accounts);
+    auto account = preferences_window::account_from_editor(
         {desktop::utf8_text(s.account_label()), desktop::utf8_text(s.account_endpoint()),
          desktop::utf8_text(s.account_bucket()), desktop::utf8_text(s.account_path()),
          desktop::utf8_text(s.account_key_id())},
-        id, cloud_provider_at(s.selected_provider()));
+        id, settings::cloud_provider_at(s.selected_provider()));
     if (!account) {
         s.set_account_error(desktop::qt_text(account.error()));
         return;
@@ -99,11 +101,11 @@ void Prefs::save_account() {
             return;
         }
     }
-    const std::optional<CloudAccount> before = editing_id_ ? stored_account(id) : std::nullopt;
-    account->connected = prefs::keeps_connection(before, *account, !secret.empty());
+    const std::optional<settings::CloudAccount> before = editing_id_ ? stored_account(id) : std::nullopt;
+    account->connected = preferences_window::keeps_connection(before, *account, !secret.empty());
     checks_.forget(id);
     auto& accounts = settings_->cloud.accounts;
-    const auto found = std::ranges::find(accounts, id, &CloudAccount::id);
+    const auto found = std::ranges::find(accounts, id, &settings::CloudAccount::id);
     if (found != accounts.end())
         *found = *account;
     else
@@ -113,9 +115,9 @@ void Prefs::save_account() {
 }
 
 void Prefs::connect_account(int row) {
-    const std::vector<CloudAccount> accounts = provider_accounts();
+    const std::vector<settings::CloudAccount> accounts = provider_accounts();
     if (row < 0 || row >= static_cast<int>(accounts.size())) return;
-    const CloudAccount account = accounts[static_cast<std::size_t>(row)];
+    const settings::CloudAccount account = accounts[static_cast<std::size_t>(row)];
     const std::uint64_t generation = checks_.start(account);
     refresh_accounts_model();
     bg::spawn(
@@ -127,33 +129,33 @@ void Prefs::connect_account(int row) {
             if (!self.checks_.finish(id, generation, self.stored_account(id), result)) return;
             if (!result) return self.refresh_accounts_model();
             auto& stored = self.settings_->cloud.accounts;
-            if (const auto found = std::ranges::find(stored, id, &CloudAccount::id); found != stored.end())
+            if (const auto found = std::ranges::find(stored, id, &settings::CloudAccount::id); found != stored.end())
                 found->connected = true;
             self.accounts_changed();
         });
 }
 
 void Prefs::disconnect_account(int row) {
-    const std::vector<CloudAccount> accounts = provider_accounts();
+    const std::vector<settings::CloudAccount> accounts = provider_accounts();
     if (row < 0 || row >= static_cast<int>(accounts.size())) return;
     const std::string id = accounts[static_cast<std::size_t>(row)].id;
     checks_.forget(id);
     auto& stored = settings_->cloud.accounts;
-    if (const auto found = std::ranges::find(stored, id, &CloudAccount::id); found != stored.end())
+    if (const auto found = std::ranges::find(stored, id, &settings::CloudAccount::id); found != stored.end())
         found->connected = false;
     accounts_changed();
 }
 
 void Prefs::remove_account(int row) {
-    const std::vector<CloudAccount> accounts = provider_accounts();
+    const std::vector<settings::CloudAccount> accounts = provider_accounts();
     if (row < 0 || row >= static_cast<int>(accounts.size()) || !services.confirm) return;
-    const CloudAccount& account = accounts[static_cast<std::size_t>(row)];
-    services.confirm(remove_account_confirmation(transfer::cloud_account_display_name(account)),
+    const settings::CloudAccount& account = accounts[static_cast<std::size_t>(row)];
+    services.confirm(shell::remove_account_confirmation(cloud::cloud_account_display_name(account)),
                      [weak = weak_from_this(), id = account.id](bool confirmed) {
                          const auto self = weak.lock();
                          if (!self || !confirmed) return;
                          std::erase_if(self->settings_->cloud.accounts,
-                                       [&](const CloudAccount& stored) { return stored.id == id; });
+                                       [&](const settings::CloudAccount& stored) { return stored.id == id; });
                          if (self->services.delete_secrets) self->services.delete_secrets(id);
                          self->checks_.forget(id);
                          self->state_->set_selected_account(-1);
@@ -168,4 +170,4 @@ void Prefs::accounts_changed() {
     refresh_accounts_model();
 }
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::preferences

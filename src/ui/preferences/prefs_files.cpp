@@ -7,16 +7,16 @@
 #include "ui/bg.h"
 #include "ui/shell/file_dialogs.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::preferences {
 namespace {
 
-auto log() { return logging::get("reelwarden::prefs"); }
+auto log() { return base::logging::get("reelwarden::prefs"); }
 
 }  // namespace
 
 void Prefs::start_export() {
     if (!window_) return;
-    services.file_dialog(export_settings_dialog(*window_),
+    services.file_dialog(shell::export_settings_dialog(*window_),
                          [weak = weak_from_this()](std::optional<std::filesystem::path> file) {
                              const auto self = weak.lock();
                              if (self && file) self->export_settings_to(*file);
@@ -24,9 +24,9 @@ void Prefs::start_export() {
 }
 
 void Prefs::export_settings_to(const std::filesystem::path& file) {
-    const Settings shown = settings_from_window(*settings_);
+    const settings::Settings shown = settings_from_window(*settings_);
     if (auto saved = shown.save(file); !saved) {
-        if (services.message) services.message(settings_not_exported_message(file, saved.error()));
+        if (services.message) services.message(shell::settings_not_exported_message(file, saved.error()));
         return;
     }
     log()->info("settings exported to {}", file.string());
@@ -34,7 +34,7 @@ void Prefs::export_settings_to(const std::filesystem::path& file) {
 
 void Prefs::start_import() {
     if (!window_) return;
-    services.file_dialog(import_settings_dialog(*window_),
+    services.file_dialog(shell::import_settings_dialog(*window_),
                          [weak = weak_from_this()](std::optional<std::filesystem::path> file) {
                              const auto self = weak.lock();
                              if (self && file) self->import_settings_file(*file);
@@ -42,24 +42,24 @@ void Prefs::start_import() {
 }
 
 void Prefs::import_settings_file(const std::filesystem::path& file) {
-    auto imported = import_settings(file);
+    auto imported = settings::import_settings(file);
     if (!imported) {
-        const std::string reason = describe(imported.error());
+        const std::string reason = settings::describe(imported.error());
         log()->warn("cannot import {}: {}", file.string(), reason);
-        if (services.message) services.message(settings_not_imported_message(file, reason));
+        if (services.message) services.message(shell::settings_not_imported_message(file, reason));
         return;
     }
     if (!services.confirm) return;
-    services.confirm(import_settings_confirmation(file),
+    services.confirm(shell::import_settings_confirmation(file),
                      [weak = weak_from_this(), settings = std::move(*imported), file](bool confirmed) mutable {
                          const auto self = weak.lock();
                          if (self && confirmed) self->replace_settings(std::move(settings), file);
                      });
 }
 
-void Prefs::replace_settings(Settings imported, const std::filesystem::path& file) {
+void Prefs::replace_settings(settings::Settings imported, const std::filesystem::path& file) {
     // Only an account that was connected as it stands stays connected; the checks of this run are void.
-    prefs::keep_known_connections(imported.cloud.accounts, settings_->cloud.accounts);
+    preferences_window::keep_known_connections(imported.cloud.accounts, settings_->cloud.accounts);
     *settings_ = std::move(imported);
     checks_.clear();
     accounts_changed();
@@ -84,7 +84,7 @@ void Prefs::empty_disk_cache(bool empty) {
 }
 
 void Prefs::empty_sort_cache(bool empty) {
-    const std::shared_ptr<sort_cache::SortCache> cache = sort_cache_;
+    const std::shared_ptr<thumbs::sort_cache::SortCache> cache = sort_cache_;
     if (!cache || state_->sort_cache_busy()) return;
     state_->set_sort_cache_busy(true);
     bg::spawn(
@@ -93,8 +93,8 @@ void Prefs::empty_sort_cache(bool empty) {
             self.state_->set_sort_cache_busy(false);
             if (outcome)
                 self.state_->set_sort_cache_status(
-                    desktop::qt_text(sort_cache::sort_cache_status_text(empty, *outcome)));
+                    desktop::qt_text(thumbs::sort_cache::sort_cache_status_text(empty, *outcome)));
         });
 }
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::preferences

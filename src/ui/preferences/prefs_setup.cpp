@@ -8,9 +8,10 @@
 #include "platform/display_profile.h"
 #include "platform/memory.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::preferences {
 
-PreferencesWindow preferences_setup(PrefsWiring wiring, MainWindowState& main_window, AppearanceTargets& appearance) {
+PreferencesWindow preferences_setup(PrefsWiring wiring, main::MainWindowState& main_window,
+                                    shell::AppearanceTargets& appearance) {
     PreferencesWindow made;
     made.host = std::make_unique<WindowHost>(
         QUrl(QStringLiteral("qrc:/Reelwarden/ui/preferences/PreferencesWindow.qml")));
@@ -20,7 +21,7 @@ PreferencesWindow preferences_setup(PrefsWiring wiring, MainWindowState& main_wi
     if (const auto loaded = made.host->window())
         window = *loaded;
     else
-        logging::get("reelwarden::prefs")->error("cannot create the preferences window: {}", loaded.error());
+        base::logging::get("reelwarden::prefs")->error("cannot create the preferences window: {}", loaded.error());
 
     PreferencesWindowState& state = globals.preferences();
     made.prefs = std::make_shared<Prefs>(state, window, wiring.settings, wiring.settings_path,
@@ -29,13 +30,13 @@ PreferencesWindow preferences_setup(PrefsWiring wiring, MainWindowState& main_wi
     prefs->services = desktop_prefs_services(window);
     state.set_credential_store_name(default_credential_store_name());
     state.set_provider_names(default_provider_names());
-    state.set_physical_memory_mb(memory_mib_for_display(platform::physical_memory_bytes()));
+    state.set_physical_memory_mb(base::memory_mib_for_display(platform::physical_memory_bytes()));
 
-    const auto folders = app_folders(product_name);
+    const auto folders = app::app_folders(app::product_name);
     register_callbacks(prefs, globals, folders ? std::optional(folders->cache) : std::nullopt);
     prefs->set_upload_queue(wiring.upload_queue);
     if (wiring.uploads_panel) wiring.uploads_panel->set_open_settings([prefs] { prefs->show(3); });
-    const std::weak_ptr<IngestUi> ingest = wiring.ingest;
+    const std::weak_ptr<ingest::IngestUi> ingest = wiring.ingest;
     prefs->set_on_accounts_changed([panel = std::weak_ptr(wiring.uploads_panel), ingest] {
         if (const auto alive = panel.lock()) alive->accounts_changed();
         if (const auto alive = ingest.lock()) alive->destinations().revalidate_destinations();
@@ -55,4 +56,4 @@ PreferencesWindow preferences_setup(PrefsWiring wiring, MainWindowState& main_wi
     return made;
 }
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::preferences

@@ -16,18 +16,18 @@
 #include "ui/uploads/uploads_panel.h"
 #include "ui/window_host.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::preferences {
 
 // What start-up hands the Preferences window; the hooks of controllers not built yet stay empty.
 struct PrefsWiring {
-    std::shared_ptr<Settings> settings;
+    std::shared_ptr<settings::Settings> settings;
     std::optional<std::filesystem::path> settings_path;
     std::shared_ptr<cloud::UploadQueue> upload_queue;
-    std::shared_ptr<UploadsPanel> uploads_panel;
-    Caches caches;
-    std::shared_ptr<ExifToolCell> exiftool;
-    std::shared_ptr<IngestUi> ingest;  // held weakly both ways
-    std::function<void()> on_applied;  // passes applied settings to the running program
+    std::shared_ptr<uploads::UploadsPanel> uploads_panel;
+    thumbs::Caches caches;
+    std::shared_ptr<exiftool::ExifToolCell> exiftool;
+    std::shared_ptr<ingest::IngestUi> ingest;  // held weakly both ways
+    std::function<void()> on_applied;          // passes applied settings to the running program
 };
 
 struct PreferencesWindow {
@@ -39,6 +39,7 @@ struct PreferencesWindow {
 // openers of the main window (its page) and of the uploads panel (Cloud). With the Ingest controller:
 // an account change re-checks its destinations, the Metadata page's button opens its template dialog,
 // and a template stored there refills the Metadata page.
-PreferencesWindow preferences_setup(PrefsWiring wiring, MainWindowState& main_window, AppearanceTargets& appearance);
+PreferencesWindow preferences_setup(PrefsWiring wiring, main::MainWindowState& main_window,
+                                    shell::AppearanceTargets& appearance);
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::preferences

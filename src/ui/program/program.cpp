@@ -13,7 +13,7 @@
 #include "ui/main/main_window_state.h"
 #include "ui/shell/window_centring.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::program {
 namespace {
 
 // Made hidden, with its native window, so that secondary windows can be centred over it before it shows.
@@ -21,14 +21,14 @@ std::expected<QQuickWindow*, std::string> create_main_window(WindowHost& main_wi
     const auto window = main_window.window();
     if (!window) return std::unexpected(fmt::format("cannot create the main window: {}", window.error()));
     (*window)->create();
-    set_main_window(**window);
+    shell::set_main_window(**window);
     return *window;
 }
 
 // Where the ExifTool start thread sends its notice when ExifTool cannot be started: the main window's
 // banner, set on the UI thread.
-ExifToolNotice metadata_banner_of(MainWindowState& main_window) {
-    QPointer<MainWindowState> window = &main_window;
+exiftool::ExifToolNotice metadata_banner_of(main::MainWindowState& main_window) {
+    QPointer<main::MainWindowState> window = &main_window;
     return [window](std::string notice) {
         QMetaObject::invokeMethod(
             window.data(),
@@ -41,13 +41,13 @@ ExifToolNotice metadata_banner_of(MainWindowState& main_window) {
 
 // The main window's requests that start-up answers. Quit ends the loop until the browser, which
 // commits pending edits first, takes the request over.
-void answer_main_window(MainWindowState& main_window) {
+void answer_main_window(main::MainWindowState& main_window) {
     main_window.on_quit = [] { QCoreApplication::exit(0); };
 }
 
 // The upload queue beside settings.json and its "cloud-upload" thread, which lives until the process ends.
 std::shared_ptr<cloud::UploadQueue> start_cloud_backup(const std::optional<std::filesystem::path>& settings_path,
-                                                       const Settings& settings) {
+                                                       const settings::Settings& settings) {
     std::optional<std::filesystem::path> queue_file;
     if (settings_path) queue_file = settings_path->parent_path() / "uploads.json";
     return cloud::upload_queue_start(std::move(queue_file), settings.cloud.accounts);
@@ -55,8 +55,8 @@ std::shared_ptr<cloud::UploadQueue> start_cloud_backup(const std::optional<std::
 
 // The controllers that know of each other: the Ingest window opens the folders it ingested in the
 // browser, and settings applied in Preferences reach the browser, the Ingest window and the appearance.
-void connect_controllers(Program& program, const std::shared_ptr<Settings>& settings) {
-    const std::shared_ptr<IngestUi>& ingest = program.ingest->ui;
+void connect_controllers(Program& program, const std::shared_ptr<settings::Settings>& settings) {
+    const std::shared_ptr<ingest::IngestUi>& ingest = program.ingest->ui;
     ingest->set_open_folders_handler(
         [weak = std::weak_ptr(program.browser)](std::vector<std::filesystem::path> folders, bool background) {
             if (const auto app = weak.lock())
@@ -81,51 +81,52 @@ Program::Program() : main_window(QUrl(QStringLiteral("qrc:/Reelwarden/ui/main/Ma
 
 Program::~Program() = default;
 
-std::expected<std::unique_ptr<Program>, std::string> build_program(std::shared_ptr<Settings> settings,
-                                                                   std::optional<std::filesystem::path> settings_path,
-                                                                   const std::optional<SettingsReset>& settings_reset) {
+std::expected<std::unique_ptr<Program>, std::string> build_program(
+    std::shared_ptr<settings::Settings> settings, std::optional<std::filesystem::path> settings_path,
+    const std::optional<settings::SettingsReset>& settings_reset) {
     auto program = std::make_unique<Program>();
     const auto window = create_main_window(program->main_window);
     if (!window) return std::unexpected(window.error());
     program->main_window_handle = *window;
-    program->appearance = std::make_shared<AppearanceTargets>();
+    program->appearance = std::make_shared<shell::AppearanceTargets>();
     program->appearance->add(program->main_window.globals());
-    MainWindowState& main_state = program->main_window.globals().main_window();
+    main::MainWindowState& main_state = program->main_window.globals().main_window();
     answer_main_window(main_state);
-    if (settings_reset) main_state.add_notice(desktop::qt_text(reset_notice(*settings_reset)));
-    program->exiftool = std::make_shared<ExifToolCell>();
+    if (settings_reset) main_state.add_notice(desktop::qt_text(settings::reset_notice(*settings_reset)));
+    program->exiftool = std::make_shared<exiftool::ExifToolCell>();
     program->exiftool_start.emplace(program->exiftool, metadata_banner_of(main_state));
-    program->caches = start_caches(settings->cache);
+    program->caches = thumbs::start_caches(settings->cache);
     program->uploads = start_cloud_backup(settings_path, *settings);
-    program->uploads_panel = uploads_panel_setup(program->main_window.globals().uploads_panel(), *window,
-                                                 program->uploads, settings);
-    auto ingest = start_ingest_program(settings, settings_path, program->exiftool, program->uploads,
-                                       *program->appearance, main_state, program->startup_actions);
+    program->uploads_panel = uploads::uploads_panel_setup(program->main_window.globals().uploads_panel(), *window,
+                                                          program->uploads, settings);
+    auto ingest = ingest::start_ingest_program(settings, settings_path, program->exiftool, program->uploads,
+                                               *program->appearance, main_state, program->startup_actions);
     if (!ingest) return std::unexpected(ingest.error());
     program->ingest.emplace(std::move(*ingest));
     // Hidden until asked for; the browser's hook stays empty until that controller takes it.
-    program->preferences.emplace(preferences_setup({settings,
-                                                    settings_path,
-                                                    program->uploads,
-                                                    program->uploads_panel,
-                                                    program->caches,
-                                                    program->exiftool,
-                                                    program->ingest->ui,
-                                                    {}},
-                                                   main_state, *program->appearance));
+    program->preferences.emplace(preferences::preferences_setup({settings,
+                                                                 settings_path,
+                                                                 program->uploads,
+                                                                 program->uploads_panel,
+                                                                 program->caches,
+                                                                 program->exiftool,
+                                                                 program->ingest->ui,
+                                                                 {}},
+                                                                main_state, *program->appearance));
 
     program->appearance->apply(settings->preferences.appearance);
-    program->appearance_follow = start_appearance_follow_timer(program->appearance, settings);
+    program->appearance_follow = shell::start_appearance_follow_timer(program->appearance, settings);
     auto browser = browser::build_browser(
         {program->main_window.globals(), *window, settings, settings_path, program->exiftool, program->caches});
     if (!browser) return std::unexpected(browser.error());
     program->browser = *browser;
     program->appearance->add(program->browser->loupe_host().globals());
     connect_controllers(*program, settings);
-    auto about = setup_about_windows(program->exiftool, *program->appearance, main_state, program->startup_actions);
+    auto about = about::setup_about_windows(program->exiftool, *program->appearance, main_state,
+                                            program->startup_actions);
     if (!about) return std::unexpected(about.error());
     program->about = *about;
     return program;
 }
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::program

@@ -23,7 +23,7 @@
 #include "ui/uploads/uploads_panel.h"
 #include "ui/window_host.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::program {
 
 // Its parts in the order they are made; they go in the reverse order. Made on the heap by build_program,
 // since its parts keep references to each other.
@@ -35,25 +35,25 @@ struct Program {
 
     WindowHost main_window;
     QQuickWindow* main_window_handle = nullptr;
-    std::shared_ptr<AppearanceTargets> appearance;  // each window's host adds its window as it makes it
-    std::shared_ptr<ExifToolCell> exiftool;
+    std::shared_ptr<shell::AppearanceTargets> appearance;  // each window's host adds its window as it makes it
+    std::shared_ptr<exiftool::ExifToolCell> exiftool;
     // Released on every way out, and with it every ExifTool worker of the run.
-    std::optional<ExifToolStartThread> exiftool_start;
-    Caches caches;
+    std::optional<exiftool::ExifToolStartThread> exiftool_start;
+    thumbs::Caches caches;
     std::shared_ptr<cloud::UploadQueue> uploads;
-    std::shared_ptr<UploadsPanel> uploads_panel;
-    StartupActions startup_actions;  // each window's owner fills its slot as that window is built
-    std::optional<IngestProgram> ingest;
-    std::optional<PreferencesWindow> preferences;
+    std::shared_ptr<uploads::UploadsPanel> uploads_panel;
+    shell::StartupActions startup_actions;  // each window's owner fills its slot as that window is built
+    std::optional<ingest::IngestProgram> ingest;
+    std::optional<preferences::PreferencesWindow> preferences;
     std::unique_ptr<QTimer> appearance_follow;
     std::shared_ptr<browser::BrowserController> browser;
-    std::shared_ptr<AboutState> about;
+    std::shared_ptr<about::AboutState> about;
 };
 
 // Needs the GUI application. A settings file that was reset to the defaults is said in the main
 // window's first notice. The error names what could not be made.
-std::expected<std::unique_ptr<Program>, std::string> build_program(std::shared_ptr<Settings> settings,
-                                                                   std::optional<std::filesystem::path> settings_path,
-                                                                   const std::optional<SettingsReset>& settings_reset);
+std::expected<std::unique_ptr<Program>, std::string> build_program(
+    std::shared_ptr<settings::Settings> settings, std::optional<std::filesystem::path> settings_path,
+    const std::optional<settings::SettingsReset>& settings_reset);
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::program

@@ -5,7 +5,7 @@
 
 #include "desktop/color_scheme.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::shell {
 
 void AppearanceTargets::add(WindowGlobals& window) {
     std::erase_if(windows_, [](const QPointer<WindowGlobals>& known) { return known.isNull(); });
@@ -13,8 +13,8 @@ void AppearanceTargets::add(WindowGlobals& window) {
     if (const auto scheme = scheme_in_force()) window.set_color_scheme(*scheme);
 }
 
-void AppearanceTargets::apply(Appearance appearance) {
-    if (appearance != Appearance::System) forced_ = true;
+void AppearanceTargets::apply(settings::Appearance appearance) {
+    if (appearance != settings::Appearance::System) forced_ = true;
     in_force_ = appearance;
     const auto scheme = scheme_in_force();
     if (!scheme) return;
@@ -22,16 +22,16 @@ void AppearanceTargets::apply(Appearance appearance) {
         if (window) window->set_color_scheme(*scheme);
 }
 
-void AppearanceTargets::follow_system(Appearance preference) {
-    if (preference == Appearance::System && forced_) apply(preference);
+void AppearanceTargets::follow_system(settings::Appearance preference) {
+    if (preference == settings::Appearance::System && forced_) apply(preference);
 }
 
 std::optional<int> AppearanceTargets::scheme_in_force() const {
     if (!in_force_) return std::nullopt;
     switch (*in_force_) {
-        case Appearance::Light: return static_cast<int>(desktop::ColorScheme::light);
-        case Appearance::Dark: return static_cast<int>(desktop::ColorScheme::dark);
-        case Appearance::System: break;
+        case settings::Appearance::Light: return static_cast<int>(desktop::ColorScheme::light);
+        case settings::Appearance::Dark: return static_cast<int>(desktop::ColorScheme::dark);
+        case settings::Appearance::System: break;
     }
     if (!forced_) return std::nullopt;
     const desktop::ColorScheme reported = desktop::ColorSchemeWatch::instance().current();
@@ -40,7 +40,7 @@ std::optional<int> AppearanceTargets::scheme_in_force() const {
 }
 
 std::unique_ptr<QTimer> start_appearance_follow_timer(std::shared_ptr<AppearanceTargets> targets,
-                                                      std::shared_ptr<const Settings> settings) {
+                                                      std::shared_ptr<const settings::Settings> settings) {
     auto timer = std::make_unique<QTimer>();
     timer->setInterval(std::chrono::seconds(2));
     QObject::connect(timer.get(), &QTimer::timeout, [targets = std::move(targets), settings = std::move(settings)] {
@@ -50,4 +50,4 @@ std::unique_ptr<QTimer> start_appearance_follow_timer(std::shared_ptr<Appearance
     return timer;
 }
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::shell

@@ -11,7 +11,7 @@
 #include "settings/settings.h"
 #include "ui/window_globals.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::shell {
 
 // The windows of the program, reached through their globals, and whether a scheme was ever forced.
 class AppearanceTargets {
@@ -22,21 +22,21 @@ public:
     // Light writes 2 and Dark 1 into every window and sets `forced`. System writes the desktop's
     // current scheme, but only after a scheme was forced; until then the windows follow the desktop
     // by themselves, and a desktop that reports none leaves them as they are.
-    void apply(Appearance appearance);
+    void apply(settings::Appearance appearance);
     // The follow step: while the preference is System after a forced scheme, re-reads the desktop.
-    void follow_system(Appearance preference);
+    void follow_system(settings::Appearance preference);
     bool forced() const { return forced_; }
 
 private:
     std::optional<int> scheme_in_force() const;
 
     std::vector<QPointer<WindowGlobals>> windows_;
-    std::optional<Appearance> in_force_;
+    std::optional<settings::Appearance> in_force_;
     bool forced_ = false;
 };
 
 // Every 2 s the follow step, with the preference read from `settings` at each tick.
 std::unique_ptr<QTimer> start_appearance_follow_timer(std::shared_ptr<AppearanceTargets> targets,
-                                                      std::shared_ptr<const Settings> settings);
+                                                      std::shared_ptr<const settings::Settings> settings);
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::shell

@@ -2,7 +2,7 @@
 
 #include "ui/shell/confirmations.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::shell {
 
 void uploads_panel_on_cancel_all(QPointer<QQuickWindow> main, std::shared_ptr<cloud::UploadQueue> queue,
                                  std::function<void()> refresh) {
@@ -17,4 +17,4 @@ void uploads_panel_on_cancel_all(QPointer<QQuickWindow> main, std::shared_ptr<cl
                       });
 }
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::shell

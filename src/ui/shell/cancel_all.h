@@ -8,7 +8,7 @@
 
 #include "cloud/upload_queue.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::shell {
 
 // With queued jobs, the "Cancel cloud backup" confirmation opens over `main`; confirmed, every job is
 // cancelled (recorded Cancelled, open multipart uploads but the running one aborted, the upload thread
@@ -16,4 +16,4 @@ namespace reelwarden::ui {
 void uploads_panel_on_cancel_all(QPointer<QQuickWindow> main, std::shared_ptr<cloud::UploadQueue> queue,
                                  std::function<void()> refresh);
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::shell

@@ -7,7 +7,7 @@
 #include "ui/shell/message_dialog.h"
 #include "ui/shell/messages.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::shell {
 
 Confirmation import_settings_confirmation(const std::filesystem::path& file) {
     return {"Import settings",
@@ -53,4 +53,4 @@ void show_confirmation(QQuickWindow& parent, const Confirmation& confirmation, s
         });
 }
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::shell

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::shell {
 
 struct Confirmation {
     std::string title;
@@ -27,4 +27,4 @@ Confirmation cancel_cloud_backup_confirmation(std::size_t jobs);
 // cannot be shown the error is logged and `handler` does not run.
 void show_confirmation(QQuickWindow& parent, const Confirmation& confirmation, std::function<void(bool)> handler);
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::shell

@@ -1,6 +1,6 @@
 #include "ui/shell/dialog_answer.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::shell {
 
 bool answer_confirms(const DialogAnswer& answer, std::string_view confirming_label) {
     switch (answer.kind) {
@@ -13,4 +13,4 @@ bool answer_confirms(const DialogAnswer& answer, std::string_view confirming_lab
     return false;
 }
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::shell

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::shell {
 
 struct DialogAnswer {
     enum class Kind { Yes, No, Ok, Cancel, Custom };
@@ -15,4 +15,4 @@ struct DialogAnswer {
 // Yes, OK, or the confirming button's own label, byte for byte; never No, Cancel or another label.
 bool answer_confirms(const DialogAnswer& answer, std::string_view confirming_label);
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::shell

@@ -10,7 +10,7 @@
 #include "base/logging.h"
 #include "desktop/qt_text.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::shell {
 
 std::optional<std::string> why_dialogs_cannot_open() {
     const QCoreApplication* application = QCoreApplication::instance();
@@ -31,7 +31,7 @@ std::expected<QObject*, std::string> make_dialog_object(QQuickWindow& parent, st
 }
 
 void log_dialog_failure(std::string_view why) {
-    logging::get("reelwarden::dialogs")->error("cannot show a dialog: {}", why);
+    base::logging::get("reelwarden::dialogs")->error("cannot show a dialog: {}", why);
 }
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::shell

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::shell {
 
 // Why no dialog can be shown now, or none: a dialog needs the UI thread's event loop running.
 std::optional<std::string> why_dialogs_cannot_open();
@@ -20,4 +20,4 @@ std::expected<QObject*, std::string> make_dialog_object(QQuickWindow& parent, st
 // The error line of a dialog that could not be shown; no answer handler runs after it.
 void log_dialog_failure(std::string_view why);
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::shell

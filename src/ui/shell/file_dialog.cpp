@@ -13,7 +13,7 @@
 #include "ui/shell/messages.h"
 #include "ui/shell/toolkit_palette.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::shell {
 namespace {
 
 namespace fs = std::filesystem;
@@ -127,7 +127,7 @@ private Q_SLOTS:
         auto chosen = answer();
         if (!chosen) {
             // Said, not taken for a Cancel: the user pressed Save or Open and expects something to happen.
-            logging::get("reelwarden::dialogs")
+            base::logging::get("reelwarden::dialogs")
                 ->warn("{}: {} can't be used: {}", request_.title, chosen.error().answer, chosen.error().why);
             if (request_.parent)
                 show_message(*request_.parent,
@@ -213,6 +213,6 @@ void show_file_dialog(const FileDialogRequest& request, FileDialogHandler handle
     }
 }
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::shell
 
 #include "file_dialog.moc"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::shell {
 
 enum class FileDialogOperation { choose_folder, open_file, save_file };
 
@@ -45,4 +45,4 @@ using FileDialogHandler = std::function<void(std::optional<std::filesystem::path
 // no handler runs.
 void show_file_dialog(const FileDialogRequest& request, FileDialogHandler handler);
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::shell

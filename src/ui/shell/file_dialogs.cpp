@@ -1,6 +1,6 @@
 #include "ui/shell/file_dialogs.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::shell {
 namespace {
 
 namespace fs = std::filesystem;
@@ -75,4 +75,4 @@ FileDialogRequest save_notices_dialog(QQuickWindow& licences) {
                         "txt");
 }
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::shell

@@ -7,7 +7,7 @@
 
 #include "ui/shell/file_dialog.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::shell {
 
 // The Ingest window's three folders; each opens at the role's current folder while that exists.
 FileDialogRequest folder_to_ingest_dialog(QQuickWindow& ingest, const std::optional<std::filesystem::path>& source);
@@ -23,4 +23,4 @@ FileDialogRequest export_settings_dialog(QQuickWindow& preferences);
 FileDialogRequest export_metadata_dialog(QQuickWindow& main, const std::filesystem::path& folder);
 FileDialogRequest save_notices_dialog(QQuickWindow& licences);
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::shell

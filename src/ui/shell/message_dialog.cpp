@@ -6,7 +6,7 @@
 #include "ui/shell/dialog_host.h"
 #include "ui/shell/window_centring.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::shell {
 
 // Carries the dialog's one answer to its handler, then closes and drops the window.
 class MessageDialogSession : public QObject {
@@ -63,6 +63,6 @@ void show_message_dialog(const MessageDialogRequest& request, std::function<void
     window->requestActivate();
 }
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::shell
 
 #include "message_dialog.moc"

@@ -10,7 +10,7 @@
 
 #include "ui/shell/dialog_answer.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::shell {
 
 enum class MessageLevel { Information, Warning, Error };  // decides the icon
 
@@ -27,4 +27,4 @@ struct MessageDialogRequest {
 // dialog cannot be shown the error is logged and no handler runs.
 void show_message_dialog(const MessageDialogRequest& request, std::function<void(DialogAnswer)> handler = {});
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::shell

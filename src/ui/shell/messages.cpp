@@ -4,15 +4,15 @@
 
 #include "base/text.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::shell {
 
 std::string quoted_file_name(const std::filesystem::path& file) {
-    return "\u201C" + text::to_display(file.filename().string()) + "\u201D";
+    return "\u201C" + base::text::to_display(file.filename().string()) + "\u201D";
 }
 
 Message settings_not_exported_message(const std::filesystem::path& file, std::string_view error) {
     return {MessageLevel::Error, "Settings not exported",
-            fmt::format("Cannot write {}: {}", text::to_display(file.string()), error)};
+            fmt::format("Cannot write {}: {}", base::text::to_display(file.string()), error)};
 }
 
 Message settings_not_imported_message(const std::filesystem::path& file, std::string_view reason) {
@@ -46,4 +46,4 @@ void show_message(QQuickWindow& parent, const Message& message) {
     show_message_dialog({&parent, message.level, message.title, message.text, std::nullopt});
 }
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::shell

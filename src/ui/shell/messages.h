@@ -11,7 +11,7 @@
 
 #include "ui/shell/message_dialog.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::shell {
 
 struct Message {
     MessageLevel level = MessageLevel::Information;
@@ -35,4 +35,4 @@ Message photos_not_deleted_message(std::size_t restored, std::size_t removed,
 // Shows `message` over `parent`; its answer is not awaited.
 void show_message(QQuickWindow& parent, const Message& message);
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::shell

@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::shell {
 namespace {
 
 void after_delay(const std::function<void()>& action) {
@@ -19,18 +19,18 @@ void run_now(const std::function<void()>& action) {
 
 }  // namespace
 
-void run_startup_actions(const app::cmdline::StartupDecision& decision, StartupAction preference,
+void run_startup_actions(const app::cmdline::StartupDecision& decision, settings::StartupAction preference,
                          const StartupActions& actions) {
     if (decision.show_about) after_delay(actions.show_about);
     if (decision.open_folder && actions.open_folder) actions.open_folder(*decision.open_folder);
     if (decision.show_ingest) after_delay(actions.show_ingest);
     if (!decision.use_preference) return;
     switch (preference) {
-        case StartupAction::Nothing: return;
-        case StartupAction::OpenFolder: return after_delay(actions.open_folder_dialog);
-        case StartupAction::Ingest: return after_delay(actions.show_ingest);
-        case StartupAction::RestoreSession: return run_now(actions.restore_session);
+        case settings::StartupAction::Nothing: return;
+        case settings::StartupAction::OpenFolder: return after_delay(actions.open_folder_dialog);
+        case settings::StartupAction::Ingest: return after_delay(actions.show_ingest);
+        case settings::StartupAction::RestoreSession: return run_now(actions.restore_session);
     }
 }
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::shell

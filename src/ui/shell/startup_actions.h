@@ -6,7 +6,7 @@
 #include "app/cmdline.h"
 #include "settings/preferences.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::shell {
 
 // One slot per action; each window's owner fills its own, and an empty slot does nothing.
 struct StartupActions {
@@ -19,7 +19,7 @@ struct StartupActions {
 
 // Opening a folder and restoring the session run at once; About, Ingest and the open-folder dialog
 // from 300 ms single-shot timers, so that they come once the event loop shows the main window.
-void run_startup_actions(const app::cmdline::StartupDecision& decision, StartupAction preference,
+void run_startup_actions(const app::cmdline::StartupDecision& decision, settings::StartupAction preference,
                          const StartupActions& actions);
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::shell

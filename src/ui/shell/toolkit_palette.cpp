@@ -8,7 +8,7 @@
 #include "ui/style_palette.h"
 #include "ui/window_globals.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::shell {
 namespace {
 
 // The style's colour of one role: light, dark.
@@ -100,4 +100,4 @@ void follow_style_in_path_bars(QQuickWindow& window, QObject& popup) {
                      [&popup, style] { paint_path_bars(popup, *style); });
 }
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::shell

@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QQuickWindow>
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::shell {
 
 // Writes the style's colours of `window`'s engine into the window's palette, and again at each scheme
 // switch for as long as `context` lives.
@@ -15,4 +15,4 @@ void follow_style_in_palette(QQuickWindow& window, QObject& context);
 // the style's colours (of `window`'s engine), and again at each scheme switch while `popup` lives.
 void follow_style_in_path_bars(QQuickWindow& window, QObject& popup);
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::shell

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <thread>
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::shell {
 namespace {
 
 struct MainWindowSlot {
@@ -56,4 +56,4 @@ QPoint centred_position(const QRect& host, const QSize& size) {
     return {host.x() + (host.width() - size.width()) / 2, host.y() + (host.height() - size.height()) / 2};
 }
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::shell

@@ -7,7 +7,7 @@
 
 class QWindow;
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::shell {
 
 // Stores the main window for centring, with the thread that stores it (replacing an earlier one).
 void set_main_window(QWindow& window);
@@ -21,4 +21,4 @@ bool center_on_main_window(QWindow& window);
 // The top-left corner that centres a window of `size` over `host`: signed differences, halved toward zero.
 QPoint centred_position(const QRect& host, const QSize& size);
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::shell

@@ -4,7 +4,7 @@
 
 #include "ui/shell/window_centring.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::shell {
 
 void show_with_keyboard(QWindow& window) {
     window.setVisible(true);  // show() would put the window in the platform's default state
@@ -23,4 +23,4 @@ void bring_up(QWindow& window, const std::function<bool(QWindow&)>& place) {
     if (!centred) placed();
 }
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::shell

@@ -6,7 +6,7 @@
 
 class QWindow;
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::shell {
 
 // Shows `window`, raises it and asks for the keyboard.
 void show_with_keyboard(QWindow& window);
@@ -16,4 +16,4 @@ void show_with_keyboard(QWindow& window);
 // way it takes the keyboard.
 void bring_up(QWindow& window, const std::function<bool(QWindow&)>& place = {});
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::shell

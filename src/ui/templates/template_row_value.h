@@ -10,7 +10,7 @@
 #include "settings/choices.h"
 #include "template_editor/template_rows.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::templates {
 
 class TemplateRowValue {
     Q_GADGET
@@ -26,34 +26,34 @@ class TemplateRowValue {
     Q_PROPERTY(bool restart READ restart)
 public:
     TemplateRowValue() = default;
-    explicit TemplateRowValue(reelwarden::TemplateRow row) : row_(std::move(row)) {}
-    const reelwarden::TemplateRow& row() const { return row_; }
+    explicit TemplateRowValue(reelwarden::template_editor::TemplateRow row) : row_(std::move(row)) {}
+    const reelwarden::template_editor::TemplateRow& row() const { return row_; }
 
     QString counter_text() const { return desktop::qt_text(row_.counter_text); }
     QString folder() const { return desktop::qt_text(row_.folder); }
     QString name() const { return desktop::qt_text(row_.name); }
     QString skip_files() const { return desktop::qt_text(row_.skip_files); }
     QString skip_folders() const { return desktop::qt_text(row_.skip_folders); }
-    int folder_choice() const { return folder_choices.index_of(row_.into_folder); }
-    int structure_choice() const { return folder_structure_choices.index_of(row_.structure); }
+    int folder_choice() const { return template_editor::folder_choices.index_of(row_.into_folder); }
+    int structure_choice() const { return settings::folder_structure_choices.index_of(row_.structure); }
     bool rename() const { return row_.rename; }
     bool restart() const { return row_.restart; }
 
-    Q_INVOKABLE reelwarden::ui::TemplateRowValue with_counter_text(const QString& value) const;
-    Q_INVOKABLE reelwarden::ui::TemplateRowValue with_folder(const QString& value) const;
-    Q_INVOKABLE reelwarden::ui::TemplateRowValue with_name(const QString& value) const;
-    Q_INVOKABLE reelwarden::ui::TemplateRowValue with_skip_files(const QString& value) const;
-    Q_INVOKABLE reelwarden::ui::TemplateRowValue with_skip_folders(const QString& value) const;
+    Q_INVOKABLE reelwarden::ui::templates::TemplateRowValue with_counter_text(const QString& value) const;
+    Q_INVOKABLE reelwarden::ui::templates::TemplateRowValue with_folder(const QString& value) const;
+    Q_INVOKABLE reelwarden::ui::templates::TemplateRowValue with_name(const QString& value) const;
+    Q_INVOKABLE reelwarden::ui::templates::TemplateRowValue with_skip_files(const QString& value) const;
+    Q_INVOKABLE reelwarden::ui::templates::TemplateRowValue with_skip_folders(const QString& value) const;
     // An index the choice does not have: not into the folder; flatten.
-    Q_INVOKABLE reelwarden::ui::TemplateRowValue with_folder_choice(int value) const;
-    Q_INVOKABLE reelwarden::ui::TemplateRowValue with_structure_choice(int value) const;
-    Q_INVOKABLE reelwarden::ui::TemplateRowValue with_rename(bool value) const;
-    Q_INVOKABLE reelwarden::ui::TemplateRowValue with_restart(bool value) const;
+    Q_INVOKABLE reelwarden::ui::templates::TemplateRowValue with_folder_choice(int value) const;
+    Q_INVOKABLE reelwarden::ui::templates::TemplateRowValue with_structure_choice(int value) const;
+    Q_INVOKABLE reelwarden::ui::templates::TemplateRowValue with_rename(bool value) const;
+    Q_INVOKABLE reelwarden::ui::templates::TemplateRowValue with_restart(bool value) const;
 
     bool operator==(const TemplateRowValue&) const = default;
 
 private:
-    reelwarden::TemplateRow row_;
+    reelwarden::template_editor::TemplateRow row_;
 };
 
 // The four texts under the templates, each empty when it has nothing to say.
@@ -67,8 +67,9 @@ class TemplatePreviewValue {
     Q_PROPERTY(QString name_error READ name_error)
 public:
     TemplatePreviewValue() = default;
-    explicit TemplatePreviewValue(reelwarden::TemplatePreview preview) : preview_(std::move(preview)) {}
-    const reelwarden::TemplatePreview& preview() const { return preview_; }
+    explicit TemplatePreviewValue(reelwarden::template_editor::TemplatePreview preview)
+        : preview_(std::move(preview)) {}
+    const reelwarden::template_editor::TemplatePreview& preview() const { return preview_; }
 
     QString folder() const { return desktop::qt_text(preview_.folder_preview); }
     QString folder_error() const { return desktop::qt_text(preview_.folder_error); }
@@ -78,7 +79,7 @@ public:
     bool operator==(const TemplatePreviewValue&) const = default;
 
 private:
-    reelwarden::TemplatePreview preview_;
+    reelwarden::template_editor::TemplatePreview preview_;
 };
 
 // One chip of the token palette: the text shown and the text inserted.
@@ -94,4 +95,4 @@ public:
     bool operator==(const TokenEntry&) const = default;
 };
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::templates

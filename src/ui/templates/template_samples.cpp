@@ -2,7 +2,7 @@
 
 #include <limits>
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::templates {
 namespace {
 
 // The handler's answer, or the default of its result while none is installed.
@@ -63,4 +63,4 @@ QString TemplateSamples::skip_rules_error(const TemplateRowValue& row, int) cons
     return ask(handlers_.skip_rules_error, row);
 }
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::templates

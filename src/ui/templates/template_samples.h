@@ -12,7 +12,7 @@
 
 #include "ui/templates/template_row_value.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::templates {
 
 // What the template controller answers; each member may be left empty.
 struct TemplateHandlers {
@@ -33,7 +33,7 @@ class TemplateSamples : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(int revision READ revision WRITE set_revision NOTIFY revision_changed)
-    Q_PROPERTY(QList<reelwarden::ui::TokenEntry> tokens READ tokens NOTIFY tokens_changed)
+    Q_PROPERTY(QList<reelwarden::ui::templates::TokenEntry> tokens READ tokens NOTIFY tokens_changed)
 public:
     explicit TemplateSamples(QObject* parent) : QObject(parent) {}
     static TemplateSamples* create(QQmlEngine* qml, QJSEngine* js);
@@ -48,20 +48,22 @@ public:
     void install(QList<TokenEntry> tokens, TemplateHandlers handlers);
 
     // `revision` is passed only so that bindings depend on it; the answers never use it.
-    Q_INVOKABLE reelwarden::ui::TemplatePreviewValue preview(const reelwarden::ui::TemplateRowValue& row, int kind,
-                                                             const QString& project, int revision) const;
-    Q_INVOKABLE QStringList preset_names(const reelwarden::ui::TemplateRowValue& row, int kind, int revision) const;
-    Q_INVOKABLE int preset_index(const reelwarden::ui::TemplateRowValue& row, int kind, int revision) const;
+    Q_INVOKABLE reelwarden::ui::templates::TemplatePreviewValue preview(
+        const reelwarden::ui::templates::TemplateRowValue& row, int kind, const QString& project, int revision) const;
+    Q_INVOKABLE QStringList preset_names(const reelwarden::ui::templates::TemplateRowValue& row, int kind,
+                                         int revision) const;
+    Q_INVOKABLE int preset_index(const reelwarden::ui::templates::TemplateRowValue& row, int kind, int revision) const;
     Q_INVOKABLE bool has_preset(int kind, int index, int revision) const;
-    Q_INVOKABLE reelwarden::ui::TemplateRowValue load_preset(const reelwarden::ui::TemplateRowValue& row, int kind,
-                                                             int index) const;
+    Q_INVOKABLE reelwarden::ui::templates::TemplateRowValue load_preset(
+        const reelwarden::ui::templates::TemplateRowValue& row, int kind, int index) const;
     // Whether a preset was stored: a name of blanks only stores nothing.
-    Q_INVOKABLE bool save_preset(const reelwarden::ui::TemplateRowValue& row, int kind, const QString& name) const;
+    Q_INVOKABLE bool save_preset(const reelwarden::ui::templates::TemplateRowValue& row, int kind,
+                                 const QString& name) const;
     Q_INVOKABLE void delete_preset(int kind, int index) const;
     Q_INVOKABLE QString counter_reset_text(const QString& counter) const;
     // `position` is a Qt (UTF-16) position in `text`.
     Q_INVOKABLE QString insert_token(const QString& text, int position, const QString& token) const;
-    Q_INVOKABLE QString skip_rules_error(const reelwarden::ui::TemplateRowValue& row, int revision) const;
+    Q_INVOKABLE QString skip_rules_error(const reelwarden::ui::templates::TemplateRowValue& row, int revision) const;
 
 Q_SIGNALS:
     void revision_changed();
@@ -73,4 +75,4 @@ private:
     TemplateHandlers handlers_;
 };
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::templates

@@ -13,25 +13,25 @@
 #include "ui/bg.h"
 #include "volumes/volumes.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::transfer {
 namespace {
 
 QList<int> media_list(const std::array<std::int32_t, 3>& counts) { return {counts[0], counts[1], counts[2]}; }
 
-std::vector<DestinationCardRow> card_rows(const std::vector<transfer::DestinationCard>& cards) {
+std::vector<DestinationCardRow> card_rows(const std::vector<transfer_window::DestinationCard>& cards) {
     std::vector<DestinationCardRow> rows;
     for (const auto& card : cards) rows.push_back(card_row(card));
     return rows;
 }
 
-transfer::DestinationCard card_of(const DestinationCardRow& row) {
+transfer_window::DestinationCard card_of(const DestinationCardRow& row) {
     return {desktop::utf8_text(row.name),
             desktop::utf8_text(row.detail),
             desktop::utf8_text(row.role),
             desktop::utf8_text(row.status),
             desktop::utf8_text(row.summary),
             static_cast<float>(row.progress),
-            transfer::status_kind_indices.at(row.state).value_or(transfer::StatusKind::busy)};
+            transfer_window::status_kind_indices.at(row.state).value_or(transfer_window::StatusKind::busy)};
 }
 
 bool is_folder(const std::filesystem::path& path) {
@@ -44,10 +44,10 @@ void mark_unreached(FileRowsModel& rows, std::size_t disk) {
     for (int row = 0; row < rows.rowCount(); ++row) {
         const StatusListModel* cells = rows.statuses(row);
         for (std::size_t i = 0; i < std::min<std::size_t>(cells->rows().size(), disk); ++i) {
-            const transfer::CellState state = file_cell(cells->rows()[i]).state;
-            if (state == transfer::CellState::waiting || state == transfer::CellState::in_progress)
+            const transfer_window::CellState state = file_cell(cells->rows()[i]).state;
+            if (state == transfer_window::CellState::waiting || state == transfer_window::CellState::in_progress)
                 rows.set_status(row, static_cast<int>(i),
-                                status_row({"Not copied", 0.0F, transfer::CellState::not_done}));
+                                status_row({"Not copied", 0.0F, transfer_window::CellState::not_done}));
         }
     }
 }
@@ -78,15 +78,16 @@ TransferController::~TransferController() {
     window_.on_eject_source = nullptr;
 }
 
-void TransferController::prepare_run(const transfer::TransferRequest& request) {
+void TransferController::prepare_run(const reelwarden::transfer::TransferRequest& request) {
     reconnect_timer_.stop();
     uploads_timer_.stop();
-    transfer::TransferProgress progress = transfer::make_transfer_progress(request, std::chrono::steady_clock::now());
-    window_.set_route_text(desktop::qt_text(transfer::build_route_text(progress)));
+    transfer_window::TransferProgress progress = transfer_window::make_transfer_progress(
+        request, std::chrono::steady_clock::now());
+    window_.set_route_text(desktop::qt_text(transfer_window::build_route_text(progress)));
     std::vector<DestinationCardRow> clouds;
     cloud_targets_.clear();
-    for (const transfer::CloudDestination& destination : request.cloud_destinations) {
-        clouds.push_back(card_row(transfer::initial_cloud_card(destination)));
+    for (const reelwarden::transfer::CloudDestination& destination : request.cloud_destinations) {
+        clouds.push_back(card_row(transfer_window::initial_cloud_card(destination)));
         CloudTarget target{destination, request.batch, {}};
         if (destination.from_source)
             for (std::size_t i = 0; i < request.plan.primary.size(); ++i)
@@ -98,10 +99,10 @@ void TransferController::prepare_run(const transfer::TransferRequest& request) {
 
     std::uint64_t source_bytes = 0;
     for (const plan::ScannedFile& file : request.source_files) source_bytes += file.size;
-    window_.set_source_kind(transfer::source_kind_indices.index_of(request.source_kind));
+    window_.set_source_kind(reelwarden::transfer::source_kind_indices.index_of(request.source_kind));
     window_.set_source_name(desktop::qt_text(request.source_name));
     window_.set_source_detail(
-        desktop::qt_text(fmt::format("{} · {} files", format_bytes(source_bytes), request.plan.primary.size())));
+        desktop::qt_text(fmt::format("{} · {} files", base::format_bytes(source_bytes), request.plan.primary.size())));
     window_.set_source_lost(false);
     window_.set_phase(0);
     window_.set_activity_title(QStringLiteral("Now copying"));
@@ -116,7 +117,7 @@ void TransferController::prepare_run(const transfer::TransferRequest& request) {
     window_.set_alert_title({});
     window_.set_selected_tab(0);
     window_.set_current_file_index(-1);
-    window_.replace_rows(transfer::initial_file_rows(request));
+    window_.replace_rows(transfer_window::initial_file_rows(request));
     window_.set_log_problem_count(0);
     window_.set_finished(false);
     window_.set_cancelling(false);
@@ -142,9 +143,9 @@ void TransferController::prepare_run(const transfer::TransferRequest& request) {
     last_run_.reset();
 }
 
-void TransferController::start_transfer(transfer::TransferRequest request,
+void TransferController::start_transfer(reelwarden::transfer::TransferRequest request,
                                         std::optional<std::map<std::string, std::string>> metadata_template,
-                                        std::shared_ptr<ExifToolPool> exiftool) {
+                                        std::shared_ptr<exiftool::ExifToolPool> exiftool) {
     prepare_run(request);
     if (cloud_only_) return;
     if (copy_job_.joinable()) copy_job_.join();  // the last run's thread, whose result has arrived
@@ -152,16 +153,16 @@ void TransferController::start_transfer(transfer::TransferRequest request,
     stopped_ = false;
     copying_ = true;
     running_request_ = request;
-    auto [sender, events] = make_channel<transfer::TransferEvent>();
-    bg::pump(this, std::move(events), [this](transfer::TransferEvent event) { apply_event(event); });
+    auto [sender, events] = base::make_channel<reelwarden::transfer::TransferEvent>();
+    bg::pump(this, std::move(events), [this](reelwarden::transfer::TransferEvent event) { apply_event(event); });
     copy_job_ = bg::spawn_joinable(
         this,
         [request = std::move(request), metadata_template = std::move(metadata_template), exiftool = std::move(exiftool),
          cancel = std::shared_ptr<const std::atomic<bool>>(cancel_), sender = std::move(sender)]() mutable {
-            return transfer::transfer_job_main(std::move(request), std::move(metadata_template), std::move(exiftool),
-                                               std::move(cancel), std::move(sender));
+            return reelwarden::ingest::transfer_job_main(std::move(request), std::move(metadata_template),
+                                                         std::move(exiftool), std::move(cancel), std::move(sender));
         },
-        [this](bg::Outcome<transfer::TransferJobResult> outcome) {
+        [this](bg::Outcome<reelwarden::ingest::TransferJobResult> outcome) {
             if (stopped_) return;
             copying_ = false;
             if (!outcome) return on_copy_job_failed(outcome.error().reason);
@@ -174,28 +175,28 @@ void TransferController::stop_copy() {
     if (!copy_job_.joinable()) return;
     if (copying_) {
         cancel_->store(true);
-        logging::get("reelwarden::ingest::progress")
+        base::logging::get("reelwarden::ingest::progress")
             ->info("stopping the transfer: the file being copied is finished first");
     }
     copy_job_.join();
     stopped_ = true;
 }
 
-void TransferController::write_cell(int row, std::size_t index, const transfer::FileCell& cell) {
+void TransferController::write_cell(int row, std::size_t index, const transfer_window::FileCell& cell) {
     window_.file_rows().set_status(row, static_cast<int>(index), status_row(cell));
 }
 
-void TransferController::apply_event(const transfer::TransferEvent& event) {
+void TransferController::apply_event(const reelwarden::transfer::TransferEvent& event) {
     if (!progress_) return;
-    transfer::TransferProgress& progress = *progress_;
+    transfer_window::TransferProgress& progress = *progress_;
     const std::size_t disk = progress.destination_names.size();
-    if (const auto* start = std::get_if<transfer::event::Start>(&event)) {
+    if (const auto* start = std::get_if<reelwarden::transfer::event::Start>(&event)) {
         progress.files_to_copy = start->files;
         progress.total_bytes = start->bytes;
-    } else if (const auto* started = std::get_if<transfer::event::FileStarted>(&event)) {
-        const transfer::CurrentFileText text = transfer::apply_file_started(progress, *started);
+    } else if (const auto* started = std::get_if<reelwarden::transfer::event::FileStarted>(&event)) {
+        const transfer_window::CurrentFileText text = transfer_window::apply_file_started(progress, *started);
         window_.set_current_file_name(desktop::qt_text(text.name));
-        window_.set_current_file_kind(media_type_indices.index_of(text.kind));
+        window_.set_current_file_kind(base::media_type_indices.index_of(text.kind));
         window_.set_current_file_extension(desktop::qt_text(text.extension));
         window_.set_current_file_detail(desktop::qt_text(text.detail));
         window_.set_next_file_text(desktop::qt_text(text.next_file));
@@ -203,81 +204,81 @@ void TransferController::apply_event(const transfer::TransferEvent& event) {
         window_.set_current_file_index(row);
         if (const StatusListModel* cells = window_.file_rows().statuses(row))
             for (std::size_t i = 0; i < std::min<std::size_t>(cells->rows().size(), disk); ++i)
-                write_cell(row, i, transfer::started_cell(file_cell(cells->rows()[i])));
-    } else if (const auto* update = std::get_if<transfer::event::Progress>(&event)) {
-        if (const auto fraction = transfer::apply_progress(progress, *update)) {
+                write_cell(row, i, transfer_window::started_cell(file_cell(cells->rows()[i])));
+    } else if (const auto* update = std::get_if<reelwarden::transfer::event::Progress>(&event)) {
+        if (const auto fraction = transfer_window::apply_progress(progress, *update)) {
             window_.set_current_file_progress(*fraction);
             const int row = static_cast<int>(*progress.current_file);
             if (const StatusListModel* cells = window_.file_rows().statuses(row))
                 for (std::size_t i = 0; i < std::min<std::size_t>(cells->rows().size(), progress.destination_count());
                      ++i)
-                    if (file_cell(cells->rows()[i]).state == transfer::CellState::in_progress)
-                        write_cell(row, i, transfer::progress_cell(progress, i));
+                    if (file_cell(cells->rows()[i]).state == transfer_window::CellState::in_progress)
+                        write_cell(row, i, transfer_window::progress_cell(progress, i));
         }
-    } else if (const auto* result = std::get_if<transfer::event::FileResult>(&event)) {
-        const auto cells = transfer::apply_file_result(progress, *result);
+    } else if (const auto* result = std::get_if<reelwarden::transfer::event::FileResult>(&event)) {
+        const auto cells = transfer_window::apply_file_result(progress, *result);
         for (std::size_t i = 0; i < cells.size(); ++i) write_cell(static_cast<int>(result->index), i, cells[i]);
-    } else if (const auto* report = std::get_if<transfer::event::Report>(&event)) {
-        const transfer::ReportStep step = transfer::apply_report(progress, report->entry);
+    } else if (const auto* report = std::get_if<reelwarden::transfer::event::Report>(&event)) {
+        const transfer_window::ReportStep step = transfer_window::apply_report(progress, report->entry);
         window_.log_rows().append(log_row(step.line));
         window_.set_log_problem_count(static_cast<int>(progress.problems));
         if (step.select_log) window_.set_selected_tab(1);
-    } else if (const auto* change = std::get_if<transfer::event::DestinationState>(&event)) {
-        transfer::apply_destination_state(progress, *change);
-        window_.set_route_text(desktop::qt_text(transfer::build_route_text(progress)));
+    } else if (const auto* change = std::get_if<reelwarden::transfer::event::DestinationState>(&event)) {
+        transfer_window::apply_destination_state(progress, *change);
+        window_.set_route_text(desktop::qt_text(transfer_window::build_route_text(progress)));
     }
     refresh_progress_panel();
 }
 
 void TransferController::refresh_progress_panel() {
     if (!progress_ || window_.finished()) return;
-    const double elapsed = transfer::seconds_since(progress_->started_at, std::chrono::steady_clock::now());
-    const transfer::ProgressPanel panel = transfer::progress_panel(
+    const double elapsed = transfer_window::seconds_since(progress_->started_at, std::chrono::steady_clock::now());
+    const transfer_window::ProgressPanel panel = transfer_window::progress_panel(
         *progress_, static_cast<float>(window_.current_file_progress()), elapsed);
     window_.set_status_text(desktop::qt_text(panel.status_text));
-    window_.set_status_kind(transfer::status_kind_indices.index_of(panel.status_kind));
+    window_.set_status_kind(transfer_window::status_kind_indices.index_of(panel.status_kind));
     window_.set_source_state_text(desktop::qt_text(panel.source_state_text));
-    window_.set_source_state(transfer::status_kind_indices.index_of(panel.source_state));
+    window_.set_source_state(transfer_window::status_kind_indices.index_of(panel.source_state));
     window_.set_source_note(desktop::qt_text(panel.source_note));
     window_.set_media_counts(media_list(panel.media_counts));
     window_.set_current_file_progress_text(desktop::qt_text(panel.current_file_progress_text));
     window_.set_write_note(desktop::qt_text(panel.write_note));
     window_.destination_cards().set_rows(card_rows(panel.destination_cards));
     if (panel.alert) {
-        window_.set_alert_kind(transfer::status_kind_indices.index_of(panel.alert->kind));
+        window_.set_alert_kind(transfer_window::status_kind_indices.index_of(panel.alert->kind));
         window_.set_alert_title(desktop::qt_text(panel.alert->title));
         window_.set_alert_text(desktop::qt_text(panel.alert->text));
     }
     window_.set_footer_title(desktop::qt_text(panel.footer_title));
     window_.set_overall_progress(panel.overall_progress);
-    window_.set_progress_kind(transfer::status_kind_indices.index_of(panel.progress_kind));
+    window_.set_progress_kind(transfer_window::status_kind_indices.index_of(panel.progress_kind));
     window_.set_footer_text(desktop::qt_text(panel.footer_text));
     window_.set_footer_note(desktop::qt_text(panel.footer_note));
 }
 
-void TransferController::show_finish(const transfer::FinishView& view) {
+void TransferController::show_finish(const transfer_window::FinishView& view) {
     window_.set_finished(true);
     window_.set_current_file_index(-1);
     window_.set_phase(1);
     window_.set_media_counts({});
-    window_.set_status_kind(transfer::status_kind_indices.index_of(view.status_kind));
+    window_.set_status_kind(transfer_window::status_kind_indices.index_of(view.status_kind));
     window_.set_status_text(desktop::qt_text(view.status_text));
-    window_.set_source_state(transfer::status_kind_indices.index_of(view.source_state));
+    window_.set_source_state(transfer_window::status_kind_indices.index_of(view.source_state));
     window_.set_source_state_text(desktop::qt_text(view.source_state_text));
     window_.set_source_note(desktop::qt_text(view.source_note));
     window_.set_source_lost(view.source_lost);
     window_.set_activity_title(desktop::qt_text(view.activity_title));
     window_.set_activity_subtitle(desktop::qt_text(view.activity_subtitle));
-    window_.set_outcome_kind(transfer::status_kind_indices.index_of(view.status_kind));
+    window_.set_outcome_kind(transfer_window::status_kind_indices.index_of(view.status_kind));
     window_.set_outcome_title(desktop::qt_text(view.outcome_title));
     window_.set_outcome_note(desktop::qt_text(view.outcome_note));
-    window_.set_alert_kind(transfer::status_kind_indices.index_of(view.alert.kind));
+    window_.set_alert_kind(transfer_window::status_kind_indices.index_of(view.alert.kind));
     window_.set_alert_title(desktop::qt_text(view.alert.title));
     window_.set_alert_text(desktop::qt_text(view.alert.text));
     window_.set_footer_title(desktop::qt_text(view.footer_title));
     if (view.footer_text) window_.set_footer_text(desktop::qt_text(*view.footer_text));
     if (view.overall_progress) window_.set_overall_progress(*view.overall_progress);
-    window_.set_progress_kind(transfer::status_kind_indices.index_of(view.progress_kind));
+    window_.set_progress_kind(transfer_window::status_kind_indices.index_of(view.progress_kind));
     window_.set_footer_note(desktop::qt_text(view.footer_note));
     window_.set_can_retry(view.can_retry);
     window_.set_retry_enabled(view.retry_enabled);
@@ -285,17 +286,18 @@ void TransferController::show_finish(const transfer::FinishView& view) {
     window_.set_eject_text(desktop::qt_text(view.eject_text));
 }
 
-void TransferController::on_transfer_finished(transfer::TransferRequest request, transfer::TransferSummary summary) {
-    logging::get("reelwarden::ingest::progress")->info("{}", transfer::ingest_done_text(summary));
+void TransferController::on_transfer_finished(reelwarden::transfer::TransferRequest request,
+                                              reelwarden::transfer::TransferSummary summary) {
+    base::logging::get("reelwarden::ingest::progress")->info("{}", transfer_window::ingest_done_text(summary));
     if (!progress_) return;
-    transfer::TransferProgress& progress = *progress_;
+    transfer_window::TransferProgress& progress = *progress_;
     mark_unreached(window_.file_rows(), progress.destination_count());
-    transfer::apply_final_counters(progress, summary);
-    window_.destination_cards().set_rows(card_rows(transfer::build_destination_rows(progress, &summary)));
-    window_.set_route_text(desktop::qt_text(transfer::build_route_text(progress)));
+    transfer_window::apply_final_counters(progress, summary);
+    window_.destination_cards().set_rows(card_rows(transfer_window::build_destination_rows(progress, &summary)));
+    window_.set_route_text(desktop::qt_text(transfer_window::build_route_text(progress)));
     const auto elapsed = static_cast<std::uint64_t>(
-        transfer::seconds_since(progress.started_at, std::chrono::steady_clock::now()));
-    const transfer::FinishView view = transfer::finish_view(progress, request, summary, elapsed);
+        transfer_window::seconds_since(progress.started_at, std::chrono::steady_clock::now()));
+    const transfer_window::FinishView view = transfer_window::finish_view(progress, request, summary, elapsed);
     show_finish(view);
     if (view.watch_source) {
         watched_source_ = request.source_root;
@@ -309,17 +311,17 @@ void TransferController::on_transfer_finished(transfer::TransferRequest request,
         transfer_window_tick();
     }
     const bool stopped = summary.source_lost || summary.cancelled || summary.no_destination_left;
-    const bool open = !stopped && request.open_mode == OpenMode::AfterIngest;
-    const bool eject = transfer::went_through_completely(summary) && transfer::asks_for_eject(request);
+    const bool open = !stopped && request.open_mode == settings::OpenMode::AfterIngest;
+    const bool eject = transfer_window::went_through_completely(summary) && transfer_window::asks_for_eject(request);
     const bool in_background = request.open_in_background;
-    last_run_ = transfer::TransferJobResult{std::move(request),
-                                            std::make_shared<const transfer::TransferSummary>(std::move(summary))};
+    last_run_ = reelwarden::ingest::TransferJobResult{
+        std::move(request), std::make_shared<const reelwarden::transfer::TransferSummary>(std::move(summary))};
     if (open) open_ingested_folders(in_background);
     if (eject) eject_source_after_ingest();
 }
 
-void TransferController::prepare_uploads_from_primary(const transfer::TransferRequest& request,
-                                                      const transfer::TransferSummary& summary) {
+void TransferController::prepare_uploads_from_primary(const reelwarden::transfer::TransferRequest& request,
+                                                      const reelwarden::transfer::TransferSummary& summary) {
     const std::size_t disk = progress_ ? progress_->destination_names.size() : 0;
     for (std::size_t j = 0; j < cloud_targets_.size(); ++j) {
         CloudTarget& target = cloud_targets_[j];
@@ -328,18 +330,18 @@ void TransferController::prepare_uploads_from_primary(const transfer::TransferRe
         for (std::size_t i = 0; i < request.plan.primary.size(); ++i) {
             const plan::PlannedFile& planned = request.plan.primary[i];
             const auto row = std::find_if(
-                summary.rows.begin(), summary.rows.end(), [&](const transfer::TransferRow& r) {
+                summary.rows.begin(), summary.rows.end(), [&](const reelwarden::transfer::TransferRow& r) {
                     return r.destination == 0 && r.source.path().compare(planned.source->path) == 0;
                 });
-            using Outcome = transfer::FileOutcome::Kind;
+            using Outcome = reelwarden::transfer::FileOutcome::Kind;
             const bool on_primary = row != summary.rows.end() &&
                                     (row->outcome.kind == Outcome::Copied || row->outcome.kind == Outcome::Moved ||
                                      row->outcome.kind == Outcome::AlreadyThere);
             if (on_primary) target.files.push_back({static_cast<int>(i), planned.dest_path});
             write_cell(static_cast<int>(i), disk + j,
-                       on_primary
-                           ? transfer::FileCell{"Waiting", 0.0F, transfer::CellState::waiting}
-                           : transfer::FileCell{"Not uploaded · not on Primary", 0.0F, transfer::CellState::not_done});
+                       on_primary ? transfer_window::FileCell{"Waiting", 0.0F, transfer_window::CellState::waiting}
+                                  : transfer_window::FileCell{"Not uploaded · not on Primary", 0.0F,
+                                                              transfer_window::CellState::not_done});
         }
     }
 }
@@ -349,7 +351,7 @@ void TransferController::refresh_transfer_rows() {
     if (!queue) return;
     std::vector<DestinationCardRow> cards = window_.cloud_cards().rows();
     const std::size_t disk = progress_ ? progress_->destination_names.size() : 0;
-    transfer::CloudTotals totals;
+    transfer_window::CloudTotals totals;
     std::vector<std::string> labels;
     for (std::size_t k = 0; k < cloud_targets_.size(); ++k) {
         const CloudTarget& target = cloud_targets_[k];
@@ -357,29 +359,29 @@ void TransferController::refresh_transfer_rows() {
         if (target.files.empty() || k >= cards.size()) continue;
         const cloud::BatchSummary summary = queue->batch_summary(target.batch, target.destination.account_id);
         const std::vector<cloud::BatchRow> rows = queue->batch_rows(target.batch);
-        cards[k] = card_row(transfer::cloud_card(card_of(cards[k]), summary));
+        cards[k] = card_row(transfer_window::cloud_card(card_of(cards[k]), summary));
         for (const CloudTarget::File& file : target.files)
             write_cell(file.row, disk + k,
-                       transfer::cloud_cell(summary, rows, target.destination.account_id, file.path));
+                       transfer_window::cloud_cell(summary, rows, target.destination.account_id, file.path));
         totals.add(summary);
     }
     window_.cloud_cards().set_rows(std::move(cards));
     if (cloud_only_) {
-        if (progress_) window_.set_route_text(desktop::qt_text(transfer::build_route_text(*progress_)));
-        const transfer::CloudOnlyView view = transfer::cloud_only_view(totals, labels);
+        if (progress_) window_.set_route_text(desktop::qt_text(transfer_window::build_route_text(*progress_)));
+        const transfer_window::CloudOnlyView view = transfer_window::cloud_only_view(totals, labels);
         window_.set_activity_title(desktop::qt_text(view.activity_title));
         window_.set_activity_subtitle(desktop::qt_text(view.activity_subtitle));
-        window_.set_source_state(transfer::status_kind_indices.index_of(view.source_state));
+        window_.set_source_state(transfer_window::status_kind_indices.index_of(view.source_state));
         window_.set_source_state_text(desktop::qt_text(view.source_state_text));
         window_.set_source_note(desktop::qt_text(view.source_note));
         window_.set_footer_title(desktop::qt_text(view.footer_title));
         window_.set_overall_progress(view.overall_progress);
-        window_.set_progress_kind(transfer::status_kind_indices.index_of(view.progress_kind));
+        window_.set_progress_kind(transfer_window::status_kind_indices.index_of(view.progress_kind));
         window_.set_footer_text({});
         window_.set_footer_note({});
-        window_.set_status_kind(transfer::status_kind_indices.index_of(view.status_kind));
+        window_.set_status_kind(transfer_window::status_kind_indices.index_of(view.status_kind));
         window_.set_status_text(desktop::qt_text(view.status_text));
-        window_.set_outcome_kind(transfer::status_kind_indices.index_of(view.status_kind));
+        window_.set_outcome_kind(transfer_window::status_kind_indices.index_of(view.status_kind));
         window_.set_outcome_title(desktop::qt_text(view.outcome_title));
         window_.set_outcome_note(desktop::qt_text(view.outcome_note));
     }
@@ -400,11 +402,11 @@ void TransferController::open_ingested_folders(bool in_background) {
 void TransferController::eject_source_after_ingest() {
     if (!last_run_ || !last_run_->request.eject_root) return;
     const std::filesystem::path root = *last_run_->request.eject_root;
-    const std::string name = transfer::eject_name(root);
+    const std::string name = transfer_window::eject_name(root);
     window_.set_eject_text({});
     window_.set_footer_note(desktop::qt_text(fmt::format("Ejecting {}…", name)));
     bg::spawn(
-        this, [root] { return eject_volume(root); },
+        this, [root] { return volumes::eject_volume(root); },
         [this, name](bg::Outcome<std::expected<void, std::string>> outcome) {
             const std::expected<void, std::string> ejected = outcome ? *outcome
                                                                      : std::expected<void, std::string>(
@@ -420,19 +422,21 @@ void TransferController::eject_source_after_ingest() {
 // The window still ends, and copying is cleared, so no ingest is refused for good.
 void TransferController::on_copy_job_failed(const std::string& reason) {
     copying_ = false;
-    logging::get("reelwarden::ingest::progress")->error("the copy job stopped: {}", reason);
+    base::logging::get("reelwarden::ingest::progress")->error("the copy job stopped: {}", reason);
     if (!progress_) return;
     mark_unreached(window_.file_rows(), progress_->destination_count());
-    window_.log_rows().append(log_row(transfer::failed_job_line(reason, transfer::local_time_of_day())));
+    window_.log_rows().append(
+        log_row(transfer_window::failed_job_line(reason, reelwarden::transfer::local_time_of_day())));
     window_.set_log_problem_count(static_cast<int>(++progress_->problems));
     window_.set_selected_tab(1);
-    transfer::TransferRequest request = running_request_ ? std::move(*running_request_) : transfer::TransferRequest{};
+    reelwarden::transfer::TransferRequest request = running_request_ ? std::move(*running_request_)
+                                                                     : reelwarden::transfer::TransferRequest{};
     running_request_.reset();
-    show_finish(transfer::failed_job_view(*progress_, request));
-    transfer::TransferSummary summary;
+    show_finish(transfer_window::failed_job_view(*progress_, request));
+    reelwarden::transfer::TransferSummary summary;
     summary.destinations.resize(progress_->destination_count());
-    last_run_ = transfer::TransferJobResult{std::move(request),
-                                            std::make_shared<const transfer::TransferSummary>(std::move(summary))};
+    last_run_ = reelwarden::ingest::TransferJobResult{
+        std::move(request), std::make_shared<const reelwarden::transfer::TransferSummary>(std::move(summary))};
 }
 
 void TransferController::hide() {
@@ -469,10 +473,10 @@ void TransferController::check_watched_source() { window_.set_retry_enabled(is_f
 void TransferController::try_again() {
     reconnect_timer_.stop();
     if (!last_run_ || !on_retry) return;
-    transfer::TransferRequest copy = last_run_->request;
+    reelwarden::transfer::TransferRequest copy = last_run_->request;
     window_.set_retry_enabled(false);
     window_.set_footer_note(QStringLiteral("Preparing…"));
     on_retry(std::move(copy));
 }
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::transfer

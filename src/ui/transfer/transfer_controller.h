@@ -19,7 +19,7 @@
 #include "transfer_window/transfer_outcome.h"
 #include "ui/transfer/transfer_window_state.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::transfer {
 
 // A cloud destination of the current run and the files whose uploads it follows.
 struct CloudTarget {
@@ -27,7 +27,7 @@ struct CloudTarget {
         int row = 0;                 // in the Files table
         std::filesystem::path path;  // as the upload queue knows the file's job
     };
-    transfer::CloudDestination destination;
+    reelwarden::transfer::CloudDestination destination;
     std::uint64_t batch = 0;
     std::vector<File> files;  // from the source at the start, or from the primary once the copy has ended
 };
@@ -41,9 +41,9 @@ public:
 
     // Resets the window for the request, shows it and starts the copy job (or, for a run only to the
     // cloud, shows its uploads). The caller makes sure no copy is running.
-    void start_transfer(transfer::TransferRequest request,
+    void start_transfer(reelwarden::transfer::TransferRequest request,
                         std::optional<std::map<std::string, std::string>> metadata_template,
-                        std::shared_ptr<ExifToolPool> exiftool);
+                        std::shared_ptr<exiftool::ExifToolPool> exiftool);
     // True from the start of a copy until its result has arrived; a new ingest is refused meanwhile.
     bool copying() const { return copying_; }
     // For the program's exit (and the controller's end): a running copy stops as a cancel stops it, after
@@ -53,9 +53,10 @@ public:
     void set_upload_queue(std::shared_ptr<cloud::UploadQueue> queue) { upload_queue_ = std::move(queue); }
 
     // The steps of a run, also used by the tests to replay a recorded one.
-    void prepare_run(const transfer::TransferRequest& request);
-    void apply_event(const transfer::TransferEvent& event);
-    void on_transfer_finished(transfer::TransferRequest request, transfer::TransferSummary summary);
+    void prepare_run(const reelwarden::transfer::TransferRequest& request);
+    void apply_event(const reelwarden::transfer::TransferEvent& event);
+    void on_transfer_finished(reelwarden::transfer::TransferRequest request,
+                              reelwarden::transfer::TransferSummary summary);
     void refresh_transfer_rows();
     // The copy job broke off without a result (it threw): the window still ends the run.
     void on_copy_job_failed(const std::string& reason);
@@ -63,14 +64,16 @@ public:
     bool source_watch_active() const { return reconnect_timer_.isActive(); }
     // Offers Try again once the source that went away is back; the source watch calls it every 2 s.
     void check_watched_source();
-    const std::optional<transfer::TransferProgress>& progress() const { return progress_; }
+    const std::optional<transfer_window::TransferProgress>& progress() const { return progress_; }
     const std::vector<CloudTarget>& cloud_targets() const { return cloud_targets_; }
 
     // Filled by the Ingest window's controller; an empty slot makes its action do nothing.
     std::function<void(std::vector<std::filesystem::path> folders, bool in_background)> on_open_folders;
-    std::function<void(transfer::TransferRequest request)> on_retry;
+    std::function<void(reelwarden::transfer::TransferRequest request)> on_retry;
     std::function<void(const std::string& title, const std::string& body)> on_notify;
-    std::function<void(const transfer::TransferRequest& request, const transfer::TransferSummary& summary)> on_finished;
+    std::function<void(const reelwarden::transfer::TransferRequest& request,
+                       const reelwarden::transfer::TransferSummary& summary)>
+        on_finished;
     // The window host's: show the window (centred over the main window when it is not shown yet), hide it.
     std::function<void()> on_show;
     std::function<void()> on_hide;
@@ -78,12 +81,12 @@ public:
 private:
     void refresh_progress_panel();
     void transfer_window_tick();
-    void show_finish(const transfer::FinishView& view);
-    void prepare_uploads_from_primary(const transfer::TransferRequest& request,
-                                      const transfer::TransferSummary& summary);
+    void show_finish(const transfer_window::FinishView& view);
+    void prepare_uploads_from_primary(const reelwarden::transfer::TransferRequest& request,
+                                      const reelwarden::transfer::TransferSummary& summary);
     void open_ingested_folders(bool in_background);
     void eject_source_after_ingest();
-    void write_cell(int row, std::size_t index, const transfer::FileCell& cell);
+    void write_cell(int row, std::size_t index, const transfer_window::FileCell& cell);
     void hide();
 
     void cancel();
@@ -94,9 +97,10 @@ private:
 
     TransferWindowState& window_;
     std::shared_ptr<std::atomic<bool>> cancel_ = std::make_shared<std::atomic<bool>>(false);
-    std::optional<transfer::TransferProgress> progress_;
-    std::optional<transfer::TransferJobResult> last_run_;
-    std::optional<transfer::TransferRequest> running_request_;  // the copy's request, should its job break off
+    std::optional<transfer_window::TransferProgress> progress_;
+    std::optional<reelwarden::ingest::TransferJobResult> last_run_;
+    std::optional<reelwarden::transfer::TransferRequest>
+        running_request_;  // the copy's request, should its job break off
     QTimer reconnect_timer_;
     std::filesystem::path watched_source_;
     std::shared_ptr<cloud::UploadQueue> upload_queue_;
@@ -108,4 +112,4 @@ private:
     std::jthread copy_job_;  // last: joined before anything the job's handlers reach goes
 };
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::transfer

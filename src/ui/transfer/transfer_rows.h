@@ -6,7 +6,7 @@
 #include "transfer_window/transfer_progress.h"
 #include "ui/row_list_model.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::transfer {
 
 // A destination or cloud card, and the table's heading of its column.
 struct DestinationCardRow {
@@ -77,9 +77,9 @@ public:
     bool operator==(const LogRowData&) const = default;
 };
 
-DestinationCardRow card_row(const transfer::DestinationCard& card);
-DestinationStatus status_row(const transfer::FileCell& cell);
-transfer::FileCell file_cell(const DestinationStatus& status);
-LogRowData log_row(const transfer::LogLine& line);
+DestinationCardRow card_row(const transfer_window::DestinationCard& card);
+DestinationStatus status_row(const transfer_window::FileCell& cell);
+transfer_window::FileCell file_cell(const DestinationStatus& status);
+LogRowData log_row(const transfer_window::LogLine& line);
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::transfer

@@ -3,19 +3,19 @@
 #include "base/media_type.h"
 #include "desktop/qt_text.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::transfer {
 
-FileRowsModel::FileRowsModel(const std::vector<transfer::FileRowText>& rows, QObject* parent)
+FileRowsModel::FileRowsModel(const std::vector<transfer_window::FileRowText>& rows, QObject* parent)
     : RowListModel<FileRowData>(parent) {
     std::vector<FileRowData> data;
-    for (const transfer::FileRowText& row : rows) {
+    for (const transfer_window::FileRowText& row : rows) {
         auto* statuses = new StatusListModel(this);
         std::vector<DestinationStatus> cells;
-        for (const transfer::FileCell& cell : row.cells) cells.push_back(status_row(cell));
+        for (const transfer_window::FileCell& cell : row.cells) cells.push_back(status_row(cell));
         statuses->set_rows(std::move(cells));
         statuses_.push_back(statuses);
-        data.push_back(
-            {desktop::qt_text(row.name), desktop::qt_text(row.size), statuses, media_type_indices.index_of(row.kind)});
+        data.push_back({desktop::qt_text(row.name), desktop::qt_text(row.size), statuses,
+                        base::media_type_indices.index_of(row.kind)});
     }
     set_rows(std::move(data));
 }
@@ -34,7 +34,7 @@ TransferWindowState::TransferWindowState(QObject* parent)
 
 TransferWindowState::~TransferWindowState() = default;
 
-void TransferWindowState::replace_rows(const std::vector<transfer::FileRowText>& rows) {
+void TransferWindowState::replace_rows(const std::vector<transfer_window::FileRowText>& rows) {
     FileRowsModel* old_files = std::exchange(file_rows_, new FileRowsModel(rows, this));
     RowListModel<LogRowData>* old_log = std::exchange(log_rows_, new RowListModel<LogRowData>(this));
     Q_EMIT file_rows_changed();
@@ -44,4 +44,4 @@ void TransferWindowState::replace_rows(const std::vector<transfer::FileRowText>&
     old_log->deleteLater();
 }
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::transfer

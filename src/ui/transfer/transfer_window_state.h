@@ -13,12 +13,12 @@
 #include "ui/transfer/transfer_rows.h"
 #include "ui/state_helpers.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::transfer {
 
 // The Files table: one row per planned file, each with its own model of statuses.
 class FileRowsModel : public RowListModel<FileRowData> {
 public:
-    explicit FileRowsModel(const std::vector<transfer::FileRowText>& rows, QObject* parent = nullptr);
+    explicit FileRowsModel(const std::vector<transfer_window::FileRowText>& rows, QObject* parent = nullptr);
     // The statuses of row `row`; none beyond the table.
     StatusListModel* statuses(int row) const;
     // Changes one status in place when it differs; nothing beyond the table or the row's statuses.
@@ -91,7 +91,7 @@ public:
     FileRowsModel& file_rows() { return *file_rows_; }
     RowListModel<LogRowData>& log_rows() { return *log_rows_; }
     // A fresh Files table and an empty log for a new run; the previous models go later, with the event loop.
-    void replace_rows(const std::vector<transfer::FileRowText>& rows);
+    void replace_rows(const std::vector<transfer_window::FileRowText>& rows);
 
     // The window's actions; without a slot only a warning says so.
     Q_INVOKABLE void cancel() const { on_cancel(); }
@@ -125,4 +125,4 @@ private:
     RowListModel<LogRowData>* log_rows_;  // child
 };
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::transfer

@@ -1,6 +1,6 @@
 #include "ui/uploads/speed_window.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::uploads {
 
 std::optional<double> SpeedWindow::add(Clock::time_point now, std::uint64_t moved) {
     if (!samples_.empty() && moved < samples_.back().moved) samples_.clear();
@@ -11,4 +11,4 @@ std::optional<double> SpeedWindow::add(Clock::time_point now, std::uint64_t move
     return static_cast<double>(moved - samples_.front().moved) / seconds;
 }
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::uploads

@@ -5,7 +5,7 @@
 #include <deque>
 #include <optional>
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::uploads {
 
 class SpeedWindow {
 public:
@@ -24,4 +24,4 @@ private:
     std::deque<Sample> samples_;
 };
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::uploads

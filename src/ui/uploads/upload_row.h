@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::uploads {
 
 struct UploadRow {
     Q_GADGET
@@ -30,4 +30,4 @@ public:
     bool operator==(const UploadRow&) const = default;
 };
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::uploads

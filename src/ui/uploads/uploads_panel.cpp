@@ -7,7 +7,7 @@
 #include "ui/shell/cancel_all.h"
 #include "ui/uploads/uploads_panel_view.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::uploads {
 namespace {
 
 // Runs `action` on the controller while it lives.
@@ -29,7 +29,7 @@ QStringList merged_counters(QStringList current, const std::array<QString, 3>& f
 }  // namespace
 
 UploadsPanel::UploadsPanel(UploadsPanelState& state, QPointer<QQuickWindow> main,
-                           std::shared_ptr<cloud::UploadQueue> queue, std::shared_ptr<Settings> settings,
+                           std::shared_ptr<cloud::UploadQueue> queue, std::shared_ptr<settings::Settings> settings,
                            SteadyClock clock)
     : state_(&state),
       main_(std::move(main)),
@@ -131,7 +131,7 @@ void UploadsPanel::start(const std::weak_ptr<UploadsPanel>& self) {
     s.on_cancel_all = [self] {
         const auto panel = self.lock();
         if (!panel || !panel->on_own_thread()) return;
-        uploads_panel_on_cancel_all(panel->main_, panel->queue_, weakly(self, &UploadsPanel::refresh));
+        shell::uploads_panel_on_cancel_all(panel->main_, panel->queue_, weakly(self, &UploadsPanel::refresh));
     };
     timer_.setInterval(500);
     QObject::connect(&timer_, &QTimer::timeout, &timer_, weakly(self, &UploadsPanel::refresh));
@@ -141,11 +141,12 @@ void UploadsPanel::start(const std::weak_ptr<UploadsPanel>& self) {
 
 std::shared_ptr<UploadsPanel> uploads_panel_setup(UploadsPanelState& state, QPointer<QQuickWindow> main,
                                                   std::shared_ptr<cloud::UploadQueue> queue,
-                                                  std::shared_ptr<Settings> settings, UploadsPanel::SteadyClock clock) {
+                                                  std::shared_ptr<settings::Settings> settings,
+                                                  UploadsPanel::SteadyClock clock) {
     const auto panel = std::make_shared<UploadsPanel>(state, std::move(main), std::move(queue), std::move(settings),
                                                       std::move(clock));
     panel->start(panel);
     return panel;
 }
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::uploads

@@ -16,14 +16,14 @@
 #include "ui/uploads/upload_row.h"
 #include "ui/uploads/uploads_panel_state.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::uploads {
 
 class UploadsPanel : public std::enable_shared_from_this<UploadsPanel> {
 public:
     using SteadyClock = std::function<SpeedWindow::Clock::time_point()>;
 
     UploadsPanel(UploadsPanelState& state, QPointer<QQuickWindow> main, std::shared_ptr<cloud::UploadQueue> queue,
-                 std::shared_ptr<Settings> settings, SteadyClock clock);
+                 std::shared_ptr<settings::Settings> settings, SteadyClock clock);
     ~UploadsPanel();
     UploadsPanel(const UploadsPanel&) = delete;
     UploadsPanel& operator=(const UploadsPanel&) = delete;
@@ -53,7 +53,7 @@ private:
     QPointer<UploadsPanelState> state_;
     QPointer<QQuickWindow> main_;
     const std::shared_ptr<cloud::UploadQueue> queue_;
-    const std::shared_ptr<Settings> settings_;
+    const std::shared_ptr<settings::Settings> settings_;
     const SteadyClock clock_;
     RowListModel<UploadRow> rows_;
     SpeedWindow speed_;
@@ -65,7 +65,7 @@ private:
 // and starts the 500 ms timer. `main` is the window the "Cancel all" confirmation opens over.
 std::shared_ptr<UploadsPanel> uploads_panel_setup(UploadsPanelState& state, QPointer<QQuickWindow> main,
                                                   std::shared_ptr<cloud::UploadQueue> queue,
-                                                  std::shared_ptr<Settings> settings,
+                                                  std::shared_ptr<settings::Settings> settings,
                                                   UploadsPanel::SteadyClock clock = SpeedWindow::Clock::now);
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::uploads

@@ -9,7 +9,7 @@
 #include "ui/handler_slot.h"
 #include "ui/state_helpers.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::uploads {
 
 // The cloud-backup panel of the main window: the chip's notice, the bar's status card, tabs, rows and
 // buttons. The uploads panel controller writes it; the bar writes only selected_tab.
@@ -78,4 +78,4 @@ private:
     QAbstractItemModel* rows_ = nullptr;
 };
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::uploads

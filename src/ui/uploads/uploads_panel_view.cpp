@@ -14,24 +14,24 @@
 #include "base/media_type.h"
 #include "desktop/qt_text.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::uploads {
 namespace {
 
-const CloudAccount* find_account(const std::vector<CloudAccount>& accounts, const std::string& id) {
-    const auto found = std::ranges::find(accounts, id, &CloudAccount::id);
+const settings::CloudAccount* find_account(const std::vector<settings::CloudAccount>& accounts, const std::string& id) {
+    const auto found = std::ranges::find(accounts, id, &settings::CloudAccount::id);
     return found == accounts.end() ? nullptr : &*found;
 }
 
 // A removed account does not hold its jobs back: they are tried and fail on their own.
-bool account_ready(const std::vector<CloudAccount>& accounts, const std::string& id) {
-    const CloudAccount* account = find_account(accounts, id);
+bool account_ready(const std::vector<settings::CloudAccount>& accounts, const std::string& id) {
+    const settings::CloudAccount* account = find_account(accounts, id);
     return account == nullptr || account->connected;
 }
 
 // 3: a file of no media type.
 int kind_of(const std::filesystem::path& path) {
-    const auto kind = media_kind_of_path(path);
-    return kind ? media_type_indices.index_of(media_type_of(*kind)) : 3;
+    const auto kind = base::media_kind_of_path(path);
+    return kind ? base::media_type_indices.index_of(base::media_type_of(*kind)) : 3;
 }
 
 float fraction(std::uint64_t done, std::uint64_t size) {
@@ -69,7 +69,7 @@ struct Counts {
     bool running = false;
 };
 
-Counts count(const cloud::QueueSnapshot& snapshot, const std::vector<CloudAccount>& accounts) {
+Counts count(const cloud::QueueSnapshot& snapshot, const std::vector<settings::CloudAccount>& accounts) {
     Counts c;
     c.queued = snapshot.rows.size();
     c.refused_aborts = snapshot.refused_aborts.size();
@@ -108,7 +108,7 @@ Counts count(const cloud::QueueSnapshot& snapshot, const std::vector<CloudAccoun
 
 void fill_state(UploadsPanelView& view, const cloud::QueueSnapshot& snapshot, const Counts& c,
                 std::optional<double> rate) {
-    const QString files_left = desktop::qt_text(files_count_text(c.queued) + " left");
+    const QString files_left = desktop::qt_text(base::files_count_text(c.queued) + " left");
     const auto notice = [&](const char* title, int state, const std::string& detail) {
         view.notice_visible = true;
         view.notice_title = desktop::qt_text(title);
@@ -125,26 +125,26 @@ void fill_state(UploadsPanelView& view, const cloud::QueueSnapshot& snapshot, co
     if (snapshot.paused_at) {
         card("Paused", 2, desktop::qt_text("since " + local_clock_text(*snapshot.paused_at)),
              "Paused with Pause. Resume to upload the remaining files.", files_left);
-        notice("Cloud backup paused", 2, files_count_text(c.queued));
+        notice("Cloud backup paused", 2, base::files_count_text(c.queued));
     } else if (c.held > 0 && c.ready == 0) {
         card("Paused", 2, QStringLiteral("since the last session"),
              fmt::format("{} weren't uploaded when Reelwarden last quit. Resume to finish them.",
-                         files_count_text(c.held)),
+                         base::files_count_text(c.held)),
              files_left);
-        notice("Resume cloud backup", 2, files_count_text(c.held));
+        notice("Resume cloud backup", 2, base::files_count_text(c.held));
     } else if (c.ready > 0 && snapshot.waiting) {
         card("Paused", 2, desktop::qt_text("since " + local_clock_text(snapshot.waiting->since)),
              fmt::format("The provider can't be reached ({}). Trying again every 30 seconds.",
                          snapshot.waiting->message),
              files_left);
-        notice("Cloud backup paused", 2, files_count_text(c.queued));
+        notice("Cloud backup paused", 2, base::files_count_text(c.queued));
     } else if (c.ready > 0) {
         const bool usable = c.running && rate.has_value();
         QString speed;
         if (usable) {
             const double whole = std::clamp(std::trunc(*rate), 0.0,
                                             static_cast<double>(std::numeric_limits<std::uint64_t>::max()));
-            speed = desktop::qt_text(format_bytes(static_cast<std::uint64_t>(whole)) + "/s");
+            speed = desktop::qt_text(base::format_bytes(static_cast<std::uint64_t>(whole)) + "/s");
         }
         const QString aside = usable && *rate > 0 ? desktop::qt_text(estimate_text(static_cast<double>(c.left) / *rate))
                                                   : files_left;
@@ -154,17 +154,17 @@ void fill_state(UploadsPanelView& view, const cloud::QueueSnapshot& snapshot, co
     } else if (c.pending > 0) {
         card("Waiting", 2, {}, "The account is disconnected: connect it in Cloud settings… and the files go up.",
              files_left);
-        notice("Cloud backup waiting", 2, files_count_text(c.pending));
+        notice("Cloud backup waiting", 2, base::files_count_text(c.pending));
     } else if (c.failed > 0) {
         card("Failed", 3, {},
-             fmt::format("{} couldn't be uploaded. Retry failed tries {} again.", files_count_text(c.failed),
+             fmt::format("{} couldn't be uploaded. Retry failed tries {} again.", base::files_count_text(c.failed),
                          c.failed == 1 ? "it" : "them"),
              files_left);
-        notice("Cloud backup failed", 3, files_count_text(c.failed));
+        notice("Cloud backup failed", 3, base::files_count_text(c.failed));
     } else if (c.cancelled > 0) {
         const std::string uploaded = c.done > 0 ? " Every file uploaded was checked against its checksum." : "";
         card("Cancelled", 2, {},
-             fmt::format("{} {} cancelled and not uploaded.{}", files_count_text(c.cancelled),
+             fmt::format("{} {} cancelled and not uploaded.{}", base::files_count_text(c.cancelled),
                          c.cancelled == 1 ? "was" : "were", uploaded),
              {});
     } else if (c.done > 0) {
@@ -178,7 +178,7 @@ void fill_state(UploadsPanelView& view, const cloud::QueueSnapshot& snapshot, co
 UploadRow refused_abort_row(const cloud::AbortRow& abort) {
     UploadRow row;
     row.name = file_name(abort.path);
-    row.size = desktop::qt_text(format_bytes(abort.size));
+    row.size = desktop::qt_text(base::format_bytes(abort.size));
     row.status = QStringLiteral("Not removed");
     row.state = 3;
     row.detail = desktop::qt_text("Parts left in the bucket: " + abort.answer);
@@ -186,14 +186,15 @@ UploadRow refused_abort_row(const cloud::AbortRow& abort) {
     return row;
 }
 
-std::vector<UploadRow> rows_of_tab(const cloud::QueueSnapshot& snapshot, const std::vector<CloudAccount>& accounts,
-                                   int tab, bool paused, bool paused_or_held) {
+std::vector<UploadRow> rows_of_tab(const cloud::QueueSnapshot& snapshot,
+                                   const std::vector<settings::CloudAccount>& accounts, int tab, bool paused,
+                                   bool paused_or_held) {
     std::vector<UploadRow> rows;
     if (tab == 2) {
         for (auto row = snapshot.finished.rbegin(); row != snapshot.finished.rend(); ++row)
             rows.push_back({{},
                             file_name(row->path),
-                            desktop::qt_text(format_bytes(row->size)),
+                            desktop::qt_text(base::format_bytes(row->size)),
                             QStringLiteral("Uploaded"),
                             1.0F,
                             0,
@@ -224,8 +225,9 @@ QString empty_list_text(int tab, const Counts& c) {
 
 std::uint64_t bytes_moved(const cloud::QueueSnapshot& snapshot) { return count(snapshot, {}).all_moved; }
 
-UploadsPanelView uploads_panel_view(const cloud::QueueSnapshot& snapshot, const std::vector<CloudAccount>& accounts,
-                                    int selected_tab, std::optional<double> rate) {
+UploadsPanelView uploads_panel_view(const cloud::QueueSnapshot& snapshot,
+                                    const std::vector<settings::CloudAccount>& accounts, int selected_tab,
+                                    std::optional<double> rate) {
     const Counts c = count(snapshot, accounts);
     const bool paused = snapshot.paused_at.has_value();
     const bool paused_or_held = paused || c.held > 0;
@@ -234,8 +236,8 @@ UploadsPanelView uploads_panel_view(const cloud::QueueSnapshot& snapshot, const 
     fill_state(view, snapshot, c, rate);
     view.destination_text = desktop::qt_text(destination_text(snapshot, accounts));
     if (view.status_kind != 4)
-        view.stats_text = desktop::qt_text(fmt::format("{} of {} · {} of {}", c.done, files_count_text(c.files),
-                                                       format_bytes(c.moved), format_bytes(c.total)));
+        view.stats_text = desktop::qt_text(fmt::format("{} of {} · {} of {}", c.done, base::files_count_text(c.files),
+                                                       base::format_bytes(c.moved), base::format_bytes(c.total)));
     view.show_progress = c.queued + c.done + c.cancelled > 0;
     view.counters = {desktop::qt_text(fmt::format("Remaining {}", c.queued)),
                      desktop::qt_text(fmt::format("Failed {}", c.failed + c.refused_aborts)),
@@ -250,10 +252,10 @@ UploadsPanelView uploads_panel_view(const cloud::QueueSnapshot& snapshot, const 
 }
 
 UploadRow upload_status_text(const cloud::JobRow& job, bool paused, bool paused_or_held,
-                             const std::vector<CloudAccount>& accounts) {
+                             const std::vector<settings::CloudAccount>& accounts) {
     UploadRow row;
     row.name = file_name(job.path);
-    row.size = desktop::qt_text(format_bytes(job.size));
+    row.size = desktop::qt_text(base::format_bytes(job.size));
     row.progress = fraction(job.done, job.size);
     row.id = static_cast<qint64>(job.id);
     row.kind = kind_of(job.path);
@@ -270,7 +272,7 @@ UploadRow upload_status_text(const cloud::JobRow& job, bool paused, bool paused_
         row.state = 2;
     } else {
         row.status = QStringLiteral("Waiting");
-        const CloudAccount* account = find_account(accounts, job.account);
+        const settings::CloudAccount* account = find_account(accounts, job.account);
         if (account && !account->connected) row.detail = QStringLiteral("account disconnected");
     }
     return row;
@@ -286,17 +288,18 @@ std::string estimate_text(double seconds) {
     return fmt::format("about {} h {} min left", hours, minutes);
 }
 
-std::string destination_text(const cloud::QueueSnapshot& snapshot, const std::vector<CloudAccount>& accounts) {
+std::string destination_text(const cloud::QueueSnapshot& snapshot,
+                             const std::vector<settings::CloudAccount>& accounts) {
     std::set<std::string> ids;
     for (const cloud::JobRow& row : snapshot.rows) ids.insert(row.account);
     for (const cloud::FinishedRow& row : snapshot.finished) ids.insert(row.account);
     if (ids.empty()) return {};
     if (ids.size() > 1) return fmt::format("{} accounts", ids.size());
-    const CloudAccount* account = find_account(accounts, *ids.begin());
+    const settings::CloudAccount* account = find_account(accounts, *ids.begin());
     if (!account) return "A removed account";
     const std::string bucket = account->path.empty() ? account->bucket
                                                      : fmt::format("{} / {}", account->bucket, account->path);
-    return fmt::format("{} · {}", display_name(account->provider), bucket);
+    return fmt::format("{} · {}", settings::display_name(account->provider), bucket);
 }
 
 std::string local_clock_text(std::chrono::system_clock::time_point time) {
@@ -306,4 +309,4 @@ std::string local_clock_text(std::chrono::system_clock::time_point time) {
     return fmt::format("{:02}:{:02}", local.tm_hour, local.tm_min);
 }
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::uploads

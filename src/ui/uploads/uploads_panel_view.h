@@ -14,7 +14,7 @@
 #include "settings/cloud_account.h"
 #include "ui/uploads/upload_row.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::uploads {
 
 struct UploadsPanelView {
     bool notice_visible = false;
@@ -43,20 +43,21 @@ struct UploadsPanelView {
 std::uint64_t bytes_moved(const cloud::QueueSnapshot& snapshot);
 
 // `rate` is bytes per second, present only while a job runs and the speed is usable.
-UploadsPanelView uploads_panel_view(const cloud::QueueSnapshot& snapshot, const std::vector<CloudAccount>& accounts,
-                                    int selected_tab, std::optional<double> rate);
+UploadsPanelView uploads_panel_view(const cloud::QueueSnapshot& snapshot,
+                                    const std::vector<settings::CloudAccount>& accounts, int selected_tab,
+                                    std::optional<double> rate);
 
 // A queued job's row of the Remaining and Failed tabs.
 UploadRow upload_status_text(const cloud::JobRow& job, bool paused, bool paused_or_held,
-                             const std::vector<CloudAccount>& accounts);
+                             const std::vector<settings::CloudAccount>& accounts);
 
 // "less than a minute left", "about {} min left", "about {} h left" or "about {} h {} min left".
 std::string estimate_text(double seconds);
 
 // Which account the queue's jobs and finished uploads belong to.
-std::string destination_text(const cloud::QueueSnapshot& snapshot, const std::vector<CloudAccount>& accounts);
+std::string destination_text(const cloud::QueueSnapshot& snapshot, const std::vector<settings::CloudAccount>& accounts);
 
 // "%H:%M" in local time.
 std::string local_clock_text(std::chrono::system_clock::time_point time);
 
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::uploads

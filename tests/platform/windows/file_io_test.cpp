@@ -107,7 +107,8 @@ TEST(WindowsFiles, TimesAndIdentity) {
     testing::TempDir dir;
     auto file = File::create_new(dir / "clip");
     ASSERT_TRUE(file);
-    const FileTime time = file_time_unix_epoch + FileTime(1715938215) * file_time_units_per_second;
+    const base::FileTime time = base::file_time_unix_epoch +
+                                base::FileTime(1715938215) * base::file_time_units_per_second;
     ASSERT_TRUE(file->set_modified(time));
     EXPECT_EQ(file->keeps_modified(time), true);
     EXPECT_EQ(file->stamp()->modified, time);

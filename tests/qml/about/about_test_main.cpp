@@ -31,8 +31,8 @@ std::vector<Row> rows_from(const QVariantList& maps) {
 
 class AboutFixture : public QObject {
     Q_OBJECT
-    Q_PROPERTY(reelwarden::ui::AboutWindowState* about READ about CONSTANT)
-    Q_PROPERTY(reelwarden::ui::LicencesWindowState* licences READ licences CONSTANT)
+    Q_PROPERTY(reelwarden::ui::about::AboutWindowState* about READ about CONSTANT)
+    Q_PROPERTY(reelwarden::ui::about::LicencesWindowState* licences READ licences CONSTANT)
     Q_PROPERTY(QStringList calls READ calls NOTIFY calls_changed)
 public:
     explicit AboutFixture(QObject* parent) : QObject(parent), about_(this), licences_(this) {
@@ -53,26 +53,26 @@ public:
         licences_.on_close = [record] { record("close"); };
     }
 
-    ui::AboutWindowState* about() { return &about_; }
-    ui::LicencesWindowState* licences() { return &licences_; }
+    ui::about::AboutWindowState* about() { return &about_; }
+    ui::about::LicencesWindowState* licences() { return &licences_; }
     QStringList calls() const { return calls_; }
     Q_INVOKABLE void clear_calls() {
         calls_.clear();
         Q_EMIT calls_changed();
     }
     Q_INVOKABLE void set_tools(const QVariantList& rows) {
-        about_.tools().set_rows(rows_from<ui::AboutToolInfo>(rows));
+        about_.tools().set_rows(rows_from<ui::about::AboutToolInfo>(rows));
     }
     Q_INVOKABLE void set_rows(const QVariantList& rows) {
-        licences_.licence_rows().set_rows(rows_from<ui::LicenceListItem>(rows));
+        licences_.licence_rows().set_rows(rows_from<ui::about::LicenceListItem>(rows));
     }
 
 Q_SIGNALS:
     void calls_changed();
 
 private:
-    ui::AboutWindowState about_;
-    ui::LicencesWindowState licences_;
+    ui::about::AboutWindowState about_;
+    ui::about::LicencesWindowState licences_;
     QStringList calls_;
 };
 

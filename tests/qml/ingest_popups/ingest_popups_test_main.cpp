@@ -20,12 +20,12 @@ class DialogFixture : public QObject {
     Q_OBJECT
     Q_PROPERTY(QStringList calls MEMBER calls_ NOTIFY calls_changed)
 public:
-    explicit DialogFixture(reelwarden::ui::MetadataTemplateDialogState& state) : state_(state) {
+    explicit DialogFixture(reelwarden::ui::ingest::MetadataTemplateDialogState& state) : state_(state) {
         state_.on_done = [this] { record("done"); };
         state_.on_close = [this] { record("close"); };
     }
     Q_INVOKABLE void set_rows(const QStringList& keys, const QStringList& labels, const QStringList& values) {
-        std::vector<reelwarden::ui::TemplateFieldEntry> rows;
+        std::vector<reelwarden::ui::ingest::TemplateFieldEntry> rows;
         for (qsizetype i = 0; i < keys.size(); ++i) rows.push_back({keys[i], labels.value(i), values.value(i)});
         state_.rows().set_rows(std::move(rows));
     }
@@ -46,7 +46,7 @@ private:
         calls_ << call;
         Q_EMIT calls_changed();
     }
-    reelwarden::ui::MetadataTemplateDialogState& state_;
+    reelwarden::ui::ingest::MetadataTemplateDialogState& state_;
     QStringList calls_;
 };
 
@@ -56,8 +56,8 @@ public slots:
     void applicationAvailable() { reelwarden::ui::install_accessibility(); }
     void qmlEngineAvailable(QQmlEngine* engine) {
         reelwarden::ui::prepare_engine(*engine);
-        reelwarden::templates_ui::setup(reelwarden::ui::window_globals(*engine).template_samples(),
-                                        std::make_shared<reelwarden::Settings>(), std::nullopt);
+        reelwarden::ui::templates::setup(reelwarden::ui::window_globals(*engine).template_samples(),
+                                         std::make_shared<reelwarden::settings::Settings>(), std::nullopt);
         qmlRegisterSingletonType<reelwarden::testing::IngestStateFixture>(
             "ReelwardenTest", 1, 0, "IngestFixture", [](QQmlEngine* qml, QJSEngine*) -> QObject* {
                 return new reelwarden::testing::IngestStateFixture(reelwarden::ui::window_globals(*qml).ingest());

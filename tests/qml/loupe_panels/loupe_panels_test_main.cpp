@@ -36,7 +36,7 @@ public:
     // has let go of it.
     Q_INVOKABLE void reset() {
         if (state_) state_.release()->deleteLater();
-        state_ = std::make_unique<ui::LoupeWindowState>(nullptr);
+        state_ = std::make_unique<ui::loupe::LoupeWindowState>(nullptr);
         record_callbacks(*state_);
         calls_.clear();
         Q_EMIT state_changed();
@@ -65,10 +65,10 @@ public:
     // Replace the mixer's rows and the sidecar editor's entries with records made from maps of
     // their field names.
     Q_INVOKABLE void set_tracks(const QVariantList& rows) const {
-        state_->mixer_tracks().set_rows(records<ui::AudioTrack>(rows));
+        state_->mixer_tracks().set_rows(records<ui::loupe::AudioTrack>(rows));
     }
     Q_INVOKABLE void set_fields(const QVariantList& rows) const {
-        state_->metadata_fields().set_rows(records<ui::SidecarFieldRow>(rows));
+        state_->metadata_fields().set_rows(records<ui::loupe::SidecarFieldRow>(rows));
     }
 
 Q_SIGNALS:
@@ -102,7 +102,7 @@ private:
         Q_EMIT calls_changed();
     }
 
-    void record_callbacks(ui::LoupeWindowState& state) {
+    void record_callbacks(ui::loupe::LoupeWindowState& state) {
         state.on_speed_changed = [this](int index) { log("speed_changed", {index}, {"speed_index"}); };
         state.on_loop_changed = [this](bool on) { log("loop_changed", {on}, {"loop_enabled"}); };
         state.on_play_audio = [this](bool on) { log("report_play_audio", {on}, {"play_audio"}); };
@@ -141,7 +141,7 @@ private:
         };
     }
 
-    std::unique_ptr<ui::LoupeWindowState> state_;
+    std::unique_ptr<ui::loupe::LoupeWindowState> state_;
     QStringList calls_;
 };
 

@@ -46,7 +46,7 @@ class LoupeFixture : public CallRecord {
     Q_OBJECT
     Q_PROPERTY(bool key_answer MEMBER key_answer_)  // what the key handler answers
 public:
-    LoupeFixture(ui::LoupeWindowState& state, QObject* parent) : CallRecord(parent), state_(state) {}
+    LoupeFixture(ui::loupe::LoupeWindowState& state, QObject* parent) : CallRecord(parent), state_(state) {}
 
     // A solid picture of that size, standing in for a preview, a frame or a render.
     Q_INVOKABLE QImage image(int width, int height, const QColor& colour) const {
@@ -58,10 +58,10 @@ public:
 
     // The strip's cards from maps of StripItem fields; "thumbnail": [w, h] makes a grey thumbnail.
     Q_INVOKABLE void set_strip(const QVariantList& cards) const {
-        std::vector<ui::StripItem> rows;
+        std::vector<ui::loupe::StripItem> rows;
         for (const QVariant& entry : cards) {
             const QVariantMap fields = entry.toMap();
-            ui::StripItem row = row_from<ui::StripItem>(fields);
+            ui::loupe::StripItem row = row_from<ui::loupe::StripItem>(fields);
             if (fields.contains(QStringLiteral("thumbnail"))) {
                 const QVariantList size = fields.value(QStringLiteral("thumbnail")).toList();
                 row.thumbnail = image(size.value(0).toInt(), size.value(1).toInt(), Qt::gray);
@@ -75,27 +75,27 @@ public:
         state_.strip_items().set_rows(rows);
     }
     Q_INVOKABLE void set_tracks(const QVariantList& tracks) const {
-        state_.audio_tracks().set_rows(rows_from<ui::AudioTrack>(tracks));
+        state_.audio_tracks().set_rows(rows_from<ui::loupe::AudioTrack>(tracks));
     }
     Q_INVOKABLE void set_ticks(const QVariantList& ticks) const {
-        state_.waveform_ticks().set_rows(rows_from<ui::WaveformTick>(ticks));
+        state_.waveform_ticks().set_rows(rows_from<ui::loupe::WaveformTick>(ticks));
     }
     // The sidecar editor's entries from maps of SidecarFieldRow fields; set_field changes one in place,
     // as the controller does when a group opens or a value changes.
     Q_INVOKABLE void set_fields(const QVariantList& rows) const {
-        state_.metadata_fields().set_rows(rows_from<ui::SidecarFieldRow>(rows));
+        state_.metadata_fields().set_rows(rows_from<ui::loupe::SidecarFieldRow>(rows));
     }
     Q_INVOKABLE void set_field(int index, const QVariantMap& fields) const {
-        state_.metadata_fields().set_row(index, row_from<ui::SidecarFieldRow>(fields));
+        state_.metadata_fields().set_row(index, row_from<ui::loupe::SidecarFieldRow>(fields));
     }
     // Groups as {title, rows: [{label, value}]}.
     Q_INVOKABLE void set_info(const QVariantList& groups) const {
-        std::vector<ui::InfoGroup> rows;
+        std::vector<ui::loupe::InfoGroup> rows;
         for (const QVariant& entry : groups) {
             const QVariantMap fields = entry.toMap();
-            ui::InfoGroup group{fields.value(QStringLiteral("title")).toString(), {}};
+            ui::loupe::InfoGroup group{fields.value(QStringLiteral("title")).toString(), {}};
             for (const QVariant& line : fields.value(QStringLiteral("rows")).toList())
-                group.rows.append(row_from<ui::InfoRow>(line.toMap()));
+                group.rows.append(row_from<ui::loupe::InfoRow>(line.toMap()));
             rows.push_back(group);
         }
         state_.info_groups().set_rows(rows);
@@ -145,7 +145,7 @@ public:
     }
 
 private:
-    ui::LoupeWindowState& state_;
+    ui::loupe::LoupeWindowState& state_;
     bool key_answer_ = false;
 };
 

@@ -27,7 +27,8 @@ class PreferencesFixture : public QObject {
     Q_OBJECT
     Q_PROPERTY(QStringList calls READ calls NOTIFY calls_changed)
 public:
-    PreferencesFixture(ui::PreferencesWindowState& state, QObject* parent) : QObject(parent), state_(state) {
+    PreferencesFixture(ui::preferences::PreferencesWindowState& state, QObject* parent)
+        : QObject(parent), state_(state) {
         const auto record = [this](QString call) {
             calls_.append(std::move(call));
             Q_EMIT calls_changed();
@@ -58,9 +59,10 @@ public:
             *request = [record, name](int value) {
                 record(QStringLiteral("%1 %2").arg(QString::fromUtf8(name)).arg(value));
             };
-        state.on_insert_token = templates_ui::insert_token_at_cursor;
-        state.on_text_line_preview = [samples = prefs::text_line_samples()](const QString& line, int kind) {
-            return QString::fromStdString(prefs::text_line_preview(samples, line.toStdString(), kind));
+        state.on_insert_token = ui::templates::insert_token_at_cursor;
+        state.on_text_line_preview = [samples = preferences_window::text_line_samples()](const QString& line,
+                                                                                         int kind) {
+            return QString::fromStdString(preferences_window::text_line_preview(samples, line.toStdString(), kind));
         };
     }
 
@@ -72,8 +74,9 @@ public:
 
     // The three built-in templates as the rows, `kind`'s row as the edited one.
     Q_INVOKABLE void fill_templates(int kind) {
-        std::vector<ui::TemplateRowValue> rows;
-        for (int k = 0; k < 3; ++k) rows.emplace_back(media_template_to_row(templates_ui::builtin_media_template(k)));
+        std::vector<ui::templates::TemplateRowValue> rows;
+        for (int k = 0; k < 3; ++k)
+            rows.emplace_back(template_editor::media_template_to_row(ui::templates::builtin_media_template(k)));
         state_.template_rows().set_rows(rows);
         state_.set_template_kind(kind);
         state_.set_edited_template(rows[static_cast<std::size_t>(kind)]);
@@ -91,7 +94,7 @@ public:
     // `count` accounts named "acct 0", "acct 1", …; `statuses` gives the first rows' status texts
     // ("Connected" rows are connected, "Connecting…" ones are being checked).
     Q_INVOKABLE void set_accounts(int count, const QStringList& statuses = {}) {
-        std::vector<ui::AccountRowValue> rows;
+        std::vector<ui::preferences::AccountRowValue> rows;
         for (int i = 0; i < count; ++i) {
             const QString status = i < statuses.size() ? statuses[i] : QStringLiteral("Not connected");
             const bool connected = status == QStringLiteral("Connected");
@@ -103,10 +106,11 @@ public:
         }
         state_.account_rows().set_rows(rows);
     }
-    Q_INVOKABLE void set_tokens(int kind) { state_.text_tokens().set_rows(ui::text_token_rows(kind)); }
+    Q_INVOKABLE void set_tokens(int kind) { state_.text_tokens().set_rows(ui::preferences::text_token_rows(kind)); }
     // What the controller puts into the editor's texts before it opens it.
     Q_INVOKABLE void open_account_editor(int provider, bool editing) {
-        const prefs::ProviderTexts texts = prefs::provider_texts(cloud_provider_at(provider));
+        const preferences_window::ProviderTexts texts = preferences_window::provider_texts(
+            settings::cloud_provider_at(provider));
         state_.set_selected_provider(provider);
         state_.set_key_id_label(QString::fromStdString(texts.key_id_label));
         state_.set_secret_label(QString::fromStdString(texts.secret_label));
@@ -122,7 +126,7 @@ Q_SIGNALS:
     void calls_changed();
 
 private:
-    ui::PreferencesWindowState& state_;
+    ui::preferences::PreferencesWindowState& state_;
     QStringList calls_;
 };
 
@@ -135,8 +139,8 @@ public slots:
     void qmlEngineAvailable(QQmlEngine* engine) {
         reelwarden::ui::prepare_engine(*engine);
         auto& globals = reelwarden::ui::window_globals(*engine);
-        reelwarden::templates_ui::setup(globals.template_samples(), std::make_shared<reelwarden::Settings>(),
-                                        std::nullopt);
+        reelwarden::ui::templates::setup(globals.template_samples(), std::make_shared<reelwarden::settings::Settings>(),
+                                         std::nullopt);
         engine->rootContext()->setContextProperty(
             QStringLiteral("Fixture"), new reelwarden::testing::PreferencesFixture(globals.preferences(), engine));
     }

@@ -17,8 +17,8 @@ public slots:
     void applicationAvailable() { reelwarden::ui::install_accessibility(); }
     void qmlEngineAvailable(QQmlEngine* engine) {
         reelwarden::ui::prepare_engine(*engine);
-        reelwarden::templates_ui::setup(reelwarden::ui::window_globals(*engine).template_samples(),
-                                        std::make_shared<reelwarden::Settings>(), std::nullopt);
+        reelwarden::ui::templates::setup(reelwarden::ui::window_globals(*engine).template_samples(),
+                                         std::make_shared<reelwarden::settings::Settings>(), std::nullopt);
     }
 };
 

@@ -19,7 +19,7 @@ class UploadsFixture : public QObject {
     Q_OBJECT
     Q_PROPERTY(QStringList calls READ calls NOTIFY calls_changed)
 public:
-    UploadsFixture(ui::UploadsPanelState& state, QObject* parent) : QObject(parent), rows_(this) {
+    UploadsFixture(ui::uploads::UploadsPanelState& state, QObject* parent) : QObject(parent), rows_(this) {
         state.set_rows_model(&rows_);
         const auto record = [this](QString call) {
             calls_.append(std::move(call));
@@ -43,14 +43,14 @@ public:
 
     // Rows from maps of UploadRow field names.
     Q_INVOKABLE void set_rows(const QVariantList& rows) {
-        std::vector<ui::UploadRow> out;
+        std::vector<ui::uploads::UploadRow> out;
         for (const QVariant& row : rows) {
-            ui::UploadRow record;
+            ui::uploads::UploadRow record;
             const QVariantMap fields = row.toMap();
             for (auto field = fields.begin(); field != fields.end(); ++field) {
-                const int property = ui::UploadRow::staticMetaObject.indexOfProperty(field.key().toUtf8());
+                const int property = ui::uploads::UploadRow::staticMetaObject.indexOfProperty(field.key().toUtf8());
                 if (property >= 0)
-                    ui::UploadRow::staticMetaObject.property(property).writeOnGadget(&record, field.value());
+                    ui::uploads::UploadRow::staticMetaObject.property(property).writeOnGadget(&record, field.value());
             }
             out.push_back(record);
         }
@@ -61,7 +61,7 @@ Q_SIGNALS:
     void calls_changed();
 
 private:
-    ui::RowListModel<ui::UploadRow> rows_;
+    ui::RowListModel<ui::uploads::UploadRow> rows_;
     QStringList calls_;
 };
 

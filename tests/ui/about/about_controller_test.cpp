@@ -20,7 +20,7 @@
 #include "support/real_exiftool.h"
 #include "support/test_support.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::about {
 namespace {
 
 // Receives what the desktop would open.
@@ -36,7 +36,7 @@ struct Stand {
     Stand() { testing::gui_application(); }
     AboutWindowState about;
     LicencesWindowState licences;
-    std::shared_ptr<ExifToolCell> cell = std::make_shared<ExifToolCell>();
+    std::shared_ptr<exiftool::ExifToolCell> cell = std::make_shared<exiftool::ExifToolCell>();
     int about_shows = 0, licences_shows = 0, about_hides = 0, licences_hides = 0;
     std::optional<std::filesystem::path> chosen;  // what the save dialog answers
     std::vector<std::pair<std::string, std::string>> errors;
@@ -261,7 +261,7 @@ TEST(AboutController, SavedNoticesHoldEveryTextOnce) {
                 std::string joined;
                 for (const auto& c : text.components) joined += (joined.empty() ? "" : ", ") + c;
                 return joined;
-            }() + "\n\n" + std::string(reelwarden::text::trim_end(text.text));
+            }() + "\n\n" + std::string(reelwarden::base::text::trim_end(text.text));
             const auto first = saved.find(section);
             EXPECT_NE(first, std::string::npos) << licence.id;
             EXPECT_EQ(saved.find(section, first + 1), std::string::npos) << licence.id;
@@ -288,6 +288,6 @@ TEST(AboutController, AFailedSaveKeepsTheOldFileAndSaysSo) {
 }
 
 }  // namespace
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::about
 
 #include "about_controller_test.moc"

@@ -21,8 +21,8 @@ protected:
         AppTest::SetUp();
         if (IsSkipped()) return;
         fs::create_directories(trash_home);
-        dialogs.message = [this](const Message& message) { messages.push_back(message); };
-        dialogs.confirm = [this](const Confirmation& confirmation, std::function<void(bool)> handler) {
+        dialogs.message = [this](const shell::Message& message) { messages.push_back(message); };
+        dialogs.confirm = [this](const shell::Confirmation& confirmation, std::function<void(bool)> handler) {
             confirmations.push_back(confirmation);
             answer = std::move(handler);
         };
@@ -37,8 +37,8 @@ protected:
     fs::path trash_home = dir / "home" / ".local" / "share";
     reelwarden::testing::EnvGuard home{"HOME", (dir / "home").string()};
     reelwarden::testing::EnvGuard data{"XDG_DATA_HOME", trash_home.string()};
-    std::vector<Message> messages;
-    std::vector<Confirmation> confirmations;
+    std::vector<shell::Message> messages;
+    std::vector<shell::Confirmation> confirmations;
     std::function<void(bool)> answer;
 };
 
@@ -61,7 +61,7 @@ TEST_F(AppDeleteTest, CtrlDeleteMovesTheSelectedItemsAndTheirSidecarsToTheTrash)
     EXPECT_TRUE(confirmations.empty());
     ASSERT_EQ(app->sheets()[0].items.size(), 2u);
     for (const ItemKey& key : app->contact_sheets().waveform_pending())
-        if (key.first == id) EXPECT_EQ(app->sheets()[0].items.at(key.second).kind, MediaKind::Audio);
+        if (key.first == id) EXPECT_EQ(app->sheets()[0].items.at(key.second).kind, base::MediaKind::Audio);
     ASSERT_TRUE(status_is("Moved 2 photos to the Trash"));
     const fs::path trash = trash_home / "Trash";
     for (const char* name : {"A.JPG", "B.JPG", "B.xmp"}) {
@@ -151,8 +151,8 @@ TEST_F(AppDeleteTest, FailuresOnAReadOnlyVolumeBringTheItemsBackAndListEight) {
     answer(true);
     EXPECT_TRUE(app->sheets()[0].items.empty());
     ASSERT_TRUE(process_until([&] { return !messages.empty(); }, 20000));
-    const Message& message = messages[0];
-    EXPECT_EQ(message.level, MessageLevel::Error);
+    const shell::Message& message = messages[0];
+    EXPECT_EQ(message.level, shell::MessageLevel::Error);
     EXPECT_EQ(message.title, "Some photos were not deleted");
     const std::string head = "12 of 12 photos could not be deleted and are back in the contact sheet.\n\n";
     ASSERT_TRUE(message.text.starts_with(head)) << message.text;

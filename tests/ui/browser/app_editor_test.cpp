@@ -43,7 +43,7 @@ protected:
         ADD_FAILURE() << "no row " << key;
         return -1;
     }
-    const SidecarFieldRow& row(BrowserController& app, const std::string& key) {
+    const loupe::SidecarFieldRow& row(BrowserController& app, const std::string& key) {
         return app.loupe().loupe_window().metadata_fields().rows().at(static_cast<std::size_t>(row_of(app, key)));
     }
     // The sidecar's fields once ExifTool reads `expected` for the key.
@@ -65,7 +65,7 @@ protected:
         return process_until([&] { return globals.main_window().status_text().toStdString().ends_with(text); }, 20000);
     }
 
-    std::shared_ptr<ExifToolCell> pool = real_exiftool();
+    std::shared_ptr<exiftool::ExifToolCell> pool = real_exiftool();
 };
 
 TEST_F(AppEditorTest, TheRowsEditsAndSaveOfAPhotosSidecar) {
@@ -77,7 +77,7 @@ TEST_F(AppEditorTest, TheRowsEditsAndSaveOfAPhotosSidecar) {
     app->contact_sheets().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
     show_metadata(*app, 0);
-    LoupeWindowState& loupe = app->loupe().loupe_window();
+    loupe::LoupeWindowState& loupe = app->loupe().loupe_window();
     ASSERT_TRUE(app->sidecar_editor().editor());
     EXPECT_FALSE(loupe.sidecar_read_only());
 
@@ -178,7 +178,7 @@ TEST_F(AppEditorTest, GroupsCopyPasteAndTheSlateOfARecording) {
     app->contact_sheets().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
     show_metadata(*app, 0);
-    LoupeWindowState& loupe = app->loupe().loupe_window();
+    loupe::LoupeWindowState& loupe = app->loupe().loupe_window();
     const auto& rows = loupe.metadata_fields().rows();
     EXPECT_EQ(rows[0].section, QStringLiteral("Production"));
     EXPECT_EQ(rows[0].note, QStringLiteral("from file \u00B7 saved to sidecar"));
@@ -232,7 +232,7 @@ TEST_F(AppEditorTest, ADeletedItemTakesItsEditsAlongAndTheExitSavesTheOthers) {
     app->contact_sheets().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
     show_metadata(*app, 0);
-    LoupeWindowState& loupe = app->loupe().loupe_window();
+    loupe::LoupeWindowState& loupe = app->loupe().loupe_window();
     loupe.field_accepted(row_of(*app, "title"), QStringLiteral("Gone"));
     app->contact_sheets().delete_files(app->sheets()[0].id, {0}, false);
     EXPECT_FALSE(app->sidecar_editor().editor());
@@ -259,7 +259,7 @@ TEST_F(AppEditorTest, AReadOnlyFolderShowsTheNoteAndSavesNothing) {
     app->contact_sheets().open_folder(view, false);
     ASSERT_TRUE(loaded(*app));
     show_metadata(*app, 0);
-    LoupeWindowState& loupe = app->loupe().loupe_window();
+    loupe::LoupeWindowState& loupe = app->loupe().loupe_window();
     EXPECT_TRUE(loupe.sidecar_read_only());
     const int keywords = row_of(*app, "keywords");
     EXPECT_TRUE(loupe.keyword_text_edited(keywords, QStringLiteral("sunset,")));  // taken, but refused
@@ -276,7 +276,7 @@ TEST_F(AppEditorTest, AReadOnlyFolderShowsTheNoteAndSavesNothing) {
 TEST_F(AppEditorTest, WhileExifToolStartsTheEditorIsEmptyAndReadOnly) {
     ASSERT_TRUE(make_jpegs(dir / "a", {"A.JPG"}));
     write_keywords(dir / "a" / "A.xmp", {"day"});
-    const auto starting = std::make_shared<ExifToolCell>();
+    const auto starting = std::make_shared<exiftool::ExifToolCell>();
     const auto app = build(starting, std::chrono::milliseconds(50));
     app->contact_sheets().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
@@ -298,7 +298,7 @@ TEST_F(AppEditorTest, SaveToAllSelectedMergesTheKeywordsAndCountsTheReadOnlyOne)
     ASSERT_TRUE(loaded(*app));
     for (const int position : {0, 1, 2, 3}) app->contact_sheets().click_select(position, false, true);  // E stays out
     show_metadata(*app, 0);
-    LoupeWindowState& loupe = app->loupe().loupe_window();
+    loupe::LoupeWindowState& loupe = app->loupe().loupe_window();
     const int keywords = row_of(*app, "keywords");
 
     loupe.save_metadata_to_selected();  // nothing changed: nothing at all
@@ -344,13 +344,13 @@ TEST_F(AppEditorTest, SaveToAllSelectedWaitsForAStartingExifToolAndWithoutOneCha
     ASSERT_TRUE(testing::ffmpeg("-f lavfi -i testsrc=s=64x48:d=1 -pix_fmt yuv420p", dir / "a" / "C001.MOV"));
     fs::copy_file(dir / "a" / "C001.MOV", dir / "a" / "C002.MOV");
     fs::copy_file(dir / "a" / "C001.MOV", dir / "a" / "C003.MOV");
-    const auto starting = std::make_shared<ExifToolCell>();
+    const auto starting = std::make_shared<exiftool::ExifToolCell>();
     const auto app = build(starting, std::chrono::milliseconds(100));
     app->contact_sheets().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
     for (const int position : {0, 1, 2}) app->contact_sheets().click_select(position, false, true);
     show_metadata(*app, 0);
-    LoupeWindowState& loupe = app->loupe().loupe_window();
+    loupe::LoupeWindowState& loupe = app->loupe().loupe_window();
     ASSERT_TRUE(loupe.sidecar_read_only()) << "while ExifTool starts";
     loupe.field_accepted(row_of(*app, "slate_scene"), QStringLiteral("12"));
 

@@ -50,27 +50,27 @@ class AppTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!testing::have_program("ffmpeg")) GTEST_SKIP() << "needs ffmpeg";
-        settings->cache.location = StoredPath(dir / "cache");
+        settings->cache.location = settings::StoredPath(dir / "cache");
     }
 
     // The controller over this test's window states; `exiftool` decides what metadata and sidecars do.
-    std::shared_ptr<BrowserController> build(std::shared_ptr<ExifToolCell> exiftool,
+    std::shared_ptr<BrowserController> build(std::shared_ptr<exiftool::ExifToolCell> exiftool,
                                              std::chrono::milliseconds wait = std::chrono::seconds(15)) {
-        caches = start_caches(settings->cache);
+        caches = thumbs::start_caches(settings->cache);
         auto app = build_browser(BrowserInputs{globals, main_window, settings, settings_path, std::move(exiftool),
                                                caches, wait, braw_sdk, dialogs});
         if (!app) ADD_FAILURE() << app.error();
         return app ? *app : nullptr;
     }
-    static std::shared_ptr<ExifToolCell> without_exiftool() {
-        auto cell = std::make_shared<ExifToolCell>();
+    static std::shared_ptr<exiftool::ExifToolCell> without_exiftool() {
+        auto cell = std::make_shared<exiftool::ExifToolCell>();
         cell->mark_unavailable();
         return cell;
     }
-    std::shared_ptr<ExifToolCell> real_exiftool() {
-        auto started = ExifToolPool::start({"exiftool"});
+    std::shared_ptr<exiftool::ExifToolCell> real_exiftool() {
+        auto started = exiftool::ExifToolPool::start({"exiftool"});
         if (!started) return nullptr;
-        auto cell = std::make_shared<ExifToolCell>();
+        auto cell = std::make_shared<exiftool::ExifToolCell>();
         cell->set(*started);
         return cell;
     }
@@ -97,13 +97,13 @@ protected:
     BrowserState& browser() { return globals.browser(); }
 
     testing::TempDir dir;
-    std::shared_ptr<Settings> settings = std::make_shared<Settings>();
+    std::shared_ptr<settings::Settings> settings = std::make_shared<settings::Settings>();
     WindowGlobals globals;
     media::braw_sdk::FactoryEntry braw_sdk = media::braw_sdk::create_factory;
     std::optional<fs::path> settings_path;  // none: nothing is saved
     BrowserDialogs dialogs;                 // set by tests that answer dialogs
     QPointer<QQuickWindow> main_window;     // none unless a test stands one in
-    Caches caches;                          // the last controller's
+    thumbs::Caches caches;                  // the last controller's
 };
 
 class AppWithExifTool : public AppTest {

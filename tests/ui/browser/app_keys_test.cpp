@@ -123,7 +123,7 @@ TEST_F(AppKeysTest, TheLoupesKeysOnAClip) {
     app->loupe().loupe_item() = LoupeState{{0, 1}, 1, app->sheets()[0].id};
     app->loupe().show_item();
     ASSERT_TRUE(app->loupe().loupe_player().clip());
-    LoupeWindowState& loupe = app->loupe().loupe_window();
+    loupe::LoupeWindowState& loupe = app->loupe().loupe_window();
     EXPECT_TRUE(app->loupe().on_loupe_key(QStringLiteral("space"), false, false));  // plays; the selection stays
     EXPECT_EQ(selected(*app), (std::vector<bool>{false, false}));
     // L while paused plays at 1×; while playing it goes 2×, 4× and stays at 4×.

@@ -19,9 +19,9 @@ namespace {
 
 using testing::process_until;
 
-std::vector<int> strip_positions(LoupeWindowState& loupe) {
+std::vector<int> strip_positions(loupe::LoupeWindowState& loupe) {
     std::vector<int> positions;
-    for (const StripItem& cell : loupe.strip_items().rows()) positions.push_back(cell.index);
+    for (const loupe::StripItem& cell : loupe.strip_items().rows()) positions.push_back(cell.index);
     return positions;
 }
 
@@ -33,7 +33,7 @@ std::vector<int> range(int begin, int end) {
 
 thumbs::PreviewResult preview_of(const BrowserController& app, std::size_t item, std::uint32_t width,
                                  std::uint32_t height) {
-    const ContactSheet& sheet = app.sheets().front();
+    const browser_window::ContactSheet& sheet = app.sheets().front();
     return {.path = sheet.items[item].files.front(),
             .image = media::RgbImage{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 3, 90)},
             .histogram = std::array<std::string, 4>{"M0 0L1 1Z", "M0 0L2 2Z", "M0 0L3 3Z", "M0 0L4 4Z"},
@@ -63,7 +63,7 @@ TEST(StripCard, CarriesEveryFieldOfItsCell) {
     cell.has_thumbnail = true;
     cell.has_peaks = true;
 
-    StripItem expected;
+    loupe::StripItem expected;
     expected.peaks = {0.5f, 1.0f};
     expected.file_types = QStringLiteral("CR2+JPG");
     expected.duration_text = QStringLiteral("00:03:40");
@@ -104,8 +104,8 @@ protected:
 TEST_F(AppLoupeOpenTest, OpeningFixesTheOrderTheStartAndTheStripAroundIt) {
     const auto app = open_photos(40);
     ASSERT_TRUE(app);
-    LoupeWindowState& loupe = app->loupe().loupe_window();
-    QSignalSpy scrolls(&loupe, &LoupeWindowState::scroll_strip_to_current);
+    loupe::LoupeWindowState& loupe = app->loupe().loupe_window();
+    QSignalSpy scrolls(&loupe, &loupe::LoupeWindowState::scroll_strip_to_current);
     struct Case {
         int position;
         std::size_t start, first, last;
@@ -135,7 +135,7 @@ TEST_F(AppLoupeOpenTest, OpeningFixesTheOrderTheStartAndTheStripAroundIt) {
 TEST_F(AppLoupeOpenTest, TheCursorStartsANegativeOpeningAndAPositionPastTheEndOpensNothing) {
     const auto app = open_photos(12);
     ASSERT_TRUE(app);
-    ContactSheet const& sheet = app->sheets().front();
+    browser_window::ContactSheet const& sheet = app->sheets().front();
     // No cursor: the first position.
     app->loupe().open_loupe(-1);
     ASSERT_TRUE(app->loupe().loupe_item());
@@ -171,7 +171,7 @@ TEST_F(AppLoupeOpenTest, TheCursorStartsANegativeOpeningAndAPositionPastTheEndOp
 TEST_F(AppLoupeOpenTest, EnterAndTheLoupeButtonOpenTheLoupe) {
     const auto app = open_photos(6);
     ASSERT_TRUE(app);
-    LoupeWindowState& loupe = app->loupe().loupe_window();
+    loupe::LoupeWindowState& loupe = app->loupe().loupe_window();
     // Without a cursor Enter is consumed and opens nothing; with Control it is not consumed.
     EXPECT_TRUE(browser().key_pressed(QStringLiteral("enter"), false, false));
     EXPECT_FALSE(app->loupe().loupe_item());
@@ -216,7 +216,7 @@ TEST_F(AppLoupeOpenTest, EnterAndTheLoupeButtonOpenTheLoupe) {
 TEST_F(AppLoupeOpenTest, TheStripFollowsItsReportsAndAsksForItsThumbnailsFirst) {
     const auto app = open_photos(100);
     ASSERT_TRUE(app);
-    LoupeWindowState& loupe = app->loupe().loupe_window();
+    loupe::LoupeWindowState& loupe = app->loupe().loupe_window();
     app->loupe().open_loupe(0);
     // The window just shown reports what its strip shows; this test's reports come after that.
     const auto window = app->loupe_host().window();
@@ -240,7 +240,7 @@ TEST_F(AppLoupeOpenTest, TheStripFollowsItsReportsAndAsksForItsThumbnailsFirst) 
     const ItemKey key{app->sheets().front().id, far};
     ASSERT_TRUE(process_until([&] { return app->thumbs().contains(key); }, 20000));
     ASSERT_TRUE(process_until([&] { return loupe.strip_items().rows()[70 - 52].has_thumbnail; }, 5000));
-    const StripItem& card = loupe.strip_items().rows()[70 - 52];
+    const loupe::StripItem& card = loupe.strip_items().rows()[70 - 52];
     EXPECT_EQ(card.index, 70);
     EXPECT_EQ(card.file_name, QStringLiteral("IMG_0070.JPG"));
     EXPECT_EQ(card.file_types, QStringLiteral("JPG"));
@@ -253,7 +253,7 @@ TEST_F(AppLoupeOpenTest, TheStripFollowsItsReportsAndAsksForItsThumbnailsFirst) 
 TEST_F(AppLoupeOpenTest, TheStripsMarksActOnTheirOneItemAndItsCardChangesInPlace) {
     const auto app = open_photos(20);
     ASSERT_TRUE(app);
-    LoupeWindowState& loupe = app->loupe().loupe_window();
+    loupe::LoupeWindowState& loupe = app->loupe().loupe_window();
     app->contact_sheets().set_all_selected(true);
     app->loupe().open_loupe(10);
     QSignalSpy resets(&loupe.strip_items(), &QAbstractItemModel::modelReset);
@@ -285,7 +285,7 @@ TEST_F(AppLoupeOpenTest, TheStripsMarksActOnTheirOneItemAndItsCardChangesInPlace
 TEST_F(AppLoupeOpenTest, APreviewOfTheItemShownReplacesItsThumbnailAtOnceOneOfANeighbourIsKept) {
     const auto app = open_photos(6);
     ASSERT_TRUE(app);
-    LoupeWindowState& loupe = app->loupe().loupe_window();
+    loupe::LoupeWindowState& loupe = app->loupe().loupe_window();
     const std::uint32_t sheet = app->sheets().front().id;
     ASSERT_TRUE(process_until([&] { return app->thumbs().size() == 6; }, 20000));
     app->loupe().open_loupe(2);
@@ -343,7 +343,7 @@ TEST_F(AppLoupeOpenTest, TheTrimKeepsTheStripsThumbnailsAndThePreviewShown) {
     settings->cache.memory_percent = 0;  // the 64 MiB floor
     app->apply_preferences();
     ASSERT_EQ(app->image_budget(), 64u << 20);
-    LoupeWindowState& loupe = app->loupe().loupe_window();
+    loupe::LoupeWindowState& loupe = app->loupe().loupe_window();
     const std::uint32_t sheet = app->sheets().front().id;
     app->loupe().open_loupe(150);
     loupe.strip_range_changed(150, 153);  // the strip holds 142 to 161

@@ -26,16 +26,16 @@ std::size_t item_named(const BrowserController& app, const std::string& name) {
     return 0;
 }
 
-std::vector<QString> info_titles(LoupeWindowState& loupe) {
+std::vector<QString> info_titles(loupe::LoupeWindowState& loupe) {
     std::vector<QString> titles;
-    for (const InfoGroup& group : loupe.info_groups().rows()) titles.push_back(group.title);
+    for (const loupe::InfoGroup& group : loupe.info_groups().rows()) titles.push_back(group.title);
     return titles;
 }
 
 // The value of the Info tab's row `label` in group `title`; "(none)" when there is no such row.
-QString info_value(LoupeWindowState& loupe, const QString& title, const QString& label) {
-    for (const InfoGroup& group : loupe.info_groups().rows())
-        for (const InfoRow& row : group.rows)
+QString info_value(loupe::LoupeWindowState& loupe, const QString& title, const QString& label) {
+    for (const loupe::InfoGroup& group : loupe.info_groups().rows())
+        for (const loupe::InfoRow& row : group.rows)
             if (group.title == title && row.label == label) return row.value;
     return QStringLiteral("(none)");
 }
@@ -60,7 +60,7 @@ TEST_F(AppLoupeTest, ARecordingGetsItsTracksAndTheirWaveformsUntilAPhotoIsShown)
     ASSERT_TRUE(make_jpegs(dir / "a", {"A.JPG"}));
     ASSERT_TRUE(testing::ffmpeg("-f lavfi -i sine=frequency=440:duration=1 -ac 2", dir / "a" / "B.WAV"));
     const auto app = open_a();
-    LoupeWindowState& loupe = app->loupe().loupe_window();
+    loupe::LoupeWindowState& loupe = app->loupe().loupe_window();
     const std::size_t photo = item_named(*app, "A.JPG"), recording = item_named(*app, "B.WAV");
     show(*app, {photo, recording}, 1);
     EXPECT_EQ(info_titles(loupe), (std::vector<QString>{"Recording", "Format", "Tracks"}));
@@ -98,7 +98,7 @@ TEST_F(AppLoupeTest, TheZoomAndOverlayFollowThePhotoShownAndAreForgottenOnLeavin
     ASSERT_TRUE(testing::ffmpeg("-f lavfi -i color=c=white:s=320x240 -frames:v 1", dir / "a" / "A.JPG"));
     ASSERT_TRUE(testing::ffmpeg("-f lavfi -i color=c=gray:s=200x100 -frames:v 1", dir / "a" / "B.JPG"));
     const auto app = open_a();
-    LoupeWindowState& loupe = app->loupe().loupe_window();
+    loupe::LoupeWindowState& loupe = app->loupe().loupe_window();
     const std::vector<std::size_t> order{item_named(*app, "A.JPG"), item_named(*app, "B.JPG")};
     const auto zoomed_to = [&](QSize size) {
         return process_until([&] { return loupe.zoom_picture().size() == size; }, 20000);
@@ -136,7 +136,7 @@ TEST_F(AppLoupeTest, EachItemStartsFittedUnlessScrollingIsLocked) {
     ASSERT_TRUE(testing::ffmpeg("-f lavfi -i testsrc=s=160x120:d=1 -pix_fmt yuv420p", dir / "a" / "B.MP4"));
     ASSERT_TRUE(testing::ffmpeg("-f lavfi -i color=c=gray:s=200x100 -frames:v 1", dir / "a" / "C.JPG"));
     const auto app = open_a();
-    LoupeWindowState& loupe = app->loupe().loupe_window();
+    loupe::LoupeWindowState& loupe = app->loupe().loupe_window();
     const std::vector<std::size_t> order{item_named(*app, "A.JPG"), item_named(*app, "B.MP4"),
                                          item_named(*app, "C.JPG")};
     const auto zoom_to_200 = [&] {
@@ -171,7 +171,7 @@ TEST_F(AppLoupeTest, APhotoThatCannotBeDecodedSaysWhy) {
     ASSERT_TRUE(testing::ffmpeg("-f lavfi -i color=c=white:s=320x240 -frames:v 1", dir / "a" / "A.JPG"));
     testing::write_file(dir / "a" / "B.JPG", std::string(20000, 'x'));
     const auto app = open_a();
-    LoupeWindowState& loupe = app->loupe().loupe_window();
+    loupe::LoupeWindowState& loupe = app->loupe().loupe_window();
     const std::vector<std::size_t> order{item_named(*app, "A.JPG"), item_named(*app, "B.JPG")};
     show(*app, order, 1);
     ASSERT_TRUE(process_until([&] { return !loupe.picture_note().isEmpty(); }, 20000));
@@ -198,7 +198,7 @@ TEST_F(AppLoupeTest, ABrawClipsSettingsAreReadOnceAndShownInItsCell) {
     const auto app = open_a();
     const std::size_t clip = item_named(*app, "A001.braw");
     show(*app, {clip});
-    LoupeWindowState& loupe = app->loupe().loupe_window();
+    loupe::LoupeWindowState& loupe = app->loupe().loupe_window();
     EXPECT_EQ(info_value(loupe, "Image", "ISO"), QStringLiteral("\u2013"));
     EXPECT_EQ(app->loupe().clip_info_pending().size(), 1u);
     app->loupe().show_item();  // shown again while it is read: nothing more starts

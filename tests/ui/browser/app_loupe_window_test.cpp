@@ -40,14 +40,14 @@ TEST_F(AppLoupeWindowTest, TheHistogramsModeIsStoredWhenPickedAndShownAtTheNextS
         {
             const auto app = build(without_exiftool());
             ASSERT_TRUE(app);
-            LoupeWindowState& loupe = app->loupe().loupe_window();
+            loupe::LoupeWindowState& loupe = app->loupe().loupe_window();
             EXPECT_EQ(loupe.histogram_rgb(), !rgb) << "the choice of the run before";
             loupe.set_histogram_rgb(rgb);  // as the switch does, before it reports the choice
             loupe.histogram_mode_changed(rgb);
             EXPECT_EQ(settings->preferences.histogram_rgb, rgb);
-            EXPECT_EQ(Settings::load(*settings_path).preferences.histogram_rgb, rgb);
+            EXPECT_EQ(settings::Settings::load(*settings_path).preferences.histogram_rgb, rgb);
         }
-        *settings = Settings::load(*settings_path);  // the next start
+        *settings = settings::Settings::load(*settings_path);  // the next start
     }
 }
 

@@ -18,7 +18,7 @@ protected:
         fs::create_directories(settings_path->parent_path());
     }
     bool saved() const { return fs::exists(*settings_path); }
-    Settings stored() const { return Settings::load(*settings_path); }
+    settings::Settings stored() const { return settings::Settings::load(*settings_path); }
     std::vector<QString> favorite_names() {
         std::vector<QString> names;
         for (const auto& row : globals.main_window().favorite_rows().rows()) names.push_back(row.name);
@@ -28,7 +28,7 @@ protected:
 
 TEST_F(AppSessionTest, RestoresTheFoldersThatExistAndNamesTheMissingOne) {
     for (const char* name : {"one", "three"}) ASSERT_TRUE(make_jpegs(dir / name, {"A.JPG"}));
-    settings->session = {{dir / "one", dir / "two", dir / "three", dir / "one"}, StoredPath(dir / "three")};
+    settings->session = {{dir / "one", dir / "two", dir / "three", dir / "one"}, settings::StoredPath(dir / "three")};
     const auto app = build(without_exiftool());
     app->contact_sheets().restore_session();
     ASSERT_EQ(app->sheets().size(), 2u);  // the folder listed twice opens once
@@ -42,7 +42,7 @@ TEST_F(AppSessionTest, RestoresTheFoldersThatExistAndNamesTheMissingOne) {
         << globals.main_window().status_text().toStdString();
     app->after_start();
     ASSERT_TRUE(saved());
-    EXPECT_EQ(stored().session, (Session{{dir / "one", dir / "three"}, StoredPath(dir / "three")}));
+    EXPECT_EQ(stored().session, (settings::Session{{dir / "one", dir / "three"}, settings::StoredPath(dir / "three")}));
 }
 
 TEST_F(AppSessionTest, ChoosingTheActiveTabWritesNothingAndAnotherSavesOnce) {
@@ -52,19 +52,19 @@ TEST_F(AppSessionTest, ChoosingTheActiveTabWritesNothingAndAnotherSavesOnce) {
     EXPECT_FALSE(saved());  // before start-up has run, tab changes save nothing
     app->after_start();
     ASSERT_TRUE(saved());
-    EXPECT_EQ(stored().session, (Session{{dir / "a"}, StoredPath(dir / "a")}));
+    EXPECT_EQ(stored().session, (settings::Session{{dir / "a"}, settings::StoredPath(dir / "a")}));
     app->contact_sheets().open_folder(dir / "b", true);
-    EXPECT_EQ(stored().session, (Session{{dir / "a", dir / "b"}, StoredPath(dir / "a")}));
+    EXPECT_EQ(stored().session, (settings::Session{{dir / "a", dir / "b"}, settings::StoredPath(dir / "a")}));
     fs::remove(*settings_path);
     globals.main_window().select_tab(0);
     EXPECT_FALSE(saved());
     globals.main_window().select_tab(1);
     ASSERT_TRUE(saved());
-    EXPECT_EQ(stored().session.active, StoredPath(dir / "b"));
+    EXPECT_EQ(stored().session.active, settings::StoredPath(dir / "b"));
     // Closing every tab stores an empty session.
     app->contact_sheets().close_tab(0);
     app->contact_sheets().close_tab(0);
-    EXPECT_EQ(stored().session, Session{});
+    EXPECT_EQ(stored().session, settings::Session{});
 }
 
 TEST_F(AppSessionTest, TheThumbnailSizeIsSavedOnceItHasRested) {
@@ -104,7 +104,7 @@ TEST_F(AppSessionTest, FavouritesAreAddedOnceShownByNameAndRemovedByTheRowShown)
     EXPECT_EQ(favorite_names(), (std::vector<QString>{"gamma", "Beta", "alpha"}));
     globals.main_window().remove_favorite(1);  // the row shown, not the second added
     EXPECT_EQ(favorite_names(), (std::vector<QString>{"gamma", "alpha"}));
-    EXPECT_EQ(stored().favorites, (std::vector<StoredPath>{dir / "y/alpha", dir / "z/gamma"}));
+    EXPECT_EQ(stored().favorites, (std::vector<settings::StoredPath>{dir / "y/alpha", dir / "z/gamma"}));
     globals.main_window().remove_favorite(2);
     globals.main_window().remove_favorite(-1);
     EXPECT_EQ(settings->favorites.size(), 2u);

@@ -111,7 +111,7 @@ TEST_F(AppTest, AClosedTabsListingIsDropped) {
 
 TEST_F(AppTest, AStartingExifToolIsWaitedForThenTheFolderLoadsWithoutMetadata) {
     ASSERT_TRUE(make_jpegs(dir / "a", {"A.JPG", "B.JPG"}));
-    const auto starting = std::make_shared<ExifToolCell>();  // never ends its start
+    const auto starting = std::make_shared<exiftool::ExifToolCell>();  // never ends its start
     const auto app = build(starting, std::chrono::milliseconds(300));
     const auto begun = std::chrono::steady_clock::now();
     app->contact_sheets().open_folder(dir / "a", false);
@@ -133,12 +133,12 @@ TEST_F(AppWithExifTool, ThumbnailsComeBeforeTheMetadataTurnedAsTheFilesSay) {
         testing::run_tool("exiftool -q -overwrite_original -Orientation#=6 '-DateTimeOriginal=2026:12:27 10:00:00' " +
                           testing::quoted(dir / "a" / "A.JPG") + " " + testing::quoted(dir / "a" / "B.JPG")));
     ASSERT_TRUE(testing::run_tool("exiftool -q -XMP-tiff:Orientation#=3 " + testing::quoted(dir / "a" / "B.xmp")));
-    const auto starting = std::make_shared<ExifToolCell>();  // the metadata waits for it
+    const auto starting = std::make_shared<exiftool::ExifToolCell>();  // the metadata waits for it
     const auto app = build(starting);
     browser().report_columns(4);
     app->contact_sheets().open_folder(dir / "a", false);
     ASSERT_TRUE(process_until([&] { return cell(0, 0).has_thumbnail && cell(0, 1).has_thumbnail; }, 20000));
-    const ContactSheet& sheet = app->sheets()[0];
+    const browser_window::ContactSheet& sheet = app->sheets()[0];
     EXPECT_TRUE(sheet.loading);
     EXPECT_FALSE(sheet.items[0].capture_time);
     EXPECT_EQ(globals.main_window().status_text().toStdString(), "Loading " + (dir / "a").string() + "…");
@@ -146,8 +146,8 @@ TEST_F(AppWithExifTool, ThumbnailsComeBeforeTheMetadataTurnedAsTheFilesSay) {
         EXPECT_EQ(cell(0, column).thumbnail.width() * 4, cell(0, column).thumbnail.height() * 3);
     const std::uint64_t first_stamp = app->thumbs().at({sheet.id, 0}).stamp;
 
-    auto pool = ExifToolPool::start({"exiftool"});
-    ASSERT_TRUE(pool) << describe(pool.error());
+    auto pool = exiftool::ExifToolPool::start({"exiftool"});
+    ASSERT_TRUE(pool) << exiftool::describe(pool.error());
     starting->set(*pool);
     ASSERT_TRUE(loaded(*app));
     EXPECT_TRUE(sheet.items[0].capture_time);
@@ -163,7 +163,7 @@ TEST_F(AppWithExifTool, TheLargestFolderReadsItsMetadataFirst) {
     ASSERT_TRUE(make_jpegs(dir / "first", {"A.JPG"}));
     ASSERT_TRUE(make_jpegs(dir / "small", numbered(2)));
     ASSERT_TRUE(make_jpegs(dir / "large", numbered(6)));
-    const auto starting = std::make_shared<ExifToolCell>();
+    const auto starting = std::make_shared<exiftool::ExifToolCell>();
     const auto app = build(starting);
     const auto listed = [&](std::size_t sheets) {
         return process_until([&] { return app->sheets().size() == sheets && !app->sheets().back().items.empty(); },
@@ -175,13 +175,13 @@ TEST_F(AppWithExifTool, TheLargestFolderReadsItsMetadataFirst) {
     ASSERT_TRUE(listed(2));
     app->contact_sheets().open_folder(dir / "large", true);
     ASSERT_TRUE(listed(3));
-    auto pool = ExifToolPool::start({"exiftool"});
-    ASSERT_TRUE(pool) << describe(pool.error());
+    auto pool = exiftool::ExifToolPool::start({"exiftool"});
+    ASSERT_TRUE(pool) << exiftool::describe(pool.error());
     starting->set(*pool);
     ASSERT_TRUE(loaded(*app));
     // Each read ends by writing its folder's sort cache.
     const auto written = [&](const char* folder) {
-        return fs::last_write_time(sort_cache::file_path(caches.sort->dir, dir / folder));
+        return fs::last_write_time(thumbs::sort_cache::file_path(caches.sort->dir, dir / folder));
     };
     EXPECT_LT(written("first"), written("large"));
     EXPECT_LT(written("large"), written("small"));
@@ -375,7 +375,7 @@ TEST_F(AppWithExifTool, TheLoupeShowsItsItemAndOpensClipsInThePlayer) {
     browser().view_options_changed();
     const std::uint32_t id = app->sheets()[1].id;
     ASSERT_TRUE(process_until([&] { return app->thumbs().size() == 3; }, 20000));
-    LoupeWindowState& loupe = app->loupe().loupe_window();
+    loupe::LoupeWindowState& loupe = app->loupe().loupe_window();
 
     app->loupe().loupe_item() = LoupeState{{0, 1, 2}, 0, id};
     app->loupe().show_item();

@@ -90,7 +90,7 @@ TEST_F(AppTest, AppliedPreferencesKeepOrRemakeThePicturesInMemory) {
     app->apply_preferences();
     EXPECT_EQ(browser().delete_label(), QStringLiteral("Delete\u2026"));
     EXPECT_EQ(app->thumbs().size(), 3u);
-    EXPECT_EQ(app->image_budget(), reelwarden::browser::image_budget(platform::physical_memory_bytes(), 100));
+    EXPECT_EQ(app->image_budget(), reelwarden::browser_window::image_budget(platform::physical_memory_bytes(), 100));
     EXPECT_EQ(caches.disk->limits().max_bytes, 123ull << 20);
     EXPECT_EQ(caches.sort->expiry_secs, 86400u);
 
@@ -108,11 +108,11 @@ TEST_F(AppTest, TheClipsAreExportedShownFirstThenHidden) {
         ASSERT_TRUE(reelwarden::testing::ffmpeg("-f lavfi -i testsrc=d=1:s=160x120:r=25 -pix_fmt yuv420p",
                                                 dir / "Day 2" / name));
     ASSERT_TRUE(reelwarden::testing::ffmpeg("-f lavfi -i sine=f=440:d=1", dir / "Day 2" / "D.WAV"));
-    std::vector<Message> messages;
+    std::vector<shell::Message> messages;
     std::vector<fs::path> asked_for;
     std::optional<fs::path> answer;
-    dialogs.message = [&](const Message& message) { messages.push_back(message); };
-    dialogs.export_path = [&](const fs::path& folder, FileDialogHandler handler) {
+    dialogs.message = [&](const shell::Message& message) { messages.push_back(message); };
+    dialogs.export_path = [&](const fs::path& folder, shell::FileDialogHandler handler) {
         asked_for.push_back(folder);
         handler(answer);
     };

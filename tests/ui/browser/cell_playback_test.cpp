@@ -26,7 +26,7 @@ struct Rig {
         testing::gui_application();
         playback = std::make_unique<CellPlayback>(
             state,
-            [this](Receiver<media::CellPlayRequest> requests, Sender<media::CellPlayEvent> events) {
+            [this](base::Receiver<media::CellPlayRequest> requests, base::Sender<media::CellPlayEvent> events) {
                 ++threads_started;
                 this->requests.emplace(std::move(requests));
                 this->events.emplace(std::move(events));
@@ -60,8 +60,8 @@ struct Rig {
 
     CellPlaybackState state{nullptr};
     std::map<int, CellPlayItem> items{{2, {"/sheet/a.mp4", 20}}, {5, {"/sheet/b.mov", 0}}};
-    std::optional<Receiver<media::CellPlayRequest>> requests;
-    std::optional<Sender<media::CellPlayEvent>> events;
+    std::optional<base::Receiver<media::CellPlayRequest>> requests;
+    std::optional<base::Sender<media::CellPlayEvent>> events;
     int threads_started = 0;
     std::unique_ptr<CellPlayback> playback;
 };

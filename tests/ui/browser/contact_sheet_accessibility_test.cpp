@@ -14,7 +14,7 @@
 #include "ui/browser/cell_row_model.h"
 #include "ui/window_host.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::browser {
 namespace {
 
 const auto* const gui_environment = ::testing::AddGlobalTestEnvironment(new testing::AccessibleApplication);
@@ -120,4 +120,4 @@ TEST_F(ContactSheetAccessibilityTest, ActionButtonsActOnlyWhileEnabled) {
 }
 
 }  // namespace
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::browser

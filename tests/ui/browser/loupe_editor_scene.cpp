@@ -53,16 +53,16 @@ int run(int scheme, const fs::path& out) {
         !reelwarden::testing::ffmpeg("-f lavfi -i testsrc2=s=640x360:d=2 -pix_fmt yuv420p", media / "B001.MOV") ||
         !reelwarden::testing::ffmpeg("-f lavfi -i sine=f=440:d=2 -ac 2 -ar 48000 -c:a pcm_s24le", media / "C001.WAV"))
         return 1;
-    auto settings = std::make_shared<Settings>();
-    settings->cache.location = StoredPath(dir / "cache");
+    auto settings = std::make_shared<settings::Settings>();
+    settings->cache.location = settings::StoredPath(dir / "cache");
     settings->recent_values["scene"] = {"harbour", "street"};
-    auto started = ExifToolPool::start({"exiftool"});
+    auto started = exiftool::ExifToolPool::start({"exiftool"});
     if (!started) return 1;
-    auto cell = std::make_shared<ExifToolCell>();
+    auto cell = std::make_shared<exiftool::ExifToolCell>();
     cell->set(*started);
     ui::WindowGlobals globals;
-    auto built = ui::browser::build_browser(
-        ui::browser::BrowserInputs{globals, nullptr, settings, std::nullopt, cell, start_caches(settings->cache)});
+    auto built = ui::browser::build_browser(ui::browser::BrowserInputs{globals, nullptr, settings, std::nullopt, cell,
+                                                                       thumbs::start_caches(settings->cache)});
     if (!built) {
         std::fprintf(stderr, "%s\n", built.error().c_str());
         return 1;
@@ -71,7 +71,7 @@ int run(int scheme, const fs::path& out) {
     app->loupe_host().globals().set_color_scheme(scheme);
     app->contact_sheets().open_folder(media, false);
     reelwarden::testing::process_until([&] { return !app->sheets().front().loading; }, 20000);
-    ui::LoupeWindowState& loupe = app->loupe().loupe_window();
+    ui::loupe::LoupeWindowState& loupe = app->loupe().loupe_window();
     loupe.select_side_tab(1);
     app->loupe().open_loupe(0);
     app->loupe().show_loupe_window();

@@ -77,7 +77,7 @@ TEST_F(LoupeEndToEnd, PlaysTheClipInTimecodeWithItsSoundThenShowsTheRecordingsTr
     EXPECT_TRUE(testing::process_until(
         [&] {
             const auto& tracks = loupe().audio_tracks().rows();
-            return tracks.size() == 2 && std::all_of(tracks.begin(), tracks.end(), [](const AudioTrack& track) {
+            return tracks.size() == 2 && std::all_of(tracks.begin(), tracks.end(), [](const loupe::AudioTrack& track) {
                        return track.waveform_commands.startsWith(QStringLiteral("M"));
                    });
         },

@@ -57,13 +57,13 @@ protected:
         ASSERT_TRUE(testing::ffmpeg("-f lavfi -i sine=frequency=660:sample_rate=48000:duration=4 -ac 2 -c:a pcm_s24le",
                                     folder / recording_name));
 
-        auto pool = ExifToolPool::start({"exiftool"});
+        auto pool = exiftool::ExifToolPool::start({"exiftool"});
         ASSERT_TRUE(pool) << "ExifTool does not start";
-        auto exiftool = std::make_shared<ExifToolCell>();
+        auto exiftool = std::make_shared<exiftool::ExifToolCell>();
         exiftool->set(*pool);
-        settings->cache.location = StoredPath(dir / "cache");
+        settings->cache.location = settings::StoredPath(dir / "cache");
         auto built = build_browser(BrowserInputs{globals, nullptr, settings, std::nullopt, std::move(exiftool),
-                                                 start_caches(settings->cache)});
+                                                 thumbs::start_caches(settings->cache)});
         ASSERT_TRUE(built) << built.error();
         app = *built;
         globals.browser().report_columns(4);
@@ -80,7 +80,7 @@ protected:
                                     ignored);
     }
 
-    LoupeWindowState& loupe() { return app->loupe().loupe_window(); }
+    loupe::LoupeWindowState& loupe() { return app->loupe().loupe_window(); }
     BrowserState& browser() { return globals.browser(); }
 
     // What ALSA was given so far, as the float samples the sink writes.
@@ -105,7 +105,7 @@ protected:
     char name[16] = "reelwarden-test";
     char* argv[2] = {name, nullptr};
     std::unique_ptr<QGuiApplication> application;
-    std::shared_ptr<Settings> settings = std::make_shared<Settings>();
+    std::shared_ptr<settings::Settings> settings = std::make_shared<settings::Settings>();
     WindowGlobals globals;
     std::shared_ptr<BrowserController> app;
 };

@@ -65,7 +65,7 @@ protected:
     }
     QQuickItem* named(const char* name) { return editor ? find_item(editor, QString::fromLatin1(name)) : nullptr; }
 
-    std::shared_ptr<ExifToolCell> pool = real_exiftool();
+    std::shared_ptr<exiftool::ExifToolCell> pool = real_exiftool();
     std::shared_ptr<BrowserController> app;
     QQuickWindow* window = nullptr;
     QQuickItem* editor = nullptr;

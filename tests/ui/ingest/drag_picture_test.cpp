@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::ingest {
 namespace {
 
 QImage opaque(int width, int height) {
@@ -53,4 +53,4 @@ TEST(DragPicture, CoverageFadesOverAboutOnePixel) {
 }
 
 }  // namespace
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::ingest

@@ -11,7 +11,7 @@
 #include "support/upload_fixture.h"
 #include "ui/ingest/ingest_ui.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::ingest {
 namespace {
 
 namespace fs = std::filesystem;
@@ -29,13 +29,13 @@ protected:
         account.label = "Archive";
         settings->cloud.accounts = {account};
         settings->transfers.include_logs = true;
-        settings->transfers.log_format = LogFormat::Csv;
+        settings->transfers.log_format = settings::LogFormat::Csv;
         fs::create_directories(config);
         queue = test_queue(account, config / "uploads.json", LocalS3Server::secret);
         cloud::start_upload_thread(queue);
-        auto cell = std::make_shared<ExifToolCell>();
+        auto cell = std::make_shared<exiftool::ExifToolCell>();
         if (have_program("exiftool"))
-            if (auto pool = ExifToolPool::start()) exiftool_pool = *pool;
+            if (auto pool = exiftool::ExifToolPool::start()) exiftool_pool = *pool;
         if (exiftool_pool)
             cell->set(exiftool_pool);
         else
@@ -82,10 +82,10 @@ protected:
     fs::path card = dir / "Card A";
     fs::path config = dir / "config";
     std::optional<LocalS3Server> server;
-    CloudAccount account;
-    std::shared_ptr<Settings> settings = std::make_shared<Settings>();
+    settings::CloudAccount account;
+    std::shared_ptr<settings::Settings> settings = std::make_shared<settings::Settings>();
     std::shared_ptr<cloud::UploadQueue> queue;
-    std::shared_ptr<ExifToolPool> exiftool_pool;
+    std::shared_ptr<exiftool::ExifToolPool> exiftool_pool;
     std::shared_ptr<IngestUi> ui;
 };
 
@@ -140,10 +140,10 @@ TEST_F(IngestCloud, ACloudOnlyIngestStagesItsSidecarsAndCleansThem) {
     EXPECT_TRUE(std::ranges::any_of(found, [](const std::string& key) { return key.starts_with("Transfer logs/"); }));
     EXPECT_FALSE(fs::exists(staged));
     EXPECT_FALSE(fs::exists(dir / "Primary"));
-    EXPECT_FALSE(fs::exists(plan::cloud_plan_folder()));
+    EXPECT_FALSE(fs::exists(reelwarden::ingest::cloud_plan_folder()));
 }
 
 }  // namespace
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::ingest
 
 REELWARDEN_GUI_TEST_MAIN()

@@ -15,7 +15,7 @@
 #include "support/volume_fixture.h"
 #include "ui/ingest/ingest_ui.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::ingest {
 namespace {
 
 namespace fs = std::filesystem;
@@ -72,19 +72,19 @@ protected:
         source_before = files_below(card);
 
         config_dir.emplace("REELWARDEN_CONFIG_DIR", (dir / "config").string());
-        settings_path = settings_file_path();
+        settings_path = app::settings_file_path();
         ASSERT_TRUE(settings_path);
         fs::create_directories(settings_path->parent_path());
-        settings->ingest.verification = Verification::SourceAndDestination;
+        settings->ingest.verification = settings::Verification::SourceAndDestination;
         settings->ingest.templates.photos.rename = true;
         settings->ingest.templates.photos.restart = false;
         settings->ingest.templates.photos.name = "shot_{counter}";
-        settings->transfers.log_format = LogFormat::AscMhl;
+        settings->transfers.log_format = settings::LogFormat::AscMhl;
         settings->transfers.include_logs = true;
         settings->transfers.move_same_volume = true;
         settings->preferences.remember_dests = true;
         settings->ingest.recent_dests = {dir / "elsewhere"};
-        auto pool = ExifToolPool::start();
+        auto pool = exiftool::ExifToolPool::start();
         ASSERT_TRUE(pool) << "ExifTool does not start";
         exiftool->set(*pool);
         auto built = ingest_ui::build(settings, settings_path, exiftool);
@@ -128,8 +128,8 @@ protected:
     std::optional<fs::path> settings_path;
     fs::path primary = dir / "Shuttle A";
     fs::path backup = dir / "Shuttle B";
-    std::shared_ptr<Settings> settings = std::make_shared<Settings>();
-    std::shared_ptr<ExifToolCell> exiftool = std::make_shared<ExifToolCell>();
+    std::shared_ptr<settings::Settings> settings = std::make_shared<settings::Settings>();
+    std::shared_ptr<exiftool::ExifToolCell> exiftool = std::make_shared<exiftool::ExifToolCell>();
     std::shared_ptr<IngestUi> ui;
 };
 
@@ -155,7 +155,7 @@ TEST_F(IngestEndToEnd, ACardToTwoDestinations) {
     w().start();  // a second start meanwhile
     EXPECT_EQ(w().status_text(), "An ingest is already running.");
 
-    TransferWindowState& t = ui->transfer_window();
+    transfer::TransferWindowState& t = ui->transfer_window();
     ASSERT_TRUE(QTest::qWaitFor([&] { return t.finished(); }, 120000));
     EXPECT_EQ(t.outcome_title(), "Transfer complete");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !image->mounted(); }, 30000)) << "the card was not ejected";
@@ -204,7 +204,7 @@ TEST_F(IngestEndToEnd, ACardToTwoDestinations) {
     EXPECT_EQ(files_below(card), source_before);
 
     // What the start stored: the primary leads the recent destinations, the photo counter moved on.
-    const auto saved = Settings::load(*settings_path);
+    const auto saved = settings::Settings::load(*settings_path);
     ASSERT_FALSE(saved.ingest.recent_dests.empty());
     EXPECT_EQ(fs::path(saved.ingest.recent_dests.front()), primary);
     EXPECT_EQ(saved.ingest.templates.photos.counter, 3u);  // the raw file and its JPEG share one number
@@ -254,7 +254,7 @@ std::string profile_description(const fs::path& file) {
 TEST_F(IngestEndToEnd, JpegCopiesTakeTheirColourProfileAndTheLogGivesTheSizeWritten) {
     ASSERT_TRUE(settings->color.embed_in_jpegs);
     settings->color.default_profile = "Display P3";
-    settings->transfers.log_format = LogFormat::Csv;
+    settings->transfers.log_format = settings::LogFormat::Csv;
     const fs::path camera_jpeg = card / "DCIM/100CANON/IMG_0002.JPG";
     // What a camera shooting in Adobe RGB writes; the modification time stays, as the naming needs it.
     ASSERT_TRUE(run_tool("exiftool -q -P -overwrite_original -EXIF:ColorSpace=Uncalibrated -InteropIndex=R03 " +
@@ -267,7 +267,7 @@ TEST_F(IngestEndToEnd, JpegCopiesTakeTheirColourProfileAndTheLogGivesTheSizeWrit
     w().start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return ui->transfer().copying() || !w().busy(); }, 60000));
     ASSERT_TRUE(ui->transfer().copying()) << w().status_text().toStdString();
-    TransferWindowState& t = ui->transfer_window();
+    transfer::TransferWindowState& t = ui->transfer_window();
     ASSERT_TRUE(QTest::qWaitFor([&] { return t.finished(); }, 120000));
     EXPECT_EQ(t.outcome_title(), "Transfer complete") << "the copies with their profile pass the read-back";
 
@@ -301,6 +301,6 @@ TEST_F(IngestEndToEnd, JpegCopiesTakeTheirColourProfileAndTheLogGivesTheSizeWrit
 }
 
 }  // namespace
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::ingest
 
 REELWARDEN_GUI_TEST_MAIN()

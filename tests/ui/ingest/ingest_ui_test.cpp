@@ -17,7 +17,7 @@
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::ingest {
 namespace {
 
 namespace fs = std::filesystem;
@@ -28,7 +28,7 @@ protected:
     void SetUp() override {
         fs::create_directories(config);
         settings->preferences.remember_dests = true;
-        auto cell = std::make_shared<ExifToolCell>();
+        auto cell = std::make_shared<exiftool::ExifToolCell>();
         cell->mark_unavailable();
         auto built = ingest_ui::build(settings, config / "settings.json", cell);
         ASSERT_TRUE(built) << built.error();
@@ -56,7 +56,7 @@ protected:
     testing::TempDir dir;
     fs::path card = dir / "Card A";
     fs::path config = dir / "config";
-    std::shared_ptr<Settings> settings = std::make_shared<Settings>();
+    std::shared_ptr<settings::Settings> settings = std::make_shared<settings::Settings>();
     std::shared_ptr<IngestUi> ui;
 };
 
@@ -178,7 +178,7 @@ TEST_F(IngestUiTest, ASubfolderWhoseNameIsNotUtf8IsTheOneScanned) {
 // Every refusal with its text; none starts a plan task.
 TEST_F(IngestUiTest, RefusalsKeepTheWindowAsItIs) {
     settings->cloud.accounts.push_back({.id = "acc",
-                                        .provider = CloudProvider::BackblazeB2,
+                                        .provider = settings::CloudProvider::BackblazeB2,
                                         .label = "Archive",
                                         .bucket = "bkt",
                                         .path = "Projects",
@@ -188,7 +188,7 @@ TEST_F(IngestUiTest, RefusalsKeepTheWindowAsItIs) {
         std::function<void()> arrange;
         const char* text;
     };
-    const Volume card_volume{.root = card, .label = "CARD", .card = true};
+    const volumes::Volume card_volume{.root = card, .label = "CARD", .card = true};
     const std::vector<Case> cases{
         {"primary inside the source", [&] { ui->destinations().set_primary_destination(card / "copies"); },
          "A destination can't be inside the source."},
@@ -263,24 +263,25 @@ TEST_F(IngestUiTest, NothingIsShownWithoutASourceOrAPrimary) {
 TEST_F(IngestUiTest, OptionIndexesAndSettings) {
     struct Case {
         int verification, photo_filter, locked_filter, open_mode;
-        Verification v;
-        PhotoFilter f;
-        LockedFilter l;
-        OpenMode o;
+        settings::Verification v;
+        settings::PhotoFilter f;
+        settings::LockedFilter l;
+        settings::OpenMode o;
     };
-    for (const Case c :
-         {Case{0, 1, 1, 1, Verification::Transfer, PhotoFilter::Raw, LockedFilter::Locked, OpenMode::DontOpen},
-          Case{1, 2, 2, 0, Verification::Source, PhotoFilter::Jpeg, LockedFilter::Unlocked, OpenMode::AfterIngest},
-          Case{2, 0, 0, 2, Verification::SourceAndDestination, PhotoFilter::Both, LockedFilter::Both,
-               OpenMode::AfterIngest},
-          Case{7, -1, 9, -3, Verification::SourceAndDestination, PhotoFilter::Both, LockedFilter::Both,
-               OpenMode::AfterIngest}}) {
+    for (const Case c : {Case{0, 1, 1, 1, settings::Verification::Transfer, settings::PhotoFilter::Raw,
+                              settings::LockedFilter::Locked, settings::OpenMode::DontOpen},
+                         Case{1, 2, 2, 0, settings::Verification::Source, settings::PhotoFilter::Jpeg,
+                              settings::LockedFilter::Unlocked, settings::OpenMode::AfterIngest},
+                         Case{2, 0, 0, 2, settings::Verification::SourceAndDestination, settings::PhotoFilter::Both,
+                              settings::LockedFilter::Both, settings::OpenMode::AfterIngest},
+                         Case{7, -1, 9, -3, settings::Verification::SourceAndDestination, settings::PhotoFilter::Both,
+                              settings::LockedFilter::Both, settings::OpenMode::AfterIngest}}) {
         SCOPED_TRACE(c.verification);
         w().set_verification(c.verification);
         w().set_photo_filter(c.photo_filter);
         w().set_locked_filter(c.locked_filter);
         w().set_open_mode(c.open_mode);
-        const IngestSettings collected = ui->options().collect_settings();
+        const settings::IngestSettings collected = ui->options().collect_settings();
         EXPECT_EQ(collected.verification, c.v);
         EXPECT_EQ(collected.filter, c.f);
         EXPECT_EQ(collected.locked, c.l);
@@ -316,7 +317,7 @@ TEST_F(IngestUiTest, OptionsAreWorkingValuesUntilSavedAsDefaults) {
 }
 
 TEST_F(IngestUiTest, TheTemplatePopupStoresOnlyAValidTemplate) {
-    const MediaTemplate audio = settings->ingest.templates.audio;
+    const settings::MediaTemplate audio = settings->ingest.templates.audio;
     ui->options().open_template(5);
     EXPECT_EQ(w().template_kind(), 5);
     EXPECT_TRUE(w().template_open());
@@ -338,14 +339,14 @@ TEST_F(IngestUiTest, TheTemplatePopupStoresOnlyAValidTemplate) {
 
 TEST_F(IngestUiTest, CloudRolesAndTheirRefusal) {
     settings->cloud.accounts = {
-        {.id = "a", .provider = CloudProvider::BackblazeB2, .label = " ", .bucket = "bkt", .connected = true},
+        {.id = "a", .provider = settings::CloudProvider::BackblazeB2, .label = " ", .bucket = "bkt", .connected = true},
         {.id = "b",
-         .provider = CloudProvider::AmazonS3,
+         .provider = settings::CloudProvider::AmazonS3,
          .label = "Studio",
          .bucket = "b2",
          .path = "Projects",
          .connected = true},
-        {.id = "off", .provider = CloudProvider::Wasabi, .bucket = "w", .connected = false},
+        {.id = "off", .provider = settings::CloudProvider::Wasabi, .bucket = "w", .connected = false},
     };
     ui->destinations().set_primary_destination(dir / "Primary");
     ui->destinations().set_cloud_backup("a");
@@ -442,35 +443,35 @@ TEST_F(IngestUiTest, HandlersOfFailedJobsStillEndTheirState) {
 }
 
 TEST_F(IngestUiTest, TheMountReaction) {
-    settings->preferences.on_mount = MountAction::Nothing;
+    settings->preferences.on_mount = settings::MountAction::Nothing;
     ingest_ui::on_card_mounted(*ui, card);
     EXPECT_FALSE(ui->refresh_timer_active());
-    settings->preferences.on_mount = MountAction::Ingest;
+    settings->preferences.on_mount = settings::MountAction::Ingest;
     ingest_ui::on_card_mounted(*ui, card);
     EXPECT_TRUE(ui->refresh_timer_active());
     // The listing that shows the card makes it the source, replacing a folder source.
     folder_source(dir / "Primary");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !ui->volume_list().volumes_listing(); }, 10000));
     ui->volume_list().set_pending_source(card);
-    const Volume mounted{.root = card, .label = "EOS_DIGITAL", .used = 5, .total = 10, .card = true};
-    ui->volume_list().on_volume_list(std::vector<Volume>{mounted});
+    const volumes::Volume mounted{.root = card, .label = "EOS_DIGITAL", .used = 5, .total = 10, .card = true};
+    ui->volume_list().on_volume_list(std::vector<volumes::Volume>{mounted});
     ASSERT_TRUE(ui->source_card().source() && ui->source_card().source()->volume);
     EXPECT_EQ(w().source_kind(), 1);
     EXPECT_EQ(w().source_scope(), "Whole card");
     EXPECT_EQ(w().source_summary(), "5 B used \u00b7 scanning\u2026");
     // Unplugged: the source goes within one listing.
-    ui->volume_list().on_volume_list(std::vector<Volume>{});
+    ui->volume_list().on_volume_list(std::vector<volumes::Volume>{});
     EXPECT_FALSE(ui->source_card().source());
     // Taking a card used up the automatic choice; opening again in Disks mode brings it back. A pending card
     // that is not listed is dropped, and the first listed card is taken.
-    ui->volume_list().on_volume_list(std::vector<Volume>{mounted});
+    ui->volume_list().on_volume_list(std::vector<volumes::Volume>{mounted});
     EXPECT_FALSE(ui->source_card().source());
     ui->close_window();
     ui->open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !ui->volume_list().volumes_listing(); }, 10000));
     ui->source_card().set_source(std::nullopt);  // a card of another test may have been taken meanwhile
     ui->volume_list().set_pending_source(dir / "nowhere");
-    ui->volume_list().on_volume_list(std::vector<Volume>{mounted});
+    ui->volume_list().on_volume_list(std::vector<volumes::Volume>{mounted});
     ASSERT_TRUE(ui->source_card().source());
     EXPECT_EQ(ui->source_card().source()->path, card);
 }
@@ -519,8 +520,8 @@ TEST_F(IngestUiTest, RestoredDestinationsReadAsTheirDrivesOnceTheVolumesAreListe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ui->close_window();
-        settings->ingest.dest_primary = StoredPath(c.primary);
-        settings->ingest.dest_backup = StoredPath(c.backup);
+        settings->ingest.dest_primary = settings::StoredPath(c.primary);
+        settings->ingest.dest_backup = settings::StoredPath(c.backup);
         ui->open();
         ASSERT_TRUE(QTest::qWaitFor([&] { return ui->volume_list().volume_for_path(c.backup).has_value(); }, 10000));
         EXPECT_TRUE(QTest::qWaitFor([&] { return w().backup_on_volume(); }, 1000));
@@ -717,7 +718,7 @@ TEST_F(IngestUiTest, DuringACopyACardLeavesTheWindowClosedAndStoppingFinishesThe
     ui->jobs().start_ingest();
     ASSERT_TRUE(QTest::qWaitFor([&] { return copy_reading.load(); }, 20000)) << w().status_text().toStdString();
 
-    settings->preferences.on_mount = MountAction::Ingest;
+    settings->preferences.on_mount = settings::MountAction::Ingest;
     ingest_ui::on_card_mounted(*ui, card);
     EXPECT_FALSE(ui->refresh_timer_active());
     const auto shown = ui->ingest_host().window();
@@ -751,6 +752,6 @@ TEST_F(IngestUiTest, DuringACopyACardLeavesTheWindowClosedAndStoppingFinishesThe
 }
 
 }  // namespace
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::ingest
 
 REELWARDEN_GUI_TEST_MAIN()

@@ -12,7 +12,7 @@
 #include "support/ingest_state_fixture.h"
 #include "ui/window_host.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::ingest {
 namespace {
 
 const auto* const gui_environment = ::testing::AddGlobalTestEnvironment(new testing::AccessibleApplication);
@@ -73,4 +73,4 @@ TEST(IngestWindowAccessibility, PressesReachTheControllerAsClicksDo) {
 }
 
 }  // namespace
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::ingest

@@ -10,7 +10,7 @@
 #include "support/ingest_state_fixture.h"
 #include "ui/window_host.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::ingest {
 namespace {
 
 TEST(IngestWindowDrops, EachSlotAsksWithItsRoleAndTheDragsData) {
@@ -91,4 +91,4 @@ TEST(IngestWindowDrops, EachSlotAsksWithItsRoleAndTheDragsData) {
 }
 
 }  // namespace
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::ingest

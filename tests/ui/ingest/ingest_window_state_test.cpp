@@ -11,7 +11,7 @@
 #include "support/gui_application.h"
 #include "ui/window_host.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::ingest {
 namespace {
 
 class IngestWindowStateTest : public ::testing::Test {
@@ -113,7 +113,7 @@ TEST_F(IngestWindowStateTest, StartsWithTheWindowsDefaults) {
         {"volume_drag_hotspot_y", 0},
         {"pressed_volume", none},
         {"volume_dragging", false},
-        {"template", QVariant::fromValue(TemplateRowValue())},
+        {"template", QVariant::fromValue(templates::TemplateRowValue())},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -285,4 +285,4 @@ TEST_F(IngestWindowStateTest, QmlOfTheWindowSeesItsOwnState) {
 }
 
 }  // namespace
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::ingest

@@ -6,7 +6,7 @@
 
 #include "support/gui_application.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::ingest {
 namespace {
 
 class MetadataTemplateDialogStateTest : public ::testing::Test {
@@ -54,4 +54,4 @@ TEST_F(MetadataTemplateDialogStateTest, TheButtonsReachTheirSlotsAndDoNothingWit
 }
 
 }  // namespace
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::ingest

@@ -14,7 +14,7 @@
 
 namespace fs = std::filesystem;
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::loupe {
 namespace {
 
 // The audio view over a player whose thread is the test.
@@ -24,7 +24,7 @@ struct Rig : testing::LoupePlayerFixture {
     std::uint64_t open(double duration = 100) {
         LoupeClip clip{
             std::nullopt, 25, duration, 0,
-            media::LoupeAudio{
+            loupe_window::LoupeAudio{
                 {"Left", "Right"}, "48 kHz · 24-bit", {true, true}, {false, false}, {false, false}, std::nullopt, 0}};
         const auto id = player->begin_clip(std::move(clip));
         view->loupe_refresh_waveform();
@@ -202,4 +202,4 @@ TEST(LoupeAudioView, EnvelopesOfARealStereoFileFollowTheirSamples) {
 }
 
 }  // namespace
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::loupe

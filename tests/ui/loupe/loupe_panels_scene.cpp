@@ -20,9 +20,9 @@
 
 namespace {
 
-using reelwarden::ui::AudioTrack;
-using reelwarden::ui::LoupeWindowState;
-using reelwarden::ui::SidecarFieldRow;
+using reelwarden::ui::loupe::AudioTrack;
+using reelwarden::ui::loupe::LoupeWindowState;
+using reelwarden::ui::loupe::SidecarFieldRow;
 
 // A histogram with a peak in the shadows and one in the highlights, in the chart's 256 x 150 box.
 QString curve(double low, double high) {

@@ -13,7 +13,7 @@
 #include "support/test_support.h"
 #include "ui/window_host.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::loupe {
 namespace {
 
 const auto* const gui_environment = ::testing::AddGlobalTestEnvironment(new testing::AccessibleApplication);
@@ -165,4 +165,4 @@ TEST_F(LoupePartsAccessibilityTest, RecentValuesOpenOnlyWithValues) {
 }
 
 }  // namespace
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::loupe

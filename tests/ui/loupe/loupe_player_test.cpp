@@ -7,11 +7,11 @@
 
 #include "support/gui_application.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::loupe {
 namespace {
 
 namespace ev = media::event;
-namespace le = media::loupe_event;
+namespace le = loupe_window::loupe_event;
 
 // A player whose "thread" is the test: it keeps the command channel and the poster.
 struct Rig {
@@ -19,7 +19,7 @@ struct Rig {
         testing::gui_application();
         player = std::make_unique<LoupePlayer>(
             state, nullptr,
-            [this](Receiver<media::PlaybackCommand> commands, media::EventPoster poster) {
+            [this](base::Receiver<media::PlaybackCommand> commands, media::EventPoster poster) {
                 ++threads_started;
                 this->commands.emplace(std::move(commands));
                 this->poster = std::move(poster);
@@ -52,7 +52,7 @@ struct Rig {
     }
 
     LoupeWindowState state{nullptr};
-    std::optional<Receiver<media::PlaybackCommand>> commands;
+    std::optional<base::Receiver<media::PlaybackCommand>> commands;
     media::EventPoster poster;
     int threads_started = 0, next_files = 0;
     QString status;
@@ -173,4 +173,4 @@ TEST(LoupeFrameImage, SharesThePixelsOfTheFrame) {
 }
 
 }  // namespace
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::loupe

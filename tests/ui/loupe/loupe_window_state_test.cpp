@@ -10,7 +10,7 @@
 #include "support/test_support.h"
 #include "ui/window_host.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::loupe {
 namespace {
 
 QUrl write_window(const testing::TempDir& dir, const std::string& body) {
@@ -248,4 +248,4 @@ TEST_F(LoupeWindowStateTest, QmlReadsTheRowsOfEveryModel) {
 }
 
 }  // namespace
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::loupe

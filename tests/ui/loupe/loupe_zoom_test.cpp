@@ -11,7 +11,7 @@
 #include "support/event_loop.h"
 #include "support/loupe_player_fixture.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::loupe {
 namespace {
 
 using namespace std::chrono_literals;
@@ -36,7 +36,7 @@ struct Rig : testing::LoupePlayerFixture {
     Rig() {
         zoom = std::make_unique<LoupeZoom>(
             state, *player, nullptr, nullptr, [this] { return target; },
-            [this](const media::ZoomJob& job) -> std::optional<media::RgbImage> {
+            [this](const loupe_window::ZoomJob& job) -> std::optional<media::RgbImage> {
                 ++renders;
                 {
                     std::unique_lock lock(mutex);
@@ -244,4 +244,4 @@ TEST(ClippingOverlay, APictureOfAnotherFormatGivesNoOverlay) {
 }
 
 }  // namespace
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::loupe

@@ -13,7 +13,7 @@
 #include "support/accessible_application.h"
 #include "ui/window_host.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::main {
 namespace {
 
 const auto* const gui_environment = ::testing::AddGlobalTestEnvironment(new testing::AccessibleApplication);
@@ -42,7 +42,7 @@ protected:
         window_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
     }
-    BrowserState& browser() { return host_->globals().browser(); }
+    browser::BrowserState& browser() { return host_->globals().browser(); }
 
     QQuickItem* area() const { return window_->findChild<QQuickItem*>(QStringLiteral("contact_sheet_area")); }
     std::vector<QQuickItem*> all(QAccessible::Role role) const {
@@ -109,4 +109,4 @@ TEST_F(ContactSheetAreaAccessibilityTest, SizeSliderOffersItsRangeAndAsksTheHost
 }
 
 }  // namespace
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::main

@@ -16,7 +16,7 @@
 
 namespace {
 
-void fill_tabs(reelwarden::ui::MainWindowState& main) {
+void fill_tabs(reelwarden::ui::main::MainWindowState& main) {
     main.tabs().set_rows({{"/srv/shoots/A001 card", "A001 card", 1, 0},
                           {"/srv/shoots/Interview day 2", "Interview day 2", 2, 3},
                           {"/srv/shoots/B-roll", "B-roll", 3, 0}});
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     bool uploading = false;
     bool both = false;
     std::vector<char*> scene_args;
-    reelwarden::ui::RowListModel<reelwarden::ui::UploadRow> rows(nullptr);
+    reelwarden::ui::RowListModel<reelwarden::ui::uploads::UploadRow> rows(nullptr);
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "tabs") == 0)
             tabs = true;

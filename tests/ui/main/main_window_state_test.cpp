@@ -11,7 +11,7 @@
 #include "ui/uploads/uploads_panel_state.h"
 #include "ui/browser/browser_state.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::main {
 namespace {
 
 QVariant read(const QObject& object, const char* name) {
@@ -51,13 +51,13 @@ TEST_F(MainWindowStateTest, StartsWithTheWindowsDefaults) {
     EXPECT_TRUE(tabs->roleNames().values().contains("sheet_id"));
     EXPECT_TRUE(favorites->roleNames().values().contains("path"));
 
-    BrowserState browser(nullptr);
+    browser::BrowserState browser(nullptr);
     expect_values(browser, {{"current_is_photo", false},
                             {"filter_mode", 0},
                             {"filter_all_checked", true},
                             {"filter_selected_checked", false},
                             {"filter_unselected_checked", false}});
-    UploadsPanelState uploads(nullptr);
+    uploads::UploadsPanelState uploads(nullptr);
     expect_values(uploads, {{"bar_visible", false}, {"notice_visible", false}});
 }
 
@@ -140,7 +140,7 @@ TEST_F(MainWindowStateTest, RequestsWithoutAHandlerDoNothing) {
                                                "open_preferences 5", "show_about", "quit", "add_favorite",
                                                "open_favorite 4", "remove_favorite 5", "favorites_sort"}));
 
-    BrowserState browser(nullptr);
+    browser::BrowserState browser(nullptr);
     browser.filter_changed();  // no handler: nothing
     int filters = 0;
     browser.on_filter_changed = [&filters] { ++filters; };
@@ -170,4 +170,4 @@ TEST_F(MainWindowStateTest, NoticesShareTheBanner) {
 }
 
 }  // namespace
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::main

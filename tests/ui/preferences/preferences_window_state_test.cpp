@@ -4,7 +4,7 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::preferences {
 namespace {
 
 TEST(PreferencesWindowState, PageTitleFollowsThePage) {
@@ -164,9 +164,9 @@ TEST(PreferencesWindowState, TransferNotesFollowTheirSettings) {
 
 // Three rows whose folder templates name their kind.
 void fill_rows(PreferencesWindowState& state) {
-    std::vector<TemplateRowValue> rows;
+    std::vector<templates::TemplateRowValue> rows;
     for (const char* folder : {"photos", "video", "audio"}) {
-        TemplateRow row;
+        template_editor::TemplateRow row;
         row.folder = folder;
         rows.emplace_back(row);
     }
@@ -187,7 +187,7 @@ TEST(PreferencesWindowState, ChoosingAKindKeepsTheEditAndShowsTheChosenRow) {
     state.choose_template_kind(0);
     EXPECT_EQ(state.edited_template().folder(), "photos/edited");
     state.choose_template_kind(3);
-    EXPECT_EQ(state.edited_template(), TemplateRowValue());
+    EXPECT_EQ(state.edited_template(), templates::TemplateRowValue());
     EXPECT_EQ(edits, 0);
 }
 
@@ -211,4 +211,4 @@ TEST(PreferencesWindowState, KindTextsAndMediaTabLines) {
 }
 
 }  // namespace
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::preferences

@@ -21,7 +21,7 @@
 #include "ui/preferences/prefs_setup.h"
 #include "ui/window_globals.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::preferences {
 namespace {
 
 using testing::process_until;
@@ -73,12 +73,12 @@ QQuickItem* item_named(QQuickWindow& window, const char* name) {
 
 // The window and its controller as start-up makes them, over `settings` stored at `settings_path`.
 struct RealPreferences {
-    RealPreferences(std::shared_ptr<Settings> settings, std::filesystem::path settings_path)
+    RealPreferences(std::shared_ptr<settings::Settings> settings, std::filesystem::path settings_path)
         : made(preferences_setup(
               {std::move(settings), std::move(settings_path), nullptr, nullptr, {}, nullptr, nullptr, {}},
               main_globals.main_window(), appearance)) {}
     WindowGlobals main_globals;
-    AppearanceTargets appearance;
+    shell::AppearanceTargets appearance;
     PreferencesWindow made;
 };
 
@@ -98,7 +98,7 @@ TEST(PreferencesWindowOnX, OkStoresThePagesAndCancelDropsThem) {
     {
         testing::TempDir config;
         const auto settings_path = config / "settings.json";
-        const auto settings = std::make_shared<Settings>();
+        const auto settings = std::make_shared<settings::Settings>();
         RealPreferences real(settings, settings_path);
         PreferencesWindow& made = real.made;
         const auto window = made.host->window();
@@ -158,7 +158,7 @@ TEST(PreferencesWindowOnX, TheOtherPagesStoreAndTheAccountsKeyGoesToTheKeyring) 
     {
         testing::TempDir config;
         const auto settings_path = config / "settings.json";
-        const auto settings = std::make_shared<Settings>();
+        const auto settings = std::make_shared<settings::Settings>();
         settings->recent_values["creator"] = {"Ana"};
         RealPreferences real(settings, settings_path);
         PreferencesWindow& made = real.made;
@@ -166,11 +166,11 @@ TEST(PreferencesWindowOnX, TheOtherPagesStoreAndTheAccountsKeyGoesToTheKeyring) 
         ASSERT_TRUE(window) << window.error();
         PreferencesWindowState& state = made.host->globals().preferences();
         std::filesystem::path dialog_answer;
-        made.prefs->services.file_dialog = [&](const FileDialogRequest&, FileDialogHandler handler) {
+        made.prefs->services.file_dialog = [&](const shell::FileDialogRequest&, shell::FileDialogHandler handler) {
             handler(dialog_answer);
         };
-        std::vector<Confirmation> confirmations;
-        made.prefs->services.confirm = [&](const Confirmation& confirmation, std::function<void(bool)> handler) {
+        std::vector<shell::Confirmation> confirmations;
+        made.prefs->services.confirm = [&](const shell::Confirmation& confirmation, std::function<void(bool)> handler) {
             confirmations.push_back(confirmation);
             handler(true);
         };
@@ -196,7 +196,7 @@ TEST(PreferencesWindowOnX, TheOtherPagesStoreAndTheAccountsKeyGoesToTheKeyring) 
         state.setting_edited();
         state.ok();
         ASSERT_TRUE(process_until([&] { return !(*window)->isVisible(); }));
-        const Settings stored = Settings::load(settings_path);
+        const settings::Settings stored = settings::Settings::load(settings_path);
         EXPECT_FALSE(stored.cloud.include_xmp);
         EXPECT_TRUE(stored.recent_values.empty());
         EXPECT_EQ(stored.cell_rows[0], "{iso} {filename}");
@@ -214,7 +214,7 @@ TEST(PreferencesWindowOnX, TheOtherPagesStoreAndTheAccountsKeyGoesToTheKeyring) 
         state.set_cache_size_text("4096");
         state.setting_edited();
         state.apply();
-        EXPECT_EQ(Settings::load(settings_path).cache.size_mb, 4096u);
+        EXPECT_EQ(settings::Settings::load(settings_path).cache.size_mb, 4096u);
         state.import_settings();
         ASSERT_EQ(confirmations.size(), 1u);
         EXPECT_EQ(read_file(settings_path), exported);
@@ -264,4 +264,4 @@ TEST(PreferencesWindowOnX, TheOtherPagesStoreAndTheAccountsKeyGoesToTheKeyring) 
 }
 
 }  // namespace
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::preferences

@@ -8,17 +8,17 @@
 #include "support/upload_fixture.h"
 #include "ui/window_host.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::preferences {
 namespace {
 
 TEST(PreferencesSetup, TheOpenersShowTheHiddenWindowOnTheirPage) {
     testing::TempDir config;
-    const auto settings = std::make_shared<Settings>();
+    const auto settings = std::make_shared<settings::Settings>();
     const auto settings_path = config.path() / "settings.json";
     WindowGlobals main_globals;
-    AppearanceTargets appearance;
+    shell::AppearanceTargets appearance;
     const auto queue = testing::test_queue(testing::test_account("http://127.0.0.1:1"), std::nullopt);
-    const auto panel = uploads_panel_setup(main_globals.uploads_panel(), nullptr, queue, settings);
+    const auto panel = uploads::uploads_panel_setup(main_globals.uploads_panel(), nullptr, queue, settings);
 
     PreferencesWindow made = preferences_setup({settings, settings_path, queue, panel, {}, nullptr, nullptr, {}},
                                                main_globals.main_window(), appearance);
@@ -47,16 +47,16 @@ TEST(PreferencesSetup, TheOpenersShowTheHiddenWindowOnTheirPage) {
 
 TEST(PreferencesSetup, TheIngestControllersHooks) {
     testing::TempDir config;
-    const auto settings = std::make_shared<Settings>();
+    const auto settings = std::make_shared<settings::Settings>();
     const auto settings_path = config.path() / "settings.json";
     settings->cloud.accounts = {testing::test_account("http://127.0.0.1:1")};
-    const auto cell = std::make_shared<ExifToolCell>();
+    const auto cell = std::make_shared<exiftool::ExifToolCell>();
     cell->mark_unavailable();
-    auto built = ingest_ui::build(settings, settings_path, cell);
+    auto built = ingest::ingest_ui::build(settings, settings_path, cell);
     ASSERT_TRUE(built) << built.error();
-    const std::shared_ptr<IngestUi> ingest = *built;
+    const std::shared_ptr<ingest::IngestUi> ingest = *built;
     WindowGlobals main_globals;
-    AppearanceTargets appearance;
+    shell::AppearanceTargets appearance;
     PreferencesWindow made = preferences_setup({settings, settings_path, nullptr, nullptr, {}, nullptr, ingest, {}},
                                                main_globals.main_window(), appearance);
     PreferencesWindowState& state = made.host->globals().preferences();
@@ -90,6 +90,6 @@ TEST(PreferencesSetup, TheIngestControllersHooks) {
 }
 
 }  // namespace
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::preferences
 
 REELWARDEN_GUI_TEST_MAIN()

@@ -20,43 +20,43 @@
 #include "ui/templates/templates_ui.h"
 #include "ui/window_globals.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::preferences {
 namespace {
 
 using testing::process_until;
 
-CloudAccount account_of(const std::string& id, const std::string& endpoint, const std::string& bucket) {
-    CloudAccount account = testing::test_account(endpoint, "key");
+settings::CloudAccount account_of(const std::string& id, const std::string& endpoint, const std::string& bucket) {
+    settings::CloudAccount account = testing::test_account(endpoint, "key");
     account.id = id;
-    account.provider = CloudProvider::AmazonS3;  // the provider the Cloud page lists first
+    account.provider = settings::CloudProvider::AmazonS3;  // the provider the Cloud page lists first
     account.bucket = bucket;
     return account;
 }
 
 // Settings far from the defaults on every page.
-Settings unusual_settings() {
-    Settings s;
-    Preferences& p = s.preferences;
-    p.startup = StartupAction::RestoreSession;
-    p.on_mount = MountAction::Nothing;
-    p.appearance = Appearance::Dark;
+settings::Settings unusual_settings() {
+    settings::Settings s;
+    settings::Preferences& p = s.preferences;
+    p.startup = settings::StartupAction::RestoreSession;
+    p.on_mount = settings::MountAction::Nothing;
+    p.appearance = settings::Appearance::Dark;
     p.notify_finished = false;
     p.notify_auto_hide = false;
     p.auto_source = false;
     p.source_names = "CARD*;X";
-    p.volume_double_click = VolumeDoubleClick::Source;
+    p.volume_double_click = settings::VolumeDoubleClick::Source;
     p.remember_dests = false;
     p.delete_to_bin = false;
-    p.extension_case = ExtensionCase::Upper;
+    p.extension_case = settings::ExtensionCase::Upper;
     p.cell_lines = 2;
     p.suppressed_alerts = {"eject"};
     s.ingest.unmount_after = false;
-    s.ingest.verification = Verification::Source;
+    s.ingest.verification = settings::Verification::Source;
     s.ingest.templates.video.folder = "{project}/Clips";
     s.ingest.templates.video.rename = true;
-    s.transfers = {true, false, false, LogFormat::Csv, true, Verification::Transfer, "B*"};
+    s.transfers = {true, false, false, settings::LogFormat::Csv, true, settings::Verification::Transfer, "B*"};
     s.cloud.include_xmp = false;
-    s.cache.location = StoredPath("/srv/cache");
+    s.cache.location = settings::StoredPath("/srv/cache");
     s.cache.size_mb = 2048;
     s.cache.reserve_mb = 300;
     s.cache.empty_on_exit = true;
@@ -75,27 +75,28 @@ Settings unusual_settings() {
 }
 
 struct Answers {
-    std::vector<FileDialogRequest> dialogs;
-    std::vector<FileDialogHandler> handlers;
-    std::vector<Message> messages;
-    std::vector<Confirmation> confirmations;
+    std::vector<shell::FileDialogRequest> dialogs;
+    std::vector<shell::FileDialogHandler> handlers;
+    std::vector<shell::Message> messages;
+    std::vector<shell::Confirmation> confirmations;
     std::vector<std::function<void(bool)>> confirm_handlers;
 };
 
 class PrefsTest : public ::testing::Test {
 protected:
-    void SetUp() override { make_prefs(Settings{}); }
+    void SetUp() override { make_prefs(settings::Settings{}); }
 
-    void make_prefs(Settings initial) {
+    void make_prefs(settings::Settings initial) {
         *settings = std::move(initial);
         prefs = std::make_shared<Prefs>(globals.preferences(), &window, settings, settings_path,
                                         platform::color_profile_folders());
-        prefs->services.file_dialog = [this](const FileDialogRequest& request, FileDialogHandler handler) {
+        prefs->services.file_dialog = [this](const shell::FileDialogRequest& request,
+                                             shell::FileDialogHandler handler) {
             answers.dialogs.push_back(request);
             answers.handlers.push_back(std::move(handler));
         };
-        prefs->services.message = [this](const Message& message) { answers.messages.push_back(message); };
-        prefs->services.confirm = [this](const Confirmation& confirmation, std::function<void(bool)> handler) {
+        prefs->services.message = [this](const shell::Message& message) { answers.messages.push_back(message); };
+        prefs->services.confirm = [this](const shell::Confirmation& confirmation, std::function<void(bool)> handler) {
             answers.confirmations.push_back(confirmation);
             answers.confirm_handlers.push_back(std::move(handler));
         };
@@ -111,7 +112,7 @@ protected:
 
     PreferencesWindowState& state() { return globals.preferences(); }
     bool saved() const { return std::filesystem::exists(*settings_path); }
-    Settings saved_settings() const { return Settings::load(*settings_path); }
+    settings::Settings saved_settings() const { return settings::Settings::load(*settings_path); }
     void wait_idle() {
         ASSERT_TRUE(process_until([&] { return !state().disk_cache_busy() && !state().sort_cache_busy(); }));
     }
@@ -122,7 +123,7 @@ protected:
     testing::EnvGuard data_dirs{"XDG_DATA_DIRS", (data.path() / "none").string()};
     const std::filesystem::path system_profiles = data.path() / "color" / "icc";
     std::optional<std::filesystem::path> settings_path = config.path() / "settings.json";
-    std::shared_ptr<Settings> settings = std::make_shared<Settings>();
+    std::shared_ptr<settings::Settings> settings = std::make_shared<settings::Settings>();
     WindowGlobals globals;
     QQuickWindow window;
     std::shared_ptr<Prefs> prefs;
@@ -136,7 +137,7 @@ TEST_F(PrefsTest, FillingThenReadingBackGivesTheStoredSettings) {
     prefs->show(-1);
     EXPECT_EQ(prefs->settings_from_window(*settings), *settings);
     EXPECT_FALSE(state().settings_changed());
-    EXPECT_EQ(prefs->settings_from_window(Settings{}).cell_rows, settings->cell_rows);
+    EXPECT_EQ(prefs->settings_from_window(settings::Settings{}).cell_rows, settings->cell_rows);
     EXPECT_EQ(state().text_line_2(), "  {iso}");
     EXPECT_EQ(state().cell_lines_choice(), 1);
     EXPECT_EQ(state().cache_size_text(), "2048");
@@ -146,8 +147,8 @@ TEST_F(PrefsTest, FillingThenReadingBackGivesTheStoredSettings) {
 
 // A cache folder whose name is not UTF-8 shows with U+FFFD; reading the window back keeps that very folder.
 TEST_F(PrefsTest, ACacheFolderWhoseNameIsNotUtf8ReadsBackAsItself) {
-    Settings stored = unusual_settings();
-    stored.cache.location = StoredPath(std::filesystem::path("/srv/cache \xE9t\xE9"));
+    settings::Settings stored = unusual_settings();
+    stored.cache.location = settings::StoredPath(std::filesystem::path("/srv/cache \xE9t\xE9"));
     make_prefs(stored);
     prefs->show(-1);
     EXPECT_EQ(state().cache_location(), QStringLiteral("/srv/cache \uFFFDt\uFFFD"));
@@ -182,7 +183,7 @@ TEST_F(PrefsTest, NumberFieldsReadBackAsTheRulesSay) {
                           Case{"-7", "-7", 1024, 5}, Case{"12a", "", 1024, 5}, Case{"", "+", 1024, 5}}) {
         state().set_cache_size_text(c.size);
         state().set_cache_expire_days_text(c.days);
-        const Settings read = prefs->settings_from_window(*settings);
+        const settings::Settings read = prefs->settings_from_window(*settings);
         EXPECT_EQ(read.cache.size_mb, c.size_mb) << c.size.toStdString();
         EXPECT_EQ(read.cache.expire_days, c.expire_days) << c.days.toStdString();
     }
@@ -194,10 +195,10 @@ TEST_F(PrefsTest, NumberFieldsReadBackAsTheRulesSay) {
         state().set_appearance(index);
         state().set_startup_action(index);
         state().set_verification(index);
-        const Settings read = prefs->settings_from_window(*settings);
-        EXPECT_EQ(read.preferences.appearance, Appearance::System);
-        EXPECT_EQ(read.preferences.startup, StartupAction::Nothing);
-        EXPECT_EQ(read.ingest.verification, Verification::SourceAndDestination);
+        const settings::Settings read = prefs->settings_from_window(*settings);
+        EXPECT_EQ(read.preferences.appearance, settings::Appearance::System);
+        EXPECT_EQ(read.preferences.startup, settings::StartupAction::Nothing);
+        EXPECT_EQ(read.ingest.verification, settings::Verification::SourceAndDestination);
     }
 }
 
@@ -233,8 +234,8 @@ TEST_F(PrefsTest, ResetToDefaultsPerPage) {
     prefs->show(-1);
     state().set_template_kind(1);
     state().reset_to_defaults(1);
-    const Settings templates = prefs->settings_from_window(*settings);
-    EXPECT_EQ(templates.ingest.templates.video, templates_ui::builtin_media_template(1));
+    const settings::Settings templates = prefs->settings_from_window(*settings);
+    EXPECT_EQ(templates.ingest.templates.video, templates::builtin_media_template(1));
     EXPECT_EQ(templates.ingest.templates.photos, settings->ingest.templates.photos);
     EXPECT_TRUE(state().settings_changed());
 
@@ -242,11 +243,11 @@ TEST_F(PrefsTest, ResetToDefaultsPerPage) {
     state().reset_to_defaults(4);
     EXPECT_FALSE(state().settings_changed());
     state().reset_to_defaults(3);
-    const Settings cloud = prefs->settings_from_window(*settings);
+    const settings::Settings cloud = prefs->settings_from_window(*settings);
     EXPECT_TRUE(cloud.cloud.include_xmp);
     cloud.cloud.accounts == settings->cloud.accounts ? SUCCEED() : ADD_FAILURE();
     state().reset_to_defaults(6);
-    EXPECT_EQ(prefs->settings_from_window(*settings).cache, CacheSettings{});
+    EXPECT_EQ(prefs->settings_from_window(*settings).cache, settings::CacheSettings{});
     EXPECT_FALSE(saved());
 }
 
@@ -286,9 +287,9 @@ TEST_F(PrefsTest, PreviewsAndTheKindSwitch) {
 
 TEST_F(PrefsTest, AnInvalidTemplateRowStoresNothingAndIsShown) {
     prefs->show(0);
-    TemplateRow bad = state().template_rows().rows()[2].row();
+    template_editor::TemplateRow bad = state().template_rows().rows()[2].row();
     bad.folder = "{nonsense";
-    state().template_rows().set_row(2, TemplateRowValue(bad));
+    state().template_rows().set_row(2, templates::TemplateRowValue(bad));
     state().setting_edited();
     EXPECT_TRUE(state().settings_changed());
     state().ok();
@@ -309,7 +310,7 @@ TEST_F(PrefsTest, ExportTakesTheWindowsEditsAndLeavesSettingsJsonAlone) {
     EXPECT_EQ(answers.dialogs[0].title, "Export settings");
     const auto file = config.path() / "out" / "Reelwarden settings.json";
     answers.handlers[0](file);
-    EXPECT_EQ(Settings::load(file).preferences.source_names, "EXPORTED");
+    EXPECT_EQ(settings::Settings::load(file).preferences.source_names, "EXPORTED");
     EXPECT_EQ(testing::read_file(*settings_path), before);
     EXPECT_EQ(state().source_names(), "EXPORTED");
 
@@ -349,10 +350,10 @@ TEST_F(PrefsTest, ImportRefusesWhatIsNoSettingsFileWithTheExactText) {
 }
 
 TEST_F(PrefsTest, AConfirmedImportReplacesEverythingAndReachesTheQueue) {
-    CloudAccount known = account_of("acct-1", "http://127.0.0.1:1", "known");
-    CloudAccount stranger = known;
+    settings::CloudAccount known = account_of("acct-1", "http://127.0.0.1:1", "known");
+    settings::CloudAccount stranger = known;
     stranger.id = "acct-2";
-    Settings before = unusual_settings();
+    settings::Settings before = unusual_settings();
     before.cloud.accounts = {known};
     make_prefs(before);
     const auto queue = testing::test_queue(known, std::nullopt);
@@ -361,7 +362,7 @@ TEST_F(PrefsTest, AConfirmedImportReplacesEverythingAndReachesTheQueue) {
     prefs->set_on_accounts_changed([&] { ++accounts_handler; });
     prefs->show(0);
 
-    Settings imported_source;
+    settings::Settings imported_source;
     imported_source.cache.size_mb = 4096;
     imported_source.cloud.accounts = {known, stranger};
     const auto file = config.path() / "cache-only.json";
@@ -379,8 +380,8 @@ TEST_F(PrefsTest, AConfirmedImportReplacesEverythingAndReachesTheQueue) {
     prefs->import_settings_file(file);
     answers.confirm_handlers[1](true);
     EXPECT_EQ(settings->cache.size_mb, 4096u);
-    EXPECT_EQ(settings->preferences, Preferences{});
-    EXPECT_EQ(settings->cell_rows, Settings{}.cell_rows);
+    EXPECT_EQ(settings->preferences, settings::Preferences{});
+    EXPECT_EQ(settings->cell_rows, settings::Settings{}.cell_rows);
     ASSERT_EQ(settings->cloud.accounts.size(), 2u);
     EXPECT_TRUE(settings->cloud.accounts[0].connected);
     EXPECT_FALSE(settings->cloud.accounts[1].connected);
@@ -388,7 +389,7 @@ TEST_F(PrefsTest, AConfirmedImportReplacesEverythingAndReachesTheQueue) {
     EXPECT_EQ(queue->connected_accounts(), std::vector<std::string>{"acct-1"});
     EXPECT_EQ(accounts_handler, 1);
     EXPECT_EQ(applied, 1);
-    EXPECT_EQ(state().source_names(), QString::fromStdString(Preferences{}.source_names));
+    EXPECT_EQ(state().source_names(), QString::fromStdString(settings::Preferences{}.source_names));
 }
 
 TEST_F(PrefsTest, CacheStatusAndBusyFlags) {
@@ -417,7 +418,7 @@ TEST_F(PrefsTest, CacheStatusAndBusyFlags) {
     EXPECT_EQ(state().disk_cache_status(), "The disk cache was already empty.");
 
     const auto sort_dir = config.path() / "sort";
-    auto sort = std::make_shared<sort_cache::SortCache>(sort_dir, 0);
+    auto sort = std::make_shared<thumbs::sort_cache::SortCache>(sort_dir, 0);
     prefs->set_sort_cache(sort);
     for (const char* name :
          {"0000000000000001.json", "0000000000000002.json", "0000000000000003.json", "0000000000000004.json.tmp"})
@@ -444,8 +445,8 @@ TEST_F(PrefsTest, CacheStatusAndBusyFlags) {
 }
 
 TEST_F(PrefsTest, AccountSaveRulesAndIds) {
-    CloudAccount existing = account_of("acct-abc", "https://s3.example.com", "b");
-    Settings initial;
+    settings::CloudAccount existing = account_of("acct-abc", "https://s3.example.com", "b");
+    settings::Settings initial;
     initial.cloud.accounts = {existing};
     make_prefs(initial);
     int accounts_handler = 0;
@@ -499,13 +500,15 @@ TEST_F(PrefsTest, AStaleBucketCheckIsIgnored) {
         answer.wait();
         return testing::StubReply{200, {}, ""};
     });
-    CloudAccount account = account_of("acct-1", bucket.endpoint(), "b");
-    account.provider = CloudProvider::S3Compatible;  // path-style requests to the stub
+    settings::CloudAccount account = account_of("acct-1", bucket.endpoint(), "b");
+    account.provider = settings::CloudProvider::S3Compatible;  // path-style requests to the stub
     account.connected = false;
-    Settings initial;
+    settings::Settings initial;
     initial.cloud.accounts = {account};
     make_prefs(initial);
-    prefs->services.bucket_check = [](CloudAccount checked) { return cloud::check_bucket(checked, "secret"); };
+    prefs->services.bucket_check = [](settings::CloudAccount checked) {
+        return cloud::check_bucket(checked, "secret");
+    };
     prefs->show(3);
     state().provider_selected(4);
     state().connect_account(0);
@@ -528,7 +531,7 @@ TEST_F(PrefsTest, AStaleBucketCheckIsIgnored) {
     EXPECT_EQ(state().account_rows().rows()[0].status, "Connected");
     EXPECT_TRUE(saved_settings().cloud.accounts[0].connected);
 
-    prefs->services.bucket_check = [](CloudAccount) -> std::expected<void, std::string> {
+    prefs->services.bucket_check = [](settings::CloudAccount) -> std::expected<void, std::string> {
         throw std::runtime_error("broken");
     };
     state().account_row_action(0);
@@ -540,16 +543,16 @@ TEST_F(PrefsTest, AStaleBucketCheckIsIgnored) {
 TEST_F(PrefsTest, RemovingAnAccountDeletesBothKeyringEntries) {
     testing::KeyringSession keyring;
     if (!testing::KeyringSession::available() || !keyring.ready()) GTEST_SKIP() << "no private keyring can be started";
-    CloudAccount account = account_of("acct-9", "https://s3.example.com", "b");
-    Settings initial;
+    settings::CloudAccount account = account_of("acct-9", "https://s3.example.com", "b");
+    settings::Settings initial;
     initial.cloud.accounts = {account};
     make_prefs(initial);
     prefs->services = desktop_prefs_services(&window);
-    prefs->services.file_dialog = [this](const FileDialogRequest& request, FileDialogHandler handler) {
+    prefs->services.file_dialog = [this](const shell::FileDialogRequest& request, shell::FileDialogHandler handler) {
         answers.dialogs.push_back(request);
         answers.handlers.push_back(std::move(handler));
     };
-    prefs->services.confirm = [this](const Confirmation& confirmation, std::function<void(bool)> handler) {
+    prefs->services.confirm = [this](const shell::Confirmation& confirmation, std::function<void(bool)> handler) {
         answers.confirmations.push_back(confirmation);
         answers.confirm_handlers.push_back(std::move(handler));
     };
@@ -587,9 +590,9 @@ TEST_F(PrefsTest, ColourProfilesOfTheFolders) {
     testing::write_file(system_profiles / "dup.icc", testing::srgb_described({{"en", "US", "display p3"}}));
     testing::write_file(system_profiles / "studio.icc", testing::srgb_described({{"en", "US", "Studio"}}));
     testing::write_file(config.path() / "profiles" / "studio.icc", testing::srgb_described({{"en", "US", "Studio"}}));
-    Settings elsewhere;
+    settings::Settings elsewhere;
     elsewhere.color.default_profile = "Far";
-    elsewhere.color.default_profile_path = StoredPath(config.path() / "far.icc");
+    elsewhere.color.default_profile_path = settings::StoredPath(config.path() / "far.icc");
     testing::write_file(config.path() / "far.icc", testing::srgb_described({{"en", "US", "Far"}}));
     make_prefs(elsewhere);
     prefs->show(7);
@@ -618,7 +621,7 @@ TEST_F(PrefsTest, ColourProfilesOfTheFolders) {
               config.path() / "profiles" / "studio (2).icc");
     EXPECT_TRUE(state().settings_changed());
 
-    Settings unknown;
+    settings::Settings unknown;
     unknown.color.default_profile = "Nobody's";
     make_prefs(unknown);
     prefs->show(7);
@@ -626,7 +629,7 @@ TEST_F(PrefsTest, ColourProfilesOfTheFolders) {
 }
 
 TEST_F(PrefsTest, MetadataPageAsksExifToolNothing) {
-    Settings initial;
+    settings::Settings initial;
     initial.metadata_template.fields = {{"creator", "Ana"}, {"url", " "}};
     initial.recent_values = {{"city", {"Oslo", "Rome"}}, {"scene", {"1"}}};
     make_prefs(initial);
@@ -640,9 +643,9 @@ TEST_F(PrefsTest, MetadataPageAsksExifToolNothing) {
     EXPECT_TRUE(saved_settings().recent_values.empty());
 
     testing::TempDir tools;
-    auto pool = ExifToolPool::start({testing::write_fake_exiftool(tools)}, std::chrono::seconds(2));
+    auto pool = exiftool::ExifToolPool::start({testing::write_fake_exiftool(tools)}, std::chrono::seconds(2));
     ASSERT_TRUE(pool);
-    const auto cell = std::make_shared<ExifToolCell>();
+    const auto cell = std::make_shared<exiftool::ExifToolCell>();
     cell->set(*pool);
     prefs->set_exiftool(cell);
     const auto commands = (*pool)->last_command_number();
@@ -654,6 +657,6 @@ TEST_F(PrefsTest, MetadataPageAsksExifToolNothing) {
 }
 
 }  // namespace
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::preferences
 
 REELWARDEN_GUI_TEST_MAIN()

@@ -12,7 +12,7 @@
 #include "support/gui_test_main.h"
 #include "support/test_support.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::program {
 namespace {
 
 namespace fs = std::filesystem;
@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 // The window states of the run, each as the window that shows it reads it.
 std::vector<const HandlerSlots*> window_states(Program& program) {
     WindowGlobals& main = program.main_window.globals();
-    IngestUi& ingest = *program.ingest->ui;
+    ingest::IngestUi& ingest = *program.ingest->ui;
     return {&main.browser().handler_slots(),
             &main.main_window().handler_slots(),
             &main.uploads_panel().handler_slots(),
@@ -38,11 +38,11 @@ class Wiring : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::create_directories(dir / "config");
-        settings->cache.location = StoredPath(dir / "cache");
+        settings->cache.location = settings::StoredPath(dir / "cache");
     }
     testing::TempDir dir;
     testing::EnvGuard config{"REELWARDEN_CONFIG_DIR", (dir / "config").string()};
-    std::shared_ptr<Settings> settings = std::make_shared<Settings>();
+    std::shared_ptr<settings::Settings> settings = std::make_shared<settings::Settings>();
 };
 
 TEST_F(Wiring, StartUpGivesEveryRequestOfEveryWindowItsHandler) {
@@ -74,6 +74,6 @@ TEST_F(Wiring, StartUpGivesEveryRequestOfEveryWindowItsHandler) {
 }
 
 }  // namespace
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::program
 
 REELWARDEN_GUI_TEST_MAIN()

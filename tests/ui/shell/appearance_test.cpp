@@ -9,7 +9,7 @@
 #include "support/test_support.h"
 #include "ui/window_host.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::shell {
 namespace {
 
 using desktop::ColorScheme;
@@ -67,7 +67,7 @@ const QColor light_text(0x1D1D1F);
 const QColor dark_text(0xF2F2F7);
 
 TEST_F(AppearanceTest, EveryWindowTakesTheRuleAlsoWhenRegisteredLater) {
-    using A = Appearance;
+    using A = settings::Appearance;
     struct Case {
         const char* name;
         std::vector<A> applied;
@@ -106,7 +106,7 @@ TEST_F(AppearanceTest, LateWindowAfterForcedDarkIsDarkFromTheStart) {
     AppearanceTargets targets;
     WindowHost main(window_file());
     make(main, targets);
-    targets.apply(Appearance::Dark);
+    targets.apply(settings::Appearance::Dark);
     WindowHost later(window_file());
     targets.add(later.globals());  // registered before its window is made, as a host does at start-up
     auto window = later.window();
@@ -121,31 +121,31 @@ TEST_F(AppearanceTest, FollowStepTracksTheDesktopOnlyAfterAForcedScheme) {
     QQuickWindow* window = make(host, targets);
     ASSERT_NE(window, nullptr);
 
-    targets.apply(Appearance::System);
-    targets.follow_system(Appearance::System);
+    targets.apply(settings::Appearance::System);
+    targets.follow_system(settings::Appearance::System);
     EXPECT_TRUE(host.globals().style_palette().follows_system());  // nothing was ever written
 
-    targets.apply(Appearance::Dark);
-    targets.apply(Appearance::System);
+    targets.apply(settings::Appearance::Dark);
+    targets.apply(settings::Appearance::System);
     EXPECT_EQ(seen(host, window), (Seen{2, false, light_text}));
     desktop_reports(ColorScheme::dark);
     EXPECT_EQ(ColorSchemeWatch::instance().current(), ColorScheme::dark);
-    EXPECT_EQ(seen(host, window).scheme, 2);   // a forced window waits for the follow step
-    targets.follow_system(Appearance::Light);  // the preference is no longer System: nothing
+    EXPECT_EQ(seen(host, window).scheme, 2);             // a forced window waits for the follow step
+    targets.follow_system(settings::Appearance::Light);  // the preference is no longer System: nothing
     EXPECT_EQ(seen(host, window).scheme, 2);
-    targets.follow_system(Appearance::System);
+    targets.follow_system(settings::Appearance::System);
     EXPECT_EQ(seen(host, window), (Seen{1, false, dark_text}));
 }
 
 TEST_F(AppearanceTest, TimerFollowsAChangedDesktopWithinTwoSeconds) {
     desktop_reports(ColorScheme::light);
     auto targets = std::make_shared<AppearanceTargets>();
-    auto settings = std::make_shared<Settings>();
+    auto settings = std::make_shared<settings::Settings>();
     WindowHost host(window_file());
     QQuickWindow* window = make(host, *targets);
     ASSERT_NE(window, nullptr);
-    targets->apply(Appearance::Light);
-    targets->apply(Appearance::System);
+    targets->apply(settings::Appearance::Light);
+    targets->apply(settings::Appearance::System);
     const auto timer = start_appearance_follow_timer(targets, settings);
     EXPECT_EQ(timer->interval(), 2000);
     EXPECT_TRUE(timer->isActive());
@@ -162,9 +162,9 @@ TEST_F(AppearanceTest, ClosedWindowsAreLeftOut) {
     WindowHost kept(window_file());
     QQuickWindow* window = make(kept, targets);
     ASSERT_NE(window, nullptr);
-    targets.apply(Appearance::Dark);
+    targets.apply(settings::Appearance::Dark);
     EXPECT_EQ(seen(kept, window).scheme, 1);
 }
 
 }  // namespace
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::shell

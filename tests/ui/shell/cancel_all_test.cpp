@@ -12,7 +12,7 @@
 #include "support/test_support.h"
 #include "ui/shell/dialog_window.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::shell {
 namespace {
 
 using cloud::Job;
@@ -42,7 +42,7 @@ protected:
     std::shared_ptr<cloud::UploadQueue> queue_of(std::vector<Job> jobs) {
         const std::uint64_t next = jobs.size() + 1;
         return std::make_shared<cloud::UploadQueue>(
-            dir / "uploads.json", std::vector<CloudAccount>{},
+            dir / "uploads.json", std::vector<settings::CloudAccount>{},
             [](const std::string&) -> std::expected<std::string, std::string> { return "secret"; },
             cloud::RestoredQueue{std::move(jobs), next, 2, true});
     }
@@ -109,6 +109,6 @@ TEST_F(CancelAll, StopBackupEmptiesTheQueueAndRecordsEveryJobCancelled) {
 }
 
 }  // namespace
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::shell
 
 REELWARDEN_GUI_TEST_MAIN()

@@ -16,7 +16,7 @@
 #include "ui/shell/file_dialogs.h"
 #include "ui/theme.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::shell {
 namespace {
 
 namespace fs = std::filesystem;
@@ -319,6 +319,6 @@ TEST_F(FileDialogTest, WithoutARunningEventLoopNothingOpensAndTheFailureIsLogged
 }
 
 }  // namespace
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::shell
 
 REELWARDEN_GUI_TEST_MAIN()

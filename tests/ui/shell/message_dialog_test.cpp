@@ -13,7 +13,7 @@
 #include "ui/shell/dialog_window.h"
 #include "ui/shell/messages.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::shell {
 namespace {
 
 QQuickWindow* open_message_window() {
@@ -188,6 +188,6 @@ TEST(MessageTexts, PlainMessagesCarryTheirLevelTitleAndText) {
 }
 
 }  // namespace
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::shell
 
 REELWARDEN_GUI_TEST_MAIN()

@@ -11,7 +11,7 @@
 #include "support/event_loop.h"
 #include "support/gui_application.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::shell {
 namespace {
 
 struct Calls {
@@ -21,7 +21,7 @@ struct Calls {
 };
 
 // Fills the slots named in `filled` (every slot when none is given) with recorders.
-Calls run(const std::vector<std::string>& args, StartupAction preference,
+Calls run(const std::vector<std::string>& args, settings::StartupAction preference,
           const std::optional<std::set<std::string>>& filled = std::nullopt) {
     Calls calls;
     bool started = false;
@@ -50,10 +50,10 @@ using V = std::vector<std::string>;
 
 TEST(StartupActions, CommandLineFirstThenThePreference) {
     testing::gui_application();
-    using S = StartupAction;
+    using S = settings::StartupAction;
     struct Case {
         std::vector<std::string> args;
-        StartupAction preference;
+        settings::StartupAction preference;
         V at_once;
         V later;
     };
@@ -84,10 +84,10 @@ TEST(StartupActions, CommandLineFirstThenThePreference) {
 // or from their timers as ever.
 TEST(StartupActions, EmptySlotsDoNothing) {
     testing::gui_application();
-    using S = StartupAction;
+    using S = settings::StartupAction;
     struct Case {
         std::vector<std::string> args;
-        StartupAction preference;
+        settings::StartupAction preference;
         std::set<std::string> filled;
         V at_once;
         V later;
@@ -115,4 +115,4 @@ TEST(StartupActions, EmptySlotsDoNothing) {
 }
 
 }  // namespace
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::shell

@@ -9,7 +9,7 @@
 #include "support/gui_application.h"
 #include "ui/shell/window_centring_cases.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::shell {
 namespace {
 
 class WindowCentring : public ::testing::Test {
@@ -59,4 +59,4 @@ TEST_F(WindowCentring, LeavesTheWindowWhereItIsWhenItCannotCentre) {
 }
 
 }  // namespace
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::shell

@@ -11,7 +11,7 @@
 #include "ui/shell/window_centring.h"
 #include "ui/shell/window_centring_cases.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::shell {
 namespace {
 
 TEST(WindowCentringOnX, CentresOverTheMainWindow) {
@@ -57,4 +57,4 @@ TEST(WindowCentringOnX, CentresOverTheMainWindow) {
 }
 
 }  // namespace
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::shell

@@ -13,16 +13,17 @@
 #include "ui/window_host.h"
 
 using namespace reelwarden;
+using namespace reelwarden::ui::templates;
 
 namespace {
 
-std::shared_ptr<Settings> settings_with_presets() {
-    auto settings = std::make_shared<Settings>();
-    MediaTemplate wedding = templates_ui::builtin_media_template(0);
+std::shared_ptr<settings::Settings> settings_with_presets() {
+    auto settings = std::make_shared<settings::Settings>();
+    settings::MediaTemplate wedding = ui::templates::builtin_media_template(0);
     wedding.folder = "{year4}/Weddings/{project}";
     settings->ingest.presets.photos.push_back({"Weddings", wedding});
-    MediaTemplate interviews = templates_ui::builtin_media_template(1);
-    interviews.structure = FolderStructure::KeepCameraFolders;
+    settings::MediaTemplate interviews = ui::templates::builtin_media_template(1);
+    interviews.structure = settings::FolderStructure::KeepCameraFolders;
     interviews.rename = true;
     interviews.name = "{project}_{counter}";
     interviews.counter_digits = 4;
@@ -48,7 +49,7 @@ int main(int argc, char** argv) {
             warnings += list.size();
         });
         host->globals().set_color_scheme(host == &light ? 2 : 1);
-        templates_ui::setup(host->globals().template_samples(), settings, std::nullopt);
+        ui::templates::setup(host->globals().template_samples(), settings, std::nullopt);
         auto window = host->window();
         if (!window) {
             std::fprintf(stderr, "%s\n", window.error().c_str());

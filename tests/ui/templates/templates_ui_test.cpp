@@ -11,26 +11,29 @@
 #include "ui/templates/templates_ui.h"
 
 using namespace reelwarden;
+using namespace reelwarden::ui::templates;
 using reelwarden::testing::EnvGuard;
 using reelwarden::testing::read_file;
 using reelwarden::testing::TempDir;
 using reelwarden::testing::write_file;
-using reelwarden::ui::TemplateRowValue;
+using reelwarden::ui::templates::TemplateRowValue;
 namespace fs = std::filesystem;
 
 namespace {
 
-TemplateRowValue row_of(const MediaTemplate& tpl) { return TemplateRowValue(media_template_to_row(tpl)); }
+TemplateRowValue row_of(const settings::MediaTemplate& tpl) {
+    return TemplateRowValue(template_editor::media_template_to_row(tpl));
+}
 
-MediaTemplate wedding_template() {
-    MediaTemplate tpl = templates_ui::builtin_media_template(0);
+settings::MediaTemplate wedding_template() {
+    settings::MediaTemplate tpl = ui::templates::builtin_media_template(0);
     tpl.folder = "{year4}/Wedding";
     tpl.rename = true;
     return tpl;
 }
 
-MediaTemplate studio_template() {
-    MediaTemplate tpl = templates_ui::builtin_media_template(0);
+settings::MediaTemplate studio_template() {
+    settings::MediaTemplate tpl = ui::templates::builtin_media_template(0);
     tpl.folder = "Studio/{month0}";
     tpl.counter_digits = 4;
     return tpl;
@@ -41,31 +44,32 @@ class TemplatesUi : public ::testing::Test {
 protected:
     TempDir config_;
     EnvGuard config_dir_{"REELWARDEN_CONFIG_DIR", config_.path().string()};
-    fs::path settings_path_ = settings_file_path().value();
-    std::shared_ptr<Settings> settings_ = std::make_shared<Settings>();
-    ui::TemplateSamples samples_{nullptr};
+    fs::path settings_path_ = app::settings_file_path().value();
+    std::shared_ptr<settings::Settings> settings_ = std::make_shared<settings::Settings>();
+    ui::templates::TemplateSamples samples_{nullptr};
 
-    void SetUp() override { templates_ui::setup(samples_, settings_, settings_path_); }
+    void SetUp() override { ui::templates::setup(samples_, settings_, settings_path_); }
 
-    void save(const MediaTemplate& tpl, const QString& name) {
+    void save(const settings::MediaTemplate& tpl, const QString& name) {
         ASSERT_TRUE(samples_.save_preset(row_of(tpl), 0, name));
     }
     std::vector<std::string> saved_names() const {
         std::vector<std::string> names;
-        for (const auto& preset : Settings::load(settings_path_).ingest.presets.photos) names.push_back(preset.name);
+        for (const auto& preset : settings::Settings::load(settings_path_).ingest.presets.photos)
+            names.push_back(preset.name);
         return names;
     }
 };
 
 TEST(TemplateSamplesBeforeSetup, AnswerDefaultsAndSetupRaisesTheRevision) {
-    ui::TemplateSamples samples(nullptr);
-    const TemplateRowValue row = row_of(templates_ui::builtin_media_template(0));
+    ui::templates::TemplateSamples samples(nullptr);
+    const TemplateRowValue row = row_of(ui::templates::builtin_media_template(0));
     EXPECT_TRUE(samples.preset_names(row, 0, 0).isEmpty());
     EXPECT_EQ(samples.preset_index(row, 0, 0), 0);
     EXPECT_FALSE(samples.save_preset(row, 0, "Kept"));
-    EXPECT_EQ(samples.preview(row, 0, "p", 0), ui::TemplatePreviewValue());
+    EXPECT_EQ(samples.preview(row, 0, "p", 0), ui::templates::TemplatePreviewValue());
     EXPECT_TRUE(samples.tokens().isEmpty());
-    templates_ui::setup(samples, std::make_shared<Settings>(), std::nullopt);
+    ui::templates::setup(samples, std::make_shared<settings::Settings>(), std::nullopt);
     EXPECT_EQ(samples.revision(), 1);
     ASSERT_EQ(samples.tokens().size(), 14);
     EXPECT_EQ(samples.tokens().front().label, "Source name");
@@ -76,7 +80,7 @@ TEST(TemplateSamplesBeforeSetup, AnswerDefaultsAndSetupRaisesTheRevision) {
 }
 
 TEST(TemplateSamplesRevision, StartsAgainAtZeroPastTheLargestInt) {
-    ui::TemplateSamples samples(nullptr);
+    ui::templates::TemplateSamples samples(nullptr);
     samples.set_revision(std::numeric_limits<int>::max() - 1);
     samples.raise_revision();
     EXPECT_EQ(samples.revision(), std::numeric_limits<int>::max());
@@ -102,12 +106,13 @@ TEST(TemplateRowValue, ChoiceIndicesAreTheRowsValuesBothWays) {
     }
     struct StructureCase {
         int index;
-        FolderStructure structure;
+        settings::FolderStructure structure;
         int shown;
     };
-    for (const StructureCase& c :
-         {StructureCase{0, FolderStructure::Flatten, 0}, StructureCase{1, FolderStructure::KeepCameraFolders, 1},
-          StructureCase{2, FolderStructure::Flatten, 0}, StructureCase{-1, FolderStructure::Flatten, 0}}) {
+    for (const StructureCase& c : {StructureCase{0, settings::FolderStructure::Flatten, 0},
+                                   StructureCase{1, settings::FolderStructure::KeepCameraFolders, 1},
+                                   StructureCase{2, settings::FolderStructure::Flatten, 0},
+                                   StructureCase{-1, settings::FolderStructure::Flatten, 0}}) {
         SCOPED_TRACE(c.index);
         const TemplateRowValue changed = row.with_structure_choice(1).with_structure_choice(c.index);
         EXPECT_EQ(changed.row().structure, c.structure);
@@ -145,20 +150,21 @@ TEST_F(TemplatesUi, CounterResetKeepsTheDigitCount) {
 TEST_F(TemplatesUi, PreviewShowsFoldersNamesAndErrors) {
     struct Case {
         std::string label;
-        TemplateRow row;
+        template_editor::TemplateRow row;
         QString folder, folder_error, name, name_error;
     };
-    TemplateRow keep = media_template_to_row(templates_ui::builtin_media_template(0));
+    template_editor::TemplateRow keep = template_editor::media_template_to_row(
+        ui::templates::builtin_media_template(0));
     keep.folder = "Shoot";
-    keep.structure = FolderStructure::KeepCameraFolders;
-    TemplateRow destination = keep;
-    destination.structure = FolderStructure::Flatten;
+    keep.structure = settings::FolderStructure::KeepCameraFolders;
+    template_editor::TemplateRow destination = keep;
+    destination.structure = settings::FolderStructure::Flatten;
     destination.into_folder = false;
-    TemplateRow bad_counter = destination;
+    template_editor::TemplateRow bad_counter = destination;
     bad_counter.rename = true;
     bad_counter.name = "IMG_{counter}";
     bad_counter.counter_text = "12a";
-    TemplateRow renamed = bad_counter;
+    template_editor::TemplateRow renamed = bad_counter;
     renamed.counter_text = "0042";
     for (const Case& c :
          {Case{"keep camera folders", keep, "Shoot/<camera folder>", "", "_DSC8983.ARW (the camera's names)", ""},
@@ -168,13 +174,13 @@ TEST_F(TemplatesUi, PreviewShowsFoldersNamesAndErrors) {
                "The counter must be a number of up to 9 digits."},
           Case{"renamed", renamed, "(the destination folder)", "", "IMG_0042.ARW", ""}}) {
         SCOPED_TRACE(c.label);
-        const ui::TemplatePreviewValue preview = samples_.preview(TemplateRowValue(c.row), 0, "Wedding", 0);
+        const ui::templates::TemplatePreviewValue preview = samples_.preview(TemplateRowValue(c.row), 0, "Wedding", 0);
         EXPECT_EQ(preview.folder(), c.folder);
         EXPECT_EQ(preview.folder_error(), c.folder_error);
         EXPECT_EQ(preview.name(), c.name);
         EXPECT_EQ(preview.name_error(), c.name_error);
     }
-    TemplateRow bad_rules = keep;
+    template_editor::TemplateRow bad_rules = keep;
     bad_rules.skip_folders = "AVCHD<2XB";
     EXPECT_EQ(samples_.skip_rules_error(TemplateRowValue(bad_rules), 0),
               QString::fromUtf8("Ignore folders: \u201C2XB\u201D isn't a size (e.g. 2MB)."));
@@ -182,7 +188,7 @@ TEST_F(TemplatesUi, PreviewShowsFoldersNamesAndErrors) {
 }
 
 TEST_F(TemplatesUi, PresetsAreListedMatchedSavedAndDeleted) {
-    const TemplateRowValue builtin = row_of(templates_ui::builtin_media_template(0));
+    const TemplateRowValue builtin = row_of(ui::templates::builtin_media_template(0));
     const TemplateRowValue edited = builtin.with_folder("Elsewhere");
     save(wedding_template(), "Wedding");
     save(studio_template(), "Studio");
@@ -206,11 +212,11 @@ TEST_F(TemplatesUi, PresetsAreListedMatchedSavedAndDeleted) {
     EXPECT_EQ(saved_names(), (std::vector<std::string>{"Wedding", "Studio"})) << "each save is on disk at once";
 
     // A name equal but for ASCII case replaces that preset in place, taking the new spelling.
-    MediaTemplate changed = wedding_template();
+    settings::MediaTemplate changed = wedding_template();
     changed.folder = "{year4}/Weddings";
     save(changed, "  wedding ");
     EXPECT_EQ(saved_names(), (std::vector<std::string>{"wedding", "Studio"}));
-    EXPECT_EQ(Settings::load(settings_path_).ingest.presets.photos.front().template_, changed);
+    EXPECT_EQ(settings::Settings::load(settings_path_).ingest.presets.photos.front().template_, changed);
     EXPECT_FALSE(samples_.save_preset(row_of(changed), 0, " \t "));
     EXPECT_EQ(saved_names(), (std::vector<std::string>{"wedding", "Studio"}));
 
@@ -222,7 +228,7 @@ TEST_F(TemplatesUi, PresetsAreListedMatchedSavedAndDeleted) {
     EXPECT_EQ(settings_->ingest.presets.photos.size(), 4u);
     samples_.delete_preset(0, 1);
     EXPECT_EQ(saved_names(), (std::vector<std::string>{"Studio", "Studio two"}));
-    EXPECT_EQ(Settings::load(settings_path_).ingest.presets, settings_->ingest.presets);
+    EXPECT_EQ(settings::Settings::load(settings_path_).ingest.presets, settings_->ingest.presets);
 }
 
 TEST_F(TemplatesUi, LoadingAPresetKeepsATypedStartValue) {
@@ -248,21 +254,21 @@ TEST_F(TemplatesUi, LoadingAPresetKeepsATypedStartValue) {
 }
 
 TEST_F(TemplatesUi, BuiltinTemplatesClampTheKind) {
-    EXPECT_EQ(templates_ui::builtin_media_template(0).folder, "{year4}/{month0} {monthname}/{project}");
-    EXPECT_EQ(templates_ui::builtin_media_template(1).folder, "{project}/{year4}-{month0}-{day0}/Video");
-    EXPECT_EQ(templates_ui::builtin_media_template(5), templates_ui::builtin_media_template(2));
-    EXPECT_EQ(templates_ui::builtin_media_template(2).folder, "{project}/{year4}-{month0}-{day0}/Audio");
-    EXPECT_EQ(samples_.preset_names(row_of(templates_ui::builtin_media_template(2)), 7, 0), QStringList{"Default"});
+    EXPECT_EQ(ui::templates::builtin_media_template(0).folder, "{year4}/{month0} {monthname}/{project}");
+    EXPECT_EQ(ui::templates::builtin_media_template(1).folder, "{project}/{year4}-{month0}-{day0}/Video");
+    EXPECT_EQ(ui::templates::builtin_media_template(5), ui::templates::builtin_media_template(2));
+    EXPECT_EQ(ui::templates::builtin_media_template(2).folder, "{project}/{year4}-{month0}-{day0}/Audio");
+    EXPECT_EQ(samples_.preset_names(row_of(ui::templates::builtin_media_template(2)), 7, 0), QStringList{"Default"});
 }
 
 TEST(TemplatesUiSaving, WithoutAPathPresetsLiveInMemory) {
     TempDir config;
     EnvGuard config_dir("REELWARDEN_CONFIG_DIR", config.path().string());
-    auto settings = std::make_shared<Settings>();
-    ui::TemplateSamples ingest(nullptr);
-    ui::TemplateSamples preferences(nullptr);
-    templates_ui::setup(ingest, settings, std::nullopt);
-    templates_ui::setup(preferences, settings, std::nullopt);
+    auto settings = std::make_shared<settings::Settings>();
+    ui::templates::TemplateSamples ingest(nullptr);
+    ui::templates::TemplateSamples preferences(nullptr);
+    ui::templates::setup(ingest, settings, std::nullopt);
+    ui::templates::setup(preferences, settings, std::nullopt);
     ASSERT_TRUE(ingest.save_preset(row_of(wedding_template()), 0, "Wedding"));
     EXPECT_EQ(preferences.preset_names(row_of(wedding_template()), 0, 0), (QStringList{"Default", "Wedding"}));
     EXPECT_TRUE(fs::is_empty(config.path()));
@@ -270,15 +276,15 @@ TEST(TemplatesUiSaving, WithoutAPathPresetsLiveInMemory) {
 
 TEST(TemplatesUiSaving, AnUnwritableFolderIsLogged) {
     TempDir dir;
-    logging::install({.filter = "info", .style = logging::Style::Never, .logs_folder = dir / "logs"});
+    base::logging::install({.filter = "info", .style = base::logging::Style::Never, .logs_folder = dir / "logs"});
     write_file(dir / "not-a-folder", "");
     const fs::path settings_path = dir / "not-a-folder/settings.json";
-    auto settings = std::make_shared<Settings>();
-    ui::TemplateSamples samples(nullptr);
-    templates_ui::setup(samples, settings, settings_path);
+    auto settings = std::make_shared<settings::Settings>();
+    ui::templates::TemplateSamples samples(nullptr);
+    ui::templates::setup(samples, settings, settings_path);
     ASSERT_TRUE(samples.save_preset(row_of(wedding_template()), 0, "Wedding"));
     EXPECT_EQ(settings->ingest.presets.photos.size(), 1u) << "the change stays in memory";
-    logging::get("reelwarden::templates_ui")->flush();
+    base::logging::get("reelwarden::templates_ui")->flush();
     const std::string log = read_file(dir / "logs/reelwarden.log");
     EXPECT_NE(log.find("reelwarden::templates_ui"), std::string::npos) << log;
     EXPECT_NE(log.find("cannot save settings to " + settings_path.string() + ": "), std::string::npos) << log;

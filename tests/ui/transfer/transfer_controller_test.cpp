@@ -16,24 +16,25 @@
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 inline void PrintTo(const QStringList& texts, std::ostream* out) { *out << texts.join(" | ").toStdString(); }
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::transfer {
 namespace {
 
+using reelwarden::transfer::TransferEvent;
 using testing::TempDir;
-using transfer::TransferEvent;
 
 // A request for `files` to the destinations named "A" and "B" (as many as roots are given).
-transfer::TransferRequest request_for(const std::vector<plan::ScannedFile>& files, const std::filesystem::path& source,
-                                      const std::filesystem::path& primary,
-                                      const std::optional<std::filesystem::path>& backup = std::nullopt) {
-    transfer::TransferRequest request;
+reelwarden::transfer::TransferRequest request_for(const std::vector<plan::ScannedFile>& files,
+                                                  const std::filesystem::path& source,
+                                                  const std::filesystem::path& primary,
+                                                  const std::optional<std::filesystem::path>& backup = std::nullopt) {
+    reelwarden::transfer::TransferRequest request;
     request.source_root = source;
     request.source_name = "CARD";
     request.destination_names = {"A"};
     if (backup) request.destination_names.push_back("B");
     request.plan = testing::plan_for(files, primary, backup);
     request.source_files = files;
-    request.verification = Verification::SourceAndDestination;
+    request.verification = settings::Verification::SourceAndDestination;
     request.open_in_background = true;
     return request;
 }
@@ -41,19 +42,20 @@ transfer::TransferRequest request_for(const std::vector<plan::ScannedFile>& file
 // A real run on its own thread, its events recorded as the pump would receive them; `react` sees each
 // event on the way (to pull a drive or cancel).
 struct RecordedRun {
-    transfer::TransferRequest request;
+    reelwarden::transfer::TransferRequest request;
     std::vector<TransferEvent> events;
-    transfer::TransferSummary summary;
+    reelwarden::transfer::TransferSummary summary;
 };
 
-RecordedRun record(transfer::TransferRequest request,
+RecordedRun record(reelwarden::transfer::TransferRequest request,
                    const std::function<void(const TransferEvent&, std::atomic<bool>&)>& react = {}) {
     RecordedRun run;
-    auto [sender, events] = make_channel<TransferEvent>();
+    auto [sender, events] = base::make_channel<TransferEvent>();
     auto cancel = std::make_shared<std::atomic<bool>>(false);
-    std::optional<transfer::TransferJobResult> result;
+    std::optional<reelwarden::ingest::TransferJobResult> result;
     std::jthread job([&, sender = std::move(sender)]() mutable {
-        result = transfer::transfer_job_main(std::move(request), std::nullopt, nullptr, cancel, std::move(sender));
+        result = reelwarden::ingest::transfer_job_main(std::move(request), std::nullopt, nullptr, cancel,
+                                                       std::move(sender));
     });
     while (auto event = events.recv()) {
         if (react) react(*event, *cancel);
@@ -66,7 +68,8 @@ RecordedRun record(transfer::TransferRequest request,
 }
 
 std::vector<plan::ScannedFile> clips(const std::filesystem::path& folder, int count, std::size_t size,
-                                     MediaKind kind = MediaKind::Video, const char* pattern = "C{:04}.MP4") {
+                                     base::MediaKind kind = base::MediaKind::Video,
+                                     const char* pattern = "C{:04}.MP4") {
     std::vector<plan::ScannedFile> files;
     for (int i = 0; i < count; ++i)
         files.push_back(
@@ -85,7 +88,7 @@ struct Controller {
     TransferWindowState window;
     TransferController controller{window};
     std::vector<std::pair<std::vector<std::filesystem::path>, bool>> opened;
-    std::vector<transfer::TransferRequest> retried;
+    std::vector<reelwarden::transfer::TransferRequest> retried;
     std::vector<std::string> notified;
     int finished = 0;
     int hidden = 0;
@@ -96,7 +99,9 @@ struct Controller {
         controller.on_open_folders = [this](std::vector<std::filesystem::path> folders, bool background) {
             opened.emplace_back(std::move(folders), background);
         };
-        controller.on_retry = [this](transfer::TransferRequest request) { retried.push_back(std::move(request)); };
+        controller.on_retry = [this](reelwarden::transfer::TransferRequest request) {
+            retried.push_back(std::move(request));
+        };
         controller.on_notify = [this](const std::string& title, const std::string&) { notified.push_back(title); };
         controller.on_finished = [this](const auto&, const auto&) { ++finished; };
         controller.on_hide = [this] { ++hidden; };
@@ -123,7 +128,7 @@ const T* as(const TransferEvent& event) {
 // never rebuilt.
 TEST(TransferController, FollowsACleanRunToTwoDestinations) {
     TempDir dir;
-    auto files = clips(dir / "card/DCIM", 2, 700'000, MediaKind::Jpeg, "IMG_{:04}.JPG");
+    auto files = clips(dir / "card/DCIM", 2, 700'000, base::MediaKind::Jpeg, "IMG_{:04}.JPG");
     const auto video = clips(dir / "card/CLIP", 1, 9'000'000);
     files.insert(files.end(), video.begin(), video.end());
     const RecordedRun run = record(request_for(files, dir / "card", dir / "a", dir / "b"));
@@ -143,7 +148,7 @@ TEST(TransferController, FollowsACleanRunToTwoDestinations) {
     std::vector<QList<int>> counts;
     for (const TransferEvent& event : run.events) {
         c.controller.apply_event(event);
-        if (const auto* started = as<transfer::event::FileStarted>(event)) {
+        if (const auto* started = as<reelwarden::transfer::event::FileStarted>(event)) {
             EXPECT_EQ(c.window.current_file_index(), static_cast<int>(started->index));
             EXPECT_EQ(c.window.file_rows().statuses(static_cast<int>(started->index))->rows()[0].text, "Copying 0%");
             if (started->index == 2) {
@@ -156,7 +161,7 @@ TEST(TransferController, FollowsACleanRunToTwoDestinations) {
                 EXPECT_EQ(c.window.next_file_text(), "Next: IMG_0002.JPG");
             }
         }
-        if (as<transfer::event::FileResult>(event)) counts.push_back(c.window.media_counts());
+        if (as<reelwarden::transfer::event::FileResult>(event)) counts.push_back(c.window.media_counts());
     }
     EXPECT_EQ(counts, (std::vector<QList<int>>{{1, 1, 0}, {0, 1, 0}, {0, 0, 0}}));
     EXPECT_EQ(c.window.status_text(), "Copying · 100%");
@@ -208,7 +213,7 @@ TEST(TransferController, ABackupGoingFullDuringTheRun) {
     Controller c;
     bool checked = false;
     c.replay(run, [&](const TransferEvent& event) {
-        if (!as<transfer::event::DestinationState>(event)) return;
+        if (!as<reelwarden::transfer::event::DestinationState>(event)) return;
         checked = true;
         EXPECT_EQ(c.window.route_text(), "CARD → A, B (lost)");
         EXPECT_EQ(c.window.selected_tab(), 1);
@@ -247,10 +252,10 @@ TEST(TransferController, TheSourceLostMidRunWatchesForItsReturn) {
     TempDir dir;
     testing::TmpfsMount card(dir / "card", "256m");
     ASSERT_TRUE(card.mounted());
-    const auto files = clips(card.path() / "DCIM", 8, 4 * 1024 * 1024, MediaKind::Raw, "IMG_{:04}.CR2");
+    const auto files = clips(card.path() / "DCIM", 8, 4 * 1024 * 1024, base::MediaKind::Raw, "IMG_{:04}.CR2");
     const RecordedRun run = record(request_for(files, card.path() / "DCIM", dir / "a", dir / "b"),
                                    [&](const TransferEvent& event, std::atomic<bool>&) {
-                                       const auto* result = as<transfer::event::FileResult>(event);
+                                       const auto* result = as<reelwarden::transfer::event::FileResult>(event);
                                        if (result && result->index == 1) card.unmount();
                                    });
     ASSERT_TRUE(run.summary.source_lost);
@@ -267,7 +272,7 @@ TEST(TransferController, TheSourceLostMidRunWatchesForItsReturn) {
     EXPECT_EQ(c.window.selected_tab(), 1);
     EXPECT_EQ(c.window.media_counts(), QList<int>{});
     const auto fatal = std::find_if(run.summary.reports.begin(), run.summary.reports.end(),
-                                    [](const auto& r) { return r.severity == transfer::Severity::Fatal; });
+                                    [](const auto& r) { return r.severity == reelwarden::transfer::Severity::Fatal; });
     ASSERT_NE(fatal, run.summary.reports.end());
     EXPECT_TRUE(c.window.outcome_note().startsWith(
         QString::fromStdString(fmt::format("CARD was disconnected while reading {}.\n", fatal->file))));
@@ -299,11 +304,11 @@ TEST(TransferController, TheSourceLostMidRunWatchesForItsReturn) {
 TEST(TransferController, ACancelledRun) {
     TempDir dir;
     // Clips streamed one by one: the writers start the files of a batch within moments of each other.
-    const RecordedRun run = record(
-        request_for(clips(dir / "card", 4, transfer::max_small_file + 1), dir / "card", dir / "a", dir / "b"),
-        [](const TransferEvent& event, std::atomic<bool>& cancel) {
-            if (as<transfer::event::FileStarted>(event)) cancel = true;
-        });
+    const RecordedRun run = record(request_for(clips(dir / "card", 4, reelwarden::transfer::max_small_file + 1),
+                                               dir / "card", dir / "a", dir / "b"),
+                                   [](const TransferEvent& event, std::atomic<bool>& cancel) {
+                                       if (as<reelwarden::transfer::event::FileStarted>(event)) cancel = true;
+                                   });
     ASSERT_TRUE(run.summary.cancelled);
     Controller c;
     c.replay(run);
@@ -347,7 +352,7 @@ TEST(TransferController, ARunWithNothingToCopy) {
 TEST(TransferController, CloseRequestDuringACopyAndTheClosingActions) {
     TempDir dir;
     Controller c;
-    auto request = request_for(clips(dir / "card", 12, 3'000'000, MediaKind::Jpeg, "IMG_{:04}.JPG"), dir / "card",
+    auto request = request_for(clips(dir / "card", 12, 3'000'000, base::MediaKind::Jpeg, "IMG_{:04}.JPG"), dir / "card",
                                dir / "a", dir / "b");
     c.controller.start_transfer(request, std::nullopt, nullptr);
     EXPECT_TRUE(c.controller.copying());
@@ -409,7 +414,7 @@ TEST(TransferController, EjectsTheCardAfterACompleteRun) {
     auto image = testing::MountedImage::create(testing::MountedImage::Format::Ext4, "CARD", why);
     if (!image) GTEST_SKIP() << why;
     TempDir dir;
-    const auto files = clips(image->root() / "DCIM", 2, 100'000, MediaKind::Jpeg, "IMG_{:04}.JPG");
+    const auto files = clips(image->root() / "DCIM", 2, 100'000, base::MediaKind::Jpeg, "IMG_{:04}.JPG");
     auto request = request_for(files, image->root(), dir / "a");
     request.eject_root = image->root();
     request.unmount_after = true;
@@ -447,13 +452,13 @@ struct CloudRun {
     CloudRun() {
         queue = std::make_shared<cloud::UploadQueue>(
             dir / "uploads.json",
-            std::vector{CloudAccount{.id = "acc", .label = "B2", .bucket = "bkt", .connected = true}},
+            std::vector{settings::CloudAccount{.id = "acc", .label = "B2", .bucket = "bkt", .connected = true}},
             [](const std::string&) -> std::expected<std::string, std::string> { return "secret"; },
             cloud::RestoredQueue{});
         batch = queue->new_batch();
         files = clips(dir / "card", 3, 1000);
     }
-    transfer::TransferRequest request(bool with_disk) const {
+    reelwarden::transfer::TransferRequest request(bool with_disk) const {
         auto request = request_for(files, dir / "card", dir / "a");
         if (!with_disk) request.destination_names.clear();
         request.cloud_destinations = {{"acc", "B2", !with_disk, true}};
@@ -569,7 +574,7 @@ TEST(TransferController, UploadsFromThePrimaryAfterTheCopy) {
     request.cloud_destinations[0].from_source = false;
     request.plan.primary[1].already_there = true;  // it is on the primary: still uploaded
     const RecordedRun run = record(request, [](const TransferEvent& event, std::atomic<bool>& cancel) {
-        if (as<transfer::event::FileStarted>(event)) cancel = true;
+        if (as<reelwarden::transfer::event::FileStarted>(event)) cancel = true;
     });
     Controller c;
     c.controller.set_upload_queue(cloud.queue);
@@ -584,4 +589,4 @@ TEST(TransferController, UploadsFromThePrimaryAfterTheCopy) {
 }
 
 }  // namespace
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::transfer

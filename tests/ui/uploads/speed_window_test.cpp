@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::uploads {
 namespace {
 
 using namespace std::chrono_literals;
@@ -50,4 +50,4 @@ TEST(SpeedWindow, ClearForgetsTheSamples) {
 }
 
 }  // namespace
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::uploads

@@ -10,15 +10,15 @@
 #include "support/gui_application.h"
 #include "support/test_support.h"
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::uploads {
 namespace {
 
 using namespace std::chrono_literals;
 
-CloudAccount account(std::string id, bool connected) {
-    CloudAccount a;
+settings::CloudAccount account(std::string id, bool connected) {
+    settings::CloudAccount a;
     a.id = std::move(id);
-    a.provider = CloudProvider::S3Compatible;
+    a.provider = settings::CloudProvider::S3Compatible;
     a.endpoint = "http://127.0.0.1:1";
     a.bucket = "bkt";
     a.key_id = "K";
@@ -42,7 +42,7 @@ cloud::Job job(std::string account, std::string name, std::uint64_t size = 1000,
 struct PanelFixture {
     testing::TempDir dir;
     int secret_reads = 0;
-    std::shared_ptr<Settings> settings = std::make_shared<Settings>();
+    std::shared_ptr<settings::Settings> settings = std::make_shared<settings::Settings>();
     std::shared_ptr<cloud::UploadQueue> queue;
     UploadsPanelState state{nullptr};
     SpeedWindow::Clock::time_point now = SpeedWindow::Clock::time_point{} + 1h;
@@ -556,4 +556,4 @@ TEST(UploadsPanel, CallbacksDoNothingOnceTheControllerIsGone) {
 }
 
 }  // namespace
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::uploads

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <ctime>
 
-namespace reelwarden::ui {
+namespace reelwarden::ui::uploads {
 namespace {
 
-CloudAccount account(std::string id, std::string bucket, std::string path, CloudProvider provider) {
-    CloudAccount a;
+settings::CloudAccount account(std::string id, std::string bucket, std::string path, settings::CloudProvider provider) {
+    settings::CloudAccount a;
     a.id = std::move(id);
     a.bucket = std::move(bucket);
     a.path = std::move(path);
@@ -38,8 +38,9 @@ TEST(UploadsPanelView, Estimates) {
 }
 
 TEST(UploadsPanelView, DestinationLine) {
-    const std::vector<CloudAccount> accounts = {account("a", "photos", "", CloudProvider::BackblazeB2),
-                                                account("b", "bkt", "shoots/2026", CloudProvider::CloudflareR2)};
+    const std::vector<settings::CloudAccount> accounts = {
+        account("a", "photos", "", settings::CloudProvider::BackblazeB2),
+        account("b", "bkt", "shoots/2026", settings::CloudProvider::CloudflareR2)};
     struct Case {
         std::vector<std::string> queued;
         std::vector<std::string> finished;
@@ -90,4 +91,4 @@ TEST(UploadsPanelView, UnreachableProviderAndPausePrecedence) {
 }
 
 }  // namespace
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::uploads

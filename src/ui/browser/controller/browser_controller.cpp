@@ -47,14 +47,14 @@ BrowserController::~BrowserController() {
 }
 
 std::expected<std::shared_ptr<BrowserController>, std::string> build_browser(BrowserInputs inputs) {
-    const Settings& settings = *inputs.settings;
+    const settings::Settings& settings = *inputs.settings;
     auto app = std::make_shared<BrowserController>(std::move(inputs));
-    app->image_budget_ = reelwarden::browser::image_budget(platform::physical_memory_bytes(),
-                                                           settings.cache.memory_percent);
+    app->image_budget_ = reelwarden::browser_window::image_budget(platform::physical_memory_bytes(),
+                                                                  settings.cache.memory_percent);
     app->colors_ = color::ColorManager::create(settings.color);  // logs the display profile
 
-    auto [thumb_results, thumb_receiver] = make_channel<thumbs::ThumbResult>();
-    auto [preview_results, preview_receiver] = make_channel<thumbs::PreviewResult>();
+    auto [thumb_results, thumb_receiver] = base::make_channel<thumbs::ThumbResult>();
+    auto [preview_results, preview_receiver] = base::make_channel<thumbs::PreviewResult>();
     app->thumb_workers_ = std::make_unique<thumbs::ThumbWorkers>(app->caches_.disk, app->exiftool_,
                                                                  std::move(thumb_results), app->colors_);
     app->preview_worker_ = thumbs::start_preview_worker(app->exiftool_, std::move(preview_results), app->colors_);
@@ -64,7 +64,7 @@ std::expected<std::shared_ptr<BrowserController>, std::string> build_browser(Bro
         return std::unexpected(fmt::format("cannot create the loupe window: {}", loupe.error()));
 
     app->sheets_.start_cell_playback(CellPlayback::cell_player_thread());
-    app->loupe_.start_loupe_player(LoupePlayer::playback_thread());
+    app->loupe_.start_loupe_player(loupe::LoupePlayer::playback_thread());
     app->sheets_.install_handlers(app);
     app->loupe_.install_handlers(app);
     app->editor_.install_handlers(app);

@@ -31,12 +31,18 @@
 #include "ui/window_host.h"
 #include "xmp/writer.h"
 
+namespace reelwarden::ui::main {
+class MainWindowState;
+}
+
 namespace reelwarden::ui {
+class WindowGlobals;
+}
+
+namespace reelwarden::ui::browser {
 class BrowserState;
 class CellPlaybackState;
-class MainWindowState;
-class WindowGlobals;
-}  // namespace reelwarden::ui
+}  // namespace reelwarden::ui::browser
 
 namespace reelwarden::ui::browser {
 
@@ -44,10 +50,10 @@ namespace reelwarden::ui::browser {
 struct BrowserInputs {
     WindowGlobals& globals;              // the main window's states
     QPointer<QQuickWindow> main_window;  // parent of the folder dialog; may be empty in tests
-    std::shared_ptr<Settings> settings;
+    std::shared_ptr<settings::Settings> settings;
     std::optional<std::filesystem::path> settings_path;
-    std::shared_ptr<ExifToolCell> exiftool;
-    Caches caches;
+    std::shared_ptr<exiftool::ExifToolCell> exiftool;
+    thumbs::Caches caches;
     // How long a folder's listing waits for a starting ExifTool before it goes on without metadata.
     std::chrono::milliseconds exiftool_wait = std::chrono::seconds(15);
     // Where a Blackmagic RAW clip's camera settings are read from: the vendor's library.
@@ -85,15 +91,15 @@ public:
     // What the parts share.
     WindowGlobals& globals() const { return globals_; }
     BrowserState& browser() const { return browser_; }
-    MainWindowState& main_state() const { return main_; }
+    main::MainWindowState& main_state() const { return main_; }
     const QPointer<QQuickWindow>& main_window() const { return main_window_; }
     // The loupe window: made hidden at start-up, its state the one its QML sees (`loupe_window`).
     WindowHost& loupe_host() { return *loupe_host_; }
-    Settings& settings() { return *settings_; }
-    const std::shared_ptr<Settings>& shared_settings() const { return settings_; }
+    settings::Settings& settings() { return *settings_; }
+    const std::shared_ptr<settings::Settings>& shared_settings() const { return settings_; }
     const std::optional<std::filesystem::path>& settings_path() const { return settings_path_; }
-    const std::shared_ptr<ExifToolCell>& exiftool() const { return exiftool_; }
-    Caches& caches() { return caches_; }
+    const std::shared_ptr<exiftool::ExifToolCell>& exiftool() const { return exiftool_; }
+    thumbs::Caches& caches() { return caches_; }
     std::chrono::milliseconds exiftool_wait() const { return exiftool_wait_; }
     const media::braw_sdk::FactoryEntry& braw_sdk() const { return braw_sdk_; }
     std::shared_ptr<color::ColorManager>& colors() { return colors_; }
@@ -106,7 +112,7 @@ public:
     bool started() const { return started_; }  // start-up has run: a change of tabs saves the session
 
     // State the tests read.
-    const std::vector<ContactSheet>& sheets() const { return sheets_.sheets(); }
+    const std::vector<browser_window::ContactSheet>& sheets() const { return sheets_.sheets(); }
     const std::map<ItemKey, ThumbEntry>& thumbs() const { return images_.thumbs; }
     const std::map<PreviewKey, PreviewEntry>& previews() const { return images_.previews; }
     std::uint64_t image_budget() const { return image_budget_; }
@@ -116,12 +122,12 @@ private:
 
     WindowGlobals& globals_;
     BrowserState& browser_;
-    MainWindowState& main_;
+    main::MainWindowState& main_;
     QPointer<QQuickWindow> main_window_;
-    std::shared_ptr<Settings> settings_;
+    std::shared_ptr<settings::Settings> settings_;
     std::optional<std::filesystem::path> settings_path_;
-    std::shared_ptr<ExifToolCell> exiftool_;
-    Caches caches_;
+    std::shared_ptr<exiftool::ExifToolCell> exiftool_;
+    thumbs::Caches caches_;
     std::chrono::milliseconds exiftool_wait_;
     media::braw_sdk::FactoryEntry braw_sdk_;
     std::shared_ptr<color::ColorManager> colors_;

@@ -6,14 +6,14 @@ namespace reelwarden::ui::browser {
 
 BrowserDialogs desktop_browser_dialogs(QPointer<QQuickWindow> main) {
     BrowserDialogs dialogs;
-    dialogs.message = [main](const Message& message) {
-        if (main) show_message(*main, message);
+    dialogs.message = [main](const shell::Message& message) {
+        if (main) shell::show_message(*main, message);
     };
-    dialogs.confirm = [main](const Confirmation& confirmation, std::function<void(bool)> handler) {
-        if (main) show_confirmation(*main, confirmation, std::move(handler));
+    dialogs.confirm = [main](const shell::Confirmation& confirmation, std::function<void(bool)> handler) {
+        if (main) shell::show_confirmation(*main, confirmation, std::move(handler));
     };
-    dialogs.export_path = [main](const std::filesystem::path& folder, FileDialogHandler handler) {
-        if (main) show_file_dialog(export_metadata_dialog(*main, folder), std::move(handler));
+    dialogs.export_path = [main](const std::filesystem::path& folder, shell::FileDialogHandler handler) {
+        if (main) shell::show_file_dialog(shell::export_metadata_dialog(*main, folder), std::move(handler));
     };
     return dialogs;
 }

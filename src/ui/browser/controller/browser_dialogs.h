@@ -13,11 +13,11 @@
 namespace reelwarden::ui::browser {
 
 struct BrowserDialogs {
-    std::function<void(const Message&)> message;
+    std::function<void(const shell::Message&)> message;
     // The handler learns whether the answer confirms; it does not run when no dialog could be shown.
-    std::function<void(const Confirmation&, std::function<void(bool)>)> confirm;
+    std::function<void(const shell::Confirmation&, std::function<void(bool)>)> confirm;
     // Where the metadata export of `folder` goes; none when cancelled.
-    std::function<void(const std::filesystem::path& folder, FileDialogHandler)> export_path;
+    std::function<void(const std::filesystem::path& folder, shell::FileDialogHandler)> export_path;
 };
 
 // The desktop's dialogs over `main`; each does nothing once the window is gone.

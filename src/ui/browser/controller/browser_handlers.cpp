@@ -31,8 +31,8 @@ private:
 
 void SheetsController::install_handlers(const std::shared_ptr<BrowserController>& app) {
     BrowserState& browser = ui_.browser();
-    MainWindowState& main = ui_.main_state();
-    const Preferences& preferences = ui_.settings().preferences;
+    main::MainWindowState& main = ui_.main_state();
+    const settings::Preferences& preferences = ui_.settings().preferences;
     browser.set_sort_options({QStringLiteral("Capture time"), QStringLiteral("Filename"), QStringLiteral("File size"),
                               QStringLiteral("Rating")});
     if (preferences.thumb_size) browser.set_thumbnail_size(std::clamp<double>(*preferences.thumb_size, 96, 256));
@@ -49,7 +49,7 @@ void SheetsController::install_handlers(const std::shared_ptr<BrowserController>
     browser.on_columns = weak_handler(app,
                                       [](BrowserController& a, int count) { a.contact_sheets().set_columns(count); });
     browser.on_visible_rows_changed = weak_handler(app, [](BrowserController& a, int first, int end) {
-        a.contact_sheets().request_visible_thumbnails(VisibleRows::from_view(first, end));
+        a.contact_sheets().request_visible_thumbnails(browser_window::VisibleRows::from_view(first, end));
     });
     browser.on_item_clicked = weak_handler(app, [](BrowserController& a, int position, bool range, bool toggle) {
         a.contact_sheets().click_select(position, range, toggle);
@@ -94,7 +94,7 @@ void SheetsController::install_handlers(const std::shared_ptr<BrowserController>
 }
 
 void LoupeController::install_handlers(const std::shared_ptr<BrowserController>& app) {
-    LoupeWindowState& loupe = loupe_window();
+    loupe::LoupeWindowState& loupe = loupe_window();
     BrowserState& browser = ui_.browser();
     // The loupe keeps the side tab the user chose; only a cell's Info button turns it to Info.
     browser.on_open_loupe = weak_handler(app,
@@ -129,7 +129,7 @@ void LoupeController::install_handlers(const std::shared_ptr<BrowserController>&
     loupe.set_histogram_rgb(ui_.settings().preferences.histogram_rgb);
 }
 
-void fill_startup_actions(const std::shared_ptr<BrowserController>& app, StartupActions& actions) {
+void fill_startup_actions(const std::shared_ptr<BrowserController>& app, shell::StartupActions& actions) {
     actions.open_folder = weak_handler(app, [](BrowserController& a, const std::filesystem::path& folder) {
         a.contact_sheets().open_folder_from_command_line(folder);
     });

@@ -17,7 +17,7 @@ auto weak_handler(const std::shared_ptr<BrowserController>& app, Operation opera
 }
 
 // Start-up's slots the browser answers: a folder opened in the foreground, the open-folder dialog.
-void fill_startup_actions(const std::shared_ptr<BrowserController>& app, StartupActions& actions);
+void fill_startup_actions(const std::shared_ptr<BrowserController>& app, shell::StartupActions& actions);
 
 // What the Preferences window runs once it has stored applied settings: the browser takes them, then the
 // Ingest window re-checks its destinations and refreshes, then every window takes the appearance.

@@ -11,9 +11,9 @@
 namespace reelwarden::ui::browser {
 
 void BrowserController::apply_preferences() {
-    const Settings& settings = *settings_;
+    const settings::Settings& settings = *settings_;
     if (caches_.disk) caches_.disk->set_limits(thumbs::disk_cache_limits(settings.cache));
-    if (caches_.sort) caches_.sort->expiry_secs = sort_cache::expiry_secs(settings.cache);
+    if (caches_.sort) caches_.sort->expiry_secs = thumbs::sort_cache::expiry_secs(settings.cache);
     image_budget_ = rules::image_budget(platform::physical_memory_bytes(), settings.cache.memory_percent);
     trim_image_memory();
     contact_sheets().refresh_favorites();

@@ -22,7 +22,7 @@ void BrowserController::trim_image_memory() {
     // Six rows around the rows shown and the loupe strip's window keep their thumbnails; the loupe's
     // current item its previews.
     std::set<ItemKey> kept;
-    const ContactSheet* sheet = contact_sheets().active_sheet();
+    const browser_window::ContactSheet* sheet = contact_sheets().active_sheet();
     if (sheet) {
         const auto range = rules::positions_around(contact_sheets().shown_rows(), contact_sheets().columns(),
                                                    sheet->visible.size(), 6);

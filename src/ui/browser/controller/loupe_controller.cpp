@@ -30,9 +30,9 @@ std::string token(std::string_view name, const project::MediaItem& item) {
 // "HD · 00:01:05" for a video, "48 kHz · 24-bit · 2ch" for a sound; empty for a photo.
 std::string clip_details(const project::MediaItem& item) {
     std::vector<std::string> parts;
-    if (item.kind == MediaKind::Video) {
+    if (item.kind == base::MediaKind::Video) {
         parts = {token("res", item), token("duration", item)};
-    } else if (item.kind == MediaKind::Audio) {
+    } else if (item.kind == base::MediaKind::Audio) {
         const std::string channels = token("channels", item);
         parts = {token("sample_rate", item), token("bit_depth", item), channels.empty() ? "" : channels + "ch"};
     }
@@ -41,10 +41,10 @@ std::string clip_details(const project::MediaItem& item) {
 }
 
 // The Info tab's groups of an item, in the order given.
-std::vector<InfoGroup> info_groups_of(const project::MediaItem& item) {
-    std::vector<InfoGroup> groups;
+std::vector<loupe::InfoGroup> info_groups_of(const project::MediaItem& item) {
+    std::vector<loupe::InfoGroup> groups;
     for (const project::InfoGroup& group : project::info_rows(item)) {
-        InfoGroup shown{desktop::qt_text(group.title), {}};
+        loupe::InfoGroup shown{desktop::qt_text(group.title), {}};
         for (const project::InfoRow& row : group.rows)
             shown.rows.push_back({desktop::qt_text(row.label), desktop::qt_text(row.value)});
         groups.push_back(std::move(shown));
@@ -59,10 +59,10 @@ void LoupeController::drop_views() {
     loupe_audio_.reset();
 }
 
-void LoupeController::start_loupe_player(LoupePlayer::ThreadStarter start_thread) {
+void LoupeController::start_loupe_player(loupe::LoupePlayer::ThreadStarter start_thread) {
     loupe_ = &ui_.loupe_host().globals().loupe();
-    QPointer<MainWindowState> main = &ui_.main_state();
-    loupe_player_ = new LoupePlayer(
+    QPointer<main::MainWindowState> main = &ui_.main_state();
+    loupe_player_ = new loupe::LoupePlayer(
         *loupe_, ui_.colors(), std::move(start_thread),
         [main](const QString& text) {
             if (main) main->set_status_text(text);
@@ -73,10 +73,10 @@ void LoupeController::start_loupe_player(LoupePlayer::ThreadStarter start_thread
                 app->loupe().open_in_loupe(static_cast<int>(app->loupe().loupe_item()->position + 1));
         },
         ui_.context().get());
-    loupe_audio_ = std::make_unique<LoupeAudioView>(*loupe_, *loupe_player_);
-    loupe_zoom_ = std::make_unique<LoupeZoom>(
+    loupe_audio_ = std::make_unique<loupe::LoupeAudioView>(*loupe_, *loupe_player_);
+    loupe_zoom_ = std::make_unique<loupe::LoupeZoom>(
         *loupe_, *loupe_player_, ui_.colors(), [cell = ui_.exiftool()] { return cell->get(); },
-        [weak = ui_.weak_from_this()]() -> std::optional<ZoomTarget> {
+        [weak = ui_.weak_from_this()]() -> std::optional<loupe::ZoomTarget> {
             const auto app = weak.lock();
             return app ? app->loupe().zoom_target() : std::nullopt;
         });
@@ -95,16 +95,18 @@ std::vector<std::size_t> LoupeController::loupe_candidates() const {
     return candidates;
 }
 
-std::optional<ZoomTarget> LoupeController::zoom_target() const {
+std::optional<loupe::ZoomTarget> LoupeController::zoom_target() const {
     const auto candidates = loupe_candidates();
-    const ContactSheet* sheet = candidates.empty() ? nullptr : ui_.contact_sheets().sheet_by_id(loupe_item_->sheet);
+    const browser_window::ContactSheet* sheet = candidates.empty()
+                                                    ? nullptr
+                                                    : ui_.contact_sheets().sheet_by_id(loupe_item_->sheet);
     if (!sheet || candidates.front() >= sheet->items.size()) return std::nullopt;
     const project::MediaItem& item = sheet->items[candidates.front()];
     if (!rules::is_photo(item.kind)) return std::nullopt;
     std::optional<std::pair<std::uint32_t, std::uint32_t>> size;
     if (item.image_size) size = std::pair{item.image_size->width, item.image_size->height};
-    return ZoomTarget{item.preview_location, item.files, candidates.front(), sheet->id, item.orientation,
-                      item.color_space,      size};
+    return loupe::ZoomTarget{item.preview_location, item.files, candidates.front(), sheet->id, item.orientation,
+                             item.color_space,      size};
 }
 
 void LoupeController::open_in_loupe(int position) {
@@ -112,7 +114,7 @@ void LoupeController::open_in_loupe(int position) {
     ui_.sidecar_editor().flush_metadata_edits();
     if (static_cast<std::size_t>(position) != loupe_item_->position) start_fitted();
     loupe_item_->position = static_cast<std::size_t>(position);
-    if (ContactSheet* sheet = ui_.contact_sheets().active_sheet())
+    if (browser_window::ContactSheet* sheet = ui_.contact_sheets().active_sheet())
         sheet->cursor = loupe_item_->order[loupe_item_->position];
     show_item();
 }
@@ -127,7 +129,7 @@ void LoupeController::show_item() {
     if (!loupe_item_) return;
     const LoupeState& loupe = *loupe_item_;
     const std::vector<std::size_t> candidates = loupe_candidates();
-    ContactSheet* sheet = ui_.contact_sheets().sheet_by_id(loupe.sheet);
+    browser_window::ContactSheet* sheet = ui_.contact_sheets().sheet_by_id(loupe.sheet);
     if (candidates.empty() || !sheet) return;
     const std::size_t index = candidates.front();
     const project::MediaItem& item = sheet->items[index];
@@ -137,14 +139,14 @@ void LoupeController::show_item() {
     loupe_->set_current_index(static_cast<int>(loupe.position));
     loupe_->set_item_count(static_cast<int>(loupe.order.size()));
     loupe_->set_file_name(desktop::qt_text(project::file_name_string(item)));
-    loupe_->set_media_kind(media_type_indices.index_of(media_type_of(item.kind)));
+    loupe_->set_media_kind(base::media_type_indices.index_of(base::media_type_of(item.kind)));
     std::error_code error;
     const auto bytes = std::filesystem::file_size(main_file, error);
     loupe_->set_file_size_kib(error ? 0 : static_cast<int>(bytes / 1024));
     const std::uint64_t stamp = ++ui_.images().tick;
     loupe_->info_groups().set_rows(info_groups_of(item));
     loupe_->set_file_types(desktop::qt_text(rules::item_extensions_text(item.files)));
-    const bool read_settings = rules::needs_clip_info(item);
+    const bool read_settings = loupe_window::needs_clip_info(item);
     auto size = item.image_size ? item.image_size : item.resolution;
     if (size && item.orientation >= 5) std::swap(size->width, size->height);
     loupe_->set_image_width(size ? static_cast<int>(size->width) : 0);
@@ -178,7 +180,7 @@ void LoupeController::show_item() {
     if (ui_.preview_worker()) ui_.preview_worker()->batches.send(std::move(batch));
     if (read_settings) read_clip_info(sheet->id, main_file);
 
-    if (item.kind != MediaKind::Video && item.kind != MediaKind::Audio) {
+    if (item.kind != base::MediaKind::Video && item.kind != base::MediaKind::Audio) {
         loupe_player_->stop();
         loupe_clip_.reset();
         loupe_audio_->loupe_refresh_waveform();
@@ -201,7 +203,7 @@ void LoupeController::leave_view(bool hide_loupe) {
     loupe_audio_->loupe_refresh_waveform();
     loupe_->set_picture({});
     loupe_zoom_->loupe_render_zoom();  // with nothing shown: the kept still and the request are forgotten
-    const ContactSheet* sheet = ui_.contact_sheets().active_sheet();
+    const browser_window::ContactSheet* sheet = ui_.contact_sheets().active_sheet();
     if (!was_open || !sheet || !sheet->cursor) return;
     if (const auto position = rules::visible_position(*sheet, *sheet->cursor)) {
         ui_.browser().set_scroll_row(
@@ -212,26 +214,26 @@ void LoupeController::leave_view(bool hide_loupe) {
 }
 
 void LoupeController::play_in_loupe(const project::MediaItem& item, ItemKey key) {
-    const bool audio = item.kind == MediaKind::Audio;
-    std::optional<media::LoupeAudio> tracks;
-    if (audio) tracks = rules::loupe_audio_tracks(item);
-    const std::uint64_t id = loupe_player_->begin_clip(
-        LoupeClip{item.start_timecode, item.frame_rate.value_or(0), item.duration.value_or(0), 0, std::move(tracks)});
+    const bool audio = item.kind == base::MediaKind::Audio;
+    std::optional<loupe_window::LoupeAudio> tracks;
+    if (audio) tracks = loupe_window::loupe_audio_tracks(item);
+    const std::uint64_t id = loupe_player_->begin_clip(loupe::LoupeClip{
+        item.start_timecode, item.frame_rate.value_or(0), item.duration.value_or(0), 0, std::move(tracks)});
     loupe_clip_ = key;
-    loupe_player_->send(media::command::SetSpeed{media::loupe_speed_for_index(loupe_->speed_index())});
+    loupe_player_->send(media::command::SetSpeed{loupe_window::loupe_speed_for_index(loupe_->speed_index())});
     loupe_player_->send(media::command::SetLoop{loupe_->loop_enabled()});
     loupe_player_->send(media::command::SetPlayAudio{loupe_->play_audio()});
     loupe_player_->send(media::command::SetVolume{static_cast<float>(loupe_->volume())});
     loupe_player_->send(media::command::SetTrackGains{});
-    loupe_player_->send(
-        media::command::Open{item.files.front().string(), id, 0, item.kind == MediaKind::Video ? 1920u : 0u, false});
+    loupe_player_->send(media::command::Open{item.files.front().string(), id, 0,
+                                             item.kind == base::MediaKind::Video ? 1920u : 0u, false});
     if (!audio) return;
     loupe_audio_->loupe_send_audio_mix();
     loupe_audio_->loupe_refresh_waveform();
     bg::spawn(
         loupe_audio_.get(),
         [path = item.files.front(), cache = ui_.caches().disk] { return thumbs::waveform_tracks_job(path, cache); },
-        [view = loupe_audio_.get(), id](bg::Outcome<LoupeAudioView::TrackPeaks> outcome) {
+        [view = loupe_audio_.get(), id](bg::Outcome<loupe::LoupeAudioView::TrackPeaks> outcome) {
             if (!outcome) return view->bg_done_waveform_tracks(id, std::unexpected(outcome.error().reason));
             view->bg_done_waveform_tracks(id, std::move(*outcome));
         });
@@ -251,20 +253,20 @@ void LoupeController::read_clip_info(std::uint32_t sheet, const std::filesystem:
 void LoupeController::bg_done_clip_info(std::uint32_t sheet_id, const std::filesystem::path& path,
                                         bg::Outcome<std::expected<media::BrawClipInfo, media::VideoError>> result) {
     clip_info_pending_.erase(path);
-    ContactSheet* sheet = ui_.contact_sheets().sheet_by_id(sheet_id);
+    browser_window::ContactSheet* sheet = ui_.contact_sheets().sheet_by_id(sheet_id);
     if (!sheet) return;
     const auto found = std::ranges::find_if(sheet->items, [&](const project::MediaItem& item) {
-        return !item.files.empty() && paths_equal(item.files.front(), path);
+        return !item.files.empty() && base::paths_equal(item.files.front(), path);
     });
     if (found == sheet->items.end()) return;
     const std::size_t index = static_cast<std::size_t>(found - sheet->items.begin());
     if (!result || !*result) {
         const std::string reason = !result ? result.error().reason : media::describe(result->error());
-        logging::get("reelwarden::app")
-            ->warn("cannot read the exposure of {}: {}", text::to_display(path.native()), reason);
+        base::logging::get("reelwarden::app")
+            ->warn("cannot read the exposure of {}: {}", base::text::to_display(path.native()), reason);
         found->clip_info_loaded = true;
     } else {
-        rules::apply_clip_info(*found, **result);
+        loupe_window::apply_clip_info(*found, **result);
     }
     if (loupe_item_ && loupe_item_->sheet == sheet_id && loupe_item_->position < loupe_item_->order.size() &&
         loupe_item_->order[loupe_item_->position] == index)

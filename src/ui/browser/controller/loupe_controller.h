@@ -39,7 +39,7 @@ struct LoupeState {
 
 // The strip's card of a grid cell: its marks, picture and waveform, with the file's name and the item's
 // place in the loupe list; the card's extra lines stay empty.
-StripItem strip_card(const CellData& cell, QString file_name, int index);
+loupe::StripItem strip_card(const CellData& cell, QString file_name, int index);
 
 class LoupeController {
 public:
@@ -48,7 +48,7 @@ public:
     // close, and the cells' and the toolbar's requests to open it.
     void install_handlers(const std::shared_ptr<BrowserController>& controller);
     // The player, its audio view and zoom over the loupe window's state.
-    void start_loupe_player(LoupePlayer::ThreadStarter start_thread);
+    void start_loupe_player(loupe::LoupePlayer::ThreadStarter start_thread);
     // Drops the audio view and the zoom, which unhook themselves from the player and the loupe's state.
     void drop_views();
 
@@ -60,14 +60,14 @@ public:
     void leave_view(bool hide_loupe);
     std::optional<LoupeState>& loupe_item() { return loupe_item_; }
     const std::optional<LoupeState>& loupe_item() const { return loupe_item_; }
-    LoupeWindowState& loupe_window() const { return *loupe_; }
+    loupe::LoupeWindowState& loupe_window() const { return *loupe_; }
     // Brings the loupe window up; its first showing takes the main window's full-screen state, later
     // ones keep the loupe's own.
     void show_loupe_window();
     void hide_loupe_window();
-    const LoupePlayer& loupe_player() const { return *loupe_player_; }
-    LoupeAudioView& loupe_audio() { return *loupe_audio_; }
-    std::optional<ZoomTarget> zoom_target() const;
+    const loupe::LoupePlayer& loupe_player() const { return *loupe_player_; }
+    loupe::LoupeAudioView& loupe_audio() { return *loupe_audio_; }
+    std::optional<loupe::ZoomTarget> zoom_target() const;
     // The camera settings of a Blackmagic RAW clip of sheet `sheet`, read in the background.
     void bg_done_clip_info(std::uint32_t sheet, const std::filesystem::path& path,
                            bg::Outcome<std::expected<media::BrawClipInfo, media::VideoError>> result);
@@ -80,9 +80,10 @@ public:
     void show_cached_preview(const PreviewEntry& entry);
     void set_loupe_histograms(const std::array<QString, 4>& outlines);  // luminance, red, green, blue
     std::vector<ItemKey> loupe_strip_keys() const;
-    StripItem strip_cell(const ContactSheet& sheet, std::size_t position, std::size_t item) const;
+    loupe::StripItem strip_cell(const browser_window::ContactSheet& sheet, std::size_t position,
+                                std::size_t item) const;
     void refresh_strip();
-    std::vector<std::pair<int, StripItem>> strip_changed_cells(const std::vector<std::size_t>& changed) const;
+    std::vector<std::pair<int, loupe::StripItem>> strip_changed_cells(const std::vector<std::size_t>& changed) const;
     void loupe_on_strip_scrolled(int first, int last);
     void rate_loupe_item(int position, int stars);
     void cycle_loupe_item_label(int position);
@@ -96,11 +97,11 @@ private:
     void read_clip_info(std::uint32_t sheet, const std::filesystem::path& path);
 
     BrowserController& ui_;
-    LoupeWindowState* loupe_ = nullptr;    // the loupe window's, owned by its engine
-    LoupePlayer* loupe_player_ = nullptr;  // a child of the controller's context
+    loupe::LoupeWindowState* loupe_ = nullptr;    // the loupe window's, owned by its engine
+    loupe::LoupePlayer* loupe_player_ = nullptr;  // a child of the controller's context
     // They unhook themselves from the player and the loupe's state, so they go before the context.
-    std::unique_ptr<LoupeAudioView> loupe_audio_;
-    std::unique_ptr<LoupeZoom> loupe_zoom_;
+    std::unique_ptr<loupe::LoupeAudioView> loupe_audio_;
+    std::unique_ptr<loupe::LoupeZoom> loupe_zoom_;
     std::optional<LoupeState> loupe_item_;
     std::optional<ItemKey> loupe_clip_;                  // the item whose clip the loupe player has open
     std::set<std::filesystem::path> clip_info_pending_;  // main files whose camera settings are being read

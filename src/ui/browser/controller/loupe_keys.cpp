@@ -28,7 +28,7 @@ bool LoupeController::on_loupe_key(const QString& key, bool control, bool shift)
     const long count = static_cast<long>(loupe_item_->order.size());
 
     if (!control && loupe_player_->clip()) {
-        LoupePlayer& player = *loupe_player_;
+        loupe::LoupePlayer& player = *loupe_player_;
         const bool playing = loupe_->is_playing();
         if (is_letter(key, 'j'))
             return player.send(media::command::Seek{std::max(player.clip()->position - 5.0, 0.0)}), true;
@@ -36,7 +36,7 @@ bool LoupeController::on_loupe_key(const QString& key, bool control, bool shift)
         if (is_letter(key, 'l')) {
             const int index = playing ? (loupe_->speed_index() < 0 ? 1 : std::min(loupe_->speed_index() + 1, 3)) : 1;
             loupe_->set_speed_index(index);
-            player.send(media::command::SetSpeed{media::loupe_speed_for_index(index)});
+            player.send(media::command::SetSpeed{loupe_window::loupe_speed_for_index(index)});
             if (!playing) player.send(media::command::Play{});
             return true;
         }
@@ -69,7 +69,7 @@ bool LoupeController::on_loupe_key(const QString& key, bool control, bool shift)
 }
 
 void SheetsController::toggle_item_selected(std::size_t item) {
-    ContactSheet* sheet = active_sheet();
+    browser_window::ContactSheet* sheet = active_sheet();
     if (!sheet || item >= sheet->items.size()) return;
     const auto before = rules::selection_flags(*sheet);
     sheet->items[item].selected = !sheet->items[item].selected;

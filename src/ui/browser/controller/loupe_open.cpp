@@ -8,7 +8,7 @@ namespace reelwarden::ui::browser {
 
 void LoupeController::open_loupe(int position) {
     ui_.sidecar_editor().flush_metadata_edits();  // an edit of the item shown before is saved first
-    ContactSheet* sheet = ui_.contact_sheets().active_sheet();
+    browser_window::ContactSheet* sheet = ui_.contact_sheets().active_sheet();
     if (!sheet) return;
     std::size_t start = 0;
     if (position >= 0) {
@@ -22,7 +22,7 @@ void LoupeController::open_loupe(int position) {
 
     loupe_->strip_items().set_rows({});
     loupe_->set_item_count(static_cast<int>(sheet->visible.size()));
-    const auto [strip_first, strip_last] = rules::opening_strip_range(start);
+    const auto [strip_first, strip_last] = loupe_window::opening_strip_range(start);
     loupe_item_ = LoupeState{.order = sheet->visible,
                              .position = start,
                              .sheet = sheet->id,

@@ -13,15 +13,15 @@ namespace reelwarden::ui::browser {
 std::vector<ItemKey> LoupeController::loupe_strip_keys() const {
     std::vector<ItemKey> keys;
     if (!loupe_item_) return keys;
-    const auto window = rules::strip_window(loupe_item_->strip_first, loupe_item_->strip_last,
-                                            loupe_item_->order.size());
+    const auto window = loupe_window::strip_window(loupe_item_->strip_first, loupe_item_->strip_last,
+                                                   loupe_item_->order.size());
     for (std::size_t p = window.begin; p < window.end; ++p)
         keys.emplace_back(loupe_item_->sheet, loupe_item_->order[p]);
     return keys;
 }
 
-StripItem strip_card(const CellData& cell, QString file_name, int index) {
-    StripItem strip;
+loupe::StripItem strip_card(const CellData& cell, QString file_name, int index) {
+    loupe::StripItem strip;
     strip.peaks = cell.peaks;
     strip.file_types = cell.extension;
     strip.duration_text = cell.duration;
@@ -38,7 +38,8 @@ StripItem strip_card(const CellData& cell, QString file_name, int index) {
     return strip;
 }
 
-StripItem LoupeController::strip_cell(const ContactSheet& sheet, std::size_t position, std::size_t item) const {
+loupe::StripItem LoupeController::strip_cell(const browser_window::ContactSheet& sheet, std::size_t position,
+                                             std::size_t item) const {
     return strip_card(ui_.contact_sheets().item_cell(sheet, item),
                       desktop::qt_text(project::file_name_string(sheet.items[item])), static_cast<int>(position));
 }
@@ -46,21 +47,22 @@ StripItem LoupeController::strip_cell(const ContactSheet& sheet, std::size_t pos
 void LoupeController::refresh_strip() {
     if (!loupe_item_) return;
     LoupeState& loupe = *loupe_item_;
-    const auto window = rules::strip_window(loupe.strip_first, loupe.strip_last, loupe.order.size());
-    std::vector<StripItem> cells;
-    if (const ContactSheet* sheet = ui_.contact_sheets().sheet_by_id(loupe.sheet))
+    const auto window = loupe_window::strip_window(loupe.strip_first, loupe.strip_last, loupe.order.size());
+    std::vector<loupe::StripItem> cells;
+    if (const browser_window::ContactSheet* sheet = ui_.contact_sheets().sheet_by_id(loupe.sheet))
         for (std::size_t p = window.begin; p < window.end; ++p) cells.push_back(strip_cell(*sheet, p, loupe.order[p]));
     loupe.strip_offset = window.begin;
     loupe_->strip_items().set_rows(std::move(cells));
 }
 
-std::vector<std::pair<int, StripItem>> LoupeController::strip_changed_cells(
+std::vector<std::pair<int, loupe::StripItem>> LoupeController::strip_changed_cells(
     const std::vector<std::size_t>& changed) const {
-    std::vector<std::pair<int, StripItem>> cells;
-    const ContactSheet* sheet = loupe_item_ ? ui_.contact_sheets().sheet_by_id(loupe_item_->sheet) : nullptr;
+    std::vector<std::pair<int, loupe::StripItem>> cells;
+    const browser_window::ContactSheet* sheet = loupe_item_ ? ui_.contact_sheets().sheet_by_id(loupe_item_->sheet)
+                                                            : nullptr;
     if (!sheet) return cells;
     const LoupeState& loupe = *loupe_item_;
-    const auto window = rules::strip_window(loupe.strip_first, loupe.strip_last, loupe.order.size());
+    const auto window = loupe_window::strip_window(loupe.strip_first, loupe.strip_last, loupe.order.size());
     for (std::size_t p = window.begin; p < window.end; ++p)
         if (std::ranges::find(changed, loupe.order[p]) != changed.end())
             cells.emplace_back(static_cast<int>(p - loupe.strip_offset), strip_cell(*sheet, p, loupe.order[p]));
@@ -68,7 +70,7 @@ std::vector<std::pair<int, StripItem>> LoupeController::strip_changed_cells(
 }
 
 void LoupeController::loupe_on_strip_scrolled(int first, int last) {
-    const auto [shown_first, shown_last] = rules::strip_report(first, last);
+    const auto [shown_first, shown_last] = loupe_window::strip_report(first, last);
     if (!loupe_item_ || (loupe_item_->strip_first == shown_first && loupe_item_->strip_last == shown_last)) return;
     loupe_item_->strip_first = shown_first;
     loupe_item_->strip_last = shown_last;
@@ -84,7 +86,7 @@ void LoupeController::rate_loupe_item(int position, int stars) {
 
 void LoupeController::cycle_loupe_item_label(int position) {
     if (position < 0 || !loupe_item_ || static_cast<std::size_t>(position) >= loupe_item_->order.size()) return;
-    const ContactSheet* sheet = ui_.contact_sheets().sheet_by_id(loupe_item_->sheet);
+    const browser_window::ContactSheet* sheet = ui_.contact_sheets().sheet_by_id(loupe_item_->sheet);
     const std::size_t item = loupe_item_->order[static_cast<std::size_t>(position)];
     if (!sheet || item >= sheet->items.size()) return;
     ui_.contact_sheets().set_colour_label({item}, rules::next_label(sheet->items[item].color_label));

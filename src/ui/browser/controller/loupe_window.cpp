@@ -10,7 +10,7 @@ namespace reelwarden::ui::browser {
 void LoupeController::show_loupe_window() {
     const auto window = ui_.loupe_host().window();
     if (!window) {
-        logging::get("reelwarden::app")->error("cannot show the loupe: {}", window.error());
+        base::logging::get("reelwarden::app")->error("cannot show the loupe: {}", window.error());
         return;
     }
     QQuickWindow& loupe = **window;
@@ -18,7 +18,7 @@ void LoupeController::show_loupe_window() {
     // user gave it, also while hidden.
     if (!loupe.handle() && ui_.main_window() && ui_.main_window()->windowStates().testFlag(Qt::WindowFullScreen))
         loupe.setWindowStates(loupe.windowStates() | Qt::WindowFullScreen);
-    show_with_keyboard(loupe);
+    shell::show_with_keyboard(loupe);
 }
 
 // The contact sheet takes the keyboard back, also without a window manager to hand it over.

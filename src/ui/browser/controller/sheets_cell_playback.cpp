@@ -15,10 +15,10 @@ void SheetsController::start_cell_playback(CellPlayback::ThreadStarter start_thr
 }
 
 std::optional<CellPlayItem> SheetsController::cell_play_item(int cell) const {
-    const ContactSheet* sheet = active_sheet();
+    const browser_window::ContactSheet* sheet = active_sheet();
     if (!sheet || cell < 0 || static_cast<std::size_t>(cell) >= sheet->visible.size()) return std::nullopt;
     const project::MediaItem& item = sheet->items[sheet->visible[static_cast<std::size_t>(cell)]];
-    if (item.kind != MediaKind::Video || item.files.empty()) return std::nullopt;
+    if (item.kind != base::MediaKind::Video || item.files.empty()) return std::nullopt;
     return CellPlayItem{item.files.front(), item.duration.value_or(0)};
 }
 

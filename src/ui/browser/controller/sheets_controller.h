@@ -30,7 +30,7 @@
 
 namespace reelwarden::ui::browser {
 
-namespace rules = reelwarden::browser;
+namespace rules = reelwarden::browser_window;
 using rules::ContactSheet;
 using rules::LineTemplates;
 using rules::VisibleRows;
@@ -95,7 +95,7 @@ public:
     std::vector<std::size_t> targets_for_row(std::size_t position) const;
     // False when the writer has ended. A failure shows in the status row; `written`, when given, runs on
     // the UI thread after it.
-    bool queue_sidecar_writes(const std::filesystem::path& sidecar, std::vector<TagWrite> writes,
+    bool queue_sidecar_writes(const std::filesystem::path& sidecar, std::vector<exiftool::TagWrite> writes,
                               WriteCompletion written);
 
     // The contact sheet's keys; true when the key was used.
@@ -151,7 +151,7 @@ private:
     void selection_changed(const std::vector<std::size_t>& changed);
     void queue_sidecar_write(const std::filesystem::path& sidecar, std::string tag, std::string value);
     std::optional<CellPlayItem> cell_play_item(int cell) const;
-    void drop_sheet_images(std::uint32_t sheet, const reelwarden::browser::NewIndices& new_index);
+    void drop_sheet_images(std::uint32_t sheet, const reelwarden::browser_window::NewIndices& new_index);
     void start_next_metadata_load();
     bool thumbnail_matches_item(const thumbs::ThumbResult& result) const;
 

@@ -53,7 +53,7 @@ bool still_there(const fs::path& path) {
 }  // namespace
 
 void SheetsController::delete_selected() {
-    const ContactSheet* sheet = active_sheet();
+    const browser_window::ContactSheet* sheet = active_sheet();
     if (!sheet) return;
     std::set<std::size_t> chosen;
     for (const std::size_t index : sheet->visible)
@@ -62,7 +62,7 @@ void SheetsController::delete_selected() {
     const std::uint32_t id = sheet->id;
     if (ui_.settings().preferences.delete_to_bin) return delete_files(id, chosen, true);
     const std::size_t files = rules::delete_paths(sheet->items, chosen).size();
-    ui_.dialogs().confirm(delete_confirmation(chosen.size(), files),
+    ui_.dialogs().confirm(shell::delete_confirmation(chosen.size(), files),
                           [weak = ui_.weak_from_this(), id, chosen](bool confirmed) {
                               if (const auto app = weak.lock(); app && confirmed)
                                   app->contact_sheets().delete_files(id, chosen, false);
@@ -70,7 +70,7 @@ void SheetsController::delete_selected() {
 }
 
 void SheetsController::delete_files(std::uint32_t id, const std::set<std::size_t>& chosen, bool to_bin) {
-    ContactSheet* sheet = sheet_by_id(id);
+    browser_window::ContactSheet* sheet = sheet_by_id(id);
     if (!sheet || chosen.empty() || *chosen.rbegin() >= sheet->items.size()) return;
     ui_.sidecar_editor().forget_items(id, chosen);
     if (ui_.loupe().loupe_item() && ui_.loupe().loupe_item()->sheet == id) ui_.loupe().leave_view(true);
@@ -107,11 +107,11 @@ void SheetsController::on_files_deleted(std::uint32_t id, std::vector<project::M
             rules::deleted_note(removed.size(), to_bin, desktop::utf8_text(desktop::to_the_trash_words())));
         return;
     }
-    const auto log = logging::get("reelwarden::app");
+    const auto log = base::logging::get("reelwarden::app");
     std::vector<std::pair<std::string, std::string>> lines;
     for (const auto& [path, error] : failures) {
-        log->error("cannot delete {}: {}", text::to_display(path.native()), error);
-        lines.emplace_back(text::to_display(file_name_or_path(path)), error);
+        log->error("cannot delete {}: {}", base::text::to_display(path.native()), error);
+        lines.emplace_back(base::text::to_display(base::file_name_or_path(path)), error);
     }
     std::vector<project::MediaItem> restored;
     for (project::MediaItem& item : removed) {
@@ -119,12 +119,12 @@ void SheetsController::on_files_deleted(std::uint32_t id, std::vector<project::M
         if (!item.files.empty()) restored.push_back(std::move(item));
     }
     const std::size_t restored_count = restored.size();
-    if (ContactSheet* sheet = sheet_by_id(id)) {
+    if (browser_window::ContactSheet* sheet = sheet_by_id(id)) {
         for (project::MediaItem& item : restored) sheet->items.push_back(std::move(item));
         rules::filter_and_sort(*sheet);
         if (active_ == id) apply_filter();
     }
-    ui_.dialogs().message(photos_not_deleted_message(restored_count, removed.size(), lines));
+    ui_.dialogs().message(shell::photos_not_deleted_message(restored_count, removed.size(), lines));
 }
 
 }  // namespace reelwarden::ui::browser

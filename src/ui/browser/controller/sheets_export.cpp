@@ -11,7 +11,7 @@ namespace reelwarden::ui::browser {
 
 void SheetsController::export_resolve_metadata() {
     ui_.sidecar_editor().save_metadata_edits();  // the export reads the sidecars as saved; the editor stays
-    const ContactSheet* sheet = active_sheet();
+    const browser_window::ContactSheet* sheet = active_sheet();
     if (!sheet) return;
     // The shown order first, then the items the filter hides, in listing order.
     std::vector<std::size_t> order = sheet->visible;
@@ -22,9 +22,10 @@ void SheetsController::export_resolve_metadata() {
     std::vector<xmp::ExportClip> clips;
     for (const std::size_t index : order) {
         const project::MediaItem& item = sheet->items[index];
-        if (item.kind == MediaKind::Video || item.kind == MediaKind::Audio) clips.push_back(rules::export_clip(item));
+        if (item.kind == base::MediaKind::Video || item.kind == base::MediaKind::Audio)
+            clips.push_back(rules::export_clip(item));
     }
-    if (clips.empty()) return ui_.dialogs().message(nothing_to_export_message());
+    if (clips.empty()) return ui_.dialogs().message(shell::nothing_to_export_message());
     ui_.dialogs().export_path(sheet->folder, [weak = ui_.weak_from_this(), clips = std::move(clips)](
                                                  std::optional<std::filesystem::path> path) mutable {
         const auto app = weak.lock();
@@ -37,7 +38,7 @@ void SheetsController::export_resolve_metadata() {
             },
             [](BrowserController& done, bg::Outcome<std::expected<std::size_t, std::string>> outcome) {
                 if (!outcome) return;  // logged by the task
-                if (!*outcome) return done.dialogs().message(metadata_not_exported_message(outcome->error()));
+                if (!*outcome) return done.dialogs().message(shell::metadata_not_exported_message(outcome->error()));
                 const std::size_t files = **outcome;
                 done.contact_sheets().show_status_note(
                     fmt::format("Exported metadata of {} file{} for Resolve", files, files == 1 ? "" : "s"));

@@ -16,19 +16,19 @@ namespace reelwarden::ui::browser {
 void SheetsController::refresh_favorites() {
     std::vector<std::filesystem::path> stored(ui_.settings().favorites.begin(), ui_.settings().favorites.end());
     favorite_rows_ = rules::favorites_in_shown_order(std::move(stored), ui_.main_state().favorites_sort() == 1);
-    std::vector<FavoriteRow> rows;
+    std::vector<main::FavoriteRow> rows;
     for (const auto& path : favorite_rows_)
-        rows.push_back(
-            FavoriteRow{desktop::qt_text(text::to_display(file_name_or_path(path))), desktop::qt_path_text(path)});
+        rows.push_back(main::FavoriteRow{desktop::qt_text(base::text::to_display(base::file_name_or_path(path))),
+                                         desktop::qt_path_text(path)});
     ui_.main_state().favorite_rows().set_rows(std::move(rows));
 }
 
 void SheetsController::add_favorite() {
-    const ContactSheet* sheet = active_sheet();
+    const browser_window::ContactSheet* sheet = active_sheet();
     if (!sheet) return;
     const auto& favorites = ui_.settings().favorites;
     if (std::any_of(favorites.begin(), favorites.end(),
-                    [&](const StoredPath& p) { return paths_equal(p, sheet->folder); }))
+                    [&](const settings::StoredPath& p) { return base::paths_equal(p, sheet->folder); }))
         return;
     ui_.settings().favorites.emplace_back(sheet->folder);
     save_session_and_settings();
@@ -38,7 +38,7 @@ void SheetsController::add_favorite() {
 void SheetsController::remove_favorite(int row) {
     if (row < 0 || static_cast<std::size_t>(row) >= favorite_rows_.size()) return;
     const std::filesystem::path shown = favorite_rows_[static_cast<std::size_t>(row)];
-    std::erase_if(ui_.settings().favorites, [&](const StoredPath& p) { return paths_equal(p, shown); });
+    std::erase_if(ui_.settings().favorites, [&](const settings::StoredPath& p) { return base::paths_equal(p, shown); });
     save_session_and_settings();
     refresh_favorites();
 }
@@ -49,7 +49,7 @@ void SheetsController::open_favorite(int row) {
     std::error_code error;
     if (std::filesystem::is_directory(folder, error)) return open_folder(folder, false);
     ui_.main_state().set_status_text(
-        desktop::qt_text(fmt::format("{} is not available.", text::to_display(folder.native()))));
+        desktop::qt_text(fmt::format("{} is not available.", base::text::to_display(folder.native()))));
 }
 
 }  // namespace reelwarden::ui::browser

@@ -22,10 +22,11 @@ using Listing = std::expected<std::vector<project::MediaItem>, std::string>;
 using Clock = std::chrono::steady_clock;
 
 // The ExifTool pool once its start has ended, or none when it is still starting at `deadline`.
-std::shared_ptr<ExifToolPool> pool_when_started(const ExifToolCell& cell, Clock::time_point deadline) {
+std::shared_ptr<exiftool::ExifToolPool> pool_when_started(const exiftool::ExifToolCell& cell,
+                                                          Clock::time_point deadline) {
     while (cell.starting()) {
         if (Clock::now() >= deadline) {
-            logging::get("reelwarden::app")->warn("exiftool not ready; loading without metadata");
+            base::logging::get("reelwarden::app")->warn("exiftool not ready; loading without metadata");
             return nullptr;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -34,14 +35,14 @@ std::shared_ptr<ExifToolPool> pool_when_started(const ExifToolCell& cell, Clock:
 }
 
 // A pool there is, or one still starting: the folder's metadata is worth waiting for.
-bool metadata_to_come(const std::shared_ptr<ExifToolCell>& exiftool) {
+bool metadata_to_come(const std::shared_ptr<exiftool::ExifToolCell>& exiftool) {
     return exiftool && (exiftool->starting() || exiftool->get());
 }
 
 // The listing job: the items, with what the sort cache already knows of them (so that their order and
 // texts are right from the start on a second open). Never touches the controller.
-Listing list_folder_items(const std::filesystem::path& folder, const std::shared_ptr<sort_cache::SortCache>& sort_cache,
-                          bool metadata_follows) {
+Listing list_folder_items(const std::filesystem::path& folder,
+                          const std::shared_ptr<thumbs::sort_cache::SortCache>& sort_cache, bool metadata_follows) {
     auto items = project::list_folder(folder);
     if (items && sort_cache && metadata_follows) project::apply_sort_cache(folder, *items, *sort_cache);
     return items;
@@ -50,8 +51,8 @@ Listing list_folder_items(const std::filesystem::path& folder, const std::shared
 // The metadata job: the listed items as the metadata load fills them, in the same order.
 std::vector<project::MediaItem> load_folder_metadata(const std::filesystem::path& folder,
                                                      std::vector<project::MediaItem> items,
-                                                     const std::shared_ptr<ExifToolCell>& exiftool,
-                                                     const std::shared_ptr<sort_cache::SortCache>& sort_cache,
+                                                     const std::shared_ptr<exiftool::ExifToolCell>& exiftool,
+                                                     const std::shared_ptr<thumbs::sort_cache::SortCache>& sort_cache,
                                                      Clock::time_point deadline) {
     const auto pool = exiftool ? pool_when_started(*exiftool, deadline) : nullptr;
     if (!pool || !sort_cache) return items;
@@ -60,8 +61,9 @@ std::vector<project::MediaItem> load_folder_metadata(const std::filesystem::path
         return pool->read_tags(files, tags);
     };
     if (const auto loaded = project::load_folder(folder, items, read_tags, *sort_cache); !loaded)
-        logging::get("reelwarden::project")
-            ->warn("metadata unavailable for {}: {}", text::to_display(folder.native()), describe(loaded.error()));
+        base::logging::get("reelwarden::project")
+            ->warn("metadata unavailable for {}: {}", base::text::to_display(folder.native()),
+                   exiftool::describe(loaded.error()));
     return items;
 }
 
@@ -69,16 +71,16 @@ std::vector<project::MediaItem> load_folder_metadata(const std::filesystem::path
 
 void SheetsController::open_folder(const std::filesystem::path& folder, bool background) {
     for (const auto& sheet : sheets_) {
-        if (!paths_equal(sheet.folder, folder)) continue;
+        if (!base::paths_equal(sheet.folder, folder)) continue;
         if (!background) activate_view(sheet.id);
         return;
     }
-    ContactSheet sheet;
+    browser_window::ContactSheet sheet;
     sheet.folder = folder;
     sheet.id = next_sheet_id_++;
     std::vector<std::uint8_t> colors;
     for (const auto& open : sheets_) colors.push_back(open.tab_color);
-    sheet.tab_color = reelwarden::browser::least_used_tab_color(colors);
+    sheet.tab_color = reelwarden::browser_window::least_used_tab_color(colors);
     const std::uint32_t id = sheet.id;
     sheets_.push_back(std::move(sheet));
     rebuild_tabs();
@@ -99,16 +101,16 @@ void SheetsController::open_folder(const std::filesystem::path& folder, bool bac
 
 void SheetsController::on_folder_listed(std::uint32_t id, Listing result,
                                         std::chrono::steady_clock::time_point deadline) {
-    ContactSheet* sheet = sheet_by_id(id);
+    browser_window::ContactSheet* sheet = sheet_by_id(id);
     if (!sheet) return;  // its tab was closed meanwhile
     if (!result) {
         sheet->loading = false;
-        logging::get("reelwarden::app")
-            ->error("cannot open {}: {}", text::to_display(sheet->folder.native()), result.error());
+        base::logging::get("reelwarden::app")
+            ->error("cannot open {}: {}", base::text::to_display(sheet->folder.native()), result.error());
         sheet->error = result.error();
     } else {
         sheet->items = std::move(*result);
-        reelwarden::browser::filter_and_sort(*sheet);
+        reelwarden::browser_window::filter_and_sort(*sheet);
         // The sheet shows its items at once, their thumbnails made from the files; it stays loading
         // until their metadata has come.
         if (sheet->items.empty() || !metadata_to_come(ui_.exiftool()))
@@ -146,7 +148,7 @@ void SheetsController::start_next_metadata_load() {
 
 void SheetsController::on_metadata_loaded(std::uint32_t id, LoadedMetadata loaded) {
     metadata_loading_ = false;
-    if (ContactSheet* sheet = sheet_by_id(id)) {
+    if (browser_window::ContactSheet* sheet = sheet_by_id(id)) {
         sheet->loading = false;
         auto& [listed, filled] = loaded;
         // Items are matched by their file: some may have been deleted meanwhile.
@@ -165,7 +167,7 @@ void SheetsController::on_metadata_loaded(std::uint32_t id, LoadedMetadata loade
             return key.first == id &&
                    (key.second >= sheet->items.size() || sheet->items[key.second].orientation != thumbnail.orientation);
         });
-        reelwarden::browser::filter_and_sort(*sheet);
+        reelwarden::browser_window::filter_and_sort(*sheet);
         if (active_ == id) apply_filter();
         if (const auto& loupe = ui_.loupe().loupe_item(); loupe && loupe->sheet == id) selection_changed(loupe->order);
     }
@@ -174,11 +176,11 @@ void SheetsController::on_metadata_loaded(std::uint32_t id, LoadedMetadata loade
 
 void SheetsController::show_open_folder_dialog() {
     if (!ui_.main_window()) return;
-    show_file_dialog(open_folder_dialog(*ui_.main_window()),
-                     [weak = ui_.weak_from_this()](std::optional<std::filesystem::path> folder) {
-                         if (const auto app = weak.lock(); app && folder)
-                             app->contact_sheets().open_folder(*folder, false);
-                     });
+    shell::show_file_dialog(shell::open_folder_dialog(*ui_.main_window()),
+                            [weak = ui_.weak_from_this()](std::optional<std::filesystem::path> folder) {
+                                if (const auto app = weak.lock(); app && folder)
+                                    app->contact_sheets().open_folder(*folder, false);
+                            });
 }
 
 }  // namespace reelwarden::ui::browser

@@ -33,29 +33,29 @@ SheetsController::SheetsController(BrowserController& ui) : ui_(ui) {
     thumb_size_timer_->setInterval(std::chrono::milliseconds(500));
 }
 
-ContactSheet* SheetsController::active_sheet() { return active_ ? sheet_by_id(*active_) : nullptr; }
+browser_window::ContactSheet* SheetsController::active_sheet() { return active_ ? sheet_by_id(*active_) : nullptr; }
 
-const ContactSheet* SheetsController::active_sheet() const {
+const browser_window::ContactSheet* SheetsController::active_sheet() const {
     return const_cast<SheetsController*>(this)->active_sheet();
 }
 
-ContactSheet* SheetsController::sheet_by_id(std::uint32_t id) {
+browser_window::ContactSheet* SheetsController::sheet_by_id(std::uint32_t id) {
     for (auto& sheet : sheets_)
         if (sheet.id == id) return &sheet;
     return nullptr;
 }
 
-const ContactSheet* SheetsController::sheet_by_id(std::uint32_t id) const {
+const browser_window::ContactSheet* SheetsController::sheet_by_id(std::uint32_t id) const {
     return const_cast<SheetsController*>(this)->sheet_by_id(id);
 }
 
-VisibleRows SheetsController::shown_rows() const {
-    return VisibleRows::from_view(ui_.browser().first_visible_row(), ui_.browser().end_visible_row());
+browser_window::VisibleRows SheetsController::shown_rows() const {
+    return browser_window::VisibleRows::from_view(ui_.browser().first_visible_row(), ui_.browser().end_visible_row());
 }
 
 void SheetsController::reset_model() {
     stop_cell_playback();
-    if (ContactSheet* sheet = active_sheet()) {
+    if (browser_window::ContactSheet* sheet = active_sheet()) {
         rules::take_filter_bar(*sheet, read_filter_bar(ui_.browser()));
         rules::filter_and_sort(*sheet);
     }
@@ -67,7 +67,7 @@ LineTemplates SheetsController::cell_line_templates() const {
                                       ui_.settings().video_rows, ui_.settings().audio_rows);
 }
 
-CellData SheetsController::cell_data(const ContactSheet& sheet, std::size_t position,
+CellData SheetsController::cell_data(const browser_window::ContactSheet& sheet, std::size_t position,
                                      const LineTemplates& templates) const {
     const std::size_t index = sheet.visible[position];
     CellData cell = item_cell(sheet, index);
@@ -79,7 +79,7 @@ CellData SheetsController::cell_data(const ContactSheet& sheet, std::size_t posi
     return cell;
 }
 
-CellData SheetsController::item_cell(const ContactSheet& sheet, std::size_t index) const {
+CellData SheetsController::item_cell(const browser_window::ContactSheet& sheet, std::size_t index) const {
     const project::MediaItem& item = sheet.items[index];
     const ItemKey key{sheet.id, index};
     CellData cell;
@@ -93,7 +93,7 @@ CellData SheetsController::item_cell(const ContactSheet& sheet, std::size_t inde
     }
     cell.extension = desktop::qt_text(rules::item_extensions_text(item.files));
     cell.duration = desktop::qt_text(rules::duration_text(item.duration));
-    cell.kind = media_type_indices.index_of(media_type_of(item.kind));
+    cell.kind = base::media_type_indices.index_of(base::media_type_of(item.kind));
     cell.circled = rules::shows_circled(item);
     cell.color_label = item.color_label;
     cell.rating = item.rating;
@@ -103,7 +103,7 @@ CellData SheetsController::item_cell(const ContactSheet& sheet, std::size_t inde
 
 void SheetsController::apply_filter() {
     const LineTemplates templates = cell_line_templates();
-    const ContactSheet* sheet = active_sheet();
+    const browser_window::ContactSheet* sheet = active_sheet();
     QList<CellRowModel*> rows;
     std::array<int, 4> counts{0, 0, 0, 0};
     if (sheet) {
@@ -130,7 +130,7 @@ void SheetsController::apply_filter() {
 }
 
 void SheetsController::sync_filter_bar() {
-    const ContactSheet* sheet = active_sheet();
+    const browser_window::ContactSheet* sheet = active_sheet();
     if (!sheet) return;
     ui_.browser().set_rating_filter_states(choice_list(sheet->rating_choices));
     ui_.browser().set_label_filter_states(choice_list(sheet->label_choices));
@@ -141,7 +141,7 @@ void SheetsController::sync_filter_bar() {
 }
 
 void SheetsController::toggle_filter_choice(bool rating, int index) {
-    ContactSheet* sheet = active_sheet();
+    browser_window::ContactSheet* sheet = active_sheet();
     if (index < 0 || !sheet) return;
     const auto kind = rating ? rules::MenuKind::Rating : rules::MenuKind::Label;
     switch (rules::toggle_filter_choice(*sheet, kind, index)) {
@@ -158,7 +158,7 @@ void SheetsController::toggle_filter_choice(bool rating, int index) {
 }
 
 void SheetsController::reset_filter_choices(bool rating) {
-    if (ContactSheet* sheet = active_sheet())
+    if (browser_window::ContactSheet* sheet = active_sheet())
         (rating ? sheet->rating_choices : sheet->label_choices) = rules::all_choices;
     if (rating)
         ui_.browser().set_rating_filter_active(false);
@@ -176,7 +176,7 @@ void SheetsController::set_columns(int count) {
 }
 
 void SheetsController::refresh_rows(std::size_t position) {
-    const ContactSheet* sheet = active_sheet();
+    const browser_window::ContactSheet* sheet = active_sheet();
     if (!sheet || position >= sheet->visible.size()) return;
     const auto place = rules::grid_place(position, columns_);
     CellRowModel* row = ui_.browser().rows()->row(static_cast<int>(place.row));

@@ -23,7 +23,7 @@ bool SheetsController::on_key(const QString& key, bool control, bool shift) {
     if (key == QLatin1String("right")) return move_cursor(1, shift), true;
     if (key == QLatin1String("up")) return move_cursor(-row, shift), true;
     if (key == QLatin1String("down")) return move_cursor(row, shift), true;
-    const ContactSheet* sheet = active_sheet();
+    const browser_window::ContactSheet* sheet = active_sheet();
     const auto cursor_position = sheet && sheet->cursor ? rules::visible_position(*sheet, *sheet->cursor)
                                                         : std::nullopt;
     if (key == QLatin1String("space")) {

@@ -16,19 +16,19 @@
 namespace reelwarden::ui::browser {
 
 std::vector<std::size_t> SheetsController::targets_for_row(std::size_t position) const {
-    const ContactSheet* sheet = active_sheet();
+    const browser_window::ContactSheet* sheet = active_sheet();
     return sheet ? rules::targets_for_position(*sheet, position) : std::vector<std::size_t>{};
 }
 
 void SheetsController::queue_sidecar_write(const std::filesystem::path& sidecar, std::string tag, std::string value) {
-    queue_sidecar_writes(sidecar, {TagWrite{std::move(tag), std::move(value)}}, nullptr);
+    queue_sidecar_writes(sidecar, {exiftool::TagWrite{std::move(tag), std::move(value)}}, nullptr);
 }
 
-bool SheetsController::queue_sidecar_writes(const std::filesystem::path& sidecar, std::vector<TagWrite> writes,
-                                            WriteCompletion written) {
+bool SheetsController::queue_sidecar_writes(const std::filesystem::path& sidecar,
+                                            std::vector<exiftool::TagWrite> writes, WriteCompletion written) {
     if (!ui_.xmp_writer()) return false;
-    QPointer<MainWindowState> window = &ui_.main_state();
-    const std::string shown = text::to_display(sidecar.native());
+    QPointer<main::MainWindowState> window = &ui_.main_state();
+    const std::string shown = base::text::to_display(sidecar.native());
     // Runs on the writer thread: it only forms the text and posts it to the UI thread.
     auto reply = [window, shown, written = std::move(written)](const xmp::WriteOutcome& outcome) {
         std::optional<std::string> failure;
@@ -50,7 +50,7 @@ void SheetsController::after_marks_changed(const std::vector<std::size_t>& targe
     if (rebuild) {
         reset_model();
     } else {
-        const ContactSheet* sheet = active_sheet();
+        const browser_window::ContactSheet* sheet = active_sheet();
         for (const std::size_t target : targets)
             if (const auto position = sheet ? rules::visible_position(*sheet, target) : std::nullopt)
                 refresh_rows(*position);
@@ -60,7 +60,7 @@ void SheetsController::after_marks_changed(const std::vector<std::size_t>& targe
 }
 
 void SheetsController::set_colour_label(std::vector<std::size_t> targets, std::uint8_t label) {
-    ContactSheet* sheet = active_sheet();
+    browser_window::ContactSheet* sheet = active_sheet();
     if (targets.empty() || !sheet) return;
     std::vector<std::filesystem::path> writes;
     for (const std::size_t target : targets) {
@@ -74,7 +74,7 @@ void SheetsController::set_colour_label(std::vector<std::size_t> targets, std::u
 }
 
 void SheetsController::set_rating(std::vector<std::size_t> targets, int stars) {
-    ContactSheet* sheet = active_sheet();
+    browser_window::ContactSheet* sheet = active_sheet();
     if (targets.empty() || !sheet) return;
     const auto rating = static_cast<std::uint8_t>(std::clamp(stars, 0, 5));
     std::vector<std::filesystem::path> writes;
@@ -94,14 +94,14 @@ void SheetsController::rate_cell(int position, int stars) {
 }
 
 void SheetsController::cycle_cell_label(int position) {
-    const ContactSheet* sheet = active_sheet();
+    const browser_window::ContactSheet* sheet = active_sheet();
     if (position < 0 || !sheet || static_cast<std::size_t>(position) >= sheet->visible.size()) return;
     const auto& item = sheet->items[sheet->visible[static_cast<std::size_t>(position)]];
     set_colour_label(targets_for_row(static_cast<std::size_t>(position)), rules::next_label(item.color_label));
 }
 
 void SheetsController::rotate(int direction) {
-    ContactSheet* sheet = active_sheet();
+    browser_window::ContactSheet* sheet = active_sheet();
     // Until the metadata has come, the orientation to turn from is not known (the file's or a sidecar's).
     if (!sheet || !sheet->cursor || sheet->loading) return;
     const auto position = rules::visible_position(*sheet, *sheet->cursor);

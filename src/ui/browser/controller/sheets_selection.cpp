@@ -11,7 +11,7 @@
 namespace reelwarden::ui::browser {
 
 void SheetsController::finish_selection_change(const std::vector<bool>& before) {
-    const ContactSheet* sheet = active_sheet();
+    const browser_window::ContactSheet* sheet = active_sheet();
     if (!sheet) return;
     const auto items = rules::changed_items(*sheet, before);
     const auto positions = rules::changed_positions(*sheet, before);
@@ -36,7 +36,7 @@ void SheetsController::selection_changed(const std::vector<std::size_t>& changed
 }
 
 void SheetsController::click_select(int position, bool range, bool toggle) {
-    ContactSheet* sheet = active_sheet();
+    browser_window::ContactSheet* sheet = active_sheet();
     if (!sheet) return;
     const auto before = rules::selection_flags(*sheet);
     if (!rules::click_select(*sheet, position, range, toggle)) return;
@@ -44,7 +44,7 @@ void SheetsController::click_select(int position, bool range, bool toggle) {
 }
 
 void SheetsController::set_all_selected(bool value) {
-    ContactSheet* sheet = active_sheet();
+    browser_window::ContactSheet* sheet = active_sheet();
     if (!sheet) return;
     const auto before = rules::selection_flags(*sheet);
     rules::set_all_visible(*sheet, value);
@@ -52,7 +52,7 @@ void SheetsController::set_all_selected(bool value) {
 }
 
 bool SheetsController::clear_selection() {
-    ContactSheet* sheet = active_sheet();
+    browser_window::ContactSheet* sheet = active_sheet();
     if (!sheet) return false;
     const auto before = rules::selection_flags(*sheet);
     const bool any = rules::clear_all(*sheet);
@@ -61,7 +61,7 @@ bool SheetsController::clear_selection() {
 }
 
 void SheetsController::move_cursor(long delta, bool extend) {
-    const ContactSheet* sheet = active_sheet();
+    const browser_window::ContactSheet* sheet = active_sheet();
     if (!sheet) return;
     const auto target = rules::cursor_target(*sheet, delta);
     if (!target) return;
@@ -71,7 +71,7 @@ void SheetsController::move_cursor(long delta, bool extend) {
 }
 
 void SheetsController::selection_summary() {
-    const ContactSheet* sheet = active_sheet();
+    const browser_window::ContactSheet* sheet = active_sheet();
     const std::string status = rules::selection_status(sheet);
     ui_.browser().set_selected_count(sheet ? rules::selected_visible_count(*sheet) : 0);
     ui_.browser().set_current_is_photo(sheet && sheet->cursor && *sheet->cursor < sheet->items.size() &&

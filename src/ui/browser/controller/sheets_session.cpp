@@ -13,7 +13,7 @@
 namespace reelwarden::ui::browser {
 
 bool SheetsController::sync_session() {
-    Session session = rules::session_of(sheets_, active_);
+    settings::Session session = rules::session_of(sheets_, active_);
     const bool changed = !(session == ui_.settings().session);
     ui_.settings().session = std::move(session);
     return changed;
@@ -22,24 +22,24 @@ bool SheetsController::sync_session() {
 void SheetsController::save_session_and_settings() {
     if (!ui_.settings_path()) return;
     if (const auto saved = ui_.settings().save(*ui_.settings_path()); !saved)
-        logging::get("reelwarden::app")->error("cannot save settings: {}", saved.error());
+        base::logging::get("reelwarden::app")->error("cannot save settings: {}", saved.error());
 }
 
 void SheetsController::restore_session() {
-    const Session stored = ui_.settings().session;
+    const settings::Session stored = ui_.settings().session;
     const auto split = rules::split_restorable(stored.folders);
     for (const auto& folder : split.restorable) open_folder(folder, true);
     if (stored.active)
-        for (const ContactSheet& sheet : sheets_)
+        for (const browser_window::ContactSheet& sheet : sheets_)
             if (*stored.active == sheet.folder) {
                 activate_view(sheet.id);
                 break;
             }
     if (split.missing.empty()) return;
     std::vector<std::string> names;
-    for (const auto& folder : split.missing) names.push_back(text::to_display(folder.native()));
+    for (const auto& folder : split.missing) names.push_back(base::text::to_display(folder.native()));
     const std::string joined = fmt::format("{}", fmt::join(names, ", "));
-    logging::get("reelwarden::app")->warn("not restored (folder not found): {}", joined);
+    base::logging::get("reelwarden::app")->warn("not restored (folder not found): {}", joined);
     show_status_note(fmt::format("Not restored, folder not found: {}", joined));
 }
 
@@ -49,8 +49,8 @@ void SheetsController::open_folder_from_command_line(const std::filesystem::path
     const std::filesystem::path working_dir = std::filesystem::current_path(error);
     const std::filesystem::path absolute = app::cmdline::absolute_folder(folder, working_dir);
     if (!absolute.is_absolute() || !std::filesystem::is_directory(absolute, error)) {
-        const std::string shown = text::to_display(absolute.native());
-        logging::get("reelwarden::app")->warn("not opened (folder not found): {}", shown);
+        const std::string shown = base::text::to_display(absolute.native());
+        base::logging::get("reelwarden::app")->warn("not opened (folder not found): {}", shown);
         show_status_note(fmt::format("Not opened, folder not found: {}", shown));
         return;
     }

@@ -15,11 +15,11 @@ void SheetsController::rebuild_tabs() {
     std::vector<std::filesystem::path> folders;
     for (const auto& sheet : sheets_) folders.push_back(sheet.folder);
     const auto labels = rules::tab_labels(folders);
-    std::vector<TabRow> rows;
+    std::vector<main::TabRow> rows;
     int current = -1;
     for (std::size_t i = 0; i < sheets_.size(); ++i) {
-        rows.push_back(TabRow{desktop::qt_path_text(sheets_[i].folder), desktop::qt_text(labels[i]),
-                              static_cast<int>(sheets_[i].id), sheets_[i].tab_color + 1});
+        rows.push_back(main::TabRow{desktop::qt_path_text(sheets_[i].folder), desktop::qt_text(labels[i]),
+                                    static_cast<int>(sheets_[i].id), sheets_[i].tab_color + 1});
         if (active_ == sheets_[i].id) current = static_cast<int>(i);
     }
     ui_.main_state().tabs().set_rows(std::move(rows));
@@ -32,7 +32,7 @@ void SheetsController::activate_view(std::optional<std::uint32_t> target) {
     if (ui_.loupe().loupe_item() && (!target || ui_.loupe().loupe_item()->sheet != *target))
         ui_.loupe().leave_view(true);
     active_ = target;
-    if (const ContactSheet* sheet = active_sheet()) {
+    if (const browser_window::ContactSheet* sheet = active_sheet()) {
         const auto bar = rules::filter_bar_of(*sheet);
         ui_.browser().set_sort_index(rules::sort_column_choices.index_of(bar.sort_by));
         ui_.browser().set_sort_reverse(bar.reverse);
@@ -76,7 +76,7 @@ void SheetsController::reveal_tab(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= sheets_.size()) return;
     const std::filesystem::path folder = sheets_[static_cast<std::size_t>(index)].folder;
     if (const auto shown = desktop::reveal_in_file_manager(folder); !shown)
-        logging::get("reelwarden::app")->warn("{}", shown.error());
+        base::logging::get("reelwarden::app")->warn("{}", shown.error());
 }
 
 }  // namespace reelwarden::ui::browser

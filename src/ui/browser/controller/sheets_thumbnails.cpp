@@ -17,7 +17,7 @@ QImage thumbnail_image(const media::RgbImage& image) {
 
 }  // namespace
 
-void SheetsController::request_visible_thumbnails(VisibleRows rows) {
+void SheetsController::request_visible_thumbnails(browser_window::VisibleRows rows) {
     if (const auto playing = cell_player_ ? cell_player_->playing_cell() : std::nullopt;
         playing && *playing >= 0 && rules::outside_rows(static_cast<std::size_t>(*playing), columns_, rows))
         stop_cell_playback();
@@ -25,7 +25,7 @@ void SheetsController::request_visible_thumbnails(VisibleRows rows) {
     const std::uint64_t generation = thumb_generation_ = ui_.thumb_workers()->next_generation();
     // The loupe strip's items first, so the strip fills before the grid.
     std::vector<ItemKey> wanted = ui_.loupe().loupe_strip_keys();
-    if (const ContactSheet* sheet = active_sheet()) {
+    if (const browser_window::ContactSheet* sheet = active_sheet()) {
         const auto range = rules::positions_around(rows, columns_, sheet->visible.size(), 2);
         for (std::size_t p = range.begin; p < range.end; ++p) wanted.emplace_back(sheet->id, sheet->visible[p]);
     }
@@ -33,18 +33,18 @@ void SheetsController::request_visible_thumbnails(VisibleRows rows) {
     for (const ItemKey& key : wanted) {
         if (ui_.images().thumbs.contains(key) || peaks_.contains(key) || !asked.insert(key).second) continue;
         const auto& [sheet_id, index] = key;
-        const ContactSheet* sheet = sheet_by_id(sheet_id);
+        const browser_window::ContactSheet* sheet = sheet_by_id(sheet_id);
         if (!sheet || index >= sheet->items.size()) continue;
         const project::MediaItem& item = sheet->items[index];
         if (item.files.empty()) continue;
-        if (item.kind == MediaKind::Audio) {
+        if (item.kind == base::MediaKind::Audio) {
             if (waveform_missing_.contains(key) || !waveform_pending_.insert(key).second) continue;
         }
         ui_.thumb_workers()->send(thumbs::ThumbJob{
             .path = item.files.front(),
             .preview_location = item.preview_location,
             .orientation = item.orientation,
-            .color_hint = item.kind == MediaKind::Video ? std::uint8_t{2} : item.color_space,
+            .color_hint = item.kind == base::MediaKind::Video ? std::uint8_t{2} : item.color_space,
             .generation = generation,
             .sheet = sheet->id,
             .position = index,
@@ -58,7 +58,7 @@ bool SheetsController::result_matches_item(std::uint32_t sheet_id, std::uint64_t
     for (const auto& sheet : sheets_) {
         if (sheet.id != sheet_id) continue;
         if (item >= sheet.items.size() || sheet.items[item].files.empty()) return false;
-        return paths_equal(sheet.items[item].files.front(), path) && sheet.items[item].orientation == orientation;
+        return base::paths_equal(sheet.items[item].files.front(), path) && sheet.items[item].orientation == orientation;
     }
     return false;
 }
@@ -66,11 +66,11 @@ bool SheetsController::result_matches_item(std::uint32_t sheet_id, std::uint64_t
 // While the sheet's metadata loads, a picture is made with the orientation its file gives, which the item
 // learns only with the metadata: the file decides then.
 bool SheetsController::thumbnail_matches_item(const thumbs::ThumbResult& result) const {
-    const ContactSheet* sheet = sheet_by_id(result.sheet);
+    const browser_window::ContactSheet* sheet = sheet_by_id(result.sheet);
     if (!sheet || !sheet->loading || result.waveform)
         return result_matches_item(result.sheet, result.position, result.path, result.orientation);
     return result.position < sheet->items.size() && !sheet->items[result.position].files.empty() &&
-           paths_equal(sheet->items[result.position].files.front(), result.path);
+           base::paths_equal(sheet->items[result.position].files.front(), result.path);
 }
 
 void SheetsController::on_thumb_result(thumbs::ThumbResult result) {
@@ -88,7 +88,7 @@ void SheetsController::on_thumb_result(thumbs::ThumbResult result) {
         if (!result.image) return;  // asked again by the next request
         ui_.images().thumbs[key] = ThumbEntry{thumbnail_image(*result.image), ++ui_.images().tick, result.orientation};
     }
-    const ContactSheet* sheet = active_sheet();
+    const browser_window::ContactSheet* sheet = active_sheet();
     if (sheet && sheet->id == result.sheet)
         if (const auto position = rules::visible_position(*sheet, result.position)) refresh_rows(*position);
     const bool in_loupe = ui_.loupe().loupe_item() && ui_.loupe().loupe_item()->sheet == result.sheet;

@@ -30,8 +30,8 @@ int field_lines(const xmp::MetadataField& field) {
     return field.multiline ? 3 : 1;
 }
 
-SidecarFieldRow header_row(const xmp::FieldGroup& group, bool open) {
-    SidecarFieldRow row;
+loupe::SidecarFieldRow header_row(const xmp::FieldGroup& group, bool open) {
+    loupe::SidecarFieldRow row;
     row.section = desktop::qt_text(group.label);
     row.note = desktop::qt_text(group.hint);
     row.field_count = static_cast<int>(group.fields.size());
@@ -41,8 +41,9 @@ SidecarFieldRow header_row(const xmp::FieldGroup& group, bool open) {
 
 }  // namespace
 
-SidecarFieldRow SidecarEditorController::field_row(const xmp::MetadataField& field, const xmp::FieldMap& values) const {
-    SidecarFieldRow row;
+loupe::SidecarFieldRow SidecarEditorController::field_row(const xmp::MetadataField& field,
+                                                          const xmp::FieldMap& values) const {
+    loupe::SidecarFieldRow row;
     const auto found = values.find(std::string(field.key));
     const std::string value = found != values.end() ? found->second : std::string();
     const bool keywords = field.key == "keywords";
@@ -65,7 +66,7 @@ SidecarFieldRow SidecarEditorController::field_row(const xmp::MetadataField& fie
 }
 
 std::vector<std::optional<std::string>> SidecarEditorController::field_row_keys() const {
-    const auto groups = edit_ ? edit_->groups : xmp::metadata_fields_for_kind(MediaType::Photo);
+    const auto groups = edit_ ? edit_->groups : xmp::metadata_fields_for_kind(base::MediaType::Photo);
     std::vector<std::optional<std::string>> keys;
     for (const xmp::FieldGroup& group : groups) {
         keys.emplace_back();
@@ -98,13 +99,13 @@ void SidecarEditorController::load_sidecar_editor() {
     const std::size_t index = loupe->order[loupe->position];
     const std::uint32_t sheet_id = loupe->sheet;
     if (window().side_tab() != 1) return;
-    const ContactSheet* sheet = ui_.contact_sheets().active_sheet();
+    const browser_window::ContactSheet* sheet = ui_.contact_sheets().active_sheet();
     const bool kept = edit_ && edit_->sheet == sheet_id && edit_->item == index;
     if (!kept && sheet && index < sheet->items.size()) {
         const project::MediaItem& item = sheet->items[index];
         const std::filesystem::path folder = item.folder;
         const std::filesystem::path sidecar = item.sidecar;
-        const MediaKind kind = item.kind;
+        const base::MediaKind kind = item.kind;
         const xmp::FieldMap file_values = xmp::slate_field_values(rules::item_slate(item));
         // Writes queued before (a rating typed a moment ago) are in the file before it is read.
         if (ui_.xmp_writer()) ui_.xmp_writer()->flush();
@@ -112,20 +113,23 @@ void SidecarEditorController::load_sidecar_editor() {
         bool read_only = true;
         if (!ui_.exiftool()->starting()) {
             const auto pool = ui_.exiftool()->get();
-            std::expected<xmp::FieldMap, ExifToolError> read = std::unexpected(
-                ExifToolError::failed(std::string(xmp::metadata_unavailable)));
+            std::expected<xmp::FieldMap, exiftool::ExifToolError> read = std::unexpected(
+                exiftool::ExifToolError::failed(std::string(xmp::metadata_unavailable)));
             if (pool) read = xmp::read_file_fields(*pool, sidecar);
             if (read) {
                 values = std::move(*read);
                 read_only = !rules::sidecar_is_writable(folder, sidecar);
             } else {
-                logging::get("reelwarden::app")
-                    ->warn("cannot read {}: {}", text::to_display(sidecar.native()), describe(read.error()));
+                base::logging::get("reelwarden::app")
+                    ->warn("cannot read {}: {}", base::text::to_display(sidecar.native()),
+                           exiftool::describe(read.error()));
             }
         }
-        if (kind == MediaKind::Video || kind == MediaKind::Audio) values.insert(file_values.begin(), file_values.end());
+        if (kind == base::MediaKind::Video || kind == base::MediaKind::Audio)
+            values.insert(file_values.begin(), file_values.end());
         edit_ = EditorState{
-            sidecar, xmp::metadata_fields_for_kind(media_type_of(kind)), index, values, values, sheet->id, read_only};
+            sidecar,  xmp::metadata_fields_for_kind(base::media_type_of(kind)), index, values, values, sheet->id,
+            read_only};
         window().set_sidecar_read_only(read_only);
         rebuild_field_rows();
     }
@@ -134,13 +138,13 @@ void SidecarEditorController::load_sidecar_editor() {
 
 void SidecarEditorController::rebuild_field_rows() {
     if (!edit_) return;
-    std::vector<SidecarFieldRow> rows;
+    std::vector<loupe::SidecarFieldRow> rows;
     for (const xmp::FieldGroup& group : edit_->groups) {
         const bool open = open_groups_.contains(group.key);
         rows.push_back(header_row(group, open));
         bool joins = false;
         for (const xmp::MetadataField& field : group.fields) {
-            SidecarFieldRow row = field_row(field, edit_->values);
+            loupe::SidecarFieldRow row = field_row(field, edit_->values);
             row.hidden = joins;
             row.shown = open;
             joins = field.pair_with_next;
@@ -229,15 +233,15 @@ void SidecarEditorController::toggle_field_group(int row) {
         open_groups_.insert(group.key);
     else
         open_groups_.erase(group.key);
-    RowListModel<SidecarFieldRow>& model = window().metadata_fields();
+    RowListModel<loupe::SidecarFieldRow>& model = window().metadata_fields();
     if (static_cast<std::size_t>(row) >= model.rows().size()) return;
-    SidecarFieldRow header = model.rows()[row];
+    loupe::SidecarFieldRow header = model.rows()[row];
     header.expanded = open;
     model.set_row(row, std::move(header));
     for (std::size_t at = row + 1; at < model.rows().size() && model.rows()[at].section.isEmpty(); ++at) {
         const std::size_t field_index = at - row - 1;
         if (field_index >= group.fields.size()) break;
-        SidecarFieldRow field = field_row(group.fields[field_index], edit_->values);
+        loupe::SidecarFieldRow field = field_row(group.fields[field_index], edit_->values);
         field.hidden = model.rows()[at].hidden;
         field.shown = open;
         model.set_row(static_cast<int>(at), std::move(field));
@@ -270,7 +274,8 @@ std::optional<bool> SidecarEditorController::commit_edits(WriteCompletion writte
     const std::filesystem::path sidecar = edit_->xmp;
     const std::uint64_t item = edit_->item;
     if (std::ranges::any_of(changed, [](const auto& entry) { return xmp::is_slate_field_key(entry.first); })) {
-        if (ContactSheet* sheet = ui_.contact_sheets().sheet_by_id(sheet_id); sheet && item < sheet->items.size()) {
+        if (browser_window::ContactSheet* sheet = ui_.contact_sheets().sheet_by_id(sheet_id);
+            sheet && item < sheet->items.size()) {
             rules::apply_field_values(sheet->items[item], changed);
             if (const auto position = rules::visible_position(*sheet, item);
                 position && ui_.contact_sheets().active() == sheet_id)
@@ -305,7 +310,8 @@ void SidecarEditorController::forget_items(std::uint32_t sheet, const std::set<s
     if (edit_ && edit_->sheet == sheet && chosen.contains(edit_->item)) edit_.reset();
 }
 
-void SidecarEditorController::items_moved(std::uint32_t sheet, const reelwarden::browser::NewIndices& new_index) {
+void SidecarEditorController::items_moved(std::uint32_t sheet,
+                                          const reelwarden::browser_window::NewIndices& new_index) {
     if (!edit_ || edit_->sheet != sheet) return;
     const auto moved = edit_->item < new_index.size() ? new_index[edit_->item] : std::nullopt;
     if (moved)
@@ -314,6 +320,6 @@ void SidecarEditorController::items_moved(std::uint32_t sheet, const reelwarden:
         edit_.reset();
 }
 
-LoupeWindowState& SidecarEditorController::window() const { return ui_.loupe().loupe_window(); }
+loupe::LoupeWindowState& SidecarEditorController::window() const { return ui_.loupe().loupe_window(); }
 
 }  // namespace reelwarden::ui::browser

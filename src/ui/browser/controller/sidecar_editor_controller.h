@@ -75,23 +75,23 @@ public:
     // into a sidecar about to go.
     void forget_items(std::uint32_t sheet, const std::set<std::size_t>& chosen);
     // Items of `sheet` left it; `new_index` tells where each of the others went.
-    void items_moved(std::uint32_t sheet, const reelwarden::browser::NewIndices& new_index);
+    void items_moved(std::uint32_t sheet, const reelwarden::browser_window::NewIndices& new_index);
     const std::set<std::string>& open_groups() const { return open_groups_; }
     void apply_saved_fields(std::uint32_t sheet, const std::vector<std::filesystem::path>& sidecars,
                             const xmp::FieldMap& changed);
     void bg_done_folder_keywords(std::uint32_t sheet,
-                                 bg::Outcome<std::expected<std::vector<std::string>, ExifToolError>> result);
+                                 bg::Outcome<std::expected<std::vector<std::string>, exiftool::ExifToolError>> result);
 
 private:
     // The editor's FieldRow is the window's SidecarFieldRow: title = section, subtitle = note, count =
     // field_count, chips = keywords, recent = recent_values, kind = lines, boolean = is_boolean,
     // keywords = is_keywords, joins_previous = hidden.
-    SidecarFieldRow field_row(const xmp::MetadataField& field, const xmp::FieldMap& values) const;
+    loupe::SidecarFieldRow field_row(const xmp::MetadataField& field, const xmp::FieldMap& values) const;
     void edit_keywords(int row, const std::function<void(std::vector<std::string>&)>& change);
     // Saves the changed fields; `written` learns, on the UI thread, how the sidecar write ended. None
     // without an editor state; false when nothing was queued (no change, read-only, writer gone).
     std::optional<bool> commit_edits(WriteCompletion written);
-    LoupeWindowState& window() const;
+    loupe::LoupeWindowState& window() const;
 
     BrowserController& ui_;
     std::optional<EditorState> edit_;

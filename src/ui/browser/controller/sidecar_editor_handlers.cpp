@@ -7,7 +7,7 @@
 namespace reelwarden::ui::browser {
 
 void SidecarEditorController::install_handlers(const std::shared_ptr<BrowserController>& app) {
-    LoupeWindowState& loupe = window();
+    loupe::LoupeWindowState& loupe = window();
     const std::weak_ptr<BrowserController> weak = app;
     loupe.on_field_edited = weak_handler(app, [](BrowserController& a, int row, const QString& text) {
         a.sidecar_editor().set_field_value(row, desktop::utf8_text(text), false);

@@ -30,30 +30,32 @@ void SidecarEditorController::start_folder_keyword_read() {
     const std::uint32_t sheet_id = edit_->sheet;
     if (folder_keywords_ && folder_keywords_->first == sheet_id) return;
     if (ui_.exiftool()->starting()) return;  // the next load tries again
-    std::shared_ptr<ExifToolPool> pool = ui_.exiftool()->get();
+    std::shared_ptr<exiftool::ExifToolPool> pool = ui_.exiftool()->get();
     std::vector<std::filesystem::path> sidecars;
     if (ui_.contact_sheets().active()) {
-        const ContactSheet* sheet = ui_.contact_sheets().active_sheet();
+        const browser_window::ContactSheet* sheet = ui_.contact_sheets().active_sheet();
         if (!sheet) return;
         for (const project::MediaItem& item : sheet->items) sidecars.push_back(item.sidecar);
     }
     folder_keywords_.emplace(sheet_id, std::vector<std::string>{});
     bg::spawn(
         ui_.shared_from_this(),
-        [pool, sidecars = std::move(sidecars)]() -> std::expected<std::vector<std::string>, ExifToolError> {
-            if (!pool) return std::unexpected(ExifToolError::failed(std::string(xmp::metadata_unavailable)));
+        [pool, sidecars = std::move(sidecars)]() -> std::expected<std::vector<std::string>, exiftool::ExifToolError> {
+            if (!pool) return std::unexpected(exiftool::ExifToolError::failed(std::string(xmp::metadata_unavailable)));
             return xmp::read_folder_keywords(*pool, sidecars);
         },
-        [sheet_id](BrowserController& app, bg::Outcome<std::expected<std::vector<std::string>, ExifToolError>> result) {
+        [sheet_id](BrowserController& app,
+                   bg::Outcome<std::expected<std::vector<std::string>, exiftool::ExifToolError>> result) {
             app.sidecar_editor().bg_done_folder_keywords(sheet_id, std::move(result));
         });
 }
 
 void SidecarEditorController::bg_done_folder_keywords(
-    std::uint32_t sheet, bg::Outcome<std::expected<std::vector<std::string>, ExifToolError>> result) {
+    std::uint32_t sheet, bg::Outcome<std::expected<std::vector<std::string>, exiftool::ExifToolError>> result) {
     if (!result) return;  // the task mechanism has logged it
     if (!*result) {
-        logging::get("reelwarden::app")->warn("cannot read the folder's keywords: {}", describe(result->error()));
+        base::logging::get("reelwarden::app")
+            ->warn("cannot read the folder's keywords: {}", exiftool::describe(result->error()));
         return;
     }
     if (!folder_keywords_ || folder_keywords_->first != sheet) return;  // the editor has moved on

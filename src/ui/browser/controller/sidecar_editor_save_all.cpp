@@ -47,7 +47,7 @@ std::string value_of(const xmp::FieldMap& values, const std::string& key) {
 std::vector<SidecarTarget> SidecarEditorController::other_selected_sidecars() const {
     std::vector<SidecarTarget> targets;
     if (!edit_) return targets;
-    const ContactSheet* sheet = ui_.contact_sheets().sheet_by_id(edit_->sheet);
+    const browser_window::ContactSheet* sheet = ui_.contact_sheets().sheet_by_id(edit_->sheet);
     if (!sheet) return targets;
     for (const std::size_t index : sheet->visible) {
         const project::MediaItem& item = sheet->items[index];
@@ -59,7 +59,7 @@ std::vector<SidecarTarget> SidecarEditorController::other_selected_sidecars() co
 void SidecarEditorController::apply_saved_fields(std::uint32_t sheet_id,
                                                  const std::vector<std::filesystem::path>& sidecars,
                                                  const xmp::FieldMap& changed) {
-    ContactSheet* sheet = ui_.contact_sheets().sheet_by_id(sheet_id);
+    browser_window::ContactSheet* sheet = ui_.contact_sheets().sheet_by_id(sheet_id);
     if (!sheet) return;
     for (std::size_t index = 0; index < sheet->items.size(); ++index) {
         project::MediaItem& item = sheet->items[index];
