@@ -92,47 +92,7 @@ const std::optional<std::uint64_t>& source_tail(PlanBuilder& builder, const Scan
     return at->second;
 }
 
-std::pair<std::string_view, std::string_view> head_and_rest(std::string_view name) {
-    const std::size_t dot = std::min(name.find('.'), name.size());
-    return {name.substr(0, dot), name.substr(dot)};
-}
-
-// Calls `each` with every rest of `rests` (see NameIndex) until it returns true.
-template <typename Each>
-bool any_rest(std::string_view rests, Each each) {
-    for (std::size_t at = 0; at < rests.size();) {
-        const std::size_t next = std::min(rests.find('/', at + 1), rests.size());
-        if (each(rests.substr(at + 1, next - at - 1))) return true;
-        at = next;
-    }
-    return false;
-}
-
 }  // namespace
-
-void NameIndex::insert(std::string_view name) {
-    if (contains(name)) return;
-    const auto [head, rest] = head_and_rest(name);
-    std::string& rests = by_head_[std::string(head)];
-    rests += '/';
-    rests += rest;
-}
-
-bool NameIndex::contains(std::string_view name) const {
-    const auto [head, rest] = head_and_rest(name);
-    const auto found = by_head_.find(std::string(head));
-    return found != by_head_.end() && any_rest(found->second, [&](std::string_view r) { return r == rest; });
-}
-
-bool NameIndex::holds_base(std::string_view base) const {
-    const auto [head, rest] = head_and_rest(base);
-    const auto found = by_head_.find(std::string(head));
-    if (found == by_head_.end()) return false;
-    // Every name under the head is the head alone or the head and '.': a base without a dot is held by any.
-    return rest.empty() || any_rest(found->second, [&](std::string_view r) {
-               return r.starts_with(rest) && (r.size() == rest.size() || r[rest.size()] == '.');
-           });
-}
 
 PlanBuilder::PlanBuilder(const PlanRequest& plan_request, std::vector<std::shared_ptr<const ScannedFile>> plan_files,
                          std::size_t destinations)

@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "plan/name_index.h"
 #include "plan/plan.h"
 #include "platform/file_info.h"
 
@@ -33,22 +34,6 @@ struct CopyIndex {
         std::unordered_multimap<std::uint64_t, std::size_t> by_tail;
     };
     std::map<std::pair<std::string, std::uint64_t>, Bucket> buckets;
-};
-
-// Lower-cased names of one folder, found by hash under what comes before their first dot, so that both "is
-// this name in use" and "is this base in use with any extension" are one look however many names the folder
-// holds (a card of one camera's rolled-over folders puts its tens of thousands of copies in one folder).
-class NameIndex {
-public:
-    void insert(std::string_view name);
-    bool contains(std::string_view name) const;
-    // True when `base` is a name, or some name begins with `base` and '.'.
-    bool holds_base(std::string_view base) const;
-
-private:
-    // The part before the first dot -> the rest of each name with it ('.' and on, or nothing), each after a '/',
-    // which no name holds.
-    std::unordered_map<std::string, std::string> by_head_;
 };
 
 // One destination folder, listed once: lower-cased name -> name as listed, and the entries whose metadata

@@ -1,5 +1,6 @@
 #include "plan/plan_builder.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "support/plan_fixture.h"
@@ -36,6 +37,27 @@ TEST(NameIndex, FindsNamesAndBasesAsTheSortedNamesDid) {
         EXPECT_EQ(index.holds_base(c.text), c.base);
     }
     EXPECT_FALSE(NameIndex().holds_base(""));
+}
+
+// A folder of many copies: the index grows many times over, and names that share their part before the dot
+// stay apart from names that only begin alike.
+TEST(NameIndex, KeepsEveryNameAsItGrows) {
+    NameIndex index;
+    for (int i = 0; i < 5000; ++i) {
+        index.insert(fmt::format("dsc{:05}.jpg", i));
+        if (i % 2 == 0) index.insert(fmt::format("dsc{:05}.xmp", i));
+    }
+    for (int i = 0; i < 5000; ++i) {
+        SCOPED_TRACE(i);
+        const std::string base = fmt::format("dsc{:05}", i);
+        EXPECT_TRUE(index.contains(base + ".jpg"));
+        EXPECT_EQ(index.contains(base + ".xmp"), i % 2 == 0);
+        EXPECT_TRUE(index.holds_base(base));
+        EXPECT_FALSE(index.holds_base(base + "_1"));
+        EXPECT_FALSE(index.contains(base));
+    }
+    EXPECT_FALSE(index.holds_base("dsc05000"));
+    EXPECT_FALSE(index.holds_base("dsc0000"));
 }
 
 TEST(PlanBuilder, SetEntryKeepsTheLastAndClaimsOnlyCopies) {
