@@ -102,9 +102,13 @@ PlanBuilder::PlanBuilder(const PlanRequest& plan_request, std::vector<std::share
       slot_set(destinations, std::vector<bool>(records.size())) {}
 
 std::vector<std::shared_ptr<const ScannedFile>> shared_records(std::vector<ScannedFile> files) {
+    // The files stay where they are, in one block that every record shares, so a record costs no allocation
+    // and no count of its own; the block is cut to the files first, as a scan leaves room to grow.
+    files.shrink_to_fit();
+    const auto all = std::make_shared<const std::vector<ScannedFile>>(std::move(files));
     std::vector<std::shared_ptr<const ScannedFile>> records;
-    records.reserve(files.size());
-    for (ScannedFile& file : files) records.push_back(std::make_shared<const ScannedFile>(std::move(file)));
+    records.reserve(all->size());
+    for (const ScannedFile& file : *all) records.emplace_back(all, &file);
     return records;
 }
 

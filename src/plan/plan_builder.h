@@ -79,7 +79,7 @@ struct PlanBuilder {
     const ScannedFile& file(std::size_t i) const { return *records[i]; }
 };
 
-// The files as shared records, in order; each is moved into its record.
+// The files as shared records, in order: the files themselves, in one block that lives while any record does.
 std::vector<std::shared_ptr<const ScannedFile>> shared_records(std::vector<ScannedFile> files);
 
 // A path as comparable text: its components joined by '/', either separator splitting, empty and "."
