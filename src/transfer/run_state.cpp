@@ -98,8 +98,6 @@ TransferRun::TransferRun(const plan::TransferPlan& plan, const TransferOptions& 
     summary.moved = options.move_files;
     summary.verification = options.verification;
     failing_in_a_row.resize(lists.size());
-    file_checksums.resize(file_count());
-    written_sizes.resize(file_count());
     summary.rows.reserve(file_count() * lists.size());
     for (std::size_t i = 0; i < file_count(); ++i) {
         const plan::ScannedFile& source = *lists.front()[i].source;
@@ -125,8 +123,19 @@ void TransferRun::record_results(std::size_t file, const ResultList& results) {
         row.outcome = file_outcome(results[d], lists[d][file].already_there, options.move_files);
         const bool copied = row.outcome.kind == FileOutcome::Kind::Copied ||
                             row.outcome.kind == FileOutcome::Kind::Moved;
-        row.checksum = copied ? file_checksums[file] : std::nullopt;
-        row.size = copied ? written_sizes[file].value_or(size) : size;  // a copy that took a profile grew
+        if (copied) continue;
+        row.checksum = std::nullopt;
+        row.size = size;
+    }
+}
+
+void TransferRun::note_written(std::size_t file, std::optional<std::uint64_t> checksum,
+                               std::optional<std::uint64_t> size) {
+    const std::uint64_t source_size = lists.front()[file].source->size;
+    for (std::size_t d = 0; d < lists.size(); ++d) {
+        TransferRow& row = summary.rows[file * lists.size() + d];
+        row.checksum = checksum;
+        row.size = size.value_or(source_size);  // a copy that took a profile grew
     }
 }
 

@@ -44,9 +44,6 @@ struct TransferRun {
     EventSender events;
     std::vector<std::span<const plan::PlannedFile>> lists;  // the plan's destination lists
     TransferSummary summary;
-    // Per file, until its results are recorded: the checksum, and the size where the copies differ in size.
-    std::vector<std::optional<std::uint64_t>> file_checksums;
-    std::vector<std::optional<std::uint64_t>> written_sizes;
     Anchor source_anchor;
     std::vector<Anchor> destination_anchors;
     // Per destination: the drive-level error its last files failed with in a row, and how many.
@@ -63,7 +60,10 @@ struct TransferRun {
     const TransferRow& row(std::size_t file, std::size_t destination) const {
         return summary.rows[file * lists.size() + destination];
     }
-    // The last results sent for file i become its rows' outcomes (with the checksum and size of its copies).
+    // The checksum of file i's copies, and their size where it differs from the source's, go into its rows
+    // at once, not into lists of their own beside them; record_results keeps them on the rows of copies only.
+    void note_written(std::size_t file, std::optional<std::uint64_t> checksum, std::optional<std::uint64_t> size);
+    // The last results sent for file i become its rows' outcomes.
     void record_results(std::size_t file, const ResultList& results);
     std::size_t file_count() const { return lists.front().size(); }
     bool is_live(std::size_t destination) const {

@@ -291,8 +291,7 @@ private:
             return true;
         }
         const auto& written = std::get<CopyWritten>(copied);
-        run_.file_checksums[i] = written.hash;
-        run_.written_sizes[i] = written.written_size;
+        run_.note_written(i, written.hash, written.written_size);
         for (std::size_t k = 0; k < written.results.size(); ++k) {
             const std::size_t d = live[k];
             if (written.results[k]) {
