@@ -68,8 +68,10 @@ std::optional<std::uint64_t> tail_hash(const std::filesystem::path& path) {
 }
 
 CopyIndex& copy_index(PlanBuilder& builder, const std::filesystem::path& folder) {
-    const std::string key = path_key(folder, false);
-    const auto [at, added] = builder.copy_indexes.try_emplace(key);
+    PlanBuilder::FolderView& view = folder_view(builder, folder);
+    if (view.copies) return *view.copies;
+    const auto [at, added] = builder.copy_indexes.try_emplace(path_key(folder, false));
+    view.copies = &at->second;
     if (added) {
         const auto& entries = folder_entries(builder, folder);
         for (std::size_t i = 0; i < entries.size(); ++i)
@@ -143,9 +145,16 @@ std::vector<std::string> split_camera_folder(const std::string& camera_folder) {
 void plan_set_entry(PlanBuilder& builder, std::size_t destination, std::size_t file, std::filesystem::path dest_path,
                     std::filesystem::path sidecar_path, bool already_there) {
     if (!already_there) {
-        std::string key = path_key(dest_path, true);
-        auto [folder, name] = split_key(key);
-        builder.claimed_names[folder].insert(name);
+        // Claimed under its folder's view, whose key is made once per folder; a name with a separator in it is
+        // split as path_key splits it.
+        const std::string name = base::utf8_path(dest_path.filename());
+        if (name.find('\\') == std::string::npos) {
+            folder_view(builder, dest_path.parent_path()).claimed->insert(platform::unicode::to_lower(name));
+        } else {
+            std::string key = path_key(dest_path, true);
+            auto [folder, lower_name] = split_key(key);
+            builder.claimed_names[folder].insert(lower_name);
+        }
     }
     builder.slots.at(destination).at(file) = PlannedFile{builder.records.at(file), std::move(dest_path),
                                                          std::move(sidecar_path), already_there};

@@ -63,6 +63,7 @@ struct PlanBuilder {
     // tried in it, and its keys are made once, not at each look.
     struct FolderView {
         ListedFolder* listed = nullptr;  // once listed
+        CopyIndex* copies = nullptr;     // once indexed
         NameIndex* claimed = nullptr;
         std::string lower_key;
     };

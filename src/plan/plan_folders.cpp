@@ -1,6 +1,6 @@
 // Where each file goes on the primary destination, and the local times that date it.
 #include <algorithm>
-#include <unordered_map>
+#include <numeric>
 
 #include "base/utf8_path.h"
 #include "plan/plan.h"
@@ -31,16 +31,23 @@ std::vector<platform::LocalDateTime> plan_local_times(const std::vector<ScannedF
                             ? captured->second
                             : platform::local_date_time_from_file_time(file.modified_override.value_or(file.modified)));
     }
-    // A raw photo and its JPEG, or the files of one clip, share the earliest time among them.
-    std::unordered_map<std::string, platform::LocalDateTime> earliest;
+    // A raw photo and its JPEG, or the files of one clip, share the earliest time among them. The files of a
+    // clip are found by sorting, not by a map with a node for each of a card's many clips.
     std::vector<std::string> clips;
     clips.reserve(files.size());
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        clips.push_back(files[i].camera_folder + '\0' + platform::unicode::to_lower(naming_key(files[i])));
-        const auto [at, added] = earliest.emplace(clips.back(), times[i]);
-        if (!added) at->second = std::min(at->second, times[i]);
+    for (const ScannedFile& file : files)
+        clips.push_back(file.camera_folder + '\0' + platform::unicode::to_lower(naming_key(file)));
+    std::vector<std::size_t> order(files.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return clips[a] < clips[b]; });
+    for (std::size_t first = 0; first < order.size();) {
+        std::size_t last = first + 1;
+        platform::LocalDateTime earliest = times[order[first]];
+        for (; last < order.size() && clips[order[last]] == clips[order[first]]; ++last)
+            earliest = std::min(earliest, times[order[last]]);
+        for (std::size_t k = first; k < last; ++k) times[order[k]] = earliest;
+        first = last;
     }
-    for (std::size_t i = 0; i < files.size(); ++i) times[i] = earliest.at(clips[i]);
     return times;
 }
 
