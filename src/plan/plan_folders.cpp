@@ -71,7 +71,11 @@ std::expected<std::vector<base::CompactPath>, pathtpl::PathTemplateError> plan_r
                 *folder /= base::path_from_utf8(piece);
             }
         }
-        folders.push_back(std::move(*folder));
+        // Files in a row mostly go into one folder: they share its text rather than hold a copy each.
+        if (!folders.empty() && folders.back().native() == base::utf8_path(*folder))
+            folders.push_back(folders.back());
+        else
+            folders.push_back(std::move(*folder));
     }
     return folders;
 }
