@@ -176,24 +176,30 @@ echo "  small card takes $(beyond "$peak_small" "$peak_one" 20000) KiB per file"
 # The median time spent planning, and the median peak memory, of whole ingests of a card of many files.
 median_of() { printf '%s\n' "$@" | sort -g | awk '{ t[NR] = $1 } END { print NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2 }'; }
 plan_runs=${PLAN_RUNS:-3}
+# Also the bytes of the plan's path texts (each source, and its copy and sidecar on each destination).
 planning() {
-  local plans=() peaks=() i
+  local plans=() peaks=() i paths
   for ((i = 0; i < plan_runs; i++)); do
     rm -rf "${a:?}"/* "${b:?}"/* 2>/dev/null || true
     /usr/bin/time -f '%M' -o "$work/peak" \
       "$ingest_run" --source "$1" --dest "$a" --dest "$b" --verification transfer --log none >"$work/summary" 2>/dev/null
     plans+=("$(tail -n 1 "$work/summary" | python3 -c 'import json, sys; print(json.load(sys.stdin)["plan_seconds"])')")
+    paths=$(tail -n 1 "$work/summary" | python3 -c 'import json, sys; print(json.load(sys.stdin)["path_bytes"])')
     peaks+=("$(cat "$work/peak")")
   done
-  echo "$(median_of "${plans[@]}") $(median_of "${peaks[@]}")"
+  echo "$(median_of "${plans[@]}") $(median_of "${peaks[@]}") $paths"
 }
-read -r u_plan u_peak < <(planning "$many_unique")
-read -r r_plan r_peak < <(planning "$many_repeated")
-per_file() { beyond "$1" "$peak_one" 100000; }
+read -r u_plan u_peak u_paths < <(planning "$many_unique")
+read -r r_plan r_peak r_paths < <(planning "$many_repeated")
+# Per file, in bytes: the peak beyond the single-file one, and that less the paths' text.
+per_file() {
+  awk -v p="$1" -v b="$peak_one" -v t="$2" -v n=100000 \
+    'BEGIN { printf "%.0f bytes per file beyond the single-file peak, %.0f beyond it and the paths'"'"' %.0f bytes of text", (p - b) * 1024 / n, ((p - b) * 1024 - t) / n, t / n }'
+}
 echo "100,000 files of 64 bytes, in memory, to 2 destinations in memory (medians of ${plan_runs} ingests)"
-printf '  names of their own:   planning %.3f s, peak %s KiB (%s KiB per file beyond the single-file peak)\n' "$u_plan" "$u_peak" "$(per_file "$u_peak")"
-printf '  200 files to a name:  planning %.3f s, peak %s KiB (%s KiB per file beyond the single-file peak)\n' "$r_plan" "$r_peak" "$(per_file "$r_peak")"
-echo "  targets: planning under 2 s, peak under 131072 KiB"
+printf '  names of their own:   planning %.3f s, peak %s KiB\n    (%s)\n' "$u_plan" "$u_peak" "$(per_file "$u_peak" "$u_paths")"
+printf '  200 files to a name:  planning %.3f s, peak %s KiB\n    (%s)\n' "$r_plan" "$r_peak" "$(per_file "$r_peak" "$r_paths")"
+echo "  targets: planning under 2 s, peak under 131072 KiB, at most 512 bytes per file beyond the paths' text"
 
 if [ "$(id -u)" != 0 ]; then
   echo "ext4 loop images: skipped (mounting needs root)"

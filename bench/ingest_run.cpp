@@ -1,6 +1,7 @@
 // ingest_run: one ingest as the program runs it, from the command line, for benchmarks and end-to-end
 // tests. Plans with the default settings, runs the transfer, prints progress to standard error and, as
-// its last line, a JSON summary (with the time spent planning beside the time of the transfer). Exit 0 when every destination ends Done, 1 otherwise, 2 on bad arguments.
+// its last line, a JSON summary (with the time spent planning beside the time of the transfer, and the bytes of
+// the plan's path texts). Exit 0 when every destination ends Done, 1 otherwise, 2 on bad arguments.
 #include <atomic>
 #include <charconv>
 #include <chrono>
@@ -180,6 +181,17 @@ std::expected<plan::TransferPlan, std::string> plan_ingest(const Arguments& argu
     return std::move(*plan);
 }
 
+// The bytes of text of the plan's paths: each source once, and its copy and sidecar on each destination. A
+// benchmark sets them apart from what the program holds per file beside them.
+std::uint64_t path_bytes(const plan::TransferPlan& plan) {
+    std::uint64_t bytes = 0;
+    for (const auto& list : plan.destination_lists())
+        for (const plan::PlannedFile& entry : list)
+            bytes += entry.dest_path.native().size() + entry.sidecar_path.native().size();
+    for (const plan::PlannedFile& entry : plan.primary) bytes += entry.source->path.native().size();
+    return bytes;
+}
+
 // Follows the run's events on this thread and tells standard error what happens, until the run has returned.
 void print_progress(base::Receiver<transfer::TransferEvent>& events, std::stop_token run_returned) {
     std::uint64_t total = 0;
@@ -270,8 +282,11 @@ int run(int argc, char** argv) {
         ++needed;
         bytes += plan->primary[i].source->size;
     }
-    nlohmann::ordered_json result{
-        {"files", needed}, {"bytes", bytes}, {"seconds", seconds.count()}, {"plan_seconds", plan_seconds.count()}};
+    nlohmann::ordered_json result{{"files", needed},
+                                  {"bytes", bytes},
+                                  {"seconds", seconds.count()},
+                                  {"plan_seconds", plan_seconds.count()},
+                                  {"path_bytes", path_bytes(*plan)}};
     bool all_done = true;
     auto& destinations = result["destinations"] = nlohmann::ordered_json::array();
     for (std::size_t d = 0; d < summary.destinations.size(); ++d) {

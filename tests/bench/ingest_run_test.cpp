@@ -89,15 +89,21 @@ TEST(IngestRun, CopiesACardToBothDestinationsAndCopiesNothingTheSecondTime) {
         EXPECT_EQ(destination["copied"], 4);
         EXPECT_EQ(destination["failed"], 0);
     }
+    // The paths' text: each source, and each copy and its sidecar beside it.
+    std::size_t path_bytes = 0;
+    for (const auto& [path, size] : card) path_bytes += (dir / "card" / path).string().size();
     for (const auto& root : {dir / "a", dir / "b"}) {
         for (const auto& [path, size] : card) {
             const auto name = std::filesystem::path(path).filename().string();
             const auto copies = files_named(root, name);
             ASSERT_EQ(copies.size(), 1u) << name;
             EXPECT_EQ(testing::read_file(copies[0]), testing::read_file(dir / "card" / path));
+            path_bytes += copies[0].string().size() + copies[0].parent_path().string().size() + 1 +
+                          copies[0].stem().string().size() + std::string(".xmp").size();
         }
         EXPECT_TRUE(testing::part_files(root).empty());
     }
+    EXPECT_EQ(summary["path_bytes"], path_bytes);
 
     const auto second = ingest_run(dir, arguments);
     ASSERT_EQ(second.exit_code, 0) << second.err;
