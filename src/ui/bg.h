@@ -136,6 +136,30 @@ void spawn(const std::shared_ptr<State>& state, Job job, Handler handler) {
                   });
 }
 
+// A UI-thread object that other threads may hold on to and post calls to. A QPointer may be read only where
+// its object cannot be destroyed meanwhile, so the handle is made on the UI thread and looked into there
+// alone; other threads only copy it.
+template <class T>
+class UiObject {
+public:
+    explicit UiObject(T* object) : pointer_(std::make_shared<const QPointer<T>>(object)) {}
+
+    // Queues `call(T&)` to run on the UI thread unless the object has been destroyed by then; from any thread.
+    template <class Call>
+    void post(Call call) const {
+        QCoreApplication* application = QCoreApplication::instance();
+        if (!application) return detail::log_cannot_schedule("the application has ended");
+        const bool posted = detail::post_to_application(application,
+                                                        [pointer = pointer_, call = std::move(call)]() mutable {
+                                                            if (T* object = pointer->data()) call(*object);
+                                                        });
+        if (!posted) detail::log_cannot_schedule("the event loop refused the call");
+    }
+
+private:
+    std::shared_ptr<const QPointer<T>> pointer_;
+};
+
 // Drains `receiver` on the UI thread: `handler(value)` runs for every value, in the order sent, while
 // `context` lives. Destroying `context` closes the receiving end, so the senders' next send fails and
 // their workers end.

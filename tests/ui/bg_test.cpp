@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <stdexcept>
@@ -159,6 +160,41 @@ TEST_F(BackgroundTasks, PumpHandsWorkerValuesToTheUiThreadUntilItsContextGoes) {
     EXPECT_TRUE(on_ui_thread);
     context.reset();
     EXPECT_FALSE(sender.send(99));  // the worker would end here
+}
+
+// A worker posts as fast as it can while the UI thread destroys the object: a worker that looked at the
+// object itself would now and then post to it after its end and crash. Every call that runs finds it
+// alive, on the UI thread, and none runs after it is gone.
+TEST_F(BackgroundTasks, AUiObjectTakesCallsFromAnyThreadUntilItIsDestroyed) {
+    auto object = std::make_unique<QObject>();
+    const bg::UiObject<QObject> handle(object.get());
+    const auto ui_thread = std::this_thread::get_id();
+    int ran = 0;
+    bool ran_elsewhere = false;
+    bool ran_after_destruction = false;
+    bool destroyed = false;
+    std::atomic<bool> stop = false;
+    std::atomic<int> posted = 0;
+    std::jthread worker([&, handle] {
+        while (!stop) {
+            handle.post([&](QObject&) {
+                ++ran;
+                ran_elsewhere = ran_elsewhere || std::this_thread::get_id() != ui_thread;
+                ran_after_destruction = ran_after_destruction || destroyed;
+            });
+            ++posted;
+        }
+    });
+    ASSERT_TRUE(process_until([&] { return ran >= 20; }));
+    object.reset();
+    destroyed = true;
+    const int before = posted;
+    ASSERT_TRUE(process_until([&] { return posted > before + 20; }));
+    stop = true;
+    worker.join();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ran_elsewhere);
+    EXPECT_FALSE(ran_after_destruction);
 }
 
 }  // namespace

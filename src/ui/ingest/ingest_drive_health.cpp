@@ -1,9 +1,9 @@
 // The destinations' drive probes, the drive-health popup and the speed test.
-#include <QPointer>
 
 #include "base/path_text.h"
 #include "desktop/qt_text.h"
 #include "health/speed_test.h"
+#include "ui/bg.h"
 #include "ui/ingest/ingest_handlers.h"
 #include "ui/ingest/ingest_ui.h"
 
@@ -109,14 +109,11 @@ void IngestDriveHealth::speed_test() {
     w.set_speed_test_running(true);
     w.set_speed_test_progress(0.0);
     w.set_speed_test_status(QStringLiteral("Writing\u2026"));
-    QPointer<IngestWindowState> progress_window = &w;
-    auto progress = [self = ui_.weak_from_this(), progress_window](float fraction, std::int32_t) {
-        QMetaObject::invokeMethod(
-            progress_window.data(),
-            [self, fraction] {
-                if (const auto alive = self.lock()) alive->drive_health().on_speed_test_progress(fraction);
-            },
-            Qt::QueuedConnection);
+    auto progress = [self = ui_.weak_from_this(), window = bg::UiObject<IngestWindowState>(&w)](float fraction,
+                                                                                                std::int32_t) {
+        window.post([self, fraction](IngestWindowState&) {
+            if (const auto alive = self.lock()) alive->drive_health().on_speed_test_progress(fraction);
+        });
     };
     bg::spawn(
         ui_.shared_from_this(),

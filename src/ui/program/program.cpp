@@ -1,7 +1,6 @@
 #include "ui/program/program.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 #include <QUrl>
 
 #include <fmt/format.h>
@@ -9,6 +8,7 @@
 
 #include "cloud/upload_thread.h"
 #include "desktop/qt_text.h"
+#include "ui/bg.h"
 #include "ui/browser/controller/browser_handlers.h"
 #include "ui/main/main_window_state.h"
 #include "ui/shell/window_centring.h"
@@ -28,14 +28,8 @@ std::expected<QQuickWindow*, std::string> create_main_window(WindowHost& main_wi
 // Where the ExifTool start thread sends its notice when ExifTool cannot be started: the main window's
 // banner, set on the UI thread.
 exiftool::ExifToolNotice metadata_banner_of(main::MainWindowState& main_window) {
-    QPointer<main::MainWindowState> window = &main_window;
-    return [window](std::string notice) {
-        QMetaObject::invokeMethod(
-            window.data(),
-            [window, text = desktop::qt_text(notice)] {
-                if (window) window->add_notice(text);
-            },
-            Qt::QueuedConnection);
+    return [window = bg::UiObject<main::MainWindowState>(&main_window)](std::string notice) {
+        window.post([text = desktop::qt_text(notice)](main::MainWindowState& state) { state.add_notice(text); });
     };
 }
 

@@ -1,6 +1,4 @@
 // Ratings, colour labels and rotation: the items change at once, the sidecars follow on the writer thread.
-#include <QMetaObject>
-#include <QPointer>
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -11,6 +9,7 @@
 #include "desktop/qt_text.h"
 #include "ui/browser/controller/browser_controller.h"
 #include "ui/main/main_window_state.h"
+#include "ui/bg.h"
 #include "ui/browser/browser_state.h"
 
 namespace reelwarden::ui::browser {
@@ -27,21 +26,17 @@ void SheetsController::queue_sidecar_write(const std::filesystem::path& sidecar,
 bool SheetsController::queue_sidecar_writes(const std::filesystem::path& sidecar,
                                             std::vector<exiftool::TagWrite> writes, WriteCompletion written) {
     if (!ui_.xmp_writer()) return false;
-    QPointer<main::MainWindowState> window = &ui_.main_state();
+    const bg::UiObject<main::MainWindowState> window(&ui_.main_state());
     const std::string shown = base::text::to_display(sidecar.native());
     // Runs on the writer thread: it only forms the text and posts it to the UI thread.
     auto reply = [window, shown, written = std::move(written)](const xmp::WriteOutcome& outcome) {
         std::optional<std::string> failure;
         if (!outcome) failure = fmt::format("Couldn't save metadata to {}: {}", shown, outcome.error());
         if (!failure && !written) return;
-        QMetaObject::invokeMethod(
-            window.data(),
-            [window, failure, written] {
-                if (!window) return;
-                if (failure) window->set_status_text(desktop::qt_text(*failure));
-                if (written) written(failure);
-            },
-            Qt::QueuedConnection);
+        window.post([failure, written](main::MainWindowState& state) {
+            if (failure) state.set_status_text(desktop::qt_text(*failure));
+            if (written) written(failure);
+        });
     };
     return ui_.xmp_writer()->send(xmp::SidecarWrite{sidecar, std::move(writes), std::move(reply)});
 }
