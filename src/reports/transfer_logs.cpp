@@ -24,7 +24,7 @@ std::string outcome_text(const transfer::FileOutcome& outcome) {
         case transfer::FileOutcome::Kind::Copied: return "copied";
         case transfer::FileOutcome::Kind::Moved: return "moved";
         case transfer::FileOutcome::Kind::AlreadyThere: return "already there";
-        case transfer::FileOutcome::Kind::Failed: return "failed: " + outcome.failure;
+        case transfer::FileOutcome::Kind::Failed: return "failed: " + outcome.failure.string();
         case transfer::FileOutcome::Kind::NotCopied: return "not copied";
     }
     return {};

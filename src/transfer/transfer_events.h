@@ -16,6 +16,7 @@
 #include "base/channel.h"
 #include "base/compact_path.h"
 #include "base/file_time.h"
+#include "base/rare_text.h"
 #include "color/profiles.h"
 #include "settings/ingest.h"
 #include "settings/sections.h"
@@ -106,7 +107,7 @@ struct DestinationSummary {
 struct FileOutcome {
     enum class Kind : std::uint8_t { Copied, Moved, AlreadyThere, Failed, NotCopied };
     Kind kind = Kind::NotCopied;
-    std::string failure;
+    base::RareText failure;  // empty but for Failed
     bool operator==(const FileOutcome&) const = default;
 };
 
