@@ -1,5 +1,7 @@
 #pragma once
 // What the windows sort media into: raw and JPEG files are both photos.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "base/index_table.h"
@@ -9,6 +11,10 @@ namespace reelwarden::base {
 
 enum class MediaType : std::uint8_t { Photo, Video, Audio };
 MediaType media_type_of(MediaKind kind);
+
+// Every type in the order of its value: what holds one thing per type is an array indexed by the type's place.
+inline constexpr std::array all_media_types{MediaType::Photo, MediaType::Video, MediaType::Audio};
+constexpr std::size_t media_type_place(MediaType type) { return static_cast<std::size_t>(type); }
 
 // The windows' ints for the types: 0 photos, 1 video, 2 audio.
 inline constexpr IndexTable media_type_indices{MediaType::Photo, MediaType::Video, MediaType::Audio};

@@ -6,6 +6,7 @@
 #include <limits>
 #include <unordered_map>
 
+#include "base/media_type.h"
 #include "base/text.h"
 #include "base/unicode.h"
 #include "base/utf8_path.h"
@@ -140,14 +141,17 @@ std::vector<plan::ScannedFile> apply_skip_rules(std::vector<plan::ScannedFile> f
             for (std::size_t depth = 1; depth <= below->size(); ++depth) totals[folder_key(*below, depth)] += file.size;
         folders.push_back(std::move(below));
     }
-    const std::array<const settings::MediaTemplate*, 3> by_slot{&templates.photos, &templates.video, &templates.audio};
-    std::array<std::vector<SkipRule>, 3> rules;
-    for (std::size_t slot = 0; slot < 3; ++slot)
-        if (auto parsed = skip_rules_parse(by_slot[slot]->skip_folders)) rules[slot] = std::move(*parsed);
+    // In the order of all_media_types.
+    const std::array<const settings::MediaTemplate*, base::all_media_types.size()> by_type{
+        &templates.photos, &templates.video, &templates.audio};
+    std::array<std::vector<SkipRule>, base::all_media_types.size()> rules;
+    for (const base::MediaType type : base::all_media_types)
+        if (auto parsed = skip_rules_parse(by_type[base::media_type_place(type)]->skip_folders))
+            rules[base::media_type_place(type)] = std::move(*parsed);
 
     const auto skipped_by_folder_rules = [&](const std::vector<std::string>& folder, base::MediaKind kind) {
         for (std::size_t depth = 1; depth <= folder.size(); ++depth) {
-            for (const SkipRule& rule : rules[plan::template_slot(kind)]) {
+            for (const SkipRule& rule : rules[base::media_type_place(base::media_type_of(kind))]) {
                 if (!glob_match(rule.name, folder[depth - 1])) continue;
                 if (!rule.limit) return true;
                 const auto total = totals.find(folder_key(folder, depth));
@@ -161,7 +165,8 @@ std::vector<plan::ScannedFile> apply_skip_rules(std::vector<plan::ScannedFile> f
     kept.reserve(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
         plan::ScannedFile& file = files[i];
-        if (skipped_by_file_patterns(file, by_slot[plan::template_slot(file.kind)]->skip_files)) continue;
+        if (skipped_by_file_patterns(file, by_type[base::media_type_place(base::media_type_of(file.kind))]->skip_files))
+            continue;
         if (folders[i] && skipped_by_folder_rules(*folders[i], file.kind)) continue;
         kept.push_back(std::move(file));
     }

@@ -10,22 +10,13 @@ FileNameParts split_file_name(std::string_view name) {
     return {std::string(name.substr(0, dot)), std::string(name.substr(dot + 1))};
 }
 
-std::uint8_t template_slot(base::MediaKind kind) {
-    switch (kind) {
-        case base::MediaKind::Raw:
-        case base::MediaKind::Jpeg: return 0;
-        case base::MediaKind::Video: return 1;
-        case base::MediaKind::Audio: return 2;
+const settings::MediaTemplate& PlanRequest::template_of(base::MediaType type) const {
+    switch (type) {
+        case base::MediaType::Photo: return photos;
+        case base::MediaType::Video: return video;
+        case base::MediaType::Audio: return audio;
     }
-    return 0;
-}
-
-const settings::MediaTemplate& PlanRequest::template_of_slot(std::uint8_t slot) const {
-    switch (slot) {
-        case 1: return video;
-        case 2: return audio;
-        default: return photos;
-    }
+    return photos;
 }
 
 bool PlannedFile::operator==(const PlannedFile& other) const {

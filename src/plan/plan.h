@@ -15,6 +15,7 @@
 #include "base/compact_path.h"
 #include "base/file_time.h"
 #include "base/media_kind.h"
+#include "base/media_type.h"
 #include "color/profiles.h"
 #include "plan/pathtpl.h"
 #include "platform/local_date_time.h"
@@ -50,9 +51,6 @@ struct FileNameParts {
 // Splits at the last '.'; a name without one, a name whose only '.' leads, and ".." are their own stem.
 FileNameParts split_file_name(std::string_view name);
 
-// Which template and counter sequence a kind uses: 0 photos (Raw, Jpeg), 1 video, 2 audio.
-std::uint8_t template_slot(base::MediaKind kind);
-
 // Times keyed by a source file's full path.
 using PathTimes = std::map<std::filesystem::path, platform::LocalDateTime>;
 
@@ -71,8 +69,8 @@ struct PlanRequest {
     std::optional<color::DefaultProfile> embed_profile;  // for JPEG copies without one; none: embedding is off
     bool operator==(const PlanRequest&) const = default;
 
-    // The template of a slot (see template_slot).
-    const settings::MediaTemplate& template_of_slot(std::uint8_t slot) const;
+    // The template, and with it the counter sequence, that files of the type use.
+    const settings::MediaTemplate& template_of(base::MediaType type) const;
 };
 
 // One source file on one destination. Its source record is shared by the file's entries on every destination
@@ -86,9 +84,9 @@ struct PlannedFile {
     bool operator==(const PlannedFile& other) const;
 };
 
-// The value a template slot's counter takes after the last one this plan used.
+// The value a type's template counter takes after the last one this plan used.
 struct NextCounter {
-    std::uint8_t slot = 0;
+    base::MediaType type = base::MediaType::Photo;
     std::uint32_t value = 0;
     bool operator==(const NextCounter&) const = default;
 };
@@ -98,7 +96,7 @@ struct TransferPlan {
     std::vector<PlannedFile> primary;
     std::vector<PlannedFile> backup;                  // empty without backup
     std::vector<std::filesystem::path> destinations;  // the primary root, then the backup root
-    std::vector<NextCounter> next_counters;           // in slot order
+    std::vector<NextCounter> next_counters;           // in type order
     PathTimes shifted_times;                          // shifted capture times to write into the copies' sidecars
     std::uint64_t bytes_primary = 0;                  // sizes of the `primary` entries not already there
     std::uint64_t bytes_backup = 0;

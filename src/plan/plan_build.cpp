@@ -101,8 +101,8 @@ std::expected<TransferPlan, pathtpl::PathTemplateError> plan_of(std::vector<Scan
     const auto folders = plan_relative_folders(files, times, request);
     if (!folders) return std::unexpected(folders.error());
     // Every Rename-as template in use must expand, whether or not this card holds its kind.
-    for (std::uint8_t slot = 0; slot < 3; ++slot) {
-        const settings::MediaTemplate& tpl = request.template_of_slot(slot);
+    for (const base::MediaType type : base::all_media_types) {
+        const settings::MediaTemplate& tpl = request.template_of(type);
         if (!tpl.rename) continue;
         if (auto name = pathtpl::expand_name_template(tpl.name, pathtpl::sample_template_context()); !name)
             return std::unexpected(name.error());
@@ -118,7 +118,7 @@ std::expected<TransferPlan, pathtpl::PathTemplateError> plan_of(std::vector<Scan
         std::vector<std::filesystem::path> group_folders;
         for (const std::filesystem::path& root : plan.destinations)
             group_folders.push_back(folder.empty() ? root : root / folder);
-        const settings::MediaTemplate& tpl = request.template_of_slot(template_slot(builder.file(group.front()).kind));
+        const settings::MediaTemplate& tpl = request.template_of(base::media_type_of(builder.file(group.front()).kind));
         if (tpl.rename) {
             if (auto named = assign_file_names(builder, group_folders, group, tpl, times[group.front()]); !named)
                 return std::unexpected(named.error());
@@ -129,7 +129,7 @@ std::expected<TransferPlan, pathtpl::PathTemplateError> plan_of(std::vector<Scan
 
     plan.primary = list_of(builder.slots[0], builder.slot_set[0]);
     if (request.backup_root) plan.backup = list_of(builder.slots[1], builder.slot_set[1]);
-    for (const auto& [slot, value] : builder.counters) plan.next_counters.push_back({slot, value});
+    for (const auto& [type, value] : builder.counters) plan.next_counters.push_back({type, value});
     plan.bytes_primary = bytes_to_copy(plan.primary);
     plan.bytes_backup = bytes_to_copy(plan.backup);
     plan.embed_profile = request.embed_profile;

@@ -68,7 +68,7 @@ struct PlanBuilder {
         std::string lower_key;
     };
     std::unordered_map<std::filesystem::path::string_type, FolderView> folder_views;
-    std::map<std::uint8_t, std::uint32_t> counters;  // slot -> next counter value
+    std::map<base::MediaType, std::uint32_t> counters;  // the next counter value of each type's template
     // Per folder and numbered name (see first_number_free_everywhere): every "_<n>" number below the one
     // kept is in use there.
     std::unordered_map<std::string, std::uint64_t> numbers_in_use_below;

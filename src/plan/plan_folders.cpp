@@ -58,7 +58,7 @@ std::expected<std::vector<base::CompactPath>, pathtpl::PathTemplateError> plan_r
     folders.reserve(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
         const ScannedFile& file = files[i];
-        const settings::MediaTemplate& tpl = request.template_of_slot(template_slot(file.kind));
+        const settings::MediaTemplate& tpl = request.template_of(base::media_type_of(file.kind));
         auto folder = pathtpl::expand_folder_template(tpl.into_folder ? tpl.folder : std::string(),
                                                       template_context_for_file(request, file, times[i]));
         if (!folder) return std::unexpected(folder.error());

@@ -146,9 +146,9 @@ std::expected<std::string, pathtpl::PathTemplateError> base_from_template(PlanBu
         if (!name) return name;
         return free_variant(builder, group, *name);
     }
-    // One sequence per slot across the ingest; values whose names are taken anywhere are skipped for good.
-    const std::uint8_t slot = template_slot(main_file.kind);
-    const auto stored = builder.counters.find(slot);
+    // One sequence per type across the ingest; values whose names are taken anywhere are skipped for good.
+    const base::MediaType type = base::media_type_of(main_file.kind);
+    const auto stored = builder.counters.find(type);
     std::uint32_t value = stored != builder.counters.end() ? stored->second : tpl.counter;
     while (true) {
         context.counter = pathtpl::counter_text(value, tpl.counter_digits);
@@ -156,12 +156,12 @@ std::expected<std::string, pathtpl::PathTemplateError> base_from_template(PlanBu
         if (!name) return name;
         const std::uint32_t next = value == last_counter ? last_counter : value + 1;
         if (name_is_free(builder, group, *name)) {
-            builder.counters[slot] = next;
+            builder.counters[type] = next;
             return name;
         }
         if (next == last_counter) {
             // The counter range is used up: a numbered variant keeps the name free rather than reuse one.
-            builder.counters[slot] = next;
+            builder.counters[type] = next;
             return free_variant(builder, group, *name);
         }
         value = next;

@@ -93,7 +93,8 @@ TEST_F(BuildPlan, CountersFollowCaptureOrderPerSlot) {
     EXPECT_EQ(sidecars(result.primary, primary.path()),
               (Targets{"20240307_003.xmp", "20240307_001.xmp", "20240307_001.xmp", "20240307_002.xmp",
                        "Video/20240307_001.xmp"}));
-    EXPECT_EQ(result.next_counters, (std::vector<NextCounter>{{0, 4}, {1, 2}}));
+    EXPECT_EQ(result.next_counters,
+              (std::vector<NextCounter>{{base::MediaType::Photo, 4}, {base::MediaType::Video, 2}}));
     EXPECT_EQ(result.bytes_primary, 850u);
     EXPECT_TRUE(result.backup.empty());
     EXPECT_EQ(result.destinations, std::vector<std::filesystem::path>{primary.path()});
@@ -107,7 +108,7 @@ TEST_F(BuildPlan, CountersSkipNamesInUseForGood) {
     const TransferPlan result = plan(files);
     EXPECT_EQ(targets(result.primary, primary.path()),
               (Targets{"20240307_001.CR2", "20240307_003.CR2", "20240307_004.CR2"}));
-    EXPECT_EQ(result.next_counters, (std::vector<NextCounter>{{0, 5}}));
+    EXPECT_EQ(result.next_counters, (std::vector<NextCounter>{{base::MediaType::Photo, 5}}));
 }
 
 TEST_F(BuildPlan, CountersRunAcrossFolders) {
@@ -134,7 +135,7 @@ TEST_F(BuildPlan, EndOfTheCounterRangeNeverReusesAName) {
     make_file(primary / "4294967294.CR2", 7, march_7);
     const TransferPlan result = plan({file("", "A.CR2", 1, march_7), file("", "B.CR2", 1, march_7 + 1)});
     EXPECT_EQ(targets(result.primary, primary.path()), (Targets{"4294967294_1.CR2", "4294967295.CR2"}));
-    EXPECT_EQ(result.next_counters, (std::vector<NextCounter>{{0, 4294967295u}}));
+    EXPECT_EQ(result.next_counters, (std::vector<NextCounter>{{base::MediaType::Photo, 4294967295u}}));
 }
 
 TEST_F(BuildPlan, ClipMembersShareTheBase) {
@@ -458,7 +459,7 @@ TEST_F(BuildPlan, CardToTwoDestinations) {
     EXPECT_EQ(sidecars(result.backup, backup.path()).back(), "Alpha/2024-03-07/Audio/ZOOM0001_1.xmp");
     EXPECT_EQ(result.bytes_primary, 300u + 200 + 210 + 900 + 400);
     EXPECT_EQ(result.bytes_backup, result.bytes_primary);
-    EXPECT_EQ(result.next_counters, (std::vector<NextCounter>{{0, 3}}));
+    EXPECT_EQ(result.next_counters, (std::vector<NextCounter>{{base::MediaType::Photo, 3}}));
     for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(*result.primary[i].source, files[i]);
 }
 

@@ -25,11 +25,15 @@ TEST(SplitFileName, StemAndExtension) {
     }
 }
 
-TEST(TemplateSlot, PhotosShareOneSlot) {
-    EXPECT_EQ(template_slot(base::MediaKind::Raw), 0);
-    EXPECT_EQ(template_slot(base::MediaKind::Jpeg), 0);
-    EXPECT_EQ(template_slot(base::MediaKind::Video), 1);
-    EXPECT_EQ(template_slot(base::MediaKind::Audio), 2);
+TEST(TemplateOfType, PhotosShareOneTemplate) {
+    PlanRequest request;
+    request.photos.name = "photos";
+    request.video.name = "video";
+    request.audio.name = "audio";
+    EXPECT_EQ(request.template_of(base::media_type_of(base::MediaKind::Raw)).name, "photos");
+    EXPECT_EQ(request.template_of(base::media_type_of(base::MediaKind::Jpeg)).name, "photos");
+    EXPECT_EQ(request.template_of(base::media_type_of(base::MediaKind::Video)).name, "video");
+    EXPECT_EQ(request.template_of(base::media_type_of(base::MediaKind::Audio)).name, "audio");
 }
 
 PlannedFile entry(bool already_there) {

@@ -150,9 +150,9 @@ std::expected<void, std::string> IngestJobs::begin_ingest(reelwarden::transfer::
     bool counters_changed = false;
     for (const plan::NextCounter& next : plan.next_counters) {
         settings::IngestSettings& ingest = ui_.settings().ingest;
-        settings::MediaTemplate& tpl = next.slot == 0   ? ingest.templates.photos
-                                       : next.slot == 1 ? ingest.templates.video
-                                                        : ingest.templates.audio;
+        settings::MediaTemplate& tpl = next.type == base::MediaType::Photo   ? ingest.templates.photos
+                                       : next.type == base::MediaType::Video ? ingest.templates.video
+                                                                             : ingest.templates.audio;
         if (!tpl.restart && tpl.counter != next.value) {
             tpl.counter = next.value;
             counters_changed = true;
