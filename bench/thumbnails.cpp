@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
         auto [sender, results] = base::make_channel<thumbs::ThumbResult>();
         thumbs::ThumbWorkers workers(cache, nullptr, sender);
         const std::uint64_t generation = workers.next_generation();
-        for (std::size_t i = 0; i < files.size(); ++i) workers.send({files[i], std::nullopt, 1, 255, generation, 0, i});
+        for (std::size_t i = 0; i < files.size(); ++i)
+            workers.send({files[i], std::nullopt, 1, std::nullopt, generation, 0, i});
         for (std::size_t i = 0; i < files.size(); ++i) pictures += results.recv()->image.has_value();
     }
     const double ours = std::chrono::duration<double>(Clock::now() - ours_start).count();

@@ -17,7 +17,7 @@ void convert_with(std::string_view profile, bool as_display) {
     ColorManager manager(ColorManager::Config{.default_profile = BuiltinProfile::Srgb, .display_profile = display},
                          [] { return std::optional<std::string>(); });
     std::array<std::uint8_t, 4 * 2 * 3> pixels{0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 128, 255};
-    color_manage_pixels(manager, pixels, 4, 2, as_display ? std::nullopt : std::optional(profile), no_color_hint,
+    color_manage_pixels(manager, pixels, 4, 2, as_display ? std::nullopt : std::optional(profile), std::nullopt,
                         ColorPurpose::Thumbnails);
 }
 

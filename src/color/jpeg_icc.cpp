@@ -56,16 +56,11 @@ bool is_exif_segment(const Segment& segment) {
     return segment.marker == 0xE1 && segment.bytes.size() >= 10 && segment.bytes.substr(4, 6) == exif_identifier;
 }
 
-std::optional<ProfileBytes> builtin_hint_profile(std::uint8_t hint) {
-    const auto builtin = builtin_profile_of_hint(hint);
-    return builtin ? builtin_profile_bytes(*builtin) : std::nullopt;
-}
-
 }  // namespace
 
-std::uint8_t exif_color_space_profile(bool has_color_space, std::uint32_t color_space,
-                                      std::optional<std::string_view> interop_index) {
-    constexpr std::uint8_t adobe = 1, srgb = 2;
+std::optional<BuiltinProfile> exif_color_space_profile(bool has_color_space, std::uint32_t color_space,
+                                                       std::optional<std::string_view> interop_index) {
+    constexpr BuiltinProfile adobe = BuiltinProfile::AdobeRgb, srgb = BuiltinProfile::Srgb;
     std::string_view index;
     if (interop_index) index = base::text::trim(*interop_index);
     if (index.size() != 3) index = {};
@@ -74,11 +69,11 @@ std::uint8_t exif_color_space_profile(bool has_color_space, std::uint32_t color_
         if (color_space == 2) return adobe;
         if (index == "R03") return adobe;
         if (color_space == 0xFFFF && index == "R98") return adobe;  // uncalibrated in the DCF option file
-        return no_color_hint;
+        return std::nullopt;
     }
     if (index == "R03") return adobe;
     if (index == "R98") return srgb;
-    return no_color_hint;
+    return std::nullopt;
 }
 
 std::string icc_app2_segments(std::string_view profile) {
@@ -135,10 +130,10 @@ std::expected<std::string, JpegError> embed_profile_in_jpeg(std::string_view fil
 std::optional<ProfileBytes> camera_jpeg_profile(std::optional<std::string_view> exif, const DefaultProfile& fallback) {
     if (exif) {
         if (const auto tags = read_exif_color_tags(*exif)) {
-            const std::uint8_t hint = exif_color_space_profile(
+            const std::optional<BuiltinProfile> hint = exif_color_space_profile(
                 tags->color_space.has_value(), tags->color_space.value_or(0),
                 tags->interop_index ? std::optional<std::string_view>(*tags->interop_index) : std::nullopt);
-            if (hint != no_color_hint) return builtin_hint_profile(hint);
+            if (hint) return builtin_profile_bytes(*hint);
         }
     }
     if (const auto* builtin = std::get_if<BuiltinProfile>(&fallback)) return builtin_profile_bytes(*builtin);

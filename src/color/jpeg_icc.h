@@ -13,10 +13,10 @@
 
 namespace reelwarden::color {
 
-// A colour-space hint from the EXIF ColorSpace (when present) and InteropIndex: 1 Adobe RGB (1998),
-// 2 sRGB, 255 none.
-std::uint8_t exif_color_space_profile(bool has_color_space, std::uint32_t color_space,
-                                      std::optional<std::string_view> interop_index);
+// A colour-space hint from the EXIF ColorSpace (when present) and InteropIndex: Adobe RGB (1998), sRGB, or
+// none when they leave the space undetermined.
+std::optional<BuiltinProfile> exif_color_space_profile(bool has_color_space, std::uint32_t color_space,
+                                                       std::optional<std::string_view> interop_index);
 
 // The most profile bytes one APP2 segment carries, and the most segments a profile can have.
 inline constexpr std::size_t icc_chunk_bytes = 65'519;

@@ -93,8 +93,8 @@ bool ColorManager::update(const settings::ColorSettings& settings) {
 }
 
 void color_manage_pixels(ColorManager& manager, std::span<std::uint8_t> pixels, std::uint32_t width,
-                         std::uint32_t height, std::optional<std::string_view> embedded, std::uint8_t hint,
-                         ColorPurpose purpose) {
+                         std::uint32_t height, std::optional<std::string_view> embedded,
+                         std::optional<BuiltinProfile> hint, ColorPurpose purpose) {
     // One consistent view of the configuration, with the generation of the cache that belongs to it.
     ColorManager::Config config;
     std::uint64_t generation = 0;
@@ -110,8 +110,8 @@ void color_manage_pixels(ColorManager& manager, std::span<std::uint8_t> pixels, 
     if (embedded) {
         source_bytes = *embedded;
         key = bytes_key(source_bytes);
-    } else if (const auto builtin = builtin_profile_of_hint(hint)) {
-        key = *builtin;
+    } else if (hint) {
+        key = *hint;
     } else if (const auto* builtin = std::get_if<BuiltinProfile>(&config.default_profile)) {
         key = *builtin;
     } else {

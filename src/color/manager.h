@@ -47,7 +47,7 @@ public:
 
 private:
     friend void color_manage_pixels(ColorManager&, std::span<std::uint8_t>, std::uint32_t, std::uint32_t,
-                                    std::optional<std::string_view>, std::uint8_t, ColorPurpose);
+                                    std::optional<std::string_view>, std::optional<BuiltinProfile>, ColorPurpose);
     Config make_config(const settings::ColorSettings& settings) const;
 
     const DisplayProfileReader read_display_;
@@ -60,7 +60,7 @@ private:
 // the display's: from the embedded profile, else the built-in the hint names, else the default profile.
 // Leaves them as they are when the purpose is not managed or no transform can be made. Any thread.
 void color_manage_pixels(ColorManager& manager, std::span<std::uint8_t> pixels, std::uint32_t width,
-                         std::uint32_t height, std::optional<std::string_view> embedded, std::uint8_t hint,
-                         ColorPurpose purpose);
+                         std::uint32_t height, std::optional<std::string_view> embedded,
+                         std::optional<BuiltinProfile> hint, ColorPurpose purpose);
 
 }  // namespace reelwarden::color

@@ -117,11 +117,6 @@ std::string_view builtin_profile_name(BuiltinProfile profile) {
     return builtin_names[static_cast<std::size_t>(profile)];
 }
 
-std::optional<BuiltinProfile> builtin_profile_of_hint(std::uint8_t hint) {
-    if (hint > 3) return std::nullopt;
-    return static_cast<BuiltinProfile>(hint);
-}
-
 void ProfileCloser::operator()(void* profile) const {
     if (profile) cmsCloseProfile(profile);
 }

@@ -11,18 +11,13 @@
 #include <variant>
 #include <vector>
 
+#include "color/builtin_profile.h"
 #include "settings/settings.h"
 
 namespace reelwarden::color {
 
-// Stored in one byte, which is also the form of a colour-space hint (0 to 3, or `no_color_hint`).
-enum class BuiltinProfile : std::uint8_t { ProPhotoRgb = 0, AdobeRgb = 1, Srgb = 2, DisplayP3 = 3 };
-inline constexpr std::uint8_t no_color_hint = 255;
-
 // "ProPhoto RGB", "Adobe RGB (1998)", "sRGB IEC61966-2.1", "Display P3": also the setting's value.
 std::string_view builtin_profile_name(BuiltinProfile profile);
-// The built-in a hint names; none for 255 and every other value past 3.
-std::optional<BuiltinProfile> builtin_profile_of_hint(std::uint8_t hint);
 
 // Profile bytes shared between copies; never changed once made.
 using ProfileBytes = std::shared_ptr<const std::string>;

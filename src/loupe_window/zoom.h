@@ -21,7 +21,7 @@ struct ZoomJob {
     std::vector<std::filesystem::path> files;      // the item's own file first, then the files grouped with it
     std::shared_ptr<color::ColorManager> colors;   // the display's; none leaves the pixels as decoded
     std::shared_ptr<exiftool::ExifToolPool> pool;  // none until ExifTool has started
-    std::uint8_t color_hint = 255;
+    std::optional<color::BuiltinProfile> color_hint;
     std::uint8_t orientation = 1;
 };
 

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "color/builtin_profile.h"
 #include "media/rgb_image.h"
 #include "media/source.h"
 
@@ -51,8 +52,8 @@ std::optional<PreviewLocation> preview_tag_offsets(const nlohmann::json& record)
 // What a photo's picture needs of its metadata: where its preview lies, how it is turned, its colour space.
 struct PictureFacts {
     std::optional<PreviewLocation> preview_location;
-    std::uint8_t orientation = 1;   // EXIF code, 1 to 8
-    std::uint8_t color_hint = 255;  // 1 Adobe RGB, 2 sRGB, 255 undetermined
+    std::uint8_t orientation = 1;                     // EXIF code, 1 to 8
+    std::optional<color::BuiltinProfile> color_hint;  // none: undetermined
     bool operator==(const PictureFacts&) const = default;
 };
 

@@ -6,6 +6,7 @@
 
 #include "base/text.h"
 #include "base/unicode.h"
+#include "color/profiles.h"
 #include "platform/unicode_case.h"
 #include "project/text_lines.h"
 
@@ -29,14 +30,8 @@ std::string date_time_text(const std::optional<platform::LocalDateTime>& time) {
     return time ? format_date_dmy(*time) + " " + format_time_hms(*time) : dash;
 }
 
-std::string color_space_name(std::uint8_t code) {
-    switch (code) {
-        case 0: return "ProPhoto RGB";
-        case 1: return "Adobe RGB (1998)";
-        case 2: return "sRGB IEC61966-2.1";
-        case 3: return "Display P3";
-        default: return dash;
-    }
+std::string color_space_name(std::optional<color::BuiltinProfile> space) {
+    return space ? std::string(color::builtin_profile_name(*space)) : dash;
 }
 
 // Sony's "ILCE-7M3" reads "Alpha 7 Mk.3"; other models stay as they are.

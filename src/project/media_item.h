@@ -41,8 +41,6 @@ struct WhiteBalance {
     bool operator==(const WhiteBalance&) const = default;
 };
 
-inline constexpr std::uint8_t no_color_space = 255;
-
 // A plain value, moved from the folder-loading task to the browser. Who changes a field later:
 //
 // | field                   | default                                               | changed by                 |
@@ -58,7 +56,7 @@ inline constexpr std::uint8_t no_color_space = 255;
 // | color_label             | 0 none, 1 red, 2 yellow, 3 green, 4 blue, 5 purple    | metadata load, browser     |
 // | rating                  | 0 (0 to 5)                                            | metadata load, browser     |
 // | orientation             | 1 (EXIF 1 to 8)                                       | metadata load              |
-// | capture_time ... good_take | absent (color_space 255, circled false)            | metadata load, every kind  |
+// | capture_time ... good_take | absent (circled false)                             | metadata load, every kind  |
 // | duration ... track_names   | absent or empty                                    | metadata load, clips only  |
 // | white_balance, clip_info_loaded | absent, false (reset by the metadata load)    | browser's clip information |
 struct MediaItem {
@@ -92,7 +90,7 @@ struct MediaItem {
     std::optional<GpsPosition> gps;
     std::optional<PixelSize> preview_size;  // of the embedded preview, else of the image
     std::optional<PixelSize> image_size;
-    std::uint8_t color_space = no_color_space;               // 0 ProPhoto RGB, 1 Adobe RGB (1998), 2 sRGB, 3 Display P3
+    std::optional<color::BuiltinProfile> color_space;
     std::optional<media::PreviewLocation> preview_location;  // of the largest embedded JPEG
     bool circled = false;                                    // recorded in the file itself
     std::optional<std::string> slate_scene;                  // from the XMP sidecar

@@ -31,7 +31,7 @@ struct PreviewJob {
     std::filesystem::path path;
     std::optional<media::PreviewLocation> preview_location;
     std::uint8_t orientation = 1;
-    std::uint8_t color_hint = 255;
+    std::optional<color::BuiltinProfile> color_hint;
     std::uint32_t sheet = 0;
     std::uint64_t position = 0;
     bool operator==(const PreviewJob&) const = default;

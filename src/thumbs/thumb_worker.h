@@ -33,9 +33,9 @@ inline constexpr std::uint32_t thumbnail_box = 480;
 struct ThumbJob {
     std::filesystem::path path;  // the item's first file
     std::optional<media::PreviewLocation> preview_location;
-    std::uint8_t orientation = 1;   // EXIF code
-    std::uint8_t color_hint = 255;  // 1 Adobe RGB, 2 sRGB, 255 undetermined
-    std::uint64_t generation = 0;   // the request that made the job
+    std::uint8_t orientation = 1;                     // EXIF code
+    std::optional<color::BuiltinProfile> color_hint;  // none: undetermined
+    std::uint64_t generation = 0;                     // the request that made the job
     std::uint32_t sheet = 0;
     std::uint64_t position = 0;
     // The folder's metadata has not come yet: a photo's preview place, orientation and colour space are

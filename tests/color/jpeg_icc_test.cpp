@@ -37,12 +37,15 @@ TEST(JpegIcc, ExifColourSpaceGivesHint) {
         bool has;
         std::uint32_t value;
         std::optional<std::string_view> index;
-        std::uint8_t hint;
+        std::optional<BuiltinProfile> hint;
     };
-    for (const Case& c : {Case{true, 1, std::nullopt, 2}, Case{true, 2, std::nullopt, 1}, Case{true, 1, "R03", 2},
-                          Case{true, 0xFFFF, "R98", 1}, Case{true, 0xFFFF, "R03", 1}, Case{true, 0, "R98", 255},
-                          Case{true, 0xFFFF, std::nullopt, 255}, Case{false, 0, "  R98 ", 2}, Case{false, 0, "R03", 1},
-                          Case{false, 0, "r98", 255}, Case{false, 0, "R980", 255}, Case{false, 0, std::nullopt, 255}}) {
+    constexpr auto adobe = BuiltinProfile::AdobeRgb, srgb = BuiltinProfile::Srgb;
+    constexpr std::optional<BuiltinProfile> none;
+    for (const Case& c :
+         {Case{true, 1, std::nullopt, srgb}, Case{true, 2, std::nullopt, adobe}, Case{true, 1, "R03", srgb},
+          Case{true, 0xFFFF, "R98", adobe}, Case{true, 0xFFFF, "R03", adobe}, Case{true, 0, "R98", none},
+          Case{true, 0xFFFF, std::nullopt, none}, Case{false, 0, "  R98 ", srgb}, Case{false, 0, "R03", adobe},
+          Case{false, 0, "r98", none}, Case{false, 0, "R980", none}, Case{false, 0, std::nullopt, none}}) {
         SCOPED_TRACE(::testing::Message() << c.has << " " << c.value << " " << c.index.value_or("-"));
         EXPECT_EQ(exif_color_space_profile(c.has, c.value, c.index), c.hint);
     }

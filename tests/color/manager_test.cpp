@@ -37,8 +37,8 @@ struct Display {
     }
 };
 
-Pixels manage(ColorManager& manager, Pixels pixels, std::optional<std::string_view> embedded, std::uint8_t hint,
-              ColorPurpose purpose = ColorPurpose::Thumbnails) {
+Pixels manage(ColorManager& manager, Pixels pixels, std::optional<std::string_view> embedded,
+              std::optional<BuiltinProfile> hint, ColorPurpose purpose = ColorPurpose::Thumbnails) {
     color_manage_pixels(manager, pixels, std::uint32_t(pixels.size() / 3), 1, embedded, hint, purpose);
     return pixels;
 }
@@ -51,7 +51,7 @@ TEST(ColorManager, ConvertsFromTheHintedProfileToTheDisplay) {
     Display display;
     *display.profile = rt::builtin_bytes(BuiltinProfile::DisplayP3);
     const auto manager = ColorManager::create(settings::ColorSettings{}, display.reader());
-    const Pixels out = manage(*manager, sample, std::nullopt, 1);
+    const Pixels out = manage(*manager, sample, std::nullopt, BuiltinProfile::AdobeRgb);
     EXPECT_EQ(out, converted_by_lcms(rt::builtin_bytes(BuiltinProfile::AdobeRgb), **display.profile, sample));
     EXPECT_NE(out, sample);
 }
@@ -60,14 +60,14 @@ TEST(ColorManager, WithoutADisplayProfileConvertsToSrgb) {
     Display display;
     const auto manager = ColorManager::create(settings::ColorSettings{}, display.reader());
     // Adobe RGB shares sRGB's red; its mid grey is a touch lighter in sRGB.
-    const Pixels out = manage(*manager, sample, std::nullopt, 1);
+    const Pixels out = manage(*manager, sample, std::nullopt, BuiltinProfile::AdobeRgb);
     EXPECT_EQ(out, converted_by_lcms(rt::builtin_bytes(BuiltinProfile::AdobeRgb), srgb(), sample));
     EXPECT_NEAR(out[0], 255, 1);
     EXPECT_NEAR(out[1], 0, 2);
     EXPECT_NEAR(out[6], 129, 1);
     EXPECT_EQ(out[6], out[7]);
     // sRGB to sRGB changes nothing that matters.
-    const Pixels same = manage(*manager, sample, std::nullopt, 2);
+    const Pixels same = manage(*manager, sample, std::nullopt, BuiltinProfile::Srgb);
     for (std::size_t i = 0; i < sample.size(); ++i) EXPECT_NEAR(same[i], sample[i], 1) << i;
 }
 
@@ -76,8 +76,8 @@ TEST(ColorManager, EachPurposeFollowsItsOwnSwitch) {
     settings::ColorSettings settings;
     settings.manage_thumbnails = false;
     const auto manager = ColorManager::create(settings, display.reader());
-    EXPECT_EQ(manage(*manager, sample, std::nullopt, 1, ColorPurpose::Thumbnails), sample);
-    EXPECT_NE(manage(*manager, sample, std::nullopt, 1, ColorPurpose::Previews), sample);
+    EXPECT_EQ(manage(*manager, sample, std::nullopt, BuiltinProfile::AdobeRgb, ColorPurpose::Thumbnails), sample);
+    EXPECT_NE(manage(*manager, sample, std::nullopt, BuiltinProfile::AdobeRgb, ColorPurpose::Previews), sample);
 }
 
 TEST(ColorManager, SourceIsTheEmbeddedProfileThenTheHintThenTheDefault) {
@@ -86,10 +86,10 @@ TEST(ColorManager, SourceIsTheEmbeddedProfileThenTheHintThenTheDefault) {
     settings.default_profile = "Adobe RGB (1998)";
     const auto manager = ColorManager::create(settings, display.reader());
     const std::string p3 = rt::builtin_bytes(BuiltinProfile::DisplayP3);
-    EXPECT_EQ(manage(*manager, sample, p3, 2), converted_by_lcms(p3, srgb(), sample));
-    EXPECT_EQ(manage(*manager, sample, std::nullopt, 0),
+    EXPECT_EQ(manage(*manager, sample, p3, BuiltinProfile::Srgb), converted_by_lcms(p3, srgb(), sample));
+    EXPECT_EQ(manage(*manager, sample, std::nullopt, BuiltinProfile::ProPhotoRgb),
               converted_by_lcms(rt::builtin_bytes(BuiltinProfile::ProPhotoRgb), srgb(), sample));
-    EXPECT_EQ(manage(*manager, sample, std::nullopt, no_color_hint),
+    EXPECT_EQ(manage(*manager, sample, std::nullopt, std::nullopt),
               converted_by_lcms(rt::builtin_bytes(BuiltinProfile::AdobeRgb), srgb(), sample));
 }
 
@@ -98,12 +98,12 @@ TEST(ColorManager, SourcesAreCachedOnceEvenWhenTheyFail) {
     const auto manager = ColorManager::create(settings::ColorSettings{}, display.reader());
     const std::string p3 = rt::builtin_bytes(BuiltinProfile::DisplayP3);
     const std::string p3_again = p3;
-    manage(*manager, sample, p3, 255);
-    manage(*manager, sample, p3_again, 255);
+    manage(*manager, sample, p3, std::nullopt);
+    manage(*manager, sample, p3_again, std::nullopt);
     EXPECT_EQ(manager->cached_transforms(), 1u);
     const std::string damaged = p3.substr(0, 200);
-    EXPECT_EQ(manage(*manager, sample, damaged, 2), sample);
-    EXPECT_EQ(manage(*manager, sample, damaged, 2), sample);
+    EXPECT_EQ(manage(*manager, sample, damaged, BuiltinProfile::Srgb), sample);
+    EXPECT_EQ(manage(*manager, sample, damaged, BuiltinProfile::Srgb), sample);
     EXPECT_EQ(manager->cached_transforms(), 2u);
 }
 
@@ -111,7 +111,7 @@ TEST(ColorManager, UpdateReportsChangesAndDropsTransforms) {
     Display display;
     settings::ColorSettings settings;
     const auto manager = ColorManager::create(settings, display.reader());
-    manage(*manager, sample, std::nullopt, 2);
+    manage(*manager, sample, std::nullopt, BuiltinProfile::Srgb);
     EXPECT_FALSE(manager->update(settings));
     EXPECT_EQ(manager->cached_transforms(), 1u);
 
@@ -120,10 +120,10 @@ TEST(ColorManager, UpdateReportsChangesAndDropsTransforms) {
     EXPECT_EQ(manager->cached_transforms(), 0u);
 
     // A new display profile is used from the next conversion on.
-    manage(*manager, sample, std::nullopt, 2);
+    manage(*manager, sample, std::nullopt, BuiltinProfile::Srgb);
     *display.profile = rt::builtin_bytes(BuiltinProfile::DisplayP3);
     EXPECT_TRUE(manager->update(settings));
-    EXPECT_EQ(manage(*manager, sample, std::nullopt, 2),
+    EXPECT_EQ(manage(*manager, sample, std::nullopt, BuiltinProfile::Srgb),
               converted_by_lcms(srgb(), rt::builtin_bytes(BuiltinProfile::DisplayP3), sample));
     EXPECT_FALSE(manager->update(settings));
 }

@@ -125,19 +125,20 @@ TEST_F(PreviewTest, AJpegsOwnFactsAreThoseExifToolGives) {
         const char* name;
         std::string tags;  // exiftool arguments
         std::uint8_t orientation;
-        std::uint8_t color_hint;
+        std::optional<color::BuiltinProfile> color_hint;
     };
     const Case cases[] = {
-        {"untagged", "-Make=Bench", 1, 255},
-        {"turned right", "-IFD0:Orientation#=6", 6, 255},
-        {"upside down, sRGB", "-IFD0:Orientation#=3 -ColorSpace#=1", 3, 2},
-        {"left, Adobe RGB (R03)", "-IFD0:Orientation#=8 -ColorSpace#=65535 -InteropIndex=R03", 8, 1},
-        {"uncalibrated R98", "-ColorSpace#=65535 -InteropIndex=R98", 1, 1},
-        {"out of range", "-IFD0:Orientation#=0", 1, 255},
-        {"EXIF before XMP", "-IFD0:Orientation#=6 -XMP-tiff:Orientation#=3", 6, 255},
-        {"only XMP", "-XMP-tiff:Orientation#=3", 3, 255},
+        {"untagged", "-Make=Bench", 1, std::nullopt},
+        {"turned right", "-IFD0:Orientation#=6", 6, std::nullopt},
+        {"upside down, sRGB", "-IFD0:Orientation#=3 -ColorSpace#=1", 3, color::BuiltinProfile::Srgb},
+        {"left, Adobe RGB (R03)", "-IFD0:Orientation#=8 -ColorSpace#=65535 -InteropIndex=R03", 8,
+         color::BuiltinProfile::AdobeRgb},
+        {"uncalibrated R98", "-ColorSpace#=65535 -InteropIndex=R98", 1, color::BuiltinProfile::AdobeRgb},
+        {"out of range", "-IFD0:Orientation#=0", 1, std::nullopt},
+        {"EXIF before XMP", "-IFD0:Orientation#=6 -XMP-tiff:Orientation#=3", 6, std::nullopt},
+        {"only XMP", "-XMP-tiff:Orientation#=3", 3, std::nullopt},
         {"only the thumbnail's directory", "'-ThumbnailImage<=" + thumbnail.string() + "' -IFD1:Orientation#=5", 5,
-         255},
+         std::nullopt},
     };
     auto pool = exiftool::ExifToolPool::start();
     ASSERT_TRUE(pool) << exiftool::describe(pool.error());
@@ -178,7 +179,7 @@ TEST_F(PreviewTest, ARawPhotosOwnFactsComeThroughExifTool) {
     const auto facts = picture_facts_of_file(raw, pool->get());
     ASSERT_TRUE(facts) << describe(facts.error());
     EXPECT_EQ(facts->orientation, 6);
-    EXPECT_EQ(facts->color_hint, 1);
+    EXPECT_EQ(facts->color_hint, color::BuiltinProfile::AdobeRgb);
     ASSERT_TRUE(facts->preview_location);
     auto found = embedded_preview(raw, facts->preview_location, facts->orientation, nullptr);
     ASSERT_TRUE(found) << describe(found.error());

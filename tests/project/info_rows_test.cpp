@@ -70,8 +70,8 @@ TEST(InfoRows, PhotoValues) {
              i.image_size = PixelSize{6000, 4000};
          },
          "6000 \u00D7 4000"},
-        {"Colour space", [](MediaItem& i) { i.color_space = 2; }, "sRGB IEC61966-2.1"},
-        {"Colour space", [](MediaItem& i) { i.color_space = 1; }, "Adobe RGB (1998)"},
+        {"Colour space", [](MediaItem& i) { i.color_space = color::BuiltinProfile::Srgb; }, "sRGB IEC61966-2.1"},
+        {"Colour space", [](MediaItem& i) { i.color_space = color::BuiltinProfile::AdobeRgb; }, "Adobe RGB (1998)"},
         {"Shutter", [](MediaItem& i) { i.exposure_time = 0.004; }, "1/250"},
         {"Date", [](MediaItem& i) { i.capture_time = platform::LocalDateTime{2026, 11, 20, 16, 23, 48}; },
          "20-11-2026"},

@@ -117,7 +117,7 @@ TEST(ApplyTags, ReadsEachFieldByItsRule) {
              i.iso = 4294967295u;
              i.exposure_time = 0.004;
              i.gps = GpsPosition{48.1, -11.5};
-             i.color_space = 2;
+             i.color_space = color::BuiltinProfile::Srgb;
              i.preview_location = media::PreviewLocation{1000, 2000};
              i.capture_time = platform::LocalDateTime{2026, 11, 20, 16, 23, 48};
          }},

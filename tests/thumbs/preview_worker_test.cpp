@@ -25,7 +25,7 @@ TEST(PreviewWorker, FitsLargePicturesInto2560AndLeavesSmallerOnes) {
         SCOPED_TRACE(c.width);
         const fs::path photo = dir / "photo.jpg";
         testing::write_file(photo, *media::encode_jpeg(testing::solid_image(c.width, c.height, 128), std::nullopt));
-        const PreviewResult result = make_preview({photo, std::nullopt, 1, 255, 7, 3}, nullptr);
+        const PreviewResult result = make_preview({photo, std::nullopt, 1, std::nullopt, 7, 3}, nullptr);
         ASSERT_TRUE(result.image);
         EXPECT_EQ(result.image->width, c.expected_width);
         EXPECT_EQ(result.image->height, c.expected_height);
@@ -33,7 +33,7 @@ TEST(PreviewWorker, FitsLargePicturesInto2560AndLeavesSmallerOnes) {
         EXPECT_EQ(result.sheet, 7u);
         EXPECT_EQ(result.position, 3u);
     }
-    const PreviewResult failed = make_preview({dir / "photo.nef", std::nullopt, 1, 255, 0, 0}, nullptr);
+    const PreviewResult failed = make_preview({dir / "photo.nef", std::nullopt, 1, std::nullopt, 0, 0}, nullptr);
     EXPECT_FALSE(failed.image);
     EXPECT_FALSE(failed.histogram);
     EXPECT_FALSE(failed.error.empty()) << "the reason goes with the result";
@@ -47,21 +47,23 @@ TEST(PreviewWorker, PreviewsAreConvertedForTheDisplay) {
     settings::ColorSettings settings;
     const auto display = [] { return std::optional(testing::builtin_bytes(color::BuiltinProfile::AdobeRgb)); };
     const auto colors = color::ColorManager::create(settings, display);
-    const PreviewResult plain = make_preview({photo, std::nullopt, 1, 2, 0, 0}, nullptr);
-    const PreviewResult converted = make_preview({photo, std::nullopt, 1, 2, 0, 0}, nullptr, colors.get());
+    const PreviewResult plain = make_preview({photo, std::nullopt, 1, color::BuiltinProfile::Srgb, 0, 0}, nullptr);
+    const PreviewResult converted = make_preview({photo, std::nullopt, 1, color::BuiltinProfile::Srgb, 0, 0}, nullptr,
+                                                 colors.get());
     ASSERT_TRUE(plain.image && converted.image);
     EXPECT_LT(converted.image->pixels[0], plain.image->pixels[0]);
     EXPECT_EQ(converted.histogram, media::histogram_paths(media::count_histogram(*converted.image)));
     settings.manage_previews = false;
     colors->update(settings);
-    EXPECT_EQ(make_preview({photo, std::nullopt, 1, 2, 0, 0}, nullptr, colors.get()).image, plain.image);
+    EXPECT_EQ(make_preview({photo, std::nullopt, 1, color::BuiltinProfile::Srgb, 0, 0}, nullptr, colors.get()).image,
+              plain.image);
 }
 
 TEST(PreviewWorker, OnlyTheNewestBatchIsWorkedInItsOrder) {
     TempDir dir;
     for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"})
         testing::write_file(dir / name, *media::encode_jpeg(testing::solid_image(32, 16, 100), std::nullopt));
-    const auto job = [&](const char* name) { return PreviewJob{dir / name, std::nullopt, 1, 255, 0, 0}; };
+    const auto job = [&](const char* name) { return PreviewJob{dir / name, std::nullopt, 1, std::nullopt, 0, 0}; };
     auto [batches, batch_receiver] = base::make_channel<PreviewBatch>();
     auto [result_sender, results] = base::make_channel<PreviewResult>();
     // Three batches wait before the worker looks: only the third one is worked.

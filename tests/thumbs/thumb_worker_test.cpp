@@ -162,7 +162,7 @@ TEST_F(ThumbnailWorkers, PicturesAreConvertedForTheDisplay) {
         settings.manage_thumbnails = manage;
         return color::ColorManager::create(settings, display);
     };
-    const ThumbJob job{.path = photo, .color_hint = 2};
+    const ThumbJob job{.path = photo, .color_hint = color::BuiltinProfile::Srgb};
     const auto plain = work({job}, 1, managed(false));
     ASSERT_EQ(plain.size(), 1u);
     ASSERT_TRUE(plain[0].image);
@@ -201,7 +201,8 @@ TEST_F(ThumbnailWorkers, AThumbnailMadeBeforeTheMetadataIsTheOneMadeWithIt) {
     EXPECT_TRUE(fs::exists(cache_file(photo, 6, false)));
 
     fs::remove_all(cache->dir());
-    const auto with_metadata = work({{.path = photo, .orientation = 6, .color_hint = 1}}, 1, colors());
+    const auto with_metadata = work({{.path = photo, .orientation = 6, .color_hint = color::BuiltinProfile::AdobeRgb}},
+                                    1, colors());
     ASSERT_TRUE(with_metadata[0].image);
     EXPECT_EQ(with_metadata[0].image->width, 360u);  // turned upright
     EXPECT_EQ(before[0].image->width, with_metadata[0].image->width);
@@ -221,9 +222,9 @@ TEST_F(ThumbnailWorkers, StaleJobsAreDroppedOrAnsweredAsSkipped) {
     testing::write_file(jpeg, *media::encode_jpeg(testing::solid_image(64, 48, 70), std::nullopt));
     testing::write_file(wav, "RIFF");
     // Jobs of request 1 while request 3 is the current one, then one job of the current request.
-    const auto answers = work({{jpeg, std::nullopt, 1, 255, 1, 0, 0},
-                               {wav, std::nullopt, 1, 255, 1, 0, 1},
-                               {jpeg, std::nullopt, 1, 255, 0, 0, 2}},
+    const auto answers = work({{jpeg, std::nullopt, 1, std::nullopt, 1, 0, 0},
+                               {wav, std::nullopt, 1, std::nullopt, 1, 0, 1},
+                               {jpeg, std::nullopt, 1, std::nullopt, 0, 0, 2}},
                               3);
     ASSERT_EQ(answers.size(), 2u);
     const auto skipped = std::find_if(answers.begin(), answers.end(), [](auto& a) { return a.waveform; });

@@ -35,7 +35,7 @@ struct ZoomTarget {
     std::uint64_t item = 0;                    // its index in its contact sheet
     std::uint32_t sheet = 0;
     std::uint8_t orientation = 1;  // EXIF; 1 when unknown
-    std::uint8_t color_hint = 255;
+    std::optional<color::BuiltinProfile> color_hint;
     std::optional<std::pair<std::uint32_t, std::uint32_t>> pixel_size;  // the photo's own, from its metadata
     ZoomKey key() const { return {sheet, item, orientation}; }
 };

@@ -53,7 +53,8 @@ struct Rig : testing::LoupePlayerFixture {
         QObject::connect(&state, &LoupeWindowState::zoom_preview_only_changed, [this] {
             if (state.zoom_preview_only()) ++marks;
         });
-        target = ZoomTarget{std::nullopt, {"/photos/a.cr2", "/photos/a.jpg"}, 4, 1, 1, 255, std::pair{6000u, 4000u}};
+        target = ZoomTarget{std::nullopt,           {"/photos/a.cr2", "/photos/a.jpg"}, 4, 1, 1, std::nullopt,
+                            std::pair{6000u, 4000u}};
     }
     ~Rig() { release(); }
     void release() {
@@ -170,7 +171,8 @@ TEST(LoupeZoom, APendingRenderIsNotStartedTwiceAndAStaleOneIsDropped) {
     ASSERT_TRUE(testing::process_until([&] { return rig.renders == 1; }));
     EXPECT_FALSE(testing::process_until([&] { return rig.renders > 1; }, 100)) << "the same key is pending";
     // The loupe moves on to another photo while the first renders.
-    rig.target = ZoomTarget{std::nullopt, {"/photos/b.cr2", "/photos/b.jpg", "/photos/b.wav"}, 5, 1, 1, 255, {}};
+    rig.target = ZoomTarget{
+        std::nullopt, {"/photos/b.cr2", "/photos/b.jpg", "/photos/b.wav"}, 5, 1, 1, std::nullopt, {}};
     rig.state.zoom_changed();
     ASSERT_TRUE(testing::process_until([&] { return rig.renders == 2; }));
     rig.release();

@@ -44,7 +44,7 @@ void SheetsController::request_visible_thumbnails(browser_window::VisibleRows ro
             .path = item.files.front(),
             .preview_location = item.preview_location,
             .orientation = item.orientation,
-            .color_hint = item.kind == base::MediaKind::Video ? std::uint8_t{2} : item.color_space,
+            .color_hint = item.kind == base::MediaKind::Video ? color::BuiltinProfile::Srgb : item.color_space,
             .generation = generation,
             .sheet = sheet->id,
             .position = index,
