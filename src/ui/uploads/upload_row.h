@@ -3,7 +3,14 @@
 #include <QObject>
 #include <QString>
 
+#include "base/index_table.h"
+
 namespace reelwarden::ui::uploads {
+
+enum class UploadState { Waiting, Uploading, Paused, Failed, Uploaded };
+// The row's `state` as the list shows it: 0 waiting, 1 uploading, 2 paused, 3 failed, 4 uploaded.
+inline constexpr base::IndexTable upload_state_indices{UploadState::Waiting, UploadState::Uploading,
+                                                       UploadState::Paused, UploadState::Failed, UploadState::Uploaded};
 
 struct UploadRow {
     Q_GADGET
@@ -25,7 +32,7 @@ public:
     // The whole job id: QML numbers hold it exactly, and a cancel must reach this job and no other.
     qint64 id = 0;
     int kind = 3;   // 0 photo, 1 video, 2 audio, 3 any other file
-    int state = 0;  // 0 waiting, 1 uploading, 2 paused, 3 failed, 4 uploaded
+    int state = 0;  // an UploadState through upload_state_indices
     bool active = false;
     bool operator==(const UploadRow&) const = default;
 };

@@ -109,13 +109,13 @@ Counts count(const cloud::QueueSnapshot& snapshot, const std::vector<settings::C
 void fill_state(UploadsPanelView& view, const cloud::QueueSnapshot& snapshot, const Counts& c,
                 std::optional<double> rate) {
     const QString files_left = desktop::qt_text(base::files_count_text(c.queued) + " left");
-    const auto notice = [&](const char* title, int state, const std::string& detail) {
+    const auto notice = [&](const char* title, UploadsStatus state, const std::string& detail) {
         view.notice_visible = true;
         view.notice_title = desktop::qt_text(title);
         view.notice_state = state;
         view.notice_detail = desktop::qt_text(detail);
     };
-    const auto card = [&](const char* title, int kind, QString value, std::string detail, QString aside) {
+    const auto card = [&](const char* title, UploadsStatus kind, QString value, std::string detail, QString aside) {
         view.status_title = desktop::qt_text(title);
         view.status_kind = kind;
         view.status_value_text = std::move(value);
@@ -123,21 +123,21 @@ void fill_state(UploadsPanelView& view, const cloud::QueueSnapshot& snapshot, co
         view.stats_aside_text = std::move(aside);
     };
     if (snapshot.paused_at) {
-        card("Paused", 2, desktop::qt_text("since " + local_clock_text(*snapshot.paused_at)),
+        card("Paused", UploadsStatus::Paused, desktop::qt_text("since " + local_clock_text(*snapshot.paused_at)),
              "Paused with Pause. Resume to upload the remaining files.", files_left);
-        notice("Cloud backup paused", 2, base::files_count_text(c.queued));
+        notice("Cloud backup paused", UploadsStatus::Paused, base::files_count_text(c.queued));
     } else if (c.held > 0 && c.ready == 0) {
-        card("Paused", 2, QStringLiteral("since the last session"),
+        card("Paused", UploadsStatus::Paused, QStringLiteral("since the last session"),
              fmt::format("{} weren't uploaded when Reelwarden last quit. Resume to finish them.",
                          base::files_count_text(c.held)),
              files_left);
-        notice("Resume cloud backup", 2, base::files_count_text(c.held));
+        notice("Resume cloud backup", UploadsStatus::Paused, base::files_count_text(c.held));
     } else if (c.ready > 0 && snapshot.waiting) {
-        card("Paused", 2, desktop::qt_text("since " + local_clock_text(snapshot.waiting->since)),
+        card("Paused", UploadsStatus::Paused, desktop::qt_text("since " + local_clock_text(snapshot.waiting->since)),
              fmt::format("The provider can't be reached ({}). Trying again every 30 seconds.",
                          snapshot.waiting->message),
              files_left);
-        notice("Cloud backup paused", 2, base::files_count_text(c.queued));
+        notice("Cloud backup paused", UploadsStatus::Paused, base::files_count_text(c.queued));
     } else if (c.ready > 0) {
         const bool usable = c.running && rate.has_value();
         QString speed;
@@ -148,29 +148,30 @@ void fill_state(UploadsPanelView& view, const cloud::QueueSnapshot& snapshot, co
         }
         const QString aside = usable && *rate > 0 ? desktop::qt_text(estimate_text(static_cast<double>(c.left) / *rate))
                                                   : files_left;
-        card("Uploading", 0, speed, "Each file is checked against its checksum before it is marked as uploaded.",
-             aside);
-        notice("Backing up to cloud", 0, fmt::format("{}%", percent(view.progress)));
+        card("Uploading", UploadsStatus::Uploading, speed,
+             "Each file is checked against its checksum before it is marked as uploaded.", aside);
+        notice("Backing up to cloud", UploadsStatus::Uploading, fmt::format("{}%", percent(view.progress)));
     } else if (c.pending > 0) {
-        card("Waiting", 2, {}, "The account is disconnected: connect it in Cloud settings… and the files go up.",
-             files_left);
-        notice("Cloud backup waiting", 2, base::files_count_text(c.pending));
+        card("Waiting", UploadsStatus::Paused, {},
+             "The account is disconnected: connect it in Cloud settings… and the files go up.", files_left);
+        notice("Cloud backup waiting", UploadsStatus::Paused, base::files_count_text(c.pending));
     } else if (c.failed > 0) {
-        card("Failed", 3, {},
+        card("Failed", UploadsStatus::Failed, {},
              fmt::format("{} couldn't be uploaded. Retry failed tries {} again.", base::files_count_text(c.failed),
                          c.failed == 1 ? "it" : "them"),
              files_left);
-        notice("Cloud backup failed", 3, base::files_count_text(c.failed));
+        notice("Cloud backup failed", UploadsStatus::Failed, base::files_count_text(c.failed));
     } else if (c.cancelled > 0) {
         const std::string uploaded = c.done > 0 ? " Every file uploaded was checked against its checksum." : "";
-        card("Cancelled", 2, {},
+        card("Cancelled", UploadsStatus::Paused, {},
              fmt::format("{} {} cancelled and not uploaded.{}", base::files_count_text(c.cancelled),
                          c.cancelled == 1 ? "was" : "were", uploaded),
              {});
     } else if (c.done > 0) {
-        card("Uploaded", 1, {}, "Every file was checked against its checksum.", {});
+        card("Uploaded", UploadsStatus::Uploaded, {}, "Every file was checked against its checksum.", {});
     } else {
-        card("Nothing to upload", 4, {}, "Files go up here after a transfer whose Backup is a cloud account.", {});
+        card("Nothing to upload", UploadsStatus::Nothing, {},
+             "Files go up here after a transfer whose Backup is a cloud account.", {});
     }
 }
 
@@ -180,7 +181,7 @@ UploadRow refused_abort_row(const cloud::AbortRow& abort) {
     row.name = file_name(abort.path);
     row.size = desktop::qt_text(base::format_bytes(abort.size));
     row.status = QStringLiteral("Not removed");
-    row.state = 3;
+    row.state = upload_state_indices.index_of(UploadState::Failed);
     row.detail = desktop::qt_text("Parts left in the bucket: " + abort.answer);
     row.kind = kind_of(abort.path);
     return row;
@@ -199,7 +200,7 @@ std::vector<UploadRow> rows_of_tab(const cloud::QueueSnapshot& snapshot,
                             1.0F,
                             0,
                             kind_of(row->path),
-                            4,
+                            upload_state_indices.index_of(UploadState::Uploaded),
                             false});
         return rows;
     }
@@ -235,7 +236,7 @@ UploadsPanelView uploads_panel_view(const cloud::QueueSnapshot& snapshot,
     view.progress = c.total == 0 ? 1.0 : static_cast<double>(c.moved) / static_cast<double>(c.total);
     fill_state(view, snapshot, c, rate);
     view.destination_text = desktop::qt_text(destination_text(snapshot, accounts));
-    if (view.status_kind != 4)
+    if (view.status_kind != UploadsStatus::Nothing)
         view.stats_text = desktop::qt_text(fmt::format("{} of {} · {} of {}", c.done, base::files_count_text(c.files),
                                                        base::format_bytes(c.moved), base::format_bytes(c.total)));
     view.show_progress = c.queued + c.done + c.cancelled > 0;
@@ -262,16 +263,17 @@ UploadRow upload_status_text(const cloud::JobRow& job, bool paused, bool paused_
     row.active = job.running;
     if (job.error) {
         row.status = QStringLiteral("Failed");
-        row.state = 3;
+        row.state = upload_state_indices.index_of(UploadState::Failed);
         row.detail = failure_detail(*job.error, job.path);
     } else if (job.running && !paused) {
         row.status = desktop::qt_text(fmt::format("Uploading {}%", percent(row.progress)));
-        row.state = 1;
+        row.state = upload_state_indices.index_of(UploadState::Uploading);
     } else if (job.done > 0 && (job.running || paused_or_held)) {
         row.status = desktop::qt_text(fmt::format("Paused at {}%", percent(row.progress)));
-        row.state = 2;
+        row.state = upload_state_indices.index_of(UploadState::Paused);
     } else {
         row.status = QStringLiteral("Waiting");
+        row.state = upload_state_indices.index_of(UploadState::Waiting);
         const settings::CloudAccount* account = find_account(accounts, job.account);
         if (account && !account->connected) row.detail = QStringLiteral("account disconnected");
     }

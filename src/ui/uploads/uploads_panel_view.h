@@ -10,19 +10,27 @@
 #include <string>
 #include <vector>
 
+#include "base/index_table.h"
 #include "cloud/upload_queue.h"
 #include "settings/cloud_account.h"
 #include "ui/uploads/upload_row.h"
 
 namespace reelwarden::ui::uploads {
 
+// What the status card, and the chip's notice, say of the uploads as a whole.
+enum class UploadsStatus { Uploading, Uploaded, Paused, Failed, Nothing };
+// The panel's ints for them: 0 uploading, 1 uploaded, 2 paused, 3 failed, 4 nothing to upload.
+inline constexpr base::IndexTable uploads_status_indices{UploadsStatus::Uploading, UploadsStatus::Uploaded,
+                                                         UploadsStatus::Paused, UploadsStatus::Failed,
+                                                         UploadsStatus::Nothing};
+
 struct UploadsPanelView {
     bool notice_visible = false;
-    int notice_state = 0;
+    UploadsStatus notice_state = UploadsStatus::Uploading;
     QString notice_title;
     QString notice_detail;
     QString destination_text;
-    int status_kind = 4;
+    UploadsStatus status_kind = UploadsStatus::Nothing;
     QString status_title;
     QString status_value_text;
     QString status_detail;

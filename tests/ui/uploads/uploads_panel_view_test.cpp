@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "support/index_table_cases.h"
+
 namespace reelwarden::ui::uploads {
 namespace {
 
@@ -73,7 +75,7 @@ TEST(UploadsPanelView, UnreachableProviderAndPausePrecedence) {
     snapshot.waiting = cloud::Waiting{since, "connection refused"};
     UploadsPanelView view = uploads_panel_view(snapshot, {}, 0, std::nullopt);
     EXPECT_EQ(view.status_title, "Paused");
-    EXPECT_EQ(view.status_kind, 2);
+    EXPECT_EQ(view.status_kind, UploadsStatus::Paused);
     EXPECT_EQ(view.status_value_text, "since 13:07");
     EXPECT_EQ(view.status_detail, "The provider can't be reached (connection refused). Trying again every 30 seconds.");
     EXPECT_EQ(view.notice_title, "Cloud backup paused");
@@ -88,6 +90,22 @@ TEST(UploadsPanelView, UnreachableProviderAndPausePrecedence) {
     EXPECT_EQ(view.status_detail, "Paused with Pause. Resume to upload the remaining files.");
     EXPECT_TRUE(view.paused);
     EXPECT_FALSE(view.can_pause);
+}
+
+// The uploads list and the panel's QML show these very ints.
+TEST(UploadsPanelView, StatesAndStatusesHaveTheirIndicesBothWays) {
+    testing::expect_indices("upload state", upload_state_indices,
+                            {{UploadState::Waiting, 0},
+                             {UploadState::Uploading, 1},
+                             {UploadState::Paused, 2},
+                             {UploadState::Failed, 3},
+                             {UploadState::Uploaded, 4}});
+    testing::expect_indices("uploads status", uploads_status_indices,
+                            {{UploadsStatus::Uploading, 0},
+                             {UploadsStatus::Uploaded, 1},
+                             {UploadsStatus::Paused, 2},
+                             {UploadsStatus::Failed, 3},
+                             {UploadsStatus::Nothing, 4}});
 }
 
 }  // namespace
