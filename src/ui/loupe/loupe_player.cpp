@@ -1,6 +1,7 @@
 #include "ui/loupe/loupe_player.h"
 
 #include "base/logging.h"
+#include "ui/loupe/loupe_choices.h"
 #include "desktop/qt_text.h"
 #include "loupe_window/time_and_speed.h"
 #include "media/audio_output.h"
@@ -172,7 +173,9 @@ void LoupePlayer::apply(loupe_window::loupe_event::Histogram& histogram) {
     state_.set_histogram_red_path(desktop::qt_text(histogram.paths[1]));
     state_.set_histogram_green_path(desktop::qt_text(histogram.paths[2]));
     state_.set_histogram_blue_path(desktop::qt_text(histogram.paths[3]));
-    if (state_.is_playing() && state_.clipping_mode() >= 1 && update_clipping_overlay) update_clipping_overlay();
+    const auto clipping = clipping_mode_indices.at(state_.clipping_mode());
+    if (state_.is_playing() && clipping && clipping != ClippingMode::Off && update_clipping_overlay)
+        update_clipping_overlay();
 }
 
 // The thread has dropped the clip: showing the item again must reopen it.

@@ -51,7 +51,7 @@ class LoupeWindowState : public QObject {
     REELWARDEN_PROPERTY(double, volume, 0.8);
     REELWARDEN_PROPERTY(int, speed_index, 1);  // into ½×, 1×, 2×, 4×
     REELWARDEN_PICTURE_PROPERTY(clipping_overlay);
-    REELWARDEN_PROPERTY(int, clipping_mode, 0);  // 0 off, 1 blown highlights, 2 lost shadow detail
+    REELWARDEN_PROPERTY(int, clipping_mode, 0);  // a ClippingMode through clipping_mode_indices
     Q_PROPERTY(
         reelwarden::ui::RowListModelBase* mixer_tracks READ mixer_tracks_model CONSTANT)  // the inspector's track rows
     Q_PROPERTY(
@@ -82,7 +82,7 @@ class LoupeWindowState : public QObject {
     REELWARDEN_PROPERTY(double, zoom_centre_x, 0.5);   // the zoomed view's middle, a fraction of the picture
     REELWARDEN_PROPERTY(double, zoom_centre_y, 0.5);
     REELWARDEN_PROPERTY(bool, histogram_rgb, false);                   // the three channels, else luminance
-    REELWARDEN_PROPERTY(int, side_tab, 0);                             // 0 Info, 1 Metadata, 2 View
+    REELWARDEN_PROPERTY(int, side_tab, 0);                             // a SideTab through side_tab_indices
     Q_PROPERTY(QStringList speed_choices READ speed_choices CONSTANT)  // the texts of speed_index's speeds
     REELWARDEN_PROPERTY(bool, list_mode, false);                       // the strip's compact cards
     REELWARDEN_PROPERTY(bool, playback_expanded, true);                // the inspector's groups

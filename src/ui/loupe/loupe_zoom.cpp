@@ -1,5 +1,7 @@
 #include "ui/loupe/loupe_zoom.h"
 
+#include "ui/loupe/loupe_choices.h"
+
 namespace reelwarden::ui::loupe {
 namespace {
 
@@ -89,9 +91,9 @@ void LoupeZoom::bg_done_zoom_render(ZoomKey key, bg::Outcome<std::optional<media
 
 void LoupeZoom::loupe_update_clipping_overlay() {
     const std::uint64_t generation = ++overlay_generation_;
-    const int mode = state_.clipping_mode();
-    if (mode != 1 && mode != 2) return state_.set_clipping_overlay({});
-    const bool shadows = mode == 2;
+    const auto mode = clipping_mode_indices.at(state_.clipping_mode());
+    if (mode != ClippingMode::Highlights && mode != ClippingMode::Shadows) return state_.set_clipping_overlay({});
+    const bool shadows = mode == ClippingMode::Shadows;
     const QImage zoomed = state_.zoom_picture();
     const QImage picture = state_.zoom_enabled() && !zoomed.size().isEmpty() ? zoomed : state_.picture();
     if (picture.isNull() || picture.format() != QImage::Format_RGB888) return state_.set_clipping_overlay({});
@@ -101,7 +103,9 @@ void LoupeZoom::loupe_update_clipping_overlay() {
 }
 
 void LoupeZoom::bg_done_pixel_buffer(std::uint64_t generation, bg::Outcome<QImage> outcome) {
-    if (!outcome || generation != overlay_generation_ || state_.clipping_mode() == 0) return;
+    if (!outcome || generation != overlay_generation_ ||
+        clipping_mode_indices.at(state_.clipping_mode()) == ClippingMode::Off)
+        return;
     state_.set_clipping_overlay(*outcome);
 }
 

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "support/gui_application.h"
+#include "support/index_table_cases.h"
 #include "support/test_support.h"
+#include "ui/loupe/loupe_choices.h"
 #include "ui/window_host.h"
 
 namespace reelwarden::ui::loupe {
@@ -129,6 +131,14 @@ TEST_F(LoupeWindowStateTest, SelectingASideTabStoresItBeforeTheHandlerRuns) {
     state.select_side_tab(2);
     EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{1, 1}, {1, 1}, {2, 2}}));
     EXPECT_EQ(updated.count(), 2);
+}
+
+// The window's QML shows and sets these very ints.
+TEST(LoupeChoices, SideTabsAndClippingModesHaveTheirIndicesBothWays) {
+    testing::expect_indices("side tab", side_tab_indices,
+                            {{SideTab::Info, 0}, {SideTab::Metadata, 1}, {SideTab::View, 2}});
+    testing::expect_indices("clipping mode", clipping_mode_indices,
+                            {{ClippingMode::Off, 0}, {ClippingMode::Highlights, 1}, {ClippingMode::Shadows, 2}});
 }
 
 // The window's QML reaches the one state of its engine; its calls reach the controller's handlers with

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "ui/browser/controller/browser_controller.h"
+#include "ui/loupe/loupe_choices.h"
 #include "ui/main/main_window_state.h"
 #include "ui/browser/browser_state.h"
 
@@ -100,7 +101,7 @@ void LoupeController::install_handlers(const std::shared_ptr<BrowserController>&
     browser.on_open_loupe = weak_handler(app,
                                          [](BrowserController& a, int position) { a.loupe().open_loupe(position); });
     browser.on_show_info = weak_handler(app, [](BrowserController& a, int position) {
-        a.loupe().loupe_window().set_side_tab(0);
+        a.loupe().loupe_window().set_side_tab(loupe::side_tab_indices.index_of(loupe::SideTab::Info));
         a.loupe().open_loupe(position);
     });
 

@@ -98,7 +98,7 @@ void SidecarEditorController::load_sidecar_editor() {
     if (!loupe || loupe->position >= loupe->order.size()) return;
     const std::size_t index = loupe->order[loupe->position];
     const std::uint32_t sheet_id = loupe->sheet;
-    if (window().side_tab() != 1) return;
+    if (loupe::side_tab_indices.at(window().side_tab()) != loupe::SideTab::Metadata) return;
     const browser_window::ContactSheet* sheet = ui_.contact_sheets().active_sheet();
     const bool kept = edit_ && edit_->sheet == sheet_id && edit_->item == index;
     if (!kept && sheet && index < sheet->items.size()) {
@@ -300,10 +300,10 @@ void SidecarEditorController::flush_metadata_edits() {
     window().set_unsaved_count(0);
 }
 
-void SidecarEditorController::on_side_tab(int tab) {
+void SidecarEditorController::on_side_tab(std::optional<loupe::SideTab> tab) {
     const bool existed = edit_.has_value();
     load_sidecar_editor();
-    if (tab == 1 && existed) rebuild_field_rows();
+    if (tab == loupe::SideTab::Metadata && existed) rebuild_field_rows();
 }
 
 void SidecarEditorController::forget_items(std::uint32_t sheet, const std::set<std::size_t>& chosen) {

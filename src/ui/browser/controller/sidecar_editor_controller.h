@@ -15,6 +15,7 @@
 #include "exiftool/exiftool.h"
 #include "ui/bg.h"
 #include "ui/browser/controller/sheets_controller.h"
+#include "ui/loupe/loupe_choices.h"
 #include "ui/loupe/loupe_window_state.h"
 #include "xmp/field_groups.h"
 #include "xmp/keywords.h"
@@ -66,7 +67,7 @@ public:
     bool save_metadata_edits();  // false without an editor state
     void flush_metadata_edits();
     void save_to_all_selected();
-    void on_side_tab(int tab);
+    void on_side_tab(std::optional<loupe::SideTab> tab);
     void keyword_suggestions(const std::string& typed);
     void start_folder_keyword_read();
     std::vector<SidecarTarget> other_selected_sidecars() const;

@@ -3,6 +3,7 @@
 #include "browser_window/editor_rules.h"
 #include "desktop/qt_text.h"
 #include "ui/browser/controller/browser_handlers.h"
+#include "ui/loupe/loupe_choices.h"
 
 namespace reelwarden::ui::browser {
 
@@ -40,7 +41,8 @@ void SidecarEditorController::install_handlers(const std::shared_ptr<BrowserCont
     loupe.on_save_metadata = weak_handler(app, [](BrowserController& a) { a.sidecar_editor().save_metadata_edits(); });
     loupe.on_save_metadata_to_selected = weak_handler(
         app, [](BrowserController& a) { a.sidecar_editor().save_to_all_selected(); });
-    loupe.on_side_tab = weak_handler(app, [](BrowserController& a, int tab) { a.sidecar_editor().on_side_tab(tab); });
+    loupe.on_side_tab = weak_handler(
+        app, [](BrowserController& a, int tab) { a.sidecar_editor().on_side_tab(loupe::side_tab_indices.at(tab)); });
 }
 
 }  // namespace reelwarden::ui::browser
