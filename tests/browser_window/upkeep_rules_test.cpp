@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/index_table_cases.h"
 #include "support/test_support.h"
 
 namespace reelwarden::browser_window {
@@ -33,6 +34,11 @@ TEST(Favorites, SortByLowerCaseNameStablyAndReverse) {
         SCOPED_TRACE(c.stored.front().string() + (c.descending ? " descending" : " ascending"));
         EXPECT_EQ(favorites_in_shown_order(c.stored, c.descending), c.shown);
     }
+}
+
+// The side bar's sort choice shows and stores these very ints.
+TEST(Favorites, SortChoiceHasItsIndexBothWays) {
+    testing::expect_indices("favorites descending", favorites_descending_choices, {{false, 0}, {true, 1}});
 }
 
 TEST(ImageTrim, DropsTheLeastRecentlyUsedUntilTheRestFits) {

@@ -26,7 +26,7 @@ class MainWindowState : public QObject {
     REELWARDEN_PROPERTY(QString, status_text, QStringLiteral("No project open"));
     REELWARDEN_PROPERTY(QString, banner_text, {});
     Q_PROPERTY(reelwarden::ui::RowListModelBase* favorite_rows READ favorite_rows_model CONSTANT)
-    // 0 ascending, 1 descending by name; written by the side bar's sort choice.
+    // By name, ascending or descending through favorites_descending_choices; written by the side bar's sort choice.
     REELWARDEN_PROPERTY(int, favorites_sort, 0);
 
 public:

@@ -15,7 +15,8 @@ namespace reelwarden::ui::browser {
 
 void SheetsController::refresh_favorites() {
     std::vector<std::filesystem::path> stored(ui_.settings().favorites.begin(), ui_.settings().favorites.end());
-    favorite_rows_ = rules::favorites_in_shown_order(std::move(stored), ui_.main_state().favorites_sort() == 1);
+    const bool descending = rules::favorites_descending_choices.at(ui_.main_state().favorites_sort()).value_or(false);
+    favorite_rows_ = rules::favorites_in_shown_order(std::move(stored), descending);
     std::vector<main::FavoriteRow> rows;
     for (const auto& path : favorite_rows_)
         rows.push_back(main::FavoriteRow{desktop::qt_text(base::text::to_display(base::file_name_or_path(path))),
