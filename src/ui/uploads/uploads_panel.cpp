@@ -51,7 +51,8 @@ void UploadsPanel::refresh() {
         rate = speed_.add(clock_(), bytes_moved(snapshot));
     else
         speed_.clear();
-    UploadsPanelView view = uploads_panel_view(snapshot, settings_->cloud.accounts, state_->selected_tab(), rate);
+    UploadsPanelView view = uploads_panel_view(snapshot, settings_->cloud.accounts,
+                                               uploads_tab_indices.at(state_->selected_tab()), rate);
     UploadsPanelState& s = *state_;
     s.set_notice_title(view.notice_title);
     s.set_notice_detail(view.notice_detail);

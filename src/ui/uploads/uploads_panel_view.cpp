@@ -188,10 +188,10 @@ UploadRow refused_abort_row(const cloud::AbortRow& abort) {
 }
 
 std::vector<UploadRow> rows_of_tab(const cloud::QueueSnapshot& snapshot,
-                                   const std::vector<settings::CloudAccount>& accounts, int tab, bool paused,
-                                   bool paused_or_held) {
+                                   const std::vector<settings::CloudAccount>& accounts, std::optional<UploadsTab> tab,
+                                   bool paused, bool paused_or_held) {
     std::vector<UploadRow> rows;
-    if (tab == 2) {
+    if (tab == UploadsTab::Uploaded) {
         for (auto row = snapshot.finished.rbegin(); row != snapshot.finished.rend(); ++row)
             rows.push_back({{},
                             file_name(row->path),
@@ -205,21 +205,18 @@ std::vector<UploadRow> rows_of_tab(const cloud::QueueSnapshot& snapshot,
         return rows;
     }
     for (const cloud::JobRow& job : snapshot.rows)
-        if (tab != 1 || job.error) rows.push_back(upload_status_text(job, paused, paused_or_held, accounts));
-    if (tab == 1)
+        if (tab != UploadsTab::Failed || job.error)
+            rows.push_back(upload_status_text(job, paused, paused_or_held, accounts));
+    if (tab == UploadsTab::Failed)
         for (const cloud::AbortRow& abort : snapshot.refused_aborts) rows.push_back(refused_abort_row(abort));
     return rows;
 }
 
-QString empty_list_text(int tab, const Counts& c) {
-    switch (tab) {
-        case 2: return QStringLiteral("Nothing uploaded yet.");
-        case 1: return QStringLiteral("No failed uploads.");
-        case 0:
-            if (c.queued + c.uploaded > 0) return QStringLiteral("Every file is uploaded.");
-            [[fallthrough]];
-        default: return QStringLiteral("Nothing waiting to upload.");
-    }
+QString empty_list_text(std::optional<UploadsTab> tab, const Counts& c) {
+    if (tab == UploadsTab::Uploaded) return QStringLiteral("Nothing uploaded yet.");
+    if (tab == UploadsTab::Failed) return QStringLiteral("No failed uploads.");
+    if (tab == UploadsTab::Remaining && c.queued + c.uploaded > 0) return QStringLiteral("Every file is uploaded.");
+    return QStringLiteral("Nothing waiting to upload.");
 }
 
 }  // namespace
@@ -227,8 +224,8 @@ QString empty_list_text(int tab, const Counts& c) {
 std::uint64_t bytes_moved(const cloud::QueueSnapshot& snapshot) { return count(snapshot, {}).all_moved; }
 
 UploadsPanelView uploads_panel_view(const cloud::QueueSnapshot& snapshot,
-                                    const std::vector<settings::CloudAccount>& accounts, int selected_tab,
-                                    std::optional<double> rate) {
+                                    const std::vector<settings::CloudAccount>& accounts,
+                                    std::optional<UploadsTab> selected_tab, std::optional<double> rate) {
     const Counts c = count(snapshot, accounts);
     const bool paused = snapshot.paused_at.has_value();
     const bool paused_or_held = paused || c.held > 0;

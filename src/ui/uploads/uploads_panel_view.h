@@ -24,6 +24,11 @@ inline constexpr base::IndexTable uploads_status_indices{UploadsStatus::Uploadin
                                                          UploadsStatus::Paused, UploadsStatus::Failed,
                                                          UploadsStatus::Nothing};
 
+// The panel's tabs, each a list of its own.
+enum class UploadsTab { Remaining, Failed, Uploaded };
+// The panel's `selected_tab`: 0 Remaining, 1 Failed, 2 Uploaded.
+inline constexpr base::IndexTable uploads_tab_indices{UploadsTab::Remaining, UploadsTab::Failed, UploadsTab::Uploaded};
+
 struct UploadsPanelView {
     bool notice_visible = false;
     UploadsStatus notice_state = UploadsStatus::Uploading;
@@ -50,10 +55,11 @@ struct UploadsPanelView {
 // The bytes moved so far: finished sizes plus the queued jobs' done bytes (what the speed is measured on).
 std::uint64_t bytes_moved(const cloud::QueueSnapshot& snapshot);
 
-// `rate` is bytes per second, present only while a job runs and the speed is usable.
+// `rate` is bytes per second, present only while a job runs and the speed is usable. `selected_tab` none: a tab
+// the panel does not have, which lists what Remaining lists.
 UploadsPanelView uploads_panel_view(const cloud::QueueSnapshot& snapshot,
-                                    const std::vector<settings::CloudAccount>& accounts, int selected_tab,
-                                    std::optional<double> rate);
+                                    const std::vector<settings::CloudAccount>& accounts,
+                                    std::optional<UploadsTab> selected_tab, std::optional<double> rate);
 
 // A queued job's row of the Remaining and Failed tabs.
 UploadRow upload_status_text(const cloud::JobRow& job, bool paused, bool paused_or_held,

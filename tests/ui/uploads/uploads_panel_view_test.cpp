@@ -73,7 +73,7 @@ TEST(UploadsPanelView, UnreachableProviderAndPausePrecedence) {
     snapshot.rows[1].error = "refused";
     const auto since = std::chrono::system_clock::from_time_t(13 * 3600 + 7 * 60 + 59);
     snapshot.waiting = cloud::Waiting{since, "connection refused"};
-    UploadsPanelView view = uploads_panel_view(snapshot, {}, 0, std::nullopt);
+    UploadsPanelView view = uploads_panel_view(snapshot, {}, UploadsTab::Remaining, std::nullopt);
     EXPECT_EQ(view.status_title, "Paused");
     EXPECT_EQ(view.status_kind, UploadsStatus::Paused);
     EXPECT_EQ(view.status_value_text, "since 13:07");
@@ -85,7 +85,7 @@ TEST(UploadsPanelView, UnreachableProviderAndPausePrecedence) {
     EXPECT_TRUE(view.can_pause);
 
     snapshot.paused_at = since + std::chrono::hours(2);
-    view = uploads_panel_view(snapshot, {}, 0, std::nullopt);
+    view = uploads_panel_view(snapshot, {}, UploadsTab::Remaining, std::nullopt);
     EXPECT_EQ(view.status_value_text, "since 15:07");
     EXPECT_EQ(view.status_detail, "Paused with Pause. Resume to upload the remaining files.");
     EXPECT_TRUE(view.paused);
@@ -106,6 +106,8 @@ TEST(UploadsPanelView, StatesAndStatusesHaveTheirIndicesBothWays) {
                              {UploadsStatus::Paused, 2},
                              {UploadsStatus::Failed, 3},
                              {UploadsStatus::Nothing, 4}});
+    testing::expect_indices("uploads tab", uploads_tab_indices,
+                            {{UploadsTab::Remaining, 0}, {UploadsTab::Failed, 1}, {UploadsTab::Uploaded, 2}});
 }
 
 }  // namespace
