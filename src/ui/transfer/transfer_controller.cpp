@@ -11,6 +11,7 @@
 #include "transfer_window/cloud_view.h"
 #include "transfer_window/transfer_outcome.h"
 #include "ui/bg.h"
+#include "ui/transfer/transfer_choices.h"
 #include "volumes/volumes.h"
 
 namespace reelwarden::ui::transfer {
@@ -104,7 +105,7 @@ void TransferController::prepare_run(const reelwarden::transfer::TransferRequest
     window_.set_source_detail(
         desktop::qt_text(fmt::format("{} · {} files", base::format_bytes(source_bytes), request.plan.primary.size())));
     window_.set_source_lost(false);
-    window_.set_phase(0);
+    window_.set_phase(transfer_phase_indices.index_of(TransferPhase::Running));
     window_.set_activity_title(QStringLiteral("Now copying"));
     window_.set_activity_subtitle(QStringLiteral("One file at a time, to every live destination"));
     window_.set_current_file_name({});
@@ -115,7 +116,7 @@ void TransferController::prepare_run(const reelwarden::transfer::TransferRequest
     window_.set_current_file_progress(0.0);
     window_.set_current_file_progress_text({});
     window_.set_alert_title({});
-    window_.set_selected_tab(0);
+    window_.set_selected_tab(transfer_tab_indices.index_of(TransferTab::Files));
     window_.set_current_file_index(-1);
     window_.replace_rows(transfer_window::initial_file_rows(request));
     window_.set_log_problem_count(0);
@@ -134,7 +135,7 @@ void TransferController::prepare_run(const reelwarden::transfer::TransferRequest
                     [](const auto& cloud) { return cloud.from_source; }))
         transfer_window_tick();
     if (!cloud_only_) return;
-    window_.set_phase(1);
+    window_.set_phase(transfer_phase_indices.index_of(TransferPhase::Ended));
     window_.set_finished(true);
     window_.set_current_file_index(-1);
     window_.set_media_counts({});
@@ -222,7 +223,7 @@ void TransferController::apply_event(const reelwarden::transfer::TransferEvent& 
         const transfer_window::ReportStep step = transfer_window::apply_report(progress, report->entry);
         window_.log_rows().append(log_row(step.line));
         window_.set_log_problem_count(static_cast<int>(progress.problems));
-        if (step.select_log) window_.set_selected_tab(1);
+        if (step.select_log) window_.set_selected_tab(transfer_tab_indices.index_of(TransferTab::Log));
     } else if (const auto* change = std::get_if<reelwarden::transfer::event::DestinationState>(&event)) {
         transfer_window::apply_destination_state(progress, *change);
         window_.set_route_text(desktop::qt_text(transfer_window::build_route_text(progress)));
@@ -259,7 +260,7 @@ void TransferController::refresh_progress_panel() {
 void TransferController::show_finish(const transfer_window::FinishView& view) {
     window_.set_finished(true);
     window_.set_current_file_index(-1);
-    window_.set_phase(1);
+    window_.set_phase(transfer_phase_indices.index_of(TransferPhase::Ended));
     window_.set_media_counts({});
     window_.set_status_kind(transfer_window::status_kind_indices.index_of(view.status_kind));
     window_.set_status_text(desktop::qt_text(view.status_text));
@@ -428,7 +429,7 @@ void TransferController::on_copy_job_failed(const std::string& reason) {
     window_.log_rows().append(
         log_row(transfer_window::failed_job_line(reason, reelwarden::transfer::local_time_of_day())));
     window_.set_log_problem_count(static_cast<int>(++progress_->problems));
-    window_.set_selected_tab(1);
+    window_.set_selected_tab(transfer_tab_indices.index_of(TransferTab::Log));
     reelwarden::transfer::TransferRequest request = running_request_ ? std::move(*running_request_)
                                                                      : reelwarden::transfer::TransferRequest{};
     running_request_.reset();

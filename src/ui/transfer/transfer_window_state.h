@@ -47,7 +47,7 @@ class TransferWindowState : public QObject {
     REELWARDEN_PROPERTY(QList<int>, media_counts, {});  // photos, video, audio still to come; shown with 3 entries
     REELWARDEN_PROPERTY(QString, activity_title, QStringLiteral("Now copying"));
     REELWARDEN_PROPERTY(QString, activity_subtitle, QStringLiteral("One file at a time, to every live destination"));
-    REELWARDEN_PROPERTY(int, phase, 0);  // 0 running, 1 ended
+    REELWARDEN_PROPERTY(int, phase, 0);  // a TransferPhase through transfer_phase_indices
     REELWARDEN_PROPERTY(QString, current_file_name, {});
     REELWARDEN_PROPERTY(int, current_file_kind, 0);
     REELWARDEN_PROPERTY(QString, current_file_extension, {});
@@ -63,7 +63,7 @@ class TransferWindowState : public QObject {
     REELWARDEN_PROPERTY(int, alert_kind, 0);
     REELWARDEN_PROPERTY(QString, alert_title, {});
     REELWARDEN_PROPERTY(QString, alert_text, {});
-    REELWARDEN_PROPERTY(int, selected_tab, 0);  // 0 Files, 1 Log; the tabs write it too
+    REELWARDEN_PROPERTY(int, selected_tab, 0);  // a TransferTab through transfer_tab_indices; the tabs write it too
     REELWARDEN_PROPERTY(int, log_problem_count, 0);
     REELWARDEN_PROPERTY(int, current_file_index, -1);
     REELWARDEN_PROPERTY(QString, footer_title, {});

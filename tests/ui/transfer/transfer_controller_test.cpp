@@ -9,8 +9,10 @@
 
 #include "support/engine_fixture.h"
 #include "support/gui_application.h"
+#include "support/index_table_cases.h"
 #include "support/volume_fixture.h"
 #include "transfer/copy_in_memory.h"
+#include "ui/transfer/transfer_choices.h"
 
 // Failures show the texts, not their bytes.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -126,6 +128,12 @@ const T* as(const TransferEvent& event) {
 // A clean run to two destinations followed from the first event to the result: the cells move through
 // Copying and Verifying to Verified in place, the media counts go down once per file, and the table is
 // never rebuilt.
+// The window's QML shows these very ints.
+TEST(TransferController, PhasesAndTabsHaveTheirIndicesBothWays) {
+    testing::expect_indices("phase", transfer_phase_indices, {{TransferPhase::Running, 0}, {TransferPhase::Ended, 1}});
+    testing::expect_indices("tab", transfer_tab_indices, {{TransferTab::Files, 0}, {TransferTab::Log, 1}});
+}
+
 TEST(TransferController, FollowsACleanRunToTwoDestinations) {
     TempDir dir;
     auto files = clips(dir / "card/DCIM", 2, 700'000, base::MediaKind::Jpeg, "IMG_{:04}.JPG");
