@@ -25,7 +25,7 @@ void LoupeEventPoster::post(media::PlaybackEvent event) {
             events_.send(loupe_event::Histogram{media::histogram_paths(media::count_histogram(image)), frame->id});
         if (colors_)
             color::color_manage_pixels(*colors_, image.pixels, image.width, image.height, std::nullopt,
-                                       color::BuiltinProfile::ProPhotoRgb, color::ColorPurpose::Previews);
+                                       color::BuiltinProfile::Srgb, color::ColorPurpose::Previews);
         auto pixels = std::make_shared<const std::vector<std::uint8_t>>(std::move(image.pixels));
         events_.send(loupe_event::Frame{std::move(pixels), image.width, image.height, frame->id, frame->time,
                                         frame->duration, frame->full_resolution});

@@ -28,8 +28,12 @@ struct PlayerClip {
 
 class CellPlayer {
 public:
-    CellPlayer(base::Receiver<CellPlayRequest> requests, base::Sender<CellPlayEvent> events, SourceFactory sources)
-        : requests_(std::move(requests)), events_(std::move(events)), sources_(std::move(sources)) {}
+    CellPlayer(base::Receiver<CellPlayRequest> requests, base::Sender<CellPlayEvent> events, SourceFactory sources,
+               std::shared_ptr<color::ColorManager> colors)
+        : requests_(std::move(requests)),
+          events_(std::move(events)),
+          sources_(std::move(sources)),
+          colors_(std::move(colors)) {}
 
     void run() {
         while (true) {
@@ -144,6 +148,10 @@ private:
     void send(VideoFrame frame) {
         clip_->last_sent_instant = Clock::now();
         clip_->last_time = frame.time;
+        RgbImage& image = frame.image;
+        if (colors_)
+            color::color_manage_pixels(*colors_, image.pixels, image.width, image.height, std::nullopt,
+                                       color::BuiltinProfile::Srgb, color::ColorPurpose::Thumbnails);
         events_.send(cell_event::Frame{std::move(frame.image), clip_->id, frame.time, clip_->duration});
     }
 
@@ -152,23 +160,25 @@ private:
     base::Receiver<CellPlayRequest> requests_;
     base::Sender<CellPlayEvent> events_;
     SourceFactory sources_;
+    std::shared_ptr<color::ColorManager> colors_;
     std::optional<PlayerClip> clip_;
 };
 
 }  // namespace
 
 void run_cell_player(base::Receiver<CellPlayRequest> requests, base::Sender<CellPlayEvent> events,
-                     SourceFactory sources) {
-    CellPlayer(std::move(requests), std::move(events), std::move(sources)).run();
+                     SourceFactory sources, std::shared_ptr<color::ColorManager> colors) {
+    CellPlayer(std::move(requests), std::move(events), std::move(sources), std::move(colors)).run();
 }
 
 std::jthread start_cell_player_thread(base::Receiver<CellPlayRequest> requests, base::Sender<CellPlayEvent> events,
-                                      SourceFactory sources) {
-    return platform::start_named_thread(
-        "video-player", "spawn the video player thread",
-        [requests = std::move(requests), events = std::move(events), sources = std::move(sources)]() mutable {
-            run_cell_player(std::move(requests), std::move(events), std::move(sources));
-        });
+                                      SourceFactory sources, std::shared_ptr<color::ColorManager> colors) {
+    return platform::start_named_thread("video-player", "spawn the video player thread",
+                                        [requests = std::move(requests), events = std::move(events),
+                                         sources = std::move(sources), colors = std::move(colors)]() mutable {
+                                            run_cell_player(std::move(requests), std::move(events), std::move(sources),
+                                                            std::move(colors));
+                                        });
 }
 
 }  // namespace reelwarden::media

@@ -2,11 +2,13 @@
 // The "video-player" thread: small silent clips played inside contact-sheet cells, one at a time,
 // paced on the wall clock.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <thread>
 #include <variant>
 
 #include "base/channel.h"
+#include "color/manager.h"
 #include "media/loupe_playback.h"
 #include "media/rgb_image.h"
 
@@ -50,12 +52,13 @@ struct Frame {
 
 using CellPlayEvent = std::variant<cell_event::Ended, cell_event::Error, cell_event::Frame>;
 
-// Runs the cell player on the calling thread until every sender of `requests` is gone.
+// Runs the cell player on the calling thread until every sender of `requests` is gone. With `colors`, each
+// picture is converted for the display as a thumbnail is, from sRGB (a clip's pictures carry no profile).
 void run_cell_player(base::Receiver<CellPlayRequest> requests, base::Sender<CellPlayEvent> events,
-                     SourceFactory sources);
+                     SourceFactory sources, std::shared_ptr<color::ColorManager> colors);
 
 // The thread named "video-player" running `run_cell_player`; the program ends when it cannot start.
 std::jthread start_cell_player_thread(base::Receiver<CellPlayRequest> requests, base::Sender<CellPlayEvent> events,
-                                      SourceFactory sources);
+                                      SourceFactory sources, std::shared_ptr<color::ColorManager> colors);
 
 }  // namespace reelwarden::media

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <vector>
 
+#include "support/icc_fixture.h"
 #include "support/media_fixtures.h"
 
 namespace reelwarden::loupe_window {
@@ -83,6 +84,24 @@ TEST(LoupeEvents, FramePixelsAndOtherEventsPassThrough) {
     EXPECT_TRUE(std::get<media::event::PlayState>(posted[2]).playing);
     EXPECT_EQ(std::get<media::event::Position>(posted[3]).position, 1.5);
     EXPECT_EQ(std::get<media::event::Error>(posted[4]).message, "no video stream");
+}
+
+// A frame is taken as sRGB and converted for the display, as the loupe's previews are.
+TEST(LoupeEvents, FramesAreConvertedForTheDisplayAsSrgb) {
+    const auto colors = color::ColorManager::create(settings::ColorSettings{}, [] {
+        return std::optional(testing::builtin_bytes(color::BuiltinProfile::AdobeRgb));
+    });
+    auto [sender, receiver] = base::make_channel<LoupeEvent>();
+    LoupeEventPoster poster(colors, sender);
+    const media::RgbImage picture{2, 1, {200, 30, 60, 20, 180, 90}};
+    poster.post(media::event::Frame{media::VideoFrame{0.5, picture}, 4, 0.5, 10.0, false});
+    std::vector<std::uint8_t> expected = picture.pixels;
+    color::color_manage_pixels(*colors, expected, 2, 1, std::nullopt, color::BuiltinProfile::Srgb,
+                               color::ColorPurpose::Previews);
+    ASSERT_NE(expected, picture.pixels) << "the display's profile is not sRGB";
+    const auto posted = drain(receiver).events;
+    ASSERT_FALSE(posted.empty());
+    EXPECT_EQ(*std::get<loupe_event::Frame>(posted.back()).pixels, expected);
 }
 
 TEST(LoupeEvents, PostingAfterTheReceiverIsGoneDoesNothing) {

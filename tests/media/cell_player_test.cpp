@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "support/icc_fixture.h"
 #include "support/media_fixtures.h"
 #include "support/test_support.h"
 
@@ -49,19 +50,23 @@ private:
 
 // One video-player thread, its request sender and its events; the thread is joined at the end.
 struct Rig {
-    explicit Rig(SourceFactory sources) {
+    explicit Rig(SourceFactory sources, std::shared_ptr<color::ColorManager> colors = nullptr) {
         auto [request_sender, request_receiver] = base::make_channel<CellPlayRequest>();
         auto [event_sender, event_receiver] = base::make_channel<CellPlayEvent>();
         requests.emplace(std::move(request_sender));
         events.emplace(std::move(event_receiver));
-        thread = start_cell_player_thread(std::move(request_receiver), std::move(event_sender), std::move(sources));
+        thread = start_cell_player_thread(std::move(request_receiver), std::move(event_sender), std::move(sources),
+                                          std::move(colors));
     }
     // A fake source for every Open; `fail_at` -1 never fails.
-    static Rig counting(double duration, double rate, std::vector<double>& seeks, std::mutex& mutex, int fail_at = -1) {
-        return Rig([&seeks, &mutex, duration, rate, fail_at](const fs::path&, std::uint32_t) {
-            return std::expected<std::unique_ptr<VideoSource>, VideoError>(
-                std::make_unique<CountingSource>(duration, rate, fail_at, seeks, mutex));
-        });
+    static Rig counting(double duration, double rate, std::vector<double>& seeks, std::mutex& mutex, int fail_at = -1,
+                        std::shared_ptr<color::ColorManager> colors = nullptr) {
+        return Rig(
+            [&seeks, &mutex, duration, rate, fail_at](const fs::path&, std::uint32_t) {
+                return std::expected<std::unique_ptr<VideoSource>, VideoError>(
+                    std::make_unique<CountingSource>(duration, rate, fail_at, seeks, mutex));
+            },
+            std::move(colors));
     }
     ~Rig() {
         requests.reset();
@@ -118,6 +123,25 @@ TEST(CellPlayer, PlaysARealClipPacedToTheEndAndStaysOpen) {
     auto shown = rig.next();
     ASSERT_TRUE(shown && std::holds_alternative<cell_event::Frame>(*shown));
     EXPECT_NEAR(std::get<cell_event::Frame>(*shown).time, 0.5, 0.05 + 1e-6);
+}
+
+// A cell's pictures are taken as sRGB and converted for the display, as the clip's thumbnail is.
+TEST(CellPlayer, PicturesAreConvertedForTheDisplayAsSrgb) {
+    const auto colors = color::ColorManager::create(settings::ColorSettings{}, [] {
+        return std::optional(testing::builtin_bytes(color::BuiltinProfile::AdobeRgb));
+    });
+    std::vector<double> seeks;
+    std::mutex mutex;
+    auto rig = Rig::counting(4, 25, seeks, mutex, -1, colors);
+    rig.requests->send(cell_request::Open{"a.mov", 3, 0});
+    rig.requests->send(cell_request::Pause{});
+    const auto shown = rig.next();
+    ASSERT_TRUE(shown && std::holds_alternative<cell_event::Frame>(*shown));
+    RgbImage expected = testing::solid_image(4, 2, 9);
+    color::color_manage_pixels(*colors, expected.pixels, 4, 2, std::nullopt, color::BuiltinProfile::Srgb,
+                               color::ColorPurpose::Thumbnails);
+    ASSERT_NE(expected, testing::solid_image(4, 2, 9)) << "the display's profile is not sRGB";
+    EXPECT_EQ(std::get<cell_event::Frame>(*shown).image, expected);
 }
 
 // The picture shown is the first within half a frame of the start.

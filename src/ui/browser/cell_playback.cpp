@@ -52,12 +52,15 @@ CellPlayback::~CellPlayback() {
     if (thread_.joinable()) thread_.join();
 }
 
-CellPlayback::ThreadStarter CellPlayback::cell_player_thread() {
-    return [](base::Receiver<media::CellPlayRequest> requests, base::Sender<media::CellPlayEvent> events) {
-        return media::start_cell_player_thread(std::move(requests), std::move(events),
-                                               [](const std::filesystem::path& path, std::uint32_t max_dim) {
-                                                   return media::open_video_source(path, max_dim);
-                                               });
+CellPlayback::ThreadStarter CellPlayback::cell_player_thread(std::shared_ptr<color::ColorManager> colors) {
+    return [colors = std::move(colors)](base::Receiver<media::CellPlayRequest> requests,
+                                        base::Sender<media::CellPlayEvent> events) {
+        return media::start_cell_player_thread(
+            std::move(requests), std::move(events),
+            [](const std::filesystem::path& path, std::uint32_t max_dim) {
+                return media::open_video_source(path, max_dim);
+            },
+            colors);
     };
 }
 

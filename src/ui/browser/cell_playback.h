@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -43,8 +44,8 @@ public:
                  QObject* parent = nullptr);
     ~CellPlayback() override;
 
-    // The thread with the real clip opener.
-    static ThreadStarter cell_player_thread();
+    // The thread with the real clip opener, converting its pictures for the display through `colors`.
+    static ThreadStarter cell_player_thread(std::shared_ptr<color::ColorManager> colors);
 
     void cell_play_start(int cell, double position, bool play);
     // Also called by the browser when the sheet's contents change or the playing cell scrolls away.

@@ -244,7 +244,7 @@ TEST(CellPlayback, PlaysARealClipIntoTheCell) {
         << "ffmpeg could not make the clip";
     CellPlaybackState state(nullptr);
     {
-        CellPlayback playback(state, CellPlayback::cell_player_thread(), [&](int) {
+        CellPlayback playback(state, CellPlayback::cell_player_thread(nullptr), [&](int) {
             return std::optional<CellPlayItem>(CellPlayItem{clip, 1.0});
         });
         state.toggle_play(0);

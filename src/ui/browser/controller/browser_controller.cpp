@@ -63,7 +63,7 @@ std::expected<std::shared_ptr<BrowserController>, std::string> build_browser(Bro
     if (const auto loupe = app->loupe_host_->window(); !loupe)
         return std::unexpected(fmt::format("cannot create the loupe window: {}", loupe.error()));
 
-    app->sheets_.start_cell_playback(CellPlayback::cell_player_thread());
+    app->sheets_.start_cell_playback(CellPlayback::cell_player_thread(app->colors_));
     app->loupe_.start_loupe_player(loupe::LoupePlayer::playback_thread());
     app->sheets_.install_handlers(app);
     app->loupe_.install_handlers(app);
