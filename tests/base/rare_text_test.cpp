@@ -26,10 +26,11 @@ TEST(RareText, CopiesOwnTheirTextAndTheMovedFromIsEmpty) {
     RareText copy = original;
     RareText assigned;
     assigned = copy;
-    assigned = assigned;
+    const RareText& same = assigned;
+    assigned = same;
     EXPECT_NE(copy.view().data(), original.view().data());
     const RareText moved = std::move(original);
-    EXPECT_TRUE(original.empty());  // NOLINT(bugprone-use-after-move): what a move leaves is the point
+    EXPECT_TRUE(original.empty());
     EXPECT_EQ(moved, copy);
     EXPECT_EQ(assigned.view(), "the file changed while it was copied");
 }
