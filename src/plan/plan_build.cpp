@@ -1,5 +1,7 @@
 // Building the plan of one ingest: folders, name groups in capture order, names on every destination.
 #include <algorithm>
+#include <numeric>
+#include <span>
 #include <tuple>
 #include <unordered_map>
 
@@ -26,9 +28,17 @@ struct GroupKeyHash {
     }
 };
 
-// The files that get one name together (same destination folder, naming key and camera folder), ascending;
-// the folder is the first file's (not copied: a card has many groups).
-using NameGroup = std::vector<std::size_t>;
+// The name groups in capture order: each group's files (same destination folder, naming key and camera folder)
+// ascending, group after group in one list, as a card of names of their own has a group per file. A group's
+// folder is its first file's.
+struct NameGroups {
+    std::vector<std::size_t> files;
+    std::vector<std::size_t> ends;  // where each group's files end in `files`
+    std::span<const std::size_t> group(std::size_t g) const {
+        const std::size_t begin = g == 0 ? 0 : ends[g - 1];
+        return std::span<const std::size_t>(files).subspan(begin, ends[g] - begin);
+    }
+};
 
 std::string folder_key(const std::filesystem::path& relative) {
     std::string key;
@@ -39,17 +49,17 @@ std::string folder_key(const std::filesystem::path& relative) {
     return key;
 }
 
-// The name groups in capture order. Their keys are held once, in the index, and only while grouping: a card
-// of names of their own has a group per file.
-std::vector<NameGroup> group_files(const std::vector<ScannedFile>& files, const std::vector<base::CompactPath>& folders,
-                                   const std::vector<platform::LocalDateTime>& times) {
+// Groups the files. Their keys are held once, in the index, and only while grouping.
+NameGroups group_files(const std::vector<ScannedFile>& files, const std::vector<base::CompactPath>& folders,
+                       const std::vector<platform::LocalDateTime>& times) {
     struct Pending {
         const GroupKey* key = nullptr;  // in `index`
-        NameGroup files;
+        std::size_t count = 0;
         platform::LocalDateTime time;  // the earliest local time of its files
     };
     std::unordered_map<GroupKey, std::size_t, GroupKeyHash> index;
     std::vector<Pending> pending;
+    std::vector<std::size_t> group_of(files.size());
     std::string_view last_folder;  // files in a row mostly share their folder: its key is made once
     std::string last_folder_key;
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -60,18 +70,27 @@ std::vector<NameGroup> group_files(const std::vector<ScannedFile>& files, const 
         const auto [at, added] = index.try_emplace(
             {last_folder_key, platform::unicode::to_lower(naming_key(files[i])), files[i].camera_folder},
             pending.size());
-        if (added) pending.push_back({&at->first, {}, times[i]});
+        if (added) pending.push_back({&at->first, 0, times[i]});
         Pending& group = pending[at->second];
-        group.files.push_back(i);
+        group_of[i] = at->second;
+        ++group.count;
         group.time = std::min(group.time, times[i]);
     }
     // Capture order first, so counters follow the shooting order across the whole ingest.
-    std::stable_sort(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) {
-        return std::tie(a.time, *a.key) < std::tie(b.time, *b.key);
+    std::vector<std::size_t> order(pending.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return std::tie(pending[a].time, *pending[a].key) < std::tie(pending[b].time, *pending[b].key);
     });
-    std::vector<NameGroup> groups;
-    groups.reserve(pending.size());
-    for (Pending& group : pending) groups.push_back(std::move(group.files));
+    NameGroups groups;
+    groups.ends.reserve(order.size());
+    std::vector<std::size_t> next(pending.size());  // per group, where its next file goes
+    for (std::size_t g : order) {
+        next[g] = groups.ends.empty() ? 0 : groups.ends.back();
+        groups.ends.push_back(next[g] + pending[g].count);
+    }
+    groups.files.resize(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) groups.files[next[group_of[i]]++] = i;
     return groups;
 }
 
@@ -111,9 +130,10 @@ std::expected<TransferPlan, pathtpl::PathTemplateError> plan_of(std::vector<Scan
     TransferPlan plan;
     plan.destinations.push_back(request.primary_root);
     if (request.backup_root) plan.destinations.push_back(*request.backup_root);
-    const std::vector<NameGroup> groups = group_files(files, *folders, times);
+    const NameGroups groups = group_files(files, *folders, times);
     PlanBuilder builder(request, shared_records(std::move(files)), plan.destinations.size());
-    for (const NameGroup& group : groups) {
+    for (std::size_t g = 0; g < groups.ends.size(); ++g) {
+        const std::span<const std::size_t> group = groups.group(g);
         const std::filesystem::path folder = (*folders)[group.front()].path();
         std::vector<std::filesystem::path> group_folders;
         for (const std::filesystem::path& root : plan.destinations)

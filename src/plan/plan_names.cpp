@@ -23,7 +23,7 @@ struct Placement {
 // One name group while it is named.
 struct Group {
     const std::vector<std::filesystem::path>& folders;    // per destination
-    const std::vector<std::size_t>& files;                // ascending
+    std::span<const std::size_t> files;                   // ascending
     std::unordered_map<std::size_t, std::string> suffix;  // by file index
     std::vector<Placement> placements;                    // per destination
 };
@@ -31,7 +31,7 @@ struct Group {
 // The suffix each file adds to the group's base: the rest of its stem after the naming key; files whose
 // stem does not start with the key are variants, numbered by time ("", "_2", "_3", ...).
 std::unordered_map<std::size_t, std::string> group_suffixes(const PlanBuilder& builder,
-                                                            const std::vector<std::size_t>& files) {
+                                                            std::span<const std::size_t> files) {
     struct Variant {
         std::string stem;
         base::FileTime time;
@@ -181,7 +181,7 @@ void set_entry(PlanBuilder& builder, const std::vector<std::filesystem::path>& f
 
 std::expected<void, pathtpl::PathTemplateError> assign_file_names(PlanBuilder& builder,
                                                                   const std::vector<std::filesystem::path>& folders,
-                                                                  const std::vector<std::size_t>& files,
+                                                                  std::span<const std::size_t> files,
                                                                   const settings::MediaTemplate& tpl,
                                                                   const platform::LocalDateTime& group_time) {
     Group group{folders, files, group_suffixes(builder, files), std::vector<Placement>(folders.size())};
@@ -221,7 +221,7 @@ std::expected<void, pathtpl::PathTemplateError> assign_file_names(PlanBuilder& b
 }
 
 void keep_file_names(PlanBuilder& builder, const std::vector<std::filesystem::path>& folders,
-                     const std::vector<std::size_t>& files) {
+                     std::span<const std::size_t> files) {
     std::vector<Placement> placements(folders.size());
     bool clash = false;
     std::optional<std::uint64_t> earlier_n;  // the suffix an earlier ingest gave this group's clash
