@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <fmt/format.h>
 #include <future>
-#include <sstream>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
@@ -313,7 +312,7 @@ TEST(ExifToolTagsFake, TheBatchesOfOneReadRunOnEveryWorkerAtOnce) {
     const auto entries = (*pool)->read_tags(files, std::vector<std::string>{"Together"});
     ASSERT_TRUE(entries) << describe(entries.error());
     EXPECT_EQ(entries->size(), files.size());
-    EXPECT_EQ(rt::read_file(dir / "together"), "3\n3\n3\n");
+    EXPECT_EQ(rt::together_records(dir.path(), "seen"), (std::vector<std::size_t>{3, 3, 3}));
 }
 
 // A read that needs more than one batch is split in rounds of one batch per worker, each of at most the
@@ -338,9 +337,7 @@ TEST(ExifToolTagsFake, AReadOfManyFilesIsSplitEvenlyOverTheWorkers) {
         for (std::size_t i = 0; i < c.files; ++i) files.push_back(dir / fmt::format("IMG_{:04}.JPG", i));
         const auto entries = (*pool)->read_tags(files, std::vector<std::string>{"Together"});
         ASSERT_TRUE(entries) << describe(entries.error());
-        std::vector<std::size_t> batches;
-        std::istringstream counts(rt::read_file(dir / "together.files"));
-        for (std::size_t n; counts >> n;) batches.push_back(n);
+        std::vector<std::size_t> batches = rt::together_records(dir.path(), "files");
         std::sort(batches.rbegin(), batches.rend());
         EXPECT_EQ(batches, c.batches) << c.files << " files";
     }

@@ -91,17 +91,23 @@ void answer_write(const std::vector<std::string>& arguments, const fs::path& com
 }
 
 // "-json -n -Together ...": waits (up to 2 s) until three such reads are in progress, then answers no
-// object and adds to `together` how many it saw, and to `together.files` how many files it was asked for.
+// object. Each read leaves files of its own in `together` (appends of several processes to one file are
+// not atomic under Wine): "started.<read>", "seen.<read>" with how many it saw, "files.<read>" with how
+// many files it was asked for.
 void answer_together(const fs::path& folder, std::size_t files) {
-    std::ofstream(folder / "together.files", std::ios::app | std::ios::binary) << files << '\n';
-    const fs::path started = folder / "together.started";
-    std::ofstream(started, std::ios::app) << own_id() << '\n';
+    static unsigned reads = 0;
+    const std::string read = std::to_string(own_id()) + '.' + std::to_string(++reads);
+    const fs::path records = folder / "together";
+    fs::create_directories(records);
+    std::ofstream(records / ("files." + read), std::ios::binary) << files << '\n';
+    std::ofstream(records / ("started." + read));
     const auto in_progress = [&] {
-        std::ifstream in(started);
-        return std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n');
+        return std::count_if(
+            fs::directory_iterator(records), fs::directory_iterator(),
+            [](const fs::directory_entry& entry) { return entry.path().filename().string().starts_with("started."); });
     };
     for (int i = 0; i < 40 && in_progress() < 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::ofstream(folder / "together", std::ios::app | std::ios::binary) << in_progress() << '\n';
+    std::ofstream(records / ("seen." + read), std::ios::binary) << in_progress() << '\n';
     std::cout << "[]\n";
 }
 

@@ -29,8 +29,8 @@ namespace reelwarden::testing {
 //   slow         answers its process id after half a second
 //   stray        prints lines that hold the marker with something around it, then the marker with a CR
 //   -json -n -Together ...   a read that waits (up to 2 s) until three such reads are in progress, then
-//                answers "[]" and adds to `together` how many it saw, to `together.files` how many
-//                files it was asked for
+//                answers "[]"; it records how many it saw and how many files it was asked for (see
+//                together_records)
 //   anything     prints every argument on its own line
 // Made with `answers`, it also answers reads and writes as ExifTool does, without reading a tag:
 //   -json ...                 one object with the SourceFile alone per named file that exists, in request
@@ -60,6 +60,19 @@ inline std::filesystem::path write_fake_exiftool(const TempDir& dir, FakeExifToo
 
 inline std::filesystem::path write_fake_exiftool(const TempDir& dir, bool ignore_stop = false) {
     return write_fake_exiftool(dir, FakeExifTool{.ignore_stop = ignore_stop});
+}
+
+// What each "-Together" read recorded under `kind` ("seen": the reads in progress it saw, "files": the files
+// it was asked for), one number a read, in no particular order.
+inline std::vector<std::size_t> together_records(const std::filesystem::path& dir, const std::string& kind) {
+    std::vector<std::size_t> numbers;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "together", error)) {
+        if (!entry.path().filename().string().starts_with(kind + '.')) continue;
+        std::size_t n = 0;
+        if (std::ifstream(entry.path()) >> n) numbers.push_back(n);
+    }
+    return numbers;
 }
 
 // Processes whose parent is `parent` (this test process by default), zombies included.
