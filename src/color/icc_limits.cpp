@@ -8,6 +8,9 @@
 namespace reelwarden::color {
 namespace {
 
+// A look-up table with a grid per input gives its grids in 16 bytes, whatever its inputs.
+constexpr std::size_t clut_grid_bytes = 16;
+
 std::uint32_t be32(std::string_view b, std::size_t at) {
     return (std::uint32_t(std::uint8_t(b[at])) << 24) | (std::uint32_t(std::uint8_t(b[at + 1])) << 16) |
            (std::uint32_t(std::uint8_t(b[at + 2])) << 8) | std::uint32_t(std::uint8_t(b[at + 3]));
@@ -23,11 +26,15 @@ std::string too_many_clut_entries(std::uint64_t count) {
     return fmt::format("a colour look-up table has {} entries (at most {})", count, max_clut_entries);
 }
 
-// grid^inputs × outputs, stopping as soon as it passes the limit.
-std::uint64_t clut_entries(const std::uint8_t* grid, bool uniform, unsigned inputs, unsigned outputs) {
+// What is wrong with a look-up table of grid^inputs × outputs entries, multiplied only until it passes the
+// limit. Its inputs are checked first: a table with a grid per input holds no more grids than that.
+std::optional<std::string> check_clut(const std::uint8_t* grid, bool uniform, unsigned inputs, unsigned outputs) {
+    if (inputs > max_clut_inputs)
+        return fmt::format("a colour look-up table has {} inputs (at most {})", inputs, max_clut_inputs);
     std::uint64_t entries = outputs;
     for (unsigned i = 0; i < inputs && entries <= max_clut_entries; ++i) entries *= uniform ? grid[0] : grid[i];
-    return entries;
+    if (entries > max_clut_entries) return too_many_clut_entries(entries);
+    return std::nullopt;
 }
 
 std::optional<std::string> check_tag(std::string_view tag) {
@@ -38,18 +45,16 @@ std::optional<std::string> check_tag(std::string_view tag) {
         if (count > max_curve_entries) return too_many_curve_entries(count);
     } else if ((type == "mft1" || type == "mft2") && tag.size() >= 52) {
         const auto grid = std::uint8_t(tag[10]);
-        const std::uint64_t entries = clut_entries(&grid, true, std::uint8_t(tag[8]), std::uint8_t(tag[9]));
-        if (entries > max_clut_entries) return too_many_clut_entries(entries);
+        if (auto exceeded = check_clut(&grid, true, std::uint8_t(tag[8]), std::uint8_t(tag[9]))) return exceeded;
         if (type == "mft2") {
             for (const std::uint16_t count : {be16(tag, 48), be16(tag, 50)})
                 if (count > max_curve_entries) return too_many_curve_entries(count);
         }
     } else if ((type == "mAB " || type == "mBA ") && tag.size() >= 32) {
         const std::uint32_t clut = be32(tag, 24);
-        if (clut != 0 && clut <= tag.size() && tag.size() - clut >= 16) {
+        if (clut != 0 && clut <= tag.size() && tag.size() - clut >= clut_grid_bytes) {
             const auto* grid = reinterpret_cast<const std::uint8_t*>(tag.data() + clut);
-            const std::uint64_t entries = clut_entries(grid, false, std::uint8_t(tag[8]), std::uint8_t(tag[9]));
-            if (entries > max_clut_entries) return too_many_clut_entries(entries);
+            if (auto exceeded = check_clut(grid, false, std::uint8_t(tag[8]), std::uint8_t(tag[9]))) return exceeded;
         }
     }
     return std::nullopt;

@@ -11,6 +11,7 @@ namespace reelwarden::color {
 
 inline constexpr std::size_t max_clut_entries = 10'000'000;
 inline constexpr std::size_t max_curve_entries = 40'000;
+inline constexpr unsigned max_clut_inputs = 15;
 
 // The words for a profile of `size` bytes, too long to be parsed.
 std::string profile_size_exceeded(std::uint64_t size);
