@@ -16,6 +16,17 @@ MediaType media_type_of(MediaKind kind);
 inline constexpr std::array all_media_types{MediaType::Photo, MediaType::Video, MediaType::Audio};
 constexpr std::size_t media_type_place(MediaType type) { return static_cast<std::size_t>(type); }
 
+// The member of a record that holds one of a thing per type (`photos`, `video`, `audio`) for `type`.
+template <typename PerType>
+auto& of_type(PerType& each, MediaType type) {
+    switch (type) {
+        case MediaType::Photo: break;
+        case MediaType::Video: return each.video;
+        case MediaType::Audio: return each.audio;
+    }
+    return each.photos;
+}
+
 // The windows' ints for the types: 0 photos, 1 video, 2 audio.
 inline constexpr IndexTable media_type_indices{MediaType::Photo, MediaType::Video, MediaType::Audio};
 // The type of a kind tab's index; an index past either end gives the nearest type.

@@ -9,6 +9,7 @@
 #include <fmt/ranges.h>
 
 #include "base/format_bytes.h"
+#include "base/media_type.h"
 #include "base/path_text.h"
 #include "base/text.h"
 #include "base/utf8_path.h"
@@ -30,21 +31,11 @@ std::string_view type_label(base::MediaType type) {
     return "Audio";
 }
 
-bool type_on(const settings::MediaTypes& types, base::MediaType type) {
-    return type == base::MediaType::Photo ? types.photos : type == base::MediaType::Video ? types.video : types.audio;
-}
-
-const settings::MediaTemplate& template_of(const settings::MediaTemplates& templates, base::MediaType type) {
-    return type == base::MediaType::Photo   ? templates.photos
-           : type == base::MediaType::Video ? templates.video
-                                            : templates.audio;
-}
-
 bool is_photo(base::MediaKind kind) { return kind == base::MediaKind::Raw || kind == base::MediaKind::Jpeg; }
 
 // The Transfer options' choices of what is copied.
 bool options_keep(const settings::IngestSettings& settings, const plan::ScannedFile& file) {
-    if (!type_on(settings.types, base::media_type_of(file.kind))) return false;
+    if (!base::of_type(settings.types, base::media_type_of(file.kind))) return false;
     if (!is_photo(file.kind)) return true;
     if (settings.filter == settings::PhotoFilter::Raw && file.kind == base::MediaKind::Jpeg) return false;
     if (settings.filter == settings::PhotoFilter::Jpeg && file.kind == base::MediaKind::Raw) return false;
@@ -117,8 +108,8 @@ bool is_media_file(const plan::ScannedFile& file) { return base::media_kind_of_p
 std::string first_template_error(const settings::IngestSettings& settings) {
     const plan::pathtpl::TemplateContext sample = plan::pathtpl::sample_template_context();
     for (const base::MediaType type : media_types) {
-        if (!type_on(settings.types, type)) continue;
-        const settings::MediaTemplate& tpl = template_of(settings.templates, type);
+        if (!base::of_type(settings.types, type)) continue;
+        const settings::MediaTemplate& tpl = base::of_type(settings.templates, type);
         const std::string_view label = type_label(type);
         if (auto folder = plan::pathtpl::expand_folder_template(tpl.into_folder ? tpl.folder : "", sample); !folder)
             return fmt::format("{} folder template: {}", label, plan::pathtpl::describe(folder.error()));

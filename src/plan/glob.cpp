@@ -141,12 +141,9 @@ std::vector<plan::ScannedFile> apply_skip_rules(std::vector<plan::ScannedFile> f
             for (std::size_t depth = 1; depth <= below->size(); ++depth) totals[folder_key(*below, depth)] += file.size;
         folders.push_back(std::move(below));
     }
-    // In the order of all_media_types.
-    const std::array<const settings::MediaTemplate*, base::all_media_types.size()> by_type{
-        &templates.photos, &templates.video, &templates.audio};
     std::array<std::vector<SkipRule>, base::all_media_types.size()> rules;
     for (const base::MediaType type : base::all_media_types)
-        if (auto parsed = skip_rules_parse(by_type[base::media_type_place(type)]->skip_folders))
+        if (auto parsed = skip_rules_parse(base::of_type(templates, type).skip_folders))
             rules[base::media_type_place(type)] = std::move(*parsed);
 
     const auto skipped_by_folder_rules = [&](const std::vector<std::string>& folder, base::MediaKind kind) {
@@ -165,7 +162,7 @@ std::vector<plan::ScannedFile> apply_skip_rules(std::vector<plan::ScannedFile> f
     kept.reserve(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
         plan::ScannedFile& file = files[i];
-        if (skipped_by_file_patterns(file, by_type[base::media_type_place(base::media_type_of(file.kind))]->skip_files))
+        if (skipped_by_file_patterns(file, base::of_type(templates, base::media_type_of(file.kind)).skip_files))
             continue;
         if (folders[i] && skipped_by_folder_rules(*folders[i], file.kind)) continue;
         kept.push_back(std::move(file));

@@ -11,12 +11,7 @@ FileNameParts split_file_name(std::string_view name) {
 }
 
 const settings::MediaTemplate& PlanRequest::template_of(base::MediaType type) const {
-    switch (type) {
-        case base::MediaType::Photo: return photos;
-        case base::MediaType::Video: return video;
-        case base::MediaType::Audio: return audio;
-    }
-    return photos;
+    return base::of_type(*this, type);
 }
 
 bool PlannedFile::operator==(const PlannedFile& other) const {

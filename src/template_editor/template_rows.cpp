@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "base/media_type.h"
 #include "base/text.h"
 #include "base/utf8_path.h"
 #include "plan/glob.h"
@@ -26,19 +27,6 @@ Sample sample_of(base::MediaType kind) {
 }
 
 std::string trimmed(std::string_view text) { return std::string(base::text::trim(text)); }
-
-const settings::MediaTemplate& of_kind(const settings::MediaTemplates& templates, base::MediaType kind) {
-    return kind == base::MediaType::Video   ? templates.video
-           : kind == base::MediaType::Audio ? templates.audio
-                                            : templates.photos;
-}
-
-const std::vector<settings::TemplatePreset>& saved_presets(const settings::TemplatePresets& presets,
-                                                           base::MediaType kind) {
-    return kind == base::MediaType::Video   ? presets.video
-           : kind == base::MediaType::Audio ? presets.audio
-                                            : presets.photos;
-}
 
 }  // namespace
 
@@ -82,8 +70,9 @@ std::optional<CounterStart> parse_counter_text(std::string_view text) {
 }
 
 std::vector<settings::TemplatePreset> preset_rows(const settings::Settings& settings, base::MediaType kind) {
-    std::vector<settings::TemplatePreset> presets{{"Default", of_kind(settings::MediaTemplates{}, kind)}};
-    const auto& saved = saved_presets(settings.ingest.presets, kind);
+    const settings::MediaTemplates builtin;
+    std::vector<settings::TemplatePreset> presets{{"Default", base::of_type(builtin, kind)}};
+    const auto& saved = base::of_type(settings.ingest.presets, kind);
     presets.insert(presets.end(), saved.begin(), saved.end());
     return presets;
 }

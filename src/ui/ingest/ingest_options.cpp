@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "base/logging.h"
+#include "base/media_type.h"
 #include "desktop/qt_text.h"
 #include "settings/choices.h"
 #include "template_editor/template_rows.h"
@@ -13,10 +14,7 @@ namespace reelwarden::ui::ingest {
 namespace {
 
 settings::MediaTemplate& template_of_kind(settings::IngestSettings& settings, int kind) {
-    const int clamped = std::clamp(kind, 0, 2);
-    return clamped == 0   ? settings.templates.photos
-           : clamped == 1 ? settings.templates.video
-                          : settings.templates.audio;
+    return base::of_type(settings.templates, base::media_type_nearest(kind));
 }
 
 }  // namespace

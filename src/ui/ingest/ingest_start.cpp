@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 
 #include "base/logging.h"
+#include "base/media_type.h"
 #include "base/path_text.h"
 #include "color/profiles.h"
 #include "desktop/qt_text.h"
@@ -150,9 +151,7 @@ std::expected<void, std::string> IngestJobs::begin_ingest(reelwarden::transfer::
     bool counters_changed = false;
     for (const plan::NextCounter& next : plan.next_counters) {
         settings::IngestSettings& ingest = ui_.settings().ingest;
-        settings::MediaTemplate& tpl = next.type == base::MediaType::Photo   ? ingest.templates.photos
-                                       : next.type == base::MediaType::Video ? ingest.templates.video
-                                                                             : ingest.templates.audio;
+        settings::MediaTemplate& tpl = base::of_type(ingest.templates, next.type);
         if (!tpl.restart && tpl.counter != next.value) {
             tpl.counter = next.value;
             counters_changed = true;

@@ -31,12 +31,10 @@ void show_lines(PreferencesWindowState& s, const settings::TextRows& lines) {
     s.set_text_line_3(desktop::qt_text(lines[2]));
 }
 
-const settings::MediaTemplate& template_of(const settings::MediaTemplates& templates, int kind) {
-    return kind == 0 ? templates.photos : kind == 1 ? templates.video : templates.audio;
-}
-
-settings::MediaTemplate& template_of(settings::MediaTemplates& templates, int kind) {
-    return kind == 0 ? templates.photos : kind == 1 ? templates.video : templates.audio;
+// The template of a kind tab's index.
+template <typename Templates>
+auto& template_of(Templates& templates, std::size_t kind) {
+    return base::of_type(templates, base::media_type_nearest(static_cast<int>(kind)));
 }
 
 }  // namespace
@@ -59,8 +57,9 @@ void Prefs::fill_page(int page, const settings::Settings& settings) {
             return;
         case 1: {
             std::vector<templates::TemplateRowValue> rows;
-            for (const int kind : {0, 1, 2})
-                rows.emplace_back(template_editor::media_template_to_row(template_of(settings.ingest.templates, kind)));
+            for (const base::MediaType type : base::all_media_types)
+                rows.emplace_back(
+                    template_editor::media_template_to_row(base::of_type(settings.ingest.templates, type)));
             s.set_edited_template(rows[static_cast<std::size_t>(preferences_window::clamp_kind(s.template_kind()))]);
             s.template_rows().set_rows(std::move(rows));
             s.set_template_project(QStringLiteral("Your Project"));
@@ -124,8 +123,7 @@ std::optional<int> Prefs::invalid_template_kind() const {
 bool Prefs::rows_differ_from(const settings::Settings& stored) const {
     const std::vector<template_editor::TemplateRow> rows = window_template_rows();
     for (std::size_t kind = 0; kind < rows.size() && kind < 3; ++kind)
-        if (rows[kind] !=
-            template_editor::media_template_to_row(template_of(stored.ingest.templates, static_cast<int>(kind))))
+        if (rows[kind] != template_editor::media_template_to_row(template_of(stored.ingest.templates, kind)))
             return true;
     return false;
 }
@@ -157,7 +155,7 @@ settings::Settings Prefs::settings_from_window(const settings::Settings& base) c
     const std::vector<template_editor::TemplateRow> rows = window_template_rows();
     for (std::size_t kind = 0; kind < rows.size() && kind < 3; ++kind) {
         if (!template_editor::template_row_is_valid(rows[kind])) continue;
-        settings::MediaTemplate& target = template_of(out.ingest.templates, static_cast<int>(kind));
+        settings::MediaTemplate& target = template_of(out.ingest.templates, kind);
         target = template_editor::media_template_from_row(rows[kind], target.counter, target.counter_digits);
     }
 

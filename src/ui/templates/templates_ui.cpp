@@ -15,13 +15,7 @@ namespace reelwarden::ui::templates {
 namespace {
 
 std::vector<settings::TemplatePreset>& saved_presets(settings::Settings& settings, int kind) {
-    auto& presets = settings.ingest.presets;
-    switch (base::media_type_nearest(kind)) {
-        case base::MediaType::Photo: return presets.photos;
-        case base::MediaType::Video: return presets.video;
-        case base::MediaType::Audio: return presets.audio;
-    }
-    return presets.photos;
+    return base::of_type(settings.ingest.presets, base::media_type_nearest(kind));
 }
 
 QList<templates::TokenEntry> palette_rows() {
@@ -96,12 +90,7 @@ void delete_preset(settings::Settings& settings, const std::optional<std::filesy
 
 settings::MediaTemplate builtin_media_template(int kind) {
     const settings::MediaTemplates builtin;
-    switch (base::media_type_nearest(kind)) {
-        case base::MediaType::Photo: return builtin.photos;
-        case base::MediaType::Video: return builtin.video;
-        case base::MediaType::Audio: return builtin.audio;
-    }
-    return builtin.photos;
+    return base::of_type(builtin, base::media_type_nearest(kind));
 }
 
 void save_settings(const std::optional<std::filesystem::path>& settings_path, const settings::Settings& settings) {
