@@ -1,5 +1,4 @@
 // The destinations' drive probes, the drive-health popup and the speed test.
-
 #include "base/path_text.h"
 #include "desktop/qt_text.h"
 #include "health/speed_test.h"

@@ -1,5 +1,4 @@
 // Ratings, colour labels and rotation: the items change at once, the sidecars follow on the writer thread.
-
 #include <algorithm>
 #include <fmt/format.h>
 
@@ -7,10 +6,10 @@
 #include "browser_window/item_marks.h"
 #include "browser_window/selection.h"
 #include "desktop/qt_text.h"
-#include "ui/browser/controller/browser_controller.h"
-#include "ui/main/main_window_state.h"
 #include "ui/bg.h"
 #include "ui/browser/browser_state.h"
+#include "ui/browser/controller/browser_controller.h"
+#include "ui/main/main_window_state.h"
 
 namespace reelwarden::ui::browser {
 
