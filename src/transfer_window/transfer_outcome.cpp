@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <fmt/format.h>
 #include <limits>
 
@@ -32,6 +33,38 @@ std::string check_line(const transfer::TransferSummary& summary, const std::stri
         case settings::Verification::Transfer: break;
     }
     return fmt::format("Every copy matched its source's size on {}.", names);
+}
+
+// Per disk destination, the files it should hold after the run and does not. Files the source could not give
+// are left out: they are on no destination, and the outcome names each of them on its own line.
+std::vector<std::uint64_t> missing_per_destination(const TransferProgress& progress,
+                                                   const transfer::TransferSummary& summary) {
+    std::vector<std::uint64_t> missing;
+    const std::uint64_t unreadable = summary.source_failures.size();
+    for (std::size_t d = 0; d < summary.destinations.size() && d < progress.destination_files.size(); ++d) {
+        const std::uint64_t held = summary.destinations[d].copied + summary.destinations[d].skipped + unreadable;
+        missing.push_back(progress.destination_files[d] > held ? progress.destination_files[d] - held : 0);
+    }
+    return missing;
+}
+
+// "8 of 8 files copied or already there", counted per destination once the destinations hold different
+// numbers: the least alone would not say which destination it counts.
+std::string done_footer_title(const TransferProgress& progress, const transfer::TransferSummary& summary,
+                              std::uint64_t file_count) {
+    std::vector<std::uint64_t> done;
+    for (const transfer::DestinationSummary& destination : summary.destinations)
+        done.push_back(destination.copied + destination.skipped);
+    const bool all_alike = std::adjacent_find(done.begin(), done.end(), std::not_equal_to<>()) == done.end();
+    if (all_alike || progress.destination_names.size() < done.size())
+        return fmt::format("{} of {} files copied or already there",
+                           done.empty() ? 0 : *std::min_element(done.begin(), done.end()), file_count);
+    std::vector<std::string> counts;
+    for (std::size_t d = 0; d < done.size(); ++d)
+        counts.push_back(d == 0 ? fmt::format("{} of {} files copied or already there on {}", done[d], file_count,
+                                              progress.destination_names[d])
+                                : fmt::format("{} of {} on {}", done[d], file_count, progress.destination_names[d]));
+    return fmt::format("{}", fmt::join(counts, ", "));
 }
 
 }  // namespace
@@ -133,6 +166,7 @@ FinishView finish_view(const TransferProgress& progress, const transfer::Transfe
         least_done = d == 0 ? done : std::min(least_done, done);
     }
     const std::uint64_t file_count = progress.file_names.size();
+    const std::vector<std::uint64_t> missing = missing_per_destination(progress, summary);
     const std::string names = join_with_and(progress.destination_names);
     const std::string elapsed = duration_text(elapsed_seconds);
     const std::string& source = progress.source_name;
@@ -211,20 +245,26 @@ FinishView finish_view(const TransferProgress& progress, const transfer::Transfe
         std::vector<std::string> lines{
             fmt::format("{} · {} · {}", files, base::format_bytes(progress.bytes_done), elapsed)};
         if (!stopped) {
-            // The check names only the destinations that received copies; the others already held every file.
+            // The check names only the destinations that hold every file, the ones that received copies; a
+            // destination that lacks some is named on a line of its own, so no one reads it as checked.
             std::vector<std::string> checked;
             std::vector<std::string> held;
-            for (std::size_t d = 0; d < summary.destinations.size() && d < progress.destination_names.size(); ++d) {
-                const transfer::DestinationSummary& destination = summary.destinations[d];
-                if (destination.copied != 0)
-                    checked.push_back(progress.destination_names[d]);
-                else if (destination.failures.empty() && destination.state == transfer::DestinationState::Live)
-                    held.push_back(progress.destination_names[d]);
+            std::vector<std::string> lacking;
+            for (std::size_t d = 0; d < missing.size() && d < progress.destination_names.size(); ++d) {
+                const std::string& name = progress.destination_names[d];
+                if (missing[d] != 0)
+                    lacking.push_back(
+                        fmt::format("{} is missing {} (see Log).", name, count_noun_text(missing[d], "file")));
+                else if (summary.destinations[d].copied != 0)
+                    checked.push_back(name);
+                else
+                    held.push_back(name);
             }
             if (!checked.empty()) lines.push_back(check_line(summary, join_with_and(checked)));
             if (!held.empty())
                 lines.push_back(
                     fmt::format("Every file was already on {}; nothing was copied there.", join_with_and(held)));
+            lines.insert(lines.end(), lacking.begin(), lacking.end());
         }
         for (std::size_t i = 0; i < summary.source_failures.size() && i < 3; ++i) {
             const transfer::FileProblem& failure = summary.source_failures[i];
@@ -258,7 +298,7 @@ FinishView finish_view(const TransferProgress& progress, const transfer::Transfe
         else
             view.alert.text = "Some files could not be read or changed while they were copied. See the Log.";
 
-        view.footer_title = fmt::format("{} of {} files copied or already there", least_done, file_count);
+        view.footer_title = done_footer_title(progress, summary, file_count);
         view.footer_text = elapsed;
         view.overall_progress = 1.0F;
         view.progress_kind = view.status_kind;

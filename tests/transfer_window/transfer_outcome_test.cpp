@@ -205,6 +205,7 @@ TEST(TransferFinish, HeadlineStatusAlertFooterAndButtons) {
          "Read, 4 unreadable files"},
         {"two errors",
          [](transfer::TransferSummary& s) {
+             s.destinations[1].copied = 4;
              s.destinations[1].failures.push_back({"/card/F1.MP4", "x"});
              s.reports.push_back(report(transfer::Severity::Error));
              s.reports.push_back(report(transfer::Severity::Error));
@@ -214,7 +215,7 @@ TEST(TransferFinish, HeadlineStatusAlertFooterAndButtons) {
          "2 problems",
          "Some files are missing from a destination. See the Log.",
          "",
-         {first, "Checksums matched on Shuttle A and Shuttle B."},
+         {first, "Checksums matched on Shuttle A.", "Shuttle B is missing 1 file (see Log)."},
          false,
          "Read"},
         {"warnings only",
@@ -256,7 +257,9 @@ TEST(TransferFinish, HeadlineStatusAlertFooterAndButtons) {
         EXPECT_EQ(view.source_state_text, c.source_state);
         EXPECT_EQ(view.activity_title, "Result");
         EXPECT_EQ(view.activity_subtitle, "Verified with checksums");
-        EXPECT_EQ(view.footer_title, "5 of 5 files copied or already there");
+        EXPECT_EQ(view.footer_title, summary.destinations[1].copied == 5
+                                         ? "5 of 5 files copied or already there"
+                                         : "5 of 5 files copied or already there on Shuttle A, 4 of 5 on Shuttle B");
         EXPECT_EQ(view.footer_text, "2 min 5 s");
         EXPECT_EQ(view.overall_progress, 1.0F);
         EXPECT_EQ(view.eject_text, "Eject CARD");
@@ -318,6 +321,105 @@ TEST(TransferFinish, TheSourceAndTheOutcomeCountWhatWasRead) {
         EXPECT_EQ(cards[0].status, c.card_a);
         EXPECT_EQ(cards[1].status, c.card_b);
     }
+}
+
+// The check line names only the destinations that hold every file; each one that lacks files is named on
+// its own line, and the footer counts per destination once they differ.
+TEST(TransferFinish, TheCheckNamesOnlyTheDestinationsThatHoldEveryFile) {
+    struct Destination {
+        std::uint64_t copied, skipped, failed, not_copied;
+        transfer::DestinationState state = transfer::DestinationState::Live;
+    };
+    struct Case {
+        const char* why;
+        Destination a, b;
+        std::size_t unreadable;
+        std::vector<std::string> lines;
+        const char* footer;
+    };
+    using enum transfer::DestinationState;
+    const std::vector<Case> cases{
+        {"the backup filled up after 3 of 8",
+         {8, 0, 0, 0},
+         {3, 0, 1, 4, Full},
+         0,
+         {"Checksums matched on Shuttle A.", "Shuttle B is missing 5 files (see Log)."},
+         "8 of 8 files copied or already there on Shuttle A, 3 of 8 on Shuttle B"},
+        {"one copy failed on the primary",
+         {7, 0, 1, 0},
+         {8, 0, 0, 0},
+         0,
+         {"Checksums matched on Shuttle B.", "Shuttle A is missing 1 file (see Log)."},
+         "7 of 8 files copied or already there on Shuttle A, 8 of 8 on Shuttle B"},
+        {"both lack files",
+         {6, 0, 2, 0},
+         {7, 0, 1, 0},
+         0,
+         {"Shuttle A is missing 2 files (see Log).", "Shuttle B is missing 1 file (see Log)."},
+         "6 of 8 files copied or already there on Shuttle A, 7 of 8 on Shuttle B"},
+        {"the backup held every file, the primary lacks one",
+         {7, 0, 1, 0},
+         {0, 8, 0, 0},
+         0,
+         {"Every file was already on Shuttle B; nothing was copied there.", "Shuttle A is missing 1 file (see Log)."},
+         "7 of 8 files copied or already there on Shuttle A, 8 of 8 on Shuttle B"},
+        {"the backup disconnected before its first file",
+         {8, 0, 0, 0},
+         {0, 0, 1, 7, Disconnected},
+         0,
+         {"Checksums matched on Shuttle A.", "Shuttle B is missing 8 files (see Log)."},
+         "8 of 8 files copied or already there on Shuttle A, 0 of 8 on Shuttle B"},
+        // The unreadable file is on no destination and has its own line; it is not counted against either.
+        {"an unreadable file and a full backup",
+         {7, 0, 0, 0},
+         {3, 0, 1, 3, Full},
+         1,
+         {"Checksums matched on Shuttle A.", "Shuttle B is missing 4 files (see Log).",
+          "F7.MP4 could not be read (see Log)."},
+         "7 of 8 files copied or already there on Shuttle A, 3 of 8 on Shuttle B"},
+        {"an unreadable file alone",
+         {7, 0, 0, 0},
+         {7, 0, 0, 0},
+         1,
+         {"Checksums matched on Shuttle A and Shuttle B.", "F7.MP4 could not be read (see Log)."},
+         "7 of 8 files copied or already there"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        auto progress = progress_of(8);
+        progress.bytes_done = 800;
+        transfer::TransferSummary summary;
+        summary.verification = settings::Verification::SourceAndDestination;
+        for (const Destination& d : {c.a, c.b}) {
+            transfer::DestinationSummary destination{
+                .copied = d.copied, .skipped = d.skipped, .not_copied = d.not_copied, .state = d.state};
+            for (std::uint64_t i = 0; i < d.failed; ++i) {
+                destination.failures.push_back({"/card/F" + std::to_string(7 - i) + ".MP4", "No space left"});
+                summary.reports.push_back(report(transfer::Severity::Error));
+            }
+            summary.destinations.push_back(destination);
+        }
+        for (std::size_t i = 0; i < c.unreadable; ++i) {
+            summary.source_failures.push_back({"/card/F7.MP4", "Input/output error"});
+            summary.reports.push_back(report(transfer::Severity::Error));
+        }
+        apply_final_counters(progress, summary);
+        const FinishView view = finish_view(progress, transfer::TransferRequest{}, summary, 4);
+        std::string lines = "8 files · 800 B · 4 s";
+        for (const auto& line : c.lines) lines += "\n" + line;
+        EXPECT_EQ(view.outcome_note, lines);
+        EXPECT_EQ(view.footer_title, c.footer);
+    }
+
+    // A single destination keeps the plain count.
+    auto progress = progress_of(8, 1);
+    transfer::TransferSummary summary;
+    summary.destinations = {{.copied = 5, .not_copied = 3, .state = Full}};
+    summary.reports.push_back(report(transfer::Severity::Error));
+    apply_final_counters(progress, summary);
+    const FinishView view = finish_view(progress, transfer::TransferRequest{}, summary, 4);
+    EXPECT_EQ(view.outcome_note, "8 files · 0 B · 4 s\nShuttle A is missing 3 files (see Log).");
+    EXPECT_EQ(view.footer_title, "5 of 8 files copied or already there");
 }
 
 TEST(TransferFinish, SourceLostStopsAndWatchesForTheSource) {
