@@ -1,8 +1,8 @@
 import QtQuick
 import Reelwarden
 
-// The Log table: Time, Severity, Where and Message, in the order the transfer reported them; a note
-// while there is nothing to show.
+// The Log table: Time, Severity, Where and Message, in the order the transfer reported them, one LogRow
+// each; a note while there is nothing to show.
 Item {
     id: root
     property var window_state
@@ -38,18 +38,17 @@ Item {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: root.rows
-        delegate: Item {
-            id: log_row
+        Accessible.role: Accessible.List
+        // Each row is as tall as its message needs; the list scrolls by those heights.
+        delegate: LogRow {
             required property var model
             width: ListView.view.width
-            height: 36
-            MonoText { x: 0; width: 120; height: 36; text: log_row.model.time; verticalAlignment: Text.AlignVCenter }
-            StatusIndicator { x: 120; width: 160; height: 36; kind: log_row.model.state; text: log_row.model.severity }
-            RegularLabel { x: 280; width: 160; height: 36; text: log_row.model.where }
-            RegularLabel {
-                x: 440; width: parent.width - 440; height: 36
-                text: log_row.model.path === "" ? log_row.model.message : log_row.model.path + " · " + log_row.model.message
-            }
+            path: model.path
+            message: model.message
+            where: model.where
+            state_kind: model.state
+            severity: model.severity
+            time: model.time
         }
     }
 }
