@@ -45,11 +45,12 @@ Item {
             RegularLabel {
                 required property int index
                 required property string name
+                required property string role
                 objectName: "destination_title"
                 x: 622 + index * root.column_width
                 width: root.column_width
                 height: 40
-                text: name
+                text: role + " · " + name
                 color: Theme.text_secondary
             }
         }
@@ -58,11 +59,12 @@ Item {
             RegularLabel {
                 required property int index
                 required property string name
+                required property string role
                 objectName: "cloud_title"
                 x: 622 + (root.window_state.destination_cards.count + index) * root.column_width
                 width: root.column_width
                 height: 40
-                text: name
+                text: role + " · " + name
                 color: Theme.text_secondary
             }
         }
@@ -89,24 +91,49 @@ Item {
             width: root.row_width
             height: 36
             Rectangle {
+                objectName: "file_highlight"
                 anchors.fill: parent
+                radius: 6
                 visible: file_row.index === root.current_file
                 color: Theme.accent_soft
             }
-            Icon {
+            MonoText {
+                objectName: "file_name"
                 x: 0
-                y: 10
-                source: file_row.kind === 0 ? "picture" : file_row.kind === 1 ? "video" : "waveform"
+                width: 380
+                height: 36
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+                text: file_row.name
+            }
+            Item {
+                objectName: "file_type"
+                x: 380
+                width: 120
+                height: 36
+                Icon {
+                    objectName: "file_type_icon"
+                    y: 10
+                    source: file_row.kind === 0 ? "picture" : file_row.kind === 1 ? "video" : "waveform"
+                    color: Theme.text_secondary
+                }
+                RegularLabel {
+                    objectName: "file_type_word"
+                    x: 24
+                    width: 96
+                    height: 36
+                    text: file_row.kind === 0 ? "Photo" : file_row.kind === 1 ? "Video" : "Audio"
+                }
+            }
+            MonoText {
+                objectName: "file_size"
+                x: 500
+                width: 90
+                height: 36
+                horizontalAlignment: Text.AlignRight
+                verticalAlignment: Text.AlignVCenter
                 color: Theme.text_secondary
-            }
-            RegularLabel { x: 24; width: 356; height: 36; text: file_row.name }
-            RegularLabel {
-                x: 380; width: 120; height: 36; color: Theme.text_secondary
-                text: file_row.kind === 0 ? "Photo" : file_row.kind === 1 ? "Video" : "Audio"
-            }
-            RegularLabel {
-                x: 500; width: 90; height: 36; text: file_row.size
-                horizontalAlignment: Text.AlignRight; color: Theme.text_secondary
+                text: file_row.size
             }
             Repeater {
                 model: file_row.statuses

@@ -1,17 +1,33 @@
 import QtQuick
 import Reelwarden
 
-// How many files of one kind are still on the way: the kind's icon and the number.
-Row {
+// How many files of one kind are still on the way: an outlined pill with the kind's icon and the number.
+Rectangle {
     id: root
     property int kind    // 0 photo, 1 video, 2 audio
     property int count
-    spacing: 6
-    height: 20
+
+    implicitWidth: Math.ceil(number.implicitWidth) + 36
+    implicitHeight: 26
+    width: implicitWidth
+    height: 26
+    radius: 13
+    color: "transparent"
+    border.width: 1
+    border.color: Theme.border_strong
+
     Icon {
-        y: 2
+        objectName: "badge_icon"
+        x: 8
+        y: 5
         source: root.kind === 0 ? "picture" : root.kind === 1 ? "video" : "waveform"
-        color: Theme.text_secondary
     }
-    RegularLabel { height: 20; text: String(root.count) }
+    RegularLabel {
+        id: number
+        objectName: "badge_count"
+        x: 28
+        width: root.width - 36
+        height: 26
+        text: String(root.count)
+    }
 }

@@ -20,7 +20,7 @@ Rectangle {
         id: header
         width: root.width
         height: 56
-        Heading { id: heading; x: 24; height: 56; verticalAlignment: Text.AlignVCenter; text: "Ingest" }
+        Heading { id: heading; objectName: "title"; x: 24; height: 56; font.pixelSize: 19; verticalAlignment: Text.AlignVCenter; text: "Ingest" }
         RegularLabel {
             objectName: "route_text"
             x: heading.x + heading.implicitWidth + 16
@@ -38,7 +38,7 @@ Rectangle {
             kind: root.s.status_kind
             text: root.s.status_text
         }
-        Rectangle { y: 55; width: root.width; height: 1; color: Theme.separator_1 }
+        Rectangle { y: 55; width: root.width; height: 1; objectName: "divider"; color: Theme.border }
     }
 
     // Body
@@ -60,10 +60,11 @@ Rectangle {
                 spacing: 12
                 SectionCard { width: parent.width; title: "Source"; subtitle: "Read-only, one file at a time" }
                 Rectangle {
+                    objectName: "source_card"
                     width: parent.width
                     height: 130
-                    radius: 8
-                    color: Theme.surface
+                    radius: 10
+                    color: Theme.surface_2
                     border.width: 1
                     border.color: root.s.source_lost ? Theme.danger : Theme.border
                     Item {
@@ -89,8 +90,11 @@ Rectangle {
                             objectName: "SourceFolderPicture"
                             active: root.s.source_kind === 2
                             visible: active
-                            anchors.centerIn: parent
-                            sourceComponent: Icon { width: 48; height: 48; source: "folder"; color: Theme.text_secondary }
+                            x: 10
+                            y: 21
+                            width: 40
+                            height: 40
+                            sourceComponent: Icon { source: "folder"; color: Theme.text_secondary }
                         }
                     }
                     Column {
@@ -141,7 +145,7 @@ Rectangle {
                     active: root.counts_shown
                     visible: active
                     sourceComponent: Row {
-                        spacing: 16
+                        spacing: 8
                         Repeater {
                             model: 3
                             TransferCountBadge {
@@ -157,11 +161,11 @@ Rectangle {
                     objectName: "RemainingNote"
                     active: root.counts_shown
                     visible: active
-                    sourceComponent: SmallLabel { text: "Remaining on the source"; color: Theme.text_secondary }
+                    sourceComponent: RegularLabel { text: "Remaining on the source"; color: Theme.text_secondary }
                 }
             }
         }
-        Rectangle { x: root.side_width; width: 1; height: 340; color: Theme.separator_1 }
+        Rectangle { x: root.side_width; width: 1; height: 340; objectName: "divider"; color: Theme.border }
 
         Item {
             id: middle_column
@@ -180,41 +184,7 @@ Rectangle {
                     active: root.s.phase === 0
                     visible: active
                     width: parent.width
-                    sourceComponent: Rectangle {
-                        height: 72
-                        radius: 8
-                        color: Theme.surface
-                        border.width: 1
-                        border.color: Theme.border
-                        Icon {
-                            x: 16
-                            y: 16
-                            width: 24
-                            height: 24
-                            source: root.s.current_file_kind === 0 ? "picture" : root.s.current_file_kind === 1 ? "video" : "waveform"
-                            color: Theme.text_secondary
-                        }
-                        Column {
-                            x: 56
-                            y: 12
-                            width: parent.width - 72
-                            spacing: 4
-                            Row {
-                                spacing: 8
-                                BoldLabel { text: root.s.current_file_name; width: Math.min(implicitWidth, parent.parent.width - 60); elide: Text.ElideMiddle }
-                                Rectangle {
-                                    visible: root.s.current_file_extension !== ""
-                                    width: ext.implicitWidth + 8
-                                    height: 16
-                                    radius: 4
-                                    color: Theme.surface_3
-                                    SmallLabel { id: ext; anchors.centerIn: parent; text: root.s.current_file_extension }
-                                }
-                            }
-                            RegularLabel { width: parent.width; text: root.s.current_file_detail; color: Theme.text_secondary }
-                            RegularLabel { width: parent.width; text: root.s.next_file_text; color: Theme.text_secondary }
-                        }
-                    }
+                    sourceComponent: CurrentFileCard { window_state: root.s }
                 }
                 Loader {
                     objectName: "FileProgressLine"
@@ -222,18 +192,30 @@ Rectangle {
                     visible: active
                     width: parent.width
                     sourceComponent: Column {
-                        spacing: 6
+                        spacing: 8
                         Item {
                             width: parent.width
-                            height: 16
-                            RegularLabel { height: 16; text: root.s.progress_caption; color: Theme.text_secondary }
+                            height: Math.max(caption.implicitHeight, figures.implicitHeight)
                             RegularLabel {
-                                anchors.right: parent.right
-                                height: 16
+                                id: caption
+                                objectName: "progress_caption"
+                                width: Math.max(0, parent.width - figures.width)
+                                height: parent.height
+                                text: root.s.progress_caption
+                                color: Theme.text_secondary
+                            }
+                            MonoText {
+                                id: figures
+                                objectName: "progress_figures"
+                                x: parent.width - width
+                                width: Math.ceil(implicitWidth)
+                                height: parent.height
+                                verticalAlignment: Text.AlignVCenter
                                 text: root.s.current_file_progress_text
+                                color: Theme.text_secondary
                             }
                         }
-                        ProgressBar { width: parent.width; value: root.s.current_file_progress }
+                        ProgressBar { objectName: "file_bar"; width: parent.width; value: root.s.current_file_progress }
                     }
                 }
                 Loader {
@@ -248,14 +230,7 @@ Rectangle {
                     active: root.s.phase === 1
                     visible: active
                     width: parent.width
-                    sourceComponent: StatusIndicator {
-                        // The mark follows the kind as everywhere: a spinner while busy, a clock while paused.
-                        height: 24
-                        kind: root.s.outcome_kind
-                        text: root.s.outcome_title
-                        label.font.pixelSize: 17
-                        label.font.weight: 600
-                    }
+                    sourceComponent: OutcomeLine { kind: root.s.outcome_kind; title: root.s.outcome_title }
                 }
                 Loader {
                     objectName: "OutcomeNote"
@@ -266,7 +241,7 @@ Rectangle {
                 }
             }
         }
-        Rectangle { x: root.side_width + 1 + root.middle_width; width: 1; height: 340; color: Theme.separator_1 }
+        Rectangle { x: root.side_width + 1 + root.middle_width; width: 1; height: 340; objectName: "divider"; color: Theme.border }
 
         Item {
             id: destinations_column
@@ -307,7 +282,7 @@ Rectangle {
             }
         }
     }
-    Rectangle { y: 396; width: root.width; height: 1; color: Theme.separator_1 }
+    Rectangle { y: 396; width: root.width; height: 1; objectName: "divider"; color: Theme.border }
 
     Loader {
         id: alert
@@ -344,7 +319,7 @@ Rectangle {
             onClicked: root.s.selected_tab = 1
         }
     }
-    Rectangle { id: tabs_line; y: tabs.y + 44; width: root.width; height: 1; color: Theme.separator_1 }
+    Rectangle { id: tabs_line; y: tabs.y + 44; width: root.width; height: 1; objectName: "divider"; color: Theme.border }
 
     // Each switch makes a fresh table, which starts at the top.
     Loader {
@@ -366,7 +341,7 @@ Rectangle {
         sourceComponent: LogTable { window_state: root.s }
     }
 
-    Rectangle { id: footer_line; y: footer.y - 1; width: root.width; height: 1; color: Theme.separator_1 }
+    Rectangle { id: footer_line; y: footer.y - 1; width: root.width; height: 1; objectName: "divider"; color: Theme.border }
     Item {
         id: footer
         objectName: "footer"

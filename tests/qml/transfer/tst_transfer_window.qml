@@ -26,8 +26,11 @@ TestCase {
         QtObject {
             property int current_file_index: -1
             property var file_rows: ListModel {}
-            property var destination_cards: ListModel { ListElement { name: "Shuttle A" } ListElement { name: "Shuttle B" } }
-            property var cloud_cards: ListModel { ListElement { name: "B2" } }
+            property var destination_cards: ListModel {
+                ListElement { name: "Shuttle A"; role: "Primary" }
+                ListElement { name: "Shuttle B"; role: "Backup" }
+            }
+            property var cloud_cards: ListModel { ListElement { name: "B2"; role: "Backup" } }
             property var log_rows: ListModel {}
         }
     }
@@ -154,18 +157,6 @@ TestCase {
         const indicator = createTemporaryObject(indicator_component, test, {kind: 1, text: "Done", alignment: Qt.AlignRight})
         const text_width = Math.ceil(indicator.label.implicitWidth)
         compare(part(indicator, "StatusIcon").mapToItem(indicator, 0, 0).x, 200 - text_width - 24)
-    }
-
-    // The outcome line's mark follows its kind: a spinner while busy, a clock while paused, the cross only
-    // for an error.
-    function test_outcome_line_mark_by_kind() {
-        const view = view_with({phase: 1, finished: true, outcome_title: "Uploading to B2", outcome_kind: 0})
-        const line = part(view, "OutcomeLine").item
-        verify(part(line, "StatusSpinner").active)
-        view.window_state.outcome_kind = 4
-        compare(part(line, "StatusIcon").item.source, "clock")
-        view.window_state.outcome_kind = 3
-        compare(part(line, "StatusIcon").item.source, "circled-cross")
     }
 
     function test_tab_badge_width() {

@@ -1,0 +1,32 @@
+import QtQuick
+import Reelwarden
+
+// How the run ended: a 28 px mark (the check for success, the triangle for a warning, the cross for every
+// other kind) in the kind's colour, then the heading. The heading keeps its whole width.
+Item {
+    id: root
+    property int kind
+    property string title
+
+    implicitWidth: 40 + Math.ceil(heading.implicitWidth)
+    implicitHeight: Math.max(28, Math.ceil(heading.implicitHeight))
+    height: implicitHeight
+
+    Icon {
+        objectName: "outcome_icon"
+        y: (root.height - 28) / 2
+        width: 28
+        height: 28
+        source: root.kind === 1 ? "circled-check" : root.kind === 2 ? "warning" : "circled-cross"
+        color: StateColors.state_color_alt(root.kind)
+    }
+    Heading {
+        id: heading
+        objectName: "outcome_heading"
+        x: 40
+        width: Math.ceil(implicitWidth)
+        height: root.height
+        verticalAlignment: Text.AlignVCenter
+        text: root.title
+    }
+}
