@@ -41,7 +41,6 @@ bool has_component(const fs::path& path, std::string_view prefix) {
 }
 
 const ConnectionKind virtual_disk{.kind = Kind::Other, .text = "Virtual disk"};
-const ConnectionKind raid{.kind = Kind::Other, .text = "RAID"};
 
 // The bus as the device tree's folders name it (/sys/devices/pci0000:00/.../usb2/2-1/.../block/sdb).
 ConnectionKind bus_of(const fs::path& device) {
@@ -51,20 +50,20 @@ ConnectionKind bus_of(const fs::path& device) {
     if (has_component(device, "ata")) return {.kind = Kind::Sata};
     const std::string name = base::utf8_path(device.filename());
     if (name.starts_with("loop") || name.starts_with("vd") || has_component(device, "virtio")) return virtual_disk;
-    if (name.starts_with("md")) return raid;
+    if (name.starts_with("md")) return {.kind = Kind::Other, .text = "RAID"};
     if (name.starts_with("dm-")) return {.kind = Kind::Other, .text = "Device mapper"};
     return {.kind = Kind::Undetermined};
 }
 
-// The bus as the system names it outright.
-ConnectionKind bus_of(platform::DiskBus bus) {
+// The bus as the system names it outright, by its number where it has no name of its own.
+ConnectionKind bus_of(platform::DiskBus bus, unsigned number) {
     switch (bus) {
         case platform::DiskBus::Usb: return {.kind = Kind::Usb};
         case platform::DiskBus::CardSlot: return {.kind = Kind::CardSlot};
         case platform::DiskBus::Nvme: return {.kind = Kind::Nvme};
         case platform::DiskBus::Sata: return {.kind = Kind::Sata};
         case platform::DiskBus::Virtual: return virtual_disk;
-        case platform::DiskBus::Raid: return raid;
+        case platform::DiskBus::Other: return {.kind = Kind::Other, .text = fmt::format("Bus type {}", number)};
     }
     return {.kind = Kind::Undetermined};
 }
@@ -130,8 +129,11 @@ std::optional<std::chrono::nanoseconds> measure_latency(const fs::path& folder) 
 ConnectionKind connection_of(const platform::DriveFacts& facts) {
     if (const auto protocol = network_protocol(facts.mounted_type))
         return {.kind = Kind::Network, .protocol = *protocol, .server = server_of(facts.source)};
-    if (facts.bus) return bus_of(*facts.bus);
-    if (facts.disk_device) return bus_of(*facts.disk_device);
+    if (facts.bus || facts.disk_device) {
+        ConnectionKind bus = facts.bus ? bus_of(*facts.bus, facts.bus_number) : bus_of(*facts.disk_device);
+        bus.external = bus.kind == Kind::Nvme && facts.external;
+        return bus;
+    }
     if (facts.mounted_type == "tmpfs" || facts.mounted_type == "ramfs")
         return {.kind = Kind::Other, .text = "RAM disk"};
     return {.kind = Kind::Undetermined};

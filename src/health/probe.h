@@ -20,7 +20,8 @@ struct ConnectionKind {
     Kind kind = Kind::Undetermined;
     std::string protocol{};  // Network: "NFS", "SMB", "SSHFS"
     std::string server{};    // Network: the host that serves the share
-    std::string text{};      // Other: what it is ("Virtual disk", "RAM disk")
+    std::string text{};      // Other: what it is ("Virtual disk", "RAM disk", "Bus type 10")
+    bool external = false;   // Nvme: in an enclosure on a cable (Thunderbolt, USB4), not inside the computer
     bool operator==(const ConnectionKind&) const = default;
 };
 

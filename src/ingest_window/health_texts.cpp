@@ -40,7 +40,7 @@ std::string connection_value(const health::DriveProbe& probe) {
         case Kind::Usb:
             return probe.usb_link.empty() ? "USB" : "USB · " + link_speed_text(probe.usb_link.front().speed_bps);
         case Kind::Thunderbolt: return "Thunderbolt";
-        case Kind::Nvme: return "PCIe / NVMe";
+        case Kind::Nvme: return c.external ? "PCIe / NVMe (external)" : "Internal disk";
         case Kind::Sata: return "Internal disk";
         case Kind::CardSlot: return "Card slot";
         case Kind::Network:

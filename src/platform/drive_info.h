@@ -8,8 +8,8 @@
 
 namespace reelwarden::platform {
 
-// The bus a disk hangs on, where the system names it outright.
-enum class DiskBus { Usb, CardSlot, Nvme, Sata, Virtual, Raid };
+// The bus a disk hangs on, where the system names it outright; Other for a bus without a name of its own.
+enum class DiskBus { Usb, CardSlot, Nvme, Sata, Virtual, Other };
 
 struct DriveFacts {
     std::filesystem::path mount_point{};
@@ -21,6 +21,10 @@ struct DriveFacts {
     // (USBSTOR\DISK&VEN_...\...).
     std::optional<std::filesystem::path> disk_device{};
     std::optional<DiskBus> bus{};  // Windows: as the disk's storage driver says it
+    unsigned bus_number = 0;       // Windows: the driver's number of the bus, which is all an Other bus has
+    // The disk hangs below a port the system marks as external (a Thunderbolt or USB4 enclosure), which is
+    // what tells an NVMe drive on a cable from the one inside the computer.
+    bool external = false;
     bool operator==(const DriveFacts&) const = default;
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/test_support.h"
+
 namespace mounts = reelwarden::platform::linux_mounts;
 using mounts::MountInfoEntry;
 
@@ -80,4 +82,23 @@ TEST(MountInfo, DecodesLabelLinkEscapes) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(mounts::decode_hex_escapes(c.name), c.label);
     }
+}
+
+TEST(MountInfo, ADiskBelowAPortMarkedRemovableIsExternal) {
+    // The device tree as the kernel lays it out, with its "removable" marks: a PCI device behind a
+    // Thunderbolt port says "removable", one on the board "fixed"; a block device's own mark is 0 or 1.
+    reelwarden::testing::TempDir sys;
+    const std::filesystem::path board = sys / "devices/pci0000:00/0000:00:1d.0/0000:3d:00.0";
+    const std::filesystem::path cable = sys / "devices/pci0000:00/0000:00:07.0/0000:05:00.0/0000:06:01.0";
+    const std::filesystem::path inside = board / "nvme/nvme0/nvme0n1";
+    const std::filesystem::path outside = cable / "0000:08:00.0/nvme/nvme1/nvme1n1";
+    std::filesystem::create_directories(inside);
+    std::filesystem::create_directories(outside);
+    reelwarden::testing::write_file(board / "removable", "fixed\n");
+    reelwarden::testing::write_file(inside / "removable", "0\n");
+    reelwarden::testing::write_file(cable / "removable", "removable\n");
+    reelwarden::testing::write_file(outside / "removable", "0\n");
+    EXPECT_FALSE(mounts::sysfs_below_external_port(inside));
+    EXPECT_TRUE(mounts::sysfs_below_external_port(outside));
+    EXPECT_FALSE(mounts::sysfs_below_external_port(sys / "devices/virtual/block/loop0"));
 }

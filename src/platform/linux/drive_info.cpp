@@ -43,6 +43,7 @@ std::optional<DriveFacts> drive_facts(const fs::path& folder) {
     if (const auto device = linux_mounts::block_device_number(best->source)) {
         facts.identity = identify_volume(best->source);
         facts.disk_device = linux_mounts::sysfs_disk_of(*device);
+        facts.external = facts.disk_device && linux_mounts::sysfs_below_external_port(*facts.disk_device);
     }
     return facts;
 }

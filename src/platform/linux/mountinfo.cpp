@@ -126,6 +126,15 @@ std::optional<std::filesystem::path> sysfs_disk_of(dev_t device) {
     return node;
 }
 
+bool sysfs_below_external_port(const std::filesystem::path& device) {
+    for (std::filesystem::path folder = device; folder.has_relative_path(); folder = folder.parent_path()) {
+        std::ifstream mark(folder / "removable");
+        std::string word;
+        if (mark >> word && word == "removable") return true;
+    }
+    return false;
+}
+
 std::string decode_hex_escapes(std::string_view name) {
     std::string out;
     out.reserve(name.size());

@@ -35,6 +35,10 @@ std::optional<dev_t> block_device_number(const std::string& source);
 // The sysfs folder of the whole disk that holds a block device (a partition's parent).
 std::optional<std::filesystem::path> sysfs_disk_of(dev_t device);
 
+// Whether a device folder of sysfs lies below a device the kernel marks "removable": a PCI device behind a
+// port that faces outside the computer (Thunderbolt, USB4) is marked so, one inside it "fixed".
+bool sysfs_below_external_port(const std::filesystem::path& device);
+
 // Names in /dev/disk/by-label escape bytes as \xHH ("My\x20Card").
 std::string decode_hex_escapes(std::string_view name);
 

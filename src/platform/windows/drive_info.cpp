@@ -27,8 +27,14 @@ std::optional<DriveFacts> drive_facts(const std::filesystem::path& folder) {
     }
     if (!share) {
         const std::wstring device = win32::device_of_root(*root);
-        if (const auto disk = win32::disk_instance_of(device)) facts.disk_device = std::filesystem::path(*disk);
-        if (const auto storage = win32::storage_facts(device)) facts.bus = win32::disk_bus_of(storage->bus);
+        if (const auto disk = win32::disk_instance_of(device)) {
+            facts.disk_device = std::filesystem::path(*disk);
+            facts.external = win32::below_removable_device(*disk);
+        }
+        if (const auto storage = win32::storage_facts(device)) {
+            facts.bus = win32::disk_bus_of(storage->bus);
+            facts.bus_number = static_cast<unsigned>(storage->bus);
+        }
     }
     return facts;
 }

@@ -81,6 +81,7 @@ std::optional<StorageFacts> storage_facts(const std::wstring& device) {
 
 std::optional<DiskBus> disk_bus_of(STORAGE_BUS_TYPE bus) {
     switch (bus) {
+        case BusTypeUnknown: return std::nullopt;
         case BusTypeUsb: return DiskBus::Usb;
         case BusTypeSd:
         case BusTypeMmc: return DiskBus::CardSlot;
@@ -89,8 +90,25 @@ std::optional<DiskBus> disk_bus_of(STORAGE_BUS_TYPE bus) {
         case BusTypeAta: return DiskBus::Sata;
         case BusTypeVirtual:
         case BusTypeFileBackedVirtual: return DiskBus::Virtual;
-        case BusTypeRAID: return DiskBus::Raid;
-        default: return std::nullopt;
+        default: return DiskBus::Other;
+    }
+}
+
+bool below_removable_device(const std::wstring& disk_instance) {
+    DEVINST node = 0;
+    if (disk_instance.empty() ||
+        CM_Locate_DevNodeW(&node, const_cast<wchar_t*>(disk_instance.c_str()), CM_LOCATE_DEVNODE_NORMAL) != CR_SUCCESS)
+        return false;
+    for (;;) {
+        ULONG capabilities = 0;
+        ULONG size = sizeof capabilities;
+        if (CM_Get_DevNode_Registry_PropertyW(node, CM_DRP_CAPABILITIES, nullptr, &capabilities, &size, 0) ==
+                CR_SUCCESS &&
+            (capabilities & CM_DEVCAP_REMOVABLE) != 0)
+            return true;
+        DEVINST parent = 0;
+        if (CM_Get_Parent(&parent, node, 0) != CR_SUCCESS) return false;
+        node = parent;
     }
 }
 

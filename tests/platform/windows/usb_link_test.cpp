@@ -87,17 +87,37 @@ TEST(WindowsUsbLink, BusesByTheNamesTheProbeKnows) {
         std::optional<DiskBus> named;
     };
     const Case cases[] = {
-        {BusTypeUsb, DiskBus::Usb},         {BusTypeSd, DiskBus::CardSlot},
-        {BusTypeMmc, DiskBus::CardSlot},    {BusTypeNvme, DiskBus::Nvme},
-        {BusTypeSata, DiskBus::Sata},       {BusTypeAta, DiskBus::Sata},
-        {BusTypeVirtual, DiskBus::Virtual}, {BusTypeFileBackedVirtual, DiskBus::Virtual},
-        {BusTypeRAID, DiskBus::Raid},       {BusTypeScsi, std::nullopt},
+        {BusTypeUsb, DiskBus::Usb},
+        {BusTypeSd, DiskBus::CardSlot},
+        {BusTypeMmc, DiskBus::CardSlot},
+        {BusTypeNvme, DiskBus::Nvme},
+        {BusTypeSata, DiskBus::Sata},
+        {BusTypeAta, DiskBus::Sata},
+        {BusTypeVirtual, DiskBus::Virtual},
+        {BusTypeFileBackedVirtual, DiskBus::Virtual},
+        // Buses without a name of their own are named by their number.
+        {BusTypeScsi, DiskBus::Other},
+        {BusTypeAtapi, DiskBus::Other},
+        {BusType1394, DiskBus::Other},
+        {BusTypeSsa, DiskBus::Other},
+        {BusTypeFibre, DiskBus::Other},
+        {BusTypeRAID, DiskBus::Other},
+        {BusTypeiScsi, DiskBus::Other},
+        {BusTypeSas, DiskBus::Other},
+        {BusTypeSpaces, DiskBus::Other},
+        {static_cast<STORAGE_BUS_TYPE>(18), DiskBus::Other},
+        {static_cast<STORAGE_BUS_TYPE>(40), DiskBus::Other},
         {BusTypeUnknown, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.bus));
         EXPECT_EQ(win32::disk_bus_of(c.bus), c.named);
     }
+}
+
+TEST(WindowsUsbLink, AnUnknownDiskIsNotOnAnExternalPort) {
+    EXPECT_FALSE(win32::below_removable_device(L""));
+    EXPECT_FALSE(win32::below_removable_device(LR"(SCSI\DISK&VEN_NONE&PROD_NOWHERE\0)"));
 }
 
 TEST(WindowsUsbLink, ADeviceNotBelowAUsbHubHasNoLinks) {
