@@ -64,7 +64,7 @@ std::expected<BuiltPlan, std::string> build_plan(const PlanTaskInput& input, con
     auto plan = plan::build_ingest_plan(files, shifted.times, request);
     if (!plan) return std::unexpected(fmt::format("Template: {}", plan::pathtpl::describe(plan.error())));
     plan->shifted_times = shifted.shifted;
-    if (auto problem = plan::plan_space_problem(*plan, primary_is_placeholder))
+    if (auto problem = plan::plan_space_problem(*plan, primary_is_placeholder, input.header.destination_devices))
         return std::unexpected(std::move(*problem));
     return BuiltPlan{std::move(files), std::move(*plan)};
 }

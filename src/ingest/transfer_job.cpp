@@ -11,6 +11,7 @@ transfer::TransferOptions transfer_options_for(const transfer::TransferRequest& 
     options.source_root = request.source_root;
     options.source_name = request.source_name;
     options.destination_names = request.destination_names;
+    options.destination_devices = request.destination_devices;
     options.checksums = request.checksums;
     options.move_files = request.move_files;
     options.verification = request.verification;

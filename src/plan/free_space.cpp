@@ -15,6 +15,8 @@ namespace reelwarden::plan {
 namespace {
 
 constexpr std::uint64_t margin = 64 * 1024 * 1024;
+// The margin as people read it: 64 MiB, which format_bytes would write as "67 MB".
+constexpr std::string_view kept_free_text = "64 MB";
 
 std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
     return b > std::numeric_limits<std::uint64_t>::max() - a ? std::numeric_limits<std::uint64_t>::max() : a + b;
@@ -48,6 +50,8 @@ std::optional<std::filesystem::path> nearest_existing(const std::filesystem::pat
     return std::nullopt;
 }
 
+std::optional<std::uint64_t> destination_device(const std::filesystem::path& root) { return platform::device_of(root); }
+
 std::optional<std::string> unmounted_destination_message(const std::filesystem::path& root,
                                                          std::optional<std::uint64_t> chosen_device) {
     const std::filesystem::path absolute = std::filesystem::absolute(root).lexically_normal();
@@ -59,10 +63,12 @@ std::optional<std::string> unmounted_destination_message(const std::filesystem::
         if (platform::device_of(at) || at.parent_path() == at) break;
     }
     const auto existing = nearest_existing(absolute);
-    if (!existing || *existing == absolute) return std::nullopt;
+    if (!existing) return std::nullopt;
+    // A destination at the drive's own mount point stays there as an empty folder once the drive is gone:
+    // only its device tells.
     const auto device = platform::device_of(*existing);
     const bool other_device = chosen_device && device && *device != *chosen_device;
-    if (!other_device && !is_mount_folder(*existing)) return std::nullopt;
+    if (!other_device && (*existing == absolute || !is_mount_folder(*existing))) return std::nullopt;
     return fmt::format("{} is not reachable: its drive is not mounted.", base::display_path(root));
 }
 
@@ -95,15 +101,18 @@ std::optional<std::string> space_check_message(const std::filesystem::path& root
     const auto free = free_space_for_path(root);
     if (!free) return fmt::format("Can't reach the destination {}.", base::display_path(root));
     if (*free < saturating_add(needed, margin))
-        return fmt::format("Not enough space on the destination: {} needed, {} free.", base::format_bytes(needed),
-                           base::format_bytes(*free));
+        return fmt::format("Not enough space on the destination: {} needed and {} kept free, {} free.",
+                           base::format_bytes(needed), kept_free_text, base::format_bytes(*free));
     return std::nullopt;
 }
 
-std::optional<std::string> plan_space_problem(const TransferPlan& plan, bool primary_is_cloud_staging) {
+std::optional<std::string> plan_space_problem(const TransferPlan& plan, bool primary_is_cloud_staging,
+                                              std::span<const std::optional<std::uint64_t>> devices) {
     if (plan.destinations.empty()) return std::nullopt;
     for (std::size_t d = primary_is_cloud_staging ? 1 : 0; d < plan.destinations.size(); ++d)
-        if (auto message = unmounted_destination_message(plan.destinations[d], std::nullopt)) return message;
+        if (auto message = unmounted_destination_message(plan.destinations[d],
+                                                         d < devices.size() ? devices[d] : std::nullopt))
+            return message;
     if (!primary_is_cloud_staging)
         if (auto message = space_check_message(plan.destinations[0], plan.bytes_primary)) return message;
     if (plan.destinations.size() < 2) return std::nullopt;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "plan/plan.h"
@@ -12,11 +13,15 @@ namespace reelwarden::plan {
 // The path itself when it exists, else its nearest existing parent; nothing when none can be read.
 std::optional<std::filesystem::path> nearest_existing(const std::filesystem::path& path);
 
-// Why a destination that does not exist yet cannot be its drive: its nearest existing folder lies on another
-// device than `chosen_device` (the one it was chosen on, when known), or its missing part starts right
-// under a folder where drives are mounted (/media, /mnt, /run/media or a user's folder in them), so the
-// drive is not mounted and the copies would land on the disk below; or it lies on a mount that no longer
-// answers (a FUSE daemon that died). Nothing when it is fine.
+// The device a destination is recorded on when it is chosen: its folder's. Nothing while the folder does not
+// exist, as its drive may not be mounted yet and the disk below it would be taken for the drive.
+std::optional<std::uint64_t> destination_device(const std::filesystem::path& root);
+
+// Why a destination cannot be its drive: it (or, when it does not exist yet, its nearest existing folder)
+// lies on another device than `chosen_device` (the one it was chosen on, when known), or its missing part
+// starts right under a folder where drives are mounted (/media, /mnt, /run/media or a user's folder in
+// them), so the drive is not mounted and the copies would land on the disk below; or it lies on a mount
+// that no longer answers (a FUSE daemon that died). Nothing when it is fine.
 std::optional<std::string> unmounted_destination_message(const std::filesystem::path& root,
                                                          std::optional<std::uint64_t> chosen_device);
 
@@ -31,12 +36,15 @@ std::optional<std::uint64_t> free_space_for_path(const std::filesystem::path& pa
 // True when the nearest existing folders of both paths lie on one file system (the same device).
 bool on_same_volume(const std::filesystem::path& a, const std::filesystem::path& b);
 
-// Why `needed` bytes cannot go to `root` (unreachable, or less free than needed plus a 64 MiB margin);
-// nothing when they can. Nothing is measured when nothing is needed.
+// Why `needed` bytes cannot go to `root` (unreachable, or less free than needed plus the 64 MiB kept free,
+// which the message names); nothing when they can. Nothing is measured when nothing is needed.
 std::optional<std::string> space_check_message(const std::filesystem::path& root, std::uint64_t needed);
 
-// The first space problem of a plan: the primary (not measured when it is the staging folder of a
-// cloud-only ingest), then the backup, which also has to hold the primary's bytes when both share a volume.
-std::optional<std::string> plan_space_problem(const TransferPlan& plan, bool primary_is_cloud_staging);
+// The first space problem of a plan: a destination whose drive is not mounted (`devices`: per destination
+// in plan order, the device it was chosen on, when known), then the room on the primary (not measured when
+// it is the staging folder of a cloud-only ingest), then on the backup, which also has to hold the primary's
+// bytes when both share a volume.
+std::optional<std::string> plan_space_problem(const TransferPlan& plan, bool primary_is_cloud_staging,
+                                              std::span<const std::optional<std::uint64_t>> devices = {});
 
 }  // namespace reelwarden::plan

@@ -31,7 +31,9 @@ struct CloudDestination {
 struct TransferRequest {
     std::filesystem::path source_root;
     std::string source_name;
-    std::vector<std::string> destination_names;   // one per disk destination; empty for a run only to the cloud
+    std::vector<std::string> destination_names;  // one per disk destination; empty for a run only to the cloud
+    // One per disk destination, in the same order: the device it was chosen on, when known.
+    std::vector<std::optional<std::uint64_t>> destination_devices;
     std::vector<plan::ScannedFile> source_files;  // what the plan was built from
     plan::TransferPlan plan;
     settings::Verification verification = settings::Verification::Transfer;

@@ -175,12 +175,12 @@ TEST_F(PlanTask, TooLittleRoomNamesTheDestinationOrTheBackup) {
     input.settings.dest_primary = settings::StoredPath(small->root() / "primary");
     auto result = plan_task(input);
     ASSERT_FALSE(result);
-    EXPECT_TRUE(result.error().starts_with("Not enough space on the destination: 23 B needed, ")) << result.error();
+    EXPECT_EQ(result.error(), "Not enough space on the destination: 23 B needed and 64 MB kept free, 1 MB free.");
     input.settings.dest_primary = settings::StoredPath(dir / "primary");
     input.settings.dest_backup = settings::StoredPath(small->root() / "backup");
     result = plan_task(input);
     ASSERT_FALSE(result);
-    EXPECT_TRUE(result.error().starts_with("Not enough space on the backup: 23 B needed, ")) << result.error();
+    EXPECT_EQ(result.error(), "Not enough space on the backup: 23 B needed and 64 MB kept free, 1 MB free.");
 }
 
 TEST(PlanTaskNames, SourceTokenName) {

@@ -12,8 +12,8 @@ namespace {
 using testing::TempDir;
 
 // Every field of the options: one the request sets and the copy drops shows, and so does one the request
-// has nothing to do with (the metadata, the pool, the devices stay unset). The profile has no comparison
-// in every build, so it is looked at apart.
+// has nothing to do with (the metadata and the pool stay unset). The profile has no comparison in every
+// build, so it is looked at apart.
 auto option_fields(const transfer::TransferOptions& o) {
     return std::tie(o.log_folder, o.source_root, o.source_name, o.destination_names, o.destination_devices, o.checksums,
                     o.move_files, o.verification, o.log_format, o.metadata_template, o.exiftool);
@@ -24,6 +24,7 @@ TEST(TransferJob, OptionsComeFromTheRequest) {
     request.source_root = "/card";
     request.source_name = "CARD";
     request.destination_names = {"A", "B"};
+    request.destination_devices = {std::nullopt, 42};
     request.log_folder = "/logs";
     request.checksums = true;
     request.move_files = true;
@@ -39,6 +40,7 @@ TEST(TransferJob, OptionsComeFromTheRequest) {
         expected.source_root = "/card";
         expected.source_name = "CARD";
         expected.destination_names = {"A", "B"};
+        expected.destination_devices = {std::nullopt, 42};
         expected.checksums = true;
         expected.move_files = true;
         expected.verification = settings::Verification::Source;

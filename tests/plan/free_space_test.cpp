@@ -80,11 +80,11 @@ TEST(FreeSpace, KeepsA64MiBMargin) {
     ASSERT_GT(free, margin);
     EXPECT_EQ(space_check_message(dir / "volume/Alpha", free - margin), std::nullopt);
     EXPECT_EQ(space_check_message(dir / "volume/Alpha", free - margin + 1),
-              fmt::format("Not enough space on the destination: {} needed, {} free.",
+              fmt::format("Not enough space on the destination: {} needed and 64 MB kept free, {} free.",
                           base::format_bytes(free - margin + 1), base::format_bytes(free)));
     EXPECT_EQ(space_check_message(dir / "volume", UINT64_MAX),
-              fmt::format("Not enough space on the destination: {} needed, {} free.", base::format_bytes(UINT64_MAX),
-                          base::format_bytes(free)));
+              fmt::format("Not enough space on the destination: {} needed and 64 MB kept free, {} free.",
+                          base::format_bytes(UINT64_MAX), base::format_bytes(free)));
 }
 
 TEST(FreeSpace, MessageWithTheFiguresPeopleRead) {
@@ -93,7 +93,12 @@ TEST(FreeSpace, MessageWithTheFiguresPeopleRead) {
     REQUIRE_TMPFS(tight);
     REQUIRE_TMPFS(roomy);
     EXPECT_EQ(space_check_message(dir / "tight", 1'000'000'000),
-              "Not enough space on the destination: 1.0 GB needed, 1.1 GB free.");
+              "Not enough space on the destination: 1.0 GB needed and 64 MB kept free, 1.1 GB free.");
+    // Less than the margin needed, more than that free: the message says what the rest is kept for.
+    Tmpfs small(dir / "small", "size=3m");
+    REQUIRE_TMPFS(small);
+    EXPECT_EQ(space_check_message(dir / "small/Day 1", 121'000),
+              "Not enough space on the destination: 121 KB needed and 64 MB kept free, 3 MB free.");
     EXPECT_EQ(space_check_message(dir / "roomy", 1'000'000'000), std::nullopt);
 }
 
@@ -106,6 +111,36 @@ TransferPlan two_destination_plan(const std::filesystem::path& primary, const st
     return plan;
 }
 
+// A drive mounted outside /media and /mnt, three levels down: once it is gone, its mount point stays as an
+// empty folder on the disk below, and only the device the destination was chosen on tells the two apart.
+TEST(PlanSpaceProblem, ADestinationWhoseDriveIsGoneIsRefused) {
+    TempDir dir;
+    const std::filesystem::path mount_point = dir / "srv/shuttle/PRIMARY";
+    std::optional<Tmpfs> drive(std::in_place, mount_point, "size=128m");
+    REQUIRE_TMPFS(*drive);
+    std::filesystem::create_directories(mount_point / "Day 1");
+    EXPECT_EQ(destination_device(mount_point / "Day 2"), std::nullopt) << "a folder not made yet records nothing";
+    const std::filesystem::path roots[] = {mount_point, mount_point / "Day 1"};
+    std::vector<std::vector<std::optional<std::uint64_t>>> chosen;
+    for (const auto& root : roots) {
+        chosen.push_back({destination_device(dir.path()), destination_device(root)});
+        ASSERT_TRUE(chosen.back()[1].has_value());
+        EXPECT_NE(chosen.back()[0], chosen.back()[1]);
+        EXPECT_EQ(plan_space_problem(two_destination_plan(dir / "primary", root, 10), false, chosen.back()),
+                  std::nullopt);
+    }
+    drive.reset();  // unplugged
+    ASSERT_TRUE(std::filesystem::is_directory(mount_point));
+    for (std::size_t i = 0; i < std::size(roots); ++i) {
+        SCOPED_TRACE(roots[i].string());
+        const TransferPlan plan = two_destination_plan(dir / "primary", roots[i], 10);
+        EXPECT_EQ(plan_space_problem(plan, false, chosen[i]),
+                  roots[i].string() + " is not reachable: its drive is not mounted.");
+        // Without the device, the empty mount folder passes for the drive.
+        EXPECT_EQ(plan_space_problem(plan, false), std::nullopt);
+    }
+}
+
 TEST(PlanSpaceProblem, BackupOnTheSameVolumeHoldsBoth) {
     TempDir dir;
     Tmpfs volume(dir / "volume", "size=512m");
@@ -114,8 +149,9 @@ TEST(PlanSpaceProblem, BackupOnTheSameVolumeHoldsBoth) {
     const std::uint64_t each = (free - margin) / 2 + 1;  // one fits, two do not
     const TransferPlan plan = two_destination_plan(dir / "volume/primary", dir / "volume/backup/new", each);
     EXPECT_TRUE(on_same_volume(plan.destinations[0], plan.destinations[1]));
-    EXPECT_EQ(plan_space_problem(plan, false), fmt::format("Not enough space on the backup: {} needed, {} free.",
-                                                           base::format_bytes(2 * each), base::format_bytes(free)));
+    EXPECT_EQ(plan_space_problem(plan, false),
+              fmt::format("Not enough space on the backup: {} needed and 64 MB kept free, {} free.",
+                          base::format_bytes(2 * each), base::format_bytes(free)));
 }
 
 // Every Linux path starts with "/": only the device tells two volumes apart.
@@ -138,8 +174,8 @@ TEST(PlanSpaceProblem, PrimaryFirstThenBackup) {
     REQUIRE_TMPFS(small);
     TransferPlan plan = two_destination_plan(dir / "small/primary", "no-such-folder-here", 10);
     EXPECT_EQ(plan_space_problem(plan, false),
-              fmt::format("Not enough space on the destination: {} needed, {} free.", base::format_bytes(10),
-                          base::format_bytes(free_space_for_path(dir / "small").value())));
+              fmt::format("Not enough space on the destination: {} needed and 64 MB kept free, {} free.",
+                          base::format_bytes(10), base::format_bytes(free_space_for_path(dir / "small").value())));
     // The staging folder of a cloud-only ingest is not measured.
     EXPECT_EQ(plan_space_problem(plan, true), "Can't reach the backup no-such-folder-here.");
     plan.destinations.pop_back();

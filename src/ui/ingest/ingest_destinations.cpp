@@ -25,6 +25,11 @@ std::optional<std::filesystem::path> IngestDestinations::destination_folder(int 
     return cloud_backup_ ? std::nullopt : backup_;
 }
 
+std::optional<std::uint64_t> IngestDestinations::destination_device(int which) const {
+    if (!destination_folder(which)) return std::nullopt;
+    return which == 0 ? primary_device_ : backup_device_;
+}
+
 void IngestDestinations::set_primary_destination(std::optional<std::filesystem::path> folder) {
     set_destination_folder(0, std::move(folder));
 }
@@ -36,6 +41,7 @@ void IngestDestinations::set_destination_folder(int which, std::optional<std::fi
     IngestWindowState& w = ui_.window();
     const bool primary = which == 0;
     (primary ? primary_ : backup_) = folder;
+    (primary ? primary_device_ : backup_device_) = folder ? plan::destination_device(*folder) : std::nullopt;
     (primary ? cloud_primary_ : cloud_backup_).reset();
     if (primary) {
         w.set_primary_is_cloud(false);
@@ -89,22 +95,37 @@ bool IngestDestinations::show_destination_volumes() {
     return w.primary_name() != primary_before || w.backup_name() != backup_before;
 }
 
+void IngestDestinations::refresh_free_space() {
+    for (const int which : {0, 1})
+        if (const auto folder = destination_folder(which)) start_free_space(which, *folder);
+}
+
 void IngestDestinations::start_free_space(int which, const std::filesystem::path& folder) {
+    const std::optional<std::uint64_t> chosen = which == 0 ? primary_device_ : backup_device_;
     bg::spawn(
-        ui_.shared_from_this(), [folder] { return plan::free_space_for_path(folder); },
-        [which, folder](IngestUi& ui, bg::Outcome<std::optional<std::uint64_t>> result) {
+        ui_.shared_from_this(),
+        [folder, chosen] {
+            FreeSpace found{.device = chosen ? chosen : plan::destination_device(folder)};
+            // The empty mount folder of a drive that is gone would show the free space of the disk below.
+            if (!plan::unmounted_destination_message(folder, found.device))
+                found.free = plan::free_space_for_path(folder);
+            return found;
+        },
+        [which, folder](IngestUi& ui, bg::Outcome<FreeSpace> result) {
             ui.destinations().on_free_space(which, folder, std::move(result));
         });
 }
 
-void IngestDestinations::on_free_space(int which, const std::filesystem::path& folder,
-                                       bg::Outcome<std::optional<std::uint64_t>> result) {
+void IngestDestinations::on_free_space(int which, const std::filesystem::path& folder, bg::Outcome<FreeSpace> result) {
     if (!result) return;
     IngestWindowState& w = ui_.window();
     // Only while the card still shows that folder.
     if ((which == 0 ? w.primary_folder() : w.backup_folder()) != desktop::qt_path_text(folder)) return;
-    const QString line = *result ? desktop::qt_text(fmt::format("{} free", base::format_bytes(**result)))
-                                 : QStringLiteral("Not available");
+    // A folder that did not exist when it was chosen is known by the device it is first found on.
+    std::optional<std::uint64_t>& device = which == 0 ? primary_device_ : backup_device_;
+    if (!device) device = result->device;
+    const QString line = result->free ? desktop::qt_text(fmt::format("{} free", base::format_bytes(*result->free)))
+                                      : QStringLiteral("Not available");
     which == 0 ? w.set_primary_free(line) : w.set_backup_free(line);
 }
 

@@ -32,14 +32,24 @@ public:
     const std::optional<std::string>& cloud_backup() const { return cloud_backup_; }
     // The folder of a role (0 Primary, 1 Backup); none for a cloud account.
     std::optional<std::filesystem::path> destination_folder(int which) const;
+    // The device a role's folder was on when it was chosen, when known; none for a cloud account. A drive
+    // unmounted since leaves its empty mount folder on another device.
+    std::optional<std::uint64_t> destination_device(int which) const;
+    // Measures the free space of the folder destinations again: the drive may have filled, grown or gone.
+    void refresh_free_space();
     void revalidate_destinations();
     // A destination at a volume's root reads as the volume, with a drive glyph, else as its folder;
     // either way its volume can be ejected from its menu. True: a card's name changed.
     bool show_destination_volumes();
     void update_recent_primaries();
     std::vector<std::filesystem::path> recent_destination_rows(const std::filesystem::path& path) const;
-    void on_free_space(int which, const std::filesystem::path& folder,
-                       bg::Outcome<std::optional<std::uint64_t>> result);
+    // What the free-space task found: the folder's device (for a folder that had none recorded) and the
+    // free space, none where its drive is not mounted or cannot be measured.
+    struct FreeSpace {
+        std::optional<std::uint64_t> device;
+        std::optional<std::uint64_t> free;
+    };
+    void on_free_space(int which, const std::filesystem::path& folder, bg::Outcome<FreeSpace> result);
 
     // A card's menu (role 1 Primary, 2 Backup) and the Primary card's recent folders.
     void destination_action(int role, const QString& word);
@@ -54,6 +64,8 @@ private:
     IngestUi& ui_;
     std::optional<std::filesystem::path> primary_;
     std::optional<std::filesystem::path> backup_;
+    std::optional<std::uint64_t> primary_device_;
+    std::optional<std::uint64_t> backup_device_;
     std::optional<std::string> cloud_primary_;
     std::optional<std::string> cloud_backup_;
 };

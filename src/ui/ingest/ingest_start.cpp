@@ -81,6 +81,9 @@ void IngestJobs::start_ingest() {
     header.source_name = volume_display_name(*source);
     if (primary) header.destination_names.push_back(desktop::utf8_text(w.primary_name()));
     if (backup) header.destination_names.push_back(desktop::utf8_text(w.backup_name()));
+    if (primary) header.destination_devices.push_back(ui_.destinations().destination_device(0));
+    if (backup) header.destination_devices.push_back(ui_.destinations().destination_device(1));
+    ui_.destinations().refresh_free_space();
     if (cloud_primary)
         header.cloud_destinations.push_back({.account_id = *cloud_primary,
                                              .label = desktop::utf8_text(w.primary_name()),

@@ -68,6 +68,8 @@ void IngestVolumeList::on_volume_list(bg::Outcome<std::vector<volumes::Volume>> 
         changed = !same_listing(volumes_, listed);
         volumes_ = listed;
     }
+    // The destination cards' free space follows the drives, also those that are not listed.
+    ui_.destinations().refresh_free_space();
     const auto pending = std::exchange(pending_source_, std::nullopt);
     const auto as_source = [&](const volumes::Volume& volume) {
         auto_source_pending_ = false;

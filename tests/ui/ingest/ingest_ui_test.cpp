@@ -140,7 +140,7 @@ TEST_F(IngestUiTest, StaleResultsAreDropped) {
     ui->drive_health().on_drive_probe(0, dir / "Backup", health::DriveProbe{.free = 1});
     EXPECT_EQ(ui->drive_health().health_state(0), std::nullopt);
     // A free-space answer for a folder the card no longer shows.
-    ui->destinations().on_free_space(0, dir / "Backup", std::optional<std::uint64_t>(5));
+    ui->destinations().on_free_space(0, dir / "Backup", IngestDestinations::FreeSpace{.free = 5});
     EXPECT_NE(w().primary_free(), "5 B free");
 }
 
@@ -681,6 +681,59 @@ TEST_F(IngestUiTest, TheJobsLineOfPausedHeldAndFailedUploads) {
 // half written stays behind, and the run's log is written before the call returns. However loaded the
 // machine, the stop comes while the first file is copied: a watch on the source's own tmpfs holds the
 // copy's first read of it until the stop has been asked for.
+// A drive mounted outside /media and /mnt, three levels down, and unplugged after it was chosen: its mount
+// folder stays, empty, on the disk below. The card no longer shows that disk's free space, and Start refuses
+// the destination rather than fill that disk, whether it was the drive itself or a folder on it.
+TEST_F(IngestUiTest, ADestinationWhoseDriveWasUnpluggedIsRefusedAtStart) {
+    const fs::path mount_point = dir / "srv/shuttle/PRIMARY";
+    folder_source(card);
+    ASSERT_TRUE(settle());
+    for (const fs::path& root : {mount_point, mount_point / "Day 1"}) {
+        SCOPED_TRACE(root.string());
+        std::optional<testing::TmpfsMount> drive(std::in_place, mount_point, "96m");
+        if (!drive->mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted (it needs root)";
+        fs::create_directories(root);
+        ui->destinations().set_primary_destination(root);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w().primary_free() == "101 MB free"; }, 5000))
+            << w().primary_free().toStdString();
+        drive.reset();
+        ui->volume_list().refresh_volumes();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w().primary_free() == "Not available"; }, 5000))
+            << w().primary_free().toStdString();
+        ui->jobs().start_ingest();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w().busy(); }, 20000));
+        EXPECT_EQ(w().status_text().toStdString(), root.string() + " is not reachable: its drive is not mounted.");
+        EXPECT_TRUE(fs::is_empty(mount_point));
+    }
+}
+
+// The free space on a card is measured again as the cards are refreshed and at Start: a drive that grew
+// or filled since it was chosen shows what it holds now, and the room check names the margin it keeps.
+TEST_F(IngestUiTest, TheFreeSpaceIsMeasuredAgainAsTheCardsAreRefreshedAndAtStart) {
+    const testing::TmpfsMount drive(dir / "Shuttle", "1m");
+    if (!drive.mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted (it needs root)";
+    const auto resize = [&](const char* size) {
+        return ::mount("tmpfs", drive.path().c_str(), "tmpfs", MS_REMOUNT, (std::string("size=") + size).c_str()) == 0;
+    };
+    folder_source(card);
+    ASSERT_TRUE(settle());
+    ui->destinations().set_primary_destination(drive.path());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w().primary_free() == "1 MB free"; }, 5000))
+        << w().primary_free().toStdString();
+    ASSERT_TRUE(resize("3m"));
+    ui->volume_list().refresh_volumes();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w().primary_free() == "3 MB free"; }, 5000))
+        << w().primary_free().toStdString();
+    ASSERT_TRUE(resize("2m"));
+    ui->jobs().start_ingest();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w().busy(); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w().primary_free() == "2 MB free"; }, 5000))
+        << w().primary_free().toStdString();
+    EXPECT_TRUE(w().status_text().startsWith("Not enough space on the destination: "));
+    EXPECT_TRUE(w().status_text().endsWith(" needed and 64 MB kept free, 2 MB free."))
+        << w().status_text().toStdString();
+}
+
 TEST_F(IngestUiTest, DuringACopyACardLeavesTheWindowClosedAndStoppingFinishesTheFileInProgress) {
     const testing::TmpfsMount media(dir / "Shoot", "160m");
     if (!media.mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted (it needs root)";
