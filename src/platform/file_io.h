@@ -16,7 +16,7 @@ namespace reelwarden::platform {
 
 // Only the transfer job decides what a kind means for a destination (full, vanished, dead). `device_failed`:
 // the drive itself failed (an I/O error, a read-only or disconnected file system); `not_a_folder`: a folder
-// on the way is a file.
+// on the way is a file; `locked_elsewhere`: another process holds the file's lock and is writing it.
 enum class FileErrorKind : std::uint8_t {
     storage_full,
     already_exists,
@@ -25,7 +25,8 @@ enum class FileErrorKind : std::uint8_t {
     unexpected_eof,
     device_failed,
     not_a_folder,
-    other
+    other,
+    locked_elsewhere
 };
 
 struct FileError {

@@ -19,6 +19,12 @@ std::unexpected<FileError> other_error(std::string text) {
     return std::unexpected(FileError{FileErrorKind::other, std::move(text)});
 }
 
+// The name's part file is locked: another ingest is copying the same file to the same name right now.
+std::unexpected<FileError> written_elsewhere(const std::filesystem::path& path) {
+    return std::unexpected(FileError{FileErrorKind::locked_elsewhere,
+                                     fmt::format("{} is being written by another ingest", base::display_path(path))});
+}
+
 std::unexpected<FileError> appeared(const std::filesystem::path& path) {
     return std::unexpected(
         FileError{FileErrorKind::already_exists, fmt::format("{} appeared during ingest", base::display_path(path))});
@@ -85,8 +91,7 @@ platform::FileResult<void> clear_stale_part(const std::filesystem::path& final_p
     }
     auto locked = existing->try_lock();
     if (!locked) return std::unexpected(locked.error());
-    if (*locked == platform::LockAttempt::held_elsewhere)
-        return other_error(fmt::format("{} is being written by another ingest", base::display_path(final_path)));
+    if (*locked == platform::LockAttempt::held_elsewhere) return written_elsewhere(final_path);
     // The name may have been taken over meanwhile by an ingest that removed this one first.
     if (auto identity = existing->identity(); identity && platform::identity_of(part_path) == *identity)
         platform::remove_quietly(part_path);
@@ -138,7 +143,7 @@ platform::FileResult<PartFile> PartFile::create(const plan::PlannedFile& entry, 
     // holder of the lock removes it, or the two removals could take away the file the other makes next.
     if (*locked == platform::LockAttempt::held_elsewhere) {
         part.open_ = false;
-        return other_error(fmt::format("{} is being written by another ingest", entry.dest_path.string()));
+        return written_elsewhere(entry.dest_path);
     }
     if (*locked == platform::LockAttempt::unsupported && volume) volume->unlocked.store(true);
     return part;

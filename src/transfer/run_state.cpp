@@ -201,6 +201,12 @@ void handle_destination_failure(TransferRun& run, std::size_t file, std::size_t 
     results[destination] = failed(error.text);
 }
 
+void note_copied_by_another_ingest(TransferRun& run, std::size_t file, std::size_t destination, ResultList& results) {
+    run.failing_in_a_row[destination].files = 0;  // nothing wrong with the drive
+    run.summary.destinations[destination].being_copied.push_back(run.lists.front()[file].source->path);
+    results[destination] = {DestinationResult::Kind::BeingCopied, {}};
+}
+
 bool handle_unreadable_source(TransferRun& run, std::size_t file, const CopyFailed& failure,
                               std::span<const std::size_t> live, ResultList& results) {
     if (is_gone(run.source_anchor)) {

@@ -294,7 +294,9 @@ private:
         run_.note_written(i, written.hash, written.written_size);
         for (std::size_t k = 0; k < written.results.size(); ++k) {
             const std::size_t d = live[k];
-            if (written.results[k]) {
+            if (written.results[k] && written.results[k]->kind == FileErrorKind::locked_elsewhere) {
+                note_copied_by_another_ingest(run_, i, d, results);
+            } else if (written.results[k]) {
                 handle_destination_failure(run_, i, d, *written.results[k], results);
             } else {
                 results[d] = {Kind::Done, {}};
@@ -695,7 +697,8 @@ private:
             auto& destination = run_.summary.destinations[d];
             switch (results[d].kind) {
                 case Kind::Done: ++destination.copied; break;
-                case Kind::AlreadyThere: ++destination.skipped; break;
+                case Kind::AlreadyThere:
+                case Kind::BeingCopied: ++destination.skipped; break;
                 case Kind::NotCopied: ++destination.not_copied; break;
                 case Kind::Failed: break;  // counted by its entry in `failures`
             }

@@ -50,9 +50,10 @@ struct TransferOptions {
 // A destination leaves Live at most once and then receives no further file.
 enum class DestinationState : std::uint8_t { Disconnected = 0, Full = 1, Live = 2 };
 
-// What became of one file on one destination.
+// What became of one file on one destination. BeingCopied: another ingest was writing it to the same name,
+// and that ingest copies it; it is skipped here.
 struct DestinationResult {
-    enum class Kind : std::uint8_t { Done, AlreadyThere, Failed, NotCopied };
+    enum class Kind : std::uint8_t { Done, AlreadyThere, Failed, NotCopied, BeingCopied };
     Kind kind = Kind::NotCopied;
     std::string failure;  // the error text of Failed
     bool operator==(const DestinationResult&) const = default;
@@ -94,10 +95,11 @@ struct FileProblem {
 };
 
 struct DestinationSummary {
-    std::vector<FileProblem> failures;  // source path and error of every file that failed here
-    std::vector<FileProblem> warnings;  // sidecar path and error of every metadata write that failed here
+    std::vector<FileProblem> failures;                // source path and error of every file that failed here
+    std::vector<FileProblem> warnings;                // sidecar path and error of every metadata write that failed here
+    std::vector<std::filesystem::path> being_copied;  // source paths of the files another ingest was writing here
     std::uint64_t copied = 0;
-    std::uint64_t skipped = 0;  // already there, also after a stop
+    std::uint64_t skipped = 0;  // already there, also after a stop, or being copied by another ingest
     std::uint64_t not_copied = 0;
     DestinationState state = DestinationState::Live;
     bool operator==(const DestinationSummary&) const = default;

@@ -67,6 +67,25 @@ std::string done_footer_title(const TransferProgress& progress, const transfer::
     return fmt::format("{}", fmt::join(counts, ", "));
 }
 
+// Files another ingest was writing to the same names: that ingest copies them, this one left them alone.
+void add_being_copied_lines(const transfer::TransferSummary& summary, const std::vector<std::string>& names,
+                            std::vector<std::string>& lines) {
+    for (std::size_t d = 0; d < summary.destinations.size() && d < names.size(); ++d) {
+        const auto& files = summary.destinations[d].being_copied;
+        if (files.size() == 1)
+            lines.push_back(fmt::format("{} was being copied to {} by another ingest; that ingest copies it.",
+                                        last_component(files[0]), names[d]));
+        else if (!files.empty())
+            lines.push_back(fmt::format("{} files were being copied to {} by another ingest; that ingest copies them.",
+                                        files.size(), names[d]));
+    }
+}
+
+bool some_being_copied(const transfer::TransferSummary& summary) {
+    return std::any_of(summary.destinations.begin(), summary.destinations.end(),
+                       [](const transfer::DestinationSummary& d) { return !d.being_copied.empty(); });
+}
+
 }  // namespace
 
 ProgressPanel progress_panel(const TransferProgress& progress, float file_fraction, double elapsed) {
@@ -257,7 +276,7 @@ FinishView finish_view(const TransferProgress& progress, const transfer::Transfe
                         fmt::format("{} is missing {} (see Log).", name, count_noun_text(missing[d], "file")));
                 else if (summary.destinations[d].copied != 0)
                     checked.push_back(name);
-                else
+                else if (summary.destinations[d].being_copied.empty())
                     held.push_back(name);
             }
             if (!checked.empty()) lines.push_back(check_line(summary, join_with_and(checked)));
@@ -265,6 +284,7 @@ FinishView finish_view(const TransferProgress& progress, const transfer::Transfe
                 lines.push_back(
                     fmt::format("Every file was already on {}; nothing was copied there.", join_with_and(held)));
             lines.insert(lines.end(), lacking.begin(), lacking.end());
+            add_being_copied_lines(summary, progress.destination_names, lines);
         }
         for (std::size_t i = 0; i < summary.source_failures.size() && i < 3; ++i) {
             const transfer::FileProblem& failure = summary.source_failures[i];
@@ -283,6 +303,8 @@ FinishView finish_view(const TransferProgress& progress, const transfer::Transfe
             view.alert.text = "What was copied stays; run the ingest again to copy the rest.";
         else if (summary.no_destination_left)
             view.alert.text = "No destination was left to write to. Copied files are intact.";
+        else if (problems == 0 && some_being_copied(summary))
+            view.alert.text = fmt::format("Every file is on {} or being copied there by another ingest.", names);
         else if (problems == 0)
             view.alert.text = fmt::format("Every file is on {}.", names);
         else if (source_failed == 0 || destination_trouble)
@@ -357,7 +379,9 @@ std::string ingest_done_text(const transfer::TransferSummary& summary) {
 }
 
 bool went_through_completely(const transfer::TransferSummary& summary) {
-    if (summary.cancelled || summary.source_lost || summary.no_destination_left || !summary.source_failures.empty())
+    // Files another ingest still copies may come from the same card.
+    if (summary.cancelled || summary.source_lost || summary.no_destination_left || !summary.source_failures.empty() ||
+        some_being_copied(summary))
         return false;
     return std::all_of(
         summary.destinations.begin(), summary.destinations.end(), [](const transfer::DestinationSummary& d) {

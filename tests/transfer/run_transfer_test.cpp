@@ -647,6 +647,47 @@ TEST(TransferRun, TwoIngestsIntoOneFolderNeverLogACopyTheFileThereDoesNotMatch) 
     EXPECT_TRUE(testing::part_files(dir / "shared").empty());
 }
 
+// A file whose part file another ingest holds locked is that ingest's to copy: it is skipped on that
+// destination, not failed, on every way a file is copied, and the other destination gets it as ever.
+TEST(TransferRun, AFileAnotherIngestIsWritingIsLeftToIt) {
+    struct Case {
+        const char* name;
+        std::size_t size;
+        settings::Verification verification;
+    };
+    const Case cases[] = {
+        {"small files, in batches", 1000, settings::Verification::SourceAndDestination},
+        {"streamed one after the other", 5 * 1024 * 1024, settings::Verification::SourceAndDestination},
+        {"streamed, the source read twice", 5 * 1024 * 1024, settings::Verification::Source},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const auto files = clips(dir / "card", 3, c.size);
+        const auto plan = testing::plan_for(files, dir / "a", dir / "b");
+        auto theirs = PartFile::create(plan.primary[1]);
+        ASSERT_TRUE(theirs);
+        ASSERT_TRUE(theirs->write_all(std::as_bytes(std::span("their frames", 12))));
+        std::vector<TransferEvent> seen;
+        const auto summary = run_now(plan, testing::options_for(dir / "card", c.verification), &seen);
+
+        EXPECT_TRUE(summary.destinations[0].failures.empty());
+        EXPECT_EQ(summary.destinations[0].being_copied, (std::vector<std::filesystem::path>{files[1].path}));
+        EXPECT_EQ(summary.destinations[0].copied, 2u);
+        EXPECT_EQ(summary.destinations[0].skipped, 1u);
+        EXPECT_EQ(summary.destinations[1].copied, 3u);
+        EXPECT_TRUE(summary.destinations[1].being_copied.empty());
+        for (const ReportEntry& entry : summary.reports) EXPECT_EQ(entry.severity, Severity::Warning) << entry.message;
+        const auto result = std::find_if(seen.begin(), seen.end(), [](const auto& e) { return is_file_result(e, 1); });
+        ASSERT_NE(result, seen.end());
+        EXPECT_EQ(std::get<event::FileResult>(*result).results[0].kind, DestinationResult::Kind::BeingCopied);
+        EXPECT_EQ(summary.rows[1 * 2 + 0].outcome.kind, FileOutcome::Kind::NotCopied);
+        EXPECT_FALSE(std::filesystem::exists(plan.primary[1].dest_path));
+        EXPECT_EQ(testing::read_file(part_path_for(plan.primary[1].dest_path)), "their frames");
+        EXPECT_TRUE(testing::same_bytes(files[1].path, plan.backup[1].dest_path));
+    }
+}
+
 #ifndef _WIN32  // drives mounted below /mnt and /media
 TEST(TransferRun, ADestinationWhoseDriveIsNotMountedIsRefused) {
     TempDir dir;

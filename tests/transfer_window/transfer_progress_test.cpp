@@ -200,10 +200,14 @@ TEST(TransferPump, ResultsCountCellsAndRemainingMedia) {
     EXPECT_EQ(cells, (std::vector<FileCell>{{"Failed · No space left", 0.0F, CellState::failed},
                                             {"Not copied", 0.0F, CellState::not_done}}));
     EXPECT_EQ(progress.remaining_videos, 1);
-    EXPECT_EQ(progress.copied, (std::vector<std::uint64_t>{0, 2}));
-    EXPECT_EQ(progress.skipped, (std::vector<std::uint64_t>{2, 1}));
+    // Another ingest writing the file to the same name copies it: skipped here.
+    EXPECT_EQ(apply_file_result(progress, {{{Kind::BeingCopied, {}}, {Kind::Done, {}}}, 1}),
+              (std::vector<FileCell>{{"Skipped · being copied by another ingest", 0.0F, CellState::skipped},
+                                     {"Verified", 1.0F, CellState::done}}));
+    EXPECT_EQ(progress.copied, (std::vector<std::uint64_t>{0, 3}));
+    EXPECT_EQ(progress.skipped, (std::vector<std::uint64_t>{3, 1}));
     EXPECT_EQ(progress.failed, (std::vector<std::uint64_t>{1, 0}));
-    EXPECT_EQ(progress.files_done, 4u);
+    EXPECT_EQ(progress.files_done, 5u);
 }
 
 TEST(TransferPump, ReportsCountProblemsAndBringTheLogForward) {
