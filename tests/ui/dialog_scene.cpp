@@ -46,14 +46,18 @@ int main(int argc, char** argv) {
             reelwarden::ui::shell::show_file_dialog(save ? reelwarden::ui::shell::export_settings_dialog(**window)
                                                          : reelwarden::ui::shell::open_folder_dialog(**window),
                                                     [](auto) {});
-            opened = (*window)->findChild<QObject*>(QStringLiteral("file_dialog")) != nullptr;
         } else {
             reelwarden::ui::shell::show_confirmation(**window, reelwarden::ui::shell::delete_confirmation(3, 5),
                                                      [](bool) {});
             for (QWindow* shown : QGuiApplication::topLevelWindows())
                 opened = opened || shown->objectName() == QStringLiteral("message_dialog");
         }
-        if (check_only) QTimer::singleShot(300, &app, &QCoreApplication::quit);
+        // The file dialogs open once the session was asked for the desktop's file chooser.
+        if (check_only)
+            QTimer::singleShot(300, &app, [&] {
+                if (folder || save) opened = (*window)->findChild<QObject*>(QStringLiteral("file_dialog")) != nullptr;
+                QCoreApplication::quit();
+            });
     });
     const int code = QGuiApplication::exec();
     if (check_only && !opened) std::fprintf(stderr, "the dialog did not open\n");

@@ -1,5 +1,6 @@
 #include "ui/shell/file_dialog.h"
 
+#include <QGuiApplication>
 #include <QStringList>
 #include <QUrl>
 
@@ -8,6 +9,7 @@
 #include <system_error>
 
 #include "base/logging.h"
+#include "desktop/file_chooser.h"
 #include "desktop/qt_text.h"
 #include "ui/shell/dialog_host.h"
 #include "ui/shell/messages.h"
@@ -80,6 +82,22 @@ std::string unusable_title(const FileDialogRequest& request) {
     return request.refusal_title.empty() ? request.title : request.refusal_title;
 }
 
+// Runs the handler with the chosen path, or says why the answer can't be used and answers none: not
+// taken for a Cancel, the user pressed Save or Open and expects something to happen.
+void hand_over(const FileDialogRequest& request, std::expected<fs::path, UnusableAnswer> chosen,
+               const FileDialogHandler& handler) {
+    if (!chosen) {
+        base::logging::get("reelwarden::dialogs")
+            ->warn("{}: {} can't be used: {}", request.title, chosen.error().answer, chosen.error().why);
+        if (request.parent)
+            show_message(*request.parent,
+                         {MessageLevel::Error, unusable_title(request),
+                          fmt::format("{} can't be used: {}.", chosen.error().answer, chosen.error().why)});
+        return handler(std::nullopt);
+    }
+    handler(std::move(*chosen));
+}
+
 // The save dialog's file-name field, where a user types a name of their own.
 QObject* file_name_field(QObject& popup) { return popup.findChild<QObject*>(QStringLiteral("fileNameTextField")); }
 
@@ -124,20 +142,13 @@ public:
 
 private Q_SLOTS:
     void on_accepted() {
+        if (!handler_) return;
         auto chosen = answer();
-        if (!chosen) {
-            // Said, not taken for a Cancel: the user pressed Save or Open and expects something to happen.
-            base::logging::get("reelwarden::dialogs")
-                ->warn("{}: {} can't be used: {}", request_.title, chosen.error().answer, chosen.error().why);
-            if (request_.parent)
-                show_message(*request_.parent,
-                             {MessageLevel::Error, unusable_title(request_),
-                              fmt::format("{} can't be used: {}.", chosen.error().answer, chosen.error().why)});
-            return finish(std::nullopt);
-        }
-        finish(std::move(*chosen));
+        hand_over(request_, std::move(chosen), release());
     }
-    void on_rejected() { finish(std::nullopt); }
+    void on_rejected() {
+        if (handler_) release()(std::nullopt);
+    }
 
 private:
     // What the user chose. In a save dialog that is the name in its file-name field as they see it
@@ -156,13 +167,13 @@ private:
         return chosen;
     }
 
-    void finish(std::optional<fs::path> answer) {
-        if (!handler_) return;
+    // The handler, once: the dialog and its popup go.
+    FileDialogHandler release() {
         FileDialogHandler handler = std::move(handler_);
         handler_ = nullptr;
         dialog_.deleteLater();
         if (popup_) popup_->deleteLater();  // after the dialog, which still knows it
-        handler(std::move(answer));
+        return handler;
     }
 
     QObject& dialog_;
@@ -182,8 +193,10 @@ FileDialogRequest file_dialog_request(QQuickWindow& parent, std::string title, F
     return request;
 }
 
-void show_file_dialog(const FileDialogRequest& request, FileDialogHandler handler) {
-    if (const auto why = why_dialogs_cannot_open()) return log_dialog_failure(*why);
+namespace {
+
+// Qt Quick's dialog: the desktop's toolkit dialog where a platform theme offers one, else Qt Quick's own.
+void show_toolkit_dialog(const FileDialogRequest& request, FileDialogHandler handler, const std::string& no_portal) {
     if (!request.parent) return log_dialog_failure("its window is gone");
     const char* file = request.operation == FileDialogOperation::choose_folder ? "FolderChooser.qml"
                                                                                : "FileChooser.qml";
@@ -202,8 +215,10 @@ void show_file_dialog(const FileDialogRequest& request, FileDialogHandler handle
         delete &dialog;
         return log_dialog_failure("the dialog stayed hidden; are Qt Quick's dialog and control modules installed?");
     }
+    bool own = false;
     for (QObject* popup : dialog_popups(*request.parent)) {
         if (earlier.contains(popup)) continue;
+        own = true;
         // The dialog belongs to its window, as a system dialog does: while it is open nothing behind it
         // takes a click or an assistive tool's action (Qt 6.4 opens it modeless). The window keeps its look.
         popup->setProperty("dim", false);
@@ -211,6 +226,54 @@ void show_file_dialog(const FileDialogRequest& request, FileDialogHandler handle
         session->set_popup(popup);
         follow_style_in_path_bars(*request.parent, *popup);
     }
+    base::logging::get("reelwarden::dialogs")
+        ->info("{}: {}; no desktop portal: {}", request.title,
+               own ? "Qt Quick's own dialog" : "the desktop's toolkit dialog", no_portal);
+}
+
+desktop::FileChooserOperation chooser_operation(FileDialogOperation operation) {
+    switch (operation) {
+        case FileDialogOperation::choose_folder: return desktop::FileChooserOperation::choose_folder;
+        case FileDialogOperation::open_file: return desktop::FileChooserOperation::open_file;
+        case FileDialogOperation::save_file: return desktop::FileChooserOperation::save_file;
+    }
+    return desktop::FileChooserOperation::choose_folder;
+}
+
+// The portal knows an X11 window by its id; elsewhere (Wayland) Qt 6.4 has no handle to give it.
+std::string parent_window_handle(QQuickWindow& window) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return {};
+    return fmt::format("x11:{:x}", window.winId());
+}
+
+desktop::FileChooserRequest chooser_request(const FileDialogRequest& request) {
+    desktop::FileChooserRequest out;
+    out.parent_window = parent_window_handle(*request.parent);
+    out.title = request.title;
+    out.operation = chooser_operation(request.operation);
+    out.current_folder = request.start_folder;
+    out.current_name = request.file_name;
+    for (const FileFilter& filter : request.filters) out.filters.push_back({filter.name, filter.extensions});
+    return out;
+}
+
+}  // namespace
+
+void show_file_dialog(const FileDialogRequest& request, FileDialogHandler handler) {
+    if (const auto why = why_dialogs_cannot_open()) return log_dialog_failure(*why);
+    if (!request.parent) return log_dialog_failure("its window is gone");
+    desktop::ask_file_chooser(chooser_request(request),
+                              [request, handler = std::move(handler)](desktop::FileChooserAnswer answer) mutable {
+                                  using Outcome = desktop::FileChooserAnswer::Outcome;
+                                  if (answer.outcome == Outcome::no_chooser)
+                                      return show_toolkit_dialog(request, std::move(handler), answer.why);
+                                  if (answer.outcome == Outcome::cancelled) return handler(std::nullopt);
+                                  // The desktop's dialog has joined a typed name onto its folder already.
+                                  auto chosen = path_of_answer(answer.uri, QUrl());
+                                  if (chosen && request.operation == FileDialogOperation::save_file)
+                                      *chosen = with_filter_extension(std::move(*chosen), request.filters);
+                                  hand_over(request, std::move(chosen), handler);
+                              });
 }
 
 }  // namespace reelwarden::ui::shell

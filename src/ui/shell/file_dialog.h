@@ -1,6 +1,7 @@
 #pragma once
-// Asking for a folder or a file without blocking: Qt Quick's own dialog (the desktop's, where a
-// platform theme provides one), made in the parent window's engine and gone once answered.
+// Asking for a folder or a file without blocking: the desktop's own dialog where the session offers one
+// (its portal's file chooser, else the toolkit dialog of a platform theme), else Qt Quick's own dialog,
+// made in the parent window's engine and gone once answered. The log says which one opened.
 #include <QPointer>
 #include <QQuickWindow>
 
@@ -36,8 +37,8 @@ FileDialogRequest file_dialog_request(QQuickWindow& parent, std::string title, F
                                       const std::optional<std::filesystem::path>& start_folder = std::nullopt);
 
 // The chosen path, or none when the dialog was cancelled. A save dialog answers with the name typed into
-// it, in the folder it shows, with the filter's extension when the name has none. An answer that is no
-// path on this computer is shown in a message and answered as none.
+// it, in the folder it shows (a typed absolute path as it stands), with the filter's extension when the
+// name has none. An answer that is no path on this computer is shown in a message and answered as none.
 using FileDialogHandler = std::function<void(std::optional<std::filesystem::path>)>;
 
 // Opens the dialog and returns at once; `handler` runs on the UI thread when it is answered. When the
