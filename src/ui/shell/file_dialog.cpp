@@ -68,12 +68,24 @@ std::expected<fs::path, UnusableAnswer> path_of_typed_name(const QString& typed,
     return desktop::path_of_file_url(folder) / name;
 }
 
-// A file URL, or the bare path that Qt 6.4's dialog makes of a typed name ("/folder/name", no scheme);
-// a relative one lies in the dialog's folder.
+// Qt 6.4's dialog makes a path of a typed name by joining it onto its folder as text ("/folder/" and the
+// name, no scheme), also when the name is an absolute path of its own: what follows the folder is what
+// was typed.
+std::expected<fs::path, UnusableAnswer> path_of_joined_name(const QString& joined, const QUrl& folder) {
+    if (folder.isLocalFile()) {
+        QString prefix = folder.toLocalFile();
+        if (!prefix.endsWith(QLatin1Char('/'))) prefix += QLatin1Char('/');
+        if (joined.startsWith(prefix)) return path_of_typed_name(joined.mid(prefix.size()), folder);
+    }
+    return path_of_typed_name(joined, folder);
+}
+
+// A file URL, or the bare path that Qt 6.4's dialog makes of a typed name; a relative one lies in the
+// dialog's folder.
 std::expected<fs::path, UnusableAnswer> path_of_answer(const QUrl& answer, const QUrl& folder) {
     if (answer.isLocalFile()) return desktop::path_of_file_url(answer);
     if (answer.isEmpty()) return std::unexpected(UnusableAnswer{"An empty answer", "no file was chosen"});
-    if (answer.scheme().isEmpty()) return path_of_typed_name(answer.path(), folder);
+    if (answer.scheme().isEmpty()) return path_of_joined_name(answer.path(), folder);
     return std::unexpected(
         UnusableAnswer{desktop::utf8_text(answer.toDisplayString()), "it is not a file on this computer"});
 }

@@ -195,9 +195,9 @@ TEST_F(FileDialogTest, QtsDialogTakesTheToolkitStyleOfItsWindowAndFollowsAScheme
 // The save dialog's file-name field as a person uses it: a click into it, its text selected and typed
 // over, then Save (or Return in the field).
 struct TypedName {
-    const char* typed;
+    std::string typed;  // none: the suggested name, untouched
     bool with_return;
-    const char* answer;  // relative to the dialog's folder
+    fs::path answer;  // relative to the dialog's folder, or absolute
 };
 
 QQuickItem* item_named(QObject& popup, const char* name) {
@@ -221,16 +221,21 @@ void click_item(QQuickWindow& window, QQuickItem& item) {
 TEST_F(FileDialogTest, SaveDialogAnswersWithTheNameTypedIntoIt) {
     testing::DialogWindow owner;
     ASSERT_NE(owner.window(), nullptr) << owner.error();
+    const fs::path elsewhere = dir / "elsewhere";
     const std::vector<TypedName> cases = {
-        {nullptr, false, "Reelwarden settings.json"},  // the suggested name, untouched
+        {"", false, "Reelwarden settings.json"},
         {"export2.json", false, "export2.json"},
         {"export3.json", true, "export3.json"},
         {"export4", false, "export4.json"},  // the filter's extension, as the suggestion has it
         {"nested/export5.json", false, "nested/export5.json"},
+        // A path of its own, not one in the dialog's folder.
+        {(elsewhere / "export6.json").string(), false, elsewhere / "export6.json"},
+        {(elsewhere / "export7.json").string(), true, elsewhere / "export7.json"},
     };
     fs::create_directories(dir / "start" / "nested");
+    fs::create_directories(elsewhere);
     for (const TypedName& c : cases) {
-        SCOPED_TRACE(c.typed ? c.typed : "(suggested)");
+        SCOPED_TRACE(c.typed.empty() ? "(suggested)" : c.typed);
         FileDialogRequest request = export_settings_dialog(*owner.window());
         request.start_folder = dir / "start";
         std::vector<std::optional<fs::path>> answers;
@@ -241,11 +246,11 @@ TEST_F(FileDialogTest, SaveDialogAnswersWithTheNameTypedIntoIt) {
             QQuickItem* field = item_named(*popup, "fileNameTextField");
             ASSERT_NE(field, nullptr);
             ASSERT_TRUE(testing::process_until([&] { return field->isVisible() && field->width() > 0; }));
-            if (c.typed) {
+            if (!c.typed.empty()) {
                 click_item(*owner.window(), *field);
                 ASSERT_TRUE(testing::process_until([&] { return field->hasActiveFocus(); }));
                 QTest::keyClick(owner.window(), Qt::Key_A, Qt::ControlModifier);
-                for (const char* key = c.typed; *key; ++key) QTest::keyClick(owner.window(), *key);
+                for (char key : c.typed) QTest::keyClick(owner.window(), key);
             }
             if (c.with_return) {
                 QTest::keyClick(owner.window(), Qt::Key_Return);
