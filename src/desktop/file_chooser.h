@@ -40,8 +40,9 @@ struct FileChooserAnswer {
 
 using FileChooserHandler = std::function<void(FileChooserAnswer)>;
 
-// Asks the portal and returns at once; `handler` runs once on the UI thread, with the answer or with
-// `no_chooser` when no portal file chooser (one that can serve the operation) is running on the session bus.
+// Asks the portal without waiting for it; `handler` runs once on the UI thread, with the answer or with
+// `no_chooser` when no portal file chooser (one that can serve the operation) is running on the session
+// bus (at once when there is no session bus).
 void ask_file_chooser(const FileChooserRequest& request, FileChooserHandler handler);
 
 }  // namespace reelwarden::desktop

@@ -269,6 +269,19 @@ desktop::FileChooserRequest chooser_request(const FileDialogRequest& request) {
     return out;
 }
 
+// The portal's answer, taken as Qt Quick's dialog's is; where no portal served, Qt Quick's dialog opens.
+void take_chooser_answer(const FileDialogRequest& request, FileDialogHandler handler,
+                         desktop::FileChooserAnswer answer) {
+    using Outcome = desktop::FileChooserAnswer::Outcome;
+    if (answer.outcome == Outcome::no_chooser) return show_toolkit_dialog(request, std::move(handler), answer.why);
+    if (answer.outcome == Outcome::cancelled) return handler(std::nullopt);
+    // The desktop's dialog has joined a typed name onto its folder already.
+    auto chosen = path_of_answer(answer.uri, QUrl());
+    if (chosen && request.operation == FileDialogOperation::save_file)
+        *chosen = with_filter_extension(std::move(*chosen), request.filters);
+    hand_over(request, std::move(chosen), handler);
+}
+
 }  // namespace
 
 void show_file_dialog(const FileDialogRequest& request, FileDialogHandler handler) {
@@ -276,15 +289,7 @@ void show_file_dialog(const FileDialogRequest& request, FileDialogHandler handle
     if (!request.parent) return log_dialog_failure("its window is gone");
     desktop::ask_file_chooser(chooser_request(request),
                               [request, handler = std::move(handler)](desktop::FileChooserAnswer answer) mutable {
-                                  using Outcome = desktop::FileChooserAnswer::Outcome;
-                                  if (answer.outcome == Outcome::no_chooser)
-                                      return show_toolkit_dialog(request, std::move(handler), answer.why);
-                                  if (answer.outcome == Outcome::cancelled) return handler(std::nullopt);
-                                  // The desktop's dialog has joined a typed name onto its folder already.
-                                  auto chosen = path_of_answer(answer.uri, QUrl());
-                                  if (chosen && request.operation == FileDialogOperation::save_file)
-                                      *chosen = with_filter_extension(std::move(*chosen), request.filters);
-                                  hand_over(request, std::move(chosen), handler);
+                                  take_chooser_answer(request, std::move(handler), std::move(answer));
                               });
 }
 

@@ -12,6 +12,7 @@
 #include <QVariantMap>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
