@@ -4,6 +4,8 @@
 
 #include "base/logging.h"
 #include "base/path_text.h"
+#include "base/utf8_path.h"
+#include "cloud/object_key.h"
 #include "exiftool/exiftool.h"
 #include "reports/log_text.h"
 #include "xmp/metadata_template.h"
@@ -26,9 +28,10 @@ std::optional<std::filesystem::path> stage_one(const std::filesystem::path& side
                                                const std::optional<std::map<std::string, std::string>>& fields,
                                                const std::optional<platform::LocalDateTime>& shifted,
                                                exiftool::ExifToolPool& pool) {
-    const auto relative = reports::relative_path_string(root, sidecar);
+    // The staged copy keeps the name's bytes: two names that read alike are two files.
+    const auto relative = reports::relative_path_bytes(root, sidecar);
     if (!relative || relative->empty()) return std::nullopt;
-    const std::filesystem::path staged = staging / *relative;
+    const std::filesystem::path staged = staging / base::path_from_utf8(*relative);
     std::error_code error;
     std::filesystem::create_directories(staged.parent_path(), error);
     if (error) {
@@ -80,9 +83,9 @@ std::vector<Job> staged_file_entries(const settings::CloudAccount& account, cons
     if (plan.destinations.empty()) return jobs;
     const auto& root = plan.destinations.front();
     const auto add = [&](const std::filesystem::path& local, const std::filesystem::path& planned) {
-        const auto relative = reports::relative_path_string(root, planned);
-        if (!relative) return;
-        auto job = job_for_file(account.id, local, base::path_join_text(account.path, *relative), std::nullopt);
+        const auto key = object_key_below(root, planned);
+        if (!key) return;
+        auto job = job_for_file(account.id, local, base::path_join_text(account.path, *key), std::nullopt);
         if (!job) return;
         job->batch = batch;
         job->keep_existing = true;

@@ -95,7 +95,7 @@ std::string cloud_log_text(const PendingCloudLog& log, const std::vector<cloud::
     std::string text = "destination,path,size,modified,xxh64,result,source\n";
     for (const cloud::Job& job : log.jobs) {
         const auto match = std::find_if(rows.begin(), rows.end(), [&](const cloud::BatchRow& row) {
-            return row.account == job.account && row.key == job.key;
+            return row.account == job.account && row.key == job.key && row.path == job.path;
         });
         const cloud::BatchRow* row = match == rows.end() ? nullptr : &*match;
         const std::string_view key = job.key;

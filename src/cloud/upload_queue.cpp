@@ -1,17 +1,29 @@
 #include "cloud/upload_queue.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 
 #include "base/logging.h"
+#include "base/utf8_path.h"
 #include "settings/stored_path.h"
 
 namespace reelwarden::cloud {
 namespace {
 
+bool same_path(const Job& queued, const Job& job) {
+    return settings::StoredPath::same_path(queued.path.native(), job.path.native());
+}
+
 bool same_file(const Job& queued, const Job& job) {
-    return queued.account == job.account && queued.key == job.key &&
-           settings::StoredPath::same_path(queued.path.native(), job.path.native()) && queued.size == job.size &&
-           queued.mtime_ms == job.mtime_ms;
+    return queued.account == job.account && queued.key == job.key && same_path(queued, job) &&
+           queued.size == job.size && queued.mtime_ms == job.mtime_ms;
+}
+
+// Another local file queued under the job's key, unless it holds the same bytes: replacing that would leave
+// the bucket with only one of the two.
+bool other_file_under_key(const Job& queued, const Job& job) {
+    if (queued.account != job.account || queued.key != job.key || same_path(queued, job)) return false;
+    return !(queued.xxh64 && job.xxh64 && same_checksum(*queued.xxh64, *job.xxh64));
 }
 
 std::uint64_t done_bytes(const Job& job) {
@@ -68,6 +80,14 @@ bool UploadQueue::is_paused() const {
     return paused_at_.has_value();
 }
 
+void UploadQueue::refuse_shared_key(const Job& job, const Job& queued) {
+    const std::string message = fmt::format("another file, {}, is queued under this name in the bucket",
+                                            base::display_path(queued.path));
+    base::logging::get("reelwarden::cloud::upload")
+        ->warn("{} is not queued for upload as {}: {}", base::display_path(job.path), job.key, message);
+    record_outcome(job, {UploadOutcome::Kind::Failed, message});
+}
+
 void UploadQueue::enqueue(std::vector<Job> jobs) {
     if (jobs.empty()) return;
     {
@@ -90,6 +110,12 @@ void UploadQueue::enqueue(std::vector<Job> jobs) {
                 same->error.reset();
                 if (job.batch != 0) same->batch = job.batch;
                 if (job.keep_existing) same->keep_existing = true;
+                continue;
+            }
+            const auto other = std::find_if(jobs_.begin(), jobs_.end(),
+                                            [&](const Job& q) { return other_file_under_key(q, job); });
+            if (other != jobs_.end()) {
+                refuse_shared_key(job, *other);
                 continue;
             }
             // Partitioned, not removed: the replaced jobs themselves are wanted at the end.
@@ -219,7 +245,9 @@ void UploadQueue::record_outcome(const Job& job, UploadOutcome outcome) {
     BatchRow row{job.account, job.path, job.key, job.xxh64, std::move(outcome), job.size};
     std::lock_guard lock(outcomes_lock_);
     auto& rows = outcomes_[job.batch];
-    std::erase_if(rows, [&](const BatchRow& r) { return r.account == row.account && r.key == row.key; });
+    // By file too: a file refused for a key another file holds keeps its own row.
+    std::erase_if(
+        rows, [&](const BatchRow& r) { return r.account == row.account && r.key == row.key && r.path == row.path; });
     rows.push_back(std::move(row));
 }
 
@@ -330,7 +358,10 @@ BatchSummary UploadQueue::batch_summary(std::uint64_t batch, const std::string& 
         switch (row.outcome.kind) {
             case UploadOutcome::Kind::Uploaded:
             case UploadOutcome::Kind::AlreadyThere: ++summary.done; break;
-            case UploadOutcome::Kind::Failed: break;  // still queued, counted as failed there
+            case UploadOutcome::Kind::Failed:
+                // A queued one is counted as failed there; one never queued (its key held by another file) here.
+                if (!summary.files.contains(row.path)) ++summary.failed;
+                break;
             case UploadOutcome::Kind::Cancelled:
                 if (!summary.files.contains(row.path)) ++summary.cancelled;
                 break;

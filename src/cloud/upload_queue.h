@@ -83,7 +83,7 @@ struct FileState {
 struct BatchSummary {
     std::map<std::filesystem::path, FileState> files;  // queued files; a later job of the same path wins
     std::uint64_t pending = 0;                         // queued without an error, held and running ones included
-    std::uint64_t failed = 0;                          // queued with an error
+    std::uint64_t failed = 0;                          // queued with an error, or a Failed row whose file is not queued
     std::uint64_t done = 0;                            // outcome rows Uploaded or AlreadyThere
     std::uint64_t cancelled = 0;                       // outcome rows Cancelled whose file is not queued again
     std::uint64_t bytes_left = 0;
@@ -140,8 +140,9 @@ public:
     UploadQueue(const UploadQueue&) = delete;
     UploadQueue& operator=(const UploadQueue&) = delete;
 
-    // Adds each job, or folds it into a queued job for the same file; a job for the same account and key
-    // but another file replaces the queued one.
+    // Adds each job, or folds it into a queued job for the same file; a job for the same account, key and
+    // file but another size or time replaces the queued one. A job for a key another file is queued under
+    // is not queued: it is logged and recorded as failed in its batch.
     void enqueue(std::vector<Job> jobs);
     void retry_failed();
     // The job with this id, or every job when none is given.
@@ -194,8 +195,9 @@ private:
         bool due(std::chrono::steady_clock::time_point now) const { return !answer || (retry_at && *retry_at <= now); }
     };
 
-    void save() const;               // job lock held; takes the abort lock
-    void add_abort(const Job& job);  // job lock held; takes the abort lock
+    void save() const;                                          // job lock held; takes the abort lock
+    void refuse_shared_key(const Job& job, const Job& queued);  // job lock held; takes the outcomes lock
+    void add_abort(const Job& job);                             // job lock held; takes the abort lock
     void make_aborts_due();
     void prune_finished(const std::vector<Job>& jobs);  // job lock held
     bool is_paused() const;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/log_capture.h"
 #include "support/test_support.h"
 
 namespace reelwarden::cloud {
@@ -103,6 +104,63 @@ TEST(UploadQueue, ReplacingAJobSchedulesTheAbortOfItsUpload) {
     f.queue->settle_abort(aborts[0], {AbortOutcome::Kind::Settled, {}});
     EXPECT_TRUE(f.queue->due_aborts().empty());
     EXPECT_TRUE(parse_queue(testing::read_file(f.file))->aborts.empty());
+}
+
+// Another local file under a queued key is refused, never joined with the queued one: the bucket would
+// keep one of the two. It says which file holds the key, in the log and as its batch's failed outcome, so
+// the batch does not read as uploaded. The same path with another size, or the same bytes at another path,
+// still replaces.
+TEST(UploadQueue, AFileForAKeyAnotherFileIsQueuedUnderIsRefused) {
+    QueueFixture f;
+    const std::uint64_t batch = f.queue->new_batch();
+    auto in_batch = [&](std::string path, std::optional<std::string> checksum = std::nullopt) {
+        Job j = job("DCIM/IMG%E9.JPG", 10, std::move(path));
+        j.batch = batch;
+        j.xxh64 = std::move(checksum);
+        return j;
+    };
+    f.queue->enqueue({in_batch("/m/IMG%E9.JPG", "00000000000000aa")});
+    Job progress = f.saved()[0];
+    progress.upload_id = "up-1";
+    f.queue->record_progress(progress);
+    testing::LogCapture log("reelwarden::cloud::upload");
+    f.queue->enqueue({in_batch("/m/IMG\xe9.JPG", "00000000000000bb"), in_batch("/n/IMG%E9.JPG")});
+    EXPECT_EQ(f.ids(), std::vector<std::uint64_t>{1});
+    EXPECT_EQ(f.saved()[0].upload_id, "up-1");
+    EXPECT_TRUE(f.queue->due_aborts().empty());
+    const std::string message = "another file, /m/IMG%E9.JPG, is queued under this name in the bucket";
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                               "warning: /m/IMG\uFFFD.JPG is not queued for upload as DCIM/IMG%E9.JPG: " + message,
+                               "warning: /n/IMG%E9.JPG is not queued for upload as DCIM/IMG%E9.JPG: " + message}));
+    const auto rows = f.queue->batch_rows(batch);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].path, "/m/IMG\xe9.JPG");
+    EXPECT_EQ(rows[0].outcome, (UploadOutcome{UploadOutcome::Kind::Failed, message}));
+
+    f.queue->finish_attempt(f.saved()[0], UploadOutcome::Kind::Uploaded);
+    const BatchSummary summary = f.queue->batch_summary(batch, "acc");
+    EXPECT_EQ(summary.done, 1u);
+    EXPECT_EQ(summary.failed, 2u);
+    EXPECT_EQ(summary.pending, 0u);
+    EXPECT_EQ(f.queue->batch_rows(batch).size(), 3u) << "each file keeps its own outcome";
+
+    struct Case {
+        const char* name;
+        Job queued, next;
+    };
+    const Case replacing[] = {
+        {"same path, other size", in_batch("/m/a.JPG"), job("DCIM/IMG%E9.JPG", 20, "/m/a.JPG")},
+        {"same bytes elsewhere", in_batch("/m/a.JPG", "00000000000000cc"), in_batch("/n/a.JPG", "00000000000000CC")},
+    };
+    for (const Case& c : replacing) {
+        SCOPED_TRACE(c.name);
+        QueueFixture g;
+        g.queue->enqueue({c.queued});
+        g.queue->enqueue({c.next});
+        ASSERT_EQ(g.saved().size(), 1u);
+        EXPECT_EQ(g.saved()[0].id, 2u);
+        EXPECT_EQ(g.saved()[0].path, c.next.path);
+    }
 }
 
 // Every cancelled job with an open upload, the running one too, leaves a pending abort in the file in the

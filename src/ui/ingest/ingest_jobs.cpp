@@ -8,9 +8,9 @@
 #include "base/format_bytes.h"
 #include "base/logging.h"
 #include "base/path_text.h"
+#include "cloud/object_key.h"
 #include "cloud/staging_cleaner.h"
 #include "desktop/qt_text.h"
-#include "reports/log_text.h"
 #include "ui/ingest/ingest_handlers.h"
 #include "ui/ingest/ingest_ui.h"
 
@@ -105,10 +105,9 @@ void IngestJobs::on_upload_later(const reelwarden::transfer::TransferRequest& re
             std::set<std::filesystem::path> sidecars;
             const auto add = [&](const std::filesystem::path& path, std::optional<std::uint64_t> checksum,
                                  bool check_first) {
-                const auto relative = reports::relative_path_string(first, path);
-                if (!relative) return;
-                auto job = cloud::job_for_file(account->id, path, base::path_join_text(account->path, *relative),
-                                               checksum);
+                const auto key = cloud::object_key_below(first, path);
+                if (!key) return;
+                auto job = cloud::job_for_file(account->id, path, base::path_join_text(account->path, *key), checksum);
                 if (!job) return;
                 job->check_first = check_first;
                 job->batch = request.batch;

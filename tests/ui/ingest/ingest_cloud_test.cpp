@@ -1,7 +1,11 @@
 // Ingests with a cloud role over what ingest_ui::build makes, against the local S3 server on 127.0.0.1.
 #include <QTest>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "base/text.h"
 #include "cloud/staging_cleaner.h"
 #include "cloud/upload_thread.h"
 #include "support/command_output.h"
@@ -73,6 +77,46 @@ protected:
         }
         return found;
     }
+    // The object's bytes and its "xxh64" metadata, read by the aws command line.
+    std::pair<std::string, std::string> object(const std::string& key) const {
+        const fs::path copy = dir / "object";
+        fs::remove(copy);
+        capture_output(server->aws("s3api get-object --bucket bkt --key '" + key + "' '" + copy.string() + "'"));
+        const std::string meta = capture_output(
+            server->aws("s3api head-object --bucket bkt --key '" + key + "' --query Metadata.xxh64 --output text"));
+        return {fs::exists(copy) ? read_file(copy) : std::string(), std::string(base::text::trim(meta))};
+    }
+    // The lines of the cloud transfer log of the account, written in the config folder's logs.
+    std::vector<std::string> cloud_log_lines() const {
+        std::vector<std::string> lines;
+        for (const auto& entry : fs::directory_iterator(config / "logs")) {
+            if (!entry.path().filename().string().ends_with(" to Archive.csv")) continue;
+            std::istringstream text(read_file(entry.path()));
+            for (std::string line; std::getline(text, line);) lines.push_back(line);
+        }
+        return lines;
+    }
+    // Ingests the card to a local Primary with the account as Backup and waits for every upload and log.
+    void ingest_with_cloud_backup() {
+        ui->open();
+        ui->source_card().set_source(IngestSource{.path = card});
+        ui->destinations().set_primary_destination(dir / "Primary");
+        ui->destinations().set_cloud_backup("acc");
+        ASSERT_TRUE(ui->window().has_backup());
+        ui->jobs().start_ingest();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ui->transfer_window().finished(); }, 60000))
+            << ui->window().status_text().toStdString();
+        ASSERT_TRUE(uploads_done());
+    }
+    // The transfer window's card of the account once it no longer reads "Waiting" or "Uploading".
+    std::string cloud_card_once_settled() {
+        const auto status = [&] {
+            const auto rows = ui->transfer_window().cloud_cards().rows();
+            return rows.empty() ? std::string() : rows[0].status.toStdString() + " · " + rows[0].summary.toStdString();
+        };
+        QTest::qWaitFor([&] { return !status().starts_with("Waiting") && !status().starts_with("Uploading"); }, 10000);
+        return status();
+    }
     bool uploads_done() {
         return QTest::qWaitFor(
             [&] { return queue->snapshot_all().rows.empty() && ui->jobs().pending_cloud_logs().empty(); }, 90000);
@@ -113,6 +157,57 @@ TEST_F(IngestCloud, ABackupAccountUploadsTheCopies) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !ui->transfer().copying(); }, 60000));
     ASSERT_TRUE(uploads_done());
     EXPECT_EQ(keys().size(), found.size() + 1);  // one more log, nothing else
+}
+
+// Two names that are not UTF-8 and read alike go up under keys of their own: each file is in the bucket
+// byte for byte with its own XXH64, the cloud transfer log names each, and the window says both went up.
+TEST_F(IngestCloud, NamesThatAreNotUtf8GoUpUnderKeysOfTheirOwn) {
+    const std::string e9 = varied_bytes(30000, 4), e8 = varied_bytes(40000, 5);
+    write_file(card / "DCIM/100CANON/IMG\xe9.JPG", e9);
+    write_file(card / "DCIM/100CANON/IMG\xe8.JPG", e8);
+    ASSERT_NO_FATAL_FAILURE(ingest_with_cloud_backup());
+    const auto found = keys();
+    const auto lines = cloud_log_lines();
+    for (const auto& [name, bytes] : {std::pair{"/IMG%E9.JPG", e9}, std::pair{"/IMG%E8.JPG", e8}}) {
+        SCOPED_TRACE(name);
+        const auto key = std::ranges::find_if(found, [&](const std::string& k) { return k.ends_with(name); });
+        ASSERT_NE(key, found.end()) << fmt::format("{}", fmt::join(found, ", "));
+        const auto [stored, checksum] = object(*key);
+        EXPECT_TRUE(stored == bytes) << stored.size() << " bytes in the bucket";
+        EXPECT_EQ(checksum, checksum_of(bytes));
+        EXPECT_EQ(std::ranges::count_if(lines,
+                                        [&](const std::string& line) {
+                                            return line.find(std::string(name) + ",") != std::string::npos &&
+                                                   line.find("," + checksum_of(bytes) + ",uploaded,") !=
+                                                       std::string::npos;
+                                        }),
+                  1)
+            << fmt::format("{}", fmt::join(lines, "\n"));
+    }
+    EXPECT_EQ(cloud_card_once_settled(), "Uploaded · 5 files, each checked against its checksum.");
+}
+
+// A UTF-8 name that spells another file's escaped key: the second file for the key is refused, the log and
+// the window say so, and the key holds the first file, never a mix of the two.
+TEST_F(IngestCloud, AFileForAKeyAnotherFileHoldsIsRefusedAndSaidSo) {
+    const std::string escaped = varied_bytes(30000, 4), spelt = varied_bytes(40000, 5);
+    write_file(card / "DCIM/100CANON/IMG\xe9.JPG", escaped);
+    write_file(card / "DCIM/100CANON/IMG%E9.JPG", spelt);
+    ASSERT_NO_FATAL_FAILURE(ingest_with_cloud_backup());
+    const auto found = keys();
+    const auto key = std::ranges::find_if(found, [](const std::string& k) { return k.ends_with("/IMG%E9.JPG"); });
+    ASSERT_NE(key, found.end());
+    const auto [stored, checksum] = object(*key);
+    EXPECT_TRUE(stored == escaped || stored == spelt) << stored.size() << " bytes in the bucket";
+    EXPECT_EQ(checksum, checksum_of(stored));
+    const auto lines = cloud_log_lines();
+    const auto with = [&](const std::string& text) {
+        return std::ranges::count_if(lines,
+                                     [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    EXPECT_EQ(with("," + checksum_of(stored) + ",uploaded,"), 1) << fmt::format("{}", fmt::join(lines, "\n"));
+    EXPECT_EQ(with("is queued under this name in the bucket"), 1) << fmt::format("{}", fmt::join(lines, "\n"));
+    EXPECT_EQ(cloud_card_once_settled(), "Failed · 1 file failed · Retry in the Ingest window.");
 }
 
 // Only to the cloud: sidecars staged per batch, the files go up from the source, the folder goes afterwards.

@@ -1,0 +1,77 @@
+#include "cloud/object_key.h"
+
+#include <fmt/format.h>
+
+#include "base/text.h"
+#include "reports/log_text.h"
+
+namespace reelwarden::cloud {
+namespace {
+
+// Length of the UTF-8 sequence at the start of `bytes`, 0 when none begins there: the shortest prefix
+// that is valid UTF-8 is the first sequence.
+std::size_t sequence_length(std::string_view bytes) {
+    for (std::size_t length = 1; length <= 4 && length <= bytes.size(); ++length)
+        if (base::text::is_valid_utf8(bytes.substr(0, length))) return length;
+    return 0;
+}
+
+int hex_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+std::string escaped_name(std::string_view bytes) {
+    if (base::text::is_valid_utf8(bytes)) return std::string(bytes);
+    std::string out;
+    out.reserve(bytes.size() + 8);
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t length = sequence_length(bytes.substr(i));
+        if (length == 0 || bytes[i] == '%') {
+            out += fmt::format("%{:02X}", static_cast<unsigned char>(bytes[i]));
+            ++i;
+        } else {
+            out.append(bytes.substr(i, length));
+            i += length;
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> unescaped_name(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out += text[i];
+            continue;
+        }
+        if (i + 2 >= text.size()) return std::nullopt;
+        const int high = hex_value(text[i + 1]), low = hex_value(text[i + 2]);
+        if (high < 0 || low < 0) return std::nullopt;
+        out += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return out;
+}
+
+std::optional<std::string> object_key_below(const std::filesystem::path& root, const std::filesystem::path& path) {
+    const auto relative = reports::relative_path_bytes(root, path);
+    if (!relative) return std::nullopt;
+    // Per name, so that a folder that is not UTF-8 leaves the names below it as they are.
+    std::string key;
+    std::string_view rest = *relative;
+    for (;;) {
+        const std::size_t slash = rest.find('/');
+        key += escaped_name(rest.substr(0, slash));
+        if (slash == std::string_view::npos) break;
+        key += '/';
+        rest.remove_prefix(slash + 1);
+    }
+    return key;
+}
+
+}  // namespace reelwarden::cloud

@@ -1,0 +1,22 @@
+#pragma once
+// Object keys and stored paths from a name's own bytes. A name that is UTF-8 is its own text; in one that
+// is not, each byte outside valid UTF-8 is written "%XX" and "%" itself "%25", so that two such names never
+// share a text and the text reads back to the bytes.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace reelwarden::cloud {
+
+// The bytes unchanged when they are UTF-8, else in the escaped form.
+std::string escaped_name(std::string_view bytes);
+
+// The bytes of a text in the escaped form; none when a "%" does not begin two upper-case hex digits.
+std::optional<std::string> unescaped_name(std::string_view text);
+
+// The key of `path` below `root`: its components each by escaped_name, joined with "/"; empty for the root
+// itself; none when `path` is not below `root`.
+std::optional<std::string> object_key_below(const std::filesystem::path& root, const std::filesystem::path& path);
+
+}  // namespace reelwarden::cloud
