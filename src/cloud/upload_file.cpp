@@ -7,6 +7,8 @@
 
 #include "base/logging.h"
 #include "base/text.h"
+#include "base/utf8_path.h"
+#include "cloud/object_key.h"
 #include "platform/file_ops.h"
 
 namespace reelwarden::cloud {
@@ -164,12 +166,20 @@ std::expected<ReadRecord, std::string> read_job(const json& item) {
     ReadRecord record;
     Job& job = record.job;
     if (item.is_object()) {
+        bool path_escaped = false;
         for (const auto& [name, value] : item.items()) {
             if (name == "abort") {
                 if (auto read = assign(record.abort, read_flag(value, name)); !read) return Failure(read.error());
+            } else if (name == "path_escaped") {
+                if (auto read = assign(path_escaped, read_flag(value, name)); !read) return Failure(read.error());
             } else if (auto read = read_field(job, name, value); !read) {
                 return Failure(read.error());
             }
+        }
+        if (path_escaped) {
+            const auto bytes = unescaped_name(base::utf8_path(job.path));
+            if (!bytes) return Failure(type_problem("path"));
+            job.path = base::path_from_utf8(*bytes);
         }
         return record;
     }
@@ -204,12 +214,16 @@ std::filesystem::path free_backup_name(const std::filesystem::path& file) {
 std::expected<std::string, std::string> serialize_jobs(const std::vector<Job>& jobs, const std::vector<Job>& aborts) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     const auto add = [&](const Job& job, bool abort) -> std::expected<void, std::string> {
-        if (!base::text::is_valid_utf8(job.path.native())) return Failure("path contains invalid UTF-8 characters");
+        // A name that is not UTF-8 cannot be JSON text: it is stored escaped and marked so. Readers of the
+        // files before the mark take the escaped text for the path, find no such file and fail that job
+        // alone.
+        const std::string path = base::utf8_path(job.path);
+        const bool path_escaped = !base::text::is_valid_utf8(path);
         nlohmann::ordered_json parts = nlohmann::ordered_json::array();
         for (const UploadPart& part : job.parts) parts.push_back({part.number, part.etag});
         nlohmann::ordered_json record = {{"id", job.id},
                                          {"account", job.account},
-                                         {"path", job.path.native()},
+                                         {"path", path_escaped ? escaped_name(path) : path},
                                          {"key", job.key},
                                          {"size", job.size},
                                          {"mtime_ms", job.mtime_ms},
@@ -221,6 +235,7 @@ std::expected<std::string, std::string> serialize_jobs(const std::vector<Job>& j
                                          {"check_first", job.check_first},
                                          {"keep_existing", job.keep_existing},
                                          {"batch", job.batch}};
+        if (path_escaped) record["path_escaped"] = true;
         if (abort) record["abort"] = true;
         list.push_back(std::move(record));
         return {};

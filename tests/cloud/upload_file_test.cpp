@@ -148,14 +148,53 @@ TEST(UploadFile, KeepsACorruptFileAsBackup) {
     EXPECT_EQ(testing::read_file(dir / "uploads.json.bak.2"), corrupt);
 }
 
-TEST(UploadFile, SaveWithAnInvalidPathKeepsTheEarlierFile) {
+TEST(UploadFile, ASaveThatFailsKeepsTheEarlierFile) {
     testing::TempDir dir;
     const auto file = dir / "uploads.json";
     save_queue_file(file, {Job{.id = 1}});
     const std::string before = testing::read_file(file);
-    save_queue_file(file, {Job{.id = 2, .path = "/bad\xff name"}});
+    save_queue_file(file, {Job{.id = 2, .error = "bad\xff text"}});
     EXPECT_EQ(testing::read_file(file), before);
-    EXPECT_EQ(serialize_jobs({Job{.path = "/bad\xff"}}).error(), "path contains invalid UTF-8 characters");
+    EXPECT_EQ(serialize_jobs({Job{.error = "bad\xff"}}).error(), "a text contains invalid UTF-8 characters");
+}
+
+// Any name is saved so that it reads back to its bytes: UTF-8 paths as they always were, others escaped and
+// marked. A reader that knows no mark (an older version) still reads the whole file; it takes the escaped
+// text for the path, which names no file, so only that job fails.
+TEST(UploadFile, StoresEveryPathSoItReadsBackToItsBytes) {
+    testing::TempDir dir;
+    const auto file = dir / "uploads.json";
+    const std::vector<Job> jobs = {Job{.id = 1, .path = "/media/Day 1/Ä001.mov"},
+                                   Job{.id = 2, .path = "/media/DCIM/IMG\xe9.JPG", .key = "DCIM/IMG%E9.JPG"},
+                                   Job{.id = 3, .path = "/media/DCIM/IMG\xe8.JPG", .key = "DCIM/IMG%E8.JPG"},
+                                   Job{.id = 4,
+                                       .path = "/media/Bad\xff"
+                                               "dir/100%.jpg"},
+                                   Job{.id = 5, .path = "/media/IMG%E9.JPG"}};
+    save_queue_file(file, jobs, {Job{.id = 6, .path = "/media/\xe9t\xe9.mov", .upload_id = "u"}});
+    const std::string text = testing::read_file(file);
+    EXPECT_NE(text.find("\"path\": \"/media/Day 1/Ä001.mov\",\n    \"key\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"path\": \"/media/Bad%FFdir/100%25.jpg\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"path\": \"/media/IMG%E9.JPG\",\n    \"key\""), std::string::npos) << text;
+
+    const RestoredQueue restored = restore_queue_file(file);
+    ASSERT_EQ(restored.jobs.size(), jobs.size());
+    for (std::size_t i = 0; i < jobs.size(); ++i) EXPECT_EQ(restored.jobs[i].path, jobs[i].path) << i;
+    ASSERT_EQ(restored.aborts.size(), 1u);
+    EXPECT_EQ(restored.aborts[0].path, "/media/\xe9t\xe9.mov");
+
+    std::string unmarked = text;
+    for (std::size_t at; (at = unmarked.find(",\n    \"path_escaped\": true")) != std::string::npos;)
+        unmarked.erase(at, std::string_view(",\n    \"path_escaped\": true").size());
+    const auto old_view = parse_jobs(unmarked);
+    ASSERT_TRUE(old_view) << old_view.error();
+    ASSERT_EQ(old_view->size(), jobs.size());
+    EXPECT_EQ((*old_view)[0].path, jobs[0].path);
+    EXPECT_EQ((*old_view)[1].path, "/media/DCIM/IMG%E9.JPG");
+    EXPECT_FALSE(std::filesystem::exists((*old_view)[1].path));
+
+    EXPECT_FALSE(parse_jobs(R"([{"path": "/media/100%", "path_escaped": true}])")) << "not in the escaped form";
+    EXPECT_FALSE(parse_jobs(R"([{"path": "/a", "path_escaped": 1}])")) << "the mark is a boolean";
 }
 
 }  // namespace
