@@ -295,8 +295,12 @@ std::expected<void, UploadFailure> upload_multipart(UploadQueue& queue, const S3
             return std::unexpected(UploadFailure::transient(http_error_text(error)));
         return std::unexpected(classify_upload_error(error));
     }
-    job.upload_id.reset();  // completed: nothing is left open to abort
+    // Completed: nothing is left open to abort, and the file keeps that, so that a check of the object that
+    // fails next is all that is tried again.
+    job.upload_id.reset();
     job.parts.clear();
+    job.completed = true;
+    queue.record_progress(job);
     return {};
 }
 

@@ -118,11 +118,37 @@ bool carries_checksum(const ObjectHead& head, std::string_view checksum) {
     return found != head.meta.end() && same_checksum(found->second, checksum);
 }
 
+// The object under the key is the file: its size and checksum. A failed request leaves a completed
+// upload completed; an answer that shows no such object makes the next attempt send the file again.
+AttemptResult check_uploaded(UploadQueue& queue, const S3Client& client, Job& job) {
+    auto head = s3_head_object(client, job.key);
+    if (!head) return Failed(classify_upload_error(head.error()));
+    const auto not_there = [&](UploadFailure failure) -> AttemptResult {
+        if (job.completed) {
+            job.completed = false;
+            queue.record_progress(job);
+        }
+        return Failed(std::move(failure));
+    };
+    if (!*head) return not_there(UploadFailure::transient("the uploaded object isn't listed yet"));
+    if ((*head)->size != job.size)
+        return not_there(
+            UploadFailure::permanent(fmt::format("the uploaded object has {} bytes, not {}", (*head)->size, job.size)));
+    if (!carries_checksum(**head, *job.xxh64))
+        return not_there(UploadFailure::permanent("the uploaded object doesn't carry the file's checksum"));
+    return UploadOutcome::Kind::Uploaded;
+}
+
 }  // namespace
 
 AttemptResult attempt_upload(UploadQueue& queue, Job& job) {
     auto client = queue.s3_client_for_job(job.account);
     if (!client) return Failed(client.error());
+    // The provider has the whole file already (it may have left the card since): only the check is left.
+    if (job.completed && job.xxh64) {
+        queue.set_running_bytes(job.size);
+        return check_uploaded(queue, *client, job);
+    }
     if (auto checked = check_file(job); !checked) return Failed(checked.error());
 
     if (!job.xxh64) {
@@ -154,15 +180,7 @@ AttemptResult attempt_upload(UploadQueue& queue, Job& job) {
         return sent;
     }
 
-    auto head = s3_head_object(*client, job.key);
-    if (!head) return Failed(classify_upload_error(head.error()));
-    if (!*head) return Failed(UploadFailure::transient("the uploaded object isn't listed yet"));
-    if ((*head)->size != job.size)
-        return Failed(
-            UploadFailure::permanent(fmt::format("the uploaded object has {} bytes, not {}", (*head)->size, job.size)));
-    if (!carries_checksum(**head, *job.xxh64))
-        return Failed(UploadFailure::permanent("the uploaded object doesn't carry the file's checksum"));
-    return UploadOutcome::Kind::Uploaded;
+    return check_uploaded(queue, *client, job);
 }
 
 }  // namespace reelwarden::cloud

@@ -153,6 +153,7 @@ std::expected<void, std::string> read_field(Job& job, std::string_view name, con
     if (name == "check_first") return assign(job.check_first, read_flag(value, name));
     if (name == "keep_existing") return assign(job.keep_existing, read_flag(value, name));
     if (name == "batch") return assign(job.batch, read_unsigned(value, name));
+    if (name == "completed") return assign(job.completed, read_flag(value, name));
     return {};  // a field of another version: skipped
 }
 
@@ -236,6 +237,7 @@ std::expected<std::string, std::string> serialize_jobs(const std::vector<Job>& j
                                          {"keep_existing", job.keep_existing},
                                          {"batch", job.batch}};
         if (path_escaped) record["path_escaped"] = true;
+        if (job.completed) record["completed"] = true;
         if (abort) record["abort"] = true;
         list.push_back(std::move(record));
         return {};

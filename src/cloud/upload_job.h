@@ -34,6 +34,7 @@ struct Job {
     bool check_first = false;                // look for an identical object before uploading
     bool keep_existing = false;              // never replace a different object under the key
     std::uint64_t batch = 0;                 // the ingest that queued it; 0: none
+    bool completed = false;                  // the provider assembled the multipart upload: only its check is left
     bool held = false;                       // restored at start-up; not stored in uploads.json
     bool operator==(const Job&) const = default;
 };

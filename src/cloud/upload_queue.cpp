@@ -27,6 +27,7 @@ bool other_file_under_key(const Job& queued, const Job& job) {
 }
 
 std::uint64_t done_bytes(const Job& job) {
+    if (job.completed) return job.size;
     const std::uint64_t part_size = job.part_size == 0 ? default_part_size : job.part_size;
     return std::min<std::uint64_t>(job.parts.size() * part_size, job.size);
 }
@@ -236,6 +237,7 @@ void UploadQueue::record_progress(const Job& job) {
         queued->upload_id = job.upload_id;
         queued->part_size = job.part_size;
         queued->parts = job.parts;
+        queued->completed = job.completed;
     }
     save();
 }

@@ -155,7 +155,8 @@ public:
     std::uint64_t new_batch();
     // None: the job may go on. Removed wins over Paused.
     std::optional<UploadFailure> job_state(std::uint64_t id) const;
-    // Copies the upload progress (checksum, upload id, part size, parts) into the queued job and saves.
+    // Copies the upload progress (checksum, upload id, part size, parts, completion) into the queued job and
+    // saves.
     void record_progress(const Job& job);
     void record_outcome(const Job& job, UploadOutcome outcome);
     std::vector<std::string> connected_accounts() const;

@@ -58,7 +58,8 @@ TEST(UploadFile, WritesTheDocumentedLayout) {
 }
 
 TEST(UploadFile, RoundTripsEveryField) {
-    const std::vector<Job> jobs = {full_job(), Job{.id = 7, .account = "b", .path = "x", .key = "k"}};
+    const std::vector<Job> jobs = {full_job(),
+                                   Job{.id = 7, .account = "b", .path = "x", .key = "k", .completed = true}};
     const auto text = serialize_jobs(jobs);
     ASSERT_TRUE(text);
     EXPECT_EQ(parse_jobs(*text), jobs);

@@ -85,6 +85,57 @@ TEST(Upload, PartGeometry) {
     EXPECT_EQ(new_part_size(9000ull * 8 * MiB + 1), 8 * MiB + 1);
 }
 
+// A completed multipart upload is recorded as completed: a check of the object that fails after it (a 503
+// on the HEAD) is all that is tried again, also after a restart and with the file gone from the card, and
+// no part goes up twice. A check that finds no object sends the file again.
+TEST(Upload, ACompletedMultipartUploadIsCheckedAgainNotSentAgain) {
+    struct Case {
+        const char* name;
+        StubReply head;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"the check failed", {503, {}, "<Error><Code>ServiceUnavailable</Code></Error>"}, true},
+        {"no object", {404, {}, ""}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StubBucket bucket;
+        TempDir dir;
+        const std::string bytes = varied_bytes(40 * MiB + 5, 15);
+        write_file(dir / "clip.mov", bytes);
+        std::atomic<bool> answered = false;
+        bucket.set_fault([&](const StubRequest& r) -> std::optional<StubReply> {
+            if (r.method == "HEAD" && !answered.exchange(true)) return c.head;
+            return std::nullopt;
+        });
+        {
+            auto queue = test_queue(test_account(bucket.endpoint()), dir / "uploads.json");
+            queue->enqueue({job_for(dir / "clip.mov", "clip.mov")});
+            const AttemptResult first = run_one_pass(*queue, false);
+            ASSERT_FALSE(first);
+            EXPECT_EQ(first.error().kind, UploadFailure::Kind::Transient) << first.error().message;
+        }
+        EXPECT_EQ(bucket.sent_parts().size(), 6u);
+        const RestoredQueue restored = restore_queue_file(dir / "uploads.json");
+        ASSERT_EQ(restored.jobs.size(), 1u);
+        EXPECT_EQ(restored.jobs[0].completed, c.kept);
+        EXPECT_FALSE(restored.jobs[0].upload_id);
+        if (c.kept) std::filesystem::remove(dir / "clip.mov");
+
+        const std::size_t before = bucket.requests().size();
+        auto queue = test_queue(test_account(bucket.endpoint()), dir / "uploads.json", "secret", restored);
+        queue->resume();
+        EXPECT_EQ(run_one_pass(*queue), UploadOutcome::Kind::Uploaded);
+        EXPECT_EQ(bucket.object("clip.mov")->bytes, bytes);
+        EXPECT_EQ(bucket.sent_parts().size(), c.kept ? 6u : 12u);
+        std::vector<std::string> methods;
+        for (std::size_t i = before; i < bucket.requests().size(); ++i) methods.push_back(bucket.requests()[i].method);
+        if (c.kept) EXPECT_EQ(methods, std::vector<std::string>{"HEAD"});
+        EXPECT_EQ(read_file(dir / "uploads.json"), "[]");
+    }
+}
+
 // The first run stops on a refused part; the queue is read back from uploads.json as at a restart,
 // and the second run sends only the parts the provider does not list.
 TEST(Upload, ResumesAnInterruptedMultipartUploadAfterReload) {
