@@ -84,6 +84,33 @@ TEST_F(CloudStaging, SharedSidecarIsStagedOnceAndQueuedOnce) {
     }
 }
 
+// Names that are not UTF-8 and read alike stay apart: each sidecar is staged under its own bytes with its
+// own capture date, and every file and sidecar has a key of its own.
+TEST_F(CloudStaging, NamesThatAreNotUtf8AreStagedAndKeyedApart) {
+    write_file(card / "DCIM/IMG\xe9.JPG", "first");
+    write_file(card / "DCIM/IMG\xe8.JPG", "second");
+    plan.primary = {
+        planned(card / "DCIM/IMG\xe9.JPG", root / "2024/05/IMG\xe9.JPG", root / "2024/05/IMG\xe9.xmp"),
+        planned(card / "DCIM/IMG\xe8.JPG", root / "2024/05/IMG\xe8.JPG", root / "2024/05/IMG\xe8.xmp"),
+    };
+    plan.shifted_times[card / "DCIM/IMG\xe9.JPG"] = platform::LocalDateTime{.year = 2024, .month = 5, .day = 17};
+    plan.shifted_times[card / "DCIM/IMG\xe8.JPG"] = platform::LocalDateTime{.year = 2024, .month = 5, .day = 18};
+    const auto staged = stage_for_cloud(plan, staging, std::nullopt, pool.get());
+    ASSERT_EQ(staged, (StagedSidecars{{root / "2024/05/IMG\xe9.xmp", staging / "2024/05/IMG\xe9.xmp"},
+                                      {root / "2024/05/IMG\xe8.xmp", staging / "2024/05/IMG\xe8.xmp"}}));
+    EXPECT_EQ(testing::xmp_tags_of(dir, staging / "2024/05/IMG\xe9.xmp").value("DateTimeOriginal", ""),
+              "2024:05:17 00:00:00");
+    EXPECT_EQ(testing::xmp_tags_of(dir, staging / "2024/05/IMG\xe8.xmp").value("DateTimeOriginal", ""),
+              "2024:05:18 00:00:00");
+    EXPECT_EQ(keys_and_paths(staged_file_entries(account, plan, staged, 17)),
+              (std::vector<std::pair<std::string, fs::path>>{
+                  {"proj/2024/05/IMG%E9.JPG", card / "DCIM/IMG\xe9.JPG"},
+                  {"proj/2024/05/IMG%E9.xmp", staging / "2024/05/IMG\xe9.xmp"},
+                  {"proj/2024/05/IMG%E8.JPG", card / "DCIM/IMG\xe8.JPG"},
+                  {"proj/2024/05/IMG%E8.xmp", staging / "2024/05/IMG\xe8.xmp"},
+              }));
+}
+
 TEST_F(CloudStaging, NothingToWriteStagesNothingAndUnreadableFilesGetNoJob) {
     EXPECT_TRUE(stage_for_cloud(plan, staging, std::nullopt, pool.get()).empty());
     EXPECT_TRUE(stage_for_cloud(plan, staging, std::map<std::string, std::string>{{"creator", "x"}}, nullptr).empty());
