@@ -187,8 +187,8 @@ TEST_F(IngestCloud, NamesThatAreNotUtf8GoUpUnderKeysOfTheirOwn) {
     EXPECT_EQ(cloud_card_once_settled(), "Uploaded · 5 files, each checked against its checksum.");
 }
 
-// A UTF-8 name that spells another file's escaped key: the second file for the key is refused, the log and
-// the window say so, and the key holds the first file, never a mix of the two.
+// A UTF-8 name that spells another file's escaped key: the second file queued for the key is refused, the
+// log and the window say so, and the key holds the first one whole with its own checksum.
 TEST_F(IngestCloud, AFileForAKeyAnotherFileHoldsIsRefusedAndSaidSo) {
     const std::string escaped = varied_bytes(30000, 4), spelt = varied_bytes(40000, 5);
     write_file(card / "DCIM/100CANON/IMG\xe9.JPG", escaped);
