@@ -19,7 +19,7 @@ namespace {
 
 using nlohmann::json;
 
-const std::array<std::string, 75> file_tags = {
+const std::array<std::string, 76> file_tags = {
     "DateTimeOriginal",
     "Make",
     "Model",
@@ -72,6 +72,7 @@ const std::array<std::string, 75> file_tags = {
     "ZcamCameraShutterAngle",
     "LtcChangeTableLtcChangeValue",
     "SampleRate",
+    "MPEGAudioVersion",
     "BitsPerSample",
     "Encoding",
     "NumChannels",

@@ -1,6 +1,7 @@
 #include "project/tag_fields.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -36,6 +37,23 @@ std::optional<double> positive(const json& tags, std::string_view key) {
     const auto value = exiftool::json_map_get(tags, key);
     if (!value || !(*value > 0)) return std::nullopt;
     return value;
+}
+
+// Asked for numbers, ExifTool gives an MPEG audio file's SampleRate as its frame header's index (0 to 2):
+// the rate follows from it and the MPEG version (3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5).
+std::optional<double> sample_rate_of(const json& tags) {
+    const auto version = exiftool::json_map_get(tags, "MPEGAudioVersion");
+    if (!version) return positive(tags, "SampleRate");
+    const auto index = exiftool::json_map_get(tags, "SampleRate");
+    constexpr std::array<std::array<double, 3>, 4> rates{{
+        {11025, 12000, 8000},
+        {0, 0, 0},  // reserved
+        {22050, 24000, 16000},
+        {44100, 48000, 32000},
+    }};
+    if (!index || !(*index >= 0 && *index < 3) || !(*version >= 0 && *version < 4)) return std::nullopt;
+    const double rate = rates[static_cast<std::size_t>(*version)][static_cast<std::size_t>(*index)];
+    return rate > 0 ? std::optional<double>(rate) : std::nullopt;
 }
 
 std::optional<std::string> first_text(const json& tags, std::initializer_list<std::string_view> keys) {
@@ -152,7 +170,7 @@ void apply_clip_tags(MediaItem& item, const json& tags) {
     item.production = first_text(tags, {"ProductionName", "BwfxmlProject"});
     item.note = exiftool::json_map_get_string(tags, "BwfxmlNote");
     item.frame_rate = positive(tags, "VideoFrameRate");
-    if (const auto rate = positive(tags, "SampleRate"))
+    if (const auto rate = sample_rate_of(tags))
         item.sample_rate = clamp_u32(*rate);
     else
         item.sample_rate.reset();

@@ -16,7 +16,8 @@
 
 namespace reelwarden::thumbs::sort_cache {
 
-inline constexpr std::uint32_t format_version = 8;
+// 9: MPEG audio files keep the version that their sample rate needs.
+inline constexpr std::uint32_t format_version = 9;
 
 struct Entry {
     std::uint64_t size = 0;                      // bytes

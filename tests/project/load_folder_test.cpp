@@ -150,6 +150,24 @@ TEST_F(LoadFolder, FillsTheFieldsFromFilesAndSidecars) {
                             {shoot / "IMG_0001.xmp"}}));
 }
 
+// ExifTool gives an MP3's sample rate as its frame header's index when asked for numbers: the rate is
+// worked out with the MPEG version, for each of the three versions.
+TEST_F(LoadFolder, MpegAudioHasItsSampleRate) {
+    const std::pair<const char*, std::uint32_t> cases[] = {
+        {"MPEG1_44K.mp3", 44100}, {"MPEG1_32K.mp3", 32000}, {"MPEG2_24K.mp3", 24000},
+        {"MPEG2_16K.mp3", 16000}, {"MPEG25_8K.mp3", 8000},  {"MPEG25_11K.mp3", 11025},
+    };
+    for (const auto& [name, rate] : cases)
+        ASSERT_TRUE(testing::ffmpeg(fmt::format("-f lavfi -i sine=d=1:r={} -c:a libmp3lame", rate), shoot / name));
+    const auto items = load();
+    for (const auto& [name, rate] : cases) {
+        SCOPED_TRACE(name);
+        const MediaItem& sound = named(items, fs::path(name).stem().string());
+        EXPECT_EQ(sound.kind, base::MediaKind::Audio);
+        EXPECT_EQ(sound.sample_rate, rate);
+    }
+}
+
 TEST_F(LoadFolder, SecondLoadComesFromTheCacheAndOneChangedFileIsReadAlone) {
     make_photo();
     make_recording();
@@ -201,7 +219,7 @@ TEST_F(LoadFolder, WritesTheCacheFileInItsFormat) {
                             std::chrono::sys_time<std::chrono::nanoseconds>(std::chrono::nanoseconds(mtime))));
     load();
     EXPECT_EQ(read_file(cache_file()),
-              fmt::format(R"({{"version":8,"dir":"{}","files":{{"IMG_0001.JPG":{{"size":{},"mtime":{},"tags":{{)"
+              fmt::format(R"({{"version":9,"dir":"{}","files":{{"IMG_0001.JPG":{{"size":{},"mtime":{},"tags":{{)"
                           R"("BitsPerSample":8,"ColorSpace":65535,"DateTimeOriginal":"2026:11:20 16:23:48",)"
                           R"("FNumber":2.8,"ISO":400,"ImageHeight":48,"ImageSize":"64 48","ImageWidth":64,)"
                           R"("LensModel":"RF24-70mm F2.8 L IS USM","Make":"Canon","Model":"Canon EOS R5",)"
@@ -224,7 +242,7 @@ TEST_F(LoadFolder, ClipTakesItsStartTimecodeFromItsTrackAndTheCacheKeepsIt) {
 TEST_F(LoadFolder, EmptyCachedTagsCountAsCached) {
     make_photo();
     const auto stamp = base::unix_nanos(fs::last_write_time(shoot / "IMG_0001.JPG"));
-    testing::write_file(cache_file(), fmt::format(R"({{"version":8,"dir":"{}","files":{{"IMG_0001.JPG":)"
+    testing::write_file(cache_file(), fmt::format(R"({{"version":9,"dir":"{}","files":{{"IMG_0001.JPG":)"
                                                   R"({{"size":{},"mtime":{},"tags":{{}}}}}}}})",
                                                   shoot.string(), fs::file_size(shoot / "IMG_0001.JPG"), stamp));
     const auto items = load();

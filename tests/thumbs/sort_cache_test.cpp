@@ -35,7 +35,7 @@ TEST(SortCache, FileNameIsTheHashOfTheFolderPath) {
 
 TEST(SortCache, GoldenJson) {
     EXPECT_EQ(serialize(sample("D:\\Shoot\\Day1")).value(),
-              R"({"version":8,"dir":"D:\\Shoot\\Day1","files":{)"
+              R"({"version":9,"dir":"D:\\Shoot\\Day1","files":{)"
               R"("A.CR3":{"size":4294967296,"mtime":5,"tags":{"Empty":null,"Model":"Cam \"X\""}},)"
               R"("b.jpg":{"size":12,"mtime":1700000000000000001,"tags":{"Keywords":["a","b"],"Rating":3}}}})");
     EXPECT_EQ(serialize(FolderFile{format_version, "/bad\xff", {}}), std::nullopt);
@@ -58,22 +58,22 @@ TEST(SortCache, ReadsOnlyValidFilesOfItsFolder) {
         bool valid;
     };
     const Case cases[] = {
-        {"version 8", R"({"version":8,"dir":"/f","files":{"a":{"size":1,"mtime":2,"tags":{}}}})", true},
-        {"version 7", R"({"version":7,"dir":"/f","files":{}})", false},
+        {"version 9", R"({"version":9,"dir":"/f","files":{"a":{"size":1,"mtime":2,"tags":{}}}})", true},
+        {"version 8", R"({"version":8,"dir":"/f","files":{}})", false},
         {"no version", R"({"dir":"/f","files":{}})", false},
-        {"other folder", R"({"version":8,"dir":"/g","files":{}})", false},
-        {"same folder, other spelling", R"({"version":8,"dir":"/f/./","files":{}})", true},
-        {"extra keys", R"({"version":8,"x":[1],"dir":"/f","files":{"a":{"size":1,"y":0,"mtime":2,"tags":{}}}})", true},
-        {"array form", R"([8,"/f",{"a":{"size":1,"mtime":2,"tags":{}}}])", true},
-        {"negative size", R"({"version":8,"dir":"/f","files":{"a":{"size":-1,"mtime":2,"tags":{}}}})", false},
-        {"fractional size", R"({"version":8,"dir":"/f","files":{"a":{"size":1.5,"mtime":2,"tags":{}}}})", false},
+        {"other folder", R"({"version":9,"dir":"/g","files":{}})", false},
+        {"same folder, other spelling", R"({"version":9,"dir":"/f/./","files":{}})", true},
+        {"extra keys", R"({"version":9,"x":[1],"dir":"/f","files":{"a":{"size":1,"y":0,"mtime":2,"tags":{}}}})", true},
+        {"array form", R"([9,"/f",{"a":{"size":1,"mtime":2,"tags":{}}}])", true},
+        {"negative size", R"({"version":9,"dir":"/f","files":{"a":{"size":-1,"mtime":2,"tags":{}}}})", false},
+        {"fractional size", R"({"version":9,"dir":"/f","files":{"a":{"size":1.5,"mtime":2,"tags":{}}}})", false},
         {"version too large", R"({"version":4294967296,"dir":"/f","files":{}})", false},
-        {"tags not an object", R"({"version":8,"dir":"/f","files":{"a":{"size":1,"mtime":2,"tags":[]}}})", false},
-        {"missing mtime", R"({"version":8,"dir":"/f","files":{"a":{"size":1,"tags":{}}}})", false},
-        {"key twice in the file", R"({"version":8,"dir":"/f","dir":"/f","files":{}})", false},
-        {"key twice in an entry", R"({"version":8,"dir":"/f","files":{"a":{"size":1,"size":1,"mtime":2,"tags":{}}}})",
+        {"tags not an object", R"({"version":9,"dir":"/f","files":{"a":{"size":1,"mtime":2,"tags":[]}}})", false},
+        {"missing mtime", R"({"version":9,"dir":"/f","files":{"a":{"size":1,"tags":{}}}})", false},
+        {"key twice in the file", R"({"version":9,"dir":"/f","dir":"/f","files":{}})", false},
+        {"key twice in an entry", R"({"version":9,"dir":"/f","files":{"a":{"size":1,"size":1,"mtime":2,"tags":{}}}})",
          false},
-        {"trailing text", R"({"version":8,"dir":"/f","files":{}} x)", false},
+        {"trailing text", R"({"version":9,"dir":"/f","files":{}} x)", false},
         {"not JSON", "{", false},
     };
     TempDir dir;
@@ -89,7 +89,7 @@ TEST(SortCache, ReadsOnlyValidFilesOfItsFolder) {
 }
 
 TEST(SortCache, ANameGivenTwiceKeepsItsLaterValue) {
-    const auto file = parse(R"({"version":8,"dir":"/f","files":{"a":{"size":1,"mtime":2,"tags":{"T":1,"T":2}},)"
+    const auto file = parse(R"({"version":9,"dir":"/f","files":{"a":{"size":1,"mtime":2,"tags":{"T":1,"T":2}},)"
                             R"("a":{"size":3,"mtime":4,"tags":{"T":5,"T":6}}}})");
     ASSERT_TRUE(file);
     EXPECT_EQ(file->files.at("a"), (Entry{3, 4, {{"T", 6}}}));
