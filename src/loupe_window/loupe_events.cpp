@@ -10,18 +10,22 @@ LoupeEventPoster::LoupeEventPoster(std::shared_ptr<color::ColorManager> colors, 
     last_histogram_ = now_() - std::chrono::seconds(1);
 }
 
-bool LoupeEventPoster::histogram_due(bool full_resolution) {
+bool LoupeEventPoster::histogram_due(bool full_resolution, std::uint64_t clip) {
     std::lock_guard lock(mutex_);
     const auto now = now_();
-    if (!full_resolution && now - last_histogram_ < std::chrono::nanoseconds(500'000'000)) return false;
+    // The half second counts for the clip shown: the first frame of another one always gets its histogram.
+    if (!full_resolution && clip == last_histogram_clip_ &&
+        now - last_histogram_ < std::chrono::nanoseconds(500'000'000))
+        return false;
     last_histogram_ = now;
+    last_histogram_clip_ = clip;
     return true;
 }
 
 void LoupeEventPoster::post(media::PlaybackEvent event) {
     if (auto* frame = std::get_if<media::event::Frame>(&event)) {
         media::RgbImage& image = frame->frame.image;
-        if (histogram_due(frame->full_resolution))
+        if (histogram_due(frame->full_resolution, frame->id))
             events_.send(loupe_event::Histogram{media::histogram_paths(media::count_histogram(image)), frame->id});
         if (colors_)
             color::color_manage_pixels(*colors_, image.pixels, image.width, image.height, std::nullopt,

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -44,13 +45,14 @@ public:
     void post(media::PlaybackEvent event);
 
 private:
-    bool histogram_due(bool full_resolution);
+    bool histogram_due(bool full_resolution, std::uint64_t clip);
 
     std::shared_ptr<color::ColorManager> colors_;
     base::Sender<LoupeEvent> events_;
     Now now_;
     std::mutex mutex_;
     std::chrono::steady_clock::time_point last_histogram_;
+    std::optional<std::uint64_t> last_histogram_clip_;  // the clip of the last histogram
 };
 
 // The playback thread's event poster, posting through `poster`.

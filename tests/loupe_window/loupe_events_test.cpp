@@ -37,6 +37,7 @@ TEST(LoupeEvents, HistogramDueRule) {
         std::chrono::nanoseconds advance;
         bool full_resolution;
         bool histogram;
+        std::uint64_t clip = 7;
     };
     const std::vector<Step> steps = {
         {0ns, false, true},  // the first frame after the start always gets one
@@ -46,17 +47,21 @@ TEST(LoupeEvents, HistogramDueRule) {
         {10ms, true, true},             // full resolution: always
         {1ns, true, true},
         {400ms, false, false},  // measured from the full-resolution one
+        // The half second counts for the clip shown: another clip's first frame gets one at once.
+        {10ms, false, true, 8},
+        {10ms, false, false, 8},
+        {10ms, false, true, 7},
     };
     for (std::size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE(i);
         now += steps[i].advance;
-        poster.post(frame_event(7, steps[i].full_resolution));
+        poster.post(frame_event(steps[i].clip, steps[i].full_resolution));
         const auto posted = drain(receiver).events;
         ASSERT_EQ(posted.size(), steps[i].histogram ? 2u : 1u);
         if (steps[i].histogram) {
             const auto* histogram = std::get_if<loupe_event::Histogram>(&posted[0]);
             ASSERT_NE(histogram, nullptr) << "the histogram comes before its frame";
-            EXPECT_EQ(histogram->id, 7u);
+            EXPECT_EQ(histogram->id, steps[i].clip);
         }
         const auto* frame = std::get_if<loupe_event::Frame>(&posted.back());
         ASSERT_NE(frame, nullptr);
