@@ -1,6 +1,8 @@
 // The key tables of the contact sheet and of the loupe, on a real folder of photos and a clip.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app_fixture.h"
 #include "ui/main/main_window_state.h"
 #include "ui/browser/browser_state.h"
@@ -138,12 +140,38 @@ TEST_F(AppKeysTest, TheLoupesKeysOnAClip) {
     }
     EXPECT_TRUE(app->loupe().on_loupe_key(QStringLiteral("k"), false, false));
     EXPECT_TRUE(app->loupe().on_loupe_key(QStringLiteral("J"), false, false));
-    // Shift+Left steps the clip; plain Left goes to the previous item.
+    // Shift+Left seeks the clip; plain Left goes to the previous item.
     EXPECT_TRUE(app->loupe().on_loupe_key(QStringLiteral("left"), false, true));
     EXPECT_EQ(app->loupe().loupe_item()->position, 1u);
     EXPECT_TRUE(app->loupe().on_loupe_key(QStringLiteral("left"), false, false));
     EXPECT_EQ(app->loupe().loupe_item()->position, 0u);
     EXPECT_FALSE(app->loupe().loupe_player().clip());
+}
+
+// Shift with Left or Right seeks ten seconds back or forward, never before the start.
+TEST_F(AppKeysTest, ShiftWithAnArrowSeeksTenSeconds) {
+    fs::create_directories(dir / "a");
+    ASSERT_TRUE(reelwarden::testing::ffmpeg("-f lavfi -i testsrc=d=25:s=64x48:r=10 -pix_fmt yuv420p -g 10",
+                                            dir / "a" / "B.MP4"));
+    const auto app = build(without_exiftool());
+    app->contact_sheets().open_folder(dir / "a", false);
+    ASSERT_TRUE(loaded(*app));
+    app->loupe().loupe_item() = LoupeState{{0}, 0, app->sheets()[0].id};
+    app->loupe().show_item();
+    const auto& clip = app->loupe().loupe_player().clip();
+    ASSERT_TRUE(clip);
+    ASSERT_TRUE(reelwarden::testing::process_until([&] { return clip && clip->duration > 24; }, 20000));
+    const std::pair<bool, double> presses[] = {
+        // Shift+Right, or Shift+Left; the position after it
+        {true, 10.0}, {true, 20.0}, {false, 10.0}, {true, 20.0}, {false, 10.0}, {false, 0.0}, {false, 0.0},
+    };
+    for (const auto& [forward, position] : presses) {
+        EXPECT_TRUE(app->loupe().on_loupe_key(QString::fromLatin1(forward ? "right" : "left"), false, true));
+        EXPECT_TRUE(
+            reelwarden::testing::process_until([&] { return std::abs(clip->position - position) < 0.15; }, 20000))
+            << (forward ? "forward to " : "back to ") << position << ", at " << clip->position;
+    }
+    EXPECT_EQ(app->loupe().loupe_item()->position, 0u);  // still the clip
 }
 
 }  // namespace
