@@ -16,7 +16,8 @@ Window {
     readonly property real picture_aspect: picture_area.picture_aspect
     readonly property real fitted_picture_width: picture_area.fitted_picture_width
     // The reference width the zoom percent compares the shown width with.
-    readonly property int effective_width: state.image_width > 0 ? state.image_width : state.frame_width
+    readonly property int effective_width: LoupeText.reference_width(state.image_width, state.image_height,
+                                                                     state.frame_width, state.frame_height)
     readonly property int zoom_percent: LoupeText.zoom_percent(media_kind !== 2 && state.zoom_enabled,
                                                                state.zoom_factor, state.frame_width,
                                                                fitted_picture_width, effective_width,

@@ -15,6 +15,17 @@ function zoom_percent(zoomed, zoom_factor, frame_width, fitted_width, reference_
     return Stepping.saturate_int(Math.round(percent))
 }
 
+// The width the zoom percent compares the shown width with: the image's own width, turned as the picture
+// is shown (a clip's size is its stored one, and a clip recorded upright is shown turned a quarter), else
+// the picture's width.
+function reference_width(image_width, image_height, frame_width, frame_height) {
+    if (!(image_width > 0)) return frame_width
+    const turned = image_height > 0 && frame_height > 0 && frame_width > 0
+                   && (image_width > image_height) !== (frame_width > frame_height)
+                   && image_width !== image_height && frame_width !== frame_height
+    return turned ? image_height : image_width
+}
+
 // "6000 × 4000 · 17% · 12 of 240", "4K · 25 fps · 00:01:10 · 3 of 9"; without items no position piece.
 function info_text(media_kind, clip_info, frame_width, frame_height, image_width, image_height, zoom_percent,
                    current_index, item_count) {

@@ -22,6 +22,22 @@ TestCase {
         compare(LoupeText.zoom_percent.apply(null, data.args), data.percent)
     }
 
+    // image width, image height, frame width, frame height → the width the percent compares with
+    function test_reference_width_data() {
+        return [
+            { tag: "a still as oriented", args: [6000, 4000, 1500, 1000], width: 6000 },
+            { tag: "a portrait still", args: [4000, 6000, 1000, 1500], width: 4000 },
+            { tag: "a clip recorded upright", args: [1920, 1080, 1080, 1920], width: 1080 },
+            { tag: "its picture scaled down", args: [1920, 1080, 540, 960], width: 1080 },
+            { tag: "a square picture", args: [1920, 1080, 1000, 1000], width: 1920 },
+            { tag: "no size from the metadata", args: [0, 0, 1080, 1920], width: 1080 },
+            { tag: "no picture yet", args: [1920, 1080, 0, 0], width: 1920 },
+        ]
+    }
+    function test_reference_width(data) {
+        compare(LoupeText.reference_width.apply(null, data.args), data.width)
+    }
+
     function test_picture_aspect_never_fails() {
         compare(LoupeText.picture_aspect(0, 0, 0, 0), 1.5)
         compare(LoupeText.picture_aspect(0, 1000, 0, 0), 1.5)

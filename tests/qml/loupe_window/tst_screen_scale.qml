@@ -17,6 +17,12 @@ LoupeTestCase {
         compare(loupe.zoom_percent, scale === 1 ? 17 : 34)
         LoupeWindowState.image_width = 0
         compare(loupe.zoom_percent, scale === 1 ? 68 : 136)
+        // A 1080 × 1920 clip, its stored size 1920 × 1080: fitted 382.5 wide of its 1080.
+        show_photo(540, 960, 1920, 1080)
+        LoupeWindowState.media_kind = 1
+        compare(loupe.fitted_picture_width, 382.5)
+        compare(loupe.zoom_percent, scale === 1 ? 35 : 71)
+        show_photo(1500, 1000, 6000, 4000)
         LoupeWindowState.zoom_enabled = true
         compare(loupe.zoom_percent, 100)
         LoupeWindowState.image_width = 4000
