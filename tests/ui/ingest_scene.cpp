@@ -16,6 +16,7 @@
 #include "settings/settings.h"
 #include "support/ingest_state_fixture.h"
 #include "ui/accessibility.h"
+#include "ui/shell/window_showing.h"
 #include "ui/templates/templates_ui.h"
 #include "ui/window_host.h"
 
@@ -201,6 +202,7 @@ int main(int argc, char** argv) {
     }
     (*window)->setPosition(0, 0);
     (*window)->resize(width, (*window)->height());
+    reelwarden::ui::shell::fit_to_screen(**window);  // as the program opens it
     (*window)->show();
 
     // The metadata template dialog, a window of its own, over the middle of the Ingest window.

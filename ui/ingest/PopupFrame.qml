@@ -1,9 +1,11 @@
 import QtQuick
+import QtQuick.Templates as T
 import Reelwarden
 
 // The frame the Ingest window's popups share: a scrim over the whole window that takes every
-// pointer event, and a centred card as tall as its content (never scrolled) holding the body, a
-// rule and an 80 px button row. Keys stay with the window: on creation the frame hands the focus
+// pointer event, and a centred card as tall as its content holding the body, a rule and an 80 px
+// button row. A body taller than the window leaves the card 24 px short of its top and bottom edges
+// and scrolls inside it; the button row stays. Keys stay with the window: on creation the frame hands the focus
 // back to the window's key scope, whose Escape chain closes the popup.
 Item {
     id: root
@@ -13,6 +15,7 @@ Item {
     property real footer_left_padding: 32
     readonly property real card_width: Math.min(width - 48, max_width)
     readonly property real inner_width: card_width - 64
+    readonly property real card_max_height: Math.max(height - 48, 0)
     // The body's children, stacked 32 px from the card's sides.
     default property alias body: body_column.data
     // The button row: items from the left and items ending at the right edge.
@@ -53,7 +56,7 @@ Item {
         x: (root.width - width) / 2
         y: (root.height - height) / 2
         width: root.card_width
-        height: body_column.height + 1 + 80
+        height: Math.min(body_column.height + 1 + 80, root.card_max_height)
         radius: 10
         color: Theme.surface_2
         border.width: 1
@@ -65,19 +68,32 @@ Item {
             onWheel: wheel => wheel.accepted = true
         }
 
-        Column {
-            id: body_column
-            objectName: "body"
+        Flickable {
+            id: body_view
+            objectName: "body_view"
             width: root.card_width
-            topPadding: 32
-            bottomPadding: 24
-            leftPadding: 32
-            spacing: root.body_spacing
+            height: Math.max(card.height - 1 - 80, 0)
+            contentWidth: width
+            contentHeight: body_column.height
+            interactive: contentHeight > height
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            T.ScrollBar.vertical: ScrollBar {}
+
+            Column {
+                id: body_column
+                objectName: "body"
+                width: root.card_width
+                topPadding: 32
+                bottomPadding: 24
+                leftPadding: 32
+                spacing: root.body_spacing
+            }
         }
 
         Rectangle {
             objectName: "separator"
-            y: body_column.height
+            y: body_view.height
             width: root.card_width
             height: 1
             color: Theme.border
@@ -87,7 +103,7 @@ Item {
             id: footer_left_row
             objectName: "footer_left"
             x: root.footer_left_padding
-            y: body_column.height + 1 + 24
+            y: body_view.height + 1 + 24
             height: 32
             spacing: 8
         }
@@ -95,7 +111,7 @@ Item {
             id: footer_right_row
             objectName: "footer_right"
             x: root.card_width - 32 - width
-            y: body_column.height + 1 + 24
+            y: body_view.height + 1 + 24
             height: 32
             spacing: 8
         }

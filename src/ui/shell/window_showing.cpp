@@ -1,5 +1,6 @@
 #include "ui/shell/window_showing.h"
 
+#include <QScreen>
 #include <QWindow>
 
 #include "ui/shell/window_centring.h"
@@ -7,9 +8,20 @@
 namespace reelwarden::ui::shell {
 
 void show_with_keyboard(QWindow& window) {
+    if (!window.isVisible()) fit_to_screen(window);
     window.setVisible(true);  // show() would put the window in the platform's default state
     window.raise();
     window.requestActivate();
+}
+
+void fit_to_screen(QWindow& window) {
+    const QScreen* screen = window.screen();
+    if (!screen) return;
+    const QSize available = screen->availableGeometry().size();
+    if (available.isEmpty()) return;
+    // A window's preferred size is for a large screen: on a small one its footer would be off the screen.
+    window.setMinimumSize(window.minimumSize().boundedTo(available));
+    if (const QSize fitted = window.size().boundedTo(available); fitted != window.size()) window.resize(fitted);
 }
 
 void bring_up(QWindow& window, const std::function<bool(QWindow&)>& place) {
@@ -18,6 +30,7 @@ void bring_up(QWindow& window, const std::function<bool(QWindow&)>& place) {
         show_with_keyboard(window);
         return;
     }
+    fit_to_screen(window);  // placed by the size it opens with
     const bool centred = placed();
     show_with_keyboard(window);
     if (!centred) placed();

@@ -8,10 +8,14 @@ class QWindow;
 
 namespace reelwarden::ui::shell {
 
-// Shows `window`, raises it and asks for the keyboard.
+// Shows `window`, raises it and asks for the keyboard; a hidden one first fits its screen.
 void show_with_keyboard(QWindow& window);
 
-// A hidden window opens placed by `place` (centred over the main window unless told otherwise; tried
+// Makes `window` no larger than the available area of its screen (without the panels and docks), its
+// least size too where the area is smaller; a window that fits keeps its size.
+void fit_to_screen(QWindow& window);
+
+// A hidden window opens fitted to its screen and placed by `place` (centred over the main window unless told otherwise; tried
 // again once it shows when it has no size before); one that shows already only comes forward. Either
 // way it takes the keyboard.
 void bring_up(QWindow& window, const std::function<bool(QWindow&)>& place = {});

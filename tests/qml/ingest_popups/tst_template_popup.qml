@@ -35,6 +35,36 @@ PopupCase {
         if (data.width === 400) verify(part("description").truncated)
     }
 
+    // In a window shorter than the popup, the card stops 24 px from the window's edges, its body scrolls
+    // inside it and the button row stays in view; in a tall window the card is as tall as its content.
+    function test_a_short_window_scrolls_the_body_data() {
+        return [{tag: "short", height: 480, scrolls: true}, {tag: "tall", height: 1400, scrolls: false}]
+    }
+    function test_a_short_window_scrolls_the_body(data) {
+        init_template(0, photos)
+        open(1000, data.height)
+        const card = part("card")
+        const body = part("body_view")
+        compare(body.interactive, data.scrolls)
+        if (data.scrolls) {
+            compare(card.height, data.height - 48)
+            compare(card.y, 24)
+            verify(body.contentHeight > body.height)
+        } else {
+            compare(card.height, body.contentHeight + 81)
+        }
+        const done = in_window(part("done_button"))
+        verify(done.y >= card.y && done.y + part("done_button").height <= card.y + card.height,
+               "the button row is in the card: " + done.y)
+        if (data.scrolls) {
+            const editor = part("editor")
+            body.contentY = body.contentHeight - body.height
+            waitForRendering(key_scope)
+            const bottom = body.mapFromItem(editor, 0, editor.height).y
+            verify(bottom > 0 && bottom <= body.height, "the editor's end scrolls into view: " + bottom)
+        }
+    }
+
     function test_heading_and_description_data() {
         const rest = " Saved for every ingest, as in Preferences › Templates."
         return [
