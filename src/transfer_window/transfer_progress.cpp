@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "base/format_bytes.h"
+#include "base/media_kind.h"
 #include "base/text.h"
 #include "base/utf8_path.h"
 #include "transfer/run_state.h"
@@ -44,6 +45,15 @@ std::int32_t& remaining_of(TransferProgress& progress, base::MediaType group) {
 }
 
 }  // namespace
+
+std::string source_detail_text(const transfer::TransferRequest& request) {
+    std::uint64_t bytes = 0;
+    for (const plan::ScannedFile& file : request.source_files) bytes += file.size;
+    const auto media = std::ranges::count_if(request.plan.primary, [](const plan::PlannedFile& entry) {
+        return entry.source && base::media_kind_of_path(entry.source->path.path()).has_value();
+    });
+    return fmt::format("{} · {} files", base::format_bytes(bytes), media);
+}
 
 std::size_t disk_destination_count(const transfer::TransferRequest& request) {
     return std::min(request.plan.destination_lists().size(), request.destination_names.size());

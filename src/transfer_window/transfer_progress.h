@@ -113,6 +113,11 @@ TransferProgress make_transfer_progress(const transfer::TransferRequest& request
 // The file table at the start: "Waiting" or "Skipped · already there", then the cloud cells.
 std::vector<FileRowText> initial_file_rows(const transfer::TransferRequest& request);
 
+// The header's "586 KB · 3 files": the size of the source's files and the number of media files planned. A
+// file without a media kind of its own (a clip's XML) is copied with its clip and counted with it, as the
+// Ingest window counts the card.
+std::string source_detail_text(const transfer::TransferRequest& request);
+
 // "CARD → A + B + C" while every disk destination is live, "CARD → A, B (lost), C" once one is not.
 std::string build_route_text(const TransferProgress& progress);
 // "1 file", "0 files", "12 failed uploads".

@@ -131,6 +131,19 @@ TEST(TransferStart, ModelAndRowsFollowThePlan) {
     EXPECT_EQ(make_transfer_progress(request, {}).destination_bytes[0], 1'000'510u);
 }
 
+// A Sony card's clips with their XML: every file is copied and its bytes count, but the header counts the
+// clips, as the Ingest window counts the card.
+TEST(TransferStart, TheHeaderCountsMediaFilesAsTheIngestWindowDoes) {
+    const auto request = request_for(
+        {scanned("C0001.MP4", 200'000, base::MediaKind::Video), scanned("C0001M01.XML", 2'000, base::MediaKind::Video),
+         scanned("C0002.MP4", 180'000, base::MediaKind::Video), scanned("C0002M01.XML", 2'000, base::MediaKind::Video),
+         scanned("C0003.MP4", 200'000, base::MediaKind::Video),
+         scanned("C0003M01.XML", 2'000, base::MediaKind::Video)});
+    EXPECT_EQ(source_detail_text(request), "586 KB · 3 files");
+    EXPECT_EQ(initial_file_rows(request).size(), 6u);  // each file still has its row
+    EXPECT_EQ(source_detail_text(request_for({scanned("A.JPG", 999, base::MediaKind::Jpeg)})), "999 B · 1 files");
+}
+
 // A read-back counts each destination to twice the file size: copying, then verifying.
 TEST(TransferPump, CellsCountCopyingThenVerifying) {
     struct Case {

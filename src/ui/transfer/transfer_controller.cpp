@@ -98,12 +98,9 @@ void TransferController::prepare_run(const reelwarden::transfer::TransferRequest
     window_.cloud_cards().set_rows(std::move(clouds));
     cloud_only_ = request.destination_names.empty();
 
-    std::uint64_t source_bytes = 0;
-    for (const plan::ScannedFile& file : request.source_files) source_bytes += file.size;
     window_.set_source_kind(reelwarden::transfer::source_kind_indices.index_of(request.source_kind));
     window_.set_source_name(desktop::qt_text(request.source_name));
-    window_.set_source_detail(
-        desktop::qt_text(fmt::format("{} · {} files", base::format_bytes(source_bytes), request.plan.primary.size())));
+    window_.set_source_detail(desktop::qt_text(transfer_window::source_detail_text(request)));
     window_.set_source_lost(false);
     window_.set_phase(transfer_phase_indices.index_of(TransferPhase::Running));
     window_.set_activity_title(QStringLiteral("Now copying"));
