@@ -15,5 +15,7 @@ std::uint8_t rotate_orientation(std::uint8_t code, bool clockwise);
 inline constexpr const char* label_tag = "XMP-xmp:Label";
 inline constexpr const char* rating_tag = "XMP-xmp:Rating";
 inline constexpr const char* orientation_tag = "XMP-tiff:Orientation#";
+// The status row's note for a rotation asked for while the folder's metadata still loads.
+inline constexpr const char* rotation_waits_note = "Rotates once the folder has loaded.";
 
 }  // namespace reelwarden::browser_window

@@ -158,6 +158,44 @@ TEST_F(AppWithExifTool, ThumbnailsComeBeforeTheMetadataTurnedAsTheFilesSay) {
     EXPECT_EQ(cell(0, 1).thumbnail.width() * 3, cell(0, 1).thumbnail.height() * 4);  // upside down: landscape
 }
 
+// A rotation asked for while the metadata loads turns from the orientation the file or its sidecar gives,
+// once known; meanwhile the status row says it waits.
+TEST_F(AppWithExifTool, ARotationWhileTheFolderLoadsIsTakenOnceTheOrientationIsKnown) {
+    ASSERT_TRUE(make_jpegs(dir / "a", {"A.JPG", "B.JPG", "C.JPG"}));
+    ASSERT_TRUE(
+        testing::run_tool("exiftool -q -overwrite_original -Orientation#=6 " + testing::quoted(dir / "a" / "A.JPG")));
+    ASSERT_TRUE(testing::run_tool("exiftool -q -XMP-tiff:Orientation#=3 " + testing::quoted(dir / "a" / "B.xmp")));
+    const auto starting = std::make_shared<exiftool::ExifToolCell>();  // the metadata waits for it
+    const auto app = build(starting);
+    app->contact_sheets().open_folder(dir / "a", false);
+    ASSERT_TRUE(process_until([&] { return !app->sheets().empty() && app->sheets()[0].items.size() == 3; }, 20000));
+    const browser_window::ContactSheet& sheet = app->sheets()[0];
+    ASSERT_TRUE(sheet.loading);
+    app->contact_sheets().click_select(0, false, false);
+    app->contact_sheets().rotate(1);  // A right
+    app->contact_sheets().click_select(1, false, false);
+    app->contact_sheets().rotate(-1);  // B left, twice
+    app->contact_sheets().rotate(-1);
+    EXPECT_TRUE(globals.main_window().status_text().endsWith(QStringLiteral("Rotates once the folder has loaded.")))
+        << globals.main_window().status_text().toStdString();
+    EXPECT_FALSE(fs::exists(dir / "a" / "A.xmp"));  // nothing written from a guess
+
+    auto pool = exiftool::ExifToolPool::start({"exiftool"});
+    ASSERT_TRUE(pool) << exiftool::describe(pool.error());
+    starting->set(*pool);
+    ASSERT_TRUE(loaded(*app));
+    EXPECT_EQ(sheet.items[0].orientation, 3);  // 6 turned right
+    EXPECT_EQ(sheet.items[1].orientation, 1);  // 3 turned left twice
+    EXPECT_EQ(sheet.items[2].orientation, 1);  // not asked
+    const auto stored = [&](const char* sidecar) {
+        const nlohmann::json tags = testing::xmp_tags_of(dir, dir / "a" / sidecar);
+        return tags.is_object() && tags.contains("Orientation") ? tags["Orientation"].dump() : std::string();
+    };
+    EXPECT_TRUE(process_until([&] { return stored("A.xmp") == "\"Rotate 180\""; }, 20000)) << stored("A.xmp");
+    EXPECT_TRUE(process_until([&] { return stored("B.xmp") == "\"Horizontal (normal)\""; }, 20000)) << stored("B.xmp");
+    EXPECT_FALSE(fs::exists(dir / "a" / "C.xmp"));
+}
+
 // Folders opened together read their metadata one after another, the largest first.
 TEST_F(AppWithExifTool, TheLargestFolderReadsItsMetadataFirst) {
     ASSERT_TRUE(make_jpegs(dir / "first", {"A.JPG"}));
@@ -216,6 +254,34 @@ TEST_F(AppTest, VisibleRowsGetThumbnailsWithTwoRowsAround) {
     browser().visible_rows_changed(0, 2);
     EXPECT_EQ(app->contact_sheets().thumb_generation(), before + 2);
     ASSERT_TRUE(process_until([&] { return cell(0, 0).has_thumbnail && cell(3, 3).has_thumbnail; }, 20000));
+}
+
+// Waveform jobs that a newer request outdated before a worker took them are answered as skipped, and that
+// request did not send them again while they were in flight: every cell shown still gets its waveform.
+TEST_F(AppTest, EveryAudioCellShownGetsItsWaveformThoughItsJobWasOutdated) {
+    const fs::path folder = dir / "sound";
+    fs::create_directories(folder);
+    ASSERT_TRUE(testing::ffmpeg("-f lavfi -i sine=f=220:r=96000:d=4 -c:a pcm_s24le", folder / "wav_24_96_00.wav"));
+    constexpr int count = 16;
+    for (int i = 1; i < count; ++i)
+        fs::copy_file(folder / "wav_24_96_00.wav", folder / fmt::format("wav_24_96_{:02}.wav", i));
+    const auto app = build(without_exiftool());
+    browser().set_columns(4);
+    browser().report_columns(4);
+    browser().set_first_visible_row(0);
+    browser().set_end_visible_row(4);
+    app->contact_sheets().open_folder(folder, false);
+    ASSERT_TRUE(process_until([&] { return !app->sheets().empty() && app->sheets()[0].items.size() == count; }, 20000));
+    // Requests in quick succession, as while the grid settles: most jobs of the first are outdated at once.
+    for (int i = 0; i < 3; ++i) browser().visible_rows_changed(0, 4);
+    const auto waveforms = [&] {
+        int shown = 0;
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 4; ++column) shown += cell(row, column).has_peaks;
+        return shown;
+    };
+    EXPECT_TRUE(process_until([&] { return waveforms() == count; }, 20000)) << waveforms() << " of " << count;
+    EXPECT_TRUE(app->contact_sheets().waveform_pending().empty());
 }
 
 TEST_F(AppTest, ARotatedItemsThumbnailResultIsDropped) {

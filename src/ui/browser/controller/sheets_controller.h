@@ -154,6 +154,14 @@ private:
     void drop_sheet_images(std::uint32_t sheet, const reelwarden::browser_window::NewIndices& new_index);
     void start_next_metadata_load();
     bool thumbnail_matches_item(const thumbs::ThumbResult& result) const;
+    // The items whose pictures the grid's rows and the loupe strip want, the strip's first.
+    std::vector<ItemKey> wanted_thumbnail_keys(VisibleRows rows) const;
+    void send_thumb_job(const ContactSheet& sheet, std::size_t index, std::uint64_t generation);
+    void ask_again_when_shown(const ItemKey& key);
+    // Turns the items and queues their sidecars' new orientation.
+    void turn_items(ContactSheet& sheet, const std::vector<std::size_t>& targets, bool clockwise);
+    void take_waiting_rotations(ContactSheet& sheet,
+                                const std::vector<std::pair<std::filesystem::path, bool>>& waiting);
 
     // A listed folder whose metadata read waits its turn.
     struct QueuedMetadata {
@@ -176,6 +184,9 @@ private:
     std::set<ItemKey> waveform_pending_;
     std::set<ItemKey> waveform_missing_;
     std::uint64_t thumb_generation_ = 0;  // of the last request
+    // Rotations asked for while a sheet's metadata loads, by sheet: each item's main file and whether it
+    // turns clockwise, taken in order once the orientations are known.
+    std::map<std::uint32_t, std::vector<std::pair<std::filesystem::path, bool>>> waiting_rotations_;
     std::uint32_t next_sheet_id_ = 1;
     std::vector<QueuedMetadata> metadata_queue_;
     bool metadata_loading_ = false;  // one folder's metadata read at a time

@@ -148,6 +148,7 @@ void SheetsController::start_next_metadata_load() {
 
 void SheetsController::on_metadata_loaded(std::uint32_t id, LoadedMetadata loaded) {
     metadata_loading_ = false;
+    auto waiting = waiting_rotations_.extract(id);
     if (browser_window::ContactSheet* sheet = sheet_by_id(id)) {
         sheet->loading = false;
         auto& [listed, filled] = loaded;
@@ -160,6 +161,7 @@ void SheetsController::on_metadata_loaded(std::uint32_t id, LoadedMetadata loade
             if (found != listed_at.end())
                 item = project::with_loaded_metadata(item, listed[found->second], std::move(filled[found->second]));
         }
+        if (waiting) take_waiting_rotations(*sheet, waiting.mapped());
         // A thumbnail made from the file before keeps its place unless the metadata turns the item otherwise
         // (a sidecar's rotation).
         std::erase_if(ui_.images().thumbs, [&](const auto& entry) {

@@ -96,24 +96,50 @@ void SheetsController::cycle_cell_label(int position) {
 
 void SheetsController::rotate(int direction) {
     browser_window::ContactSheet* sheet = active_sheet();
-    // Until the metadata has come, the orientation to turn from is not known (the file's or a sidecar's).
-    if (!sheet || !sheet->cursor || sheet->loading) return;
+    if (!sheet || !sheet->cursor) return;
     const auto position = rules::visible_position(*sheet, *sheet->cursor);
     if (!position) return;
     std::vector<std::size_t> targets = rules::targets_for_position(*sheet, *position);
-    std::erase_if(targets, [sheet](std::size_t t) { return !rules::is_photo(sheet->items[t].kind); });
+    std::erase_if(targets, [sheet](std::size_t t) {
+        return !rules::is_photo(sheet->items[t].kind) || sheet->items[t].files.empty();
+    });
     if (targets.empty()) return;
+    const bool clockwise = direction > 0;
+    // Until the metadata has come, the orientation to turn from is not known (the file's or a sidecar's):
+    // the turn waits for it, and the status row says so.
+    if (sheet->loading) {
+        auto& waiting = waiting_rotations_[sheet->id];
+        for (const std::size_t target : targets) waiting.emplace_back(sheet->items[target].files.front(), clockwise);
+        show_status_note(rules::rotation_waits_note);
+        return;
+    }
+    turn_items(*sheet, targets, clockwise);
+    after_marks_changed(targets, false);
+    request_visible_thumbnails(shown_rows());
+}
+
+void SheetsController::turn_items(browser_window::ContactSheet& sheet, const std::vector<std::size_t>& targets,
+                                  bool clockwise) {
     std::vector<std::pair<std::filesystem::path, std::uint8_t>> writes;
     for (const std::size_t target : targets) {
-        ui_.images().thumbs.erase({sheet->id, target});
-        auto& item = sheet->items[target];
-        item.orientation = rules::rotate_orientation(item.orientation, direction > 0);
+        ui_.images().thumbs.erase({sheet.id, target});
+        auto& item = sheet.items[target];
+        item.orientation = rules::rotate_orientation(item.orientation, clockwise);
         writes.emplace_back(item.sidecar, item.orientation);
     }
     for (const auto& [sidecar, code] : writes)
         queue_sidecar_write(sidecar, rules::orientation_tag, std::to_string(code));
-    after_marks_changed(targets, false);
-    request_visible_thumbnails(shown_rows());
+}
+
+void SheetsController::take_waiting_rotations(browser_window::ContactSheet& sheet,
+                                              const std::vector<std::pair<std::filesystem::path, bool>>& waiting) {
+    std::map<std::filesystem::path, std::size_t> index_of;
+    for (std::size_t i = 0; i < sheet.items.size(); ++i)
+        if (!sheet.items[i].files.empty()) index_of.emplace(sheet.items[i].files.front(), i);
+    // An item deleted meanwhile has nothing left to turn.
+    for (const auto& [file, clockwise] : waiting)
+        if (const auto found = index_of.find(file); found != index_of.end())
+            turn_items(sheet, {found->second}, clockwise);
 }
 
 }  // namespace reelwarden::ui::browser
