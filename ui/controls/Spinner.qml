@@ -5,7 +5,7 @@ import Reelwarden
 Item {
     id: root
     property bool indeterminate: true
-    property color color: Theme.accent
+    property color color: StylePalette.accent
     // What assistive technology reads as the range; there is no value while it turns.
     readonly property real minimumValue: 0
     readonly property real maximumValue: 1

@@ -11,6 +11,9 @@ Item {
     property real to: 100
     property real value
     property real step: 1                // 0 reports every position
+    // A press alone leaves the value, and every move while pressed reports, also one to the value shown:
+    // for a setting that must not jump where the pointer lands.
+    property bool moves_only: false
     // The range assistive technology reads (the names Qt looks for).
     readonly property real minimumValue: from
     readonly property real maximumValue: to
@@ -43,7 +46,7 @@ Item {
     Accessible.onDecreaseAction: ask(shown_value - action_step)
 
     Rectangle { y: 8; width: root.width; height: 4; radius: 2; color: Theme.separator_1 }
-    Rectangle { y: 8; width: root.thumb_x + 7; height: 4; radius: 2; color: Theme.accent }
+    Rectangle { y: 8; width: root.thumb_x + 7; height: 4; radius: 2; color: StylePalette.accent }
     Rectangle {
         x: root.thumb_x
         width: 14
@@ -56,11 +59,11 @@ Item {
 
     MouseArea {
         anchors.fill: parent
-        onPressed: mouse => report(mouse.x)
+        onPressed: mouse => { if (!root.moves_only) report(mouse.x) }
         onPositionChanged: mouse => { if (pressed) report(mouse.x) }
         function report(x) {
             const next = root.value_at(x)
-            if (next !== root.value) root.moved(next)
+            if (root.moves_only || next !== root.value) root.moved(next)
         }
     }
 }

@@ -24,7 +24,7 @@ T.MenuItem {
 
     background: Rectangle {
         radius: 4
-        color: root.enabled && root.highlighted ? Theme.accent_soft : "transparent"
+        color: root.enabled && root.highlighted ? StylePalette.highlight_soft : "transparent"
     }
     indicator: Icon {
         x: 8

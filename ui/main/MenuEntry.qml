@@ -50,6 +50,6 @@ T.MenuItem {
     }
     background: Rectangle {
         radius: 4
-        color: root.highlighted && root.enabled ? Theme.accent_soft : "transparent"
+        color: root.highlighted && root.enabled ? StylePalette.highlight_soft : "transparent"
     }
 }

@@ -153,6 +153,7 @@ Item {
                 from: 0
                 to: 100
                 step: 1
+                moves_only: true
                 value: page.state.memory_percent
                 Layout.fillWidth: true
                 Layout.preferredHeight: 20

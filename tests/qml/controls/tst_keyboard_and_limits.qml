@@ -17,6 +17,7 @@ TestCase {
         property var events: []
         property bool can_add: true
         property real size: 160
+        property real share: 0
         property string late_text: ""     // this host never stores the field's edits
 
         TextField { id: start; x: 10; y: 10; width: 120 }
@@ -28,6 +29,9 @@ TestCase {
         Dropdown { id: dropdown; x: 520; y: 50; width: 160; model: ["Copy", "Move"] }
         ValueSlider { id: slider; x: 520; y: 300; width: 120; from: 96; to: 256; value: host.size
                       onMoved: v => host.size = v }
+        Spinner { id: spinner; x: 700; y: 300; width: 16; height: 16 }
+        ValueSlider { id: share; x: 520; y: 380; width: 114; from: 0; to: 100; moves_only: true
+                      value: host.share; onMoved: v => { host.share = v; host.events.push("share " + v) } }
         Row {
             id: measured
             y: 420
@@ -126,6 +130,39 @@ TestCase {
         compare(slider.thumb_x, data.thumb)
         compare(slider.children[1].width, data.thumb + 7, "the fill ends under the thumb's centre")
         compare(slider.Accessible.description, String(data.shown))
+    }
+
+    function test_a_share_slider_takes_only_moves_and_reports_each() {
+        host.share = 20
+        host.events = []
+        mousePress(share, 57, 10)
+        compare(host.share, 20, "a press alone leaves the value")
+        compare(host.events, [])
+        mouseMove(share, 57, 11, -1, Qt.LeftButton)
+        mouseMove(share, 58, 11, -1, Qt.LeftButton)
+        mouseMove(share, -30, 11, -1, Qt.LeftButton)
+        mouseMove(share, 200, 11, -1, Qt.LeftButton)
+        mouseRelease(share, 200, 11)
+        compare(host.events, ["share 50", "share 51", "share 0", "share 100"])
+        mousePress(share, 7, 10)
+        mouseMove(share, 107, 10, -1, Qt.LeftButton)
+        mouseMove(share, 107, 11, -1, Qt.LeftButton)
+        mouseRelease(share, 107, 11)
+        compare(host.events.slice(4), ["share 100", "share 100"], "a move to the value shown reports too")
+        compare(share.thumb_x, 100, "the knob ends flush with the track")
+    }
+
+    // The toolkit's own kinds of control take the style's accent, as Qt's controls do, not the theme's.
+    function test_slider_and_spinner_take_the_style_accent_data() {
+        return [{ tag: "light", scheme: 2, accent: "#005fb8" }, { tag: "dark", scheme: 1, accent: "#60cdff" }]
+    }
+    function test_slider_and_spinner_take_the_style_accent(data) {
+        StylePalette.set_color_scheme(data.scheme)
+        verify(Qt.colorEqual(StylePalette.accent, data.accent))
+        verify(Qt.colorEqual(share.children[1].color, data.accent), "the slider's filled part")
+        verify(Qt.colorEqual(spinner.color, data.accent), "the busy spinner")
+        verify(!Qt.colorEqual(Theme.accent, data.accent), "the theme's accent is another colour")
+        StylePalette.set_color_scheme(2)
     }
 
     // Borders stay sharp and the next control starts on a whole pixel.
