@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "support/event_loop.h"
 #include "support/gui_test_main.h"
+#include "support/log_capture.h"
 #include "support/test_support.h"
 
 namespace reelwarden::ui::program {
@@ -44,6 +46,17 @@ protected:
     testing::EnvGuard config{"REELWARDEN_CONFIG_DIR", (dir / "config").string()};
     std::shared_ptr<settings::Settings> settings = std::make_shared<settings::Settings>();
 };
+
+TEST_F(Wiring, NoWindowAsksBeforeItsHandlersAreInstalled) {
+    const testing::LogCapture log("reelwarden::ui");
+    const auto built = build_program(settings, dir / "config" / "settings.json", std::nullopt);
+    ASSERT_TRUE(built) << built.error();
+    testing::process_until([] { return false; }, 300);
+    std::vector<std::string> unanswered;
+    for (const std::string& line : log.lines())
+        if (line.find("is not connected") != std::string::npos) unanswered.push_back(line);
+    EXPECT_EQ(unanswered, std::vector<std::string>{});
+}
 
 TEST_F(Wiring, StartUpGivesEveryRequestOfEveryWindowItsHandler) {
     const auto built = build_program(settings, dir / "config" / "settings.json", std::nullopt);

@@ -60,14 +60,16 @@ std::expected<std::shared_ptr<BrowserController>, std::string> build_browser(Bro
     app->preview_worker_ = thumbs::start_preview_worker(app->exiftool_, std::move(preview_results), app->colors_);
     app->xmp_writer_ = xmp::start_xmp_writer(app->exiftool_);
     app->loupe_host_ = std::make_unique<WindowHost>(QUrl(QStringLiteral("qrc:/Reelwarden/ui/loupe/LoupeWindow.qml")));
-    if (const auto loupe = app->loupe_host_->window(); !loupe)
-        return std::unexpected(fmt::format("cannot create the loupe window: {}", loupe.error()));
 
     app->sheets_.start_cell_playback(CellPlayback::cell_player_thread(app->colors_));
     app->loupe_.start_loupe_player(loupe::LoupePlayer::playback_thread());
     app->sheets_.install_handlers(app);
     app->loupe_.install_handlers(app);
     app->editor_.install_handlers(app);
+    // The loupe's QML asks its state as soon as it runs: it loads once every handler is there.
+    if (const auto loupe = app->loupe_host_->window(); !loupe)
+        return std::unexpected(fmt::format("cannot create the loupe window: {}", loupe.error()));
+    app->loupe_.watch_window_close(app);
     const std::weak_ptr<BrowserController> weak = app;
     bg::pump(app->context_.get(), std::move(thumb_receiver), [weak](thumbs::ThumbResult result) {
         if (const auto alive = weak.lock()) alive->contact_sheets().on_thumb_result(std::move(result));

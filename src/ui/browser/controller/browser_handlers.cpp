@@ -118,16 +118,19 @@ void LoupeController::install_handlers(const std::shared_ptr<BrowserController>&
         app, [](BrowserController& a, int position) { a.loupe().cycle_loupe_item_label(position); });
     loupe.on_strip_range_changed = weak_handler(
         app, [](BrowserController& a, int first, int last) { a.loupe().loupe_on_strip_scrolled(first, last); });
-    // Closing the window closes its item; the window hides by itself, and the program goes on.
-    if (const auto window = ui_.loupe_host().window())
-        (*window)->installEventFilter(
-            new CloseWatcher(*window, weak_handler(app, [](BrowserController& a) { a.loupe().leave_view(false); })));
     // The histogram's switch has set histogram_rgb itself: the choice is only stored.
     loupe.on_histogram_mode_changed = weak_handler(app, [](BrowserController& a, bool rgb) {
         a.settings().preferences.histogram_rgb = rgb;
         a.contact_sheets().save_session_and_settings();
     });
     loupe.set_histogram_rgb(ui_.settings().preferences.histogram_rgb);
+}
+
+// Closing the window closes its item; the window hides by itself, and the program goes on.
+void LoupeController::watch_window_close(const std::shared_ptr<BrowserController>& app) {
+    if (const auto window = ui_.loupe_host().window())
+        (*window)->installEventFilter(
+            new CloseWatcher(*window, weak_handler(app, [](BrowserController& a) { a.loupe().leave_view(false); })));
 }
 
 void fill_startup_actions(const std::shared_ptr<BrowserController>& app, shell::StartupActions& actions) {
