@@ -12,7 +12,8 @@ Item {
 
     readonly property string folder_rules_error: TemplateSamples.skip_rules_error(template, TemplateSamples.revision)
     readonly property real column_width: Math.max(80, (width - 32) / 2)
-    readonly property real column_height: files_label.height + 32 + files_hint.height + 16
+    // The hints wrap rather than lose their end: the taller one sets both columns' height.
+    readonly property real column_height: files_label.height + 32 + Math.max(files_hint.height, folder_hint.height) + 16
 
     implicitWidth: 2 * 80 + 32
     implicitHeight: title.height + 8 + column_height
@@ -41,10 +42,13 @@ Item {
         }
         RegularLabel {
             id: files_hint
+            objectName: "files_hint"
             y: files_label.height + 8 + 32 + 8
             width: parent.width
             text: "E.g. .thumbs; .xml; *S03.mp4"
             color: Theme.text_secondary
+            wrapMode: Text.WordWrap
+            elide: Text.ElideNone
         }
     }
 
@@ -66,12 +70,15 @@ Item {
             onEdited: text => { root.edited(root.template.with_skip_folders(text)); root.changed() }
         }
         RegularLabel {
+            id: folder_hint
             objectName: "folder_hint"
             y: folders_label.height + 8 + 32 + 8
             width: parent.width
             text: root.folder_rules_error !== "" ? root.folder_rules_error
                                                  : "E.g. AVCHD<2MB; PROXY (with a size: only while it holds less)"
             color: root.folder_rules_error !== "" ? Theme.danger : Theme.text_secondary
+            wrapMode: Text.WordWrap
+            elide: Text.ElideNone
         }
     }
 }

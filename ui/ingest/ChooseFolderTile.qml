@@ -48,10 +48,14 @@ Rectangle {
             text: "Choose folder…"
         }
         RegularLabel {
-            width: root.width
+            objectName: "choose_folder_note"
+            x: 8
+            width: root.width - 16
             horizontalAlignment: Text.AlignHCenter
             text: "Source or destination"
             color: Theme.text_secondary
+            wrapMode: Text.WordWrap
+            elide: Text.ElideNone
         }
     }
 

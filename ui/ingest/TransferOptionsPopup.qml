@@ -72,9 +72,12 @@ PopupFrame {
                 onToggled: value => root.set_option("copy_audio", value)
             }
             RegularLabel {
+                objectName: "types_note"
                 width: root.column_width
                 text: "Unchecked types stay on the source and are not copied."
                 color: Theme.text_secondary
+                wrapMode: Text.WordWrap
+                elide: Text.ElideNone
             }
             OptionsSectionTitle { width: root.column_width; gap: 24; text: "Photo filters" }
             Column {

@@ -30,7 +30,7 @@ Confirmation delete_confirmation(std::size_t items, std::size_t files) {
     const std::string sidecars = files != items ? fmt::format(" That is {} files, sidecars included.", files) : "";
     return {"Delete",
             fmt::format("Permanently delete {}?{}\n\nThis can't be undone. To use the {} instead, turn it on in "
-                        "Preferences \u203A Files.",
+                        "Preferences \u203A Files & cache.",
                         what, sidecars, desktop::utf8_text(desktop::trash_name())),
             "Delete"};
 }

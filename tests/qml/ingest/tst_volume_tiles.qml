@@ -170,6 +170,13 @@ IngestWindowCase {
         compare(calls().filter(c => c.startsWith("volume_action")), ["volume_action(/media/ann/Scratch, eject)"])
     }
 
+    function test_choose_folder_tile_note_keeps_clear_of_its_edges() {
+        const note = findChild(part("ChooseFolderTile"), "choose_folder_note")
+        verify(!note.truncated)
+        verify(note.x >= 8 && note.x + note.width <= part("ChooseFolderTile").width - 8)
+        verify(note.contentWidth <= note.width)
+    }
+
     function test_choose_folder_tile() {
         const tile = part("ChooseFolderTile")
         mouseClick(tile)

@@ -29,6 +29,16 @@ PopupCase {
         compare(part("raw_filter").width, data.column)
     }
 
+    function test_the_note_under_the_types_is_read_whole_data() {
+        return [{tag: "wide", width: 1000}, {tag: "narrow", width: 600}]
+    }
+    function test_the_note_under_the_types_is_read_whole(data) {
+        open(data.width, 700)
+        const note = part("types_note")
+        verify(!note.truncated)
+        verify(note.contentWidth <= note.width)
+    }
+
     function test_drop_downs_keep_120_in_a_narrow_window() {
         open(400)
         verify(part("left_column").width < 120)

@@ -42,6 +42,20 @@ TestCase {
         for (const character of text) keyClick(character)
     }
 
+    // As narrow as the Templates page gives it at the default font: the hints wrap, and the editor grows.
+    function test_hints_wrap_rather_than_lose_their_end() {
+        editor.width = 480
+        for (const name of ["files_hint", "folder_hint"]) {
+            const hint = findChild(editor, name)
+            verify(!hint.truncated, name)
+            verify(hint.contentWidth <= hint.width, name)
+        }
+        const hint = findChild(editor, "folder_hint")
+        verify(hint.lineCount > 1)
+        verify(hint.mapToItem(editor, 0, hint.height).y <= editor.implicitHeight, "the editor holds its longer hint")
+        editor.width = 600
+    }
+
     function test_empty_fields_show_their_placeholders_and_examples() {
         compare(field("skip_files").placeholder_text, "None")
         compare(field("skip_folders").placeholder_text, "None")

@@ -89,7 +89,7 @@ TEST_F(AppDeleteTest, APermanentDeleteAsksFirstAndCancelKeepsEverything) {
     EXPECT_EQ(confirmations[0].title, "Delete");
     EXPECT_EQ(confirmations[0].text,
               "Permanently delete this item? That is 3 files, sidecars included.\n\nThis can't be undone. To use the "
-              "Trash instead, turn it on in Preferences \u203A Files.");
+              "Trash instead, turn it on in Preferences \u203A Files & cache.");
     answer(false);
     EXPECT_EQ(app->sheets()[0].items.size(), 3u);
     for (const char* name : {"A.CR2", "A.JPG", "A.xmp"}) EXPECT_TRUE(fs::exists(dir / "a" / name)) << name;

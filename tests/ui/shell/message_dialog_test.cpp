@@ -124,7 +124,7 @@ TEST(ConfirmationTexts, SayWhatWillHappenInThisDesktopsWords) {
         Confirmation expected;
     };
     const std::string delete_tail =
-        "\n\nThis can't be undone. To use the Trash instead, turn it on in Preferences \u203A Files.";
+        "\n\nThis can't be undone. To use the Trash instead, turn it on in Preferences \u203A Files & cache.";
     const std::string cancel_tail =
         " won't be uploaded. The files stay where the transfer copied them; a partly uploaded file is removed from "
         "the bucket unless the bucket refuses, which Failed then shows.";
