@@ -1,6 +1,7 @@
 #include "camera/card_scan.h"
 
 #include <algorithm>
+#include <set>
 
 #include "base/logging.h"
 #include "base/text.h"
@@ -31,6 +32,10 @@ bool is_sidecar_candidate(const fs::path& name) {
 
 bool is_clip(base::MediaKind kind) { return kind == base::MediaKind::Video || kind == base::MediaKind::Audio; }
 
+std::string lower_stem(const fs::path& name) {
+    return platform::unicode::to_lower(plan::split_file_name(base::utf8_path(name)).stem);
+}
+
 // Components compared as byte strings, so a folder that is a prefix of another sorts first.
 bool path_less(const fs::path& a, const fs::path& b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
@@ -56,58 +61,57 @@ using Appended = std::expected<void, CardScanError>;
 
 // Each folder labelled with its own name; `key` gives the group of the folder's new entries.
 template <typename Key>
-Appended scan_named_folders(const std::vector<fs::path>& folders, const ScanOptions& options,
-                            std::vector<CardFile>& files, Key key) {
+Appended scan_named_folders(const std::vector<fs::path>& folders, const ScanOptions& options, CardScan& scan, Key key) {
     for (const fs::path& folder : folders) {
-        const std::size_t first_new = files.size();
-        if (auto scanned = scan_card_folder(folder, base::utf8_path(folder.filename()), options, files); !scanned)
+        const std::size_t first_new = scan.files.size();
+        if (auto scanned = scan_card_folder(folder, base::utf8_path(folder.filename()), options, scan); !scanned)
             return scanned;
-        set_groups(files, first_new, key);
+        set_groups(scan.files, first_new, key);
     }
     return {};
 }
 
 Appended scan_layout(const fs::path& root, const std::optional<CardLayout>& layout, const ScanOptions& options,
-                     std::vector<CardFile>& files) {
+                     CardScan& scan) {
     using Kind = CardLayout::Kind;
-    if (!layout || layout->kind == Kind::RootMedia) return walk_card_tree(root, options, files);
+    if (!layout || layout->kind == Kind::RootMedia) return walk_card_tree(root, options, scan);
     switch (layout->kind) {
         case Kind::F6Recorder: {
-            auto walked = walk_card_tree(root, options, files);
-            set_groups(files, 0, [](const CardFile& f) { return recorder_take_key(f.stem); });
+            auto walked = walk_card_tree(root, options, scan);
+            set_groups(scan.files, 0, [](const CardFile& f) { return recorder_take_key(f.stem); });
             return walked;
         }
-        case Kind::Dcim: return walk_card_tree(root / "DCIM", options, files);
+        case Kind::Dcim: return walk_card_tree(root / "DCIM", options, scan);
         case Kind::Braw:
-        case Kind::Atomos: return scan_card_folder(root, "", options, files);
+        case Kind::Atomos: return scan_card_folder(root, "", options, scan);
         case Kind::Rode: {
-            if (auto scanned = scan_card_folder(root, "", options, files); !scanned) return scanned;
-            return group_rode_takes(files, 0);
+            if (auto scanned = scan_card_folder(root, "", options, scan); !scanned) return scanned;
+            return group_rode_takes(scan.files, 0);
         }
         case Kind::GoPro:
-            return scan_named_folders(layout->folders, options, files, [](const CardFile& f) {
+            return scan_named_folders(layout->folders, options, scan, [](const CardFile& f) {
                 return is_clip(f.kind) ? gopro_recording_key(f.stem) : std::nullopt;
             });
         case Kind::ReelDcim:
-            return scan_named_folders(layout->folders, options, files,
+            return scan_named_folders(layout->folders, options, scan,
                                       [](const CardFile& f) { return reel_from_clip_name(f.stem); });
         case Kind::Sony:
-            if (auto scanned = scan_named_folders(layout->dcim_folders, options, files,
+            if (auto scanned = scan_named_folders(layout->dcim_folders, options, scan,
                                                   [](const CardFile&) { return std::optional<std::string>(); });
                 !scanned)
                 return scanned;
             for (const fs::path& folder : layout->clip_folders) {
                 const bool avchd = folder.filename() == "STREAM";
-                const std::size_t first_new = files.size();
-                if (auto scanned = scan_card_folder(folder, avchd ? "AVCHD" : "CLIP", options, files); !scanned)
+                const std::size_t first_new = scan.files.size();
+                if (auto scanned = scan_card_folder(folder, avchd ? "AVCHD" : "CLIP", options, scan); !scanned)
                     return scanned;
                 if (avchd) continue;
-                if (auto paired = pair_sony_clip_sidecars(folder, files, first_new); !paired) return paired;
+                if (auto paired = pair_sony_clip_sidecars(folder, scan, first_new); !paired) return paired;
             }
             return {};
         case Kind::RootMedia: break;
     }
-    return walk_card_tree(root, options, files);
+    return walk_card_tree(root, options, scan);
 }
 
 }  // namespace
@@ -165,41 +169,53 @@ std::vector<plan::ScannedFile> to_scanned_files(std::span<const CardFile> files)
 }
 
 Appended scan_card_folder(const fs::path& folder, const std::string& label, const ScanOptions& options,
-                          std::vector<CardFile>& files) {
+                          CardScan& scan) {
     auto listing = platform::list_dir(folder);
     if (!listing) return std::unexpected(listing.error());
+    std::vector<CardFile>& files = scan.files;
     const std::size_t first_new = files.size();
     std::vector<platform::DirEntry> candidates;
+    std::set<std::string> clips_left_out;  // lower-case stems of the clips the options leave out
     for (auto& entry : *listing) {
         if (!entry) return std::unexpected(entry.error());
         if (entry->name.starts_with('.') || entry->directory || entry->symlink) continue;
-        const auto kind = wanted_kind(entry->path.filename(), options);
-        if (!kind && !is_sidecar_candidate(entry->path.filename())) continue;
+        const fs::path name = entry->path.filename();
+        const auto kind = wanted_kind(name, options);
+        const auto any_kind = base::media_kind_of_path(name);
+        if (!kind && any_kind) {
+            if (is_clip(*any_kind)) clips_left_out.insert(lower_stem(name));
+            continue;
+        }
         if (!entry->regular) {
             // A named pipe would hold the copy's open for ever, a device node might never end its read.
-            base::logging::get("reelwarden::camera")
-                ->warn("skipping {}: not a regular file", base::display_path(entry->path));
+            if (kind || is_sidecar_candidate(name))
+                base::logging::get("reelwarden::camera")
+                    ->warn("skipping {}: not a regular file", base::display_path(entry->path));
             continue;
         }
         if (kind)
             files.push_back(make_card_file(*entry, label, *kind));
-        else
+        else if (is_sidecar_candidate(name))
             candidates.push_back(std::move(*entry));
+        else
+            scan.left_on_card.push_back(entry->path);
     }
     const std::size_t last_new = files.size();
     for (const platform::DirEntry& candidate : candidates) {
-        const std::string stem = platform::unicode::to_lower(
-            plan::split_file_name(base::utf8_path(candidate.path.filename())).stem);
-        for (std::size_t i = first_new; i < last_new; ++i) {
-            if (!is_clip(files[i].kind) || platform::unicode::to_lower(files[i].stem) != stem) continue;
-            files.push_back(make_card_file(candidate, label, files[i].kind));
-            break;
-        }
+        const std::string stem = lower_stem(candidate.path.filename());
+        const auto clip = std::find_if(files.begin() + static_cast<std::ptrdiff_t>(first_new),
+                                       files.begin() + static_cast<std::ptrdiff_t>(last_new), [&](const CardFile& f) {
+                                           return is_clip(f.kind) && platform::unicode::to_lower(f.stem) == stem;
+                                       });
+        if (clip != files.begin() + static_cast<std::ptrdiff_t>(last_new))
+            files.push_back(make_card_file(candidate, label, clip->kind));
+        else if (!clips_left_out.contains(stem))
+            scan.left_on_card.push_back(candidate.path);
     }
     return {};
 }
 
-Appended walk_card_tree(const fs::path& root, const ScanOptions& options, std::vector<CardFile>& files) {
+Appended walk_card_tree(const fs::path& root, const ScanOptions& options, CardScan& scan) {
     std::vector<fs::path> stack{root};
     while (!stack.empty()) {
         const fs::path folder = std::move(stack.back());
@@ -215,19 +231,20 @@ Appended walk_card_tree(const fs::path& root, const ScanOptions& options, std::v
             if (entry && entry->directory && !entry->symlink &&
                 !is_skipped_card_entry(base::text::to_display(entry->name)))
                 stack.push_back(entry->path);
-        if (auto scanned = scan_card_folder(folder, relative_label(folder, root), options, files); !scanned)
+        if (auto scanned = scan_card_folder(folder, relative_label(folder, root), options, scan); !scanned)
             return scanned;
     }
     return {};
 }
 
-std::expected<std::vector<CardFile>, CardScanError> scan_camera_card(const fs::path& root, const ScanOptions& options) {
-    std::vector<CardFile> files;
-    if (auto scanned = scan_layout(root, probe_card_layout(root), options, files); !scanned)
+std::expected<CardScan, CardScanError> scan_camera_card(const fs::path& root, const ScanOptions& options) {
+    CardScan scan;
+    if (auto scanned = scan_layout(root, probe_card_layout(root), options, scan); !scanned)
         return std::unexpected(scanned.error());
-    std::stable_sort(files.begin(), files.end(),
+    std::stable_sort(scan.files.begin(), scan.files.end(),
                      [](const CardFile& a, const CardFile& b) { return path_less(a.path, b.path); });
-    return files;
+    std::ranges::stable_sort(scan.left_on_card, path_less);
+    return scan;
 }
 
 }  // namespace reelwarden::camera

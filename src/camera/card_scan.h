@@ -43,18 +43,24 @@ struct ScanOptions {
 // Why a scan gave no list: the first folder or entry that could not be read.
 using CardScanError = platform::DirError;
 
+struct CardScan {
+    std::vector<CardFile> files;
+    // The regular files of the folders read that stay behind though no option left them out: no media
+    // kind, and no sidecar of a clip of their folder. Hidden files are not among them.
+    std::vector<std::filesystem::path> left_on_card;
+};
+
 // Every wanted file of the source in ascending path order, or the first read error.
-std::expected<std::vector<CardFile>, CardScanError> scan_camera_card(const std::filesystem::path& root,
-                                                                     const ScanOptions& options);
+std::expected<CardScan, CardScanError> scan_camera_card(const std::filesystem::path& root, const ScanOptions& options);
 
 // Appends the wanted files of one folder (not its subfolders) and the sidecars of its clips.
 std::expected<void, CardScanError> scan_card_folder(const std::filesystem::path& folder, const std::string& label,
-                                                    const ScanOptions& options, std::vector<CardFile>& files);
+                                                    const ScanOptions& options, CardScan& scan);
 
 // scan_card_folder on `root` and every folder below it that is not skipped, each labelled with its path
 // relative to `root`. A subfolder that cannot be listed is left out with a warning.
 std::expected<void, CardScanError> walk_card_tree(const std::filesystem::path& root, const ScanOptions& options,
-                                                  std::vector<CardFile>& files);
+                                                  CardScan& scan);
 
 // A file's record with stem and extension from its name; no group, no creation time.
 CardFile make_card_file(const platform::DirEntry& entry, const std::string& label, base::MediaKind kind);

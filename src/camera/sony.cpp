@@ -1,10 +1,13 @@
 #include "camera/sony.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 #include "base/logging.h"
+#include "base/media_kind.h"
 #include "base/utf8_path.h"
+#include "plan/plan.h"
 
 namespace reelwarden::camera {
 namespace {
@@ -17,8 +20,9 @@ std::string ascii_upper(std::string text) {
 
 }  // namespace
 
-std::expected<void, CardScanError> pair_sony_clip_sidecars(const std::filesystem::path& folder,
-                                                           std::vector<CardFile>& files, std::size_t first_new) {
+std::expected<void, CardScanError> pair_sony_clip_sidecars(const std::filesystem::path& folder, CardScan& scan,
+                                                           std::size_t first_new) {
+    std::vector<CardFile>& files = scan.files;
     auto listing = platform::list_dir(folder);
     if (!listing) return std::unexpected(listing.error());
     struct Listed {
@@ -49,6 +53,16 @@ std::expected<void, CardScanError> pair_sony_clip_sidecars(const std::filesystem
     }
     for (std::size_t i = first_new; i < last_new; ++i)
         if (!files[i].group) files[i].group = files[i].stem;
+
+    // A clip the options leave out keeps its sidecar with it on the card: neither is left unsaid.
+    std::set<std::string> sidecar_names;
+    for (const Listed& entry : listed)
+        if (base::media_kind_of_path(entry.path.filename()))
+            sidecar_names.insert(ascii_upper(plan::split_file_name(base::utf8_path(entry.path.filename())).stem) +
+                                 "M01.XML");
+    std::erase_if(scan.left_on_card, [&](const std::filesystem::path& left) {
+        return left.parent_path() == folder && sidecar_names.contains(ascii_upper(base::utf8_path(left.filename())));
+    });
     return {};
 }
 

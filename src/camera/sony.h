@@ -8,9 +8,10 @@
 
 namespace reelwarden::camera {
 
-// After `folder` was scanned into files[first_new..]: adds each clip's "<stem>M01.XML" (matched without
-// regard to ASCII case) with the clip's kind, and gives every clip and sidecar the clip's stem as group.
-std::expected<void, CardScanError> pair_sony_clip_sidecars(const std::filesystem::path& folder,
-                                                           std::vector<CardFile>& files, std::size_t first_new);
+// After `folder` was scanned into scan.files[first_new..]: adds each clip's "<stem>M01.XML" (matched
+// without regard to ASCII case) with the clip's kind, and gives every clip and sidecar the clip's stem as
+// group. The sidecar of any clip of the folder, wanted or not, is no file left behind.
+std::expected<void, CardScanError> pair_sony_clip_sidecars(const std::filesystem::path& folder, CardScan& scan,
+                                                           std::size_t first_new);
 
 }  // namespace reelwarden::camera

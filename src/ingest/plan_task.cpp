@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "base/left_on_card.h"
 #include "base/path_text.h"
 #include "camera/card_scan.h"
 #include "clock/clock.h"
@@ -32,6 +33,7 @@ std::map<std::filesystem::path, std::string> camera_models_by_path(const clock::
 
 struct BuiltPlan {
     std::vector<plan::ScannedFile> files;
+    base::LeftOnCard left_on_card;
     plan::TransferPlan plan;
 };
 
@@ -43,7 +45,7 @@ std::expected<BuiltPlan, std::string> build_plan(const PlanTaskInput& input, con
     const auto& source = input.header.source_root;
     auto scanned = camera::scan_camera_card(source, {.media = settings.types, .photos = settings.filter});
     if (!scanned) return std::unexpected(fmt::format("Can't read {}: {}", source.string(), scanned.error().message));
-    std::vector<plan::ScannedFile> files = camera::to_scanned_files(*scanned);
+    std::vector<plan::ScannedFile> files = camera::to_scanned_files(scanned->files);
     std::erase_if(files, [&](const plan::ScannedFile& file) { return !locked_filter_keeps(settings.locked, file); });
     files = plan::glob::apply_skip_rules(std::move(files), source, settings.templates);
 
@@ -66,7 +68,7 @@ std::expected<BuiltPlan, std::string> build_plan(const PlanTaskInput& input, con
     plan->shifted_times = shifted.shifted;
     if (auto problem = plan::plan_space_problem(*plan, primary_is_placeholder, input.header.destination_devices))
         return std::unexpected(std::move(*problem));
-    return BuiltPlan{std::move(files), std::move(*plan)};
+    return BuiltPlan{std::move(files), base::left_on_card_counts(scanned->left_on_card), std::move(*plan)};
 }
 
 }  // namespace
@@ -98,6 +100,7 @@ std::expected<PlanTaskResult, std::string> plan_task(PlanTaskInput input) {
 
     PlanTaskResult result{.request = std::move(input.header)};
     result.request.source_files = std::move(built->files);
+    result.request.left_on_card = std::move(built->left_on_card);
     const plan::TransferPlan& plan = built->plan;
 
     const auto& clouds = result.request.cloud_destinations;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/index_table.h"
+#include "base/left_on_card.h"
 #include "clock/time_shift.h"
 #include "plan/plan.h"
 #include "settings/ingest.h"
@@ -35,6 +36,7 @@ struct TransferRequest {
     // One per disk destination, in the same order: the device it was chosen on, when known.
     std::vector<std::optional<std::uint64_t>> destination_devices;
     std::vector<plan::ScannedFile> source_files;  // what the plan was built from
+    base::LeftOnCard left_on_card;                // the source's files that no copy takes and no option left out
     plan::TransferPlan plan;
     settings::Verification verification = settings::Verification::Transfer;
     bool move_files = false;

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "base/format_bytes.h"
+#include "base/left_on_card.h"
 #include "base/utf8_path.h"
 
 namespace reelwarden::transfer_window {
@@ -292,6 +293,8 @@ FinishView finish_view(const TransferProgress& progress, const transfer::Transfe
             lines.push_back(failure.source_changed ? fmt::format("{} changed while it was copied (see Log).", name)
                                                    : fmt::format("{} could not be read (see Log).", name));
         }
+        if (const std::string left = base::left_on_card_text(request.left_on_card, source); !left.empty())
+            lines.push_back(left + ".");
         view.outcome_note = join_lines(lines);
 
         view.alert.kind = view.status_kind;
@@ -303,11 +306,13 @@ FinishView finish_view(const TransferProgress& progress, const transfer::Transfe
             view.alert.text = "What was copied stays; run the ingest again to copy the rest.";
         else if (summary.no_destination_left)
             view.alert.text = "No destination was left to write to. Copied files are intact.";
-        else if (problems == 0 && some_being_copied(summary))
-            view.alert.text = fmt::format("Every file is on {} or being copied there by another ingest.", names);
-        else if (problems == 0)
-            view.alert.text = fmt::format("Every file is on {}.", names);
-        else if (source_failed == 0 || destination_trouble)
+        else if (problems == 0) {
+            // What stays on the card is no photo, video or audio: "every file" would claim it copied too.
+            const std::string every = request.left_on_card.empty() ? "Every file" : "Every photo, video and audio file";
+            view.alert.text = some_being_copied(summary)
+                                  ? fmt::format("{} is on {} or being copied there by another ingest.", every, names)
+                                  : fmt::format("{} is on {}.", every, names);
+        } else if (source_failed == 0 || destination_trouble)
             view.alert.text = "Some files are missing from a destination. See the Log.";
         else if (changed == 0)
             view.alert.text = fmt::format("{} not be read and {} not copied. Everything else was copied.",

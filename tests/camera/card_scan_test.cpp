@@ -37,7 +37,7 @@ std::vector<Seen> scan(const fs::path& root, ScanOptions options = {}) {
     auto files = scan_camera_card(root, options);
     EXPECT_TRUE(files) << (files ? "" : platform::describe(files.error()));
     std::vector<Seen> seen;
-    for (const CardFile& file : files.value_or(std::vector<CardFile>{}))
+    for (const CardFile& file : files.value_or(CardScan{}).files)
         seen.push_back({file.path.lexically_relative(root).generic_string(), file.folder, file.group, file.kind});
     return seen;
 }
@@ -92,6 +92,60 @@ TEST(CardScan, SidecarsStayBesideTheirClip) {
     EXPECT_EQ(scan(root.path(), {.media = {.video = false}}), (std::vector<Seen>{{"clips/B.jpg", "clips", none, J}}));
 }
 
+// What the folders read hold besides the files taken and those the options leave out stays on the card,
+// so it is named; what lies outside those folders, and hidden files, are not the card's media.
+TEST(CardScan, WhatStaysOnTheCardIsListed) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> card;
+        ScanOptions options;
+        std::vector<std::string> left;
+    };
+    const std::vector<std::string> canon{"DCIM/100CANON/IMG_0001.CR3",   "DCIM/100CANON/IMG_0001.JPG",
+                                         "DCIM/100CANON/._IMG_0001.CR3", "DCIM/100CANON/IMG_0002.HIF",
+                                         "DCIM/CANONMSC/M0100.CTG",      "MISC/notes.txt"};
+    const std::vector<std::string> clips{"clips/A001.MOV", "clips/A001.amf", "clips/X.amf", "clips/B.JPG",
+                                         "clips/B.amf"};
+    const std::vector<std::string> sony{"PRIVATE/M4ROOT/CLIP/C0001.MP4",      "PRIVATE/M4ROOT/CLIP/c0001m01.xml",
+                                        "PRIVATE/M4ROOT/CLIP/C0002M01.XML",   "PRIVATE/M4ROOT/CLIP/C0001.BIM",
+                                        "PRIVATE/M4ROOT/THMBNL/C0001T01.JPG", "PRIVATE/M4ROOT/MEDIAPRO.XML"};
+    const Case cases[] = {
+        {"camera raws are taken", canon, {}, {"DCIM/100CANON/IMG_0002.HIF", "DCIM/CANONMSC/M0100.CTG"}},
+        {"photos left out by the options are no surprise",
+         canon,
+         {.media = {.photos = false}},
+         {"DCIM/100CANON/IMG_0002.HIF", "DCIM/CANONMSC/M0100.CTG"}},
+        {"GoPro's thumbnails and proxies",
+         {"DCIM/100GOPRO/GX010123.MP4", "DCIM/100GOPRO/GX010123.THM", "DCIM/100GOPRO/GL010123.LRV"},
+         {},
+         {"DCIM/100GOPRO/GL010123.LRV", "DCIM/100GOPRO/GX010123.THM"}},
+        {"a sidecar without its clip", clips, {}, {"clips/B.amf", "clips/X.amf"}},
+        {"a sidecar goes with the clip the options leave out",
+         clips,
+         {.media = {.video = false}},
+         {"clips/B.amf", "clips/X.amf"}},
+        {"Sony: a metadata file without its clip, and what else the clip folder holds",
+         sony,
+         {},
+         {"PRIVATE/M4ROOT/CLIP/C0001.BIM", "PRIVATE/M4ROOT/CLIP/C0002M01.XML"}},
+        {"Sony: the metadata file goes with the clip the options leave out",
+         sony,
+         {.media = {.video = false}},
+         {"PRIVATE/M4ROOT/CLIP/C0001.BIM", "PRIVATE/M4ROOT/CLIP/C0002M01.XML"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir root;
+        for (const std::string& name : c.card) write_file(root / name, "data");
+        const auto scanned = scan_camera_card(root.path(), c.options);
+        ASSERT_TRUE(scanned);
+        std::vector<std::string> left;
+        for (const fs::path& file : scanned->left_on_card)
+            left.push_back(file.lexically_relative(root.path()).generic_string());
+        EXPECT_EQ(left, c.left);
+    }
+}
+
 TEST(CardScan, GoProChaptersShareTheirRecording) {
     TempDir root;
     build(root.path(), {"DCIM/100GOPRO/GX010123.MP4", "DCIM/100GOPRO/GX020123.MP4", "DCIM/100GOPRO/gx010124.mp4",
@@ -144,12 +198,13 @@ TEST(CardScan, SonyMetadataFileKeepsItsOwnSize) {
     TempDir root;
     write_file(root / "PRIVATE/M4ROOT/CLIP/C0001.MP4", "clip bytes");
     write_file(root / "PRIVATE/M4ROOT/CLIP/C0001M01.XML", "<xml/>");
-    const auto files = scan_camera_card(root.path(), {});
-    ASSERT_TRUE(files);
-    ASSERT_EQ(files->size(), 2u);
-    EXPECT_EQ((*files)[1].size, 6u);
-    EXPECT_EQ((*files)[1].stem, "C0001M01");
-    EXPECT_EQ((*files)[1].extension, "XML");
+    const auto scanned = scan_camera_card(root.path(), {});
+    ASSERT_TRUE(scanned);
+    const auto& files = scanned->files;
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[1].size, 6u);
+    EXPECT_EQ(files[1].stem, "C0001M01");
+    EXPECT_EQ(files[1].extension, "XML");
 }
 
 TEST(CardScan, DcimLabelsAndSkippedFolders) {
@@ -183,12 +238,13 @@ TEST(CardScan, ReadOnlyFilesAreMarkedLocked) {
     build(root.path(), {"DCIM/100CANON/LOCKED.JPG", "DCIM/100CANON/OPEN.JPG"});
     fs::permissions(root / "DCIM/100CANON/LOCKED.JPG",
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    const auto files = scan_camera_card(root.path(), {});
-    ASSERT_TRUE(files);
-    ASSERT_EQ(files->size(), 2u);
-    EXPECT_TRUE((*files)[0].read_only);
-    EXPECT_FALSE((*files)[1].read_only);
-    EXPECT_EQ((*files)[0].size, 4u);
+    const auto scanned = scan_camera_card(root.path(), {});
+    ASSERT_TRUE(scanned);
+    const auto& files = scanned->files;
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_TRUE(files[0].read_only);
+    EXPECT_FALSE(files[1].read_only);
+    EXPECT_EQ(files[0].size, 4u);
 }
 
 TEST(CardScan, RecorderFilesSplitFromOneRecordingAreOneTake) {
@@ -205,10 +261,10 @@ TEST(CardScan, RecorderFilesSplitFromOneRecordingAreOneTake) {
         GTEST_SKIP() << "this file system's birth times move with the write time (as under Wine)";
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     build(root.path(), {"REC3.WAV"});
-    const auto files = scan_camera_card(root.path(), {});
-    ASSERT_TRUE(files);
+    const auto scanned = scan_camera_card(root.path(), {});
+    ASSERT_TRUE(scanned);
     std::vector<Seen> seen;
-    for (const CardFile& file : *files) {
+    for (const CardFile& file : scanned->files) {
         EXPECT_TRUE(file.created);
         seen.push_back({file.path.filename().string(), file.folder, file.group, file.kind});
     }

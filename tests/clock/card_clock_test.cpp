@@ -110,7 +110,7 @@ TEST_F(SonyCard, ScanClockCheckAndShiftedPlan) {
     const auto scanned = camera::scan_camera_card(card, {});
     ASSERT_TRUE(scanned) << platform::describe(scanned.error());
     std::vector<std::pair<std::string, std::string>> groups;
-    for (const camera::CardFile& file : *scanned)
+    for (const camera::CardFile& file : scanned->files)
         groups.emplace_back(file.path.filename().string(), file.folder + ":" + file.group.value_or("-"));
     EXPECT_EQ(groups, (std::vector<std::pair<std::string, std::string>>{{"DSC00001.JPG", "100MSDCF:-"},
                                                                         {"DSC00002.JPG", "100MSDCF:-"},
@@ -120,7 +120,7 @@ TEST_F(SonyCard, ScanClockCheckAndShiftedPlan) {
                                                                         {"C0002.MP4", "CLIP:C0002"},
                                                                         {"C0002M01.XML", "CLIP:C0002"}}));
 
-    const std::vector<plan::ScannedFile> files = camera::to_scanned_files(*scanned);
+    const std::vector<plan::ScannedFile> files = camera::to_scanned_files(scanned->files);
     const auto [capture, check] = clock_job_main(files, pool);
     EXPECT_EQ(capture.at(card / "PRIVATE/M4ROOT/CLIP/C0001.MP4").captured, at(2024, 5, 17, 9));  // UTC in Berlin
     EXPECT_EQ(capture.at(card / "DCIM/100MSDCF/DSC00003.JPG").serial, "999");

@@ -80,6 +80,7 @@ const std::map<std::string, Value> values_by_name = {
     REELWARDEN_FIXTURE_VALUE(clock_title),
     REELWARDEN_FIXTURE_VALUE(clock_detail),
     REELWARDEN_FIXTURE_VALUE(device_warning),
+    REELWARDEN_FIXTURE_VALUE(left_on_card),
     REELWARDEN_FIXTURE_VALUE(busy),
     REELWARDEN_FIXTURE_VALUE(status_text),
     REELWARDEN_FIXTURE_VALUE(jobs_active),

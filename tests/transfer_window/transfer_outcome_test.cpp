@@ -453,6 +453,31 @@ TEST(TransferFinish, TheCheckNamesOnlyTheDestinationsThatHoldEveryFile) {
     EXPECT_EQ(view.footer_title, "5 of 8 files copied or already there");
 }
 
+// What the card holds besides photos, video and audio stays on it: the outcome says so by extension, and
+// does not claim that every file was copied.
+TEST(TransferFinish, FilesLeftOnTheCardAreNamed) {
+    auto progress = progress_of(5);
+    progress.bytes_done = 500;
+    transfer::TransferSummary summary;
+    summary.destinations.resize(2);
+    summary.destinations[0] = {.copied = 5};
+    summary.destinations[1] = {.copied = 5};
+    summary.verification = settings::Verification::SourceAndDestination;
+    apply_final_counters(progress, summary);
+    transfer::TransferRequest request;
+    request.left_on_card = {{"CTG", 2}, {"THM", 1}};
+    const FinishView view = finish_view(progress, request, summary, 4);
+    EXPECT_EQ(view.outcome_title, "Transfer complete");
+    EXPECT_EQ(view.outcome_note,
+              "5 files · 500 B · 4 s\nChecksums matched on Shuttle A and Shuttle B.\n3 files stay on CARD, as no "
+              "photo, video or audio: 2 CTG, 1 THM.");
+    EXPECT_EQ(view.alert.text, "Every photo, video and audio file is on Shuttle A and Shuttle B.");
+
+    summary.cancelled = true;
+    EXPECT_EQ(finish_view(progress, request, summary, 4).outcome_note,
+              "5 of 5 files · 500 B · 4 s\n3 files stay on CARD, as no photo, video or audio: 2 CTG, 1 THM.");
+}
+
 TEST(TransferFinish, SourceLostStopsAndWatchesForTheSource) {
     auto progress = progress_of(5);
     progress.files_done = 2;

@@ -112,6 +112,13 @@ Rectangle {
             sourceComponent: DeviceOverlapWarning { width: root.row_width }
         }
         Loader {
+            objectName: "LeftOnCardWarning"
+            active: IngestWindowState.left_on_card !== ""
+            visible: active
+            width: parent.width
+            sourceComponent: LeftOnCardWarning { width: root.row_width }
+        }
+        Loader {
             objectName: "BackupWarning"
             active: !IngestWindowState.has_backup || IngestWindowState.backup_warning !== ""
             visible: active

@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 
 #include "base/count_text.h"
+#include "base/left_on_card.h"
 #include "base/media_type.h"
 #include "base/path_text.h"
 #include "desktop/qt_text.h"
@@ -77,6 +78,8 @@ void IngestUi::refresh() {
     w.set_clock_title(desktop::qt_text(clock.title));
     w.set_clock_detail(desktop::qt_text(clock.text));
     w.set_device_warning(desktop::qt_text(overlap));
+    w.set_left_on_card(desktop::qt_text(
+        source && scan ? base::left_on_card_text(scan->left_on_card, source_short_name(*source)) : std::string()));
 
     if (preview)
         transfer_estimate_ = ingest_window::TransferEstimate{.bytes = preview->bytes, .largest = preview->largest};

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/left_on_card.h"
 #include "clock/capture_info.h"
 #include "clock/clock.h"
 #include "plan/plan.h"
@@ -40,6 +41,7 @@ std::filesystem::path scan_path(const IngestSource& source);
 // What the scans of the current source found.
 struct SourceScan {
     std::vector<plan::ScannedFile> files;
+    base::LeftOnCard left_on_card;
     clock::ClockCheck check;  // empty until the capture dates are read
     std::optional<clock::CaptureMap> captures;
 };

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "base/format_bytes.h"
+#include "base/left_on_card.h"
 #include "base/media_type.h"
 #include "base/path_text.h"
 #include "camera/card_scan.h"
@@ -18,7 +19,8 @@ namespace {
 IngestSourceCard::ScanResult source_scan_job(const std::filesystem::path& path) {
     auto scanned = camera::scan_camera_card(path, {.media = {}, .photos = settings::PhotoFilter::Both});
     if (!scanned) return std::unexpected(fmt::format("Can't read {}: {}", path.string(), scanned.error().message));
-    return camera::to_scanned_files(*scanned);
+    return SourceScan{.files = camera::to_scanned_files(scanned->files),
+                      .left_on_card = base::left_on_card_counts(scanned->left_on_card)};
 }
 
 int verification_index(int value) { return std::min(value, 2); }
@@ -72,9 +74,9 @@ void IngestSourceCard::set_source(std::optional<IngestSource> source) {
 void IngestSourceCard::on_source_scanned(std::uint64_t generation, std::shared_ptr<exiftool::ExifToolPool> pool,
                                          bg::Outcome<ScanResult> result) {
     if (!result || generation != source_generation_) return;
-    std::vector<plan::ScannedFile> files;
+    SourceScan scan;
     if (*result) {
-        files = std::move(**result);
+        scan = std::move(**result);
         // A failed scan's notice goes once the source reads again.
         if (scan_notice_ && ui_.window().status_text() == desktop::qt_text(*scan_notice_))
             ui_.window().set_status_text({});
@@ -83,7 +85,8 @@ void IngestSourceCard::on_source_scanned(std::uint64_t generation, std::shared_p
         scan_notice_ = result->error();
         ui_.window().set_status_text(desktop::qt_text(result->error()));
     }
-    source_scan_ = SourceScan{.files = files};
+    std::vector<plan::ScannedFile> files = scan.files;
+    source_scan_ = std::move(scan);
     source_summary();
     ui_.refresh();
     bg::spawn(

@@ -44,7 +44,7 @@ public:
         last_folder_source_ = std::move(folder);
     }
 
-    using ScanResult = std::expected<std::vector<plan::ScannedFile>, std::string>;
+    using ScanResult = std::expected<SourceScan, std::string>;  // without the capture dates
     void on_source_scanned(std::uint64_t generation, std::shared_ptr<exiftool::ExifToolPool> pool,
                            bg::Outcome<ScanResult> result);
     using CaptureResult = std::pair<clock::CaptureMap, clock::ClockCheck>;

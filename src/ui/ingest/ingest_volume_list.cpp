@@ -22,7 +22,7 @@ std::vector<std::filesystem::path> photo_folders_job(const std::filesystem::path
     std::vector<std::filesystem::path> folders;
     const auto scanned = camera::scan_camera_card(root, {.media = {.photos = true, .video = false, .audio = false}});
     if (scanned)
-        for (const camera::CardFile& file : *scanned)
+        for (const camera::CardFile& file : scanned->files)
             if (file.path.has_parent_path() &&
                 (folders.empty() || !base::paths_equal(folders.back(), file.path.parent_path())))
                 folders.push_back(file.path.parent_path());

@@ -91,6 +91,7 @@ class IngestWindowState : public QObject {
     REELWARDEN_READ_ONLY_PROPERTY(QString, clock_title, {});
     REELWARDEN_READ_ONLY_PROPERTY(QString, clock_detail, {});
     REELWARDEN_READ_ONLY_PROPERTY(QString, device_warning, {});
+    REELWARDEN_READ_ONLY_PROPERTY(QString, left_on_card, {});
     REELWARDEN_READ_ONLY_PROPERTY(bool, busy, false);
     REELWARDEN_READ_ONLY_PROPERTY(QString, status_text, {});
     REELWARDEN_READ_ONLY_PROPERTY(bool, jobs_active, false);

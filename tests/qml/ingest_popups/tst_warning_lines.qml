@@ -18,6 +18,7 @@ TestCase {
         ClockWarning { id: clock; width: host.width }
         DeviceOverlapWarning { id: overlap; width: host.width }
         BackupWarning { id: backup; width: host.width }
+        LeftOnCardWarning { id: left_on_card; width: host.width }
         Repeater {
             id: health
             model: IngestWindowState.destination_warnings
@@ -126,6 +127,13 @@ TestCase {
         verify(message.x + message.width <= link.x - 8)
         compare(overlap.height, 4 + Math.max(16, part(overlap, "title").implicitHeight))
         host.width = 800
+    }
+
+    function test_files_left_on_the_card() {
+        IngestFixture.set({left_on_card: "2 files stay on EOS_DIGITAL, as no photo, video or audio: 2 CTG"})
+        compare(part(left_on_card, "title").text, "Not copied")
+        compare(part(left_on_card, "message").text, "2 files stay on EOS_DIGITAL, as no photo, video or audio: 2 CTG")
+        verify(!part(left_on_card, "link").visible)
     }
 
     function test_error_and_status_notes() {

@@ -110,6 +110,27 @@ TEST_F(IngestUiTest, RefreshShowsTheHintOrThePreview) {
     EXPECT_EQ(w().plan_hint(), "No photos, video or audio on this source.");
 }
 
+// A card's raws are photos; what its media folders hold besides photos, video and audio is named under the
+// preview, since no copy takes it.
+TEST_F(IngestUiTest, TheRawsAreCopiedAndWhatStaysOnTheCardIsNamed) {
+    const fs::path r5 = dir / "EOS_DIGITAL";
+    write_file(r5 / "DCIM/100EOSR5/IMG_0001.CR3", "raw one");
+    write_file(r5 / "DCIM/100EOSR5/IMG_0001.JPG", "jpeg one");
+    write_file(r5 / "DCIM/CANONMSC/M0100.CTG", "catalogue");
+    write_file(r5 / "DCIM/CANONMSC/M0101.CTG", "catalogue");
+    write_file(r5 / "MISC/notes.txt", "not a media folder");
+    folder_source(r5);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(w().photo_count(), 2);
+    EXPECT_EQ(w().left_on_card(), "2 files stay on EOS_DIGITAL, as no photo, video or audio: 2 CTG");
+    ASSERT_EQ(w().preview_rows().rows().size(), 1u);
+    EXPECT_EQ(w().preview_rows().rows()[0].files, "2 \u00b7 15 B");
+
+    folder_source(card);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(w().left_on_card(), "");
+}
+
 TEST_F(IngestUiTest, AFailedScanSaysSoUntilAScanSucceeds) {
     folder_source(dir / "gone");
     ASSERT_TRUE(settle());
