@@ -9,6 +9,7 @@
 #include "base/logging.h"
 #include "base/text.h"
 #include "base/utf8_path.h"
+#include "clock/clip_sidecars.h"
 #include "clock/timecode.h"
 #include "exiftool/tag_values.h"
 #include "platform/local_time.h"
@@ -16,9 +17,11 @@
 namespace reelwarden::clock {
 namespace {
 
-constexpr std::array<std::string_view, 24> tag_names{"DateTimeOriginal",
+// A Sony clip's metadata file read on its own gives its tags under the name of its root element.
+constexpr std::array<std::string_view, 27> tag_names{"DateTimeOriginal",
                                                      "CreationDate",
                                                      "CreationDateValue",
+                                                     "NonRealTimeMetaCreationDateValue",
                                                      "CreateDate",
                                                      "OffsetTimeOriginal",
                                                      "TimeZone",
@@ -26,6 +29,7 @@ constexpr std::array<std::string_view, 24> tag_names{"DateTimeOriginal",
                                                      "Make",
                                                      "Model",
                                                      "DeviceModelName",
+                                                     "NonRealTimeMetaDeviceModelName",
                                                      "CameraModel",
                                                      "CameraType",
                                                      "AppleProappsImageTIFFModel",
@@ -36,6 +40,7 @@ constexpr std::array<std::string_view, 24> tag_names{"DateTimeOriginal",
                                                      "ZcamCameraSn",
                                                      "AppleProappsClipID",
                                                      "LtcChangeTableLtcChangeValue",
+                                                     "NonRealTimeMetaLtcChangeTableLtcChangeValue",
                                                      "TimeReference",
                                                      "SampleRate",
                                                      "BwfxmlSpeedTimecodeRate",
@@ -153,7 +158,8 @@ std::optional<std::int32_t> offset_of(const nlohmann::json& tags) {
     if (auto minutes = time_zone_minutes(tags)) return minutes;
     if (const auto original = tag_text(tags, "OffsetTimeOriginal"))
         if (auto minutes = parse_utc_offset(*original)) return minutes;
-    if (const auto value = tag_text(tags, "CreationDateValue"); value && value->size() > 19)
+    if (const auto value = first_tag_text(tags, {"CreationDateValue", "NonRealTimeMetaCreationDateValue"});
+        value && value->size() > 19)
         return parse_utc_offset(std::string_view(*value).substr(19));
     return std::nullopt;
 }
@@ -197,14 +203,32 @@ bool has_quicktime_extension(const std::filesystem::path& path) {
     return ext == "BRAW" || ext == "MOV" || ext == "MP4";
 }
 
+// A camera may write what it knows of a clip only into the clip's metadata file (a Sony clip's model and
+// timecode): the clip takes each fact it lacks from there, as the clock check judges the clip alone.
+void lend_sidecar_facts(std::span<const plan::ScannedFile> files, CaptureMap& captures) {
+    const std::vector<std::optional<std::size_t>> clips = clips_of_sidecars(files);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!clips[i]) continue;
+        const auto sidecar = captures.find(files[i].path);
+        if (sidecar == captures.end()) continue;
+        const CaptureInfo lent = sidecar->second;
+        CaptureInfo& clip = captures[files[*clips[i]].path];
+        if (!clip.model) clip.model = lent.model;
+        if (!clip.serial) clip.serial = lent.serial;
+        if (!clip.timecode) clip.timecode = lent.timecode;
+        if (!clip.offset_minutes) clip.offset_minutes = lent.offset_minutes;
+        if (!clip.captured) clip.captured = lent.captured;
+    }
+}
+
 }  // namespace
 
 CaptureInfo capture_info_from_tags(const plan::ScannedFile& file, nlohmann::json tags) {
     if (file.kind == base::MediaKind::Video && has_quicktime_extension(file.path))
         if (auto track = quicktime_start_timecode(file.path)) tags["_StartTimecode"] = *track;
     return CaptureInfo{
-        .model = first_tag_text(tags, {"Model", "DeviceModelName", "CameraModel", "CameraType",
-                                       "AppleProappsImageTIFFModel", "Originator", "Make"}),
+        .model = first_tag_text(tags, {"Model", "DeviceModelName", "NonRealTimeMetaDeviceModelName", "CameraModel",
+                                       "CameraType", "AppleProappsImageTIFFModel", "Originator", "Make"}),
         .serial = serial_of(tags),
         .timecode = start_timecode_from_tags(tags),
         .offset_minutes = offset_of(tags),
@@ -230,6 +254,7 @@ CaptureMap read_capture_info(exiftool::ExifToolPool* pool, std::span<const plan:
     for (std::size_t i = 0; i < files.size() && i < answers->size(); ++i)
         if (auto& tags = (*answers)[i])
             captures.insert_or_assign(files[i].path, capture_info_from_tags(files[i], std::move(*tags)));
+    lend_sidecar_facts(files, captures);
     return captures;
 }
 
@@ -240,6 +265,7 @@ std::optional<platform::LocalDateTime> parse_capture_datetime(base::MediaKind ki
     const bool gopro = ascii_upper(tag_text(tags, "Model").value_or("")).starts_with("HERO");
     if (auto creation = string_date_time(tags, "CreationDate")) return creation;
     if (auto creation = string_date_time(tags, "CreationDateValue")) return creation;
+    if (auto creation = string_date_time(tags, "NonRealTimeMetaCreationDateValue")) return creation;
     if (!tags.contains("CreateDate")) return std::nullopt;
     const auto created = string_date_time(tags, "CreateDate");
     if (!created || gopro) return created;

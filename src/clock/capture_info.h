@@ -35,11 +35,12 @@ struct PathHash {
 // Keyed by the file's full path; files ExifTool said nothing about have no entry.
 using CaptureMap = std::unordered_map<std::filesystem::path, CaptureInfo, PathHash>;
 
-// The 24 tags read for every file, in the order sent.
+// The 27 tags read for every file, in the order sent.
 std::span<const std::string_view> capture_tags();
 
-// Reads every file in one pool read (200 files a command). Without a pool, or when the read fails
-// (logged as a warning), the map is empty. Runs on the caller's thread, never the UI thread.
+// Reads every file in one pool read (200 files a command); a clip takes what it lacks from its metadata
+// file. Without a pool, or when the read fails (logged as a warning), the map is empty. Runs on the
+// caller's thread, never the UI thread.
 CaptureMap read_capture_info(exiftool::ExifToolPool* pool, std::span<const plan::ScannedFile> files);
 
 // The record of one file from its tag object; a video's QuickTime timecode track is read into
@@ -47,7 +48,8 @@ CaptureMap read_capture_info(exiftool::ExifToolPool* pool, std::span<const plan:
 CaptureInfo capture_info_from_tags(const plan::ScannedFile& file, nlohmann::json tags);
 
 // The capture date-time from a tag object: "DateTimeOriginal"; for video also "CreationDate",
-// "CreationDateValue" and "CreateDate" (UTC, converted to local time except for GoPro cameras).
+// "CreationDateValue" (also as a Sony metadata file names it) and "CreateDate" (UTC, converted to local
+// time except for GoPro cameras).
 std::optional<platform::LocalDateTime> parse_capture_datetime(base::MediaKind kind, const nlohmann::json& tags);
 
 // "+02:00" gives 120, "-0530" gives -330; a sign and exactly four digits, no range check.

@@ -8,6 +8,7 @@
 
 #include "base/media_kind.h"
 #include "base/text.h"
+#include "clock/clip_sidecars.h"
 #include "clock/clock_timecode.h"
 #include "platform/civil_time.h"
 #include "platform/unicode_case.h"
@@ -177,25 +178,6 @@ std::string_view noun_of(std::span<const plan::ScannedFile> files, const ClockGr
     if (all([](base::MediaKind k) { return k == base::MediaKind::Video; })) return "clip";
     if (all([](base::MediaKind k) { return k == base::MediaKind::Audio; })) return "recording";
     return "file";
-}
-
-// A file that is no media of its own: a camera's metadata file beside a clip (C0001M01.XML).
-bool is_sidecar(const plan::ScannedFile& file) { return !base::media_kind_of_path(file.path); }
-
-// For each sidecar, the clip the card scan paired it with (same folder, same naming key): the sidecar
-// belongs to that clip's camera. Its own capture information is no guide: ExifTool reads a stand-alone
-// camera XML with prefixed tag names, so the model is missing there.
-std::vector<std::optional<std::size_t>> clips_of_sidecars(std::span<const plan::ScannedFile> files) {
-    std::map<std::pair<std::filesystem::path, std::string>, std::size_t> clips;
-    for (std::size_t i = 0; i < files.size(); ++i)
-        if (!is_sidecar(files[i])) clips.try_emplace({files[i].path.parent_path(), plan::naming_key(files[i])}, i);
-    std::vector<std::optional<std::size_t>> owners(files.size());
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (!is_sidecar(files[i]) || !files[i].name_key) continue;
-        if (const auto clip = clips.find({files[i].path.parent_path(), *files[i].name_key}); clip != clips.end())
-            owners[i] = clip->second;
-    }
-    return owners;
 }
 
 void check_group(std::span<const plan::ScannedFile> files, const CaptureMap& capture,

@@ -95,7 +95,8 @@ std::optional<std::uint64_t> round_half_away(double value) {
 
 // Sony's timecode table: eight digits FFSSMMHH.
 std::optional<std::string> sony_change_value(const nlohmann::json& tags) {
-    const auto found = tags.find("LtcChangeTableLtcChangeValue");
+    auto found = tags.find("LtcChangeTableLtcChangeValue");
+    if (found == tags.end()) found = tags.find("NonRealTimeMetaLtcChangeTableLtcChangeValue");
     if (found == tags.end()) return std::nullopt;
     const nlohmann::json* value = &*found;
     if (value->is_array()) {

@@ -5,6 +5,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "base/media_kind.h"
 #include "base/utf8_path.h"
 #include "plan/plan.h"
 #include "plan/plan_builder.h"
@@ -106,6 +107,28 @@ std::vector<PlannedFile> list_of(std::vector<PlannedFile>& slots, const std::vec
     return std::move(slots);
 }
 
+// A clip's metadata file (C0001M01.XML beside C0001.MP4, A001.amf beside A001.MOV) is no media of its own:
+// its copy shares the XMP of its clip, the group's media file whose stem begins its own, the longest such.
+void share_clip_sidecars(PlanBuilder& builder, std::span<const std::size_t> group) {
+    for (const std::size_t file : group) {
+        const ScannedFile& sidecar = builder.file(file);
+        if (base::media_kind_of_path(sidecar.path)) continue;
+        const std::string stem = platform::unicode::to_lower(sidecar.stem);
+        std::optional<std::size_t> clip;
+        for (const std::size_t other : group) {
+            const ScannedFile& candidate = builder.file(other);
+            if (!base::media_kind_of_path(candidate.path)) continue;
+            const std::string clip_stem = platform::unicode::to_lower(candidate.stem);
+            if (stem.starts_with(clip_stem) && (!clip || clip_stem.size() > builder.file(*clip).stem.size()))
+                clip = other;
+        }
+        if (!clip) continue;
+        for (std::size_t d = 0; d < builder.slots.size(); ++d)
+            if (builder.slot_set[d][file] && builder.slot_set[d][*clip])
+                builder.slots[d][file].sidecar_path = builder.slots[d][*clip].sidecar_path;
+    }
+}
+
 std::uint64_t bytes_to_copy(const std::vector<PlannedFile>& list) {
     std::uint64_t bytes = 0;
     for (const PlannedFile& file : list)
@@ -145,6 +168,7 @@ std::expected<TransferPlan, pathtpl::PathTemplateError> plan_of(std::vector<Scan
         } else {
             keep_file_names(builder, group_folders, group);
         }
+        share_clip_sidecars(builder, group);
     }
 
     plan.primary = list_of(builder.slots[0], builder.slot_set[0]);

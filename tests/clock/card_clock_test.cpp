@@ -26,22 +26,25 @@ std::string quote(const fs::path& path) { return "'" + path.string() + "'"; }
 int run(const std::string& command) { return std::system(command.c_str()); }
 
 // The metadata file a Sony camera writes beside each clip; ExifTool reads it with prefixed tag names.
-std::string sony_clip_metadata(std::string_view stem, std::string_view utc) {
+// `created` as the camera writes it ("2024-05-17T09:00:00+02:00"); `ltc` the start timecode's digits as
+// frames, seconds, minutes and hours ("00000009" is 09:00:00:00).
+std::string sony_clip_metadata(std::string_view stem, std::string_view created, std::string_view ltc,
+                               std::string_view model = "ILCE-7SM3") {
     return fmt::format(R"(<?xml version="1.0" encoding="UTF-8"?>
-<NonRealTimeMeta xmlns="urn:schemas-professionalDisc:nonRealTimeMeta:ver.2.20" xmlns:lib="urn:schemas-professionalDisc:lib:ver.2.00" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" lastUpdate="2024-05-17T{0}Z">
+<NonRealTimeMeta xmlns="urn:schemas-professionalDisc:nonRealTimeMeta:ver.2.20" xmlns:lib="urn:schemas-professionalDisc:lib:ver.2.00" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" lastUpdate="{0}">
 	<TargetMaterial umidRef="060A2B340101010501010D43130000001F5A4F8E2A5605E4D0A8FFFE54A0C1A3"/>
 	<Duration value="5"/>
 	<LtcChangeTable tcFps="25" halfStep="false">
-		<LtcChange frameCount="0" value="00000009" status="increment"/>
-		<LtcChange frameCount="4" value="04000009" status="end"/>
+		<LtcChange frameCount="0" value="{2}" status="increment"/>
+		<LtcChange frameCount="4" value="04{3}" status="end"/>
 	</LtcChangeTable>
-	<CreationDate value="2024-05-17T{0}Z"/>
+	<CreationDate value="{0}"/>
 	<VideoFormat>
 		<VideoRecPort port="DIRECT"/>
 		<VideoFrame videoCodec="AVC_3840_2160_HP@L51" captureFps="25.00p" formatFps="25p"/>
 		<VideoLayout pixel="3840" numOfVerticalLine="2160" aspectRatio="16:9"/>
 	</VideoFormat>
-	<Device manufacturer="Sony" modelName="ILCE-7SM3" serialNo="4294967295"/>
+	<Device manufacturer="Sony" modelName="{4}" serialNo="4294967295"/>
 	<RecordingMode type="normal" cacheRec="false"/>
 	<AcquisitionRecord>
 		<Group name="CameraUnitMetadataSet">
@@ -51,7 +54,7 @@ std::string sony_clip_metadata(std::string_view stem, std::string_view utc) {
 	<!-- {1} -->
 </NonRealTimeMeta>
 )",
-                       utc, stem);
+                       created, stem, ltc, ltc.substr(2), model);
 }
 
 // A Sony card: two clips of an ILCE-7SM3 with their metadata files, photos of two ILCE-7M3 bodies, one
@@ -64,13 +67,15 @@ protected:
         const fs::path photos = card / "DCIM/100MSDCF";
         fs::create_directories(clips);
         fs::create_directories(photos);
-        for (const auto& [stem, utc] : {std::pair{"C0001", "07:00:00"}, std::pair{"C0002", "07:40:00"}}) {
+        for (const auto& [stem, utc, ltc] :
+             {std::tuple{"C0001", "07:00:00", "00000009"}, std::tuple{"C0002", "07:40:00", "00004009"}}) {
             ASSERT_EQ(run(fmt::format("ffmpeg -loglevel error -y -f lavfi -i testsrc=size=64x36:rate=25 -t 0.2 "
                                       "-metadata creation_time=2024-05-17T{}Z -metadata model=ILCE-7SM3 "
                                       "-movflags use_metadata_tags {}",
                                       utc, quote(clips / (std::string(stem) + ".MP4")))),
                       0);
-            rt::write_file(clips / (std::string(stem) + "M01.XML"), sony_clip_metadata(stem, utc));
+            rt::write_file(clips / (std::string(stem) + "M01.XML"),
+                           sony_clip_metadata(stem, fmt::format("2024-05-17T{}Z", utc), ltc));
         }
         const fs::path blank = dir / "blank.jpg";
         ASSERT_EQ(run("ffmpeg -loglevel error -y -f lavfi -i color=c=gray:s=16x16 -frames:v 1 " + quote(blank)), 0);
@@ -215,4 +220,81 @@ TEST_F(SonyCard, ScanClockCheckAndShiftedPlan) {
     for (const auto& entry : fs::recursive_directory_iterator(card))
         if (entry.is_regular_file()) card_after[entry.path()] = rt::read_file(entry.path());
     EXPECT_EQ(card_after, card_before);
+}
+
+// A Sony clip as the camera writes it: the MP4 holds no camera model, the metadata file beside it the
+// model, the clip's creation time with the camera's zone and the start timecode. Here every clip's
+// timecode runs an hour ahead of its clock, and photos of another camera come three hours later.
+TEST(SonyClipMetadata, TheClipsModelTimecodeAndShiftComeFromItsMetadataFile) {
+    if (!rt::have_program("exiftool") || !rt::have_program("ffmpeg")) GTEST_SKIP() << "needs exiftool and ffmpeg";
+    REELWARDEN_SKIP_WITHOUT_TZ("Europe/Berlin");
+    rt::TimeZone berlin{"Europe/Berlin"};
+    rt::TempDir dir;
+    const fs::path card = dir / "card";
+    const fs::path clips = card / "PRIVATE/M4ROOT/CLIP";
+    const fs::path photos = card / "DCIM/100MSDCF";
+    fs::create_directories(clips);
+    fs::create_directories(photos);
+    for (const auto& [stem, utc, local, ltc] : {std::tuple{"C0001", "07:00:00", "09:00:00", "00000010"},
+                                                std::tuple{"C0002", "07:40:00", "09:40:00", "00004010"}}) {
+        ASSERT_EQ(run(fmt::format("ffmpeg -loglevel error -y -f lavfi -i testsrc=size=64x36:rate=25 -t 0.2 "
+                                  "-metadata creation_time=2024-05-17T{}Z {}",
+                                  utc, quote(clips / (std::string(stem) + ".MP4")))),
+                  0);
+        rt::write_file(clips / (std::string(stem) + "M01.XML"),
+                       sony_clip_metadata(stem, fmt::format("2024-05-17T{}+02:00", local), ltc));
+    }
+    const fs::path blank = dir / "blank.jpg";
+    ASSERT_EQ(run("ffmpeg -loglevel error -y -f lavfi -i color=c=gray:s=16x16 -frames:v 1 " + quote(blank)), 0);
+    for (const auto& [name, time] : {std::pair{"DSC00001.JPG", "12:00:00"}, std::pair{"DSC00002.JPG", "12:30:00"}}) {
+        fs::copy_file(blank, photos / name);
+        ASSERT_EQ(run(fmt::format("exiftool -q -overwrite_original -Make=SONY -Model=ILCE-7M3 "
+                                  "'-DateTimeOriginal=2024:05:17 {}' {}",
+                                  time, quote(photos / name))),
+                  0);
+    }
+    auto pool = exiftool::ExifToolPool::start({"exiftool"});
+    ASSERT_TRUE(pool) << exiftool::describe(pool.error());
+
+    const auto scanned = camera::scan_camera_card(card, {});
+    ASSERT_TRUE(scanned) << platform::describe(scanned.error());
+    const std::vector<plan::ScannedFile> files = camera::to_scanned_files(scanned->files);
+    const auto [capture, check] = clock_job_main(files, *pool);
+    const CaptureInfo& clip = capture.at(clips / "C0001.MP4");
+    EXPECT_EQ(clip.model, "ILCE-7SM3");
+    EXPECT_EQ(clip.timecode, "10:00:00:00");
+    EXPECT_EQ(clip.offset_minutes, 120);
+    EXPECT_EQ(clip.captured, at(2024, 5, 17, 9));
+
+    std::vector<std::string> labels;
+    for (const ClockGroup& g : check.groups) labels.push_back(g.label);
+    ASSERT_EQ(labels, (std::vector<std::string>{"ILCE-7M3", "ILCE-7SM3"}));
+    const ClockGroup& sony = check.groups[1];
+    EXPECT_EQ(sony.files.size(), 2u);
+    std::vector<std::string> findings;
+    for (const ClockFinding& finding : sony.findings) findings.push_back(clock_summary_text(finding, sony.noun));
+    EXPECT_EQ(findings, (std::vector<std::string>{"Timecode 1 h ahead of the clip times (the camera's zone without "
+                                                  "summer time, or another zone?)"}));
+    const std::vector<GroupGap> gaps = suggest_time_shift(check, {});
+    ASSERT_EQ(gaps.size(), 1u);
+    EXPECT_EQ(capture_range_text(gaps[0], check),
+              "ILCE-7SM3 and ILCE-7M3 don't overlap: 09:00–09:40 vs. 12:00–12:30 on 17-05-2024");
+
+    // The copies: the clip's XMP holds the template, and its metadata file gets no XMP of its own.
+    plan::PlanRequest request{.primary_root = dir / "primary"};
+    request.video = settings::MediaTemplate::with_folder("");
+    auto plan = plan::build_ingest_plan(files, apply_time_shift(files, capture, check, {}).times, request);
+    ASSERT_TRUE(plan);
+    transfer::TransferOptions options{.source_root = card, .source_name = "CARD"};
+    options.exiftool = *pool;
+    options.metadata_template = std::map<std::string, std::string>{{"creator", "Doe, Jane"}};
+    auto [sender, events] = base::make_channel<transfer::TransferEvent>();
+    const transfer::TransferSummary summary = *transfer::run_transfer(*plan, options, false, std::move(sender));
+    EXPECT_TRUE(summary.reports.empty());
+    std::vector<std::string> copied;
+    for (const auto& entry : fs::recursive_directory_iterator(request.primary_root))
+        if (entry.path().filename().string().starts_with("C0")) copied.push_back(entry.path().filename().string());
+    std::sort(copied.begin(), copied.end());
+    EXPECT_EQ(copied, (std::vector<std::string>{"C0001.MP4", "C0001.xmp", "C0001M01.XML", "C0002.MP4", "C0002.xmp",
+                                                "C0002M01.XML"}));
 }

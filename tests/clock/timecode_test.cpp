@@ -167,6 +167,7 @@ TEST(StartTimecodeFromTags, TakesTheFirstSourceThatGivesOne) {
     const Case cases[] = {
         {{{"_StartTimecode", "10:00:00:00"}, {"LtcChangeTableLtcChangeValue", "19580104"}}, "10:00:00:00"},
         {{{"LtcChangeTableLtcChangeValue", "19580104"}}, "04:01:58:19"},
+        {{{"NonRealTimeMetaLtcChangeTableLtcChangeValue", 19580104}}, "04:01:58:19"},
         {{{"LtcChangeTableLtcChangeValue", 1580104}}, "04:01:58:01"},
         {{{"LtcChangeTableLtcChangeValue", json::array({" 19580104", "00000000"})}}, "04:01:58:19"},
         {{{"LtcChangeTableLtcChangeValue", "195801040"}}, std::nullopt},

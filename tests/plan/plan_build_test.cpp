@@ -145,8 +145,39 @@ TEST_F(BuildPlan, ClipMembersShareTheBase) {
     const TransferPlan result = plan(files);
     EXPECT_EQ(targets(result.primary, primary.path()),
               (Targets{"Video/20240307_001.MP4", "Video/20240307_001M01.XML"}));
-    EXPECT_EQ(sidecars(result.primary, primary.path()),
-              (Targets{"Video/20240307_001.xmp", "Video/20240307_001M01.xmp"}));
+    // The metadata file is no media of its own: it writes into its clip's XMP, and has none of its own.
+    EXPECT_EQ(sidecars(result.primary, primary.path()), (Targets{"Video/20240307_001.xmp", "Video/20240307_001.xmp"}));
+}
+
+TEST_F(BuildPlan, AClipsMetadataFileSharesTheClipsXmp) {
+    struct Case {
+        const char* why;
+        bool rename;
+        std::vector<std::string> names;
+        Targets sidecars;
+    };
+    const Case cases[] = {
+        {"kept names", false, {"C0001.MP4", "C0001M01.XML"}, {"Video/C0001.xmp", "Video/C0001.xmp"}},
+        {"the card's lower case", false, {"C0001.MP4", "c0001m01.xml"}, {"Video/C0001.xmp", "Video/C0001.xmp"}},
+        {"each chapter of a recording keeps its own",
+         false,
+         {"A001_0001.MOV", "A001_0002.MOV", "A001_0002.amf"},
+         {"Video/A001_0001.xmp", "Video/A001_0002.xmp", "Video/A001_0002.xmp"}},
+        {"renamed chapters",
+         true,
+         {"A001_0001.MOV", "A001_0002.MOV", "A001_0002.amf"},
+         {"Video/20240307_001_0001.xmp", "Video/20240307_001_0002.xmp", "Video/20240307_001_0002.xmp"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        request.video.rename = c.rename;
+        std::vector<ScannedFile> files;
+        for (const std::string& name : c.names) {
+            files.push_back(file("CLIP", name));
+            files.back().name_key = name.starts_with("A001") ? "A001" : "C0001";
+        }
+        EXPECT_EQ(sidecars(plan(files).primary, primary.path()), c.sidecars);
+    }
 }
 
 TEST_F(BuildPlan, VariantsOfAClipAreNumbered) {
