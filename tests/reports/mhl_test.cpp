@@ -100,6 +100,31 @@ TEST(AscMhl, OffsetZeroIsWrittenAsNumbers) {
     EXPECT_NE(text.find("<creationdate>2025-03-14T08:30:05+00:00</creationdate>"), std::string::npos) << text;
 }
 
+// Zones whose offset is not a whole number of hours, east and west of UTC, in and out of summer time.
+TEST(AscMhl, OffsetsOfPartHoursKeepTheirMinutes) {
+    struct Case {
+        const char* zone;
+        const char* created;
+        const char* modified;
+    };
+    const Case cases[] = {
+        {"IST-5:30", "2025-03-14T14:00:05+05:30", "2024-07-01T17:30:00+05:30"},      // India (Asia/Kolkata)
+        {"<+0545>-5:45", "2025-03-14T14:15:05+05:45", "2024-07-01T17:45:00+05:45"},  // Nepal
+        {"NST3:30NDT,M3.2.0,M11.1.0", "2025-03-14T06:00:05-02:30", "2024-07-01T09:30:00-02:30"},  // summer
+        {"<-0930>9:30", "2025-03-13T23:00:05-09:30", "2024-07-01T02:30:00-09:30"},                // Marquesas
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zone);
+        REELWARDEN_SKIP_WITHOUT_TZ(c.zone);
+        reelwarden::testing::TimeZone zone(c.zone);
+        const std::string text = manifest_text({{"A001.mov", 1, july_first, 1}}, generation_time, "h");
+        EXPECT_NE(text.find(fmt::format("<creationdate>{}</creationdate>", c.created)), std::string::npos) << text;
+        EXPECT_NE(text.find(fmt::format("lastmodificationdate=\"{}\"", c.modified)), std::string::npos) << text;
+        const std::string hashed = std::string(c.created).insert(19, ".123456");
+        EXPECT_NE(text.find(fmt::format("hashdate=\"{}\"", hashed)), std::string::npos) << text;
+    }
+}
+
 TEST(AscMhl, Escaping) {
     struct Case {
         const char* in;

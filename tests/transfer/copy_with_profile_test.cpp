@@ -174,3 +174,37 @@ TEST_F(CopyWithProfile, ASourceOfAnotherSizeThanPlannedWritesNothing) {
     EXPECT_TRUE(rt::part_files(dir / "a").empty());
     EXPECT_TRUE(rt::part_files(dir / "b").empty());
 }
+
+#ifndef _WIN32  // fanotify
+// A camera-sized JPEG is copied from memory outside the batches, with the profile, as the defaults do
+// (both sides checked, profiles embedded): its read-back still finds a byte changed on the drive.
+TEST_F(CopyWithProfile, ACameraSizedJpegsReadBackCatchesAChangedByte) {
+    if (!rt::running_as_root()) GTEST_SKIP() << "watching opens with fanotify needs root";
+    rt::TempDir card;
+    plan::ScannedFile jpeg = rt::make_source_file(card / "DCIM/IMG_0001.JPG", 0, base::MediaKind::Jpeg, 1);
+    ASSERT_EQ(run("ffmpeg -loglevel error -y -f lavfi -i \"nullsrc=s=3200x2400,geq=lum='random(1)*255':cb=128:cr=128\" "
+                  "-frames:v 1 -q:v 2 " +
+                  quote(jpeg.path)),
+              0);
+    jpeg.size = std::filesystem::file_size(jpeg.path);
+    ASSERT_GT(jpeg.size, max_batched_file);
+    ASSERT_LE(jpeg.size, max_in_memory_jpeg);
+    rt::TmpfsMount drive(dir / "drive", "64m");
+    ASSERT_TRUE(drive.mounted());
+    // Its second open is the read-back (the first created it).
+    const rt::OpenTamperer tamperer(drive.path(), "IMG_0001.JPG.part", 2);
+    ASSERT_TRUE(tamperer.ready());
+    auto options = rt::options_for(card.path(), settings::Verification::SourceAndDestination);
+    options.embed_profile = color::BuiltinProfile::ProPhotoRgb;
+    const auto summary = run_now(rt::plan_for({jpeg}, dir / "a", drive.path() / "Backup"), options);
+    ASSERT_TRUE(tamperer.tampered());
+    ASSERT_EQ(summary.reports.size(), 1u);
+    EXPECT_TRUE(summary.reports[0].message.starts_with("Checksum mismatch: XXH64 ")) << summary.reports[0].message;
+    EXPECT_FALSE(std::filesystem::exists(drive.path() / "Backup/2023/IMG_0001.JPG"));
+    const auto primary = dir / "a/2023/IMG_0001.JPG";
+    EXPECT_EQ(icc_profile_of(primary), **color::builtin_profile_bytes(color::BuiltinProfile::ProPhotoRgb));
+    ASSERT_TRUE(summary.rows[0].checksum);
+    EXPECT_EQ(checksum_text(*summary.rows[0].checksum), rt::xxhsum_of(primary));
+    EXPECT_TRUE(rt::part_files(drive.path()).empty());
+}
+#endif
