@@ -102,6 +102,11 @@ public:
     std::expected<std::vector<std::optional<TagObject>>, ExifToolError> read_tags(
         std::span<const std::filesystem::path> files, std::span<const std::string> tags);
 
+    // The bytes of the first of `tags` (binary tags such as "PreviewImage") that the file holds, as ExifTool
+    // gives them with "-b"; none when it holds none of them.
+    std::expected<std::optional<std::string>, ExifToolError> read_binary_tag(const std::filesystem::path& file,
+                                                                             std::span<const std::string> tags);
+
     // Writes the assignments into one file (created when missing), checking ExifTool's confirmation.
     // With `only_empty`, tags that already hold a value in an existing file are left alone.
     std::expected<void, ExifToolError> write_tags(const std::filesystem::path& file,

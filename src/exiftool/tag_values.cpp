@@ -89,4 +89,33 @@ std::string duration_hms_text(double seconds) {
     return fmt::format("{:02}:{:02}:{:02}", whole / 3600, whole / 60 % 60, whole % 60);
 }
 
+std::optional<std::string> decode_base64(std::string_view text) {
+    if (text.size() % 4 != 0) return std::nullopt;
+    const auto value = [](char c) -> int {
+        if (c >= 'A' && c <= 'Z') return c - 'A';
+        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+        if (c >= '0' && c <= '9') return c - '0' + 52;
+        if (c == '+') return 62;
+        if (c == '/') return 63;
+        return -1;
+    };
+    std::string bytes;
+    bytes.reserve(text.size() / 4 * 3);
+    for (std::size_t at = 0; at < text.size(); at += 4) {
+        const bool last = at + 4 == text.size();
+        const std::size_t padding = last ? (text[at + 3] == '=') + (text[at + 2] == '=') : 0;
+        if (padding == 1 && text[at + 2] == '=') return std::nullopt;  // "x=y=" is no padding
+        std::uint32_t group = 0;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const int digit = k >= 4 - padding ? 0 : value(text[at + k]);
+            if (digit < 0) return std::nullopt;
+            group = group << 6 | static_cast<std::uint32_t>(digit);
+        }
+        bytes += static_cast<char>(group >> 16 & 0xFF);
+        if (padding < 2) bytes += static_cast<char>(group >> 8 & 0xFF);
+        if (padding < 1) bytes += static_cast<char>(group & 0xFF);
+    }
+    return bytes;
+}
+
 }  // namespace reelwarden::exiftool

@@ -22,6 +22,9 @@ std::string fps_text(float rate);
 // "01:02:05" for 3725.9 seconds; hours are not wrapped.
 std::string duration_hms_text(double seconds);
 
+// The bytes of base64 text (the standard alphabet, "=" padding); none for anything else.
+std::optional<std::string> decode_base64(std::string_view text);
+
 // Decimal digits taking the whole text, an optional "+" before them, that fit in 32 bits.
 std::optional<std::uint32_t> parse_u32(std::string_view text);
 // A decimal number taking the whole text ("12", "-1.5e3"); none for anything else.

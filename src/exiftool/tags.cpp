@@ -14,6 +14,7 @@
 #include "base/logging.h"
 #include "base/text.h"
 #include "base/utf8_path.h"
+#include "exiftool/tag_values.h"
 
 namespace reelwarden::exiftool {
 namespace {
@@ -129,6 +130,33 @@ std::vector<ReadCommand> read_commands(std::span<const std::filesystem::path> fi
 }
 
 }  // namespace
+
+std::expected<std::optional<std::string>, ExifToolError> ExifToolPool::read_binary_tag(
+    const std::filesystem::path& file, std::span<const std::string> tags) {
+    auto named = argument_form(file);
+    if (!named)
+        return std::unexpected(
+            ExifToolError::failed(fmt::format("cannot read {}: {}", base::display_path(file), named.error())));
+    const std::optional<std::string> spelled = exiftool_spelling(*named);
+    std::vector<std::string> arguments{"-json", "-b"};
+    for (const std::string& tag : tags) arguments.push_back("-" + tag);
+    arguments.push_back(std::move(*named));
+    auto reply = execute(arguments);
+    if (!reply) return std::unexpected(reply.error());
+    if (base::text::trim(reply->output).empty()) return std::nullopt;
+    auto entries = tag_objects_of_reply(reply->output, std::span(&spelled, 1));
+    if (!entries) return std::unexpected(entries.error());
+    if (entries->empty() || !entries->front()) return std::nullopt;
+    // In JSON, "-b" gives the bytes as "base64:" text.
+    for (const std::string& tag : tags) {
+        const auto found = entries->front()->find(tag);
+        if (found == entries->front()->end() || !found->is_string()) continue;
+        const std::string_view text = found->get_ref<const std::string&>();
+        if (!text.starts_with("base64:")) continue;
+        if (auto bytes = decode_base64(text.substr(7))) return bytes;
+    }
+    return std::nullopt;
+}
 
 std::expected<std::vector<std::optional<TagObject>>, ExifToolError> ExifToolPool::read_tags(
     std::span<const std::filesystem::path> files, std::span<const std::string> tags) {

@@ -35,6 +35,8 @@ constexpr std::array<std::pair<const char*, const char*>, 4> preview_tags = {{
     {"ThumbnailOffset", "ThumbnailLength"},
 }};
 constexpr std::uint64_t max_jpeg_box = 16'777'216;
+// The JPEGs a raw holds where ExifTool gives no offsets, only the bytes (Canon's CR3, Panasonic's RW2).
+const std::array<std::string, 3> binary_preview_tags{"PreviewImage", "JpgFromRaw", "ThumbnailImage"};
 
 std::vector<std::string> preview_tag_names() {
     std::vector<std::string> names;
@@ -79,10 +81,14 @@ std::expected<Preview, PreviewError> raw_preview(const std::filesystem::path& pa
         if (!pool) return failure(PreviewError::Kind::NoPreview);
         const auto records = pool->read_tags(std::span(&path, 1), preview_tag_names());
         if (!records) return failure(PreviewError::Kind::Io, exiftool::describe(records.error()));
-        if (records->empty() || !records->back() || !records->back()->is_object())
-            return failure(PreviewError::Kind::NoPreview);
-        location = preview_tag_offsets(*records->back());
-        if (!location) return failure(PreviewError::Kind::NoPreview);
+        if (!records->empty() && records->back() && records->back()->is_object())
+            location = preview_tag_offsets(*records->back());
+    }
+    if (!location) {
+        const auto bytes = pool->read_binary_tag(path, binary_preview_tags);
+        if (!bytes) return failure(PreviewError::Kind::Io, exiftool::describe(bytes.error()));
+        if (!*bytes || !usable((*bytes)->size())) return failure(PreviewError::Kind::NoPreview);
+        return from_jpeg_bytes(**bytes, orientation, fit_box);
     }
     auto bytes = read_range(path, location->first, location->second);
     if (!bytes) return failure(PreviewError::Kind::Io, bytes.error());

@@ -92,9 +92,10 @@ ThumbResult picture(const ThumbJob& job, bool video, const ThumbWorkerContext& c
             return result;
         }
     }
-    // Facts read from the file already asked ExifTool whatever it knows of the preview.
-    auto preview = media::embedded_preview(job.path, facts.preview_location, facts.orientation,
-                                           job.facts_from_file ? nullptr : pool.get(), thumbnail_box);
+    // Facts read from the file already asked ExifTool for the preview's place; a raw without one may still
+    // hold a preview ExifTool gives only as bytes.
+    auto preview = media::embedded_preview(job.path, facts.preview_location, facts.orientation, pool.get(),
+                                           thumbnail_box);
     if (!preview) {
         app_log()->warn("thumbnail failed for {}: {}", base::text::to_display(job.path.native()),
                         media::describe(preview.error()));

@@ -72,6 +72,29 @@ TEST(TagValues, UnsignedTexts) {
         EXPECT_EQ(parse_u32(c.text), c.value) << c.text;
 }
 
+TEST(TagValues, Base64) {
+    struct Case {
+        std::string_view text;
+        std::optional<std::string> bytes;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"/9j/4A==", std::string("\xFF\xD8\xFF\xE0")},
+        {"/9j/4AA=", std::string("\xFF\xD8\xFF\xE0\0", 5)},
+        {"/9j/4AAQ", std::string("\xFF\xD8\xFF\xE0\0\x10", 6)},
+        {"+/+/", std::string("\xFB\xFF\xBF")},
+        {"/9j", std::nullopt},       // not whole groups
+        {"/9j/4A=A", std::nullopt},  // padding inside
+        {"/9==4AAQ", std::nullopt},  // padding before the end
+        {"/9j/4A#=", std::nullopt},
+        {"/9j/ 4AA", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(decode_base64(c.text), c.bytes);
+    }
+}
+
 TEST(TagValues, FrameRateTexts) {
     struct Case {
         float rate;

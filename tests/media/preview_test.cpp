@@ -114,6 +114,33 @@ TEST_F(PreviewTest, RawPhotoThroughExifTool) {
     EXPECT_EQ(found->image.width, 160u);  // the thumbnail, not the photo itself
 }
 
+// Canon's CR3 keeps its preview in a box of its own, which ExifTool gives only as bytes, with no offsets.
+TEST_F(PreviewTest, RawPhotoWhosePreviewExifToolGivesOnlyAsBytes) {
+    if (!testing::have_program("exiftool")) GTEST_SKIP() << "needs exiftool";
+    const std::string preview = jpeg_of(160, 120);
+    const auto u32 = [](std::size_t n) {
+        return std::string{char(n >> 24 & 0xFF), char(n >> 16 & 0xFF), char(n >> 8 & 0xFF), char(n & 0xFF)};
+    };
+    const std::string canon_preview_uuid = "\xEA\xF4\x2B\x5E\x1C\x98\x4B\x88\xB9\xFB\xB7\xDC\x40\x6E\x4D\x16";
+    const std::string prvw = box("PRVW",
+                                 u32(0) + std::string("\0\1\0\xA0\0\x78\0\1", 8) + u32(preview.size()) + preview);
+    const fs::path raw = dir / "IMG_0001.CR3";
+    testing::write_file(raw, box("ftyp", std::string("crx \0\0\0\1crx isom", 16)) +
+                                 box("moov", box("mvhd", std::string(100, '\0'))) +
+                                 box("uuid", canon_preview_uuid + u32(0) + u32(1) + prvw));
+    auto pool = exiftool::ExifToolPool::start();
+    ASSERT_TRUE(pool) << exiftool::describe(pool.error());
+    auto found = embedded_preview(raw, std::nullopt, 6, pool->get());
+    ASSERT_TRUE(found) << describe(found.error());
+    EXPECT_EQ(found->image.width, 120u);  // turned by orientation 6
+    EXPECT_EQ(found->image.height, 160u);
+
+    testing::write_file(dir / "IMG_0002.CR3", box("ftyp", std::string("crx \0\0\0\1crx isom", 16)));
+    const auto none = embedded_preview(dir / "IMG_0002.CR3", std::nullopt, 1, pool->get());
+    ASSERT_FALSE(none);
+    EXPECT_EQ(describe(none.error()), "no embedded preview found");
+}
+
 // A thumbnail made before the folder's metadata takes orientation and colour space from the file; they
 // must be what the metadata gives once ExifTool has read it, or the picture is turned or coloured wrongly.
 TEST_F(PreviewTest, AJpegsOwnFactsAreThoseExifToolGives) {
