@@ -1,7 +1,6 @@
 #include "clock/timecode.h"
 
 #include <cmath>
-#include <fstream>
 #include <vector>
 
 #include <fmt/format.h>
@@ -9,6 +8,7 @@
 
 #include "base/text.h"
 #include "exiftool/tag_values.h"
+#include "platform/file_io.h"
 
 namespace reelwarden::clock {
 namespace {
@@ -43,7 +43,17 @@ std::optional<AtomHeader> atom_header(const std::uint8_t* bytes, std::uint64_t o
     return atom;
 }
 
-std::optional<std::string> track_timecode(std::ifstream& file, std::span<const std::uint8_t> mdia) {
+// All of `buffer` from `offset` on; false when the file ends first or cannot be read.
+bool read_exactly(platform::File& file, std::uint64_t offset, std::span<std::uint8_t> buffer) {
+    for (std::size_t done = 0; done < buffer.size();) {
+        const auto got = file.read_at(offset + done, std::as_writable_bytes(buffer.subspan(done)));
+        if (!got || *got == 0) return false;
+        done += *got;
+    }
+    return true;
+}
+
+std::optional<std::string> track_timecode(platform::File& file, std::span<const std::uint8_t> mdia) {
     const auto minf = find_child_atom(mdia, "minf");
     const auto stbl = minf ? find_child_atom(*minf, "stbl") : std::nullopt;
     const auto stsd = stbl ? find_child_atom(*stbl, "stsd") : std::nullopt;
@@ -63,13 +73,11 @@ std::optional<std::string> track_timecode(std::ifstream& file, std::span<const s
         return std::nullopt;
     }
     std::uint8_t sample[4];
-    if (fps == 0 || !file.seekg(static_cast<std::streamoff>(chunk)) ||
-        !file.read(reinterpret_cast<char*>(sample), sizeof sample))
-        return std::nullopt;
+    if (fps == 0 || !read_exactly(file, chunk, sample)) return std::nullopt;
     return timecode_text(be32(sample), fps, drop_frame);
 }
 
-std::optional<std::string> moov_timecode(std::ifstream& file, std::span<const std::uint8_t> moov) {
+std::optional<std::string> moov_timecode(platform::File& file, std::span<const std::uint8_t> moov) {
     for (std::uint64_t offset = 0; offset < moov.size();) {
         const auto atom = atom_header(moov.data() + offset, offset, moov.size());
         if (!atom) return std::nullopt;
@@ -171,15 +179,15 @@ std::optional<std::span<const std::uint8_t>> find_child_atom(std::span<const std
 }
 
 std::optional<std::string> quicktime_start_timecode(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::error_code error;
-    const std::uint64_t size = std::filesystem::file_size(path, error);
-    if (!file || error) return std::nullopt;
+    auto file = platform::File::open_for_reading(path);
+    if (!file) return std::nullopt;
+    const auto file_size = file->size();
+    if (!file_size) return std::nullopt;
+    const std::uint64_t size = *file_size;
     for (std::uint64_t offset = 0; size - offset >= 8;) {
         std::uint8_t header[16];
-        if (!file.seekg(static_cast<std::streamoff>(offset)) || !file.read(reinterpret_cast<char*>(header), 8))
-            return std::nullopt;
-        if (be32(header) == 1 && !file.read(reinterpret_cast<char*>(header + 8), 8)) return std::nullopt;
+        if (!read_exactly(*file, offset, std::span(header, 8))) return std::nullopt;
+        if (be32(header) == 1 && !read_exactly(*file, offset + 8, std::span(header + 8, 8))) return std::nullopt;
         const auto atom = atom_header(header, offset, size);
         if (!atom) return std::nullopt;
         if (atom->type != "moov") {
@@ -188,10 +196,8 @@ std::optional<std::string> quicktime_start_timecode(const std::filesystem::path&
         }
         if (atom->size > moov_limit) return std::nullopt;
         std::vector<std::uint8_t> moov(atom->size - atom->header);
-        if (!file.seekg(static_cast<std::streamoff>(offset + atom->header)) ||
-            !file.read(reinterpret_cast<char*>(moov.data()), static_cast<std::streamsize>(moov.size())))
-            return std::nullopt;
-        return moov_timecode(file, moov);
+        if (!read_exactly(*file, offset + atom->header, moov)) return std::nullopt;
+        return moov_timecode(*file, moov);
     }
     return std::nullopt;
 }

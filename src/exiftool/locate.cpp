@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "platform/child_process.h"
+#include "platform/dir_entries.h"
 
 namespace reelwarden::exiftool {
 namespace {
@@ -31,8 +32,8 @@ bool answers_version(const std::filesystem::path& name) {
 
 bool passes(const ExifToolProgram& candidate) {
     if (is_bare_name(candidate.path)) return answers_version(candidate.path);
-    std::error_code error;
-    return std::filesystem::exists(candidate.path, error) && !std::filesystem::is_directory(candidate.path, error);
+    const auto found = platform::entry_metadata(candidate.path);
+    return found && !found->directory;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "base/text.h"
 #include "base/utf8_path.h"
 #include "exiftool/tag_values.h"
+#include "platform/file_io.h"
 
 namespace reelwarden::exiftool {
 namespace {
@@ -235,8 +236,7 @@ std::vector<TagWrite> unfilled_assignments(std::span<const TagWrite> assignments
 
 std::expected<void, ExifToolError> ExifToolPool::write_tags(const std::filesystem::path& file,
                                                             std::span<const TagWrite> assignments, bool only_empty) {
-    std::error_code error;
-    const bool exists = std::filesystem::exists(file, error) && !error;
+    const bool exists = platform::path_exists(file);
     std::vector<TagWrite> writes(assignments.begin(), assignments.end());
     if (only_empty && exists) {
         std::vector<std::string> tags;

@@ -9,6 +9,7 @@
 #include "base/utf8_path.h"
 #include "platform/drive_info.h"
 #include "platform/file_info.h"
+#include "platform/file_io.h"
 #include "platform/volumes.h"
 
 namespace reelwarden::plan {
@@ -54,7 +55,7 @@ std::optional<std::uint64_t> destination_device(const std::filesystem::path& roo
 
 std::optional<std::string> unmounted_destination_message(const std::filesystem::path& root,
                                                          std::optional<std::uint64_t> chosen_device) {
-    const std::filesystem::path absolute = std::filesystem::absolute(root).lexically_normal();
+    const std::filesystem::path absolute = platform::absolute_path(root);
     // A mount that no longer answers would fail every file: it stands where the nearest existing folder is
     // looked for.
     for (std::filesystem::path at = absolute; !at.empty(); at = at.parent_path()) {

@@ -150,6 +150,10 @@ private:
     bool direct_ = false;
 };
 
+// The path made absolute against the working folder, "." and ".." taken away by their text. Every name
+// stays as it is (Windows' own resolution would drop a trailing dot or space).
+std::filesystem::path absolute_path(const std::filesystem::path& path);
+
 // Creates the folder and every missing folder above it; an existing folder is no error.
 FileResult<void> create_folders(const std::filesystem::path& folder);
 

@@ -5,6 +5,7 @@
 #include "base/format_bytes.h"
 #include "base/text.h"
 #include "plan/drive_names.h"
+#include "platform/dir_entries.h"
 
 namespace reelwarden::transfer {
 namespace {
@@ -30,8 +31,8 @@ std::string other_live_names(const TransferRun& run, std::size_t destination) {
 bool is_drive_level(const TransferRun& run, std::size_t destination, const platform::FileError& error) {
     if (error.kind == FileErrorKind::device_failed) return true;
     if (error.kind != FileErrorKind::not_a_folder || destination >= run.plan.destinations.size()) return false;
-    std::error_code ignored;
-    return !std::filesystem::is_directory(run.plan.destinations[destination], ignored);
+    const auto root = platform::entry_metadata(run.plan.destinations[destination]);
+    return !root || !root->directory;
 }
 
 // True once the destination failed with the same drive-level error for `dead_after_files` files in a row.

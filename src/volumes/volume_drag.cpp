@@ -1,6 +1,7 @@
 #include "volumes/volume_drag.h"
 
 #include "base/utf8_path.h"
+#include "platform/dir_entries.h"
 
 namespace reelwarden::volumes {
 namespace {
@@ -12,8 +13,9 @@ std::string volume_drag_text(const std::filesystem::path& path) { return std::st
 std::optional<std::filesystem::path> volume_drag_folder(std::string_view text) {
     if (!text.starts_with(prefix)) return std::nullopt;
     const std::filesystem::path path = base::path_from_utf8(text.substr(prefix.size()));
-    std::error_code error;
-    if (path.empty() || !std::filesystem::is_directory(path, error)) return std::nullopt;
+    if (path.empty()) return std::nullopt;
+    const auto info = platform::entry_metadata(path);
+    if (!info || !info->directory) return std::nullopt;
     return path;
 }
 

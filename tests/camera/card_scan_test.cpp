@@ -81,6 +81,19 @@ TEST(CardScan, MediaTypesAndPhotoFilter) {
     EXPECT_EQ(names({.media = {.video = false, .audio = false}}), (Names{"IMG_1.CR2", "IMG_1.JPG"}));
 }
 
+// Camera folders and files are scanned under their own names, also where Windows' own resolution of a name
+// would drop its trailing dot or space or take it for a device.
+TEST(CardScan, NamesEndingInADotOrASpaceAndDeviceNamesAreScannedAsTheyAre) {
+    TempDir root;
+    build(root.path(), {"DCIM/100CANON/IMG_0001.JPG", "DCIM/101CANON./IMG_0101.JPG", "DCIM/101CANON./IMG_0102.CR2",
+                        "DCIM/102CANON /CON.JPG", "DCIM/102CANON /nul.CR2"});
+    EXPECT_EQ(scan(root.path()), (std::vector<Seen>{{"DCIM/100CANON/IMG_0001.JPG", "100CANON", none, J},
+                                                    {"DCIM/101CANON./IMG_0101.JPG", "101CANON.", none, J},
+                                                    {"DCIM/101CANON./IMG_0102.CR2", "101CANON.", none, R},
+                                                    {"DCIM/102CANON /CON.JPG", "102CANON ", none, J},
+                                                    {"DCIM/102CANON /nul.CR2", "102CANON ", none, R}}));
+}
+
 TEST(CardScan, SidecarsStayBesideTheirClip) {
     TempDir root;
     build(root.path(), {"clips/A001.MOV", "clips/A001.amf", "clips/a001.SIDECAR", "clips/X.amf", "clips/B.jpg",

@@ -21,8 +21,50 @@
 #endif
 
 #include "base/file_time.h"
+#include "platform/file_io.h"
 
 namespace reelwarden::testing {
+
+#ifdef _WIN32
+// The form the program's own calls give a path: a name that ends in a dot or a space and a path past 260
+// characters reach the disk as they are.
+inline std::filesystem::path long_form(const std::filesystem::path& path) {
+    if (!path.is_absolute() || path.native().starts_with(L"\\\\?\\")) return path;
+    std::wstring text = path.lexically_normal().native();
+    for (wchar_t& c : text)
+        if (c == L'/') c = L'\\';
+    return text.starts_with(L"\\\\") ? L"\\\\?\\UNC\\" + text.substr(2) : L"\\\\?\\" + text;
+}
+
+// Everything below `folder` and the folder itself, through the long-path form: std::filesystem's own removal
+// never reaches a name that ends in a dot or a space, and goes round it for ever.
+inline void remove_tree(const std::filesystem::path& folder) {
+    const std::wstring base = long_form(folder).native();
+    WIN32_FIND_DATAW found;
+    if (HANDLE search = FindFirstFileW((base + L"\\*").c_str(), &found); search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = found.cFileName;
+            if (name == L"." || name == L"..") continue;
+            const std::wstring path = base + L"\\" + name;
+            const bool folder_entry = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+            if (folder_entry && !(found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+                remove_tree(path);
+                continue;
+            }
+            SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (folder_entry)
+                RemoveDirectoryW(path.c_str());
+            else
+                DeleteFileW(path.c_str());
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    SetFileAttributesW(base.c_str(), FILE_ATTRIBUTE_NORMAL);
+    RemoveDirectoryW(base.c_str());
+}
+#else
+inline const std::filesystem::path& long_form(const std::filesystem::path& path) { return path; }
+#endif
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempDir {
@@ -44,9 +86,13 @@ public:
 #endif
     }
     ~TempDir() {
+#ifdef _WIN32
+        remove_tree(path_);
+#else
         std::error_code ignored;
         std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
         std::filesystem::remove_all(path_, ignored);
+#endif
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
@@ -141,16 +187,16 @@ inline std::optional<std::string> make_symlink(const std::filesystem::path& targ
 }
 
 inline void write_file(const std::filesystem::path& path, std::string_view bytes) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    (void)platform::create_folders(path.parent_path());
+    std::ofstream out(long_form(path), std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // Sets a file's or a folder's write time (std::filesystem sets no folder's time on Windows).
 inline void set_modified(const std::filesystem::path& path, base::FileTime modified) {
 #ifdef _WIN32
-    HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE file = CreateFileW(long_form(path).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     const FILETIME time{static_cast<DWORD>(modified & 0xFFFFFFFFu), static_cast<DWORD>(modified >> 32)};
     SetFileTime(file, nullptr, &time, &time);
     CloseHandle(file);
@@ -161,7 +207,7 @@ inline void set_modified(const std::filesystem::path& path, base::FileTime modif
 }
 
 inline std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(long_form(path), std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();

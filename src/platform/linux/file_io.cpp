@@ -313,6 +313,12 @@ FileResult<std::size_t> UncachedReader::read(std::span<std::byte> buffer) {
     return got;
 }
 
+std::filesystem::path absolute_path(const std::filesystem::path& path) {
+    std::error_code ignored;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
+    return (ignored ? path : absolute).lexically_normal();
+}
+
 FileResult<void> create_folders(const std::filesystem::path& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);

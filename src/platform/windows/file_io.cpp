@@ -236,8 +236,10 @@ FileResult<FileIdentity> UncachedReader::identity() const {
 
 FileResult<std::size_t> UncachedReader::read(std::span<std::byte> buffer) { return read_handle(fd_, buffer); }
 
+std::filesystem::path absolute_path(const std::filesystem::path& path) { return win32::full_path(path); }
+
 FileResult<void> create_folders(const std::filesystem::path& folder) {
-    const std::filesystem::path absolute = std::filesystem::absolute(folder).lexically_normal();
+    const std::filesystem::path absolute = win32::full_path(folder);
     std::filesystem::path partial;
     for (const auto& part : absolute) {
         partial /= part;

@@ -21,16 +21,28 @@ std::string utf8(std::wstring_view utf16) {
     return out;
 }
 
+std::filesystem::path full_path(const std::filesystem::path& path) {
+    std::filesystem::path full = path;
+    full.make_preferred();
+    if (!full.is_absolute()) {
+        std::error_code ignored;
+        if (!full.has_root_name() && !full.has_root_directory()) {
+            full = std::filesystem::current_path(ignored) / full;
+        } else {
+            // "C:clip.mov" starts in C:'s working folder, "\clip.mov" at the working drive's root: the system
+            // resolves only the root, which has no name to lose, and the rest is joined as it stands.
+            const std::filesystem::path root = full.has_root_directory() ? full.root_directory() : full.root_name();
+            full = std::filesystem::absolute(root, ignored) / full.relative_path();
+        }
+    }
+    return full.lexically_normal();
+}
+
 std::wstring system_path(const std::filesystem::path& path) {
-    std::wstring text = path.native();
-    if (text.starts_with(LR"(\\?\)") || text.starts_with(LR"(\\.\)")) return text;
-    std::error_code ignored;
-    if (const auto absolute = std::filesystem::absolute(path, ignored); !ignored) text = absolute.native();
-    for (wchar_t& c : text)
-        if (c == L'/') c = L'\\';
-    if (text.size() < MAX_PATH) return text;
-    // The prefixed form is taken as it stands: no "." or ".." are resolved in it any more.
-    text = std::filesystem::path(text).lexically_normal().native();
+    const std::wstring& given = path.native();
+    if (given.starts_with(LR"(\\?\)") || given.starts_with(LR"(\\.\)")) return given;
+    // The prefixed form is taken as it stands: "." and ".." are resolved in the full path already.
+    std::wstring text = full_path(path).native();
     if (text.starts_with(LR"(\\)")) return LR"(\\?\UNC\)" + text.substr(2);
     return LR"(\\?\)" + text;
 }

@@ -14,8 +14,14 @@ namespace reelwarden::platform::win32 {
 std::wstring utf16(std::string_view utf8);
 std::string utf8(std::wstring_view utf16);
 
-// The path as the wide Win32 calls take it: absolute, with backslashes, and with the "\\?\" prefix once it is
-// as long as MAX_PATH, so a long path is never cut.
+// The path made absolute against the working folder, with backslashes, "." and ".." taken away by their
+// text. Unlike the system's own resolution it keeps every name as it is: a trailing dot or space is part
+// of the name.
+std::filesystem::path full_path(const std::filesystem::path& path);
+
+// The path as the wide Win32 calls take it: the full path with the "\\?\" prefix, always, so the system
+// opens the names as they are (a trailing dot or space kept, CON.jpg a file, not a device) and a long path
+// is never cut.
 std::wstring system_path(const std::filesystem::path& path);
 
 // The system's message for a Win32 error code, then " (os error N)".

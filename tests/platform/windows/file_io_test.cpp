@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "base/utf8_path.h"
 #include "platform/dir_entries.h"
 #include "platform/file_info.h"
 #include "platform/file_ops.h"
@@ -49,6 +50,43 @@ TEST(WindowsFiles, LongPathsAreNotCut) {
     EXPECT_EQ((*listed)[0]->name, "A001C002_240517.mov");
     remove_quietly(copy);
     EXPECT_FALSE(path_exists(copy));
+}
+
+// Names the system's own resolution would change are files and folders of their own: a trailing dot or
+// space (a card's DCIM/101CANON./), a device's name (CON.jpg). Each is made, listed, read, renamed and
+// removed under its name, and nothing lands under the name without the dot.
+TEST(WindowsFiles, NamesEndingInADotOrASpaceAndDeviceNamesAreKept) {
+    testing::TempDir dir;
+    const fs::path folder = dir / "DCIM" / "101CANON.";
+    ASSERT_TRUE(create_folders(folder / "Day 2 "));
+    const std::vector<std::string> names{"Trail.", "take ", "CON.jpg", "aux.jpg", "nul.wav", "COM1.mov"};
+    for (const std::string& name : names) ASSERT_TRUE(write_new(folder / base::path_from_utf8(name), name)) << name;
+    EXPECT_FALSE(path_exists(dir / "DCIM" / "101CANON"));
+
+    const auto listed = list_dir(folder);
+    ASSERT_TRUE(listed);
+    std::vector<std::string> seen;
+    for (const auto& entry : *listed) seen.push_back(entry->name);
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"COM1.mov", "CON.jpg", "Day 2 ", "Trail.", "aux.jpg", "nul.wav", "take "}));
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const fs::path path = folder / base::path_from_utf8(name);
+        EXPECT_EQ(read_whole_file(path), name);
+        ASSERT_TRUE(File::open_for_reading(path));  // a file on the disk, not the device
+        const auto info = file_info(path);
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->size, name.size());
+        fs::path moved = path;
+        moved += ".part";
+        ASSERT_TRUE(rename_no_replace(path, moved));
+        ASSERT_TRUE(rename_no_replace(moved, path));
+        remove_quietly(path);
+        EXPECT_FALSE(path_exists(path));
+    }
+    EXPECT_TRUE(path_exists(folder / "Day 2 "));
+    remove_empty_folder(folder / "Day 2 ");
+    EXPECT_FALSE(path_exists(folder / "Day 2 "));
 }
 
 TEST(WindowsFiles, RenameNeverReplacesAndCreationNeverOpensAnExistingFile) {
