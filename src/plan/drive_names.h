@@ -6,9 +6,14 @@
 
 namespace reelwarden::plan {
 
+// Why no drive of this system can hold `file` under its name, without looking at any drive: "the name is
+// not allowed on that drive: no name there can hold : or *" on Windows. Nothing when the name may be held.
+std::optional<std::string> name_no_drive_holds(const std::filesystem::path& file);
+
 // Why the drive that holds (or will hold) `file` cannot store it under its name, when its file system
 // (FAT or exFAT) refuses a character of it: "the drive's FAT32 file system cannot hold a name with ?".
-// Nothing when the name is fine there, or the drive cannot be told.
+// Nothing when the name is fine there, or the drive cannot be told. A name no drive holds is refused as
+// name_no_drive_holds says.
 std::optional<std::string> name_the_drive_refuses(const std::filesystem::path& file);
 
 }  // namespace reelwarden::plan

@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "base/unicode.h"
 #include "base/utf8_path.h"
+#include "platform/file_names.h"
 #include "platform/unicode_case.h"
 
 namespace reelwarden::plan::pathtpl {
@@ -108,6 +109,9 @@ std::string describe(const PathTemplateError& error) {
         case Kind::CounterOutsideRename: return "{counter} only works in Rename as";
         case Kind::SeparatorInName: return "a file name can't contain '/' or '\\'";
         case Kind::EmptyName: return "the file name is empty";
+        case Kind::NameTooLong:
+            return fmt::format("the file name {} is {} {} long, more than the {} a drive takes", error.detail,
+                               platform::name_length(error.detail), platform::name_length_unit, platform::longest_name);
     }
     return {};
 }
@@ -191,8 +195,27 @@ std::string sanitize_name_component(std::string_view text) {
     if (begin == std::u32string::npos) return {};
     const std::size_t end = name.find_last_not_of(U". ");
     name = end == std::u32string::npos || end < begin ? std::u32string{} : name.substr(begin, end - begin + 1);
-    if (is_reserved_device_name(name)) name += U'_';
-    return base::unicode::encode(name);
+    return without_device_name(base::unicode::encode(name));
+}
+
+std::string without_device_name(std::string_view name) {
+    std::string fixed(name);
+    if (is_reserved_device_name(base::unicode::decode(name))) fixed += '_';
+    return fixed;
+}
+
+bool name_fits(std::string_view name) { return platform::name_length(name) <= platform::longest_name; }
+
+std::string stem_to_fit(std::string_view stem, std::string_view tail) {
+    std::string name = fmt::format("{}{}", stem, tail);
+    std::size_t end = stem.size();
+    while (end > 0 && !name_fits(name)) {
+        // Back to the start of the stem's last character: UTF-8 continuation bytes are 10xxxxxx.
+        do --end;
+        while (end > 0 && (static_cast<unsigned char>(stem[end]) & 0xC0) == 0x80);
+        name = fmt::format("{}{}", stem.substr(0, end), tail);
+    }
+    return std::string(stem.substr(0, end));
 }
 
 std::string name_with_extension(std::string_view stem, std::string_view ext, settings::ExtensionCase extension_case) {

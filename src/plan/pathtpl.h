@@ -42,6 +42,7 @@ struct PathTemplateError {
         CounterOutsideRename,
         SeparatorInName,
         EmptyName,
+        NameTooLong,  // detail: the whole file name, extension included
     };
     Kind kind = Kind::EmptyName;
     std::string detail;
@@ -65,6 +66,17 @@ std::expected<std::string, PathTemplateError> expand_token(std::string_view name
 // Makes one text safe as a single folder or file name on every file system the media may travel to.
 // May return "", "." or "..", which callers refuse.
 std::string sanitize_name_component(std::string_view text);
+
+// The name with "_" appended when its part before the first '.' names a device on Windows (CON, PRN, AUX,
+// NUL, COM0-9, LPT0-9, any case); any other name as it is.
+std::string without_device_name(std::string_view name);
+
+// True when the name is no longer than a name may be on this system's drives.
+bool name_fits(std::string_view name);
+
+// `stem` cut at a character (never inside one) so that it and `tail` make a name that fits; the stem
+// itself when they fit already.
+std::string stem_to_fit(std::string_view stem, std::string_view tail);
 
 // The stem, '.', and the extension in the chosen case; the stem alone when the extension is empty.
 std::string name_with_extension(std::string_view stem, std::string_view ext, settings::ExtensionCase extension_case);

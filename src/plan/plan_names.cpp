@@ -7,6 +7,7 @@
 
 #include "base/text.h"
 #include "base/utf8_path.h"
+#include "platform/file_names.h"
 #include "platform/unicode_case.h"
 
 namespace reelwarden::plan {
@@ -107,12 +108,27 @@ std::optional<std::string> existing_base(PlanBuilder& builder, const Group& grou
 
 std::string with_number(const std::string& base, std::uint64_t n) { return fmt::format("{}_{}", base, n); }
 
-// n when `stem` is "<camera stem>_<n>" (the camera stem compared without regard to case), as a clash was named.
-std::optional<std::uint64_t> clash_number(const std::string& stem, const std::string& camera_stem) {
-    if (stem.size() < camera_stem.size() + 2 || stem[camera_stem.size()] != '_' ||
-        platform::unicode::to_lower(stem.substr(0, camera_stem.size())) != platform::unicode::to_lower(camera_stem))
-        return std::nullopt;
-    const std::string_view digits = std::string_view(stem).substr(camera_stem.size() + 1);
+std::size_t width_of(std::uint64_t n) { return fmt::formatted_size("{}", n); }
+
+// The extension as a copy's name ends: ".<ext>" in the request's case, or nothing.
+std::string extension_of(const PlanBuilder& builder, const ScannedFile& file) {
+    return pathtpl::name_with_extension("", file.ext, builder.request.extension_case);
+}
+
+// n when `stem` is "<camera stem>_<n>" (the camera stem compared without regard to case), as a clash was named;
+// also when the camera stem lost its end to make room for the number, as a clash of a long name is named.
+std::optional<std::uint64_t> clash_number(const std::string& stem, std::string_view extension,
+                                          const std::string& camera_stem) {
+    const std::size_t underscore = stem.rfind('_');
+    if (underscore == std::string::npos || underscore == 0 || underscore + 1 == stem.size()) return std::nullopt;
+    const std::string kept = stem.substr(0, underscore);
+    const std::string lower_camera_stem = platform::unicode::to_lower(camera_stem);
+    const std::string lower_kept = platform::unicode::to_lower(kept);
+    const bool whole = lower_kept == lower_camera_stem;
+    const bool cut = lower_kept.size() < lower_camera_stem.size() && lower_camera_stem.starts_with(lower_kept) &&
+                     !pathtpl::name_fits(fmt::format("{}{}{}", camera_stem, stem.substr(underscore), extension));
+    if (!whole && !cut) return std::nullopt;
+    const std::string_view digits = std::string_view(stem).substr(underscore + 1);
     std::uint64_t n = 0;
     for (char c : digits) {
         if (c < '0' || c > '9' || n > 1'000'000'000) return std::nullopt;
@@ -121,14 +137,45 @@ std::optional<std::uint64_t> clash_number(const std::string& stem, const std::st
     return n >= 1 ? std::optional(n) : std::nullopt;
 }
 
-// `name`, or the first free "<name>_<n>".
+// `base` cut so that "<base><number><suffix>.<ext>" fits for every file of the group to copy.
+std::string base_to_fit(const PlanBuilder& builder, const Group& group, const std::string& base,
+                        std::string_view number) {
+    std::string fitted = base;
+    for (const Placement& placement : group.placements)
+        for (std::size_t file : placement.to_copy) {
+            const std::string tail = fmt::format("{}{}{}", number, group.suffix.at(file),
+                                                 extension_of(builder, builder.file(file)));
+            if (std::string cut = pathtpl::stem_to_fit(base, tail); cut.size() < fitted.size()) fitted = std::move(cut);
+        }
+    return fitted;
+}
+
+// The first file name of the group that `base` makes too long for the drive.
+std::optional<std::string> name_too_long(const PlanBuilder& builder, const Group& group, const std::string& base) {
+    for (const Placement& placement : group.placements)
+        for (std::size_t file : placement.to_copy) {
+            std::string name = pathtpl::name_with_extension(base + group.suffix.at(file), builder.file(file).ext,
+                                                            builder.request.extension_case);
+            if (!pathtpl::name_fits(name)) return name;
+        }
+    return std::nullopt;
+}
+
+// `name`, or the first free "<name>_<n>". A name with no room left for the number gives up the end of its
+// stem, as much as the number needs.
 std::string free_variant(PlanBuilder& builder, const Group& group, const std::string& name) {
     if (name_is_free(builder, group, name)) return name;
+    const auto base_for = [&](std::uint64_t n) {
+        return base_to_fit(builder, group, name, "_" + std::string(width_of(n), '0'));
+    };
     std::vector<NumberedName> numbered;
     for (std::size_t d = 0; d < group.folders.size(); ++d)
         for (std::size_t file : group.placements[d].to_copy)
-            numbered.push_back({group.folders[d], name, group.suffix.at(file)});
-    return with_number(name, first_number_free_everywhere(builder, numbered));
+            numbered.push_back({group.folders[d], base_for(1), group.suffix.at(file)});
+    std::uint64_t n = first_number_free_everywhere(builder, numbered);
+    // A wider number may cut the base further, and that base's name may be taken.
+    while (!name_is_free(builder, group, with_number(base_for(n), n))) ++n;
+    return with_number(base_for(n), n);
 }
 
 std::expected<std::string, pathtpl::PathTemplateError> base_from_template(PlanBuilder& builder, const Group& group,
@@ -144,6 +191,10 @@ std::expected<std::string, pathtpl::PathTemplateError> base_from_template(PlanBu
     if (compact.find("{counter}") == std::string::npos) {
         auto name = pathtpl::expand_name_template(tpl.name, context);
         if (!name) return name;
+        // Too long as the template makes it: refused, not cut, so no two templates' names end up the same.
+        if (auto too_long = name_too_long(builder, group, *name))
+            return std::unexpected(
+                pathtpl::PathTemplateError{pathtpl::PathTemplateError::Kind::NameTooLong, std::move(*too_long)});
         return free_variant(builder, group, *name);
     }
     // One sequence per type across the ingest; values whose names are taken anywhere are skipped for good.
@@ -177,6 +228,29 @@ void set_entry(PlanBuilder& builder, const std::vector<std::filesystem::path>& f
                    folder / base::path_from_utf8(sidecar_name(builder, folder, sidecar_stem)), already_there);
 }
 
+// The camera's stem as a copy keeps it: where device names are reserved, one such as CON or aux gets the
+// "_" a template's name would.
+std::string kept_stem(const ScannedFile& file) {
+    return platform::device_names_reserved ? pathtpl::without_device_name(file.stem) : file.stem;
+}
+
+// The kept stem cut so that "<stem>_<n>.<ext>" fits, n being `digits` wide, for every file of the group to copy
+// with that stem.
+std::string clash_base(const PlanBuilder& builder, const std::vector<Placement>& placements, const std::string& stem,
+                       std::size_t digits) {
+    const std::string number = "_" + std::string(digits, '0');
+    std::string base = stem;
+    for (const Placement& placement : placements)
+        for (std::size_t file : placement.to_copy) {
+            const ScannedFile& source = builder.file(file);
+            if (kept_stem(source) != stem) continue;
+            if (std::string cut = pathtpl::stem_to_fit(stem, number + extension_of(builder, source));
+                cut.size() < base.size())
+                base = std::move(cut);
+        }
+    return base;
+}
+
 }  // namespace
 
 std::expected<void, pathtpl::PathTemplateError> assign_file_names(PlanBuilder& builder,
@@ -206,6 +280,9 @@ std::expected<void, pathtpl::PathTemplateError> assign_file_names(PlanBuilder& b
             if (!made) return std::unexpected(made.error());
             base = std::move(*made);
         }
+        if (auto too_long = name_too_long(builder, group, base))
+            return std::unexpected(
+                pathtpl::PathTemplateError{pathtpl::PathTemplateError::Kind::NameTooLong, std::move(*too_long)});
     }
     for (std::size_t d = 0; d < folders.size(); ++d) {
         for (const auto& [file, name] : group.placements[d].there)
@@ -228,8 +305,8 @@ void keep_file_names(PlanBuilder& builder, const std::vector<std::filesystem::pa
     for (std::size_t d = 0; d < folders.size(); ++d) {
         for (std::size_t file : files) {
             const ScannedFile& source = builder.file(file);
-            const std::string name = pathtpl::name_with_extension(source.stem, source.ext,
-                                                                  builder.request.extension_case);
+            const std::string stem = kept_stem(source);
+            const std::string name = pathtpl::name_with_extension(stem, source.ext, builder.request.extension_case);
             const std::optional<std::string> existing = existing_name(builder, folders[d], name);
             const bool claimed = is_name_claimed(builder, folders[d], existing.value_or(name));
             bool there = false;
@@ -252,7 +329,7 @@ void keep_file_names(PlanBuilder& builder, const std::vector<std::filesystem::pa
             if (clashes && builder.request.incremental) {
                 std::optional<std::uint64_t> n;
                 auto numbered = find_existing_copy(builder, folders[d], source, [&](const std::string& candidate) {
-                    n = clash_number(split_file_name(candidate).stem, source.stem);
+                    n = clash_number(split_file_name(candidate).stem, extension_of(builder, source), stem);
                     return n.has_value();
                 });
                 if (numbered) {
@@ -266,40 +343,65 @@ void keep_file_names(PlanBuilder& builder, const std::vector<std::filesystem::pa
         }
     }
     std::uint64_t n = 0;
+    std::size_t digits = 1;  // the width of n, which the bases of long stems leave room for
     if (clash) {
         std::vector<std::string> stems;
         for (const Placement& placement : placements)
             for (std::size_t file : placement.to_copy)
-                if (std::find(stems.begin(), stems.end(), builder.file(file).stem) == stems.end())
-                    stems.push_back(builder.file(file).stem);
-        std::vector<NumberedName> numbered;
-        for (const std::filesystem::path& folder : folders)
-            for (const std::string& stem : stems) numbered.push_back({folder, stem, {}});
+                if (std::find(stems.begin(), stems.end(), kept_stem(builder.file(file))) == stems.end())
+                    stems.push_back(kept_stem(builder.file(file)));
         // The rest of a group found under an earlier suffix keeps it, while its own names are free.
         const auto names_free = [&](std::uint64_t candidate) {
             for (std::size_t d = 0; d < folders.size(); ++d)
                 for (std::size_t file : placements[d].to_copy) {
                     const ScannedFile& source = builder.file(file);
-                    const std::string name = pathtpl::name_with_extension(with_number(source.stem, candidate),
-                                                                          source.ext, builder.request.extension_case);
+                    const std::string base = clash_base(builder, placements, kept_stem(source), width_of(candidate));
+                    const std::string name = pathtpl::name_with_extension(with_number(base, candidate), source.ext,
+                                                                          builder.request.extension_case);
                     if (existing_name(builder, folders[d], name) ||
                         is_claimed(builder, folders[d] / base::path_from_utf8(name)))
                         return false;
                 }
             return true;
         };
-        n = earlier_n && names_free(*earlier_n) ? *earlier_n : first_number_free_everywhere(builder, numbered);
+        if (earlier_n && names_free(*earlier_n)) {
+            n = *earlier_n;
+        } else {
+            std::vector<NumberedName> numbered;
+            for (const std::filesystem::path& folder : folders)
+                for (const std::string& stem : stems)
+                    numbered.push_back({folder, clash_base(builder, placements, stem, 1), {}});
+            n = first_number_free_everywhere(builder, numbered);
+            // A wider number may cut a long stem further, and that base may be taken.
+            const auto bases_free = [&](std::uint64_t candidate) {
+                for (const std::filesystem::path& folder : folders)
+                    for (const std::string& stem : stems)
+                        if (folder_name_taken(
+                                builder, folder,
+                                with_number(clash_base(builder, placements, stem, width_of(candidate)), candidate)))
+                            return false;
+                return true;
+            };
+            while (!bases_free(n)) ++n;
+        }
+        digits = width_of(n);
     }
     for (std::size_t d = 0; d < folders.size(); ++d) {
         for (const auto& [file, name] : placements[d].there) {
             // A copy found under its clash name keeps the sidecar of that name.
-            const std::string stem = split_file_name(name).stem;
-            const std::string& base = clash_number(stem, builder.file(file).stem) ? stem : builder.file(file).stem;
-            set_entry(builder, folders, d, file, name, base, true);
+            const FileNameParts parts = split_file_name(name);
+            const std::string camera_stem = kept_stem(builder.file(file));
+            const bool numbered = clash_number(
+                                      parts.stem,
+                                      pathtpl::name_with_extension("", parts.ext, settings::ExtensionCase::Keep),
+                                      camera_stem)
+                                      .has_value();
+            set_entry(builder, folders, d, file, name, numbered ? parts.stem : camera_stem, true);
         }
         for (std::size_t file : placements[d].to_copy) {
             const ScannedFile& source = builder.file(file);
-            const std::string base = clash ? with_number(source.stem, n) : source.stem;
+            const std::string stem = kept_stem(source);
+            const std::string base = clash ? with_number(clash_base(builder, placements, stem, digits), n) : stem;
             const std::string name = pathtpl::name_with_extension(base, source.ext, builder.request.extension_case);
             set_entry(builder, folders, d, file, name, base, false);
         }

@@ -120,10 +120,16 @@ TemplatePreview template_preview(const TemplateRow& row, base::MediaType kind, c
         preview.name_error = "The counter must be a number of up to 9 digits.";
     } else {
         context.counter = plan::pathtpl::counter_text(counter->value, counter->digits);
-        if (const auto name = plan::pathtpl::expand_name_template(tpl.name, context))
+        if (const auto name = plan::pathtpl::expand_name_template(tpl.name, context)) {
             preview.name_preview = fmt::format("{}.{}", *name, sample.ext);
-        else
+            // Flagged now rather than at every copy: the drive would refuse such a name.
+            if (!plan::pathtpl::name_fits(preview.name_preview))
+                preview.name_error = fmt::format(
+                    "Rename as: {}.", plan::pathtpl::describe(
+                                          {plan::pathtpl::PathTemplateError::Kind::NameTooLong, preview.name_preview}));
+        } else {
             preview.name_error = fmt::format("Rename as: {}.", plan::pathtpl::describe(name.error()));
+        }
     }
     return preview;
 }

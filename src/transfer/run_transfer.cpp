@@ -8,6 +8,7 @@
 #include <utility>
 #include <fmt/format.h>
 
+#include "plan/drive_names.h"
 #include "plan/free_space.h"
 #include "transfer/checksum.h"
 #include "transfer/copy_file.h"
@@ -179,8 +180,13 @@ private:
         if (stopped_by_cancel(i)) return false;
 
         start_file(i);
-        // A file too large for a destination's file system fails there before a byte is written.
+        // A file too large for a destination's file system, or a name no drive here holds, fails there before
+        // a byte is read or written.
         std::erase_if(live, [&](std::size_t d) {
+            if (auto refused = refused_name(i, d)) {
+                handle_destination_failure(run_, i, d, {platform::FileErrorKind::other, std::move(*refused)}, results);
+                return true;
+            }
             if (!too_large_for(i, d)) return false;
             handle_destination_failure(run_, i, d,
                                        {platform::FileErrorKind::other,
@@ -191,6 +197,18 @@ private:
         if (!live.empty() && chained(i))
             return copy_chain(begin_streamed(i, std::move(live), std::move(results), false), after);
         return finish_file(i, live.empty() || copy_to(i, live, results), results);
+    }
+
+    std::optional<std::string> refused_name(std::size_t i, std::size_t d) const {
+        return plan::name_no_drive_holds(run_.lists[d][i].dest_path);
+    }
+
+    // True when a destination still to copy file i to refuses its name: the file goes on its own, not in a
+    // batch or a chain, so it fails there before anything is read.
+    bool has_refused_name(std::size_t i) const {
+        for (std::size_t d = 0; d < run_.lists.size(); ++d)
+            if (run_.is_live(d) && !run_.lists[d][i].already_there && refused_name(i, d)) return true;
+        return false;
     }
 
     bool too_large_for(std::size_t i, std::size_t d) const {
@@ -360,7 +378,7 @@ private:
         bool somewhere = false;
         for (std::size_t d = 0; d < run_.lists.size(); ++d) {
             if (!run_.is_live(d) || run_.lists[d][i].already_there) continue;
-            if (too_large_for(i, d)) return false;
+            if (too_large_for(i, d) || refused_name(i, d)) return false;
             somewhere = true;
         }
         return somewhere;
@@ -497,7 +515,7 @@ private:
     // A small file still to be copied somewhere goes in a batch.
     bool batched(std::size_t i) const {
         return !run_.options.move_files && run_.lists.front()[i].source->size <= max_batched_file &&
-               has_somewhere_to_go(i);
+               has_somewhere_to_go(i) && !has_refused_name(i);
     }
 
     std::optional<color::DefaultProfile> profile_for(const plan::ScannedFile& source) const {

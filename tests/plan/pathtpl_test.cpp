@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/file_names.h"
+
 namespace reelwarden::plan::pathtpl {
 namespace {
 
@@ -201,6 +203,38 @@ TEST(SanitizeNameComponent, LinuxAndWindowsRules) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(sanitize_name_component(c.text), c.safe);
     }
+}
+
+TEST(WithoutDeviceName, OnlyDeviceNamesGetTheUnderscore) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"CON", "CON_"},    {"aux", "aux_"},   {"nul.tar", "nul.tar_"},
+        {"Com1", "Com1_"},  {"lpt9", "lpt9_"}, {"CONSOLE", "CONSOLE"},
+        {"COM10", "COM10"}, {"A001", "A001"},  {"\xC3\x89CON", "\xC3\x89CON"}};
+    for (const auto& [name, fixed] : cases) EXPECT_EQ(without_device_name(name), fixed) << name;
+}
+
+// A stem loses its end, whole characters only, until it and the tail fit the longest name a drive takes.
+TEST(StemToFit, CutsWholeCharactersOnly) {
+    const std::string tail = "_12.JPG";
+    const std::string stem(platform::longest_name, 'a');
+    EXPECT_EQ(stem_to_fit(stem, tail), std::string(platform::longest_name - tail.size(), 'a'));
+    EXPECT_EQ(stem_to_fit("IMG_0001", tail), "IMG_0001");
+    EXPECT_TRUE(name_fits(std::string(platform::longest_name, 'a')));
+    EXPECT_FALSE(name_fits(std::string(platform::longest_name + 1, 'a')));
+    // Two-byte letters: the cut never leaves half of one, in bytes or in UTF-16 units.
+    std::string letters;
+    for (int i = 0; i < 300; ++i) letters += "\xC3\xA9";
+    const std::string cut = stem_to_fit(letters, tail);
+    EXPECT_EQ(cut.size() % 2, 0u);
+    EXPECT_TRUE(name_fits(cut + tail));
+    EXPECT_FALSE(name_fits(cut + "\xC3\xA9" + tail));
+    // A character outside the first plane: four bytes, two UTF-16 units.
+    std::string faces;
+    for (int i = 0; i < 200; ++i) faces += "\xF0\x9F\x98\x80";
+    const std::string face_cut = stem_to_fit(faces, tail);
+    EXPECT_EQ(face_cut.size() % 4, 0u);
+    EXPECT_TRUE(name_fits(face_cut + tail));
+    EXPECT_FALSE(name_fits(face_cut + "\xF0\x9F\x98\x80" + tail));
 }
 
 TEST(NameWithExtension, AppliesTheExtensionCase) {

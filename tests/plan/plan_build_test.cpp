@@ -6,6 +6,7 @@
 #include "plan/glob.h"
 #include "plan/plan.h"
 #include "platform/file_info.h"
+#include "platform/file_names.h"
 #include "support/plan_fixture.h"
 
 namespace reelwarden::plan {
@@ -422,6 +423,56 @@ TEST_F(BuildPlan, RawAndJpegShareTheEarlierTime) {
     const TransferPlan result = plan(
         {file("", "IMG_0001.CR2", 1, at(2024, 3, 7, 10, 0, 5)), file("", "IMG_0001.JPG", 1, at(2024, 3, 7, 10, 0, 4))});
     EXPECT_EQ(targets(result.primary, primary.path()), (Targets{"1000_001.CR2", "1000_001.JPG"}));
+}
+
+// A name the drive would refuse as too long: a clash number takes the end of a long camera stem, as much as
+// it needs, on both destinations, and a re-run finds the copies; a template that makes a name too long is
+// refused, naming it.
+TEST_F(BuildPlan, NamesStayWithinTheLongestNameADriveTakes) {
+    // 255 in the system's units with ".JPG": a name a drive takes as it is, with no room for "_1".
+    const std::string stem(platform::longest_name - 4, 'a');
+    make_file(primary / (stem + ".JPG"), 555, march_7);
+    const std::vector<ScannedFile> files{file("", stem + ".JPG", 100, march_7)};
+    const TransferPlan first = plan(files);
+    const std::string numbered = stem.substr(0, stem.size() - 2) + "_1";
+    EXPECT_EQ(targets(first.primary, primary.path()), (Targets{numbered + ".JPG"}));
+    EXPECT_EQ(sidecars(first.primary, primary.path()), (Targets{numbered + ".xmp"}));
+    copy_as_planned(first);
+    EXPECT_EQ(targets(plan(files).primary, primary.path()), (Targets{"=" + numbered + ".JPG"}));
+
+    // A repeated template name numbered at the limit: the numbers past 9 take one more character.
+    request.photos.rename = true;
+    request.photos.name = std::string(platform::longest_name - 4, 'b');
+    std::vector<ScannedFile> repeats;
+    for (int i = 0; i < 11; ++i) repeats.push_back(file("", fmt::format("R{}.CR2", i), 1, march_7 + i));
+    const Targets named = targets(plan(repeats).primary, primary.path());
+    EXPECT_EQ(named.front(), request.photos.name + ".CR2");
+    EXPECT_EQ(named[1], request.photos.name.substr(0, request.photos.name.size() - 2) + "_1.CR2");
+    EXPECT_EQ(named.back(), request.photos.name.substr(0, request.photos.name.size() - 3) + "_10.CR2");
+
+    // 260 letters and the camera's name: refused before anything is copied, with the name it would give.
+    request.photos.name = std::string(260, 'c') + "_{filename}";
+    const auto refused = build_ingest_plan({file("", "IMG_0001.CR2")}, {}, request);
+    ASSERT_FALSE(refused);
+    const std::string name = std::string(260, 'c') + "_IMG_0001.CR2";
+    EXPECT_EQ(refused.error(), (PathTemplateError{PathTemplateError::Kind::NameTooLong, name}));
+    EXPECT_EQ(pathtpl::describe(refused.error()),
+              fmt::format("the file name {} is 273 {} long, more than the 255 a drive takes", name,
+                          platform::name_length_unit));
+}
+
+// A camera's name that Windows takes for a device is kept with the "_" a template's name gets; elsewhere it
+// is kept as it is.
+TEST_F(BuildPlan, KeptDeviceNamesGetTheFixOfTemplatedNames) {
+    const std::vector<ScannedFile> files{file("", "CON.jpg"), file("", "aux.jpg"), file("", "nul.wav"),
+                                         file("", "COM1.mov"), file("", "CONSOLE.jpg")};
+    const Targets fixed{"CON_.jpg", "aux_.jpg", "Audio/nul_.wav", "Video/COM1_.mov", "CONSOLE.jpg"};
+    const Targets kept{"CON.jpg", "aux.jpg", "Audio/nul.wav", "Video/COM1.mov", "CONSOLE.jpg"};
+    const TransferPlan first = plan(files);
+    EXPECT_EQ(targets(first.primary, primary.path()), platform::device_names_reserved ? fixed : kept);
+    copy_as_planned(first);
+    const Targets again = targets(plan(files).primary, primary.path());
+    for (const std::string& target : again) EXPECT_TRUE(target.starts_with("=")) << target;
 }
 
 TEST_F(BuildPlan, TemplateFailures) {

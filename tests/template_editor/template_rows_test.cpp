@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include "platform/file_names.h"
 #include "project/text_lines.h"
 
 namespace reelwarden::template_editor {
@@ -145,6 +148,30 @@ TEST(TemplatePreview, ErrorsLeaveTheOtherTexts) {
     row.folder = "a/../b";
     EXPECT_EQ(template_preview(row, base::MediaType::Photo, "P", march_7).folder_error,
               "Folder template: '..' is not allowed in a folder name.");
+}
+
+// A Rename-as name longer than a drive takes is flagged before an ingest starts, naming it; one at the limit
+// is not.
+TEST(TemplatePreview, NamesLongerThanADriveTakesAreFlagged) {
+    TemplateRow row = default_row(base::MediaType::Photo);
+    row.rename = true;
+    row.name = std::string(260, 'a') + "_{filename}";
+    const std::string name = std::string(260, 'a') + "__DSC8983.ARW";
+    EXPECT_EQ(template_preview(row, base::MediaType::Photo, "P", march_7),
+              (TemplatePreview{"2024/03 March/P", "", name,
+                               fmt::format("Rename as: the file name {} is 273 {} long, more than the 255 a drive "
+                                           "takes.",
+                                           name, platform::name_length_unit)}));
+    EXPECT_FALSE(template_row_is_valid(row));
+    row.name = std::string(platform::longest_name - 4, 'a');  // with ".ARW": the longest name there is
+    EXPECT_EQ(template_preview(row, base::MediaType::Photo, "P", march_7).name_error, "");
+    EXPECT_TRUE(template_row_is_valid(row));
+    row.name += "a";
+    EXPECT_FALSE(template_row_is_valid(row));
+    // Where a drive counts UTF-16 units a letter beyond ASCII is one of them; on Linux it is its two bytes.
+    row.name = std::string(125, 'a') + std::string(65, 'a');
+    for (int i = 0; i < 60; ++i) row.name += "\xC3\xA9";  // é
+    EXPECT_EQ(template_row_is_valid(row), platform::name_length("\xC3\xA9") == 1);
 }
 
 TEST(SkipRulesErrorText, OnlyFolderRulesAreRefused) {

@@ -1,0 +1,26 @@
+#pragma once
+// What this system's drives take as a file or folder name: how long it may be, and whether device names
+// stand apart from files.
+#include <cstddef>
+#include <string_view>
+
+namespace reelwarden::platform {
+
+// The longest name a folder holds, counted by name_length: 255 bytes on Linux, 255 UTF-16 units on Windows.
+inline constexpr std::size_t longest_name = 255;
+
+// A name's length (its bytes as they are held) as the system counts it: the bytes themselves on Linux, the
+// UTF-16 units they become on Windows.
+std::size_t name_length(std::string_view name);
+
+// The unit name_length counts in, as a message says it: "bytes", "characters".
+extern const std::string_view name_length_unit;
+
+// True when no drive of this system holds a name with this byte: on Windows " * : < > ? \ | and the control
+// characters (all of them ASCII, so a byte of UTF-8 text is enough); on Linux none that a name can hold.
+bool refused_in_every_name(char c);
+
+// True where most programs take a name such as CON.jpg, aux.wav or COM1.mov for a device (Windows).
+extern const bool device_names_reserved;
+
+}  // namespace reelwarden::platform
