@@ -7,8 +7,25 @@
 namespace reelwarden::base::text {
 namespace {
 
-// Length of the valid UTF-8 sequence starting at `i`, or 0 when it is not valid.
-std::size_t valid_sequence_length(std::string_view s, std::size_t i) {
+// The code point of the valid sequence at `i` (of `length` bytes).
+std::uint32_t code_point(std::string_view s, std::size_t i, std::size_t length) {
+    const auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(s[k]); };
+    if (length == 1) return byte(i);
+    std::uint32_t code = byte(i) & (0xFF >> (length + 1));
+    for (std::size_t k = 1; k < length; ++k) code = (code << 6) | (byte(i + k) & 0x3F);
+    return code;
+}
+
+bool is_white_space(std::uint32_t code) {
+    return (code >= 0x09 && code <= 0x0D) || code == 0x20 || code == 0x85 || code == 0xA0 || code == 0x1680 ||
+           (code >= 0x2000 && code <= 0x200A) || code == 0x2028 || code == 0x2029 || code == 0x202F || code == 0x205F ||
+           code == 0x3000;
+}
+
+}  // namespace
+
+std::size_t utf8_sequence_length(std::string_view s, std::size_t i) {
+    if (i >= s.size()) return 0;
     const auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(s[k]); };
     const std::uint8_t lead = byte(i);
     if (lead < 0x80) return 1;
@@ -37,27 +54,10 @@ std::size_t valid_sequence_length(std::string_view s, std::size_t i) {
     return length;
 }
 
-// The code point of the valid sequence at `i` (of `length` bytes).
-std::uint32_t code_point(std::string_view s, std::size_t i, std::size_t length) {
-    const auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(s[k]); };
-    if (length == 1) return byte(i);
-    std::uint32_t code = byte(i) & (0xFF >> (length + 1));
-    for (std::size_t k = 1; k < length; ++k) code = (code << 6) | (byte(i + k) & 0x3F);
-    return code;
-}
-
-bool is_white_space(std::uint32_t code) {
-    return (code >= 0x09 && code <= 0x0D) || code == 0x20 || code == 0x85 || code == 0xA0 || code == 0x1680 ||
-           (code >= 0x2000 && code <= 0x200A) || code == 0x2028 || code == 0x2029 || code == 0x202F || code == 0x205F ||
-           code == 0x3000;
-}
-
-}  // namespace
-
 std::string_view trim_start(std::string_view text) {
     std::size_t start = 0;
     while (start < text.size()) {
-        const std::size_t length = valid_sequence_length(text, start);
+        const std::size_t length = utf8_sequence_length(text, start);
         if (length == 0 || !is_white_space(code_point(text, start, length))) break;
         start += length;
     }
@@ -70,7 +70,7 @@ std::string_view trim_end(std::string_view text) {
         // Step back to the first byte of the last sequence.
         std::size_t begin = end - 1;
         while (begin > 0 && (static_cast<std::uint8_t>(text[begin]) & 0xC0) == 0x80 && end - begin < 4) --begin;
-        const std::size_t length = valid_sequence_length(text, begin);
+        const std::size_t length = utf8_sequence_length(text, begin);
         if (length != end - begin || !is_white_space(code_point(text, begin, length))) break;
         end = begin;
     }
@@ -87,7 +87,7 @@ bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
 
 bool is_valid_utf8(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
-        const std::size_t length = valid_sequence_length(bytes, i);
+        const std::size_t length = utf8_sequence_length(bytes, i);
         if (length == 0) return false;
         i += length;
     }
@@ -100,7 +100,7 @@ std::string replace_invalid_utf8(std::string_view bytes, std::string_view replac
     std::string out;
     out.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size();) {
-        const std::size_t length = valid_sequence_length(bytes, i);
+        const std::size_t length = utf8_sequence_length(bytes, i);
         if (length == 0) {
             out += replacement;
             ++i;

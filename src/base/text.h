@@ -4,6 +4,8 @@
 
 namespace reelwarden::base::text {
 bool is_valid_utf8(std::string_view bytes);
+// The length of the valid UTF-8 sequence that starts at `at`, or 0 when none does.
+std::size_t utf8_sequence_length(std::string_view bytes, std::size_t at);
 // Text for people: invalid UTF-8 bytes become U+FFFD.
 std::string to_display(std::string_view bytes);
 // The bytes with each one that is not part of valid UTF-8 replaced by `replacement`.

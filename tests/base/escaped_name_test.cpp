@@ -1,0 +1,58 @@
+#include "base/escaped_name.h"
+
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+
+#include "base/text.h"
+
+namespace reelwarden::base {
+
+TEST(EscapedName, UTF8NamesStayAndOthersShowTheirBytes) {
+    struct Case {
+        std::string name, shown;
+    } cases[] = {
+        {"2024/05 May/été.jpg", "2024/05 May/été.jpg"},
+        {"A\\B/C.mov", "A\\B/C.mov"},  // a UTF-8 name keeps its backslash as it is
+        {"2024/05 May/\xE9t\xE9.jpg", "2024/05 May/\\xE9t\\xE9.jpg"},
+        {"Bad\xE9"
+         "dir/clip.mov",
+         "Bad\\xE9dir/clip.mov"},  // only the component that is not UTF-8 changes
+        {"a\\b\xFF", "a\\\\b\\xFF"},
+        {"\xC3", "\\xC3"},                            // a sequence cut short
+        {"\xC0\xAF", "\\xC0\\xAF"},                   // an overlong "/"
+        {"\xED\xA0\x80.wav", "\\xED\\xA0\\x80.wav"},  // an encoded surrogate
+        {"\xE9t\xE9_été.jpg", "\\xE9t\\xE9_été.jpg"},
+        {"", ""},
+        {"/", "/"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(escaped_name(c.name), c.shown) << c.shown;
+}
+
+TEST(EscapedName, NamesThatAreNotUTF8NeverReadTheSame) {
+    // Each pair once showed as "\uFFFDt\uFFFD.jpg" or alike; a name holding its own escape is among them.
+    const std::string names[] = {
+        "\xE9t\xE9.jpg",   "\xE8t\xE8.jpg",        "\xE9t\xE8.jpg", "\\xE9t\xE9.jpg",
+        "\\\xE9t\xE9.jpg", "\x5C\x78\x45\x39\xFF", "\\xFF\xFF",     "\xFF\\xFF",
+    };
+    std::set<std::string> shown;
+    for (const std::string& name : names) {
+        const std::string text = escaped_name(name);
+        EXPECT_TRUE(text::is_valid_utf8(text)) << text;
+        EXPECT_TRUE(shown.insert(text).second) << text << " is shown for two names";
+    }
+}
+
+TEST(EscapedName, PathsAsTheirNames) {
+#ifdef _WIN32
+    // Windows names are UTF-16: a lone surrogate is what UTF-8 cannot hold there.
+    EXPECT_EQ(escaped_path(std::filesystem::path(L"C:\\card\\a\xD800.jpg")), "C:\\card\\a\\uD800.jpg");
+    EXPECT_EQ(escaped_path(std::filesystem::path(L"C:\\card\\a\xDC01\xD83D\xDE00.jpg")), "C:\\card\\a\\uDC01😀.jpg");
+    EXPECT_EQ(escaped_path(std::filesystem::path(L"C:\\card\\été.jpg")), "C:\\card\\été.jpg");
+#else
+    EXPECT_EQ(escaped_path("/media/card/\xE9t\xE9.jpg"), "/media/card/\\xE9t\\xE9.jpg");
+    EXPECT_EQ(escaped_path("/media/card/été.jpg"), "/media/card/été.jpg");
+#endif
+}
+
+}  // namespace reelwarden::base
