@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <expected>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,16 @@ std::expected<void, std::string> replace_shared_file_durably(const std::filesyst
 
 // "<name>.<process id>-<n>.tmp" beside `path`: a name no other writer, in this program or another, uses.
 std::filesystem::path own_temporary(const std::filesystem::path& path);
+
+// For a temporary of own_temporary's form whose process no longer runs on this system (a writer killed before
+// it named the file), the path it was written for; none for any other name.
+std::optional<std::filesystem::path> left_by_gone_writer(const std::filesystem::path& temporary);
+
+// Gives a whole file left under another name (as left_by_gone_writer finds) `path`, or the first free of
+// "<stem> (2)<extension>", " (3)" … as write_new_file_under_free_name names its files, and flushes the folder.
+// Returns the name given; on a failure the file stays where it was.
+std::expected<std::filesystem::path, std::string> rename_to_free_name(const std::filesystem::path& from,
+                                                                      const std::filesystem::path& path);
 
 // Whether a new file can be made at `path`: it is created (failing when the name is taken), closed and
 // removed again; a failed removal is ignored.

@@ -18,9 +18,10 @@ std::filesystem::path numbered(const std::filesystem::path& path, int n) {
 
 // Gives the written temporary `path`, or with `free_name` the first of "<stem> (2)<extension>", " (3)" … that
 // is free; never replaces a file. The folder is flushed after, so the name survives a power loss. A temporary
-// that gets no name is removed.
+// that gets no name is removed unless it is to `stay`.
 std::expected<std::filesystem::path, std::string> publish(const std::filesystem::path& temporary,
-                                                          const std::filesystem::path& path, bool free_name) {
+                                                          const std::filesystem::path& path, bool free_name,
+                                                          bool stay = false) {
     std::filesystem::path candidate = path;
     for (int n = 2;; ++n) {
         auto moved = rename_no_replace(temporary, candidate);
@@ -29,7 +30,7 @@ std::expected<std::filesystem::path, std::string> publish(const std::filesystem:
             return candidate;
         }
         if (!free_name || moved.error().kind != FileErrorKind::already_exists) {
-            remove_quietly(temporary);
+            if (!stay) remove_quietly(temporary);
             return std::unexpected(moved.error().text);
         }
         candidate = numbered(path, n);
@@ -51,6 +52,11 @@ std::expected<std::filesystem::path, std::string> write_new_file_under_free_name
     auto temporary = write_temporary_durably(path, bytes);
     if (!temporary) return std::unexpected(temporary.error());
     return publish(*temporary, path, true);
+}
+
+std::expected<std::filesystem::path, std::string> rename_to_free_name(const std::filesystem::path& from,
+                                                                      const std::filesystem::path& path) {
+    return publish(from, path, true, true);
 }
 
 }  // namespace reelwarden::platform

@@ -10,8 +10,10 @@ namespace reelwarden::platform {
 class ReplaceLock {
 public:
     // Waits while another writer holds the lock for `path`, then holds it until the object goes; `path` need
-    // not exist. Where the file system cannot lock (as File::try_lock answers `unsupported`), nothing is
-    // held and the caller goes on unlocked.
+    // not exist. The lock is on a file of its own beside it, "<name>.lock", made when missing and left there:
+    // `path` itself is never made, and removing the lock file would race with a writer that has it open.
+    // Where the file system cannot lock (as File::try_lock answers `unsupported`), nothing is held and the
+    // caller goes on unlocked.
     static FileResult<ReplaceLock> take(const std::filesystem::path& path);
 
     ReplaceLock(ReplaceLock&& other) noexcept;
@@ -22,16 +24,16 @@ public:
 
     bool held() const { return fd_ != -1; }
 
-    // When `take` had to make the file and it is still the empty one made, removes it: a writer that failed
-    // leaves no empty file behind.
-    void remove_if_made();
-
 private:
-    ReplaceLock(int descriptor, std::filesystem::path path, bool made)
-        : fd_(descriptor), path_(std::move(path)), made_(made) {}
+    explicit ReplaceLock(int descriptor) : fd_(descriptor) {}
     int fd_ = -1;
-    std::filesystem::path path_;
-    bool made_ = false;
 };
+
+// "<name>.lock" beside `path`: the file ReplaceLock::take locks for it, the same on every system.
+inline std::filesystem::path replace_lock_path(const std::filesystem::path& path) {
+    std::filesystem::path lock = path;
+    lock += ".lock";
+    return lock;
+}
 
 }  // namespace reelwarden::platform

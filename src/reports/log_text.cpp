@@ -1,6 +1,8 @@
 #include "reports/log_text.h"
 
-#include "base/text.h"
+#include <cstdint>
+
+#include "base/escaped_name.h"
 #include "base/unicode.h"
 #include "base/utf8_path.h"
 #include "platform/unicode_case.h"
@@ -34,7 +36,18 @@ std::string sanitize_name_part(std::string_view name) {
 
 namespace {
 
-std::optional<std::string> relative_path(const fs::path& root, const fs::path& path, bool display) {
+enum class NameForm : std::uint8_t { display, escaped, bytes };
+
+std::string component_text(const fs::path& component, NameForm form) {
+    switch (form) {
+        case NameForm::display: return base::display_path(component);
+        case NameForm::escaped: return base::escaped_path(component);
+        case NameForm::bytes: break;
+    }
+    return base::utf8_path(component);
+}
+
+std::optional<std::string> relative_path(const fs::path& root, const fs::path& path, NameForm form) {
     auto p = path.begin();
     for (auto r = root.begin(); r != root.end(); ++r) {
         if (r->empty()) continue;  // a trailing separator of the root
@@ -46,7 +59,7 @@ std::optional<std::string> relative_path(const fs::path& root, const fs::path& p
     for (; p != path.end(); ++p) {
         if (p->empty()) continue;
         if (!out.empty()) out += '/';
-        out += display ? base::text::to_display(base::utf8_path(*p)) : base::utf8_path(*p);
+        out += component_text(*p, form);
     }
     return out;
 }
@@ -54,11 +67,15 @@ std::optional<std::string> relative_path(const fs::path& root, const fs::path& p
 }  // namespace
 
 std::optional<std::string> relative_path_string(const fs::path& root, const fs::path& path) {
-    return relative_path(root, path, true);
+    return relative_path(root, path, NameForm::display);
+}
+
+std::optional<std::string> relative_path_escaped(const fs::path& root, const fs::path& path) {
+    return relative_path(root, path, NameForm::escaped);
 }
 
 std::optional<std::string> relative_path_bytes(const fs::path& root, const fs::path& path) {
-    return relative_path(root, path, false);
+    return relative_path(root, path, NameForm::bytes);
 }
 
 }  // namespace reelwarden::reports

@@ -7,17 +7,20 @@
 #include <fmt/format.h>
 #include <limits>
 #include <optional>
+#include <set>
 #include <system_error>
 
+#include "base/escaped_name.h"
 #include "base/text.h"
 #include "base/utf8_path.h"
 #include "platform/file_io.h"
 #include "platform/file_ops.h"
+#include "platform/host_name.h"
 #include "platform/local_time.h"
 #include "platform/replace_lock.h"
 #include "platform/sha512.h"
+#include "platform/xml_tree.h"
 #include "reports/mhl_history.h"
-#include "platform/host_name.h"
 #include "version.h"
 
 namespace reelwarden::reports {
@@ -89,78 +92,128 @@ std::string chain_entry(std::uint32_t sequence, std::string_view name, std::stri
 }
 
 struct ChainState {
-    std::string text;           // empty: a new chain
-    std::uint32_t highest = 0;  // the highest sequence number it held, damaged or not
+    std::string text;              // empty: a new chain
+    std::uint32_t highest = 0;     // the highest sequence number it held, damaged or not
+    std::set<std::string> listed;  // the manifest names its entries give
     std::optional<std::string> warning;
-    bool set_aside = false;  // the new chain then lists the intact manifests again
 };
 
+// The manifest names of a chain's entries; none when it is not well-formed XML.
+std::optional<std::set<std::string>> listed_manifests(std::string_view chain) {
+    const auto root = platform::parse_xml(chain);
+    if (!root) return std::nullopt;
+    std::set<std::string> names;
+    for (const platform::XmlElement& entry : root->children)
+        if (entry.name == "hashlist")
+            for (const platform::XmlElement& field : entry.children)
+                if (field.name == "path") names.insert(field.text);
+    return names;
+}
+
 // Reads the chain; one that cannot be extended is set aside under a free name so nothing it holds is lost.
-std::expected<ChainState, std::string> read_chain(const fs::path& folder) {
+// An empty one (left by a writer killed before its first chain) holds nothing and starts anew.
+std::expected<ChainState, MhlFailure> read_chain(const fs::path& folder) {
     const fs::path path = folder / base::path_from_utf8(chain_file);
     std::error_code ec;
-    if (!fs::exists(fs::symlink_status(path, ec))) return ChainState{};
+    const fs::file_status status = fs::symlink_status(path, ec);
+    if (!fs::exists(status)) return ChainState{};
+    if (fs::is_symlink(status))
+        return std::unexpected(MhlFailure{fmt::format("{} is a symbolic link; not followed", chain_file), true});
     const auto read = platform::read_whole_file(path);
     const std::optional<std::string> bytes = read ? std::optional(*read) : std::nullopt;
-    if (bytes && base::text::is_valid_utf8(*bytes) && (bytes->empty() || bytes->find(chain_close) != std::string::npos))
-        return ChainState{*bytes, highest_in_chain(*bytes), std::nullopt};
+    if (bytes && bytes->empty()) return ChainState{};
+    if (bytes && base::text::is_valid_utf8(*bytes) && bytes->find(chain_close) != std::string::npos)
+        if (auto listed = listed_manifests(*bytes))
+            return ChainState{*bytes, highest_in_chain(*bytes), std::move(*listed), std::nullopt};
 
     fs::path aside = folder / base::path_from_utf8(std::string(chain_file) + ".damaged");
     for (int n = 1; fs::exists(fs::symlink_status(aside, ec)); ++n)
         aside = folder / base::path_from_utf8(fmt::format("{}.damaged.{}", chain_file, n));
     if (auto moved = platform::rename_no_replace(path, aside); !moved)
-        return std::unexpected(fmt::format("the chain cannot be set aside: {}", moved.error().text));
+        return std::unexpected(MhlFailure{fmt::format("the chain cannot be set aside: {}", moved.error().text)});
     return ChainState{
         .text = {},
         .highest = bytes ? highest_in_chain(*bytes) : 0,
+        .listed = {},
         .warning = fmt::format("The ASC MHL chain could not be read and was kept as {}. A new chain was started "
                                "with the intact manifests.",
                                base::utf8_path(aside.filename())),
-        .set_aside = true,
     };
 }
 
-// The new manifest and its chain entry, while no other writer touches the chain.
-std::expected<void, std::string> write_generation(const fs::path& root, const fs::path& folder,
-                                                  const std::vector<MhlEntry>& kept, system_clock::time_point now,
-                                                  MhlWritten& written) {
+// The entries for the intact manifests of `folder` that the chain does not list, by sequence number: a
+// writer killed between its manifest and its chain left one, and a chain started anew lists none. Names the
+// chain cannot carry are left to the manifests themselves.
+std::expected<std::string, MhlFailure> entries_missing_from(const fs::path& folder, const ChainState& chain) {
+    std::string entries;
+    for (const HistoryManifest& intact : intact_manifests(folder, chain.listed)) {
+        if (!base::text::is_valid_utf8(intact.name) || has_forbidden_control(intact.name)) continue;
+        const std::string id = c4_id(intact.bytes);
+        if (id.empty()) return std::unexpected(MhlFailure{"the system cannot compute a manifest's C4 id"});
+        entries += chain_entry(intact.sequence, intact.name, id);
+    }
+    return entries;
+}
+
+// A writer killed while it wrote a manifest or the chain left its temporary; under the lock no writer of
+// this program is at work there, and a gone writer's temporary will never get its name.
+void clear_left_temporaries(const fs::path& folder) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const auto meant = platform::left_by_gone_writer(it->path());
+        if (!meant) continue;
+        const std::string name = base::utf8_path(meant->filename());
+        if (!name.ends_with(".mhl") && name != chain_file) continue;
+        std::error_code removed;
+        fs::remove(it->path(), removed);  // one that cannot be removed is tried again by the next run
+    }
+}
+
+// The new manifest (when `kept` holds entries) and the chain that lists it, while no other writer touches
+// the chain.
+std::expected<void, MhlFailure> write_generation(const fs::path& root, const fs::path& folder,
+                                                 const std::vector<MhlEntry>& kept, system_clock::time_point now,
+                                                 MhlWritten& written) {
+    clear_left_temporaries(folder);
     auto chain = read_chain(folder);
-    if (!chain) return std::unexpected(chain.error());
+    if (!chain) {
+        if (kept.empty() && chain.error().closed) return {};  // nothing to add, so nothing refused
+        return std::unexpected(chain.error());
+    }
     if (chain->warning) written.warnings.push_back(*chain->warning);
-    const std::uint32_t highest = std::max(chain->highest, highest_in_folder(folder));
-    if (highest == std::numeric_limits<std::uint32_t>::max())
-        return std::unexpected(fmt::format("the ASC MHL history has used its last sequence number ({})", highest));
-    const std::uint32_t sequence = highest + 1;
+    auto missing = entries_missing_from(folder, *chain);
+    if (!missing) return std::unexpected(missing.error());
 
-    const std::string manifest = manifest_text(kept, now, mhl_host_name());
-    const std::string name = manifest_name(sequence, root, now);
-    written.manifest = folder / base::path_from_utf8(name);
-    if (auto created = platform::write_new_file_durably(written.manifest, manifest); !created)
-        return std::unexpected(created.error());
+    std::string entry;
+    if (!kept.empty()) {
+        const std::uint32_t highest = std::max(chain->highest, highest_in_folder(folder));
+        if (highest == std::numeric_limits<std::uint32_t>::max())
+            return std::unexpected(
+                MhlFailure{fmt::format("the ASC MHL history has used its last sequence number ({})", highest), true});
+        const std::uint32_t sequence = highest + 1;
+        const std::string manifest = manifest_text(kept, now, mhl_host_name());
+        const std::string name = manifest_name(sequence, root, now);
+        written.manifest = folder / base::path_from_utf8(name);
+        if (auto created = platform::write_new_file_durably(written.manifest, manifest); !created)
+            return std::unexpected(MhlFailure{created.error()});
+        const std::string id = c4_id(manifest);
+        if (id.empty()) return std::unexpected(MhlFailure{"the system cannot compute the manifest's C4 id"});
+        entry = chain_entry(sequence, name, id);
+    }
+    if (missing->empty() && entry.empty()) return {};  // never a chain of no entries
 
-    const std::string id = c4_id(manifest);
-    if (id.empty()) return std::unexpected("the system cannot compute the manifest's C4 id");
-    const std::string entry = chain_entry(sequence, name, id);
     std::string new_chain;
     if (chain->text.empty()) {
-        std::string earlier;
-        if (chain->set_aside)
-            for (const HistoryManifest& intact : intact_manifests(folder)) {
-                if (intact.name == name) continue;
-                const std::string earlier_id = c4_id(intact.bytes);
-                if (earlier_id.empty()) return std::unexpected("the system cannot compute a manifest's C4 id");
-                earlier += chain_entry(intact.sequence, intact.name, earlier_id);
-            }
         new_chain =
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ascmhldirectory xmlns=\"urn:ASC:MHL:DIRECTORY:v2.0\">\n" +
-            earlier + entry + std::string(chain_close) + "\n";
+            *missing + entry + std::string(chain_close) + "\n";
     } else {
         new_chain = chain->text;
-        new_chain.insert(new_chain.rfind(chain_close), entry);
+        new_chain.insert(new_chain.rfind(chain_close), *missing + entry);
     }
     if (auto replaced = platform::replace_shared_file_durably(folder / base::path_from_utf8(chain_file), new_chain);
         !replaced)
-        return std::unexpected(replaced.error());
+        return std::unexpected(MhlFailure{replaced.error()});
     return {};
 }
 
@@ -262,38 +315,40 @@ std::string mhl_host_name() {
     return own && base::text::is_valid_utf8(*own) ? *own : std::string();
 }
 
-std::expected<MhlWritten, std::string> write_ascmhl(const fs::path& root, const std::vector<MhlEntry>& entries,
-                                                    system_clock::time_point now) {
+std::expected<MhlWritten, MhlFailure> write_ascmhl(const fs::path& root, const std::vector<MhlEntry>& entries,
+                                                   system_clock::time_point now) {
     const fs::path folder = root / "ascmhl";
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) return std::unexpected(fmt::format("{} (os error {})", ec.message(), ec.value()));
-
     MhlWritten written;
     std::vector<MhlEntry> kept;
     kept.reserve(entries.size());
     for (const MhlEntry& entry : entries) {
         if (!base::text::is_valid_utf8(entry.path))
-            written.warnings.push_back(
+            written.left_out.push_back(
                 fmt::format("{} was left out of the ASC MHL manifest: its name is not valid UTF-8.",
-                            base::text::to_display(entry.path)));
+                            base::escaped_name(entry.path)));
         else if (has_forbidden_control(entry.path))
-            written.warnings.push_back(
+            written.left_out.push_back(
                 fmt::format("{} was left out of the ASC MHL manifest: its name holds a control character.",
-                            base::text::to_display(entry.path)));
+                            base::escaped_name(entry.path)));
         else
             kept.push_back(entry);
     }
 
+    std::error_code ec;
+    if (kept.empty() && !fs::is_directory(fs::symlink_status(folder, ec))) return written;  // no history to mend
+    fs::create_directories(folder, ec);
+    if (ec) return std::unexpected(MhlFailure{fmt::format("{} (os error {})", ec.message(), ec.value())});
+
     // Ingests that end at the same moment on one destination each read, extend and replace the chain: one
     // at a time, or a generation is lost. Where nothing can lock, the own temporary at least keeps each
     // replace whole.
-    auto lock = platform::ReplaceLock::take(folder / base::path_from_utf8(chain_file));
-    if (!lock) return std::unexpected(lock.error().text);
-    if (auto generation = write_generation(root, folder, kept, now, written); !generation) {
-        lock->remove_if_made();
+    const fs::path chain = folder / base::path_from_utf8(chain_file);
+    auto lock = platform::ReplaceLock::take(chain);
+    if (!lock)
+        return std::unexpected(
+            MhlFailure{lock.error().text, fs::is_symlink(fs::symlink_status(platform::replace_lock_path(chain), ec))});
+    if (auto generation = write_generation(root, folder, kept, now, written); !generation)
         return std::unexpected(generation.error());
-    }
     return written;
 }
 

@@ -18,17 +18,28 @@ struct MhlEntry {
     bool operator==(const MhlEntry&) const = default;
 };
 
-// What a generation left out or repaired: each a sentence for the transfer report.
+// What a generation repaired and what it left out: each a sentence for the transfer report.
 struct MhlWritten {
-    std::filesystem::path manifest;
-    std::vector<std::string> warnings;
+    std::filesystem::path manifest;     // empty when no entry remained and no generation was written
+    std::vector<std::string> warnings;  // repairs of the history
+    std::vector<std::string> left_out;  // copies the history does not cover, each with the reason
 };
 
-// Writes one new generation (manifest and chain entry) into "ascmhl" under `root`.
-// `now` is the generation's time; error: the text of the failed step.
-std::expected<MhlWritten, std::string> write_ascmhl(const std::filesystem::path& root,
-                                                    const std::vector<MhlEntry>& entries,
-                                                    std::chrono::system_clock::time_point now);
+// Why no generation was written. `closed`: the history can take none at all (its numbers are used up, or
+// its chain is a link), so every later run fails the same way until someone mends it.
+struct MhlFailure {
+    std::string text;
+    bool closed = false;
+    bool operator==(const MhlFailure&) const = default;
+};
+
+// Writes one new generation (manifest and chain entry) into "ascmhl" under `root`. Before that it clears
+// the temporaries a killed writer left there and lists again, in the chain, the intact manifests it lacks
+// (a chain that is missing, empty or short); that is done also when no entry remains to be written.
+// `now` is the generation's time.
+std::expected<MhlWritten, MhlFailure> write_ascmhl(const std::filesystem::path& root,
+                                                   const std::vector<MhlEntry>& entries,
+                                                   std::chrono::system_clock::time_point now);
 
 std::string xml_escape(std::string_view text);
 

@@ -6,7 +6,7 @@
 #include <system_error>
 #include <tuple>
 
-#include "base/text.h"
+#include "base/escaped_name.h"
 #include "base/utf8_path.h"
 #include "platform/file_info.h"
 #include "platform/file_ops.h"
@@ -52,12 +52,12 @@ std::optional<std::uint32_t> parse_sequence(std::string_view text) {
     return static_cast<std::uint32_t>(value);
 }
 
-std::vector<HistoryManifest> intact_manifests(const fs::path& folder) {
+std::vector<HistoryManifest> intact_manifests(const fs::path& folder, const std::set<std::string>& except) {
     std::vector<HistoryManifest> manifests;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::string name = base::utf8_path(it->path().filename());
-        if (!name.ends_with(".mhl")) continue;
+        if (!name.ends_with(".mhl") || except.contains(name)) continue;
         const auto sequence = parse_sequence(std::string_view(name).substr(0, name.find('_')));
         if (!sequence) continue;
         auto bytes = platform::read_whole_file(it->path());
@@ -88,7 +88,7 @@ UnlistedCopies unlisted_copies(const fs::path& root, const std::vector<const tra
             continue;
         }
         unlisted.warnings.push_back(fmt::format("{} was left out of the ASC MHL manifest: the copy already there {}.",
-                                                base::text::to_display(*relative),
+                                                base::escaped_name(*relative),
                                                 !info || !copy ? "cannot be read"
                                                 : !source      ? "cannot be checked against the source"
                                                                : "differs from the source"));

@@ -21,8 +21,10 @@ struct HistoryManifest {
     bool operator==(const HistoryManifest&) const = default;
 };
 
-// The intact manifests in `folder`, by sequence number; damaged or unreadable ones are left out.
-std::vector<HistoryManifest> intact_manifests(const std::filesystem::path& folder);
+// The intact manifests in `folder`, by sequence number; damaged or unreadable ones are left out, and so are
+// those named in `except` (not read at all).
+std::vector<HistoryManifest> intact_manifests(const std::filesystem::path& folder,
+                                              const std::set<std::string>& except = {});
 
 // Every file path (relative to the destination root, as written) that a manifest of `folder` lists.
 std::set<std::string> history_paths(const std::filesystem::path& folder);

@@ -3,9 +3,10 @@
 #include <ctime>
 #include <fmt/format.h>
 #include <system_error>
+#include <utility>
 
+#include "base/escaped_name.h"
 #include "base/logging.h"
-#include "base/text.h"
 #include "base/utf8_path.h"
 #include "platform/file_ops.h"
 #include "platform/local_date_time.h"
@@ -30,21 +31,22 @@ std::string outcome_text(const transfer::FileOutcome& outcome) {
     return {};
 }
 
+constexpr std::string_view destination_log_header = "path,size,modified,xxh64,result,source\n";
+constexpr std::string_view local_log_header = "destination,path,size,modified,xxh64,result,source\n";
+
 std::string modified_text(base::FileTime modified) {
     const platform::LocalDateTime t = platform::local_date_time_from_file_time(modified);
     return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", t.year, t.month, t.day, t.hour, t.minute, t.second);
 }
 
-// In the system's own form: backslashes on Windows.
-std::string path_text(const fs::path& path) {
-    return base::text::to_display(base::utf8_path(fs::path(path).make_preferred()));
-}
+// In the system's own form (backslashes on Windows), names that are not UTF-8 escaped.
+std::string path_text(const fs::path& path) { return base::escaped_path(fs::path(path).make_preferred()); }
 
 std::string csv_line(const transfer::TransferRow& row, const std::vector<fs::path>& roots, bool with_destination) {
     const fs::path* root = row.destination < roots.size() ? &roots[row.destination] : nullptr;
     std::string line;
     if (with_destination) line += csv_field(root ? path_text(*root) : std::string()) + ',';
-    const auto relative = root ? relative_path_string(*root, row.destination_path) : std::nullopt;
+    const auto relative = root ? relative_path_escaped(*root, row.destination_path) : std::nullopt;
     line += csv_field(relative ? *relative : path_text(row.destination_path)) + ',';
     line += fmt::format("{},", row.size);
     line += csv_field(modified_text(row.modified)) + ',';
@@ -55,7 +57,54 @@ std::string csv_line(const transfer::TransferRow& row, const std::vector<fs::pat
     return line;
 }
 
+// Whether `bytes` read as a whole log as written: a known first line, then lines of as many fields, the last
+// one ended. What a kill or a power cut cut off mid-line, or filled with zeros, is not.
+bool whole_log(std::string_view bytes) {
+    std::size_t fields = 0;
+    if (bytes.starts_with(destination_log_header))
+        fields = 6;
+    else if (bytes.starts_with(local_log_header))
+        fields = 7;
+    else
+        return false;
+    std::size_t in_line = 1;
+    bool quoted = false;
+    for (const char c : bytes) {
+        if (c == '\0') return false;
+        if (c == '"')
+            quoted = !quoted;  // a doubled quote inside a field toggles twice
+        else if (c == ',' && !quoted)
+            ++in_line;
+        else if (c == '\n' && !quoted) {
+            if (in_line != fields) return false;
+            in_line = 1;
+        }
+    }
+    return !quoted && bytes.ends_with('\n');
+}
+
 }  // namespace
+
+void settle_left_logs(const fs::path& folder) {
+    std::error_code ec;
+    std::vector<std::pair<fs::path, fs::path>> left;  // the temporary, and the log it was written for
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (auto meant = platform::left_by_gone_writer(it->path()); meant && meant->extension() == ".csv")
+            left.emplace_back(it->path(), std::move(*meant));
+    const auto log = base::logging::get("reelwarden::ingest::trail");
+    for (const auto& [temporary, meant] : left) {
+        const auto bytes = platform::read_whole_file(temporary);
+        if (bytes && whole_log(*bytes)) {
+            if (auto named = platform::rename_to_free_name(temporary, meant))
+                log->info("a transfer log left unnamed by an ingest that ended early is now {}", path_text(*named));
+            else
+                log->warn("cannot name the transfer log left as {}: {}", path_text(temporary), named.error());
+            continue;
+        }
+        std::error_code removed;
+        if (bytes) fs::remove(temporary, removed);  // one that cannot be read is left as it is
+    }
+}
 
 std::string transfer_log_name(system_clock::time_point now, std::string_view source_name) {
     const std::time_t t = system_clock::to_time_t(now);
@@ -73,8 +122,7 @@ std::expected<fs::path, std::string> write_transfer_log_csv(const fs::path& file
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     if (ec) return std::unexpected(fmt::format("{} (os error {})", ec.message(), ec.value()));
-    std::string text = with_destination ? "destination,path,size,modified,xxh64,result,source\n"
-                                        : "path,size,modified,xxh64,result,source\n";
+    std::string text(with_destination ? local_log_header : destination_log_header);
     for (const transfer::TransferRow* row : rows) text += csv_line(*row, destination_roots, with_destination);
     return platform::write_new_file_under_free_name(file, text);
 }
@@ -107,6 +155,7 @@ std::vector<TrailWarning> write_transfer_logs(const transfer::TransferSummary& s
             for (const transfer::TransferRow& row : summary.rows)
                 if (row.destination == j) rows.push_back(&row);
             if (rows.empty()) continue;
+            settle_left_logs(roots[j] / "Transfer logs");
             if (*options.log_format == settings::LogFormat::Csv) {
                 if (auto written = write_transfer_log_csv(roots[j] / "Transfer logs" / base::path_from_utf8(name), rows,
                                                           roots, false);
@@ -125,20 +174,24 @@ std::vector<TrailWarning> write_transfer_logs(const transfer::TransferSummary& s
             UnlistedCopies unlisted = unlisted_copies(roots[j], rows);
             entries.insert(entries.end(), unlisted.entries.begin(), unlisted.entries.end());
             for (std::string& warning : unlisted.warnings)
-                warnings.push_back({transfer::ReportPlace::dest(j), std::move(warning)});
-            if (entries.empty()) continue;
+                warnings.push_back({transfer::ReportPlace::dest(j), std::move(warning), transfer::Severity::Error});
+            // Called also with no entry left: a history a killed writer left short is mended all the same.
             auto written = write_ascmhl(roots[j], entries, now);
             if (!written) {
-                warnings.push_back(
-                    {transfer::ReportPlace::dest(j), fmt::format("{} not written ({}).", "ASC MHL", written.error())});
+                warnings.push_back({transfer::ReportPlace::dest(j),
+                                    fmt::format("{} not written ({}).", "ASC MHL", written.error().text),
+                                    written.error().closed ? transfer::Severity::Error : transfer::Severity::Warning});
                 continue;
             }
             for (const std::string& warning : written->warnings)
                 warnings.push_back({transfer::ReportPlace::dest(j), warning});
+            for (const std::string& left_out : written->left_out)
+                warnings.push_back({transfer::ReportPlace::dest(j), left_out, transfer::Severity::Error});
         }
     }
 
     if (options.log_folder) {
+        settle_left_logs(*options.log_folder);
         std::vector<const transfer::TransferRow*> all;
         for (const transfer::TransferRow& row : summary.rows) all.push_back(&row);
         if (auto written = write_transfer_log_csv(*options.log_folder / base::path_from_utf8(name), all, roots, true);

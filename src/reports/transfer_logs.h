@@ -28,6 +28,10 @@ std::expected<std::filesystem::path, std::string> write_transfer_log_csv(
 // "2025-03-14_093005 Card 1.csv": the local time the logs were started and the source's name.
 std::string transfer_log_name(std::chrono::system_clock::time_point now, std::string_view source_name);
 
+// The logs of `folder` that a writer killed before naming them left as temporaries: one that is whole gets
+// its log's name (or the next free one), one cut short is removed.
+void settle_left_logs(const std::filesystem::path& folder);
+
 // Deletes the ".csv" files of `folder` last written before `cutoff`; everything else stays.
 void prune_transfer_logs(const std::filesystem::path& folder, std::filesystem::file_time_type cutoff);
 

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "base/format_bytes.h"
-#include "base/text.h"
+#include "base/escaped_name.h"
 #include "plan/drive_names.h"
 #include "platform/dir_entries.h"
 
@@ -90,7 +90,7 @@ std::string destination_name(const TransferOptions& options, std::size_t destina
 std::string_view destination_role(std::size_t destination) { return destination == 0 ? "Primary" : "Backup"; }
 
 std::string display_name(const plan::ScannedFile& file) {
-    return base::text::to_display(file.ext.empty() ? file.stem : file.stem + "." + file.ext);
+    return base::escaped_name(file.ext.empty() ? file.stem : file.stem + "." + file.ext);
 }
 
 TransferRun::TransferRun(const plan::TransferPlan& plan, const TransferOptions& options, EventSender events)

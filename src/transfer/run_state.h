@@ -32,8 +32,8 @@ bool is_gone(const Anchor& anchor);
 std::string destination_name(const TransferOptions& options, std::size_t destination);
 // "Primary" for index 0, "Backup" otherwise, whatever the name.
 std::string_view destination_role(std::size_t destination);
-// The stem, a full stop and the extension; the stem alone without an extension. Bytes that are not
-// UTF-8 are shown as U+FFFD.
+// The stem, a full stop and the extension; the stem alone without an extension. A name that is not UTF-8
+// is escaped (base/escaped_name.h), so two such files read apart.
 std::string display_name(const plan::ScannedFile& file);
 
 using ResultList = std::vector<DestinationResult>;

@@ -739,7 +739,7 @@ private:
         if (!write_trail_) return;
         try {
             for (const TrailWarning& warning : write_trail_(run_.summary, run_.plan.destinations, run_.options))
-                run_.report(Severity::Warning, warning.place, "", warning.text);
+                run_.report(warning.severity, warning.place, "", warning.text);
         } catch (const std::exception& fault) {
             run_.report(Severity::Warning, ReportPlace::source(), "",
                         fmt::format("The transfer logs were not written ({}).", fault.what()));

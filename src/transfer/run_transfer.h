@@ -13,10 +13,12 @@
 
 namespace reelwarden::transfer {
 
-// A problem on one destination's paper trail, for the transfer report.
+// A problem on one destination's paper trail, for the transfer report: an Error where the trail no longer
+// covers every copy there and no later run will mend that (a copy left out of the history).
 struct TrailWarning {
     ReportPlace place;
     std::string text;
+    Severity severity = Severity::Warning;
     bool operator==(const TrailWarning&) const = default;
 };
 

@@ -312,7 +312,10 @@ FinishView finish_view(const TransferProgress& progress, const transfer::Transfe
             view.alert.text = some_being_copied(summary)
                                   ? fmt::format("{} is on {} or being copied there by another ingest.", every, names)
                                   : fmt::format("{} is on {}.", every, names);
-        } else if (source_failed == 0 || destination_trouble)
+        } else if (source_failed == 0 && !destination_trouble)  // a problem beside the copies (their history)
+            view.alert.text = fmt::format("Every file is on {}. See the Log for {}.", names,
+                                          problems == 1 ? "the problem" : "the problems");
+        else if (source_failed == 0 || destination_trouble)
             view.alert.text = "Some files are missing from a destination. See the Log.";
         else if (changed == 0)
             view.alert.text = fmt::format("{} not be read and {} not copied. Everything else was copied.",

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <limits>
 
+#include "base/escaped_name.h"
 #include "base/format_bytes.h"
 #include "base/media_kind.h"
 #include "base/text.h"
@@ -26,7 +27,7 @@ std::string_view group_word(base::MediaType group) {
 // The row's name: the source's, or "source → copy" when a template renamed the copy.
 std::string row_name(const plan::PlannedFile& entry) {
     const std::string shown = transfer::display_name(*entry.source);
-    const std::string copy = base::display_path(entry.dest_path.filename());
+    const std::string copy = base::escaped_path(entry.dest_path.filename());
     if (copy.empty() || base::text::equal_ignoring_ascii_case(copy, shown)) return shown;
     return fmt::format("{} → {}", shown, copy);
 }

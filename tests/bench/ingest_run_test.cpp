@@ -1,12 +1,16 @@
 // The ingest driver run as a command: its arguments, its summary line, its exit code.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include "reports/mhl_history.h"
+#include "support/ascmhl_check.h"
 #include "support/engine_fixture.h"
+#include "support/refusing_fs.h"
 
 namespace reelwarden {
 namespace {
@@ -205,6 +209,86 @@ TEST(IngestRun, AFullBackupEndsWithExitCodeOne) {
     EXPECT_EQ(summary["destinations"][0]["state"], "Done");
     EXPECT_EQ(summary["destinations"][1]["state"], "Full");
     EXPECT_NE(outcome.err.find("is full. Backup stopped."), std::string::npos) << outcome.err;
+}
+
+// What a kill left in a folder of a destination: the names ending in `ending`.
+std::vector<std::string> names_ending_in(const std::filesystem::path& folder, std::string_view ending) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().ends_with(ending)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Killed by its signal, whether the shell ran the driver itself or as its child.
+bool killed(const Outcome& outcome) { return outcome.exit_code == -1 || outcome.exit_code == 128 + SIGKILL; }
+
+// A kill at the chain's rename (here of the first generation, so there is no chain yet) leaves the manifest
+// and no chain at all, never an empty one; the re-run, with nothing new to copy, lists the manifest in a
+// new chain, and the next generation follows it: the history verifies after every run.
+TEST(IngestRun, AKillAtTheChainsRenameLeavesAHistoryTheNextRunsMend) {
+    std::string why;
+    const testing::RefusingFs fuse(testing::RefusingFs::Refuses::nothing, why, "/ascmhl_chain.xml");
+    if (!why.empty()) GTEST_SKIP() << why;
+    TempDir dir;
+    testing::write_file(dir / "card/DCIM/100CANON/IMG_0001.JPG", testing::random_bytes(70'000, 1));
+    testing::write_file(dir / "card/ZOOM0001.WAV", testing::random_bytes(4096, 2));
+    const auto root = fuse.root() / "Day 1";
+    const std::string arguments = "--source " + (dir / "card").string() + " --dest '" + root.string() +
+                                  "' --log ascmhl";
+
+    const auto first = ingest_run(dir, arguments);
+    ASSERT_TRUE(killed(first)) << first.exit_code << first.err;
+    EXPECT_FALSE(std::filesystem::exists(root / "ascmhl/ascmhl_chain.xml"));
+    EXPECT_EQ(names_ending_in(root / "ascmhl", ".mhl").size(), 1u);
+    EXPECT_EQ(names_ending_in(root / "ascmhl", ".tmp").size(), 1u);  // the chain the kill stopped
+
+    const auto rerun = ingest_run(dir, arguments);
+    ASSERT_EQ(rerun.exit_code, 0) << rerun.err;
+    EXPECT_EQ(last_line(rerun.out)["files"], 0);
+    EXPECT_EQ(testing::ascmhl_history_faults(root), std::vector<std::string>{});
+    EXPECT_EQ(names_ending_in(root / "ascmhl", ".tmp"), std::vector<std::string>{});
+    EXPECT_EQ(names_ending_in(root / "ascmhl", ".mhl").size(), 1u);
+
+    testing::write_file(dir / "card/ZOOM0002.WAV", testing::random_bytes(8192, 3));
+    const auto next = ingest_run(dir, arguments);
+    ASSERT_EQ(next.exit_code, 0) << next.err;
+    EXPECT_EQ(testing::ascmhl_history_faults(root), std::vector<std::string>{});
+    EXPECT_EQ(names_ending_in(root / "ascmhl", ".mhl").size(), 2u);
+    EXPECT_EQ(reports::history_paths(root / "ascmhl").size(), 3u);
+}
+
+// A kill at the log's naming leaves the only copy of the checksums in its temporary: the next run gives it
+// the log's name, whole, beside its own log, which finds the copies already there.
+TEST(IngestRun, AKillAtTheLogsNamingLeavesALogTheNextRunNames) {
+    std::string why;
+    const testing::RefusingFs fuse(testing::RefusingFs::Refuses::nothing, why, ".csv");
+    if (!why.empty()) GTEST_SKIP() << why;
+    TempDir dir;
+    testing::write_file(dir / "card/DCIM/100CANON/IMG_0001.JPG", testing::random_bytes(70'000, 1));
+    testing::write_file(dir / "card/ZOOM0001.WAV", testing::random_bytes(4096, 2));
+    const auto root = fuse.root() / "Day 1";
+    const std::string arguments = "--source " + (dir / "card").string() + " --dest '" + root.string() + "' --log csv";
+
+    const auto first = ingest_run(dir, arguments);
+    ASSERT_TRUE(killed(first)) << first.exit_code << first.err;
+    const auto left = names_ending_in(root / "Transfer logs", ".tmp");
+    ASSERT_EQ(left.size(), 1u);
+    const std::string checksums = testing::read_file(root / "Transfer logs" / left[0]);
+    EXPECT_EQ(std::count(checksums.begin(), checksums.end(), '\n'), 3) << checksums;
+    EXPECT_EQ(checksums.find(",,"), std::string::npos) << checksums;  // every row has its XXH64
+
+    const auto rerun = ingest_run(dir, arguments);
+    ASSERT_EQ(rerun.exit_code, 0) << rerun.err;
+    EXPECT_EQ(names_ending_in(root / "Transfer logs", ".tmp"), std::vector<std::string>{});
+    const auto logs = names_ending_in(root / "Transfer logs", ".csv");
+    ASSERT_EQ(logs.size(), 2u);
+    const std::string meant = left[0].substr(0, left[0].find(".csv.") + 4);
+    EXPECT_TRUE(std::find(logs.begin(), logs.end(), meant) != logs.end()) << meant;
+    EXPECT_EQ(testing::read_file(root / "Transfer logs" / meant), checksums);
+    for (const std::string& log : logs)
+        if (log != meant)
+            EXPECT_NE(testing::read_file(root / "Transfer logs" / log).find(",already there,"), std::string::npos);
 }
 
 }  // namespace

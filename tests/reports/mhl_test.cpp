@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <barrier>
 #include <cstdio>
 #include <ctime>
@@ -11,7 +12,9 @@
 #include <set>
 #include <thread>
 
+#include "platform/process_id.h"
 #include "reports/mhl_history.h"
+#include "support/ascmhl_check.h"
 #include "support/test_support.h"
 #include "version.h"
 #ifndef _WIN32
@@ -20,6 +23,7 @@
 
 using namespace reelwarden;
 using namespace reelwarden::reports;
+using reelwarden::testing::ascmhl_history_faults;
 using reelwarden::testing::EnvGuard;
 using reelwarden::testing::have_program;
 using reelwarden::testing::read_file;
@@ -169,7 +173,7 @@ TEST(AscMhl, FirstGenerationStartsANewChain) {
     TempDir dir;
     const fs::path root = dir / "Day 2";
     auto written = write_ascmhl(root, {{"A001/C0001.MP4", 10, july_first, 1}}, generation_time);
-    ASSERT_TRUE(written) << written.error();
+    ASSERT_TRUE(written) << written.error().text;
     EXPECT_TRUE(written->warnings.empty());
     const fs::path manifest = root / "ascmhl/0001_Day 2_2025-03-14_083005Z.mhl";
     EXPECT_EQ(written->manifest, manifest);
@@ -203,11 +207,15 @@ TEST(AscMhl, ContinuesAHistoryAfterTheHighestNumber) {
     write_file(folder / "0005_Day 2_2025-03-01_101500Z.mhl", "<hashlist/>");
     write_file(folder / "notes_9.txt", "");
     auto written = write_ascmhl(dir / "Day 2", {{"x.wav", 1, july_first, 7}}, generation_time);
-    ASSERT_TRUE(written) << written.error();
+    ASSERT_TRUE(written) << written.error().text;
     EXPECT_TRUE(written->manifest.filename().string().starts_with("0006_Day 2_"));
     const std::string chain = read_file(folder / "ascmhl_chain.xml");
-    const std::string entry = "  <hashlist sequencenr=\"6\">\n    <path>" + written->manifest.filename().string() +
-                              "</path>\n    <c4>" + c4_id(read_file(written->manifest)) + "</c4>\n  </hashlist>\n";
+    // The manifest the chain lacked is listed before the new one.
+    const std::string entry =
+        "  <hashlist sequencenr=\"5\">\n    <path>0005_Day 2_2025-03-01_101500Z.mhl</path>\n    <c4>" +
+        c4_id("<hashlist/>") + "</c4>\n  </hashlist>\n" + "  <hashlist sequencenr=\"6\">\n    <path>" +
+        written->manifest.filename().string() + "</path>\n    <c4>" + c4_id(read_file(written->manifest)) +
+        "</c4>\n  </hashlist>\n";
     std::string expected = old_chain;
     expected.insert(expected.rfind("</ascmhldirectory>"), entry);
     EXPECT_EQ(chain, expected);
@@ -227,7 +235,8 @@ TEST(AscMhl, AHistoryWithNoNumberLeftIsNotExtended) {
         if (!in_chain) write_file(folder / "4294967295_D_2025-03-01_101500Z.mhl", "<hashlist/>");
         const auto written = write_ascmhl(dir / "D", {{"x", 1, july_first, 1}}, generation_time);
         ASSERT_FALSE(written);
-        EXPECT_EQ(written.error(), "the ASC MHL history has used its last sequence number (4294967295)");
+        EXPECT_EQ(written.error(),
+                  (MhlFailure{"the ASC MHL history has used its last sequence number (4294967295)", true}));
         EXPECT_EQ(read_file(folder / "ascmhl_chain.xml"), old_chain);
         const auto manifests = std::ranges::count_if(
             fs::directory_iterator(folder), fs::directory_iterator(),
@@ -252,7 +261,7 @@ TEST(AscMhl, DamagedChainIsSetAsideAndNumberingContinues) {
         write_file(folder / "ascmhl_chain.xml", c.chain);
         write_file(folder / "ascmhl_chain.xml.damaged", "an earlier one");
         auto written = write_ascmhl(dir / "D", {{"x", 1, july_first, 1}}, generation_time);
-        ASSERT_TRUE(written) << written.error();
+        ASSERT_TRUE(written) << written.error().text;
         EXPECT_EQ(read_file(folder / "ascmhl_chain.xml.damaged.1"), c.chain);
         EXPECT_EQ(read_file(folder / "ascmhl_chain.xml.damaged"), "an earlier one");
         ASSERT_EQ(written->warnings.size(), 1u);
@@ -271,9 +280,10 @@ TEST(AscMhl, ControlCharactersAreLeftOutWithAWarning) {
                                  {"bad\x01name.wav", 2, july_first, 2},
                                  {"also good.wav", 3, july_first, 3}},
                                 generation_time);
-    ASSERT_TRUE(written) << written.error();
-    ASSERT_EQ(written->warnings.size(), 1u);
-    EXPECT_NE(written->warnings[0].find("name.wav was left out of the ASC MHL manifest"), std::string::npos);
+    ASSERT_TRUE(written) << written.error().text;
+    EXPECT_TRUE(written->warnings.empty());
+    ASSERT_EQ(written->left_out.size(), 1u);
+    EXPECT_NE(written->left_out[0].find("name.wav was left out of the ASC MHL manifest"), std::string::npos);
     const std::string manifest = read_file(written->manifest);
     EXPECT_EQ(manifest.find("bad"), std::string::npos);
     EXPECT_NE(manifest.find("also good.wav"), std::string::npos);
@@ -289,7 +299,7 @@ TEST(AscMhl, ARebuiltChainListsTheIntactEarlierManifestsAgain) {
     write_file(folder / "0003_D_broken.mhl", "<hashlist version=\"2.0\"><hashes>");
     write_file(folder / "ascmhl_chain.xml", "<ascmhldirectory>\n  <hashlist sequencenr=\"2\">\n");
     auto third = write_ascmhl(dir / "D", {{"c.wav", 3, july_first, 3}}, generation_time + std::chrono::seconds(2));
-    ASSERT_TRUE(third) << third.error();
+    ASSERT_TRUE(third) << third.error().text;
     EXPECT_TRUE(third->manifest.filename().string().starts_with("0004_"));
     std::string expected =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ascmhldirectory xmlns=\"urn:ASC:MHL:DIRECTORY:v2.0\">\n";
@@ -311,10 +321,10 @@ TEST(AscMhl, NamesAreWrittenSoAParserReadsThemBackExactly) {
                                  {"not \xFF UTF-8.wav", 2, july_first, 2},
                                  {"line\nfeed & <tab>\t.wav", 3, july_first, 3}},
                                 generation_time);
-    ASSERT_TRUE(written) << written.error();
-    ASSERT_EQ(written->warnings.size(), 1u);
-    EXPECT_EQ(written->warnings[0],
-              "not \xEF\xBF\xBD UTF-8.wav was left out of the ASC MHL manifest: its name is not valid UTF-8.");
+    ASSERT_TRUE(written) << written.error().text;
+    EXPECT_EQ(written->left_out,
+              std::vector<std::string>{
+                  "not \\xFF UTF-8.wav was left out of the ASC MHL manifest: its name is not valid UTF-8."});
     const std::string manifest = read_file(written->manifest);
     EXPECT_NE(manifest.find(">take&#13;1.wav</path>"), std::string::npos);
 #ifdef _WIN32
@@ -329,7 +339,8 @@ TEST(AscMhl, UnwritableDestinationIsAnError) {
     write_file(dir / "D/ascmhl", "a file where the folder should be");
     auto written = write_ascmhl(dir / "D", {{"x", 1, july_first, 1}}, generation_time);
     ASSERT_FALSE(written);
-    EXPECT_NE(written.error().find("(os error "), std::string::npos) << written.error();
+    EXPECT_NE(written.error().text.find("(os error "), std::string::npos) << written.error().text;
+    EXPECT_FALSE(written.error().closed);
 }
 
 namespace {
@@ -351,6 +362,13 @@ ChainListing chain_listing(std::string_view chain) {
     return listing;
 }
 
+// `bytes` written as `relative` under `root`, and its entry.
+MhlEntry file_entry(const fs::path& root, const std::string& relative, const std::string& bytes) {
+    write_file(root / relative, bytes);
+    std::atomic<std::uint64_t> unseen{0};
+    return {relative, bytes.size(), july_first, *transfer::xxh64_file(root / relative, unseen)};
+}
+
 std::multiset<std::string> files_ending_in(const fs::path& folder, std::string_view ending) {
     std::multiset<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder))
@@ -359,6 +377,130 @@ std::multiset<std::string> files_ending_in(const fs::path& folder, std::string_v
 }
 
 }  // namespace
+
+// A writer killed between its manifest and its chain, or before its first chain, left a history whose chain
+// is missing, empty or short: the next writer lists the manifests it lacks again, also with nothing to add.
+TEST(AscMhl, AChainThatIsMissingEmptyOrShortIsMendedFromTheManifests) {
+    struct Case {
+        const char* name;
+        int chain_lists;  // of the two manifests there; -1: no chain file
+        bool adds_one;
+    };
+    const Case cases[] = {
+        {"no chain", -1, true},
+        {"an empty chain", 0, true},
+        {"a chain short of one", 1, true},
+        {"no chain, nothing to add", -1, false},
+        {"an empty chain, nothing to add", 0, false},
+        {"a chain short of one, nothing to add", 1, false},
+        {"a whole chain, nothing to add", 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path root = dir / "D", folder = root / "ascmhl";
+        auto first = write_ascmhl(root, {file_entry(root, "a.wav", "aaa")}, generation_time);
+        ASSERT_TRUE(first) << first.error().text;
+        const std::string one_entry = read_file(folder / "ascmhl_chain.xml");
+        auto second = write_ascmhl(root, {file_entry(root, "b.wav", "bbbb")},
+                                   generation_time + std::chrono::seconds(1));
+        ASSERT_TRUE(second) << second.error().text;
+        if (c.chain_lists == -1) fs::remove(folder / "ascmhl_chain.xml");
+        if (c.chain_lists == 0) write_file(folder / "ascmhl_chain.xml", "");
+        if (c.chain_lists == 1) write_file(folder / "ascmhl_chain.xml", one_entry);
+        const std::string before = read_file(folder / "ascmhl_chain.xml");
+
+        std::vector<MhlEntry> entries;
+        if (c.adds_one) entries.push_back(file_entry(root, "c.wav", "ccccc"));
+        auto third = write_ascmhl(root, entries, generation_time + std::chrono::seconds(2));
+        ASSERT_TRUE(third) << third.error().text;
+        EXPECT_TRUE(third->warnings.empty());
+        EXPECT_EQ(third->manifest.empty(), !c.adds_one);
+        const std::string chain = read_file(folder / "ascmhl_chain.xml");
+        EXPECT_EQ(ascmhl_history_faults(root), std::vector<std::string>{});
+        EXPECT_EQ(chain_listing(chain).sequences,
+                  c.adds_one ? (std::multiset<std::uint32_t>{1, 2, 3}) : (std::multiset<std::uint32_t>{1, 2}));
+        // What the chain held stays as it was, the missing entries added at its end.
+        if (c.chain_lists == 1) EXPECT_TRUE(chain.starts_with(before.substr(0, before.rfind("</ascmhldirectory>"))));
+        if (c.chain_lists == 2) EXPECT_EQ(chain, before);
+        expect_well_formed(folder / "ascmhl_chain.xml");
+    }
+}
+
+TEST(AscMhl, NothingToAddMakesNoHistoryAndNoEmptyGeneration) {
+    TempDir dir;
+    auto written = write_ascmhl(dir / "D", {{"\xE9t\xE9.jpg", 1, july_first, 1}}, generation_time);
+    ASSERT_TRUE(written) << written.error().text;
+    EXPECT_TRUE(written->manifest.empty());
+    EXPECT_EQ(written->left_out.size(), 1u);
+    EXPECT_FALSE(fs::exists(dir / "D/ascmhl"));
+
+    ASSERT_TRUE(write_ascmhl(dir / "D", {{"a.wav", 1, july_first, 1}}, generation_time));
+    const std::string chain = read_file(dir / "D/ascmhl/ascmhl_chain.xml");
+    written = write_ascmhl(dir / "D", {{"\xE9t\xE9.jpg", 1, july_first, 1}}, generation_time + std::chrono::seconds(1));
+    ASSERT_TRUE(written) << written.error().text;
+    EXPECT_TRUE(written->manifest.empty());
+    EXPECT_EQ(files_ending_in(dir / "D/ascmhl", ".mhl").size(), 1u);
+    EXPECT_EQ(read_file(dir / "D/ascmhl/ascmhl_chain.xml"), chain);
+}
+
+// The lock is a file of its own that stays: the chain itself is never made, so never left empty.
+TEST(AscMhl, TheChainIsLockedThroughAFileOfItsOwn) {
+    TempDir dir;
+    ASSERT_TRUE(write_ascmhl(dir / "D", {{"a.wav", 1, july_first, 1}}, generation_time));
+    EXPECT_TRUE(fs::is_regular_file(dir / "D/ascmhl/ascmhl_chain.xml.lock"));
+    EXPECT_EQ(fs::file_size(dir / "D/ascmhl/ascmhl_chain.xml.lock"), 0u);
+    fs::remove(dir / "D/ascmhl/ascmhl_chain.xml");
+    ASSERT_TRUE(write_ascmhl(dir / "D", {}, generation_time + std::chrono::seconds(1)));
+    EXPECT_EQ(chain_listing(read_file(dir / "D/ascmhl/ascmhl_chain.xml")).sequences, std::multiset<std::uint32_t>{1});
+}
+
+TEST(AscMhl, TemporariesOfAGoneWriterAreCleared) {
+    TempDir dir;
+    const fs::path folder = dir / "D/ascmhl";
+    // No process runs under this number: process ids stay below 2^22 on Linux and are multiples of 4 on Windows.
+    const std::string gone = "2147483646";
+    const std::string running = std::to_string(platform::current_process_id());
+    struct Case {
+        std::string name;
+        bool cleared;
+    };
+    const Case cases[] = {
+        {"0001_D_2025-03-14_083005Z.mhl." + gone + "-1.tmp", true},
+        {"ascmhl_chain.xml." + gone + "-3.tmp", true},
+        {"ascmhl_chain.xml." + running + "-7.tmp", false},  // a writer of this very process may be at it
+        {"0002_D_2025-03-14_083005Z.mhl." + running + "-2.tmp", false},
+        {"ascmhl_chain.xml.tmp", false},
+        {"notes.txt." + gone + "-1.tmp", false},  // not ours to clear
+        {"ascmhl_chain.xml.x" + gone + "-1.tmp", false},
+    };
+    for (const Case& c : cases) write_file(folder / c.name, "<hashlist");
+    auto written = write_ascmhl(dir / "D", {{"a.wav", 1, july_first, 1}}, generation_time);
+    ASSERT_TRUE(written) << written.error().text;
+    for (const Case& c : cases) EXPECT_EQ(fs::exists(folder / c.name), !c.cleared) << c.name;
+}
+
+// A history that can take no generation fails as closed, so the run counts it; a link is never followed.
+TEST(AscMhl, ALinkNamedAsTheChainOrItsLockIsRefused) {
+#ifdef _WIN32
+    GTEST_SKIP() << "making symbolic links needs a privilege Windows accounts lack by default";
+#else
+    for (const char* name : {"ascmhl_chain.xml", "ascmhl_chain.xml.lock"}) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        const fs::path folder = dir / "D/ascmhl";
+        write_file(dir / "elsewhere.xml", "<ascmhldirectory>\n</ascmhldirectory>\n");
+        fs::create_directories(folder);
+        fs::create_symlink(dir / "elsewhere.xml", folder / name);
+        auto written = write_ascmhl(dir / "D", {{"a.wav", 1, july_first, 1}}, generation_time);
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.error(), (MhlFailure{std::string(name) + " is a symbolic link; not followed", true}));
+        EXPECT_EQ(read_file(dir / "elsewhere.xml"), "<ascmhldirectory>\n</ascmhldirectory>\n");
+        EXPECT_TRUE(fs::is_symlink(folder / name));
+        EXPECT_EQ(files_ending_in(folder, ".mhl"), std::multiset<std::string>{});
+    }
+#endif
+}
 
 // Ingests that end at the same moment on one destination each add their generation: every manifest is in
 // the chain once, under a number of its own, and none of them fails.
@@ -379,7 +521,7 @@ TEST(AscMhl, IngestsEndingAtOnceEachGetTheirGenerationIntoTheChain) {
                 auto written = write_ascmhl(dir / "D", {entry}, generation_time + std::chrono::seconds(round));
                 const std::lock_guard guard(failures_mutex);
                 if (!written)
-                    failures.push_back(written.error());
+                    failures.push_back(written.error().text);
                 else if (!written->warnings.empty())
                     failures.push_back(written->warnings.front());
             });
@@ -405,9 +547,9 @@ TEST(AscMhl, ADriveThatCannotLockGetsItsGenerationsUnlocked) {
     if (!why.empty()) GTEST_SKIP() << why;
     const fs::path root = fuse.root() / "D";
     auto first = write_ascmhl(root, {{"a.wav", 1, july_first, 1}}, generation_time);
-    ASSERT_TRUE(first) << first.error();
+    ASSERT_TRUE(first) << first.error().text;
     auto second = write_ascmhl(root, {{"b.wav", 2, july_first, 2}}, generation_time + std::chrono::seconds(1));
-    ASSERT_TRUE(second) << second.error();
+    ASSERT_TRUE(second) << second.error().text;
     const ChainListing listing = chain_listing(read_file(root / "ascmhl/ascmhl_chain.xml"));
     EXPECT_EQ(listing.names, files_ending_in(root / "ascmhl", ".mhl"));
     EXPECT_EQ(listing.sequences, (std::multiset<std::uint32_t>{1, 2}));

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <ctime>
 
+#include "base/text.h"
 #include "base/utf8_path.h"
+#include "platform/process_id.h"
 #include "support/test_support.h"
 #ifndef _WIN32
 #include <fmt/format.h>
@@ -174,6 +176,94 @@ TEST(TransferLogs, NamesBeyondAsciiKeepTheirSpelling) {
     EXPECT_NE(read_file(manifest).find(">" + copy + "</path>"), std::string::npos);
 }
 
+#ifndef _WIN32
+// Two Latin-1 names once read the same in a log ("\uFFFDt\uFFFD.jpg"): each is named by its bytes now, the
+// same way in the destination's log, the local log and the warnings of the history.
+TEST(TransferLogs, NamesThatAreNotUTF8StayApart) {
+    TempDir dir;
+    const fs::path primary = dir / "Primary";
+    transfer::TransferSummary summary;
+    summary.destinations.resize(1);
+    summary.rows = {row(primary, "2024/05 May/\xE9t\xE9.jpg", 0, {transfer::FileOutcome::Kind::Copied, {}}, 1),
+                    row(primary, "2024/05 May/\xE8t\xE8.jpg", 0, {transfer::FileOutcome::Kind::Copied, {}}, 2)};
+    const std::string first = "2024/05 May/\\xE9t\\xE9.jpg", second = "2024/05 May/\\xE8t\\xE8.jpg";
+
+    EXPECT_TRUE(
+        write_transfer_logs(summary, {primary}, log_options(dir / "logs", "card", settings::LogFormat::Csv)).empty());
+    for (const fs::path& log : {only_file(primary / "Transfer logs"), only_file(dir / "logs")}) {
+        SCOPED_TRACE(log.string());
+        const std::string text = read_file(log);
+        EXPECT_TRUE(base::text::is_valid_utf8(text));
+        EXPECT_NE(text.find(first + ",1234,"), std::string::npos) << text;
+        EXPECT_NE(text.find(second + ",1234,"), std::string::npos) << text;
+        EXPECT_NE(text.find(",/media/card/" + first + "\n"), std::string::npos) << text;
+        EXPECT_NE(text.find(",/media/card/" + second + "\n"), std::string::npos) << text;
+    }
+
+    // Nothing is left for a manifest: no history is started, and each copy left out is a problem.
+    const auto warnings = write_transfer_logs(summary, {primary},
+                                              log_options(std::nullopt, "card", settings::LogFormat::AscMhl));
+    const std::vector<transfer::TrailWarning> expected = {
+        {transfer::ReportPlace::dest(0), first + " was left out of the ASC MHL manifest: its name is not valid UTF-8.",
+         transfer::Severity::Error},
+        {transfer::ReportPlace::dest(0), second + " was left out of the ASC MHL manifest: its name is not valid UTF-8.",
+         transfer::Severity::Error}};
+    EXPECT_EQ(warnings, expected);
+    EXPECT_FALSE(fs::exists(primary / "ascmhl"));
+}
+#endif
+
+namespace {
+
+// No process runs under this number: process ids stay below 2^22 on Linux and are multiples of 4 on Windows.
+constexpr std::string_view gone_writer = "2147483646";
+
+}  // namespace
+
+// A kill between a log's writing and its naming left it as a temporary holding the only copy of the
+// checksums: the next run names a whole one as its log, and clears one cut short.
+TEST(TransferLogs, LogsAKilledWriterLeftAreNamedOrCleared) {
+    TempDir dir;
+    const fs::path logs = dir / "Transfer logs";
+    const std::string whole =
+        "path,size,modified,xxh64,result,source\n"
+        "A001/C0001.MP4,1234,2024-07-01 14:00:00,000000000000002a,copied,/media/card/C0001.MP4\n"
+        "\"A001/say \"\"hi,\"\".wav\",5,2024-07-01 14:00:00,,\"failed: a, b\",/media/card/x.wav\n";
+    const std::string local =
+        "destination,path,size,modified,xxh64,result,source\n/d,a,1,2024-07-01 14:00:00,,copied,/s\n";
+    const std::string running = std::to_string(platform::current_process_id());
+    struct Case {
+        std::string temporary;
+        std::string bytes;
+        const char* named;  // the log it becomes; null: removed, or left when `stays`
+        bool stays;
+    };
+    const Case cases[] = {
+        {"2025-03-14_093005 card.csv." + std::string(gone_writer) + "-1.tmp", whole, "2025-03-14_093005 card.csv",
+         false},
+        {"2025-03-14_093006 card.csv." + std::string(gone_writer) + "-2.tmp", local, "2025-03-14_093006 card.csv",
+         false},
+        {"taken.csv." + std::string(gone_writer) + "-3.tmp", whole, "taken (2).csv", false},
+        {"cut in a line.csv." + std::string(gone_writer) + "-4.tmp", whole.substr(0, whole.size() - 9), nullptr, false},
+        {"cut in a quote.csv." + std::string(gone_writer) + "-5.tmp", whole.substr(0, whole.find("hi,") + 3), nullptr,
+         false},
+        {"zeros.csv." + std::string(gone_writer) + "-6.tmp", std::string(200, '\0'), nullptr, false},
+        {"no header.csv." + std::string(gone_writer) + "-7.tmp", "a,b\n", nullptr, false},
+        {"running.csv." + running + "-8.tmp", whole, nullptr, true},  // its writer may still name it
+        {"plain.csv.tmp", whole, nullptr, true},
+        {"other.txt." + std::string(gone_writer) + "-9.tmp", whole, nullptr, true},
+    };
+    write_file(logs / "taken.csv", "an earlier log");
+    for (const Case& c : cases) write_file(logs / base::path_from_utf8(c.temporary), c.bytes);
+    settle_left_logs(logs);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.temporary);
+        EXPECT_EQ(fs::exists(logs / base::path_from_utf8(c.temporary)), c.stays);
+        if (c.named) EXPECT_EQ(read_file(logs / c.named), c.bytes);
+    }
+    EXPECT_EQ(read_file(logs / "taken.csv"), "an earlier log");
+}
+
 TEST(TransferLogs, NoDestinationLogsStillWritesTheLocalOne) {
     TempDir dir;
     const fs::path primary = dir / "Primary";
@@ -235,12 +325,33 @@ TEST(TransferLogs, ALogTheDriveFailsToTakeLeavesNoFileThere) {
         settings::LogFormat log_format;
         const char* log;
         const char* folder;
+        std::vector<std::string> left;  // the chain's lock stays by design: it claims nothing
     };
     const Case cases[] = {
-        {"CSV, a write fails", RefusingFs::Refuses::write, settings::LogFormat::Csv, "Transfer log", "Transfer logs"},
-        {"CSV, the flush fails", RefusingFs::Refuses::fsync, settings::LogFormat::Csv, "Transfer log", "Transfer logs"},
-        {"ASC MHL, a write fails", RefusingFs::Refuses::write, settings::LogFormat::AscMhl, "ASC MHL", "ascmhl"},
-        {"ASC MHL, the flush fails", RefusingFs::Refuses::fsync, settings::LogFormat::AscMhl, "ASC MHL", "ascmhl"},
+        {"CSV, a write fails",
+         RefusingFs::Refuses::write,
+         settings::LogFormat::Csv,
+         "Transfer log",
+         "Transfer logs",
+         {}},
+        {"CSV, the flush fails",
+         RefusingFs::Refuses::fsync,
+         settings::LogFormat::Csv,
+         "Transfer log",
+         "Transfer logs",
+         {}},
+        {"ASC MHL, a write fails",
+         RefusingFs::Refuses::write,
+         settings::LogFormat::AscMhl,
+         "ASC MHL",
+         "ascmhl",
+         {"ascmhl_chain.xml.lock"}},
+        {"ASC MHL, the flush fails",
+         RefusingFs::Refuses::fsync,
+         settings::LogFormat::AscMhl,
+         "ASC MHL",
+         "ascmhl",
+         {"ascmhl_chain.xml.lock"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -258,7 +369,7 @@ TEST(TransferLogs, ALogTheDriveFailsToTakeLeavesNoFileThere) {
         ASSERT_EQ(warnings.size(), 1u);
         EXPECT_EQ(warnings[0].place, transfer::ReportPlace::dest(1));
         EXPECT_EQ(warnings[0].text, fmt::format("{} not written (Input/output error (os error 5)).", c.log));
-        EXPECT_EQ(names_once_fuse_settles(fuse.folder() / "Backup" / c.folder), std::vector<std::string>{});
+        EXPECT_EQ(names_once_fuse_settles(fuse.folder() / "Backup" / c.folder), c.left);
         EXPECT_FALSE(only_file(primary / c.folder).empty());
     }
 }

@@ -5,7 +5,9 @@
 //   flock  every flock answers ENOLCK, as NFS without a lock manager does;
 //   write  every write answers EIO;
 //   fsync  every fsync answers EIO, after the data went to the folder;
-//   none   nothing is refused.
+//   none   nothing is refused;
+//   killat=NAME  the first rename or link onto a name that ends with NAME kills its caller with SIGKILL and
+//          leaves both names as they were, as a kill or a power cut right before that rename would.
 // Everything else passes through to the folder.
 //   refusing_fs FOLDER MOUNTPOINT REFUSALS   (stays in the foreground until unmounted)
 #define FUSE_USE_VERSION 26
@@ -15,6 +17,7 @@
 #include <fcntl.h>
 #include <fuse.h>
 #include <limits.h>
+#include <signal.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/file.h>
@@ -24,6 +27,7 @@
 
 static const char* folder;
 static int refuse_direct_open, refuse_direct_read, refuse_flock, refuse_write, refuse_fsync;
+static const char* kill_at;  // none once it has killed
 
 static void backing(char* out, const char* path) { snprintf(out, PATH_MAX, "%s%s", folder, path); }
 
@@ -124,7 +128,18 @@ static int fs_rmdir(const char* path) {
     return result(rmdir(real));
 }
 
+// Whether the caller was killed before its rename or link onto `to`.
+static int killed_before(const char* to) {
+    if (!kill_at) return 0;
+    const size_t length = strlen(to), suffix = strlen(kill_at);
+    if (length < suffix || strcmp(to + length - suffix, kill_at) != 0) return 0;
+    kill(fuse_get_context()->pid, SIGKILL);
+    kill_at = NULL;
+    return 1;
+}
+
 static int fs_rename(const char* from, const char* to) {
+    if (killed_before(to)) return -EIO;
     char real_from[PATH_MAX], real_to[PATH_MAX];
     backing(real_from, from);
     backing(real_to, to);
@@ -132,6 +147,7 @@ static int fs_rename(const char* from, const char* to) {
 }
 
 static int fs_link(const char* from, const char* to) {
+    if (killed_before(to)) return -EIO;
     char real_from[PATH_MAX], real_to[PATH_MAX];
     backing(real_from, from);
     backing(real_to, to);
@@ -174,6 +190,7 @@ static int parse_refusals(char* list) {
         else if (strcmp(word, "flock") == 0) refuse_flock = 1;
         else if (strcmp(word, "write") == 0) refuse_write = 1;
         else if (strcmp(word, "fsync") == 0) refuse_fsync = 1;
+        else if (strncmp(word, "killat=", 7) == 0 && word[7]) kill_at = word + 7;
         else if (strcmp(word, "none") != 0) return 0;
     }
     return 1;
@@ -181,7 +198,7 @@ static int parse_refusals(char* list) {
 
 int main(int argc, char** argv) {
     if (argc != 4 || !parse_refusals(argv[3])) {
-        fprintf(stderr, "usage: refusing_fs FOLDER MOUNTPOINT open|read|flock|write|fsync|none[,...]\n");
+        fprintf(stderr, "usage: refusing_fs FOLDER MOUNTPOINT open|read|flock|write|fsync|none|killat=NAME[,...]\n");
         return 2;
     }
     folder = argv[1];

@@ -21,8 +21,9 @@ public:
     // O_DIRECT at the open or at reads, flock (ENOLCK), writes or fsync (EIO), or nothing.
     enum class Refuses { open, read, flock, write, fsync, nothing };
 
-    // `why` tells why it could not be mounted.
-    RefusingFs(Refuses refuses, std::string& why) {
+    // `why` tells why it could not be mounted. With `kill_at`, the first rename or link onto a name ending in
+    // it kills its caller with SIGKILL instead, renaming nothing.
+    RefusingFs(Refuses refuses, std::string& why, const std::string& kill_at = {}) {
         if (!std::filesystem::exists("/dev/fuse") || !have_program("fusermount")) {
             why = "no /dev/fuse or no fusermount";
             return;
@@ -31,7 +32,7 @@ public:
         std::filesystem::create_directories(dir_ / "mount");
         const std::string folder = (dir_ / "folder").string(), mount = (dir_ / "mount").string();
         static constexpr const char* modes[] = {"open", "read", "flock", "write", "fsync", "none"};
-        const std::string mode = modes[static_cast<int>(refuses)];
+        const std::string mode = modes[static_cast<int>(refuses)] + (kill_at.empty() ? "" : ",killat=" + kill_at);
         pid_ = start_tied({.argv = {REFUSING_FS, folder, mount, mode}});
         if (pid_ < 0) {
             why = "cannot start the FUSE file system";

@@ -763,13 +763,51 @@ TEST(TransferRun, TheAscMhlHistoryCoversCopiesAlreadyThere) {
     ASSERT_EQ(summary.reports.size(), 1u);
     EXPECT_EQ(summary.reports[0].message,
               "2023/C0001.MP4 was left out of the ASC MHL manifest: the copy already there differs from the source.");
-    EXPECT_EQ(summary.reports[0].severity, Severity::Warning);
+    EXPECT_EQ(summary.reports[0].severity, Severity::Error);  // the history does not cover the drive
 
     // Once listed, copies already there are not read again and make no new generation.
     plan.primary[2].already_there = true;
     run_now(plan, options);
     EXPECT_EQ(testing::files_with_extension(dir / "a/ascmhl", ".mhl").size(), 1u);
 }
+
+#ifndef _WIN32
+// Names that are not UTF-8 cannot go into an ASC MHL manifest: each copy left out is a problem of the run,
+// named so that two such files read apart, and a re-run with nothing else to list adds no empty generation.
+TEST(TransferRun, CopiesLeftOutOfTheHistoryAreProblemsNamedApart) {
+    TempDir dir;
+    const std::vector<plan::ScannedFile> files = {
+        testing::make_source_file(dir / "card/\xE9t\xE9.jpg", 30'000, base::MediaKind::Jpeg, 1),
+        testing::make_source_file(dir / "card/\xE8t\xE8.jpg", 40'000, base::MediaKind::Jpeg, 2),
+        testing::make_source_file(dir / "card/good.jpg", 50'000, base::MediaKind::Jpeg, 3)};
+    auto plan = testing::plan_for(files, dir / "a");
+    auto options = testing::options_for(dir / "card", settings::Verification::SourceAndDestination);
+    options.log_format = settings::LogFormat::AscMhl;
+    const auto left_out = [](const TransferSummary& summary) {
+        std::vector<std::string> messages;
+        for (const ReportEntry& report : summary.reports) {
+            EXPECT_EQ(report.severity, Severity::Error) << report.message;
+            EXPECT_EQ(report.place, ReportPlace::dest(0));
+            messages.push_back(report.message);
+        }
+        return messages;
+    };
+    const std::vector<std::string> expected = {
+        "2023/\\xE9t\\xE9.jpg was left out of the ASC MHL manifest: its name is not valid UTF-8.",
+        "2023/\\xE8t\\xE8.jpg was left out of the ASC MHL manifest: its name is not valid UTF-8."};
+
+    const auto summary = run_now(plan, options);
+    EXPECT_EQ(summary.destinations[0].copied, 3u);
+    EXPECT_EQ(left_out(summary), expected);
+    EXPECT_EQ(reports::history_paths(dir / "a/ascmhl"), std::set<std::string>{"2023/good.jpg"});
+
+    // The re-run finds every copy there: the two are still outside the history, and nothing new is listed.
+    for (auto& entry : plan.primary) entry.already_there = true;
+    const auto again = run_now(plan, options);
+    EXPECT_EQ(left_out(again), expected);
+    EXPECT_EQ(testing::files_with_extension(dir / "a/ascmhl", ".mhl").size(), 1u);
+}
+#endif
 
 TEST(TransferRun, NamesTooLongForThePartSuffixAreCopied) {
     TempDir dir;

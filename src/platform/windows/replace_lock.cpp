@@ -7,17 +7,14 @@
 
 namespace reelwarden::platform {
 
-// A file that is open cannot be replaced here, so the lock is on a file of its own beside it,
-// "<name>.lock", which stays. Windows locks are mandatory for the bytes they cover: one byte far past any
-// data stands in for the lock, as File::try_lock does.
+// Windows locks are mandatory for the bytes they cover: one byte far past any data stands in for the lock,
+// as File::try_lock does.
 FileResult<ReplaceLock> ReplaceLock::take(const std::filesystem::path& path) {
-    std::filesystem::path lock_path = path;
-    lock_path += ".lock";
-    HANDLE file = CreateFileW(win32::system_path(lock_path).c_str(), GENERIC_READ | GENERIC_WRITE,
+    HANDLE file = CreateFileW(win32::system_path(replace_lock_path(path)).c_str(), GENERIC_READ | GENERIC_WRITE,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return std::unexpected(file_error_from_win32(GetLastError()));
-    ReplaceLock lock(win32::descriptor_of(file), path, false);
+    ReplaceLock lock(win32::descriptor_of(file));
     if (GetFileType(file) != FILE_TYPE_DISK) return std::unexpected(not_a_regular_file_error());
     OVERLAPPED at{};
     at.Offset = 0xFFFFFFFEu;
@@ -33,18 +30,12 @@ FileResult<ReplaceLock> ReplaceLock::take(const std::filesystem::path& path) {
     return std::unexpected(file_error_from_win32(error));
 }
 
-// The file replaced is never made here: its lock file stays by design.
-void ReplaceLock::remove_if_made() {}
-
-ReplaceLock::ReplaceLock(ReplaceLock&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)), made_(std::exchange(other.made_, false)) {}
+ReplaceLock::ReplaceLock(ReplaceLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
 
 ReplaceLock& ReplaceLock::operator=(ReplaceLock&& other) noexcept {
     if (this != &other) {
         if (fd_ != -1) CloseHandle(win32::handle_of(fd_));
         fd_ = std::exchange(other.fd_, -1);
-        path_ = std::move(other.path_);
-        made_ = std::exchange(other.made_, false);
     }
     return *this;
 }

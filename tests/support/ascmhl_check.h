@@ -1,0 +1,128 @@
+#pragma once
+// What a verifying reader of an ASC MHL history holds it to, as the tests check it on a destination: the
+// chain is well-formed and lists every manifest of the folder once, under the number its name starts with and
+// with its C4 id; every manifest is a well-formed hash list; and every file a manifest lists is on the drive
+// with that size and XXH64.
+#include <atomic>
+#include <filesystem>
+#include <fmt/format.h>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/utf8_path.h"
+#include "platform/file_ops.h"
+#include "platform/xml_tree.h"
+#include "reports/mhl.h"
+#include "reports/mhl_history.h"
+#include "transfer/checksum.h"
+
+namespace reelwarden::testing {
+
+namespace ascmhl_check_detail {
+
+inline const platform::XmlElement* child(const platform::XmlElement& element, std::string_view name) {
+    for (const platform::XmlElement& each : element.children)
+        if (each.name == name) return &each;
+    return nullptr;
+}
+
+// The faults of the hashes of one manifest, against the files under `root`.
+inline void check_hashes(const platform::XmlElement& manifest, const std::string& name,
+                         const std::filesystem::path& root, std::vector<std::string>& faults) {
+    const platform::XmlElement* hashes = child(manifest, "hashes");
+    if (!hashes) return faults.push_back(name + " has no hashes");
+    for (const platform::XmlElement& hash : hashes->children) {
+        const platform::XmlElement* path = child(hash, "path");
+        const platform::XmlElement* xxh64 = child(hash, "xxh64");
+        if (!path || !xxh64) {
+            faults.push_back(name + " has a hash without a path or an XXH64");
+            continue;
+        }
+        std::atomic<std::uint64_t> unseen{0};
+        const auto actual = transfer::xxh64_file(root / base::path_from_utf8(path->text), unseen);
+        if (!actual)
+            faults.push_back(fmt::format("{} lists {}, which cannot be read", name, path->text));
+        else if (fmt::format("{:016x}", *actual) != xxh64->text)
+            faults.push_back(
+                fmt::format("{} gives {} the XXH64 {}, the file has {:016x}", name, path->text, xxh64->text, *actual));
+    }
+}
+
+}  // namespace ascmhl_check_detail
+
+// Every fault of the history in `root`/ascmhl; none when it verifies.
+inline std::vector<std::string> ascmhl_history_faults(const std::filesystem::path& root) {
+    using namespace ascmhl_check_detail;
+    const std::filesystem::path folder = root / "ascmhl";
+    std::vector<std::string> faults;
+    std::map<std::string, std::string> manifests;  // name, bytes
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = base::utf8_path(it->path().filename());
+        if (!name.ends_with(".mhl")) continue;
+        const auto bytes = platform::read_whole_file(it->path());
+        if (!bytes) {
+            faults.push_back(name + " cannot be read");
+            continue;
+        }
+        manifests[name] = *bytes;
+        const auto tree = platform::parse_xml(*bytes);
+        if (!tree || tree->name != "hashlist")
+            faults.push_back(name + " is not a well-formed hash list");
+        else
+            check_hashes(*tree, name, root, faults);
+    }
+    if (ec) return {fmt::format("the folder {} cannot be listed", base::utf8_path(folder))};
+
+    const auto chain_bytes = platform::read_whole_file(folder / "ascmhl_chain.xml");
+    if (!chain_bytes) {
+        if (!manifests.empty()) faults.push_back("there are manifests but no chain");
+        return faults;
+    }
+    const auto chain = platform::parse_xml(*chain_bytes);
+    if (!chain || chain->name != "ascmhldirectory") {
+        faults.push_back("the chain is not a well-formed ASC MHL directory");
+        return faults;
+    }
+    // The tree keeps no attributes: the entries' numbers are read from the text, in the entries' order.
+    std::vector<std::optional<std::uint32_t>> numbers_given;
+    for (std::size_t at = chain_bytes->find("sequencenr=\""); at != std::string::npos;
+         at = chain_bytes->find("sequencenr=\"", at + 1)) {
+        const std::size_t value = at + std::string_view("sequencenr=\"").size();
+        numbers_given.push_back(reports::parse_sequence(
+            std::string_view(*chain_bytes).substr(value, chain_bytes->find('"', value) - value)));
+    }
+    std::map<std::string, int> listed;
+    std::map<std::uint32_t, int> numbers;
+    std::size_t index = 0;
+    for (const platform::XmlElement& entry : chain->children) {
+        if (entry.name != "hashlist") continue;
+        const std::optional<std::uint32_t> given = index < numbers_given.size() ? numbers_given[index] : std::nullopt;
+        ++index;
+        const platform::XmlElement* path = child(entry, "path");
+        const platform::XmlElement* c4 = child(entry, "c4");
+        if (!path || !c4 || !given) {
+            faults.push_back("a chain entry has no path, no C4 id or no sequence number");
+            continue;
+        }
+        ++listed[path->text];
+        ++numbers[*given];
+        if (reports::parse_sequence(std::string_view(path->text).substr(0, path->text.find('_'))) != given)
+            faults.push_back(fmt::format("the chain gives {} the number {}", path->text, *given));
+        const auto manifest = manifests.find(path->text);
+        if (manifest == manifests.end())
+            faults.push_back("the chain lists " + path->text + ", which is not there");
+        else if (reports::c4_id(manifest->second) != c4->text)
+            faults.push_back(path->text + " does not match its C4 id");
+    }
+    if (index != numbers_given.size()) faults.push_back("the chain has sequence numbers outside its entries");
+    for (const auto& [name, bytes] : manifests)
+        if (listed[name] != 1) faults.push_back(fmt::format("the chain lists {} {} times", name, listed[name]));
+    for (const auto& [number, count] : numbers)
+        if (count != 1) faults.push_back(fmt::format("the chain gives {} manifests the number {}", count, number));
+    return faults;
+}
+
+}  // namespace reelwarden::testing
