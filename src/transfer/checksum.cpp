@@ -4,7 +4,7 @@
 #include <memory>
 #include <xxhash.h>
 
-#include "base/utf8_path.h"
+#include "base/escaped_name.h"
 
 namespace reelwarden::transfer {
 namespace {
@@ -48,7 +48,7 @@ platform::FileResult<void> verify_destination_file(const std::filesystem::path& 
     if (reader->identity() != identity)
         return std::unexpected(
             platform::FileError{platform::FileErrorKind::other,
-                                fmt::format("{} was replaced by another ingest", base::display_path(path))});
+                                fmt::format("{} was replaced by another ingest", base::escaped_path(path))});
     auto checksum = xxh64_of(*reader, counter);
     if (checksum && *checksum == expected) return {};
     if (!checksum) return std::unexpected(checksum.error());

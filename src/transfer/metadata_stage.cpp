@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "base/utf8_path.h"
+#include "base/escaped_name.h"
 #include "exiftool/exiftool.h"
 #include "xmp/metadata_template.h"
 
@@ -33,7 +33,7 @@ void write_copy_metadata(TransferRun& run) {
     const std::vector<SidecarDates> sidecars = arrived_sidecars(run);
     for (std::size_t d = 0; d < sidecars.size(); ++d) {
         for (const auto& [sidecar, shifted] : sidecars[d]) {
-            const std::string name = base::display_path(sidecar.filename());
+            const std::string name = base::escaped_path(sidecar.filename());
             const auto warn = [&](std::string_view message, const exiftool::ExifToolError& error) {
                 const std::string text = exiftool::describe(error);
                 run.report(Severity::Warning, ReportPlace::dest(d), name, fmt::format(fmt::runtime(message), text));

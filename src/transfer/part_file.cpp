@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <xxhash.h>
 
+#include "base/escaped_name.h"
 #include "base/utf8_path.h"
 #include "transfer/checksum.h"
 
@@ -22,12 +23,12 @@ std::unexpected<FileError> other_error(std::string text) {
 // The name's part file is locked: another ingest is copying the same file to the same name right now.
 std::unexpected<FileError> written_elsewhere(const std::filesystem::path& path) {
     return std::unexpected(FileError{FileErrorKind::locked_elsewhere,
-                                     fmt::format("{} is being written by another ingest", base::display_path(path))});
+                                     fmt::format("{} is being written by another ingest", base::escaped_path(path))});
 }
 
 std::unexpected<FileError> appeared(const std::filesystem::path& path) {
     return std::unexpected(
-        FileError{FileErrorKind::already_exists, fmt::format("{} appeared during ingest", base::display_path(path))});
+        FileError{FileErrorKind::already_exists, fmt::format("{} appeared during ingest", base::escaped_path(path))});
 }
 
 bool is_continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
@@ -181,7 +182,7 @@ platform::FileResult<void> PartFile::put_in_place() {
     // of a volume gone since, or of another ingest.
     if (platform::identity_of(part_path_) != identity_) {
         if (auto present = check_volume(volume_); !present) return present;
-        return other_error(fmt::format("{} was replaced by another ingest", base::display_path(part_path_)));
+        return other_error(fmt::format("{} was replaced by another ingest", base::escaped_path(part_path_)));
     }
     // The rename itself refuses a name that appeared meanwhile. The folder is flushed once for all its
     // copies, by the run.

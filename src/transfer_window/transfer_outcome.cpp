@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <limits>
 
+#include "base/escaped_name.h"
 #include "base/format_bytes.h"
 #include "base/left_on_card.h"
 #include "base/utf8_path.h"
@@ -20,7 +21,8 @@ std::uint64_t whole_bytes(double value) {
     return static_cast<std::uint64_t>(value);
 }
 
-std::string last_component(const std::filesystem::path& path) { return base::display_path(path.filename()); }
+// A file's name as the Log names it: one that is not UTF-8 escaped.
+std::string last_component(const std::filesystem::path& path) { return base::escaped_path(path.filename()); }
 
 std::string join_lines(const std::vector<std::string>& lines) { return fmt::format("{}", fmt::join(lines, "\n")); }
 

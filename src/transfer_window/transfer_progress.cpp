@@ -172,6 +172,19 @@ double seconds_since(std::chrono::steady_clock::time_point since, std::chrono::s
     return std::chrono::duration<double>(now - since).count();
 }
 
+namespace {
+
+// An Error or Fatal report placed at the destination: a problem there beyond its failed files, such as a
+// copy its history could not list.
+bool problem_reported_at(const transfer::TransferSummary& summary, std::size_t destination) {
+    return std::any_of(summary.reports.begin(), summary.reports.end(), [&](const transfer::ReportEntry& report) {
+        return report.severity != transfer::Severity::Warning &&
+               report.place == transfer::ReportPlace::dest(destination);
+    });
+}
+
+}  // namespace
+
 std::vector<DestinationCard> build_destination_rows(const TransferProgress& progress,
                                                     const transfer::TransferSummary* summary) {
     std::vector<DestinationCard> rows;
@@ -195,7 +208,7 @@ std::vector<DestinationCard> build_destination_rows(const TransferProgress& prog
                     row.status = "Writing", row.state = StatusKind::busy, not_copied = 0;
                 } else if (summary->source_lost || summary->no_destination_left || summary->cancelled) {
                     row.status = "Stopped", row.state = StatusKind::warning;
-                } else if (progress.failed[i] != 0) {
+                } else if (progress.failed[i] != 0 || problem_reported_at(*summary, i)) {
                     row.status = "Done with problems", row.state = StatusKind::warning;
                 } else {
                     // A destination that already held every file received no copy to verify.

@@ -309,6 +309,23 @@ TEST(TransferFinish, HeadlineStatusAlertFooterAndButtons) {
     }
 }
 
+#ifndef _WIN32
+// A file whose name is not UTF-8 is named in the outcome as the Log names it, apart from its neighbours.
+TEST(TransferFinish, ANameThatIsNotUTF8IsNamedAsInTheLog) {
+    auto progress = progress_of(5);
+    transfer::TransferSummary summary;
+    summary.destinations.resize(2);
+    summary.destinations[0].copied = summary.destinations[1].copied = 4;
+    summary.source_failures.push_back({"/card/\xE9t\xE9.MP4", "Input/output error"});
+    summary.reports.push_back(report(transfer::Severity::Error, "\\xE9t\\xE9.MP4"));
+    apply_final_counters(progress, summary);
+    const FinishView view = finish_view(progress, {}, summary, 1);
+    EXPECT_NE(view.outcome_note.find("\n\\xE9t\\xE9.MP4 could not be read (see Log)."), std::string::npos)
+        << view.outcome_note;
+    EXPECT_EQ(view.footer_note, "\\xE9t\\xE9.MP4 exists only on CARD. Keep the card until you have checked it.");
+}
+#endif
+
 // The source card, the first lines of the outcome and the destination cards say how much was read and
 // copied: a stopped run read part of the card, a run with nothing to copy read none and verified nothing.
 TEST(TransferFinish, TheSourceAndTheOutcomeCountWhatWasRead) {

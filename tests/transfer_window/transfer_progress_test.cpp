@@ -283,13 +283,16 @@ TEST(TransferCards, DestinationRowsLiveAndFinal) {
     cancelled.cancelled = true;
     transfer::TransferSummary problems = clean;
     problems.destinations[0].not_copied = 2;
+    transfer::TransferSummary history = clean;  // a copy its ASC MHL could not list
+    history.reports.push_back({transfer::ReportPlace::dest(0), "10:00:00", "", "left out", transfer::Severity::Error});
     transfer::TransferSummary size_checked = clean;
     size_checked.verification = settings::Verification::Source;
     for (const Case& c : {Case{"verified", clean, 0, "Verified", StatusKind::success},
                           Case{"moved", moved, 0, "Done", StatusKind::success},
                           Case{"size-checked", size_checked, 0, "Done", StatusKind::success},
                           Case{"cancelled", cancelled, 0, "Stopped", StatusKind::warning},
-                          Case{"failed", problems, 3, "Done with problems", StatusKind::warning}}) {
+                          Case{"failed", problems, 3, "Done with problems", StatusKind::warning},
+                          Case{"a problem of its history", history, 0, "Done with problems", StatusKind::warning}}) {
         SCOPED_TRACE(c.why);
         progress.destination_states = {transfer::DestinationState::Live, transfer::DestinationState::Full};
         progress.failed = {c.failed, 0};
