@@ -37,8 +37,9 @@ std::expected<Settings, SettingsImportError> import_settings(const std::filesyst
     using Kind = SettingsImportError::Kind;
     const auto bytes = platform::read_whole_file(file);
     if (!bytes) return std::unexpected(SettingsImportError{Kind::Io, platform::read_failure_text(bytes.error())});
-    // JSON is UTF-8: bytes that are not were read, and are no JSON.
-    if (!base::text::is_valid_utf8(*bytes)) return std::unexpected(SettingsImportError{Kind::NotJson, {}});
+    // The file is read as UTF-8 text: bytes that are not cannot be read as such.
+    if (!base::text::is_valid_utf8(*bytes))
+        return std::unexpected(SettingsImportError{Kind::Io, "it is not valid UTF-8"});
     const auto document = settings::settings_json::parse_document(*bytes);
     if (!document) return std::unexpected(SettingsImportError{Kind::NotJson, {}});
     const nlohmann::json tree = settings::settings_json::tree_from_node(*document);

@@ -1,11 +1,82 @@
 #include "settings/json_node.h"
 
+#include <limits>
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 namespace reelwarden::settings::settings_json {
 namespace {
 
 using json = nlohmann::json;
+
+// Tells whether nlohmann refuses one number token only for being beyond double's range.
+class OverflowProbe : public nlohmann::json_sax<json> {
+public:
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override {
+        overflow = error.id == 406;  // "number overflow"
+        return false;
+    }
+    bool overflow = false;
+};
+
+bool overflows(std::string_view token) {
+    OverflowProbe probe;
+    json::sax_parse(token, &probe, json::input_format_t::json, true, false);
+    return probe.overflow;
+}
+
+// A number too large for a double is well-formed JSON, yet nlohmann's parser stops at it. Such tokens are
+// found here (outside strings, in text order), replaced by 0 for the parse, and read back as infinities,
+// so an unknown key may hold one and a field refuses it as its own bad value.
+struct TooLarge {
+    std::string text;                  // the document with each such number replaced
+    std::vector<std::size_t> numbers;  // their places among all the document's numbers, ascending
+    std::vector<bool> negative;
+};
+
+std::optional<TooLarge> find_too_large(std::string_view text) {
+    std::optional<TooLarge> found;
+    std::size_t copied = 0, count = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c == '"') {
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+            ++i;
+            continue;
+        }
+        if (c != '-' && (c < '0' || c > '9')) {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        while (i < text.size() && std::string_view("0123456789+-.eE").find(text[i]) != std::string_view::npos) ++i;
+        const std::string_view token = text.substr(start, i - start);
+        if (overflows(token)) {
+            if (!found) found.emplace();
+            found->text.append(text.substr(copied, start - copied)).append("0");
+            copied = i;
+            found->numbers.push_back(count);
+            found->negative.push_back(token.starts_with('-'));
+        }
+        ++count;
+    }
+    if (found) found->text.append(text.substr(copied));
+    return found;
+}
 
 Node of_kind(Node::Kind kind) {
     Node node;
@@ -16,6 +87,7 @@ Node of_kind(Node::Kind kind) {
 // Builds a Node tree from nlohmann's SAX events; keeps repeated keys.
 class TreeBuilder : public nlohmann::json_sax<json> {
 public:
+    explicit TreeBuilder(const TooLarge* too_large) : too_large_(too_large) {}
     bool null() override { return put(Node{}); }
     bool boolean(bool value) override {
         Node node = of_kind(Node::Kind::Boolean);
@@ -23,20 +95,22 @@ public:
         return put(std::move(node));
     }
     bool number_integer(number_integer_t value) override {
-        if (value >= 0) return number_unsigned(static_cast<number_unsigned_t>(value));
-        Node node = of_kind(Node::Kind::Integer);
-        node.integer = value;
-        return put(std::move(node));
+        Node node = of_kind(value >= 0 ? Node::Kind::Unsigned : Node::Kind::Integer);
+        if (value >= 0)
+            node.unsigned_ = static_cast<std::uint64_t>(value);
+        else
+            node.integer = value;
+        return put_number(std::move(node));
     }
     bool number_unsigned(number_unsigned_t value) override {
         Node node = of_kind(Node::Kind::Unsigned);
         node.unsigned_ = value;
-        return put(std::move(node));
+        return put_number(std::move(node));
     }
     bool number_float(number_float_t value, const string_t&) override {
         Node node = of_kind(Node::Kind::Float);
         node.number = value;
-        return put(std::move(node));
+        return put_number(std::move(node));
     }
     bool string(string_t& value) override {
         Node node = of_kind(Node::Kind::String);
@@ -74,6 +148,17 @@ private:
         slot() = std::move(value);
         return true;
     }
+    // The n-th number of the document, or the infinity that stands for it when it was too large.
+    bool put_number(Node value) {
+        if (too_large_ && next_ < too_large_->numbers.size() && too_large_->numbers[next_] == numbers_) {
+            value = of_kind(Node::Kind::Float);
+            value.number = too_large_->negative[next_] ? -std::numeric_limits<double>::infinity()
+                                                       : std::numeric_limits<double>::infinity();
+            ++next_;
+        }
+        ++numbers_;
+        return put(std::move(value));
+    }
     bool open(Node::Kind kind) {
         if (stack_.size() >= static_cast<std::size_t>(max_depth)) return fail("recursion limit exceeded");
         Node& node = slot();
@@ -91,6 +176,8 @@ private:
     }
 
     std::vector<Node*> stack_;
+    const TooLarge* too_large_;
+    std::size_t numbers_ = 0, next_ = 0;
 };
 
 }  // namespace
@@ -99,7 +186,9 @@ std::expected<Node, std::string> parse_document(std::string_view text) {
     // nlohmann skips a byte-order mark silently; here it is an error, as any other byte before the value.
     if (text.starts_with("\xEF\xBB\xBF"))
         return std::unexpected("a byte-order mark is not allowed at line 1, column 1");
-    TreeBuilder builder;
+    const std::optional<TooLarge> too_large = find_too_large(text);
+    if (too_large) text = too_large->text;
+    TreeBuilder builder(too_large ? &*too_large : nullptr);
     const bool parsed = json::sax_parse(text, &builder, json::input_format_t::json, true, false);
     if (!parsed) return std::unexpected(builder.error.empty() ? std::string("not JSON") : builder.error);
     return std::move(builder.root);

@@ -18,7 +18,8 @@ struct Node {
     bool boolean = false;
     std::int64_t integer = 0;     // Integer: a negative number without fraction or exponent
     std::uint64_t unsigned_ = 0;  // Unsigned: a number without fraction or exponent, 0 or more
-    double number = 0;            // Float: a number with a fraction or an exponent, or too large for 64 bits
+    double number = 0;            // Float: a number with a fraction or an exponent, or too large for 64 bits;
+                                  // an infinity: a number too large for a double, which no field takes
     std::string text;
     std::vector<Node> items;      // Array
     std::vector<Member> members;  // Object, in document order, repeated keys kept

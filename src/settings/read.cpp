@@ -25,7 +25,9 @@ std::string found(const Node& node) {
         case Node::Kind::Boolean: return fmt::format("boolean `{}`", node.boolean);
         case Node::Kind::Integer: return fmt::format("integer `{}`", node.integer);
         case Node::Kind::Unsigned: return fmt::format("integer `{}`", node.unsigned_);
-        case Node::Kind::Float: return fmt::format("floating point `{}`", node.number);
+        case Node::Kind::Float:
+            if (!std::isfinite(node.number)) return "number out of range";
+            return fmt::format("floating point `{}`", node.number);
         case Node::Kind::String: return fmt::format("string {:?}", node.text);
         case Node::Kind::Array: return "sequence";
         case Node::Kind::Object: return "map";
@@ -68,13 +70,17 @@ Result read_unsigned(const Node& node, T& out) {
     return invalid_type(node, expected);
 }
 
-// Any JSON number, to the nearest single-precision value; beyond its range an infinity.
+// Any JSON number a double holds, to the nearest single-precision value; beyond its range an infinity.
 Result read_float(const Node& node, float& out) {
     double value = 0;
     switch (node.kind) {
         case Node::Kind::Integer: value = static_cast<double>(node.integer); break;
         case Node::Kind::Unsigned: value = static_cast<double>(node.unsigned_); break;
-        case Node::Kind::Float: value = node.number; break;
+        case Node::Kind::Float:
+            if (!std::isfinite(node.number))
+                return error(fmt::format("invalid value: {}, expected a finite number", found(node)));
+            value = node.number;
+            break;
         default: return invalid_type(node, "a number");
     }
     // Past the largest float by half a step rounds to infinity; converting such a double is undefined.

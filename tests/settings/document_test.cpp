@@ -417,6 +417,9 @@ TEST(SettingsDocument, ReadingRules) {
              expected.provider = CloudProvider::CloudflareR2;
              EXPECT_EQ(s.cloud.accounts, std::vector<CloudAccount>{expected});
          }},
+        // a number beyond a double's range is well-formed: an unknown key may hold it
+        {"{\"unknown\": [1e400, \"1e400\"], \"u\\\"1e400\": {\"x\": -1e999}}", defaults},
+        {"{\"unknown\": [01e400]}", nullptr},
         // thumbnail size: any number, too large is infinite
         {"{\"preferences\": {\"thumb_size\": 160}}",
          [](const Settings& s) { EXPECT_EQ(s.preferences.thumb_size, 160.0f); }},
@@ -477,6 +480,8 @@ TEST(SettingsDocument, ErrorsNameThePlace) {
         {"\xEF\xBB\xBF{}", "a byte-order mark is not allowed at line 1, column 1"},
         {"{\"recent_values\": {\"a\\nb\": [1]}}",
          "recent_values[\"a\\nb\"][0]: invalid type: integer `1`, expected a string"},
+        {"{\"preferences\": {\"thumb_size\": -1e400}}",
+         "preferences.thumb_size: invalid value: number out of range, expected a finite number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

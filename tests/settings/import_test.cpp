@@ -49,8 +49,10 @@ TEST(SettingsImport, RefusedFilesGiveOneErrorEach) {
         {"\"settings\"", Kind::NotSettings},
         {"{\"cache\": {\"size_mb\": \"big\"}}", Kind::BadValue},
         {"{\"cache\": null}", Kind::BadValue},
-        {"caf\xE9", Kind::NotJson},
-        {"{\"cache\": {\"folder\": \"caf\xE9\"}}", Kind::NotJson},
+        {"{\"preferences\": {\"thumb_size\": 1e400}}", Kind::BadValue},
+        {"{\"cache\": {\"size_mb\": 01e400}}", Kind::NotJson},
+        {"caf\xE9", Kind::Io},
+        {"{\"cache\": {\"folder\": \"caf\xE9\"}}", Kind::Io},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -101,7 +103,36 @@ TEST(SettingsImport, ErrorTexts) {
     TempDir dir;
     const auto not_utf8 = import_text(dir, "{\"cache\": {}}\xFF");
     ASSERT_FALSE(not_utf8);
-    EXPECT_EQ(describe(not_utf8.error()), "the file is not JSON");  // read it was, and JSON it is not
+    EXPECT_EQ(describe(not_utf8.error()), "cannot read the file: it is not valid UTF-8");
+}
+
+// A number beyond a double's range is well-formed JSON: the field that holds it refuses it, by name.
+TEST(SettingsImport, ANumberTooLargeIsRefusedByItsField) {
+    TempDir dir;
+    struct Case {
+        const char* text;
+        const char* detail;  // empty: the file imports
+    };
+    const Case cases[] = {
+        {"{\"preferences\": {\"thumb_size\": 1e400}}",
+         "preferences.thumb_size: invalid value: number out of range, expected a finite number"},
+        {"{\"cache\": {\"size_mb\": -1e400}}",
+         "cache.size_mb: invalid type: number out of range, expected an integer from 0 to 4294967295"},
+        {"{\"ingest\": {\"project\": 2e308}}", "ingest.project: invalid type: number out of range, expected a string"},
+        {"{\"preferences\": {\"thumb_size\": 1e-400}}", ""},
+        {"{\"cache\": {}, \"other\": [1e400, {\"x\": -1E+999}]}", ""},
+        {"{\"cache\": {}, \"a\\\"1e400\\\\\": 1, \"b\": \"1e400\"}", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto imported = import_text(dir, c.text);
+        if (!*c.detail) {
+            EXPECT_TRUE(imported) << describe(imported.error());
+            continue;
+        }
+        ASSERT_FALSE(imported);
+        EXPECT_EQ(imported.error(), (SettingsImportError{Kind::BadValue, c.detail}));
+    }
 }
 
 TEST(SettingsImport, RepeatedKeyKeepsTheLaterValueUnlikeStartUp) {
