@@ -2,14 +2,14 @@ import QtQuick
 import Reelwarden
 
 // One card of the loupe's thumbnail strip, 150 px wide at x = index × 158 + 12: the picture (the
-// thumbnail, else the waveform bars, else the kind's pictogram, with the badge), the name, the stars
-// and the colour label, and the kind as a word. Compact cards drop the picture. The host answers
-// the card's click, a rating and a click on the label.
+// thumbnail, else the waveform bars, else the kind's pictogram, with the badge), the first of the
+// cell's template lines, the stars and the colour label, and the kind as a word. Compact cards drop
+// the picture. The host answers the card's click, a rating and a click on the label.
 Item {
     id: root
     required property int index
     required property int kind
-    required property string file_name
+    required property string line1
     required property string duration_text
     required property string file_types
     required property var thumbnail
@@ -30,6 +30,9 @@ Item {
     readonly property string kind_word: kind === 1 ? "Video" : kind === 2 ? "Audio" : "Photo"
     readonly property string badge_text: duration_text !== "" ? duration_text : file_types
     readonly property real text_top: compact ? 4 : 92
+    // The current card is solid; the others are the hover surface at half strength.
+    readonly property color card_color: is_current
+        ? Theme.border : Qt.rgba(Theme.surface_hover.r, Theme.surface_hover.g, Theme.surface_hover.b, 0.5)
 
     x: index * 158 + 12
     y: 12
@@ -40,7 +43,7 @@ Item {
         id: card
         anchors.fill: parent
         radius: 4
-        color: root.is_current ? Theme.accent_soft : Theme.surface_hover
+        color: root.card_color
 
         MouseArea {
             anchors.fill: parent
@@ -105,14 +108,16 @@ Item {
             width: 134
             height: 16
             radius: 4
-            color: root.selected ? Theme.accent_soft : "transparent"
+            // A selected item's chip: the current card's colour a shade darker, on every card.
+            color: root.selected ? Qt.darker(Theme.border, 1.06) : "transparent"
 
             SmallLabel {
+                objectName: "line1"
                 x: 2
                 y: (16 - height) / 2
                 width: 130
                 horizontalAlignment: Text.AlignLeft
-                text: root.file_name
+                text: root.line1
                 color: Theme.text
             }
         }

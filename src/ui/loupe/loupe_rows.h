@@ -17,7 +17,7 @@ struct StripItem {
     Q_PROPERTY(QList<float> peaks MEMBER peaks)
     Q_PROPERTY(QString file_types MEMBER file_types)
     Q_PROPERTY(QString duration_text MEMBER duration_text)
-    Q_PROPERTY(QString file_name MEMBER file_name)
+    Q_PROPERTY(QString line1 MEMBER line1)
     Q_PROPERTY(QString extra_line_1 MEMBER extra_line_1)
     Q_PROPERTY(QString extra_line_2 MEMBER extra_line_2)
     Q_PROPERTY(QImage thumbnail MEMBER thumbnail)
@@ -33,8 +33,8 @@ public:
     QList<float> peaks;     // the cached waveform levels, 1 the full height; empty when none is cached
     QString file_types;     // "CR2+JPG"
     QString duration_text;  // "00:03:40"; empty without a duration
-    QString file_name;
-    QString extra_line_1;  // empty in the strip
+    QString line1;          // the first of the item's cell lines, from the user's templates
+    QString extra_line_1;   // empty in the strip
     QString extra_line_2;
     QImage thumbnail;     // implicitly shared: copies of a record share the pixels
     int index = 0;        // position in the loupe list

@@ -15,7 +15,7 @@ TestCase {
     property int current: 1
 
     function record(fields) {
-        const base = { index: 0, kind: 0, file_name: "A001.MOV", duration_text: "", file_types: "MOV",
+        const base = { index: 0, kind: 0, line1: "A001 · 25 fps", duration_text: "", file_types: "MOV",
                        thumbnail: Fixture.image(1, 1, "#000000"), has_thumbnail: false, peaks: [],
                        has_peaks: false, color_label: 0, rating: 0, selected: false }
         for (const key in fields) base[key] = fields[key]
@@ -49,7 +49,7 @@ TestCase {
     function init() {
         StylePalette.set_color_scheme(2)
         strip.clear()
-        for (let i = 0; i < 4; ++i) strip.append(record({ index: i, file_name: "A00" + i + ".MOV" }))
+        for (let i = 0; i < 4; ++i) strip.append(record({ index: i, line1: "A00" + i + " · 25 fps" }))
         test.events = []
         test.compact = false
         test.current = 1
@@ -145,20 +145,48 @@ TestCase {
         compare(cell(0).badge_text, "MOV")
     }
 
-    function test_current_card_is_tinted_and_framed() {
-        compare(cell(1).children[0].color, Theme.accent_soft)
-        verify(findChild(cell(1), "current_frame").visible)
-        compare(findChild(cell(1), "current_frame").border.width, 3)
-        compare(cell(0).children[0].color, Theme.surface_hover)
-        verify(!findChild(cell(0), "current_frame").visible)
-        test.current = 0
-        verify(findChild(cell(0), "current_frame").visible)
+    // Colours are compared channel by channel: a darkened colour may round either way by one step.
+    function compare_colour(actual, expected, what) {
+        const wanted = Qt.color(expected)
+        for (const channel of ["r", "g", "b", "a"])
+            verify(Math.abs(actual[channel] - wanted[channel]) <= 1 / 255,
+                   what + " " + channel + ": " + actual + " is not " + expected)
     }
 
-    function test_selected_tints_the_name_row() {
-        compare(findChild(cell(2), "name_row").color.a, 0)
-        strip.setProperty(2, "selected", true)
-        compare(findChild(cell(2), "name_row").color, Theme.accent_soft)
+    function test_card_and_chip_colours_data() {
+        return [ { tag: "light", scheme: 2, current: "#D1D1D1", other: "#80F0F0F0", chip: "#C5C5C5" },
+                 { tag: "dark", scheme: 1, current: "#38383A", other: "#80444446", chip: "#353537" } ]
+    }
+    function test_card_and_chip_colours(data) {
+        StylePalette.set_color_scheme(data.scheme)
+        strip.setProperty(0, "selected", true)
+        strip.setProperty(1, "selected", true)
+        compare_colour(cell(1).children[0].color, data.current, "current card")
+        compare_colour(cell(0).children[0].color, data.other, "other card")
+        compare_colour(findChild(cell(1), "name_row").color, data.chip, "selected chip of the current card")
+        compare_colour(findChild(cell(0), "name_row").color, data.chip, "selected chip of another card")
+        compare(findChild(cell(2), "name_row").color.a, 0, "an unselected chip is clear")
+        compare(findChild(findChild(cell(0), "name_row"), "line1").color, Theme.text)
+    }
+
+    function test_current_card_is_solid_and_framed() {
+        verify(findChild(cell(1), "current_frame").visible)
+        compare(findChild(cell(1), "current_frame").border.width, 3)
+        compare(cell(1).children[0].color.a, 1)
+        verify(!findChild(cell(0), "current_frame").visible)
+        const first = cell(0)
+        test.current = 0
+        compare(cell(0), first, "the card is kept, not made again")
+        verify(findChild(cell(0), "current_frame").visible)
+        compare(cell(0).children[0].color.a, 1)
+        verify(!findChild(cell(1), "current_frame").visible)
+        compare(cell(1).children[0].color.a, 0.5)
+    }
+
+    function test_chip_shows_the_first_template_line() {
+        compare(findChild(cell(2), "line1").text, "A002 · 25 fps")
+        strip.setProperty(2, "line1", "A002 · ISO 800")
+        compare(findChild(cell(2), "line1").text, "A002 · ISO 800")
     }
 
     function test_callbacks_carry_their_cell() {

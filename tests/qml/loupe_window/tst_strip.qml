@@ -9,7 +9,7 @@ LoupeTestCase {
 
     function cards(count) {
         const list = []
-        for (let i = 0; i < count; ++i) list.push({ index: i, kind: 0, file_name: "IMG_" + i + ".JPG" })
+        for (let i = 0; i < count; ++i) list.push({ index: i, kind: 0, line1: "IMG_" + i + ".JPG" })
         return list
     }
     function view() { return part("strip_view") }
@@ -20,7 +20,7 @@ LoupeTestCase {
     function card_at(index) {
         const children = view().contentItem.children
         for (let i = 0; i < children.length; ++i)
-            if (children[i].index === index && children[i].file_name !== undefined) return children[i]
+            if (children[i].index === index && children[i].line1 !== undefined) return children[i]
         return null
     }
 
@@ -74,7 +74,7 @@ LoupeTestCase {
 
     // Cards stand at their record's index, and the calls carry it.
     function test_card_clicks_carry_the_records_index() {
-        Fixture.set_strip([{ index: 7, kind: 0, file_name: "G.JPG" }, { index: 8, kind: 1, file_name: "H.MOV" }])
+        Fixture.set_strip([{ index: 7, kind: 0, line1: "G.JPG" }, { index: 8, kind: 1, line1: "H.MOV" }])
         LoupeWindowState.item_count = 20
         view().contentX = 158 * 6
         const card = card_at(7)

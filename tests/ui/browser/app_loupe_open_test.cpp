@@ -67,7 +67,7 @@ TEST(StripCard, CarriesEveryFieldOfItsCell) {
     expected.peaks = {0.5f, 1.0f};
     expected.file_types = QStringLiteral("CR2+JPG");
     expected.duration_text = QStringLiteral("00:03:40");
-    expected.file_name = QStringLiteral("A001.CR2");
+    expected.line1 = QStringLiteral("A001.CR2");
     expected.thumbnail = picture;
     expected.index = 12;
     expected.kind = 1;
@@ -242,12 +242,30 @@ TEST_F(AppLoupeOpenTest, TheStripFollowsItsReportsAndAsksForItsThumbnailsFirst) 
     ASSERT_TRUE(process_until([&] { return loupe.strip_items().rows()[70 - 52].has_thumbnail; }, 5000));
     const loupe::StripItem& card = loupe.strip_items().rows()[70 - 52];
     EXPECT_EQ(card.index, 70);
-    EXPECT_EQ(card.file_name, QStringLiteral("IMG_0070.JPG"));
+    EXPECT_EQ(card.line1, QStringLiteral("IMG_0070.JPG"));
     EXPECT_EQ(card.file_types, QStringLiteral("JPG"));
     EXPECT_EQ(card.kind, 0);
     EXPECT_TRUE(card.extra_line_1.isEmpty());
     EXPECT_EQ(card.thumbnail.size(), app->thumbs().at(key).image.size());
     EXPECT_FALSE(app->thumbs().contains({key.first, item_at(*app, 40)})) << "nothing between the grid and the strip";
+}
+
+// A card reads as its grid cell does: the first line from the user's templates for its media type.
+TEST_F(AppLoupeOpenTest, TheStripsCardsShowTheFirstLineOfTheCellTemplates) {
+    settings->cell_rows = {"{stem} \u00B7 {ext}", "{date}", "{iso}"};
+    const auto app = open_photos(6);
+    ASSERT_TRUE(app);
+    app->loupe().open_loupe(2);
+    const auto& cards = app->loupe().loupe_window().strip_items().rows();
+    ASSERT_EQ(cards.size(), 6u);
+    const browser_window::ContactSheet& sheet = app->sheets().front();
+    const auto templates = app->contact_sheets().cell_line_templates();
+    for (const loupe::StripItem& card : cards) {
+        SCOPED_TRACE(card.index);
+        const std::size_t position = static_cast<std::size_t>(card.index);
+        EXPECT_EQ(card.line1, QString::fromStdString(fmt::format("IMG_{:04} \u00B7 JPG", position)));
+        EXPECT_EQ(card.line1, app->contact_sheets().cell_data(sheet, position, templates).line1);
+    }
 }
 
 TEST_F(AppLoupeOpenTest, TheStripsMarksActOnTheirOneItemAndItsCardChangesInPlace) {

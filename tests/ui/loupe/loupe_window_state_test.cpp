@@ -211,11 +211,11 @@ TEST_F(LoupeWindowStateTest, QmlReadsTheRowsOfEveryModel) {
         model: LoupeWindowState.strip_items
         Item {
             required property int index
-            required property string file_name
+            required property string line1
             required property var peaks
             required property bool has_peaks
             required property int color_label
-            Component.onCompleted: cards.push(index + ":" + file_name + ":" + peaks.length + ":" + has_peaks + ":" + color_label)
+            Component.onCompleted: cards.push(index + ":" + line1 + ":" + peaks.length + ":" + has_peaks + ":" + color_label)
         }
     }
     property string info_line: ""
@@ -236,7 +236,7 @@ TEST_F(LoupeWindowStateTest, QmlReadsTheRowsOfEveryModel) {
     LoupeWindowState& state = host.globals().loupe();
     StripItem card;
     card.index = 7;  // the card's place in the loupe list, not its row
-    card.file_name = "A001.MOV";
+    card.line1 = "A001.MOV";
     card.peaks = {0.5f, 1.0f, 0.25f};
     card.has_peaks = true;
     card.color_label = 3;

@@ -37,9 +37,9 @@ struct LoupeState {
     std::size_t strip_offset = 0;  // the position of the strip's first row
 };
 
-// The strip's card of a grid cell: its marks, picture and waveform, with the file's name and the item's
-// place in the loupe list; the card's extra lines stay empty.
-loupe::StripItem strip_card(const CellData& cell, QString file_name, int index);
+// The strip's card of a grid cell: its marks, picture and waveform, with the first of the item's cell
+// lines and the item's place in the loupe list; the card's extra lines stay empty.
+loupe::StripItem strip_card(const CellData& cell, QString line1, int index);
 
 class LoupeController {
 public:

@@ -2,6 +2,7 @@
 // it shows changes and replaced one by one when their items change; the rating and label it sets.
 #include <algorithm>
 
+#include "browser_window/cell_text.h"
 #include "browser_window/item_marks.h"
 #include "desktop/qt_text.h"
 #include "loupe_window/loupe_strip.h"
@@ -20,12 +21,12 @@ std::vector<ItemKey> LoupeController::loupe_strip_keys() const {
     return keys;
 }
 
-loupe::StripItem strip_card(const CellData& cell, QString file_name, int index) {
+loupe::StripItem strip_card(const CellData& cell, QString line1, int index) {
     loupe::StripItem strip;
     strip.peaks = cell.peaks;
     strip.file_types = cell.extension;
     strip.duration_text = cell.duration;
-    strip.file_name = std::move(file_name);
+    strip.line1 = std::move(line1);
     strip.thumbnail = cell.thumbnail;
     strip.index = index;
     strip.kind = cell.kind;
@@ -40,8 +41,10 @@ loupe::StripItem strip_card(const CellData& cell, QString file_name, int index) 
 
 loupe::StripItem LoupeController::strip_cell(const browser_window::ContactSheet& sheet, std::size_t position,
                                              std::size_t item) const {
-    return strip_card(ui_.contact_sheets().item_cell(sheet, item),
-                      desktop::qt_text(project::file_name_string(sheet.items[item])), static_cast<int>(position));
+    // The card reads as the grid's cell does: its first line from the user's templates.
+    const auto lines = browser_window::cell_lines(ui_.contact_sheets().cell_line_templates(), sheet.items[item]);
+    return strip_card(ui_.contact_sheets().item_cell(sheet, item), desktop::qt_text(lines[0]),
+                      static_cast<int>(position));
 }
 
 void LoupeController::refresh_strip() {
