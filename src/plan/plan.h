@@ -84,6 +84,15 @@ struct PlannedFile {
     bool operator==(const PlannedFile& other) const;
 };
 
+// A file already on a destination under the name of source file `file` that looks like its copy (same size and
+// time) but ends in other bytes: the source is copied under another name beside it.
+struct DifferingCopy {
+    std::size_t file = 0;
+    std::size_t destination = 0;  // 0 the primary, 1 the backup
+    base::CompactPath existing;
+    bool operator==(const DifferingCopy&) const = default;
+};
+
 // The value a type's template counter takes after the last one this plan used.
 struct NextCounter {
     base::MediaType type = base::MediaType::Photo;
@@ -98,6 +107,7 @@ struct TransferPlan {
     std::vector<std::filesystem::path> destinations;  // the primary root, then the backup root
     std::vector<NextCounter> next_counters;           // in type order
     PathTimes shifted_times;                          // shifted capture times to write into the copies' sidecars
+    std::vector<DifferingCopy> differing_copies;      // in file order
     std::uint64_t bytes_primary = 0;                  // sizes of the `primary` entries not already there
     std::uint64_t bytes_backup = 0;
     std::optional<color::DefaultProfile> embed_profile;  // the request's

@@ -74,6 +74,7 @@ struct PlanBuilder {
     std::unordered_map<std::string, std::uint64_t> numbers_in_use_below;
     std::unordered_map<std::string, CopyIndex> copy_indexes;                     // per folder, like folders
     std::unordered_map<std::string, std::optional<std::uint64_t>> source_tails;  // by source path, read once
+    std::vector<DifferingCopy> differing_copies;
 
     PlanBuilder(const PlanRequest& plan_request, std::vector<std::shared_ptr<const ScannedFile>> plan_files,
                 std::size_t destinations);

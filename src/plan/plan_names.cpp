@@ -77,8 +77,8 @@ bool name_is_free(PlanBuilder& builder, const Group& group, const std::string& b
     return true;
 }
 
-// The base an earlier ingest gave the group, read back from a copy already there, while its names are free.
-std::optional<std::string> existing_base(PlanBuilder& builder, const Group& group) {
+// The base an earlier ingest gave the group, read back from a copy already there.
+std::optional<std::string> earlier_base(const PlanBuilder& builder, const Group& group) {
     std::optional<std::string> candidate;
     for (const Placement& placement : group.placements) {
         for (const auto& [file, name] : placement.there) {
@@ -93,17 +93,29 @@ std::optional<std::string> existing_base(PlanBuilder& builder, const Group& grou
         }
         if (candidate) break;
     }
-    if (!candidate) return std::nullopt;
+    return candidate;
+}
+
+// True when the files to copy can take their names under `base` on every destination. A file under such
+// a name with the source's size and time is its copy gone bad, noted as differing.
+bool earlier_names_free(PlanBuilder& builder, const Group& group, const std::string& base) {
+    bool free = true;
     for (std::size_t d = 0; d < group.folders.size(); ++d) {
         for (std::size_t file : group.placements[d].to_copy) {
-            const std::string name = pathtpl::name_with_extension(
-                *candidate + group.suffix.at(file), builder.file(file).ext, builder.request.extension_case);
-            if (existing_name(builder, group.folders[d], name) ||
-                is_claimed(builder, group.folders[d] / base::path_from_utf8(name)))
-                return std::nullopt;
+            const std::string name = pathtpl::name_with_extension(base + group.suffix.at(file), builder.file(file).ext,
+                                                                  builder.request.extension_case);
+            const auto existing = existing_name(builder, group.folders[d], name);
+            if (existing) {
+                const std::filesystem::path path = group.folders[d] / base::path_from_utf8(*existing);
+                const auto info = platform::file_info(path);
+                if (info && is_identical_copy(builder.file(file), *info) &&
+                    !builder.matched.contains(path_key(path, true)))
+                    builder.differing_copies.push_back({file, d, path});
+            }
+            if (existing || is_claimed(builder, group.folders[d] / base::path_from_utf8(name))) free = false;
         }
     }
-    return candidate;
+    return free;
 }
 
 std::string with_number(const std::string& base, std::uint64_t n) { return fmt::format("{}_{}", base, n); }
@@ -273,7 +285,7 @@ std::expected<void, pathtpl::PathTemplateError> assign_file_names(PlanBuilder& b
                                               [](const Placement& p) { return !p.to_copy.empty(); });
     std::string base;
     if (anything_to_copy) {
-        if (auto earlier = existing_base(builder, group)) {
+        if (auto earlier = earlier_base(builder, group); earlier && earlier_names_free(builder, group, *earlier)) {
             base = std::move(*earlier);
         } else {
             auto made = base_from_template(builder, group, tpl, group_time);
@@ -310,6 +322,7 @@ void keep_file_names(PlanBuilder& builder, const std::vector<std::filesystem::pa
             const std::optional<std::string> existing = existing_name(builder, folders[d], name);
             const bool claimed = is_name_claimed(builder, folders[d], existing.value_or(name));
             bool there = false;
+            std::optional<std::filesystem::path> differing;  // the copy of that name, with other bytes at its end
             // One existing file stands for one source file only.
             if (existing && builder.request.incremental && !claimed) {
                 const std::filesystem::path path = folders[d] / base::path_from_utf8(*existing);
@@ -318,6 +331,7 @@ void keep_file_names(PlanBuilder& builder, const std::vector<std::filesystem::pa
                     const auto info = platform::file_info(path);
                     there = info && is_existing_copy(source, path, *info);
                     if (there) builder.matched.insert(std::move(key));
+                    if (!there && info && is_identical_copy(source, *info)) differing = path;
                 }
             }
             if (there) {
@@ -340,6 +354,7 @@ void keep_file_names(PlanBuilder& builder, const std::vector<std::filesystem::pa
             }
             clash = clash || clashes;
             placements[d].to_copy.push_back(file);
+            if (differing) builder.differing_copies.push_back({file, d, std::move(*differing)});
         }
     }
     std::uint64_t n = 0;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <fmt/format.h>
 
+#include "base/utf8_path.h"
 #include "plan/drive_names.h"
 #include "plan/free_space.h"
 #include "transfer/checksum.h"
@@ -710,7 +711,24 @@ private:
         return held_copy_outcome(held, entries_, std::move(written), run_.options.verification);
     }
 
+    // A copy on a destination that differs from its source stays where it is, and the card's file goes
+    // beside it: a problem to look into, said once the file is copied there. Files come here in order.
+    void report_differing_copies(std::size_t i, const ResultList& results) {
+        const auto& differing = run_.plan.differing_copies;
+        for (; next_differing_ < differing.size() && differing[next_differing_].file <= i; ++next_differing_) {
+            const plan::DifferingCopy& copy = differing[next_differing_];
+            const std::size_t d = copy.destination;
+            if (copy.file != i || d >= results.size() || results[d].kind != Kind::Done) continue;
+            run_.summary.destinations[d].differing.push_back(copy.existing);
+            run_.report(Severity::Error, ReportPlace::dest(d), display_name(*run_.lists.front()[i].source),
+                        fmt::format("{} on {} differs from the card; the card's file is copied as {}",
+                                    base::display_path(copy.existing.filename()), destination_name(run_.options, d),
+                                    base::display_path(run_.lists[d][i].dest_path.filename())));
+        }
+    }
+
     void count_and_send(std::size_t i, const ResultList& results) {
+        report_differing_copies(i, results);
         for (std::size_t d = 0; d < results.size(); ++d) {
             auto& destination = run_.summary.destinations[d];
             switch (results[d].kind) {
@@ -766,6 +784,7 @@ private:
     std::vector<plan::PlannedFile> entries_;   // the current file's entries on its live destinations
     std::vector<DestinationVolume*> volumes_;  // and their volumes
     std::size_t next_uncounted_ = 0;           // the first file whose counts are not yet in the summary
+    std::size_t next_differing_ = 0;           // the first of the plan's differing copies not yet looked at
 };
 
 }  // namespace

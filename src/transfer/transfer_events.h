@@ -98,6 +98,7 @@ struct DestinationSummary {
     std::vector<FileProblem> failures;                // source path and error of every file that failed here
     std::vector<FileProblem> warnings;                // sidecar path and error of every metadata write that failed here
     std::vector<std::filesystem::path> being_copied;  // source paths of the files another ingest was writing here
+    std::vector<std::filesystem::path> differing;     // copies found here that differ from their source
     std::uint64_t copied = 0;
     std::uint64_t skipped = 0;  // already there, also after a stop, or being copied by another ingest
     std::uint64_t not_copied = 0;

@@ -89,6 +89,11 @@ bool some_being_copied(const transfer::TransferSummary& summary) {
                        [](const transfer::DestinationSummary& d) { return !d.being_copied.empty(); });
 }
 
+bool some_differing(const transfer::TransferSummary& summary) {
+    return std::any_of(summary.destinations.begin(), summary.destinations.end(),
+                       [](const transfer::DestinationSummary& d) { return !d.differing.empty(); });
+}
+
 }  // namespace
 
 ProgressPanel progress_panel(const TransferProgress& progress, float file_fraction, double elapsed) {
@@ -314,7 +319,11 @@ FinishView finish_view(const TransferProgress& progress, const transfer::Transfe
             view.alert.text = some_being_copied(summary)
                                   ? fmt::format("{} is on {} or being copied there by another ingest.", every, names)
                                   : fmt::format("{} is on {}.", every, names);
-        } else if (source_failed == 0 && !destination_trouble)  // a problem beside the copies (their history)
+        } else if (source_failed == 0 && !destination_trouble && some_differing(summary))
+            view.alert.text =
+                "A copy already on a destination differs from the card; the card's file was copied "
+                "beside it. See the Log.";
+        else if (source_failed == 0 && !destination_trouble)  // a problem beside the copies (their history)
             view.alert.text = fmt::format("Every file is on {}. See the Log for {}.", names,
                                           problems == 1 ? "the problem" : "the problems");
         else if (source_failed == 0 || destination_trouble)

@@ -358,6 +358,42 @@ TEST_F(BuildPlan, KeptNameClashesSuffixTheWholeGroup) {
     EXPECT_EQ(targets(result.backup, backup.path()), (Targets{"IMG_0001_2.CR2", "IMG_0001_2.JPG"}));
 }
 
+// A file of the source's name, size and time that ends in other bytes is its copy gone bad, not another
+// camera's picture: the source is copied beside it, and the plan names it. A file of that name that is
+// plainly another (another size) is a clash, nothing more.
+TEST_F(BuildPlan, AKeptNameWhoseCopyDiffersIsCopiedBesideItAndNamed) {
+    with_backup();
+    const std::vector<ScannedFile> files{file("", "IMG_0001.CR2", 100, march_7, 'a'),
+                                         file("", "IMG_0002.CR2", 100, march_7, 'b')};
+    make_file(primary / "IMG_0001.CR2", 100, march_7, 'a');
+    make_file(primary / "IMG_0002.CR2", 100, march_7, 'z');
+    make_file(backup / "IMG_0001.CR2", 100, march_7, 'a');
+    make_file(backup / "IMG_0002.CR2", 100, march_7, 'b');
+    TransferPlan result = plan(files);
+    EXPECT_EQ(targets(result.primary, primary.path()), (Targets{"=IMG_0001.CR2", "IMG_0002_1.CR2"}));
+    EXPECT_EQ(targets(result.backup, backup.path()), (Targets{"=IMG_0001.CR2", "=IMG_0002.CR2"}));
+    EXPECT_EQ(result.differing_copies, (std::vector<DifferingCopy>{{1, 0, primary / "IMG_0002.CR2"}}));
+
+    copy_as_planned(result);
+    result = plan(files);
+    EXPECT_EQ(targets(result.primary, primary.path()), (Targets{"=IMG_0001.CR2", "=IMG_0002_1.CR2"}));
+    EXPECT_TRUE(result.differing_copies.empty()) << "the copy beside it is found";
+
+    make_file(backup / "IMG_0003.CR2", 555, march_7);
+    result = plan({file("", "IMG_0003.CR2")});
+    EXPECT_EQ(targets(result.backup, backup.path()), (Targets{"IMG_0003_1.CR2"}));
+    EXPECT_TRUE(result.differing_copies.empty());
+    // Renamed copies: the good copy on the backup gives the name an earlier ingest chose.
+    rename_all();
+    const std::vector<ScannedFile> renamed{file("", "IMG_0004.CR2", 100, march_7, 'd')};
+    copy_as_planned(plan(renamed));
+    make_file(primary / "20240307_001.CR2", 100, march_7, 'z');
+    result = plan(renamed);
+    EXPECT_EQ(targets(result.primary, primary.path()), (Targets{"20240307_002.CR2"}));
+    EXPECT_EQ(targets(result.backup, backup.path()), (Targets{"=20240307_001.CR2"}));
+    EXPECT_EQ(result.differing_copies, (std::vector<DifferingCopy>{{0, 0, primary / "20240307_001.CR2"}}));
+}
+
 TEST_F(BuildPlan, KeptNameClashes) {
     struct Case {
         const char* what;

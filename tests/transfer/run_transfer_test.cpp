@@ -998,6 +998,54 @@ TEST(TransferRun, AReRunWithTheDefaultSettingsCopiesNothingAgain) {
     EXPECT_EQ(copies, 6u);
 }
 
+// A copy on the primary whose end changed since the first run still has the card file's size and time: the
+// re-run copies the card's file beside it, and the Log says so, as a problem of the run. The run after that
+// finds the copy beside it and says nothing more.
+TEST(TransferRun, AReRunSaysWhichCopyDiffersFromTheCard) {
+    TempDir dir;
+    for (const char* name : {"IMG_0001.CR2", "IMG_0002.CR2", "IMG_0003.CR2"})
+        testing::make_source_file(dir / "card/DCIM/100CANON" / name, 64 * 1024, base::MediaKind::Raw,
+                                  static_cast<std::uint32_t>(std::hash<std::string>{}(name) % 1000));
+    plan::PlanRequest request;
+    request.primary_root = dir / "a";
+    request.backup_root = dir / "b";
+    auto options = testing::options_for(dir / "card", settings::Verification::SourceAndDestination);
+    options.destination_names = {"PRIMARY", "BACKUP"};
+    const auto first = plan::build_ingest_plan(scanned(dir / "card"), {}, request);
+    ASSERT_TRUE(first);
+    ASSERT_EQ(run_now(*first, options).destinations[0].copied, 3u);
+    const std::filesystem::path damaged = first->primary[1].dest_path;
+    const auto time = std::filesystem::last_write_time(damaged);
+    std::string bytes = testing::read_file(damaged);
+    bytes[bytes.size() - 100] = static_cast<char>(bytes[bytes.size() - 100] ^ 1);
+    testing::write_file(damaged, bytes);
+    std::filesystem::last_write_time(damaged, time);
+
+    const auto again = plan::build_ingest_plan(scanned(dir / "card"), {}, request);
+    ASSERT_TRUE(again);
+    const auto summary = run_now(*again, options);
+    EXPECT_EQ(summary.destinations[0].copied, 1u);
+    EXPECT_EQ(summary.destinations[0].skipped, 2u);
+    EXPECT_EQ(summary.destinations[1].skipped, 3u);
+    EXPECT_EQ(summary.destinations[0].differing, (std::vector<std::filesystem::path>{damaged}));
+    std::vector<ReportEntry> problems;
+    for (const ReportEntry& entry : summary.reports)
+        if (entry.severity != Severity::Warning) problems.push_back(entry);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].place, ReportPlace::dest(0));
+    EXPECT_EQ(problems[0].file, "IMG_0002.CR2");
+    EXPECT_EQ(problems[0].message,
+              "IMG_0002.CR2 on PRIMARY differs from the card; the card's file is copied as IMG_0002_1.CR2");
+    EXPECT_EQ(testing::read_file(damaged), bytes) << "the copy that differs stays as it was";
+    EXPECT_TRUE(testing::same_bytes(dir / "card/DCIM/100CANON/IMG_0002.CR2", damaged.parent_path() / "IMG_0002_1.CR2"));
+
+    const auto third = plan::build_ingest_plan(scanned(dir / "card"), {}, request);
+    ASSERT_TRUE(third);
+    const auto quiet = run_now(*third, options);
+    EXPECT_EQ(quiet.destinations[0].copied, 0u);
+    for (const ReportEntry& entry : quiet.reports) EXPECT_EQ(entry.severity, Severity::Warning) << entry.message;
+}
+
 TEST(TransferRun, StalePartFilesNeitherTakeANameNorStay) {
     TempDir dir;
     const auto files = clips(dir / "card", 2, 5000);
