@@ -15,9 +15,9 @@ namespace reelwarden::settings::settings_json {
 std::expected<Settings, std::string> read_settings(const Node& node);
 
 // The document as settings.json holds it: keys in declaration order, pretty, thumb_size in its shortest form.
-std::expected<nlohmann::ordered_json, std::string> write_document(const Settings& settings);
+nlohmann::ordered_json write_document(const Settings& settings);
 
 // The same as a value tree: keys in ascending order, thumb_size widened to double.
-std::expected<nlohmann::json, std::string> write_tree(const Settings& settings);
+nlohmann::json write_tree(const Settings& settings);
 
 }  // namespace reelwarden::settings::settings_json

@@ -17,12 +17,11 @@ std::expected<Settings, std::string> Settings::from_value(const nlohmann::json& 
 }
 
 std::expected<std::string, std::string> Settings::to_json() const {
-    auto document = settings::settings_json::write_document(*this);
-    if (!document) return std::unexpected(std::move(document.error()));
+    const auto document = settings::settings_json::write_document(*this);
     try {
-        return document->dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::strict);
+        return document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::strict);
     } catch (const nlohmann::ordered_json::exception& error) {
-        return std::unexpected(std::string(error.what()));  // a text that is not valid UTF-8
+        return std::unexpected(std::string(error.what()));  // a text (not a path) that is not valid UTF-8
     }
 }
 

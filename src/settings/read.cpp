@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "base/stored_text.h"
 #include "settings/codec.h"
 #include "settings/fields.h"
 
@@ -196,9 +197,15 @@ Result read(const Node& node, T& out) {
         if (node.kind != Node::Kind::Boolean) return invalid_type(node, "a boolean");
         out = node.boolean;
         return {};
-    } else if constexpr (std::same_as<T, std::string> || std::same_as<T, StoredPath>) {
+    } else if constexpr (std::same_as<T, std::string>) {
         if (node.kind != Node::Kind::String) return invalid_type(node, "a string");
-        out = T(node.text);
+        out = node.text;
+        return {};
+    } else if constexpr (std::same_as<T, StoredPath>) {
+        if (node.kind != Node::Kind::String) return invalid_type(node, "a string");
+        const std::optional<std::string> bytes = base::bytes_of_stored_text(node.text);
+        if (!bytes) return error(fmt::format("invalid value: {}, expected a path", found(node)));
+        out = StoredPath(*bytes);
         return {};
     } else if constexpr (std::same_as<T, std::uint8_t> || std::same_as<T, std::uint32_t>) {
         return read_unsigned(node, out);

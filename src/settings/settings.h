@@ -51,14 +51,14 @@ struct Settings {
     static std::expected<Settings, std::string> from_value(const nlohmann::json& tree);
 
     // The text of settings.json: pretty, two-space indents, keys in declaration order, no final line feed.
-    // Fails on a path (or text) that is not valid UTF-8.
+    // A path is held by its bytes, escaped where they are not UTF-8; fails on a text that is not valid UTF-8.
     std::expected<std::string, std::string> to_json() const;
     // The value tree of the settings (keys in ascending order, as a tree holds them).
     std::expected<nlohmann::json, std::string> to_value() const;
 
-    // Never fails: a missing file gives the defaults; a corrupt one is kept as "<name>.bak" and gives the
-    // defaults; an unreadable one gives the defaults and is not saved over during this run. Legacy keys
-    // are folded in. Logs under reelwarden::settings.
+    // Never fails: a missing file gives the defaults; a corrupt one is kept as "<name>.bak" (or the first
+    // free "<name>.bak.<n>", n from 2) and gives the defaults; an unreadable one gives the defaults and is
+    // not saved over during this run. Legacy keys are folded in. Logs under reelwarden::settings.
     static Settings load(const std::filesystem::path& file);
     // The same, with why the defaults stand in for a file that is there.
     static LoadedSettings load_with_reset(const std::filesystem::path& file);

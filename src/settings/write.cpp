@@ -6,9 +6,9 @@
 #include <set>
 #include <vector>
 
-#include "base/text.h"
 #include "settings/codec.h"
 #include "settings/fields.h"
+#include "base/stored_text.h"
 #include "base/utf8_path.h"
 
 namespace reelwarden::settings::settings_json {
@@ -19,7 +19,7 @@ enum class FloatForm {
     widened,   // the float as a double, as a value tree holds it: 123.4000015258789
 };
 
-// Builds the JSON of a record with Json's key order; the first path that is not UTF-8 fails it all.
+// Builds the JSON of a record with Json's key order. A path is stored by its bytes (base/stored_text.h).
 template <class Json>
 class Writer {
 public:
@@ -31,14 +31,9 @@ public:
                       std::same_as<T, std::uint32_t>) {
             return Json(value);
         } else if constexpr (std::same_as<T, StoredPath>) {
-            const std::optional<std::string> text = base::exact_utf8_path(value);
-            if (!text || !base::text::is_valid_utf8(*text)) {
-                if (!error_)
-                    error_ = fmt::format("path is not valid Unicode: {}",
-                                         base::text::to_display(base::utf8_path(value)));
-                return nullptr;
-            }
-            return Json(*text);
+            // On Windows a name with a lone surrogate has no exact bytes; it is kept as its nearest text.
+            const std::optional<std::string> bytes = base::exact_utf8_path(value);
+            return Json(base::stored_text(bytes ? *bytes : base::utf8_path(value)));
         } else if constexpr (std::same_as<T, std::optional<float>>) {
             if (!value || !std::isfinite(*value)) return nullptr;
             if (floats_ == FloatForm::widened) return Json(static_cast<double>(*value));
@@ -67,8 +62,6 @@ public:
         }
     }
 
-    const std::optional<std::string>& error() const { return error_; }
-
 private:
     // Putting a field replaces whatever the object held under its key.
     struct Put {
@@ -83,25 +76,19 @@ private:
     };
 
     FloatForm floats_;
-    std::optional<std::string> error_;
 };
 
 template <class Json>
-std::expected<Json, std::string> write_with(const Settings& settings, FloatForm floats) {
-    Writer<Json> writer(floats);
-    Json result = writer.write(settings);
-    if (writer.error()) return std::unexpected(*writer.error());
-    return result;
+Json write_with(const Settings& settings, FloatForm floats) {
+    return Writer<Json>(floats).write(settings);
 }
 
 }  // namespace
 
-std::expected<nlohmann::ordered_json, std::string> write_document(const Settings& settings) {
+nlohmann::ordered_json write_document(const Settings& settings) {
     return write_with<nlohmann::ordered_json>(settings, FloatForm::shortest);
 }
 
-std::expected<nlohmann::json, std::string> write_tree(const Settings& settings) {
-    return write_with<nlohmann::json>(settings, FloatForm::widened);
-}
+nlohmann::json write_tree(const Settings& settings) { return write_with<nlohmann::json>(settings, FloatForm::widened); }
 
 }  // namespace reelwarden::settings::settings_json

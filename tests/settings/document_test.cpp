@@ -520,15 +520,42 @@ TEST(SettingsDocument, WritesTheCurrentFormOfOlderValues) {
     EXPECT_NE(s.to_json()->find("\"thumb_size\": null,"), std::string::npos);
 }
 
-TEST(SettingsDocument, PathThatIsNotUnicodeFailsTheWholeWrite) {
+TEST(SettingsDocument, PathsThatAreNotUnicodeAreStoredByTheirBytes) {
 #ifndef _WIN32  // Windows names are UTF-16: no path there holds bytes that are not UTF-8
     Settings s;
-    s.session.folders = {StoredPath(std::string("/media/bad\xFF"))};
+    s.session.folders = {StoredPath(std::string("/media/Bad\xE9"
+                                                "dir")),
+                         StoredPath(std::string("/media/Bad\xE8"
+                                                "dir")),
+                         StoredPath(std::string("/media/Bad%E9dir"))};
+    s.session.active = s.session.folders[1];
+    s.favorites = {StoredPath(std::string("/srv/caf\xE9"))};
+    s.cache.location = StoredPath(std::string("/cache/\xFF"));
+    s.preferences.appearance = Appearance::Dark;
     const auto text = s.to_json();
-    ASSERT_FALSE(text);
-    EXPECT_NE(text.error().find("not valid Unicode"), std::string::npos) << text.error();
-    EXPECT_FALSE(s.to_value());
+    ASSERT_TRUE(text) << text.error();
+    EXPECT_NE(text->find("\"/media/Bad%E9dir\""), std::string::npos);  // a UTF-8 name as it always was
+    EXPECT_NE(text->find("\"\\u0000/media/Bad%E8dir\""), std::string::npos);
+    const Settings from_text = read(*text);
+    EXPECT_EQ(from_text, s);
+    EXPECT_EQ(from_text.session.folders[0].native(),
+              "/media/Bad\xE9"
+              "dir");
+    EXPECT_EQ(from_text.session.folders[1].native(),
+              "/media/Bad\xE8"
+              "dir");
+    EXPECT_EQ(from_text.session.active->native(),
+              "/media/Bad\xE8"
+              "dir");
+    EXPECT_EQ(from_text.cache.location->native(), "/cache/\xFF");
+    const auto from_tree = Settings::from_value(s.to_value().value());
+    ASSERT_TRUE(from_tree) << from_tree.error();
+    EXPECT_EQ(*from_tree, s);
 #endif
+    // An escaped path with a broken escape is no path.
+    const auto broken = Settings::from_json("{\"session\": {\"folders\": [\"\\u0000/media/Bad%E\"]}}");
+    ASSERT_FALSE(broken);
+    EXPECT_EQ(broken.error().rfind("session.folders[0]: ", 0), 0u) << broken.error();
     Settings t;
     t.ingest.project = "bad\xFF";
     EXPECT_FALSE(t.to_json());

@@ -312,20 +312,36 @@ TEST(SettingsFile, FailedSaveLeavesTheFileAsItWas) {
 #endif
 }
 
-TEST(SettingsFile, PathThatIsNotUnicodeFailsTheSaveAndWritesNothing) {
+// A folder opened by a name that is not UTF-8 is stored by its bytes: every save still writes the whole file.
+TEST(SettingsFile, PathThatIsNotUnicodeIsSavedWithEverythingElse) {
     TempDir dir;
     const fs::path file = dir / "settings.json";
-    write_file(file, "{}");
     Settings s;
+    s.preferences.appearance = Appearance::Dark;
 #ifdef _WIN32
-    // Windows names are UTF-16, where only a lone surrogate is not Unicode.
-    s.favorites = {StoredPath(fs::path(std::wstring(L"/bad") + wchar_t(0xD800)))};
+    // Windows names are UTF-16, where only a lone surrogate is not Unicode: it is kept as its nearest text.
+    s.session.folders = {StoredPath(fs::path(std::wstring(L"/bad") + wchar_t(0xD800)))};
+    ASSERT_TRUE(s.save(file));
+    const Settings loaded = Settings::load(file);
+    EXPECT_EQ(loaded.preferences.appearance, Appearance::Dark);
+    EXPECT_EQ(loaded.session.folders, std::vector<StoredPath>{StoredPath(fs::path(L"/bad\uFFFD"))});
 #else
-    s.favorites = {StoredPath(std::string("/bad\xFF"))};
+    const fs::path folder = dir /
+                            "Bad\xE9"
+                            "dir";
+    fs::create_directory(folder);
+    s.session.folders = {StoredPath(folder), StoredPath(dir / "Bad%E9dir")};
+    s.session.active = StoredPath(folder);
+    ASSERT_TRUE(s.save(file));
+    EXPECT_NE(read_file(file).find("\"" + (dir / "Bad%E9dir").string() + "\""), std::string::npos);
+    const Settings loaded = Settings::load(file);
+    EXPECT_EQ(loaded, s);
+    EXPECT_EQ(loaded.preferences.appearance, Appearance::Dark);
+    ASSERT_EQ(loaded.session.folders.size(), 2u);
+    EXPECT_EQ(loaded.session.folders[0].native(), folder.native());
+    EXPECT_TRUE(fs::is_directory(*loaded.session.active));
 #endif
-    EXPECT_FALSE(s.save(file));
-    EXPECT_EQ(read_file(file), "{}");
-    EXPECT_FALSE(fs::exists(dir / "settings.json.tmp"));
+    EXPECT_FALSE(fs::exists(dir / "settings.json.bak"));
 }
 
 // "notes.tmp" is what a temporary named by swapping the extension would take.
