@@ -8,7 +8,7 @@
 #include "base/fnv1a64.h"
 #include "base/logging.h"
 #include "base/read_file.h"
-#include "base/text.h"
+#include "base/stored_text.h"
 #include "platform/file_ops.h"
 #include "settings/stored_path.h"
 #include "thumbs/cache_folder.h"
@@ -49,7 +49,7 @@ std::shared_ptr<SortCache> make_sort_cache(const settings::CacheSettings& settin
 }
 
 fs::path file_path(const fs::path& cache_dir, const fs::path& folder) {
-    return cache_dir / (base::fnv1a64_hex(base::text::to_display(folder.native())) + ".json");
+    return cache_dir / (base::fnv1a64_hex(base::stored_text(folder.native())) + ".json");
 }
 
 FolderFile load(const fs::path& cache_dir, const fs::path& folder) {
@@ -83,7 +83,7 @@ void save(const fs::path& cache_dir, const fs::path& folder, std::map<std::strin
     fs::create_directories(cache_dir, error);
     if (error) return log->warn("sort cache: cannot write {}: {}", path.string(), error.message());
     const auto text = serialize(updated);
-    if (!text) return log->warn("sort cache: cannot write {}: {}", path.string(), "a path or name is not valid UTF-8");
+    if (!text) return log->warn("sort cache: cannot write {}: {}", path.string(), "a tag text is not valid UTF-8");
     if (auto written = platform::replace_file_durably(path, *text); !written)
         log->warn("sort cache: cannot write {}: {}", path.string(), written.error());
 }

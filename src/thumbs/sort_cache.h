@@ -26,7 +26,8 @@ struct Entry {
     bool operator==(const Entry&) const = default;
 };
 
-// One folder's file. Names are ordered by their bytes, as the file stores them.
+// One folder's file. Names are ordered by their bytes; the file stores them, and the folder's path, as
+// base/stored_text.h does.
 struct FolderFile {
     std::uint32_t version = 0;
     std::filesystem::path dir;
@@ -45,7 +46,7 @@ struct SortCache {
 std::shared_ptr<SortCache> make_sort_cache(const settings::CacheSettings& settings);
 std::uint64_t expiry_secs(const settings::CacheSettings& settings);
 
-// "<fnv1a64 of the folder path>.json" in `cache_dir`.
+// "<fnv1a64 of the folder path's stored text>.json" in `cache_dir`.
 std::filesystem::path file_path(const std::filesystem::path& cache_dir, const std::filesystem::path& folder);
 
 // The stored file when it is valid and belongs to `folder`; otherwise an empty FolderFile.
@@ -56,7 +57,7 @@ FolderFile load(const std::filesystem::path& cache_dir, const std::filesystem::p
 void save(const std::filesystem::path& cache_dir, const std::filesystem::path& folder,
           std::map<std::string, Entry> entries);
 
-// The compact JSON text of a file; none for a folder path that is not valid UTF-8.
+// The compact JSON text of a file; none for a tag text that is not valid UTF-8.
 std::optional<std::string> serialize(const FolderFile& file);
 // The file read back from its text; none when it is malformed.
 std::optional<FolderFile> parse(std::string_view text);

@@ -4,7 +4,8 @@
 
 #include <fmt/format.h>
 
-#include "base/text.h"
+#include "base/stored_text.h"
+#include "base/utf8_path.h"
 
 namespace reelwarden::thumbs::sort_cache {
 namespace {
@@ -125,11 +126,14 @@ std::optional<FolderFile> folder_file_from(const json* version, const json* dir,
         if (!number || *number > 0xFFFF'FFFFULL) return std::nullopt;
         file.version = static_cast<std::uint32_t>(*number);
     }
-    file.dir = dir->get<std::string>();
-    for (const auto& [name, value] : files->items()) {
+    const auto dir_bytes = base::bytes_of_stored_text(dir->get<std::string>());
+    if (!dir_bytes) return std::nullopt;
+    file.dir = base::path_from_utf8(*dir_bytes);
+    for (const auto& [stored_name, value] : files->items()) {
+        auto name = base::bytes_of_stored_text(stored_name);
         auto entry = entry_from(value);
-        if (!entry) return std::nullopt;
-        file.files.emplace(name, std::move(*entry));
+        if (!name || !entry) return std::nullopt;
+        file.files.emplace(std::move(*name), std::move(*entry));
     }
     return file;
 }
@@ -154,22 +158,21 @@ std::optional<FolderFile> parse(std::string_view text) {
 }
 
 std::optional<std::string> serialize(const FolderFile& file) {
-    const std::string& dir = file.dir.native();
-    if (!base::text::is_valid_utf8(dir)) return std::nullopt;
     try {
-        std::string out = fmt::format(R"({{"version":{},"dir":{},"files":{{)", file.version, json(dir).dump());
+        std::string out = fmt::format(R"({{"version":{},"dir":{},"files":{{)", file.version,
+                                      json(base::stored_text(file.dir.native())).dump());
         bool first = true;
         for (const auto& [name, entry] : file.files) {
             if (!first) out += ',';
             first = false;
             const json tags(entry.tags);  // an object keyed in byte order, like the names of "files"
-            out += fmt::format(R"({}:{{"size":{},"mtime":{},"tags":{}}})", json(name).dump(), entry.size, entry.mtime,
-                               tags.dump());
+            out += fmt::format(R"({}:{{"size":{},"mtime":{},"tags":{}}})", json(base::stored_text(name)).dump(),
+                               entry.size, entry.mtime, tags.dump());
         }
         out += "}}";
         return out;
     } catch (const json::exception&) {
-        return std::nullopt;  // a name or tag text that is not valid UTF-8
+        return std::nullopt;  // a tag text that is not valid UTF-8
     }
 }
 

@@ -30,7 +30,9 @@ TEST(SortCache, FileNameIsTheHashOfTheFolderPath) {
     EXPECT_EQ(file_path("/cache/sort", "/shoot/day1"),
               fs::path("/cache/sort") / (base::fnv1a64_hex("/shoot/day1") + ".json"));
     EXPECT_NE(file_path("/c", "D:\\Shoot\\Day1"), file_path("/c", "D:/Shoot/Day1"));
-    EXPECT_EQ(file_path("/c", "/bad\xff"), fs::path("/c") / (base::fnv1a64_hex("/bad\xEF\xBF\xBD") + ".json"));
+    // A path that is not UTF-8 is hashed by its stored text: two that look alike name two files.
+    EXPECT_EQ(file_path("/c", "/bad\xff"), fs::path("/c") / (base::fnv1a64_hex(std::string("\0/bad%FF", 8)) + ".json"));
+    EXPECT_NE(file_path("/c", "/Bad\xE9"), file_path("/c", "/Bad\xE8"));
 }
 
 TEST(SortCache, GoldenJson) {
@@ -38,7 +40,34 @@ TEST(SortCache, GoldenJson) {
               R"({"version":9,"dir":"D:\\Shoot\\Day1","files":{)"
               R"("A.CR3":{"size":4294967296,"mtime":5,"tags":{"Empty":null,"Model":"Cam \"X\""}},)"
               R"("b.jpg":{"size":12,"mtime":1700000000000000001,"tags":{"Keywords":["a","b"],"Rating":3}}}})");
-    EXPECT_EQ(serialize(FolderFile{format_version, "/bad\xff", {}}), std::nullopt);
+    EXPECT_EQ(serialize(FolderFile{format_version, "/bad\xff", {{"\xE9t\xE9.jpg", {1, 2, {}}}}}).value(),
+              R"({"version":9,"dir":"\u0000/bad%FF","files":{"\u0000%E9t%E9.jpg":{"size":1,"mtime":2,"tags":{}}}})");
+}
+
+// A folder whose name is not UTF-8, holding files of such names, keeps its cache like any other.
+TEST(SortCache, NamesThatAreNotUtf8AreStoredByTheirBytes) {
+    TempDir dir;
+    const fs::path folder = dir /
+                            "Bad\xE9"
+                            "dir";
+    fs::create_directory(folder);
+    std::map<std::string, Entry> entries;
+    for (const char* name : {"\xE9t\xE9.jpg", "\xE8t\xE8.jpg", "%E9t%E9.jpg", "caf\xC3\xA9.jpg"}) {
+        write_file(folder / name, name);
+        entries[name] = {4, 5, {{"Rating", 2}}};
+    }
+    const fs::path cache = dir / "sort";
+    save(cache, folder, entries);
+    ASSERT_TRUE(fs::exists(file_path(cache, folder)));
+    const FolderFile loaded = load(cache, folder);
+    EXPECT_EQ(loaded.version, format_version);
+    EXPECT_EQ(loaded.dir.native(), folder.native());
+    EXPECT_EQ(loaded.files, entries);
+    EXPECT_EQ(load(cache, dir / "Bad\xE8"
+                                "dir"),
+              FolderFile{});
+    // A stored name with a broken escape is a broken file.
+    EXPECT_EQ(parse(R"({"version":9,"dir":"/f","files":{"\u0000%E":{"size":1,"mtime":2,"tags":{}}}})"), std::nullopt);
 }
 
 TEST(SortCache, SavedFileLoadsBackForEitherSpelling) {
