@@ -51,12 +51,24 @@ void keep_for_this_run(const fs::path& file) {
     base::logging::get("reelwarden::settings")->warn("settings will not be saved to {} during this run", shown(file));
 }
 
+// "<file>.bak", or the first of "<file>.bak.2", ".bak.3", ... that is free: an earlier backup is what an
+// earlier notice said was kept.
+fs::path free_backup_name(const fs::path& file) {
+    fs::path backup = file;
+    backup += ".bak";
+    std::error_code ignored;
+    for (int n = 2; fs::exists(fs::symlink_status(backup, ignored)); ++n) {
+        backup = file;
+        backup += base::path_from_utf8(fmt::format(".bak.{}", n));
+    }
+    return backup;
+}
+
 // Moves the corrupt file aside; where it cannot be moved, a copy of its bytes has to do. Where the file
 // went, or none when it stays where it is.
 std::optional<fs::path> back_up_corrupt(const fs::path& file, std::string_view bytes, const std::string& reason) {
     const auto log = base::logging::get("reelwarden::settings");
-    fs::path backup = file;
-    backup += ".bak";
+    const fs::path backup = free_backup_name(file);
     log->warn("corrupt settings {}: {}; moved to {}", shown(file), reason, shown(backup));
     std::error_code rename_error;
     fs::rename(file, backup, rename_error);

@@ -12,6 +12,9 @@
 #include "base/logging.h"
 #include "settings/settings.h"
 #include "support/test_support.h"
+#ifndef _WIN32
+#include "support/read_only_bind.h"
+#endif
 
 using namespace reelwarden;
 using namespace reelwarden::settings;
@@ -117,7 +120,6 @@ TEST(SettingsFile, CorruptFileIsKeptAsBackupAndDefaultsAreUsed) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         const fs::path file = dir / "settings.json";
-        write_file(dir / "settings.json.bak", "an older backup");
         write_file(file, c.bytes);
         EXPECT_EQ(Settings::load(file), Settings{});
         EXPECT_FALSE(fs::exists(file));
@@ -155,21 +157,21 @@ TEST(SettingsFile, ALoadOnTheDefaultsSaysWhyAndWhereTheFileIs) {
         const char* name;
         std::function<void(const fs::path& file)> arrange;
         bool reset;
-        bool kept;
+        const char* kept_as;  // none: left where it is
     };
     const std::vector<Case> cases{
-        {"missing", [](const fs::path&) {}, false, false},
+        {"missing", [](const fs::path&) {}, false, nullptr},
         {"fine", [](const fs::path& file) { write_file(file, "{\"ingest\": {\"project\": \"Day 3\"}}"); }, false,
-         false},
-        {"corrupt", [](const fs::path& file) { write_file(file, "{\"cache\": }"); }, true, true},
-        {"not UTF-8", [](const fs::path& file) { write_file(file, "{}\xFF"); }, true, true},
-        {"a folder in its place", [](const fs::path& file) { write_file(file / "keep.txt", "x"); }, true, false},
-        {"corrupt, no room for the backup",
+         nullptr},
+        {"corrupt", [](const fs::path& file) { write_file(file, "{\"cache\": }"); }, true, "settings.json.bak"},
+        {"not UTF-8", [](const fs::path& file) { write_file(file, "{}\xFF"); }, true, "settings.json.bak"},
+        {"a folder in its place", [](const fs::path& file) { write_file(file / "keep.txt", "x"); }, true, nullptr},
+        {"corrupt, a folder in the backup's place",
          [](const fs::path& file) {
              write_file(file, "{broken");
              write_file(fs::path(file.string() + ".bak") / "occupied", "x");
          },
-         true, false},
+         true, "settings.json.bak.2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,10 +187,10 @@ TEST(SettingsFile, ALoadOnTheDefaultsSaysWhyAndWhereTheFileIs) {
         const std::string notice = reset_notice(*loaded.reset);
         const std::string opening = "The settings could not be read (" + loaded.reset->reason + ")";
         EXPECT_TRUE(notice.starts_with(opening)) << notice;
-        if (c.kept) {
-            EXPECT_EQ(loaded.reset->kept_as, dir / "settings.json.bak");
+        if (c.kept_as) {
+            EXPECT_EQ(loaded.reset->kept_as, dir / c.kept_as);
             EXPECT_TRUE(notice.ends_with(" and were reset to the defaults. The old file was kept as " +
-                                         (dir / "settings.json.bak").string() + "."))
+                                         (dir / c.kept_as).string() + "."))
                 << notice;
         } else {
             EXPECT_EQ(loaded.reset->kept_as, std::nullopt);
@@ -241,15 +243,26 @@ TEST(SettingsFile, FileWithoutReadAccessIsNeverSavedOver) {
 }
 
 TEST(SettingsFile, CorruptFileThatCannotBeBackedUpIsNeverSavedOver) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs a read-only view of a folder, which this system's tests have no way to make";
+#else
+    if (!running_as_root()) GTEST_SKIP() << "needs root for a read-only bind mount";
     CapturedLog log;
     TempDir dir;
-    const fs::path file = dir / "settings.json";
-    write_file(file, "{broken");
-    write_file(dir / "settings.json.bak/occupied", "x");  // neither a rename nor a copy can replace a folder
+    write_file(dir / "config/settings.json", "{broken");
+    // Neither a rename nor a copy can be made on a read-only view.
+    reelwarden::testing::ReadOnlyBind view(dir / "config", dir / "view");
+    if (!view.ok()) GTEST_SKIP() << "bind mounts are not available here";
+    const fs::path file = dir / "view/settings.json";
     EXPECT_EQ(Settings::load(file), Settings{});
-    EXPECT_FALSE(changed_settings().save(file));
+    // Writable again, the view still holds the only copy of the corrupt file.
+    ASSERT_EQ(mount(nullptr, (dir / "view").c_str(), nullptr, MS_REMOUNT | MS_BIND, nullptr), 0);
+    const auto saved = changed_settings().save(file);
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.error(), "the file could not be read at start-up and is kept as it is");
     EXPECT_EQ(read_file(file), "{broken");
     EXPECT_NE(log.text().find("cannot back up corrupt settings: "), std::string::npos) << log.text();
+#endif
 }
 
 TEST(SettingsFile, CorruptFileThatCannotBeMovedIsCopiedToTheBackup) {
@@ -342,6 +355,27 @@ TEST(SettingsFile, PathThatIsNotUnicodeIsSavedWithEverythingElse) {
     EXPECT_TRUE(fs::is_directory(*loaded.session.active));
 #endif
     EXPECT_FALSE(fs::exists(dir / "settings.json.bak"));
+}
+
+// Each corrupt file the program meets is kept beside the earlier ones, and its notice names its own backup.
+TEST(SettingsFile, EachCorruptFileKeepsABackupOfItsOwn) {
+    TempDir dir;
+    const fs::path file = dir / "settings.json";
+    const std::string backups[] = {"settings.json.bak", "settings.json.bak.2", "settings.json.bak.3"};
+    for (std::size_t i = 0; i < std::size(backups); ++i) {
+        SCOPED_TRACE(backups[i]);
+        const std::string bytes = "{broken " + std::to_string(i);
+        write_file(file, bytes);
+        const LoadedSettings loaded = Settings::load_with_reset(file);
+        ASSERT_TRUE(loaded.reset);
+        EXPECT_EQ(loaded.reset->kept_as, dir / backups[i]);
+        EXPECT_TRUE(
+            reset_notice(*loaded.reset).ends_with("The old file was kept as " + (dir / backups[i]).string() + "."))
+            << reset_notice(*loaded.reset);
+        EXPECT_TRUE(Settings{}.save(file));
+    }
+    for (std::size_t i = 0; i < std::size(backups); ++i)
+        EXPECT_EQ(read_file(dir / backups[i]), "{broken " + std::to_string(i));
 }
 
 // "notes.tmp" is what a temporary named by swapping the extension would take.
