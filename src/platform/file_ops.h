@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <expected>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,8 +61,10 @@ bool has_read_only_attribute(const std::filesystem::path& path);
 inline constexpr int not_a_regular_file = ENODEV;
 
 // The whole file's bytes, or the errno of the failure (ENOENT for a missing file, EISDIR for a folder,
-// not_a_regular_file). Never waits for a writer.
-std::expected<std::string, int> read_whole_file(const std::filesystem::path& path);
+// not_a_regular_file, EFBIG for a file of more than `max_bytes`, of which no more than a buffer beyond
+// them is read). Never waits for a writer.
+std::expected<std::string, int> read_whole_file(const std::filesystem::path& path,
+                                                std::size_t max_bytes = std::numeric_limits<std::size_t>::max());
 
 // The text of a read_whole_file failure.
 inline std::string read_failure_text(int error_number) {

@@ -35,7 +35,12 @@ std::string describe(const SettingsImportError& error) {
 
 std::expected<Settings, SettingsImportError> import_settings(const std::filesystem::path& file) {
     using Kind = SettingsImportError::Kind;
-    const auto bytes = platform::read_whole_file(file);
+    // A clip picked by mistake is not read whole into memory.
+    const auto bytes = platform::read_whole_file(file, largest_settings_file);
+    if (!bytes && bytes.error() == EFBIG)
+        return std::unexpected(
+            SettingsImportError{Kind::Io, fmt::format("it is larger than any settings file can be (over {} MiB)",
+                                                      largest_settings_file / (1024 * 1024))});
     if (!bytes) return std::unexpected(SettingsImportError{Kind::Io, platform::read_failure_text(bytes.error())});
     // The file is read as UTF-8 text: bytes that are not cannot be read as such.
     if (!base::text::is_valid_utf8(*bytes))

@@ -185,3 +185,31 @@ TEST(SettingsImport, ExportedFileImportsWhole) {
     ASSERT_TRUE(imported);
     EXPECT_EQ(*imported, s);
 }
+
+// A file larger than any settings file is refused before it is read whole: a clip picked by mistake would
+// otherwise be held in memory entire.
+TEST(SettingsImport, AFileLargerThanAnySettingsFileIsRefusedUnread) {
+    TempDir dir;
+    const std::string settings = "{\"cache\": {}}";
+    struct Case {
+        std::size_t size;
+        bool imports;
+    };
+    for (const Case c : {Case{largest_settings_file, true}, Case{largest_settings_file + 1, false},
+                         Case{std::size_t{3} << 30, false}}) {
+        SCOPED_TRACE(c.size);
+        const auto file = dir / "chosen.json";
+        write_file(file, settings);
+        // Blanks after the value: still a settings file, of any size, and sparse where no byte was written.
+        std::filesystem::resize_file(file, c.size);
+        if (c.size <= largest_settings_file) write_file(file, settings + std::string(c.size - settings.size(), ' '));
+        const auto imported = import_settings(file);
+        if (c.imports) {
+            EXPECT_TRUE(imported);
+            continue;
+        }
+        ASSERT_FALSE(imported);
+        EXPECT_EQ(describe(imported.error()),
+                  "cannot read the file: it is larger than any settings file can be (over 16 MiB)");
+    }
+}

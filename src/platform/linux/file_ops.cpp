@@ -85,7 +85,7 @@ std::expected<void, std::string> replace_shared_file_durably(const std::filesyst
     return replace_through(path, own_temporary(path), bytes);
 }
 
-std::expected<std::string, int> read_whole_file(const std::filesystem::path& path) {
+std::expected<std::string, int> read_whole_file(const std::filesystem::path& path, std::size_t max_bytes) {
     // A FIFO would wait for a writer for ever and a device node may answer its open: only a regular file is
     // opened, without waiting, and checked again once open, in case another file took the name meanwhile.
     struct stat status {};
@@ -110,6 +110,10 @@ std::expected<std::string, int> read_whole_file(const std::filesystem::path& pat
             return std::unexpected(error);
         }
         bytes.append(buffer, static_cast<std::size_t>(got));
+        if (bytes.size() > max_bytes) {
+            ::close(fd);
+            return std::unexpected(EFBIG);
+        }
     }
     ::close(fd);
     return bytes;

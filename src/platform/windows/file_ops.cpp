@@ -83,7 +83,7 @@ std::expected<void, std::string> replace_shared_file_durably(const std::filesyst
     return replace_through(path, own_temporary(path), bytes);
 }
 
-std::expected<std::string, int> read_whole_file(const std::filesystem::path& path) {
+std::expected<std::string, int> read_whole_file(const std::filesystem::path& path, std::size_t max_bytes) {
     const std::wstring name = win32::system_path(path);
     const DWORD attributes = GetFileAttributesW(name.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
@@ -107,6 +107,10 @@ std::expected<std::string, int> read_whole_file(const std::filesystem::path& pat
         }
         if (got == 0) break;
         bytes.append(buffer, got);
+        if (bytes.size() > max_bytes) {
+            CloseHandle(file);
+            return std::unexpected(EFBIG);
+        }
     }
     CloseHandle(file);
     return bytes;
