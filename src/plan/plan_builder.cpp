@@ -4,6 +4,8 @@
 #include <fmt/format.h>
 #include <xxhash.h>
 
+#include "base/text.h"
+#include "base/utf8_sequence.h"
 #include "base/utf8_path.h"
 #include "platform/unicode_case.h"
 
@@ -52,9 +54,9 @@ ListedFolder& list_once(PlanBuilder& builder, const std::filesystem::path& folde
         // A part file is a copy in progress or left over, not a name in use: the copy that makes it
         // (or the next one of that name) replaces it.
         if (listed.name.ends_with(".part")) continue;
-        names[platform::unicode::to_lower(listed.name)] = listed.name;
+        names[fold_name(listed.name)] = listed.name;
         if (listed.info) {
-            std::string lower_ext = platform::unicode::to_lower(split_file_name(listed.name).ext);
+            std::string lower_ext = fold_name(split_file_name(listed.name).ext);
             entries.push_back({std::move(listed.name), std::move(lower_ext), *listed.info});
         }
     }
@@ -114,8 +116,27 @@ std::vector<std::shared_ptr<const ScannedFile>> shared_records(std::vector<Scann
     return records;
 }
 
+std::string fold_name(std::string_view name) {
+    if (base::text::is_valid_utf8(name)) return platform::unicode::to_lower(name);
+    // The text between the bytes that are not UTF-8 is lowered; those bytes stay as they are. So a name
+    // folds as its pieces do, which the numbered names' search relies on.
+    std::string folded;
+    std::size_t text_start = 0;
+    for (std::size_t i = 0; i <= name.size();) {
+        const std::size_t length = i < name.size() ? base::text::utf8_sequence_length(name, i) : 0;
+        if (length > 0) {
+            i += length;
+            continue;
+        }
+        folded += platform::unicode::to_lower(name.substr(text_start, i - text_start));
+        if (i < name.size()) folded += name[i];
+        text_start = ++i;
+    }
+    return folded;
+}
+
 std::string path_key(const std::filesystem::path& path, bool lower) {
-    const std::string text = lower ? platform::unicode::to_lower(base::utf8_path(path)) : base::utf8_path(path);
+    const std::string text = lower ? fold_name(base::utf8_path(path)) : base::utf8_path(path);
     std::string key;
     if (!text.empty() && (text.front() == '/' || text.front() == '\\')) key.push_back('/');
     std::size_t start = 0;
@@ -149,7 +170,7 @@ void plan_set_entry(PlanBuilder& builder, std::size_t destination, std::size_t f
         // split as path_key splits it.
         const std::string name = base::utf8_path(dest_path.filename());
         if (name.find('\\') == std::string::npos) {
-            folder_view(builder, dest_path.parent_path()).claimed->insert(platform::unicode::to_lower(name));
+            folder_view(builder, dest_path.parent_path()).claimed->insert(fold_name(name));
         } else {
             std::string key = path_key(dest_path, true);
             auto [folder, lower_name] = split_key(key);
@@ -172,7 +193,7 @@ const std::vector<FolderEntry>& folder_entries(PlanBuilder& builder, const std::
 std::optional<std::string> existing_name(PlanBuilder& builder, const std::filesystem::path& folder,
                                          const std::string& name) {
     const auto& names = folder_names(builder, folder);
-    const auto found = names.find(platform::unicode::to_lower(name));
+    const auto found = names.find(fold_name(name));
     if (found == names.end()) return std::nullopt;
     return found->second;
 }
@@ -186,11 +207,11 @@ bool is_claimed(const PlanBuilder& builder, const std::filesystem::path& path) {
 bool is_name_claimed(PlanBuilder& builder, const std::filesystem::path& folder, const std::string& name) {
     // A name with a separator in it is split as the claim was (see path_key).
     if (name.find_first_of("/\\") != std::string::npos) return is_claimed(builder, folder / base::path_from_utf8(name));
-    return folder_view(builder, folder).claimed->contains(platform::unicode::to_lower(name));
+    return folder_view(builder, folder).claimed->contains(fold_name(name));
 }
 
 bool folder_name_taken(PlanBuilder& builder, const std::filesystem::path& folder, const std::string& base) {
-    const std::string lower = platform::unicode::to_lower(base);
+    const std::string lower = fold_name(base);
     return holds_base(folder_names(builder, folder), lower) || folder_view(builder, folder).claimed->holds_base(lower);
 }
 
@@ -205,8 +226,7 @@ std::uint64_t first_number_free_everywhere(PlanBuilder& builder, const std::vect
     };
     std::vector<Search> searches;
     for (const NumberedName& name : names) {
-        Search search{&folder_names(builder, name.folder), nullptr, platform::unicode::to_lower(name.base),
-                      platform::unicode::to_lower(name.suffix)};
+        Search search{&folder_names(builder, name.folder), nullptr, fold_name(name.base), fold_name(name.suffix)};
         const PlanBuilder::FolderView& view = folder_view(builder, name.folder);
         search.claimed = view.claimed;
         std::string key = view.lower_key;
@@ -261,7 +281,7 @@ bool is_existing_copy(const ScannedFile& source, const std::filesystem::path& ex
 std::optional<std::string> find_existing_copy(PlanBuilder& builder, const std::filesystem::path& folder,
                                               const ScannedFile& source,
                                               const std::function<bool(const std::string&)>& accept) {
-    const std::string lower_ext = platform::unicode::to_lower(source.ext);
+    const std::string lower_ext = fold_name(source.ext);
     CopyIndex& index = copy_index(builder, folder);
     const auto& entries = folder_entries(builder, folder);
     const std::uint64_t largest = source.kind == base::MediaKind::Jpeg ? source.size + max_profile_growth : source.size;

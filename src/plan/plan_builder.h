@@ -84,8 +84,12 @@ struct PlanBuilder {
 // The files as shared records, in order: the files themselves, in one block that lives while any record does.
 std::vector<std::shared_ptr<const ScannedFile>> shared_records(std::vector<ScannedFile> files);
 
+// A name as the plan compares it: lower-cased where it is UTF-8, and every byte that is not UTF-8 kept as it
+// is, so two names that would look alike as text stay two.
+std::string fold_name(std::string_view name);
+
 // A path as comparable text: its components joined by '/', either separator splitting, empty and "."
-// components dropped; `lower` also lower-cases it.
+// components dropped; `lower` also folds it as fold_name does.
 std::string path_key(const std::filesystem::path& path, bool lower);
 
 // The non-empty pieces of a '/'-separated camera folder.

@@ -116,6 +116,40 @@ TEST(IngestRun, CopiesACardToBothDestinationsAndCopiesNothingTheSecondTime) {
     for (const auto& destination : again["destinations"]) EXPECT_EQ(destination["copied"], 0);
 }
 
+// Two Latin-1 names that look the same as text ("\uFFFDt\uFFFD.jpg") are two files: a re-run finds each
+// one's own copy and copies nothing, however often it runs.
+TEST(IngestRun, ReRunsOfNamesThatAreNotUtf8CopyNothing) {
+    TempDir dir;
+    const std::string names[] = {"\xE8t\xE8.jpg", "\xE9t\xE9.jpg"};
+    std::uint32_t seed = 7;
+    for (const std::string& name : names)
+        testing::write_file(dir / "card/DCIM/100CANON" / name, testing::random_bytes(30'000, seed++));
+    const std::string arguments = "--source " + (dir / "card").string() + " --dest " + (dir / "a").string() +
+                                  " --dest " + (dir / "b").string() + " --log none";
+    const auto first = ingest_run(dir, arguments);
+    ASSERT_EQ(first.exit_code, 0) << first.err;
+    for (const auto& destination : last_line(first.out)["destinations"]) EXPECT_EQ(destination["copied"], 2);
+    for (const char* run : {"second", "third"}) {
+        SCOPED_TRACE(run);
+        const auto again = ingest_run(dir, arguments);
+        ASSERT_EQ(again.exit_code, 0) << again.err;
+        const auto summary = last_line(again.out);
+        EXPECT_EQ(summary["files"], 0);
+        for (const auto& destination : summary["destinations"]) EXPECT_EQ(destination["copied"], 0);
+    }
+    for (const auto& root : {dir / "a", dir / "b"}) {
+        std::size_t copies = 0;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+            copies += entry.is_regular_file() && entry.path().extension() == ".jpg";
+        EXPECT_EQ(copies, 2u) << root;
+        for (const std::string& name : names) {
+            const auto found = files_named(root, name);
+            ASSERT_EQ(found.size(), 1u) << root;
+            EXPECT_EQ(testing::read_file(found[0]), testing::read_file(dir / "card/DCIM/100CANON" / name));
+        }
+    }
+}
+
 TEST(IngestRun, SkipsLinksAndLinkLoopsOnTheCard) {
     TempDir dir;
     testing::write_file(dir / "card/DCIM/100CANON/IMG_0001.JPG", testing::random_bytes(70'000, 1));

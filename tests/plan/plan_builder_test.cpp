@@ -60,6 +60,31 @@ TEST(NameIndex, KeepsEveryNameAsItGrows) {
     EXPECT_FALSE(index.holds_base("dsc0000"));
 }
 
+// Names compare without regard to case where they are text; a byte that is not UTF-8 keeps them apart.
+TEST(FoldName, LowersTheTextAndKeepsEveryOtherByte) {
+    struct Case {
+        std::string name, folded;
+    };
+    const Case cases[] = {
+        {"IMG_0001.JPG", "img_0001.jpg"},           {"\xC3\x89T\xC3\x89.JPG", "\xC3\xA9t\xC3\xA9.jpg"},  // ÉTÉ
+        {"\xE9T\xE9.JPG", "\xE9t\xE9.jpg"},         {"\xE8t\xE8_1.jpg", "\xE8t\xE8_1.jpg"},
+        {"A\xFF\xC3\x89\xC3", "a\xFF\xC3\xA9\xC3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fold_name(c.name), c.folded);
+    }
+    EXPECT_NE(fold_name("\xE9t\xE9.jpg"), fold_name("\xE8t\xE8.jpg"));
+    EXPECT_NE(fold_name("\xE9t\xE9.jpg"), fold_name("\xEF\xBF\xBDt\xEF\xBF\xBD.jpg"));
+    // A name folds as its pieces do: the numbered names are put together from folded pieces.
+    EXPECT_EQ(fold_name("\xE9T\xE9"
+                        "_1.JPG"),
+              fold_name("\xE9T\xE9") + "_1" + fold_name(".JPG"));
+#ifndef _WIN32  // Windows names are UTF-16: no path there holds bytes that are not UTF-8
+    EXPECT_EQ(path_key("/Card/Bad\xE9/DIR/IMG.JPG", true), "/card/bad\xE9/dir/img.jpg");
+#endif
+}
+
 TEST(PlanBuilder, SetEntryKeepsTheLastAndClaimsOnlyCopies) {
     const std::vector<ScannedFile> files{source_file("/card", "", "A.JPG", 10, noon)};
     const PlanRequest request;
