@@ -1,5 +1,6 @@
 #include "media/preview.h"
 
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QString>
@@ -7,7 +8,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <fmt/format.h>
 #include <fstream>
 #include <iterator>
@@ -17,6 +20,7 @@
 #include "base/media_kind.h"
 #include "base/read_file.h"
 #include "base/text.h"
+#include "base/utf8_path.h"
 #include "color/exif_color.h"
 #include "color/jpeg_icc.h"
 #include "exiftool/exiftool.h"
@@ -24,6 +28,7 @@
 #include "media/braw.h"
 #include "media/jpeg.h"
 #include "media/mp4_boxes.h"
+#include "platform/file_ops.h"
 
 namespace reelwarden::media {
 namespace {
@@ -149,8 +154,18 @@ std::expected<RgbImage, VideoError> frame_near_start(const std::filesystem::path
 }
 
 std::expected<Preview, PreviewError> picture_by_content(const std::filesystem::path& path, std::uint8_t orientation) {
-    QImageReader reader(QString::fromStdString(path.string()));
-    reader.setDecideFormatFromContent(true);
+    // Opened by the name's bytes: a QString cannot hold a name that is not UTF-8, and the reader would look
+    // for another file. Without a name the reader knows the kind only by the content.
+    std::FILE* handle = std::fopen(path.c_str(), "rb");
+    if (!handle)
+        return failure(PreviewError::Kind::Io,
+                       fmt::format("cannot open {}: {}", base::display_path(path), platform::os_error_text(errno)));
+    QFile file;
+    if (!file.open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        std::fclose(handle);
+        return failure(PreviewError::Kind::Io, file.errorString().toStdString());
+    }
+    QImageReader reader(&file);
     reader.setAutoTransform(false);
     const QImage image = reader.read();
     if (image.isNull()) {

@@ -241,6 +241,28 @@ TEST_F(PreviewTest, JpegOtherPicturesAndSound) {
               "no embedded preview found");
 }
 
+// A picture of no known kind is read by its content, in a folder and under a name that are not UTF-8.
+TEST_F(PreviewTest, OtherPicturesAreOpenedByTheirBytes) {
+    QImage png(30, 20, QImage::Format_ARGB32);
+    png.fill(QColor(0, 0, 255, 255));
+    ASSERT_TRUE(png.save(QString::fromStdString((dir / "picture.png").string()), "PNG"));
+    const fs::path folder = dir /
+                            "Bad\xE9"
+                            "dir";
+    fs::create_directory(folder);
+    for (const char* name : {"picture.dat", "\xE9t\xE9.dat", "\xE8t\xE8"}) {
+        SCOPED_TRACE(name);
+        fs::copy_file(dir / "picture.png", folder / name);
+        auto other = embedded_preview(folder / name, std::nullopt, 1, nullptr);
+        ASSERT_TRUE(other) << describe(other.error());
+        EXPECT_EQ(other->image.width, 30u);
+        EXPECT_EQ(other->image.pixels[2], 255);
+    }
+    const auto missing = embedded_preview(folder / "gone.dat", std::nullopt, 1, nullptr);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().kind, PreviewError::Kind::Io);
+}
+
 TEST_F(PreviewTest, ClipsGiveAFrameNearTheirStart) {
     if (!testing::have_program("ffmpeg")) GTEST_SKIP() << "ffmpeg makes the fixtures";
     // Brightness rises with time, so a picture's grey level tells when it was taken.
