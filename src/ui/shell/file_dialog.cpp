@@ -12,6 +12,7 @@
 #include "desktop/file_chooser.h"
 #include "desktop/qt_text.h"
 #include "ui/shell/dialog_host.h"
+#include "ui/shell/folder_listing.h"
 #include "ui/shell/messages.h"
 #include "ui/shell/toolkit_palette.h"
 
@@ -136,6 +137,56 @@ QList<QObject*> dialog_popups(QQuickWindow& window) {
 
 }  // namespace
 
+// Qt's folder dialog lists a folder with Qt's own listing, which leaves out every name that is not UTF-8,
+// and picks a row by a name made text. Its rows come from a listing by bytes instead, made again whenever
+// the dialog moves to another folder, and the row picked then is one of them: the folder it came from when
+// it went up, else the first.
+class FolderDialogRows : public QObject {
+    Q_OBJECT
+public:
+    FolderDialogRows(QObject& popup, QObject& view) : QObject(&popup), popup_(popup), view_(view) {
+        shown_ = popup.property("currentFolder").toUrl();
+        listing_.list(desktop::path_of_file_url(shown_));
+        view.setProperty("model", QVariant::fromValue<QObject*>(&listing_));
+        select(0);
+        connect(&popup, SIGNAL(currentFolderChanged(QUrl)), this, SLOT(on_folder_changed(QUrl)));
+    }
+
+private Q_SLOTS:
+    void on_folder_changed(const QUrl& folder) {
+        const QUrl came_from = shown_;
+        shown_ = folder;
+        listing_.list(desktop::path_of_file_url(folder));
+        select(std::max(listing_.row_of(came_from), 0));
+    }
+
+private:
+    void select(int row) {
+        if (row >= listing_.rowCount()) row = -1;
+        view_.setProperty("currentIndex", row);
+        popup_.setProperty("selectedFolder", row < 0 ? shown_ : listing_.url_at(row));
+    }
+
+    QObject& popup_;
+    QObject& view_;
+    FolderListing listing_;
+    QUrl shown_;
+};
+
+namespace {
+
+// The list of folders, by the name its style gives it (Fusion's, or the others').
+QObject* folder_list_view(QObject& popup) {
+    QObject* view = popup.findChild<QObject*>(QStringLiteral("fileDialogListView"));
+    return view ? view : popup.findChild<QObject*>(QStringLiteral("folderDialogListView"));
+}
+
+void list_folders_by_bytes(QObject& popup) {
+    if (QObject* view = folder_list_view(popup)) new FolderDialogRows(popup, *view);
+}
+
+}  // namespace
+
 // Carries one dialog's answer to its handler, then lets the dialog and its popup go.
 class FileDialogSession : public QObject {
     Q_OBJECT
@@ -237,6 +288,7 @@ void show_toolkit_dialog(const FileDialogRequest& request, FileDialogHandler han
         popup->setProperty("modal", true);
         session->set_popup(popup);
         follow_style_in_path_bars(*request.parent, *popup);
+        if (request.operation == FileDialogOperation::choose_folder) list_folders_by_bytes(*popup);
     }
     base::logging::get("reelwarden::dialogs")
         ->info("{}: {}; no desktop portal: {}", request.title,

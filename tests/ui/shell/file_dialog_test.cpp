@@ -1,5 +1,6 @@
 #include "ui/shell/file_dialog.h"
 
+#include <QAbstractItemModel>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQuickItem>
@@ -12,6 +13,7 @@
 #include "support/gui_test_main.h"
 #include "support/log_capture.h"
 #include "support/test_support.h"
+#include "desktop/qt_text.h"
 #include "ui/shell/dialog_window.h"
 #include "ui/shell/file_dialogs.h"
 #include "ui/theme.h"
@@ -303,6 +305,66 @@ TEST_F(FileDialogTest, AnAnswerThatIsNoFileHereIsSaidNotTakenForACancel) {
     EXPECT_EQ(log.lines().back(),
               "warning: Export settings: https://example.org/mine.json can't be used: it is not a "
               "file on this computer");
+}
+
+// The folder dialog's list, by the name its style gives it.
+QObject* folder_list(QObject& popup) {
+    QObject* view = popup.findChild<QObject*>(QStringLiteral("fileDialogListView"));
+    return view ? view : popup.findChild<QObject*>(QStringLiteral("folderDialogListView"));
+}
+
+// The rows of the folder dialog's list, as the user reads them.
+QStringList listed_names(QObject& popup) {
+    QStringList names;
+    QObject* view = folder_list(popup);
+    auto* model = view ? qobject_cast<QAbstractItemModel*>(view->property("model").value<QObject*>()) : nullptr;
+    if (!model) return names;
+    const int name_role = model->roleNames().key("fileName");
+    for (int row = 0; row < model->rowCount(); ++row) names << model->index(row, 0).data(name_role).toString();
+    return names;
+}
+
+// Folders whose names are not UTF-8 are listed (with the replacement character) and chosen by their bytes.
+TEST_F(FileDialogTest, FoldersWhoseNamesAreNotUtf8AreListedAndOpenedByTheirBytes) {
+    testing::DialogWindow owner;
+    ASSERT_NE(owner.window(), nullptr) << owner.error();
+    const fs::path pick = dir / "pick";
+    for (const char* folder : {"Bad\xE9"
+                               "dir",
+                               "Bad\xE8"
+                               "dir/inner\xFF",
+                               "plain", ".hidden"})
+        fs::create_directories(pick / folder);
+    testing::write_file(pick / "notes.txt", "not a folder");
+    FileDialogRequest request = open_folder_dialog(*owner.window());
+    request.start_folder = pick;
+    std::vector<std::optional<fs::path>> answers;
+    testing::inside_event_loop([&] {
+        show_file_dialog(request, [&](std::optional<fs::path> answer) { answers.push_back(answer); });
+        QObject* popup = dialog_popup(*owner.window());
+        ASSERT_NE(popup, nullptr);
+        const QString bad = QStringLiteral("Bad\uFFFDdir");
+        EXPECT_EQ(listed_names(*popup), (QStringList{bad, bad, QStringLiteral("plain")}));
+        // Into the second folder, as a double click goes, and out again, as the path bar does.
+        QObject* view = folder_list(*popup);
+        ASSERT_NE(view, nullptr);
+        view->setProperty("currentIndex", 1);
+        EXPECT_EQ(popup->property("selectedFolder").toUrl(), desktop::file_url(pick / "Bad\xE9"
+                                                                                      "dir"));
+        popup->setProperty("currentFolder", desktop::file_url(pick / "Bad\xE8"
+                                                                     "dir"));
+        EXPECT_EQ(listed_names(*popup), QStringList{QStringLiteral("inner\uFFFD")});
+        popup->setProperty("currentFolder", desktop::file_url(pick));
+        EXPECT_EQ(listed_names(*popup).size(), 3);
+        view->setProperty("currentIndex", 0);
+        QMetaObject::invokeMethod(popup, "accept", Qt::QueuedConnection);
+        EXPECT_TRUE(testing::process_until([&] { return !answers.empty(); }));
+    });
+    ASSERT_EQ(answers.size(), 1u);
+    ASSERT_TRUE(answers[0]);
+    EXPECT_EQ(answers[0]->native(), (pick / "Bad\xE8"
+                                            "dir")
+                                        .native());
 }
 
 TEST_F(FileDialogTest, StartFolderIsKeptOnlyWhenItIsAnExistingFolder) {
