@@ -171,6 +171,7 @@ TEST_F(IngestEndToEnd, ACardToTwoDestinations) {
     for (const auto& [path, sum] : on_primary) {
         EXPECT_FALSE(path.ends_with(".part")) << path;
         EXPECT_EQ(path.find("IMG_9999"), std::string::npos) << path;
+        if (path == "ascmhl/ascmhl_chain.xml.lock") continue;  // the writers' lock stays beside the chain
         if (path.starts_with("ascmhl/")) {
             mhl_primary |= path.ends_with(".mhl");
             EXPECT_TRUE(run_tool("xmllint --noout " + quoted(primary / path))) << path;
@@ -180,6 +181,7 @@ TEST_F(IngestEndToEnd, ACardToTwoDestinations) {
     }
     for (const auto& [path, sum] : on_backup) {
         EXPECT_FALSE(path.ends_with(".part")) << path;
+        if (path == "ascmhl/ascmhl_chain.xml.lock") continue;
         if (path.starts_with("ascmhl/")) {
             mhl_backup |= path.ends_with(".mhl");
             EXPECT_TRUE(run_tool("xmllint --noout " + quoted(backup / path))) << path;
