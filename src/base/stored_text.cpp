@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "base/text.h"
-#include "base/utf8_sequence.h"
 
 namespace reelwarden::base {
 namespace {

@@ -1,5 +1,4 @@
 #include "base/text.h"
-#include "base/utf8_sequence.h"
 
 #include <algorithm>
 
@@ -85,8 +84,6 @@ bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
-
-std::size_t utf8_sequence_length(std::string_view bytes, std::size_t at) { return valid_sequence_length(bytes, at); }
 
 bool is_valid_utf8(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {

@@ -5,7 +5,6 @@
 #include <xxhash.h>
 
 #include "base/text.h"
-#include "base/utf8_sequence.h"
 #include "base/utf8_path.h"
 #include "platform/unicode_case.h"
 
