@@ -209,7 +209,7 @@ TEST(WithoutDeviceName, OnlyDeviceNamesGetTheUnderscore) {
     const std::vector<std::pair<std::string, std::string>> cases{
         {"CON", "CON_"},    {"aux", "aux_"},   {"nul.tar", "nul.tar_"},
         {"Com1", "Com1_"},  {"lpt9", "lpt9_"}, {"CONSOLE", "CONSOLE"},
-        {"COM10", "COM10"}, {"A001", "A001"},  {"\xC3\x89CON", "\xC3\x89CON"}};
+        {"COM10", "COM10"}, {"A001", "A001"},  {"\xC3\x89" "CON", "\xC3\x89" "CON"}};
     for (const auto& [name, fixed] : cases) EXPECT_EQ(without_device_name(name), fixed) << name;
 }
 
