@@ -1,20 +1,11 @@
 #include "cloud/object_key.h"
 
-#include <fmt/format.h>
-
+#include "base/stored_text.h"
 #include "base/text.h"
 #include "reports/log_text.h"
 
 namespace reelwarden::cloud {
 namespace {
-
-// Length of the UTF-8 sequence at the start of `bytes`, 0 when none begins there: the shortest prefix
-// that is valid UTF-8 is the first sequence.
-std::size_t sequence_length(std::string_view bytes) {
-    for (std::size_t length = 1; length <= 4 && length <= bytes.size(); ++length)
-        if (base::text::is_valid_utf8(bytes.substr(0, length))) return length;
-    return 0;
-}
 
 int hex_value(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -24,21 +15,9 @@ int hex_value(char c) {
 
 }  // namespace
 
+// A name holds no NUL, so the stored form's escapes are exactly these.
 std::string escaped_name(std::string_view bytes) {
-    if (base::text::is_valid_utf8(bytes)) return std::string(bytes);
-    std::string out;
-    out.reserve(bytes.size() + 8);
-    for (std::size_t i = 0; i < bytes.size();) {
-        const std::size_t length = sequence_length(bytes.substr(i));
-        if (length == 0 || bytes[i] == '%') {
-            out += fmt::format("%{:02X}", static_cast<unsigned char>(bytes[i]));
-            ++i;
-        } else {
-            out.append(bytes.substr(i, length));
-            i += length;
-        }
-    }
-    return out;
+    return base::text::is_valid_utf8(bytes) ? std::string(bytes) : base::percent_escaped(bytes);
 }
 
 std::optional<std::string> unescaped_name(std::string_view text) {
