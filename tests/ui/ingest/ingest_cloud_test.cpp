@@ -135,15 +135,7 @@ protected:
 
 // A cloud Backup beside a local Primary: the copies go up after the transfer, the log under "Transfer logs/".
 TEST_F(IngestCloud, ABackupAccountUploadsTheCopies) {
-    ui->open();
-    ui->source_card().set_source(IngestSource{.path = card});
-    ui->destinations().set_primary_destination(dir / "Primary");
-    ui->destinations().set_cloud_backup("acc");
-    ASSERT_TRUE(ui->window().has_backup());
-    ui->jobs().start_ingest();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ui->transfer_window().finished(); }, 60000))
-        << ui->window().status_text().toStdString();
-    ASSERT_TRUE(uploads_done());
+    ASSERT_NO_FATAL_FAILURE(ingest_with_cloud_backup());
     const auto found = keys();
     for (const char* name : {"IMG_0001.JPG", "IMG_0001.ARW", "IMG_0002.JPG"})
         EXPECT_TRUE(std::ranges::any_of(found, [&](const std::string& key) { return key.ends_with(name); })) << name;
