@@ -57,13 +57,6 @@ RunSettings load_settings(const std::optional<std::filesystem::path>& path) {
     return {std::make_shared<settings::Settings>(std::move(loaded.settings)), std::move(loaded.reset)};
 }
 
-// The exit save; a failure is logged and the exit goes on.
-void save_settings(const settings::Settings& settings, const std::optional<std::filesystem::path>& path) {
-    if (!path) return;
-    if (auto saved = settings.save(*path); !saved)
-        base::logging::get("reelwarden")->error("cannot save settings to {}: {}", path->string(), saved.error());
-}
-
 void print_error(const StartError& error) {
     fmt::print(stderr, "Error: {:?}\n", error);
     std::fflush(stderr);
@@ -123,7 +116,7 @@ std::expected<void, StartError> run(int& argc, char** argv) {
     if (code != 0) return std::unexpected(fmt::format("the event loop ended with code {}", code));
     program.browser->on_exit();
     thumbs::empty_disk_cache_on_exit(settings->cache, *program.caches.disk);
-    save_settings(*settings, settings_path);
+    settings->save_or_log(settings_path);  // the exit save
     return {};
 }
 

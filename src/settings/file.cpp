@@ -132,4 +132,11 @@ std::expected<void, std::string> Settings::save(const fs::path& file) const {
     return platform::replace_file_durably(file, *text);
 }
 
+void Settings::save_or_log(const std::optional<fs::path>& file) const {
+    if (!file) return;
+    if (const auto saved = save(*file); !saved)
+        base::logging::get("reelwarden::settings")
+            ->error("cannot save settings to {}: {}", shown(*file), saved.error());
+}
+
 }  // namespace reelwarden::settings

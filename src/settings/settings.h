@@ -64,6 +64,9 @@ struct Settings {
     static LoadedSettings load_with_reset(const std::filesystem::path& file);
     // Writes "<name>.tmp", flushes it, renames it over `file` and flushes the folder; the error's text.
     std::expected<void, std::string> save(const std::filesystem::path& file) const;
+    // The same to the run's settings file, when it has one; a failure is logged under reelwarden::settings
+    // and the caller goes on, since nothing it does depends on the file.
+    void save_or_log(const std::optional<std::filesystem::path>& file) const;
 };
 
 // Why a run's settings are the defaults although its settings.json is there.

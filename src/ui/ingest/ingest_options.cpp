@@ -1,7 +1,6 @@
 // The transfer options as window values, the stored settings, and the naming-template popup.
 #include <algorithm>
 
-#include "base/logging.h"
 #include "base/media_type.h"
 #include "desktop/qt_text.h"
 #include "settings/choices.h"
@@ -90,11 +89,7 @@ void IngestOptions::store_settings() {
     save_settings();
 }
 
-void IngestOptions::save_settings() {
-    if (!ui_.settings_path()) return;
-    if (auto saved = ui_.settings().save(*ui_.settings_path()); !saved)
-        base::logging::get("reelwarden::ingest::ui")->error("cannot save settings: {}", saved.error());
-}
+void IngestOptions::save_settings() { ui_.settings().save_or_log(ui_.settings_path()); }
 
 void IngestOptions::drop_popups() {
     options_snapshot_.reset();

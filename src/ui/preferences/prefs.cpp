@@ -79,11 +79,7 @@ bool Prefs::apply() {
     return true;
 }
 
-void Prefs::save_settings() {
-    if (!settings_path_) return;
-    if (auto saved = settings_->save(*settings_path_); !saved)
-        log()->error("cannot save settings to {}: {}", settings_path_->string(), saved.error());
-}
+void Prefs::save_settings() { settings_->save_or_log(settings_path_); }
 
 void Prefs::setting_edited() {
     const int selected = state_->selected_profile();

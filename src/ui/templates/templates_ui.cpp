@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "base/logging.h"
 #include "base/media_type.h"
 #include "base/text.h"
 #include "desktop/qt_text.h"
@@ -72,7 +71,7 @@ bool save_preset(settings::Settings& settings, const std::optional<std::filesyst
         *same_name = std::move(preset);
     else
         saved.push_back(std::move(preset));
-    save_settings(path, settings);
+    settings.save_or_log(path);
     return true;
 }
 
@@ -83,7 +82,7 @@ void delete_preset(settings::Settings& settings, const std::optional<std::filesy
     if (index < 1 || static_cast<std::size_t>(index) > saved.size()) return;
     const std::string name = saved[static_cast<std::size_t>(index) - 1].name;
     std::erase_if(saved, [&](const settings::TemplatePreset& preset) { return preset.name == name; });
-    save_settings(path, settings);
+    settings.save_or_log(path);
 }
 
 }  // namespace
@@ -91,13 +90,6 @@ void delete_preset(settings::Settings& settings, const std::optional<std::filesy
 settings::MediaTemplate builtin_media_template(int kind) {
     const settings::MediaTemplates builtin;
     return base::of_type(builtin, base::media_type_nearest(kind));
-}
-
-void save_settings(const std::optional<std::filesystem::path>& settings_path, const settings::Settings& settings) {
-    if (!settings_path) return;
-    if (const auto saved = settings.save(*settings_path); !saved)
-        base::logging::get("reelwarden::templates_ui")
-            ->error("cannot save settings to {}: {}", settings_path->string(), saved.error());
 }
 
 QString insert_token_at_cursor(const QString& text, int position, const QString& token) {

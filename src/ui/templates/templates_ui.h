@@ -19,9 +19,6 @@ void setup(templates::TemplateSamples& samples, std::shared_ptr<settings::Settin
 // The kind's built-in template: 0 photos, 1 video, anything else audio (below 0 counts as photos).
 settings::MediaTemplate builtin_media_template(int kind);
 
-// Writes the settings unless there is no path; a failure is logged, the settings in memory stay.
-void save_settings(const std::optional<std::filesystem::path>& settings_path, const settings::Settings& settings);
-
 // `text` with `token` at `position` (Qt positions), which is clamped into the text and moved off the
 // middle of a surrogate pair.
 QString insert_token_at_cursor(const QString& text, int position, const QString& token);

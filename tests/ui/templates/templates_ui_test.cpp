@@ -284,10 +284,11 @@ TEST(TemplatesUiSaving, AnUnwritableFolderIsLogged) {
     ui::templates::setup(samples, settings, settings_path);
     ASSERT_TRUE(samples.save_preset(row_of(wedding_template()), 0, "Wedding"));
     EXPECT_EQ(settings->ingest.presets.photos.size(), 1u) << "the change stays in memory";
-    base::logging::get("reelwarden::templates_ui")->flush();
+    base::logging::get("reelwarden::settings")->flush();
     const std::string log = read_file(dir / "logs/reelwarden.log");
-    EXPECT_NE(log.find("reelwarden::templates_ui"), std::string::npos) << log;
-    EXPECT_NE(log.find("cannot save settings to " + settings_path.string() + ": "), std::string::npos) << log;
+    EXPECT_NE(log.find("ERROR reelwarden::settings] cannot save settings to " + settings_path.string() + ": "),
+              std::string::npos)
+        << log;
 }
 
 }  // namespace

@@ -19,11 +19,7 @@ bool SheetsController::sync_session() {
     return changed;
 }
 
-void SheetsController::save_session_and_settings() {
-    if (!ui_.settings_path()) return;
-    if (const auto saved = ui_.settings().save(*ui_.settings_path()); !saved)
-        base::logging::get("reelwarden::app")->error("cannot save settings: {}", saved.error());
-}
+void SheetsController::save_session_and_settings() { ui_.settings().save_or_log(ui_.settings_path()); }
 
 void SheetsController::restore_session() {
     const settings::Session stored = ui_.settings().session;
