@@ -1,9 +1,11 @@
 #pragma once
-// The desktop's words for QML.
+// The platform's words for the desktop's facilities, for QML.
 #include <QObject>
 #include <QQmlEngine>
 
-#include "desktop/words.h"
+#include "desktop/qt_text.h"
+#include "platform/credentials.h"
+#include "platform/desktop_words.h"
 
 namespace reelwarden::ui {
 
@@ -19,12 +21,12 @@ class DesktopWords : public QObject {
     Q_PROPERTY(QString credential_store READ credential_store CONSTANT)
 public:
     using QObject::QObject;
-    QString show_in_file_manager() const { return desktop::show_in_file_manager_label(); }
-    QString move_to_trash() const { return desktop::move_to_trash_label(); }
-    QString trash() const { return desktop::trash_name(); }
-    QString to_the_trash() const { return desktop::to_the_trash_words(); }
-    QString file_manager() const { return desktop::file_manager_name(); }
-    QString credential_store() const { return desktop::credential_store_label(); }
+    QString show_in_file_manager() const { return desktop::qt_text(platform::show_in_file_manager_label); }
+    QString move_to_trash() const { return desktop::qt_text(platform::move_to_trash_label); }
+    QString trash() const { return desktop::qt_text(platform::trash_name); }
+    QString to_the_trash() const { return desktop::qt_text(platform::to_the_trash_words); }
+    QString file_manager() const { return desktop::qt_text(platform::file_manager_name); }
+    QString credential_store() const { return desktop::qt_text(platform::credential_store_name); }
 };
 
 }  // namespace reelwarden::ui

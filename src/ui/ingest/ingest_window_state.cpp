@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "desktop/qt_text.h"
-#include "desktop/words.h"
+#include "platform/desktop_words.h"
 #include "ui/window_globals.h"
 
 namespace reelwarden::ui::ingest {
@@ -76,7 +76,7 @@ DragData make_drag_data(const QString& text, const QList<QUrl>& urls) {
     return data;
 }
 
-QString default_reveal_label() { return desktop::show_in_file_manager_label(); }
+QString default_reveal_label() { return desktop::qt_text(platform::show_in_file_manager_label); }
 
 IngestWindowState::IngestWindowState(QObject* parent)
     : QObject(parent),

@@ -4,7 +4,7 @@
 #include <initializer_list>
 
 #include "desktop/qt_text.h"
-#include "desktop/words.h"
+#include "platform/credentials.h"
 #include "preferences_window/cloud_accounts.h"
 #include "preferences_window/number_fields.h"
 #include "settings/cloud_account.h"
@@ -22,7 +22,7 @@ QString text_at(const QStringList& list, int index) {
 
 }  // namespace
 
-QString default_credential_store_name() { return desktop::credential_store_label(); }
+QString default_credential_store_name() { return desktop::qt_text(platform::credential_store_name); }
 
 QStringList default_provider_names() {
     QStringList names;

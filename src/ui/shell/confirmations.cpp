@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "desktop/qt_text.h"
-#include "desktop/words.h"
+#include "platform/credentials.h"
+#include "platform/desktop_words.h"
 #include "ui/shell/message_dialog.h"
 #include "ui/shell/messages.h"
 
@@ -21,7 +21,7 @@ Confirmation import_settings_confirmation(const std::filesystem::path& file) {
 Confirmation remove_account_confirmation(std::string_view account_name) {
     return {"Remove account",
             fmt::format("Remove {}? Its key is deleted from the {}; uploads still queued for it will fail.",
-                        account_name, desktop::utf8_text(desktop::credential_store_label())),
+                        account_name, platform::credential_store_name),
             "Remove"};
 }
 
@@ -31,7 +31,7 @@ Confirmation delete_confirmation(std::size_t items, std::size_t files) {
     return {"Delete",
             fmt::format("Permanently delete {}?{}\n\nThis can't be undone. To use the {} instead, turn it on in "
                         "Preferences \u203A Files & cache.",
-                        what, sidecars, desktop::utf8_text(desktop::trash_name())),
+                        what, sidecars, platform::trash_name),
             "Delete"};
 }
 

@@ -7,7 +7,8 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
-#include "desktop/words.h"
+#include "desktop/qt_text.h"
+#include "platform/desktop_words.h"
 #include "support/gui_application.h"
 #include "ui/window_host.h"
 
@@ -130,7 +131,7 @@ TEST_F(IngestWindowStateTest, StartsWithTheWindowsDefaults) {
 }
 
 TEST_F(IngestWindowStateTest, RevealLabelIsThePlatformsWord) {
-    EXPECT_EQ(state.reveal_label(), desktop::show_in_file_manager_label());
+    EXPECT_EQ(state.reveal_label(), desktop::qt_text(platform::show_in_file_manager_label));
     EXPECT_EQ(state.reveal_label(), "Show in File Manager");
 }
 

@@ -1,7 +1,8 @@
 // Applied preferences reach the running browser: cache limits and expiry, the image budget, the
 // favourites, the colour management (a change empties the decoded pictures), the delete command's label.
 #include "browser_window/image_budget.h"
-#include "desktop/words.h"
+#include "desktop/qt_text.h"
+#include "platform/desktop_words.h"
 #include "platform/memory.h"
 #include "thumbs/disk_cache.h"
 #include "thumbs/sort_cache.h"
@@ -29,8 +30,9 @@ void BrowserController::apply_preferences() {
 }
 
 void SheetsController::update_delete_label() {
-    ui_.browser().set_delete_label(ui_.settings().preferences.delete_to_bin ? desktop::move_to_trash_label()
-                                                                            : QStringLiteral("Delete\u2026"));
+    ui_.browser().set_delete_label(ui_.settings().preferences.delete_to_bin
+                                       ? desktop::qt_text(platform::move_to_trash_label)
+                                       : QStringLiteral("Delete\u2026"));
 }
 
 }  // namespace reelwarden::ui::browser

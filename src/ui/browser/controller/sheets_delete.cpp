@@ -6,9 +6,8 @@
 #include "base/path_text.h"
 #include "base/text.h"
 #include "browser_window/delete_paths.h"
-#include "desktop/qt_text.h"
 #include "desktop/trash.h"
-#include "desktop/words.h"
+#include "platform/desktop_words.h"
 #include "ui/bg.h"
 #include "ui/browser/controller/browser_controller.h"
 
@@ -103,8 +102,7 @@ void SheetsController::drop_sheet_images(std::uint32_t id, const rules::NewIndic
 void SheetsController::on_files_deleted(std::uint32_t id, std::vector<project::MediaItem> removed, bool to_bin,
                                         Failures failures) {
     if (failures.empty()) {
-        show_status_note(
-            rules::deleted_note(removed.size(), to_bin, desktop::utf8_text(desktop::to_the_trash_words())));
+        show_status_note(rules::deleted_note(removed.size(), to_bin, platform::to_the_trash_words));
         return;
     }
     const auto log = base::logging::get("reelwarden::app");
