@@ -117,7 +117,7 @@ Window {
                     SmallText { width: 380; text: "SmallText: an explanatory note that wraps onto a second line when it is long enough." }
                     PlainText { text: "PlainText: folder tab title" }
                     MonoText { text: "MonoText: /media/A001/CLIP0001.MOV  1.2 GB  9f86d081884c7d65" }
-                    StrongText { text: "StrongText: token palette" }
+                    BoldLabel { text: "BoldLabel: a section title" }
                     Row {
                         spacing: 6
                         Repeater {

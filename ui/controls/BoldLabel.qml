@@ -1,7 +1,7 @@
 import QtQuick
 import Reelwarden
 
-// Emphasised captions.
+// Emphasised captions and section titles.
 Text {
     font.pixelSize: 13
     font.weight: 600

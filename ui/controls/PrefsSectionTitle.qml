@@ -2,5 +2,5 @@ import QtQuick
 import Reelwarden
 
 // The bold one-line heading of a section of a Preferences page.
-StrongText {
+BoldLabel {
 }

@@ -18,7 +18,7 @@ Item {
     implicitWidth: 2 * 80 + 32
     implicitHeight: title.height + 8 + column_height
 
-    StrongText {
+    BoldLabel {
         id: title
         width: root.width
         text: "Skip files"
@@ -30,7 +30,7 @@ Item {
         width: root.column_width
         height: root.column_height
 
-        StrongText { id: files_label; width: parent.width; text: "Do not copy files" }
+        BoldLabel { id: files_label; width: parent.width; text: "Do not copy files" }
         TextField {
             objectName: "skip_files"
             label: files_label.text
@@ -59,7 +59,7 @@ Item {
         width: root.column_width
         height: root.column_height
 
-        StrongText { id: folders_label; width: parent.width; text: "Ignore folders" }
+        BoldLabel { id: folders_label; width: parent.width; text: "Ignore folders" }
         TextField {
             objectName: "skip_folders"
             label: folders_label.text

@@ -50,7 +50,7 @@ Window {
             width: root.width - x - 24
             spacing: 10
 
-            StrongText {
+            BoldLabel {
                 width: parent.width
                 text: root.heading
                 font.pixelSize: 15

@@ -34,7 +34,7 @@ Rectangle {
         color: Theme.text_secondary
     }
 
-    StrongText {
+    BoldLabel {
         id: caption
         x: 28
         width: Math.max(0, root.width - 36)

@@ -30,7 +30,7 @@ Item {
         width: root.width
         spacing: 8
 
-        StrongText {
+        BoldLabel {
             width: root.width
             text: "Source directory structure"
         }
@@ -43,7 +43,7 @@ Item {
             onSelected: index => root.edited(root.template.with_structure_choice(index))
         }
 
-        StrongText {
+        BoldLabel {
             width: root.width
             height: implicitHeight + 8
             verticalAlignment: Text.AlignBottom
@@ -58,7 +58,7 @@ Item {
             onSelected: index => root.edited(root.template.with_folder_choice(index))
         }
 
-        StrongText {
+        BoldLabel {
             width: root.width
             height: implicitHeight + 8
             verticalAlignment: Text.AlignBottom

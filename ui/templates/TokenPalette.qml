@@ -18,7 +18,7 @@ Item {
             width: root.width
             height: Math.max(title.implicitHeight, hint.implicitHeight)
 
-            StrongText {
+            BoldLabel {
                 id: title
                 width: Math.min(Math.ceil(implicitWidth), root.width)
                 height: parent.height

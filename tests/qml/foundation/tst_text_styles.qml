@@ -16,7 +16,7 @@ TestCase {
     SmallText { id: small_off; enabled: false; text: "off" }
     PlainText { id: plain; y: 150; width: 80; text: long_text }
     MonoText { id: mono; y: 170; width: 80; text: long_text }
-    StrongText { id: strong; y: 190; width: 80; text: long_text }
+    BoldLabel { id: strong; y: 190; width: 80; text: long_text }
     RegularLabel { id: regular; y: 210; text: "Label" }
     SmallLabel { id: small_label; y: 230; text: "Note" }
     Heading { id: heading; y: 250; text: "Ingest" }
@@ -31,7 +31,7 @@ TestCase {
             { tag: "SmallText disabled", item: small_off, size: 12, weight: 400, light: "#A5A5AA", dark: "#5C5C60" },
             { tag: "PlainText", item: plain, size: 13, weight: 400, light: "#1D1D1F", dark: "#F2F2F7" },
             { tag: "MonoText", item: mono, size: 12, weight: 400, light: "#1D1D1F", dark: "#F2F2F7" },
-            { tag: "StrongText", item: strong, size: 13, weight: 600, light: "#1D1D1F", dark: "#F2F2F7" },
+            { tag: "BoldLabel", item: strong, size: 13, weight: 600, light: "#1D1D1F", dark: "#F2F2F7" },
             { tag: "RegularLabel", item: regular, size: 13, weight: 400, light: "#1D1D1F", dark: "#F2F2F7" },
             { tag: "SmallLabel", item: small_label, size: 11, weight: 400, light: "#5F5F64", dark: "#B5B5BA" },
             { tag: "Heading", item: heading, size: 22, weight: 600, light: "#1D1D1F", dark: "#F2F2F7" }
@@ -48,7 +48,7 @@ TestCase {
 
     function test_overflow() {
         verify(body.truncated, "BodyText elides")
-        verify(strong.truncated, "StrongText elides")
+        verify(strong.truncated, "BoldLabel elides")
         verify(!plain.truncated && plain.clip, "PlainText is cut at the box edge")
         verify(!mono.truncated && mono.clip, "MonoText is cut at the box edge")
         verify(small.lineCount > 1, "SmallText wraps")
