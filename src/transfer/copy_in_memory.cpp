@@ -81,7 +81,7 @@ CopyResult copy_held_file(const HeldFile& held, std::span<const plan::PlannedFil
     }
 
     const std::string_view data = held.written();
-    const auto read_back = verification == settings::Verification::SourceAndDestination ? held.hash : std::nullopt;
+    const auto read_back = held.read_back(verification);
     written.results.resize(files.size());
     std::vector<std::optional<PartFile>> parts(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {

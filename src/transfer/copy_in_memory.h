@@ -32,6 +32,10 @@ struct HeldFile {
     std::optional<std::uint64_t> hash;    // XXH64 of the bytes written, when asked for or with a profile
 
     std::string_view written() const { return embedded ? std::string_view(*embedded) : std::string_view(bytes); }
+    // The checksum its copies must read back with: with source-and-destination verification only.
+    std::optional<std::uint64_t> read_back(settings::Verification verification) const {
+        return verification == settings::Verification::SourceAndDestination ? hash : std::nullopt;
+    }
 };
 
 // Reads the source of `first` whole. With a profile the copies carry it when the file has none and can take

@@ -569,8 +569,8 @@ private:
             const auto& held = batch.files[k];
             if (!held || held->bytes.size() != run_.lists.front()[batch.first + k].source->size) continue;
             for (const std::size_t d : flight->live[k])
-                flight->jobs[d].copies.push_back(
-                    {batch.first + k, &run_.lists[d][batch.first + k], as_bytes(*held), read_back_of(*held)});
+                flight->jobs[d].copies.push_back({batch.first + k, &run_.lists[d][batch.first + k], as_bytes(*held),
+                                                  held->read_back(run_.options.verification)});
         }
         const bool announcing = announce_first && !flight->live.front().empty();
         if (announcing) gate.open_before(batch.first + 1);
@@ -676,10 +676,6 @@ private:
     static std::span<const std::byte> as_bytes(const HeldFile& held) {
         const std::string_view data = held.written();
         return std::as_bytes(std::span(data.data(), data.size()));
-    }
-
-    std::optional<std::uint64_t> read_back_of(const HeldFile& held) const {
-        return run_.options.verification == settings::Verification::SourceAndDestination ? held.hash : std::nullopt;
     }
 
     // How file i, held in memory, went on the destinations of `now` (entries_ set to them). A destination
