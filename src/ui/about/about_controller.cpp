@@ -43,14 +43,13 @@ QString about_clipboard_text() {
 QString built_with_text() { return QStringLiteral("Qt %1, LGPL-3.0").arg(QString::fromLatin1(qVersion())); }
 
 AboutController::AboutController(AboutWindowState& about, LicencesWindowState& licences,
-                                 std::shared_ptr<const exiftool::ExifToolCell> exiftool, AboutWindowHooks hooks,
-                                 SteadyClock clock, QObject* parent)
+                                 std::shared_ptr<const exiftool::ExifToolCell> exiftool, SteadyClock clock,
+                                 QObject* parent)
     : QObject(parent),
       about_(about),
       about_for_timer_(&about),
       licences_(licences),
       exiftool_(std::move(exiftool)),
-      hooks_(std::move(hooks)),
       clock_(std::move(clock)) {
     copied_timer_.setSingleShot(true);
     copied_timer_.setTimerType(Qt::PreciseTimer);  // a coarse timer may end the note up to 75 ms early
@@ -59,16 +58,14 @@ AboutController::AboutController(AboutWindowState& about, LicencesWindowState& l
     about_.on_copy_build_line = [this] { copy_build_line(); };
     about_.on_open_link = [this](const QString& address) { open_link(address); };
     about_.on_show_licences = [this] { show_licences(); };
-    about_.on_open_metadata_prefs = [this] {
-        if (open_metadata_prefs_) open_metadata_prefs_();
-    };
-    about_.on_close = [this] { call(hooks_.hide_about); };
+    about_.on_open_metadata_prefs = [this] { hooks_.open_metadata_prefs(); };
+    about_.on_close = [this] { hooks_.hide_about(); };
     licences_.on_select = [this](const QString& id) { show_licence(id); };
     licences_.on_search_edited = [this](const QString&) { apply_licence_search(); };
     licences_.on_show_all_components = [this] { show_all_components(); };
     licences_.on_open_link = [this](const QString& address) { open_link(address); };
     licences_.on_save_notices = [this] { save_notices(); };
-    licences_.on_close = [this] { call(hooks_.hide_licences); };
+    licences_.on_close = [this] { hooks_.hide_licences(); };
 }
 
 void AboutController::fill_fixed_texts() {
@@ -100,7 +97,7 @@ void AboutController::show_about_window() {
             "Blackmagic RAW SDK", desktop::qt_text(about_window::no_version), "Not included in this build", {}, false},
     });
     about_.set_copied(false);
-    call(hooks_.show_about);
+    hooks_.show_about();
 }
 
 void AboutController::copy_build_line() {
@@ -127,7 +124,7 @@ void AboutController::show_licences() {
     licences_.set_search_text({});
     apply_licence_search();
     show_licence(QStringLiteral("app"));
-    call(hooks_.show_licences);
+    hooks_.show_licences();
 }
 
 void AboutController::apply_licence_search() {
@@ -166,7 +163,6 @@ void AboutController::show_all_components() {
 }
 
 void AboutController::save_notices() {
-    if (!hooks_.choose_notices_file) return;
     // A snapshot: what the list shows now is what the file gets.
     std::string text = about_window::build_notices_text(entries_, about_window::load_licence_notices());
     QPointer<AboutController> self = this;
@@ -179,8 +175,7 @@ void AboutController::write_notices(const std::filesystem::path& file, const std
     const auto written = about_window::write_notices_file(file, text);
     if (written) return;
     log()->error("cannot write {}: {}", file.string(), written.error());
-    if (hooks_.show_error)
-        hooks_.show_error("Notices not saved", fmt::format("Cannot write {}: {}", file.string(), written.error()));
+    hooks_.show_error("Notices not saved", fmt::format("Cannot write {}: {}", file.string(), written.error()));
 }
 
 }  // namespace reelwarden::ui::about

@@ -17,6 +17,7 @@
 #include "about_window/licence_entries.h"
 #include "ui/about/about_window_state.h"
 #include "ui/about/licences_window_state.h"
+#include "ui/handler_slot.h"
 
 namespace reelwarden::exiftool {
 class ExifToolCell;
@@ -24,15 +25,19 @@ class ExifToolCell;
 
 namespace reelwarden::ui::about {
 
-// What the controller asks of the windows themselves and of the desktop.
-struct AboutWindowHooks {
-    std::function<void()> show_about;  // centred over the main window when it was hidden
-    std::function<void()> hide_about;
-    std::function<void()> show_licences;  // likewise
-    std::function<void()> hide_licences;
+// What the controller asks of the windows themselves, of the desktop and of the main window, set by setup.
+// A request that nothing answers logs a warning naming it.
+class AboutWindowHooks {
+    REELWARDEN_HANDLER_SLOTS(AboutWindowHooks)
+public:
+    REELWARDEN_HANDLER(show_about, void());  // centred over the main window when it was hidden
+    REELWARDEN_HANDLER(hide_about, void());
+    REELWARDEN_HANDLER(show_licences, void());  // likewise
+    REELWARDEN_HANDLER(hide_licences, void());
     // Asks for the notices file's path; the handler runs only when one was chosen.
-    std::function<void(std::function<void(std::filesystem::path)>)> choose_notices_file;
-    std::function<void(const std::string& title, const std::string& text)> show_error;
+    REELWARDEN_HANDLER(choose_notices_file, void(std::function<void(std::filesystem::path)>));
+    REELWARDEN_HANDLER(show_error, void(const std::string& title, const std::string& text));
+    REELWARDEN_HANDLER(open_metadata_prefs, void());  // "Preferences › Metadata"
 };
 
 inline constexpr std::chrono::milliseconds copied_note_time{1500};
@@ -42,15 +47,16 @@ class AboutController : public QObject {
 public:
     using SteadyClock = std::function<std::chrono::steady_clock::time_point()>;
 
-    // The states outlive the controller. Writes the fixed texts and installs the windows' handlers.
+    // The states outlive the controller. Writes the fixed texts and installs the windows' handlers; the
+    // hooks are set afterwards.
     AboutController(AboutWindowState& about, LicencesWindowState& licences,
-                    std::shared_ptr<const exiftool::ExifToolCell> exiftool, AboutWindowHooks hooks,
+                    std::shared_ptr<const exiftool::ExifToolCell> exiftool,
                     SteadyClock clock = std::chrono::steady_clock::now, QObject* parent = nullptr);
+
+    AboutWindowHooks& hooks() { return hooks_; }
 
     // Rebuilds the tool rows, clears "Copied" and shows the window.
     void show_about_window();
-    // Stores the handler of "Preferences › Metadata", dropping an earlier one.
-    void set_open_metadata_prefs(std::function<void()> handler) { open_metadata_prefs_ = std::move(handler); }
 
     // The window's actions, also reached through the states.
     void copy_build_line();
@@ -81,7 +87,6 @@ private:
     const SteadyClock clock_;
     QTimer copied_timer_;
     std::chrono::steady_clock::time_point copied_until_;
-    std::function<void()> open_metadata_prefs_;
     bool show_all_components_ = false;
 };
 

@@ -54,37 +54,32 @@ std::expected<std::shared_ptr<AboutState>, std::string> setup_about_windows(
     if (!licences) return std::unexpected(licences.error());
     const QPointer<QQuickWindow> about_window = *about;
     const QPointer<QQuickWindow> licences_window = *licences;
-    AboutWindowHooks hooks{
-        .show_about = [about_window] { show_window(about_window); },
-        .hide_about = [about_window] { hide_window(about_window); },
-        .show_licences = [licences_window] { show_window(licences_window); },
-        .hide_licences = [licences_window] { hide_window(licences_window); },
-        .choose_notices_file =
-            [licences_window](std::function<void(std::filesystem::path)> chosen) {
-                if (!licences_window) return;
-                shell::FileDialogRequest request = shell::file_dialog_request(*licences_window, "Save notices",
-                                                                              shell::FileDialogOperation::save_file);
-                request.file_name = std::string(about_window::notices_file_name);
-                request.filters = {shell::FileFilter{"Text", {"txt"}}};
-                shell::show_file_dialog(request,
-                                        [chosen = std::move(chosen)](std::optional<std::filesystem::path> file) {
-                                            if (file) chosen(*file);
-                                        });
-            },
-        .show_error =
-            [licences_window](const std::string& title, const std::string& text) {
-                shell::show_message_dialog(shell::MessageDialogRequest{
-                    .parent = licences_window, .level = shell::MessageLevel::Error, .title = title, .text = text});
-            },
+    state->controller_ = std::make_unique<AboutController>(state->about_, state->licences_, std::move(exiftool));
+    AboutWindowHooks& hooks = state->controller_->hooks();
+    hooks.show_about = [about_window] { show_window(about_window); };
+    hooks.hide_about = [about_window] { hide_window(about_window); };
+    hooks.show_licences = [licences_window] { show_window(licences_window); };
+    hooks.hide_licences = [licences_window] { hide_window(licences_window); };
+    hooks.choose_notices_file = [licences_window](std::function<void(std::filesystem::path)> chosen) {
+        if (!licences_window) return;
+        shell::FileDialogRequest request = shell::file_dialog_request(*licences_window, "Save notices",
+                                                                      shell::FileDialogOperation::save_file);
+        request.file_name = std::string(about_window::notices_file_name);
+        request.filters = {shell::FileFilter{"Text", {"txt"}}};
+        shell::show_file_dialog(request, [chosen = std::move(chosen)](std::optional<std::filesystem::path> file) {
+            if (file) chosen(*file);
+        });
     };
-    state->controller_ = std::make_unique<AboutController>(state->about_, state->licences_, std::move(exiftool),
-                                                           std::move(hooks));
+    hooks.show_error = [licences_window](const std::string& title, const std::string& text) {
+        shell::show_message_dialog(shell::MessageDialogRequest{
+            .parent = licences_window, .level = shell::MessageLevel::Error, .title = title, .text = text});
+    };
+    QPointer<main::MainWindowState> prefs_host = &main_window;
+    hooks.open_metadata_prefs = [prefs_host] {
+        if (prefs_host) prefs_host->open_preferences(4);  // the Metadata page
+    };
     main_window.on_show_about = [state] { state->show_about_window(); };
     startup_actions.show_about = [state] { state->show_about_window(); };
-    QPointer<main::MainWindowState> prefs_host = &main_window;
-    state->set_open_metadata_prefs([prefs_host] {
-        if (prefs_host) prefs_host->open_preferences(4);  // the Metadata page
-    });
     return state;
 }
 

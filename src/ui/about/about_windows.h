@@ -35,9 +35,6 @@ public:
     AboutState& operator=(const AboutState&) = delete;
 
     void show_about_window() { controller_->show_about_window(); }
-    void set_open_metadata_prefs(std::function<void()> handler) {
-        controller_->set_open_metadata_prefs(std::move(handler));
-    }
     AboutController& controller() { return *controller_; }
     AboutWindowState& about_window() { return about_; }
     LicencesWindowState& licences_window() { return licences_; }

@@ -33,7 +33,6 @@ public:
     void clear_shifts();
     void close_time_shift(bool apply);
     const clock::TimeShifts& time_shifts() const { return time_shifts_; }
-    const clock::TimeShifts& remembered_shifts() const { return remembered_shifts_; }
     // A new source: no shift is in force and the popup closes.
     void forget_shifts();
     // The capture dates are read: the cameras seen before get their remembered shifts back.

@@ -33,7 +33,6 @@ public Q_SLOTS:
 };
 
 struct Stand {
-    Stand() { testing::gui_application(); }
     AboutWindowState about;
     LicencesWindowState licences;
     std::shared_ptr<exiftool::ExifToolCell> cell = std::make_shared<exiftool::ExifToolCell>();
@@ -41,20 +40,19 @@ struct Stand {
     std::optional<std::filesystem::path> chosen;  // what the save dialog answers
     std::vector<std::pair<std::string, std::string>> errors;
     std::chrono::steady_clock::time_point now;  // the controller's clock
-    AboutController controller{
-        about, licences, cell,
-        AboutWindowHooks{
-            .show_about = [this] { ++about_shows; },
-            .hide_about = [this] { ++about_hides; },
-            .show_licences = [this] { ++licences_shows; },
-            .hide_licences = [this] { ++licences_hides; },
-            .choose_notices_file =
-                [this](std::function<void(std::filesystem::path)> take) {
-                    if (chosen) take(*chosen);
-                },
-            .show_error = [this](const std::string& t, const std::string& x) { errors.emplace_back(t, x); },
-        },
-        [this] { return now; }};
+    AboutController controller{about, licences, cell, [this] { return now; }};
+    Stand() {
+        testing::gui_application();
+        AboutWindowHooks& hooks = controller.hooks();
+        hooks.show_about = [this] { ++about_shows; };
+        hooks.hide_about = [this] { ++about_hides; };
+        hooks.show_licences = [this] { ++licences_shows; };
+        hooks.hide_licences = [this] { ++licences_hides; };
+        hooks.choose_notices_file = [this](std::function<void(std::filesystem::path)> take) {
+            if (chosen) take(*chosen);
+        };
+        hooks.show_error = [this](const std::string& t, const std::string& x) { errors.emplace_back(t, x); };
+    }
 };
 
 QStringList names(const RowListModel<AboutToolInfo>& tools) {
@@ -157,7 +155,7 @@ TEST(AboutController, TheTimerAfterTheWindowIsGoneChangesNothing) {
     auto about = std::make_unique<AboutWindowState>();
     LicencesWindowState licences;
     std::chrono::steady_clock::time_point now;
-    AboutController controller(*about, licences, nullptr, AboutWindowHooks{}, [&] { return now; });
+    AboutController controller(*about, licences, nullptr, [&] { return now; });
     about->copy_build_line();
     about.reset();
     now += copied_note_time;
@@ -167,9 +165,14 @@ TEST(AboutController, TheTimerAfterTheWindowIsGoneChangesNothing) {
 
 TEST(AboutController, MetadataHintRunsTheStoredHandlerOnly) {
     Stand s;
-    s.about.open_metadata_prefs();  // none stored yet: nothing happens
+    {
+        const testing::LogCapture log("reelwarden::ui");
+        s.about.open_metadata_prefs();  // none stored yet: nothing happens but the warning
+        EXPECT_EQ(log.lines(), std::vector<std::string>{"warning: AboutWindowHooks.open_metadata_prefs is not "
+                                                        "connected: the window's request does nothing"});
+    }
     int opened = 0;
-    s.controller.set_open_metadata_prefs([&] { ++opened; });
+    s.controller.hooks().open_metadata_prefs = [&] { ++opened; };
     s.about.open_metadata_prefs();
     EXPECT_EQ(opened, 1);
 }

@@ -19,7 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The window states of the run, each as the window that shows it reads it.
+// The window states of the run, each as the window that shows it reads it, and the About controller's
+// requests of the windows.
 std::vector<const HandlerSlots*> window_states(Program& program) {
     WindowGlobals& main = program.main_window.globals();
     ingest::IngestUi& ingest = *program.ingest->ui;
@@ -33,7 +34,8 @@ std::vector<const HandlerSlots*> window_states(Program& program) {
             &ingest.transfer_window().handler_slots(),
             &program.preferences->host->globals().preferences().handler_slots(),
             &program.about->about_window().handler_slots(),
-            &program.about->licences_window().handler_slots()};
+            &program.about->licences_window().handler_slots(),
+            &program.about->controller().hooks().handler_slots()};
 }
 
 class Wiring : public ::testing::Test {
