@@ -1,7 +1,10 @@
 // ingest_run: one ingest as the program runs it, from the command line, for benchmarks and end-to-end
-// tests. Plans with the default settings, runs the transfer, prints progress to standard error and, as
-// its last line, a JSON summary (with the time spent planning beside the time of the transfer, and the bytes of
-// the plan's path texts). Exit 0 when every destination ends Done, 1 otherwise, 2 on bad arguments.
+// tests. Prepares and runs the program's own ingest (card layouts, skip rules, clock check, time shifts,
+// names and the room check) with the default settings or a settings.json, without ExifTool and without
+// colour profiles; prints progress to standard error
+// and, as its last line, a JSON summary (with the time spent preparing beside the time of the transfer, and
+// the bytes of the plan's path texts). Exit 0 when every destination ends Done, 1 otherwise (also when the
+// ingest cannot start), 2 on bad arguments.
 #include <atomic>
 #include <charconv>
 #include <chrono>
@@ -19,34 +22,47 @@
 #include <thread>
 #include <vector>
 
-#include "base/file_time.h"
 #include "base/format_bytes.h"
-#include "base/media_kind.h"
 #include "base/utf8_path.h"
+#include "ingest/prepare_ingest.h"
+#include "ingest/run_ingest.h"
 #include "ingest_run_cloud_options.h"
-#include "plan/pathtpl.h"
+#include "plan/free_space.h"
 #include "plan/plan.h"
-#include "platform/dir_entries.h"
 #include "platform/file_io.h"
+#include "platform/file_ops.h"
 #include "platform/program_arguments.h"
-#include "reports/transfer_logs.h"
 #include "settings/settings.h"
-#include "transfer/run_transfer.h"
+#include "transfer/transfer_events.h"
 
 namespace reelwarden {
 namespace {
 
 constexpr std::string_view usage =
-    "usage: ingest_run --source DIR --dest DIR [--dest DIR] "
+    "usage: ingest_run --source DIR --dest DIR [--dest DIR] [--settings FILE] "
     "[--verification transfer|source|source-and-destination] [--log csv|ascmhl|none]";
 
 struct Arguments {
     std::filesystem::path source;
     std::vector<std::filesystem::path> destinations;
-    settings::Verification verification = settings::Settings{}.ingest.verification;
-    std::optional<settings::LogFormat> log_format;  // none: no logs on the destinations
+    settings::Settings settings;                         // the defaults, or those of a settings.json
+    std::optional<settings::Verification> verification;  // none: the settings'
+    std::optional<settings::LogFormat> log_format;       // none: no logs on the destinations
     CloudOptions cloud;
 };
+
+// A settings.json as the program writes it (the ingest options, templates with their skip rules, names):
+// read strictly, as a file given by hand is never reset to the defaults.
+std::expected<settings::Settings, std::string> read_settings(const std::filesystem::path& file) {
+    const auto bytes = platform::read_whole_file(file);
+    if (!bytes)
+        return std::unexpected(
+            fmt::format("cannot read {}: {}", base::display_path(file), platform::read_failure_text(bytes.error())));
+    auto read = settings::Settings::from_json(*bytes);
+    if (!read) return std::unexpected(fmt::format("{}: {}", base::display_path(file), read.error()));
+    read->ingest.fold_legacy();
+    return read;
+}
 
 std::optional<settings::Verification> verification_named(std::string_view name) {
     if (name == "transfer") return settings::Verification::Transfer;
@@ -87,6 +103,10 @@ std::expected<Arguments, std::string> parse_arguments(const std::vector<std::str
             if (arguments.destinations.size() == 2)
                 return std::unexpected("at most two --dest: a primary and a backup");
             arguments.destinations.push_back(base::path_from_utf8(value));
+        } else if (option == "--settings") {
+            auto read = read_settings(base::path_from_utf8(value));
+            if (!read) return std::unexpected(std::move(read.error()));
+            arguments.settings = std::move(*read);
         } else if (option == "--verification") {
             const auto verification = verification_named(value);
             if (!verification) return std::unexpected(fmt::format("unknown verification \"{}\"", value));
@@ -119,66 +139,29 @@ std::expected<Arguments, std::string> parse_arguments(const std::vector<std::str
     return arguments;
 }
 
-plan::ScannedFile scanned_file(const std::filesystem::path& root, const platform::DirEntry& entry) {
-    const auto parts = plan::split_file_name(entry.name);
-    plan::ScannedFile file;
-    file.path = entry.path;
-    file.camera_folder = base::generic_utf8_path(entry.path.parent_path().lexically_relative(root));
-    if (file.camera_folder == ".") file.camera_folder.clear();
-    file.stem = parts.stem;
-    file.ext = parts.ext;
-    file.size = entry.size;
-    file.modified = entry.modified;
-    file.read_only = entry.read_only;
-    file.kind = *base::media_kind_of_path(entry.path);
-    return file;
+// The program's ingest of the source to the destinations, with the arguments' settings, verification and
+// logs. The destinations' devices are recorded now, as the Ingest window records them when
+// their folders are chosen.
+ingest::IngestChoice ingest_choice(const Arguments& arguments) {
+    ingest::IngestChoice choice{.source_root = arguments.source,
+                                .source_name = base::utf8_path(arguments.source.filename()),
+                                .source_kind = transfer::SourceKind::Folder,
+                                .options = arguments.settings.ingest};
+    if (arguments.verification) choice.options.verification = *arguments.verification;
+    std::vector<ingest::DiskDestination> destinations;
+    for (const auto& folder : arguments.destinations)
+        destinations.push_back({folder, base::utf8_path(folder), plan::destination_device(folder)});
+    choice.primary = destinations[0];
+    if (destinations.size() > 1) choice.backup = destinations[1];
+    return choice;
 }
 
-// The media files below `folder`, in name order, each looked at once as the card scan does: links are
-// skipped (a link loop is then only another link), and so are hidden entries, entries that vanished, and
-// named pipes and device nodes, which are named on standard error.
-std::optional<std::string> scan_folder(const std::filesystem::path& root, const std::filesystem::path& folder,
-                                       std::vector<plan::ScannedFile>& files) {
-    auto entries = platform::list_dir(folder);
-    if (!entries) return fmt::format("Can't read {}", platform::describe(entries.error()));
-    for (const auto& entry : *entries) {
-        if (!entry || entry->symlink || entry->name.starts_with(".")) continue;
-        if (entry->directory) {
-            if (auto failed = scan_folder(root, entry->path, files)) return failed;
-        } else if (!base::media_kind_of_path(entry->path)) {
-            continue;
-        } else if (!entry->regular) {
-            fmt::print(stderr, "skipping {}: not a regular file\n", base::display_path(entry->path));
-        } else {
-            files.push_back(scanned_file(root, *entry));
-        }
-    }
-    return std::nullopt;
-}
-
-// Every media file below the source, in name order, as a card scan without a known layout sees it.
-std::expected<std::vector<plan::ScannedFile>, std::string> scan_source(const std::filesystem::path& root) {
-    std::vector<plan::ScannedFile> files;
-    if (auto failed = scan_folder(root, root, files)) return std::unexpected(std::move(*failed));
-    return files;
-}
-
-std::expected<plan::TransferPlan, std::string> plan_ingest(const Arguments& arguments,
-                                                           const settings::Settings& settings,
-                                                           std::vector<plan::ScannedFile> files) {
-    plan::PlanRequest request;
-    request.primary_root = arguments.destinations[0];
-    request.photos = settings.ingest.templates.photos;
-    request.video = settings.ingest.templates.video;
-    request.audio = settings.ingest.templates.audio;
-    request.project = settings.ingest.project;
-    request.source_name = base::utf8_path(arguments.source.filename());
-    if (arguments.destinations.size() > 1) request.backup_root = arguments.destinations[1];
-    request.incremental = settings.ingest.incremental;
-    request.extension_case = settings.preferences.extension_case;
-    auto plan = plan::build_ingest_plan(std::move(files), {}, request);
-    if (!plan) return std::unexpected(fmt::format("Template: {}", plan::pathtpl::describe(plan.error())));
-    return std::move(*plan);
+ingest::IngestSetup ingest_setup(const Arguments& arguments) {
+    const settings::Settings& settings = arguments.settings;
+    ingest::IngestSetup setup{.transfers = settings.transfers, .extension_case = settings.preferences.extension_case};
+    setup.transfers.include_logs = arguments.log_format.has_value();
+    if (arguments.log_format) setup.transfers.log_format = *arguments.log_format;
+    return setup;
 }
 
 // The bytes of text of the plan's paths: each source once, and its copy and sidecar on each destination. A
@@ -240,36 +223,21 @@ int run(int argc, char** argv) {
         fmt::print(stderr, "ingest_run: {}\n{}{}\n{}", arguments.error(), usage, cloud_usage, cloud_usage_notes);
         return 2;
     }
-    const settings::Settings settings;
-    auto files = scan_source(arguments->source);
-    if (!files) {
-        fmt::print(stderr, "ingest_run: {}\n", files.error());
+    const auto preparing = std::chrono::steady_clock::now();
+    auto prepared = ingest::prepare_ingest(ingest_choice(*arguments), ingest_setup(*arguments));
+    const std::chrono::duration<double> plan_seconds = std::chrono::steady_clock::now() - preparing;
+    if (!prepared) {
+        fmt::print(stderr, "ingest_run: {}\n", prepared.error());
         return 1;
     }
-    const auto planning = std::chrono::steady_clock::now();
-    // The plan takes the files: its entries share their records.
-    const auto plan = plan_ingest(*arguments, settings, std::move(*files));
-    const std::chrono::duration<double> plan_seconds = std::chrono::steady_clock::now() - planning;
-    if (!plan) {
-        fmt::print(stderr, "ingest_run: {}\n", plan.error());
-        return 1;
-    }
-    transfer::TransferOptions options;
-    options.source_root = arguments->source;
-    options.source_name = base::utf8_path(arguments->source.filename());
-    for (const auto& destination : arguments->destinations)
-        options.destination_names.push_back(base::utf8_path(destination));
-    options.checksums = settings.transfers.checksums;
-    options.verification = arguments->verification;
-    options.log_format = arguments->log_format;
 
     const auto started = std::chrono::steady_clock::now();
     auto [sender, events] = base::make_channel<transfer::TransferEvent>();
     std::jthread printer([&events](std::stop_token run_returned) { print_progress(events, run_returned); });
-    const std::atomic<bool> cancel{false};
-    const auto shared_summary = transfer::run_transfer(*plan, options, cancel, std::move(sender),
-                                                       reports::write_transfer_logs);
-    const transfer::TransferSummary& summary = *shared_summary;
+    const auto run = ingest::run_ingest(std::move(prepared->request), std::move(prepared->metadata_template), nullptr,
+                                        std::make_shared<const std::atomic<bool>>(false), std::move(sender));
+    const transfer::TransferSummary& summary = *run.summary;
+    const plan::TransferPlan& plan = run.request.plan;
     printer.request_stop();
     printer.join();
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
@@ -277,29 +245,29 @@ int run(int argc, char** argv) {
     // What the run had to copy: the files that some destination still lacked.
     std::uint64_t needed = 0;
     std::uint64_t bytes = 0;
-    for (std::size_t i = 0; i < plan->primary.size(); ++i) {
-        if (!plan->needs_copy(i)) continue;
+    for (std::size_t i = 0; i < plan.primary.size(); ++i) {
+        if (!plan.needs_copy(i)) continue;
         ++needed;
-        bytes += plan->primary[i].source->size;
+        bytes += plan.primary[i].source->size;
     }
     nlohmann::ordered_json result{{"files", needed},
                                   {"bytes", bytes},
                                   {"seconds", seconds.count()},
                                   {"plan_seconds", plan_seconds.count()},
-                                  {"path_bytes", path_bytes(*plan)}};
+                                  {"path_bytes", path_bytes(plan)}};
     bool all_done = true;
     auto& destinations = result["destinations"] = nlohmann::ordered_json::array();
     for (std::size_t d = 0; d < summary.destinations.size(); ++d) {
         const auto& destination = summary.destinations[d];
         const std::string state = destination_state_text(summary, destination);
         all_done = all_done && state == "Done";
-        destinations.push_back({{"root", base::utf8_path(plan->destinations[d])},
+        destinations.push_back({{"root", base::utf8_path(plan.destinations[d])},
                                 {"state", state},
                                 {"copied", destination.copied},
                                 {"failed", destination.failures.size()}});
     }
     if (!summary.destinations.empty() && destination_state_text(summary, summary.destinations[0]) == "Done")
-        all_done = back_up_if_asked(arguments->cloud, summary, plan->destinations[0], result) && all_done;
+        all_done = back_up_if_asked(arguments->cloud, summary, plan.destinations[0], result) && all_done;
     fmt::print("{}\n", result.dump());
     return all_done ? 0 : 1;
 }

@@ -21,7 +21,7 @@ endif()
 set(REELWARDEN_THREADED_TESTS
     base/channel
     transfer/checksum transfer/copy_with_profile transfer/metadata_stage transfer/part_file transfer/run_transfer
-    transfer/start_gate transfer/transfer_events ingest/transfer_job transfer_window/transfer_progress
+    transfer/start_gate transfer/transfer_events ingest/run_ingest transfer_window/transfer_progress
     bench/ingest_run
     cloud/upload cloud/upload_queue cloud/upload_file
     ui/bg

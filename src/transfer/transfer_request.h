@@ -8,7 +8,6 @@
 
 #include "base/index_table.h"
 #include "base/left_on_card.h"
-#include "clock/time_shift.h"
 #include "plan/plan.h"
 #include "settings/ingest.h"
 #include "settings/sections.h"
@@ -50,8 +49,6 @@ struct TransferRequest {
     bool open_in_background = false;
     bool unmount_after = false;
     std::optional<std::filesystem::path> eject_root;  // the source volume's root, when it can be ejected
-    settings::IngestSettings settings;                // the Ingest window's options at the start, for planning it again
-    clock::TimeShifts time_shifts;
     bool operator==(const TransferRequest&) const = default;
 };
 

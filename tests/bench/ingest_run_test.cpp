@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include "reports/mhl_history.h"
+#include "settings/settings.h"
 #include "support/ascmhl_check.h"
 #include "support/engine_fixture.h"
 #include "support/refusing_fs.h"
@@ -76,7 +77,7 @@ TEST(IngestRun, CopiesACardToBothDestinationsAndCopiesNothingTheSecondTime) {
     const std::vector<std::pair<std::string, std::size_t>> card = {{"DCIM/100CANON/IMG_0001.JPG", 70'000},
                                                                    {"DCIM/100CANON/IMG_0002.CR2", 5 * 1024 * 1024},
                                                                    {"PRIVATE/M4ROOT/CLIP/C0001.MP4", 9 * 1024 * 1024},
-                                                                   {"ZOOM0001.WAV", 4096}};
+                                                                   {"DCIM/100CANON/ZOOM0001.WAV", 4096}};
     std::uint32_t seed = 1;
     for (const auto& [path, size] : card) testing::write_file(dir / "card" / path, testing::random_bytes(size, seed++));
     const std::string arguments = "--source " + (dir / "card").string() + " --dest " + (dir / "a").string() +
@@ -151,6 +152,56 @@ TEST(IngestRun, ReRunsOfNamesThatAreNotUtf8CopyNothing) {
     }
 }
 
+// The program's own ingest: a Sony card gives its clips with their metadata files and leaves the thumbnails,
+// and a skip rule of the settings leaves out what it names; without the rule that file is copied too.
+TEST(IngestRun, HonoursTheCardsLayoutAndTheSkipRules) {
+    TempDir dir;
+    std::uint32_t seed = 11;
+    for (const char* path :
+         {"PRIVATE/M4ROOT/CLIP/C0001.MP4", "PRIVATE/M4ROOT/CLIP/C0001M01.XML", "PRIVATE/M4ROOT/THMBNL/C0001T01.JPG",
+          "DCIM/100MSDCF/DSC00001.ARW", "DCIM/100MSDCF/DSC00002.JPG"})
+        testing::write_file(dir / "card" / path, testing::random_bytes(5000, seed++));
+    settings::Settings skipping;
+    skipping.ingest.templates.photos.skip_files = "*.JPG";
+    ASSERT_TRUE(skipping.save(dir / "settings.json"));
+    struct Case {
+        const char* name;
+        std::string settings;
+        std::vector<std::string> copied;
+    } cases[] = {
+        {"with the rule",
+         " --settings " + (dir / "settings.json").string(),
+         {"C0001.MP4", "C0001M01.XML", "DSC00001.ARW"}},
+        {"without it", "", {"C0001.MP4", "C0001M01.XML", "DSC00001.ARW", "DSC00002.JPG"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto a = dir / (std::string(c.name) + " a"), b = dir / (std::string(c.name) + " b");
+        const auto outcome = ingest_run(dir, "--source " + (dir / "card").string() + " --dest '" + a.string() +
+                                                 "' --dest '" + b.string() + "' --log none" + c.settings);
+        ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
+        EXPECT_EQ(last_line(outcome.out)["files"], c.copied.size());
+        for (const auto& root : {a, b}) {
+            std::vector<std::string> names;
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+                if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+            std::sort(names.begin(), names.end());
+            EXPECT_EQ(names, c.copied) << root;
+        }
+    }
+}
+
+TEST(IngestRun, RefusesASettingsFileItCannotRead) {
+    TempDir dir;
+    testing::write_file(dir / "settings.json", "{\"ingest\": ");
+    for (const auto& file : {dir / "settings.json", dir / "missing.json"}) {
+        SCOPED_TRACE(file.filename().string());
+        const auto outcome = ingest_run(dir, "--source a --dest b --settings " + file.string());
+        EXPECT_EQ(outcome.exit_code, 2);
+        EXPECT_NE(outcome.err.find(file.string()), std::string::npos) << outcome.err;
+    }
+}
+
 TEST(IngestRun, SkipsLinksAndLinkLoopsOnTheCard) {
     TempDir dir;
     testing::write_file(dir / "card/DCIM/100CANON/IMG_0001.JPG", testing::random_bytes(70'000, 1));
@@ -198,7 +249,7 @@ TEST(IngestRun, RefusesADestinationInsideTheSourceThroughABindMount) {
 TEST(IngestRun, LeavesTransferLogsOrAscMhlOnEveryDestination) {
     TempDir dir;
     testing::write_file(dir / "card/DCIM/100CANON/IMG_0001.JPG", testing::random_bytes(70'000, 1));
-    testing::write_file(dir / "card/ZOOM0001.WAV", testing::random_bytes(4096, 2));
+    testing::write_file(dir / "card/DCIM/100CANON/ZOOM0001.WAV", testing::random_bytes(4096, 2));
     for (const std::string format : {"csv", "ascmhl"}) {
         SCOPED_TRACE(format);
         const auto a = dir / (format + "-a"), b = dir / (format + "-b");
@@ -234,7 +285,9 @@ TEST(IngestRun, LeavesTransferLogsOrAscMhlOnEveryDestination) {
 TEST(IngestRun, AFullBackupEndsWithExitCodeOne) {
     if (!testing::running_as_root()) GTEST_SKIP() << "mounting a small tmpfs needs root";
     TempDir dir;
-    testing::TmpfsMount small(dir / "small", "2m");
+    // Room for the bytes, which the room check measures before the copy, but inodes for the backup's
+    // folders alone: the drive fills up at the copy.
+    testing::TmpfsMount small(dir / "small", "100m,nr_inodes=3");
     ASSERT_TRUE(small.mounted());
     testing::write_file(dir / "card/C0001.MP4", testing::random_bytes(3 * 1024 * 1024, 1));
     const auto outcome = ingest_run(dir, "--source " + (dir / "card").string() + " --dest " + (dir / "a").string() +
@@ -267,7 +320,7 @@ TEST(IngestRun, AKillAtTheChainsRenameLeavesAHistoryTheNextRunsMend) {
     if (!why.empty()) GTEST_SKIP() << why;
     TempDir dir;
     testing::write_file(dir / "card/DCIM/100CANON/IMG_0001.JPG", testing::random_bytes(70'000, 1));
-    testing::write_file(dir / "card/ZOOM0001.WAV", testing::random_bytes(4096, 2));
+    testing::write_file(dir / "card/DCIM/100CANON/ZOOM0001.WAV", testing::random_bytes(4096, 2));
     const auto root = fuse.root() / "Day 1";
     const std::string arguments = "--source " + (dir / "card").string() + " --dest '" + root.string() +
                                   "' --log ascmhl";
@@ -285,7 +338,7 @@ TEST(IngestRun, AKillAtTheChainsRenameLeavesAHistoryTheNextRunsMend) {
     EXPECT_EQ(names_ending_in(root / "ascmhl", ".tmp"), std::vector<std::string>{});
     EXPECT_EQ(names_ending_in(root / "ascmhl", ".mhl").size(), 1u);
 
-    testing::write_file(dir / "card/ZOOM0002.WAV", testing::random_bytes(8192, 3));
+    testing::write_file(dir / "card/DCIM/100CANON/ZOOM0002.WAV", testing::random_bytes(8192, 3));
     const auto next = ingest_run(dir, arguments);
     ASSERT_EQ(next.exit_code, 0) << next.err;
     EXPECT_EQ(testing::ascmhl_history_faults(root), std::vector<std::string>{});
@@ -301,7 +354,7 @@ TEST(IngestRun, AKillAtTheLogsNamingLeavesALogTheNextRunNames) {
     if (!why.empty()) GTEST_SKIP() << why;
     TempDir dir;
     testing::write_file(dir / "card/DCIM/100CANON/IMG_0001.JPG", testing::random_bytes(70'000, 1));
-    testing::write_file(dir / "card/ZOOM0001.WAV", testing::random_bytes(4096, 2));
+    testing::write_file(dir / "card/DCIM/100CANON/ZOOM0001.WAV", testing::random_bytes(4096, 2));
     const auto root = fuse.root() / "Day 1";
     const std::string arguments = "--source " + (dir / "card").string() + " --dest '" + root.string() + "' --log csv";
 

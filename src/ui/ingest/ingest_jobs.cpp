@@ -37,7 +37,9 @@ void IngestJobs::install_handlers(IngestWindowState& w, const std::weak_ptr<Inge
     QObject::connect(&cloud_log_timer_, &QTimer::timeout,
                      [tick = weakly(self, &IngestUi::jobs, &IngestJobs::on_cloud_log_timer)] { tick(); });
     ui_.transfer().on_finished = weakly(self, &IngestUi::jobs, &IngestJobs::on_upload_later);
-    ui_.transfer().on_retry = weakly(self, &IngestUi::jobs, &IngestJobs::try_again);
+    // The transfer window hands its run back; the ingest prepares the choice that run came from.
+    ui_.transfer().on_retry = [again = weakly(self, &IngestUi::jobs, &IngestJobs::try_again)](
+                                  const reelwarden::transfer::TransferRequest&) { again(); };
 }
 
 void IngestJobs::set_upload_queue(std::shared_ptr<cloud::UploadQueue> queue) {
@@ -158,27 +160,15 @@ void IngestJobs::on_cloud_log_timer() {
     update_status_line();
 }
 
-void IngestJobs::try_again(reelwarden::transfer::TransferRequest header) {
-    if (ui_.transfer().copying()) return;
-    header.plan = {};
-    header.source_files.clear();
-    const std::uint64_t batch = header.batch;
-    if (batch != 0) batches_in_preparation_.insert(batch);
-    bg::spawn(
-        ui_.shared_from_this(),
-        [input = plan_inputs(std::move(header))]() mutable { return reelwarden::ingest::plan_task(std::move(input)); },
-        [batch](IngestUi& ui, PlanOutcome result) {
-            ui.jobs().batches_in_preparation_.erase(batch);
-            std::string failure;
-            if (!result)
-                failure = fmt::format("The ingest could not be prepared: {}", result.error().reason);
-            else if (!*result)
-                failure = result->error();
-            else if (auto begun = ui.jobs().begin_ingest(std::move((*result)->request), std::move((*result)->jobs));
-                     !begun)
-                failure = begun.error();
-            if (!failure.empty()) ui.transfer_window().set_status_text(desktop::qt_text(failure));
-        });
+void IngestJobs::try_again() {
+    if (ui_.transfer().copying() || !handed_over_) return;
+    prepare(*handed_over_, &IngestJobs::on_retry_plan);
+}
+
+void IngestJobs::on_retry_plan(std::uint64_t batch, PlanOutcome result) {
+    batches_in_preparation_.erase(batch);
+    if (auto failure = begin_ingest(std::move(result)); !failure.empty())
+        ui_.transfer_window().set_status_text(desktop::qt_text(failure));
 }
 
 std::optional<std::filesystem::path> IngestJobs::staging_root() const {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "cloud/upload_queue.h"
-#include "ingest/plan_task.h"
 #include "cloud/cloud_transfer_log.h"
+#include "cloud/upload_queue.h"
+#include "ingest/prepare_ingest.h"
 #include "transfer/transfer_events.h"
 #include "transfer/transfer_request.h"
 #include "ui/bg.h"
@@ -31,10 +31,8 @@ public:
 
     void set_upload_queue(std::shared_ptr<cloud::UploadQueue> queue);
     void start_ingest();
-    using PlanOutcome = bg::Outcome<std::expected<reelwarden::ingest::PlanTaskResult, std::string>>;
+    using PlanOutcome = bg::Outcome<std::expected<reelwarden::ingest::PreparedIngest, std::string>>;
     void on_ingest_plan(std::uint64_t batch, PlanOutcome result);
-    std::expected<void, std::string> begin_ingest(reelwarden::transfer::TransferRequest request,
-                                                  std::vector<cloud::Job> jobs);
     const std::set<std::uint64_t>& batches_in_preparation() const { return batches_in_preparation_; }
 
     void update_status_line();
@@ -44,19 +42,27 @@ public:
     void watch_cloud_uploads(const reelwarden::transfer::TransferRequest& request, const std::string& account,
                              std::vector<cloud::Job> jobs);
     void on_cloud_log_timer();
-    void try_again(reelwarden::transfer::TransferRequest header);
+    // Prepares the ingest last handed to the transfer window once more; its failure shows there.
+    void try_again();
     const std::vector<cloud::PendingCloudLog>& pending_cloud_logs() const { return pending_cloud_logs_; }
     // The "cloud-staging" folder of the config folder; none without one.
     std::optional<std::filesystem::path> staging_root() const;
 
 private:
-    reelwarden::ingest::PlanTaskInput plan_inputs(reelwarden::transfer::TransferRequest header) const;
+    using PlanHandler = void (IngestJobs::*)(std::uint64_t batch, PlanOutcome result);
+    reelwarden::ingest::IngestChoice choice_now() const;  // needs a source
+    reelwarden::ingest::IngestSetup setup_now() const;
+    void prepare(reelwarden::ingest::IngestChoice choice, PlanHandler handler);
+    void on_retry_plan(std::uint64_t batch, PlanOutcome result);
+    // The prepared ingest handed to the transfer, or the one line that says why it was not.
+    std::string begin_ingest(PlanOutcome result);
 
     IngestUi& ui_;
     std::shared_ptr<cloud::UploadQueue> upload_queue_;
     std::vector<cloud::PendingCloudLog> pending_cloud_logs_;
     QTimer cloud_log_timer_;
     std::set<std::uint64_t> batches_in_preparation_;
+    std::optional<reelwarden::ingest::IngestChoice> handed_over_;  // the last run's, for Try again
 };
 
 }  // namespace reelwarden::ui::ingest

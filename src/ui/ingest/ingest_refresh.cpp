@@ -6,17 +6,11 @@
 #include "base/media_type.h"
 #include "base/path_text.h"
 #include "desktop/qt_text.h"
+#include "ingest/ingest_choice.h"
 #include "ingest_window/ingest_preview.h"
 #include "ui/ingest/ingest_ui.h"
 
 namespace reelwarden::ui::ingest {
-namespace {
-
-bool card_needs_a_drive(const std::optional<IngestSource>& source, const std::optional<std::string>& cloud_primary) {
-    return cloud_primary && source && source->volume && source->volume->card;
-}
-
-}  // namespace
 
 void IngestUi::refresh() {
     IngestWindowState& w = window();
@@ -51,9 +45,8 @@ void IngestUi::refresh() {
     std::expected<ingest_window::IngestPreview, std::string> preview = std::unexpected(std::string());
     if (!source) {
         preview = std::unexpected(std::string("Choose a source: drag a card, drive or folder onto Sources."));
-    } else if (card_needs_a_drive(source, cloud_primary)) {
-        preview = std::unexpected(std::string(
-            "A card needs a drive or folder as Primary: it must not stay the only copy while the uploads run."));
+    } else if (const auto card = reelwarden::ingest::card_refusal(source_kind_of(*source), cloud_primary.has_value())) {
+        preview = std::unexpected(std::string(*card));
     } else if (!scan) {
         preview = std::unexpected(fmt::format("Scanning {}\u2026", volume_display_name(*source)));
     } else {

@@ -157,8 +157,8 @@ void TransferController::start_transfer(reelwarden::transfer::TransferRequest re
         this,
         [request = std::move(request), metadata_template = std::move(metadata_template), exiftool = std::move(exiftool),
          cancel = std::shared_ptr<const std::atomic<bool>>(cancel_), sender = std::move(sender)]() mutable {
-            return reelwarden::ingest::transfer_job_main(std::move(request), std::move(metadata_template),
-                                                         std::move(exiftool), std::move(cancel), std::move(sender));
+            return reelwarden::ingest::run_ingest(std::move(request), std::move(metadata_template), std::move(exiftool),
+                                                  std::move(cancel), std::move(sender));
         },
         [this](bg::Outcome<reelwarden::ingest::TransferJobResult> outcome) {
             if (stopped_) return;

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "cloud/upload_queue.h"
-#include "ingest/transfer_job.h"
+#include "ingest/run_ingest.h"
 #include "transfer_window/transfer_outcome.h"
 #include "ui/transfer/transfer_window_state.h"
 

@@ -272,6 +272,37 @@ TEST_F(IngestUiTest, RefusalsKeepTheWindowAsItIs) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return copied() && !ui->transfer().copying(); }, 20000));
 }
 
+// Try again in the transfer window prepares the ingest it showed once more, with that ingest's choices:
+// a destination chosen in the Ingest window since is not where it copies.
+TEST_F(IngestUiTest, TryAgainPreparesTheIngestItShowedOnceMore) {
+    const auto files_below = [](const fs::path& root) {
+        std::vector<std::string> names;
+        std::error_code error;
+        for (auto it = fs::recursive_directory_iterator(root, error); !error && it != fs::end(it); it.increment(error))
+            if (it->is_regular_file()) names.push_back(it->path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    folder_source(card);
+    ASSERT_TRUE(settle());
+    ui->destinations().set_primary_destination(dir / "Primary");
+    ui->jobs().start_ingest();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w().busy() && ui->transfer_window().finished(); }, 20000))
+        << w().status_text().toStdString();
+    ASSERT_EQ(std::ranges::count(files_below(dir / "Primary"), "IMG_0002.JPG"), 1);
+    for (const auto& entry : fs::recursive_directory_iterator(dir / "Primary"))
+        if (entry.path().filename() == "IMG_0002.JPG") fs::remove(entry.path());
+
+    ui->destinations().set_primary_destination(dir / "Elsewhere");
+    ui->transfer_window().try_again();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return std::ranges::count(files_below(dir / "Primary"), "IMG_0002.JPG") == 1; }, 20000))
+        << ui->transfer_window().status_text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !ui->transfer().copying() && ui->transfer_window().finished(); }, 20000));
+    EXPECT_TRUE(files_below(dir / "Elsewhere").empty());
+    EXPECT_TRUE(ui->jobs().batches_in_preparation().empty());
+}
+
 TEST_F(IngestUiTest, NothingIsShownWithoutASourceOrAPrimary) {
     ui->jobs().start_ingest();
     EXPECT_EQ(w().status_text(), "");

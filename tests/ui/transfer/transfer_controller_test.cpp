@@ -56,8 +56,7 @@ RecordedRun record(reelwarden::transfer::TransferRequest request,
     auto cancel = std::make_shared<std::atomic<bool>>(false);
     std::optional<reelwarden::ingest::TransferJobResult> result;
     std::jthread job([&, sender = std::move(sender)]() mutable {
-        result = reelwarden::ingest::transfer_job_main(std::move(request), std::nullopt, nullptr, cancel,
-                                                       std::move(sender));
+        result = reelwarden::ingest::run_ingest(std::move(request), std::nullopt, nullptr, cancel, std::move(sender));
     });
     while (auto event = events.recv()) {
         if (react) react(*event, *cancel);

@@ -1,0 +1,101 @@
+#include "ingest/disk_plan.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+#include "base/path_text.h"
+#include "base/utf8_path.h"
+#include "clock/clock.h"
+#include "plan/free_space.h"
+#include "plan/glob.h"
+#include "plan/pathtpl.h"
+#include "platform/local_date_time.h"
+
+namespace reelwarden::ingest {
+namespace {
+
+bool locked_filter_keeps(settings::LockedFilter filter, const plan::ScannedFile& file) {
+    const bool photo = file.kind == base::MediaKind::Raw || file.kind == base::MediaKind::Jpeg;
+    if (!photo || filter == settings::LockedFilter::Both) return true;
+    return (filter == settings::LockedFilter::Locked) == file.read_only;
+}
+
+std::map<std::filesystem::path, std::string> camera_models_by_path(const clock::CaptureMap& capture) {
+    std::map<std::filesystem::path, std::string> models;
+    for (const auto& [path, info] : capture)
+        if (info.model) models.emplace(path, *info.model);
+    return models;
+}
+
+std::expected<SourceScan, std::string> scan_source(const std::filesystem::path& source,
+                                                   const camera::ScanOptions& options) {
+    auto scanned = camera::scan_camera_card(source, options);
+    if (!scanned)
+        return std::unexpected(fmt::format("Can't read {}: {}", base::utf8_path(source), scanned.error().message));
+    return SourceScan{.options = options,
+                      .files = camera::to_scanned_files(scanned->files),
+                      .left_on_card = base::left_on_card_counts(scanned->left_on_card)};
+}
+
+}  // namespace
+
+camera::ScanOptions scan_options(const settings::IngestSettings& options) {
+    return {.media = options.types, .photos = options.filter};
+}
+
+std::expected<DiskPlan, std::string> plan_disk_copies(const IngestChoice& choice, const IngestSetup& setup,
+                                                      std::optional<SourceScan> scan) {
+    const settings::IngestSettings& options = choice.options;
+    const auto& source = choice.source_root;
+    if (!scan || scan->options != scan_options(options)) {
+        auto fresh = scan_source(source, scan_options(options));
+        if (!fresh) return std::unexpected(std::move(fresh.error()));
+        scan = std::move(*fresh);
+    }
+    std::vector<plan::ScannedFile> files = std::move(scan->files);
+    std::erase_if(files, [&](const plan::ScannedFile& file) { return !locked_filter_keeps(options.locked, file); });
+    files = plan::glob::apply_skip_rules(std::move(files), source, options.templates);
+
+    clock::CaptureMap capture;
+    clock::ClockCheck check;
+    if (scan->captures) {
+        capture = std::move(*scan->captures);
+        check = clock::run_clock_check(files, capture, platform::local_date_time_now());
+    } else {
+        std::tie(capture, check) = clock::clock_job_main(files, setup.pool);
+    }
+    const auto shifted = clock::apply_time_shift(files, capture, check, choice.time_shifts);
+
+    // A cloud Primary with a backup folder: the folder is the only disk destination. Without one the plan
+    // is named in a placeholder folder that no copy ever reaches.
+    const std::filesystem::path primary = first_folder(choice);
+    std::optional<std::filesystem::path> backup;
+    if (choice.primary && choice.backup) backup = choice.backup->folder;
+    const bool placeholder = base::paths_equal(primary, cloud_plan_folder());
+    std::vector<std::optional<std::uint64_t>> devices;
+    for (const auto* destination : {&choice.primary, &choice.backup})
+        if (*destination) devices.push_back((*destination)->device);
+
+    plan::PlanRequest request{.primary_root = primary,
+                              .photos = options.templates.photos,
+                              .video = options.templates.video,
+                              .audio = options.templates.audio,
+                              .project = options.project,
+                              .source_name = source_token_name(choice.source_name),
+                              .backup_root = backup,
+                              .camera_models = camera_models_by_path(capture),
+                              .incremental = options.incremental,
+                              .extension_case = setup.extension_case,
+                              .embed_profile = setup.embed_profile};
+    auto plan = plan::build_ingest_plan(files, shifted.times, request);
+    if (!plan) return std::unexpected(fmt::format("Template: {}", plan::pathtpl::describe(plan.error())));
+    plan->shifted_times = shifted.shifted;
+    if (auto problem = plan::plan_space_problem(*plan, placeholder, devices))
+        return std::unexpected(std::move(*problem));
+    return DiskPlan{std::move(files), std::move(scan->left_on_card), std::move(*plan)};
+}
+
+}  // namespace reelwarden::ingest

@@ -1,0 +1,38 @@
+#include "ingest/ingest_choice.h"
+
+#include "base/path_text.h"
+
+namespace reelwarden::ingest {
+
+std::optional<std::string_view> card_refusal(transfer::SourceKind source_kind, bool cloud_primary) {
+    if (!cloud_primary || source_kind != transfer::SourceKind::MemoryCard) return std::nullopt;
+    return "A card needs a drive or folder as Primary: it must not stay the only copy while the uploads run.";
+}
+
+std::optional<std::string> start_refusal(const IngestChoice& choice) {
+    if (const auto card = card_refusal(choice.source_kind, choice.cloud_primary.has_value())) return std::string(*card);
+    const std::string_view inside_source = "A destination can't be inside the source.";
+    if (base::path_inside(first_folder(choice), choice.source_root)) return std::string(inside_source);
+    if (choice.primary && choice.backup) {
+        const auto& primary = choice.primary->folder;
+        const auto& backup = choice.backup->folder;
+        if (base::path_inside(backup, choice.source_root)) return std::string(inside_source);
+        if (base::path_inside(backup, primary) || base::path_inside(primary, backup))
+            return "The backup can't be the primary folder, or inside it.";
+    }
+    return std::nullopt;
+}
+
+std::filesystem::path first_folder(const IngestChoice& choice) {
+    if (choice.primary) return choice.primary->folder;
+    if (choice.backup) return choice.backup->folder;
+    return cloud_plan_folder();
+}
+
+std::filesystem::path cloud_plan_folder() { return std::filesystem::temp_directory_path() / "reelwarden-cloud-plan"; }
+
+std::string source_token_name(std::string_view source_name) {
+    return std::string(source_name.substr(0, source_name.find(" \u203a ")));
+}
+
+}  // namespace reelwarden::ingest
