@@ -7,6 +7,7 @@ MouseArea {
     id: root
     property real thumbnail_size: 160
     property var cells
+    property int cursor_position: -1    // the keyboard's cell to mark, -1 for none
     signal background_clicked()
     signal cell_pressed()       // asks for the keyboard focus before a cell's click is passed on
 
@@ -23,6 +24,7 @@ MouseArea {
             MediaCell {
                 width: root.thumbnail_size
                 item: model.item
+                keyboard_cursor: model.item.index === root.cursor_position
                 onClicked: (index, range, toggle) => {
                     root.cell_pressed()
                     BrowserState.item_clicked(index, range, toggle)

@@ -106,12 +106,14 @@ Rectangle {
         onLabel_option_toggled: index => BrowserState.label_filter_toggled(index)
     }
 
-    Item {
+    // A Tab stop: the list inside takes the keyboard, and keys it leaves come to the handler here.
+    FocusScope {
         id: grid_area
         objectName: "grid_area"
         y: 48
         width: root.width
         height: Math.max(root.height - 48, 50)
+        activeFocusOnTab: true
         Keys.onPressed: event => {
             const control = (event.modifiers & Qt.ControlModifier) !== 0
             const shift = (event.modifiers & Qt.ShiftModifier) !== 0
@@ -126,7 +128,10 @@ Rectangle {
             clip: true
             model: BrowserState.rows
             boundsBehavior: Flickable.StopAtBounds
+            focus: true
+            keyNavigationEnabled: false
             Accessible.role: Accessible.List
+            Accessible.name: "Contact sheet"
             T.ScrollBar.vertical: ScrollBar {}
             // The background beneath the last row, as part of the content: the list itself takes
             // the presses that land on it.
@@ -139,6 +144,7 @@ Rectangle {
                 width: list.width
                 thumbnail_size: root.thumbnail_size
                 cells: model.cells
+                cursor_position: grid_area.activeFocus ? BrowserState.cursor_position : -1
                 onBackground_clicked: root.background_clicked()
                 onCell_pressed: root.focus_grid()
             }
@@ -150,6 +156,14 @@ Rectangle {
             visible: active
             anchors.centerIn: parent
             sourceComponent: ContactSheetNote {}
+        }
+
+        // With no cell under the keyboard yet, the sheet itself shows that it has the focus.
+        Loader {
+            objectName: "SheetFocusRing"
+            active: grid_area.activeFocus && BrowserState.cursor_position < 0
+            visible: active
+            sourceComponent: FocusRing { target: grid_area; margin: -2 }
         }
     }
 }

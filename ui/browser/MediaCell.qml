@@ -7,6 +7,7 @@ import Reelwarden
 Rectangle {
     id: root
     property cellData item
+    property bool keyboard_cursor        // the keyboard's cell, while the contact sheet has the focus
     readonly property bool hovered: area.containsMouse
     readonly property bool is_playing: item.kind === 1 && CellPlaybackState.playing_index === item.index
     // The live frame replaces the thumbnail, also for a video that has no thumbnail yet.
@@ -197,5 +198,12 @@ Rectangle {
             border.width: 3
             border.color: Theme.accent
         }
+    }
+
+    Loader {
+        objectName: "CursorRing"
+        active: root.keyboard_cursor
+        visible: active
+        sourceComponent: FocusRing { target: root; margin: 4; radius: 8 }
     }
 }

@@ -1,18 +1,24 @@
 import QtQuick
 import Reelwarden
 
-// One choice in a Dropdown's list: accent fill under the pointer, bold for the current choice.
+// One choice in a Dropdown's list: accent fill under the pointer or the keyboard, bold for the
+// current choice.
 Rectangle {
     id: root
     property string text
     property bool current
+    property bool highlighted
+    readonly property bool lit: highlighted || area.containsMouse
     signal chosen()
+    signal hovered()
 
     height: 28
     radius: 4
-    color: area.containsMouse ? Theme.accent : "transparent"
+    color: lit ? Theme.accent : "transparent"
     Accessible.role: Accessible.ListItem
     Accessible.name: text
+    Accessible.selected: current
+    Accessible.focusable: true
     Accessible.onPressAction: root.chosen()
 
     RegularLabel {
@@ -21,7 +27,7 @@ Rectangle {
         width: Math.max(root.width - 16, 0)
         text: root.text
         font.weight: root.current ? 600 : 400
-        color: area.containsMouse ? Theme.on_accent : Theme.text
+        color: root.lit ? Theme.on_accent : Theme.text
         Accessible.ignored: true
     }
 
@@ -29,6 +35,7 @@ Rectangle {
         id: area
         anchors.fill: parent
         hoverEnabled: true
+        onContainsMouseChanged: if (containsMouse) root.hovered()
         onClicked: root.chosen()
     }
 }

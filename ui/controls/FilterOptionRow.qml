@@ -2,7 +2,7 @@ import QtQuick
 import Reelwarden
 
 // One option of a FilterDropdown's list: a check mark box, a colour swatch for colour labels, the
-// option's name.
+// option's name. Assistive technology sees a check box that a press switches.
 Rectangle {
     id: root
     property string text
@@ -13,7 +13,14 @@ Rectangle {
     width: 172
     height: 28
     radius: 4
-    color: area.containsMouse ? Theme.surface_hover : "transparent"
+    color: area.containsMouse || activeFocus ? Theme.surface_hover : "transparent"
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: text
+    Accessible.focusable: true
+    Accessible.checkable: true
+    Accessible.checked: checked
+    Accessible.onPressAction: root.clicked()
+    Accessible.onToggleAction: root.clicked()
 
     CheckMarkBox {
         x: 8
@@ -35,6 +42,7 @@ Rectangle {
         width: root.swatch > 0 ? 100 : 132
         height: 28
         text: root.text
+        Accessible.ignored: true
     }
 
     MouseArea {

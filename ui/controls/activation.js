@@ -6,3 +6,10 @@ function activates(event) {
     event.accepted = key
     return key && !event.isAutoRepeat
 }
+
+// The Menu key and Shift+F10 open a focused item's context menu, as on every desktop.
+function asks_for_menu(event) {
+    const key = event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))
+    if (key) event.accepted = true
+    return key && !event.isAutoRepeat
+}

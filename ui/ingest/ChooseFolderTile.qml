@@ -3,8 +3,8 @@ import Reelwarden
 import "../controls/activation.js" as Activation
 
 // The last tile of the Volumes list: a folder chosen by dialog, as source or destination. A click,
-// Space or Enter while it has the focus (then with the first entry focused), and assistive
-// technology's press open its menu.
+// Space, Enter, the Menu key or Shift+F10 while it has the focus (then with the first entry
+// focused), and assistive technology's press open its menu.
 Rectangle {
     id: root
     property var menu: null
@@ -23,7 +23,7 @@ Rectangle {
     border.width: area.containsMouse ? 2 : 1
     border.color: area.containsMouse ? Theme.accent : Theme.border_strong
     activeFocusOnTab: true
-    Keys.onPressed: event => { if (Activation.activates(event)) root.open_menu(true) }
+    Keys.onPressed: event => { if (Activation.asks_for_menu(event) || Activation.activates(event)) root.open_menu(true) }
     Accessible.role: Accessible.Button
     Accessible.name: "Choose folder…"
     Accessible.onPressAction: open_menu(false)

@@ -4,8 +4,8 @@ import "../controls/activation.js" as Activation
 
 // One tile of the Volumes list. A press makes its drag picture; moving more than 8 px drags the
 // volume onto a slot; a click opens its menu 250 ms later unless a double click ("open") follows;
-// Space or Enter while it has the focus, and assistive technology's press, open it at once (from the
-// keyboard with its first entry focused). A used tile (already the source or a destination) is
+// Space, Enter, the Menu key or Shift+F10 while it has the focus, and assistive technology's press,
+// open it at once (from the keyboard with its first entry focused). A used tile (already the source or a destination) is
 // dimmed and takes no input.
 Item {
     id: root
@@ -53,7 +53,9 @@ Item {
         border.width: root.is_pressed ? 1 : 0
         border.color: Theme.accent
         activeFocusOnTab: !root.used
-        Keys.onPressed: event => { if (Activation.activates(event) && !root.used) root.show_menu(true) }
+        Keys.onPressed: event => {
+            if ((Activation.asks_for_menu(event) || Activation.activates(event)) && !root.used) root.show_menu(true)
+        }
         Accessible.role: Accessible.Button
         Accessible.name: root.name
         Accessible.description: root.detail

@@ -35,12 +35,33 @@ T.ApplicationWindow {
         BrowserState.filter_changed()
     }
 
+    // F10 or Alt on its own opens the first menu with its first entry under the keyboard, or closes
+    // the menu that is open; from there the keys move through the menus as in any open menu.
+    function open_menu(): T.Menu {
+        for (let i = 0; i < menu_bar.count; ++i)
+            if (menu_bar.menuAt(i).visible) return menu_bar.menuAt(i)
+        return null
+    }
+    function toggle_menu_bar(was_open: bool) {
+        const menu = open_menu()
+        if (menu) menu.close()
+        else if (!was_open) menu_bar.open_from_keyboard(0)
+    }
+    AltTap {
+        // An open menu closes itself as Alt goes down; the tap then leaves the menus closed.
+        property bool menu_was_open
+        onArmed: menu_was_open = window.open_menu() !== null
+        onTapped: window.toggle_menu_bar(menu_was_open)
+    }
+    Shortcut { sequence: "F10"; onActivated: window.toggle_menu_bar(false) }
+
     // Active with or without a folder, whether or not a menu is open.
     Shortcut { sequence: "Ctrl+I"; onActivated: MainWindowState.ingest() }
     Shortcut { sequence: "Ctrl+O"; onActivated: MainWindowState.open_folder() }
     Shortcut { sequence: "Ctrl+,"; onActivated: MainWindowState.open_preferences(-1) }
 
     menuBar: MenuBarRow {
+        id: menu_bar
         WindowMenu {
             objectName: "file_menu"
             title: "File"

@@ -6,6 +6,16 @@ import Reelwarden
 // per menu on a row at least 40 high, with a hairline below.
 T.MenuBar {
     id: root
+    // Whether the menu about to open was asked for by the pointer; its menu then highlights nothing.
+    property bool pointer_opening
+
+    // Opens menu `index` as its title's click does, with its first entry under the keyboard.
+    function open_from_keyboard(index: int) {
+        const title = itemAt(index)
+        if (!title) return
+        pointer_opening = false
+        title.clicked()
+    }
     implicitWidth: contentWidth + leftPadding + rightPadding
     implicitHeight: Math.max(40, contentHeight + topPadding + bottomPadding)
     leftPadding: 6

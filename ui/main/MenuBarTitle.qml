@@ -11,6 +11,8 @@ T.MenuBarItem {
     rightPadding: 10
     hoverEnabled: true
     Accessible.name: text
+    onPressed: if (menuBar) menuBar.pointer_opening = true
+    onHoveredChanged: if (hovered && menuBar) menuBar.pointer_opening = true
 
     contentItem: RegularLabel {
         id: label

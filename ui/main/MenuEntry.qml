@@ -3,9 +3,10 @@ import QtQuick.Templates as T
 import Reelwarden
 
 // One entry of a menu: a check mark column, the title and, at the right, its shortcut's text.
-// Highlighted under the pointer or keyboard; a disabled entry is greyed and cannot be chosen.
-// A choice shows `chosen` as its check mark; the host stores the choice (the entry never checks
-// itself, so the host's binding stays).
+// Highlighted under the pointer or keyboard; Return, Enter or Space chooses the highlighted entry;
+// a disabled entry is greyed and cannot be chosen. A choice shows `chosen` as its check mark and
+// reports it checked from the start; the host stores the choice (a click toggles the entry's own
+// state, which goes straight back to `chosen`, so the host's binding stays).
 T.MenuItem {
     id: root
     property string shortcut_text
@@ -18,9 +19,16 @@ T.MenuItem {
     implicitHeight: 28
     width: ListView.view ? ListView.view.width : implicitWidth
     hoverEnabled: true
+    // The button's own state: Qt Quick hands it to assistive technology over any Accessible value.
+    checkable: choice
+    checked: choice && chosen
+    onToggled: checked = Qt.binding(() => root.choice && root.chosen)
     Accessible.name: text
-    Accessible.checkable: choice
-    Accessible.checked: choice && chosen
+    Keys.onPressed: event => {
+        if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter) return
+        event.accepted = true
+        if (root.enabled && !event.isAutoRepeat) root.clicked()
+    }
 
     contentItem: Item {
         Icon {

@@ -47,6 +47,8 @@ class BrowserState : public QObject {
     // The main window's menus: whether the current item is a photo (raw or JPEG), and the View
     // entries' choice (0 all, 1 selected, 2 unselected) with their three check marks.
     REELWARDEN_PROPERTY(bool, current_is_photo, false);
+    // The keyboard's cell: the cursor's position in the visible order, -1 while there is none.
+    REELWARDEN_PROPERTY(int, cursor_position, -1);
     REELWARDEN_PROPERTY(int, filter_mode, 0);
     REELWARDEN_PROPERTY(bool, filter_all_checked, true);
     REELWARDEN_PROPERTY(bool, filter_selected_checked, false);

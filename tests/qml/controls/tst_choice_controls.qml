@@ -213,4 +213,63 @@ TestCase {
         compare(rating_filter.option_name(6), "")
         compare(filter.option_name(5), "Purple")
     }
+
+    // The filter by keyboard: Tab to it, open, move, switch rows (the list stays open), Escape.
+    function test_filter_by_keys_data() {
+        return [{ tag: "Space opens, Down Down Space", open: [Qt.Key_Space, Qt.NoModifier],
+                  keys: [Qt.Key_Down, Qt.Key_Down, Qt.Key_Space], events: [1] },
+                { tag: "Alt+Down opens, Return on Any", open: [Qt.Key_Down, Qt.AltModifier],
+                  keys: [Qt.Key_Return], events: ["any"] },
+                { tag: "Return opens, two rows", open: [Qt.Key_Return, Qt.NoModifier],
+                  keys: [Qt.Key_Down, Qt.Key_Return, Qt.Key_Down, Qt.Key_Down, Qt.Key_Return], events: [0, 2] },
+                { tag: "Up stops at Any", open: [Qt.Key_Space, Qt.NoModifier],
+                  keys: [Qt.Key_Up, Qt.Key_Up, Qt.Key_Return], events: ["any"] }]
+    }
+    function test_filter_by_keys(data) {
+        bare_toggle.forceActiveFocus()
+        keyClick(Qt.Key_Tab)
+        verify(filter.activeFocus, "Tab reaches the filter")
+        verify(filter.children[filter.children.length - 1].active, "and its focus shows")
+        keyClick(data.open[0], data.open[1])
+        const list = findChild(filter, "list")
+        tryVerify(() => list.opened)
+        for (const key of data.keys) keyClick(key)
+        compare(host.filter_events, data.events)
+        verify(list.opened, "switching rows keeps the list open")
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !list.opened)
+        verify(filter.activeFocus, "Escape gives the keyboard back to the filter")
+    }
+
+    function test_filter_keyboard_row_survives_the_hosts_update() {
+        bare_toggle.forceActiveFocus()
+        keyClick(Qt.Key_Tab)
+        keyClick(Qt.Key_Space)
+        const list = findChild(filter, "list")
+        tryVerify(() => list.opened)
+        keyClick(Qt.Key_Down)
+        keyClick(Qt.Key_Down)
+        keyClick(Qt.Key_Space)
+        verify(option_row(list, 1).activeFocus, "the rebuilt row keeps the keyboard")
+        keyClick(Qt.Key_Down)
+        keyClick(Qt.Key_Space)
+        compare(host.filter_events, [1, 2])
+    }
+
+    function test_filter_by_accessible_actions() {
+        filter.Accessible.pressAction()
+        const list = findChild(filter, "list")
+        tryVerify(() => list.opened)
+        const row = option_row(list, 3)
+        compare(row.Accessible.role, Accessible.CheckBox)
+        compare(row.Accessible.name, "Green")
+        row.Accessible.toggleAction()
+        compare(host.filter_events, [3])
+        verify(option_row(list, 3).Accessible.checked, "the option reports the host's new state")
+        const any = list.contentItem.children[0]
+        compare(any.Accessible.name, "Any")
+        verify(!any.Accessible.checked)
+        any.Accessible.pressAction()
+        compare(host.filter_events, [3, "any"])
+    }
 }

@@ -117,7 +117,7 @@ TestCase {
         tryVerify(() => list.opened)
         keyClick(Qt.Key_Escape)
         tryVerify(() => !list.opened)
-        verify(start.has_focus, "the field that had the focus has it again")
+        verify(dropdown.activeFocus, "the drop-down the click focused has the keyboard again")
     }
 
     function test_slider_draws_and_reports_inside_its_range_data() {

@@ -214,4 +214,93 @@ TestCase {
         tryVerify(() => empty_dropdown.popup_open)
         compare(findChild(empty_dropdown, "list").height, 8)
     }
+
+    // The drop-down by keyboard and by assistive technology alone.
+    function focus_dropdown() {
+        bare_box.forceActiveFocus()
+        keyClick(Qt.Key_Tab)
+        verify(dropdown.activeFocus, "Tab from the check box reaches the drop-down")
+    }
+    function focused_row() {
+        const rows = findChild(dropdown, "list").contentItem.children
+        for (let i = 0; i < rows.length; ++i)
+            if (rows[i].activeFocus) return rows[i]
+        return null
+    }
+
+    function test_dropdown_opens_by_keys_on_the_current_choice_data() {
+        return [{ tag: "Space", key: Qt.Key_Space, modifiers: Qt.NoModifier },
+                { tag: "Return", key: Qt.Key_Return, modifiers: Qt.NoModifier },
+                { tag: "Alt+Down", key: Qt.Key_Down, modifiers: Qt.AltModifier }]
+    }
+    function test_dropdown_opens_by_keys_on_the_current_choice(data) {
+        focus_dropdown()
+        keyClick(data.key, data.modifiers)
+        tryVerify(() => dropdown.popup_open)
+        compare(dropdown.highlighted_index, 1)
+        compare(focused_row().text, "Move", "the current choice has the keyboard")
+        verify(Qt.colorEqual(row(1).color, "#0A5FC7"), "and shows it")
+        compare(host.selections, [], "opening chooses nothing")
+    }
+
+    function test_dropdown_keys_choose_and_escape_changes_nothing_data() {
+        return [{ tag: "Down, Return", keys: [Qt.Key_Down, Qt.Key_Return], selections: [2], value: "Link" },
+                { tag: "Up, Space", keys: [Qt.Key_Up, Qt.Key_Space], selections: [0], value: "Copy" },
+                { tag: "past the ends", keys: [Qt.Key_Down, Qt.Key_Down, Qt.Key_Down, Qt.Key_Return], selections: [2],
+                  value: "Link" },
+                { tag: "Down, Escape", keys: [Qt.Key_Down, Qt.Key_Escape], selections: [], value: "Move" }]
+    }
+    function test_dropdown_keys_choose_and_escape_changes_nothing(data) {
+        focus_dropdown()
+        keyClick(Qt.Key_Space)
+        tryVerify(() => dropdown.popup_open)
+        for (const key of data.keys) keyClick(key)
+        tryVerify(() => !dropdown.popup_open)
+        compare(host.selections, data.selections)
+        compare(dropdown.current_value, data.value)
+        verify(dropdown.activeFocus, "the keyboard is back on the drop-down")
+    }
+
+    function test_dropdown_closed_up_and_down_step_the_choice_data() {
+        return [{ tag: "down", key: Qt.Key_Down, choice: 1, selections: [2] },
+                { tag: "up", key: Qt.Key_Up, choice: 1, selections: [0] },
+                { tag: "down at the end", key: Qt.Key_Down, choice: 2, selections: [] },
+                { tag: "up at the start", key: Qt.Key_Up, choice: 0, selections: [] },
+                { tag: "down from none", key: Qt.Key_Down, choice: -1, selections: [0] },
+                { tag: "up from none", key: Qt.Key_Up, choice: 7, selections: [] }]
+    }
+    function test_dropdown_closed_up_and_down_step_the_choice(data) {
+        host.choice = data.choice
+        focus_dropdown()
+        keyClick(data.key)
+        compare(host.selections, data.selections)
+        verify(!dropdown.popup_open)
+    }
+
+    function test_dropdown_focus_shows_and_disabled_is_no_stop() {
+        focus_dropdown()
+        const ring = dropdown.children[dropdown.children.length - 1]
+        verify(ring.active, "a ring marks the focused drop-down")
+        verify(Qt.colorEqual(ring.item.border.color, Theme.accent))
+        host.allowed = false
+        bare_box.forceActiveFocus()
+        keyClick(Qt.Key_Tab)
+        verify(!dropdown.activeFocus, "a disabled drop-down is passed by")
+    }
+
+    function test_dropdown_by_accessible_actions() {
+        compare(dropdown.Accessible.focusable, true)
+        dropdown.Accessible.pressAction()
+        tryVerify(() => dropdown.popup_open)
+        compare(row(2).Accessible.role, Accessible.ListItem)
+        compare(row(2).Accessible.name, "Link")
+        verify(row(1).Accessible.selected, "the current choice reports itself selected")
+        row(2).Accessible.pressAction()
+        tryVerify(() => !dropdown.popup_open)
+        compare(host.selections, [2])
+        host.allowed = false
+        dropdown.Accessible.pressAction()
+        wait(50)
+        verify(!dropdown.popup_open, "a disabled drop-down does not open")
+    }
 }

@@ -76,6 +76,8 @@ void SheetsController::selection_summary() {
     ui_.browser().set_selected_count(sheet ? rules::selected_visible_count(*sheet) : 0);
     ui_.browser().set_current_is_photo(sheet && sheet->cursor && *sheet->cursor < sheet->items.size() &&
                                        rules::is_photo(sheet->items[*sheet->cursor].kind));
+    const auto cursor = sheet && sheet->cursor ? rules::visible_position(*sheet, *sheet->cursor) : std::nullopt;
+    ui_.browser().set_cursor_position(cursor ? static_cast<int>(*cursor) : -1);
     ui_.main_state().set_status_text(desktop::qt_text(rules::status_with_note(status, status_note_)));
 }
 
