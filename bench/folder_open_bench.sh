@@ -5,8 +5,8 @@
 # - Metadata: the program lists the folder and reads the tags through its pool (started beforehand, as the
 #   program starts it before any folder is opened); against it, three `exiftool -json -n` processes side by
 #   side with the same tags, a third of the files each; medians of the runs taken in turns, and the ratio.
-# - Screen: the real program under Xvfb (bench/folder_open_screen.py): the seconds from `--open` until every
-#   cell of the first screen shows its thumbnail, and the peak memory while scrolling to the end against the
+# - Screen: the real program under Xvfb (bench/folder_open_screen.py): the seconds from `--open` until the main
+#   window shows and until every cell of the first screen shows its thumbnail, and the peak memory while scrolling to the end against the
 #   image budget the settings give (memory_percent, default 20 as in the settings).
 #   bench/folder_open_bench.sh [path/to/folder_metadata [path/to/reelwarden]]   (RUNS=n metadata runs and
 #   first-screen runs, default 5; SCROLL_RUNS=n, default 3; MEMORY_PERCENT=p; PARTS="metadata screen" or one
@@ -108,6 +108,7 @@ if [[ " $parts " == *" screen "* ]]; then
   screen --runs "$runs" > "$work/first-screen.json"
   screen --runs "${SCROLL_RUNS:-3}" --scroll > "$work/scroll.json"
   read -ra firsts < <(field first_screen_seconds < "$work/first-screen.json")
+  read -ra windows < <(field window_seconds < "$work/first-screen.json")
   read -ra peaks < <(field peak_rss_kib < "$work/scroll.json")
   read -ra shown < <(field rss_first_screen_kib < "$work/scroll.json")
   read -ra scrolls < <(field scroll_seconds < "$work/scroll.json")
@@ -116,7 +117,8 @@ if [[ " $parts " == *" screen "* ]]; then
   t_first=$(median "${firsts[@]}")
   peak=$(median "${peaks[@]}" | cut -d . -f 1) base=$(median "${shown[@]}" | cut -d . -f 1)
   echo "screen (the real program under Xvfb; load average at the start: ${load_at_start}, at the end: $(cut -d ' ' -f 1-3 /proc/loadavg))"
-  echo "  first screen of thumbnails ($cells cells) after --open:  ${t_first} s, median of ${#firsts[@]} (target <= 2.5 s; all: ${firsts[*]})"
+  echo "  the main window shown after --open:  $(median "${windows[@]}") s, median of ${#windows[@]} (target <= 0.6 s; all: ${windows[*]})"
+  echo "  first screen of thumbnails ($cells cells) after --open:  ${t_first} s, median of ${#firsts[@]} (target <= 1.5 s; all: ${firsts[*]})"
   echo "  scrolling to the end (${#peaks[@]} runs, $(median "${scrolls[@]}") s each): peak ${peak} KiB, at the first screen ${base} KiB"
   awk -v p="$peak" -v b="$base" -v budget="$budget" 'BEGIN { printf "  grown while scrolling: %.0f MB against the image budget of %.0f MB (memory_percent %s)\n", (p - b) * 1024 / 1e6, budget / 1e6, "'"${MEMORY_PERCENT:-20}"'" }'
 fi

@@ -1,9 +1,10 @@
-"""The real program opening a cold folder, as a person sees it: the time from `--open` until every cell of
-the first screen shows its picture, then the peak memory while scrolling to the end of the folder. Runs the
-program under Xvfb with a private D-Bus session. A first, untimed run learns from the accessibility bus
-where the first screen's pictures lie (a cell's picture is a graphic there) and how they look; the timed
-runs watch the display's pixels at those places, which asks nothing of the program. Before each run the
-page cache is dropped and the program gets a new, empty disk cache. Prints one JSON line per run.
+"""The real program opening a cold folder, as a person sees it: the time from `--open` until the main window
+shows and until every cell of the first screen shows its picture, then the peak memory while scrolling to the
+end of the folder. Runs the program under Xvfb with a private D-Bus session. A first, untimed run learns from
+the accessibility bus where the first screen's pictures lie (a cell's picture is a graphic there) and how they
+look, and where the main window lies; the timed runs watch the display's pixels at those places, which asks
+nothing of the program. Before each run the page cache is dropped and the program gets a new, empty disk
+cache. Prints one JSON line per run.
     folder_open_screen.py PROGRAM FOLDER [--runs N] [--memory-percent P] [--scroll]
 """
 import argparse
@@ -95,6 +96,7 @@ class Screen:
 
     def __init__(self, display):
         from Xlib import X, display as xdisplay
+        self.viewable = X.IsViewable
         self.format = X.ZPixmap
         self.display = xdisplay.Display(display)
         self.root = self.display.screen().root
@@ -112,6 +114,18 @@ class Screen:
                     found.append(tuple(data[at:at + 3]))
         return found
 
+
+    def largest_window(self):
+        """The place of the largest top-level window on the display (there is no window manager, so the
+        program's windows are the root's own children): the main window."""
+        best = None
+        for child in self.root.query_tree().children:
+            if child.get_attributes().map_state != self.viewable:
+                continue
+            g = child.get_geometry()
+            if best is None or g.width * g.height > best[2] * best[3]:
+                best = (g.x, g.y, g.width, g.height)
+        return best
 
     def signature(self, box):
         """A coarse look at a rectangle: 32 × 32 points."""
@@ -147,11 +161,16 @@ def steady_samples(screen, rects, limit=30.0):
     raise RuntimeError("the display did not settle")
 
 
-def first_screen(screen, rects, reference, started, limit=60.0):
-    """Seconds from the start until every picture's place shows its picture."""
+def first_screen(screen, rects, window, background, started, reference, limit=60.0):
+    """Seconds from the start until the main window's place shows the window (most of nine points there
+    differ from the empty display), and until every picture's place shows its picture."""
+    shown = None
     while time.monotonic() - started < limit:
+        if shown is None and sum(a != b for a, b in zip(screen.samples([window]), background)) >= 7:
+            shown = time.monotonic() - started
         if same_pixels(screen.samples(rects), reference):
-            return time.monotonic() - started
+            now = time.monotonic() - started
+            return (now if shown is None else shown), now
         time.sleep(0.01)
     raise RuntimeError("the first screen of pictures did not come")
 
@@ -222,13 +241,16 @@ def main():
             grid = Grid(pyatspi, AccessibleApplication(pyatspi, "Reelwarden"))
             captions, rects = settle(grid)
             reference = steady_samples(screen, rects)
+            window = screen.largest_window()
         finally:
             end_run(running, home)
+        background = screen.samples([window])
         for _ in range(options.runs):
             load = open("/proc/loadavg").read().split()[0]
             running, started, home = start_run(processes, environment, program, folder, options.memory_percent)
             try:
-                result = {"first_screen_seconds": round(first_screen(screen, rects, reference, started), 3),
+                shown, complete = first_screen(screen, rects, window, background, started, reference)
+                result = {"first_screen_seconds": round(complete, 3), "window_seconds": round(shown, 3),
                           "cells_in_view": len(captions), "load": float(load)}
                 if options.scroll:
                     grid = Grid(pyatspi, AccessibleApplication(pyatspi, "Reelwarden"))

@@ -65,6 +65,17 @@ double peak_mebibytes(int who) {
     return double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
+// User and system seconds: on a loaded machine they move far less than the wall time.
+struct CpuSeconds {
+    double user = 0, system = 0;
+};
+CpuSeconds cpu_seconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    const auto seconds = [](timeval t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,6 +95,7 @@ int main(int argc, char** argv) {
     for (const auto& entry : fs::directory_iterator(photos)) files.push_back(entry.path());
 
     // The workers, with an empty cache, as when a folder is opened for the first time.
+    const CpuSeconds cpu_before = cpu_seconds(RUSAGE_SELF);
     const auto ours_start = Clock::now();
     std::size_t pictures = 0;
     {
@@ -98,6 +110,8 @@ int main(int argc, char** argv) {
     }
     const double ours = std::chrono::duration<double>(Clock::now() - ours_start).count();
     const double ours_peak = peak_mebibytes(RUSAGE_SELF);
+    const CpuSeconds cpu_after = cpu_seconds(RUSAGE_SELF);
+    const CpuSeconds children_before = cpu_seconds(RUSAGE_CHILDREN);
 
     // vipsthumbnail: the same files over four single-threaded processes, writing JPEGs of quality 85.
     fs::create_directories(root / "vips");
@@ -110,17 +124,28 @@ int main(int argc, char** argv) {
     const int vips_status = std::system(
         fmt::format("/usr/bin/time -f '%M' -o '{}' sh -c \"{}\"", timing.string(), vips).c_str());
     const double theirs = std::chrono::duration<double>(Clock::now() - vips_start).count();
+    const CpuSeconds children_after = cpu_seconds(RUSAGE_CHILDREN);
+    const double ours_user = cpu_after.user - cpu_before.user, ours_system = cpu_after.system - cpu_before.system;
+    const double vips_user = children_after.user - children_before.user;
+    const double vips_system = children_after.system - children_before.system;
     double vips_peak = 0;
     std::ifstream(timing) >> vips_peak;
 
     fmt::print("thumbnails of {} JPEGs ({} made), {} threads each\n", files.size(), pictures, worker_threads);
-    fmt::print("  reelwarden workers: {:.2f} s, peak memory {:.0f} MiB\n", ours, ours_peak);
+    std::string load;
+    std::getline(std::ifstream("/proc/loadavg"), load);
+    fmt::print("  load average: {}\n", load);
+    fmt::print("  reelwarden workers: {:.2f} s, CPU {:.2f} s user + {:.2f} s system, peak memory {:.0f} MiB\n", ours,
+               ours_user, ours_system, ours_peak);
     if (vips_status != 0) {
         fmt::print("  vipsthumbnail failed (status {}); is libvips-tools installed?\n", vips_status);
     } else {
-        fmt::print("  vipsthumbnail:      {:.2f} s, peak memory {:.0f} MiB (largest process)\n", theirs,
-                   vips_peak / 1024.0);
-        fmt::print("  ratio: {:.2f}× the speed of vipsthumbnail\n", theirs / ours);
+        fmt::print(
+            "  vipsthumbnail:      {:.2f} s, CPU {:.2f} s user + {:.2f} s system, peak memory {:.0f} MiB "
+            "(largest process)\n",
+            theirs, vips_user, vips_system, vips_peak / 1024.0);
+        fmt::print("  ratio: {:.2f}× the speed of vipsthumbnail (by CPU time: {:.2f}×)\n", theirs / ours,
+                   (vips_user + vips_system) / (ours_user + ours_system));
     }
     std::error_code ignored;
     fs::remove_all(root, ignored);

@@ -40,6 +40,7 @@ constexpr std::array<std::pair<const char*, const char*>, 4> preview_tags = {{
     {"ThumbnailOffset", "ThumbnailLength"},
 }};
 constexpr std::uint64_t max_jpeg_box = 16'777'216;
+constexpr std::size_t kept_read_buffer = 33'554'432;  // 32 MiB: beyond any camera's JPEG
 // The JPEGs a raw holds where ExifTool gives no offsets, only the bytes (Canon's CR3, Panasonic's RW2).
 const std::array<std::string, 3> binary_preview_tags{"PreviewImage", "JpgFromRaw", "ThumbnailImage"};
 
@@ -291,9 +292,14 @@ std::expected<Preview, PreviewError> embedded_preview(const std::filesystem::pat
     switch (*kind) {
         case base::MediaKind::Raw: return raw_preview(path, location, orientation, pool, fit_box);
         case base::MediaKind::Jpeg: {
-            const auto bytes = base::read_whole_file(path);
-            if (!bytes) return failure(PreviewError::Kind::Io, bytes.error());
-            return from_jpeg_bytes(*bytes, orientation, fit_box);
+            // Each thread keeps its buffer: the next camera-sized JPEG lands in memory already mapped
+            // instead of in fresh pages the kernel first has to clear.
+            thread_local std::string bytes;
+            if (const auto read = base::read_whole_file_into(path, bytes); !read)
+                return failure(PreviewError::Kind::Io, read.error());
+            auto preview = from_jpeg_bytes(bytes, orientation, fit_box);
+            if (bytes.capacity() > kept_read_buffer) std::string().swap(bytes);
+            return preview;
         }
         case base::MediaKind::Video: {
             auto frame = frame_near_start(path);
