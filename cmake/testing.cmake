@@ -48,14 +48,22 @@ function(reelwarden_test name)
     if(arg_RUN_SERIAL)
         set(serial TRUE)
     endif()
-    # One label, so that ctest -L picks the sanitizer builds' suites: core or ui by the layer linked,
-    # program for those that run every layer, "_threaded" added for those whose threads meet.
+    # One label, so that ctest -L picks the sanitizer builds' suites: core or ui by the layer linked (ui when
+    # it links a Qt-side folder), program for those that run every layer, "_threaded" added for those whose
+    # threads meet.
     set(label core)
+    get_property(ui_folders GLOBAL PROPERTY REELWARDEN_UI_FOLDERS)
+    set(links_ui FALSE)
+    foreach(link IN LISTS arg_UNPARSED_ARGUMENTS)
+        if(link MATCHES "^reelwarden_(.+)$" AND CMAKE_MATCH_1 IN_LIST ui_folders)
+            set(links_ui TRUE)
+        endif()
+    endforeach()
     if(arg_RUNS_PROGRAM)
         set(label program)
         target_compile_definitions(${target} PRIVATE REELWARDEN_PROGRAM="$<TARGET_FILE:reelwarden>")
         add_dependencies(${target} reelwarden)
-    elseif(reelwarden_ui IN_LIST arg_UNPARSED_ARGUMENTS)
+    elseif(links_ui)
         set(label ui)
     else()
         add_dependencies(core_tests ${target})

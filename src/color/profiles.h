@@ -12,27 +12,13 @@
 #include <vector>
 
 #include "color/builtin_profile.h"
+#include "color/default_profile.h"
 #include "settings/settings.h"
 
 namespace reelwarden::color {
 
 // "ProPhoto RGB", "Adobe RGB (1998)", "sRGB IEC61966-2.1", "Display P3": also the setting's value.
 std::string_view builtin_profile_name(BuiltinProfile profile);
-
-// Profile bytes shared between copies; never changed once made.
-using ProfileBytes = std::shared_ptr<const std::string>;
-
-// A profile file that passed `load_icc_profile`.
-struct FileProfile {
-    std::string name;
-    ProfileBytes bytes;
-    // Equal names and equal bytes; here, so that builds without colour management compare plans too.
-    bool operator==(const FileProfile& other) const {
-        return name == other.name && (bytes == other.bytes || (bytes && other.bytes && *bytes == *other.bytes));
-    }
-};
-
-using DefaultProfile = std::variant<BuiltinProfile, FileProfile>;
 
 struct ResolvedDefault {
     DefaultProfile profile;

@@ -7,6 +7,7 @@
 
 #include "base/utf8_path.h"
 #include "platform/file_io.h"
+#include "platform/file_system_name.h"
 #include "platform/process_id.h"
 #include "platform/volumes.h"
 
@@ -139,29 +140,13 @@ ConnectionKind connection_of(const platform::DriveFacts& facts) {
     return {.kind = Kind::Undetermined};
 }
 
-std::string file_system_name(const platform::DriveFacts& facts) {
-    std::string type = facts.mounted_type;
-    // A FUSE mount names its helper; the device's own superblock names the file system.
-    if (type == "fuseblk" || type.starts_with("fuse."))
-        type = facts.identity.type.value_or(type == "fuseblk" ? type : type.substr(5));
-    if (type == "vfat" || type == "msdos") {
-        const std::string version = facts.identity.version.value_or("");
-        if (version == "FAT16") return "FAT16";
-        if (version == "FAT12") return "FAT";
-        return "FAT32";
-    }
-    if (type == "exfat") return "exFAT";
-    if (type == "ntfs" || type == "ntfs3") return "NTFS";
-    return type;
-}
-
 DriveProbe drive_probe_job(const fs::path& path) {
     DriveProbe probe;
     const auto folder = nearest_existing_folder(path);
     if (!folder) return probe;
     if (const auto facts = platform::drive_facts(*folder)) {
         probe.connection = connection_of(*facts);
-        probe.file_system = file_system_name(*facts);
+        probe.file_system = platform::file_system_name(*facts);
         if (probe.connection.kind == Kind::Usb && facts->disk_device)
             probe.usb_link = platform::usb_link_of_disk(*facts->disk_device);
     }

@@ -51,7 +51,4 @@ std::optional<std::chrono::nanoseconds> measure_latency(const std::filesystem::p
 // How a volume is attached, from its mount and the device tree.
 ConnectionKind connection_of(const platform::DriveFacts& facts);
 
-// The file-system name people know: "FAT32" for vfat, "exFAT", "NTFS"; other names as the system gives them.
-std::string file_system_name(const platform::DriveFacts& facts);
-
 }  // namespace reelwarden::health

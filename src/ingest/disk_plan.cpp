@@ -88,8 +88,7 @@ std::expected<DiskPlan, std::string> plan_disk_copies(const IngestChoice& choice
                               .backup_root = backup,
                               .camera_models = camera_models_by_path(capture),
                               .incremental = options.incremental,
-                              .extension_case = setup.extension_case,
-                              .embed_profile = setup.embed_profile};
+                              .extension_case = setup.extension_case};
     auto plan = plan::build_ingest_plan(files, shifted.times, request);
     if (!plan) return std::unexpected(fmt::format("Template: {}", plan::pathtpl::describe(plan.error())));
     plan->shifted_times = shifted.shifted;

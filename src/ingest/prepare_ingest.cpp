@@ -37,6 +37,7 @@ transfer::TransferRequest request_for(const IngestChoice& choice, const IngestSe
     request.checksums = setup.transfers.checksums;
     if (setup.transfers.include_logs) request.log_format = setup.transfers.log_format;
     request.log_folder = setup.log_folder;
+    request.embed_profile = setup.embed_profile;
     request.batch = choice.batch;
     request.source_kind = choice.source_kind;
     request.open_mode = choice.options.open_mode;

@@ -9,9 +9,9 @@
 
 #include "base/unicode.h"
 #include "base/utf8_path.h"
-#include "health/probe.h"
 #include "platform/drive_info.h"
 #include "platform/file_names.h"
+#include "platform/file_system_name.h"
 #include "plan/free_space.h"
 
 namespace reelwarden::plan {
@@ -68,7 +68,7 @@ std::optional<std::string> name_the_drive_refuses(const std::filesystem::path& f
     const auto folder = nearest_existing(file.parent_path());
     const auto facts = folder ? platform::drive_facts(*folder) : std::nullopt;
     if (!facts) return std::nullopt;
-    const std::string file_system = health::file_system_name(*facts);
+    const std::string file_system = platform::file_system_name(*facts);
     if (!is_fat_family(file_system)) return std::nullopt;
     return fmt::format("the drive's {} file system cannot hold a name with {}", file_system,
                        refused_characters(name, refused_by_fat));

@@ -16,7 +16,6 @@
 #include "base/file_time.h"
 #include "base/media_kind.h"
 #include "base/media_type.h"
-#include "color/profiles.h"
 #include "plan/pathtpl.h"
 #include "platform/local_date_time.h"
 #include "settings/preferences.h"
@@ -66,7 +65,6 @@ struct PlanRequest {
     std::optional<std::map<std::filesystem::path, std::string>> camera_models;  // by source path
     bool incremental = true;  // files already on a destination are not copied again
     settings::ExtensionCase extension_case = settings::ExtensionCase::Keep;
-    std::optional<color::DefaultProfile> embed_profile;  // for JPEG copies without one; none: embedding is off
     bool operator==(const PlanRequest&) const = default;
 
     // The template, and with it the counter sequence, that files of the type use.
@@ -110,7 +108,6 @@ struct TransferPlan {
     std::vector<DifferingCopy> differing_copies;      // in file order
     std::uint64_t bytes_primary = 0;                  // sizes of the `primary` entries not already there
     std::uint64_t bytes_backup = 0;
-    std::optional<color::DefaultProfile> embed_profile;  // the request's
     bool operator==(const TransferPlan&) const = default;
 
     // `primary`, then `backup` when it is not empty.

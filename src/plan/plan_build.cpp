@@ -176,7 +176,6 @@ std::expected<TransferPlan, pathtpl::PathTemplateError> plan_of(std::vector<Scan
     for (const auto& [type, value] : builder.counters) plan.next_counters.push_back({type, value});
     plan.bytes_primary = bytes_to_copy(plan.primary);
     plan.bytes_backup = bytes_to_copy(plan.backup);
-    plan.embed_profile = request.embed_profile;
     plan.differing_copies = std::move(builder.differing_copies);
     std::sort(plan.differing_copies.begin(), plan.differing_copies.end(), [](const auto& a, const auto& b) {
         return std::tie(a.file, a.destination) < std::tie(b.file, b.destination);

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "color/profiles.h"
+#include "color/default_profile.h"
 #include "transfer/copy_file.h"
 
 namespace reelwarden::transfer {

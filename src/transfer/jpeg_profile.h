@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "color/profiles.h"
+#include "color/default_profile.h"
 
 namespace reelwarden::transfer {
 

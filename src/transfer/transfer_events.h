@@ -17,7 +17,7 @@
 #include "base/compact_path.h"
 #include "base/file_time.h"
 #include "base/rare_text.h"
-#include "color/profiles.h"
+#include "color/default_profile.h"
 #include "settings/ingest.h"
 #include "settings/sections.h"
 

@@ -8,6 +8,7 @@
 
 #include "base/index_table.h"
 #include "base/left_on_card.h"
+#include "color/default_profile.h"
 #include "plan/plan.h"
 #include "settings/ingest.h"
 #include "settings/sections.h"
@@ -48,7 +49,8 @@ struct TransferRequest {
     settings::OpenMode open_mode = settings::OpenMode::AfterIngest;
     bool open_in_background = false;
     bool unmount_after = false;
-    std::optional<std::filesystem::path> eject_root;  // the source volume's root, when it can be ejected
+    std::optional<std::filesystem::path> eject_root;     // the source volume's root, when it can be ejected
+    std::optional<color::DefaultProfile> embed_profile;  // for JPEG copies without one; none: embedding is off
     bool operator==(const TransferRequest&) const = default;
 };
 

@@ -65,7 +65,7 @@ TEST_F(PlanTask, ThePlanCarriesTheColourProfileForTheJpegCopies) {
         setup.embed_profile = profile;
         const auto result = prepare_ingest(choice, setup);
         ASSERT_TRUE(result) << result.error();
-        EXPECT_EQ(result->request.plan.embed_profile, profile);
+        EXPECT_EQ(result->request.embed_profile, profile);
     }
 }
 
