@@ -3,18 +3,21 @@
 folder reaches itself through its includes.
 
 Usage: folder_layers.py check --src <src> --links <folder_links.txt>
-       folder_layers.py order --src <src>
+       folder_layers.py order --src <src> [--links <folder_links.txt>]
 
 `check` fails, naming the file, the line and the include, on every include of a folder that the including
 folder's library does not link, on every folder of src/ that is no library, and on every cycle of folders.
-`order` prints the folders bottom up, each with the folders it includes.
-The links file is written by CMake (cmake/folders.cmake): one line "folder: used used ..." per library.
+`order` prints the folders bottom up, each with the folders it includes (the libraries inside a folder apart,
+when the links file is given).
+The links file is written by CMake (cmake/folders.cmake): one line "folder: used used ..." per library. A
+library may be a folder inside a folder of src/ ("ui/browser: ui ui/shell", a window's library above the
+shared pieces of ui/): its files and the includes of them count as that folder's, apart from the rest.
 """
 import os
 import re
 import sys
 
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"/]+)/[^"]*"')
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 SOURCE_SUFFIXES = (".h", ".cpp")
 
 
@@ -32,25 +35,37 @@ def folders_of(src):
     return sorted(name for name in os.listdir(src) if os.path.isdir(os.path.join(src, name)))
 
 
-def includes_between_folders(src):
-    """{folder: {included folder: [Include, ...]}} for every include that names another folder of src/."""
+def folder_of(path, folders, inner):
+    """The folder a path below src/ ("ui/browser/state.h") belongs to: an inner library ("ui/browser") when it
+    lies in one, else its folder of src/; none when it names no folder of src/."""
+    parts = path.split("/")
+    if len(parts) > 2 and "/".join(parts[:2]) in inner:
+        return "/".join(parts[:2])
+    return parts[0] if len(parts) > 1 and parts[0] in folders else None
+
+
+def includes_between_folders(src, inner=()):
+    """{folder: {included folder: [Include, ...]}} for every include that names another folder of src/;
+    `inner` names the libraries inside a folder of src/ ("ui/browser"), each a folder of its own."""
     folders = set(folders_of(src))
-    edges = {folder: {} for folder in folders}
-    for folder in sorted(folders):
-        for root, dirs, files in os.walk(os.path.join(src, folder)):
+    inner = {name for name in inner if os.path.isdir(os.path.join(src, name))}
+    edges = {folder: {} for folder in folders | inner}
+    for top in sorted(folders):
+        for root, dirs, files in os.walk(os.path.join(src, top)):
             dirs.sort()
             for name in sorted(files):
                 if not name.endswith(SOURCE_SUFFIXES):
                     continue
                 path = os.path.join(root, name)
+                folder = folder_of(os.path.relpath(path, src).replace(os.sep, "/"), folders, inner)
                 shown = os.path.relpath(path, os.path.dirname(os.path.abspath(src)))
                 with open(path, encoding="utf-8", errors="replace") as source:
                     for number, line in enumerate(source, 1):
                         match = INCLUDE.match(line)
-                        if not match or match.group(1) == folder or match.group(1) not in folders:
+                        used = match and folder_of(match.group(1), folders, inner)
+                        if not used or used == folder:
                             continue
-                        text = line.split('"')[1]
-                        edges[folder].setdefault(match.group(1), []).append(Include(shown, number, text))
+                        edges[folder].setdefault(used, []).append(Include(shown, number, match.group(1)))
     return edges
 
 
@@ -114,7 +129,7 @@ def layer_order(graph):
 
 def check(src, links):
     """The faults, one text each; none when the layers hold."""
-    edges = includes_between_folders(src)
+    edges = includes_between_folders(src, [name for name in links if "/" in name])
     faults = []
     for folder in sorted(edges):
         if folder not in links:
@@ -141,7 +156,8 @@ def main(argv):
         print(__doc__, file=sys.stderr)
         return 2
     if argv[1] == "order":
-        graph = {folder: set(used) for folder, used in includes_between_folders(arguments["--src"]).items()}
+        inner = [name for name in read_links(arguments["--links"]) if "/" in name] if "--links" in arguments else []
+        graph = {folder: set(used) for folder, used in includes_between_folders(arguments["--src"], inner).items()}
         for folder in layer_order(graph):
             print(f"{folder}: {' '.join(sorted(graph[folder]))}")
         return 0

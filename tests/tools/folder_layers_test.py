@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The folder check: an include of a folder the including folder does not link, a folder that is no library
-and a cycle of folders each fail it, named; a tree of layers passes.
+and a cycle of folders each fail it, named; a tree of layers passes; the window libraries inside ui/ are
+layers of their own in the same check.
 
 Usage: folder_layers_test.py
 """
@@ -84,6 +85,32 @@ class FolderLayers(unittest.TestCase):
                       "plan -> base (src/plan/plan.h:2: #include \"base/text.h\"); "
                       "transfer -> base (src/transfer/run.h:4: #include \"base/text.h\"); "
                       "transfer -> plan (src/transfer/run.h:5: #include \"plan/plan.h\")", faults)
+
+    def test_window_libraries_inside_a_folder_are_layers_of_their_own(self):
+        # The shared Qt-side pieces in ui/, the loupe's library on them, the browser's on both.
+        windows = {
+            "ui/theme.h": '#pragma once\n#include "base/text.h"\n',
+            "ui/loupe/loupe_state.h": '#pragma once\n#include "ui/theme.h"\n',
+            "ui/browser/browser_state.h": '#pragma once\n#include "ui/loupe/loupe_state.h"\n#include "ui/theme.h"\n',
+        }
+        links = LINKS + "ui: base\nui/loupe: ui\nui/browser: ui ui/loupe\n"
+        self.assertEqual(self.faults(windows, links), [])
+        src, links_file = self.tree(windows, links)
+        graph = {f: set(u) for f, u in folder_layers.includes_between_folders(src, ["ui/loupe", "ui/browser"]).items()}
+        self.assertEqual(folder_layers.layer_order(graph), ["base", "plan", "ui", "transfer", "ui/loupe", "ui/browser"])
+        # A back edge: the loupe's controller reaches up into the browser's library.
+        back = {**windows, "ui/loupe/loupe_controller.cpp": '#include "ui/loupe/loupe_state.h"\n'
+                                                          '#include "ui/browser/browser_state.h"\n'}
+        self.assertEqual(self.faults(back, links), [
+            "src/ui/loupe/loupe_controller.cpp:2: #include \"ui/browser/browser_state.h\": ui/loupe does not link "
+            "ui/browser",
+            "the folders ui/browser, ui/loupe include each other in a cycle: ui/browser -> ui/loupe "
+            "(src/ui/browser/browser_state.h:2: #include \"ui/loupe/loupe_state.h\"); "
+            "ui/loupe -> ui/browser (src/ui/loupe/loupe_controller.cpp:2: #include \"ui/browser/browser_state.h\")"])
+        # The shared pieces below the windows include none of them.
+        up = {**windows, "ui/theme.cpp": '#include "ui/theme.h"\n#include "ui/browser/browser_state.h"\n'}
+        self.assertIn("src/ui/theme.cpp:2: #include \"ui/browser/browser_state.h\": ui does not link ui/browser",
+                      self.faults(up, links))
 
 
 if __name__ == "__main__":
