@@ -30,7 +30,6 @@ using std::chrono::system_clock;
 namespace {
 
 constexpr std::string_view chain_file = "ascmhl_chain.xml";
-constexpr std::string_view chain_close = "</ascmhldirectory>";
 constexpr std::int64_t filetime_unix_offset = 116444736000000000LL;  // 1601-01-01 to 1970-01-01 in 100 ns
 
 // Local date-time in RFC 3339 with a numeric offset ("+00:00", never "Z"); `micros` adds six fraction digits.
@@ -54,16 +53,6 @@ std::int64_t floor_div(std::int64_t a, std::int64_t b) { return a / b - ((a % b 
 std::string filetime_rfc3339(std::uint64_t modified) {
     const std::int64_t since_unix = static_cast<std::int64_t>(modified) - filetime_unix_offset;
     return rfc3339_local(floor_div(since_unix, 10'000'000), std::nullopt);
-}
-
-std::uint32_t highest_in_chain(std::string_view chain) {
-    std::uint32_t highest = 0;
-    constexpr std::string_view marker = "sequencenr=\"";
-    for (auto at = chain.find(marker); at != std::string_view::npos; at = chain.find(marker, at + 1)) {
-        const std::string_view rest = chain.substr(at + marker.size());
-        if (auto value = parse_sequence(rest.substr(0, rest.find('"')))) highest = std::max(highest, *value);
-    }
-    return highest;
 }
 
 std::uint32_t highest_in_folder(const fs::path& folder) {
@@ -93,21 +82,30 @@ std::string chain_entry(std::uint32_t sequence, std::string_view name, std::stri
 
 struct ChainState {
     std::string text;              // empty: a new chain
-    std::uint32_t highest = 0;     // the highest sequence number it held, damaged or not
+    std::size_t end_tag = 0;       // where its root's end tag starts: new entries go before it
+    std::uint32_t highest = 0;     // the highest sequence number its entries give
     std::set<std::string> listed;  // the manifest names its entries give
     std::optional<std::string> warning;
 };
 
-// The manifest names of a chain's entries; none when it is not well-formed XML.
-std::optional<std::set<std::string>> listed_manifests(std::string_view chain) {
-    const auto root = platform::parse_xml(chain);
-    if (!root) return std::nullopt;
-    std::set<std::string> names;
-    for (const platform::XmlElement& entry : root->children)
-        if (entry.name == "hashlist")
-            for (const platform::XmlElement& field : entry.children)
-                if (field.name == "path") names.insert(field.text);
-    return names;
+// The chain read as XML; why it cannot be extended when it cannot.
+std::expected<ChainState, std::string> parsed_chain(std::string bytes) {
+    if (!base::text::is_valid_utf8(bytes)) return std::unexpected("it is not UTF-8 text");
+    const auto root = platform::parse_xml(bytes);
+    if (!root) return std::unexpected("it is not well-formed XML");
+    if (root->name != "ascmhldirectory")
+        return std::unexpected(fmt::format("its root element is {}, not ascmhldirectory", root->name));
+    if (!root->end_tag) return std::unexpected("its root element has no end tag");
+    ChainState chain{.text = {}, .end_tag = *root->end_tag, .highest = 0, .listed = {}, .warning = {}};
+    for (const platform::XmlElement& entry : root->children) {
+        if (entry.name != "hashlist") continue;
+        if (const auto number = entry.attribute("sequencenr"))
+            if (const auto sequence = parse_sequence(*number)) chain.highest = std::max(chain.highest, *sequence);
+        for (const platform::XmlElement& field : entry.children)
+            if (field.name == "path") chain.listed.insert(field.text);
+    }
+    chain.text = std::move(bytes);
+    return chain;
 }
 
 // Reads the chain; one that cannot be extended is set aside under a free name so nothing it holds is lost.
@@ -119,26 +117,24 @@ std::expected<ChainState, MhlFailure> read_chain(const fs::path& folder) {
     if (!fs::exists(status)) return ChainState{};
     if (fs::is_symlink(status))
         return std::unexpected(MhlFailure{fmt::format("{} is a symbolic link; not followed", chain_file), true});
-    const auto read = platform::read_whole_file(path);
-    const std::optional<std::string> bytes = read ? std::optional(*read) : std::nullopt;
+    auto bytes = platform::read_whole_file(path);
     if (bytes && bytes->empty()) return ChainState{};
-    if (bytes && base::text::is_valid_utf8(*bytes) && bytes->find(chain_close) != std::string::npos)
-        if (auto listed = listed_manifests(*bytes))
-            return ChainState{*bytes, highest_in_chain(*bytes), std::move(*listed), std::nullopt};
+    auto chain = bytes ? parsed_chain(std::move(*bytes))
+                       : std::unexpected(
+                             fmt::format("it cannot be read: {}", platform::read_failure_text(bytes.error())));
+    if (chain) return std::move(*chain);
 
     fs::path aside = folder / base::path_from_utf8(std::string(chain_file) + ".damaged");
     for (int n = 1; fs::exists(fs::symlink_status(aside, ec)); ++n)
         aside = folder / base::path_from_utf8(fmt::format("{}.damaged.{}", chain_file, n));
     if (auto moved = platform::rename_no_replace(path, aside); !moved)
         return std::unexpected(MhlFailure{fmt::format("the chain cannot be set aside: {}", moved.error().text)});
-    return ChainState{
-        .text = {},
-        .highest = bytes ? highest_in_chain(*bytes) : 0,
-        .listed = {},
-        .warning = fmt::format("The ASC MHL chain could not be read and was kept as {}. A new chain was started "
-                               "with the intact manifests.",
-                               base::utf8_path(aside.filename())),
-    };
+    ChainState started;
+    started.warning = fmt::format(
+        "The ASC MHL chain could not be read ({}) and was kept as {}. A new chain was started "
+        "with the intact manifests.",
+        chain.error(), base::utf8_path(aside.filename()));
+    return started;
 }
 
 // The entries for the intact manifests of `folder` that the chain does not list, by sequence number: a
@@ -206,10 +202,10 @@ std::expected<void, MhlFailure> write_generation(const fs::path& root, const fs:
     if (chain->text.empty()) {
         new_chain =
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ascmhldirectory xmlns=\"urn:ASC:MHL:DIRECTORY:v2.0\">\n" +
-            *missing + entry + std::string(chain_close) + "\n";
+            *missing + entry + "</ascmhldirectory>\n";
     } else {
         new_chain = chain->text;
-        new_chain.insert(new_chain.rfind(chain_close), *missing + entry);
+        new_chain.insert(chain->end_tag, *missing + entry);  // all else of the chain stays as it was
     }
     if (auto replaced = platform::replace_shared_file_durably(folder / base::path_from_utf8(chain_file), new_chain);
         !replaced)

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/process_id.h"
+#include "platform/xml_tree.h"
 #include "reports/mhl_history.h"
 #include "support/ascmhl_check.h"
 #include "support/test_support.h"
@@ -245,14 +246,48 @@ TEST(AscMhl, AHistoryWithNoNumberLeftIsNotExtended) {
     }
 }
 
+namespace {
+
+// The manifest names a chain lists, and the sequence numbers it gives them.
+struct ChainListing {
+    std::multiset<std::string> names;
+    std::multiset<std::uint32_t> sequences;
+};
+ChainListing chain_listing(std::string_view chain) {
+    ChainListing listing;
+    const auto root = platform::parse_xml(chain);
+    if (!root) return listing;
+    for (const platform::XmlElement& entry : root->children) {
+        if (entry.name != "hashlist") continue;
+        listing.sequences.insert(parse_sequence(entry.attribute("sequencenr").value_or("")).value_or(0));
+        for (const platform::XmlElement& field : entry.children)
+            if (field.name == "path") listing.names.insert(field.text);
+    }
+    return listing;
+}
+
+}  // namespace
+
+// A chain that is not an ASC MHL directory cannot be extended: it is kept as it is, beside the new chain
+// that lists the intact manifests, and the warning says why.
 TEST(AscMhl, DamagedChainIsSetAsideAndNumberingContinues) {
     struct Case {
         const char* name;
         std::string chain;
+        std::string_view why;
     };
     const Case cases[] = {
-        {"not UTF-8", "<ascmhldirectory>\n  <hashlist sequencenr=\"7\">\xFF\xFE</ascmhldirectory>\n"},
-        {"no closing tag", "<ascmhldirectory>\n  <hashlist sequencenr=\"7\">\n  </hashlist>\n"},
+        {"not UTF-8", "<ascmhldirectory>\n  <hashlist sequencenr=\"7\">\xFF\xFE</ascmhldirectory>\n",
+         "it is not UTF-8 text"},
+        {"no closing tag", "<ascmhldirectory>\n  <hashlist sequencenr=\"7\">\n  </hashlist>\n",
+         "it is not well-formed XML"},
+        {"a closing tag in a comment only",
+         "<ascmhldirectory>\n  <hashlist sequencenr=\"7\">\n  </hashlist>\n<!-- </ascmhldirectory> -->\n",
+         "it is not well-formed XML"},
+        {"a manifest in its place", "<hashlist version=\"2.0\"><hashes/></hashlist>\n",
+         "its root element is hashlist, not ascmhldirectory"},
+        {"an empty-element root", "<ascmhldirectory xmlns=\"urn:ASC:MHL:DIRECTORY:v2.0\"/>\n",
+         "its root element has no end tag"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -260,17 +295,91 @@ TEST(AscMhl, DamagedChainIsSetAsideAndNumberingContinues) {
         const fs::path folder = dir / "D/ascmhl";
         write_file(folder / "ascmhl_chain.xml", c.chain);
         write_file(folder / "ascmhl_chain.xml.damaged", "an earlier one");
+        write_file(folder / "0007_D_2025-03-01_101500Z.mhl", "<hashlist/>");
         auto written = write_ascmhl(dir / "D", {{"x", 1, july_first, 1}}, generation_time);
         ASSERT_TRUE(written) << written.error().text;
         EXPECT_EQ(read_file(folder / "ascmhl_chain.xml.damaged.1"), c.chain);
         EXPECT_EQ(read_file(folder / "ascmhl_chain.xml.damaged"), "an earlier one");
-        ASSERT_EQ(written->warnings.size(), 1u);
-        EXPECT_NE(written->warnings[0].find("ascmhl_chain.xml.damaged.1"), std::string::npos);
+        EXPECT_EQ(written->warnings,
+                  std::vector<std::string>{fmt::format("The ASC MHL chain could not be read ({}) and was kept as "
+                                                       "ascmhl_chain.xml.damaged.1. A new chain was started with the "
+                                                       "intact manifests.",
+                                                       c.why)});
         EXPECT_TRUE(written->manifest.filename().string().starts_with("0008_"));
         const std::string chain = read_file(folder / "ascmhl_chain.xml");
-        EXPECT_NE(chain.find("<hashlist sequencenr=\"8\">"), std::string::npos);
+        EXPECT_EQ(chain_listing(chain).sequences, (std::multiset<std::uint32_t>{7, 8}));
         expect_well_formed(folder / "ascmhl_chain.xml");
     }
+}
+
+// Chains of other tools that a search of the text misread: a number it missed or took from a comment, a
+// closing tag it did not see or saw in a comment. "@" marks where the new entry goes; the rest stays.
+TEST(AscMhl, AChainInAnyWellFormedSpellingIsReadAndExtendedInPlace) {
+    struct Case {
+        const char* name;
+        std::string_view marked;
+        std::uint32_t next;
+    };
+    const Case cases[] = {
+        {"comments after the root and in it",
+         "<?xml version=\"1.0\"?>\n<ascmhldirectory xmlns=\"urn:ASC:MHL:DIRECTORY:v2.0\">\n"
+         "  <!-- <hashlist sequencenr=\"90\"> -->\n"
+         "  <hashlist sequencenr=\"3\"><path>0003_a.mhl</path><c4>c4x</c4></hashlist>\n"
+         "@</ascmhldirectory>\n<!-- was </ascmhldirectory> -->\n",
+         4},
+        {"attributes in another order and quoted with apostrophes",
+         "<ascmhldirectory xmlns='urn:ASC:MHL:DIRECTORY:v2.0' xmlns:x='urn:x'>"
+         "<hashlist x:by='a tool' sequencenr='4'><path>0004_a.mhl</path><c4>c4x</c4></hashlist>@</ascmhldirectory>",
+         5},
+        {"references and CDATA",
+         "<ascmhldirectory xmlns=\"urn:ASC:MHL:DIRECTORY:v2.0\">\n"
+         "  <hashlist sequencenr=\"&#54;\"><path><![CDATA[0006_a&b.mhl]]></path><c4>c4x</c4></hashlist>\n"
+         "  <hashlist sequencenr=\"2\"><path>0002_a&amp;b.mhl</path><c4>c4y</c4></hashlist>\n"
+         "@</ascmhldirectory>\n",
+         7},
+        {"spaces in the closing tag",
+         "<ascmhldirectory xmlns=\"urn:ASC:MHL:DIRECTORY:v2.0\">\n"
+         "  <hashlist sequencenr=\"1\"><path>0001_a.mhl</path><c4>c4x</c4></hashlist>\n"
+         "@</ascmhldirectory\n>\n",
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path folder = dir / "D/ascmhl";
+        std::string old_chain(c.marked);
+        const std::size_t marked = old_chain.find('@');
+        old_chain.erase(marked, 1);
+        write_file(folder / "ascmhl_chain.xml", old_chain);
+        auto written = write_ascmhl(dir / "D", {{"x.wav", 1, july_first, 7}}, generation_time);
+        ASSERT_TRUE(written) << written.error().text;
+        EXPECT_EQ(written->warnings, std::vector<std::string>{});
+        const std::string name = written->manifest.filename().string();
+        EXPECT_TRUE(name.starts_with(fmt::format("{:04}_D_", c.next))) << name;
+        std::string expected = old_chain;
+        expected.insert(marked, fmt::format("  <hashlist sequencenr=\"{}\">\n    <path>{}</path>\n    <c4>{}</c4>\n"
+                                            "  </hashlist>\n",
+                                            c.next, name, c4_id(read_file(written->manifest))));
+        EXPECT_EQ(read_file(folder / "ascmhl_chain.xml"), expected);
+        expect_well_formed(folder / "ascmhl_chain.xml");
+    }
+}
+
+// What the program wrote grows by the new entries just before its closing line, byte for byte.
+TEST(AscMhl, AChainOfItsOwnGrowsByItsNewEntryOnly) {
+    TempDir dir;
+    const fs::path root = dir / "D", folder = root / "ascmhl";
+    ASSERT_TRUE(write_ascmhl(root, {{"a.wav", 1, july_first, 1}}, generation_time));
+    const std::string before = read_file(folder / "ascmhl_chain.xml");
+    const auto second = write_ascmhl(root, {{"b & <c>.wav", 2, july_first, 2}},
+                                     generation_time + std::chrono::seconds(1));
+    ASSERT_TRUE(second) << second.error().text;
+    const std::string closing = "</ascmhldirectory>\n";
+    ASSERT_TRUE(before.ends_with(closing));
+    EXPECT_EQ(read_file(folder / "ascmhl_chain.xml"),
+              before.substr(0, before.size() - closing.size()) + "  <hashlist sequencenr=\"2\">\n    <path>" +
+                  second->manifest.filename().string() + "</path>\n    <c4>" + c4_id(read_file(second->manifest)) +
+                  "</c4>\n  </hashlist>\n" + closing);
 }
 
 TEST(AscMhl, ControlCharactersAreLeftOutWithAWarning) {
@@ -344,23 +453,6 @@ TEST(AscMhl, UnwritableDestinationIsAnError) {
 }
 
 namespace {
-
-// The manifest names a chain lists, and the sequence numbers it gives them.
-struct ChainListing {
-    std::multiset<std::string> names;
-    std::multiset<std::uint32_t> sequences;
-};
-ChainListing chain_listing(std::string_view chain) {
-    ChainListing listing;
-    for (auto at = chain.find("<hashlist sequencenr=\""); at != std::string_view::npos;
-         at = chain.find("<hashlist sequencenr=\"", at + 1)) {
-        const auto number = at + std::string_view("<hashlist sequencenr=\"").size();
-        listing.sequences.insert(*parse_sequence(chain.substr(number, chain.find('"', number) - number)));
-        const auto name = chain.find("<path>", at) + std::string_view("<path>").size();
-        listing.names.insert(std::string(chain.substr(name, chain.find("</path>", name) - name)));
-    }
-    return listing;
-}
 
 // `bytes` written as `relative` under `root`, and its entry.
 MhlEntry file_entry(const fs::path& root, const std::string& relative, const std::string& bytes) {

@@ -86,21 +86,15 @@ inline std::vector<std::string> ascmhl_history_faults(const std::filesystem::pat
         faults.push_back("the chain is not a well-formed ASC MHL directory");
         return faults;
     }
-    // The tree keeps no attributes: the entries' numbers are read from the text, in the entries' order.
-    std::vector<std::optional<std::uint32_t>> numbers_given;
-    for (std::size_t at = chain_bytes->find("sequencenr=\""); at != std::string::npos;
-         at = chain_bytes->find("sequencenr=\"", at + 1)) {
-        const std::size_t value = at + std::string_view("sequencenr=\"").size();
-        numbers_given.push_back(reports::parse_sequence(
-            std::string_view(*chain_bytes).substr(value, chain_bytes->find('"', value) - value)));
-    }
     std::map<std::string, int> listed;
     std::map<std::uint32_t, int> numbers;
-    std::size_t index = 0;
     for (const platform::XmlElement& entry : chain->children) {
-        if (entry.name != "hashlist") continue;
-        const std::optional<std::uint32_t> given = index < numbers_given.size() ? numbers_given[index] : std::nullopt;
-        ++index;
+        if (entry.name != "hashlist") {
+            faults.push_back("the chain holds " + entry.name + " among its entries");
+            continue;
+        }
+        const std::optional<std::uint32_t> given = reports::parse_sequence(
+            entry.attribute("sequencenr").value_or(std::string()));
         const platform::XmlElement* path = child(entry, "path");
         const platform::XmlElement* c4 = child(entry, "c4");
         if (!path || !c4 || !given) {
@@ -117,7 +111,6 @@ inline std::vector<std::string> ascmhl_history_faults(const std::filesystem::pat
         else if (reports::c4_id(manifest->second) != c4->text)
             faults.push_back(path->text + " does not match its C4 id");
     }
-    if (index != numbers_given.size()) faults.push_back("the chain has sequence numbers outside its entries");
     for (const auto& [name, bytes] : manifests)
         if (listed[name] != 1) faults.push_back(fmt::format("the chain lists {} {} times", name, listed[name]));
     for (const auto& [number, count] : numbers)
