@@ -58,6 +58,7 @@ TestCase {
         BrowserState.empty_text = "No photos in this folder."
         Fixture.set_rows([])
         Fixture.key_answer = false
+        BrowserState.cursor_position = -1
         host.passed_on = []
         Fixture.clear()
     }
@@ -189,6 +190,30 @@ TestCase {
         mouseClick(view, data.x, 48 + data.y)
         verify(grid_of(view).activeFocus)
         compare(Fixture.calls, ["clear_selection"])
+    }
+
+    // Tab reaches the grid; while it has the keyboard its cursor cell shows a ring, or the sheet one
+    // while there is no cursor, and nothing shows once the keyboard is elsewhere.
+    function test_the_grid_is_a_tab_stop_that_shows_its_cursor() {
+        const view = make_view(1000, 600)
+        Fixture.set_rows([[{ index: 0, kind: 0 }, { index: 1, kind: 0 }]])
+        wait_for_rows(view, 1)
+        elsewhere.forceActiveFocus()
+        let tabs = 0
+        for (; tabs < 30 && !grid_of(view).activeFocus; ++tabs) keyClick(Qt.Key_Tab)
+        verify(grid_of(view).activeFocus, "Tab reaches the grid")
+        verify(list_of(view).activeFocus, "the list inside it takes the keyboard")
+        const cells = findChild(list_of(view).itemAtIndex(0), "cells")
+        verify(findChild(view, "SheetFocusRing").active, "with no cursor the sheet shows the focus")
+        BrowserState.cursor_position = 1
+        verify(!findChild(view, "SheetFocusRing").active)
+        verify(!findChild(cells.children[0], "CursorRing").active)
+        const ring = findChild(cells.children[1], "CursorRing")
+        verify(ring.active, "the cursor cell shows the focus")
+        verify(Qt.colorEqual(ring.item.border.color, Theme.accent))
+        keyClick(Qt.Key_Tab)
+        verify(!grid_of(view).activeFocus)
+        verify(!ring.active, "the ring goes with the keyboard")
     }
 
     function test_cell_clicks_never_clear_the_selection() {
