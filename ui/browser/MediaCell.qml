@@ -9,7 +9,7 @@ Rectangle {
     property cellData item
     property bool keyboard_cursor        // the keyboard's cell, while the contact sheet has the focus
     readonly property bool hovered: area.containsMouse
-    readonly property bool is_playing: item.kind === 1 && CellPlaybackState.playing_index === item.index
+    readonly property bool is_playing: item.kind === MediaType.Video && CellPlaybackState.playing_index === item.index
     // The live frame replaces the thumbnail, also for a video that has no thumbnail yet.
     readonly property bool shows_picture: item.has_thumbnail || (is_playing && CellPlaybackState.has_frame)
 
@@ -18,12 +18,12 @@ Rectangle {
     readonly property real box: width - 16
     readonly property size natural: item.thumbnail_natural_size
     readonly property real aspect: item.has_thumbnail && natural.height > 0 ? natural.width / natural.height
-                                 : item.kind !== 0 ? 16 / 9 : 1.5
+                                 : item.kind !== MediaType.Photo ? 16 / 9 : 1.5
     readonly property real picture_width: aspect >= 1 ? box : aspect * box
     readonly property real picture_height: aspect >= 1 ? box / aspect : box
     readonly property real picture_x: 8 + (box - picture_width) / 2
     readonly property real picture_y: 8 + (box - picture_height) / 2
-    readonly property string placeholder_icon: item.kind === 1 ? "video" : item.kind === 2 ? "waveform" : "picture"
+    readonly property string placeholder_icon: item.kind === MediaType.Video ? "video" : item.kind === MediaType.Audio ? "waveform" : "picture"
 
     // The modifiers of the last press, not of the release.
     property bool shift_pressed: false
@@ -165,7 +165,7 @@ Rectangle {
                 picture_y: root.picture_y
                 picture_width: root.picture_width
                 picture_height: root.picture_height
-                video: root.item.kind === 1
+                video: root.item.kind === MediaType.Video
                 pausable: root.is_playing && CellPlaybackState.playing
                 onInfo_clicked: root.info_clicked(root.item.index)
                 onLoupe_clicked: root.loupe_clicked(root.item.index)
@@ -174,7 +174,7 @@ Rectangle {
         }
         Loader {
             objectName: "CellSeekBar"
-            active: root.item.kind === 1 && (root.hovered || root.is_playing)
+            active: root.item.kind === MediaType.Video && (root.hovered || root.is_playing)
             visible: active
             sourceComponent: CellSeekBar {
                 x: root.picture_x

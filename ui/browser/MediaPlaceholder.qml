@@ -11,13 +11,13 @@ Rectangle {
     property var peaks: []
 
     radius: 4
-    color: kind !== 0 ? Theme.surface_3 : Theme.border
-    border.width: kind !== 0 ? 1 : 0
+    color: kind !== MediaType.Photo ? Theme.surface_3 : Theme.border
+    border.width: kind !== MediaType.Photo ? 1 : 0
     border.color: Theme.border
 
     Loader {
         objectName: "MediaPlaceholderIcon"
-        active: root.kind !== 0 && !root.has_peaks
+        active: root.kind !== MediaType.Photo && !root.has_peaks
         visible: active
         sourceComponent: Icon {
             x: (root.width - 32) / 2

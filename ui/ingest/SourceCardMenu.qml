@@ -13,21 +13,21 @@ CardMenu {
             glyph: "picture"
             markable: true
             marked: IngestWindowState.copy_photos
-            onTriggered: IngestWindowState.toggle_media_type(0)
+            onTriggered: IngestWindowState.toggle_media_type(MediaType.Photo)
         }
         CardMenuItem {
             text: IngestWindowState.video_label
             glyph: "video"
             markable: true
             marked: IngestWindowState.copy_video
-            onTriggered: IngestWindowState.toggle_media_type(1)
+            onTriggered: IngestWindowState.toggle_media_type(MediaType.Video)
         }
         CardMenuItem {
             text: IngestWindowState.audio_label
             glyph: "waveform"
             markable: true
             marked: IngestWindowState.copy_audio
-            onTriggered: IngestWindowState.toggle_media_type(2)
+            onTriggered: IngestWindowState.toggle_media_type(MediaType.Audio)
         }
         CardMenuSeparator {}
         CardMenuItem { text: "Select all"; onTriggered: IngestWindowState.media_types_all("all") }

@@ -22,7 +22,7 @@ PopupFrame {
             width: Math.ceil(implicitWidth)
             height: parent.height
             verticalAlignment: Text.AlignVCenter
-            text: root.kind === 0 ? "Photos" : root.kind === 1 ? "Video" : "Audio"
+            text: root.kind === MediaType.Photo ? "Photos" : root.kind === MediaType.Video ? "Video" : "Audio"
         }
         PresetPicker {
             id: presets
@@ -38,8 +38,8 @@ PopupFrame {
         objectName: "description"
         width: root.inner_width
         color: Theme.text_secondary
-        text: (root.kind === 0 ? "RAW, JPEG and sidecar files."
-             : root.kind === 1 ? "Clips with their chapters and sidecar files."
+        text: (root.kind === MediaType.Photo ? "RAW, JPEG and sidecar files."
+             : root.kind === MediaType.Video ? "Clips with their chapters and sidecar files."
              : "Recordings with their takes and tracks.") + " Saved for every ingest, as in Preferences › Templates."
     }
     TemplateEditorPanel {

@@ -19,7 +19,7 @@ Item {
     Icon {
         objectName: "kind_icon"
         y: 10
-        source: root.kind === 0 ? "picture" : root.kind === 1 ? "video" : "waveform"
+        source: root.kind === MediaType.Photo ? "picture" : root.kind === MediaType.Video ? "video" : "waveform"
         color: Theme.text
     }
     RegularLabel {

@@ -9,8 +9,8 @@ Item {
     property QtObject state: LoupeWindowState
     property QtObject flags: state
     readonly property int kind: state ? state.media_kind : 0
-    readonly property bool timed: kind !== 0
-    readonly property bool audio: kind === 2
+    readonly property bool timed: kind !== MediaType.Photo
+    readonly property bool audio: kind === MediaType.Audio
 
     function open(flag: string): bool { return flags ? Boolean(flags[flag]) : true }
 

@@ -26,8 +26,8 @@ Item {
     signal label_clicked()
 
     readonly property bool is_current: index === current_index
-    readonly property string kind_icon: kind === 1 ? "video" : kind === 2 ? "waveform" : "picture"
-    readonly property string kind_word: kind === 1 ? "Video" : kind === 2 ? "Audio" : "Photo"
+    readonly property string kind_icon: kind === MediaType.Video ? "video" : kind === MediaType.Audio ? "waveform" : "picture"
+    readonly property string kind_word: kind === MediaType.Video ? "Video" : kind === MediaType.Audio ? "Audio" : "Photo"
     readonly property string badge_text: duration_text !== "" ? duration_text : file_types
     readonly property real text_top: compact ? 4 : 92
     // The current card is solid; the others are the hover surface at half strength.

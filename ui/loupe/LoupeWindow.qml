@@ -18,7 +18,7 @@ Window {
     // The reference width the zoom percent compares the shown width with.
     readonly property int effective_width: LoupeText.reference_width(state.image_width, state.image_height,
                                                                      state.frame_width, state.frame_height)
-    readonly property int zoom_percent: LoupeText.zoom_percent(media_kind !== 2 && state.zoom_enabled,
+    readonly property int zoom_percent: LoupeText.zoom_percent(media_kind !== MediaType.Audio && state.zoom_enabled,
                                                                state.zoom_factor, state.frame_width,
                                                                fitted_picture_width, effective_width,
                                                                device_scale)
@@ -85,7 +85,7 @@ Window {
                     }
                     Loader {
                         objectName: "player_controls"
-                        active: window.media_kind !== 0
+                        active: window.media_kind !== MediaType.Photo
                         visible: active
                         Layout.fillWidth: true
                         Layout.preferredHeight: 84

@@ -12,7 +12,7 @@ Rectangle {
     readonly property int media_kind: LoupeWindowState.media_kind
     readonly property int effective_width: LoupeWindowState.image_width > 0 ? LoupeWindowState.image_width
                                                                             : LoupeWindowState.frame_width
-    readonly property bool zoomed: LoupeWindowState.zoom_enabled && media_kind !== 2
+    readonly property bool zoomed: LoupeWindowState.zoom_enabled && media_kind !== MediaType.Audio
     readonly property real picture_aspect: LoupeText.picture_aspect(LoupeWindowState.frame_width,
                                                                     LoupeWindowState.frame_height,
                                                                     fitted.implicitWidth, fitted.implicitHeight)
@@ -35,7 +35,7 @@ Rectangle {
     }
     Loader {
         objectName: "clipping_overlay"
-        active: LoupeWindowState.clipping_mode > 0 && root.media_kind !== 2 && !LoupeWindowState.zoom_enabled
+        active: LoupeWindowState.clipping_mode > 0 && root.media_kind !== MediaType.Audio && !LoupeWindowState.zoom_enabled
         x: 16
         y: 16
         width: root.width - 32
@@ -49,10 +49,10 @@ Rectangle {
         sourceComponent: ZoomView {}
     }
     readonly property bool shows_note: LoupeWindowState.picture_note !== "" && fitted.implicitWidth <= 0
-                                       && media_kind !== 2
+                                       && media_kind !== MediaType.Audio
     Loader {
         objectName: "video_placeholder"
-        active: root.media_kind === 1 && fitted.implicitWidth <= 0 && !root.shows_note
+        active: root.media_kind === MediaType.Video && fitted.implicitWidth <= 0 && !root.shows_note
         x: (root.width - 64) / 2
         y: (root.height - 64) / 2
         width: 64
@@ -73,7 +73,7 @@ Rectangle {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 64
                 height: 64
-                source: root.media_kind === 1 ? "video" : "picture"
+                source: root.media_kind === MediaType.Video ? "video" : "picture"
                 color: Theme.text_secondary
             }
             RegularLabel {
@@ -89,25 +89,25 @@ Rectangle {
     }
     Loader {
         objectName: "audio_view"
-        active: root.media_kind === 2
+        active: root.media_kind === MediaType.Audio
         anchors.fill: parent
         sourceComponent: AudioView {}
     }
     Loader {
         objectName: "file_type_badge"
-        active: LoupeWindowState.file_types !== "" && root.media_kind !== 2
+        active: LoupeWindowState.file_types !== "" && root.media_kind !== MediaType.Audio
         // Pinned to the area's corner while zoomed, else 8 inside the fitted picture's corner.
         x: root.zoomed ? 16 : (root.width - 32 - root.fitted_picture_width) / 2 + 16 + 8
         y: root.zoomed ? root.height - 36
                        : (root.height - 32 + root.fitted_picture_width / root.picture_aspect) / 2 + 16 - 20 - 8
         sourceComponent: Badge {
-            icon: root.media_kind === 1 ? "video" : root.media_kind === 2 ? "waveform" : "media-photo"
+            icon: root.media_kind === MediaType.Video ? "video" : root.media_kind === MediaType.Audio ? "waveform" : "media-photo"
             text: LoupeWindowState.file_types
         }
     }
     Loader {
         objectName: "zoom_badge"
-        active: root.media_kind !== 2 && root.zoom_percent > 0
+        active: root.media_kind !== MediaType.Audio && root.zoom_percent > 0
         x: root.width - 136
         y: 16
         width: 120

@@ -1,6 +1,7 @@
 .pragma library
 .import "../controls/key_text.js" as KeyText
 .import "../controls/stepping.js" as Stepping
+.import Reelwarden 1.0 as Reelwarden
 // The loupe window's own derived values: the zoom percent, the header's information line, the names
 // its key scope passes on, and the fitted picture's aspect.
 
@@ -30,7 +31,7 @@ function reference_width(image_width, image_height, frame_width, frame_height) {
 function info_text(media_kind, clip_info, frame_width, frame_height, image_width, image_height, zoom_percent,
                    current_index, item_count) {
     let size = ""
-    if (media_kind !== 0) {
+    if (media_kind !== Reelwarden.MediaType.Photo) {
         size = clip_info !== "" ? clip_info + " · " : ""
     } else if (frame_width >= 1) {
         const width = image_width >= 1 ? image_width : frame_width

@@ -41,7 +41,7 @@ Item {
             Layout.preferredHeight: 20
             Icon {
                 objectName: "UploadRowKind"
-                source: root.kind === 1 ? "video" : root.kind === 2 ? "waveform" : "picture"
+                source: root.kind === MediaType.Video ? "video" : root.kind === MediaType.Audio ? "waveform" : "picture"
                 color: Theme.text_secondary
                 Layout.preferredWidth: 16
                 Layout.preferredHeight: 16

@@ -190,8 +190,8 @@ Item {
                             width: 22
                             height: 22
                             color: Theme.text_secondary
-                            source: page.state.text_kind === 1 ? "media-video"
-                                  : page.state.text_kind === 2 ? "media-audio" : "media-photo"
+                            source: page.state.text_kind === MediaType.Video ? "media-video"
+                                  : page.state.text_kind === MediaType.Audio ? "media-audio" : "media-photo"
                         }
                     }
                 }

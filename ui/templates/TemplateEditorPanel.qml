@@ -10,7 +10,7 @@ Item {
     property int kind: 0
     property string project
     property bool wide: false
-    readonly property string kind_noun: kind === 0 ? "photos" : kind === 1 ? "clips" : "recordings"
+    readonly property string kind_noun: kind === MediaType.Photo ? "photos" : kind === MediaType.Video ? "clips" : "recordings"
     readonly property templatePreview preview: TemplateSamples.preview(template, kind, project, TemplateSamples.revision)
     // The skip rules are asked only once both previews are free of errors.
     readonly property bool valid: preview.folder_error === "" && preview.name_error === ""

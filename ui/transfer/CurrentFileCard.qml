@@ -27,7 +27,7 @@ Item {
             y: 28
             width: 28
             height: 28
-            source: root.kind === 0 ? "picture" : root.kind === 1 ? "video" : "waveform"
+            source: root.kind === MediaType.Photo ? "picture" : root.kind === MediaType.Video ? "video" : "waveform"
             color: Theme.text_secondary
         }
         Loader {

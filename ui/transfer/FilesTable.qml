@@ -114,7 +114,7 @@ Item {
                 Icon {
                     objectName: "file_type_icon"
                     y: 10
-                    source: file_row.kind === 0 ? "picture" : file_row.kind === 1 ? "video" : "waveform"
+                    source: file_row.kind === MediaType.Photo ? "picture" : file_row.kind === MediaType.Video ? "video" : "waveform"
                     color: Theme.text_secondary
                 }
                 RegularLabel {
@@ -122,7 +122,7 @@ Item {
                     x: 24
                     width: 96
                     height: 36
-                    text: file_row.kind === 0 ? "Photo" : file_row.kind === 1 ? "Video" : "Audio"
+                    text: file_row.kind === MediaType.Photo ? "Photo" : file_row.kind === MediaType.Video ? "Video" : "Audio"
                 }
             }
             MonoText {

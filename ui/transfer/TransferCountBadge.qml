@@ -4,7 +4,7 @@ import Reelwarden
 // How many files of one kind are still on the way: an outlined pill with the kind's icon and the number.
 Rectangle {
     id: root
-    property int kind    // 0 photo, 1 video, 2 audio
+    property int kind    // a MediaType
     property int count
 
     implicitWidth: Math.ceil(number.implicitWidth) + 36
@@ -20,7 +20,7 @@ Rectangle {
         objectName: "badge_icon"
         x: 8
         y: 5
-        source: root.kind === 0 ? "picture" : root.kind === 1 ? "video" : "waveform"
+        source: root.kind === MediaType.Photo ? "picture" : root.kind === MediaType.Video ? "video" : "waveform"
     }
     RegularLabel {
         id: number

@@ -39,7 +39,7 @@ public:
     QString line3;
     QImage thumbnail;  // implicitly shared: copies of a record share the pixels
     int index = 0;     // position in the sheet's visible order; every cell action carries it
-    int kind = 0;      // 0 photo, 1 video, 2 audio
+    int kind = 0;      // a MediaType (ui/media_type_enum.h)
     int color_label = 0;
     int rating = 0;
     bool circled = false;

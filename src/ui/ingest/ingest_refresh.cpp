@@ -9,6 +9,7 @@
 #include "ingest/ingest_choice.h"
 #include "ingest_window/ingest_preview.h"
 #include "ui/ingest/ingest_ui.h"
+#include "ui/media_type_enum.h"
 
 namespace reelwarden::ui::ingest {
 
@@ -83,7 +84,7 @@ void IngestUi::refresh() {
     std::vector<PreviewRow> rows;
     if (preview) {
         for (const ingest_window::PreviewLine& line : preview->lines)
-            rows.push_back({.kind = base::media_type_indices.index_of(line.kind),
+            rows.push_back({.kind = media_type_enum::of(line.kind),
                             .label = desktop::qt_text(line.label),
                             .files = desktop::qt_text(line.files),
                             .template_text = desktop::qt_text(line.template_text),

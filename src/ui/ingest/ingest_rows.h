@@ -33,7 +33,7 @@ struct PreviewRow {
     Q_PROPERTY(QString template MEMBER template_text)
     Q_PROPERTY(QString destination MEMBER destination)
 public:
-    int kind = 0;  // 0 photos, 1 video, 2 audio
+    int kind = 0;  // a MediaType (ui/media_type_enum.h)
     QString label;
     QString files;
     QString template_text;  // `template` in QML; a C++ keyword here

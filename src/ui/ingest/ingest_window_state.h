@@ -102,7 +102,7 @@ class IngestWindowState : public QObject {
     REELWARDEN_READ_ONLY_PROPERTY(bool, template_open, false);
     REELWARDEN_READ_ONLY_PROPERTY(bool, health_open, false);
     REELWARDEN_READ_ONLY_PROPERTY(bool, time_shift_open, false);
-    REELWARDEN_READ_ONLY_PROPERTY(int, template_kind, 0);  // 0 photos, 1 video, 2 audio
+    REELWARDEN_READ_ONLY_PROPERTY(int, template_kind, 0);  // a MediaType (ui/media_type_enum.h)
     REELWARDEN_READ_ONLY_PROPERTY(QString, health_name, {});
     REELWARDEN_READ_ONLY_PROPERTY(QString, health_path, {});
     REELWARDEN_READ_ONLY_PROPERTY(bool, health_measured, false);

@@ -38,7 +38,7 @@ public:
     QString extra_line_2;
     QImage thumbnail;     // implicitly shared: copies of a record share the pixels
     int index = 0;        // position in the loupe list
-    int kind = 0;         // 0 photo, 1 video, 2 audio
+    int kind = 0;         // a MediaType (ui/media_type_enum.h)
     int color_label = 0;  // 0 none, 1 to 5
     int rating = 0;
     bool circled = false;

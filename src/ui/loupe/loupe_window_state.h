@@ -30,7 +30,7 @@ class LoupeWindowState : public QObject {
     REELWARDEN_PROPERTY(int, item_count, 0);         // items in the loupe list
     REELWARDEN_PROPERTY(QString, file_name, {});     // the shown item's main file
     REELWARDEN_PROPERTY(QString, file_types, {});    // "CR2+JPG"
-    REELWARDEN_PROPERTY(int, media_kind, 0);         // 0 still image, 1 video, 2 audio
+    REELWARDEN_PROPERTY(int, media_kind, 0);         // a MediaType (ui/media_type_enum.h)
     REELWARDEN_PROPERTY(QString, clip_info, {});     // a clip's resolution and length, or its sound format
     REELWARDEN_PROPERTY(QString, picture_note, {});  // why the item shown has no picture; empty while it may come
     REELWARDEN_PROPERTY(int, image_width, 0);        // the full image as oriented; 0 when unknown

@@ -80,7 +80,7 @@ class PreferencesWindowState : public QObject {
     REELWARDEN_PROPERTY(QString, exiftool_version, {});
     // Contact sheet
     REELWARDEN_PROPERTY(int, cell_lines_choice, 2);
-    REELWARDEN_PROPERTY(int, text_kind, 0);  // the kind whose lines are shown: 0 photos, 1 video, 2 audio
+    REELWARDEN_PROPERTY(int, text_kind, 0);  // the MediaType whose lines are shown
     REELWARDEN_PROPERTY(QString, text_line_1, {});
     REELWARDEN_PROPERTY(QString, text_line_2, {});
     REELWARDEN_PROPERTY(QString, text_line_3, {});

@@ -11,6 +11,7 @@
 #include "transfer_window/cloud_view.h"
 #include "transfer_window/transfer_outcome.h"
 #include "ui/bg.h"
+#include "ui/media_type_enum.h"
 #include "ui/transfer/transfer_choices.h"
 #include "volumes/volumes.h"
 
@@ -194,7 +195,7 @@ void TransferController::apply_event(const reelwarden::transfer::TransferEvent& 
     } else if (const auto* started = std::get_if<reelwarden::transfer::event::FileStarted>(&event)) {
         const transfer_window::CurrentFileText text = transfer_window::apply_file_started(progress, *started);
         window_.set_current_file_name(desktop::qt_text(text.name));
-        window_.set_current_file_kind(base::media_type_indices.index_of(text.kind));
+        window_.set_current_file_kind(media_type_enum::of(text.kind));
         window_.set_current_file_extension(desktop::qt_text(text.extension));
         window_.set_current_file_detail(desktop::qt_text(text.detail));
         window_.set_next_file_text(desktop::qt_text(text.next_file));

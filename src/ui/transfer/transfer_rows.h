@@ -55,7 +55,7 @@ public:
     QString name;
     QString size;
     RowListModelBase* statuses = nullptr;  // a StatusListModel owned by the file rows' model
-    int kind = 0;                          // 0 photo, 1 video, 2 audio
+    int kind = 0;                          // a MediaType (ui/media_type_enum.h)
     bool operator==(const FileRowData&) const = default;
 };
 

@@ -2,6 +2,7 @@
 
 #include "base/media_type.h"
 #include "desktop/qt_text.h"
+#include "ui/media_type_enum.h"
 
 namespace reelwarden::ui::transfer {
 
@@ -14,8 +15,8 @@ FileRowsModel::FileRowsModel(const std::vector<transfer_window::FileRowText>& ro
         for (const transfer_window::FileCell& cell : row.cells) cells.push_back(status_row(cell));
         statuses->set_rows(std::move(cells));
         statuses_.push_back(statuses);
-        data.push_back({desktop::qt_text(row.name), desktop::qt_text(row.size), statuses,
-                        base::media_type_indices.index_of(row.kind)});
+        data.push_back(
+            {desktop::qt_text(row.name), desktop::qt_text(row.size), statuses, media_type_enum::of(row.kind)});
     }
     set_rows(std::move(data));
 }

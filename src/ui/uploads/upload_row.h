@@ -31,7 +31,7 @@ public:
     float progress = 0.0F;  // 0 to 1
     // The whole job id: QML numbers hold it exactly, and a cancel must reach this job and no other.
     qint64 id = 0;
-    int kind = 3;   // 0 photo, 1 video, 2 audio, 3 any other file
+    int kind = 3;   // a MediaType (ui/media_type_enum.h), Other for any other file
     int state = 0;  // an UploadState through upload_state_indices
     bool active = false;
     bool operator==(const UploadRow&) const = default;

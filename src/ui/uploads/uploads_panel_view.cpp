@@ -13,6 +13,7 @@
 #include "base/media_kind.h"
 #include "base/media_type.h"
 #include "desktop/qt_text.h"
+#include "ui/media_type_enum.h"
 
 namespace reelwarden::ui::uploads {
 namespace {
@@ -31,7 +32,7 @@ bool account_ready(const std::vector<settings::CloudAccount>& accounts, const st
 // 3: a file of no media type.
 int kind_of(const std::filesystem::path& path) {
     const auto kind = base::media_kind_of_path(path);
-    return kind ? base::media_type_indices.index_of(base::media_type_of(*kind)) : 3;
+    return kind ? media_type_enum::of(base::media_type_of(*kind)) : media_type_enum::Other;
 }
 
 float fraction(std::uint64_t done, std::uint64_t size) {

@@ -16,6 +16,7 @@
 #include "thumbs/waveform_tracks.h"
 #include "ui/browser/controller/browser_controller.h"
 #include "ui/main/main_window_state.h"
+#include "ui/media_type_enum.h"
 #include "ui/window_globals.h"
 
 namespace reelwarden::ui::browser {
@@ -139,7 +140,7 @@ void LoupeController::show_item() {
     loupe_->set_current_index(static_cast<int>(loupe.position));
     loupe_->set_item_count(static_cast<int>(loupe.order.size()));
     loupe_->set_file_name(desktop::qt_text(project::file_name_string(item)));
-    loupe_->set_media_kind(base::media_type_indices.index_of(base::media_type_of(item.kind)));
+    loupe_->set_media_kind(media_type_enum::of(base::media_type_of(item.kind)));
     std::error_code error;
     const auto bytes = std::filesystem::file_size(main_file, error);
     loupe_->set_file_size_kib(error ? 0 : static_cast<int>(bytes / 1024));

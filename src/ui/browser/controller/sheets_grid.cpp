@@ -6,6 +6,7 @@
 #include "desktop/qt_text.h"
 #include "ui/browser/controller/browser_controller.h"
 #include "ui/browser/browser_state.h"
+#include "ui/media_type_enum.h"
 
 namespace reelwarden::ui::browser {
 
@@ -93,7 +94,7 @@ CellData SheetsController::item_cell(const browser_window::ContactSheet& sheet, 
     }
     cell.extension = desktop::qt_text(rules::item_extensions_text(item.files));
     cell.duration = desktop::qt_text(rules::duration_text(item.duration));
-    cell.kind = base::media_type_indices.index_of(base::media_type_of(item.kind));
+    cell.kind = media_type_enum::of(base::media_type_of(item.kind));
     cell.circled = rules::shows_circled(item);
     cell.color_label = item.color_label;
     cell.rating = item.rating;
