@@ -5,8 +5,8 @@
 
 namespace reelwarden::desktop {
 
-// Numbered as the window palettes store it.
-enum class ColorScheme { none = 0, dark = 1, light = 2 };
+// What the desktop reports; the windows hold it as ui's ColorScheme.
+enum class ColorScheme { none, dark, light };
 
 // One per process: asks the desktop once, then keeps the answer current. Without a portal
 // preference the application palette decides, re-read whenever the palette changes; Qt 6.4 itself

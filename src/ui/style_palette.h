@@ -5,13 +5,15 @@
 #include <QObject>
 #include <QQmlEngine>
 
+#include "ui/color_scheme_enum.h"
+
 namespace reelwarden::ui {
 
 class StylePalette : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    // 0 none reported, 1 dark, 2 light; every value but 1 shows the light colours.
+    // A ColorScheme (ui/color_scheme_enum.h); every value but Dark shows the light colours.
     Q_PROPERTY(int color_scheme READ color_scheme NOTIFY color_scheme_changed)
     // The toolkit's own controls that the program draws itself (its slider, busy spinner, context menus
     // and menu-bar entries) take these, as Qt's controls do, never Theme's accent.
@@ -23,7 +25,7 @@ public:
     static StylePalette* create(QQmlEngine* qml, QJSEngine* js);
 
     int color_scheme() const { return scheme_; }
-    bool dark() const { return scheme_ == 1; }
+    bool dark() const { return scheme_ == color_scheme_enum::Dark; }
     // The style's accent (the desktop offers none to take here) and its window background.
     QColor accent() const { return dark() ? QColor(0x60CDFF) : QColor(0x005FB8); }
     QColor background() const { return dark() ? QColor(0x1C1C1C) : QColor(0xFAFAFA); }

@@ -6,14 +6,13 @@
 namespace reelwarden::ui {
 namespace {
 
-constexpr int dark_scheme = 1;
 const QList<QColor> zero_slots(4, QColor(0, 0, 0, 0));
 
 }  // namespace
 
 Theme::Theme(const StylePalette& palette, QObject* parent)
     : QObject(parent), palette_(palette), custom_dark_(zero_slots), custom_light_(zero_slots) {
-    dark_ = palette_.color_scheme() == dark_scheme;
+    dark_ = palette_.dark();
     connect(&palette_, &StylePalette::color_scheme_changed, this, &Theme::follow_scheme);
     connect(this, &Theme::custom_accent_changed, this, &Theme::colors_changed);
 }
@@ -21,7 +20,7 @@ Theme::Theme(const StylePalette& palette, QObject* parent)
 Theme* Theme::create(QQmlEngine* qml, QJSEngine*) { return &window_globals(*qml).theme(); }
 
 void Theme::follow_scheme() {
-    const bool dark = palette_.color_scheme() == dark_scheme;
+    const bool dark = palette_.dark();
     if (dark == dark_) return;
     dark_ = dark;
     Q_EMIT dark_changed();

@@ -37,7 +37,7 @@ public:
     preferences::PreferencesWindowState& preferences() { return preferences_; }
     loupe::LoupeWindowState& loupe() { return loupe_; }
 
-    // Light is 2, dark is 1; from the first write on the window no longer follows the desktop.
+    // A ColorScheme (ui/color_scheme_enum.h); from the first write on the window no longer follows the desktop.
     void set_color_scheme(int scheme) { style_palette_.set_color_scheme(scheme); }
 
 private:

@@ -26,17 +26,17 @@ void AppearanceTargets::follow_system(settings::Appearance preference) {
     if (preference == settings::Appearance::System && forced_) apply(preference);
 }
 
-std::optional<int> AppearanceTargets::scheme_in_force() const {
+std::optional<color_scheme_enum::ColorScheme> AppearanceTargets::scheme_in_force() const {
     if (!in_force_) return std::nullopt;
     switch (*in_force_) {
-        case settings::Appearance::Light: return static_cast<int>(desktop::ColorScheme::light);
-        case settings::Appearance::Dark: return static_cast<int>(desktop::ColorScheme::dark);
+        case settings::Appearance::Light: return color_scheme_enum::Light;
+        case settings::Appearance::Dark: return color_scheme_enum::Dark;
         case settings::Appearance::System: break;
     }
     if (!forced_) return std::nullopt;
     const desktop::ColorScheme reported = desktop::ColorSchemeWatch::instance().current();
     if (reported == desktop::ColorScheme::none) return std::nullopt;
-    return static_cast<int>(reported);
+    return color_scheme_enum::of(reported);
 }
 
 std::unique_ptr<QTimer> start_appearance_follow_timer(std::shared_ptr<AppearanceTargets> targets,

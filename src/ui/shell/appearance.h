@@ -9,6 +9,7 @@
 
 #include "settings/preferences.h"
 #include "settings/settings.h"
+#include "ui/color_scheme_enum.h"
 #include "ui/window_globals.h"
 
 namespace reelwarden::ui::shell {
@@ -19,16 +20,16 @@ public:
     // A window's host registers it when it makes the window, still hidden; once `apply` has run,
     // the window takes the rule in force at once.
     void add(WindowGlobals& window);
-    // Light writes 2 and Dark 1 into every window and sets `forced`. System writes the desktop's
-    // current scheme, but only after a scheme was forced; until then the windows follow the desktop
-    // by themselves, and a desktop that reports none leaves them as they are.
+    // Light and Dark write their ColorScheme into every window and set `forced`. System writes the
+    // desktop's current scheme, but only after a scheme was forced; until then the windows follow
+    // the desktop by themselves, and a desktop that reports none leaves them as they are.
     void apply(settings::Appearance appearance);
     // The follow step: while the preference is System after a forced scheme, re-reads the desktop.
     void follow_system(settings::Appearance preference);
     bool forced() const { return forced_; }
 
 private:
-    std::optional<int> scheme_in_force() const;
+    std::optional<color_scheme_enum::ColorScheme> scheme_in_force() const;
 
     std::vector<QPointer<WindowGlobals>> windows_;
     std::optional<settings::Appearance> in_force_;
