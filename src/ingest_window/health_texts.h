@@ -66,9 +66,6 @@ struct DestinationWarning {
     Role destination = Role::Primary;
     bool operator==(const DestinationWarning&) const = default;
 };
-// The Ingest window's ints for the roles.
-inline constexpr base::IndexTable destination_role_indices{DestinationWarning::Role::Primary,
-                                                           DestinationWarning::Role::Backup};
 
 // The warnings of both roles, the Primary's first; a role without a probe contributes nothing.
 std::vector<DestinationWarning> destination_warnings(const std::optional<health::DriveProbe>& primary,

@@ -214,11 +214,9 @@ TEST(HealthTexts, MeasuredSpeedLine) {
 }
 
 // The Ingest window shows these very ints.
-TEST(HealthTexts, LevelsAndRolesHaveTheirIndicesBothWays) {
+TEST(HealthTexts, LevelsHaveTheirIndicesBothWays) {
     reelwarden::testing::expect_indices("level", level_indices,
                                         {{Level::Good, 0}, {Level::Warning, 1}, {Level::Bad, 2}});
-    using Role = DestinationWarning::Role;
-    reelwarden::testing::expect_indices("role", destination_role_indices, {{Role::Primary, 0}, {Role::Backup, 1}});
 }
 TEST(HealthTexts, DestinationWarnings) {
     using enum DestinationWarning::Role;

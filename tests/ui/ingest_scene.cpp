@@ -98,7 +98,7 @@ const QVariantMap preview_lines = {
     {"left_on_card", "3 files stay on A001, as no photo, video or audio: 2 CTG, 1 THM"},
     {"clock_detail", QString::fromUtf8("FX6 · the clock is 3 h ahead of the other devices")},
     {"destination_warnings",
-     QVariantList{QVariantMap{{"destination", 0},
+     QVariantList{QVariantMap{{"destination", reelwarden::ui::ingest::Slot::Primary},
                               {"title", "Primary runs at USB 2 speed"},
                               {"detail", "A USB 3 device on a 480 Mb/s link: check the cable or port."}}}},
     {"status_text", "Preparing A001…"},

@@ -18,7 +18,7 @@ CardMenu {
     CardMenuItem {
         shown: menu.folder_entries
         text: "Check health…"
-        onTriggered: IngestWindowState.check_health(1)
+        onTriggered: IngestWindowState.check_health(Slot.Backup)
     }
     CardMenuItem {
         shown: IngestWindowState.backup_on_volume

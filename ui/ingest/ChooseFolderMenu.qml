@@ -10,6 +10,6 @@ MenuPopup {
         IngestWindowState.choose_folder(role)
     }
 
-    PopupMenuButton { width: parent.width; text: "Choose source folder…"; onClicked: root.choose(0) }
-    PopupMenuButton { width: parent.width; text: "Choose destination folder…"; onClicked: root.choose(1) }
+    PopupMenuButton { width: parent.width; text: "Choose source folder…"; onClicked: root.choose(Slot.Source) }
+    PopupMenuButton { width: parent.width; text: "Choose destination folder…"; onClicked: root.choose(Slot.Primary) }
 }

@@ -79,7 +79,7 @@ Item {
             SlotDropArea {
                 id: primary_drop
                 anchors.fill: parent
-                role: 1
+                role: Slot.Primary
             }
             MouseArea {
                 objectName: "primary_menu_area"
@@ -143,7 +143,7 @@ Item {
             SlotDropArea {
                 id: backup_drop
                 anchors.fill: parent
-                role: 2
+                role: Slot.Backup
             }
             MouseArea {
                 objectName: "backup_menu_area"

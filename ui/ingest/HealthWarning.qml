@@ -1,7 +1,7 @@
 import QtQuick
 import Reelwarden
 
-// One drive problem of a destination (0 Primary, 1 Backup), with "Check health…" for it.
+// One drive problem of a destination (Slot.Primary or Slot.Backup), with "Check health…" for it.
 WarningLine {
     required property int destination
     required title

@@ -63,7 +63,7 @@ CardMenu {
     CardMenuItem {
         shown: menu.folder_entries
         text: "Check health…"
-        onTriggered: IngestWindowState.check_health(0)
+        onTriggered: IngestWindowState.check_health(Slot.Primary)
     }
     CardMenuItem {
         shown: menu.folder_entries && IngestWindowState.primary_on_volume

@@ -4,7 +4,7 @@ import Reelwarden
 // The drop area over a slot: the controller decides what the slot takes, from the drag's text and
 // files. `containsDrag` is true only while the drag over it is accepted.
 DropArea {
-    property int role  // 0 source, 1 primary, 2 backup
+    property int role  // a Slot
 
     onEntered: drag => { drag.accepted = IngestWindowState.accepts_drop(role, drag.text, drag.urls) }
     onDropped: drop => {

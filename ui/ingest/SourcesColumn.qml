@@ -59,7 +59,7 @@ Item {
             SlotDropArea {
                 id: drop_area
                 anchors.fill: parent
-                role: 0
+                role: Slot.Source
             }
             MouseArea {
                 objectName: "source_menu_area"

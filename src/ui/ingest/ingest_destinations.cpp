@@ -15,31 +15,31 @@ namespace reelwarden::ui::ingest {
 void IngestDestinations::install_handlers(IngestWindowState& w, const std::weak_ptr<IngestUi>& self) {
     w.on_primary_path = weakly(self, &IngestUi::destinations, &IngestDestinations::choose_recent_primary);
     w.on_primary_action = weakly(
-        self, [](IngestUi& ui, const QString& word) { ui.destinations().destination_action(1, word); });
+        self, [](IngestUi& ui, const QString& word) { ui.destinations().destination_action(Slot::Primary, word); });
     w.on_backup_action = weakly(
-        self, [](IngestUi& ui, const QString& word) { ui.destinations().destination_action(2, word); });
+        self, [](IngestUi& ui, const QString& word) { ui.destinations().destination_action(Slot::Backup, word); });
 }
 
-std::optional<std::filesystem::path> IngestDestinations::destination_folder(int which) const {
-    if (which == 0) return cloud_primary_ ? std::nullopt : primary_;
+std::optional<std::filesystem::path> IngestDestinations::destination_folder(Slot which) const {
+    if (which == Slot::Primary) return cloud_primary_ ? std::nullopt : primary_;
     return cloud_backup_ ? std::nullopt : backup_;
 }
 
-std::optional<std::uint64_t> IngestDestinations::destination_device(int which) const {
+std::optional<std::uint64_t> IngestDestinations::destination_device(Slot which) const {
     if (!destination_folder(which)) return std::nullopt;
-    return which == 0 ? primary_device_ : backup_device_;
+    return which == Slot::Primary ? primary_device_ : backup_device_;
 }
 
 void IngestDestinations::set_primary_destination(std::optional<std::filesystem::path> folder) {
-    set_destination_folder(0, std::move(folder));
+    set_destination_folder(Slot::Primary, std::move(folder));
 }
 void IngestDestinations::set_backup_destination(std::optional<std::filesystem::path> folder) {
-    set_destination_folder(1, std::move(folder));
+    set_destination_folder(Slot::Backup, std::move(folder));
 }
 
-void IngestDestinations::set_destination_folder(int which, std::optional<std::filesystem::path> folder) {
+void IngestDestinations::set_destination_folder(Slot which, std::optional<std::filesystem::path> folder) {
     IngestWindowState& w = ui_.window();
-    const bool primary = which == 0;
+    const bool primary = which == Slot::Primary;
     (primary ? primary_ : backup_) = folder;
     (primary ? primary_device_ : backup_device_) = folder ? plan::destination_device(*folder) : std::nullopt;
     (primary ? cloud_primary_ : cloud_backup_).reset();
@@ -68,8 +68,8 @@ void IngestDestinations::set_destination_folder(int which, std::optional<std::fi
 bool IngestDestinations::show_destination_volumes() {
     IngestWindowState& w = ui_.window();
     const QString primary_before = w.primary_name(), backup_before = w.backup_name();
-    for (const int which : {0, 1}) {
-        const bool primary = which == 0;
+    for (const Slot which : {Slot::Primary, Slot::Backup}) {
+        const bool primary = which == Slot::Primary;
         const std::optional<std::filesystem::path>& folder = primary ? primary_ : backup_;
         // A cloud account keeps its own card.
         if ((primary ? cloud_primary_ : cloud_backup_).has_value()) continue;
@@ -96,12 +96,12 @@ bool IngestDestinations::show_destination_volumes() {
 }
 
 void IngestDestinations::refresh_free_space() {
-    for (const int which : {0, 1})
+    for (const Slot which : {Slot::Primary, Slot::Backup})
         if (const auto folder = destination_folder(which)) start_free_space(which, *folder);
 }
 
-void IngestDestinations::start_free_space(int which, const std::filesystem::path& folder) {
-    const std::optional<std::uint64_t> chosen = which == 0 ? primary_device_ : backup_device_;
+void IngestDestinations::start_free_space(Slot which, const std::filesystem::path& folder) {
+    const std::optional<std::uint64_t> chosen = which == Slot::Primary ? primary_device_ : backup_device_;
     bg::spawn(
         ui_.shared_from_this(),
         [folder, chosen] {
@@ -116,25 +116,29 @@ void IngestDestinations::start_free_space(int which, const std::filesystem::path
         });
 }
 
-void IngestDestinations::on_free_space(int which, const std::filesystem::path& folder, bg::Outcome<FreeSpace> result) {
+void IngestDestinations::on_free_space(Slot which, const std::filesystem::path& folder, bg::Outcome<FreeSpace> result) {
     if (!result) return;
     IngestWindowState& w = ui_.window();
     // Only while the card still shows that folder.
-    if ((which == 0 ? w.primary_folder() : w.backup_folder()) != desktop::qt_path_text(folder)) return;
+    if ((which == Slot::Primary ? w.primary_folder() : w.backup_folder()) != desktop::qt_path_text(folder)) return;
     // A folder that did not exist when it was chosen is known by the device it is first found on.
-    std::optional<std::uint64_t>& device = which == 0 ? primary_device_ : backup_device_;
+    std::optional<std::uint64_t>& device = which == Slot::Primary ? primary_device_ : backup_device_;
     if (!device) device = result->device;
     const QString line = result->free ? desktop::qt_text(fmt::format("{} free", base::format_bytes(*result->free)))
                                       : QStringLiteral("Not available");
-    which == 0 ? w.set_primary_free(line) : w.set_backup_free(line);
+    which == Slot::Primary ? w.set_primary_free(line) : w.set_backup_free(line);
 }
 
-void IngestDestinations::set_cloud_primary(std::optional<std::string> id) { set_cloud_role(0, std::move(id)); }
-void IngestDestinations::set_cloud_backup(std::optional<std::string> id) { set_cloud_role(1, std::move(id)); }
+void IngestDestinations::set_cloud_primary(std::optional<std::string> id) {
+    set_cloud_role(Slot::Primary, std::move(id));
+}
+void IngestDestinations::set_cloud_backup(std::optional<std::string> id) {
+    set_cloud_role(Slot::Backup, std::move(id));
+}
 
-void IngestDestinations::set_cloud_role(int which, std::optional<std::string> id) {
+void IngestDestinations::set_cloud_role(Slot which, std::optional<std::string> id) {
     IngestWindowState& w = ui_.window();
-    const bool primary = which == 0;
+    const bool primary = which == Slot::Primary;
     const std::optional<std::string>& other = primary ? cloud_backup_ : cloud_primary_;
     if (id && other && *id == *other) {
         w.set_status_text(primary ? QStringLiteral("That account is already the Backup.")
@@ -160,7 +164,7 @@ void IngestDestinations::set_cloud_role(int which, std::optional<std::string> id
     if (primary) {
         primary_.reset();
         cloud_primary_ = account->id;
-        ui_.drive_health().start_drive_probe(0, false);
+        ui_.drive_health().start_drive_probe(Slot::Primary, false);
         w.set_has_primary(true);
         w.set_primary_is_cloud(true);
         w.set_primary_is_folder(false);
@@ -170,7 +174,7 @@ void IngestDestinations::set_cloud_role(int which, std::optional<std::string> id
     } else {
         backup_.reset();
         cloud_backup_ = account->id;
-        ui_.drive_health().forget_probe(1);
+        ui_.drive_health().forget_probe(Slot::Backup);
         w.set_has_backup(true);
         w.set_backup_is_cloud(true);
         w.set_backup_is_folder(false);
@@ -211,18 +215,18 @@ std::vector<std::filesystem::path> IngestDestinations::recent_destination_rows(
     return rows;
 }
 
-void IngestDestinations::destination_action(int role, const QString& word) {
-    const auto folder = destination_folder(role - 1);
+void IngestDestinations::destination_action(Slot which, const QString& word) {
+    const auto folder = destination_folder(which);
     if (word == "eject") {
         if (folder)
             if (const auto volume = ui_.volume_list().volume_for_path(*folder)) ui_.volume_list().eject_volume(*volume);
     } else if (word == "browse") {
-        ui_.drops().choose_folder_dialog(role);
+        ui_.drops().choose_folder_dialog(which);
     } else if (word == "remove") {
-        role == 1 ? set_primary_destination(std::nullopt) : set_backup_destination(std::nullopt);
+        which == Slot::Primary ? set_primary_destination(std::nullopt) : set_backup_destination(std::nullopt);
     } else if (word == "reveal") {
         if (folder) reveal(*folder);
-    } else if (word == "clear-recents" && role == 1) {
+    } else if (word == "clear-recents" && which == Slot::Primary) {
         clear_recents();
     }
 }

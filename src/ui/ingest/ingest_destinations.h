@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ui/bg.h"
+#include "ui/ingest/slot_enum.h"
 
 namespace reelwarden::ui::ingest {
 
@@ -30,11 +31,11 @@ public:
     const std::optional<std::filesystem::path>& backup() const { return backup_; }
     const std::optional<std::string>& cloud_primary() const { return cloud_primary_; }
     const std::optional<std::string>& cloud_backup() const { return cloud_backup_; }
-    // The folder of a role (0 Primary, 1 Backup); none for a cloud account.
-    std::optional<std::filesystem::path> destination_folder(int which) const;
+    // The folder of a destination slot; none for a cloud account.
+    std::optional<std::filesystem::path> destination_folder(Slot which) const;
     // The device a role's folder was on when it was chosen, when known; none for a cloud account. A drive
     // unmounted since leaves its empty mount folder on another device.
-    std::optional<std::uint64_t> destination_device(int which) const;
+    std::optional<std::uint64_t> destination_device(Slot which) const;
     // Measures the free space of the folder destinations again: the drive may have filled, grown or gone.
     void refresh_free_space();
     void revalidate_destinations();
@@ -49,16 +50,16 @@ public:
         std::optional<std::uint64_t> device;
         std::optional<std::uint64_t> free;
     };
-    void on_free_space(int which, const std::filesystem::path& folder, bg::Outcome<FreeSpace> result);
+    void on_free_space(Slot which, const std::filesystem::path& folder, bg::Outcome<FreeSpace> result);
 
-    // A card's menu (role 1 Primary, 2 Backup) and the Primary card's recent folders.
-    void destination_action(int role, const QString& word);
+    // A destination card's menu and the Primary card's recent folders.
+    void destination_action(Slot which, const QString& word);
     void choose_recent_primary(const QString& folder);
 
 private:
-    void set_destination_folder(int which, std::optional<std::filesystem::path> folder);
-    void set_cloud_role(int which, std::optional<std::string> id);
-    void start_free_space(int which, const std::filesystem::path& folder);
+    void set_destination_folder(Slot which, std::optional<std::filesystem::path> folder);
+    void set_cloud_role(Slot which, std::optional<std::string> id);
+    void start_free_space(Slot which, const std::filesystem::path& folder);
     void clear_recents();
 
     IngestUi& ui_;

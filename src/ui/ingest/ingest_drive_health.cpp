@@ -15,9 +15,9 @@ void IngestDriveHealth::install_handlers(IngestWindowState& w, const std::weak_p
     w.on_close_health = weakly(self, &IngestUi::drive_health, &IngestDriveHealth::close_health);
 }
 
-void IngestDriveHealth::start_drive_probe(int which, bool force) {
+void IngestDriveHealth::start_drive_probe(Slot which, bool force) {
     const auto folder = ui_.destinations().destination_folder(which);
-    auto& slot = health_[static_cast<std::size_t>(which)];
+    auto& slot = health_[place(which)];
     if (!folder) {
         slot.reset();
         return;
@@ -32,19 +32,19 @@ void IngestDriveHealth::start_drive_probe(int which, bool force) {
         });
 }
 
-void IngestDriveHealth::on_drive_probe(int which, const std::filesystem::path& folder,
+void IngestDriveHealth::on_drive_probe(Slot which, const std::filesystem::path& folder,
                                        bg::Outcome<health::DriveProbe> result) {
     if (!result) return;
     const auto current = ui_.destinations().destination_folder(which);
     if (!current || !base::paths_equal(*current, folder)) return;
-    health_[static_cast<std::size_t>(which)] = HealthSlot{.path = folder, .probe = std::move(*result)};
+    health_[place(which)] = HealthSlot{.path = folder, .probe = std::move(*result)};
     ui_.update_destination_warnings();
     health_texts();
 }
 
-std::optional<health::DriveProbe> IngestDriveHealth::health_state(int which) const {
+std::optional<health::DriveProbe> IngestDriveHealth::health_state(Slot which) const {
     const auto folder = ui_.destinations().destination_folder(which);
-    const auto& slot = health_[static_cast<std::size_t>(which)];
+    const auto& slot = health_[place(which)];
     if (!folder || !slot || !slot->probe || !base::paths_equal(slot->path, *folder)) return std::nullopt;
     return slot->probe;
 }
@@ -52,15 +52,15 @@ std::optional<health::DriveProbe> IngestDriveHealth::health_state(int which) con
 void IngestDriveHealth::health_texts() {
     if (!health_target_) return;
     IngestWindowState& w = ui_.window();
-    const int role = *health_target_;
-    const auto folder = ui_.destinations().destination_folder(role);
+    const Slot which = *health_target_;
+    const auto folder = ui_.destinations().destination_folder(which);
     if (!folder) {
         close_health();
         return;
     }
-    w.set_health_name(role == 1 ? w.backup_name() : w.primary_name());
+    w.set_health_name(which == Slot::Backup ? w.backup_name() : w.primary_name());
     w.set_health_path(desktop::qt_path_text(*folder));
-    const auto probe = health_state(role);
+    const auto probe = health_state(which);
     w.set_health_checking(!probe);
     std::optional<ingest_window::MeasuredSpeed> speed;
     for (const auto& [path, measured] : speed_results_)
@@ -77,8 +77,8 @@ void IngestDriveHealth::health_texts() {
     w.health_rows().set_rows(std::move(rows));
 }
 
-void IngestDriveHealth::check_health(int role) {
-    const int which = role == 1 ? 1 : 0;
+void IngestDriveHealth::check_health(int slot) {
+    const Slot which = slot == Slot::Backup ? Slot::Backup : Slot::Primary;
     if (!ui_.destinations().destination_folder(which)) return;
     health_target_ = which;
     ui_.window().set_speed_test_status({});

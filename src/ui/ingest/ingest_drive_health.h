@@ -12,6 +12,7 @@
 #include "health/speed_test.h"
 #include "ingest_window/health_texts.h"
 #include "ui/bg.h"
+#include "ui/ingest/slot_enum.h"
 
 namespace reelwarden::ui::ingest {
 
@@ -29,14 +30,15 @@ public:
     explicit IngestDriveHealth(IngestUi& ui) : ui_(ui) {}
     void install_handlers(IngestWindowState& window, const std::weak_ptr<IngestUi>& self);
 
-    // Roles: 0 Primary, 1 Backup.
-    void start_drive_probe(int which, bool force);
-    std::optional<health::DriveProbe> health_state(int which) const;
+    // Of the Primary or the Backup.
+    void start_drive_probe(Slot which, bool force);
+    std::optional<health::DriveProbe> health_state(Slot which) const;
     // Forgets a role's probe: its destination is no drive now.
-    void forget_probe(int which) { health_[static_cast<std::size_t>(which)].reset(); }
+    void forget_probe(Slot which) { health_[place(which)].reset(); }
     void health_texts();
-    void on_drive_probe(int which, const std::filesystem::path& folder, bg::Outcome<health::DriveProbe> result);
-    void check_health(int role);
+    void on_drive_probe(Slot which, const std::filesystem::path& folder, bg::Outcome<health::DriveProbe> result);
+    // The popup of the Backup for Slot.Backup, else of the Primary.
+    void check_health(int slot);
     void close_health();
     void speed_test();
     void stop_test();
@@ -45,9 +47,11 @@ public:
     bool speed_test_running() const { return speed_test_cancel_ != nullptr; }
 
 private:
+    static std::size_t place(Slot which) { return which == Slot::Backup ? 1 : 0; }
+
     IngestUi& ui_;
     std::array<std::optional<HealthSlot>, 2> health_;
-    std::optional<int> health_target_;
+    std::optional<Slot> health_target_;
     std::vector<std::pair<std::filesystem::path, ingest_window::MeasuredSpeed>> speed_results_;
     std::shared_ptr<std::atomic<bool>> speed_test_cancel_;
 };

@@ -22,13 +22,14 @@ std::optional<std::string> parse_cloud_drag_item(const DragData& item) {
 void IngestDrops::install_handlers(IngestWindowState& w, const std::weak_ptr<IngestUi>& self) {
     w.on_accepts_drop = weakly(self, &IngestUi::drops, &IngestDrops::accepts_drop);
     w.on_drop = weakly(self, &IngestUi::drops, &IngestDrops::drop);
-    w.on_choose_folder = weakly(self,
-                                [](IngestUi& ui, int role) { ui.drops().choose_folder_dialog(role == 0 ? 0 : 1); });
+    w.on_choose_folder = weakly(self, [](IngestUi& ui, Slot role) {
+        ui.drops().choose_folder_dialog(role == Slot::Source ? Slot::Source : Slot::Primary);
+    });
 }
 
 QString cloud_drag_text(const std::string& id) { return desktop::qt_text(std::string(cloud_prefix) + id); }
 
-std::optional<std::filesystem::path> IngestDrops::parse_drag_item(int role, const DragData& item) const {
+std::optional<std::filesystem::path> IngestDrops::parse_drag_item(Slot role, const DragData& item) const {
     std::optional<std::filesystem::path> candidate;
     if (item.text) {
         if (!item.text->starts_with(volume_prefix)) return std::nullopt;
@@ -43,9 +44,9 @@ std::optional<std::filesystem::path> IngestDrops::parse_drag_item(int role, cons
     const auto& primary = ui_.destinations().primary();
     const auto& backup = ui_.destinations().backup();
     const auto& source = ui_.source_card().source();
-    if (role == 0) {
+    if (role == Slot::Source) {
         refused = (primary && base::paths_equal(c, *primary)) || (backup && base::paths_equal(c, *backup));
-    } else if (role == 1) {
+    } else if (role == Slot::Primary) {
         refused = (source && base::paths_equal(c, source->path)) ||
                   (backup && (base::path_inside(*backup, c) || base::path_inside(c, *backup)));
     } else {
@@ -55,35 +56,36 @@ std::optional<std::filesystem::path> IngestDrops::parse_drag_item(int role, cons
     return refused ? std::nullopt : candidate;
 }
 
-bool IngestDrops::accepts_drop(int role, const DragData& item) const {
+bool IngestDrops::accepts_drop(Slot role, const DragData& item) const {
     if (parse_drag_item(role, item)) return true;
-    return role != 0 && parse_cloud_drag_item(item).has_value();
+    return role != Slot::Source && parse_cloud_drag_item(item).has_value();
 }
 
-void IngestDrops::drop(int role, const DragData& item) {
+void IngestDrops::drop(Slot role, const DragData& item) {
     if (const auto id = parse_cloud_drag_item(item)) {
-        if (role == 1) ui_.destinations().set_cloud_primary(*id);
-        if (role == 2) ui_.destinations().set_cloud_backup(*id);
+        if (role == Slot::Primary) ui_.destinations().set_cloud_primary(*id);
+        if (role == Slot::Backup) ui_.destinations().set_cloud_backup(*id);
         return;
     }
     if (const auto folder = parse_drag_item(role, item)) assign_path_to_role(role, *folder);
 }
 
-void IngestDrops::choose_folder_dialog(int role) {
+void IngestDrops::choose_folder_dialog(Slot role) {
     QQuickWindow* parent = ui_.ingest_window();
     if (!parent) return;
-    const auto request = role == 0
+    const auto request = role == Slot::Source
                              ? shell::folder_to_ingest_dialog(
                                    *parent, ui_.source_card().source() ? std::optional(ui_.source_card().source()->path)
                                                                        : std::nullopt)
-                         : role == 1 ? shell::primary_destination_dialog(*parent, ui_.destinations().primary())
-                                     : shell::backup_destination_dialog(*parent, ui_.destinations().backup());
+                         : role == Slot::Primary
+                             ? shell::primary_destination_dialog(*parent, ui_.destinations().primary())
+                             : shell::backup_destination_dialog(*parent, ui_.destinations().backup());
     shell::show_file_dialog(request, [self = ui_.weak_from_this(), role](std::optional<std::filesystem::path> folder) {
         if (const auto alive = self.lock(); alive && folder) alive->drops().folder_chosen(role, *folder);
     });
 }
 
-void IngestDrops::folder_chosen(int role, const std::filesystem::path& folder) {
+void IngestDrops::folder_chosen(Slot role, const std::filesystem::path& folder) {
     const auto accepted = parse_drag_item(role, DragData{.text = volumes::volume_drag_text(folder)});
     if (!accepted) {
         ui_.window().set_status_text(QStringLiteral(
@@ -93,9 +95,9 @@ void IngestDrops::folder_chosen(int role, const std::filesystem::path& folder) {
     assign_path_to_role(role, *accepted);
 }
 
-void IngestDrops::assign_path_to_role(int role, const std::filesystem::path& folder) {
-    if (role == 1) return ui_.destinations().set_primary_destination(folder);
-    if (role == 2) return ui_.destinations().set_backup_destination(folder);
+void IngestDrops::assign_path_to_role(Slot role, const std::filesystem::path& folder) {
+    if (role == Slot::Primary) return ui_.destinations().set_primary_destination(folder);
+    if (role == Slot::Backup) return ui_.destinations().set_backup_destination(folder);
     ui_.volume_list().set_auto_source_pending(false);
     std::optional<volumes::Volume> volume;
     for (const volumes::Volume& listed : ui_.volume_list().volumes())

@@ -20,13 +20,12 @@ public:
     explicit IngestDrops(IngestUi& ui) : ui_(ui) {}
     void install_handlers(IngestWindowState& window, const std::weak_ptr<IngestUi>& self);
 
-    // Roles: 0 Sources, 1 Primary, 2 Backup.
-    void assign_path_to_role(int role, const std::filesystem::path& folder);
-    std::optional<std::filesystem::path> parse_drag_item(int role, const DragData& item) const;
-    bool accepts_drop(int role, const DragData& item) const;
-    void drop(int role, const DragData& item);
-    void choose_folder_dialog(int role);
-    void folder_chosen(int role, const std::filesystem::path& folder);
+    void assign_path_to_role(Slot role, const std::filesystem::path& folder);
+    std::optional<std::filesystem::path> parse_drag_item(Slot role, const DragData& item) const;
+    bool accepts_drop(Slot role, const DragData& item) const;
+    void drop(Slot role, const DragData& item);
+    void choose_folder_dialog(Slot role);
+    void folder_chosen(Slot role, const std::filesystem::path& folder);
 
 private:
     IngestUi& ui_;

@@ -104,8 +104,10 @@ void IngestUi::refresh() {
 void IngestUi::update_destination_warnings() {
     std::vector<DestinationHint> rows;
     for (const ingest_window::DestinationWarning& warning : ingest_window::destination_warnings(
-             drive_health().health_state(0), drive_health().health_state(1), transfer_estimate_))
-        rows.push_back({.destination = ingest_window::destination_role_indices.index_of(warning.destination),
+             drive_health().health_state(Slot::Primary), drive_health().health_state(Slot::Backup), transfer_estimate_))
+        rows.push_back({.destination = warning.destination == ingest_window::DestinationWarning::Role::Backup
+                                           ? Slot::Backup
+                                           : Slot::Primary,
                         .title = desktop::qt_text(warning.title),
                         .detail = desktop::qt_text(warning.detail)});
     window().destination_warnings().set_rows(std::move(rows));

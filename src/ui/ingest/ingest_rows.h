@@ -48,7 +48,7 @@ struct DestinationHint {
     Q_PROPERTY(QString title MEMBER title)
     Q_PROPERTY(QString detail MEMBER detail)
 public:
-    int destination = 0;  // 0 primary, 1 backup
+    int destination = 0;  // Slot.Primary or Slot.Backup
     QString title;
     QString detail;
     bool operator==(const DestinationHint&) const = default;

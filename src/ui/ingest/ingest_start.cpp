@@ -25,9 +25,10 @@ reelwarden::ingest::IngestChoice IngestJobs::choice_now() const {
                                             .source_kind = source_kind_of(source)};
     if (source.volume) choice.eject_root = source.volume->root;
     if (const auto& primary = destinations.primary())
-        choice.primary = {*primary, desktop::utf8_text(w.primary_name()), destinations.destination_device(0)};
+        choice.primary = {*primary, desktop::utf8_text(w.primary_name()),
+                          destinations.destination_device(Slot::Primary)};
     if (const auto& backup = destinations.backup())
-        choice.backup = {*backup, desktop::utf8_text(w.backup_name()), destinations.destination_device(1)};
+        choice.backup = {*backup, desktop::utf8_text(w.backup_name()), destinations.destination_device(Slot::Backup)};
     if (const auto& cloud = destinations.cloud_primary())
         choice.cloud_primary = {*cloud, desktop::utf8_text(w.primary_name())};
     if (const auto& cloud = destinations.cloud_backup())

@@ -137,11 +137,11 @@ void IngestVolumeList::volume_action(const QString& key, const QString& word) {
     else if (word == "eject")
         eject_volume(*volume);
     else if (word == "source")
-        ui_.drops().assign_path_to_role(0, volume->root);
+        ui_.drops().assign_path_to_role(Slot::Source, volume->root);
     else if (word == "primary")
-        ui_.drops().assign_path_to_role(1, volume->root);
+        ui_.drops().assign_path_to_role(Slot::Primary, volume->root);
     else if (word == "backup")
-        ui_.drops().assign_path_to_role(2, volume->root);
+        ui_.drops().assign_path_to_role(Slot::Backup, volume->root);
 }
 
 QString IngestVolumeList::drag_text(const QString& key) const {
@@ -167,7 +167,7 @@ void IngestVolumeList::open_volume(const volumes::Volume& volume) {
                     if (folders && *cell) (*cell)(std::move(*folders), false);
                 });
             return;
-        case settings::VolumeDoubleClick::Source: ui_.drops().assign_path_to_role(0, volume.root); return;
+        case settings::VolumeDoubleClick::Source: ui_.drops().assign_path_to_role(Slot::Source, volume.root); return;
     }
 }
 

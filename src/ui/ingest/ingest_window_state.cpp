@@ -103,10 +103,10 @@ void IngestWindowState::serve_drag_pictures(QQmlEngine& engine) const {
 }
 
 bool IngestWindowState::accepts_drop(int role, const QString& text, const QList<QUrl>& urls) const {
-    return on_accepts_drop(role, make_drag_data(text, urls));
+    return on_accepts_drop(static_cast<Slot>(role), make_drag_data(text, urls));
 }
 void IngestWindowState::drop(int role, const QString& text, const QList<QUrl>& urls) const {
-    on_drop(role, make_drag_data(text, urls));
+    on_drop(static_cast<Slot>(role), make_drag_data(text, urls));
 }
 QString IngestWindowState::drag_text(const QString& key) const { return on_drag_text(key); }
 void IngestWindowState::drag_image(double x, double y, double width, double height, double pointer_x,
@@ -114,7 +114,7 @@ void IngestWindowState::drag_image(double x, double y, double width, double heig
     on_drag_image(x, y, width, height, pointer_x, pointer_y);
 }
 void IngestWindowState::volume_action(const QString& key, const QString& word) const { on_volume_action(key, word); }
-void IngestWindowState::choose_folder(int role) const { on_choose_folder(role); }
+void IngestWindowState::choose_folder(int role) const { on_choose_folder(static_cast<Slot>(role)); }
 void IngestWindowState::source_path(const QString& folder) const { on_source_path(folder); }
 void IngestWindowState::primary_path(const QString& path) const { on_primary_path(path); }
 void IngestWindowState::source_action(const QString& word) const { on_source_action(word); }

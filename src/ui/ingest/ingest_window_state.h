@@ -17,6 +17,7 @@
 
 #include "ui/handler_slot.h"
 #include "ui/ingest/ingest_rows.h"
+#include "ui/ingest/slot_enum.h"
 #include "ui/row_list_model.h"
 #include "ui/templates/template_row_value.h"
 #include "ui/state_helpers.h"
@@ -159,14 +160,15 @@ public:
     // Lets `engine` (the window's) load the drag pictures; the engine owns what it is given.
     void serve_drag_pictures(QQmlEngine& engine) const;
 
-    // Calls from the window; without a slot only a warning, drops are refused, payloads are empty.
+    // Calls from the window; without a slot only a warning, drops are refused, payloads are empty. A
+    // role is a Slot.
     Q_INVOKABLE bool accepts_drop(int role, const QString& text, const QList<QUrl>& urls) const;
     Q_INVOKABLE void drop(int role, const QString& text, const QList<QUrl>& urls) const;
     Q_INVOKABLE QString drag_text(const QString& key) const;
     Q_INVOKABLE void drag_image(double x, double y, double width, double height, double pointer_x,
                                 double pointer_y) const;
     Q_INVOKABLE void volume_action(const QString& key, const QString& word) const;
-    Q_INVOKABLE void choose_folder(int role) const;  // 0 source, 1 primary
+    Q_INVOKABLE void choose_folder(int role) const;  // Slot.Source or Slot.Primary
     Q_INVOKABLE void source_path(const QString& folder) const;
     Q_INVOKABLE void primary_path(const QString& path) const;
     Q_INVOKABLE void source_action(const QString& word) const;
@@ -200,13 +202,13 @@ public:
     Q_INVOKABLE void close_requested() const;
 
     // The controller's slots, one per invokable above.
-    REELWARDEN_HANDLER(on_accepts_drop, bool(int role, const DragData&));
-    REELWARDEN_HANDLER(on_drop, void(int role, const DragData&));
+    REELWARDEN_HANDLER(on_accepts_drop, bool(Slot role, const DragData&));
+    REELWARDEN_HANDLER(on_drop, void(Slot role, const DragData&));
     REELWARDEN_HANDLER(on_drag_text, QString(const QString& key));
     REELWARDEN_HANDLER(on_drag_image,
                        void(double x, double y, double width, double height, double pointer_x, double pointer_y));
     REELWARDEN_HANDLER(on_volume_action, void(const QString& key, const QString& word));
-    REELWARDEN_HANDLER(on_choose_folder, void(int role));
+    REELWARDEN_HANDLER(on_choose_folder, void(Slot role));
     REELWARDEN_HANDLER(on_source_path, void(const QString& folder));
     REELWARDEN_HANDLER(on_primary_path, void(const QString& path));
     REELWARDEN_HANDLER(on_source_action, void(const QString& word));

@@ -17,7 +17,10 @@ TestCase {
             { tag: "MediaType.Other", value: MediaType.Other, number: 3 },
             { tag: "ColorScheme.None", value: ColorScheme.None, number: 0 },
             { tag: "ColorScheme.Dark", value: ColorScheme.Dark, number: 1 },
-            { tag: "ColorScheme.Light", value: ColorScheme.Light, number: 2 }
+            { tag: "ColorScheme.Light", value: ColorScheme.Light, number: 2 },
+            { tag: "Slot.Source", value: Slot.Source, number: 0 },
+            { tag: "Slot.Primary", value: Slot.Primary, number: 1 },
+            { tag: "Slot.Backup", value: Slot.Backup, number: 2 }
         ]
     }
     function test_names_have_their_numbers(data) {

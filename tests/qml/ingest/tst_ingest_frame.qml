@@ -30,7 +30,7 @@ IngestWindowCase {
                  volumes: [volume, {key: "acc-1", name: "Cloud", cloud: true}], preview_rows: [row, row],
                  template_error: "Photos folder template: bad", clock_warning: 1, device_warning: "A and B don't overlap",
                  backup_warning: "Doesn't protect against the drive failing or being lost.",
-                 destination_warnings: [{destination: 0, title: "Primary runs at USB 2 speed"}],
+                 destination_warnings: [{destination: Slot.Primary, title: "Primary runs at USB 2 speed"}],
                  status_text: "That account is already Primary.", options_open: true, template_open: true,
                  health_open: true, time_shift_open: true},
              present: {FailedUploadsNotice: 1, SourceCard: 1, SourceOptionsButton: 1, NewMarker: 1, VolumeRows: 2,

@@ -68,14 +68,14 @@ TestCase {
         return [
             {tag: "clock", line: () => clock, call: "open_time_shift()"},
             {tag: "overlap", line: () => overlap, call: "open_time_shift()"},
-            {tag: "primary health", line: () => health.itemAt(0), call: "check_health(0)"},
-            {tag: "backup health", line: () => health.itemAt(1), call: "check_health(1)"},
+            {tag: "primary health", line: () => health.itemAt(0), call: "check_health(" + Slot.Primary + ")"},
+            {tag: "backup health", line: () => health.itemAt(1), call: "check_health(" + Slot.Backup + ")"},
         ]
     }
     function test_links_call_once(data) {
         IngestFixture.set({clock_warning: 2, device_warning: "A7 and ZV-1 don't overlap",
-                           destination_warnings: [{destination: 0, title: "Primary runs at USB 2 speed", detail: "Check the cable."},
-                                                  {destination: 1, title: "Not enough space on Backup", detail: "9 GB needed, 2 GB free."}]})
+                           destination_warnings: [{destination: Slot.Primary, title: "Primary runs at USB 2 speed", detail: "Check the cable."},
+                                                  {destination: Slot.Backup, title: "Not enough space on Backup", detail: "9 GB needed, 2 GB free."}]})
         waitForRendering(host)  // the column places the new lines on its next polish
         const line = data.line()
         const link = part(line, "link")
@@ -90,7 +90,7 @@ TestCase {
     }
 
     function test_health_rows_show_their_entries() {
-        IngestFixture.set({destination_warnings: [{destination: 1, title: "Backup is FAT32", detail: "It can't store files over 4 GB; the largest here is 5.2 GB."}]})
+        IngestFixture.set({destination_warnings: [{destination: Slot.Backup, title: "Backup is FAT32", detail: "It can't store files over 4 GB; the largest here is 5.2 GB."}]})
         compare(health.count, 1)
         compare(part(health.itemAt(0), "title").text, "Backup is FAT32")
         compare(part(health.itemAt(0), "message").text, "It can't store files over 4 GB; the largest here is 5.2 GB.")

@@ -158,10 +158,10 @@ TEST_F(IngestUiTest, StaleResultsAreDropped) {
     EXPECT_EQ(w().source_folders(), (QStringList{"CLIPS", "DCIM"}));
     // A probe for a folder that is no longer the Primary.
     ui->destinations().set_primary_destination(dir / "Primary");
-    ui->drive_health().on_drive_probe(0, dir / "Backup", health::DriveProbe{.free = 1});
-    EXPECT_EQ(ui->drive_health().health_state(0), std::nullopt);
+    ui->drive_health().on_drive_probe(Slot::Primary, dir / "Backup", health::DriveProbe{.free = 1});
+    EXPECT_EQ(ui->drive_health().health_state(Slot::Primary), std::nullopt);
     // A free-space answer for a folder the card no longer shows.
-    ui->destinations().on_free_space(0, dir / "Backup", IngestDestinations::FreeSpace{.free = 5});
+    ui->destinations().on_free_space(Slot::Primary, dir / "Backup", IngestDestinations::FreeSpace{.free = 5});
     EXPECT_NE(w().primary_free(), "5 B free");
 }
 
@@ -410,10 +410,10 @@ TEST_F(IngestUiTest, CloudRolesAndTheirRefusal) {
     EXPECT_EQ(w().status_text(), "That account is already the Backup.");
     EXPECT_EQ(w().primary_name(), "Primary");
     ui->destinations().set_cloud_primary("unknown");  // a folder stays
-    EXPECT_EQ(ui->destinations().destination_folder(0), dir / "Primary");
+    EXPECT_EQ(ui->destinations().destination_folder(Slot::Primary), dir / "Primary");
     ui->destinations().set_cloud_primary("b");
     EXPECT_EQ(w().primary_folder(), "b2 / Projects");
-    EXPECT_EQ(ui->destinations().destination_folder(0), std::nullopt);
+    EXPECT_EQ(ui->destinations().destination_folder(Slot::Primary), std::nullopt);
     const auto& rows = w().volumes().rows();
     ASSERT_EQ(rows.size(), 2u);  // the account that is not connected is not listed
     EXPECT_TRUE(rows[0].used && rows[1].used && rows[1].cloud);
@@ -432,38 +432,39 @@ TEST_F(IngestUiTest, DropsAreJudgedByRole) {
     write_file(dir / "file.txt", "x");
     fs::create_symlink(dir / "Backup", dir / "backup link");
     struct Case {
-        int role;
+        Slot role;
         DragData item;
         bool accepted;
     };
     const std::vector<Case> cases{
-        {2, text(dir / "Primary"), false},
-        {2, text(dir / "Primary/sub"), false},
-        {2, text(dir.path()), false},
-        {1, text(card), false},
-        {1, text(card / "sub"), true},
-        {2, text(card / "sub"), false},
-        {0, text(dir / "Primary"), false},
-        {0, text(dir.path()), true},
-        {2, DragData{.files = std::vector<fs::path>{dir / "Backup", dir / "Primary"}}, false},
-        {2, DragData{.files = std::vector<fs::path>{dir / "file.txt"}}, false},
-        {2, DragData{.files = std::vector<fs::path>{dir / "backup link"}}, true},
-        {2, text(dir / "missing"), false},
-        {2, DragData{.text = std::string("reelwarden-volume:")}, false},
-        {2, DragData{.text = std::string("something else"), .files = std::vector<fs::path>{dir / "Backup"}}, false},
-        {0, DragData{.text = std::string("reelwarden-cloud:acc")}, false},
-        {1, DragData{.text = std::string("reelwarden-cloud:acc")}, true},
+        {Slot::Backup, text(dir / "Primary"), false},
+        {Slot::Backup, text(dir / "Primary/sub"), false},
+        {Slot::Backup, text(dir.path()), false},
+        {Slot::Primary, text(card), false},
+        {Slot::Primary, text(card / "sub"), true},
+        {Slot::Backup, text(card / "sub"), false},
+        {Slot::Source, text(dir / "Primary"), false},
+        {Slot::Source, text(dir.path()), true},
+        {Slot::Backup, DragData{.files = std::vector<fs::path>{dir / "Backup", dir / "Primary"}}, false},
+        {Slot::Backup, DragData{.files = std::vector<fs::path>{dir / "file.txt"}}, false},
+        {Slot::Backup, DragData{.files = std::vector<fs::path>{dir / "backup link"}}, true},
+        {Slot::Backup, text(dir / "missing"), false},
+        {Slot::Backup, DragData{.text = std::string("reelwarden-volume:")}, false},
+        {Slot::Backup, DragData{.text = std::string("something else"), .files = std::vector<fs::path>{dir / "Backup"}},
+         false},
+        {Slot::Source, DragData{.text = std::string("reelwarden-cloud:acc")}, false},
+        {Slot::Primary, DragData{.text = std::string("reelwarden-cloud:acc")}, true},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(ui->drops().accepts_drop(cases[i].role, cases[i].item), cases[i].accepted);
     }
-    ui->drops().drop(2, DragData{.files = std::vector<fs::path>{dir / "backup link"}});
-    EXPECT_EQ(ui->destinations().destination_folder(1), dir / "backup link");
-    ui->drops().folder_chosen(2, dir / "Primary/sub");
+    ui->drops().drop(Slot::Backup, DragData{.files = std::vector<fs::path>{dir / "backup link"}});
+    EXPECT_EQ(ui->destinations().destination_folder(Slot::Backup), dir / "backup link");
+    ui->drops().folder_chosen(Slot::Backup, dir / "Primary/sub");
     EXPECT_EQ(w().status_text(),
               "That folder is already in use: the backup can't be the primary folder, inside it, or on the source.");
-    EXPECT_EQ(ui->destinations().destination_folder(1), dir / "backup link");
+    EXPECT_EQ(ui->destinations().destination_folder(Slot::Backup), dir / "backup link");
 }
 
 // Every background handler runs also when its job threw.
