@@ -1,6 +1,7 @@
 #include "ui/accessibility.h"
 
 #include <QAccessible>
+#include <QMetaProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtGui/private/qguiapplication_p.h>
@@ -19,6 +20,7 @@ namespace reelwarden::ui {
 namespace {
 
 constexpr const char* set_value_function = "accessible_set_value(QVariant)";
+constexpr const char* expanded_property = "accessible_expanded";
 
 bool holds_secret(const QQuickItem* item) {
     const auto* input = qobject_cast<const QQuickTextInput*>(item);
@@ -45,6 +47,34 @@ bool behind_a_modal(QQuickItem* item) {
     return false;
 }
 
+}  // namespace
+
+// Announces each change of an item's `accessible_expanded`, as Qt does for the states it knows. One
+// notice serves every item: it makes no object of its own while Qt asks the factory for an interface.
+class ExpandedStateNotice : public QObject {
+    Q_OBJECT
+public:
+    static void follow(QQuickItem& item) {
+        static ExpandedStateNotice notice;
+        static const QMetaMethod announce = notice.metaObject()->method(notice.metaObject()->indexOfSlot("announce()"));
+        const QMetaObject* meta = item.metaObject();
+        const int index = meta->indexOfProperty(expanded_property);
+        if (index < 0 || !meta->property(index).hasNotifySignal()) return;
+        QObject::connect(&item, meta->property(index).notifySignal(), &notice, announce, Qt::UniqueConnection);
+    }
+
+private Q_SLOTS:
+    void announce() {
+        QAccessible::State changed;
+        changed.expanded = true;
+        changed.collapsed = true;
+        QAccessibleStateChangeEvent event(sender(), changed);
+        QAccessible::updateAccessibility(&event);
+    }
+};
+
+namespace {
+
 class ControlAccessible : public QAccessibleQuickItem {
 public:
     using QAccessibleQuickItem::QAccessibleQuickItem;
@@ -54,6 +84,11 @@ public:
         // Qt calls every button, link, tab and label focusable; only what Tab reaches is.
         state.focusable = item()->activeFocusOnTab() && item()->isEnabled();
         if (!item()->isEnabled()) state.disabled = true;
+        if (const QVariant expanded = item()->property(expanded_property); expanded.isValid()) {
+            state.expandable = true;
+            state.expanded = expanded.toBool();
+            state.collapsed = !state.expanded;
+        }
         return state;
     }
 
@@ -68,6 +103,11 @@ public:
         if (holds_secret(item()) && kind == QAccessible::Name) {  // the name given, never what is typed
             const QQuickAccessibleAttached* attached = QQuickAccessibleAttached::attachedProperties(item());
             return attached ? attached->name() : QString();
+        }
+        // Qt's file dialogs draw an entry's name in a label of their own and leave the entry unnamed.
+        if (kind == QAccessible::Name && item()->inherits("QQuickFileDialogDelegate")) {
+            const QString named = QAccessibleQuickItem::text(kind);
+            return named.isEmpty() ? item()->property("fileName").toString() : named;
         }
         return QAccessibleQuickItem::text(kind);
     }
@@ -157,6 +197,7 @@ QAccessibleInterface* control_accessible(const QString&, QObject* object) {
     auto* item = qobject_cast<QQuickItem*>(object);
     // Qt's own factory answers windows and items without an accessible role.
     if (!item || !QQuickItemPrivate::get(item)->isAccessible) return nullptr;
+    ExpandedStateNotice::follow(*item);
     return new ControlAccessible(item);
 }
 
@@ -167,3 +208,5 @@ void install_accessibility() {
 }
 
 }  // namespace reelwarden::ui
+
+#include "accessibility.moc"

@@ -12,6 +12,9 @@ namespace reelwarden::ui {
 // - a disabled item is reported disabled (not sensitive) and takes no action, nor does an item
 //   behind a modal dialog (a modal window over its window, or a modal popup open in it);
 // - a title of a menu bar is reported a menu item (Qt reports a menu bar);
+// - an entry of Qt's file dialogs is named by its file's name;
+// - an item with a bool property `accessible_expanded` (a group's header) is reported expandable and
+//   expanded or collapsed as it says, and each change of it is announced;
 // - a field that holds a secret (any echo mode but normal) exposes no text, selection or cursor; its
 //   name is only the one it is given;
 // - actions and value writes never change a control's properties behind its host: an action runs

@@ -213,7 +213,7 @@ TEST_F(AccessibilityTest, FocusableExactlyWhenTabReachesIt) {
         bool focusable;
     };
     for (const Case& c : {Case{"button", false, true}, Case{"verify", false, true}, Case{"first", false, true},
-                          Case{"name", true, true}, Case{"rating", false, false}, Case{"slider", false, false},
+                          Case{"name", true, true}, Case{"rating", false, false}, Case{"slider", false, true},
                           Case{"mute", false, false}, Case{"dropdown", false, true}, Case{"caption", false, false},
                           Case{"off button", false, false}}) {
         SCOPED_TRACE(c.name);

@@ -17,6 +17,13 @@ Window {
     maximumHeight: height
     color: Theme.window_background
 
+    // Escape closes the window, as its Close button does.
+    Shortcut {
+        sequence: "Escape"
+        enabled: window.window_state !== null
+        onActivated: window.window_state.close()
+    }
+
     Loader {
         id: view
         width: parent.width

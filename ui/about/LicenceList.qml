@@ -13,6 +13,33 @@ Flickable {
     contentHeight: rows.height
     boundsBehavior: Flickable.StopAtBounds
     T.ScrollBar.vertical: ScrollBar {}
+    activeFocusOnTab: true
+    Accessible.role: Accessible.List
+    Accessible.name: "Components"
+
+    function selected_row(): int {
+        for (let row = 0; row < entries.count; ++row)
+            if (entries.itemAt(row).model.id === window_state.selected_id) return row
+        return -1
+    }
+    // Selects the entry `row` (kept inside the list) and scrolls it into view.
+    function select_row(row: int) {
+        if (entries.count === 0) return
+        const entry = entries.itemAt(Math.max(0, Math.min(row, entries.count - 1)))
+        window_state.select(entry.model.id)
+        contentY = Math.max(0, Math.min(entry.y, Math.max(contentY, entry.y + entry.height - height),
+                                        contentHeight - height))
+    }
+    Keys.onPressed: event => {
+        const at = selected_row()
+        const row = event.key === Qt.Key_Up ? Math.max(at - 1, 0)
+                  : event.key === Qt.Key_Down ? at + 1
+                  : event.key === Qt.Key_Home ? 0
+                  : event.key === Qt.Key_End ? entries.count - 1
+                  : -1
+        event.accepted = row >= 0
+        if (event.accepted) select_row(row)
+    }
 
     Column {
         id: rows
@@ -20,6 +47,7 @@ Flickable {
         spacing: 2
 
         Repeater {
+            id: entries
             model: root.window_state.licence_rows
             delegate: Column {
                 id: entry
@@ -62,5 +90,4 @@ Flickable {
             }
         }
     }
-
 }

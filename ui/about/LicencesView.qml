@@ -39,11 +39,19 @@ Item {
             }
 
             LicenceList {
+                id: list
                 x: 12
                 y: 52
                 width: 256
                 height: sidebar.height - 64
                 window_state: root.s
+            }
+            Loader {
+                x: list.x
+                y: list.y
+                active: list.activeFocus
+                visible: active
+                sourceComponent: FocusRing { target: list; margin: 2; radius: 6 }
             }
         }
 

@@ -16,6 +16,13 @@ Window {
     maximumHeight: 680
     color: Theme.window_background
 
+    // Escape closes the window, as its Close button does.
+    Shortcut {
+        sequence: "Escape"
+        enabled: window.window_state !== null
+        onActivated: window.window_state.close()
+    }
+
     Loader {
         anchors.fill: parent
         active: window.window_state !== null

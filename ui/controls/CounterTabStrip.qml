@@ -1,8 +1,9 @@
 import QtQuick
 import Reelwarden
+import "activation.js" as Activation
 
 // A row of text tabs with a line under the current one; picking a tab writes current_index and
-// reports `picked`.
+// reports `picked`. Each tab is a Tab stop that Space or Enter picks.
 Item {
     id: root
     property var titles: []
@@ -35,6 +36,8 @@ Item {
                 Accessible.name: modelData
                 Accessible.selected: current
                 Accessible.onPressAction: area.clicked(null)
+                activeFocusOnTab: true
+                Keys.onPressed: event => { if (Activation.activates(event)) area.clicked(null) }
 
                 RegularLabel {
                     id: caption
@@ -59,6 +62,11 @@ Item {
                         root.current_index = tab.index
                         root.picked(tab.index)
                     }
+                }
+                Loader {
+                    active: tab.activeFocus
+                    visible: active
+                    sourceComponent: FocusRing { target: tab; margin: -2; radius: 4 }
                 }
             }
         }

@@ -4,7 +4,9 @@ import Reelwarden
 // A horizontal slider: a 4 px track, its filled part up to the thumb's centre and a 14 x 20 thumb.
 // Dragging reports values through `moved`; the host stores them in `value`. A value outside
 // from..to is drawn and reported at the nearer end. Assistive technology's Increase, Decrease
-// (one `step`, a tenth of the range when step is 0) and value writes ask the host through `moved`.
+// (one `step`, a tenth of the range when step is 0) and value writes ask the host through `moved`. It is
+// a Tab stop: Left/Down and Right/Up move one step, Page Up/Down a tenth of the range, Home and End to
+// the ends.
 Item {
     id: root
     property real from: 0
@@ -44,6 +46,19 @@ Item {
     Accessible.description: String(shown_value)
     Accessible.onIncreaseAction: ask(shown_value + action_step)
     Accessible.onDecreaseAction: ask(shown_value - action_step)
+    activeFocusOnTab: true
+    Keys.onPressed: event => {
+        const page = (to - from) / 10
+        const next = event.key === Qt.Key_Left || event.key === Qt.Key_Down ? shown_value - action_step
+                   : event.key === Qt.Key_Right || event.key === Qt.Key_Up ? shown_value + action_step
+                   : event.key === Qt.Key_PageDown ? shown_value - page
+                   : event.key === Qt.Key_PageUp ? shown_value + page
+                   : event.key === Qt.Key_Home ? from
+                   : event.key === Qt.Key_End ? to
+                   : NaN
+        event.accepted = !Number.isNaN(next)
+        if (event.accepted) ask(next)
+    }
 
     Rectangle { y: 8; width: root.width; height: 4; radius: 2; color: Theme.separator_1 }
     Rectangle { y: 8; width: root.thumb_x + 7; height: 4; radius: 2; color: StylePalette.accent }
@@ -65,5 +80,11 @@ Item {
             const next = root.value_at(x)
             if (root.moves_only || next !== root.value) root.moved(next)
         }
+    }
+
+    Loader {
+        active: root.activeFocus
+        visible: active
+        sourceComponent: FocusRing { target: root; margin: 2; radius: 6 }
     }
 }

@@ -1,8 +1,9 @@
 import QtQuick
 import Reelwarden
+import "../controls/activation.js" as Activation
 
-// The 28 px title bar of a group of the loupe's inspector; a click opens or closes the group. The
-// host shows the group's body while `expanded`.
+// The 28 px title bar of a group of the loupe's inspector; a click, or Space or Enter while it has the
+// focus, opens or closes the group. The host shows the group's body while `expanded`.
 Rectangle {
     id: root
     property string title
@@ -16,12 +17,13 @@ Rectangle {
     border.color: Theme.border
     color: touch.containsMouse ? Theme.surface_hover : Theme.surface
 
-    // Qt's Accessible has no expanded state: a checkable button, checked while expanded.
+    // Reported expandable, and expanded or collapsed (Qt's Accessible has no such state of its own).
+    readonly property bool accessible_expanded: expanded
     Accessible.role: Accessible.Button
     Accessible.name: title
-    Accessible.checkable: true
-    Accessible.checked: expanded
     Accessible.onPressAction: root.expanded = !root.expanded
+    activeFocusOnTab: true
+    Keys.onPressed: event => { if (Activation.activates(event)) root.expanded = !root.expanded }
 
     Icon {
         objectName: "chevron"
@@ -47,5 +49,11 @@ Rectangle {
         anchors.fill: parent
         hoverEnabled: true
         onClicked: root.expanded = !root.expanded
+    }
+
+    Loader {
+        active: root.activeFocus
+        visible: active
+        sourceComponent: FocusRing { target: root; margin: 2; radius: 6 }
     }
 }

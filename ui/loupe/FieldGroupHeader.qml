@@ -1,9 +1,10 @@
 import QtQuick
 import Reelwarden
+import "../controls/activation.js" as Activation
 
 // The 34 px header of a group of the sidecar editor's fields: a chevron turned while closed, the
-// title and, at the right, the group's note or its number of fields. A click asks through `toggled`;
-// the owner opens or closes the group.
+// title and, at the right, the group's note or its number of fields. A click, or Space or Enter while
+// it has the focus, asks through `toggled`; the owner opens or closes the group.
 Rectangle {
     id: root
     property string title
@@ -22,12 +23,13 @@ Rectangle {
     color: touch.containsMouse ? Theme.surface_hover
                                : Qt.rgba(Theme.surface_hover.r, Theme.surface_hover.g, Theme.surface_hover.b, 0.6)
 
-    // Qt's Accessible has no expanded state: a checkable button, checked while expanded.
+    // Reported expandable, and expanded or collapsed (Qt's Accessible has no such state of its own).
+    readonly property bool accessible_expanded: expanded
     Accessible.role: Accessible.Button
     Accessible.name: title
-    Accessible.checkable: true
-    Accessible.checked: expanded
     Accessible.onPressAction: root.toggled()
+    activeFocusOnTab: true
+    Keys.onPressed: event => { if (Activation.activates(event)) root.toggled() }
 
     Icon {
         objectName: "chevron"
@@ -63,5 +65,11 @@ Rectangle {
         anchors.fill: parent
         hoverEnabled: true
         onClicked: root.toggled()
+    }
+
+    Loader {
+        active: root.activeFocus
+        visible: active
+        sourceComponent: FocusRing { target: root; margin: 2; radius: 6 }
     }
 }

@@ -1,7 +1,8 @@
 import QtQuick
 import Reelwarden
+import "../controls/activation.js" as Activation
 
-// One segment of the histogram's mode switch.
+// One segment of the histogram's mode switch; a Tab stop that Space or Enter chooses.
 Rectangle {
     id: root
     property string text
@@ -16,6 +17,8 @@ Rectangle {
     Accessible.name: accessible_label
     Accessible.selected: selected
     Accessible.onPressAction: root.clicked()
+    activeFocusOnTab: true
+    Keys.onPressed: event => { if (Activation.activates(event)) root.clicked() }
 
     SmallLabel {
         x: (root.width - width) / 2
@@ -31,5 +34,10 @@ Rectangle {
         anchors.fill: parent
         hoverEnabled: true
         onClicked: root.clicked()
+    }
+    Loader {
+        active: root.activeFocus
+        visible: active
+        sourceComponent: FocusRing { target: root; margin: 1; radius: 4 }
     }
 }

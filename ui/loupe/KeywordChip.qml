@@ -1,5 +1,6 @@
 import QtQuick
 import Reelwarden
+import "../controls/activation.js" as Activation
 
 // One keyword of the keyword box: a 24 px pill with the word and, while the box is enabled, a round
 // button that asks for the keyword's removal through `remove`.
@@ -36,7 +37,10 @@ Rectangle {
         width: 18
         height: 18
         sourceComponent: Rectangle {
+            id: remove_button
             radius: 9
+            activeFocusOnTab: true
+            Keys.onPressed: event => { if (Activation.activates(event)) root.remove() }
             color: touch.containsMouse ? Theme.surface_hover : "transparent"
             Accessible.role: Accessible.Button
             Accessible.name: "Remove " + root.keyword
@@ -55,6 +59,11 @@ Rectangle {
                 anchors.fill: parent
                 hoverEnabled: true
                 onClicked: root.remove()
+            }
+            Loader {
+                active: remove_button.activeFocus
+                visible: active
+                sourceComponent: FocusRing { target: remove_button; margin: 1; radius: 10 }
             }
         }
     }

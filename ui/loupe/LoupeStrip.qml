@@ -5,7 +5,8 @@ import Reelwarden
 
 // The strip of every item of the loupe list: the Thumbnails and List switches, then the cards in a
 // row that scrolls sideways. Cards stand at their record's index (the controller's model may hold only
-// the rows near the view); the strip keeps the current card in view and reports the cards it shows.
+// the rows near the view); the strip keeps the current card in view and reports the cards it shows. The
+// row of cards is one Tab stop, worked by the loupe's own keys (Left and Right, the ratings' digits).
 Row {
     id: root
     readonly property bool list_mode: LoupeWindowState.list_mode
@@ -94,6 +95,15 @@ Row {
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         T.ScrollBar.horizontal: ScrollBar {}
+        activeFocusOnTab: true
+        Accessible.role: Accessible.List
+        Accessible.name: "Items"
+        Loader {
+            parent: view  // over the view, not scrolled with the cards; inside it, as the view clips
+            active: view.activeFocus
+            visible: active
+            sourceComponent: FocusRing { target: view; margin: -2; radius: 6 }
+        }
 
         Repeater {
             model: LoupeWindowState.strip_items

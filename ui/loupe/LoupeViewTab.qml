@@ -1,7 +1,9 @@
 import QtQuick
 import Reelwarden
+import "../controls/activation.js" as Activation
 
-// A tab of the loupe's toolbar or side panel: a 16 px pictogram and a label, bold with an accent bar while selected.
+// A tab of the loupe's toolbar or side panel: a 16 px pictogram and a label, bold with an accent bar while
+// selected. A Tab stop: Space or Enter chooses it.
 Item {
     id: root
     property string icon
@@ -20,6 +22,8 @@ Item {
     Accessible.name: label
     Accessible.selected: selected
     Accessible.onPressAction: root.clicked()
+    activeFocusOnTab: true
+    Keys.onPressed: event => { if (Activation.activates(event)) root.clicked() }
 
     Icon {
         objectName: "icon"
@@ -58,5 +62,11 @@ Item {
         width: root.width - 24
         height: 2
         color: Theme.accent
+    }
+
+    Loader {
+        active: root.activeFocus
+        visible: active
+        sourceComponent: FocusRing { target: root; margin: -3; radius: 4 }
     }
 }

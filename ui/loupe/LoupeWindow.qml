@@ -28,8 +28,12 @@ Window {
                                                             state.current_index, state.item_count)
     readonly property alias key_scope: key_scope
 
-    // Hands the keyboard back to the loupe's keys, after a button or the strip took a click.
+    // Hands the keyboard back to the loupe's keys, after a button or the strip took a click. A control
+    // reached by Tab keeps it, as the loupe's keys reach the scope through it; a field being edited
+    // gives it up.
     function focus_key_scope() {
+        const holder = window.activeFocusItem
+        if (holder && holder.activeFocusOnTab && !LoupeText.edits_text(holder)) return
         key_scope.forceActiveFocus()
     }
 

@@ -1,8 +1,10 @@
 import QtQuick
 import Reelwarden
+import "../controls/activation.js" as Activation
 
 // The 24 px trigger at the end of a field's value editor: it opens the field's recent values below
-// itself, one list at a time, while there are values and the field may be edited.
+// itself, one list at a time, while there are values and the field may be edited (else it is
+// disabled). A Tab stop: Space, Return or Alt+Down opens the list.
 Rectangle {
     id: root
     property var values: []
@@ -29,6 +31,13 @@ Rectangle {
     Accessible.role: Accessible.Button
     Accessible.name: "Recent values"
     Accessible.onPressAction: root.open_list()
+    enabled: usable
+    activeFocusOnTab: true
+    Keys.onPressed: event => {
+        const opens = event.key === Qt.Key_Down && (event.modifiers & Qt.AltModifier) !== 0
+        if (opens) event.accepted = true
+        if (Activation.activates(event) || opens) root.open_list()
+    }
 
     Icon {
         x: 6
@@ -45,6 +54,12 @@ Rectangle {
         hoverEnabled: true
         enabled: root.usable
         onClicked: root.open_list()
+    }
+
+    Loader {
+        active: root.activeFocus
+        visible: active
+        sourceComponent: FocusRing { target: root; margin: 2; radius: 6 }
     }
 
     Loader {

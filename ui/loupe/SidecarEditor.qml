@@ -30,6 +30,21 @@ Item {
     width: 400
     implicitHeight: 50 + 1 + footer.height
 
+    // A field that takes the keyboard (by Tab, or a group opened over it) scrolls into the fields'
+    // view, above the footer's commands.
+    function show_focused(item) {
+        let inside = item
+        while (inside && inside !== stack) inside = inside.parent
+        if (!inside) return
+        const box = item.mapToItem(stack, 0, 0, item.width, item.height)
+        const top = Math.min(box.y, Math.max(fields.contentY, box.y + box.height - fields.height))
+        fields.contentY = Math.max(0, Math.min(top, fields.contentHeight - fields.height))
+    }
+    Connections {
+        target: root.Window.window
+        function onActiveFocusItemChanged() { root.show_focused(root.Window.activeFocusItem) }
+    }
+
     Flickable {
         id: fields
         objectName: "fields"

@@ -1,7 +1,9 @@
 import QtQuick
 import Reelwarden
+import "../controls/activation.js" as Activation
 
 // A square pictogram button of the loupe's toolbar and transport bar; `active` shows it pressed in.
+// A Tab stop: Space or Enter presses it.
 Rectangle {
     id: root
     property string icon
@@ -22,6 +24,8 @@ Rectangle {
     Accessible.role: Accessible.Button
     Accessible.name: label
     Accessible.onPressAction: root.activate()
+    activeFocusOnTab: true
+    Keys.onPressed: event => { if (Activation.activates(event)) root.activate() }
 
     MouseArea {
         id: touch
@@ -35,5 +39,11 @@ Rectangle {
         y: 6
         source: root.icon
         color: root.enabled ? Theme.text : Theme.text_disabled
+    }
+
+    Loader {
+        active: root.activeFocus
+        visible: active
+        sourceComponent: FocusRing { target: root; margin: 1; radius: 5 }
     }
 }

@@ -2,11 +2,12 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Window
 import Reelwarden
+import "../controls/activation.js" as Activation
 
 // The pill in the picture area's top right corner: the zoom in percent between "−" and "+". The first
 // click while the picture is fitted switches to the zoom at its level; later clicks step the level.
-// The signs are buttons to assistive technology, whose press acts as the click; like the loupe's other
-// buttons they take no keyboard focus (the loupe's keys stay with its key handler).
+// The signs are buttons, Tab stops that Space or Enter presses; to assistive technology their press acts
+// as the click.
 Rectangle {
     id: root
     property int percent
@@ -30,8 +31,11 @@ Rectangle {
         spacing: 0
 
         Text {
+            id: minus
             objectName: "minus"
             Layout.preferredHeight: 28
+            activeFocusOnTab: true
+            Keys.onPressed: event => { if (Activation.activates(event)) root.step(-1) }
             text: "−"
             color: Theme.on_overlay
             verticalAlignment: Text.AlignVCenter
@@ -42,6 +46,11 @@ Rectangle {
             MouseArea {
                 anchors.fill: parent
                 onClicked: root.step(-1)
+            }
+            Loader {
+                active: minus.activeFocus
+                visible: active
+                sourceComponent: FocusRing { target: minus; margin: 1; radius: 4 }
             }
         }
         Text {
@@ -57,8 +66,11 @@ Rectangle {
             Accessible.name: text
         }
         Text {
+            id: plus
             objectName: "plus"
             Layout.preferredHeight: 28
+            activeFocusOnTab: true
+            Keys.onPressed: event => { if (Activation.activates(event)) root.step(1) }
             text: "+"
             color: Theme.on_overlay
             verticalAlignment: Text.AlignVCenter
@@ -69,6 +81,11 @@ Rectangle {
             MouseArea {
                 anchors.fill: parent
                 onClicked: root.step(1)
+            }
+            Loader {
+                active: plus.activeFocus
+                visible: active
+                sourceComponent: FocusRing { target: plus; margin: 1; radius: 4 }
             }
         }
     }

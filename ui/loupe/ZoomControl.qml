@@ -4,7 +4,8 @@ import "../controls/stepping.js" as Stepping
 
 // A slider that snaps to stops, one label under each: the first stop at the left edge, the last at
 // the right. A press jumps to the nearest stop and a drag moves stop by stop; each move to another
-// stop sets `current_index`, then reports it through `index_changed`.
+// stop sets `current_index`, then reports it through `index_changed`. It is a Tab stop: Left and Right
+// (Down and Up, Home and End, and assistive technology's Decrease and Increase) move stop by stop.
 Item {
     id: root
     property var labels: []             // a list of strings, one per stop
@@ -21,7 +22,10 @@ Item {
     }
 
     function pick(position: real) {
-        const stop = Stepping.nearest_stop(position, step_width, count)
+        choose(Stepping.nearest_stop(position, step_width, count))
+    }
+    function choose(stop: int) {
+        stop = Math.max(0, Math.min(stop, count - 1))
         if (stop === current_index) return
         current_index = stop
         index_changed(stop)
@@ -37,6 +41,23 @@ Item {
         Accessible.role: Accessible.Slider
         Accessible.name: "Zoom"
         Accessible.description: root.label_at(root.current_index)
+        Accessible.onIncreaseAction: root.choose(root.current_index + 1)
+        Accessible.onDecreaseAction: root.choose(root.current_index - 1)
+        activeFocusOnTab: true
+        Keys.onPressed: event => {
+            const stop = event.key === Qt.Key_Left || event.key === Qt.Key_Down ? root.current_index - 1
+                       : event.key === Qt.Key_Right || event.key === Qt.Key_Up ? root.current_index + 1
+                       : event.key === Qt.Key_Home ? 0
+                       : event.key === Qt.Key_End ? root.count - 1
+                       : NaN
+            event.accepted = !Number.isNaN(stop)
+            if (event.accepted) root.choose(stop)
+        }
+        Loader {
+            active: slider_area.activeFocus
+            visible: active
+            sourceComponent: FocusRing { target: slider_area; margin: 2; radius: 6 }
+        }
 
         Rectangle { y: 8; width: root.width; height: 4; radius: 2; color: Theme.separator_1 }
         Rectangle {

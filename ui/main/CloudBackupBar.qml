@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Reelwarden
+import "../controls/activation.js" as Activation
 
 // The cloud-backup bar over the right of the contact sheet: destination, status card, the three
 // counted tabs, the uploads or a note, and the actions. Everything comes from UploadsPanelState.
@@ -18,6 +19,8 @@ Item {
         id: panel
         anchors.fill: parent
         color: Theme.surface_muted
+        Accessible.role: Accessible.Pane
+        Accessible.name: "Cloud backup"
 
         // Presses and the wheel over any empty part stop here, never reaching the contact sheet.
         MouseArea {
@@ -55,12 +58,15 @@ Item {
                     }
                 }
                 Rectangle {
+                    id: close_button
                     objectName: "CloudBackupClose"
                     Layout.preferredWidth: 24
                     Layout.preferredHeight: 24
                     Layout.alignment: Qt.AlignTop
                     radius: 4
                     color: close_area.containsMouse ? Theme.surface_hover : "transparent"
+                    activeFocusOnTab: true
+                    Keys.onPressed: event => { if (Activation.activates(event)) UploadsPanelState.toggle_panel() }
                     Accessible.role: Accessible.Button
                     Accessible.name: "Close"
                     Accessible.onPressAction: UploadsPanelState.toggle_panel()
@@ -75,6 +81,11 @@ Item {
                         anchors.fill: parent
                         hoverEnabled: true
                         onClicked: UploadsPanelState.toggle_panel()
+                    }
+                    Loader {
+                        active: close_button.activeFocus
+                        visible: active
+                        sourceComponent: FocusRing { target: close_button; margin: 2; radius: 6 }
                     }
                 }
             }
@@ -203,6 +214,7 @@ Item {
 
             // The link on a line of its own: beside the three buttons it had no room to be read whole.
             Text {
+                id: settings_link
                 objectName: "CloudSettingsLink"
                 text: "Cloud settings…"
                 font.pixelSize: 13
@@ -211,12 +223,19 @@ Item {
                 Accessible.role: Accessible.Button
                 Accessible.name: text
                 Accessible.onPressAction: UploadsPanelState.open_cloud_settings()
+                activeFocusOnTab: true
+                Keys.onPressed: event => { if (Activation.activates(event)) UploadsPanelState.open_cloud_settings() }
                 MouseArea {
                     id: link_area
                     anchors.fill: parent
                     hoverEnabled: true
                     cursorShape: Qt.PointingHandCursor
                     onClicked: UploadsPanelState.open_cloud_settings()
+                }
+                Loader {
+                    active: settings_link.activeFocus
+                    visible: active
+                    sourceComponent: FocusRing { target: settings_link; margin: 2; radius: 4 }
                 }
             }
             RowLayout {

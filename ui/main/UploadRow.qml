@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Reelwarden
+import "../controls/activation.js" as Activation
 
 // One upload of the cloud-backup bar's list: kind, name and size over the cancel cross (the running
 // upload only), the state glyph, the status and the progress, detail or an empty filler. A failed upload's
@@ -70,6 +71,7 @@ Item {
                     objectName: "CancelUploadButton"
                     active: root.active
                     sourceComponent: Rectangle {
+                        id: cancel_button
                         width: 16
                         height: 16
                         radius: 4
@@ -77,6 +79,10 @@ Item {
                         Accessible.role: Accessible.Button
                         Accessible.name: "Cancel upload"
                         Accessible.onPressAction: UploadsPanelState.cancel_uploads(root.job_id)
+                        activeFocusOnTab: true
+                        Keys.onPressed: event => {
+                            if (Activation.activates(event)) UploadsPanelState.cancel_uploads(root.job_id)
+                        }
                         Icon {
                             x: 2
                             y: 2
@@ -91,6 +97,11 @@ Item {
                             hoverEnabled: true
                             cursorShape: Qt.PointingHandCursor
                             onClicked: UploadsPanelState.cancel_uploads(root.job_id)
+                        }
+                        Loader {
+                            active: cancel_button.activeFocus
+                            visible: active
+                            sourceComponent: FocusRing { target: cancel_button; margin: 2; radius: 6 }
                         }
                     }
                 }

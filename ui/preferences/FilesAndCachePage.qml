@@ -150,6 +150,7 @@ Item {
             BodyText { text: "Size:"; Layout.fillHeight: true }
             ValueSlider {
                 objectName: "MemoryShare"
+                Accessible.name: "Memory cache size"
                 from: 0
                 to: 100
                 step: 1

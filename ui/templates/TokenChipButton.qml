@@ -1,7 +1,9 @@
 import QtQuick
 import Reelwarden
+import "../controls/activation.js" as Activation
 
-// One token as an outlined chip. It takes no keyboard focus, so the field being edited keeps its cursor.
+// One token as an outlined chip. A click takes no keyboard focus, so the field being edited keeps its
+// cursor; from the keyboard it is a Tab stop that Space or Enter inserts.
 Rectangle {
     id: root
     property string text
@@ -17,6 +19,8 @@ Rectangle {
     Accessible.role: Accessible.Button
     Accessible.name: "Insert " + text
     Accessible.onPressAction: root.clicked()
+    activeFocusOnTab: true
+    Keys.onPressed: event => { if (Activation.activates(event)) root.clicked() }
 
     RegularLabel {
         id: label
@@ -31,5 +35,11 @@ Rectangle {
         anchors.fill: parent
         hoverEnabled: true
         onClicked: root.clicked()
+    }
+
+    Loader {
+        active: root.activeFocus
+        visible: active
+        sourceComponent: FocusRing { target: root; margin: 2; radius: 8 }
     }
 }

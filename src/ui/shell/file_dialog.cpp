@@ -12,6 +12,7 @@
 #include "desktop/file_chooser.h"
 #include "desktop/qt_text.h"
 #include "ui/shell/dialog_host.h"
+#include "ui/shell/dialog_keyboard.h"
 #include "ui/shell/folder_listing.h"
 #include "ui/shell/messages.h"
 #include "ui/shell/toolkit_palette.h"
@@ -288,6 +289,7 @@ void show_toolkit_dialog(const FileDialogRequest& request, FileDialogHandler han
         popup->setProperty("modal", true);
         session->set_popup(popup);
         follow_style_in_path_bars(*request.parent, *popup);
+        fit_for_keyboard(*popup);
         if (request.operation == FileDialogOperation::choose_folder) list_folders_by_bytes(*popup);
     }
     base::logging::get("reelwarden::dialogs")

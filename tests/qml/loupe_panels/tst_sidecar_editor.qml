@@ -154,6 +154,33 @@ TestCase {
         compare(editor.menu, null)
     }
 
+    // From the keyboard: Return on the focused button opens the menu on its first choice, Up and Down
+    // move between the choices, Escape closes it with nothing written and the focus back on the button.
+    function test_menu_by_keys_data() {
+        return [ { tag: "Return on Save", keys: [Qt.Key_Return], calls: ["save_metadata"] },
+                 { tag: "Down, then Return", keys: [Qt.Key_Down, Qt.Key_Return], calls: ["save_metadata_to_selected"] },
+                 { tag: "Down past the end", keys: [Qt.Key_Down, Qt.Key_Down, Qt.Key_Space],
+                   calls: ["save_metadata_to_selected"] },
+                 { tag: "Down and Up", keys: [Qt.Key_Down, Qt.Key_Up, Qt.Key_Return], calls: ["save_metadata"] },
+                 { tag: "Escape", keys: [Qt.Key_Escape], calls: [] } ]
+    }
+    function test_menu_by_keys(data) {
+        Fixture.state.unsaved_count = 2
+        const editor = make()
+        const more = button(editor, "more_save_options")
+        more.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Return)
+        tryVerify(() => editor.menu !== null && editor.menu.opened)
+        const rows = editor.menu.contentItem.children
+        verify(rows[0].activeFocus, "the first choice has the keyboard")
+        for (const key of data.keys)
+            keyClick(key)
+        tryVerify(() => editor.menu === null)
+        compare(Fixture.calls, data.calls)
+        if (data.calls.length === 0)
+            verify(more.activeFocus, "the focus is back on the button")
+    }
+
     function test_buttons_raise_their_callbacks() {
         Fixture.state.unsaved_count = 2
         Fixture.state.can_paste = true
@@ -209,6 +236,24 @@ TestCase {
                             field({ label: "Take", shown: false, hidden: true })])
         compare(scene.row_kind, 0, "the entry follows its record in place")
         tryCompare(findChild(editor, "fields"), "contentHeight", 12 + 34 + 12)
+    }
+
+    // A field that takes the keyboard below the fields' view, or above it, scrolls into the view: whole,
+    // above the footer.
+    function test_focused_field_scrolls_into_view() {
+        const rows = [{ section: "Slate", field_count: 20, expanded: true }]
+        for (let n = 0; n < 20; ++n) rows.push(field({ label: "Field " + n }))
+        Fixture.set_fields(rows)
+        const editor = make()
+        const fields = findChild(editor, "fields")
+        for (const at of [20, 1, 12]) {
+            const input = findChild(list_entry(editor, at), "input")
+            input.forceActiveFocus(Qt.TabFocusReason)
+            const box = input.mapToItem(fields, 0, 0, input.width, input.height)
+            verify(box.y >= 0 && box.y + box.height <= fields.height,
+                   "field " + at + " shows whole (" + box.y + ", " + box.height + " in " + fields.height + ")")
+        }
+        verify(fields.contentY > 0)
     }
 
     function test_three_keystrokes_in_a_box_give_three_edits() {

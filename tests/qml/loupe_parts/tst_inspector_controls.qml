@@ -111,7 +111,7 @@ TestCase {
         mouseClick(group, 100, 14)
         verify(!group.expanded)
         compare(findChild(group, "chevron").rotation, -90)
-        compare(group.Accessible.checked, false)
+        compare(group.accessible_expanded, false)
         mouseClick(group, 100, 14)
         verify(group.expanded)
         compare(findChild(group, "chevron").rotation, 0)
@@ -153,7 +153,7 @@ TestCase {
         header.expanded = false
         compare(findChild(header, "chevron").rotation, -90)
         compare(findChild(header, "chevron").x, 8)
-        compare(header.Accessible.checkable, true)
-        compare(header.Accessible.checked, false)
+        compare(header.Accessible.checkable, false)
+        compare(header.accessible_expanded, false)
     }
 }

@@ -113,24 +113,28 @@ TEST_F(LoupePartsAccessibilityTest, ADisabledToolbarButtonDoesNothing) {
     EXPECT_TRUE(log().isEmpty()) << log().join(u',').toStdString();
 }
 
-TEST_F(LoupePartsAccessibilityTest, GroupBarsToggleAndShowTheirStateAsChecked) {
+TEST_F(LoupePartsAccessibilityTest, GroupBarsToggleAndShowTheirStateAsExpanded) {
     QQuickItem* header = named(QStringLiteral("Description"), QAccessible::Button);
     ASSERT_NE(header, nullptr);
-    EXPECT_TRUE(accessible(header)->state().checkable);
-    EXPECT_TRUE(accessible(header)->state().checked);
+    EXPECT_FALSE(accessible(header)->state().checkable) << "a group opens and closes; it is not checked";
+    EXPECT_TRUE(accessible(header)->state().expandable);
+    EXPECT_TRUE(accessible(header)->state().expanded);
+    EXPECT_FALSE(accessible(header)->state().collapsed);
     EXPECT_TRUE(press(header));
     EXPECT_EQ(log(), QStringList{QStringLiteral("header")});
     EXPECT_FALSE(window_->property("description_open").toBool());
-    EXPECT_FALSE(accessible(header)->state().checked) << "the host's stored state reaches the header";
+    EXPECT_FALSE(accessible(header)->state().expanded) << "the host's stored state reaches the header";
+    EXPECT_TRUE(accessible(header)->state().collapsed);
     press(header);
-    EXPECT_TRUE(accessible(header)->state().checked);
+    EXPECT_TRUE(accessible(header)->state().expanded);
 
     QQuickItem* tracks = named(QStringLiteral("Tracks"), QAccessible::Button);
     ASSERT_NE(tracks, nullptr);
-    EXPECT_TRUE(accessible(tracks)->state().checked);
+    EXPECT_TRUE(accessible(tracks)->state().expanded);
     EXPECT_TRUE(press(tracks));
     EXPECT_FALSE(tracks->property("expanded").toBool());
-    EXPECT_FALSE(accessible(tracks)->state().checked);
+    EXPECT_FALSE(accessible(tracks)->state().expanded);
+    EXPECT_TRUE(accessible(tracks)->state().collapsed);
 }
 
 TEST_F(LoupePartsAccessibilityTest, AChipsButtonRemovesItsKeywordAndASuggestionIsPickedAsItIs) {
