@@ -4,13 +4,15 @@
 Usage: keyboard_reach_through_atspi.py <reelwarden program>
 
 The program opens a folder of three FFmpeg-made photos with --open, with an account and two uploads left
-from the last run. For each part in turn (the loupe on each of its three side tabs, the cloud-backup bar,
+from the last run. For each part in turn (the main window with the folder, the Ingest window, the loupe on
+each of its three side tabs, the cloud-backup bar,
 every page of Preferences, the About and Licences windows, the folder dialog) Tab is pressed until the
 focus comes round again, and every control the part shows that takes a press, a toggle or a value (or
 edits text) must have been reached, and must have a name. Every process it starts is stopped again, also
 when a check fails. Exits 77 (skipped) when a facility is missing.
 """
 import os
+import subprocess
 import sys
 import time
 
@@ -40,6 +42,15 @@ def main():
     return run_in_fake_home("reelwarden-reach", DISPLAYS, write_home, lambda *session: drive(*session, options))
 
 
+def close_window(environment, title):
+    """Asks the window titled `title` to close, as a window manager does."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"], env=environment,
+                           capture_output=True, text=True).stdout.split()
+    for window in found:
+        subprocess.run([sys.executable, os.path.join(HERE, "..", "support", "close_window.py"), window],
+                       env=environment, capture_output=True)
+
+
 def frame(program, title):
     return wait_for(lambda: program.showing("frame", title), f"the window {title!r}")[0]
 
@@ -54,6 +65,15 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     program = AccessibleApplication(pyatspi, "Reelwarden")
     wait_for(lambda: program.labels_with("Selected: 0 of 3"), "the folder's three photos")
     time.sleep(1.0)
+
+    # The main window with the folder, and the Ingest window.
+    sweep(program, environment, checks, frame(program, "Reelwarden"), "the main window with a folder")
+    press(program, "menu item", "File")
+    press(program, "menu item", "Ingest…")
+    wait_for(lambda: program.active("Ingest"), "the Ingest window with the keyboard")
+    sweep(program, environment, checks, frame(program, "Ingest"), "the Ingest window")
+    close_window(environment, "Ingest")
+    came(lambda: program.active("Reelwarden"), "the main window back")
 
     # The loupe, on each side tab.
     click(environment, FIRST_CELL)

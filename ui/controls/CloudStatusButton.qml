@@ -1,8 +1,9 @@
 import QtQuick
 import Reelwarden
+import "activation.js" as Activation
 
 // The chip that says what the cloud backup does, from the notice of UploadsPanelState; a click asks
-// the uploads panel code to show or hide the cloud-backup bar.
+// the uploads panel code to show or hide the cloud-backup bar, as Space or Enter does while it has the focus.
 Rectangle {
     id: root
     readonly property int kind: UploadsPanelState.notice_state
@@ -18,6 +19,8 @@ Rectangle {
     Accessible.role: Accessible.Button
     Accessible.name: UploadsPanelState.notice_title + " " + UploadsPanelState.notice_detail
     Accessible.onPressAction: UploadsPanelState.toggle_panel()
+    activeFocusOnTab: true
+    Keys.onPressed: event => { if (Activation.activates(event)) UploadsPanelState.toggle_panel() }
 
     Spinner {
         x: 12
@@ -59,5 +62,11 @@ Rectangle {
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
         onClicked: UploadsPanelState.toggle_panel()
+    }
+
+    Loader {
+        active: root.activeFocus
+        visible: active
+        sourceComponent: FocusRing { target: root; margin: 2; radius: 18 }
     }
 }

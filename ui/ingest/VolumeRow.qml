@@ -52,7 +52,9 @@ Item {
         color: root.is_pressed ? Theme.surface_3 : area.containsMouse ? Theme.surface_hover : "transparent"
         border.width: root.is_pressed ? 1 : 0
         border.color: Theme.accent
-        activeFocusOnTab: !root.used
+        // A used tile offers nothing: it is reported disabled and Tab passes it by.
+        enabled: !root.used
+        activeFocusOnTab: true
         Keys.onPressed: event => {
             if ((Activation.asks_for_menu(event) || Activation.activates(event)) && !root.used) root.show_menu(true)
         }
