@@ -54,7 +54,7 @@ Item {
         border.color: Theme.accent
         // A used tile offers nothing: it is reported disabled and Tab passes it by.
         enabled: !root.used
-        activeFocusOnTab: true
+        activeFocusOnTab: !root.used
         Keys.onPressed: event => {
             if ((Activation.asks_for_menu(event) || Activation.activates(event)) && !root.used) root.show_menu(true)
         }

@@ -10,8 +10,8 @@ paused. Opened by its chip's accessible press, the bar's Close, its Remaining, F
 must reach every control of the bar. In Preferences (Ctrl+,) Tab must reach the Files & cache page's
 memory slider, whose Right and Left move it one percent, and the "Insert token" chips of the Templates
 and Contact sheet pages, where Space on a chip inserts its token into the line edited last. In the
-About window Escape must close it; in the Licences window Tab must reach the list, Down must select the
-next entry and Escape must close the window. With --shots the bar and the Licences window are
+About window Escape must close it; in the Licences window Down on the focused list must select the next
+entry and Escape must close the window. With --shots the bar and the Licences window are
 photographed. Every process it starts is stopped again, also when a check fails. Exits 77 (skipped) when
 a facility is missing.
 """
@@ -135,10 +135,7 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     # Preferences: the memory slider and the token chips.
     press_keys(environment, "ctrl+comma")
     wait_for(lambda: program.active("General"), "Preferences with the keyboard")
-    for page, title in (("Files & cache", "Files and cache"),):
-        keys.tab_to(lambda r, n: (r, n) == ("page tab", page))
-        press_keys(environment, "space")
-        wait_for(lambda: program.showing("frame", title), f"the {page} page")
+    show_page(program, "Files & cache", "Files and cache")
     if keys.reaches(checks, "slider", "Memory cache size", "on the Files & cache page"):
         slider = keys.focused_node("slider")
         before = slider_value(slider)
@@ -149,9 +146,7 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
         checks.expect(came(lambda: slider_value(slider) == before, "the slider back"),
                       f"Left moves it back ({slider_value(slider)})")
     for page, title in (("Templates", "Templates"), ("Contact sheet", "Contact sheet")):
-        keys.tab_to(lambda r, n: (r, n) == ("page tab", page))
-        press_keys(environment, "space")
-        wait_for(lambda: program.showing("frame", title), f"the {page} page")
+        show_page(program, page, title)
         keys.reaches(checks, "push button", "Insert ", f"on the {page} page", prefix=True)
     chip = keys.focused()
     lines = lambda: [text_of(n) for n in program.showing("text")]  # noqa: E731
@@ -178,7 +173,12 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
                         "the About window's Licences button")[0]
     program.act(licences, "Press")
     wait_for(lambda: program.active("Licences"), "the Licences window with the keyboard")
-    if keys.reaches(checks, "list", "Components", "in the Licences window"):
+    # Tab's reach over the window is the sweep's (keyboard_reach_through_atspi); here the list's keys.
+    components = wait_for(lambda: program.showing("list", "Components"), "the Licences list")[0]
+    program.act(components, "SetFocus")
+    taken = came(lambda: keys.focused() == ("list", "Components"), "the list focused")
+    checks.expect(taken, "the Licences list takes the keyboard")
+    if taken:
         first = selected_entry(program)
         press_keys(environment, "Down")
         checks.expect(came(lambda: selected_entry(program) not in (None, first), "another entry selected"),
@@ -190,6 +190,12 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     checks.expect(came(lambda: not program.showing("frame", "Licences"), "the Licences window closed"),
                   "Escape closes the Licences window")
     return checks.exit_code()
+
+
+def show_page(program, page, title):
+    """Preferences on `page` (its tabs' keys are another test's), with the keyboard in the window."""
+    program.act(wait_for(lambda: program.showing("page tab", page), f"the {page} tab")[0], "Press")
+    wait_for(lambda: program.showing("frame", title), f"the {page} page")
 
 
 def text_of(node):
