@@ -5,7 +5,7 @@ Usage: keyboard_through_preferences.py <reelwarden program> [--shots FOLDER]
 
 The program runs on a virtual display without a window manager; Ctrl+, brings up Preferences, which
 must take the keyboard. On the General page Tab must go through the page tabs, the radio buttons,
-the check boxes, the segments, the text field, "Export…", "Import…", "Reset to defaults", "Cancel"
+the check boxes, the segments, the text field, the file manager's drop-down, "Export…", "Import…", "Reset to defaults", "Cancel"
 and "OK", and nothing else of the window reports that it takes the focus; Space on a check box
 toggles it and Space on a page tab shows that page. With --shots the window is photographed. Every
 process it starts is stopped again, also when a check fails. Exits 77 (skipped) when a facility is
@@ -53,6 +53,7 @@ GENERAL_ORDER = PAGES + [
     ("check box", "Auto-set a volume as source when its name matches…"),
     ("text", "Auto-set a volume as source when its name matches…"),
     ("check box", "Eject sources after verification succeeds"),
+    ("combo box", "File manager"),
     ("check box", "Remember previously used destinations"),
     ("push button", "Export…"), ("push button", "Import…"), ("push button", "Reset to defaults"),
     ("push button", "Cancel"), ("push button", "OK")]
