@@ -176,7 +176,8 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     # Tab's reach over the window is the sweep's (keyboard_reach_through_atspi); here the list's keys.
     components = wait_for(lambda: program.showing("list", "Components"), "the Licences list")[0]
     program.act(components, "SetFocus")
-    taken = came(lambda: keys.focused() == ("list", "Components"), "the list focused")
+    # The main window keeps its own focused control on the bus, so the list's own state tells.
+    taken = came(lambda: program.has_state(components, pyatspi.STATE_FOCUSED), "the list focused")
     checks.expect(taken, "the Licences list takes the keyboard")
     if taken:
         first = selected_entry(program)
