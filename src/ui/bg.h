@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <expected>
 #include <functional>
@@ -160,34 +161,72 @@ private:
     std::shared_ptr<const QPointer<T>> pointer_;
 };
 
-// Drains `receiver` on the UI thread: `handler(value)` runs for every value, in the order sent, while
-// `context` lives. Destroying `context` closes the receiving end, so the senders' next send fails and
-// their workers end.
+// What the owner of a pump keeps to take what is left at once.
+class PumpHandle {
+public:
+    PumpHandle() = default;
+    explicit PumpHandle(std::function<void()> drain) : drain_(std::move(drain)) {}
+    // Hands on every value sent so far, now, on the UI thread (the pump otherwise takes them in turns).
+    void drain_now() const {
+        if (drain_) drain_();
+    }
+
+private:
+    std::function<void()> drain_;
+};
+
+// How long one turn of a pump may run before the event loop gets its turn (drawing, input, timers, a stop
+// request), when more values keep coming than the handler takes.
+inline constexpr std::chrono::milliseconds pump_turn{10};
+
+namespace detail {
+
 template <class T, class Handler>
-void pump(QObject* context, base::Receiver<T> receiver, Handler handler) {
-    struct Pump {
-        base::Receiver<T> receiver;
-        Handler handler;
-        std::atomic<bool> scheduled = false;
-    };
-    auto state = std::make_shared<Pump>(std::move(receiver), std::move(handler));
-    std::weak_ptr<Pump> weak = state;
+struct PumpState {
+    base::Receiver<T> receiver;
+    Handler handler;
+    std::atomic<bool> scheduled = false;
+
+    // Queues a turn on the UI thread unless one is queued already.
+    static void schedule(const std::shared_ptr<PumpState>& state) {
+        if (state->scheduled.exchange(true)) return;
+        if (QCoreApplication* application = QCoreApplication::instance())
+            post_to_application(application, [weak = std::weak_ptr<PumpState>(state)] { take(weak, false); });
+    }
+
+    // One turn, the rest queued for the next; with `whole` every value queued now.
+    static void take(const std::weak_ptr<PumpState>& weak, bool whole) {
+        const auto alive = weak.lock();
+        if (!alive) return;
+        if (!whole) alive->scheduled = false;  // before draining, so a value sent meanwhile schedules a turn
+        const auto turn_ends = std::chrono::steady_clock::now() + pump_turn;
+        while (auto value = alive->receiver.try_recv()) {
+            alive->handler(std::move(*value));
+            if (!whole && std::chrono::steady_clock::now() >= turn_ends) return schedule(alive);
+        }
+    }
+};
+
+}  // namespace detail
+
+// Drains `receiver` on the UI thread: `handler(value)` runs for every value, in the order sent, while
+// `context` lives, in turns of about `pump_turn`. Destroying `context` closes the receiving end, so the
+// senders' next send fails and their workers end.
+template <class T, class Handler>
+PumpHandle pump(QObject* context, base::Receiver<T> receiver, Handler handler) {
+    using State = detail::PumpState<T, Handler>;
+    auto state = std::make_shared<State>(std::move(receiver), std::move(handler));
+    std::weak_ptr<State> weak = state;
     // The pump is owned by a connection of a child of `context`, so it goes when `context` goes.
     auto* holder = new QObject(context);
     QObject::connect(holder, &QObject::destroyed, [state] {});
-    auto drain = [weak] {
-        const auto alive = weak.lock();
-        if (!alive) return;
-        alive->scheduled = false;  // before draining, so a value sent meanwhile schedules another drain
-        while (auto value = alive->receiver.try_recv()) alive->handler(std::move(*value));
-    };
-    state->receiver.set_on_ready([weak, drain] {
-        const auto alive = weak.lock();
-        if (!alive || alive->scheduled.exchange(true)) return;
-        if (QCoreApplication* application = QCoreApplication::instance())
-            detail::post_to_application(application, drain);
+    state->receiver.set_on_ready([weak] {
+        if (const auto alive = weak.lock()) State::schedule(alive);
     });
-    QMetaObject::invokeMethod(holder, drain, Qt::QueuedConnection);  // values sent before the pump existed
+    // Values sent before the pump existed.
+    QMetaObject::invokeMethod(
+        holder, [weak] { State::take(weak, false); }, Qt::QueuedConnection);
+    return PumpHandle([weak] { State::take(weak, true); });
 }
 
 }  // namespace reelwarden::ui::bg

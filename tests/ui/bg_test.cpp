@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -160,6 +161,32 @@ TEST_F(BackgroundTasks, PumpHandsWorkerValuesToTheUiThreadUntilItsContextGoes) {
     EXPECT_TRUE(on_ui_thread);
     context.reset();
     EXPECT_FALSE(sender.send(99));  // the worker would end here
+}
+
+// More values than one turn takes: the event loop runs between the pump's turns (a call posted after the
+// values runs before the last of them is handled), the values still come in order, and drain_now takes what
+// is left at once, without the event loop.
+TEST_F(BackgroundTasks, APumpTakesItsValuesInTurnsAndDrainNowTakesTheRest) {
+    auto [sender, receiver] = base::make_channel<int>();
+    QObject context;
+    std::vector<int> got;
+    const bg::PumpHandle pump = bg::pump(&context, std::move(receiver), [&](int value) {
+        std::this_thread::sleep_for(bg::pump_turn / 4);  // a turn ends after a few values
+        got.push_back(value);
+    });
+    for (int i = 0; i < 40; ++i) sender.send(i);
+    std::optional<std::size_t> handled_when_the_loop_ran;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&] { handled_when_the_loop_ran = got.size(); }, Qt::QueuedConnection);
+    ASSERT_TRUE(process_until([&] { return handled_when_the_loop_ran.has_value(); }));
+    EXPECT_GT(*handled_when_the_loop_ran, 0u);
+    EXPECT_LT(*handled_when_the_loop_ran, 40u);
+    pump.drain_now();
+    ASSERT_EQ(got.size(), 40u);
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(got[i], i);
+    for (int i = 40; i < 45; ++i) sender.send(i);
+    pump.drain_now();
+    EXPECT_EQ(got.size(), 45u);
 }
 
 // A worker posts as fast as it can while the UI thread destroys the object: a worker that looked at the

@@ -62,6 +62,8 @@ TransferController::TransferController(TransferWindowState& window, QObject* par
     connect(&reconnect_timer_, &QTimer::timeout, this, &TransferController::check_watched_source);
     uploads_timer_.setInterval(1000);
     connect(&uploads_timer_, &QTimer::timeout, this, &TransferController::refresh_transfer_rows);
+    show_timer_.setSingleShot(true);
+    connect(&show_timer_, &QTimer::timeout, this, &TransferController::show_progress);
     window_.on_cancel = [this] { cancel(); };
     window_.on_close_requested = [this] { return close_requested(); };
     window_.on_close = [this] { close(); };
@@ -83,6 +85,8 @@ TransferController::~TransferController() {
 void TransferController::prepare_run(const reelwarden::transfer::TransferRequest& request) {
     reconnect_timer_.stop();
     uploads_timer_.stop();
+    show_timer_.stop();
+    current_file_.reset();
     transfer_window::TransferProgress progress = transfer_window::make_transfer_progress(
         request, std::chrono::steady_clock::now());
     window_.set_route_text(desktop::qt_text(transfer_window::build_route_text(progress)));
@@ -153,7 +157,10 @@ void TransferController::start_transfer(reelwarden::transfer::TransferRequest re
     copying_ = true;
     running_request_ = request;
     auto [sender, events] = base::make_channel<reelwarden::transfer::TransferEvent>();
-    bg::pump(this, std::move(events), [this](reelwarden::transfer::TransferEvent event) { apply_event(event); });
+    events_ = bg::pump(this, std::move(events), [this](reelwarden::transfer::TransferEvent event) {
+        take_event(event);
+        show_progress_soon();
+    });
     copy_job_ = bg::spawn_joinable(
         this,
         [request = std::move(request), metadata_template = std::move(metadata_template), exiftool = std::move(exiftool),
@@ -164,6 +171,8 @@ void TransferController::start_transfer(reelwarden::transfer::TransferRequest re
         [this](bg::Outcome<reelwarden::ingest::TransferJobResult> outcome) {
             if (stopped_) return;
             copying_ = false;
+            // The job closed its events before it returned: what the pump has not taken yet comes first.
+            std::exchange(events_, {}).drain_now();
             if (!outcome) return on_copy_job_failed(outcome.error().reason);
             running_request_.reset();
             on_transfer_finished(std::move(outcome->request), *outcome->summary);
@@ -186,6 +195,11 @@ void TransferController::write_cell(int row, std::size_t index, const transfer_w
 }
 
 void TransferController::apply_event(const reelwarden::transfer::TransferEvent& event) {
+    take_event(event);
+    show_progress();
+}
+
+void TransferController::take_event(const reelwarden::transfer::TransferEvent& event) {
     if (!progress_) return;
     transfer_window::TransferProgress& progress = *progress_;
     const std::size_t disk = progress.destination_names.size();
@@ -193,20 +207,16 @@ void TransferController::apply_event(const reelwarden::transfer::TransferEvent& 
         progress.files_to_copy = start->files;
         progress.total_bytes = start->bytes;
     } else if (const auto* started = std::get_if<reelwarden::transfer::event::FileStarted>(&event)) {
-        const transfer_window::CurrentFileText text = transfer_window::apply_file_started(progress, *started);
-        window_.set_current_file_name(desktop::qt_text(text.name));
-        window_.set_current_file_kind(media_type_enum::of(text.kind));
-        window_.set_current_file_extension(desktop::qt_text(text.extension));
-        window_.set_current_file_detail(desktop::qt_text(text.detail));
-        window_.set_next_file_text(desktop::qt_text(text.next_file));
-        const int row = static_cast<int>(started->index);
-        window_.set_current_file_index(row);
+        current_file_ = {transfer_window::apply_file_started(progress, *started), static_cast<int>(started->index),
+                         0.0};
+        current_file_shown_ = false;
+        const int row = current_file_->row;
         if (const StatusListModel* cells = window_.file_rows().statuses(row))
             for (std::size_t i = 0; i < std::min<std::size_t>(cells->rows().size(), disk); ++i)
                 write_cell(row, i, transfer_window::started_cell(file_cell(cells->rows()[i])));
     } else if (const auto* update = std::get_if<reelwarden::transfer::event::Progress>(&event)) {
         if (const auto fraction = transfer_window::apply_progress(progress, *update)) {
-            window_.set_current_file_progress(*fraction);
+            if (current_file_) current_file_->fraction = *fraction;
             const int row = static_cast<int>(*progress.current_file);
             if (const StatusListModel* cells = window_.file_rows().statuses(row))
                 for (std::size_t i = 0; i < std::min<std::size_t>(cells->rows().size(), progress.destination_count());
@@ -226,6 +236,30 @@ void TransferController::apply_event(const reelwarden::transfer::TransferEvent& 
         transfer_window::apply_destination_state(progress, *change);
         window_.set_route_text(desktop::qt_text(transfer_window::build_route_text(progress)));
     }
+}
+
+void TransferController::show_progress_soon() {
+    if (show_timer_.isActive()) return;
+    const auto since = std::chrono::steady_clock::now() - last_shown_;
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(show_interval - since);
+    show_timer_.start(std::max(wait, std::chrono::milliseconds(0)));
+}
+
+void TransferController::show_progress() {
+    show_timer_.stop();
+    last_shown_ = std::chrono::steady_clock::now();
+    if (!progress_ || window_.finished()) return;
+    if (current_file_ && !current_file_shown_) {
+        const transfer_window::CurrentFileText& text = current_file_->text;
+        window_.set_current_file_name(desktop::qt_text(text.name));
+        window_.set_current_file_kind(media_type_enum::of(text.kind));
+        window_.set_current_file_extension(desktop::qt_text(text.extension));
+        window_.set_current_file_detail(desktop::qt_text(text.detail));
+        window_.set_next_file_text(desktop::qt_text(text.next_file));
+        window_.set_current_file_index(current_file_->row);
+        current_file_shown_ = true;
+    }
+    if (current_file_) window_.set_current_file_progress(current_file_->fraction);
     refresh_progress_panel();
 }
 
@@ -322,18 +356,20 @@ void TransferController::on_transfer_finished(reelwarden::transfer::TransferRequ
 void TransferController::prepare_uploads_from_primary(const reelwarden::transfer::TransferRequest& request,
                                                       const reelwarden::transfer::TransferSummary& summary) {
     const std::size_t disk = progress_ ? progress_->destination_names.size() : 0;
+    // The Primary's row of each source, looked up once per file: a card of many files has as many rows.
+    std::map<std::filesystem::path, const reelwarden::transfer::TransferRow*> on_the_primary;
+    for (const reelwarden::transfer::TransferRow& row : summary.rows)
+        if (row.destination == 0) on_the_primary.try_emplace(row.source.path(), &row);
     for (std::size_t j = 0; j < cloud_targets_.size(); ++j) {
         CloudTarget& target = cloud_targets_[j];
         if (target.destination.from_source) continue;
         target.files.clear();
         for (std::size_t i = 0; i < request.plan.primary.size(); ++i) {
             const plan::PlannedFile& planned = request.plan.primary[i];
-            const auto row = std::find_if(
-                summary.rows.begin(), summary.rows.end(), [&](const reelwarden::transfer::TransferRow& r) {
-                    return r.destination == 0 && r.source.path().compare(planned.source->path) == 0;
-                });
+            const auto found = on_the_primary.find(planned.source->path);
+            const reelwarden::transfer::TransferRow* row = found == on_the_primary.end() ? nullptr : found->second;
             using Outcome = reelwarden::transfer::FileOutcome::Kind;
-            const bool on_primary = row != summary.rows.end() &&
+            const bool on_primary = row &&
                                     (row->outcome.kind == Outcome::Copied || row->outcome.kind == Outcome::Moved ||
                                      row->outcome.kind == Outcome::AlreadyThere);
             if (on_primary) target.files.push_back({static_cast<int>(i), planned.dest_path});

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -17,6 +18,7 @@
 #include "cloud/upload_queue.h"
 #include "ingest/run_ingest.h"
 #include "transfer_window/transfer_outcome.h"
+#include "ui/bg.h"
 #include "ui/transfer/transfer_window_state.h"
 
 namespace reelwarden::ui::transfer {
@@ -52,7 +54,10 @@ public:
     void stop_copy();
     void set_upload_queue(std::shared_ptr<cloud::UploadQueue> queue) { upload_queue_ = std::move(queue); }
 
-    // The steps of a run, also used by the tests to replay a recorded one.
+    // The steps of a run, also used by the tests to replay a recorded one. `apply_event` changes the run's
+    // model and shows it at once; while a copy runs, the pump changes the model and the cells of each event's
+    // file at once, and the window's lines and cards show the model at most every `show_interval`, so a card
+    // of many small files costs the window no more than a few long files do.
     void prepare_run(const reelwarden::transfer::TransferRequest& request);
     void apply_event(const reelwarden::transfer::TransferEvent& event);
     void on_transfer_finished(reelwarden::transfer::TransferRequest request,
@@ -78,7 +83,19 @@ public:
     std::function<void()> on_show;
     std::function<void()> on_hide;
 
+    static constexpr std::chrono::milliseconds show_interval{100};
+
 private:
+    // The file being copied, as the window is to show it.
+    struct CurrentFile {
+        transfer_window::CurrentFileText text;
+        int row = -1;
+        double fraction = 0.0;
+    };
+
+    void take_event(const reelwarden::transfer::TransferEvent& event);
+    void show_progress();
+    void show_progress_soon();
     void refresh_progress_panel();
     void transfer_window_tick();
     void show_finish(const transfer_window::FinishView& view);
@@ -105,6 +122,11 @@ private:
     std::filesystem::path watched_source_;
     std::shared_ptr<cloud::UploadQueue> upload_queue_;
     QTimer uploads_timer_;
+    QTimer show_timer_;  // the next show_progress while a copy runs
+    std::chrono::steady_clock::time_point last_shown_;
+    std::optional<CurrentFile> current_file_;
+    bool current_file_shown_ = false;
+    bg::PumpHandle events_;  // the running copy's
     std::vector<CloudTarget> cloud_targets_;
     bool copying_ = false;
     bool cloud_only_ = false;

@@ -383,6 +383,48 @@ TEST(TransferController, CloseRequestDuringACopyAndTheClosingActions) {
     EXPECT_EQ(c.hidden, 2);
 }
 
+// A card of many small files through the real job and pump: the window shows the model at most once per
+// show interval (plus the start and the end) however many events come, the tables and cards are changed in
+// place and never rebuilt, and the end shows every file as the engine left it, also when the job's result
+// arrives before the pump has taken its last events.
+TEST(TransferController, ManySmallFilesRewriteTheWindowOncePerIntervalNotPerEvent) {
+    TempDir dir;
+    Controller c;
+    constexpr int count = 600;
+    const auto request = request_for(clips(dir / "card/DCIM", count, 1000, base::MediaKind::Jpeg, "IMG_{:04}.JPG"),
+                                     dir / "card", dir / "a", dir / "b");
+    c.controller.prepare_run(request);  // the table and cards of the run, made before anything is counted
+    QSignalSpy current_file(&c.window, &TransferWindowState::current_file_index_changed);
+    QSignalSpy footer(&c.window, &TransferWindowState::footer_title_changed);
+    QSignalSpy rows_inserted(&c.window.file_rows(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy rows_reset(&c.window.file_rows(), &QAbstractItemModel::modelReset);
+    QSignalSpy cards_inserted(&c.window.destination_cards(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy cards_removed(&c.window.destination_cards(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy cards_reset(&c.window.destination_cards(), &QAbstractItemModel::modelReset);
+    QSignalSpy cards_changed(&c.window.destination_cards(), &QAbstractItemModel::dataChanged);
+    const auto started = std::chrono::steady_clock::now();
+    c.controller.start_transfer(request, std::nullopt, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !c.controller.copying(); }, 60000));
+    const auto intervals = (std::chrono::steady_clock::now() - started) / TransferController::show_interval;
+
+    // Each file alone brings a start, a result and a progress event; every show writes the current file and
+    // the footer once, and each of the two cards; the finish writes them once more.
+    const auto most = static_cast<qsizetype>(intervals) + 3;
+    EXPECT_LE(current_file.count(), most);
+    EXPECT_LE(footer.count(), most);
+    EXPECT_LE(cards_changed.count(), 2 * most);
+    EXPECT_LT(current_file.count(), count / 2);
+    EXPECT_EQ(rows_inserted.count() + rows_reset.count(), 0);
+    EXPECT_EQ(cards_inserted.count() + cards_removed.count() + cards_reset.count(), 0);
+    EXPECT_EQ(column(c.window, 0), QStringList(count, "Verified"));
+    EXPECT_EQ(column(c.window, 1), QStringList(count, "Verified"));
+    ASSERT_EQ(c.window.destination_cards().rows().size(), 2u);
+    EXPECT_EQ(c.window.destination_cards().rows()[1].summary,
+              QString::fromStdString(fmt::format("Copied {} · Skipped 0 · Failed 0", count)));
+    EXPECT_EQ(c.window.outcome_title(), "Transfer complete");
+    EXPECT_EQ(c.window.current_file_index(), -1);
+}
+
 TEST(TransferController, TryAgainBeforeAnyRunDoesNothing) {
     Controller c;
     c.window.try_again();
