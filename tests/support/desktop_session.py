@@ -412,6 +412,22 @@ class AccessibleApplication:
         return box.x + box.width // 2, box.y + box.height // 2
 
 
+def tab_until(program, environment, wanted, limit=150):
+    """Presses Tab until the focused (role, name) satisfies `wanted(role, name)`: whether it came, and the
+    (role, name)s passed on the way; it gives up when the focus stays put or after `limit` presses."""
+    passed = []
+    for _ in range(limit):
+        now = program.focused()
+        if now and wanted(*now):
+            return True, passed
+        passed.append(now)
+        before = program.focus_mark()
+        press_keys(environment, "Tab")
+        if not came(lambda: program.focus_mark() not in (None, before), "the focus to move on", seconds=5):
+            return False, passed
+    return False, passed
+
+
 def tab_round(program, environment, limit=120):
     """What Tab visits from the focus on, until it comes round again: focus_mark of each, in order."""
     visited = []

@@ -23,7 +23,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
 from browser_program import FIRST_CELL, PHOTOS, make_photos, require_program_facilities  # noqa: E402
 from desktop_session import (AccessibleApplication, Checks, came, click, photograph, press_keys,  # noqa: E402
-                             program_options, require_programs, run_in_fake_home, type_text, wait_for,
+                             program_options, require_programs, run_in_fake_home, tab_until, type_text, wait_for,
                              write_config)
 from tab_sweep import focus_address  # noqa: E402
 
@@ -53,23 +53,9 @@ class Loupe:
     def frame(self):
         return wait_for(lambda: self.program.showing("frame", PHOTOS[0]), "the loupe window")[0]
 
-    def focused(self):
-        mark = self.program.focus_mark()
-        return mark[1:3] if mark else None
-
-    def tab_to(self, role, name, limit=150):
+    def tab_to(self, role, name):
         """Tab until `role` `name` has the keyboard; whether it came, and the (role, name)s passed."""
-        passed = []
-        for _ in range(limit):
-            now = self.focused()
-            if now == (role, name):
-                return True, passed
-            passed.append(now)
-            before = self.program.focus_mark()
-            press_keys(self.environment, "Tab")
-            if not came(lambda: self.program.focus_mark() not in (None, before), "the focus to move on", seconds=5):
-                return False, passed
-        return False, passed
+        return tab_until(self.program, self.environment, lambda r, n: (r, n) == (role, name))
 
     def node(self, role, name):
         """The object `role` `name`, also while it is scrolled out of the panel's view."""
@@ -176,25 +162,25 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     checks.expect(reached, 'Tab reaches "More save options" after an edit')
     sidecar = os.path.join(shoot, os.path.splitext(PHOTOS[0])[0] + ".xmp")
     press_keys(environment, "Return")
-    checks.expect(came(lambda: loupe.focused() == ("menu item", "Save"), '"Save" focused in the menu'),
-                  f'Return on "More save options" opens its menu with "Save" focused ({loupe.focused()})')
+    checks.expect(came(lambda: program.focused() == ("menu item", "Save"), '"Save" focused in the menu'),
+                  f'Return on "More save options" opens its menu with "Save" focused ({program.focused()})')
     if options.shots:
         time.sleep(0.3)
         photograph(environment, os.path.join(options.shots, f"loupe-save-options-{options.scheme}.png"))
     press_keys(environment, "Down")
-    checks.expect(came(lambda: loupe.focused() == ("menu item", "Save to all selected"), "the second choice"),
-                  f'Down moves to "Save to all selected" ({loupe.focused()})')
+    checks.expect(came(lambda: program.focused() == ("menu item", "Save to all selected"), "the second choice"),
+                  f'Down moves to "Save to all selected" ({program.focused()})')
     press_keys(environment, "Up")
-    checks.expect(came(lambda: loupe.focused() == ("menu item", "Save"), "the first choice"),
-                  f'Up moves back to "Save" ({loupe.focused()})')
+    checks.expect(came(lambda: program.focused() == ("menu item", "Save"), "the first choice"),
+                  f'Up moves back to "Save" ({program.focused()})')
     press_keys(environment, "Escape")
     checks.expect(came(lambda: not program.showing("menu item", "Save to all selected"), "the menu closed")
-                  and came(lambda: loupe.focused() == ("push button", "More save options"), "the focus back"),
-                  f'Escape closes the menu and gives the focus back to its button ({loupe.focused()})')
+                  and came(lambda: program.focused() == ("push button", "More save options"), "the focus back"),
+                  f'Escape closes the menu and gives the focus back to its button ({program.focused()})')
     checks.expect(program.showing("frame", PHOTOS[0]) and not sidecar_says(sidecar, EDITED),
                   "Escape leaves the loupe up and saves nothing")
     press_keys(environment, "Return")
-    came(lambda: loupe.focused() == ("menu item", "Save"), '"Save" focused in the menu')
+    came(lambda: program.focused() == ("menu item", "Save"), '"Save" focused in the menu')
     press_keys(environment, "Return")
     checks.expect(came(lambda: sidecar_says(sidecar, EDITED), "the sidecar written"),
                   f"Return on the menu's \"Save\" writes the edit into {os.path.basename(sidecar)}")

@@ -18,7 +18,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 from desktop_session import (AccessibleApplication, Checks, came, photograph, press_keys,  # noqa: E402
                              program_options, require_desktop_facilities, require_programs, run_in_fake_home,
-                             start_program, type_text, wait_for, write_config)
+                             start_program, tab_until, type_text, wait_for, write_config)
 from tab_sweep import controls_under, unnamed  # noqa: E402
 
 DISPLAYS = range(470, 480)
@@ -62,21 +62,8 @@ def under_dialog(program, role, name=None):
     return found
 
 
-def focused(program):
-    mark = program.focus_mark()
-    return mark[1:3] if mark else None
-
-
-def tab_to(program, environment, role, name=None, limit=30):
-    for _ in range(limit):
-        now = focused(program)
-        if now and now[0] == role and (name is None or now[1] == name):
-            return True
-        before = program.focus_mark()
-        press_keys(environment, "Tab")
-        if not came(lambda: program.focus_mark() not in (None, before), "the focus to move on", seconds=5):
-            return False
-    return False
+def tab_to(program, environment, role, name=None):
+    return tab_until(program, environment, lambda r, n: r == role and (name is None or n == name), limit=30)[0]
 
 
 def open_dialog(program, environment):
@@ -127,8 +114,8 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     press_keys(environment, "Tab")
     checks.expect(came(lambda: len(under_dialog(program, "list item")) == 2, "the dialog in shoot"),
                   "Tab after a typed path shows that folder")
-    checks.expect(came(lambda: (focused(program) or ("",))[0] in ("list", "list item"), "the list focused", seconds=5),
-                  f"... and the keyboard is in the folder list ({focused(program)})")
+    checks.expect(came(lambda: (program.focused() or ("",))[0] in ("list", "list item"), "the list focused", seconds=5),
+                  f"... and the keyboard is in the folder list ({program.focused()})")
     entries = sorted(node.name for node in under_dialog(program, "list item"))
     checks.expect(entries == ["later", "other"], f"the dialog's entries are named by their folders ({entries})")
     checks.expect(bool(under_dialog(program, "push button", "Up")), 'the dialog\'s Up button is named "Up"')

@@ -23,7 +23,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 from desktop_session import (AccessibleApplication, Checks, came, photograph, press_keys,  # noqa: E402
                              program_options, require_desktop_facilities, require_programs, run_in_fake_home,
-                             start_program, wait_for)
+                             start_program, tab_until, wait_for)
 from tab_sweep import sweep  # noqa: E402
 
 DISPLAYS = range(460, 470)
@@ -69,29 +69,14 @@ class Keyboard:
     def __init__(self, pyatspi, environment, program):
         self.pyatspi, self.environment, self.program = pyatspi, environment, program
 
-    def focused(self):
-        mark = self.program.focus_mark()
-        return mark[1:3] if mark else None
-
-    def tab_to(self, wanted, limit=150):
-        """Tab until the focused (role, name) satisfies `wanted`; the (role, name)s passed, or None when
-        it never came."""
-        passed = []
-        for _ in range(limit):
-            now = self.focused()
-            if now and wanted(*now):
-                return passed
-            passed.append(now)
-            before = self.program.focus_mark()
-            press_keys(self.environment, "Tab")
-            if not came(lambda: self.program.focus_mark() not in (None, before), "the focus to move on", seconds=5):
-                return None
-        return None
+    def tab_to(self, wanted):
+        """Tab until the focused (role, name) satisfies `wanted`; whether it came."""
+        return tab_until(self.program, self.environment, wanted)[0]
 
     def reaches(self, checks, role, name, where, prefix=False):
-        passed = self.tab_to(lambda r, n: r == role and (n.startswith(name) if prefix else n == name))
-        checks.expect(passed is not None, f"Tab reaches {role} {name!r} {where}")
-        return passed is not None
+        reached = self.tab_to(lambda r, n: r == role and (n.startswith(name) if prefix else n == name))
+        checks.expect(reached, f"Tab reaches {role} {name!r} {where}")
+        return reached
 
     def focused_node(self, role):
         nodes = [n for n in self.program.showing(role) if self.program.has_state(n, self.pyatspi.STATE_FOCUSED)]
@@ -148,7 +133,7 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     for page, title in (("Templates", "Templates"), ("Contact sheet", "Contact sheet")):
         show_page(program, page, title)
         keys.reaches(checks, "push button", "Insert ", f"on the {page} page", prefix=True)
-    chip = keys.focused()
+    chip = program.focused()
     lines = lambda: [text_of(n) for n in program.showing("text")]  # noqa: E731
     tokens = lambda texts: sum(text.count("{") for text in texts)  # noqa: E731
     before = lines()
