@@ -7,7 +7,7 @@
 #include "ui/ingest/ingest_window_state.h"
 #include "ui/ingest/metadata_template_dialog_state.h"
 #include "ui/loupe/loupe_window_state.h"
-#include "ui/main/main_window_state.h"
+#include "ui/browser/main_window_state.h"
 #include "ui/preferences/preferences_window_state.h"
 #include "ui/style_palette.h"
 #include "ui/theme.h"
@@ -33,7 +33,7 @@ public:
     templates::TemplateSamples& template_samples() { return template_samples_; }
     ingest::IngestWindowState& ingest() { return ingest_; }
     ingest::MetadataTemplateDialogState& metadata_template_dialog() { return metadata_template_dialog_; }
-    main::MainWindowState& main_window() { return main_window_; }
+    browser::MainWindowState& main_window() { return main_window_; }
     preferences::PreferencesWindowState& preferences() { return preferences_; }
     loupe::LoupeWindowState& loupe() { return loupe_; }
 
@@ -49,7 +49,7 @@ private:
     templates::TemplateSamples template_samples_;
     ingest::IngestWindowState ingest_;
     ingest::MetadataTemplateDialogState metadata_template_dialog_;
-    main::MainWindowState main_window_;
+    browser::MainWindowState main_window_;
     preferences::PreferencesWindowState preferences_;
     loupe::LoupeWindowState loupe_;
 };

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     const bool check_only = argc > 3 && std::strcmp(argv[3], "--check") == 0;
     int warnings = 0;
     bool opened = false;
-    reelwarden::ui::WindowHost main_window(QUrl(QStringLiteral("qrc:/Reelwarden/ui/main/MainWindow.qml")));
+    reelwarden::ui::WindowHost main_window(QUrl(QStringLiteral("qrc:/Reelwarden/ui/browser/MainWindow.qml")));
     QObject::connect(&main_window.engine(), &QQmlEngine::warnings, [&](const QList<QQmlError>& list) {
         for (const QQmlError& warning : list) std::fprintf(stderr, "%s\n", qPrintable(warning.toString()));
         warnings += list.size();

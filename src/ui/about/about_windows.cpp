@@ -8,7 +8,7 @@
 
 #include "about_window/notices_text.h"
 #include "base/logging.h"
-#include "ui/main/main_window_state.h"
+#include "ui/browser/main_window_state.h"
 #include "ui/shell/appearance.h"
 #include "ui/shell/file_dialog.h"
 #include "ui/shell/message_dialog.h"
@@ -46,7 +46,7 @@ AboutState::~AboutState() = default;
 
 std::expected<std::shared_ptr<AboutState>, std::string> setup_about_windows(
     std::shared_ptr<const exiftool::ExifToolCell> exiftool, shell::AppearanceTargets& appearance,
-    main::MainWindowState& main_window, shell::StartupActions& startup_actions) {
+    browser::MainWindowState& main_window, shell::StartupActions& startup_actions) {
     auto state = std::make_shared<AboutState>();
     const auto about = make_window(state->about_host_, state->about_, appearance, "About window");
     if (!about) return std::unexpected(about.error());
@@ -74,7 +74,7 @@ std::expected<std::shared_ptr<AboutState>, std::string> setup_about_windows(
         shell::show_message_dialog(shell::MessageDialogRequest{
             .parent = licences_window, .level = shell::MessageLevel::Error, .title = title, .text = text});
     };
-    QPointer<main::MainWindowState> prefs_host = &main_window;
+    QPointer<browser::MainWindowState> prefs_host = &main_window;
     hooks.open_metadata_prefs = [prefs_host] {
         if (prefs_host) prefs_host->open_preferences(4);  // the Metadata page
     };

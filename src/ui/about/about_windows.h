@@ -17,7 +17,7 @@ namespace reelwarden::ui::shell {
 class AppearanceTargets;
 }
 
-namespace reelwarden::ui::main {
+namespace reelwarden::ui::browser {
 class MainWindowState;
 }
 
@@ -41,7 +41,7 @@ public:
 
 private:
     friend std::expected<std::shared_ptr<AboutState>, std::string> setup_about_windows(
-        std::shared_ptr<const exiftool::ExifToolCell>, shell::AppearanceTargets&, main::MainWindowState&,
+        std::shared_ptr<const exiftool::ExifToolCell>, shell::AppearanceTargets&, browser::MainWindowState&,
         shell::StartupActions&);
 
     // The states outlive the windows that show them, and the controller goes first.
@@ -56,6 +56,6 @@ private:
 // the About window; its "Preferences › Metadata" goes through the main window's open_preferences(4).
 std::expected<std::shared_ptr<AboutState>, std::string> setup_about_windows(
     std::shared_ptr<const exiftool::ExifToolCell> exiftool, shell::AppearanceTargets& appearance,
-    main::MainWindowState& main_window, shell::StartupActions& startup_actions);
+    browser::MainWindowState& main_window, shell::StartupActions& startup_actions);
 
 }  // namespace reelwarden::ui::about

@@ -8,7 +8,7 @@ namespace reelwarden::ui::ingest {
 std::expected<IngestProgram, std::string> start_ingest_program(
     std::shared_ptr<settings::Settings> settings, std::optional<std::filesystem::path> settings_path,
     std::shared_ptr<exiftool::ExifToolCell> exiftool, std::shared_ptr<cloud::UploadQueue> uploads,
-    shell::AppearanceTargets& appearance, main::MainWindowState& main_window, shell::StartupActions& startup) {
+    shell::AppearanceTargets& appearance, browser::MainWindowState& main_window, shell::StartupActions& startup) {
     auto built = ingest_ui::build(settings, std::move(settings_path), std::move(exiftool));
     if (!built) return std::unexpected(built.error());
     std::shared_ptr<IngestUi> ui = *built;

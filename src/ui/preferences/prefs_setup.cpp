@@ -10,7 +10,7 @@
 
 namespace reelwarden::ui::preferences {
 
-PreferencesWindow preferences_setup(PrefsWiring wiring, main::MainWindowState& main_window,
+PreferencesWindow preferences_setup(PrefsWiring wiring, browser::MainWindowState& main_window,
                                     shell::AppearanceTargets& appearance) {
     PreferencesWindow made;
     made.host = std::make_unique<WindowHost>(

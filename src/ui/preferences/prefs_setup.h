@@ -10,7 +10,7 @@
 #include "settings/settings.h"
 #include "thumbs/caches.h"
 #include "ui/ingest/ingest_ui.h"
-#include "ui/main/main_window_state.h"
+#include "ui/browser/main_window_state.h"
 #include "ui/preferences/prefs.h"
 #include "ui/shell/appearance.h"
 #include "ui/uploads/uploads_panel.h"
@@ -39,7 +39,7 @@ struct PreferencesWindow {
 // openers of the main window (its page) and of the uploads panel (Cloud). With the Ingest controller:
 // an account change re-checks its destinations, the Metadata page's button opens its template dialog,
 // and a template stored there refills the Metadata page.
-PreferencesWindow preferences_setup(PrefsWiring wiring, main::MainWindowState& main_window,
+PreferencesWindow preferences_setup(PrefsWiring wiring, browser::MainWindowState& main_window,
                                     shell::AppearanceTargets& appearance);
 
 }  // namespace reelwarden::ui::preferences

@@ -9,8 +9,8 @@
 #include "cloud/upload_thread.h"
 #include "desktop/qt_text.h"
 #include "ui/bg.h"
-#include "ui/browser/controller/browser_handlers.h"
-#include "ui/main/main_window_state.h"
+#include "ui/browser/browser_handlers.h"
+#include "ui/browser/main_window_state.h"
 #include "ui/shell/window_centring.h"
 
 namespace reelwarden::ui::program {
@@ -27,15 +27,15 @@ std::expected<QQuickWindow*, std::string> create_main_window(WindowHost& main_wi
 
 // Where the ExifTool start thread sends its notice when ExifTool cannot be started: the main window's
 // banner, set on the UI thread.
-exiftool::ExifToolNotice metadata_banner_of(main::MainWindowState& main_window) {
-    return [window = bg::UiObject<main::MainWindowState>(&main_window)](std::string notice) {
-        window.post([text = desktop::qt_text(notice)](main::MainWindowState& state) { state.add_notice(text); });
+exiftool::ExifToolNotice metadata_banner_of(browser::MainWindowState& main_window) {
+    return [window = bg::UiObject<browser::MainWindowState>(&main_window)](std::string notice) {
+        window.post([text = desktop::qt_text(notice)](browser::MainWindowState& state) { state.add_notice(text); });
     };
 }
 
 // The main window's requests that start-up answers. Quit ends the loop until the browser, which
 // commits pending edits first, takes the request over.
-void answer_main_window(main::MainWindowState& main_window) {
+void answer_main_window(browser::MainWindowState& main_window) {
     main_window.on_quit = [] { QCoreApplication::exit(0); };
 }
 
@@ -71,7 +71,7 @@ void connect_controllers(Program& program, const std::shared_ptr<settings::Setti
 
 }  // namespace
 
-Program::Program() : main_window(QUrl(QStringLiteral("qrc:/Reelwarden/ui/main/MainWindow.qml"))) {}
+Program::Program() : main_window(QUrl(QStringLiteral("qrc:/Reelwarden/ui/browser/MainWindow.qml"))) {}
 
 Program::~Program() = default;
 
@@ -84,7 +84,7 @@ std::expected<std::unique_ptr<Program>, std::string> build_program(
     program->main_window_handle = *window;
     program->appearance = std::make_shared<shell::AppearanceTargets>();
     program->appearance->add(program->main_window.globals());
-    main::MainWindowState& main_state = program->main_window.globals().main_window();
+    browser::MainWindowState& main_state = program->main_window.globals().main_window();
     answer_main_window(main_state);
     if (settings_reset) main_state.add_notice(desktop::qt_text(settings::reset_notice(*settings_reset)));
     program->exiftool = std::make_shared<exiftool::ExifToolCell>();

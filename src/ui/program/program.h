@@ -15,7 +15,7 @@
 #include "settings/settings.h"
 #include "thumbs/caches.h"
 #include "ui/about/about_windows.h"
-#include "ui/browser/controller/browser_controller.h"
+#include "ui/browser/browser_controller.h"
 #include "ui/ingest/ingest_program.h"
 #include "ui/preferences/prefs_setup.h"
 #include "ui/shell/appearance.h"

@@ -28,7 +28,7 @@ public:
 
     // Each map: path, title, sheet_id, tint.
     Q_INVOKABLE void set_tabs(const QVariantList& rows) const {
-        std::vector<ui::main::TabRow> tabs;
+        std::vector<ui::browser::TabRow> tabs;
         for (const QVariant& row : rows) {
             const QVariantMap fields = row.toMap();
             tabs.push_back(
@@ -39,7 +39,7 @@ public:
     }
     // Favourites named by their final component.
     Q_INVOKABLE void set_favorites(const QStringList& paths) const {
-        std::vector<ui::main::FavoriteRow> rows;
+        std::vector<ui::browser::FavoriteRow> rows;
         for (const QString& path : paths) rows.push_back({path.section(QLatin1Char('/'), -1), path});
         globals_.main_window().favorite_rows().set_rows(std::move(rows));
     }

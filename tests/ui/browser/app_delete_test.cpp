@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "app_fixture.h"
-#include "ui/main/main_window_state.h"
+#include "ui/browser/main_window_state.h"
 #include "ui/browser/browser_state.h"
 
 namespace reelwarden::ui::browser {

@@ -8,7 +8,7 @@
 
 #include "app_fixture.h"
 #include "support/read_only_bind.h"
-#include "ui/main/main_window_state.h"
+#include "ui/browser/main_window_state.h"
 #include "xmp/sidecar_fields.h"
 
 namespace reelwarden::ui::browser {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app_fixture.h"
-#include "ui/main/main_window_state.h"
+#include "ui/browser/main_window_state.h"
 #include "ui/browser/browser_state.h"
 
 namespace reelwarden::ui::browser {

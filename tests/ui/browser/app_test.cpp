@@ -1,6 +1,6 @@
 // The browser controller against the main window's real states, on real folders of FFmpeg-made media,
 // with the real ExifTool where sidecars are written.
-#include "ui/browser/controller/browser_controller.h"
+#include "ui/browser/browser_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "support/real_exiftool.h"
 #include "support/test_support.h"
 #include "thumbs/sort_cache.h"
-#include "ui/main/main_window_state.h"
+#include "ui/browser/main_window_state.h"
 #include "ui/browser/cell_playback_state.h"
 #include "ui/browser/browser_state.h"
 

@@ -8,7 +8,7 @@
 #include "platform/memory.h"
 #include "thumbs/disk_cache.h"
 #include "thumbs/sort_cache.h"
-#include "ui/main/main_window_state.h"
+#include "ui/browser/main_window_state.h"
 #include "ui/browser/browser_state.h"
 
 namespace reelwarden::ui::browser {

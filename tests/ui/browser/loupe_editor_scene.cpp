@@ -18,7 +18,7 @@
 #include "support/media_fixtures.h"
 #include "support/test_support.h"
 #include "thumbs/caches.h"
-#include "ui/browser/controller/browser_controller.h"
+#include "ui/browser/browser_controller.h"
 #include "ui/window_globals.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "support/test_support.h"
 #include "support/virtual_display.h"
 #include "thumbs/caches.h"
-#include "ui/browser/controller/browser_controller.h"
+#include "ui/browser/browser_controller.h"
 #include "ui/window_globals.h"
 
 namespace reelwarden::ui::browser {

@@ -1,0 +1,103 @@
+// Building the controller: what it shares with its workers, the workers, the result pumps, the callbacks.
+#include "ui/browser/browser_controller.h"
+
+#include <QCoreApplication>
+#include <QUrl>
+
+#include <fmt/format.h>
+
+#include "base/logging.h"
+#include "browser_window/image_budget.h"
+#include "platform/memory.h"
+#include "ui/bg.h"
+#include "ui/browser/browser_handlers.h"
+#include "ui/browser/cell_playback.h"
+#include "ui/window_globals.h"
+
+namespace reelwarden::ui::browser {
+
+BrowserController::BrowserController(BrowserInputs inputs)
+    : globals_(inputs.globals),
+      browser_(inputs.globals.browser()),
+      main_(inputs.globals.main_window()),
+      main_window_(inputs.main_window),
+      settings_(std::move(inputs.settings)),
+      settings_path_(std::move(inputs.settings_path)),
+      exiftool_(std::move(inputs.exiftool)),
+      caches_(std::move(inputs.caches)),
+      exiftool_wait_(inputs.exiftool_wait),
+      braw_sdk_(std::move(inputs.braw_sdk)),
+      context_(std::make_unique<QObject>()),
+      dialogs_(std::move(inputs.dialogs)),
+      sheets_(*this),
+      loupe_(*this),
+      editor_(*this) {
+    const BrowserDialogs desktop = desktop_browser_dialogs(main_window_);
+    if (!dialogs_.message) dialogs_.message = desktop.message;
+    if (!dialogs_.confirm) dialogs_.confirm = desktop.confirm;
+    if (!dialogs_.export_path) dialogs_.export_path = desktop.export_path;
+}
+
+// The pumps and timers go first, so none of them can run into a controller being taken apart; the
+// workers then end as their job channels close. The loupe's zoom and audio view come before them:
+// they unhook themselves from the player and the loupe's state, which the context owns.
+BrowserController::~BrowserController() {
+    loupe_.drop_views();
+    context_.reset();
+}
+
+std::expected<std::shared_ptr<BrowserController>, std::string> build_browser(BrowserInputs inputs) {
+    const settings::Settings& settings = *inputs.settings;
+    auto app = std::make_shared<BrowserController>(std::move(inputs));
+    app->image_budget_ = reelwarden::browser_window::image_budget(platform::physical_memory_bytes(),
+                                                                  settings.cache.memory_percent);
+    app->colors_ = color::ColorManager::create(settings.color);  // logs the display profile
+
+    auto [thumb_results, thumb_receiver] = base::make_channel<thumbs::ThumbResult>();
+    auto [preview_results, preview_receiver] = base::make_channel<thumbs::PreviewResult>();
+    app->thumb_workers_ = std::make_unique<thumbs::ThumbWorkers>(app->caches_.disk, app->exiftool_,
+                                                                 std::move(thumb_results), app->colors_);
+    app->preview_worker_ = thumbs::start_preview_worker(app->exiftool_, std::move(preview_results), app->colors_);
+    app->xmp_writer_ = xmp::start_xmp_writer(app->exiftool_);
+    app->loupe_host_ = std::make_unique<WindowHost>(QUrl(QStringLiteral("qrc:/Reelwarden/ui/loupe/LoupeWindow.qml")));
+
+    app->sheets_.start_cell_playback(CellPlayback::cell_player_thread(app->colors_));
+    app->loupe_.start_loupe_player(loupe::LoupePlayer::playback_thread());
+    app->sheets_.install_handlers(app);
+    app->loupe_.install_handlers(app);
+    app->editor_.install_handlers(app);
+    // The loupe's QML asks its state as soon as it runs: it loads once every handler is there.
+    if (const auto loupe = app->loupe_host_->window(); !loupe)
+        return std::unexpected(fmt::format("cannot create the loupe window: {}", loupe.error()));
+    app->loupe_.watch_window_close(app);
+    const std::weak_ptr<BrowserController> weak = app;
+    bg::pump(app->context_.get(), std::move(thumb_receiver), [weak](thumbs::ThumbResult result) {
+        if (const auto alive = weak.lock()) alive->contact_sheets().on_thumb_result(std::move(result));
+    });
+    bg::pump(app->context_.get(), std::move(preview_receiver), [weak](thumbs::PreviewResult result) {
+        if (const auto alive = weak.lock()) alive->loupe().on_preview_result(std::move(result));
+    });
+    app->sheets_.rebuild_tabs();
+    app->sheets_.apply_filter();
+    app->sheets_.refresh_favorites();
+    return app;
+}
+
+// From here on a change of tabs saves the session; what start-up opened replaces the stored one.
+void BrowserController::after_start() {
+    started_ = true;
+    if (contact_sheets().sync_session()) contact_sheets().save_session_and_settings();
+}
+
+void BrowserController::on_exit() {
+    sidecar_editor().flush_metadata_edits();
+    if (xmp_writer_) xmp_writer_->flush();
+}
+
+void BrowserController::quit() {
+    sidecar_editor().flush_metadata_edits();
+    if (xmp_writer_) xmp_writer_->flush();
+    if (QCoreApplication::instance()) QCoreApplication::exit(0);
+}
+
+}  // namespace reelwarden::ui::browser

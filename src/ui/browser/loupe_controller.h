@@ -1,0 +1,112 @@
+#pragma once
+// The loupe: the item at its position shown in the loupe window's state, the order it walks, its strip,
+// its previews and histograms, the clip player with its audio and the zoom, its keys and its window.
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "media/braw.h"
+#include "thumbs/preview_worker.h"
+#include "ui/bg.h"
+#include "ui/browser/decoded_images.h"
+#include "ui/browser/sheets_controller.h"
+#include "ui/loupe/loupe_audio_view.h"
+#include "ui/loupe/loupe_player.h"
+#include "ui/loupe/loupe_window_state.h"
+#include "ui/loupe/loupe_zoom.h"
+
+namespace reelwarden::ui::browser {
+
+class BrowserController;
+
+// The loupe while it is open: the sheet it shows, the order it walks through, where it stands.
+struct LoupeState {
+    std::vector<std::size_t> order;  // item indices
+    std::size_t position = 0;        // into order
+    std::uint32_t sheet = 0;
+    std::size_t strip_first = 0;  // the strip positions last reported shown
+    std::size_t strip_last = 0;
+    std::size_t strip_offset = 0;  // the position of the strip's first row
+};
+
+// The strip's card of a grid cell: its marks, picture and waveform, with the first of the item's cell
+// lines and the item's place in the loupe list; the card's extra lines stay empty.
+loupe::StripItem strip_card(const CellData& cell, QString line1, int index);
+
+class LoupeController {
+public:
+    explicit LoupeController(BrowserController& ui) : ui_(ui) {}
+    // The loupe's keys, its Previous and Next buttons, its strip, its histogram switch and its window's
+    // close, and the cells' and the toolbar's requests to open it.
+    void install_handlers(const std::shared_ptr<BrowserController>& controller);
+    // Once the loupe's window is loaded.
+    void watch_window_close(const std::shared_ptr<BrowserController>& controller);
+    // The player, its audio view and zoom over the loupe window's state.
+    void start_loupe_player(loupe::LoupePlayer::ThreadStarter start_thread);
+    // Drops the audio view and the zoom, which unhook themselves from the player and the loupe's state.
+    void drop_views();
+
+    // Moving to a position of its order, and showing the item there.
+    void open_in_loupe(int position);
+    void show_item();
+    void start_fitted();
+    // Closes the loupe's item; `hide_loupe` also puts its window away.
+    void leave_view(bool hide_loupe);
+    std::optional<LoupeState>& loupe_item() { return loupe_item_; }
+    const std::optional<LoupeState>& loupe_item() const { return loupe_item_; }
+    loupe::LoupeWindowState& loupe_window() const { return *loupe_; }
+    // Brings the loupe window up; its first showing takes the main window's full-screen state, later
+    // ones keep the loupe's own.
+    void show_loupe_window();
+    void hide_loupe_window();
+    const loupe::LoupePlayer& loupe_player() const { return *loupe_player_; }
+    loupe::LoupeAudioView& loupe_audio() { return *loupe_audio_; }
+    std::optional<loupe::ZoomTarget> zoom_target() const;
+    // The camera settings of a Blackmagic RAW clip of sheet `sheet`, read in the background.
+    void bg_done_clip_info(std::uint32_t sheet, const std::filesystem::path& path,
+                           bg::Outcome<std::expected<media::BrawClipInfo, media::VideoError>> result);
+    const std::set<std::filesystem::path>& clip_info_pending() const { return clip_info_pending_; }
+
+    // Opening the loupe, its previews and its strip. `open_loupe` takes a position of the active sheet's
+    // visible list, a negative one the cursor's item.
+    void open_loupe(int position);
+    void on_preview_result(thumbs::PreviewResult result);
+    void show_cached_preview(const PreviewEntry& entry);
+    void set_loupe_histograms(const std::array<QString, 4>& outlines);  // luminance, red, green, blue
+    std::vector<ItemKey> loupe_strip_keys() const;
+    loupe::StripItem strip_cell(const browser_window::ContactSheet& sheet, std::size_t position,
+                                std::size_t item) const;
+    void refresh_strip();
+    std::vector<std::pair<int, loupe::StripItem>> strip_changed_cells(const std::vector<std::size_t>& changed) const;
+    void loupe_on_strip_scrolled(int first, int last);
+    void rate_loupe_item(int position, int stars);
+    void cycle_loupe_item_label(int position);
+
+    // The loupe's keys; true when the key was used.
+    bool on_loupe_key(const QString& key, bool control, bool shift);
+
+private:
+    std::vector<std::size_t> loupe_candidates() const;
+    void play_in_loupe(const project::MediaItem& item, ItemKey key);
+    void read_clip_info(std::uint32_t sheet, const std::filesystem::path& path);
+
+    BrowserController& ui_;
+    loupe::LoupeWindowState* loupe_ = nullptr;    // the loupe window's, owned by its engine
+    loupe::LoupePlayer* loupe_player_ = nullptr;  // a child of the controller's context
+    // They unhook themselves from the player and the loupe's state, so they go before the context.
+    std::unique_ptr<loupe::LoupeAudioView> loupe_audio_;
+    std::unique_ptr<loupe::LoupeZoom> loupe_zoom_;
+    std::optional<LoupeState> loupe_item_;
+    std::optional<ItemKey> loupe_clip_;                  // the item whose clip the loupe player has open
+    std::set<std::filesystem::path> clip_info_pending_;  // main files whose camera settings are being read
+};
+
+}  // namespace reelwarden::ui::browser

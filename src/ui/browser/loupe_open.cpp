@@ -1,0 +1,39 @@
+// Opening the loupe on the active sheet: the order it walks is the sheet's visible order of that
+// moment, the strip is filled around the start and its thumbnails are asked for before the grid's.
+#include "loupe_window/loupe_strip.h"
+#include "browser_window/selection.h"
+#include "ui/browser/browser_controller.h"
+
+namespace reelwarden::ui::browser {
+
+void LoupeController::open_loupe(int position) {
+    ui_.sidecar_editor().flush_metadata_edits();  // an edit of the item shown before is saved first
+    browser_window::ContactSheet* sheet = ui_.contact_sheets().active_sheet();
+    if (!sheet) return;
+    std::size_t start = 0;
+    if (position >= 0) {
+        start = static_cast<std::size_t>(position);
+    } else if (sheet->cursor) {
+        start = rules::visible_position(*sheet, *sheet->cursor).value_or(0);
+    }
+    if (start >= sheet->visible.size()) return;
+    sheet->cursor = sheet->visible[start];
+    loupe_->set_zoom_enabled(false);  // the loupe opens on its item fitted
+
+    loupe_->strip_items().set_rows({});
+    loupe_->set_item_count(static_cast<int>(sheet->visible.size()));
+    const auto [strip_first, strip_last] = loupe_window::opening_strip_range(start);
+    loupe_item_ = LoupeState{.order = sheet->visible,
+                             .position = start,
+                             .sheet = sheet->id,
+                             .strip_first = strip_first,
+                             .strip_last = strip_last,
+                             .strip_offset = 0};
+    show_item();
+    refresh_strip();
+    show_loupe_window();
+    Q_EMIT loupe_->scroll_strip_to_current();
+    ui_.contact_sheets().request_visible_thumbnails(ui_.contact_sheets().shown_rows());
+}
+
+}  // namespace reelwarden::ui::browser

@@ -1,0 +1,98 @@
+// The loupe's strip: cells only for the positions it shows and eight on each side, refilled when what
+// it shows changes and replaced one by one when their items change; the rating and label it sets.
+#include <algorithm>
+
+#include "browser_window/cell_text.h"
+#include "browser_window/item_marks.h"
+#include "desktop/qt_text.h"
+#include "loupe_window/loupe_strip.h"
+#include "project/media_item.h"
+#include "ui/browser/browser_controller.h"
+
+namespace reelwarden::ui::browser {
+
+std::vector<ItemKey> LoupeController::loupe_strip_keys() const {
+    std::vector<ItemKey> keys;
+    if (!loupe_item_) return keys;
+    const auto window = loupe_window::strip_window(loupe_item_->strip_first, loupe_item_->strip_last,
+                                                   loupe_item_->order.size());
+    for (std::size_t p = window.begin; p < window.end; ++p)
+        keys.emplace_back(loupe_item_->sheet, loupe_item_->order[p]);
+    return keys;
+}
+
+loupe::StripItem strip_card(const CellData& cell, QString line1, int index) {
+    loupe::StripItem strip;
+    strip.peaks = cell.peaks;
+    strip.file_types = cell.extension;
+    strip.duration_text = cell.duration;
+    strip.line1 = std::move(line1);
+    strip.thumbnail = cell.thumbnail;
+    strip.index = index;
+    strip.kind = cell.kind;
+    strip.color_label = cell.color_label;
+    strip.rating = cell.rating;
+    strip.circled = cell.circled;
+    strip.selected = cell.selected;
+    strip.has_thumbnail = cell.has_thumbnail;
+    strip.has_peaks = cell.has_peaks;
+    return strip;
+}
+
+loupe::StripItem LoupeController::strip_cell(const browser_window::ContactSheet& sheet, std::size_t position,
+                                             std::size_t item) const {
+    // The card reads as the grid's cell does: its first line from the user's templates.
+    const auto lines = browser_window::cell_lines(ui_.contact_sheets().cell_line_templates(), sheet.items[item]);
+    return strip_card(ui_.contact_sheets().item_cell(sheet, item), desktop::qt_text(lines[0]),
+                      static_cast<int>(position));
+}
+
+void LoupeController::refresh_strip() {
+    if (!loupe_item_) return;
+    LoupeState& loupe = *loupe_item_;
+    const auto window = loupe_window::strip_window(loupe.strip_first, loupe.strip_last, loupe.order.size());
+    std::vector<loupe::StripItem> cells;
+    if (const browser_window::ContactSheet* sheet = ui_.contact_sheets().sheet_by_id(loupe.sheet))
+        for (std::size_t p = window.begin; p < window.end; ++p) cells.push_back(strip_cell(*sheet, p, loupe.order[p]));
+    loupe.strip_offset = window.begin;
+    loupe_->strip_items().set_rows(std::move(cells));
+}
+
+std::vector<std::pair<int, loupe::StripItem>> LoupeController::strip_changed_cells(
+    const std::vector<std::size_t>& changed) const {
+    std::vector<std::pair<int, loupe::StripItem>> cells;
+    const browser_window::ContactSheet* sheet = loupe_item_ ? ui_.contact_sheets().sheet_by_id(loupe_item_->sheet)
+                                                            : nullptr;
+    if (!sheet) return cells;
+    const LoupeState& loupe = *loupe_item_;
+    const auto window = loupe_window::strip_window(loupe.strip_first, loupe.strip_last, loupe.order.size());
+    for (std::size_t p = window.begin; p < window.end; ++p)
+        if (std::ranges::find(changed, loupe.order[p]) != changed.end())
+            cells.emplace_back(static_cast<int>(p - loupe.strip_offset), strip_cell(*sheet, p, loupe.order[p]));
+    return cells;
+}
+
+void LoupeController::loupe_on_strip_scrolled(int first, int last) {
+    const auto [shown_first, shown_last] = loupe_window::strip_report(first, last);
+    if (!loupe_item_ || (loupe_item_->strip_first == shown_first && loupe_item_->strip_last == shown_last)) return;
+    loupe_item_->strip_first = shown_first;
+    loupe_item_->strip_last = shown_last;
+    refresh_strip();
+    ui_.contact_sheets().request_visible_thumbnails(ui_.contact_sheets().shown_rows());
+}
+
+// The strip's marks act on its one item, selected or not.
+void LoupeController::rate_loupe_item(int position, int stars) {
+    if (position < 0 || !loupe_item_ || static_cast<std::size_t>(position) >= loupe_item_->order.size()) return;
+    ui_.contact_sheets().set_rating({loupe_item_->order[static_cast<std::size_t>(position)]}, std::clamp(stars, 0, 5));
+}
+
+void LoupeController::cycle_loupe_item_label(int position) {
+    if (position < 0 || !loupe_item_ || static_cast<std::size_t>(position) >= loupe_item_->order.size()) return;
+    const browser_window::ContactSheet* sheet = ui_.contact_sheets().sheet_by_id(loupe_item_->sheet);
+    const std::size_t item = loupe_item_->order[static_cast<std::size_t>(position)];
+    if (!sheet || item >= sheet->items.size()) return;
+    ui_.contact_sheets().set_colour_label({item}, rules::next_label(sheet->items[item].color_label));
+}
+
+}  // namespace reelwarden::ui::browser

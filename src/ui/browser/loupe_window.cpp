@@ -1,0 +1,31 @@
+// Bringing the loupe window up, the first time in the main window's full-screen state, and putting it away.
+#include <QQuickWindow>
+
+#include "base/logging.h"
+#include "ui/browser/browser_controller.h"
+#include "ui/shell/window_showing.h"
+
+namespace reelwarden::ui::browser {
+
+void LoupeController::show_loupe_window() {
+    const auto window = ui_.loupe_host().window();
+    if (!window) {
+        base::logging::get("reelwarden::app")->error("cannot show the loupe: {}", window.error());
+        return;
+    }
+    QQuickWindow& loupe = **window;
+    // Until its first showing the loupe has no native window; from then on it keeps the state the
+    // user gave it, also while hidden.
+    if (!loupe.handle() && ui_.main_window() && ui_.main_window()->windowStates().testFlag(Qt::WindowFullScreen))
+        loupe.setWindowStates(loupe.windowStates() | Qt::WindowFullScreen);
+    shell::show_with_keyboard(loupe);
+}
+
+// The contact sheet takes the keyboard back, also without a window manager to hand it over.
+void LoupeController::hide_loupe_window() {
+    if (const auto window = ui_.loupe_host().window()) (*window)->setVisible(false);
+    if (ui_.main_window() && ui_.main_window()->isVisible()) ui_.main_window()->requestActivate();
+    ui_.browser().request_grid_focus();
+}
+
+}  // namespace reelwarden::ui::browser

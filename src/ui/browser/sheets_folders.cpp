@@ -1,0 +1,188 @@
+// Opening a folder as a contact sheet: the tab at once, the items from a background listing, their metadata
+// from a second job after them (one folder at a time, the largest first).
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <thread>
+
+#include "ui/browser/browser_controller.h"
+#include "base/logging.h"
+#include "base/path_text.h"
+#include "base/text.h"
+#include "project/listing.h"
+#include "project/load_folder.h"
+#include "ui/bg.h"
+#include "ui/shell/file_dialogs.h"
+
+namespace reelwarden::ui::browser {
+
+namespace {
+
+using Listing = std::expected<std::vector<project::MediaItem>, std::string>;
+using Clock = std::chrono::steady_clock;
+
+// The ExifTool pool once its start has ended, or none when it is still starting at `deadline`.
+std::shared_ptr<exiftool::ExifToolPool> pool_when_started(const exiftool::ExifToolCell& cell,
+                                                          Clock::time_point deadline) {
+    while (cell.starting()) {
+        if (Clock::now() >= deadline) {
+            base::logging::get("reelwarden::app")->warn("exiftool not ready; loading without metadata");
+            return nullptr;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return cell.get();
+}
+
+// A pool there is, or one still starting: the folder's metadata is worth waiting for.
+bool metadata_to_come(const std::shared_ptr<exiftool::ExifToolCell>& exiftool) {
+    return exiftool && (exiftool->starting() || exiftool->get());
+}
+
+// The listing job: the items, with what the sort cache already knows of them (so that their order and
+// texts are right from the start on a second open). Never touches the controller.
+Listing list_folder_items(const std::filesystem::path& folder,
+                          const std::shared_ptr<thumbs::sort_cache::SortCache>& sort_cache, bool metadata_follows) {
+    auto items = project::list_folder(folder);
+    if (items && sort_cache && metadata_follows) project::apply_sort_cache(folder, *items, *sort_cache);
+    return items;
+}
+
+// The metadata job: the listed items as the metadata load fills them, in the same order.
+std::vector<project::MediaItem> load_folder_metadata(const std::filesystem::path& folder,
+                                                     std::vector<project::MediaItem> items,
+                                                     const std::shared_ptr<exiftool::ExifToolCell>& exiftool,
+                                                     const std::shared_ptr<thumbs::sort_cache::SortCache>& sort_cache,
+                                                     Clock::time_point deadline) {
+    const auto pool = exiftool ? pool_when_started(*exiftool, deadline) : nullptr;
+    if (!pool || !sort_cache) return items;
+    const project::TagReader read_tags = [&pool](std::span<const std::filesystem::path> files,
+                                                 std::span<const std::string> tags) {
+        return pool->read_tags(files, tags);
+    };
+    if (const auto loaded = project::load_folder(folder, items, read_tags, *sort_cache); !loaded)
+        base::logging::get("reelwarden::project")
+            ->warn("metadata unavailable for {}: {}", base::text::to_display(folder.native()),
+                   exiftool::describe(loaded.error()));
+    return items;
+}
+
+}  // namespace
+
+void SheetsController::open_folder(const std::filesystem::path& folder, bool background) {
+    for (const auto& sheet : sheets_) {
+        if (!base::paths_equal(sheet.folder, folder)) continue;
+        if (!background) activate_view(sheet.id);
+        return;
+    }
+    browser_window::ContactSheet sheet;
+    sheet.folder = folder;
+    sheet.id = next_sheet_id_++;
+    std::vector<std::uint8_t> colors;
+    for (const auto& open : sheets_) colors.push_back(open.tab_color);
+    sheet.tab_color = reelwarden::browser_window::least_used_tab_color(colors);
+    const std::uint32_t id = sheet.id;
+    sheets_.push_back(std::move(sheet));
+    rebuild_tabs();
+    if (!background || !active_) activate_view(id);
+    // The wait for a starting ExifTool counts from the opening, however long the read waits its turn.
+    const Clock::time_point deadline = Clock::now() + ui_.exiftool_wait();
+    bg::spawn(
+        ui_.shared_from_this(),
+        [folder, sort = ui_.caches().sort, metadata = metadata_to_come(ui_.exiftool())] {
+            return list_folder_items(folder, sort, metadata);
+        },
+        [id, deadline](BrowserController& app, bg::Outcome<Listing> outcome) {
+            // A job that threw ends the loading with its reason, never "Loading…" for good.
+            app.contact_sheets().on_folder_listed(
+                id, outcome ? std::move(*outcome) : Listing(std::unexpected(outcome.error().reason)), deadline);
+        });
+}
+
+void SheetsController::on_folder_listed(std::uint32_t id, Listing result,
+                                        std::chrono::steady_clock::time_point deadline) {
+    browser_window::ContactSheet* sheet = sheet_by_id(id);
+    if (!sheet) return;  // its tab was closed meanwhile
+    if (!result) {
+        sheet->loading = false;
+        base::logging::get("reelwarden::app")
+            ->error("cannot open {}: {}", base::text::to_display(sheet->folder.native()), result.error());
+        sheet->error = result.error();
+    } else {
+        sheet->items = std::move(*result);
+        reelwarden::browser_window::filter_and_sort(*sheet);
+        // The sheet shows its items at once, their thumbnails made from the files; it stays loading
+        // until their metadata has come.
+        if (sheet->items.empty() || !metadata_to_come(ui_.exiftool()))
+            sheet->loading = false;
+        else
+            metadata_queue_.push_back({id, sheet->folder, sheet->items, deadline});
+    }
+    if (active_ == id) apply_filter();
+    start_next_metadata_load();
+}
+
+void SheetsController::start_next_metadata_load() {
+    if (metadata_loading_) return;
+    std::erase_if(metadata_queue_, [this](const QueuedMetadata& queued) { return !sheet_by_id(queued.sheet); });
+    if (metadata_queue_.empty()) return;
+    // The largest folder first: each read keeps every ExifTool worker busy, so the folders' reads go one
+    // after another, and the longest starts first.
+    const auto largest = std::ranges::max_element(metadata_queue_, {}, [](const QueuedMetadata& queued) {
+        return queued.listed.size();
+    });  // the first of the largest: of equals, the one opened first
+    QueuedMetadata next = std::move(*largest);
+    metadata_queue_.erase(largest);
+    metadata_loading_ = true;
+    const std::uint32_t id = next.sheet;
+    bg::spawn(
+        ui_.shared_from_this(),
+        [next = std::move(next), exiftool = ui_.exiftool(), sort = ui_.caches().sort]() mutable {
+            auto loaded = load_folder_metadata(next.folder, next.listed, exiftool, sort, next.exiftool_deadline);
+            return std::pair{std::move(next.listed), std::move(loaded)};
+        },
+        [id](BrowserController& app, bg::Outcome<LoadedMetadata> outcome) {
+            app.contact_sheets().on_metadata_loaded(id, outcome ? std::move(*outcome) : LoadedMetadata{});
+        });
+}
+
+void SheetsController::on_metadata_loaded(std::uint32_t id, LoadedMetadata loaded) {
+    metadata_loading_ = false;
+    auto waiting = waiting_rotations_.extract(id);
+    if (browser_window::ContactSheet* sheet = sheet_by_id(id)) {
+        sheet->loading = false;
+        auto& [listed, filled] = loaded;
+        // Items are matched by their file: some may have been deleted meanwhile.
+        std::map<std::filesystem::path, std::size_t> listed_at;
+        for (std::size_t i = 0; i < listed.size() && i < filled.size(); ++i)
+            if (!listed[i].files.empty()) listed_at.emplace(listed[i].files.front(), i);
+        for (project::MediaItem& item : sheet->items) {
+            const auto found = item.files.empty() ? listed_at.end() : listed_at.find(item.files.front());
+            if (found != listed_at.end())
+                item = project::with_loaded_metadata(item, listed[found->second], std::move(filled[found->second]));
+        }
+        if (waiting) take_waiting_rotations(*sheet, waiting.mapped());
+        // A thumbnail made from the file before keeps its place unless the metadata turns the item otherwise
+        // (a sidecar's rotation).
+        std::erase_if(ui_.images().thumbs, [&](const auto& entry) {
+            const auto& [key, thumbnail] = entry;
+            return key.first == id &&
+                   (key.second >= sheet->items.size() || sheet->items[key.second].orientation != thumbnail.orientation);
+        });
+        reelwarden::browser_window::filter_and_sort(*sheet);
+        if (active_ == id) apply_filter();
+        if (const auto& loupe = ui_.loupe().loupe_item(); loupe && loupe->sheet == id) selection_changed(loupe->order);
+    }
+    start_next_metadata_load();
+}
+
+void SheetsController::show_open_folder_dialog() {
+    if (!ui_.main_window()) return;
+    shell::show_file_dialog(shell::open_folder_dialog(*ui_.main_window()),
+                            [weak = ui_.weak_from_this()](std::optional<std::filesystem::path> folder) {
+                                if (const auto app = weak.lock(); app && folder)
+                                    app->contact_sheets().open_folder(*folder, false);
+                            });
+}
+
+}  // namespace reelwarden::ui::browser

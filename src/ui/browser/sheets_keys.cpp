@@ -1,0 +1,55 @@
+// The contact sheet's keys.
+#include "ui/browser/browser_controller.h"
+
+namespace reelwarden::ui::browser {
+
+namespace {
+
+// A digit key "0" to "9" as its value; none for any other text.
+std::optional<int> digit_of(const QString& key) {
+    if (key.size() != 1 || key[0] < QLatin1Char('0') || key[0] > QLatin1Char('9')) return std::nullopt;
+    return key[0].unicode() - '0';
+}
+
+bool is_letter(const QString& key, char letter) {
+    return key.size() == 1 && (key[0] == QLatin1Char(letter) || key[0] == QLatin1Char(letter - 'a' + 'A'));
+}
+
+}  // namespace
+
+bool SheetsController::on_key(const QString& key, bool control, bool shift) {
+    const long row = static_cast<long>(std::max<std::size_t>(columns_, 1));
+    if (key == QLatin1String("left")) return move_cursor(-1, shift), true;
+    if (key == QLatin1String("right")) return move_cursor(1, shift), true;
+    if (key == QLatin1String("up")) return move_cursor(-row, shift), true;
+    if (key == QLatin1String("down")) return move_cursor(row, shift), true;
+    const browser_window::ContactSheet* sheet = active_sheet();
+    const auto cursor_position = sheet && sheet->cursor ? rules::visible_position(*sheet, *sheet->cursor)
+                                                        : std::nullopt;
+    if (key == QLatin1String("space")) {
+        if (control) return false;
+        if (cursor_position) click_select(static_cast<int>(*cursor_position), false, true);
+        return true;
+    }
+    if (key == QLatin1String("enter")) {
+        if (control) return false;
+        if (cursor_position) ui_.loupe().open_loupe(static_cast<int>(*cursor_position));
+        return true;
+    }
+    if (key == QLatin1String("escape")) return !control && clear_selection();
+    if (key == QLatin1String("delete")) return control && (delete_selected(), true);
+    if (const auto digit = digit_of(key)) {
+        if (*digit > 5) return false;
+        if (!cursor_position) return true;
+        if (control)
+            set_colour_label(targets_for_row(*cursor_position), static_cast<std::uint8_t>(*digit));
+        else
+            set_rating(targets_for_row(*cursor_position), *digit);
+        return true;
+    }
+    if (control && is_letter(key, 'a')) return set_all_selected(true), true;
+    if (control && is_letter(key, 'd')) return set_all_selected(false), true;
+    return false;
+}
+
+}  // namespace reelwarden::ui::browser
