@@ -8,9 +8,9 @@ Measured from the press of "Start ingest":
   both destinations' "ascmhl" folders, read once both chains are there);
 - window_end: the transfer window's status reads "Complete" on the accessibility bus (a question there is
   answered by the program's UI thread, so it is answered when the window shows it);
-- the program's memory: its resident memory once it has settled after the scan (idle), and its peak from
-  the press on (the kernel's high-water mark, reset just before the press), until `--settle` seconds after
-  the window's end.
+- the program's memory: its resident memory once it has settled after the scan and the reading of its
+  capture data (idle), and its peak from the press on (the kernel's high-water mark, reset just before the
+  press), until `--settle` seconds after the window's end.
 With `--stop` the program is asked to stop, by SIGTERM or by Quit (the main window's close, which takes the
 Quit path), `--stop-at` seconds after the first byte ("end": once the window shows the end); then the time
 until the program has ended, its exit code, whether any ".part" file is left, and whether both histories
@@ -42,14 +42,28 @@ def status_field(pid, field):
     return 0
 
 
-def cpu_ticks(pid):
-    with open(f"/proc/{pid}/stat") as stat:
-        fields = stat.read().rsplit(")", 1)[1].split()
+def own_ticks(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
+    except OSError:  # ended meanwhile
+        return 0
     return int(fields[11]) + int(fields[12])
 
 
-def settled(pid, quiet_seconds=1.5, limit=120.0):
-    """Waits until the program has used almost no CPU for `quiet_seconds`: the scan and its first drawing done."""
+def children_of(pid):
+    listed = subprocess.run(["pgrep", "-P", str(pid)], capture_output=True, text=True).stdout
+    return [int(child) for child in listed.split()]
+
+
+def cpu_ticks(pid):
+    """The CPU time of the program and of the processes it started (its ExifTool readers among them)."""
+    return own_ticks(pid) + sum(cpu_ticks(child) for child in children_of(pid))
+
+
+def settled(pid, quiet_seconds=1.5, limit=300.0):
+    """Waits until the program and its ExifTool readers have used almost no CPU for `quiet_seconds`: the
+    scan, the reading of its capture data and the first drawing done."""
     deadline = time.monotonic() + limit
     last, since = cpu_ticks(pid), time.monotonic()
     while time.monotonic() < deadline:

@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <map>
+#include <span>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
+#include "base/logging.h"
 #include "base/path_text.h"
 #include "base/utf8_path.h"
 #include "clock/clock.h"
@@ -30,14 +34,38 @@ std::map<std::filesystem::path, std::string> camera_models_by_path(const clock::
     return models;
 }
 
-std::expected<SourceScan, std::string> scan_source(const std::filesystem::path& source,
-                                                   const camera::ScanOptions& options) {
+struct FreshScan {
+    std::vector<plan::ScannedFile> files;
+    base::LeftOnCard left_on_card;
+};
+
+std::expected<FreshScan, std::string> scan_source(const std::filesystem::path& source,
+                                                  const camera::ScanOptions& options) {
     auto scanned = camera::scan_camera_card(source, options);
     if (!scanned)
         return std::unexpected(fmt::format("Can't read {}: {}", base::utf8_path(source), scanned.error().message));
-    return SourceScan{.options = options,
-                      .files = camera::to_scanned_files(scanned->files),
-                      .left_on_card = base::left_on_card_counts(scanned->left_on_card)};
+    return FreshScan{.files = camera::to_scanned_files(scanned->files),
+                     .left_on_card = base::left_on_card_counts(scanned->left_on_card)};
+}
+
+// The earlier scan's capture data, when each of `files` was listed then as it is now (same path, size, time
+// and kind): a file added, rewritten or replaced since may carry other capture data than was read.
+std::optional<clock::CaptureMap> captures_still_true(std::span<const plan::ScannedFile> files,
+                                                     std::optional<SourceScan> earlier) {
+    if (!earlier || !earlier->captures) return std::nullopt;
+    std::unordered_map<std::string_view, const plan::ScannedFile*> listed;
+    listed.reserve(earlier->files.size());
+    for (const plan::ScannedFile& file : earlier->files) listed.emplace(file.path.native(), &file);
+    const bool unchanged = std::ranges::all_of(files, [&](const plan::ScannedFile& file) {
+        const auto then = listed.find(file.path.native());
+        return then != listed.end() && *then->second == file;
+    });
+    if (!unchanged) {
+        base::logging::get("reelwarden::ingest")
+            ->info("the source changed since it was scanned: its capture data is read again");
+        return std::nullopt;
+    }
+    return std::move(earlier->captures);
 }
 
 }  // namespace
@@ -50,19 +78,17 @@ std::expected<DiskPlan, std::string> plan_disk_copies(const IngestChoice& choice
                                                       std::optional<SourceScan> scan) {
     const settings::IngestSettings& options = choice.options;
     const auto& source = choice.source_root;
-    if (!scan || scan->options != scan_options(options)) {
-        auto fresh = scan_source(source, scan_options(options));
-        if (!fresh) return std::unexpected(std::move(fresh.error()));
-        scan = std::move(*fresh);
-    }
-    std::vector<plan::ScannedFile> files = std::move(scan->files);
+    auto scanned = scan_source(source, scan_options(options));
+    if (!scanned) return std::unexpected(std::move(scanned.error()));
+    std::optional<clock::CaptureMap> known = captures_still_true(scanned->files, std::move(scan));
+    std::vector<plan::ScannedFile> files = std::move(scanned->files);
     std::erase_if(files, [&](const plan::ScannedFile& file) { return !locked_filter_keeps(options.locked, file); });
     files = plan::glob::apply_skip_rules(std::move(files), source, options.templates);
 
     clock::CaptureMap capture;
     clock::ClockCheck check;
-    if (scan->captures) {
-        capture = std::move(*scan->captures);
+    if (known) {
+        capture = std::move(*known);
         check = clock::run_clock_check(files, capture, platform::local_date_time_now());
     } else {
         std::tie(capture, check) = clock::clock_job_main(files, setup.pool);
@@ -94,7 +120,7 @@ std::expected<DiskPlan, std::string> plan_disk_copies(const IngestChoice& choice
     plan->shifted_times = shifted.shifted;
     if (auto problem = plan::plan_space_problem(*plan, placeholder, devices))
         return std::unexpected(std::move(*problem));
-    return DiskPlan{std::move(files), std::move(scan->left_on_card), std::move(*plan)};
+    return DiskPlan{std::move(files), std::move(scanned->left_on_card), std::move(*plan)};
 }
 
 }  // namespace reelwarden::ingest

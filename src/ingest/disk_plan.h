@@ -1,6 +1,6 @@
 #pragma once
-// The plan of an ingest's disk copies: the card scan (or one made already), the options' filters and skip
-// rules, capture data, the clock check and the time shifts, every copy's name and the room on the
+// The plan of an ingest's disk copies: the card scan, the options' filters and skip rules, capture data (or
+// that of a scan made already), the clock check and the time shifts, every copy's name and the room on the
 // destinations. Reads the source and measures the destinations; writes nothing.
 #include <expected>
 #include <filesystem>
@@ -16,11 +16,11 @@
 
 namespace reelwarden::ingest {
 
-// A scan of the source made already (as the Ingest window's), so that the ingest need not read the card again.
+// What was read of the source before Start (as by the Ingest window): its files as listed then and, once
+// read, their capture data. The card is listed again at Start, as only that shows what changed since; the
+// capture data, the slow part, is used when every file the ingest takes is still there as it was then.
 struct SourceScan {
-    camera::ScanOptions options;  // what it kept: used only when the ingest asks for the same
     std::vector<plan::ScannedFile> files;
-    base::LeftOnCard left_on_card;
     std::optional<clock::CaptureMap> captures;  // of its files, when read; none: read by the ingest
 };
 

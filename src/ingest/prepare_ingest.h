@@ -25,7 +25,7 @@ struct PreparedIngest {
     std::optional<std::map<std::string, std::string>> metadata_template;
 };
 
-// The refusals, the scan (or `scan`, when it was made with the options' filters), capture data, clock check
+// The refusals, the scan, capture data (that of `scan` while the source is as it listed it), clock check
 // and time shifts, the names, the room on the destinations, the cloud uploads from the source, and the
 // transfer's settings; or the one line that says why the ingest cannot start.
 std::expected<PreparedIngest, std::string> prepare_ingest(IngestChoice choice, const IngestSetup& setup,

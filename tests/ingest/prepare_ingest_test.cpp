@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <set>
 #include <sys/stat.h>
 
+#include "camera/card_scan.h"
 #include "plan/free_space.h"
 #include "support/plan_fixture.h"
 #include "support/volume_fixture.h"
@@ -287,24 +291,64 @@ TEST_F(PlanTask, CountersToKeepAndTheMetadataTemplate) {
     }
 }
 
-// A scan made already with the options' filters is used as it is; one made with other filters is not.
-TEST_F(PlanTask, UsesAScanMadeAlreadyWithTheSameFilters) {
-    write_file(card / "DCIM/100CANON/MVI_0003.MP4", "clip");
-    SourceScan scan{.options = scan_options(choice.options),
-                    .files = {plan::testing::source_file(card, "DCIM/100CANON", "IMG_0002.JPG", 8,
-                                                         plan::testing::at(2024, 5, 6, 7, 8, 9))},
-                    .left_on_card = {{"txt", 2}}};
-    scan.files[0].kind = base::MediaKind::Jpeg;
-    auto result = prepare_ingest(choice, setup, scan);
-    ASSERT_TRUE(result) << result.error();
-    EXPECT_EQ(names_of(result->request.source_files), std::vector<std::string>{"IMG_0002.JPG"});
-    EXPECT_EQ(result->request.left_on_card, scan.left_on_card);
-
-    scan.options.media.video = false;
-    result = prepare_ingest(choice, setup, scan);
-    ASSERT_TRUE(result) << result.error();
-    EXPECT_EQ(names_of(result->request.source_files),
-              (std::vector<std::string>{"IMG_0001.ARW", "IMG_0001.JPG", "IMG_0002.JPG", "MVI_0003.MP4"}));
+// An earlier scan's capture data (IMG_0002.JPG captured in 2019; its file time is of today) is used while
+// every file the ingest takes is listed as it was then; a change since, or a scan of another folder, has
+// the capture data read again (no ExifTool here: the file times).
+TEST_F(PlanTask, UsesAnEarlierScansCaptureDataWhileTheCardIsAsItWas) {
+    choice.options.templates.photos.folder = "{year4}";
+    const auto window_scan = [](const fs::path& root) {
+        auto scanned = camera::scan_camera_card(root, {});
+        EXPECT_TRUE(scanned);
+        clock::CaptureMap captures;
+        captures[root / "DCIM/100CANON/IMG_0002.JPG"].captured = platform::LocalDateTime{
+            .year = 2019, .month = 3, .day = 4};
+        return SourceScan{.files = camera::to_scanned_files(scanned->files), .captures = std::move(captures)};
+    };
+    const fs::path jpeg = card / "DCIM/100CANON/IMG_0001.JPG";
+    struct Case {
+        std::string what;
+        std::function<void(IngestChoice&, SourceScan&)> since;
+        bool reused;
+    };
+    const std::vector<Case> cases{
+        {"nothing changed", [](IngestChoice&, SourceScan&) {}, true},
+        {"only the JPEGs of a card scanned for everything",
+         [](IngestChoice& c, SourceScan&) { c.options.filter = settings::PhotoFilter::Jpeg; }, true},
+        {"a file removed", [&](IngestChoice&, SourceScan&) { fs::remove(card / "DCIM/100CANON/IMG_0001.ARW"); }, true},
+        {"a file added", [&](IngestChoice&, SourceScan&) { write_file(card / "DCIM/100CANON/IMG_0003.JPG", "new"); },
+         false},
+        {"a file rewritten", [&](IngestChoice&, SourceScan&) { write_file(jpeg, "jpeg one, edited"); }, false},
+        {"a file rewritten to the same size",
+         [&](IngestChoice&, SourceScan&) {
+             fs::last_write_time(jpeg, fs::last_write_time(jpeg) + std::chrono::seconds(5));
+         },
+         false},
+        {"no capture data read yet", [](IngestChoice&, SourceScan& scan) { scan.captures.reset(); }, false},
+        {"the scan of another folder",
+         [&](IngestChoice&, SourceScan& scan) {
+             fs::copy(card, dir / "copy", fs::copy_options::recursive);
+             scan = window_scan(dir / "copy");
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(card);
+        fs::remove_all(dir / "copy");
+        write_file(jpeg, "jpeg one");
+        write_file(card / "DCIM/100CANON/IMG_0001.ARW", "raw one");
+        write_file(card / "DCIM/100CANON/IMG_0002.JPG", "jpeg two");
+        SourceScan scan = window_scan(card);
+        IngestChoice changed = choice;
+        c.since(changed, scan);
+        const auto result = prepare_ingest(changed, setup, scan);
+        ASSERT_TRUE(result) << result.error();
+        const auto planned = std::ranges::find_if(result->request.plan.primary, [](const plan::PlannedFile& file) {
+            return file.dest_path.filename() == "IMG_0002.JPG";
+        });
+        ASSERT_NE(planned, result->request.plan.primary.end());
+        EXPECT_EQ(planned->dest_path.parent_path().filename() == "2019", c.reused) << planned->dest_path;
+    }
 }
 
 TEST(PlanTaskNames, SourceTokenName) {

@@ -34,6 +34,9 @@ public:
     using PlanOutcome = bg::Outcome<std::expected<reelwarden::ingest::PreparedIngest, std::string>>;
     void on_ingest_plan(std::uint64_t batch, PlanOutcome result);
     const std::set<std::uint64_t>& batches_in_preparation() const { return batches_in_preparation_; }
+    // The window's capture read of its source ended (or the source changed): a preparation waiting for it goes on.
+    void on_window_captures_done();
+    bool waiting_for_window_captures() const { return waiting_.has_value(); }
 
     void update_status_line();
     void retry_uploads();
@@ -52,7 +55,12 @@ private:
     using PlanHandler = void (IngestJobs::*)(std::uint64_t batch, PlanOutcome result);
     reelwarden::ingest::IngestChoice choice_now() const;  // needs a source
     reelwarden::ingest::IngestSetup setup_now() const;
+    // Prepares in the background; while the window is still reading the source's capture data, once it has.
     void prepare(reelwarden::ingest::IngestChoice choice, PlanHandler handler);
+    void prepare_now(reelwarden::ingest::IngestChoice choice, PlanHandler handler);
+    // The window's scan with its capture data when it is of `source`; none until its capture data is read.
+    std::optional<reelwarden::ingest::SourceScan> window_scan_of(const std::filesystem::path& source) const;
+    bool window_reads_captures_of(const std::filesystem::path& source) const;
     void on_retry_plan(std::uint64_t batch, PlanOutcome result);
     // The prepared ingest handed to the transfer, or the one line that says why it was not.
     std::string begin_ingest(PlanOutcome result);
@@ -63,6 +71,11 @@ private:
     QTimer cloud_log_timer_;
     std::set<std::uint64_t> batches_in_preparation_;
     std::optional<reelwarden::ingest::IngestChoice> handed_over_;  // the last run's, for Try again
+    struct WaitingPreparation {
+        reelwarden::ingest::IngestChoice choice;
+        PlanHandler handler;
+    };
+    std::optional<WaitingPreparation> waiting_;  // for the window's capture read
 };
 
 }  // namespace reelwarden::ui::ingest

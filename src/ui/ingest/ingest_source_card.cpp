@@ -46,6 +46,7 @@ void IngestSourceCard::set_source(std::optional<IngestSource> source) {
     if (!same) {
         source_scan_.reset();
         ++source_generation_;
+        ui_.jobs().on_window_captures_done();  // a Start waiting for the last source's goes on without them
         ui_.time_shift().forget_shifts();
         if (source_) {
             std::shared_ptr<exiftool::ExifToolPool> pool = ui_.exiftool() ? ui_.exiftool()->get() : nullptr;
@@ -97,14 +98,17 @@ void IngestSourceCard::on_source_scanned(std::uint64_t generation, std::shared_p
 }
 
 void IngestSourceCard::on_capture_dates(std::uint64_t generation, bg::Outcome<CaptureResult> result) {
-    if (!result || generation != source_generation_) return;
-    auto& [captures, check] = *result;
-    ui_.time_shift().recall_shifts(check);
-    if (source_scan_) {
-        source_scan_->captures = std::move(captures);
-        source_scan_->check = std::move(check);
+    if (generation != source_generation_) return;
+    if (result) {
+        auto& [captures, check] = *result;
+        ui_.time_shift().recall_shifts(check);
+        if (source_scan_) {
+            source_scan_->captures = std::move(captures);
+            source_scan_->check = std::move(check);
+        }
+        ui_.refresh();
     }
-    ui_.refresh();
+    ui_.jobs().on_window_captures_done();
 }
 
 void IngestSourceCard::on_source_listing(const std::filesystem::path& listed,

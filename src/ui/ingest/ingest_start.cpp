@@ -16,6 +16,19 @@ constexpr std::size_t max_recent_destinations = 30;
 
 }  // namespace
 
+std::optional<reelwarden::ingest::SourceScan> IngestJobs::window_scan_of(const std::filesystem::path& source) const {
+    const auto& shown = ui_.source_card().source();
+    const auto& scan = ui_.source_card().source_scan();
+    if (!shown || !scan || !scan->captures || !base::paths_equal(scan_path(*shown), source)) return std::nullopt;
+    return reelwarden::ingest::SourceScan{.files = scan->files, .captures = scan->captures};
+}
+
+bool IngestJobs::window_reads_captures_of(const std::filesystem::path& source) const {
+    const auto& shown = ui_.source_card().source();
+    const auto& scan = ui_.source_card().source_scan();
+    return shown && scan && !scan->captures && base::paths_equal(scan_path(*shown), source);
+}
+
 reelwarden::ingest::IngestChoice IngestJobs::choice_now() const {
     const IngestWindowState& w = ui_.window();
     IngestDestinations& destinations = ui_.destinations();
@@ -79,12 +92,30 @@ void IngestJobs::start_ingest() {
 }
 
 void IngestJobs::prepare(reelwarden::ingest::IngestChoice choice, PlanHandler handler) {
+    if (choice.batch != 0) batches_in_preparation_.insert(choice.batch);
+    // The capture data is read once: a second read beside the window's would only take as long again.
+    if (!waiting_ && window_reads_captures_of(choice.source_root)) {
+        waiting_ = WaitingPreparation{std::move(choice), handler};
+        return;
+    }
+    prepare_now(std::move(choice), handler);
+}
+
+void IngestJobs::on_window_captures_done() {
+    if (!waiting_) return;
+    WaitingPreparation waiting = std::move(*std::exchange(waiting_, std::nullopt));
+    prepare_now(std::move(waiting.choice), waiting.handler);
+}
+
+void IngestJobs::prepare_now(reelwarden::ingest::IngestChoice choice, PlanHandler handler) {
     const std::uint64_t batch = choice.batch;
-    if (batch != 0) batches_in_preparation_.insert(batch);
+    // The window's scan spares the capture read, the slow part; the preparation lists the card again to see
+    // whether it still holds.
+    std::optional<reelwarden::ingest::SourceScan> scan = window_scan_of(choice.source_root);
     bg::spawn(
         ui_.shared_from_this(),
-        [choice = std::move(choice), setup = setup_now()]() mutable {
-            return reelwarden::ingest::prepare_ingest(std::move(choice), setup);
+        [choice = std::move(choice), setup = setup_now(), scan = std::move(scan)]() mutable {
+            return reelwarden::ingest::prepare_ingest(std::move(choice), setup, std::move(scan));
         },
         [batch, handler](IngestUi& ui, PlanOutcome result) { (ui.jobs().*handler)(batch, std::move(result)); });
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
+#include <functional>
 #include <map>
 
 #include "support/engine_fixture.h"
@@ -301,6 +302,71 @@ TEST_F(IngestUiTest, TryAgainPreparesTheIngestItShowedOnceMore) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !ui->transfer().copying() && ui->transfer_window().finished(); }, 20000));
     EXPECT_TRUE(files_below(dir / "Elsewhere").empty());
     EXPECT_TRUE(ui->jobs().batches_in_preparation().empty());
+}
+
+// Start takes the capture data the window read while the card is as the window listed it, and reads it
+// again once the card changed. The window's capture data stands in for ExifTool's: IMG_0002.JPG captured in
+// 2019, its file time of today.
+TEST_F(IngestUiTest, StartUsesTheWindowsCaptureDataUnlessTheCardChangedSince) {
+    struct Case {
+        std::string what;
+        std::function<void(const fs::path&)> since;
+        bool reused;
+    };
+    const std::vector<Case> cases{
+        {"nothing changed", [](const fs::path&) {}, true},
+        {"a file added", [](const fs::path& root) { write_file(root / "DCIM/100CANON/IMG_0004.JPG", "new"); }, false},
+        {"a file rewritten", [](const fs::path& root) { write_file(root / "DCIM/100CANON/IMG_0001.JPG", "edited"); },
+         false},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path root = dir / fmt::format("Card {}", ++number);
+        fs::copy(card, root, fs::copy_options::recursive);
+        folder_source(root);
+        ASSERT_TRUE(settle());
+        clock::CaptureMap captures;
+        captures[root / "DCIM/100CANON/IMG_0002.JPG"].captured = platform::LocalDateTime{
+            .year = 2019, .month = 3, .day = 4};
+        ui->source_card().on_capture_dates(ui->source_card().source_generation(),
+                                           IngestSourceCard::CaptureResult{std::move(captures), {}});
+        c.since(root);
+        const fs::path primary = dir / fmt::format("Primary {}", number);
+        fs::create_directories(primary);
+        ui->destinations().set_primary_destination(primary);
+        ui->jobs().start_ingest();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w().busy() && ui->transfer_window().finished(); }, 20000))
+            << w().status_text().toStdString();
+        std::optional<fs::path> copied;
+        for (const auto& entry : fs::recursive_directory_iterator(primary))
+            if (entry.path().filename() == "IMG_0002.JPG") copied = entry.path().lexically_relative(primary);
+        ASSERT_TRUE(copied);
+        EXPECT_EQ(*copied->begin() == "2019", c.reused) << *copied;
+    }
+}
+
+// Start pressed while the window still reads the capture data waits for that read rather than making a
+// second one, and then takes its data.
+TEST_F(IngestUiTest, StartWaitsForTheCaptureDataTheWindowIsReading) {
+    folder_source(card);
+    ASSERT_TRUE(settle());
+    const std::uint64_t generation = ui->source_card().source_generation();
+    // The window as it is between its scan and its capture read.
+    ui->source_card().on_source_scanned(
+        generation, nullptr, IngestSourceCard::ScanResult(SourceScan{.files = ui->source_card().source_scan()->files}));
+    ui->destinations().set_primary_destination(dir / "Primary");
+    ui->jobs().start_ingest();
+    EXPECT_TRUE(ui->jobs().waiting_for_window_captures());
+    EXPECT_TRUE(w().busy());
+    clock::CaptureMap captures;
+    captures[card / "DCIM/100CANON/IMG_0002.JPG"].captured = platform::LocalDateTime{
+        .year = 2019, .month = 3, .day = 4};
+    ui->source_card().on_capture_dates(generation, IngestSourceCard::CaptureResult{std::move(captures), {}});
+    EXPECT_FALSE(ui->jobs().waiting_for_window_captures());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w().busy() && ui->transfer_window().finished(); }, 20000))
+        << w().status_text().toStdString();
+    EXPECT_TRUE(fs::exists(dir / "Primary/2019/03 March/IMG_0002.JPG"));
 }
 
 TEST_F(IngestUiTest, NothingIsShownWithoutASourceOrAPrimary) {
