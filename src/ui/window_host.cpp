@@ -40,7 +40,13 @@ std::expected<QQuickWindow*, std::string> WindowHost::window() {
     }
     root.release();
     window_.reset(window);
+    if (prepare_) prepare_(*window);
     return window;
+}
+
+void WindowHost::on_load(std::function<void(QQuickWindow&)> prepare) {
+    prepare_ = std::move(prepare);
+    if (window_ && prepare_) prepare_(*window_);
 }
 
 }  // namespace reelwarden::ui

@@ -1,11 +1,12 @@
 #pragma once
 // One window of the program: its own QML engine (and so its own globals), and its top-level
-// window, loaded from the module on first use.
+// window, loaded from the module on first use, so that start-up builds only the windows it shows.
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QUrl>
 
 #include <expected>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,10 +28,16 @@ public:
     WindowGlobals& globals() { return window_globals(engine_); }
     // The window, loaded on the first call; after a failure the next call tries again.
     std::expected<QQuickWindow*, std::string> window();
+    // The window if it has been loaded, without loading it: for what only acts on a window already made.
+    QQuickWindow* loaded() const { return window_.get(); }
+    // What its owner does to the window once it is loaded, before any caller gets it (its state
+    // property, its native window, event filters). Runs at once if the window is already loaded.
+    void on_load(std::function<void(QQuickWindow&)> prepare);
 
 private:
     QQmlEngine engine_;
     QUrl url_;
+    std::function<void(QQuickWindow&)> prepare_;
     std::unique_ptr<QQuickWindow> window_;  // after engine_, so it goes first: its items use the engine
     bool loading_ = false;
 };

@@ -1,10 +1,7 @@
 #include "ui/about/about_windows.h"
 
-#include <QPointer>
 #include <QQuickWindow>
 #include <QVariant>
-
-#include <fmt/format.h>
 
 #include "about_window/notices_text.h"
 #include "base/logging.h"
@@ -18,22 +15,25 @@
 namespace reelwarden::ui::about {
 namespace {
 
-void show_window(const QPointer<QQuickWindow>& window) {
-    if (window) shell::bring_up(*window);
-}
+std::shared_ptr<spdlog::logger> log() { return base::logging::get("reelwarden::about"); }
 
-void hide_window(const QPointer<QQuickWindow>& window) {
-    if (window) window->hide();
-}
-
-std::expected<QQuickWindow*, std::string> make_window(WindowHost& host, QObject& state,
-                                                      shell::AppearanceTargets& appearance, std::string_view what) {
-    auto window = host.window();
-    if (!window) return std::unexpected(fmt::format("cannot create the {}: {}", what, window.error()));
-    (*window)->setProperty("window_state", QVariant::fromValue(&state));
-    (*window)->create();
+// Each window is loaded when first shown; its state goes in before its QML binds to it.
+void prepare_on_load(WindowHost& host, QObject& state, shell::AppearanceTargets& appearance) {
+    host.on_load([&state](QQuickWindow& window) {
+        window.setProperty("window_state", QVariant::fromValue(&state));
+        window.create();
+    });
     appearance.add(host.globals());
-    return *window;
+}
+
+void show_window(WindowHost& host, std::string_view what) {
+    const auto window = host.window();
+    if (!window) return log()->error("cannot create the {}: {}", what, window.error());
+    shell::bring_up(**window);
+}
+
+void hide_window(WindowHost& host) {
+    if (QQuickWindow* window = host.loaded()) window->hide();
 }
 
 }  // namespace
@@ -44,23 +44,23 @@ AboutState::AboutState()
 
 AboutState::~AboutState() = default;
 
-std::expected<std::shared_ptr<AboutState>, std::string> setup_about_windows(
-    std::shared_ptr<const exiftool::ExifToolCell> exiftool, shell::AppearanceTargets& appearance,
-    browser::MainWindowState& main_window, shell::StartupActions& startup_actions) {
+std::shared_ptr<AboutState> setup_about_windows(std::shared_ptr<const exiftool::ExifToolCell> exiftool,
+                                                shell::AppearanceTargets& appearance,
+                                                browser::MainWindowState& main_window,
+                                                shell::StartupActions& startup_actions) {
     auto state = std::make_shared<AboutState>();
-    const auto about = make_window(state->about_host_, state->about_, appearance, "About window");
-    if (!about) return std::unexpected(about.error());
-    const auto licences = make_window(state->licences_host_, state->licences_, appearance, "Licences window");
-    if (!licences) return std::unexpected(licences.error());
-    const QPointer<QQuickWindow> about_window = *about;
-    const QPointer<QQuickWindow> licences_window = *licences;
+    prepare_on_load(state->about_host_, state->about_, appearance);
+    prepare_on_load(state->licences_host_, state->licences_, appearance);
+    WindowHost& about_host = state->about_host_;
+    WindowHost& licences_host = state->licences_host_;
     state->controller_ = std::make_unique<AboutController>(state->about_, state->licences_, std::move(exiftool));
     AboutWindowHooks& hooks = state->controller_->hooks();
-    hooks.show_about = [about_window] { show_window(about_window); };
-    hooks.hide_about = [about_window] { hide_window(about_window); };
-    hooks.show_licences = [licences_window] { show_window(licences_window); };
-    hooks.hide_licences = [licences_window] { hide_window(licences_window); };
-    hooks.choose_notices_file = [licences_window](std::function<void(std::filesystem::path)> chosen) {
+    hooks.show_about = [&about_host] { show_window(about_host, "About window"); };
+    hooks.hide_about = [&about_host] { hide_window(about_host); };
+    hooks.show_licences = [&licences_host] { show_window(licences_host, "Licences window"); };
+    hooks.hide_licences = [&licences_host] { hide_window(licences_host); };
+    hooks.choose_notices_file = [&licences_host](std::function<void(std::filesystem::path)> chosen) {
+        QQuickWindow* licences_window = licences_host.loaded();
         if (!licences_window) return;
         shell::FileDialogRequest request = shell::file_dialog_request(*licences_window, "Save notices",
                                                                       shell::FileDialogOperation::save_file);
@@ -70,9 +70,9 @@ std::expected<std::shared_ptr<AboutState>, std::string> setup_about_windows(
             if (file) chosen(*file);
         });
     };
-    hooks.show_error = [licences_window](const std::string& title, const std::string& text) {
+    hooks.show_error = [&licences_host](const std::string& title, const std::string& text) {
         shell::show_message_dialog(shell::MessageDialogRequest{
-            .parent = licences_window, .level = shell::MessageLevel::Error, .title = title, .text = text});
+            .parent = licences_host.loaded(), .level = shell::MessageLevel::Error, .title = title, .text = text});
     };
     QPointer<browser::MainWindowState> prefs_host = &main_window;
     hooks.open_metadata_prefs = [prefs_host] {

@@ -1,10 +1,8 @@
 #pragma once
-// The About and Licences windows of the run: made hidden at start-up, with their states and the
-// controller that drives them.
-#include <expected>
+// The About and Licences windows of the run: their states and the controller that drives them, made at
+// start-up; each window is loaded when first shown.
 #include <functional>
 #include <memory>
-#include <string>
 
 #include "ui/about/about_controller.h"
 #include "ui/window_host.h"
@@ -40,9 +38,9 @@ public:
     LicencesWindowState& licences_window() { return licences_; }
 
 private:
-    friend std::expected<std::shared_ptr<AboutState>, std::string> setup_about_windows(
-        std::shared_ptr<const exiftool::ExifToolCell>, shell::AppearanceTargets&, browser::MainWindowState&,
-        shell::StartupActions&);
+    friend std::shared_ptr<AboutState> setup_about_windows(std::shared_ptr<const exiftool::ExifToolCell>,
+                                                           shell::AppearanceTargets&, browser::MainWindowState&,
+                                                           shell::StartupActions&);
 
     // The states outlive the windows that show them, and the controller goes first.
     AboutWindowState about_;
@@ -52,10 +50,11 @@ private:
     std::unique_ptr<AboutController> controller_;
 };
 
-// Makes both windows hidden and their controller. The main window's "About Reelwarden" and --about show
+// Makes both states and their controller. The main window's "About Reelwarden" and --about show
 // the About window; its "Preferences › Metadata" goes through the main window's open_preferences(4).
-std::expected<std::shared_ptr<AboutState>, std::string> setup_about_windows(
-    std::shared_ptr<const exiftool::ExifToolCell> exiftool, shell::AppearanceTargets& appearance,
-    browser::MainWindowState& main_window, shell::StartupActions& startup_actions);
+std::shared_ptr<AboutState> setup_about_windows(std::shared_ptr<const exiftool::ExifToolCell> exiftool,
+                                                shell::AppearanceTargets& appearance,
+                                                browser::MainWindowState& main_window,
+                                                shell::StartupActions& startup_actions);
 
 }  // namespace reelwarden::ui::about

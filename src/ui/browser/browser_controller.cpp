@@ -4,8 +4,6 @@
 #include <QCoreApplication>
 #include <QUrl>
 
-#include <fmt/format.h>
-
 #include "base/logging.h"
 #include "browser_window/image_budget.h"
 #include "platform/memory.h"
@@ -66,9 +64,7 @@ std::expected<std::shared_ptr<BrowserController>, std::string> build_browser(Bro
     app->sheets_.install_handlers(app);
     app->loupe_.install_handlers(app);
     app->editor_.install_handlers(app);
-    // The loupe's QML asks its state as soon as it runs: it loads once every handler is there.
-    if (const auto loupe = app->loupe_host_->window(); !loupe)
-        return std::unexpected(fmt::format("cannot create the loupe window: {}", loupe.error()));
+    // The loupe's window loads when first shown, after every handler its QML asks is there.
     app->loupe_.watch_window_close(app);
     const std::weak_ptr<BrowserController> weak = app;
     bg::pump(app->context_.get(), std::move(thumb_receiver), [weak](thumbs::ThumbResult result) {

@@ -128,9 +128,10 @@ void LoupeController::install_handlers(const std::shared_ptr<BrowserController>&
 
 // Closing the window closes its item; the window hides by itself, and the program goes on.
 void LoupeController::watch_window_close(const std::shared_ptr<BrowserController>& app) {
-    if (const auto window = ui_.loupe_host().window())
-        (*window)->installEventFilter(
-            new CloseWatcher(*window, weak_handler(app, [](BrowserController& a) { a.loupe().leave_view(false); })));
+    ui_.loupe_host().on_load(
+        [leave = weak_handler(app, [](BrowserController& a) { a.loupe().leave_view(false); })](QQuickWindow& window) {
+            window.installEventFilter(new CloseWatcher(&window, leave));
+        });
 }
 
 void fill_startup_actions(const std::shared_ptr<BrowserController>& app, shell::StartupActions& actions) {

@@ -47,7 +47,7 @@ public:
     // The loupe's keys, its Previous and Next buttons, its strip, its histogram switch and its window's
     // close, and the cells' and the toolbar's requests to open it.
     void install_handlers(const std::shared_ptr<BrowserController>& controller);
-    // Once the loupe's window is loaded.
+    // Before the loupe's window is loaded (when first shown).
     void watch_window_close(const std::shared_ptr<BrowserController>& controller);
     // The player, its audio view and zoom over the loupe window's state.
     void start_loupe_player(loupe::LoupePlayer::ThreadStarter start_thread);

@@ -17,6 +17,9 @@ void LoupeController::open_loupe(int position) {
         start = rules::visible_position(*sheet, *sheet->cursor).value_or(0);
     }
     if (start >= sheet->visible.size()) return;
+    // The window is built on the first opening, before the item is set: its strip reports the range it
+    // shows as it loads. Should it fail, showing it says so.
+    (void)ui_.loupe_host().window();
     sheet->cursor = sheet->visible[start];
     loupe_->set_zoom_enabled(false);  // the loupe opens on its item fitted
 

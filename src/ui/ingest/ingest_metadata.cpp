@@ -56,7 +56,7 @@ void IngestOptions::metadata_template_done() {
 }
 
 void IngestOptions::metadata_template_close() {
-    if (auto shown = ui_.dialog_host().window()) (*shown)->hide();
+    if (QQuickWindow* shown = ui_.dialog_host().loaded()) shown->hide();
 }
 
 }  // namespace reelwarden::ui::ingest

@@ -1,4 +1,5 @@
-// Construction: the three windows, the transfer controller, the callbacks and the hooks.
+// Construction: the three windows' hosts (each window loaded when first shown), the transfer controller,
+// the callbacks and the hooks.
 #include <QVariant>
 
 #include "base/logging.h"
@@ -13,11 +14,10 @@
 namespace reelwarden::ui::ingest {
 namespace {
 
-std::expected<std::unique_ptr<WindowHost>, std::string> make_window(const char* url, const char* what) {
+// Loaded when first shown, with its native window, so that it can be centred over the main window.
+std::unique_ptr<WindowHost> make_window(const char* url) {
     auto host = std::make_unique<WindowHost>(QUrl(desktop::qt_text(url)));
-    auto window = host->window();
-    if (!window) return std::unexpected(fmt::format("cannot create the {}: {}", what, window.error()));
-    (*window)->create();
+    host->on_load([](QQuickWindow& window) { window.create(); });
     return host;
 }
 
@@ -38,8 +38,10 @@ void IngestUi::attach_windows(std::unique_ptr<WindowHost> ingest, std::unique_pt
     transfer_host_ = std::move(transfer);
     ingest_host_->globals().ingest().serve_drag_pictures(ingest_host_->engine());
     transfer_ = std::make_unique<transfer::TransferController>(transfer_state_);
-    if (auto window = transfer_host_->window())
-        (*window)->setProperty("window_state", QVariant::fromValue(&transfer_state_));
+    transfer_host_->on_load([state = &transfer_state_](QQuickWindow& window) {
+        window.setProperty("window_state", QVariant::fromValue(state));
+        window.create();
+    });
 }
 
 QQuickWindow* IngestUi::ingest_window() const {
@@ -75,9 +77,17 @@ void IngestUi::register_callbacks() {
     transfer_->on_notify = [settings = settings_](const std::string& title, const std::string& body) {
         shell::notify_transfer_finished(*settings, title, body);
     };
-    QQuickWindow* transfer_window = *transfer_host_->window();
-    transfer_->on_show = [transfer_window] { shell::bring_up(*transfer_window); };
-    transfer_->on_hide = [transfer_window] { transfer_window->hide(); };
+    WindowHost* transfer_host = transfer_host_.get();
+    transfer_->on_show = [transfer_host] {
+        const auto window = transfer_host->window();
+        if (!window)
+            return base::logging::get("reelwarden::ingest::ui")
+                ->error("cannot create the transfer window: {}", window.error());
+        shell::bring_up(**window);
+    };
+    transfer_->on_hide = [transfer_host] {
+        if (QQuickWindow* window = transfer_host->loaded()) window->hide();
+    };
 }
 
 namespace ingest_ui {
@@ -85,14 +95,10 @@ namespace ingest_ui {
 std::expected<std::shared_ptr<IngestUi>, std::string> build(std::shared_ptr<settings::Settings> settings,
                                                             std::optional<std::filesystem::path> settings_path,
                                                             std::shared_ptr<exiftool::ExifToolCell> exiftool) {
-    auto ingest = make_window("qrc:/Reelwarden/ui/ingest/IngestWindow.qml", "Ingest window");
-    if (!ingest) return std::unexpected(ingest.error());
-    auto dialog = make_window("qrc:/Reelwarden/ui/ingest/MetadataTemplateDialog.qml", "metadata template dialog");
-    if (!dialog) return std::unexpected(dialog.error());
-    auto transfer = make_window("qrc:/Reelwarden/ui/transfer/TransferWindow.qml", "transfer window");
-    if (!transfer) return std::unexpected(transfer.error());
     auto ui = std::make_shared<IngestUi>(std::move(settings), std::move(settings_path), std::move(exiftool));
-    ui->attach_windows(std::move(*ingest), std::move(*dialog), std::move(*transfer));
+    ui->attach_windows(make_window("qrc:/Reelwarden/ui/ingest/IngestWindow.qml"),
+                       make_window("qrc:/Reelwarden/ui/ingest/MetadataTemplateDialog.qml"),
+                       make_window("qrc:/Reelwarden/ui/transfer/TransferWindow.qml"));
     ui->register_callbacks();
     // What was mounted before the program started: cards inserted later are marked new.
     platform::start_detached_thread("failed to spawn thread", [slot = ui->volume_list().startup_roots()] {

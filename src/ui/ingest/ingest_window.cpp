@@ -54,10 +54,10 @@ void IngestUi::open() {
 void IngestUi::close_window() {
     drive_health().close_health();
     refresh_timer_.stop();
-    if (auto dialog_window = dialog_host_->window()) (*dialog_window)->hide();
+    if (QQuickWindow* dialog_window = dialog_host_->loaded()) dialog_window->hide();
     options().drop_popups();
     time_shift().drop_time_shift_popup();
-    if (QQuickWindow* shown = ingest_window()) shown->hide();
+    if (QQuickWindow* shown = ingest_host_->loaded()) shown->hide();
 }
 
 void IngestUi::close() {

@@ -2,7 +2,6 @@
 
 #include <chrono>
 
-#include "base/logging.h"
 #include "cloud/secrets.h"
 #include "desktop/qt_text.h"
 #include "platform/credentials.h"
@@ -17,8 +16,6 @@
 namespace reelwarden::ui::preferences {
 namespace {
 
-auto log() { return base::logging::get("reelwarden::prefs"); }
-
 // Runs `action` on the controller while it lives.
 template <typename... Args>
 auto weakly(std::weak_ptr<Prefs> self, void (Prefs::*action)(Args...)) {
@@ -29,8 +26,9 @@ auto weakly(std::weak_ptr<Prefs> self, void (Prefs::*action)(Args...)) {
 
 }  // namespace
 
-Prefs::Prefs(PreferencesWindowState& state, QPointer<QQuickWindow> window, std::shared_ptr<settings::Settings> settings,
-             std::optional<std::filesystem::path> settings_path, std::vector<std::filesystem::path> profile_folders)
+Prefs::Prefs(PreferencesWindowState& state, std::function<QQuickWindow*()> window,
+             std::shared_ptr<settings::Settings> settings, std::optional<std::filesystem::path> settings_path,
+             std::vector<std::filesystem::path> profile_folders)
     : state_(&state),
       window_(std::move(window)),
       settings_(std::move(settings)),
@@ -40,11 +38,9 @@ Prefs::Prefs(PreferencesWindowState& state, QPointer<QQuickWindow> window, std::
 void Prefs::show(int page) {
     if (page >= 0) state_->set_selected_page(page);
     populate();
-    if (!window_) {
-        log()->error("cannot show the preferences dialog: {}", "the window was not made");
-        return;
-    }
-    shell::bring_up(*window_, [center = services.center](QWindow& window) { return center && center(window); });
+    QQuickWindow* shown = window();
+    if (!shown) return;
+    shell::bring_up(*shown, [center = services.center](QWindow& window) { return center && center(window); });
 }
 
 void Prefs::populate() {
@@ -114,8 +110,9 @@ void Prefs::clear_recent_values() {
 }
 
 void Prefs::choose_cache_folder() {
-    if (!window_) return;
-    services.file_dialog(shell::disk_cache_location_dialog(*window_),
+    QQuickWindow* over = window();
+    if (!over) return;
+    services.file_dialog(shell::disk_cache_location_dialog(*over),
                          [weak = weak_from_this()](std::optional<std::filesystem::path> folder) {
                              const auto self = weak.lock();
                              if (!self || !folder) return;
@@ -131,7 +128,7 @@ void Prefs::ok() {
 void Prefs::cancel() { hide(); }
 
 void Prefs::hide() {
-    if (window_) window_->hide();
+    if (QQuickWindow* shown = window()) shown->hide();
 }
 
 void Prefs::edit_metadata_template() const {
@@ -185,13 +182,13 @@ void register_callbacks(const std::shared_ptr<Prefs>& prefs, WindowGlobals& glob
     templates::setup(globals.template_samples(), prefs->shared_settings(), prefs->settings_path());
 }
 
-PrefsServices desktop_prefs_services(QPointer<QQuickWindow> window) {
+PrefsServices desktop_prefs_services(std::function<QQuickWindow*()> window) {
     PrefsServices services;
     services.message = [window](const shell::Message& message) {
-        if (window) shell::show_message(*window, message);
+        if (QQuickWindow* over = window()) shell::show_message(*over, message);
     };
     services.confirm = [window](const shell::Confirmation& confirmation, std::function<void(bool)> handler) {
-        if (window) shell::show_confirmation(*window, confirmation, std::move(handler));
+        if (QQuickWindow* over = window()) shell::show_confirmation(*over, confirmation, std::move(handler));
     };
     services.store_secret = [](const std::string& id, const std::string& secret) {
         return cloud::cloud_secret_store(id, secret);

@@ -56,10 +56,12 @@ struct PrefsServices {
 
 class Prefs : public std::enable_shared_from_this<Prefs> {
 public:
-    // `profile_folders`: the system's colour-profile folders; the program's own folder ("profiles"
-    // beside settings.json) is searched after them.
-    Prefs(PreferencesWindowState& state, QPointer<QQuickWindow> window, std::shared_ptr<settings::Settings> settings,
-          std::optional<std::filesystem::path> settings_path, std::vector<std::filesystem::path> profile_folders);
+    // `window` gives the window, loading it on its first call (nullptr when it cannot be made), so that
+    // it is built only once shown. `profile_folders`: the system's colour-profile folders; the program's
+    // own folder ("profiles" beside settings.json) is searched after them.
+    Prefs(PreferencesWindowState& state, std::function<QQuickWindow*()> window,
+          std::shared_ptr<settings::Settings> settings, std::optional<std::filesystem::path> settings_path,
+          std::vector<std::filesystem::path> profile_folders);
     Prefs(const Prefs&) = delete;
     Prefs& operator=(const Prefs&) = delete;
 
@@ -135,7 +137,8 @@ private:
     void hide();
 
     QPointer<PreferencesWindowState> state_;
-    QPointer<QQuickWindow> window_;
+    QQuickWindow* window() const { return window_(); }
+    std::function<QQuickWindow*()> window_;
     QPointer<templates::TemplateSamples> template_samples_;  // raised when the Templates page is filled
     const std::shared_ptr<settings::Settings> settings_;
     const std::optional<std::filesystem::path> settings_path_;
@@ -164,6 +167,6 @@ void register_callbacks(const std::shared_ptr<Prefs>& prefs, WindowGlobals& glob
 
 // The services of the running program: the desktop's dialogs over `window`, the real jobs and the
 // credential store.
-PrefsServices desktop_prefs_services(QPointer<QQuickWindow> window);
+PrefsServices desktop_prefs_services(std::function<QQuickWindow*()> window);
 
 }  // namespace reelwarden::ui::preferences

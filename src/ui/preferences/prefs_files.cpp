@@ -15,8 +15,9 @@ auto log() { return base::logging::get("reelwarden::prefs"); }
 }  // namespace
 
 void Prefs::start_export() {
-    if (!window_) return;
-    services.file_dialog(shell::export_settings_dialog(*window_),
+    QQuickWindow* over = window();
+    if (!over) return;
+    services.file_dialog(shell::export_settings_dialog(*over),
                          [weak = weak_from_this()](std::optional<std::filesystem::path> file) {
                              const auto self = weak.lock();
                              if (self && file) self->export_settings_to(*file);
@@ -33,8 +34,9 @@ void Prefs::export_settings_to(const std::filesystem::path& file) {
 }
 
 void Prefs::start_import() {
-    if (!window_) return;
-    services.file_dialog(shell::import_settings_dialog(*window_),
+    QQuickWindow* over = window();
+    if (!over) return;
+    services.file_dialog(shell::import_settings_dialog(*over),
                          [weak = weak_from_this()](std::optional<std::filesystem::path> file) {
                              const auto self = weak.lock();
                              if (self && file) self->import_settings_file(*file);

@@ -262,8 +262,9 @@ void Prefs::publish_profile_choices(preferences_window::ProfileChoices choices) 
 }
 
 void Prefs::choose_profile() {
-    if (!window_) return;
-    services.file_dialog(shell::icc_profile_dialog(*window_),
+    QQuickWindow* over = window();
+    if (!over) return;
+    services.file_dialog(shell::icc_profile_dialog(*over),
                          [weak = weak_from_this()](std::optional<std::filesystem::path> file) {
                              if (const auto self = weak.lock()) self->picked_profile(file);
                          });

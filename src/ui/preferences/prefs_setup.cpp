@@ -17,11 +17,13 @@ PreferencesWindow preferences_setup(PrefsWiring wiring, browser::MainWindowState
         QUrl(QStringLiteral("qrc:/Reelwarden/ui/preferences/PreferencesWindow.qml")));
     WindowGlobals& globals = made.host->globals();
     appearance.add(globals);
-    QPointer<QQuickWindow> window;
-    if (const auto loaded = made.host->window())
-        window = *loaded;
-    else
+    // Loaded when first shown; a window that cannot be made is said each time it is asked for.
+    const auto window = [host = made.host.get()]() -> QQuickWindow* {
+        const auto loaded = host->window();
+        if (loaded) return *loaded;
         base::logging::get("reelwarden::prefs")->error("cannot create the preferences window: {}", loaded.error());
+        return nullptr;
+    };
 
     PreferencesWindowState& state = globals.preferences();
     made.prefs = std::make_shared<Prefs>(state, window, wiring.settings, wiring.settings_path,

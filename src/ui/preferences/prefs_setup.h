@@ -1,5 +1,5 @@
 #pragma once
-// The Preferences window of the run: made once, hidden, with its controller wired in start-up's order.
+// The Preferences window of the run: its controller wired in start-up's order, the window loaded when first shown.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -35,8 +35,9 @@ struct PreferencesWindow {
     std::shared_ptr<Prefs> prefs;
 };
 
-// Makes the window (hidden) and its controller, adds it to the appearance targets, and installs the
-// openers of the main window (its page) and of the uploads panel (Cloud). With the Ingest controller:
+// Makes the window's host (the window loads when first shown) and its controller, adds it to the
+// appearance targets, and installs the openers of the main window (its page) and of the uploads panel
+// (Cloud). With the Ingest controller:
 // an account change re-checks its destinations, the Metadata page's button opens its template dialog,
 // and a template stored there refills the Metadata page.
 PreferencesWindow preferences_setup(PrefsWiring wiring, browser::MainWindowState& main_window,

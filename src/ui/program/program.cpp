@@ -116,10 +116,8 @@ std::expected<std::unique_ptr<Program>, std::string> build_program(
     program->browser = *browser;
     program->appearance->add(program->browser->loupe_host().globals());
     connect_controllers(*program, settings);
-    auto about = about::setup_about_windows(program->exiftool, *program->appearance, main_state,
-                                            program->startup_actions);
-    if (!about) return std::unexpected(about.error());
-    program->about = *about;
+    program->about = about::setup_about_windows(program->exiftool, *program->appearance, main_state,
+                                                program->startup_actions);
     return program;
 }
 

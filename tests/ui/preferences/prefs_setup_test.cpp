@@ -23,26 +23,26 @@ TEST(PreferencesSetup, TheOpenersShowTheHiddenWindowOnTheirPage) {
     PreferencesWindow made = preferences_setup({settings, settings_path, queue, panel, {}, nullptr, nullptr, {}},
                                                main_globals.main_window(), appearance);
     ASSERT_TRUE(made.prefs);
-    const auto window = made.host->window();
-    ASSERT_TRUE(window) << window.error();
-    EXPECT_FALSE((*window)->isVisible());
+    EXPECT_EQ(made.host->loaded(), nullptr) << "the window is built when first shown";
     PreferencesWindowState& state = made.host->globals().preferences();
     EXPECT_EQ(state.credential_store_name(), "system keyring");
     EXPECT_EQ(state.provider_names().size(), 5);
     EXPECT_GT(state.physical_memory_mb(), 0);
 
     main_globals.main_window().open_preferences(6);
-    EXPECT_TRUE((*window)->isVisible());
+    QQuickWindow* const window = made.host->loaded();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(state.selected_page(), 6);
-    EXPECT_EQ((*window)->title(), "Files and cache");
+    EXPECT_EQ(window->title(), "Files and cache");
     state.cancel();
-    EXPECT_FALSE((*window)->isVisible());
+    EXPECT_FALSE(window->isVisible());
 
     main_globals.uploads_panel().open_cloud_settings();
     EXPECT_EQ(state.selected_page(), 3);
-    EXPECT_TRUE((*window)->isVisible());
+    EXPECT_TRUE(window->isVisible());
     state.ok();
-    EXPECT_FALSE((*window)->isVisible());
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST(PreferencesSetup, TheIngestControllersHooks) {

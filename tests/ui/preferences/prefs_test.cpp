@@ -88,8 +88,9 @@ protected:
 
     void make_prefs(settings::Settings initial) {
         *settings = std::move(initial);
-        prefs = std::make_shared<Prefs>(globals.preferences(), &window, settings, settings_path,
-                                        platform::color_profile_folders());
+        prefs = std::make_shared<Prefs>(
+            globals.preferences(), [this] { return &window; }, settings, settings_path,
+            platform::color_profile_folders());
         prefs->services.file_dialog = [this](const shell::FileDialogRequest& request,
                                              shell::FileDialogHandler handler) {
             answers.dialogs.push_back(request);
@@ -547,7 +548,7 @@ TEST_F(PrefsTest, RemovingAnAccountDeletesBothKeyringEntries) {
     settings::Settings initial;
     initial.cloud.accounts = {account};
     make_prefs(initial);
-    prefs->services = desktop_prefs_services(&window);
+    prefs->services = desktop_prefs_services([this] { return &window; });
     prefs->services.file_dialog = [this](const shell::FileDialogRequest& request, shell::FileDialogHandler handler) {
         answers.dialogs.push_back(request);
         answers.handlers.push_back(std::move(handler));

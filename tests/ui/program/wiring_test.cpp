@@ -2,8 +2,10 @@
 // every request a window's state can make has its handler.
 #include "ui/program/program.h"
 
+#include <QGuiApplication>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -86,6 +88,50 @@ TEST_F(Wiring, StartUpGivesEveryRequestOfEveryWindowItsHandler) {
             EXPECT_FALSE(slot->is_set()) << state->state() << "." << slot->name()
                                          << " is answered in a window state this test does not check";
     }
+}
+
+// Start-up builds the main window alone; each other window is built by the request that first shows it,
+// with its handlers already there, and the next request shows the same window.
+TEST_F(Wiring, EachOtherWindowIsBuiltWhenFirstShown) {
+    const testing::LogCapture log("reelwarden::ui");
+    const auto built = build_program(settings, dir / "config" / "settings.json", std::nullopt);
+    ASSERT_TRUE(built) << built.error();
+    Program& program = **built;
+    const auto windows = [] {
+        const QWindowList list = QGuiApplication::topLevelWindows();
+        return std::set<QWindow*>(list.begin(), list.end());
+    };
+    EXPECT_EQ(windows(), std::set<QWindow*>{program.main_window_handle});
+
+    browser::MainWindowState& main = program.main_window.globals().main_window();
+    ingest::IngestUi& ingest = *program.ingest->ui;
+    const std::vector<std::pair<std::string, std::function<void()>>> openers = {
+        {"Ingest window", [&] { main.ingest(); }},
+        {"metadata template dialog", [&] { ingest.options().show_metadata_template_dialog(); }},
+        {"transfer window", [&] { ingest.transfer().on_show(); }},
+        {"Preferences", [&] { main.open_preferences(2); }},
+        {"About window", [&] { main.show_about(); }},
+        {"Licences window", [&] { program.about->about_window().show_licences(); }},
+        {"loupe", [&] { program.browser->loupe().show_loupe_window(); }},
+    };
+    for (const auto& [what, open] : openers) {
+        const std::set<QWindow*> before = windows();
+        open();
+        testing::process_until([] { return false; }, 50);
+        std::vector<QWindow*> made;
+        for (QWindow* window : windows())
+            if (!before.contains(window)) made.push_back(window);
+        ASSERT_EQ(made.size(), 1u) << what;
+        EXPECT_TRUE(made[0]->isVisible()) << what;
+        made[0]->hide();
+        open();
+        EXPECT_EQ(windows().size(), before.size() + 1) << what << " made again";
+        EXPECT_TRUE(made[0]->isVisible()) << what;
+    }
+    std::vector<std::string> unanswered;
+    for (const std::string& line : log.lines())
+        if (line.find("is not connected") != std::string::npos) unanswered.push_back(line);
+    EXPECT_EQ(unanswered, std::vector<std::string>{});
 }
 
 }  // namespace
