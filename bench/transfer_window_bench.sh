@@ -4,8 +4,8 @@
 # and both destinations are in memory, so the figures measure the program and not the disk. For each round:
 # - the engine alone (build/ingest_run, two destinations, ASC MHL histories): its wall time and peak memory;
 # - the real program under Xvfb with the accessibility layer on (bench/transfer_window_screen.py): Start to the
-#   first byte, to the engine's end (the last history file written) and to the window showing "Complete", and
-#   its peak memory above its idle memory;
+#   first byte, to the engine's end (the last file of its paper trail written, its histories and the program's
+#   own transfer log) and to the window showing the end, and its peak memory above its idle memory;
 # - the same program asked to stop by SIGTERM and by Quit, during the copy and right after it: the seconds
 #   until it has ended, its exit code and whether both histories were written.
 # Prints the load average beside each round, as the figures depend on it.
@@ -56,8 +56,9 @@ for ((round = 1; round <= rounds; round++)); do
   run=$(/usr/bin/python3 "$here/transfer_window_screen.py" "$build/reelwarden" "$card")
   echo "  program:        $run"
   echo "    Start to first byte $(field "$run" first_byte) s (target <= 3 s on a card the window has scanned)"
-  echo "    Start to the engine's end $(field "$run" engine_end) s, to the window's end $(field "$run" window_end) s:" \
-       "the window $(field "$run" window_lag) s after the engine (target <= 1 s)"
+  echo "    Start to the engine's end $(field "$run" engine_end) s (its last history $(field "$run" histories_end) s)," \
+       "to the window's end $(field "$run" window_end) s: the window $(field "$run" window_lag) s after the engine" \
+       "(target <= 1 s), $(field "$run" window_after_histories) s after the last history"
   echo "    memory: idle $(field "$run" idle_kib) KiB, peak $(field "$run" peak_above_idle_mib) MiB above it" \
        "(target <= 300 MiB for 20,000 files, 1 GiB for 100,000)"
   echo "    load average now: $(load)"

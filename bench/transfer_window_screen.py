@@ -4,8 +4,11 @@ destinations. Runs the program under Xvfb with a private D-Bus session and the a
 
 Measured from the press of "Start ingest":
 - first_byte: the first file on the Primary (the folder is watched; it is empty before);
-- engine_end: the moment the copy job had written its last history file (the newest modification time in
+- histories_end: the moment the copy job had written its last history file (the newest modification time in
   both destinations' "ascmhl" folders, read once both chains are there);
+- engine_end: the moment it had written the last file of its paper trail, the program's own transfer log
+  (a line per file and destination, in the config folder's "logs") coming after the histories; read once
+  the window has shown the end, when the job has returned;
 - window_end: the transfer window's status reads "Complete" on the accessibility bus (a question there is
   answered by the program's UI thread, so it is answered when the window shows it);
 - the program's memory: its resident memory once it has settled after the scan and the reading of its
@@ -101,6 +104,18 @@ def histories_written(destinations):
     return True
 
 
+def newest_change(paths):
+    return max(os.stat(path).st_mtime for path in paths)
+
+
+def transfer_logs(config):
+    folder = os.path.join(config, "logs")
+    try:
+        return [os.path.join(folder, name) for name in os.listdir(folder) if name.endswith(".csv")]
+    except OSError:
+        return []
+
+
 def parts_left(destinations):
     for destination in destinations:
         for _, _, names in os.walk(destination):
@@ -162,7 +177,8 @@ def main():
         destinations = (os.path.join(media.name, "Shuttle A"), os.path.join(media.name, "Shuttle B"))
         for destination in destinations:
             os.makedirs(destination)
-        config = write_config(home.name, {"ingest": {
+        # A card another program mounts meanwhile (a test's loop card) must not become the source.
+        config = write_config(home.name, {"preferences": {"on_mount": "Nothing"}, "ingest": {
             "source_mode": "Folders", "last_folder_source": os.path.abspath(options.card),
             "dest_primary": destinations[0], "dest_backup": destinations[1],
             "open_mode": "DontOpen"}})
@@ -171,7 +187,7 @@ def main():
                                   env=dict(environment, REELWARDEN_CONFIG_DIR=config, QT_QPA_PLATFORM="xcb",
                                            QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"),
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        result = drive(pyatspi, program, environment, home.name, destinations, options)
+        result = drive(pyatspi, program, environment, home.name, config, destinations, options)
         print(json.dumps(result))
         return 0 if result.get("error") is None else 1
     finally:
@@ -181,7 +197,7 @@ def main():
         media.cleanup()
 
 
-def drive(pyatspi, program, environment, home, destinations, options):
+def drive(pyatspi, program, environment, home, config, destinations, options):
     from gi.repository import GLib
 
     application = AccessibleApplication(pyatspi, "Reelwarden")
@@ -220,7 +236,7 @@ def drive(pyatspi, program, environment, home, destinations, options):
 
     log = ProgramLog(home)
     stop_at = None if options.stop_at == "end" else float(options.stop_at)
-    engine_end = window_end = None
+    histories_end = window_end = None
     stop_sent = None
     while window_end is None:
         now = time.monotonic() - started
@@ -229,9 +245,8 @@ def drive(pyatspi, program, environment, home, destinations, options):
         if now > 900:
             result["error"] = "the window showed no end within 15 minutes"
             return result
-        if engine_end is None and histories_written(destinations):
-            newest = max(os.stat(path).st_mtime for d in destinations for path in history_files(d))
-            engine_end = newest - wall_at_start
+        if histories_end is None and histories_written(destinations):
+            histories_end = newest_change([path for d in destinations for path in history_files(d)]) - wall_at_start
         if options.stop and stop_at is not None and stop_sent is None and now - result["first_byte"] >= stop_at:
             stop_sent = ask_to_stop(program, environment, options.stop, started)
             break
@@ -241,12 +256,15 @@ def drive(pyatspi, program, environment, home, destinations, options):
     if profiler is not None:
         os.killpg(profiler.pid, signal.SIGINT)
         profiler.wait()
-    if engine_end is not None:
-        result["engine_end"] = round(engine_end, 3)
+    if histories_end is not None:
+        result["histories_end"] = round(histories_end, 3)
     if window_end is not None:
         result["window_end"] = round(window_end, 3)
-        if engine_end is not None:
-            result["window_lag"] = round(window_end - engine_end, 3)
+        trail = [path for d in destinations for path in history_files(d)] + transfer_logs(config)
+        if histories_end is not None:
+            result["engine_end"] = round(newest_change(trail) - wall_at_start, 3)
+            result["window_lag"] = round(window_end - result["engine_end"], 3)
+            result["window_after_histories"] = round(window_end - histories_end, 3)
         time.sleep(options.settle)
         result["peak_kib"] = status_field(program.pid, "VmHWM")
         result["peak_above_idle_mib"] = round((result["peak_kib"] - result["idle_kib"]) / 1024, 1)
