@@ -6,15 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "base/index_table.h"
 #include "health/probe.h"
 #include "health/speed_test.h"
 
 namespace reelwarden::ingest_window {
 
 enum class Level { Good, Warning, Bad };
-// The Ingest window's ints for the levels: 0 fine, 1 caution, 2 problem.
-inline constexpr base::IndexTable level_indices{Level::Good, Level::Warning, Level::Bad};
 
 // One line of the popup's table.
 struct HealthLine {

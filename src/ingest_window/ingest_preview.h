@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "base/media_type.h"
-#include "base/index_table.h"
 #include "base/media_type.h"
 #include "clock/capture_info.h"
 #include "clock/clock.h"
@@ -73,9 +72,6 @@ struct ClockLine {
     std::string text;
     bool operator==(const ClockLine&) const = default;
 };
-// The Ingest window's ints for the kinds.
-inline constexpr base::IndexTable clock_line_kind_indices{ClockLine::Kind::None, ClockLine::Kind::ClockOff,
-                                                          ClockLine::Kind::Note};
 ClockLine clock_line(const clock::ClockCheck& check, const clock::TimeShifts& shifts);
 
 // "{pair}" or "{first pair} (+{n} more)" for cameras whose times don't overlap; empty for none.

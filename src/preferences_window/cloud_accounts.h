@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "base/index_table.h"
 #include "settings/cloud_account.h"
 
 namespace reelwarden::preferences_window {
@@ -71,9 +70,6 @@ struct AccountStatus {
     State state = State::NotConnected;
     bool operator==(const AccountStatus&) const = default;
 };
-// The accounts list's ints for the states.
-inline constexpr base::IndexTable account_state_indices{
-    AccountStatus::State::NotConnected, AccountStatus::State::Connected, AccountStatus::State::CheckFailed};
 AccountStatus account_status(const settings::CloudAccount& account, const AccountCheck* check);
 
 // The checks of this run, by account id. Saving, disconnecting or removing an account forgets its check,

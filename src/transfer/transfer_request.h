@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "base/index_table.h"
 #include "base/left_on_card.h"
 #include "color/default_profile.h"
 #include "plan/plan.h"
@@ -17,8 +16,6 @@ namespace reelwarden::transfer {
 
 // What the source is, for the picture the windows show of it.
 enum class SourceKind : std::uint8_t { Drive, MemoryCard, Folder };
-// The windows' ints for it: 0 a drive, 1 a memory card, 2 a folder.
-inline constexpr base::IndexTable source_kind_indices{SourceKind::Drive, SourceKind::MemoryCard, SourceKind::Folder};
 
 // A cloud account the run's files go to.
 struct CloudDestination {

@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "base/index_table.h"
 #include "base/media_type.h"
 #include "transfer/transfer_events.h"
 #include "transfer/transfer_request.h"
@@ -19,15 +18,9 @@ namespace reelwarden::transfer_window {
 
 // The window's status kinds: the colour, icon or spinner of a status text.
 enum class StatusKind : std::uint8_t { busy, success, warning, error, paused };
-// The window's ints for them.
-inline constexpr base::IndexTable status_kind_indices{StatusKind::busy, StatusKind::success, StatusKind::warning,
-                                                      StatusKind::error, StatusKind::paused};
 
 // The state of one file on one destination.
 enum class CellState : std::uint8_t { waiting, in_progress, done, skipped, failed, not_done };
-// The window's ints for them.
-inline constexpr base::IndexTable cell_state_indices{CellState::waiting, CellState::in_progress, CellState::done,
-                                                     CellState::skipped, CellState::failed,      CellState::not_done};
 
 struct FileCell {
     std::string text;

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/index_table_cases.h"
-
 using namespace reelwarden::health;
 using namespace reelwarden::ingest_window;
 using Kind = ConnectionKind::Kind;
@@ -213,11 +211,6 @@ TEST(HealthTexts, MeasuredSpeedLine) {
     }
 }
 
-// The Ingest window shows these very ints.
-TEST(HealthTexts, LevelsHaveTheirIndicesBothWays) {
-    reelwarden::testing::expect_indices("level", level_indices,
-                                        {{Level::Good, 0}, {Level::Warning, 1}, {Level::Bad, 2}});
-}
 TEST(HealthTexts, DestinationWarnings) {
     using enum DestinationWarning::Role;
     const auto usb2 = usb({hop("SSD", 480'000'000, true)});

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/index_table_cases.h"
-
 namespace reelwarden::ingest_window {
 namespace {
 
@@ -130,11 +128,6 @@ clock::ClockGroup group(std::string key, std::vector<clock::ClockFinding> findin
     return g;
 }
 
-// The Ingest window shows these very ints.
-TEST(ClockLine, EachKindHasItsIndexBothWays) {
-    testing::expect_indices("clock line", clock_line_kind_indices,
-                            {{ClockLine::Kind::None, 0}, {ClockLine::Kind::ClockOff, 1}, {ClockLine::Kind::Note, 2}});
-}
 TEST(ClockLine, ShiftsThenClocksThenTimecodeThenFileDates) {
     clock::ClockCheck check{{group("a", {clock::FileDatesOnly{}}, 3),
                              group("b", {clock::TimecodeHourOffset{.shift_seconds = 3600}}),

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/index_table_cases.h"
-
 namespace reelwarden::preferences_window {
 namespace {
 
@@ -113,12 +111,6 @@ TEST(CloudAccountRules, StatusFollowsTheFirstRuleThatApplies) {
     }
 }
 
-// The accounts list shows these very ints.
-TEST(CloudAccountRules, EachStateHasItsIndexBothWays) {
-    using enum AccountStatus::State;
-    testing::expect_indices("account state", account_state_indices,
-                            {{NotConnected, 0}, {Connected, 1}, {CheckFailed, 2}});
-}
 TEST(CloudAccountRules, ACheckCountsOnlyForTheAccountAsItWasChecked) {
     settings::CloudAccount account = sample_account();
     account.connected = false;

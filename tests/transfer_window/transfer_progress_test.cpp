@@ -3,32 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "support/engine_fixture.h"
-#include "support/index_table_cases.h"
 
 namespace reelwarden::transfer_window {
 namespace {
 
 using Kind = transfer::DestinationResult::Kind;
 
-// The transfer window's QML shows and reads these very ints.
-TEST(TransferWindowInts, EachValueHasItsIndexBothWays) {
-    testing::expect_indices("status kind", status_kind_indices,
-                            {{StatusKind::busy, 0},
-                             {StatusKind::success, 1},
-                             {StatusKind::warning, 2},
-                             {StatusKind::error, 3},
-                             {StatusKind::paused, 4}});
-    testing::expect_indices("cell state", cell_state_indices,
-                            {{CellState::waiting, 0},
-                             {CellState::in_progress, 1},
-                             {CellState::done, 2},
-                             {CellState::skipped, 3},
-                             {CellState::failed, 4},
-                             {CellState::not_done, 5}});
-    testing::expect_indices(
-        "source kind", transfer::source_kind_indices,
-        {{transfer::SourceKind::Drive, 0}, {transfer::SourceKind::MemoryCard, 1}, {transfer::SourceKind::Folder, 2}});
-}
 plan::ScannedFile scanned(const std::string& name, std::uint64_t size, base::MediaKind kind) {
     const auto parts = plan::split_file_name(name);
     plan::ScannedFile file;

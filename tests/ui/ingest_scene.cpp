@@ -194,8 +194,9 @@ int main(int argc, char** argv) {
     }
     const auto settings = std::make_shared<reelwarden::settings::Settings>();
     reelwarden::ui::templates::setup(host.globals().template_samples(), settings, std::nullopt);
-    host.globals().ingest().set_template_row(reelwarden::ui::templates::TemplateRowValue(
-        reelwarden::template_editor::media_template_to_row(reelwarden::ui::templates::builtin_media_template(1))));
+    host.globals().ingest().set_template_row(
+        reelwarden::ui::templates::TemplateRowValue(reelwarden::template_editor::media_template_to_row(
+            reelwarden::ui::templates::builtin_media_template(reelwarden::base::MediaType::Video))));
     auto window = host.window();
     if (!window) {
         std::fprintf(stderr, "%s\n", window.error().c_str());

@@ -6,7 +6,7 @@ import "activation.js" as Activation
 // the uploads panel code to show or hide the cloud-backup bar, as Space or Enter does while it has the focus.
 Rectangle {
     id: root
-    readonly property int kind: UploadsPanelState.notice_state
+    readonly property int kind: UploadsPanelState.notice_state  // a Tone
     readonly property color icon_color: StateColors.state_color(kind)
 
     implicitWidth: 12 + 16 + 8 + Math.ceil(title.implicitWidth) + 8 + 16 + 8 + Math.ceil(detail.implicitWidth) + 16
@@ -14,7 +14,7 @@ Rectangle {
     height: 32
     radius: 16
     border.width: 1
-    border.color: kind !== 0 ? icon_color : Theme.border_strong
+    border.color: kind !== Tone.Busy ? icon_color : Theme.border_strong
     color: area.containsMouse ? Theme.surface_hover : Theme.surface
     Accessible.role: Accessible.Button
     Accessible.name: UploadsPanelState.notice_title + " " + UploadsPanelState.notice_detail
@@ -25,12 +25,12 @@ Rectangle {
     Spinner {
         x: 12
         y: 8
-        visible: root.kind === 0
+        visible: root.kind === Tone.Busy
     }
     Icon {
         x: 12
         y: 8
-        visible: root.kind !== 0
+        visible: root.kind !== Tone.Busy
         source: "cloud"
         color: root.icon_color
     }

@@ -1,11 +1,11 @@
 import QtQuick
 import Reelwarden
 
-// A 6 px bar showing a fraction from 0 to 1; `tone` 1 success, 2 warning, 3 danger, else accent.
+// A 6 px bar showing a fraction from 0 to 1 in the colour of its Tone; Idle fills in the accent, as Busy.
 Rectangle {
     id: root
     property real value
-    property int tone
+    property int tone: Tone.Busy
 
     implicitWidth: 200
     implicitHeight: 6
@@ -16,7 +16,6 @@ Rectangle {
         width: Math.max(0, Math.min(root.value, 1)) * root.width
         height: root.height
         radius: 3
-        color: root.tone === 1 ? Theme.success : root.tone === 2 ? Theme.warning
-             : root.tone === 3 ? Theme.danger : Theme.accent
+        color: root.tone === Tone.Idle ? Theme.accent : StateColors.state_color(root.tone)
     }
 }

@@ -6,7 +6,7 @@ import Reelwarden
 // alone or a confirming button with "Cancel". Escape and the window's close button answer Cancel.
 Window {
     id: root
-    property int level: 0               // 0 information, 1 warning, 2 error
+    property int level: MessageLevel.Information
     property string heading             // the title, also in the title bar
     property string message             // "\n\n" separates paragraphs
     property string confirm_label       // empty: OK alone
@@ -39,8 +39,9 @@ Window {
             y: 24
             width: 32
             height: 32
-            source: ["info", "warning", "circled-cross"][root.level] || "info"
-            color: root.level === 2 ? Theme.danger : root.level === 1 ? Theme.warning : Theme.accent
+            source: root.level === MessageLevel.Error ? "circled-cross" : root.level === MessageLevel.Warning ? "warning" : "info"
+            color: root.level === MessageLevel.Error ? Theme.danger : root.level === MessageLevel.Warning ? Theme.warning
+                 : Theme.accent
         }
 
         Column {

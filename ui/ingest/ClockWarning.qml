@@ -1,9 +1,9 @@
 import QtQuick
 import Reelwarden
 
-// The camera clock notice: an alert (kind 1) or a plain notice (2 and above), with "Shift times…".
+// The camera clock notice: an alert for a clock that looks off, else a plain notice, with "Shift times…".
 WarningLine {
-    readonly property bool alert: IngestWindowState.clock_warning === 1
+    readonly property bool alert: IngestWindowState.clock_warning === ClockLine.ClockOff
     icon: alert ? "warning" : "clock"
     icon_color: alert ? Theme.warning : Theme.text_secondary
     title: IngestWindowState.clock_title

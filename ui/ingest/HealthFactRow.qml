@@ -1,7 +1,7 @@
 import QtQuick
 import Reelwarden
 
-// One fact of the drive-health popup: its name in a 130 px column, the value (amber at level 2)
+// One fact of the drive-health popup: its name in a 130 px column, the value (amber for a problem)
 // after a level pictogram, an optional wrapped note under it, and a rule under all but the last row.
 Item {
     id: root
@@ -9,11 +9,13 @@ Item {
     required property string label
     required property string value
     required property string detail
-    required property int level
+    required property int level  // a HealthLevel
+    // A caution or a problem has a sign before its value; a level of no name has none, as a good one.
+    readonly property bool marked: level === HealthLevel.Warning || level === HealthLevel.Bad
     property int row_count: 1
 
     readonly property real column_width: Math.max(width - 146, 0)
-    readonly property real line_height: Math.max(level > 0 ? 16 : 0, value_label.implicitHeight)
+    readonly property real line_height: Math.max(marked ? 16 : 0, value_label.implicitHeight)
     readonly property real column_height: line_height + (note.active ? 4 + note.height : 0)
     readonly property real band_height: 24 + Math.max(name_label.implicitHeight, column_height)
 
@@ -32,25 +34,25 @@ Item {
 
     Loader {
         objectName: "level_icon"
-        active: root.level > 0
+        active: root.marked
         visible: active
         x: 146
         y: 12 + (root.line_height - 16) / 2
         sourceComponent: Icon {
-            source: root.level === 2 ? "warning" : "info"
-            color: root.level === 2 ? Theme.warning : Theme.text_secondary
+            source: root.level === HealthLevel.Bad ? "warning" : "info"
+            color: root.level === HealthLevel.Bad ? Theme.warning : Theme.text_secondary
         }
     }
     RegularLabel {
         id: value_label
         objectName: "value"
-        x: 146 + (root.level > 0 ? 24 : 0)
+        x: 146 + (root.marked ? 24 : 0)
         y: 12
-        width: Math.max(root.column_width - (root.level > 0 ? 24 : 0), 0)
+        width: Math.max(root.column_width - (root.marked ? 24 : 0), 0)
         height: root.line_height
         text: root.value
         font.weight: 600
-        color: root.level === 2 ? Theme.warning : Theme.text
+        color: root.level === HealthLevel.Bad ? Theme.warning : Theme.text
     }
     Loader {
         id: note

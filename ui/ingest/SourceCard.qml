@@ -20,14 +20,14 @@ Rectangle {
 
         Loader {
             objectName: "SourceCardDrive"
-            active: IngestWindowState.source_kind === 0
+            active: IngestWindowState.source_kind === SourceKind.Drive
             visible: active
             y: 33.5
             sourceComponent: DriveGlyph {}
         }
         Loader {
             objectName: "SourceCardCard"
-            active: IngestWindowState.source_kind === 1
+            active: IngestWindowState.source_kind === SourceKind.MemoryCard
             visible: active
             x: 10.5
             y: 28
@@ -35,7 +35,7 @@ Rectangle {
         }
         Loader {
             objectName: "SourceCardFolder"
-            active: IngestWindowState.source_kind === 2
+            active: IngestWindowState.source_kind === SourceKind.Folder
             visible: active
             x: 7.5
             y: 32
@@ -96,7 +96,7 @@ Rectangle {
                     }
                     Loader {
                         objectName: "SourceClockBadge"
-                        active: IngestWindowState.clock_warning === 1
+                        active: IngestWindowState.clock_warning === ClockLine.ClockOff
                         visible: active
                         sourceComponent: SourceClockBadge {}
                     }

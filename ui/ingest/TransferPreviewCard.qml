@@ -99,7 +99,8 @@ Rectangle {
         }
         Loader {
             objectName: "ClockWarning"
-            active: IngestWindowState.clock_warning > 0
+            active: IngestWindowState.clock_warning === ClockLine.ClockOff
+                    || IngestWindowState.clock_warning === ClockLine.Note
             visible: active
             width: parent.width
             sourceComponent: ClockWarning { width: root.row_width }

@@ -28,11 +28,15 @@ Item {
     readonly property bool shown: Boolean(row && row.shown)
     readonly property bool is_keywords: Boolean(row && row.is_keywords)
     readonly property bool hidden: Boolean(row && row.hidden)
-    // 0 nothing, 1 section header, 2 keywords, 3 value field.
-    readonly property int row_kind: section !== "" ? 1 : !shown ? 0 : is_keywords ? 2 : hidden ? 0 : 3
+    // What the entry shows of its record.
+    enum RowKind { Nothing, Header, Keywords, Value }
+    readonly property int row_kind: section !== "" ? MetadataFieldList.Header : !shown ? MetadataFieldList.Nothing
+                                  : is_keywords ? MetadataFieldList.Keywords : hidden ? MetadataFieldList.Nothing
+                                  : MetadataFieldList.Value
     readonly property real top_gap: index <= 0 ? 0 : section !== "" ? 8 : shown && !hidden ? 8 : 0
-    readonly property Item shown_part: row_kind === 1 ? header.item : row_kind === 2 ? keywords.item
-                                     : row_kind === 3 ? value_row.item : null
+    readonly property Item shown_part: row_kind === MetadataFieldList.Header ? header.item
+                                     : row_kind === MetadataFieldList.Keywords ? keywords.item
+                                     : row_kind === MetadataFieldList.Value ? value_row.item : null
 
     function empty_row() {
         return { recent_values: [], keywords: [], label: "", note: "", section: "", value: "", field_count: 0,
@@ -44,15 +48,16 @@ Item {
         return record === undefined || record === null ? empty_row() : record
     }
 
-    implicitHeight: row_kind === 0 ? 0 : top_gap + shown_part_height()
+    implicitHeight: row_kind === MetadataFieldList.Nothing ? 0 : top_gap + shown_part_height()
     function shown_part_height(): real {
-        return row_kind === 1 ? 34 : row_kind === 2 ? keywords.height : row_kind === 3 ? value_row.height : 0
+        return row_kind === MetadataFieldList.Header ? 34 : row_kind === MetadataFieldList.Keywords ? keywords.height
+             : row_kind === MetadataFieldList.Value ? value_row.height : 0
     }
 
     Loader {
         id: header
         objectName: "header"
-        active: root.row_kind === 1
+        active: root.row_kind === MetadataFieldList.Header
         visible: active
         y: root.top_gap
         width: root.width
@@ -69,7 +74,7 @@ Item {
     Loader {
         id: keywords
         objectName: "keywords"
-        active: root.row_kind === 2
+        active: root.row_kind === MetadataFieldList.Keywords
         visible: active
         y: root.top_gap
         width: root.width
@@ -103,7 +108,7 @@ Item {
     Loader {
         id: value_row
         objectName: "value_row"
-        active: root.row_kind === 3
+        active: root.row_kind === MetadataFieldList.Value
         visible: active
         y: root.top_gap
         width: root.width

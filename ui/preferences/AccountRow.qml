@@ -13,11 +13,11 @@ Rectangle {
     required property var model  // the row: title, location, status, state (0 not connected or
                                  // connecting, 1 connected, 2 the last check failed)
     readonly property string title: model.title
-    readonly property int status_kind: model.state
+    readonly property int status_kind: model.state  // an AccountState
     readonly property bool selected: PreferencesWindowState.selected_account === index
     // The share of the columns is taken of what the paddings and the gaps leave.
     readonly property real cells: Math.max(0, width - 52)
-    readonly property bool failed: status_kind === 2
+    readonly property bool failed: status_kind === AccountState.CheckFailed
 
     height: failed ? Math.max(40, status.implicitHeight + 20) : 40
     radius: 6
@@ -56,7 +56,7 @@ Rectangle {
             Layout.maximumWidth: 0.26 * root.cells
             Loader {
                 objectName: "AccountCheckMark"
-                active: root.status_kind === 1
+                active: root.status_kind === AccountState.Connected
                 visible: active
                 Layout.preferredWidth: 16
                 Layout.preferredHeight: 16
@@ -66,7 +66,8 @@ Rectangle {
                 id: status
                 objectName: "AccountStatus"
                 text: root.model.status
-                color: root.status_kind === 1 ? Theme.success : root.status_kind === 2 ? Theme.danger : Theme.text_secondary
+                color: root.status_kind === AccountState.Connected ? Theme.success
+                     : root.status_kind === AccountState.CheckFailed ? Theme.danger : Theme.text_secondary
                 wrapMode: root.failed ? Text.Wrap : Text.NoWrap
                 elide: root.failed ? Text.ElideNone : Text.ElideRight
                 Layout.fillHeight: true

@@ -1,31 +1,31 @@
 import QtQuick
 import Reelwarden
 
-// One file on one destination: a spinner and a bar while in progress (state 1), else the state's icon,
-// then the status text. The bar takes half the spare width, at most 120 px.
+// One file on one destination: a spinner and a bar while in progress, else the state's icon, then the
+// status text. The bar takes half the spare width, at most 120 px.
 Item {
     id: root
     property string text
     property real progress
-    property int state_code
+    property int state_code  // a CellState
 
-    readonly property bool running: state_code === 1
+    readonly property bool running: state_code === CellState.InProgress
     readonly property real text_width: Math.ceil(label.implicitWidth)
     readonly property real spare: width - (16 + 8 + text_width + (running ? 16 : 8))
     readonly property real bar_width: running ? Math.max(0, Math.min(spare / 2, 120)) : 0
     readonly property color tone: running ? Theme.accent
-                                  : state_code === 2 ? Theme.success
-                                  : state_code === 4 ? Theme.danger : Theme.text_secondary
+                                  : state_code === CellState.Done ? Theme.success
+                                  : state_code === CellState.Failed ? Theme.danger : Theme.text_secondary
 
     implicitHeight: 36
     height: 36
 
     function icon_of(state) {
         switch (state) {
-        case 2: return "tick"
-        case 3: return "skip"
-        case 4: return "circled-cross"
-        case 5: return "dash"
+        case CellState.Done: return "tick"
+        case CellState.Skipped: return "skip"
+        case CellState.Failed: return "circled-cross"
+        case CellState.NotDone: return "dash"
         default: return "clock"
         }
     }

@@ -10,7 +10,7 @@ Item {
     property string path
     property string message
     property string where
-    property int state_kind: 0
+    property int state_kind: Tone.Busy
     property string severity
     property string time
 

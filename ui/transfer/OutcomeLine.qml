@@ -2,10 +2,10 @@ import QtQuick
 import Reelwarden
 
 // How the run ended: a 28 px mark (the check for success, the triangle for a warning, the cross for every
-// other kind) in the kind's colour, then the heading. The heading keeps its whole width.
+// other tone) in the tone's colour, then the heading. The heading keeps its whole width.
 Item {
     id: root
-    property int kind
+    property int kind  // a Tone
     property string title
 
     implicitWidth: 40 + Math.ceil(heading.implicitWidth)
@@ -17,8 +17,8 @@ Item {
         y: (root.height - 28) / 2
         width: 28
         height: 28
-        source: root.kind === 1 ? "circled-check" : root.kind === 2 ? "warning" : "circled-cross"
-        color: StateColors.state_color_alt(root.kind)
+        source: root.kind === Tone.Success ? "circled-check" : root.kind === Tone.Warning ? "warning" : "circled-cross"
+        color: StateColors.state_color(root.kind)
     }
     Heading {
         id: heading

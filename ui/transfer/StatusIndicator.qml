@@ -1,24 +1,24 @@
 import QtQuick
 import Reelwarden
 
-// One line of status: a spinner while busy (kind 0), else the kind's icon, then the text, both in the
-// kind's colour. Kinds: 1 success, 2 warning, 3 error, 4 paused; 5 and above the clock in the accent.
+// One line of status: a spinner while busy, else the tone's icon, then the text, both in the tone's
+// colour. Idle, and a value of no name, show the clock.
 Item {
     id: root
-    property int kind: 0
+    property int kind: Tone.Busy  // a Tone
     property string text
     property int alignment: Qt.AlignLeft  // Qt.AlignRight packs the mark and the text at the right edge
     property alias label: label
-    readonly property color tone: StateColors.state_color_alt(kind)
+    readonly property color tone: StateColors.state_color(kind)
 
     implicitWidth: 24 + Math.ceil(label.implicitWidth)
     implicitHeight: 16
 
     function icon_of(kind) {
         switch (kind) {
-        case 1: return "circled-check"
-        case 2: return "warning"
-        case 3: return "circled-cross"
+        case Tone.Success: return "circled-check"
+        case Tone.Warning: return "warning"
+        case Tone.Error: return "circled-cross"
         default: return "clock"
         }
     }
@@ -31,7 +31,7 @@ Item {
 
         Loader {
             objectName: "StatusSpinner"
-            active: root.kind === 0
+            active: root.kind === Tone.Busy
             visible: active
             width: 16
             height: 16
@@ -40,7 +40,7 @@ Item {
         }
         Loader {
             objectName: "StatusIcon"
-            active: root.kind !== 0
+            active: root.kind !== Tone.Busy
             visible: active
             width: 16
             height: 16

@@ -1,15 +1,15 @@
 import QtQuick
 import Reelwarden
 
-// The line under the body: a card with a stripe in the kind's colour, its icon (check for success,
+// The line under the body: a card with a stripe in the tone's colour, its icon (check for success,
 // cross for an error, else the warning triangle), the title in that colour and the text.
 Item {
     id: root
-    property int kind
+    property int kind  // a Tone
     property string title
     property string text
-    readonly property color tone: StateColors.state_color_alt(kind)
-    readonly property string icon: kind === 1 ? "circled-check" : kind === 3 ? "circled-cross" : "warning"
+    readonly property color tone: StateColors.state_color(kind)
+    readonly property string icon: kind === Tone.Success ? "circled-check" : kind === Tone.Error ? "circled-cross" : "warning"
     height: 60
 
     Rectangle {

@@ -16,7 +16,7 @@ Rectangle {
     property int state_kind
     property bool cloud: false
 
-    readonly property bool failed: !cloud && state_kind === 3
+    readonly property bool failed: !cloud && state_kind === Tone.Error
     readonly property bool bar_shown: !cloud || (progress > 0 && progress < 1)
     readonly property real picture_width: cloud ? 40 : 59
     readonly property real picture_height: cloud ? 40 : 41
@@ -99,7 +99,8 @@ Rectangle {
             width: parent.width
             sourceComponent: ProgressBar {
                 value: root.progress
-                tone: root.cloud ? (root.state_kind === 2 ? 2 : 0) : (root.state_kind === 3 ? 3 : 0)
+                tone: root.cloud ? (root.state_kind === Tone.Warning ? Tone.Warning : Tone.Busy)
+                                 : (root.state_kind === Tone.Error ? Tone.Error : Tone.Busy)
             }
         }
         RegularLabel {

@@ -74,21 +74,21 @@ Rectangle {
                         height: 82
                         Loader {
                             objectName: "SourceCardPicture"
-                            active: root.s.source_kind === 1
+                            active: root.s.source_kind === SourceKind.MemoryCard
                             visible: active
                             anchors.centerIn: parent
                             sourceComponent: MemoryCardGlyph {}
                         }
                         Loader {
                             objectName: "SourceDrivePicture"
-                            active: root.s.source_kind === 0
+                            active: root.s.source_kind === SourceKind.Drive
                             visible: active
                             anchors.centerIn: parent
                             sourceComponent: DriveGlyph {}
                         }
                         Loader {
                             objectName: "SourceFolderPicture"
-                            active: root.s.source_kind === 2
+                            active: root.s.source_kind === SourceKind.Folder
                             visible: active
                             x: 10
                             y: 21
@@ -109,7 +109,7 @@ Rectangle {
                             spacing: 8
                             Loader {
                                 objectName: "SourceStatusSpinner"
-                                active: root.s.source_state === 0
+                                active: root.s.source_state === Tone.Busy
                                 visible: active
                                 width: 16
                                 height: 16
@@ -117,19 +117,19 @@ Rectangle {
                             }
                             Loader {
                                 objectName: "SourceStatusIcon"
-                                active: root.s.source_state !== 0
+                                active: root.s.source_state !== Tone.Busy
                                 visible: active
                                 width: 16
                                 height: 16
                                 sourceComponent: Icon {
                                     source: header_status.icon_of(root.s.source_state)
-                                    color: StateColors.state_color_alt(root.s.source_state)
+                                    color: StateColors.state_color(root.s.source_state)
                                 }
                             }
                             RegularLabel {
                                 height: 16
                                 text: root.s.source_state_text
-                                color: StateColors.state_color_alt(root.s.source_state)
+                                color: StateColors.state_color(root.s.source_state)
                             }
                         }
                     }
@@ -181,14 +181,14 @@ Rectangle {
                 SectionCard { width: parent.width; title: root.s.activity_title; subtitle: root.s.activity_subtitle }
                 Loader {
                     objectName: "CurrentFileCard"
-                    active: root.s.phase === 0
+                    active: root.s.phase === TransferPhase.Running
                     visible: active
                     width: parent.width
                     sourceComponent: CurrentFileCard { window_state: root.s }
                 }
                 Loader {
                     objectName: "FileProgressLine"
-                    active: root.s.phase === 0
+                    active: root.s.phase === TransferPhase.Running
                     visible: active
                     width: parent.width
                     sourceComponent: Column {
@@ -220,21 +220,21 @@ Rectangle {
                 }
                 Loader {
                     objectName: "WriteNote"
-                    active: root.s.phase === 0 && root.s.write_note !== ""
+                    active: root.s.phase === TransferPhase.Running && root.s.write_note !== ""
                     visible: active
                     width: parent.width
                     sourceComponent: RegularLabel { text: root.s.write_note; wrapMode: Text.WordWrap; color: Theme.text_secondary }
                 }
                 Loader {
                     objectName: "OutcomeLine"
-                    active: root.s.phase === 1
+                    active: root.s.phase === TransferPhase.Ended
                     visible: active
                     width: parent.width
                     sourceComponent: OutcomeLine { kind: root.s.outcome_kind; title: root.s.outcome_title }
                 }
                 Loader {
                     objectName: "OutcomeNote"
-                    active: root.s.phase === 1
+                    active: root.s.phase === TransferPhase.Ended
                     visible: active
                     width: parent.width
                     sourceComponent: RegularLabel { text: root.s.outcome_note; wrapMode: Text.WordWrap; color: Theme.text_secondary }

@@ -3,6 +3,7 @@
 #include "desktop/qt_text.h"
 #include "health/speed_test.h"
 #include "ui/bg.h"
+#include "ui/ingest/health_level_enum.h"
 #include "ui/ingest/ingest_handlers.h"
 #include "ui/ingest/ingest_ui.h"
 
@@ -73,7 +74,7 @@ void IngestDriveHealth::health_texts() {
             rows.push_back({.label = desktop::qt_text(line.label),
                             .value = desktop::qt_text(line.value),
                             .detail = desktop::qt_text(line.detail),
-                            .level = ingest_window::level_indices.index_of(line.level)});
+                            .level = health_level_enum::of(line.level)});
     w.health_rows().set_rows(std::move(rows));
 }
 

@@ -152,9 +152,9 @@ void IngestOptions::open_template(int kind) {
 }
 
 void IngestOptions::reset_template() {
-    const int kind = std::clamp(ui_.window().template_kind(), 0, 2);
+    const base::MediaType type = base::media_type_nearest(ui_.window().template_kind());
     ui_.window().set_template_row(
-        templates::TemplateRowValue(template_editor::media_template_to_row(templates::builtin_media_template(kind))));
+        templates::TemplateRowValue(template_editor::media_template_to_row(templates::builtin_media_template(type))));
 }
 
 void IngestOptions::close_template(bool accept) {

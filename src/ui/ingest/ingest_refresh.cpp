@@ -8,6 +8,7 @@
 #include "desktop/qt_text.h"
 #include "ingest/ingest_choice.h"
 #include "ingest_window/ingest_preview.h"
+#include "ui/ingest/clock_line_enum.h"
 #include "ui/ingest/ingest_ui.h"
 #include "ui/media_type_enum.h"
 
@@ -68,7 +69,7 @@ void IngestUi::refresh() {
         clock = ingest_window::clock_line(scan->check, shifts);
         if (scan->captures) overlap = ingest_window::overlap_hint(scan->check, shifts);
     }
-    w.set_clock_warning(ingest_window::clock_line_kind_indices.index_of(clock.kind));
+    w.set_clock_warning(clock_line_enum::of(clock.kind));
     w.set_clock_title(desktop::qt_text(clock.title));
     w.set_clock_detail(desktop::qt_text(clock.text));
     w.set_device_warning(desktop::qt_text(overlap));

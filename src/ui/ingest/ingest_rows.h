@@ -65,7 +65,7 @@ public:
     QString label;
     QString value;
     QString detail;
-    int level = 0;  // 0 fine, 1 caution, 2 problem
+    int level = 0;  // a HealthLevel (ui/ingest/health_level_enum.h)
     bool operator==(const HealthRow&) const = default;
 };
 

@@ -11,6 +11,7 @@
 #include "ingest_window/ingest_preview.h"
 #include "ui/ingest/ingest_handlers.h"
 #include "ui/ingest/ingest_ui.h"
+#include "ui/source_kind_enum.h"
 #include "volumes/verification_override.h"
 
 namespace reelwarden::ui::ingest {
@@ -130,7 +131,7 @@ void IngestSourceCard::source_summary() {
     const IngestSource& s = *source_;
     w.set_has_source(true);
     w.set_source_name(desktop::qt_text(volume_display_name(s)));
-    w.set_source_kind(reelwarden::transfer::source_kind_indices.index_of(source_kind_of(s)));
+    w.set_source_kind(source_kind_enum::of(source_kind_of(s)));
     w.set_source_is_volume(s.volume.has_value());
     w.set_source_label(desktop::qt_text(source_short_name(s)));
     w.set_source_folder(desktop::qt_text(s.subfolder.value_or("")));

@@ -47,7 +47,7 @@ class IngestWindowState : public QObject {
     QML_SINGLETON
     // The values only the controller writes, each with its value before the controller first writes it.
     REELWARDEN_READ_ONLY_PROPERTY(bool, has_source, false);
-    REELWARDEN_READ_ONLY_PROPERTY(int, source_kind, 0);  // 0 drive, 1 camera card, 2 folder
+    REELWARDEN_READ_ONLY_PROPERTY(int, source_kind, 0);  // a SourceKind (ui/source_kind_enum.h)
     REELWARDEN_READ_ONLY_PROPERTY(QString, source_name, {});
     REELWARDEN_READ_ONLY_PROPERTY(QString, source_label, {});
     REELWARDEN_READ_ONLY_PROPERTY(bool, source_is_volume, false);
@@ -88,7 +88,7 @@ class IngestWindowState : public QObject {
     REELWARDEN_READ_ONLY_PROPERTY(QString, plan_summary, {});
     REELWARDEN_READ_ONLY_PROPERTY(QString, plan_hint, {});
     REELWARDEN_READ_ONLY_PROPERTY(QString, template_error, {});
-    REELWARDEN_READ_ONLY_PROPERTY(int, clock_warning, 0);  // 0 none, 1 a clock looks wrong, 2 other notes
+    REELWARDEN_READ_ONLY_PROPERTY(int, clock_warning, 0);  // a ClockLine (ui/ingest/clock_line_enum.h)
     REELWARDEN_READ_ONLY_PROPERTY(QString, clock_title, {});
     REELWARDEN_READ_ONLY_PROPERTY(QString, clock_detail, {});
     REELWARDEN_READ_ONLY_PROPERTY(QString, device_warning, {});

@@ -14,7 +14,7 @@ class AccountRowValue {
     Q_PROPERTY(QString title MEMBER title)
     Q_PROPERTY(QString location MEMBER location)
     Q_PROPERTY(QString status MEMBER status)
-    Q_PROPERTY(int state MEMBER state)  // 0 not connected or connecting, 1 connected, 2 the last check failed
+    Q_PROPERTY(int state MEMBER state)  // an AccountState (ui/preferences/account_state_enum.h)
     Q_PROPERTY(bool connected MEMBER connected)
 public:
     QString title;

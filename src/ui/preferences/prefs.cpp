@@ -88,7 +88,7 @@ void Prefs::reset_to_defaults(int page) {
     if (page == 1) {
         const int kind = preferences_window::clamp_kind(state_->template_kind());
         const templates::TemplateRowValue row(
-            template_editor::media_template_to_row(templates::builtin_media_template(kind)));
+            template_editor::media_template_to_row(templates::builtin_media_template(base::media_type_nearest(kind))));
         state_->template_rows().set_row(kind, row);
         state_->set_edited_template(row);
     } else {

@@ -5,6 +5,7 @@
 
 #include "cloud/cloud_transfer_log.h"
 #include "desktop/qt_text.h"
+#include "ui/preferences/account_state_enum.h"
 #include "ui/bg.h"
 
 namespace reelwarden::ui::preferences {
@@ -37,7 +38,7 @@ void Prefs::refresh_accounts_model() {
                                                                                             checks_.find(account.id));
         rows.push_back({desktop::qt_text(cloud::cloud_account_display_name(account)),
                         desktop::qt_text(location_of(account)), desktop::qt_text(status.text),
-                        preferences_window::account_state_indices.index_of(status.state), account.connected});
+                        account_state_enum::of(status.state), account.connected});
     }
     state_->account_rows().set_rows(std::move(rows));
 }

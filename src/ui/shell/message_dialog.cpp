@@ -50,7 +50,7 @@ void show_message_dialog(const MessageDialogRequest& request, std::function<void
         return log_dialog_failure("the message dialog is not a window");
     }
     window->setObjectName(QStringLiteral("message_dialog"));
-    window->setProperty("level", message_level_indices.index_of(request.level));
+    window->setProperty("level", request.level);
     window->setProperty("heading", desktop::qt_text(request.title));
     window->setProperty("message", desktop::qt_text(request.text));
     window->setProperty("confirm_label", desktop::qt_text(request.confirm_label.value_or(std::string())));

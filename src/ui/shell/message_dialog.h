@@ -8,15 +8,10 @@
 #include <optional>
 #include <string>
 
-#include "base/index_table.h"
 #include "ui/shell/dialog_answer.h"
+#include "ui/shell/message_level_enum.h"
 
 namespace reelwarden::ui::shell {
-
-enum class MessageLevel { Information, Warning, Error };  // decides the icon
-// The dialog's `level`: 0 information, 1 warning, 2 error.
-inline constexpr base::IndexTable message_level_indices{MessageLevel::Information, MessageLevel::Warning,
-                                                        MessageLevel::Error};
 
 struct MessageDialogRequest {
     QPointer<QQuickWindow> parent;

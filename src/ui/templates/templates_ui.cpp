@@ -87,9 +87,9 @@ void delete_preset(settings::Settings& settings, const std::optional<std::filesy
 
 }  // namespace
 
-settings::MediaTemplate builtin_media_template(int kind) {
+settings::MediaTemplate builtin_media_template(base::MediaType type) {
     const settings::MediaTemplates builtin;
-    return base::of_type(builtin, base::media_type_nearest(kind));
+    return base::of_type(builtin, type);
 }
 
 QString insert_token_at_cursor(const QString& text, int position, const QString& token) {

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include "base/media_type.h"
 #include "settings/settings.h"
 #include "ui/templates/template_samples.h"
 
@@ -16,8 +17,8 @@ namespace reelwarden::ui::templates {
 void setup(templates::TemplateSamples& samples, std::shared_ptr<settings::Settings> settings,
            std::optional<std::filesystem::path> settings_path);
 
-// The kind's built-in template: 0 photos, 1 video, anything else audio (below 0 counts as photos).
-settings::MediaTemplate builtin_media_template(int kind);
+// The built-in template of a media type.
+settings::MediaTemplate builtin_media_template(base::MediaType type);
 
 // `text` with `token` at `position` (Qt positions), which is clamped into the text and moved off the
 // middle of a surrogate pair.

@@ -1,12 +1,8 @@
 #pragma once
-// The transfer window's choices that its QML holds as ints: the run's phase and the selected tab.
+// The transfer window's selected tab, which its tabs write as their position.
 #include "base/index_table.h"
 
 namespace reelwarden::ui::transfer {
-
-enum class TransferPhase { Running, Ended };
-// The window's `phase`: 0 running, 1 ended.
-inline constexpr base::IndexTable transfer_phase_indices{TransferPhase::Running, TransferPhase::Ended};
 
 enum class TransferTab { Files, Log };
 // The window's `selected_tab`: 0 Files, 1 Log.

@@ -12,7 +12,9 @@
 #include "transfer_window/transfer_outcome.h"
 #include "ui/bg.h"
 #include "ui/media_type_enum.h"
+#include "ui/source_kind_enum.h"
 #include "ui/transfer/transfer_choices.h"
+#include "ui/transfer/transfer_phase_enum.h"
 #include "volumes/volumes.h"
 
 namespace reelwarden::ui::transfer {
@@ -27,13 +29,9 @@ std::vector<DestinationCardRow> card_rows(const std::vector<transfer_window::Des
 }
 
 transfer_window::DestinationCard card_of(const DestinationCardRow& row) {
-    return {desktop::utf8_text(row.name),
-            desktop::utf8_text(row.detail),
-            desktop::utf8_text(row.role),
-            desktop::utf8_text(row.status),
-            desktop::utf8_text(row.summary),
-            static_cast<float>(row.progress),
-            transfer_window::status_kind_indices.at(row.state).value_or(transfer_window::StatusKind::busy)};
+    return {desktop::utf8_text(row.name),   desktop::utf8_text(row.detail),  desktop::utf8_text(row.role),
+            desktop::utf8_text(row.status), desktop::utf8_text(row.summary), static_cast<float>(row.progress),
+            status_kind_of(row.state)};
 }
 
 bool is_folder(const std::filesystem::path& path) {
@@ -103,11 +101,11 @@ void TransferController::prepare_run(const reelwarden::transfer::TransferRequest
     window_.cloud_cards().set_rows(std::move(clouds));
     cloud_only_ = request.destination_names.empty();
 
-    window_.set_source_kind(reelwarden::transfer::source_kind_indices.index_of(request.source_kind));
+    window_.set_source_kind(source_kind_enum::of(request.source_kind));
     window_.set_source_name(desktop::qt_text(request.source_name));
     window_.set_source_detail(desktop::qt_text(transfer_window::source_detail_text(request)));
     window_.set_source_lost(false);
-    window_.set_phase(transfer_phase_indices.index_of(TransferPhase::Running));
+    window_.set_phase(transfer_phase_enum::Running);
     window_.set_activity_title(QStringLiteral("Now copying"));
     window_.set_activity_subtitle(QStringLiteral("One file at a time, to every live destination"));
     window_.set_current_file_name({});
@@ -137,7 +135,7 @@ void TransferController::prepare_run(const reelwarden::transfer::TransferRequest
                     [](const auto& cloud) { return cloud.from_source; }))
         transfer_window_tick();
     if (!cloud_only_) return;
-    window_.set_phase(transfer_phase_indices.index_of(TransferPhase::Ended));
+    window_.set_phase(transfer_phase_enum::Ended);
     window_.set_finished(true);
     window_.set_current_file_index(-1);
     window_.set_media_counts({});
@@ -269,22 +267,22 @@ void TransferController::refresh_progress_panel() {
     const transfer_window::ProgressPanel panel = transfer_window::progress_panel(
         *progress_, static_cast<float>(window_.current_file_progress()), elapsed);
     window_.set_status_text(desktop::qt_text(panel.status_text));
-    window_.set_status_kind(transfer_window::status_kind_indices.index_of(panel.status_kind));
+    window_.set_status_kind(tone_of(panel.status_kind));
     window_.set_source_state_text(desktop::qt_text(panel.source_state_text));
-    window_.set_source_state(transfer_window::status_kind_indices.index_of(panel.source_state));
+    window_.set_source_state(tone_of(panel.source_state));
     window_.set_source_note(desktop::qt_text(panel.source_note));
     window_.set_media_counts(media_list(panel.media_counts));
     window_.set_current_file_progress_text(desktop::qt_text(panel.current_file_progress_text));
     window_.set_write_note(desktop::qt_text(panel.write_note));
     window_.destination_cards().set_rows(card_rows(panel.destination_cards));
     if (panel.alert) {
-        window_.set_alert_kind(transfer_window::status_kind_indices.index_of(panel.alert->kind));
+        window_.set_alert_kind(tone_of(panel.alert->kind));
         window_.set_alert_title(desktop::qt_text(panel.alert->title));
         window_.set_alert_text(desktop::qt_text(panel.alert->text));
     }
     window_.set_footer_title(desktop::qt_text(panel.footer_title));
     window_.set_overall_progress(panel.overall_progress);
-    window_.set_progress_kind(transfer_window::status_kind_indices.index_of(panel.progress_kind));
+    window_.set_progress_kind(tone_of(panel.progress_kind));
     window_.set_footer_text(desktop::qt_text(panel.footer_text));
     window_.set_footer_note(desktop::qt_text(panel.footer_note));
 }
@@ -292,26 +290,26 @@ void TransferController::refresh_progress_panel() {
 void TransferController::show_finish(const transfer_window::FinishView& view) {
     window_.set_finished(true);
     window_.set_current_file_index(-1);
-    window_.set_phase(transfer_phase_indices.index_of(TransferPhase::Ended));
+    window_.set_phase(transfer_phase_enum::Ended);
     window_.set_media_counts({});
-    window_.set_status_kind(transfer_window::status_kind_indices.index_of(view.status_kind));
+    window_.set_status_kind(tone_of(view.status_kind));
     window_.set_status_text(desktop::qt_text(view.status_text));
-    window_.set_source_state(transfer_window::status_kind_indices.index_of(view.source_state));
+    window_.set_source_state(tone_of(view.source_state));
     window_.set_source_state_text(desktop::qt_text(view.source_state_text));
     window_.set_source_note(desktop::qt_text(view.source_note));
     window_.set_source_lost(view.source_lost);
     window_.set_activity_title(desktop::qt_text(view.activity_title));
     window_.set_activity_subtitle(desktop::qt_text(view.activity_subtitle));
-    window_.set_outcome_kind(transfer_window::status_kind_indices.index_of(view.status_kind));
+    window_.set_outcome_kind(tone_of(view.status_kind));
     window_.set_outcome_title(desktop::qt_text(view.outcome_title));
     window_.set_outcome_note(desktop::qt_text(view.outcome_note));
-    window_.set_alert_kind(transfer_window::status_kind_indices.index_of(view.alert.kind));
+    window_.set_alert_kind(tone_of(view.alert.kind));
     window_.set_alert_title(desktop::qt_text(view.alert.title));
     window_.set_alert_text(desktop::qt_text(view.alert.text));
     window_.set_footer_title(desktop::qt_text(view.footer_title));
     if (view.footer_text) window_.set_footer_text(desktop::qt_text(*view.footer_text));
     if (view.overall_progress) window_.set_overall_progress(*view.overall_progress);
-    window_.set_progress_kind(transfer_window::status_kind_indices.index_of(view.progress_kind));
+    window_.set_progress_kind(tone_of(view.progress_kind));
     window_.set_footer_note(desktop::qt_text(view.footer_note));
     window_.set_can_retry(view.can_retry);
     window_.set_retry_enabled(view.retry_enabled);
@@ -406,17 +404,17 @@ void TransferController::refresh_transfer_rows() {
         const transfer_window::CloudOnlyView view = transfer_window::cloud_only_view(totals, labels);
         window_.set_activity_title(desktop::qt_text(view.activity_title));
         window_.set_activity_subtitle(desktop::qt_text(view.activity_subtitle));
-        window_.set_source_state(transfer_window::status_kind_indices.index_of(view.source_state));
+        window_.set_source_state(tone_of(view.source_state));
         window_.set_source_state_text(desktop::qt_text(view.source_state_text));
         window_.set_source_note(desktop::qt_text(view.source_note));
         window_.set_footer_title(desktop::qt_text(view.footer_title));
         window_.set_overall_progress(view.overall_progress);
-        window_.set_progress_kind(transfer_window::status_kind_indices.index_of(view.progress_kind));
+        window_.set_progress_kind(tone_of(view.progress_kind));
         window_.set_footer_text({});
         window_.set_footer_note({});
-        window_.set_status_kind(transfer_window::status_kind_indices.index_of(view.status_kind));
+        window_.set_status_kind(tone_of(view.status_kind));
         window_.set_status_text(desktop::qt_text(view.status_text));
-        window_.set_outcome_kind(transfer_window::status_kind_indices.index_of(view.status_kind));
+        window_.set_outcome_kind(tone_of(view.status_kind));
         window_.set_outcome_title(desktop::qt_text(view.outcome_title));
         window_.set_outcome_note(desktop::qt_text(view.outcome_note));
     }

@@ -5,6 +5,7 @@
 
 #include "transfer_window/transfer_progress.h"
 #include "ui/row_list_model.h"
+#include "ui/tone_enum.h"
 
 namespace reelwarden::ui::transfer {
 
@@ -25,7 +26,7 @@ public:
     QString status;
     QString summary;
     double progress = 0.0;  // 0 to 1
-    int state = 0;          // a status kind: 0 busy, 1 success, 2 warning, 3 error, 4 paused
+    int state = 0;          // a Tone (ui/tone_enum.h)
     bool operator==(const DestinationCardRow&) const = default;
 };
 
@@ -38,7 +39,7 @@ struct DestinationStatus {
 public:
     QString text;
     double progress = 0.0;
-    int state = 0;  // 0 waiting, 1 in progress, 2 done, 3 skipped, 4 failed, 5 not done
+    int state = 0;  // a CellState (ui/transfer/cell_state_enum.h)
     bool operator==(const DestinationStatus&) const = default;
 };
 
@@ -71,11 +72,15 @@ public:
     QString path;
     QString message;
     QString where;
-    int state = 2;
+    int state = 2;  // a Tone (ui/tone_enum.h)
     QString severity;
     QString time;
     bool operator==(const LogRowData&) const = default;
 };
+
+// The tone of a status kind, and back; a value of no name reads as busy.
+tone_enum::Tone tone_of(transfer_window::StatusKind kind);
+transfer_window::StatusKind status_kind_of(int tone);
 
 DestinationCardRow card_row(const transfer_window::DestinationCard& card);
 DestinationStatus status_row(const transfer_window::FileCell& cell);

@@ -32,14 +32,15 @@ class TransferWindowState : public QObject {
     Q_OBJECT
     REELWARDEN_HANDLER_SLOTS(TransferWindowState)
     QML_ELEMENT
-    // The value before the controller first writes it follows each name. Status kinds: 0 busy, 1 success,
-    // 2 warning, 3 error, 4 paused.
+    // The value before the controller first writes it follows each name. status_kind, source_state,
+    // outcome_kind, alert_kind and progress_kind are Tones (ui/tone_enum.h), source_kind a SourceKind
+    // (ui/source_kind_enum.h) and current_file_kind a MediaType (ui/media_type_enum.h).
     REELWARDEN_PROPERTY(QString, route_text, {});
     REELWARDEN_PROPERTY(QString, status_text, {});
     REELWARDEN_PROPERTY(int, status_kind, 0);
     REELWARDEN_PROPERTY(QString, source_name, {});
     REELWARDEN_PROPERTY(QString, source_detail, {});
-    REELWARDEN_PROPERTY(int, source_kind, 0);  // 0 a drive, 1 a memory card, 2 a folder
+    REELWARDEN_PROPERTY(int, source_kind, 0);
     REELWARDEN_PROPERTY(bool, source_lost, false);
     REELWARDEN_PROPERTY(int, source_state, 0);
     REELWARDEN_PROPERTY(QString, source_state_text, {});
@@ -47,7 +48,7 @@ class TransferWindowState : public QObject {
     REELWARDEN_PROPERTY(QList<int>, media_counts, {});  // photos, video, audio still to come; shown with 3 entries
     REELWARDEN_PROPERTY(QString, activity_title, QStringLiteral("Now copying"));
     REELWARDEN_PROPERTY(QString, activity_subtitle, QStringLiteral("One file at a time, to every live destination"));
-    REELWARDEN_PROPERTY(int, phase, 0);  // a TransferPhase through transfer_phase_indices
+    REELWARDEN_PROPERTY(int, phase, 0);  // a TransferPhase (ui/transfer/transfer_phase_enum.h)
     REELWARDEN_PROPERTY(QString, current_file_name, {});
     REELWARDEN_PROPERTY(int, current_file_kind, 0);
     REELWARDEN_PROPERTY(QString, current_file_extension, {});

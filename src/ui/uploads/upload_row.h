@@ -3,14 +3,9 @@
 #include <QObject>
 #include <QString>
 
-#include "base/index_table.h"
+#include "ui/uploads/upload_state_enum.h"
 
 namespace reelwarden::ui::uploads {
-
-enum class UploadState { Waiting, Uploading, Paused, Failed, Uploaded };
-// The row's `state` as the list shows it: 0 waiting, 1 uploading, 2 paused, 3 failed, 4 uploaded.
-inline constexpr base::IndexTable upload_state_indices{UploadState::Waiting, UploadState::Uploading,
-                                                       UploadState::Paused, UploadState::Failed, UploadState::Uploaded};
 
 struct UploadRow {
     Q_GADGET
@@ -31,8 +26,8 @@ public:
     float progress = 0.0F;  // 0 to 1
     // The whole job id: QML numbers hold it exactly, and a cancel must reach this job and no other.
     qint64 id = 0;
-    int kind = 3;   // a MediaType (ui/media_type_enum.h), Other for any other file
-    int state = 0;  // an UploadState through upload_state_indices
+    int kind = 3;                      // a MediaType (ui/media_type_enum.h), Other for any other file
+    int state = UploadState::Waiting;  // an UploadState
     bool active = false;
     bool operator==(const UploadRow&) const = default;
 };

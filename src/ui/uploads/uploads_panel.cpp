@@ -56,11 +56,11 @@ void UploadsPanel::refresh() {
     UploadsPanelState& s = *state_;
     s.set_notice_title(view.notice_title);
     s.set_notice_detail(view.notice_detail);
-    s.set_notice_state(uploads_status_indices.index_of(view.notice_state));
+    s.set_notice_state(tone_of(view.notice_state));
     s.set_notice_visible(view.notice_visible);
     if (!s.bar_visible()) return;
     s.set_destination_text(view.destination_text);
-    s.set_status_kind(uploads_status_indices.index_of(view.status_kind));
+    s.set_status_kind(tone_of(view.status_kind));
     s.set_status_title(view.status_title);
     s.set_status_value_text(view.status_value_text);
     s.set_status_detail(view.status_detail);

@@ -20,12 +20,11 @@ class UploadsPanelState : public QObject {
     QML_SINGLETON
     REELWARDEN_PROPERTY(bool, bar_visible, false);
     REELWARDEN_PROPERTY(bool, notice_visible, false);
-    REELWARDEN_PROPERTY(int, notice_state, 0);
+    REELWARDEN_PROPERTY(int, notice_state, 0);  // a Tone (ui/tone_enum.h)
     REELWARDEN_PROPERTY(QString, notice_title, {});
     REELWARDEN_PROPERTY(QString, notice_detail, {});
     REELWARDEN_PROPERTY(QString, destination_text, {});
-    // A state kind for StateColors: 0 uploading, 1 uploaded, 2 paused or waiting, 3 failed, 4 nothing to upload.
-    REELWARDEN_PROPERTY(int, status_kind, 4);
+    REELWARDEN_PROPERTY(int, status_kind, 4);  // a Tone: Idle while nothing is to upload
     REELWARDEN_PROPERTY(QString, status_title, {});
     REELWARDEN_PROPERTY(QString, status_value_text, {});
     REELWARDEN_PROPERTY(QString, status_detail, {});

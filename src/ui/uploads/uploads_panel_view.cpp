@@ -182,7 +182,7 @@ UploadRow refused_abort_row(const cloud::AbortRow& abort) {
     row.name = file_name(abort.path);
     row.size = desktop::qt_text(base::format_bytes(abort.size));
     row.status = QStringLiteral("Not removed");
-    row.state = upload_state_indices.index_of(UploadState::Failed);
+    row.state = UploadState::Failed;
     row.detail = desktop::qt_text("Parts left in the bucket: " + abort.answer);
     row.kind = kind_of(abort.path);
     return row;
@@ -201,7 +201,7 @@ std::vector<UploadRow> rows_of_tab(const cloud::QueueSnapshot& snapshot,
                             1.0F,
                             0,
                             kind_of(row->path),
-                            upload_state_indices.index_of(UploadState::Uploaded),
+                            UploadState::Uploaded,
                             false});
         return rows;
     }
@@ -221,6 +221,17 @@ QString empty_list_text(std::optional<UploadsTab> tab, const Counts& c) {
 }
 
 }  // namespace
+
+tone_enum::Tone tone_of(UploadsStatus status) {
+    switch (status) {
+        case UploadsStatus::Uploading: break;
+        case UploadsStatus::Uploaded: return tone_enum::Success;
+        case UploadsStatus::Paused: return tone_enum::Warning;
+        case UploadsStatus::Failed: return tone_enum::Error;
+        case UploadsStatus::Nothing: return tone_enum::Idle;
+    }
+    return tone_enum::Busy;
+}
 
 std::uint64_t bytes_moved(const cloud::QueueSnapshot& snapshot) { return count(snapshot, {}).all_moved; }
 
@@ -261,17 +272,17 @@ UploadRow upload_status_text(const cloud::JobRow& job, bool paused, bool paused_
     row.active = job.running;
     if (job.error) {
         row.status = QStringLiteral("Failed");
-        row.state = upload_state_indices.index_of(UploadState::Failed);
+        row.state = UploadState::Failed;
         row.detail = failure_detail(*job.error, job.path);
     } else if (job.running && !paused) {
         row.status = desktop::qt_text(fmt::format("Uploading {}%", percent(row.progress)));
-        row.state = upload_state_indices.index_of(UploadState::Uploading);
+        row.state = UploadState::Uploading;
     } else if (job.done > 0 && (job.running || paused_or_held)) {
         row.status = desktop::qt_text(fmt::format("Paused at {}%", percent(row.progress)));
-        row.state = upload_state_indices.index_of(UploadState::Paused);
+        row.state = UploadState::Paused;
     } else {
         row.status = QStringLiteral("Waiting");
-        row.state = upload_state_indices.index_of(UploadState::Waiting);
+        row.state = UploadState::Waiting;
         const settings::CloudAccount* account = find_account(accounts, job.account);
         if (account && !account->connected) row.detail = QStringLiteral("account disconnected");
     }

@@ -13,16 +13,15 @@
 #include "base/index_table.h"
 #include "cloud/upload_queue.h"
 #include "settings/cloud_account.h"
+#include "ui/tone_enum.h"
 #include "ui/uploads/upload_row.h"
 
 namespace reelwarden::ui::uploads {
 
 // What the status card, and the chip's notice, say of the uploads as a whole.
 enum class UploadsStatus { Uploading, Uploaded, Paused, Failed, Nothing };
-// The panel's ints for them: 0 uploading, 1 uploaded, 2 paused, 3 failed, 4 nothing to upload.
-inline constexpr base::IndexTable uploads_status_indices{UploadsStatus::Uploading, UploadsStatus::Uploaded,
-                                                         UploadsStatus::Paused, UploadsStatus::Failed,
-                                                         UploadsStatus::Nothing};
+// Its tone: paused (or waiting) warns, nothing to upload is idle.
+tone_enum::Tone tone_of(UploadsStatus status);
 
 // The panel's tabs, each a list of its own.
 enum class UploadsTab { Remaining, Failed, Uploaded };

@@ -57,7 +57,7 @@ TestCase {
         BrowserState.sort_reverse = false
         BrowserState.media_filter = 0
         BrowserState.selected_count = 0
-        UploadsPanelState.notice_state = 2
+        UploadsPanelState.notice_state = Tone.Warning
         UploadsPanelState.notice_title = "Resume cloud backup"
         UploadsPanelState.notice_detail = "2 files"
     }
@@ -143,9 +143,9 @@ TestCase {
 
     // CloudStatusButton
     function test_cloud_status_follows_the_notice_data() {
-        return [{ tag: "busy", kind: 0, spinner: true, border: "#808080", dark: "#8E8E93" },
-                { tag: "attention", kind: 2, spinner: false, border: "#8F5F00", dark: "#D29922" },
-                { tag: "failed", kind: 3, spinner: false, border: "#C62828", dark: "#FF6B5E" }]
+        return [{ tag: "busy", kind: Tone.Busy, spinner: true, border: "#808080", dark: "#8E8E93" },
+                { tag: "attention", kind: Tone.Warning, spinner: false, border: "#8F5F00", dark: "#D29922" },
+                { tag: "failed", kind: Tone.Error, spinner: false, border: "#C62828", dark: "#FF6B5E" }]
     }
     function test_cloud_status_follows_the_notice(data) {
         UploadsPanelState.notice_state = data.kind

@@ -74,23 +74,22 @@ TestCase {
 
     function test_state_colours_data() {
         return [
-            { tag: "0", kind: 0, light: "#0A5FC7", dark: "#3D8BFD" },
-            { tag: "1", kind: 1, light: "#1A7F37", dark: "#3FB950" },
-            { tag: "2", kind: 2, light: "#8F5F00", dark: "#D29922" },
-            { tag: "3", kind: 3, light: "#C62828", dark: "#FF6B5E" },
-            { tag: "4", kind: 4, light: "#5F5F64", dark: "#B5B5BA" },
-            { tag: "9", kind: 9, light: "#0A5FC7", dark: "#3D8BFD" }
+            { tag: "busy", kind: Tone.Busy, light: "#0A5FC7", dark: "#3D8BFD" },
+            { tag: "success", kind: Tone.Success, light: "#1A7F37", dark: "#3FB950" },
+            { tag: "warning", kind: Tone.Warning, light: "#8F5F00", dark: "#D29922" },
+            { tag: "error", kind: Tone.Error, light: "#C62828", dark: "#FF6B5E" },
+            { tag: "idle", kind: Tone.Idle, light: "#5F5F64", dark: "#B5B5BA" },
+            { tag: "no name", kind: 9, light: "#0A5FC7", dark: "#3D8BFD" }
         ]
     }
     function test_state_colours(data) {
         verify(Qt.colorEqual(StateColors.state_color(data.kind), data.light))
-        verify(Qt.colorEqual(StateColors.state_color_alt(data.kind), data.light))
         StylePalette.set_color_scheme(1)
         verify(Qt.colorEqual(StateColors.state_color(data.kind), data.dark))
     }
 
     // A binding that calls state_color must follow a scheme switch.
-    Rectangle { id: success_swatch; color: StateColors.state_color(1) }
+    Rectangle { id: success_swatch; color: StateColors.state_color(Tone.Success) }
     function test_state_colour_binding_follows_scheme() {
         verify(Qt.colorEqual(success_swatch.color, "#1A7F37"))
         StylePalette.set_color_scheme(1)
@@ -107,7 +106,7 @@ TestCase {
         verify(Qt.colorEqual(Theme.accent_soft, "#334455"))
         verify(Qt.colorEqual(Theme.on_accent, "#445566"))
         verify(Qt.colorEqual(Theme.accent_mirror_a, "#112233"))
-        verify(Qt.colorEqual(StateColors.state_color(0), "#112233"))
+        verify(Qt.colorEqual(StateColors.state_color(Tone.Busy), "#112233"))
         verify(Qt.colorEqual(StateColors.state_color(9), "#112233"))
         verify(Qt.colorEqual(Theme.text, "#1D1D1F"), "only the accent colours are custom")
         StylePalette.set_color_scheme(1)
@@ -134,8 +133,8 @@ TestCase {
 
     function test_window_records_start_with_their_defaults() {
         compare(UploadsPanelState.counters, ["Remaining 0", "Failed 0", "Uploaded 0"])
-        compare(UploadsPanelState.status_kind, 4)
-        compare(UploadsPanelState.notice_state, 0)
+        compare(UploadsPanelState.status_kind, Tone.Idle)
+        compare(UploadsPanelState.notice_state, Tone.Busy)
         compare(BrowserState.thumbnail_size, 160)
         compare(BrowserState.columns, 1)
         compare(BrowserState.delete_label, "Delete…")

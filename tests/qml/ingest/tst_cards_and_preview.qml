@@ -63,8 +63,8 @@ IngestWindowCase {
     }
 
     function test_source_glyphs_data() {
-        return [{tag: "drive", kind: 0, glyph: ["SourceCardDrive"]}, {tag: "card", kind: 1, glyph: ["SourceCardCard"]},
-                {tag: "folder", kind: 2, glyph: ["SourceCardFolder"]}, {tag: "other", kind: 3, glyph: []}]
+        return [{tag: "drive", kind: SourceKind.Drive, glyph: ["SourceCardDrive"]}, {tag: "card", kind: SourceKind.MemoryCard, glyph: ["SourceCardCard"]},
+                {tag: "folder", kind: SourceKind.Folder, glyph: ["SourceCardFolder"]}, {tag: "other", kind: 3, glyph: []}]
     }
     function test_source_glyphs(data) {
         state({has_source: true, source_kind: data.kind})
@@ -76,10 +76,10 @@ IngestWindowCase {
             {tag: "unknown counts", values: {photo_count: -1, video_count: -1, audio_count: -1}, badges: [], row: 4},
             {tag: "no photos", values: {photo_count: 0, video_count: 12, audio_count: 3},
              badges: ["12 video", "3 audio"], row: 28},
-            {tag: "all and the clock", values: {photo_count: 1234, video_count: 1, audio_count: 5, clock_warning: 1},
+            {tag: "all and the clock", values: {photo_count: 1234, video_count: 1, audio_count: 5, clock_warning: ClockLine.ClockOff},
              badges: ["1234 photos", "1 video", "5 audio", "Clock looks off: Shift times…"], row: 28},
-            {tag: "clock alone", values: {clock_warning: 1}, badges: ["Clock looks off: Shift times…"], row: 28},
-            {tag: "other clock notes", values: {clock_warning: 2, photo_count: 2}, badges: ["2 photos"], row: 28},
+            {tag: "clock alone", values: {clock_warning: ClockLine.ClockOff}, badges: ["Clock looks off: Shift times…"], row: 28},
+            {tag: "other clock notes", values: {clock_warning: ClockLine.Note, photo_count: 2}, badges: ["2 photos"], row: 28},
         ]
     }
     function test_source_badges(data) {
@@ -99,7 +99,7 @@ IngestWindowCase {
     }
 
     function test_clock_badge_opens_the_shift_times() {
-        state({has_source: true, clock_warning: 1})
+        state({has_source: true, clock_warning: ClockLine.ClockOff})
         const clock = findChild(part("SourceCard").item, "SourceClockBadge").item
         mouseClick(clock)
         clock.Accessible.pressAction()

@@ -28,7 +28,7 @@ IngestWindowCase {
             {tag: "everything chosen", values: {
                  uploads_failed: true, has_source: true, source_is_new: true, has_primary: true, has_backup: true,
                  volumes: [volume, {key: "acc-1", name: "Cloud", cloud: true}], preview_rows: [row, row],
-                 template_error: "Photos folder template: bad", clock_warning: 1, device_warning: "A and B don't overlap",
+                 template_error: "Photos folder template: bad", clock_warning: ClockLine.ClockOff, device_warning: "A and B don't overlap",
                  backup_warning: "Doesn't protect against the drive failing or being lost.",
                  destination_warnings: [{destination: Slot.Primary, title: "Primary runs at USB 2 speed"}],
                  status_text: "That account is already Primary.", options_open: true, template_open: true,
@@ -40,7 +40,7 @@ IngestWindowCase {
                        TemplatePopup: 1, HealthCheckPopup: 1, ShiftTimesPopup: 1}},
             {tag: "new marker needs a source", values: {source_is_new: true},
              present: {SourceDropHint: 1, PrimaryDropHint: 1, BackupDropHint: 1, PreviewEmptyNote: 1, BackupWarning: 1}},
-            {tag: "backup without warning, other clock notes", values: {has_backup: true, clock_warning: 2},
+            {tag: "backup without warning, other clock notes", values: {has_backup: true, clock_warning: ClockLine.Note},
              present: {SourceDropHint: 1, PrimaryDropHint: 1, BackupCard: 1, BackupOptionsButton: 1,
                        PreviewEmptyNote: 1, ClockWarning: 1}},
             {tag: "negative clock, blank strings are text", values: {clock_warning: -1, device_warning: " ", status_text: " "},

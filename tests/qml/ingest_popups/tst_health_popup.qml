@@ -8,9 +8,9 @@ PopupCase {
     popup_component: Component { HealthCheckPopup {} }
 
     readonly property var three_facts: [
-        {label: "Connection", value: "USB 3.2 Gen 1 · 5 Gb/s", detail: "", level: 0},
-        {label: "File system", value: "exFAT", detail: "", level: 1},
-        {label: "Free space", value: "12 GB", detail: "", level: 2}]
+        {label: "Connection", value: "USB 3.2 Gen 1 · 5 Gb/s", detail: "", level: HealthLevel.Good},
+        {label: "File system", value: "exFAT", detail: "", level: HealthLevel.Warning},
+        {label: "Free space", value: "12 GB", detail: "", level: HealthLevel.Bad}]
 
     function facts() {
         const box = part("facts")
@@ -85,11 +85,11 @@ PopupCase {
 
     function test_fact_icons_data() {
         return [
-            {tag: "level -1", level: -1, icon: "", value_color: "#1D1D1F", value_x: 146},
-            {tag: "level 0", level: 0, icon: "", value_color: "#1D1D1F", value_x: 146},
-            {tag: "level 1", level: 1, icon: "info", icon_color: "#5F5F64", value_color: "#1D1D1F", value_x: 170},
-            {tag: "level 2", level: 2, icon: "warning", icon_color: "#8F5F00", value_color: "#8F5F00", value_x: 170},
-            {tag: "level 3", level: 3, icon: "info", icon_color: "#5F5F64", value_color: "#1D1D1F", value_x: 170},
+            {tag: "below the names", level: -1, icon: "", value_color: "#1D1D1F", value_x: 146},
+            {tag: "good", level: HealthLevel.Good, icon: "", value_color: "#1D1D1F", value_x: 146},
+            {tag: "caution", level: HealthLevel.Warning, icon: "info", icon_color: "#5F5F64", value_color: "#1D1D1F", value_x: 170},
+            {tag: "problem", level: HealthLevel.Bad, icon: "warning", icon_color: "#8F5F00", value_color: "#8F5F00", value_x: 170},
+            {tag: "above the names", level: 3, icon: "", value_color: "#1D1D1F", value_x: 146},
         ]
     }
     function test_fact_icons(data) {
@@ -119,14 +119,14 @@ PopupCase {
     }
 
     function test_a_wrapped_note_grows_its_row() {
-        IngestFixture.set({health_rows: [{label: "Connection", value: "USB 2 · 480 Mb/s", level: 2}]})
+        IngestFixture.set({health_rows: [{label: "Connection", value: "USB 2 · 480 Mb/s", level: HealthLevel.Bad}]})
         open(1000)
         const bare = facts()[0].height
         compare(findChild(facts()[0], "note").active, false)
-        IngestFixture.set({health_rows: [{label: "Connection", value: "USB 2 · 480 Mb/s", level: 2, detail: "A USB 3 device on a 480 Mb/s link: check the cable or port."}]})
+        IngestFixture.set({health_rows: [{label: "Connection", value: "USB 2 · 480 Mb/s", level: HealthLevel.Bad, detail: "A USB 3 device on a 480 Mb/s link: check the cable or port."}]})
         const one_line = facts()[0].height
         verify(one_line > bare + 4)
-        IngestFixture.set({health_rows: [{label: "Connection", value: "USB 2 · 480 Mb/s", level: 2, detail: "A USB 3 device on a 480 Mb/s link: check the cable or port. ".repeat(6)}]})
+        IngestFixture.set({health_rows: [{label: "Connection", value: "USB 2 · 480 Mb/s", level: HealthLevel.Bad, detail: "A USB 3 device on a 480 Mb/s link: check the cable or port. ".repeat(6)}]})
         const note = findChild(facts()[0], "note")
         verify(note.item.lineCount > 2)
         compare(note.item.width, 576 - 146)

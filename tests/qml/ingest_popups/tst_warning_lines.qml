@@ -37,9 +37,9 @@ TestCase {
 
     function test_clock_appearance_data() {
         return [
-            {tag: "alert", kind: 1, icon: "warning", icon_color: "#8F5F00", title_color: "#8F5F00"},
-            {tag: "notice", kind: 2, icon: "clock", icon_color: "#5F5F64", title_color: "#1D1D1F"},
-            {tag: "larger kind", kind: 3, icon: "clock", icon_color: "#5F5F64", title_color: "#1D1D1F"},
+            {tag: "alert", kind: ClockLine.ClockOff, icon: "warning", icon_color: "#8F5F00", title_color: "#8F5F00"},
+            {tag: "notice", kind: ClockLine.Note, icon: "clock", icon_color: "#5F5F64", title_color: "#1D1D1F"},
+            {tag: "kind of no name", kind: 3, icon: "clock", icon_color: "#5F5F64", title_color: "#1D1D1F"},
         ]
     }
     function test_clock_appearance(data) {
@@ -54,7 +54,7 @@ TestCase {
     }
 
     function test_colours_follow_the_scheme_in_place() {
-        IngestFixture.set({clock_warning: 1, clock_title: "Clock looks off"})
+        IngestFixture.set({clock_warning: ClockLine.ClockOff, clock_title: "Clock looks off"})
         const title = part(clock, "title")
         StylePalette.set_color_scheme(1)
         compare(title.color, Qt.color("#D29922"))
@@ -73,7 +73,7 @@ TestCase {
         ]
     }
     function test_links_call_once(data) {
-        IngestFixture.set({clock_warning: 2, device_warning: "A7 and ZV-1 don't overlap",
+        IngestFixture.set({clock_warning: ClockLine.Note, device_warning: "A7 and ZV-1 don't overlap",
                            destination_warnings: [{destination: Slot.Primary, title: "Primary runs at USB 2 speed", detail: "Check the cable."},
                                                   {destination: Slot.Backup, title: "Not enough space on Backup", detail: "9 GB needed, 2 GB free."}]})
         waitForRendering(host)  // the column places the new lines on its next polish

@@ -221,7 +221,7 @@ TestCase {
                             field({ label: "Scene", value: "12", pairs_with_next: true }), field({ label: "Take", value: "3", hidden: true })])
         const editor = make()
         const first = list_entry(editor, 0)
-        compare(first.row_kind, 1)
+        compare(first.row_kind, MetadataFieldList.Header)
         compare(first.x, 0)
         compare(findChild(editor, "entry 0").x, 12)
         compare(findChild(editor, "entry 0").y, 12)
@@ -234,7 +234,7 @@ TestCase {
         compare(findChild(editor, "entry 1").y, 12 + 34)
         Fixture.set_fields([{ section: "Slate", field_count: 2, expanded: false }, field({ label: "Scene", shown: false }),
                             field({ label: "Take", shown: false, hidden: true })])
-        compare(scene.row_kind, 0, "the entry follows its record in place")
+        compare(scene.row_kind, MetadataFieldList.Nothing, "the entry follows its record in place")
         tryCompare(findChild(editor, "fields"), "contentHeight", 12 + 34 + 12)
     }
 

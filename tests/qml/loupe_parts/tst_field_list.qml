@@ -51,15 +51,15 @@ TestCase {
 
     function test_entry_kind_and_top_gap_data() {
         return [
-            { tag: "first header", fields: { section: "Description" }, index: 0, kind: 1, gap: 0, height: 34 },
-            { tag: "later header", fields: { section: "Description", shown: false }, index: 3, kind: 1, gap: 8, height: 42 },
-            { tag: "header wins over shown", fields: { section: "Rights", shown: true, is_keywords: true }, index: 2, kind: 1, gap: 8 },
-            { tag: "closed section's field", fields: { shown: false }, index: 4, kind: 0, gap: 0, height: 0 },
-            { tag: "keywords", fields: { is_keywords: true }, index: 2, kind: 2, gap: 8 },
-            { tag: "keywords though hidden", fields: { is_keywords: true, hidden: true }, index: 2, kind: 2, gap: 0 },
-            { tag: "value field", fields: {}, index: 1, kind: 3, gap: 8 },
-            { tag: "first value field", fields: {}, index: 0, kind: 3, gap: 0 },
-            { tag: "paired field's second", fields: { hidden: true }, index: 5, kind: 0, gap: 0, height: 0 },
+            { tag: "first header", fields: { section: "Description" }, index: 0, kind: MetadataFieldList.Header, gap: 0, height: 34 },
+            { tag: "later header", fields: { section: "Description", shown: false }, index: 3, kind: MetadataFieldList.Header, gap: 8, height: 42 },
+            { tag: "header wins over shown", fields: { section: "Rights", shown: true, is_keywords: true }, index: 2, kind: MetadataFieldList.Header, gap: 8 },
+            { tag: "closed section's field", fields: { shown: false }, index: 4, kind: MetadataFieldList.Nothing, gap: 0, height: 0 },
+            { tag: "keywords", fields: { is_keywords: true }, index: 2, kind: MetadataFieldList.Keywords, gap: 8 },
+            { tag: "keywords though hidden", fields: { is_keywords: true, hidden: true }, index: 2, kind: MetadataFieldList.Keywords, gap: 0 },
+            { tag: "value field", fields: {}, index: 1, kind: MetadataFieldList.Value, gap: 8 },
+            { tag: "first value field", fields: {}, index: 0, kind: MetadataFieldList.Value, gap: 0 },
+            { tag: "paired field's second", fields: { hidden: true }, index: 5, kind: MetadataFieldList.Nothing, gap: 0, height: 0 },
         ]
     }
     function test_entry_kind_and_top_gap(data) {
@@ -67,9 +67,12 @@ TestCase {
         compare(entry.row_kind, data.kind)
         compare(entry.top_gap, data.gap)
         if (data.height !== undefined) compare(entry.implicitHeight, data.height)
-        for (const [name, kind] of [["header", 1], ["keywords", 2], ["value_row", 3]])
+        const parts = [["header", MetadataFieldList.Header], ["keywords", MetadataFieldList.Keywords],
+                       ["value_row", MetadataFieldList.Value]]
+        for (const [name, kind] of parts) {
             compare(findChild(entry, name).item !== null, kind === data.kind, name)
-        if (data.kind !== 0) compare(findChild(entry, ["", "header", "keywords", "value_row"][data.kind]).y, data.gap)
+            if (kind === data.kind) compare(findChild(entry, name).y, data.gap)
+        }
     }
 
     function test_header_toggle_reports_the_entry() {

@@ -75,8 +75,8 @@ public:
     // The three built-in templates as the rows, `kind`'s row as the edited one.
     Q_INVOKABLE void fill_templates(int kind) {
         std::vector<ui::templates::TemplateRowValue> rows;
-        for (int k = 0; k < 3; ++k)
-            rows.emplace_back(template_editor::media_template_to_row(ui::templates::builtin_media_template(k)));
+        for (const base::MediaType type : {base::MediaType::Photo, base::MediaType::Video, base::MediaType::Audio})
+            rows.emplace_back(template_editor::media_template_to_row(ui::templates::builtin_media_template(type)));
         state_.template_rows().set_rows(rows);
         state_.set_template_kind(kind);
         state_.set_edited_template(rows[static_cast<std::size_t>(kind)]);

@@ -52,7 +52,7 @@ TestCase {
     }
     function test_row_cells(data) {
         const row = createTemporaryObject(row_component, test, {path: data.path, message: data.message,
-            where: "Backup", state_kind: 3, severity: "Error", time: "14:03:27"})
+            where: "Backup", state_kind: Tone.Error, severity: "Error", time: "14:03:27"})
         const time = part(row, "log_time")
         const where = part(row, "log_where")
         const indicator = part(row, "log_severity")
@@ -94,7 +94,7 @@ TestCase {
     function test_long_path_is_cut_and_long_where_elided() {
         const path = "PRIVATE/M4ROOT/CLIP/" + "A001_C002_0101XY_".repeat(20) + "CLIP.MP4"
         const row = createTemporaryObject(row_component, test, {path: path, message: "gone", where:
-            "Backup on a drive whose name is long", state_kind: 2, severity: "Warning", time: "09:00:00"})
+            "Backup on a drive whose name is long", state_kind: Tone.Warning, severity: "Warning", time: "09:00:00"})
         const line = part(row, "LogRowPath").item
         compare(line.elide, Text.ElideNone)
         compare(line.wrapMode, Text.NoWrap)
@@ -115,7 +115,7 @@ TestCase {
     }
     function test_colours(data) {
         const row = createTemporaryObject(row_component, test, {path: "A.MP4", message: "gone", where: "Source",
-            state_kind: 3, severity: "Fatal", time: "10:00:00"})
+            state_kind: Tone.Error, severity: "Fatal", time: "10:00:00"})
         StylePalette.set_color_scheme(data.scheme)
         verify(Qt.colorEqual(part(row, "log_time").color, data.time))
         verify(Qt.colorEqual(part(row, "log_separator").color, data.separator))
@@ -124,7 +124,7 @@ TestCase {
         const indicator = part(row, "log_severity")
         verify(Qt.colorEqual(indicator.label.color, data.error))
         compare(part(indicator, "StatusIcon").item.source, "circled-cross")
-        row.state_kind = 2
+        row.state_kind = Tone.Warning
         verify(Qt.colorEqual(indicator.label.color, data.warning))
     }
 
@@ -132,10 +132,10 @@ TestCase {
     function test_table_stacks_rows_by_their_heights() {
         const stub = createTemporaryObject(stub_component, test)
         const table = createTemporaryObject(log_component, test, {window_state: stub})
-        stub.log_rows.append({path: "", message: "short", where: "Source", state: 2, severity: "Warning", time: "10:00:00"})
-        stub.log_rows.append({path: "A.MP4", message: long_message, where: "Backup", state: 3, severity: "Error", time: "10:00:01"})
+        stub.log_rows.append({path: "", message: "short", where: "Source", state: Tone.Warning, severity: "Warning", time: "10:00:00"})
+        stub.log_rows.append({path: "A.MP4", message: long_message, where: "Backup", state: Tone.Error, severity: "Error", time: "10:00:01"})
         for (let i = 0; i < 20; ++i)
-            stub.log_rows.append({path: "", message: "line " + i, where: "Primary", state: 2, severity: "Warning", time: "10:00:02"})
+            stub.log_rows.append({path: "", message: "line " + i, where: "Primary", state: Tone.Warning, severity: "Warning", time: "10:00:02"})
         const list = part(table, "log_list")
         list.forceLayout()
         compare(list.y, 41)

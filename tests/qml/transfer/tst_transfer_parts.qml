@@ -62,11 +62,11 @@ TestCase {
     // Drive cards: frame, paddings, the picture, the role over the status, and red only on error.
     function test_destination_card_data() {
         return [
-            {tag: "writing, light", scheme: 2, state: 0, border: "#D1D1D1", fill: "#0A5FC7", background: "#FFFFFF"},
-            {tag: "verified, dark", scheme: 1, state: 1, border: "#38383A", fill: "#3D8BFD", background: "#242426"},
-            {tag: "with problems, light", scheme: 2, state: 2, border: "#D1D1D1", fill: "#0A5FC7", background: "#FFFFFF"},
-            {tag: "full, light", scheme: 2, state: 3, border: "#C62828", fill: "#C62828", background: "#FFFFFF"},
-            {tag: "full, dark", scheme: 1, state: 3, border: "#FF6B5E", fill: "#FF6B5E", background: "#242426"},
+            {tag: "writing, light", scheme: 2, state: Tone.Busy, border: "#D1D1D1", fill: "#0A5FC7", background: "#FFFFFF"},
+            {tag: "verified, dark", scheme: 1, state: Tone.Success, border: "#38383A", fill: "#3D8BFD", background: "#242426"},
+            {tag: "with problems, light", scheme: 2, state: Tone.Warning, border: "#D1D1D1", fill: "#0A5FC7", background: "#FFFFFF"},
+            {tag: "full, light", scheme: 2, state: Tone.Error, border: "#C62828", fill: "#C62828", background: "#FFFFFF"},
+            {tag: "full, dark", scheme: 1, state: Tone.Error, border: "#FF6B5E", fill: "#FF6B5E", background: "#242426"},
         ]
     }
     function test_destination_card(data) {
@@ -106,7 +106,7 @@ TestCase {
 
     function test_destination_card_elides_long_texts_and_keeps_the_spinner_when_full() {
         const card = createTemporaryObject(card_component, test, {name: "A drive with a name far too long for its card",
-            detail: "/media/u/" + "long/".repeat(20), role: "Backup", status: "Writing", progress: 1, state_kind: 0,
+            detail: "/media/u/" + "long/".repeat(20), role: "Backup", status: "Writing", progress: 1, state_kind: Tone.Busy,
             summary: "Copied 1,000 · Skipped 2,000 · Failed 3 · Not copied 4,000 and more"})
         compare(card.width, 252)
         for (const name of ["card_name", "card_detail", "card_summary"]) {
@@ -121,13 +121,13 @@ TestCase {
     // border that never turns red and a note that wraps.
     function test_cloud_card_data() {
         return [
-            {tag: "nothing yet", progress: 0, state: 4, bar: false},
-            {tag: "half way", progress: 0.5, state: 0, bar: true, fill: "#0A5FC7"},
-            {tag: "waiting for the account", progress: 0.5, state: 2, bar: true, fill: "#8F5F00"},
-            {tag: "error part way", progress: 0.5, state: 3, bar: true, fill: "#0A5FC7"},
-            {tag: "done", progress: 1, state: 1, bar: false},
-            {tag: "beyond one", progress: 1.2, state: 1, bar: false},
-            {tag: "below zero", progress: -0.1, state: 0, bar: false},
+            {tag: "nothing yet", progress: 0, state: Tone.Idle, bar: false},
+            {tag: "half way", progress: 0.5, state: Tone.Busy, bar: true, fill: "#0A5FC7"},
+            {tag: "waiting for the account", progress: 0.5, state: Tone.Warning, bar: true, fill: "#8F5F00"},
+            {tag: "error part way", progress: 0.5, state: Tone.Error, bar: true, fill: "#0A5FC7"},
+            {tag: "done", progress: 1, state: Tone.Success, bar: false},
+            {tag: "beyond one", progress: 1.2, state: Tone.Success, bar: false},
+            {tag: "below zero", progress: -0.1, state: Tone.Busy, bar: false},
         ]
     }
     function test_cloud_card(data) {
@@ -159,7 +159,7 @@ TestCase {
 
     function test_cloud_note_wraps_and_the_card_grows() {
         const card = createTemporaryObject(card_component, test, {cloud: true, name: "B2", detail: "Cloud",
-            role: "Primary", status: "Waiting", state_kind: 2, summary: "Uploaded from the source."})
+            role: "Primary", status: "Waiting", state_kind: Tone.Warning, summary: "Uploaded from the source."})
         const short_height = card.height
         card.summary = "The account is disconnected: connect it in Preferences › Cloud."
         verify(part(card, "card_summary").lineCount >= 2)
@@ -224,16 +224,16 @@ TestCase {
 
     function test_outcome_line_by_kind_data() {
         return [
-            {tag: "success", kind: 1, icon: "circled-check", light: "#1A7F37", dark: "#3FB950"},
-            {tag: "warning", kind: 2, icon: "warning", light: "#8F5F00", dark: "#D29922"},
-            {tag: "error", kind: 3, icon: "circled-cross", light: "#C62828", dark: "#FF6B5E"},
-            {tag: "paused", kind: 4, icon: "circled-cross", light: "#5F5F64", dark: "#B5B5BA"},
-            {tag: "busy", kind: 0, icon: "circled-cross", light: "#0A5FC7", dark: "#3D8BFD"},
+            {tag: "success", kind: Tone.Success, icon: "circled-check", light: "#1A7F37", dark: "#3FB950"},
+            {tag: "warning", kind: Tone.Warning, icon: "warning", light: "#8F5F00", dark: "#D29922"},
+            {tag: "error", kind: Tone.Error, icon: "circled-cross", light: "#C62828", dark: "#FF6B5E"},
+            {tag: "paused", kind: Tone.Idle, icon: "circled-cross", light: "#5F5F64", dark: "#B5B5BA"},
+            {tag: "busy", kind: Tone.Busy, icon: "circled-cross", light: "#0A5FC7", dark: "#3D8BFD"},
             {tag: "beyond", kind: 9, icon: "circled-cross", light: "#0A5FC7", dark: "#3D8BFD"},
         ]
     }
     function test_outcome_line_by_kind(data) {
-        const view = view_with({phase: 1, finished: true, outcome_kind: data.kind, outcome_title: "Finished with 1 problem"})
+        const view = view_with({phase: TransferPhase.Ended, finished: true, outcome_kind: data.kind, outcome_title: "Finished with 1 problem"})
         const line = part(view, "OutcomeLine").item
         const icon = part(line, "outcome_icon")
         const heading = part(line, "outcome_heading")
@@ -253,7 +253,7 @@ TestCase {
     }
 
     function test_outcome_heading_keeps_its_width() {
-        const line = createTemporaryObject(outcome_component, test, {width: 100, kind: 1,
+        const line = createTemporaryObject(outcome_component, test, {width: 100, kind: Tone.Success,
             title: "A heading much wider than the line it stands in"})
         const heading = part(line, "outcome_heading")
         compare(heading.width, Math.ceil(heading.implicitWidth))
@@ -353,7 +353,7 @@ TestCase {
     }
     function test_window_elements(data) {
         StylePalette.set_color_scheme(data.scheme)
-        const view = view_with({source_kind: 2, progress_caption: "Reading from A001", current_file_progress_text: "40% · 120 MB/s",
+        const view = view_with({source_kind: SourceKind.Folder, progress_caption: "Reading from A001", current_file_progress_text: "40% · 120 MB/s",
                                 current_file_progress: 0.4})
         const title = part(view, "title")
         compare([title.font.pixelSize, title.font.weight, title.height], [19, 600, 56])

@@ -68,16 +68,16 @@ TestCase {
              present: ["SourceDrivePicture", "SourceStatusSpinner", "CurrentFileCard", "FileProgressLine", "FilesTable",
                        "CancelButton"]},
             {tag: "running with a lost backup",
-             values: {source_kind: 1, media_counts: [3, 1, 0], write_note: "Shuttle B is offline. Writing to Shuttle A only.",
-                      alert_title: "Shuttle B is full.", alert_kind: 2, selected_tab: 1, cancelling: true},
+             values: {source_kind: SourceKind.MemoryCard, media_counts: [3, 1, 0], write_note: "Shuttle B is offline. Writing to Shuttle A only.",
+                      alert_title: "Shuttle B is full.", alert_kind: Tone.Warning, selected_tab: 1, cancelling: true},
              present: ["SourceCardPicture", "SourceStatusSpinner", "MediaCountRow", "RemainingNote", "CurrentFileCard",
                        "FileProgressLine", "WriteNote", "TransferAlert", "LogTable", "CancelButton"]},
             {tag: "ended with every button",
-             values: {source_kind: 2, source_state: 1, phase: 1, finished: true, can_retry: true, eject_text: "Eject CARD",
+             values: {source_kind: SourceKind.Folder, source_state: Tone.Success, phase: TransferPhase.Ended, finished: true, can_retry: true, eject_text: "Eject CARD",
                       can_open_sheets: true, write_note: "left from the run", outcome_title: "Transfer complete"},
              present: ["SourceFolderPicture", "SourceStatusIcon", "OutcomeLine", "OutcomeNote", "FilesTable",
                        "CloseButton", "TryAgainButton", "EjectButton", "OpenSheetsButton"]},
-            {tag: "ended, Close alone", values: {phase: 1, finished: true, source_state: 2},
+            {tag: "ended, Close alone", values: {phase: TransferPhase.Ended, finished: true, source_state: Tone.Warning},
              present: ["SourceDrivePicture", "SourceStatusIcon", "OutcomeLine", "OutcomeNote", "FilesTable", "CloseButton"]},
             {tag: "values out of range", values: {source_kind: 5, phase: 2, selected_tab: 3, media_counts: [1, 2, 3, 4],
                                                   alert_text: "no title"},
@@ -132,11 +132,11 @@ TestCase {
 
     function test_status_indicator_by_kind_data() {
         return [
-            {tag: "busy", kind: 0, spinner: true},
-            {tag: "success", kind: 1, icon: "circled-check", colour: Theme.success},
-            {tag: "warning", kind: 2, icon: "warning", colour: Theme.warning},
-            {tag: "error", kind: 3, icon: "circled-cross", colour: Theme.danger},
-            {tag: "paused", kind: 4, icon: "clock", colour: Theme.text_secondary},
+            {tag: "busy", kind: Tone.Busy, spinner: true},
+            {tag: "success", kind: Tone.Success, icon: "circled-check", colour: Theme.success},
+            {tag: "warning", kind: Tone.Warning, icon: "warning", colour: Theme.warning},
+            {tag: "error", kind: Tone.Error, icon: "circled-cross", colour: Theme.danger},
+            {tag: "paused", kind: Tone.Idle, icon: "clock", colour: Theme.text_secondary},
             {tag: "beyond", kind: 7, icon: "clock", colour: Theme.accent},
         ]
     }
@@ -154,7 +154,7 @@ TestCase {
     }
 
     function test_status_indicator_at_the_end() {
-        const indicator = createTemporaryObject(indicator_component, test, {kind: 1, text: "Done", alignment: Qt.AlignRight})
+        const indicator = createTemporaryObject(indicator_component, test, {kind: Tone.Success, text: "Done", alignment: Qt.AlignRight})
         const text_width = Math.ceil(indicator.label.implicitWidth)
         compare(part(indicator, "StatusIcon").mapToItem(indicator, 0, 0).x, 200 - text_width - 24)
     }
@@ -218,11 +218,11 @@ TestCase {
                 {tag: "too narrow", spare: -20, bar: 0}]
     }
     function test_status_cell_bar_share(data) {
-        const cell = createTemporaryObject(cell_component, test, {text: "Copying 40%", progress: 0.4, state_code: 1})
+        const cell = createTemporaryObject(cell_component, test, {text: "Copying 40%", progress: 0.4, state_code: CellState.InProgress})
         cell.width = Math.ceil(cell.text_width) + 40 + data.spare
         compare(part(cell, "CellBar").width, data.bar)
         verify(part(cell, "CellSpinner").active)
-        cell.state_code = 2
+        cell.state_code = CellState.Done
         verify(!part(cell, "CellBar").active)
         compare(part(cell, "CellIcon").item.source, "tick")
     }
@@ -233,18 +233,19 @@ TestCase {
         const note = part(table, "LogEmptyNote")
         verify(note.active)
         compare(note.item.text, "Nothing to report.")
-        stub.log_rows.append({path: "A.MP4", message: "gone", where: "Source", state: 3, severity: "Fatal", time: "10:00:00"})
+        stub.log_rows.append({path: "A.MP4", message: "gone", where: "Source", state: Tone.Error, severity: "Fatal", time: "10:00:00"})
         verify(!note.active)
     }
 
     function test_alert_icon_by_kind_data() {
-        return [{tag: "success", kind: 1, icon: "circled-check"}, {tag: "warning", kind: 2, icon: "warning"},
-                {tag: "error", kind: 3, icon: "circled-cross"}, {tag: "busy", kind: 0, icon: "warning"},
-                {tag: "paused", kind: 4, icon: "warning"}]
+        return [{tag: "success", kind: Tone.Success, icon: "circled-check"},
+                {tag: "warning", kind: Tone.Warning, icon: "warning"},
+                {tag: "error", kind: Tone.Error, icon: "circled-cross"}, {tag: "busy", kind: Tone.Busy, icon: "warning"},
+                {tag: "idle", kind: Tone.Idle, icon: "warning"}]
     }
     function test_alert_icon_by_kind(data) {
         const alert = createTemporaryObject(alert_component, test, {kind: data.kind})
         compare(part(alert, "alert_icon").source, data.icon)
-        compare(String(part(alert, "alert_icon").color), String(StateColors.state_color_alt(data.kind)))
+        compare(String(part(alert, "alert_icon").color), String(StateColors.state_color(data.kind)))
     }
 }

@@ -18,6 +18,7 @@
 #include "support/stub_bucket.h"
 #include "support/test_support.h"
 #include "support/virtual_display.h"
+#include "ui/preferences/account_state_enum.h"
 #include "ui/preferences/prefs_setup.h"
 #include "ui/window_globals.h"
 
@@ -250,7 +251,7 @@ TEST(PreferencesWindowOnX, TheOtherPagesStoreAndTheAccountsKeyGoesToTheKeyring) 
             return status && status->property("text").toString().contains("the keys don't give access to this bucket");
         };
         EXPECT_TRUE(process_until(status_shown, 10000)) << state.account_rows().rows()[0].status.toStdString();
-        EXPECT_EQ(state.account_rows().rows()[0].state, 2);
+        EXPECT_EQ(state.account_rows().rows()[0].state, account_state_enum::CheckFailed);
         EXPECT_FALSE(settings->cloud.accounts[0].connected);
         if (shots_folder()) {
             for (const auto& [scheme, name] : {std::pair{2, "light"}, std::pair{1, "dark"}}) {

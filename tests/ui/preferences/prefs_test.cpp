@@ -17,6 +17,7 @@
 #include "support/test_support.h"
 #include "support/upload_fixture.h"
 #include "template_editor/template_rows.h"
+#include "ui/preferences/account_state_enum.h"
 #include "ui/templates/templates_ui.h"
 #include "ui/window_globals.h"
 
@@ -236,7 +237,7 @@ TEST_F(PrefsTest, ResetToDefaultsPerPage) {
     state().set_template_kind(1);
     state().reset_to_defaults(1);
     const settings::Settings templates = prefs->settings_from_window(*settings);
-    EXPECT_EQ(templates.ingest.templates.video, templates::builtin_media_template(1));
+    EXPECT_EQ(templates.ingest.templates.video, templates::builtin_media_template(base::MediaType::Video));
     EXPECT_EQ(templates.ingest.templates.photos, settings->ingest.templates.photos);
     EXPECT_TRUE(state().settings_changed());
 
@@ -537,7 +538,8 @@ TEST_F(PrefsTest, AStaleBucketCheckIsIgnored) {
     };
     state().account_row_action(0);
     state().connect_account(0);
-    ASSERT_TRUE(process_until([&] { return state().account_rows().rows()[0].state == 2; }));
+    ASSERT_TRUE(
+        process_until([&] { return state().account_rows().rows()[0].state == account_state_enum::CheckFailed; }));
     EXPECT_EQ(state().account_rows().rows()[0].status, "the check stopped unexpectedly");
 }
 

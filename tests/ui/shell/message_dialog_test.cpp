@@ -8,7 +8,6 @@
 
 #include "support/event_loop.h"
 #include "support/gui_test_main.h"
-#include "support/index_table_cases.h"
 #include "support/log_capture.h"
 #include "ui/shell/confirmations.h"
 #include "ui/shell/dialog_window.h"
@@ -72,7 +71,7 @@ TEST(MessageDialog, ConfirmationIsAnsweredByItsButtonsEscapeAndClosing) {
             EXPECT_EQ(dialog->modality(), Qt::WindowModal);
             EXPECT_EQ(dialog->title(), QStringLiteral("Remove account"));
             EXPECT_EQ(dialog->property("confirm_label").toString(), QStringLiteral("Remove"));
-            EXPECT_EQ(dialog->property("level").toInt(), 1);  // the warning's icon
+            EXPECT_EQ(dialog->property("level").toInt(), MessageLevel::Warning);
             ASSERT_TRUE(testing::process_until([&] { return dialog->isExposed(); }));
             EXPECT_TRUE(answers.empty());
             c.answer(*dialog);
@@ -110,12 +109,6 @@ TEST(MessageDialog, WithoutARunningEventLoopNoHandlerRuns) {
     EXPECT_EQ(open_message_window(), nullptr);
     EXPECT_FALSE(answered);
     EXPECT_EQ(log.lines(), std::vector<std::string>{"error: cannot show a dialog: no event loop is running"});
-}
-
-// The dialog's QML picks its icon by these very ints.
-TEST(MessageDialog, EachLevelHasItsIndexBothWays) {
-    testing::expect_indices("message level", message_level_indices,
-                            {{MessageLevel::Information, 0}, {MessageLevel::Warning, 1}, {MessageLevel::Error, 2}});
 }
 
 TEST(ConfirmationTexts, SayWhatWillHappenInThisDesktopsWords) {

@@ -19,10 +19,10 @@ namespace {
 
 std::shared_ptr<settings::Settings> settings_with_presets() {
     auto settings = std::make_shared<settings::Settings>();
-    settings::MediaTemplate wedding = ui::templates::builtin_media_template(0);
+    settings::MediaTemplate wedding = ui::templates::builtin_media_template(base::MediaType::Photo);
     wedding.folder = "{year4}/Weddings/{project}";
     settings->ingest.presets.photos.push_back({"Weddings", wedding});
-    settings::MediaTemplate interviews = ui::templates::builtin_media_template(1);
+    settings::MediaTemplate interviews = ui::templates::builtin_media_template(base::MediaType::Video);
     interviews.structure = settings::FolderStructure::KeepCameraFolders;
     interviews.rename = true;
     interviews.name = "{project}_{counter}";

@@ -26,14 +26,14 @@ TemplateRowValue row_of(const settings::MediaTemplate& tpl) {
 }
 
 settings::MediaTemplate wedding_template() {
-    settings::MediaTemplate tpl = ui::templates::builtin_media_template(0);
+    settings::MediaTemplate tpl = ui::templates::builtin_media_template(base::MediaType::Photo);
     tpl.folder = "{year4}/Wedding";
     tpl.rename = true;
     return tpl;
 }
 
 settings::MediaTemplate studio_template() {
-    settings::MediaTemplate tpl = ui::templates::builtin_media_template(0);
+    settings::MediaTemplate tpl = ui::templates::builtin_media_template(base::MediaType::Photo);
     tpl.folder = "Studio/{month0}";
     tpl.counter_digits = 4;
     return tpl;
@@ -63,7 +63,7 @@ protected:
 
 TEST(TemplateSamplesBeforeSetup, AnswerDefaultsAndSetupRaisesTheRevision) {
     ui::templates::TemplateSamples samples(nullptr);
-    const TemplateRowValue row = row_of(ui::templates::builtin_media_template(0));
+    const TemplateRowValue row = row_of(ui::templates::builtin_media_template(base::MediaType::Photo));
     EXPECT_TRUE(samples.preset_names(row, 0, 0).isEmpty());
     EXPECT_EQ(samples.preset_index(row, 0, 0), 0);
     EXPECT_FALSE(samples.save_preset(row, 0, "Kept"));
@@ -154,7 +154,7 @@ TEST_F(TemplatesUi, PreviewShowsFoldersNamesAndErrors) {
         QString folder, folder_error, name, name_error;
     };
     template_editor::TemplateRow keep = template_editor::media_template_to_row(
-        ui::templates::builtin_media_template(0));
+        ui::templates::builtin_media_template(base::MediaType::Photo));
     keep.folder = "Shoot";
     keep.structure = settings::FolderStructure::KeepCameraFolders;
     template_editor::TemplateRow destination = keep;
@@ -188,7 +188,7 @@ TEST_F(TemplatesUi, PreviewShowsFoldersNamesAndErrors) {
 }
 
 TEST_F(TemplatesUi, PresetsAreListedMatchedSavedAndDeleted) {
-    const TemplateRowValue builtin = row_of(ui::templates::builtin_media_template(0));
+    const TemplateRowValue builtin = row_of(ui::templates::builtin_media_template(base::MediaType::Photo));
     const TemplateRowValue edited = builtin.with_folder("Elsewhere");
     save(wedding_template(), "Wedding");
     save(studio_template(), "Studio");
@@ -253,12 +253,16 @@ TEST_F(TemplatesUi, LoadingAPresetKeepsATypedStartValue) {
     }
 }
 
-TEST_F(TemplatesUi, BuiltinTemplatesClampTheKind) {
-    EXPECT_EQ(ui::templates::builtin_media_template(0).folder, "{year4}/{month0} {monthname}/{project}");
-    EXPECT_EQ(ui::templates::builtin_media_template(1).folder, "{project}/{year4}-{month0}-{day0}/Video");
-    EXPECT_EQ(ui::templates::builtin_media_template(5), ui::templates::builtin_media_template(2));
-    EXPECT_EQ(ui::templates::builtin_media_template(2).folder, "{project}/{year4}-{month0}-{day0}/Audio");
-    EXPECT_EQ(samples_.preset_names(row_of(ui::templates::builtin_media_template(2)), 7, 0), QStringList{"Default"});
+// Each type has its own built-in template; a window's kind past the last names audio's presets.
+TEST_F(TemplatesUi, BuiltinTemplatesOfEachType) {
+    using base::MediaType;
+    EXPECT_EQ(ui::templates::builtin_media_template(MediaType::Photo).folder, "{year4}/{month0} {monthname}/{project}");
+    EXPECT_EQ(ui::templates::builtin_media_template(MediaType::Video).folder,
+              "{project}/{year4}-{month0}-{day0}/Video");
+    EXPECT_EQ(ui::templates::builtin_media_template(MediaType::Audio).folder,
+              "{project}/{year4}-{month0}-{day0}/Audio");
+    EXPECT_EQ(samples_.preset_names(row_of(ui::templates::builtin_media_template(MediaType::Audio)), 7, 0),
+              QStringList{"Default"});
 }
 
 TEST(TemplatesUiSaving, WithoutAPathPresetsLiveInMemory) {

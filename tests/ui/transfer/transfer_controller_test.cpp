@@ -12,7 +12,9 @@
 #include "support/index_table_cases.h"
 #include "support/volume_fixture.h"
 #include "transfer/copy_in_memory.h"
+#include "ui/transfer/cell_state_enum.h"
 #include "ui/transfer/transfer_choices.h"
+#include "ui/transfer/transfer_phase_enum.h"
 
 // Failures show the texts, not their bytes.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -127,10 +129,44 @@ const T* as(const TransferEvent& event) {
 // A clean run to two destinations followed from the first event to the result: the cells move through
 // Copying and Verifying to Verified in place, the media counts go down once per file, and the table is
 // never rebuilt.
-// The window's QML shows these very ints.
-TEST(TransferController, PhasesAndTabsHaveTheirIndicesBothWays) {
-    testing::expect_indices("phase", transfer_phase_indices, {{TransferPhase::Running, 0}, {TransferPhase::Ended, 1}});
+// The window's tabs write their position.
+TEST(TransferController, TabsHaveTheirIndicesBothWays) {
     testing::expect_indices("tab", transfer_tab_indices, {{TransferTab::Files, 0}, {TransferTab::Log, 1}});
+}
+
+// The window's QML names what the rows and the window's values hold; what it hands back reads as it was
+// written, and a value of no name as the first.
+TEST(TransferRows, StatesReachQmlUnderTheirNamesAndComeBack) {
+    using transfer_window::CellState;
+    using transfer_window::StatusKind;
+    struct ToneCase {
+        StatusKind kind;
+        tone_enum::Tone tone;
+    };
+    for (const ToneCase& c :
+         {ToneCase{StatusKind::busy, tone_enum::Busy}, ToneCase{StatusKind::success, tone_enum::Success},
+          ToneCase{StatusKind::warning, tone_enum::Warning}, ToneCase{StatusKind::error, tone_enum::Error},
+          ToneCase{StatusKind::paused, tone_enum::Idle}}) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        EXPECT_EQ(tone_of(c.kind), c.tone);
+        EXPECT_EQ(status_kind_of(c.tone), c.kind);
+    }
+    EXPECT_EQ(status_kind_of(7), StatusKind::busy);
+    struct CellCase {
+        CellState state;
+        cell_state_enum::CellState named;
+    };
+    for (const CellCase& c :
+         {CellCase{CellState::waiting, cell_state_enum::Waiting},
+          CellCase{CellState::in_progress, cell_state_enum::InProgress},
+          CellCase{CellState::done, cell_state_enum::Done}, CellCase{CellState::skipped, cell_state_enum::Skipped},
+          CellCase{CellState::failed, cell_state_enum::Failed},
+          CellCase{CellState::not_done, cell_state_enum::NotDone}}) {
+        SCOPED_TRACE(static_cast<int>(c.state));
+        EXPECT_EQ(cell_state_enum::of(c.state), c.named);
+        EXPECT_EQ(file_cell(status_row({"", 0.0F, c.state})).state, c.state);
+    }
+    EXPECT_EQ(cell_state_enum::cell_state_of(-1), CellState::waiting);
 }
 
 TEST(TransferController, FollowsACleanRunToTwoDestinations) {
@@ -177,13 +213,13 @@ TEST(TransferController, FollowsACleanRunToTwoDestinations) {
 
     c.controller.on_transfer_finished(run.request, run.summary);
     EXPECT_TRUE(c.window.finished());
-    EXPECT_EQ(c.window.phase(), 1);
+    EXPECT_EQ(c.window.phase(), transfer_phase_enum::Ended);
     EXPECT_EQ(c.window.current_file_index(), -1);
     EXPECT_TRUE(c.window.media_counts().isEmpty());
     EXPECT_EQ(column(c.window, 0), (QStringList{"Verified", "Verified", "Verified"}));
     EXPECT_EQ(c.window.outcome_title(), "Transfer complete");
     EXPECT_EQ(c.window.status_text(), "Complete");
-    EXPECT_EQ(c.window.status_kind(), 1);
+    EXPECT_EQ(c.window.status_kind(), tone_enum::Success);
     EXPECT_EQ(c.window.alert_text(), "Every file is on A and B.");
     EXPECT_TRUE(c.window.outcome_note().endsWith("\nChecksums matched on A and B."));
     ASSERT_EQ(c.window.destination_cards().rows().size(), 2u);
@@ -227,7 +263,7 @@ TEST(TransferController, ABackupGoingFullDuringTheRun) {
         EXPECT_EQ(c.window.log_problem_count(), 1);
         EXPECT_EQ(c.window.alert_title(), "B is full.");
         EXPECT_EQ(c.window.alert_kind(), 2);
-        EXPECT_EQ(c.window.status_kind(), 2);
+        EXPECT_EQ(c.window.status_kind(), tone_enum::Warning);
         EXPECT_EQ(c.window.write_note(), "B is offline. Writing to A only.");
         EXPECT_EQ(c.window.footer_note(),
                   "The transfer ends if A disconnects too, since no destination would be left.");
@@ -237,7 +273,7 @@ TEST(TransferController, ABackupGoingFullDuringTheRun) {
     const LogRowData& row = c.window.log_rows().rows()[0];
     EXPECT_EQ(row.where, "Backup");
     EXPECT_EQ(row.severity, "Error");
-    EXPECT_EQ(row.state, 3);
+    EXPECT_EQ(row.state, tone_enum::Error);
     EXPECT_EQ(row.message, "B is full. Backup stopped.");
     const QStringList backup = column(c.window, 1);
     EXPECT_EQ(backup.mid(0, 2), (QStringList{"Verified", "Verified"}));
@@ -588,7 +624,7 @@ TEST(TransferController, ARunOnlyToTheCloud) {
         c.controller.start_transfer(cloud.request(false), std::nullopt, nullptr);
         EXPECT_FALSE(c.controller.copying());
         EXPECT_TRUE(c.window.finished());
-        EXPECT_EQ(c.window.phase(), 1);
+        EXPECT_EQ(c.window.phase(), transfer_phase_enum::Ended);
         EXPECT_EQ(c.window.route_text(), "CARD → B2");
         EXPECT_EQ(c.window.activity_title(), cs.title);
         EXPECT_EQ(c.window.activity_subtitle(), "Straight from the source to the cloud");

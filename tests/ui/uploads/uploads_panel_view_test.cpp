@@ -92,20 +92,23 @@ TEST(UploadsPanelView, UnreachableProviderAndPausePrecedence) {
     EXPECT_FALSE(view.can_pause);
 }
 
-// The uploads list and the panel's QML show these very ints.
-TEST(UploadsPanelView, StatesAndStatusesHaveTheirIndicesBothWays) {
-    testing::expect_indices("upload state", upload_state_indices,
-                            {{UploadState::Waiting, 0},
-                             {UploadState::Uploading, 1},
-                             {UploadState::Paused, 2},
-                             {UploadState::Failed, 3},
-                             {UploadState::Uploaded, 4}});
-    testing::expect_indices("uploads status", uploads_status_indices,
-                            {{UploadsStatus::Uploading, 0},
-                             {UploadsStatus::Uploaded, 1},
-                             {UploadsStatus::Paused, 2},
-                             {UploadsStatus::Failed, 3},
-                             {UploadsStatus::Nothing, 4}});
+// The status card and the chip colour and mark the uploads by these tones.
+TEST(UploadsPanelView, EachStatusHasItsTone) {
+    struct Case {
+        UploadsStatus status;
+        tone_enum::Tone tone;
+    };
+    for (const Case& c :
+         {Case{UploadsStatus::Uploading, tone_enum::Busy}, Case{UploadsStatus::Uploaded, tone_enum::Success},
+          Case{UploadsStatus::Paused, tone_enum::Warning}, Case{UploadsStatus::Failed, tone_enum::Error},
+          Case{UploadsStatus::Nothing, tone_enum::Idle}}) {
+        SCOPED_TRACE(static_cast<int>(c.status));
+        EXPECT_EQ(tone_of(c.status), c.tone);
+    }
+}
+
+// The panel's tabs write their position.
+TEST(UploadsPanelView, TabsHaveTheirIndicesBothWays) {
     testing::expect_indices("uploads tab", uploads_tab_indices,
                             {{UploadsTab::Remaining, 0}, {UploadsTab::Failed, 1}, {UploadsTab::Uploaded, 2}});
 }
