@@ -8,7 +8,7 @@ import "../controls/activation.js" as Activation
 Item {
     id: root
     width: 380
-    readonly property int state_kind: UploadsPanelState.status_kind
+    readonly property int state_kind: UploadsPanelState.status_kind  // a Tone
 
     PopupShadow {
         anchors.fill: panel
@@ -97,7 +97,8 @@ Item {
                 radius: 10
                 border.width: 1
                 color: Theme.surface_2
-                border.color: root.state_kind === 3 ? Theme.danger : root.state_kind === 2 ? Theme.warning : Theme.border
+                border.color: root.state_kind === Tone.Error ? Theme.danger : root.state_kind === Tone.Warning ? Theme.warning
+                            : Theme.border
                 ColumnLayout {
                     id: card
                     x: 16
@@ -108,14 +109,14 @@ Item {
                         spacing: 8
                         Layout.fillWidth: true
                         StateGlyph {
-                            glyph_state: root.state_kind
+                            tone: root.state_kind
                             Layout.preferredWidth: 16
                             Layout.preferredHeight: 16
                         }
                         BoldLabel {
                             objectName: "CloudBackupTitle"
                             text: UploadsPanelState.status_title
-                            color: root.state_kind === 4 ? Theme.text : StateColors.state_color(root.state_kind)
+                            color: root.state_kind === Tone.Idle ? Theme.text : StateColors.state_color(root.state_kind)
                             Layout.fillWidth: true
                         }
                         RegularLabel {
@@ -145,7 +146,7 @@ Item {
                                 width: 316
                                 height: 6
                                 value: UploadsPanelState.progress
-                                tone: root.state_kind === 4 ? 0 : root.state_kind
+                                tone: root.state_kind === Tone.Idle ? Tone.Busy : root.state_kind
                             }
                         }
                     }

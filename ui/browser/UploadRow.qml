@@ -15,11 +15,14 @@ Item {
     property real progress
     property var job_id: 0
     property int kind
-    property int state
+    property int state  // an UploadState
     property bool active
-    readonly property int glyph_state: [4, 0, 2, 3, 1][root.state] ?? 4
-    readonly property bool busy: root.state === 1 || root.state === 2
-    readonly property bool failed_with_reason: root.state === 3 && root.detail !== ""
+    readonly property int tone: root.state === UploadState.Uploading ? Tone.Busy
+                              : root.state === UploadState.Paused ? Tone.Warning
+                              : root.state === UploadState.Failed ? Tone.Error
+                              : root.state === UploadState.Uploaded ? Tone.Success : Tone.Idle
+    readonly property bool busy: root.state === UploadState.Uploading || root.state === UploadState.Paused
+    readonly property bool failed_with_reason: root.state === UploadState.Failed && root.detail !== ""
 
     height: failed_with_reason ? reason.y + reason.implicitHeight + 8 : 60
 
@@ -28,7 +31,8 @@ Item {
         width: root.width - 12
         height: root.height
         radius: 6
-        color: root.state === 1 ? Theme.accent_soft : root.state === 2 ? Theme.surface_hover : "transparent"
+        color: root.state === UploadState.Uploading ? Theme.accent_soft
+             : root.state === UploadState.Paused ? Theme.surface_hover : "transparent"
     }
     ColumnLayout {
         x: 8
@@ -108,14 +112,14 @@ Item {
             }
             StateGlyph {
                 objectName: "UploadRowGlyph"
-                glyph_state: root.glyph_state
+                tone: root.tone
                 Layout.preferredWidth: 16
                 Layout.preferredHeight: 16
             }
             RegularLabel {
                 objectName: "UploadRowStatus"
                 text: root.status
-                color: StateColors.state_color(root.glyph_state)
+                color: StateColors.state_color(root.tone)
             }
             Loader {
                 objectName: "UploadRowProgress"
@@ -125,7 +129,7 @@ Item {
                 Layout.preferredHeight: 6
                 sourceComponent: ProgressBar {
                     value: root.progress
-                    tone: root.state === 2 ? 2 : 0
+                    tone: root.state === UploadState.Paused ? Tone.Warning : Tone.Busy
                 }
             }
             Loader {

@@ -20,7 +20,7 @@ TestCase {
                             onClicked: host.clicks++ }
         MediaActionButton { id: large; x: 60; y: 10; size: 44; icon: "play"; label: "Play" }
         MediaActionButton { id: none; x: 120; y: 10; size: 0; icon: "play"; label: "Play"; onClicked: host.clicks++ }
-        StateGlyph { id: glyph; x: 10; y: 70; glyph_state: host.state }
+        StateGlyph { id: glyph; x: 10; y: 70; tone: host.state }
         SourceCountBadge { id: badge; x: 40; y: 70; count: 0; icon: "picture"; unit: "photos" }
         SourceCountBadge { id: big_badge; x: 140; y: 70; count: 12345; icon: "video"; unit: "video" }
         SourceCountBadge { id: bare_badge; x: 260; y: 70; count: 3; unit: "audio" }
@@ -84,19 +84,19 @@ TestCase {
 
     // StateGlyph
     function test_state_glyph_data() {
-        return [{ tag: "busy", state: 0, icon: "", light: "", dark: "" },
-                { tag: "done", state: 1, icon: "circled-check", light: "#1A7F37", dark: "#3FB950" },
-                { tag: "paused", state: 2, icon: "pause", light: "#8F5F00", dark: "#D29922" },
-                { tag: "failed", state: 3, icon: "circled-cross", light: "#C62828", dark: "#FF6B5E" },
-                { tag: "waiting", state: 4, icon: "clock", light: "#5F5F64", dark: "#B5B5BA" }]
+        return [{ tag: "busy", state: Tone.Busy, icon: "", light: "", dark: "" },
+                { tag: "done", state: Tone.Success, icon: "circled-check", light: "#1A7F37", dark: "#3FB950" },
+                { tag: "paused", state: Tone.Warning, icon: "pause", light: "#8F5F00", dark: "#D29922" },
+                { tag: "failed", state: Tone.Error, icon: "circled-cross", light: "#C62828", dark: "#FF6B5E" },
+                { tag: "waiting", state: Tone.Idle, icon: "clock", light: "#5F5F64", dark: "#B5B5BA" }]
     }
     function test_state_glyph(data) {
         host.state = data.state
         const busy = findChild(glyph, "StateGlyphBusy")
         const icon = findChild(glyph, "StateGlyphIcon")
-        compare(busy.active, data.state === 0)
-        compare(icon.active, data.state !== 0)
-        if (data.state === 0) {
+        compare(busy.active, data.state === Tone.Busy)
+        compare(icon.active, data.state !== Tone.Busy)
+        if (data.state === Tone.Busy) {
             compare(busy.item.indeterminate, true)
             compare([busy.item.width, busy.item.height], [16, 16])
             compare(busy.item.Accessible.role, Accessible.ProgressBar)

@@ -29,7 +29,7 @@ TestCase {
     function init() {
         StylePalette.set_color_scheme(2)
         Fixture.set_rows([])
-        UploadsPanelState.status_kind = 4
+        UploadsPanelState.status_kind = Tone.Idle
         UploadsPanelState.show_progress = false
         UploadsPanelState.paused = false
         UploadsPanelState.can_pause = false
@@ -40,11 +40,11 @@ TestCase {
     }
 
     function test_card_by_state_data() {
-        return [{ tag: "uploading", state: 0, border: "#D1D1D1", title: "#0A5FC7", tone: 0 },
-                { tag: "uploaded", state: 1, border: "#D1D1D1", title: "#1A7F37", tone: 1 },
-                { tag: "paused", state: 2, border: "#8F5F00", title: "#8F5F00", tone: 2 },
-                { tag: "failed", state: 3, border: "#C62828", title: "#C62828", tone: 3 },
-                { tag: "nothing", state: 4, border: "#D1D1D1", title: "#1D1D1F", tone: 0 }]
+        return [{ tag: "uploading", state: Tone.Busy, border: "#D1D1D1", title: "#0A5FC7", tone: Tone.Busy },
+                { tag: "uploaded", state: Tone.Success, border: "#D1D1D1", title: "#1A7F37", tone: Tone.Success },
+                { tag: "paused", state: Tone.Warning, border: "#8F5F00", title: "#8F5F00", tone: Tone.Warning },
+                { tag: "failed", state: Tone.Error, border: "#C62828", title: "#C62828", tone: Tone.Error },
+                { tag: "nothing", state: Tone.Idle, border: "#D1D1D1", title: "#1D1D1F", tone: Tone.Busy }]
     }
     function test_card_by_state(data) {
         UploadsPanelState.status_kind = data.state
@@ -59,7 +59,7 @@ TestCase {
     }
 
     function test_dark_border_of_a_failure() {
-        UploadsPanelState.status_kind = 3
+        UploadsPanelState.status_kind = Tone.Error
         StylePalette.set_color_scheme(1)
         verify(Qt.colorEqual(part("CloudBackupCard").border.color, "#FF6B5E"))
     }
@@ -148,7 +148,7 @@ TestCase {
                 { tag: "long", aside: "less than a minute left", one_line: false }]
     }
     function test_progress_line_and_link_are_drawn_whole(data) {
-        UploadsPanelState.status_kind = 0
+        UploadsPanelState.status_kind = Tone.Busy
         UploadsPanelState.stats_text = "118 of 264 files · 1.2 GB of 2.6 GB"
         UploadsPanelState.stats_aside_text = data.aside
         const stats = part("CloudBackupStats")

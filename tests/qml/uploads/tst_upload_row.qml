@@ -22,33 +22,34 @@ TestCase {
     }
 
     function test_row_by_state_data() {
-        return [{ tag: "waiting", state: 0, back: "transparent", glyph: 4, separator: true, progress: false, filler: true },
-                { tag: "uploading", state: 1, back: "#E3EEFC", glyph: 0, separator: false, progress: true, filler: false },
-                { tag: "paused", state: 2, back: "#F0F0F0", glyph: 2, separator: false, progress: true, filler: false },
-                { tag: "failed", state: 3, back: "transparent", glyph: 3, separator: true, progress: false, filler: true },
-                { tag: "uploaded", state: 4, back: "transparent", glyph: 1, separator: true, progress: false, filler: true }]
+        return [{ tag: "waiting", state: UploadState.Waiting, back: "transparent", glyph: Tone.Idle, separator: true, progress: false, filler: true },
+                { tag: "uploading", state: UploadState.Uploading, back: "#E3EEFC", glyph: Tone.Busy, separator: false, progress: true, filler: false },
+                { tag: "paused", state: UploadState.Paused, back: "#F0F0F0", glyph: Tone.Warning, separator: false, progress: true, filler: false },
+                { tag: "failed", state: UploadState.Failed, back: "transparent", glyph: Tone.Error, separator: true, progress: false, filler: true },
+                { tag: "uploaded", state: UploadState.Uploaded, back: "transparent", glyph: Tone.Success, separator: true, progress: false, filler: true }]
     }
     function test_row_by_state(data) {
         row.state = data.state
         const background = part("UploadRowBackground")
         if (data.back === "transparent") compare(background.color.a, 0)
         else verify(Qt.colorEqual(background.color, data.back))
-        compare(part("UploadRowGlyph").glyph_state, data.glyph)
+        compare(part("UploadRowGlyph").tone, data.glyph)
         compare(part("UploadRowSeparator").visible, data.separator)
         compare(part("UploadRowProgress").active, data.progress)
         compare(part("UploadRowFiller").visible, data.filler)
         verify(!part("UploadRowDetail").active)
-        if (data.progress) compare(part("UploadRowProgress").item.tone, data.state === 2 ? 2 : 0)
+        if (data.progress)
+            compare(part("UploadRowProgress").item.tone, data.state === UploadState.Paused ? Tone.Warning : Tone.Busy)
         row.detail = "account disconnected"
         // A failure's reason goes under its status; any other detail stays on the status line.
-        compare(part("UploadRowDetail").active, data.state !== 3)
-        compare(part("UploadRowReason").visible, data.state === 3)
-        compare(part("UploadRowFiller").visible, data.state === 3)
+        compare(part("UploadRowDetail").active, data.state !== UploadState.Failed)
+        compare(part("UploadRowReason").visible, data.state === UploadState.Failed)
+        compare(part("UploadRowFiller").visible, data.state === UploadState.Failed)
     }
 
     // A failed upload's reason is drawn whole: it wraps under the status and the row grows with it.
     function test_a_long_reason_grows_the_row() {
-        row.state = 3
+        row.state = UploadState.Failed
         row.detail = "The bucket answered AccessDenied (HTTP 403): the access key may not write to this bucket. "
             + "Check the key's permissions in Cloud settings…"
         const reason = part("UploadRowReason")
@@ -60,12 +61,12 @@ TestCase {
         verify(row.height > 60)
         compare(part("UploadRowBackground").height, row.height)
         compare(part("UploadRowSeparator").y, row.height - 1)
-        row.state = 0
+        row.state = UploadState.Waiting
         compare(row.height, 60)
     }
 
     function test_cross_only_while_active_and_cancel_passes_the_id() {
-        row.state = 1
+        row.state = UploadState.Uploading
         row.job_id = 8589934592  // 2^33: the whole job id reaches the cancel
         verify(!part("CancelUploadButton").item)
         row.active = true

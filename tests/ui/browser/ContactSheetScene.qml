@@ -23,7 +23,7 @@ Window {
         spacing: 16
         Repeater {
             model: 5
-            StateGlyph { required property int index; y: 18; glyph_state: index }
+            StateGlyph { required property int index; y: 18; tone: index }
         }
         SourceCountBadge { y: 14; count: 248; icon: "picture"; unit: "photos" }
         SourceCountBadge { y: 14; count: 12; icon: "video"; unit: "video" }
