@@ -32,8 +32,10 @@ void show_window(WindowHost& host, std::string_view what) {
     shell::bring_up(**window);
 }
 
-void hide_window(WindowHost& host) {
-    if (QQuickWindow* window = host.loaded()) window->hide();
+// The keyboard goes back to `back`'s window where it shows, else to the main window.
+void hide_window(WindowHost& host, WindowHost* back = nullptr) {
+    if (QQuickWindow* window = host.loaded())
+        shell::hide_giving_keyboard_back(*window, back ? back->loaded() : nullptr);
 }
 
 }  // namespace
@@ -58,7 +60,7 @@ std::shared_ptr<AboutState> setup_about_windows(std::shared_ptr<const exiftool::
     hooks.show_about = [&about_host] { show_window(about_host, "About window"); };
     hooks.hide_about = [&about_host] { hide_window(about_host); };
     hooks.show_licences = [&licences_host] { show_window(licences_host, "Licences window"); };
-    hooks.hide_licences = [&licences_host] { hide_window(licences_host); };
+    hooks.hide_licences = [&licences_host, &about_host] { hide_window(licences_host, &about_host); };
     hooks.choose_notices_file = [&licences_host](std::function<void(std::filesystem::path)> chosen) {
         QQuickWindow* licences_window = licences_host.loaded();
         if (!licences_window) return;

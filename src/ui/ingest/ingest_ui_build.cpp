@@ -86,7 +86,7 @@ void IngestUi::register_callbacks() {
         shell::bring_up(**window);
     };
     transfer_->on_hide = [transfer_host] {
-        if (QQuickWindow* window = transfer_host->loaded()) window->hide();
+        if (QQuickWindow* window = transfer_host->loaded()) shell::hide_giving_keyboard_back(*window);
     };
 }
 

@@ -57,7 +57,7 @@ void IngestUi::close_window() {
     if (QQuickWindow* dialog_window = dialog_host_->loaded()) dialog_window->hide();
     options().drop_popups();
     time_shift().drop_time_shift_popup();
-    if (QQuickWindow* shown = ingest_host_->loaded()) shown->hide();
+    if (QQuickWindow* shown = ingest_host_->loaded()) shell::hide_giving_keyboard_back(*shown);
 }
 
 void IngestUi::close() {

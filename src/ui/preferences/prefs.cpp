@@ -128,7 +128,7 @@ void Prefs::ok() {
 void Prefs::cancel() { hide(); }
 
 void Prefs::hide() {
-    if (QQuickWindow* shown = window()) shown->hide();
+    if (QQuickWindow* shown = window()) shell::hide_giving_keyboard_back(*shown);
 }
 
 void Prefs::edit_metadata_template() const {

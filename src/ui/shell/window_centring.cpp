@@ -32,16 +32,16 @@ void set_main_window(QWindow& window) {
     slot.thread = std::this_thread::get_id();
 }
 
+QWindow* stored_main_window() {
+    MainWindowSlot& slot = main_window_slot();
+    std::lock_guard lock(slot.lock);
+    // The window pointer is only looked at on its own thread.
+    return slot.thread == std::this_thread::get_id() ? slot.window.data() : nullptr;
+}
+
 bool center_on_main_window(QWindow& window) {
     if (window.width() == 0 || window.height() == 0) return false;
-    QWindow* main = nullptr;
-    {
-        MainWindowSlot& slot = main_window_slot();
-        std::lock_guard lock(slot.lock);
-        // The window pointer is only looked at on its own thread.
-        if (slot.thread != std::this_thread::get_id()) return false;
-        main = slot.window.data();
-    }
+    QWindow* main = stored_main_window();
     if (!main || !main->handle()) return false;
     if (on_wayland()) {
         window.setTransientParent(main);

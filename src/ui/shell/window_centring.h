@@ -11,6 +11,8 @@ namespace reelwarden::ui::shell {
 
 // Stores the main window for centring, with the thread that stores it (replacing an earlier one).
 void set_main_window(QWindow& window);
+// The main window stored, for a call from the storing thread; null from another thread or when none is.
+QWindow* stored_main_window();
 
 // Moves `window` so that its centre lies over the main window's; its size stays and nothing keeps it on
 // screen. False, leaving it where it is, for a 0 x 0 window, a call from another thread than the storing

@@ -14,6 +14,13 @@ void show_with_keyboard(QWindow& window) {
     window.requestActivate();
 }
 
+void hide_giving_keyboard_back(QWindow& window, QWindow* back) {
+    const bool had_keyboard = window.isActive();
+    window.hide();
+    if (!back || !back->isVisible()) back = stored_main_window();
+    if (had_keyboard && back && back != &window && back->isVisible()) back->requestActivate();
+}
+
 void fit_to_screen(QWindow& window) {
     const QScreen* screen = window.screen();
     if (!screen) return;

@@ -11,6 +11,10 @@ namespace reelwarden::ui::shell {
 // Shows `window`, raises it and asks for the keyboard; a hidden one first fits its screen.
 void show_with_keyboard(QWindow& window);
 
+// Hides `window`; when it had the keyboard, `back` takes it, or the main window where `back` is not
+// given or not shown, as a window manager hands it on (without one, no window would take the next key).
+void hide_giving_keyboard_back(QWindow& window, QWindow* back = nullptr);
+
 // Makes `window` no larger than the available area of its screen (without the panels and docks), its
 // least size too where the area is smaller; a window that fits keeps its size.
 void fit_to_screen(QWindow& window);

@@ -1,10 +1,14 @@
 #include "ui/shell/window_showing.h"
 
+#include <QCoreApplication>
 #include <QScreen>
 #include <QWindow>
 #include <gtest/gtest.h>
 
-#include "support/gui_application.h"
+#include <string_view>
+
+#include "support/gui_test_main.h"
+#include "ui/shell/window_centring.h"
 
 namespace reelwarden::ui::shell {
 namespace {
@@ -12,7 +16,6 @@ namespace {
 class WindowShowing : public ::testing::Test {
 protected:
     void SetUp() override {
-        testing::gui_application();
         if (!QGuiApplication::primaryScreen()) GTEST_SKIP() << "no screen";
         available = QGuiApplication::primaryScreen()->availableGeometry().size();
     }
@@ -49,5 +52,52 @@ TEST_F(WindowShowing, AWindowOpensNoLargerThanTheScreen) {
     }
 }
 
+// Activation is a request the platform answers later; the answer is waited for.
+bool comes_active(QWindow& window) {
+    for (int turn = 0; turn < 50 && !window.isActive(); ++turn)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return window.isActive();
+}
+
+// A window that had the keyboard hands it back as it hides: to the window named, or to the main window
+// where none is named or the one named is hidden; a window without the keyboard takes it from nobody.
+TEST_F(WindowShowing, AHiddenWindowHandsTheKeyboardBack) {
+    struct Case {
+        const char* name;
+        bool had_keyboard, name_back, back_shows;
+        const char* has_it_after;  // "main", "back" or "other"
+    };
+    const Case cases[] = {
+        {"to the main window", true, false, false, "main"},
+        {"to the window named", true, true, true, "back"},
+        {"the one named hidden: to the main window", true, true, false, "main"},
+        {"without the keyboard: it stays where it is", false, false, false, "other"},
+    };
+    QWindow main;
+    set_main_window(main);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWindow back, other, closing;
+        main.resize(200, 100);
+        show_with_keyboard(main);
+        if (c.back_shows) show_with_keyboard(back);
+        if (!c.had_keyboard) other.resize(200, 100);
+        show_with_keyboard(closing);
+        ASSERT_TRUE(comes_active(closing));
+        if (!c.had_keyboard) {
+            show_with_keyboard(other);
+            ASSERT_TRUE(comes_active(other));
+        }
+        hide_giving_keyboard_back(closing, c.name_back ? &back : nullptr);
+        QWindow& expected = std::string_view(c.has_it_after) == "main"   ? main
+                            : std::string_view(c.has_it_after) == "back" ? back
+                                                                         : other;
+        EXPECT_TRUE(comes_active(expected));
+        main.hide();
+    }
+}
+
 }  // namespace
 }  // namespace reelwarden::ui::shell
+
+REELWARDEN_GUI_TEST_MAIN()
