@@ -188,6 +188,36 @@ void list_folders_by_bytes(QObject& popup) {
 
 }  // namespace
 
+// Qt 6.4's save dialog selects the first entry of each folder it moves to, or nothing, and its file-name
+// field shows what is selected: a move to another folder would take the suggested or typed name away.
+// The name stays, as on other desktops, where the dialog selects a folder or nothing.
+class SaveNameKeeper : public QObject {
+    Q_OBJECT
+public:
+    SaveNameKeeper(QObject& popup, QObject& field)
+        : QObject(&popup), popup_(popup), field_(field), name_(popup.property("fileName").toString()) {
+        connect(&field, SIGNAL(textChanged()), this, SLOT(on_text_changed()));
+        connect(&popup, SIGNAL(selectedFileChanged(QUrl)), this, SLOT(on_selected(QUrl)));
+    }
+
+private Q_SLOTS:
+    // Only what the user types is the name: the field also shows each entry the dialog selects.
+    void on_text_changed() {
+        if (field_.property("activeFocus").toBool()) name_ = field_.property("text").toString();
+    }
+    void on_selected(const QUrl& file) {
+        std::error_code error;
+        const bool no_file = file.isEmpty() ||
+                             (file.isLocalFile() && fs::is_directory(desktop::path_of_file_url(file), error));
+        if (no_file && !name_.trimmed().isEmpty()) popup_.setProperty("fileName", name_);
+    }
+
+private:
+    QObject& popup_;
+    QObject& field_;
+    QString name_;
+};
+
 // Carries one dialog's answer to its handler, then lets the dialog and its popup go.
 class FileDialogSession : public QObject {
     Q_OBJECT
@@ -200,8 +230,10 @@ public:
     void set_popup(QObject* popup) {
         popup_ = popup;
         // Return in the file-name field saves, as Save does; queued, after the field has handed its name over.
-        if (QObject* field = request_.operation == FileDialogOperation::save_file ? file_name_field(*popup) : nullptr)
+        if (QObject* field = request_.operation == FileDialogOperation::save_file ? file_name_field(*popup) : nullptr) {
             connect(field, SIGNAL(accepted()), popup, SLOT(accept()), Qt::QueuedConnection);
+            new SaveNameKeeper(*popup, *field);
+        }
     }
 
 private Q_SLOTS:

@@ -220,6 +220,15 @@ void click_item(QQuickWindow& window, QQuickItem& item) {
     QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
 }
 
+// Types `typed` into the save dialog's file-name field as a user does: a click into it, all of it
+// selected, then the keys.
+void type_file_name(QQuickWindow& window, QQuickItem& field, const std::string& typed) {
+    click_item(window, field);
+    ASSERT_TRUE(testing::process_until([&] { return field.hasActiveFocus(); }));
+    QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
+    for (char key : typed) QTest::keyClick(&window, key);
+}
+
 TEST_F(FileDialogTest, SaveDialogAnswersWithTheNameTypedIntoIt) {
     testing::DialogWindow owner;
     ASSERT_NE(owner.window(), nullptr) << owner.error();
@@ -249,10 +258,7 @@ TEST_F(FileDialogTest, SaveDialogAnswersWithTheNameTypedIntoIt) {
             ASSERT_NE(field, nullptr);
             ASSERT_TRUE(testing::process_until([&] { return field->isVisible() && field->width() > 0; }));
             if (!c.typed.empty()) {
-                click_item(*owner.window(), *field);
-                ASSERT_TRUE(testing::process_until([&] { return field->hasActiveFocus(); }));
-                QTest::keyClick(owner.window(), Qt::Key_A, Qt::ControlModifier);
-                for (char key : c.typed) QTest::keyClick(owner.window(), key);
+                type_file_name(*owner.window(), *field, c.typed);
             }
             if (c.with_return) {
                 QTest::keyClick(owner.window(), Qt::Key_Return);
@@ -267,6 +273,62 @@ TEST_F(FileDialogTest, SaveDialogAnswersWithTheNameTypedIntoIt) {
         });
         ASSERT_EQ(answers.size(), 1u) << "Save answers once";
         EXPECT_EQ(answers[0], std::optional(dir / "start" / c.answer));
+    }
+}
+
+// A move to another folder, as the location field makes it, keeps the name suggested or typed, in an
+// empty folder as in one whose first entry is a folder; Save then saves it there.
+TEST_F(FileDialogTest, SaveDialogKeepsItsNameInAnotherFolder) {
+    testing::DialogWindow owner;
+    ASSERT_NE(owner.window(), nullptr) << owner.error();
+    struct Case {
+        const char* name;
+        std::string typed;  // none: the suggested name, untouched
+        bool with_subfolder;
+        QString kept;
+    };
+    const Case cases[] = {
+        {"suggested, empty folder", "", false, QStringLiteral("Reelwarden settings.json")},
+        {"suggested, a folder first", "", true, QStringLiteral("Reelwarden settings.json")},
+        {"typed, empty folder", "mine.json", false, QStringLiteral("mine.json")},
+        {"typed, a folder first", "mine.json", true, QStringLiteral("mine.json")},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path there = dir / ("there" + std::to_string(++round));
+        fs::create_directories(c.with_subfolder ? there / "inner" : there);
+        FileDialogRequest request = export_settings_dialog(*owner.window());
+        request.start_folder = dir / "start";
+        std::vector<std::optional<fs::path>> answers;
+        QString shown;
+        testing::inside_event_loop([&] {
+            show_file_dialog(request, [&](std::optional<fs::path> answer) { answers.push_back(answer); });
+            QObject* popup = dialog_popup(*owner.window());
+            ASSERT_NE(popup, nullptr);
+            QQuickItem* field = item_named(*popup, "fileNameTextField");
+            ASSERT_NE(field, nullptr);
+            ASSERT_TRUE(testing::process_until([&] { return field->isVisible() && field->width() > 0; }));
+            if (!c.typed.empty()) {
+                type_file_name(*owner.window(), *field, c.typed);
+                QQuickItem* list = item_named(*popup, "fileDialogListView");
+                ASSERT_NE(list, nullptr);
+                list->forceActiveFocus();  // the field hands its name over as it loses the focus
+            }
+            popup->setProperty("currentFolder", desktop::file_url(there));
+            // The dialog lists the folder and selects in it after a while; the name must outlast that.
+            testing::process_until([] { return false; }, 500);
+            shown = field->property("text").toString();
+            QQuickItem* save = button_titled(*popup, QStringLiteral("Save"));
+            ASSERT_NE(save, nullptr);
+            click_item(*owner.window(), *save);
+            testing::process_until([&] { return !answers.empty(); });
+            if (answers.empty()) QMetaObject::invokeMethod(popup, "reject", Qt::QueuedConnection);
+            testing::process_until([&] { return dialog_popup(*owner.window()) == nullptr; });
+        });
+        EXPECT_EQ(shown, c.kept) << "the field shows the name in the new folder";
+        ASSERT_EQ(answers.size(), 1u) << "Save answers once";
+        EXPECT_EQ(answers[0], std::optional(there / desktop::utf8_text(c.kept)));
     }
 }
 
