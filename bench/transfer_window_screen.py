@@ -144,7 +144,7 @@ class ProgramLog:
         return words in self.text
 
 
-def main_window(environment, pid):
+def browser_window(environment, pid):
     for window in visible_windows(environment, pid):
         name = subprocess.run(["xdotool", "getwindowname", window], env=environment, capture_output=True,
                               text=True).stdout.strip()
@@ -289,7 +289,7 @@ def ask_to_stop(program, environment, how, started):
     if how == "term":
         program.send_signal(signal.SIGTERM)
     else:
-        window = main_window(environment, program.pid)
+        window = browser_window(environment, program.pid)
         if window is None:
             raise RuntimeError("the main window is not shown")
         subprocess.run([sys.executable, os.path.join(HERE, "..", "tests", "support", "close_window.py"), window],

@@ -107,12 +107,12 @@ std::expected<void, StartError> run(int& argc, char** argv) {
                                    settings->preferences.startup, program.startup_actions);
     program.browser->after_start();
 
-    ui::shell::show_with_keyboard(*program.main_window_handle);
+    ui::shell::show_with_keyboard(*program.browser_window_handle);
     const int code = QGuiApplication::exec();
     program.ingest->ui->close_window();
     // A copy under way ends as cancelled, after the file it is copying, before anything it uses goes.
     program.ingest->ui->transfer().stop_copy();
-    program.main_window_handle->hide();
+    program.browser_window_handle->hide();
     if (code != 0) return std::unexpected(fmt::format("the event loop ended with code {}", code));
     program.browser->on_exit();
     thumbs::empty_disk_cache_on_exit(settings->cache, *program.caches.disk);

@@ -14,12 +14,12 @@ WindowGlobals::WindowGlobals(QObject* parent)
       template_samples_(this),
       ingest_(this),
       metadata_template_dialog_(this),
-      main_window_(this),
+      browser_window_(this),
       preferences_(this),
       loupe_(this) {
     for (QObject* record : std::initializer_list<QObject*>{
              &style_palette_, &theme_, &uploads_panel_, &browser_, &cell_playback_, &template_samples_, &ingest_,
-             &metadata_template_dialog_, &main_window_, &preferences_, &loupe_})
+             &metadata_template_dialog_, &browser_window_, &preferences_, &loupe_})
         QJSEngine::setObjectOwnership(record, QJSEngine::CppOwnership);
 }
 

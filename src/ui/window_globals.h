@@ -4,17 +4,17 @@
 // child window made by the same engine shares them with its owner.
 #include <QObject>
 
+#include "ui/browser/browser_state.h"
+#include "ui/browser/browser_window_state.h"
+#include "ui/browser/cell_playback_state.h"
 #include "ui/ingest/ingest_window_state.h"
 #include "ui/ingest/metadata_template_dialog_state.h"
 #include "ui/loupe/loupe_window_state.h"
-#include "ui/browser/main_window_state.h"
 #include "ui/preferences/preferences_window_state.h"
 #include "ui/style_palette.h"
-#include "ui/theme.h"
 #include "ui/templates/template_samples.h"
+#include "ui/theme.h"
 #include "ui/uploads/uploads_panel_state.h"
-#include "ui/browser/cell_playback_state.h"
-#include "ui/browser/browser_state.h"
 
 class QQmlEngine;
 
@@ -33,7 +33,7 @@ public:
     templates::TemplateSamples& template_samples() { return template_samples_; }
     ingest::IngestWindowState& ingest() { return ingest_; }
     ingest::MetadataTemplateDialogState& metadata_template_dialog() { return metadata_template_dialog_; }
-    browser::MainWindowState& main_window() { return main_window_; }
+    browser::BrowserWindowState& browser_window() { return browser_window_; }
     preferences::PreferencesWindowState& preferences() { return preferences_; }
     loupe::LoupeWindowState& loupe() { return loupe_; }
 
@@ -49,7 +49,7 @@ private:
     templates::TemplateSamples template_samples_;
     ingest::IngestWindowState ingest_;
     ingest::MetadataTemplateDialogState metadata_template_dialog_;
-    browser::MainWindowState main_window_;
+    browser::BrowserWindowState browser_window_;
     preferences::PreferencesWindowState preferences_;
     loupe::LoupeWindowState loupe_;
 };

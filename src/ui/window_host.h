@@ -19,7 +19,7 @@ void prepare_engine(QQmlEngine& engine);
 
 class WindowHost {
 public:
-    // `url`: the window's file in the module, e.g. qrc:/Reelwarden/ui/browser/MainWindow.qml.
+    // `url`: the window's file in the module, e.g. qrc:/Reelwarden/ui/browser/BrowserWindow.qml.
     explicit WindowHost(QUrl url);
     WindowHost(const WindowHost&) = delete;
     WindowHost& operator=(const WindowHost&) = delete;

@@ -25,22 +25,22 @@ int main(int argc, char** argv) {
     const bool check_only = argc > 3 && std::strcmp(argv[3], "--check") == 0;
     int warnings = 0;
     bool opened = false;
-    reelwarden::ui::WindowHost main_window(QUrl(QStringLiteral("qrc:/Reelwarden/ui/browser/MainWindow.qml")));
-    QObject::connect(&main_window.engine(), &QQmlEngine::warnings, [&](const QList<QQmlError>& list) {
+    reelwarden::ui::WindowHost browser_window(QUrl(QStringLiteral("qrc:/Reelwarden/ui/browser/BrowserWindow.qml")));
+    QObject::connect(&browser_window.engine(), &QQmlEngine::warnings, [&](const QList<QQmlError>& list) {
         for (const QQmlError& warning : list) std::fprintf(stderr, "%s\n", qPrintable(warning.toString()));
         warnings += list.size();
     });
-    main_window.globals().set_color_scheme(dark ? 1 : 2);
+    browser_window.globals().set_color_scheme(dark ? 1 : 2);
     // As start-up does: the main window's close request (also the one a quit sends) ends the loop.
-    main_window.globals().main_window().on_quit = [] { QCoreApplication::exit(0); };
-    auto window = main_window.window();
+    browser_window.globals().browser_window().on_quit = [] { QCoreApplication::exit(0); };
+    auto window = browser_window.window();
     if (!window) {
         std::fprintf(stderr, "%s\n", window.error().c_str());
         return 1;
     }
     (*window)->setGeometry(0, 0, 1280, 800);
     (*window)->show();
-    reelwarden::ui::shell::set_main_window(**window);
+    reelwarden::ui::shell::set_browser_window(**window);
     QTimer::singleShot(300, [&] {
         if (folder || save) {
             reelwarden::ui::shell::show_file_dialog(save ? reelwarden::ui::shell::export_settings_dialog(**window)

@@ -85,7 +85,7 @@ Rectangle {
         function onGrid_focus_requested() { root.focus_grid() }
     }
     Connections {
-        target: MainWindowState
+        target: BrowserWindowState
         function onActive_tabChanged() { root.focus_grid() }
     }
 

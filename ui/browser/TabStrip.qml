@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Templates as T
 import Reelwarden
 
-// The row of folder tabs over the contact sheet, one per row of MainWindowState.tabs. The tabs
+// The row of folder tabs over the contact sheet, one per row of BrowserWindowState.tabs. The tabs
 // scroll sideways when they do not fit, and the active one is brought into view whenever it
 // changes; the cloud-backup chip stands at the right end, outside the scrolled part.
 Rectangle {
@@ -15,7 +15,7 @@ Rectangle {
     // The view's own positioning ignores its margins: it is used to make the tab, then the tab is
     // shown with the margin at its side.
     function reveal_active_tab() {
-        const active = MainWindowState.active_tab
+        const active = BrowserWindowState.active_tab
         if (active < 0 || active >= strip.count) return
         strip.positionViewAtIndex(active, ListView.Contain)
         const tab = strip.itemAtIndex(active)
@@ -37,7 +37,7 @@ Rectangle {
         rightMargin: chip.active ? 4 : 12
         spacing: 4
         boundsBehavior: Flickable.StopAtBounds
-        model: MainWindowState.tabs
+        model: BrowserWindowState.tabs
         T.ScrollBar.horizontal: ScrollBar {}
         // The controller writes the rows first, then active_tab: a new last tab exists by then,
         // but its place is known only once the view has laid it out.
@@ -51,15 +51,15 @@ Rectangle {
             title: model.title
             path: model.path
             color_label: model.tint
-            active: index === MainWindowState.active_tab
-            onClicked: MainWindowState.select_tab(index)
-            onClose_clicked: MainWindowState.close_tab(index)
-            onReveal_clicked: MainWindowState.reveal_tab_folder(index)
+            active: index === BrowserWindowState.active_tab
+            onClicked: BrowserWindowState.select_tab(index)
+            onClose_clicked: BrowserWindowState.close_tab(index)
+            onReveal_clicked: BrowserWindowState.reveal_tab_folder(index)
         }
     }
 
     Connections {
-        target: MainWindowState
+        target: BrowserWindowState
         function onActive_tab_changed() { Qt.callLater(root.reveal_active_tab) }
     }
 

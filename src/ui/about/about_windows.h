@@ -16,7 +16,7 @@ class AppearanceTargets;
 }
 
 namespace reelwarden::ui::browser {
-class MainWindowState;
+class BrowserWindowState;
 }
 
 namespace reelwarden::ui::shell {
@@ -39,7 +39,7 @@ public:
 
 private:
     friend std::shared_ptr<AboutState> setup_about_windows(std::shared_ptr<const exiftool::ExifToolCell>,
-                                                           shell::AppearanceTargets&, browser::MainWindowState&,
+                                                           shell::AppearanceTargets&, browser::BrowserWindowState&,
                                                            shell::StartupActions&);
 
     // The states outlive the windows that show them, and the controller goes first.
@@ -54,7 +54,7 @@ private:
 // the About window; its "Preferences › Metadata" goes through the main window's open_preferences(4).
 std::shared_ptr<AboutState> setup_about_windows(std::shared_ptr<const exiftool::ExifToolCell> exiftool,
                                                 shell::AppearanceTargets& appearance,
-                                                browser::MainWindowState& main_window,
+                                                browser::BrowserWindowState& browser_window,
                                                 shell::StartupActions& startup_actions);
 
 }  // namespace reelwarden::ui::about

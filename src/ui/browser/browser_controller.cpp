@@ -17,8 +17,8 @@ namespace reelwarden::ui::browser {
 BrowserController::BrowserController(BrowserInputs inputs)
     : globals_(inputs.globals),
       browser_(inputs.globals.browser()),
-      main_(inputs.globals.main_window()),
-      main_window_(inputs.main_window),
+      window_state_(inputs.globals.browser_window()),
+      window_(inputs.browser_window),
       settings_(std::move(inputs.settings)),
       settings_path_(std::move(inputs.settings_path)),
       exiftool_(std::move(inputs.exiftool)),
@@ -27,10 +27,10 @@ BrowserController::BrowserController(BrowserInputs inputs)
       braw_sdk_(std::move(inputs.braw_sdk)),
       context_(std::make_unique<QObject>()),
       dialogs_(std::move(inputs.dialogs)),
-      sheets_(*this),
+      browser_window_(*this),
       loupe_(*this),
       editor_(*this) {
-    const BrowserDialogs desktop = desktop_browser_dialogs(main_window_);
+    const BrowserDialogs desktop = desktop_browser_dialogs(window_);
     if (!dialogs_.message) dialogs_.message = desktop.message;
     if (!dialogs_.confirm) dialogs_.confirm = desktop.confirm;
     if (!dialogs_.export_path) dialogs_.export_path = desktop.export_path;
@@ -59,30 +59,30 @@ std::expected<std::shared_ptr<BrowserController>, std::string> build_browser(Bro
     app->xmp_writer_ = xmp::start_xmp_writer(app->exiftool_);
     app->loupe_host_ = std::make_unique<WindowHost>(QUrl(QStringLiteral("qrc:/Reelwarden/ui/loupe/LoupeWindow.qml")));
 
-    app->sheets_.start_cell_playback(CellPlayback::cell_player_thread(app->colors_));
+    app->browser_window_.start_cell_playback(CellPlayback::cell_player_thread(app->colors_));
     app->loupe_.start_loupe_player(loupe::LoupePlayer::playback_thread());
-    app->sheets_.install_handlers(app);
+    app->browser_window_.install_handlers(app);
     app->loupe_.install_handlers(app);
     app->editor_.install_handlers(app);
     // The loupe's window loads when first shown, after every handler its QML asks is there.
     app->loupe_.watch_window_close(app);
     const std::weak_ptr<BrowserController> weak = app;
     bg::pump(app->context_.get(), std::move(thumb_receiver), [weak](thumbs::ThumbResult result) {
-        if (const auto alive = weak.lock()) alive->contact_sheets().on_thumb_result(std::move(result));
+        if (const auto alive = weak.lock()) alive->browser_window().on_thumb_result(std::move(result));
     });
     bg::pump(app->context_.get(), std::move(preview_receiver), [weak](thumbs::PreviewResult result) {
         if (const auto alive = weak.lock()) alive->loupe().on_preview_result(std::move(result));
     });
-    app->sheets_.rebuild_tabs();
-    app->sheets_.apply_filter();
-    app->sheets_.refresh_favorites();
+    app->browser_window_.rebuild_tabs();
+    app->browser_window_.apply_filter();
+    app->browser_window_.refresh_favorites();
     return app;
 }
 
 // From here on a change of tabs saves the session; what start-up opened replaces the stored one.
 void BrowserController::after_start() {
     started_ = true;
-    if (contact_sheets().sync_session()) contact_sheets().save_session_and_settings();
+    if (browser_window().sync_session()) browser_window().save_session_and_settings();
 }
 
 void BrowserController::on_exit() {

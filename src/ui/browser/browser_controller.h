@@ -24,9 +24,9 @@
 #include "thumbs/preview_worker.h"
 #include "thumbs/thumb_worker.h"
 #include "ui/browser/browser_dialogs.h"
+#include "ui/browser/browser_window_controller.h"
 #include "ui/browser/decoded_images.h"
 #include "ui/browser/loupe_controller.h"
-#include "ui/browser/sheets_controller.h"
 #include "ui/browser/sidecar_editor_controller.h"
 #include "ui/window_host.h"
 #include "xmp/writer.h"
@@ -39,12 +39,12 @@ namespace reelwarden::ui::browser {
 
 class BrowserState;
 class CellPlaybackState;
-class MainWindowState;
+class BrowserWindowState;
 
 // What start-up hands the controller.
 struct BrowserInputs {
-    WindowGlobals& globals;              // the main window's states
-    QPointer<QQuickWindow> main_window;  // parent of the folder dialog; may be empty in tests
+    WindowGlobals& globals;                 // the main window's states
+    QPointer<QQuickWindow> browser_window;  // parent of the folder dialog; may be empty in tests
     std::shared_ptr<settings::Settings> settings;
     std::optional<std::filesystem::path> settings_path;
     std::shared_ptr<exiftool::ExifToolCell> exiftool;
@@ -53,7 +53,7 @@ struct BrowserInputs {
     std::chrono::milliseconds exiftool_wait = std::chrono::seconds(15);
     // Where a Blackmagic RAW clip's camera settings are read from: the vendor's library.
     media::braw_sdk::FactoryEntry braw_sdk = media::braw_sdk::create_factory;
-    // Empty ones are the desktop's, over `main_window`.
+    // Empty ones are the desktop's, over `browser_window`.
     BrowserDialogs dialogs = {};
 };
 
@@ -71,8 +71,8 @@ public:
     void quit();
 
     // The parts.
-    SheetsController& contact_sheets() { return sheets_; }
-    const SheetsController& contact_sheets() const { return sheets_; }
+    BrowserWindowController& browser_window() { return browser_window_; }
+    const BrowserWindowController& browser_window() const { return browser_window_; }
     LoupeController& loupe() { return loupe_; }
     const LoupeController& loupe() const { return loupe_; }
     SidecarEditorController& sidecar_editor() { return editor_; }
@@ -86,8 +86,8 @@ public:
     // What the parts share.
     WindowGlobals& globals() const { return globals_; }
     BrowserState& browser() const { return browser_; }
-    MainWindowState& main_state() const { return main_; }
-    const QPointer<QQuickWindow>& main_window() const { return main_window_; }
+    BrowserWindowState& window_state() const { return window_state_; }
+    const QPointer<QQuickWindow>& window() const { return window_; }
     // The loupe window: made hidden at start-up, its state the one its QML sees (`loupe_window`).
     WindowHost& loupe_host() { return *loupe_host_; }
     settings::Settings& settings() { return *settings_; }
@@ -107,7 +107,7 @@ public:
     bool started() const { return started_; }  // start-up has run: a change of tabs saves the session
 
     // State the tests read.
-    const std::vector<browser_window::ContactSheet>& sheets() const { return sheets_.sheets(); }
+    const std::vector<browser_window::ContactSheet>& sheets() const { return browser_window_.sheets(); }
     const std::map<ItemKey, ThumbEntry>& thumbs() const { return images_.thumbs; }
     const std::map<PreviewKey, PreviewEntry>& previews() const { return images_.previews; }
     std::uint64_t image_budget() const { return image_budget_; }
@@ -117,8 +117,8 @@ private:
 
     WindowGlobals& globals_;
     BrowserState& browser_;
-    MainWindowState& main_;
-    QPointer<QQuickWindow> main_window_;
+    BrowserWindowState& window_state_;
+    QPointer<QQuickWindow> window_;
     std::shared_ptr<settings::Settings> settings_;
     std::optional<std::filesystem::path> settings_path_;
     std::shared_ptr<exiftool::ExifToolCell> exiftool_;
@@ -139,7 +139,7 @@ private:
     DecodedImages images_;
     bool started_ = false;
 
-    SheetsController sheets_;
+    BrowserWindowController browser_window_;
     LoupeController loupe_;
     SidecarEditorController editor_;
 };

@@ -7,9 +7,9 @@
 #include <functional>
 
 #include "ui/browser/browser_controller.h"
-#include "ui/loupe/loupe_choices.h"
-#include "ui/browser/main_window_state.h"
 #include "ui/browser/browser_state.h"
+#include "ui/browser/browser_window_state.h"
+#include "ui/loupe/loupe_choices.h"
 
 namespace reelwarden::ui::browser {
 
@@ -30,67 +30,69 @@ private:
 
 }  // namespace
 
-void SheetsController::install_handlers(const std::shared_ptr<BrowserController>& app) {
+void BrowserWindowController::install_handlers(const std::shared_ptr<BrowserController>& app) {
     BrowserState& browser = ui_.browser();
-    MainWindowState& main = ui_.main_state();
+    BrowserWindowState& window = ui_.window_state();
     const settings::Preferences& preferences = ui_.settings().preferences;
     browser.set_sort_options({QStringLiteral("Capture time"), QStringLiteral("Filename"), QStringLiteral("File size"),
                               QStringLiteral("Rating")});
     if (preferences.thumb_size) browser.set_thumbnail_size(std::clamp<double>(*preferences.thumb_size, 96, 256));
     update_delete_label();
 
-    browser.on_filter_changed = weak_handler(app, [](BrowserController& a) { a.contact_sheets().reset_model(); });
-    browser.on_view_options_changed = weak_handler(app, [](BrowserController& a) { a.contact_sheets().reset_model(); });
+    browser.on_filter_changed = weak_handler(app, [](BrowserController& a) { a.browser_window().reset_model(); });
+    browser.on_view_options_changed = weak_handler(app, [](BrowserController& a) { a.browser_window().reset_model(); });
     browser.on_rating_filter_toggled = weak_handler(
-        app, [](BrowserController& a, int index) { a.contact_sheets().toggle_filter_choice(true, index); });
+        app, [](BrowserController& a, int index) { a.browser_window().toggle_filter_choice(true, index); });
     browser.on_label_filter_toggled = weak_handler(
-        app, [](BrowserController& a, int index) { a.contact_sheets().toggle_filter_choice(false, index); });
+        app, [](BrowserController& a, int index) { a.browser_window().toggle_filter_choice(false, index); });
     browser.on_filter_reset = weak_handler(
-        app, [](BrowserController& a, bool rating) { a.contact_sheets().reset_filter_choices(rating); });
+        app, [](BrowserController& a, bool rating) { a.browser_window().reset_filter_choices(rating); });
     browser.on_columns = weak_handler(app,
-                                      [](BrowserController& a, int count) { a.contact_sheets().set_columns(count); });
+                                      [](BrowserController& a, int count) { a.browser_window().set_columns(count); });
     browser.on_visible_rows_changed = weak_handler(app, [](BrowserController& a, int first, int end) {
-        a.contact_sheets().request_visible_thumbnails(browser_window::VisibleRows::from_view(first, end));
+        a.browser_window().request_visible_thumbnails(browser_window::VisibleRows::from_view(first, end));
     });
     browser.on_item_clicked = weak_handler(app, [](BrowserController& a, int position, bool range, bool toggle) {
-        a.contact_sheets().click_select(position, range, toggle);
+        a.browser_window().click_select(position, range, toggle);
     });
-    browser.on_clear_selection = weak_handler(app, [](BrowserController& a) { a.contact_sheets().clear_selection(); });
+    browser.on_clear_selection = weak_handler(app, [](BrowserController& a) { a.browser_window().clear_selection(); });
     browser.on_rate_item = weak_handler(
-        app, [](BrowserController& a, int position, int stars) { a.contact_sheets().rate_cell(position, stars); });
+        app, [](BrowserController& a, int position, int stars) { a.browser_window().rate_cell(position, stars); });
     browser.on_cycle_color_label = weak_handler(
-        app, [](BrowserController& a, int position) { a.contact_sheets().cycle_cell_label(position); });
+        app, [](BrowserController& a, int position) { a.browser_window().cycle_cell_label(position); });
     browser.on_key_pressed = [weak = std::weak_ptr<BrowserController>(app)](const QString& key, bool control,
                                                                             bool shift) {
         const auto alive = weak.lock();
-        return alive && alive->contact_sheets().on_key(key, control, shift);
+        return alive && alive->browser_window().on_key(key, control, shift);
     };
 
-    main.on_open_folder = weak_handler(app, [](BrowserController& a) { a.contact_sheets().show_open_folder_dialog(); });
-    main.on_select_tab = weak_handler(app,
-                                      [](BrowserController& a, int index) { a.contact_sheets().select_tab(index); });
-    main.on_close_tab = weak_handler(app, [](BrowserController& a, int index) { a.contact_sheets().close_tab(index); });
-    main.on_reveal_tab_folder = weak_handler(
-        app, [](BrowserController& a, int index) { a.contact_sheets().reveal_tab(index); });
-    main.on_select_all = weak_handler(
-        app, [](BrowserController& a, bool select) { a.contact_sheets().set_all_selected(select); });
-    main.on_rotate = weak_handler(app,
-                                  [](BrowserController& a, int direction) { a.contact_sheets().rotate(direction); });
-    main.on_add_favorite = weak_handler(app, [](BrowserController& a) { a.contact_sheets().add_favorite(); });
-    main.on_open_favorite = weak_handler(app,
-                                         [](BrowserController& a, int row) { a.contact_sheets().open_favorite(row); });
-    main.on_remove_favorite = weak_handler(
-        app, [](BrowserController& a, int row) { a.contact_sheets().remove_favorite(row); });
-    main.on_favorites_sort = weak_handler(app, [](BrowserController& a) { a.contact_sheets().refresh_favorites(); });
-    main.on_export_resolve_metadata = weak_handler(
-        app, [](BrowserController& a) { a.contact_sheets().export_resolve_metadata(); });
-    main.on_quit = weak_handler(app, [](BrowserController& a) { a.quit(); });
-    browser.on_delete_selected = weak_handler(app, [](BrowserController& a) { a.contact_sheets().delete_selected(); });
-    browser.on_thumbnail_size = weak_handler(app, [](BrowserController& a) { a.contact_sheets().on_thumb_size(); });
+    window.on_open_folder = weak_handler(app,
+                                         [](BrowserController& a) { a.browser_window().show_open_folder_dialog(); });
+    window.on_select_tab = weak_handler(app,
+                                        [](BrowserController& a, int index) { a.browser_window().select_tab(index); });
+    window.on_close_tab = weak_handler(app,
+                                       [](BrowserController& a, int index) { a.browser_window().close_tab(index); });
+    window.on_reveal_tab_folder = weak_handler(
+        app, [](BrowserController& a, int index) { a.browser_window().reveal_tab(index); });
+    window.on_select_all = weak_handler(
+        app, [](BrowserController& a, bool select) { a.browser_window().set_all_selected(select); });
+    window.on_rotate = weak_handler(app,
+                                    [](BrowserController& a, int direction) { a.browser_window().rotate(direction); });
+    window.on_add_favorite = weak_handler(app, [](BrowserController& a) { a.browser_window().add_favorite(); });
+    window.on_open_favorite = weak_handler(
+        app, [](BrowserController& a, int row) { a.browser_window().open_favorite(row); });
+    window.on_remove_favorite = weak_handler(
+        app, [](BrowserController& a, int row) { a.browser_window().remove_favorite(row); });
+    window.on_favorites_sort = weak_handler(app, [](BrowserController& a) { a.browser_window().refresh_favorites(); });
+    window.on_export_resolve_metadata = weak_handler(
+        app, [](BrowserController& a) { a.browser_window().export_resolve_metadata(); });
+    window.on_quit = weak_handler(app, [](BrowserController& a) { a.quit(); });
+    browser.on_delete_selected = weak_handler(app, [](BrowserController& a) { a.browser_window().delete_selected(); });
+    browser.on_thumbnail_size = weak_handler(app, [](BrowserController& a) { a.browser_window().on_thumb_size(); });
 
-    const auto clear_note = weak_handler(app, [](BrowserController& a) { a.contact_sheets().clear_status_note(); });
+    const auto clear_note = weak_handler(app, [](BrowserController& a) { a.browser_window().clear_status_note(); });
     QObject::connect(status_timer_, &QTimer::timeout, ui_.context().get(), [clear_note] { clear_note(); });
-    const auto save = weak_handler(app, [](BrowserController& a) { a.contact_sheets().save_session_and_settings(); });
+    const auto save = weak_handler(app, [](BrowserController& a) { a.browser_window().save_session_and_settings(); });
     QObject::connect(thumb_size_timer_, &QTimer::timeout, ui_.context().get(), [save] { save(); });
 }
 
@@ -121,7 +123,7 @@ void LoupeController::install_handlers(const std::shared_ptr<BrowserController>&
     // The histogram's switch has set histogram_rgb itself: the choice is only stored.
     loupe.on_histogram_mode_changed = weak_handler(app, [](BrowserController& a, bool rgb) {
         a.settings().preferences.histogram_rgb = rgb;
-        a.contact_sheets().save_session_and_settings();
+        a.browser_window().save_session_and_settings();
     });
     loupe.set_histogram_rgb(ui_.settings().preferences.histogram_rgb);
 }
@@ -136,11 +138,11 @@ void LoupeController::watch_window_close(const std::shared_ptr<BrowserController
 
 void fill_startup_actions(const std::shared_ptr<BrowserController>& app, shell::StartupActions& actions) {
     actions.open_folder = weak_handler(app, [](BrowserController& a, const std::filesystem::path& folder) {
-        a.contact_sheets().open_folder_from_command_line(folder);
+        a.browser_window().open_folder_from_command_line(folder);
     });
     actions.open_folder_dialog = weak_handler(
-        app, [](BrowserController& a) { a.contact_sheets().show_open_folder_dialog(); });
-    actions.restore_session = weak_handler(app, [](BrowserController& a) { a.contact_sheets().restore_session(); });
+        app, [](BrowserController& a) { a.browser_window().show_open_folder_dialog(); });
+    actions.restore_session = weak_handler(app, [](BrowserController& a) { a.browser_window().restore_session(); });
 }
 
 std::function<void()> prefs_applied_handler(const std::shared_ptr<BrowserController>& app,

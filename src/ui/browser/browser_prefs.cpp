@@ -17,19 +17,19 @@ void BrowserController::apply_preferences() {
     if (caches_.sort) caches_.sort->expiry_secs = thumbs::sort_cache::expiry_secs(settings.cache);
     image_budget_ = rules::image_budget(platform::physical_memory_bytes(), settings.cache.memory_percent);
     trim_image_memory();
-    contact_sheets().refresh_favorites();
+    browser_window().refresh_favorites();
     // Pictures converted for the former colours would stay wrong: all are made again.
     if (colors_ && colors_->update(settings.color)) {
         images_.thumbs.clear();
         images_.previews.clear();
-        contact_sheets().apply_filter();
+        browser_window().apply_filter();
         if (loupe().loupe_item()) loupe().show_item();
     }
-    contact_sheets().update_delete_label();
-    contact_sheets().apply_filter();
+    browser_window().update_delete_label();
+    browser_window().apply_filter();
 }
 
-void SheetsController::update_delete_label() {
+void BrowserWindowController::update_delete_label() {
     ui_.browser().set_delete_label(ui_.settings().preferences.delete_to_bin
                                        ? desktop::qt_text(platform::move_to_trash_label)
                                        : QStringLiteral("Delete\u2026"));

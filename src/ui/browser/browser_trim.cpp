@@ -22,9 +22,9 @@ void BrowserController::trim_image_memory() {
     // Six rows around the rows shown and the loupe strip's window keep their thumbnails; the loupe's
     // current item its previews.
     std::set<ItemKey> kept;
-    const browser_window::ContactSheet* sheet = contact_sheets().active_sheet();
+    const browser_window::ContactSheet* sheet = browser_window().active_sheet();
     if (sheet) {
-        const auto range = rules::positions_around(contact_sheets().shown_rows(), contact_sheets().columns(),
+        const auto range = rules::positions_around(browser_window().shown_rows(), browser_window().columns(),
                                                    sheet->visible.size(), 6);
         for (std::size_t p = range.begin; p < range.end; ++p) kept.insert({sheet->id, sheet->visible[p]});
     }
@@ -59,7 +59,7 @@ void BrowserController::trim_image_memory() {
         if (sheet && key.first == sheet->id)
             if (const auto position = rules::visible_position(*sheet, key.second)) redraw.push_back(*position);
     }
-    for (const std::size_t position : redraw) contact_sheets().refresh_rows(position);
+    for (const std::size_t position : redraw) browser_window().refresh_rows(position);
 }
 
 }  // namespace reelwarden::ui::browser

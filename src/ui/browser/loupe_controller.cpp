@@ -15,7 +15,7 @@
 #include "project/text_lines.h"
 #include "thumbs/waveform_tracks.h"
 #include "ui/browser/browser_controller.h"
-#include "ui/browser/main_window_state.h"
+#include "ui/browser/browser_window_state.h"
 #include "ui/media_type_enum.h"
 #include "ui/window_globals.h"
 
@@ -62,7 +62,7 @@ void LoupeController::drop_views() {
 
 void LoupeController::start_loupe_player(loupe::LoupePlayer::ThreadStarter start_thread) {
     loupe_ = &ui_.loupe_host().globals().loupe();
-    QPointer<MainWindowState> main = &ui_.main_state();
+    QPointer<BrowserWindowState> main = &ui_.window_state();
     loupe_player_ = new loupe::LoupePlayer(
         *loupe_, ui_.colors(), std::move(start_thread),
         [main](const QString& text) {
@@ -100,7 +100,7 @@ std::optional<loupe::ZoomTarget> LoupeController::zoom_target() const {
     const auto candidates = loupe_candidates();
     const browser_window::ContactSheet* sheet = candidates.empty()
                                                     ? nullptr
-                                                    : ui_.contact_sheets().sheet_by_id(loupe_item_->sheet);
+                                                    : ui_.browser_window().sheet_by_id(loupe_item_->sheet);
     if (!sheet || candidates.front() >= sheet->items.size()) return std::nullopt;
     const project::MediaItem& item = sheet->items[candidates.front()];
     if (!rules::is_photo(item.kind)) return std::nullopt;
@@ -115,7 +115,7 @@ void LoupeController::open_in_loupe(int position) {
     ui_.sidecar_editor().flush_metadata_edits();
     if (static_cast<std::size_t>(position) != loupe_item_->position) start_fitted();
     loupe_item_->position = static_cast<std::size_t>(position);
-    if (browser_window::ContactSheet* sheet = ui_.contact_sheets().active_sheet())
+    if (browser_window::ContactSheet* sheet = ui_.browser_window().active_sheet())
         sheet->cursor = loupe_item_->order[loupe_item_->position];
     show_item();
 }
@@ -130,7 +130,7 @@ void LoupeController::show_item() {
     if (!loupe_item_) return;
     const LoupeState& loupe = *loupe_item_;
     const std::vector<std::size_t> candidates = loupe_candidates();
-    browser_window::ContactSheet* sheet = ui_.contact_sheets().sheet_by_id(loupe.sheet);
+    browser_window::ContactSheet* sheet = ui_.browser_window().sheet_by_id(loupe.sheet);
     if (candidates.empty() || !sheet) return;
     const std::size_t index = candidates.front();
     const project::MediaItem& item = sheet->items[index];
@@ -204,13 +204,13 @@ void LoupeController::leave_view(bool hide_loupe) {
     loupe_audio_->loupe_refresh_waveform();
     loupe_->set_picture({});
     loupe_zoom_->loupe_render_zoom();  // with nothing shown: the kept still and the request are forgotten
-    const browser_window::ContactSheet* sheet = ui_.contact_sheets().active_sheet();
+    const browser_window::ContactSheet* sheet = ui_.browser_window().active_sheet();
     if (!was_open || !sheet || !sheet->cursor) return;
     if (const auto position = rules::visible_position(*sheet, *sheet->cursor)) {
         ui_.browser().set_scroll_row(
-            static_cast<int>(*position / std::max<std::size_t>(ui_.contact_sheets().columns(), 1)));
+            static_cast<int>(*position / std::max<std::size_t>(ui_.browser_window().columns(), 1)));
         ui_.browser().set_scroll_request(ui_.browser().scroll_request() + 1);
-        ui_.contact_sheets().request_visible_thumbnails(ui_.contact_sheets().shown_rows());
+        ui_.browser_window().request_visible_thumbnails(ui_.browser_window().shown_rows());
     }
 }
 
@@ -254,7 +254,7 @@ void LoupeController::read_clip_info(std::uint32_t sheet, const std::filesystem:
 void LoupeController::bg_done_clip_info(std::uint32_t sheet_id, const std::filesystem::path& path,
                                         bg::Outcome<std::expected<media::BrawClipInfo, media::VideoError>> result) {
     clip_info_pending_.erase(path);
-    browser_window::ContactSheet* sheet = ui_.contact_sheets().sheet_by_id(sheet_id);
+    browser_window::ContactSheet* sheet = ui_.browser_window().sheet_by_id(sheet_id);
     if (!sheet) return;
     const auto found = std::ranges::find_if(sheet->items, [&](const project::MediaItem& item) {
         return !item.files.empty() && base::paths_equal(item.files.front(), path);
@@ -272,9 +272,9 @@ void LoupeController::bg_done_clip_info(std::uint32_t sheet_id, const std::files
     if (loupe_item_ && loupe_item_->sheet == sheet_id && loupe_item_->position < loupe_item_->order.size() &&
         loupe_item_->order[loupe_item_->position] == index)
         show_item();
-    if (ui_.contact_sheets().active() != sheet_id) return;
-    if (const auto position = rules::visible_position(*ui_.contact_sheets().sheet_by_id(sheet_id), index))
-        ui_.contact_sheets().refresh_rows(*position);
+    if (ui_.browser_window().active() != sheet_id) return;
+    if (const auto position = rules::visible_position(*ui_.browser_window().sheet_by_id(sheet_id), index))
+        ui_.browser_window().refresh_rows(*position);
 }
 
 }  // namespace reelwarden::ui::browser

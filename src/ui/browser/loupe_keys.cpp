@@ -58,9 +58,9 @@ bool LoupeController::on_loupe_key(const QString& key, bool control, bool shift)
     if (const auto digit = digit_of(key)) {
         if (*digit > 5) return false;
         if (control)
-            ui_.contact_sheets().set_colour_label({item}, static_cast<std::uint8_t>(*digit));
+            ui_.browser_window().set_colour_label({item}, static_cast<std::uint8_t>(*digit));
         else
-            ui_.contact_sheets().set_rating({item}, *digit);
+            ui_.browser_window().set_rating({item}, *digit);
         return true;
     }
     if (control) return false;
@@ -68,12 +68,12 @@ bool LoupeController::on_loupe_key(const QString& key, bool control, bool shift)
     if (key == QLatin1String("right")) return open_in_loupe(static_cast<int>(position + 1)), true;
     if (key == QLatin1String("home")) return open_in_loupe(0), true;
     if (key == QLatin1String("end")) return open_in_loupe(static_cast<int>(count - 1)), true;
-    if (key == QLatin1String("space")) return ui_.contact_sheets().toggle_item_selected(item), true;
+    if (key == QLatin1String("space")) return ui_.browser_window().toggle_item_selected(item), true;
     if (key == QLatin1String("escape")) return leave_view(true), true;
     return false;
 }
 
-void SheetsController::toggle_item_selected(std::size_t item) {
+void BrowserWindowController::toggle_item_selected(std::size_t item) {
     browser_window::ContactSheet* sheet = active_sheet();
     if (!sheet || item >= sheet->items.size()) return;
     const auto before = rules::selection_flags(*sheet);

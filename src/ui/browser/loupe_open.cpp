@@ -1,14 +1,14 @@
 // Opening the loupe on the active sheet: the order it walks is the sheet's visible order of that
 // moment, the strip is filled around the start and its thumbnails are asked for before the grid's.
-#include "loupe_window/loupe_strip.h"
 #include "browser_window/selection.h"
+#include "loupe_window/loupe_strip.h"
 #include "ui/browser/browser_controller.h"
 
 namespace reelwarden::ui::browser {
 
 void LoupeController::open_loupe(int position) {
     ui_.sidecar_editor().flush_metadata_edits();  // an edit of the item shown before is saved first
-    browser_window::ContactSheet* sheet = ui_.contact_sheets().active_sheet();
+    browser_window::ContactSheet* sheet = ui_.browser_window().active_sheet();
     if (!sheet) return;
     std::size_t start = 0;
     if (position >= 0) {
@@ -36,7 +36,7 @@ void LoupeController::open_loupe(int position) {
     refresh_strip();
     show_loupe_window();
     Q_EMIT loupe_->scroll_strip_to_current();
-    ui_.contact_sheets().request_visible_thumbnails(ui_.contact_sheets().shown_rows());
+    ui_.browser_window().request_visible_thumbnails(ui_.browser_window().shown_rows());
 }
 
 }  // namespace reelwarden::ui::browser

@@ -1,7 +1,7 @@
 // The loupe's full previews: each answer of the preview worker kept under its item, sheet and
 // orientation, and put on the loupe at once when it is of the item shown.
-#include "media/rgb_image.h"
 #include "desktop/qt_text.h"
+#include "media/rgb_image.h"
 #include "ui/browser/browser_controller.h"
 
 namespace reelwarden::ui::browser {
@@ -9,7 +9,7 @@ namespace reelwarden::ui::browser {
 void LoupeController::on_preview_result(thumbs::PreviewResult result) {
     // One for a loupe on another sheet, or for an item changed or rotated meanwhile, is of no use.
     if (!loupe_item_ || loupe_item_->sheet != result.sheet) return;
-    if (!ui_.contact_sheets().result_matches_item(result.sheet, result.position, result.path, result.orientation))
+    if (!ui_.browser_window().result_matches_item(result.sheet, result.position, result.path, result.orientation))
         return;
     const bool current = loupe_item_->position < loupe_item_->order.size() &&
                          loupe_item_->order[loupe_item_->position] == result.position;

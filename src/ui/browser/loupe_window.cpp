@@ -16,7 +16,7 @@ void LoupeController::show_loupe_window() {
     QQuickWindow& loupe = **window;
     // Until its first showing the loupe has no native window; from then on it keeps the state the
     // user gave it, also while hidden.
-    if (!loupe.handle() && ui_.main_window() && ui_.main_window()->windowStates().testFlag(Qt::WindowFullScreen))
+    if (!loupe.handle() && ui_.window() && ui_.window()->windowStates().testFlag(Qt::WindowFullScreen))
         loupe.setWindowStates(loupe.windowStates() | Qt::WindowFullScreen);
     shell::show_with_keyboard(loupe);
 }
@@ -24,7 +24,7 @@ void LoupeController::show_loupe_window() {
 // The contact sheet takes the keyboard back, also without a window manager to hand it over.
 void LoupeController::hide_loupe_window() {
     if (const auto window = ui_.loupe_host().window()) (*window)->setVisible(false);
-    if (ui_.main_window() && ui_.main_window()->isVisible()) ui_.main_window()->requestActivate();
+    if (ui_.window() && ui_.window()->isVisible()) ui_.window()->requestActivate();
     ui_.browser().request_grid_focus();
 }
 

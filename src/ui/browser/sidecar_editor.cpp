@@ -99,7 +99,7 @@ void SidecarEditorController::load_sidecar_editor() {
     const std::size_t index = loupe->order[loupe->position];
     const std::uint32_t sheet_id = loupe->sheet;
     if (loupe::side_tab_indices.at(window().side_tab()) != loupe::SideTab::Metadata) return;
-    const browser_window::ContactSheet* sheet = ui_.contact_sheets().active_sheet();
+    const browser_window::ContactSheet* sheet = ui_.browser_window().active_sheet();
     const bool kept = edit_ && edit_->sheet == sheet_id && edit_->item == index;
     if (!kept && sheet && index < sheet->items.size()) {
         const project::MediaItem& item = sheet->items[index];
@@ -274,19 +274,19 @@ std::optional<bool> SidecarEditorController::commit_edits(WriteCompletion writte
     const std::filesystem::path sidecar = edit_->xmp;
     const std::uint64_t item = edit_->item;
     if (std::ranges::any_of(changed, [](const auto& entry) { return xmp::is_slate_field_key(entry.first); })) {
-        if (browser_window::ContactSheet* sheet = ui_.contact_sheets().sheet_by_id(sheet_id);
+        if (browser_window::ContactSheet* sheet = ui_.browser_window().sheet_by_id(sheet_id);
             sheet && item < sheet->items.size()) {
             rules::apply_field_values(sheet->items[item], changed);
             if (const auto position = rules::visible_position(*sheet, item);
-                position && ui_.contact_sheets().active() == sheet_id)
-                ui_.contact_sheets().refresh_rows(*position);
+                position && ui_.browser_window().active() == sheet_id)
+                ui_.browser_window().refresh_rows(*position);
         }
     }
     rules::remember_recent_values(ui_.settings().recent_values, changed);
     if (const auto keywords = changed.find("keywords"); keywords != changed.end() && folder_keywords_)
         xmp::merge_keyword_list(folder_keywords_->second, keywords->second);
-    ui_.contact_sheets().save_session_and_settings();
-    const bool queued = ui_.contact_sheets().queue_sidecar_writes(sidecar, xmp::build_field_writes(changed),
+    ui_.browser_window().save_session_and_settings();
+    const bool queued = ui_.browser_window().queue_sidecar_writes(sidecar, xmp::build_field_writes(changed),
                                                                   std::move(written));
     update_unsaved_count();
     return queued;

@@ -14,7 +14,7 @@
 
 #include "exiftool/exiftool.h"
 #include "ui/bg.h"
-#include "ui/browser/sheets_controller.h"
+#include "ui/browser/browser_window_controller.h"
 #include "ui/loupe/loupe_choices.h"
 #include "ui/loupe/loupe_window_state.h"
 #include "xmp/field_groups.h"

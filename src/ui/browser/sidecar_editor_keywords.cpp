@@ -32,8 +32,8 @@ void SidecarEditorController::start_folder_keyword_read() {
     if (ui_.exiftool()->starting()) return;  // the next load tries again
     std::shared_ptr<exiftool::ExifToolPool> pool = ui_.exiftool()->get();
     std::vector<std::filesystem::path> sidecars;
-    if (ui_.contact_sheets().active()) {
-        const browser_window::ContactSheet* sheet = ui_.contact_sheets().active_sheet();
+    if (ui_.browser_window().active()) {
+        const browser_window::ContactSheet* sheet = ui_.browser_window().active_sheet();
         if (!sheet) return;
         for (const project::MediaItem& item : sheet->items) sidecars.push_back(item.sidecar);
     }

@@ -22,7 +22,7 @@ struct SaveTally {
 void show_note_when_done(BrowserController& app, const SaveTally& tally) {
     if (!tally.all_queued || tally.pending != 0) return;
     const std::string note = rules::metadata_saved_note(tally.counts);
-    app.contact_sheets().show_status_note(tally.failure ? note + " " + *tally.failure : note);
+    app.browser_window().show_status_note(tally.failure ? note + " " + *tally.failure : note);
 }
 
 WriteCompletion counted(const std::weak_ptr<BrowserController>& weak, const std::shared_ptr<SaveTally>& tally) {
@@ -47,7 +47,7 @@ std::string value_of(const xmp::FieldMap& values, const std::string& key) {
 std::vector<SidecarTarget> SidecarEditorController::other_selected_sidecars() const {
     std::vector<SidecarTarget> targets;
     if (!edit_) return targets;
-    const browser_window::ContactSheet* sheet = ui_.contact_sheets().sheet_by_id(edit_->sheet);
+    const browser_window::ContactSheet* sheet = ui_.browser_window().sheet_by_id(edit_->sheet);
     if (!sheet) return targets;
     for (const std::size_t index : sheet->visible) {
         const project::MediaItem& item = sheet->items[index];
@@ -59,14 +59,14 @@ std::vector<SidecarTarget> SidecarEditorController::other_selected_sidecars() co
 void SidecarEditorController::apply_saved_fields(std::uint32_t sheet_id,
                                                  const std::vector<std::filesystem::path>& sidecars,
                                                  const xmp::FieldMap& changed) {
-    browser_window::ContactSheet* sheet = ui_.contact_sheets().sheet_by_id(sheet_id);
+    browser_window::ContactSheet* sheet = ui_.browser_window().sheet_by_id(sheet_id);
     if (!sheet) return;
     for (std::size_t index = 0; index < sheet->items.size(); ++index) {
         project::MediaItem& item = sheet->items[index];
         if (std::ranges::find(sidecars, item.sidecar) == sidecars.end()) continue;
         rules::apply_field_values(item, changed);
-        if (ui_.contact_sheets().active() != sheet_id) continue;
-        if (const auto position = rules::visible_position(*sheet, index)) ui_.contact_sheets().refresh_rows(*position);
+        if (ui_.browser_window().active() != sheet_id) continue;
+        if (const auto position = rules::visible_position(*sheet, index)) ui_.browser_window().refresh_rows(*position);
     }
 }
 
@@ -110,7 +110,7 @@ void SidecarEditorController::save_to_all_selected() {
             if (result && *result)
                 for (xmp::SidecarEdit& edit : **result) {
                     if (edit.writes.empty()) continue;  // only keywords, and they could not be read
-                    if (app.contact_sheets().queue_sidecar_writes(edit.sidecar, std::move(edit.writes),
+                    if (app.browser_window().queue_sidecar_writes(edit.sidecar, std::move(edit.writes),
                                                                   counted(app.weak_from_this(), tally)))
                         written.push_back(edit.sidecar);
                     else

@@ -23,6 +23,6 @@ struct IngestProgram {
 std::expected<IngestProgram, std::string> start_ingest_program(
     std::shared_ptr<settings::Settings> settings, std::optional<std::filesystem::path> settings_path,
     std::shared_ptr<exiftool::ExifToolCell> exiftool, std::shared_ptr<cloud::UploadQueue> uploads,
-    shell::AppearanceTargets& appearance, browser::MainWindowState& main_window, shell::StartupActions& startup);
+    shell::AppearanceTargets& appearance, browser::BrowserWindowState& browser_window, shell::StartupActions& startup);
 
 }  // namespace reelwarden::ui::ingest

@@ -202,7 +202,7 @@ PrefsServices desktop_prefs_services(std::function<QQuickWindow*()> window) {
         const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(since).count();
         return nanos < 0 ? std::uint64_t{0} : static_cast<std::uint64_t>(nanos);
     };
-    services.center = shell::center_on_main_window;
+    services.center = shell::center_on_browser_window;
     return services;
 }
 

@@ -10,7 +10,7 @@
 
 namespace reelwarden::ui::preferences {
 
-PreferencesWindow preferences_setup(PrefsWiring wiring, browser::MainWindowState& main_window,
+PreferencesWindow preferences_setup(PrefsWiring wiring, browser::BrowserWindowState& browser_window,
                                     shell::AppearanceTargets& appearance) {
     PreferencesWindow made;
     made.host = std::make_unique<WindowHost>(
@@ -45,7 +45,7 @@ PreferencesWindow preferences_setup(PrefsWiring wiring, browser::MainWindowState
     });
     prefs->set_disk_cache(wiring.caches.disk);
     prefs->set_sort_cache(wiring.caches.sort);
-    main_window.on_open_preferences = [prefs](int page) { prefs->show(page); };
+    browser_window.on_open_preferences = [prefs](int page) { prefs->show(page); };
     prefs->set_on_edit_metadata_template([ingest] {
         if (const auto alive = ingest.lock()) alive->options().show_metadata_template_dialog();
     });

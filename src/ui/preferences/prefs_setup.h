@@ -9,8 +9,8 @@
 #include "exiftool/exiftool.h"
 #include "settings/settings.h"
 #include "thumbs/caches.h"
+#include "ui/browser/browser_window_state.h"
 #include "ui/ingest/ingest_ui.h"
-#include "ui/browser/main_window_state.h"
 #include "ui/preferences/prefs.h"
 #include "ui/shell/appearance.h"
 #include "ui/uploads/uploads_panel.h"
@@ -40,7 +40,7 @@ struct PreferencesWindow {
 // (Cloud). With the Ingest controller:
 // an account change re-checks its destinations, the Metadata page's button opens its template dialog,
 // and a template stored there refills the Metadata page.
-PreferencesWindow preferences_setup(PrefsWiring wiring, browser::MainWindowState& main_window,
+PreferencesWindow preferences_setup(PrefsWiring wiring, browser::BrowserWindowState& browser_window,
                                     shell::AppearanceTargets& appearance);
 
 }  // namespace reelwarden::ui::preferences

@@ -10,33 +10,33 @@
 #include "desktop/qt_text.h"
 #include "ui/bg.h"
 #include "ui/browser/browser_handlers.h"
-#include "ui/browser/main_window_state.h"
+#include "ui/browser/browser_window_state.h"
 #include "ui/shell/window_centring.h"
 
 namespace reelwarden::ui::program {
 namespace {
 
 // Made hidden, with its native window, so that secondary windows can be centred over it before it shows.
-std::expected<QQuickWindow*, std::string> create_main_window(WindowHost& main_window) {
-    const auto window = main_window.window();
+std::expected<QQuickWindow*, std::string> create_browser_window(WindowHost& browser_window) {
+    const auto window = browser_window.window();
     if (!window) return std::unexpected(fmt::format("cannot create the main window: {}", window.error()));
     (*window)->create();
-    shell::set_main_window(**window);
+    shell::set_browser_window(**window);
     return *window;
 }
 
 // Where the ExifTool start thread sends its notice when ExifTool cannot be started: the main window's
 // banner, set on the UI thread.
-exiftool::ExifToolNotice metadata_banner_of(browser::MainWindowState& main_window) {
-    return [window = bg::UiObject<browser::MainWindowState>(&main_window)](std::string notice) {
-        window.post([text = desktop::qt_text(notice)](browser::MainWindowState& state) { state.add_notice(text); });
+exiftool::ExifToolNotice metadata_banner_of(browser::BrowserWindowState& browser_window) {
+    return [window = bg::UiObject<browser::BrowserWindowState>(&browser_window)](std::string notice) {
+        window.post([text = desktop::qt_text(notice)](browser::BrowserWindowState& state) { state.add_notice(text); });
     };
 }
 
 // The main window's requests that start-up answers. Quit ends the loop until the browser, which
 // commits pending edits first, takes the request over.
-void answer_main_window(browser::MainWindowState& main_window) {
-    main_window.on_quit = [] { QCoreApplication::exit(0); };
+void answer_browser_window(browser::BrowserWindowState& browser_window) {
+    browser_window.on_quit = [] { QCoreApplication::exit(0); };
 }
 
 // The upload queue beside settings.json and its "cloud-upload" thread, which lives until the process ends.
@@ -55,7 +55,7 @@ void connect_controllers(Program& program, const std::shared_ptr<settings::Setti
         [weak = std::weak_ptr(program.browser)](std::vector<std::filesystem::path> folders, bool background) {
             if (const auto app = weak.lock())
                 for (std::size_t i = 0; i < folders.size(); ++i)
-                    app->contact_sheets().open_folder(folders[i], i > 0 || background);
+                    app->browser_window().open_folder(folders[i], i > 0 || background);
         });
     browser::fill_startup_actions(program.browser, program.startup_actions);
     program.preferences->prefs->set_on_applied(browser::prefs_applied_handler(
@@ -71,7 +71,7 @@ void connect_controllers(Program& program, const std::shared_ptr<settings::Setti
 
 }  // namespace
 
-Program::Program() : main_window(QUrl(QStringLiteral("qrc:/Reelwarden/ui/browser/MainWindow.qml"))) {}
+Program::Program() : browser_window(QUrl(QStringLiteral("qrc:/Reelwarden/ui/browser/BrowserWindow.qml"))) {}
 
 Program::~Program() = default;
 
@@ -79,22 +79,22 @@ std::expected<std::unique_ptr<Program>, std::string> build_program(
     std::shared_ptr<settings::Settings> settings, std::optional<std::filesystem::path> settings_path,
     const std::optional<settings::SettingsReset>& settings_reset) {
     auto program = std::make_unique<Program>();
-    const auto window = create_main_window(program->main_window);
+    const auto window = create_browser_window(program->browser_window);
     if (!window) return std::unexpected(window.error());
-    program->main_window_handle = *window;
+    program->browser_window_handle = *window;
     program->appearance = std::make_shared<shell::AppearanceTargets>();
-    program->appearance->add(program->main_window.globals());
-    browser::MainWindowState& main_state = program->main_window.globals().main_window();
-    answer_main_window(main_state);
-    if (settings_reset) main_state.add_notice(desktop::qt_text(settings::reset_notice(*settings_reset)));
+    program->appearance->add(program->browser_window.globals());
+    browser::BrowserWindowState& window_state = program->browser_window.globals().browser_window();
+    answer_browser_window(window_state);
+    if (settings_reset) window_state.add_notice(desktop::qt_text(settings::reset_notice(*settings_reset)));
     program->exiftool = std::make_shared<exiftool::ExifToolCell>();
-    program->exiftool_start.emplace(program->exiftool, metadata_banner_of(main_state));
+    program->exiftool_start.emplace(program->exiftool, metadata_banner_of(window_state));
     program->caches = thumbs::start_caches(settings->cache);
     program->uploads = start_cloud_backup(settings_path, *settings);
-    program->uploads_panel = uploads::uploads_panel_setup(program->main_window.globals().uploads_panel(), *window,
+    program->uploads_panel = uploads::uploads_panel_setup(program->browser_window.globals().uploads_panel(), *window,
                                                           program->uploads, settings);
     auto ingest = ingest::start_ingest_program(settings, settings_path, program->exiftool, program->uploads,
-                                               *program->appearance, main_state, program->startup_actions);
+                                               *program->appearance, window_state, program->startup_actions);
     if (!ingest) return std::unexpected(ingest.error());
     program->ingest.emplace(std::move(*ingest));
     // Hidden until asked for; the browser's hook stays empty until that controller takes it.
@@ -106,17 +106,17 @@ std::expected<std::unique_ptr<Program>, std::string> build_program(
                                                                  program->exiftool,
                                                                  program->ingest->ui,
                                                                  {}},
-                                                                main_state, *program->appearance));
+                                                                window_state, *program->appearance));
 
     program->appearance->apply(settings->preferences.appearance);
     program->appearance_follow = shell::start_appearance_follow_timer(program->appearance, settings);
     auto browser = browser::build_browser(
-        {program->main_window.globals(), *window, settings, settings_path, program->exiftool, program->caches});
+        {program->browser_window.globals(), *window, settings, settings_path, program->exiftool, program->caches});
     if (!browser) return std::unexpected(browser.error());
     program->browser = *browser;
     program->appearance->add(program->browser->loupe_host().globals());
     connect_controllers(*program, settings);
-    program->about = about::setup_about_windows(program->exiftool, *program->appearance, main_state,
+    program->about = about::setup_about_windows(program->exiftool, *program->appearance, window_state,
                                                 program->startup_actions);
     return program;
 }

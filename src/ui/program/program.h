@@ -33,8 +33,8 @@ struct Program {
     Program& operator=(const Program&) = delete;
     ~Program();
 
-    WindowHost main_window;
-    QQuickWindow* main_window_handle = nullptr;
+    WindowHost browser_window;
+    QQuickWindow* browser_window_handle = nullptr;
     std::shared_ptr<shell::AppearanceTargets> appearance;  // each window's host adds its window as it makes it
     std::shared_ptr<exiftool::ExifToolCell> exiftool;
     // Released on every way out, and with it every ExifTool worker of the run.

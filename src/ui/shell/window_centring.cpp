@@ -10,14 +10,14 @@
 namespace reelwarden::ui::shell {
 namespace {
 
-struct MainWindowSlot {
+struct BrowserWindowSlot {
     std::mutex lock;
     QPointer<QWindow> window;
     std::thread::id thread;
 };
 
-MainWindowSlot& main_window_slot() {
-    static MainWindowSlot slot;
+BrowserWindowSlot& browser_window_slot() {
+    static BrowserWindowSlot slot;
     return slot;
 }
 
@@ -25,23 +25,23 @@ bool on_wayland() { return QGuiApplication::platformName().startsWith(QStringLit
 
 }  // namespace
 
-void set_main_window(QWindow& window) {
-    MainWindowSlot& slot = main_window_slot();
+void set_browser_window(QWindow& window) {
+    BrowserWindowSlot& slot = browser_window_slot();
     std::lock_guard lock(slot.lock);
     slot.window = &window;
     slot.thread = std::this_thread::get_id();
 }
 
-QWindow* stored_main_window() {
-    MainWindowSlot& slot = main_window_slot();
+QWindow* stored_browser_window() {
+    BrowserWindowSlot& slot = browser_window_slot();
     std::lock_guard lock(slot.lock);
     // The window pointer is only looked at on its own thread.
     return slot.thread == std::this_thread::get_id() ? slot.window.data() : nullptr;
 }
 
-bool center_on_main_window(QWindow& window) {
+bool center_on_browser_window(QWindow& window) {
     if (window.width() == 0 || window.height() == 0) return false;
-    QWindow* main = stored_main_window();
+    QWindow* main = stored_browser_window();
     if (!main || !main->handle()) return false;
     if (on_wayland()) {
         window.setTransientParent(main);

@@ -17,7 +17,7 @@ void show_with_keyboard(QWindow& window) {
 void hide_giving_keyboard_back(QWindow& window, QWindow* back) {
     const bool had_keyboard = window.isActive();
     window.hide();
-    if (!back || !back->isVisible()) back = stored_main_window();
+    if (!back || !back->isVisible()) back = stored_browser_window();
     if (had_keyboard && back && back != &window && back->isVisible()) back->requestActivate();
 }
 
@@ -32,7 +32,7 @@ void fit_to_screen(QWindow& window) {
 }
 
 void bring_up(QWindow& window, const std::function<bool(QWindow&)>& place) {
-    const auto placed = [&] { return place ? place(window) : center_on_main_window(window); };
+    const auto placed = [&] { return place ? place(window) : center_on_browser_window(window); };
     if (window.isVisible()) {
         show_with_keyboard(window);
         return;

@@ -132,7 +132,7 @@ TestCase {
     }
 
     function test_the_view_takes_the_keyboard_data() {
-        return [{ tag: "when another tab is chosen", ask: () => { MainWindowState.active_tab += 1 } },
+        return [{ tag: "when another tab is chosen", ask: () => { BrowserWindowState.active_tab += 1 } },
                 { tag: "when the loupe is put away", ask: () => Fixture.ask_for_grid_focus() }]
     }
     function test_the_view_takes_the_keyboard(data) {

@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "app_fixture.h"
-#include "ui/browser/main_window_state.h"
 #include "ui/browser/browser_state.h"
+#include "ui/browser/browser_window_state.h"
 
 namespace reelwarden::ui::browser {
 namespace {
@@ -28,10 +28,11 @@ protected:
         };
     }
     void select(BrowserController& app, std::initializer_list<int> positions) {
-        for (const int position : positions) app.contact_sheets().click_select(position, false, true);
+        for (const int position : positions) app.browser_window().click_select(position, false, true);
     }
     bool status_is(const std::string& text) {
-        return process_until([&] { return globals.main_window().status_text().toStdString().ends_with(text); }, 20000);
+        return process_until([&] { return globals.browser_window().status_text().toStdString().ends_with(text); },
+                             20000);
     }
 
     fs::path trash_home = dir / "home" / ".local" / "share";
@@ -50,7 +51,7 @@ TEST_F(AppDeleteTest, CtrlDeleteMovesTheSelectedItemsAndTheirSidecarsToTheTrash)
     browser().set_first_visible_row(0);
     browser().set_end_visible_row(1);
     const auto app = build(without_exiftool());
-    app->contact_sheets().open_folder(dir / "a", false);
+    app->browser_window().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
     const std::uint32_t id = app->sheets()[0].id;
     select(*app, {0, 1});
@@ -60,7 +61,7 @@ TEST_F(AppDeleteTest, CtrlDeleteMovesTheSelectedItemsAndTheirSidecarsToTheTrash)
     // At once: out of the sheet, and no question asked.
     EXPECT_TRUE(confirmations.empty());
     ASSERT_EQ(app->sheets()[0].items.size(), 2u);
-    for (const ItemKey& key : app->contact_sheets().waveform_pending())
+    for (const ItemKey& key : app->browser_window().waveform_pending())
         if (key.first == id) EXPECT_EQ(app->sheets()[0].items.at(key.second).kind, base::MediaKind::Audio);
     ASSERT_TRUE(status_is("Moved 2 photos to the Trash"));
     const fs::path trash = trash_home / "Trash";
@@ -80,11 +81,11 @@ TEST_F(AppDeleteTest, APermanentDeleteAsksFirstAndCancelKeepsEverything) {
     std::ofstream(dir / "a" / "A.xmp") << "<x/>";
     settings->preferences.delete_to_bin = false;
     const auto app = build(without_exiftool());
-    app->contact_sheets().open_folder(dir / "a", false);
+    app->browser_window().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
     ASSERT_EQ(app->sheets()[0].items.size(), 3u);
     select(*app, {0});
-    app->contact_sheets().delete_selected();
+    app->browser_window().delete_selected();
     ASSERT_EQ(confirmations.size(), 1u);
     EXPECT_EQ(confirmations[0].title, "Delete");
     EXPECT_EQ(confirmations[0].text,
@@ -95,9 +96,9 @@ TEST_F(AppDeleteTest, APermanentDeleteAsksFirstAndCancelKeepsEverything) {
     for (const char* name : {"A.CR2", "A.JPG", "A.xmp"}) EXPECT_TRUE(fs::exists(dir / "a" / name)) << name;
 
     // Two items of one file each: no sidecar count; confirmed, they are gone for good.
-    app->contact_sheets().click_select(0, false, true);
+    app->browser_window().click_select(0, false, true);
     select(*app, {1, 2});
-    app->contact_sheets().delete_selected();
+    app->browser_window().delete_selected();
     ASSERT_EQ(confirmations.size(), 2u);
     EXPECT_TRUE(confirmations[1].text.starts_with("Permanently delete these 2 items?\n\n")) << confirmations[1].text;
     answer(true);
@@ -108,8 +109,8 @@ TEST_F(AppDeleteTest, APermanentDeleteAsksFirstAndCancelKeepsEverything) {
     EXPECT_FALSE(fs::exists(trash_home / "Trash"));
     // An answer for a sheet that has gone since deletes nothing.
     select(*app, {0});
-    app->contact_sheets().delete_selected();
-    app->contact_sheets().close_tab(0);
+    app->browser_window().delete_selected();
+    app->browser_window().close_tab(0);
     answer(true);
     EXPECT_TRUE(fs::exists(dir / "a" / "A.CR2"));
 }
@@ -120,7 +121,7 @@ TEST_F(AppDeleteTest, ASidecarWrittenJustBeforeTheDeleteGoesWithItsItem) {
     ASSERT_TRUE(make_jpegs(dir / "a", {"A.JPG", "B.JPG"}));
     settings->preferences.delete_to_bin = true;
     const auto app = build(real_exiftool());
-    app->contact_sheets().open_folder(dir / "a", false);
+    app->browser_window().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
     select(*app, {0});
     browser().key_pressed(QStringLiteral("4"), false, false);
@@ -143,10 +144,10 @@ TEST_F(AppDeleteTest, FailuresOnAReadOnlyVolumeBringTheItemsBackAndListEight) {
     ASSERT_EQ(::mount(nullptr, volume.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
     settings->preferences.delete_to_bin = false;
     const auto app = build(without_exiftool());
-    app->contact_sheets().open_folder(volume, false);
+    app->browser_window().open_folder(volume, false);
     ASSERT_TRUE(loaded(*app));
-    app->contact_sheets().set_all_selected(true);
-    app->contact_sheets().delete_selected();
+    app->browser_window().set_all_selected(true);
+    app->browser_window().delete_selected();
     ASSERT_EQ(confirmations.size(), 1u);
     answer(true);
     EXPECT_TRUE(app->sheets()[0].items.empty());

@@ -8,7 +8,7 @@
 
 #include "app_fixture.h"
 #include "support/read_only_bind.h"
-#include "ui/browser/main_window_state.h"
+#include "ui/browser/browser_window_state.h"
 #include "xmp/sidecar_fields.h"
 
 namespace reelwarden::ui::browser {
@@ -62,7 +62,8 @@ protected:
         return fields;
     }
     bool status_is(const std::string& text) {
-        return process_until([&] { return globals.main_window().status_text().toStdString().ends_with(text); }, 20000);
+        return process_until([&] { return globals.browser_window().status_text().toStdString().ends_with(text); },
+                             20000);
     }
 
     std::shared_ptr<exiftool::ExifToolCell> pool = real_exiftool();
@@ -74,7 +75,7 @@ TEST_F(AppEditorTest, TheRowsEditsAndSaveOfAPhotosSidecar) {
     write_keywords(dir / "a" / "B.xmp", {"Places|Europe|Paris", "Sparrow"});
     settings->recent_values["keywords"] = {"a", "c"};
     const auto app = build(pool);
-    app->contact_sheets().open_folder(dir / "a", false);
+    app->browser_window().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
     show_metadata(*app, 0);
     loupe::LoupeWindowState& loupe = app->loupe().loupe_window();
@@ -175,7 +176,7 @@ TEST_F(AppEditorTest, GroupsCopyPasteAndTheSlateOfARecording) {
     ASSERT_TRUE(testing::ffmpeg("-f lavfi -i sine=f=440:d=1", dir / "a" / "T001.WAV"));
     fs::copy_file(dir / "a" / "T001.WAV", dir / "a" / "T002.WAV");
     const auto app = build(pool);
-    app->contact_sheets().open_folder(dir / "a", false);
+    app->browser_window().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
     show_metadata(*app, 0);
     loupe::LoupeWindowState& loupe = app->loupe().loupe_window();
@@ -229,12 +230,12 @@ TEST_F(AppEditorTest, ADeletedItemTakesItsEditsAlongAndTheExitSavesTheOthers) {
     ASSERT_TRUE(pool);
     ASSERT_TRUE(make_jpegs(dir / "a", {"A.JPG", "B.JPG"}));
     const auto app = build(pool);
-    app->contact_sheets().open_folder(dir / "a", false);
+    app->browser_window().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
     show_metadata(*app, 0);
     loupe::LoupeWindowState& loupe = app->loupe().loupe_window();
     loupe.field_accepted(row_of(*app, "title"), QStringLiteral("Gone"));
-    app->contact_sheets().delete_files(app->sheets()[0].id, {0}, false);
+    app->browser_window().delete_files(app->sheets()[0].id, {0}, false);
     EXPECT_FALSE(app->sidecar_editor().editor());
     ASSERT_TRUE(process_until([&] { return !fs::exists(dir / "a" / "A.JPG"); }, 20000));
     app->on_exit();
@@ -256,7 +257,7 @@ TEST_F(AppEditorTest, AReadOnlyFolderShowsTheNoteAndSavesNothing) {
     const testing::ReadOnlyBind bind(media, view);
     ASSERT_TRUE(bind.ok());
     const auto app = build(pool);
-    app->contact_sheets().open_folder(view, false);
+    app->browser_window().open_folder(view, false);
     ASSERT_TRUE(loaded(*app));
     show_metadata(*app, 0);
     loupe::LoupeWindowState& loupe = app->loupe().loupe_window();
@@ -278,7 +279,7 @@ TEST_F(AppEditorTest, WhileExifToolStartsTheEditorIsEmptyAndReadOnly) {
     write_keywords(dir / "a" / "A.xmp", {"day"});
     const auto starting = std::make_shared<exiftool::ExifToolCell>();
     const auto app = build(starting, std::chrono::milliseconds(50));
-    app->contact_sheets().open_folder(dir / "a", false);
+    app->browser_window().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
     show_metadata(*app, 0);
     EXPECT_TRUE(app->loupe().loupe_window().sidecar_read_only());
@@ -294,9 +295,9 @@ TEST_F(AppEditorTest, SaveToAllSelectedMergesTheKeywordsAndCountsTheReadOnlyOne)
     write_keywords(dir / "a" / "D.xmp", {"day"});
     fs::permissions(dir / "a" / "D.xmp", fs::perms::owner_write, fs::perm_options::remove);
     const auto app = build(pool);
-    app->contact_sheets().open_folder(dir / "a", false);
+    app->browser_window().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
-    for (const int position : {0, 1, 2, 3}) app->contact_sheets().click_select(position, false, true);  // E stays out
+    for (const int position : {0, 1, 2, 3}) app->browser_window().click_select(position, false, true);  // E stays out
     show_metadata(*app, 0);
     loupe::LoupeWindowState& loupe = app->loupe().loupe_window();
     const int keywords = row_of(*app, "keywords");
@@ -321,20 +322,20 @@ TEST_F(AppEditorTest, SaveToAllSelectedCountsTheWritesThatSucceededAndKeepsAFail
     ASSERT_TRUE(make_jpegs(dir / "a", {"A.JPG", "B.JPG", "C.JPG"}));
     fs::create_directories(dir / "a" / "B.xmp");  // takes the probe's file, but no sidecar can be written there
     const auto app = build(pool);
-    app->contact_sheets().open_folder(dir / "a", false);
+    app->browser_window().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
-    for (const int position : {0, 1, 2}) app->contact_sheets().click_select(position, false, true);
+    for (const int position : {0, 1, 2}) app->browser_window().click_select(position, false, true);
     show_metadata(*app, 0);
     app->loupe().loupe_window().field_accepted(row_of(*app, "title"), QStringLiteral("Dawn"));
     app->loupe().loupe_window().save_metadata_to_selected();
     const std::string failure = "Couldn't save metadata to " + (dir / "a" / "B.xmp").string() + ": ";
     ASSERT_TRUE(process_until(
         [&] {
-            return globals.main_window().status_text().toStdString().find("Metadata saved to 2 files. " + failure) !=
+            return globals.browser_window().status_text().toStdString().find("Metadata saved to 2 files. " + failure) !=
                    std::string::npos;
         },
         20000))
-        << globals.main_window().status_text().toStdString();
+        << globals.browser_window().status_text().toStdString();
     EXPECT_EQ(read_back(dir / "a" / "C.xmp", "title", "Dawn").at("title"), "Dawn");
 }
 
@@ -346,9 +347,9 @@ TEST_F(AppEditorTest, SaveToAllSelectedWaitsForAStartingExifToolAndWithoutOneCha
     fs::copy_file(dir / "a" / "C001.MOV", dir / "a" / "C003.MOV");
     const auto starting = std::make_shared<exiftool::ExifToolCell>();
     const auto app = build(starting, std::chrono::milliseconds(100));
-    app->contact_sheets().open_folder(dir / "a", false);
+    app->browser_window().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
-    for (const int position : {0, 1, 2}) app->contact_sheets().click_select(position, false, true);
+    for (const int position : {0, 1, 2}) app->browser_window().click_select(position, false, true);
     show_metadata(*app, 0);
     loupe::LoupeWindowState& loupe = app->loupe().loupe_window();
     ASSERT_TRUE(loupe.sidecar_read_only()) << "while ExifTool starts";

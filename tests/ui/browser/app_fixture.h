@@ -57,7 +57,7 @@ protected:
     std::shared_ptr<BrowserController> build(std::shared_ptr<exiftool::ExifToolCell> exiftool,
                                              std::chrono::milliseconds wait = std::chrono::seconds(15)) {
         caches = thumbs::start_caches(settings->cache);
-        auto app = build_browser(BrowserInputs{globals, main_window, settings, settings_path, std::move(exiftool),
+        auto app = build_browser(BrowserInputs{globals, browser_window, settings, settings_path, std::move(exiftool),
                                                caches, wait, braw_sdk, dialogs});
         if (!app) ADD_FAILURE() << app.error();
         return app ? *app : nullptr;
@@ -85,7 +85,7 @@ protected:
     }
     std::vector<QString> tab_titles() {
         std::vector<QString> titles;
-        for (const auto& row : globals.main_window().tabs().rows()) titles.push_back(row.title);
+        for (const auto& row : globals.browser_window().tabs().rows()) titles.push_back(row.title);
         return titles;
     }
     // The cell at that row and column; an empty one while the grid has no such cell (it is being rebuilt).
@@ -102,7 +102,7 @@ protected:
     media::braw_sdk::FactoryEntry braw_sdk = media::braw_sdk::create_factory;
     std::optional<fs::path> settings_path;  // none: nothing is saved
     BrowserDialogs dialogs;                 // set by tests that answer dialogs
-    QPointer<QQuickWindow> main_window;     // none unless a test stands one in
+    QPointer<QQuickWindow> browser_window;  // none unless a test stands one in
     thumbs::Caches caches;                  // the last controller's
 };
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "app_fixture.h"
-#include "ui/browser/main_window_state.h"
 #include "ui/browser/browser_state.h"
+#include "ui/browser/browser_window_state.h"
 
 namespace reelwarden::ui::browser {
 namespace {
@@ -18,8 +18,8 @@ protected:
         if (!make_jpegs(dir / "a", {"A.JPG", "B.JPG", "C.JPG", "D.JPG", "E.JPG", "F.JPG"})) return nullptr;
         browser().set_columns(4);
         auto app = build(without_exiftool());
-        app->contact_sheets().set_columns(4);
-        app->contact_sheets().open_folder(dir / "a", false);
+        app->browser_window().set_columns(4);
+        app->browser_window().open_folder(dir / "a", false);
         return loaded(*app) ? app : nullptr;
     }
     bool key(const char* name, bool control = false, bool shift = false) {
@@ -52,13 +52,13 @@ TEST_F(AppKeysTest, TheContactSheetsKeys) {
     }
     const auto app = open_six();
     ASSERT_TRUE(app);
-    app->contact_sheets().click_select(1, false, false);  // B selected, the cursor on B
-    app->contact_sheets().click_select(3, false, true);   // D selected too, the cursor on D
-    app->contact_sheets().click_select(3, false, true);   // D unselected again: the cursor stays on D
+    app->browser_window().click_select(1, false, false);  // B selected, the cursor on B
+    app->browser_window().click_select(3, false, true);   // D selected too, the cursor on D
+    app->browser_window().click_select(3, false, true);   // D unselected again: the cursor stays on D
     EXPECT_TRUE(key("3"));                                // the unselected cursor item alone
     EXPECT_EQ(ratings(*app), (std::vector<int>{0, 0, 0, 3, 0, 0}));
-    app->contact_sheets().click_select(1, false, true);  // back on B, still selected: all selected items
-    app->contact_sheets().click_select(1, false, true);
+    app->browser_window().click_select(1, false, true);  // back on B, still selected: all selected items
+    app->browser_window().click_select(1, false, true);
     EXPECT_TRUE(key("2", true));  // Yellow for B alone (it is the only selected one)
     EXPECT_EQ(labels(*app), (std::vector<int>{0, 2, 0, 0, 0, 0}));
     EXPECT_TRUE(key("0", true));  // Control+0 removes the label
@@ -120,7 +120,7 @@ TEST_F(AppKeysTest, TheLoupesKeysOnAClip) {
     ASSERT_TRUE(
         reelwarden::testing::ffmpeg("-f lavfi -i testsrc=d=3:s=160x120:r=25 -pix_fmt yuv420p", dir / "a" / "B.MP4"));
     const auto app = build(without_exiftool());
-    app->contact_sheets().open_folder(dir / "a", false);
+    app->browser_window().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
     app->loupe().loupe_item() = LoupeState{{0, 1}, 1, app->sheets()[0].id};
     app->loupe().show_item();
@@ -154,7 +154,7 @@ TEST_F(AppKeysTest, ShiftWithAnArrowSeeksTenSeconds) {
     ASSERT_TRUE(reelwarden::testing::ffmpeg("-f lavfi -i testsrc=d=25:s=64x48:r=10 -pix_fmt yuv420p -g 10",
                                             dir / "a" / "B.MP4"));
     const auto app = build(without_exiftool());
-    app->contact_sheets().open_folder(dir / "a", false);
+    app->browser_window().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
     app->loupe().loupe_item() = LoupeState{{0}, 0, app->sheets()[0].id};
     app->loupe().show_item();

@@ -89,8 +89,8 @@ protected:
         browser().set_first_visible_row(0);
         browser().set_end_visible_row(2);
         auto app = build(without_exiftool());
-        app->contact_sheets().set_columns(4);
-        app->contact_sheets().open_folder(dir / "a", false);
+        app->browser_window().set_columns(4);
+        app->browser_window().open_folder(dir / "a", false);
         EXPECT_TRUE(loaded(*app));
         browser().set_sort_index(1);  // by file name
         browser().view_options_changed();
@@ -143,16 +143,16 @@ TEST_F(AppLoupeOpenTest, TheCursorStartsANegativeOpeningAndAPositionPastTheEndOp
     app->loupe().leave_view(true);
 
     // The cursor's item: its position.
-    app->contact_sheets().click_select(5, false, false);
-    app->contact_sheets().clear_selection();
+    app->browser_window().click_select(5, false, false);
+    app->browser_window().clear_selection();
     app->loupe().open_loupe(-1);
     ASSERT_TRUE(app->loupe().loupe_item());
     EXPECT_EQ(app->loupe().loupe_item()->position, 5u);
     app->loupe().leave_view(true);
 
     // A cursor filtered out: the first position of what is shown.
-    app->contact_sheets().rate_cell(5, 3);
-    app->contact_sheets().toggle_filter_choice(true, 0);
+    app->browser_window().rate_cell(5, 3);
+    app->browser_window().toggle_filter_choice(true, 0);
     ASSERT_EQ(sheet.visible.size(), 11u) << "the rated item is hidden";
     app->loupe().open_loupe(-1);
     ASSERT_TRUE(app->loupe().loupe_item());
@@ -175,7 +175,7 @@ TEST_F(AppLoupeOpenTest, EnterAndTheLoupeButtonOpenTheLoupe) {
     // Without a cursor Enter is consumed and opens nothing; with Control it is not consumed.
     EXPECT_TRUE(browser().key_pressed(QStringLiteral("enter"), false, false));
     EXPECT_FALSE(app->loupe().loupe_item());
-    app->contact_sheets().click_select(2, false, false);
+    app->browser_window().click_select(2, false, false);
     EXPECT_FALSE(browser().key_pressed(QStringLiteral("enter"), true, false));
     EXPECT_FALSE(app->loupe().loupe_item());
     EXPECT_TRUE(browser().key_pressed(QStringLiteral("enter"), false, false));
@@ -231,9 +231,9 @@ TEST_F(AppLoupeOpenTest, TheStripFollowsItsReportsAndAsksForItsThumbnailsFirst) 
     loupe.strip_range_changed(60, 65);
     EXPECT_EQ(strip_positions(loupe), range(52, 74));
     EXPECT_EQ(app->loupe().loupe_item()->strip_offset, 52u);
-    const auto generation = app->contact_sheets().thumb_generation();
+    const auto generation = app->browser_window().thumb_generation();
     loupe.strip_range_changed(60, 65);
-    EXPECT_EQ(app->contact_sheets().thumb_generation(), generation);
+    EXPECT_EQ(app->browser_window().thumb_generation(), generation);
 
     // The strip's items far from the grid's rows get their thumbnails; the strip's cards show them.
     const std::size_t far = item_at(*app, 70);
@@ -259,12 +259,12 @@ TEST_F(AppLoupeOpenTest, TheStripsCardsShowTheFirstLineOfTheCellTemplates) {
     const auto& cards = app->loupe().loupe_window().strip_items().rows();
     ASSERT_EQ(cards.size(), 6u);
     const browser_window::ContactSheet& sheet = app->sheets().front();
-    const auto templates = app->contact_sheets().cell_line_templates();
+    const auto templates = app->browser_window().cell_line_templates();
     for (const loupe::StripItem& card : cards) {
         SCOPED_TRACE(card.index);
         const std::size_t position = static_cast<std::size_t>(card.index);
         EXPECT_EQ(card.line1, QString::fromStdString(fmt::format("IMG_{:04} \u00B7 JPG", position)));
-        EXPECT_EQ(card.line1, app->contact_sheets().cell_data(sheet, position, templates).line1);
+        EXPECT_EQ(card.line1, app->browser_window().cell_data(sheet, position, templates).line1);
     }
 }
 
@@ -272,7 +272,7 @@ TEST_F(AppLoupeOpenTest, TheStripsMarksActOnTheirOneItemAndItsCardChangesInPlace
     const auto app = open_photos(20);
     ASSERT_TRUE(app);
     loupe::LoupeWindowState& loupe = app->loupe().loupe_window();
-    app->contact_sheets().set_all_selected(true);
+    app->browser_window().set_all_selected(true);
     app->loupe().open_loupe(10);
     QSignalSpy resets(&loupe.strip_items(), &QAbstractItemModel::modelReset);
     QSignalSpy changes(&loupe.strip_items(), &QAbstractItemModel::dataChanged);
@@ -340,7 +340,7 @@ TEST_F(AppLoupeOpenTest, APreviewOfTheItemShownReplacesItsThumbnailAtOnceOneOfAN
     app->loupe().on_preview_result(elsewhere);
     EXPECT_EQ(loupe.picture().size(), QSize(120, 80));
     const auto before_turn = preview_of(*app, item_at(*app, 3), 10, 10);
-    app->contact_sheets().rotate(1);
+    app->browser_window().rotate(1);
     app->loupe().on_preview_result(before_turn);
     const std::uint8_t turned = app->sheets().front().items[item_at(*app, 3)].orientation;
     ASSERT_NE(turned, 1);
@@ -370,7 +370,7 @@ TEST_F(AppLoupeOpenTest, TheTrimKeepsTheStripsThumbnailsAndThePreviewShown) {
         app->loupe().on_preview_result(preview_of(*app, item_at(*app, position), 1600, 1200));
     for (std::size_t position = 0; position < 300; ++position) {
         const std::size_t item = item_at(*app, position);
-        app->contact_sheets().on_thumb_result(
+        app->browser_window().on_thumb_result(
             {.path = app->sheets().front().items[item].files.front(),
              .image = media::RgbImage{480, 320, std::vector<std::uint8_t>(480 * 320 * 3, 128)},
              .sheet = sheet,
@@ -404,11 +404,11 @@ TEST_F(AppLoupeOpenTest, OpeningShowsTheLoupeWindowEscapeAndAnotherTabHideItClos
     // Another tab hides it; coming back to the grid's tab does not bring it up again.
     app->loupe().open_loupe(0);
     ASSERT_TRUE(loupe.isVisible());
-    app->contact_sheets().open_folder(dir / "b", false);
+    app->browser_window().open_folder(dir / "b", false);
     ASSERT_TRUE(loaded(*app));
     EXPECT_FALSE(app->loupe().loupe_item());
     EXPECT_FALSE(loupe.isVisible());
-    app->contact_sheets().select_tab(0);
+    app->browser_window().select_tab(0);
     EXPECT_FALSE(loupe.isVisible());
 
     // The window's own close leaves the item shown; the controller goes on.

@@ -46,7 +46,7 @@ protected:
     std::shared_ptr<BrowserController> open_a() {
         auto app = build(without_exiftool());
         browser().report_columns(4);
-        app->contact_sheets().open_folder(dir / "a", false);
+        app->browser_window().open_folder(dir / "a", false);
         EXPECT_TRUE(loaded(*app));
         return app;
     }

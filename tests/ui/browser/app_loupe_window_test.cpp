@@ -57,7 +57,7 @@ TEST_F(AppLoupeWindowTest, OnlyTheFirstShowingFollowsTheMainWindowsFullScreen) {
     for (const bool main_full_screen : {false, true}) {
         SCOPED_TRACE(main_full_screen ? "main window full screen" : "main window normal");
         main->setWindowStates(main_full_screen ? Qt::WindowFullScreen : Qt::WindowNoState);
-        main_window = main.get();
+        browser_window = main.get();
         const auto app = build(without_exiftool());
         ASSERT_TRUE(app);
         QQuickWindow& window = loupe(*app);

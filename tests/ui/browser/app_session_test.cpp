@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "app_fixture.h"
-#include "ui/browser/main_window_state.h"
 #include "ui/browser/browser_state.h"
+#include "ui/browser/browser_window_state.h"
 
 namespace reelwarden::ui::browser {
 namespace {
@@ -21,7 +21,7 @@ protected:
     settings::Settings stored() const { return settings::Settings::load(*settings_path); }
     std::vector<QString> favorite_names() {
         std::vector<QString> names;
-        for (const auto& row : globals.main_window().favorite_rows().rows()) names.push_back(row.name);
+        for (const auto& row : globals.browser_window().favorite_rows().rows()) names.push_back(row.name);
         return names;
     }
 };
@@ -30,16 +30,16 @@ TEST_F(AppSessionTest, RestoresTheFoldersThatExistAndNamesTheMissingOne) {
     for (const char* name : {"one", "three"}) ASSERT_TRUE(make_jpegs(dir / name, {"A.JPG"}));
     settings->session = {{dir / "one", dir / "two", dir / "three", dir / "one"}, settings::StoredPath(dir / "three")};
     const auto app = build(without_exiftool());
-    app->contact_sheets().restore_session();
+    app->browser_window().restore_session();
     ASSERT_EQ(app->sheets().size(), 2u);  // the folder listed twice opens once
     EXPECT_EQ(app->sheets()[0].folder, dir / "one");
     EXPECT_EQ(app->sheets()[1].folder, dir / "three");
-    EXPECT_EQ(app->contact_sheets().active(), app->sheets()[1].id);
+    EXPECT_EQ(app->browser_window().active(), app->sheets()[1].id);
     EXPECT_FALSE(saved());  // the restore itself saves nothing
     ASSERT_TRUE(loaded(*app));
     const std::string note = "Not restored, folder not found: " + (dir / "two").string();
-    EXPECT_TRUE(globals.main_window().status_text().toStdString().ends_with(note))
-        << globals.main_window().status_text().toStdString();
+    EXPECT_TRUE(globals.browser_window().status_text().toStdString().ends_with(note))
+        << globals.browser_window().status_text().toStdString();
     app->after_start();
     ASSERT_TRUE(saved());
     EXPECT_EQ(stored().session, (settings::Session{{dir / "one", dir / "three"}, settings::StoredPath(dir / "three")}));
@@ -48,22 +48,22 @@ TEST_F(AppSessionTest, RestoresTheFoldersThatExistAndNamesTheMissingOne) {
 TEST_F(AppSessionTest, ChoosingTheActiveTabWritesNothingAndAnotherSavesOnce) {
     for (const char* name : {"a", "b"}) ASSERT_TRUE(make_jpegs(dir / name, {"A.JPG"}));
     const auto app = build(without_exiftool());
-    app->contact_sheets().open_folder(dir / "a", false);
+    app->browser_window().open_folder(dir / "a", false);
     EXPECT_FALSE(saved());  // before start-up has run, tab changes save nothing
     app->after_start();
     ASSERT_TRUE(saved());
     EXPECT_EQ(stored().session, (settings::Session{{dir / "a"}, settings::StoredPath(dir / "a")}));
-    app->contact_sheets().open_folder(dir / "b", true);
+    app->browser_window().open_folder(dir / "b", true);
     EXPECT_EQ(stored().session, (settings::Session{{dir / "a", dir / "b"}, settings::StoredPath(dir / "a")}));
     fs::remove(*settings_path);
-    globals.main_window().select_tab(0);
+    globals.browser_window().select_tab(0);
     EXPECT_FALSE(saved());
-    globals.main_window().select_tab(1);
+    globals.browser_window().select_tab(1);
     ASSERT_TRUE(saved());
     EXPECT_EQ(stored().session.active, settings::StoredPath(dir / "b"));
     // Closing every tab stores an empty session.
-    app->contact_sheets().close_tab(0);
-    app->contact_sheets().close_tab(0);
+    app->browser_window().close_tab(0);
+    app->browser_window().close_tab(0);
     EXPECT_EQ(stored().session, settings::Session{});
 }
 
@@ -85,40 +85,40 @@ TEST_F(AppSessionTest, TheThumbnailSizeIsSavedOnceItHasRested) {
 TEST_F(AppSessionTest, FavouritesAreAddedOnceShownByNameAndRemovedByTheRowShown) {
     for (const char* name : {"x/Beta", "y/alpha", "z/gamma"}) ASSERT_TRUE(make_jpegs(dir / name, {"A.JPG"}));
     const auto app = build(without_exiftool());
-    app->contact_sheets().add_favorite();  // no sheet: nothing
+    app->browser_window().add_favorite();  // no sheet: nothing
     EXPECT_TRUE(settings->favorites.empty());
     for (const char* name : {"x/Beta", "y/alpha", "z/gamma"}) {
-        app->contact_sheets().open_folder(dir / name, false);
-        globals.main_window().add_favorite();
+        app->browser_window().open_folder(dir / name, false);
+        globals.browser_window().add_favorite();
     }
     EXPECT_EQ(favorite_names(), (std::vector<QString>{"alpha", "Beta", "gamma"}));
     ASSERT_TRUE(saved());
     EXPECT_EQ(stored().favorites.size(), 3u);
     fs::remove(*settings_path);
-    globals.main_window().add_favorite();  // gamma again: kept once, nothing saved
+    globals.browser_window().add_favorite();  // gamma again: kept once, nothing saved
     EXPECT_EQ(settings->favorites.size(), 3u);
     EXPECT_FALSE(saved());
 
-    globals.main_window().set_favorites_sort(1);
-    globals.main_window().report_favorites_sort();
+    globals.browser_window().set_favorites_sort(1);
+    globals.browser_window().report_favorites_sort();
     EXPECT_EQ(favorite_names(), (std::vector<QString>{"gamma", "Beta", "alpha"}));
-    globals.main_window().remove_favorite(1);  // the row shown, not the second added
+    globals.browser_window().remove_favorite(1);  // the row shown, not the second added
     EXPECT_EQ(favorite_names(), (std::vector<QString>{"gamma", "alpha"}));
     EXPECT_EQ(stored().favorites, (std::vector<settings::StoredPath>{dir / "y/alpha", dir / "z/gamma"}));
-    globals.main_window().remove_favorite(2);
-    globals.main_window().remove_favorite(-1);
+    globals.browser_window().remove_favorite(2);
+    globals.browser_window().remove_favorite(-1);
     EXPECT_EQ(settings->favorites.size(), 2u);
 
     // Choosing one opens it; one that went away says so and opens nothing.
-    while (!app->sheets().empty()) app->contact_sheets().close_tab(0);
-    globals.main_window().open_favorite(1);
+    while (!app->sheets().empty()) app->browser_window().close_tab(0);
+    globals.browser_window().open_favorite(1);
     ASSERT_EQ(app->sheets().size(), 1u);
     EXPECT_EQ(app->sheets()[0].folder, dir / "y/alpha");
     fs::remove_all(dir / "z");
     const std::size_t open = app->sheets().size();
-    globals.main_window().open_favorite(0);
+    globals.browser_window().open_favorite(0);
     EXPECT_EQ(app->sheets().size(), open);
-    EXPECT_EQ(globals.main_window().status_text().toStdString(), (dir / "z/gamma").string() + " is not available.");
+    EXPECT_EQ(globals.browser_window().status_text().toStdString(), (dir / "z/gamma").string() + " is not available.");
 }
 
 }  // namespace

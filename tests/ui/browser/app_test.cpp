@@ -15,9 +15,9 @@
 #include "support/real_exiftool.h"
 #include "support/test_support.h"
 #include "thumbs/sort_cache.h"
-#include "ui/browser/main_window_state.h"
-#include "ui/browser/cell_playback_state.h"
 #include "ui/browser/browser_state.h"
+#include "ui/browser/browser_window_state.h"
+#include "ui/browser/cell_playback_state.h"
 
 namespace reelwarden::ui::browser {
 namespace {
@@ -29,27 +29,27 @@ TEST_F(AppTest, OpensFoldersAsTabsOnce) {
     ASSERT_TRUE(make_jpegs(dir / "b" / "DCIM", {"B.JPG", "C.JPG"}));
     ASSERT_TRUE(make_jpegs(dir / "c", {"D.JPG"}));
     const auto app = build(without_exiftool());
-    EXPECT_EQ(globals.main_window().status_text(), QStringLiteral("No project open"));
-    app->contact_sheets().open_folder(dir / "a" / "DCIM", false);
+    EXPECT_EQ(globals.browser_window().status_text(), QStringLiteral("No project open"));
+    app->browser_window().open_folder(dir / "a" / "DCIM", false);
     // At once: the tab, loading, and the status says so.
     ASSERT_EQ(app->sheets().size(), 1u);
     EXPECT_TRUE(browser().loading());
-    EXPECT_EQ(globals.main_window().status_text().toStdString(),
+    EXPECT_EQ(globals.browser_window().status_text().toStdString(),
               fmt::format("Loading {}\u2026", (dir / "a" / "DCIM").string()));
     ASSERT_TRUE(loaded(*app));
     EXPECT_FALSE(browser().loading());
     EXPECT_EQ(browser().rows()->rowCount(), 1);
-    app->contact_sheets().open_folder(dir / "b" / "DCIM", true);  // in the background: the first stays active
-    EXPECT_EQ(app->contact_sheets().active(), app->sheets()[0].id);
+    app->browser_window().open_folder(dir / "b" / "DCIM", true);  // in the background: the first stays active
+    EXPECT_EQ(app->browser_window().active(), app->sheets()[0].id);
     EXPECT_EQ(tab_titles(), (std::vector<QString>{QStringLiteral("DCIM \u00B7 a"), QStringLiteral("DCIM \u00B7 b")}));
     // The same folder with a trailing separator only switches to it; a background open changes nothing.
-    app->contact_sheets().open_folder(dir / "b" / "DCIM" / "", false);
-    app->contact_sheets().open_folder(dir / "a" / "DCIM", true);
+    app->browser_window().open_folder(dir / "b" / "DCIM" / "", false);
+    app->browser_window().open_folder(dir / "a" / "DCIM", true);
     ASSERT_EQ(app->sheets().size(), 2u);
-    EXPECT_EQ(app->contact_sheets().active(), app->sheets()[1].id);
-    EXPECT_EQ(globals.main_window().active_tab(), 1);
+    EXPECT_EQ(app->browser_window().active(), app->sheets()[1].id);
+    EXPECT_EQ(globals.browser_window().active_tab(), 1);
     // Another letter case is another folder (it does not exist: its error shows as the empty text).
-    app->contact_sheets().open_folder(dir / "A" / "DCIM", false);
+    app->browser_window().open_folder(dir / "A" / "DCIM", false);
     ASSERT_EQ(app->sheets().size(), 3u);
     ASSERT_TRUE(loaded(*app));
     EXPECT_TRUE(browser().empty_text().startsWith(QStringLiteral("Couldn't read this folder: ")))
@@ -58,39 +58,39 @@ TEST_F(AppTest, OpensFoldersAsTabsOnce) {
 
     // Colours 0, 1, 2; closing the middle one frees colour 1 for the next folder and activates the
     // tab that moved into its place.
-    app->contact_sheets().select_tab(1);
-    app->contact_sheets().close_tab(1);
-    EXPECT_EQ(app->contact_sheets().active(), app->sheets()[1].id);
-    EXPECT_EQ(globals.main_window().active_tab(), 1);
-    app->contact_sheets().open_folder(dir / "c", false);
+    app->browser_window().select_tab(1);
+    app->browser_window().close_tab(1);
+    EXPECT_EQ(app->browser_window().active(), app->sheets()[1].id);
+    EXPECT_EQ(globals.browser_window().active_tab(), 1);
+    app->browser_window().open_folder(dir / "c", false);
     ASSERT_EQ(app->sheets().size(), 3u);
     EXPECT_EQ(app->sheets()[2].tab_color, 1);
-    EXPECT_EQ(globals.main_window().tabs().rows()[2].tint, 2);
+    EXPECT_EQ(globals.browser_window().tabs().rows()[2].tint, 2);
     // Closing the last, active tab activates the new last one; closing every tab leaves none.
-    app->contact_sheets().close_tab(2);
-    EXPECT_EQ(globals.main_window().active_tab(), 1);
-    app->contact_sheets().close_tab(0);
-    app->contact_sheets().close_tab(0);
-    EXPECT_EQ(app->contact_sheets().active(), std::nullopt);
-    EXPECT_EQ(globals.main_window().active_tab(), -1);
-    EXPECT_EQ(globals.main_window().status_text(), QStringLiteral("No project open"));
-    app->contact_sheets().close_tab(0);  // nothing open: nothing happens
+    app->browser_window().close_tab(2);
+    EXPECT_EQ(globals.browser_window().active_tab(), 1);
+    app->browser_window().close_tab(0);
+    app->browser_window().close_tab(0);
+    EXPECT_EQ(app->browser_window().active(), std::nullopt);
+    EXPECT_EQ(globals.browser_window().active_tab(), -1);
+    EXPECT_EQ(globals.browser_window().status_text(), QStringLiteral("No project open"));
+    app->browser_window().close_tab(0);  // nothing open: nothing happens
 }
 
 // Requests that come after the controller is gone do nothing, and a key is not taken.
 TEST_F(AppTest, RequestsAfterTheControllerIsGoneDoNothing) {
     ASSERT_TRUE(make_jpegs(dir / "a", {"A.JPG"}));
     auto app = build(without_exiftool());
-    app->contact_sheets().open_folder(dir / "a", false);
+    app->browser_window().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
     app.reset();
     EXPECT_FALSE(browser().key_pressed(QStringLiteral("3"), false, false));
     browser().item_clicked(0, false, false);
     browser().rate_item(0, 3);
     browser().visible_rows_changed(0, 4);
-    globals.main_window().close_tab(0);
+    globals.browser_window().close_tab(0);
     globals.cell_playback().toggle_play(0);
-    EXPECT_EQ(globals.main_window().tabs().rows().size(), 1u);
+    EXPECT_EQ(globals.browser_window().tabs().rows().size(), 1u);
     EXPECT_EQ(browser().selected_count(), 0);
 }
 
@@ -98,9 +98,9 @@ TEST_F(AppTest, AClosedTabsListingIsDropped) {
     ASSERT_TRUE(make_jpegs(dir / "a", {"A.JPG"}));
     ASSERT_TRUE(make_jpegs(dir / "b", {"B.JPG", "C.JPG"}));
     const auto app = build(without_exiftool());
-    app->contact_sheets().open_folder(dir / "a", false);
-    app->contact_sheets().open_folder(dir / "b", false);
-    app->contact_sheets().close_tab(1);  // before its listing came back
+    app->browser_window().open_folder(dir / "a", false);
+    app->browser_window().open_folder(dir / "b", false);
+    app->browser_window().close_tab(1);  // before its listing came back
     ASSERT_TRUE(loaded(*app));
     // Give the closed tab's listing time to arrive too.
     process_until([] { return false; }, 300);
@@ -114,14 +114,14 @@ TEST_F(AppTest, AStartingExifToolIsWaitedForThenTheFolderLoadsWithoutMetadata) {
     const auto starting = std::make_shared<exiftool::ExifToolCell>();  // never ends its start
     const auto app = build(starting, std::chrono::milliseconds(300));
     const auto begun = std::chrono::steady_clock::now();
-    app->contact_sheets().open_folder(dir / "a", false);
+    app->browser_window().open_folder(dir / "a", false);
     process_until([] { return false; }, 150);
     EXPECT_TRUE(app->sheets()[0].loading);  // still waiting
     ASSERT_TRUE(loaded(*app));
     EXPECT_GE(std::chrono::steady_clock::now() - begun, std::chrono::milliseconds(300));
     ASSERT_EQ(app->sheets()[0].items.size(), 2u);
     EXPECT_FALSE(app->sheets()[0].items[0].capture_time);
-    EXPECT_EQ(globals.main_window().status_text(),
+    EXPECT_EQ(globals.browser_window().status_text(),
               QStringLiteral("Selected: 0 of 2 (0.0 MB)  |  2 photos + 0 video + 0 audio  |  2 unknown"));
 }
 
@@ -136,12 +136,12 @@ TEST_F(AppWithExifTool, ThumbnailsComeBeforeTheMetadataTurnedAsTheFilesSay) {
     const auto starting = std::make_shared<exiftool::ExifToolCell>();  // the metadata waits for it
     const auto app = build(starting);
     browser().report_columns(4);
-    app->contact_sheets().open_folder(dir / "a", false);
+    app->browser_window().open_folder(dir / "a", false);
     ASSERT_TRUE(process_until([&] { return cell(0, 0).has_thumbnail && cell(0, 1).has_thumbnail; }, 20000));
     const browser_window::ContactSheet& sheet = app->sheets()[0];
     EXPECT_TRUE(sheet.loading);
     EXPECT_FALSE(sheet.items[0].capture_time);
-    EXPECT_EQ(globals.main_window().status_text().toStdString(), "Loading " + (dir / "a").string() + "…");
+    EXPECT_EQ(globals.browser_window().status_text().toStdString(), "Loading " + (dir / "a").string() + "…");
     for (const int column : {0, 1})
         EXPECT_EQ(cell(0, column).thumbnail.width() * 4, cell(0, column).thumbnail.height() * 3);
     const std::uint64_t first_stamp = app->thumbs().at({sheet.id, 0}).stamp;
@@ -167,17 +167,17 @@ TEST_F(AppWithExifTool, ARotationWhileTheFolderLoadsIsTakenOnceTheOrientationIsK
     ASSERT_TRUE(testing::run_tool("exiftool -q -XMP-tiff:Orientation#=3 " + testing::quoted(dir / "a" / "B.xmp")));
     const auto starting = std::make_shared<exiftool::ExifToolCell>();  // the metadata waits for it
     const auto app = build(starting);
-    app->contact_sheets().open_folder(dir / "a", false);
+    app->browser_window().open_folder(dir / "a", false);
     ASSERT_TRUE(process_until([&] { return !app->sheets().empty() && app->sheets()[0].items.size() == 3; }, 20000));
     const browser_window::ContactSheet& sheet = app->sheets()[0];
     ASSERT_TRUE(sheet.loading);
-    app->contact_sheets().click_select(0, false, false);
-    app->contact_sheets().rotate(1);  // A right
-    app->contact_sheets().click_select(1, false, false);
-    app->contact_sheets().rotate(-1);  // B left, twice
-    app->contact_sheets().rotate(-1);
-    EXPECT_TRUE(globals.main_window().status_text().endsWith(QStringLiteral("Rotates once the folder has loaded.")))
-        << globals.main_window().status_text().toStdString();
+    app->browser_window().click_select(0, false, false);
+    app->browser_window().rotate(1);  // A right
+    app->browser_window().click_select(1, false, false);
+    app->browser_window().rotate(-1);  // B left, twice
+    app->browser_window().rotate(-1);
+    EXPECT_TRUE(globals.browser_window().status_text().endsWith(QStringLiteral("Rotates once the folder has loaded.")))
+        << globals.browser_window().status_text().toStdString();
     EXPECT_FALSE(fs::exists(dir / "a" / "A.xmp"));  // nothing written from a guess
 
     auto pool = exiftool::ExifToolPool::start({"exiftool"});
@@ -207,11 +207,11 @@ TEST_F(AppWithExifTool, TheLargestFolderReadsItsMetadataFirst) {
         return process_until([&] { return app->sheets().size() == sheets && !app->sheets().back().items.empty(); },
                              20000);
     };
-    app->contact_sheets().open_folder(dir / "first", false);
+    app->browser_window().open_folder(dir / "first", false);
     ASSERT_TRUE(listed(1));  // its read has begun: it waits for ExifTool
-    app->contact_sheets().open_folder(dir / "small", true);
+    app->browser_window().open_folder(dir / "small", true);
     ASSERT_TRUE(listed(2));
-    app->contact_sheets().open_folder(dir / "large", true);
+    app->browser_window().open_folder(dir / "large", true);
     ASSERT_TRUE(listed(3));
     auto pool = exiftool::ExifToolPool::start({"exiftool"});
     ASSERT_TRUE(pool) << exiftool::describe(pool.error());
@@ -233,7 +233,7 @@ TEST_F(AppTest, VisibleRowsGetThumbnailsWithTwoRowsAround) {
     // The view shows rows 10 to 12 (its end row is exclusive).
     browser().set_first_visible_row(10);
     browser().set_end_visible_row(13);
-    app->contact_sheets().open_folder(dir / "many", false);
+    app->browser_window().open_folder(dir / "many", false);
     ASSERT_TRUE(loaded(*app));
     const std::uint32_t id = app->sheets()[0].id;
     std::set<ItemKey> wanted;
@@ -248,11 +248,11 @@ TEST_F(AppTest, VisibleRowsGetThumbnailsWithTwoRowsAround) {
     EXPECT_EQ(cell(9, 0).thumbnail.width() * 3, cell(9, 0).thumbnail.height() * 4);
     EXPECT_FALSE(cell(2, 0).has_thumbnail);
     // Every request is a new generation.
-    const auto before = app->contact_sheets().thumb_generation();
+    const auto before = app->browser_window().thumb_generation();
     browser().visible_rows_changed(0, 2);
-    EXPECT_EQ(app->contact_sheets().thumb_generation(), before + 1);
+    EXPECT_EQ(app->browser_window().thumb_generation(), before + 1);
     browser().visible_rows_changed(0, 2);
-    EXPECT_EQ(app->contact_sheets().thumb_generation(), before + 2);
+    EXPECT_EQ(app->browser_window().thumb_generation(), before + 2);
     ASSERT_TRUE(process_until([&] { return cell(0, 0).has_thumbnail && cell(3, 3).has_thumbnail; }, 20000));
 }
 
@@ -270,7 +270,7 @@ TEST_F(AppTest, EveryAudioCellShownGetsItsWaveformThoughItsJobWasOutdated) {
     browser().report_columns(4);
     browser().set_first_visible_row(0);
     browser().set_end_visible_row(4);
-    app->contact_sheets().open_folder(folder, false);
+    app->browser_window().open_folder(folder, false);
     ASSERT_TRUE(process_until([&] { return !app->sheets().empty() && app->sheets()[0].items.size() == count; }, 20000));
     // Requests in quick succession, as while the grid settles: most jobs of the first are outdated at once.
     for (int i = 0; i < 3; ++i) browser().visible_rows_changed(0, 4);
@@ -281,31 +281,31 @@ TEST_F(AppTest, EveryAudioCellShownGetsItsWaveformThoughItsJobWasOutdated) {
         return shown;
     };
     EXPECT_TRUE(process_until([&] { return waveforms() == count; }, 20000)) << waveforms() << " of " << count;
-    EXPECT_TRUE(app->contact_sheets().waveform_pending().empty());
+    EXPECT_TRUE(app->browser_window().waveform_pending().empty());
 }
 
 TEST_F(AppTest, ARotatedItemsThumbnailResultIsDropped) {
     ASSERT_TRUE(make_jpegs(dir / "a", {"A.JPG"}));
     const auto app = build(without_exiftool());
-    app->contact_sheets().open_folder(dir / "a", false);
+    app->browser_window().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
     ASSERT_TRUE(process_until([&] { return app->thumbs().size() == 1; }, 20000));
     const std::uint32_t id = app->sheets()[0].id;
     const fs::path file = app->sheets()[0].items[0].files.front();
-    app->contact_sheets().click_select(0, false, false);
-    app->contact_sheets().rotate(1);
+    app->browser_window().click_select(0, false, false);
+    app->browser_window().rotate(1);
     EXPECT_EQ(app->sheets()[0].items[0].orientation, 6);
     EXPECT_TRUE(app->thumbs().empty());  // the old picture is gone at once
     // A late answer for the old orientation is not stored; one for the new one is.
     thumbs::ThumbResult late{file, false, false, testing::solid_image(8, 8, 0), std::nullopt, id, 0, 1};
-    app->contact_sheets().on_thumb_result(late);
+    app->browser_window().on_thumb_result(late);
     EXPECT_FALSE(app->thumbs().contains({id, 0}));
     late.orientation = 6;
-    app->contact_sheets().on_thumb_result(late);
+    app->browser_window().on_thumb_result(late);
     EXPECT_TRUE(app->thumbs().contains({id, 0}));
     // A result of a closed sheet is dropped.
-    app->contact_sheets().close_tab(0);
-    app->contact_sheets().on_thumb_result(late);
+    app->browser_window().close_tab(0);
+    app->browser_window().on_thumb_result(late);
     EXPECT_TRUE(app->thumbs().empty());
 }
 
@@ -313,23 +313,23 @@ TEST_F(AppTest, WithoutExifToolTheStatusRowTellsTheWriteFailed) {
     ASSERT_TRUE(make_jpegs(dir / "a", {"A.JPG", "B.JPG"}));
     const auto app = build(without_exiftool());
     browser().report_columns(4);
-    app->contact_sheets().open_folder(dir / "a", false);
+    app->browser_window().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
-    app->contact_sheets().click_select(1, false, false);
+    app->browser_window().click_select(1, false, false);
     EXPECT_TRUE(globals.browser().key_pressed(QStringLiteral("4"), false, false));
     EXPECT_EQ(app->sheets()[0].items[1].rating, 4);  // the item changes at once
     EXPECT_EQ(cell(0, 1).rating, 4);
     const QString expected = QStringLiteral("Couldn't save metadata to %1: metadata unavailable (exiftool not running)")
                                  .arg(QString::fromStdString((dir / "a" / "B.xmp").string()));
-    EXPECT_TRUE(process_until([&] { return globals.main_window().status_text() == expected; }))
-        << globals.main_window().status_text().toStdString();
+    EXPECT_TRUE(process_until([&] { return globals.browser_window().status_text() == expected; }))
+        << globals.browser_window().status_text().toStdString();
 }
 
 TEST_F(AppTest, LabelsRefreshCellsInPlaceOrRebuildUnderALabelFilter) {
     ASSERT_TRUE(make_jpegs(dir / "a", {"A.JPG", "B.JPG", "C.JPG"}));
     const auto app = build(without_exiftool());
     browser().report_columns(3);
-    app->contact_sheets().open_folder(dir / "a", false);
+    app->browser_window().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
     CellRowModel* row = browser().rows()->row(0);
     // No label filter: the clicked cell alone, in the same row object.
@@ -357,7 +357,7 @@ TEST_F(AppTest, InlinePlaybackStopsOnceItsRowLeavesTheRowsShown) {
     ASSERT_TRUE(make_jpegs(dir / "a", {"A.JPG", "B.JPG", "C.JPG", "D.JPG"}));
     ASSERT_TRUE(testing::ffmpeg("-f lavfi -i testsrc=d=3:s=160x120:r=25 -pix_fmt yuv420p", dir / "a" / "E.MP4"));
     const auto app = build(without_exiftool());  // one cell a row
-    app->contact_sheets().open_folder(dir / "a", false);
+    app->browser_window().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
     CellPlaybackState& playback = globals.cell_playback();
     playback.toggle_play(0);  // a photo does not play
@@ -387,16 +387,16 @@ TEST_F(AppWithExifTool, ARatingWritesOnlyTheItemsItChangesAndComesBackOnReopenin
     {
         const auto app = build(exiftool);
         browser().report_columns(4);
-        app->contact_sheets().open_folder(dir / "a", false);
+        app->browser_window().open_folder(dir / "a", false);
         ASSERT_TRUE(loaded(*app));
         browser().set_sort_index(1);  // by name, whatever times ExifTool finds
         browser().view_options_changed();
         // A has 3 stars already (without a sidecar); A and B are selected and rated 3 from A's cell.
-        app->contact_sheets().set_rating({0}, 3);
+        app->browser_window().set_rating({0}, 3);
         app->on_exit();
         fs::remove(dir / "a" / "A.xmp");
-        app->contact_sheets().click_select(0, false, false);
-        app->contact_sheets().click_select(1, false, true);
+        app->browser_window().click_select(0, false, false);
+        app->browser_window().click_select(1, false, true);
         browser().rate_item(0, 3);
         // Stars out of range are clamped.
         browser().rate_item(2, 9);
@@ -406,12 +406,12 @@ TEST_F(AppWithExifTool, ARatingWritesOnlyTheItemsItChangesAndComesBackOnReopenin
         EXPECT_EQ(testing::xmp_tags_of(dir, dir / "a" / "B.xmp").value("Rating", 0), 3);
         EXPECT_EQ(testing::xmp_tags_of(dir, dir / "a" / "C.xmp").value("Rating", 0), 5);
         EXPECT_EQ(testing::xmp_tags_of(dir, dir / "a" / "C.xmp").value("Label", ""), "Red");
-        EXPECT_EQ(globals.main_window().status_text().left(9), QStringLiteral("Selected:"));
+        EXPECT_EQ(globals.browser_window().status_text().left(9), QStringLiteral("Selected:"));
     }
     // The next run reads them back from the sidecars.
     const auto app = build(exiftool);
     browser().report_columns(4);
-    app->contact_sheets().open_folder(dir / "a", false);
+    app->browser_window().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
     browser().set_sort_index(1);
     browser().view_options_changed();
@@ -434,8 +434,8 @@ TEST_F(AppWithExifTool, TheLoupeShowsItsItemAndOpensClipsInThePlayer) {
     ASSERT_TRUE(exiftool);
     const auto app = build(exiftool);
     browser().report_columns(4);
-    app->contact_sheets().open_folder(dir / "other", false);
-    app->contact_sheets().open_folder(dir / "a", false);
+    app->browser_window().open_folder(dir / "other", false);
+    app->browser_window().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
     browser().set_sort_index(1);
     browser().view_options_changed();
@@ -480,7 +480,7 @@ TEST_F(AppWithExifTool, TheLoupeShowsItsItemAndOpensClipsInThePlayer) {
     EXPECT_FALSE(app->loupe().loupe_player().clip());
     // Another tab leaves the loupe, which first asks the grid to bring the item it showed into view.
     const int requests = browser().scroll_request();
-    app->contact_sheets().select_tab(0);
+    app->browser_window().select_tab(0);
     EXPECT_FALSE(app->loupe().loupe_item());
     EXPECT_TRUE(loupe.picture().isNull());
     EXPECT_EQ(browser().scroll_request(), requests + 1);

@@ -8,8 +8,8 @@
 #include "platform/memory.h"
 #include "thumbs/disk_cache.h"
 #include "thumbs/sort_cache.h"
-#include "ui/browser/main_window_state.h"
 #include "ui/browser/browser_state.h"
+#include "ui/browser/browser_window_state.h"
 
 namespace reelwarden::ui::browser {
 namespace {
@@ -44,13 +44,13 @@ TEST_F(AppTest, PastTheBudgetTheOldestThumbnailsAwayFromTheRowsShownGo) {
     browser().set_first_visible_row(0);
     browser().set_end_visible_row(2);
     const auto app = build(without_exiftool());
-    app->contact_sheets().set_columns(4);
+    app->browser_window().set_columns(4);
     ASSERT_EQ(app->image_budget(), 64u << 20);
-    app->contact_sheets().open_folder(dir / "many", false);
+    app->browser_window().open_folder(dir / "many", false);
     ASSERT_TRUE(loaded(*app));
     // The workers' own answers for rows 0 to 3 come first; ours replace them.
     ASSERT_TRUE(process_until([&] { return app->thumbs().size() == 16; }, 20000));
-    for (std::size_t item = 0; item < 300; ++item) app->contact_sheets().on_thumb_result(big_thumbnail(*app, item));
+    for (std::size_t item = 0; item < 300; ++item) app->browser_window().on_thumb_result(big_thumbnail(*app, item));
     // Rows 0 to 7 (the two shown and six below) stay; of the rest only the 77 newest fit beside them.
     std::set<std::size_t> kept;
     for (const auto& [key, entry] : app->thumbs()) kept.insert(key.second);
@@ -64,7 +64,7 @@ TEST_F(AppTest, PastTheBudgetTheOldestThumbnailsAwayFromTheRowsShownGo) {
 
     // Everything near the rows shown: nothing goes, although the budget is passed.
     browser().set_end_visible_row(75);
-    for (std::size_t item = 0; item < 300; ++item) app->contact_sheets().on_thumb_result(big_thumbnail(*app, item));
+    for (std::size_t item = 0; item < 300; ++item) app->browser_window().on_thumb_result(big_thumbnail(*app, item));
     EXPECT_EQ(app->thumbs().size(), 300u);
 }
 
@@ -74,7 +74,7 @@ TEST_F(AppTest, AppliedPreferencesKeepOrRemakeThePicturesInMemory) {
     browser().set_end_visible_row(3);
     const auto app = build(without_exiftool());
     EXPECT_EQ(browser().delete_label(), QStringLiteral("Move to Trash"));
-    app->contact_sheets().open_folder(dir / "a", false);
+    app->browser_window().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
     ASSERT_TRUE(process_until([&] { return app->thumbs().size() == 3; }, 20000));
     app->loupe().loupe_item() = LoupeState{{0, 1, 2}, 0, app->sheets()[0].id};
@@ -117,13 +117,13 @@ TEST_F(AppTest, TheClipsAreExportedShownFirstThenHidden) {
         handler(answer);
     };
     const auto app = build(without_exiftool());
-    app->contact_sheets().open_folder(dir / "Day 2", false);
+    app->browser_window().open_folder(dir / "Day 2", false);
     ASSERT_TRUE(loaded(*app));
-    app->contact_sheets().set_colour_label({index_of(*app, "C.MP4")}, 1);
+    app->browser_window().set_colour_label({index_of(*app, "C.MP4")}, 1);
     browser().set_media_filter(2);  // video only: the sound is hidden
     browser().view_options_changed();
 
-    globals.main_window().export_resolve_metadata();  // cancelled: nothing written
+    globals.browser_window().export_resolve_metadata();  // cancelled: nothing written
     ASSERT_EQ(asked_for.size(), 1u);
     EXPECT_EQ(asked_for[0], dir / "Day 2");
     answer = dir / "out" / "Day 2 metadata.csv";
@@ -131,14 +131,14 @@ TEST_F(AppTest, TheClipsAreExportedShownFirstThenHidden) {
     process_until([] { return false; }, 200);
     EXPECT_FALSE(fs::exists(*answer));
 
-    globals.main_window().export_resolve_metadata();
+    globals.browser_window().export_resolve_metadata();
     ASSERT_TRUE(process_until(
         [&] {
-            return globals.main_window().status_text().endsWith(
+            return globals.browser_window().status_text().endsWith(
                 QStringLiteral("Exported metadata of 3 files for Resolve"));
         },
         20000))
-        << globals.main_window().status_text().toStdString();
+        << globals.browser_window().status_text().toStdString();
     const std::string bytes = reelwarden::testing::read_file(*answer);
     ASSERT_GE(bytes.size(), 2u);
     EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
@@ -150,11 +150,11 @@ TEST_F(AppTest, TheClipsAreExportedShownFirstThenHidden) {
     EXPECT_TRUE(messages.empty());
 
     // Photos only: the message, and no dialog.
-    app->contact_sheets().close_tab(0);
+    app->browser_window().close_tab(0);
     ASSERT_TRUE(make_jpegs(dir / "photos", {"P.JPG"}));
-    app->contact_sheets().open_folder(dir / "photos", false);
+    app->browser_window().open_folder(dir / "photos", false);
     ASSERT_TRUE(loaded(*app));
-    globals.main_window().export_resolve_metadata();
+    globals.browser_window().export_resolve_metadata();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].title, "Nothing to export");
     EXPECT_EQ(asked_for.size(), 2u);

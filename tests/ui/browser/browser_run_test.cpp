@@ -43,7 +43,7 @@ std::string on_display(const VirtualDisplay& display, const std::string& command
     return capture_output("DISPLAY=" + display.name() + " " + command + " 2>/dev/null");
 }
 
-bool main_window_shown(const VirtualDisplay& display, const ProgramRun& program) {
+bool browser_window_shown(const VirtualDisplay& display, const ProgramRun& program) {
     return !on_display(display, "xdotool search --onlyvisible --pid " + std::to_string(program.id()) + " .").empty();
 }
 
@@ -103,7 +103,7 @@ TEST(BrowserRun, OpensAFolderShowsItsPicturesAndWritesRatingAndLabel) {
     {
         ProgramRun program({"--open", shoot.string()}, fake_home_env(home, display));
         ASSERT_TRUE(program.started());
-        ASSERT_TRUE(program.wait_until([&] { return main_window_shown(display, program); }));
+        ASSERT_TRUE(program.wait_until([&] { return browser_window_shown(display, program); }));
         // Three pictures (two photos and the clip's frame) and one waveform.
         ASSERT_TRUE(
             program.wait_until([&] { return cache_files(thumbs, ".jpg") == 3 && cache_files(thumbs, ".peaks") == 1; }));
@@ -130,7 +130,7 @@ TEST(BrowserRun, OpensAFolderShowsItsPicturesAndWritesRatingAndLabel) {
         EXPECT_EQ(program.stop(), 0);
     }
     ProgramRun program({"--open", shoot.string()}, fake_home_env(home, display));
-    ASSERT_TRUE(program.wait_until([&] { return main_window_shown(display, program); }));
+    ASSERT_TRUE(program.wait_until([&] { return browser_window_shown(display, program); }));
     Screen again;
     EXPECT_TRUE(program.wait_until(
         [&] {

@@ -30,12 +30,12 @@ void collect(QQuickItem* root, QAccessible::Role role, std::vector<QQuickItem*>&
 class ContactSheetAreaAccessibilityTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        host_ = std::make_unique<WindowHost>(QUrl(QStringLiteral("qrc:/Reelwarden/ui/browser/MainWindow.qml")));
+        host_ = std::make_unique<WindowHost>(QUrl(QStringLiteral("qrc:/Reelwarden/ui/browser/BrowserWindow.qml")));
         browser().on_thumbnail_size = [this] { sizes.push_back(browser().thumbnail_size()); };
         browser().on_delete_selected = [this] { deletes++; };
         browser().set_sort_options({QStringLiteral("Name"), QStringLiteral("Date")});
-        host_->globals().main_window().tabs().set_rows({{"/srv/a", "a", 1, 0}});
-        host_->globals().main_window().set_active_tab(0);
+        host_->globals().browser_window().tabs().set_rows({{"/srv/a", "a", 1, 0}});
+        host_->globals().browser_window().set_active_tab(0);
         auto window = host_->window();
         ASSERT_TRUE(window) << window.error();
         window_ = *window;

@@ -69,7 +69,7 @@ int run(int scheme, const fs::path& out) {
     }
     const std::shared_ptr<BrowserController> app = *built;
     app->loupe_host().globals().set_color_scheme(scheme);
-    app->contact_sheets().open_folder(media, false);
+    app->browser_window().open_folder(media, false);
     reelwarden::testing::process_until([&] { return !app->sheets().front().loading; }, 20000);
     ui::loupe::LoupeWindowState& loupe = app->loupe().loupe_window();
     loupe.select_side_tab(1);

@@ -67,7 +67,7 @@ protected:
         ASSERT_TRUE(built) << built.error();
         app = *built;
         globals.browser().report_columns(4);
-        app->contact_sheets().open_folder(folder, false);
+        app->browser_window().open_folder(folder, false);
         ASSERT_TRUE(
             testing::process_until([&] { return !app->sheets().empty() && !app->sheets().front().loading; }, 30000))
             << "the folder was not listed";

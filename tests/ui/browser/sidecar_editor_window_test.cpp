@@ -30,7 +30,7 @@ protected:
         ASSERT_TRUE(pool);
         app = build(pool);
         ASSERT_TRUE(app);
-        app->contact_sheets().open_folder(folder, false);
+        app->browser_window().open_folder(folder, false);
         ASSERT_TRUE(loaded(*app));
         app->loupe().loupe_window().select_side_tab(1);
         app->loupe().open_loupe(0);

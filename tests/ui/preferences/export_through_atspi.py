@@ -65,8 +65,8 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     processes.start([options.program], env=program_environment, cwd=home,
                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     program = AccessibleApplication(pyatspi, "Reelwarden")
-    main_window = wait_for(lambda: program.showing("frame"), "the main window")[0]
-    click(environment, program.centre_on_screen(main_window))
+    browser_window = wait_for(lambda: program.showing("frame"), "the main window")[0]
+    click(environment, program.centre_on_screen(browser_window))
     press_keys(environment, "ctrl+comma")
     wait_for(lambda: program.showing("frame", "General"), "Preferences on its General page")
 

@@ -77,7 +77,7 @@ struct RealPreferences {
     RealPreferences(std::shared_ptr<settings::Settings> settings, std::filesystem::path settings_path)
         : made(preferences_setup(
               {std::move(settings), std::move(settings_path), nullptr, nullptr, {}, nullptr, nullptr, {}},
-              main_globals.main_window(), appearance)) {}
+              main_globals.browser_window(), appearance)) {}
     WindowGlobals main_globals;
     shell::AppearanceTargets appearance;
     PreferencesWindow made;

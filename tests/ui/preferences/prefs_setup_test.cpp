@@ -21,7 +21,7 @@ TEST(PreferencesSetup, TheOpenersShowTheHiddenWindowOnTheirPage) {
     const auto panel = uploads::uploads_panel_setup(main_globals.uploads_panel(), nullptr, queue, settings);
 
     PreferencesWindow made = preferences_setup({settings, settings_path, queue, panel, {}, nullptr, nullptr, {}},
-                                               main_globals.main_window(), appearance);
+                                               main_globals.browser_window(), appearance);
     ASSERT_TRUE(made.prefs);
     EXPECT_EQ(made.host->loaded(), nullptr) << "the window is built when first shown";
     PreferencesWindowState& state = made.host->globals().preferences();
@@ -29,7 +29,7 @@ TEST(PreferencesSetup, TheOpenersShowTheHiddenWindowOnTheirPage) {
     EXPECT_EQ(state.provider_names().size(), 5);
     EXPECT_GT(state.physical_memory_mb(), 0);
 
-    main_globals.main_window().open_preferences(6);
+    main_globals.browser_window().open_preferences(6);
     QQuickWindow* const window = made.host->loaded();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
@@ -58,7 +58,7 @@ TEST(PreferencesSetup, TheIngestControllersHooks) {
     WindowGlobals main_globals;
     shell::AppearanceTargets appearance;
     PreferencesWindow made = preferences_setup({settings, settings_path, nullptr, nullptr, {}, nullptr, ingest, {}},
-                                               main_globals.main_window(), appearance);
+                                               main_globals.browser_window(), appearance);
     PreferencesWindowState& state = made.host->globals().preferences();
 
     // The Metadata page's button opens the Ingest window's template dialog with the stored fields.

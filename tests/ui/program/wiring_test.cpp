@@ -24,10 +24,10 @@ namespace fs = std::filesystem;
 // The window states of the run, each as the window that shows it reads it, and the About controller's
 // requests of the windows.
 std::vector<const HandlerSlots*> window_states(Program& program) {
-    WindowGlobals& main = program.main_window.globals();
+    WindowGlobals& main = program.browser_window.globals();
     ingest::IngestUi& ingest = *program.ingest->ui;
     return {&main.browser().handler_slots(),
-            &main.main_window().handler_slots(),
+            &main.browser_window().handler_slots(),
             &main.uploads_panel().handler_slots(),
             &main.cell_playback().handler_slots(),
             &program.browser->loupe().loupe_window().handler_slots(),
@@ -101,9 +101,9 @@ TEST_F(Wiring, EachOtherWindowIsBuiltWhenFirstShown) {
         const QWindowList list = QGuiApplication::topLevelWindows();
         return std::set<QWindow*>(list.begin(), list.end());
     };
-    EXPECT_EQ(windows(), std::set<QWindow*>{program.main_window_handle});
+    EXPECT_EQ(windows(), std::set<QWindow*>{program.browser_window_handle});
 
-    browser::MainWindowState& main = program.main_window.globals().main_window();
+    browser::BrowserWindowState& main = program.browser_window.globals().browser_window();
     ingest::IngestUi& ingest = *program.ingest->ui;
     const std::vector<std::pair<std::string, std::function<void()>>> openers = {
         {"Ingest window", [&] { main.ingest(); }},

@@ -23,13 +23,13 @@ TEST_F(WindowCentring, CentresOverTheMainWindow) {
         QWindow main;
         main.setGeometry(c.main);
         main.create();
-        set_main_window(main);
+        set_browser_window(main);
         // The offscreen platform keeps a window's 2-pixel frame on screen, so a main window asked for at
         // (0, 0) lands at (2, 2); the X server test below places it exactly.
         const QPoint moved = main.position() - c.main.topLeft();
         QWindow window;
         window.resize(c.window);
-        EXPECT_TRUE(center_on_main_window(window));
+        EXPECT_TRUE(center_on_browser_window(window));
         EXPECT_EQ(window.position(), c.expected + moved);
         EXPECT_EQ(window.size(), c.window);
     }
@@ -38,23 +38,23 @@ TEST_F(WindowCentring, CentresOverTheMainWindow) {
 TEST_F(WindowCentring, LeavesTheWindowWhereItIsWhenItCannotCentre) {
     auto main = std::make_unique<QWindow>();
     main->setGeometry(100, 50, 1600, 1000);
-    set_main_window(*main);
+    set_browser_window(*main);
     QWindow window;
     window.setGeometry(7, 9, 800, 600);
-    EXPECT_FALSE(center_on_main_window(window)) << "the main window has no native window yet";
+    EXPECT_FALSE(center_on_browser_window(window)) << "the main window has no native window yet";
 
     main->create();
     QWindow unsized;
     unsized.setPosition(7, 9);
-    EXPECT_FALSE(center_on_main_window(unsized)) << "a 0 x 0 window";
+    EXPECT_FALSE(center_on_browser_window(unsized)) << "a 0 x 0 window";
     EXPECT_EQ(unsized.position(), QPoint(7, 9));
 
     bool from_other_thread = true;
-    std::thread([&] { from_other_thread = center_on_main_window(window); }).join();
+    std::thread([&] { from_other_thread = center_on_browser_window(window); }).join();
     EXPECT_FALSE(from_other_thread);
 
     main.reset();
-    EXPECT_FALSE(center_on_main_window(window)) << "the main window was destroyed";
+    EXPECT_FALSE(center_on_browser_window(window)) << "the main window was destroyed";
     EXPECT_EQ(window.position(), QPoint(7, 9));
 }
 

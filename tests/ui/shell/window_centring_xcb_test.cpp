@@ -32,12 +32,12 @@ TEST(WindowCentringOnX, CentresOverTheMainWindow) {
         main.setGeometry(c.main);
         main.show();
         ASSERT_TRUE(testing::process_until([&] { return main.isExposed() && main.position() == c.main.topLeft(); }));
-        set_main_window(main);
+        set_browser_window(main);
         QWindow window;
         window.resize(c.window);
         window.show();
         ASSERT_TRUE(testing::process_until([&] { return window.isExposed(); }));
-        EXPECT_TRUE(center_on_main_window(window));
+        EXPECT_TRUE(center_on_browser_window(window));
         // The server's own answer about where the window now is.
         EXPECT_TRUE(testing::process_until([&] { return window.mapToGlobal(QPoint(0, 0)) == c.expected; }))
             << window.mapToGlobal(QPoint(0, 0)).x() << "," << window.mapToGlobal(QPoint(0, 0)).y();
@@ -47,11 +47,11 @@ TEST(WindowCentringOnX, CentresOverTheMainWindow) {
         auto main = std::make_unique<QWindow>();
         main->setGeometry(100, 50, 1600, 1000);
         main->show();
-        set_main_window(*main);
+        set_browser_window(*main);
         main.reset();
         QWindow window;
         window.setGeometry(7, 9, 800, 600);
-        EXPECT_FALSE(center_on_main_window(window)) << "the main window was destroyed";
+        EXPECT_FALSE(center_on_browser_window(window)) << "the main window was destroyed";
     }
     application.reset();  // before the X server goes
 }

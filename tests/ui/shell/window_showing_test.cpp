@@ -74,7 +74,7 @@ TEST_F(WindowShowing, AHiddenWindowHandsTheKeyboardBack) {
         {"without the keyboard: it stays where it is", false, false, false, "other"},
     };
     QWindow main;
-    set_main_window(main);
+    set_browser_window(main);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QWindow back, other, closing;

@@ -40,9 +40,9 @@ class BrowserController;
 // How a sidecar write ended, on the UI thread: none, or the "Couldn't save metadata to …" text.
 using WriteCompletion = std::function<void(const std::optional<std::string>& failure)>;
 
-class SheetsController {
+class BrowserWindowController {
 public:
-    explicit SheetsController(BrowserController& ui);
+    explicit BrowserWindowController(BrowserController& ui);
     // The main window's requests, the status row's and the thumbnail size's timers.
     void install_handlers(const std::shared_ptr<BrowserController>& controller);
 

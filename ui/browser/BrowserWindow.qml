@@ -5,11 +5,11 @@ import Reelwarden
 
 // The main browser window: the menus, the favourites side bar, one tab per open folder over the
 // contact sheet (or the "No project open" note), the notice banner and the status row. What it
-// shows comes from MainWindowState and the window's other globals; what the user asks goes back
+// shows comes from BrowserWindowState and the window's other globals; what the user asks goes back
 // through them. Start-up shows it.
 T.ApplicationWindow {
     id: window
-    readonly property bool has_tab: MainWindowState.active_tab >= 0
+    readonly property bool has_tab: BrowserWindowState.active_tab >= 0
     readonly property alias main_column: main_column
 
     title: "Reelwarden"
@@ -24,7 +24,7 @@ T.ApplicationWindow {
     // The title bar's close takes the Quit path, so pending edits are committed before the loop ends.
     onClosing: close => {
         close.accepted = false
-        MainWindowState.quit()
+        BrowserWindowState.quit()
     }
 
     function choose_filter(mode: int) {
@@ -56,30 +56,30 @@ T.ApplicationWindow {
     Shortcut { sequence: "F10"; onActivated: window.toggle_menu_bar(false) }
 
     // Active with or without a folder, whether or not a menu is open.
-    Shortcut { sequence: "Ctrl+I"; onActivated: MainWindowState.ingest() }
-    Shortcut { sequence: "Ctrl+O"; onActivated: MainWindowState.open_folder() }
-    Shortcut { sequence: "Ctrl+,"; onActivated: MainWindowState.open_preferences(-1) }
+    Shortcut { sequence: "Ctrl+I"; onActivated: BrowserWindowState.ingest() }
+    Shortcut { sequence: "Ctrl+O"; onActivated: BrowserWindowState.open_folder() }
+    Shortcut { sequence: "Ctrl+,"; onActivated: BrowserWindowState.open_preferences(-1) }
 
     menuBar: MenuBarRow {
         id: menu_bar
         WindowMenu {
             objectName: "file_menu"
             title: "File"
-            MenuEntry { text: "Ingest…"; shortcut_text: "Ctrl+I"; onTriggered: MainWindowState.ingest() }
-            MenuEntry { text: "Open Folder…"; shortcut_text: "Ctrl+O"; onTriggered: MainWindowState.open_folder() }
+            MenuEntry { text: "Ingest…"; shortcut_text: "Ctrl+I"; onTriggered: BrowserWindowState.ingest() }
+            MenuEntry { text: "Open Folder…"; shortcut_text: "Ctrl+O"; onTriggered: BrowserWindowState.open_folder() }
             MenuLine {}
             MenuEntry {
                 text: "Close Tab"
                 enabled: window.has_tab
-                onTriggered: MainWindowState.close_tab(MainWindowState.active_tab)
+                onTriggered: BrowserWindowState.close_tab(BrowserWindowState.active_tab)
             }
             MenuLine {}
-            MenuEntry { text: "Quit"; onTriggered: MainWindowState.quit() }
+            MenuEntry { text: "Quit"; onTriggered: BrowserWindowState.quit() }
         }
         WindowMenu {
             title: "Edit"
-            MenuEntry { text: "Select All"; enabled: window.has_tab; onTriggered: MainWindowState.select_all(true) }
-            MenuEntry { text: "Deselect All"; enabled: window.has_tab; onTriggered: MainWindowState.select_all(false) }
+            MenuEntry { text: "Select All"; enabled: window.has_tab; onTriggered: BrowserWindowState.select_all(true) }
+            MenuEntry { text: "Deselect All"; enabled: window.has_tab; onTriggered: BrowserWindowState.select_all(false) }
             MenuLine {}
             MenuEntry {
                 text: BrowserState.delete_label
@@ -92,12 +92,12 @@ T.ApplicationWindow {
             MenuEntry {
                 text: "Rotate Left"
                 enabled: window.has_tab && BrowserState.current_is_photo
-                onTriggered: MainWindowState.rotate(-1)
+                onTriggered: BrowserWindowState.rotate(-1)
             }
             MenuEntry {
                 text: "Rotate Right"
                 enabled: window.has_tab && BrowserState.current_is_photo
-                onTriggered: MainWindowState.rotate(1)
+                onTriggered: BrowserWindowState.rotate(1)
             }
         }
         WindowMenu {
@@ -105,7 +105,7 @@ T.ApplicationWindow {
             MenuEntry {
                 text: "Export Metadata for Resolve…"
                 enabled: window.has_tab
-                onTriggered: MainWindowState.export_resolve_metadata()
+                onTriggered: BrowserWindowState.export_resolve_metadata()
             }
         }
         WindowMenu {
@@ -132,11 +132,11 @@ T.ApplicationWindow {
                 onTriggered: window.choose_filter(2)
             }
             MenuLine {}
-            MenuEntry { text: "Thumbnail Text…"; onTriggered: MainWindowState.open_preferences(5) }
+            MenuEntry { text: "Thumbnail Text…"; onTriggered: BrowserWindowState.open_preferences(5) }
         }
         WindowMenu {
             title: "Tools"
-            MenuEntry { text: "Options…"; shortcut_text: "Ctrl+,"; onTriggered: MainWindowState.open_preferences(-1) }
+            MenuEntry { text: "Options…"; shortcut_text: "Ctrl+,"; onTriggered: BrowserWindowState.open_preferences(-1) }
         }
         WindowMenu {
             title: "Window"
@@ -147,7 +147,7 @@ T.ApplicationWindow {
         }
         WindowMenu {
             title: "Help"
-            MenuEntry { text: "About Reelwarden"; onTriggered: MainWindowState.show_about() }
+            MenuEntry { text: "About Reelwarden"; onTriggered: BrowserWindowState.show_about() }
         }
     }
 
@@ -158,10 +158,10 @@ T.ApplicationWindow {
         Loader {
             id: banner
             objectName: "banner"
-            active: MainWindowState.banner_text !== ""
+            active: BrowserWindowState.banner_text !== ""
             visible: active
             width: content.width
-            sourceComponent: NoticeStrip { text: MainWindowState.banner_text }
+            sourceComponent: NoticeStrip { text: BrowserWindowState.banner_text }
         }
 
         Item {
@@ -175,15 +175,15 @@ T.ApplicationWindow {
                 objectName: "side_bar"
                 width: 240
                 height: main_row.height
-                favorites: MainWindowState.favorite_rows
-                add_enabled: MainWindowState.active_tab >= 0
-                sort_index: MainWindowState.favorites_sort
-                onAdd_clicked: MainWindowState.add_favorite()
-                onOpen_favorite: index => MainWindowState.open_favorite(index)
-                onRemove_favorite: index => MainWindowState.remove_favorite(index)
+                favorites: BrowserWindowState.favorite_rows
+                add_enabled: BrowserWindowState.active_tab >= 0
+                sort_index: BrowserWindowState.favorites_sort
+                onAdd_clicked: BrowserWindowState.add_favorite()
+                onOpen_favorite: index => BrowserWindowState.open_favorite(index)
+                onRemove_favorite: index => BrowserWindowState.remove_favorite(index)
                 onSort_chosen: index => {
-                    MainWindowState.favorites_sort = index
-                    MainWindowState.report_favorites_sort()
+                    BrowserWindowState.favorites_sort = index
+                    BrowserWindowState.report_favorites_sort()
                 }
             }
 
@@ -200,7 +200,7 @@ T.ApplicationWindow {
                 }
                 Loader {
                     objectName: "empty_state"
-                    active: MainWindowState.tabs.count === 0
+                    active: BrowserWindowState.tabs.count === 0
                     visible: active
                     y: 48
                     width: main_column.width
@@ -210,7 +210,7 @@ T.ApplicationWindow {
                 // Bound to the row count only: opening, closing and switching tabs keep the same view.
                 Loader {
                     objectName: "contact_sheet_area"
-                    active: MainWindowState.tabs.count > 0
+                    active: BrowserWindowState.tabs.count > 0
                     visible: active
                     y: 48
                     width: main_column.width
@@ -234,7 +234,7 @@ T.ApplicationWindow {
             objectName: "status_row"
             y: content.height - 24
             width: content.width
-            text: MainWindowState.status_text
+            text: BrowserWindowState.status_text
         }
     }
 }

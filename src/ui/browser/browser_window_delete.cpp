@@ -51,7 +51,7 @@ bool still_there(const fs::path& path) {
 
 }  // namespace
 
-void SheetsController::delete_selected() {
+void BrowserWindowController::delete_selected() {
     const browser_window::ContactSheet* sheet = active_sheet();
     if (!sheet) return;
     std::set<std::size_t> chosen;
@@ -64,11 +64,11 @@ void SheetsController::delete_selected() {
     ui_.dialogs().confirm(shell::delete_confirmation(chosen.size(), files),
                           [weak = ui_.weak_from_this(), id, chosen](bool confirmed) {
                               if (const auto app = weak.lock(); app && confirmed)
-                                  app->contact_sheets().delete_files(id, chosen, false);
+                                  app->browser_window().delete_files(id, chosen, false);
                           });
 }
 
-void SheetsController::delete_files(std::uint32_t id, const std::set<std::size_t>& chosen, bool to_bin) {
+void BrowserWindowController::delete_files(std::uint32_t id, const std::set<std::size_t>& chosen, bool to_bin) {
     browser_window::ContactSheet* sheet = sheet_by_id(id);
     if (!sheet || chosen.empty() || *chosen.rbegin() >= sheet->items.size()) return;
     ui_.sidecar_editor().forget_items(id, chosen);
@@ -86,11 +86,11 @@ void SheetsController::delete_files(std::uint32_t id, const std::set<std::size_t
         [id, to_bin, removed = std::move(removal.removed)](BrowserController& app,
                                                            bg::Outcome<Failures> outcome) mutable {
             // A task that threw has been logged; its items stay out of the sheet.
-            if (outcome) app.contact_sheets().on_files_deleted(id, std::move(removed), to_bin, std::move(*outcome));
+            if (outcome) app.browser_window().on_files_deleted(id, std::move(removed), to_bin, std::move(*outcome));
         });
 }
 
-void SheetsController::drop_sheet_images(std::uint32_t id, const rules::NewIndices& new_index) {
+void BrowserWindowController::drop_sheet_images(std::uint32_t id, const rules::NewIndices& new_index) {
     rules::rekey_items(ui_.images().thumbs, id, new_index);
     rules::rekey_items(peaks_, id, new_index);
     rules::rekey_items(waveform_missing_, id, new_index);
@@ -99,8 +99,8 @@ void SheetsController::drop_sheet_images(std::uint32_t id, const rules::NewIndic
     std::erase_if(ui_.images().previews, [id](const auto& entry) { return std::get<1>(entry.first) == id; });
 }
 
-void SheetsController::on_files_deleted(std::uint32_t id, std::vector<project::MediaItem> removed, bool to_bin,
-                                        Failures failures) {
+void BrowserWindowController::on_files_deleted(std::uint32_t id, std::vector<project::MediaItem> removed, bool to_bin,
+                                               Failures failures) {
     if (failures.empty()) {
         show_status_note(rules::deleted_note(removed.size(), to_bin, platform::to_the_trash_words));
         return;

@@ -7,32 +7,33 @@
 #include "browser_window/selection.h"
 #include "desktop/qt_text.h"
 #include "ui/bg.h"
-#include "ui/browser/browser_state.h"
 #include "ui/browser/browser_controller.h"
-#include "ui/browser/main_window_state.h"
+#include "ui/browser/browser_state.h"
+#include "ui/browser/browser_window_state.h"
 
 namespace reelwarden::ui::browser {
 
-std::vector<std::size_t> SheetsController::targets_for_row(std::size_t position) const {
+std::vector<std::size_t> BrowserWindowController::targets_for_row(std::size_t position) const {
     const browser_window::ContactSheet* sheet = active_sheet();
     return sheet ? rules::targets_for_position(*sheet, position) : std::vector<std::size_t>{};
 }
 
-void SheetsController::queue_sidecar_write(const std::filesystem::path& sidecar, std::string tag, std::string value) {
+void BrowserWindowController::queue_sidecar_write(const std::filesystem::path& sidecar, std::string tag,
+                                                  std::string value) {
     queue_sidecar_writes(sidecar, {exiftool::TagWrite{std::move(tag), std::move(value)}}, nullptr);
 }
 
-bool SheetsController::queue_sidecar_writes(const std::filesystem::path& sidecar,
-                                            std::vector<exiftool::TagWrite> writes, WriteCompletion written) {
+bool BrowserWindowController::queue_sidecar_writes(const std::filesystem::path& sidecar,
+                                                   std::vector<exiftool::TagWrite> writes, WriteCompletion written) {
     if (!ui_.xmp_writer()) return false;
-    const bg::UiObject<MainWindowState> window(&ui_.main_state());
+    const bg::UiObject<BrowserWindowState> window(&ui_.window_state());
     const std::string shown = base::text::to_display(sidecar.native());
     // Runs on the writer thread: it only forms the text and posts it to the UI thread.
     auto reply = [window, shown, written = std::move(written)](const xmp::WriteOutcome& outcome) {
         std::optional<std::string> failure;
         if (!outcome) failure = fmt::format("Couldn't save metadata to {}: {}", shown, outcome.error());
         if (!failure && !written) return;
-        window.post([failure, written](MainWindowState& state) {
+        window.post([failure, written](BrowserWindowState& state) {
             if (failure) state.set_status_text(desktop::qt_text(*failure));
             if (written) written(failure);
         });
@@ -40,7 +41,7 @@ bool SheetsController::queue_sidecar_writes(const std::filesystem::path& sidecar
     return ui_.xmp_writer()->send(xmp::SidecarWrite{sidecar, std::move(writes), std::move(reply)});
 }
 
-void SheetsController::after_marks_changed(const std::vector<std::size_t>& targets, bool rebuild) {
+void BrowserWindowController::after_marks_changed(const std::vector<std::size_t>& targets, bool rebuild) {
     if (rebuild) {
         reset_model();
     } else {
@@ -53,7 +54,7 @@ void SheetsController::after_marks_changed(const std::vector<std::size_t>& targe
     selection_changed(targets);
 }
 
-void SheetsController::set_colour_label(std::vector<std::size_t> targets, std::uint8_t label) {
+void BrowserWindowController::set_colour_label(std::vector<std::size_t> targets, std::uint8_t label) {
     browser_window::ContactSheet* sheet = active_sheet();
     if (targets.empty() || !sheet) return;
     std::vector<std::filesystem::path> writes;
@@ -67,7 +68,7 @@ void SheetsController::set_colour_label(std::vector<std::size_t> targets, std::u
     after_marks_changed(targets, rebuild);
 }
 
-void SheetsController::set_rating(std::vector<std::size_t> targets, int stars) {
+void BrowserWindowController::set_rating(std::vector<std::size_t> targets, int stars) {
     browser_window::ContactSheet* sheet = active_sheet();
     if (targets.empty() || !sheet) return;
     const auto rating = static_cast<std::uint8_t>(std::clamp(stars, 0, 5));
@@ -82,19 +83,19 @@ void SheetsController::set_rating(std::vector<std::size_t> targets, int stars) {
     after_marks_changed(targets, rebuild);
 }
 
-void SheetsController::rate_cell(int position, int stars) {
+void BrowserWindowController::rate_cell(int position, int stars) {
     if (position < 0) return;
     set_rating(targets_for_row(static_cast<std::size_t>(position)), std::clamp(stars, 0, 5));
 }
 
-void SheetsController::cycle_cell_label(int position) {
+void BrowserWindowController::cycle_cell_label(int position) {
     const browser_window::ContactSheet* sheet = active_sheet();
     if (position < 0 || !sheet || static_cast<std::size_t>(position) >= sheet->visible.size()) return;
     const auto& item = sheet->items[sheet->visible[static_cast<std::size_t>(position)]];
     set_colour_label(targets_for_row(static_cast<std::size_t>(position)), rules::next_label(item.color_label));
 }
 
-void SheetsController::rotate(int direction) {
+void BrowserWindowController::rotate(int direction) {
     browser_window::ContactSheet* sheet = active_sheet();
     if (!sheet || !sheet->cursor) return;
     const auto position = rules::visible_position(*sheet, *sheet->cursor);
@@ -118,8 +119,8 @@ void SheetsController::rotate(int direction) {
     request_visible_thumbnails(shown_rows());
 }
 
-void SheetsController::turn_items(browser_window::ContactSheet& sheet, const std::vector<std::size_t>& targets,
-                                  bool clockwise) {
+void BrowserWindowController::turn_items(browser_window::ContactSheet& sheet, const std::vector<std::size_t>& targets,
+                                         bool clockwise) {
     std::vector<std::pair<std::filesystem::path, std::uint8_t>> writes;
     for (const std::size_t target : targets) {
         ui_.images().thumbs.erase({sheet.id, target});
@@ -131,8 +132,8 @@ void SheetsController::turn_items(browser_window::ContactSheet& sheet, const std
         queue_sidecar_write(sidecar, rules::orientation_tag, std::to_string(code));
 }
 
-void SheetsController::take_waiting_rotations(browser_window::ContactSheet& sheet,
-                                              const std::vector<std::pair<std::filesystem::path, bool>>& waiting) {
+void BrowserWindowController::take_waiting_rotations(
+    browser_window::ContactSheet& sheet, const std::vector<std::pair<std::filesystem::path, bool>>& waiting) {
     std::map<std::filesystem::path, std::size_t> index_of;
     for (std::size_t i = 0; i < sheet.items.size(); ++i)
         if (!sheet.items[i].files.empty()) index_of.emplace(sheet.items[i].files.front(), i);

@@ -21,10 +21,10 @@
 
 namespace reelwarden::testing {
 
-class MainWindowFixture : public CallRecord {
+class BrowserWindowFixture : public CallRecord {
     Q_OBJECT
 public:
-    MainWindowFixture(ui::WindowGlobals& globals, QObject* parent) : CallRecord(parent), globals_(globals) {}
+    BrowserWindowFixture(ui::WindowGlobals& globals, QObject* parent) : CallRecord(parent), globals_(globals) {}
 
     // Each map: path, title, sheet_id, tint.
     Q_INVOKABLE void set_tabs(const QVariantList& rows) const {
@@ -35,13 +35,13 @@ public:
                 {fields.value(QStringLiteral("path")).toString(), fields.value(QStringLiteral("title")).toString(),
                  fields.value(QStringLiteral("sheet_id")).toInt(), fields.value(QStringLiteral("tint")).toInt()});
         }
-        globals_.main_window().tabs().set_rows(std::move(tabs));
+        globals_.browser_window().tabs().set_rows(std::move(tabs));
     }
     // Favourites named by their final component.
     Q_INVOKABLE void set_favorites(const QStringList& paths) const {
         std::vector<ui::browser::FavoriteRow> rows;
         for (const QString& path : paths) rows.push_back({path.section(QLatin1Char('/'), -1), path});
-        globals_.main_window().favorite_rows().set_rows(std::move(rows));
+        globals_.browser_window().favorite_rows().set_rows(std::move(rows));
     }
 
     // `sequence` as QKeySequence reads it, e.g. "Ctrl+I".
@@ -53,22 +53,22 @@ public:
     Q_INVOKABLE void close(QWindow* window) const { window->close(); }
 
     Q_INVOKABLE void record() {
-        auto& main = globals_.main_window();
-        main.on_ingest = [this] { log({"ingest"}); };
-        main.on_open_folder = [this] { log({"open_folder"}); };
-        main.on_close_tab = [this](int index) { log({"close_tab", index}); };
-        main.on_select_tab = [this](int index) { log({"select_tab", index}); };
-        main.on_reveal_tab_folder = [this](int index) { log({"reveal_tab_folder", index}); };
-        main.on_select_all = [this](bool select) { log({"select_all", select}); };
-        main.on_rotate = [this](int direction) { log({"rotate", direction}); };
-        main.on_export_resolve_metadata = [this] { log({"export_resolve_metadata"}); };
-        main.on_open_preferences = [this](int page) { log({"open_preferences", page}); };
-        main.on_show_about = [this] { log({"show_about"}); };
-        main.on_quit = [this] { log({"quit"}); };
-        main.on_add_favorite = [this] { log({"add_favorite"}); };
-        main.on_open_favorite = [this](int index) { log({"open_favorite", index}); };
-        main.on_remove_favorite = [this](int index) { log({"remove_favorite", index}); };
-        main.on_favorites_sort = [this, &main] { log({"report_favorites_sort", main.favorites_sort()}); };
+        auto& window = globals_.browser_window();
+        window.on_ingest = [this] { log({"ingest"}); };
+        window.on_open_folder = [this] { log({"open_folder"}); };
+        window.on_close_tab = [this](int index) { log({"close_tab", index}); };
+        window.on_select_tab = [this](int index) { log({"select_tab", index}); };
+        window.on_reveal_tab_folder = [this](int index) { log({"reveal_tab_folder", index}); };
+        window.on_select_all = [this](bool select) { log({"select_all", select}); };
+        window.on_rotate = [this](int direction) { log({"rotate", direction}); };
+        window.on_export_resolve_metadata = [this] { log({"export_resolve_metadata"}); };
+        window.on_open_preferences = [this](int page) { log({"open_preferences", page}); };
+        window.on_show_about = [this] { log({"show_about"}); };
+        window.on_quit = [this] { log({"quit"}); };
+        window.on_add_favorite = [this] { log({"add_favorite"}); };
+        window.on_open_favorite = [this](int index) { log({"open_favorite", index}); };
+        window.on_remove_favorite = [this](int index) { log({"remove_favorite", index}); };
+        window.on_favorites_sort = [this, &window] { log({"report_favorites_sort", window.favorites_sort()}); };
         auto& browser = globals_.browser();
         browser.on_filter_changed = [this, &browser] { log({"filter_changed", browser.filter_mode()}); };
         browser.on_delete_selected = [this] { log({"delete_selected"}); };
@@ -90,11 +90,11 @@ public slots:
         reelwarden::ui::prepare_engine(*engine);
         auto& globals = reelwarden::ui::window_globals(*engine);
         engine->rootContext()->setContextProperty(QStringLiteral("Fixture"),
-                                                  new reelwarden::testing::MainWindowFixture(globals, engine));
+                                                  new reelwarden::testing::BrowserWindowFixture(globals, engine));
     }
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(reelwarden_main_window, Setup)
+QUICK_TEST_MAIN_WITH_SETUP(reelwarden_browser_window, Setup)
 
-#include "main_window_test_main.moc"
+#include "browser_window_test_main.moc"
 #include "support/moc_call_record.cpp"

@@ -17,7 +17,7 @@ bool is_letter(const QString& key, char letter) {
 
 }  // namespace
 
-bool SheetsController::on_key(const QString& key, bool control, bool shift) {
+bool BrowserWindowController::on_key(const QString& key, bool control, bool shift) {
     const long row = static_cast<long>(std::max<std::size_t>(columns_, 1));
     if (key == QLatin1String("left")) return move_cursor(-1, shift), true;
     if (key == QLatin1String("right")) return move_cursor(1, shift), true;

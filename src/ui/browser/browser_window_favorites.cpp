@@ -9,22 +9,22 @@
 #include "browser_window/favorites.h"
 #include "desktop/qt_text.h"
 #include "ui/browser/browser_controller.h"
-#include "ui/browser/main_window_state.h"
+#include "ui/browser/browser_window_state.h"
 
 namespace reelwarden::ui::browser {
 
-void SheetsController::refresh_favorites() {
+void BrowserWindowController::refresh_favorites() {
     std::vector<std::filesystem::path> stored(ui_.settings().favorites.begin(), ui_.settings().favorites.end());
-    const bool descending = rules::favorites_descending_choices.at(ui_.main_state().favorites_sort()).value_or(false);
+    const bool descending = rules::favorites_descending_choices.at(ui_.window_state().favorites_sort()).value_or(false);
     favorite_rows_ = rules::favorites_in_shown_order(std::move(stored), descending);
     std::vector<FavoriteRow> rows;
     for (const auto& path : favorite_rows_)
         rows.push_back(FavoriteRow{desktop::qt_text(base::text::to_display(base::file_name_or_path(path))),
                                    desktop::qt_path_text(path)});
-    ui_.main_state().favorite_rows().set_rows(std::move(rows));
+    ui_.window_state().favorite_rows().set_rows(std::move(rows));
 }
 
-void SheetsController::add_favorite() {
+void BrowserWindowController::add_favorite() {
     const browser_window::ContactSheet* sheet = active_sheet();
     if (!sheet) return;
     const auto& favorites = ui_.settings().favorites;
@@ -36,7 +36,7 @@ void SheetsController::add_favorite() {
     refresh_favorites();
 }
 
-void SheetsController::remove_favorite(int row) {
+void BrowserWindowController::remove_favorite(int row) {
     if (row < 0 || static_cast<std::size_t>(row) >= favorite_rows_.size()) return;
     const std::filesystem::path shown = favorite_rows_[static_cast<std::size_t>(row)];
     std::erase_if(ui_.settings().favorites, [&](const settings::StoredPath& p) { return base::paths_equal(p, shown); });
@@ -44,12 +44,12 @@ void SheetsController::remove_favorite(int row) {
     refresh_favorites();
 }
 
-void SheetsController::open_favorite(int row) {
+void BrowserWindowController::open_favorite(int row) {
     if (row < 0 || static_cast<std::size_t>(row) >= favorite_rows_.size()) return;
     const std::filesystem::path folder = favorite_rows_[static_cast<std::size_t>(row)];
     std::error_code error;
     if (std::filesystem::is_directory(folder, error)) return open_folder(folder, false);
-    ui_.main_state().set_status_text(
+    ui_.window_state().set_status_text(
         desktop::qt_text(fmt::format("{} is not available.", base::text::to_display(folder.native()))));
 }
 

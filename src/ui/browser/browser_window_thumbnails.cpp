@@ -19,7 +19,7 @@ QImage thumbnail_image(const media::RgbImage& image) {
 
 }  // namespace
 
-std::vector<ItemKey> SheetsController::wanted_thumbnail_keys(browser_window::VisibleRows rows) const {
+std::vector<ItemKey> BrowserWindowController::wanted_thumbnail_keys(browser_window::VisibleRows rows) const {
     // The loupe strip's items first, so the strip fills before the grid.
     std::vector<ItemKey> wanted = ui_.loupe().loupe_strip_keys();
     if (const browser_window::ContactSheet* sheet = active_sheet()) {
@@ -29,8 +29,8 @@ std::vector<ItemKey> SheetsController::wanted_thumbnail_keys(browser_window::Vis
     return wanted;
 }
 
-void SheetsController::send_thumb_job(const browser_window::ContactSheet& sheet, std::size_t index,
-                                      std::uint64_t generation) {
+void BrowserWindowController::send_thumb_job(const browser_window::ContactSheet& sheet, std::size_t index,
+                                             std::uint64_t generation) {
     const project::MediaItem& item = sheet.items[index];
     ui_.thumb_workers()->send(thumbs::ThumbJob{
         .path = item.files.front(),
@@ -44,7 +44,7 @@ void SheetsController::send_thumb_job(const browser_window::ContactSheet& sheet,
     });
 }
 
-void SheetsController::request_visible_thumbnails(browser_window::VisibleRows rows) {
+void BrowserWindowController::request_visible_thumbnails(browser_window::VisibleRows rows) {
     if (const auto playing = cell_player_ ? cell_player_->playing_cell() : std::nullopt;
         playing && *playing >= 0 && rules::outside_rows(static_cast<std::size_t>(*playing), columns_, rows))
         stop_cell_playback();
@@ -67,7 +67,7 @@ void SheetsController::request_visible_thumbnails(browser_window::VisibleRows ro
 
 // A waveform job that a newer request outdated while it waited was not worked, and that request did not
 // send it again while it was in flight: an item still shown is asked again, in the newest generation.
-void SheetsController::ask_again_when_shown(const ItemKey& key) {
+void BrowserWindowController::ask_again_when_shown(const ItemKey& key) {
     if (!ui_.thumb_workers()) return;
     const auto wanted = wanted_thumbnail_keys(shown_rows());
     if (std::find(wanted.begin(), wanted.end(), key) == wanted.end()) return;
@@ -77,8 +77,8 @@ void SheetsController::ask_again_when_shown(const ItemKey& key) {
     send_thumb_job(*sheet, key.second, thumb_generation_);
 }
 
-bool SheetsController::result_matches_item(std::uint32_t sheet_id, std::uint64_t item,
-                                           const std::filesystem::path& path, std::uint8_t orientation) const {
+bool BrowserWindowController::result_matches_item(std::uint32_t sheet_id, std::uint64_t item,
+                                                  const std::filesystem::path& path, std::uint8_t orientation) const {
     for (const auto& sheet : sheets_) {
         if (sheet.id != sheet_id) continue;
         if (item >= sheet.items.size() || sheet.items[item].files.empty()) return false;
@@ -89,7 +89,7 @@ bool SheetsController::result_matches_item(std::uint32_t sheet_id, std::uint64_t
 
 // While the sheet's metadata loads, a picture is made with the orientation its file gives, which the item
 // learns only with the metadata: the file decides then.
-bool SheetsController::thumbnail_matches_item(const thumbs::ThumbResult& result) const {
+bool BrowserWindowController::thumbnail_matches_item(const thumbs::ThumbResult& result) const {
     const browser_window::ContactSheet* sheet = sheet_by_id(result.sheet);
     if (!sheet || !sheet->loading || result.waveform)
         return result_matches_item(result.sheet, result.position, result.path, result.orientation);
@@ -97,7 +97,7 @@ bool SheetsController::thumbnail_matches_item(const thumbs::ThumbResult& result)
            base::paths_equal(sheet->items[result.position].files.front(), result.path);
 }
 
-void SheetsController::on_thumb_result(thumbs::ThumbResult result) {
+void BrowserWindowController::on_thumb_result(thumbs::ThumbResult result) {
     if (!thumbnail_matches_item(result)) return;
     const ItemKey key{result.sheet, result.position};
     if (result.waveform) {

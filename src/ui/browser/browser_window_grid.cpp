@@ -25,7 +25,7 @@ QList<bool> choice_list(const rules::Choices& choices) { return QList<bool>(choi
 
 }  // namespace
 
-SheetsController::SheetsController(BrowserController& ui) : ui_(ui) {
+BrowserWindowController::BrowserWindowController(BrowserController& ui) : ui_(ui) {
     status_timer_ = new QTimer(ui_.context().get());
     status_timer_->setSingleShot(true);
     status_timer_->setInterval(std::chrono::seconds(15));
@@ -34,27 +34,29 @@ SheetsController::SheetsController(BrowserController& ui) : ui_(ui) {
     thumb_size_timer_->setInterval(std::chrono::milliseconds(500));
 }
 
-browser_window::ContactSheet* SheetsController::active_sheet() { return active_ ? sheet_by_id(*active_) : nullptr; }
-
-const browser_window::ContactSheet* SheetsController::active_sheet() const {
-    return const_cast<SheetsController*>(this)->active_sheet();
+browser_window::ContactSheet* BrowserWindowController::active_sheet() {
+    return active_ ? sheet_by_id(*active_) : nullptr;
 }
 
-browser_window::ContactSheet* SheetsController::sheet_by_id(std::uint32_t id) {
+const browser_window::ContactSheet* BrowserWindowController::active_sheet() const {
+    return const_cast<BrowserWindowController*>(this)->active_sheet();
+}
+
+browser_window::ContactSheet* BrowserWindowController::sheet_by_id(std::uint32_t id) {
     for (auto& sheet : sheets_)
         if (sheet.id == id) return &sheet;
     return nullptr;
 }
 
-const browser_window::ContactSheet* SheetsController::sheet_by_id(std::uint32_t id) const {
-    return const_cast<SheetsController*>(this)->sheet_by_id(id);
+const browser_window::ContactSheet* BrowserWindowController::sheet_by_id(std::uint32_t id) const {
+    return const_cast<BrowserWindowController*>(this)->sheet_by_id(id);
 }
 
-browser_window::VisibleRows SheetsController::shown_rows() const {
+browser_window::VisibleRows BrowserWindowController::shown_rows() const {
     return browser_window::VisibleRows::from_view(ui_.browser().first_visible_row(), ui_.browser().end_visible_row());
 }
 
-void SheetsController::reset_model() {
+void BrowserWindowController::reset_model() {
     stop_cell_playback();
     if (browser_window::ContactSheet* sheet = active_sheet()) {
         rules::take_filter_bar(*sheet, read_filter_bar(ui_.browser()));
@@ -63,13 +65,13 @@ void SheetsController::reset_model() {
     apply_filter();
 }
 
-LineTemplates SheetsController::cell_line_templates() const {
+LineTemplates BrowserWindowController::cell_line_templates() const {
     return rules::cell_line_templates(ui_.settings().preferences.cell_lines, ui_.settings().cell_rows,
                                       ui_.settings().video_rows, ui_.settings().audio_rows);
 }
 
-CellData SheetsController::cell_data(const browser_window::ContactSheet& sheet, std::size_t position,
-                                     const LineTemplates& templates) const {
+CellData BrowserWindowController::cell_data(const browser_window::ContactSheet& sheet, std::size_t position,
+                                            const LineTemplates& templates) const {
     const std::size_t index = sheet.visible[position];
     CellData cell = item_cell(sheet, index);
     const auto lines = rules::cell_lines(templates, sheet.items[index]);
@@ -80,7 +82,7 @@ CellData SheetsController::cell_data(const browser_window::ContactSheet& sheet, 
     return cell;
 }
 
-CellData SheetsController::item_cell(const browser_window::ContactSheet& sheet, std::size_t index) const {
+CellData BrowserWindowController::item_cell(const browser_window::ContactSheet& sheet, std::size_t index) const {
     const project::MediaItem& item = sheet.items[index];
     const ItemKey key{sheet.id, index};
     CellData cell;
@@ -102,7 +104,7 @@ CellData SheetsController::item_cell(const browser_window::ContactSheet& sheet, 
     return cell;
 }
 
-void SheetsController::apply_filter() {
+void BrowserWindowController::apply_filter() {
     const LineTemplates templates = cell_line_templates();
     const browser_window::ContactSheet* sheet = active_sheet();
     QList<CellRowModel*> rows;
@@ -130,7 +132,7 @@ void SheetsController::apply_filter() {
     request_visible_thumbnails(shown_rows());
 }
 
-void SheetsController::sync_filter_bar() {
+void BrowserWindowController::sync_filter_bar() {
     const browser_window::ContactSheet* sheet = active_sheet();
     if (!sheet) return;
     ui_.browser().set_rating_filter_states(choice_list(sheet->rating_choices));
@@ -141,7 +143,7 @@ void SheetsController::sync_filter_bar() {
         rules::filter_caption(rules::MenuKind::Label, ui_.browser().label_filter_active(), sheet->label_choices)));
 }
 
-void SheetsController::toggle_filter_choice(bool rating, int index) {
+void BrowserWindowController::toggle_filter_choice(bool rating, int index) {
     browser_window::ContactSheet* sheet = active_sheet();
     if (index < 0 || !sheet) return;
     const auto kind = rating ? rules::MenuKind::Rating : rules::MenuKind::Label;
@@ -158,7 +160,7 @@ void SheetsController::toggle_filter_choice(bool rating, int index) {
     reset_model();
 }
 
-void SheetsController::reset_filter_choices(bool rating) {
+void BrowserWindowController::reset_filter_choices(bool rating) {
     if (browser_window::ContactSheet* sheet = active_sheet())
         (rating ? sheet->rating_choices : sheet->label_choices) = rules::all_choices;
     if (rating)
@@ -169,14 +171,14 @@ void SheetsController::reset_filter_choices(bool rating) {
     reset_model();
 }
 
-void SheetsController::set_columns(int count) {
+void BrowserWindowController::set_columns(int count) {
     const std::size_t value = count >= 2 ? static_cast<std::size_t>(count) : 1;
     if (value == columns_) return;
     columns_ = value;
     apply_filter();
 }
 
-void SheetsController::refresh_rows(std::size_t position) {
+void BrowserWindowController::refresh_rows(std::size_t position) {
     const browser_window::ContactSheet* sheet = active_sheet();
     if (!sheet || position >= sheet->visible.size()) return;
     const auto place = rules::grid_place(position, columns_);

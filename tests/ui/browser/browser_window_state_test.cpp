@@ -1,4 +1,4 @@
-#include "ui/browser/main_window_state.h"
+#include "ui/browser/browser_window_state.h"
 
 #include <QAbstractItemModelTester>
 #include <QMetaProperty>
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "support/gui_application.h"
-#include "ui/uploads/uploads_panel_state.h"
 #include "ui/browser/browser_state.h"
+#include "ui/uploads/uploads_panel_state.h"
 
 namespace reelwarden::ui::browser {
 namespace {
@@ -31,13 +31,13 @@ void expect_values(const QObject& object, const std::vector<Case>& cases) {
     }
 }
 
-class MainWindowStateTest : public ::testing::Test {
+class BrowserWindowStateTest : public ::testing::Test {
 protected:
     void SetUp() override { testing::gui_application(); }
-    MainWindowState state{nullptr};
+    BrowserWindowState state{nullptr};
 };
 
-TEST_F(MainWindowStateTest, StartsWithTheWindowsDefaults) {
+TEST_F(BrowserWindowStateTest, StartsWithTheWindowsDefaults) {
     expect_values(state, {{"active_tab", -1},
                           {"status_text", QStringLiteral("No project open")},
                           {"banner_text", QString()},
@@ -61,7 +61,7 @@ TEST_F(MainWindowStateTest, StartsWithTheWindowsDefaults) {
     expect_values(uploads, {{"bar_visible", false}, {"notice_visible", false}});
 }
 
-TEST_F(MainWindowStateTest, OneChangedTabRowReportsOnlyItself) {
+TEST_F(BrowserWindowStateTest, OneChangedTabRowReportsOnlyItself) {
     QAbstractItemModelTester tester(&state.tabs(), QAbstractItemModelTester::FailureReportingMode::Warning);
     const std::vector<TabRow> three = {{"/a", "a", 1, 1}, {"/b", "b", 2, 2}, {"/c", "c", 3, 0}};
     state.tabs().set_rows(three);
@@ -92,7 +92,7 @@ TEST_F(MainWindowStateTest, OneChangedTabRowReportsOnlyItself) {
     EXPECT_EQ(state.tabs().data(state.tabs().index(1), Qt::UserRole + 1).toString(), QStringLiteral("b (2)"));
 }
 
-TEST_F(MainWindowStateTest, RequestsWithoutAHandlerDoNothing) {
+TEST_F(BrowserWindowStateTest, RequestsWithoutAHandlerDoNothing) {
     // Every request once with no handler, then once with a recording one.
     std::vector<std::string> calls;
     const auto run_all = [&] {
@@ -148,9 +148,9 @@ TEST_F(MainWindowStateTest, RequestsWithoutAHandlerDoNothing) {
     EXPECT_EQ(filters, 1);
 }
 
-TEST_F(MainWindowStateTest, UnchangedValuesWakeNoBindings) {
-    QSignalSpy active(&state, &MainWindowState::active_tab_changed);
-    QSignalSpy banner(&state, &MainWindowState::banner_text_changed);
+TEST_F(BrowserWindowStateTest, UnchangedValuesWakeNoBindings) {
+    QSignalSpy active(&state, &BrowserWindowState::active_tab_changed);
+    QSignalSpy banner(&state, &BrowserWindowState::banner_text_changed);
     state.set_active_tab(-1);
     state.set_banner_text(QString());
     EXPECT_EQ(active.size() + banner.size(), 0);
@@ -161,7 +161,7 @@ TEST_F(MainWindowStateTest, UnchangedValuesWakeNoBindings) {
 }
 
 // The notices of start-up share the banner, each on its own line, none twice.
-TEST_F(MainWindowStateTest, NoticesShareTheBanner) {
+TEST_F(BrowserWindowStateTest, NoticesShareTheBanner) {
     state.add_notice(QStringLiteral("The settings could not be read."));
     state.add_notice(QStringLiteral("Metadata unavailable."));
     state.add_notice(QStringLiteral("The settings could not be read."));

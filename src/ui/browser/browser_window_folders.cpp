@@ -5,13 +5,13 @@
 #include <map>
 #include <thread>
 
-#include "ui/browser/browser_controller.h"
 #include "base/logging.h"
 #include "base/path_text.h"
 #include "base/text.h"
 #include "project/listing.h"
 #include "project/load_folder.h"
 #include "ui/bg.h"
+#include "ui/browser/browser_controller.h"
 #include "ui/shell/file_dialogs.h"
 
 namespace reelwarden::ui::browser {
@@ -69,7 +69,7 @@ std::vector<project::MediaItem> load_folder_metadata(const std::filesystem::path
 
 }  // namespace
 
-void SheetsController::open_folder(const std::filesystem::path& folder, bool background) {
+void BrowserWindowController::open_folder(const std::filesystem::path& folder, bool background) {
     for (const auto& sheet : sheets_) {
         if (!base::paths_equal(sheet.folder, folder)) continue;
         if (!background) activate_view(sheet.id);
@@ -94,13 +94,13 @@ void SheetsController::open_folder(const std::filesystem::path& folder, bool bac
         },
         [id, deadline](BrowserController& app, bg::Outcome<Listing> outcome) {
             // A job that threw ends the loading with its reason, never "Loading…" for good.
-            app.contact_sheets().on_folder_listed(
+            app.browser_window().on_folder_listed(
                 id, outcome ? std::move(*outcome) : Listing(std::unexpected(outcome.error().reason)), deadline);
         });
 }
 
-void SheetsController::on_folder_listed(std::uint32_t id, Listing result,
-                                        std::chrono::steady_clock::time_point deadline) {
+void BrowserWindowController::on_folder_listed(std::uint32_t id, Listing result,
+                                               std::chrono::steady_clock::time_point deadline) {
     browser_window::ContactSheet* sheet = sheet_by_id(id);
     if (!sheet) return;  // its tab was closed meanwhile
     if (!result) {
@@ -122,7 +122,7 @@ void SheetsController::on_folder_listed(std::uint32_t id, Listing result,
     start_next_metadata_load();
 }
 
-void SheetsController::start_next_metadata_load() {
+void BrowserWindowController::start_next_metadata_load() {
     if (metadata_loading_) return;
     std::erase_if(metadata_queue_, [this](const QueuedMetadata& queued) { return !sheet_by_id(queued.sheet); });
     if (metadata_queue_.empty()) return;
@@ -142,11 +142,11 @@ void SheetsController::start_next_metadata_load() {
             return std::pair{std::move(next.listed), std::move(loaded)};
         },
         [id](BrowserController& app, bg::Outcome<LoadedMetadata> outcome) {
-            app.contact_sheets().on_metadata_loaded(id, outcome ? std::move(*outcome) : LoadedMetadata{});
+            app.browser_window().on_metadata_loaded(id, outcome ? std::move(*outcome) : LoadedMetadata{});
         });
 }
 
-void SheetsController::on_metadata_loaded(std::uint32_t id, LoadedMetadata loaded) {
+void BrowserWindowController::on_metadata_loaded(std::uint32_t id, LoadedMetadata loaded) {
     metadata_loading_ = false;
     auto waiting = waiting_rotations_.extract(id);
     if (browser_window::ContactSheet* sheet = sheet_by_id(id)) {
@@ -176,12 +176,12 @@ void SheetsController::on_metadata_loaded(std::uint32_t id, LoadedMetadata loade
     start_next_metadata_load();
 }
 
-void SheetsController::show_open_folder_dialog() {
-    if (!ui_.main_window()) return;
-    shell::show_file_dialog(shell::open_folder_dialog(*ui_.main_window()),
+void BrowserWindowController::show_open_folder_dialog() {
+    if (!ui_.window()) return;
+    shell::show_file_dialog(shell::open_folder_dialog(*ui_.window()),
                             [weak = ui_.weak_from_this()](std::optional<std::filesystem::path> folder) {
                                 if (const auto app = weak.lock(); app && folder)
-                                    app->contact_sheets().open_folder(*folder, false);
+                                    app->browser_window().open_folder(*folder, false);
                             });
 }
 

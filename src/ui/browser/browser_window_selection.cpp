@@ -5,12 +5,12 @@
 #include "browser_window/status_text.h"
 #include "desktop/qt_text.h"
 #include "ui/browser/browser_controller.h"
-#include "ui/browser/main_window_state.h"
 #include "ui/browser/browser_state.h"
+#include "ui/browser/browser_window_state.h"
 
 namespace reelwarden::ui::browser {
 
-void SheetsController::finish_selection_change(const std::vector<bool>& before) {
+void BrowserWindowController::finish_selection_change(const std::vector<bool>& before) {
     const browser_window::ContactSheet* sheet = active_sheet();
     if (!sheet) return;
     const auto items = rules::changed_items(*sheet, before);
@@ -26,7 +26,7 @@ void SheetsController::finish_selection_change(const std::vector<bool>& before) 
 
 // The grid is already up to date; the loupe's strip cells of the changed items are replaced, and the
 // loupe shows its item again when it changed.
-void SheetsController::selection_changed(const std::vector<std::size_t>& changed) {
+void BrowserWindowController::selection_changed(const std::vector<std::size_t>& changed) {
     for (auto& [row, cell] : ui_.loupe().strip_changed_cells(changed))
         ui_.loupe().loupe_window().strip_items().set_row(row, std::move(cell));
     const std::optional<LoupeState>& loupe = ui_.loupe().loupe_item();
@@ -35,7 +35,7 @@ void SheetsController::selection_changed(const std::vector<std::size_t>& changed
     if (std::find(changed.begin(), changed.end(), current) != changed.end()) ui_.loupe().show_item();
 }
 
-void SheetsController::click_select(int position, bool range, bool toggle) {
+void BrowserWindowController::click_select(int position, bool range, bool toggle) {
     browser_window::ContactSheet* sheet = active_sheet();
     if (!sheet) return;
     const auto before = rules::selection_flags(*sheet);
@@ -43,7 +43,7 @@ void SheetsController::click_select(int position, bool range, bool toggle) {
     finish_selection_change(before);
 }
 
-void SheetsController::set_all_selected(bool value) {
+void BrowserWindowController::set_all_selected(bool value) {
     browser_window::ContactSheet* sheet = active_sheet();
     if (!sheet) return;
     const auto before = rules::selection_flags(*sheet);
@@ -51,7 +51,7 @@ void SheetsController::set_all_selected(bool value) {
     finish_selection_change(before);
 }
 
-bool SheetsController::clear_selection() {
+bool BrowserWindowController::clear_selection() {
     browser_window::ContactSheet* sheet = active_sheet();
     if (!sheet) return false;
     const auto before = rules::selection_flags(*sheet);
@@ -60,7 +60,7 @@ bool SheetsController::clear_selection() {
     return any;
 }
 
-void SheetsController::move_cursor(long delta, bool extend) {
+void BrowserWindowController::move_cursor(long delta, bool extend) {
     const browser_window::ContactSheet* sheet = active_sheet();
     if (!sheet) return;
     const auto target = rules::cursor_target(*sheet, delta);
@@ -70,7 +70,7 @@ void SheetsController::move_cursor(long delta, bool extend) {
     ui_.browser().set_scroll_request(ui_.browser().scroll_request() + 1);
 }
 
-void SheetsController::selection_summary() {
+void BrowserWindowController::selection_summary() {
     const browser_window::ContactSheet* sheet = active_sheet();
     const std::string status = rules::selection_status(sheet);
     ui_.browser().set_selected_count(sheet ? rules::selected_visible_count(*sheet) : 0);
@@ -78,16 +78,16 @@ void SheetsController::selection_summary() {
                                        rules::is_photo(sheet->items[*sheet->cursor].kind));
     const auto cursor = sheet && sheet->cursor ? rules::visible_position(*sheet, *sheet->cursor) : std::nullopt;
     ui_.browser().set_cursor_position(cursor ? static_cast<int>(*cursor) : -1);
-    ui_.main_state().set_status_text(desktop::qt_text(rules::status_with_note(status, status_note_)));
+    ui_.window_state().set_status_text(desktop::qt_text(rules::status_with_note(status, status_note_)));
 }
 
-void SheetsController::show_status_note(const std::string& note) {
+void BrowserWindowController::show_status_note(const std::string& note) {
     status_note_ = note;
     selection_summary();
     status_timer_->start();
 }
 
-void SheetsController::clear_status_note() {
+void BrowserWindowController::clear_status_note() {
     status_note_.reset();
     selection_summary();
 }

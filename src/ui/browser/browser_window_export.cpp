@@ -9,7 +9,7 @@
 
 namespace reelwarden::ui::browser {
 
-void SheetsController::export_resolve_metadata() {
+void BrowserWindowController::export_resolve_metadata() {
     ui_.sidecar_editor().save_metadata_edits();  // the export reads the sidecars as saved; the editor stays
     const browser_window::ContactSheet* sheet = active_sheet();
     if (!sheet) return;
@@ -40,7 +40,7 @@ void SheetsController::export_resolve_metadata() {
                 if (!outcome) return;  // logged by the task
                 if (!*outcome) return done.dialogs().message(shell::metadata_not_exported_message(outcome->error()));
                 const std::size_t files = **outcome;
-                done.contact_sheets().show_status_note(
+                done.browser_window().show_status_note(
                     fmt::format("Exported metadata of {} file{} for Resolve", files, files == 1 ? "" : "s"));
             });
     });

@@ -1,6 +1,6 @@
-// Opens the main window with sample values for looking at it: `main_window_scene light tabs` shows
-// three folder tabs (one tinted) with the File menu open, `main_window_scene dark empty` no folder
-// with the metadata and settings notices, `main_window_scene light uploads` the cloud-backup bar
+// Opens the main window with sample values for looking at it: `browser_window_scene light tabs` shows
+// three folder tabs (one tinted) with the File menu open, `browser_window_scene dark empty` no folder
+// with the metadata and settings notices, `browser_window_scene light uploads` the cloud-backup bar
 // uploading, with a failed upload. With --check it loads the first two kinds in both schemes and
 // ends, failing on any QML warning.
 #include <QGuiApplication>
@@ -16,13 +16,13 @@
 
 namespace {
 
-void fill_tabs(reelwarden::ui::browser::MainWindowState& main) {
-    main.tabs().set_rows({{"/srv/shoots/A001 card", "A001 card", 1, 0},
-                          {"/srv/shoots/Interview day 2", "Interview day 2", 2, 3},
-                          {"/srv/shoots/B-roll", "B-roll", 3, 0}});
-    main.set_active_tab(1);
-    main.favorite_rows().set_rows({{"shoots", "/srv/shoots"}, {"Archive", "/srv/archive"}});
-    main.set_status_text(QStringLiteral("3 of 48 selected"));
+void fill_tabs(reelwarden::ui::browser::BrowserWindowState& window) {
+    window.tabs().set_rows({{"/srv/shoots/A001 card", "A001 card", 1, 0},
+                            {"/srv/shoots/Interview day 2", "Interview day 2", 2, 3},
+                            {"/srv/shoots/B-roll", "B-roll", 3, 0}});
+    window.set_active_tab(1);
+    window.favorite_rows().set_rows({{"shoots", "/srv/shoots"}, {"Archive", "/srv/archive"}});
+    window.set_status_text(QStringLiteral("3 of 48 selected"));
 }
 
 }  // namespace
@@ -49,11 +49,11 @@ int main(int argc, char** argv) {
     int count = 0;
     return reelwarden::testing::run_scene(
         static_cast<int>(scene_args.size()), scene_args.data(),
-        QUrl(QStringLiteral("qrc:/Reelwarden/ui/browser/MainWindow.qml")),
+        QUrl(QStringLiteral("qrc:/Reelwarden/ui/browser/BrowserWindow.qml")),
         [&](reelwarden::ui::WindowHost& host) {
-            auto& main = host.globals().main_window();
+            auto& window = host.globals().browser_window();
             // As start-up does: the window's close request (also the one a quit sends) ends the loop.
-            main.on_quit = [] { QCoreApplication::exit(0); };
+            window.on_quit = [] { QCoreApplication::exit(0); };
             auto& uploads = host.globals().uploads_panel();
             uploads.set_notice_title(QStringLiteral("Resume cloud backup"));
             uploads.set_notice_detail(QStringLiteral("2 files"));
@@ -112,14 +112,14 @@ int main(int argc, char** argv) {
                 uploads.set_rows_model(&rows);
             }
             if (tabs || (both && count++ % 2 == 1)) {
-                fill_tabs(main);
+                fill_tabs(window);
                 host.globals().uploads_panel().set_notice_visible(true);
             } else {
-                main.add_notice(
+                window.add_notice(
                     QStringLiteral("The settings could not be read (syntax error at line 3, column 12) and "
                                    "were reset to the defaults. The old file was kept as "
                                    "/home/user/.config/Reelwarden/config/settings.json.bak."));
-                main.add_notice(
+                window.add_notice(
                     QStringLiteral("Metadata unavailable: ExifTool was not found. Install ExifTool "
                                    "and start Reelwarden again to read and write ratings, labels "
                                    "and keywords."));

@@ -8,17 +8,17 @@
 
 #include <functional>
 
-#include "ui/handler_slot.h"
-#include "ui/browser/main_window_rows.h"
-#include "ui/row_list_model.h"
 #include "ui/browser/browser_state.h"
+#include "ui/browser/browser_window_rows.h"
+#include "ui/handler_slot.h"
+#include "ui/row_list_model.h"
 #include "ui/state_helpers.h"
 
 namespace reelwarden::ui::browser {
 
-class MainWindowState : public QObject {
+class BrowserWindowState : public QObject {
     Q_OBJECT
-    REELWARDEN_HANDLER_SLOTS(MainWindowState)
+    REELWARDEN_HANDLER_SLOTS(BrowserWindowState)
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(reelwarden::ui::RowListModelBase* tabs READ tabs_model CONSTANT)
@@ -30,8 +30,8 @@ class MainWindowState : public QObject {
     REELWARDEN_PROPERTY(int, favorites_sort, 0);
 
 public:
-    explicit MainWindowState(QObject* parent) : QObject(parent), tabs_(this), favorite_rows_(this) {}
-    static MainWindowState* create(QQmlEngine* qml, QJSEngine* js);
+    explicit BrowserWindowState(QObject* parent) : QObject(parent), tabs_(this), favorite_rows_(this) {}
+    static BrowserWindowState* create(QQmlEngine* qml, QJSEngine* js);
 
     RowListModel<TabRow>& tabs() { return tabs_; }
     RowListModel<FavoriteRow>& favorite_rows() { return favorite_rows_; }

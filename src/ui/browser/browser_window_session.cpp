@@ -12,16 +12,16 @@
 
 namespace reelwarden::ui::browser {
 
-bool SheetsController::sync_session() {
+bool BrowserWindowController::sync_session() {
     settings::Session session = rules::session_of(sheets_, active_);
     const bool changed = !(session == ui_.settings().session);
     ui_.settings().session = std::move(session);
     return changed;
 }
 
-void SheetsController::save_session_and_settings() { ui_.settings().save_or_log(ui_.settings_path()); }
+void BrowserWindowController::save_session_and_settings() { ui_.settings().save_or_log(ui_.settings_path()); }
 
-void SheetsController::restore_session() {
+void BrowserWindowController::restore_session() {
     const settings::Session stored = ui_.settings().session;
     const auto split = rules::split_restorable(stored.folders);
     for (const auto& folder : split.restorable) open_folder(folder, true);
@@ -39,7 +39,7 @@ void SheetsController::restore_session() {
     show_status_note(fmt::format("Not restored, folder not found: {}", joined));
 }
 
-void SheetsController::open_folder_from_command_line(const std::filesystem::path& folder) {
+void BrowserWindowController::open_folder_from_command_line(const std::filesystem::path& folder) {
     std::error_code error;
     // Empty when the working folder is gone: a relative name then names nothing.
     const std::filesystem::path working_dir = std::filesystem::current_path(error);
@@ -53,7 +53,7 @@ void SheetsController::open_folder_from_command_line(const std::filesystem::path
     open_folder(absolute, false);
 }
 
-void SheetsController::on_thumb_size() {
+void BrowserWindowController::on_thumb_size() {
     ui_.settings().preferences.thumb_size = static_cast<float>(ui_.browser().thumbnail_size());
     thumb_size_timer_->start();
 }

@@ -4,7 +4,7 @@ import Reelwarden
 
 TestCase {
     id: test
-    name: "MainWindow"
+    name: "BrowserWindow"
     when: windowShown
     visible: true
     width: 100
@@ -14,7 +14,7 @@ TestCase {
 
     Component {
         id: window_component
-        MainWindow {}
+        BrowserWindow {}
     }
 
     function initTestCase() {
@@ -34,9 +34,9 @@ TestCase {
         win.height = 900
         Fixture.set_tabs([])
         Fixture.set_favorites([])
-        MainWindowState.active_tab = -1
-        MainWindowState.banner_text = ""
-        MainWindowState.favorites_sort = 0
+        BrowserWindowState.active_tab = -1
+        BrowserWindowState.banner_text = ""
+        BrowserWindowState.favorites_sort = 0
         BrowserState.selected_count = 0
         BrowserState.current_is_photo = false
         BrowserState.filter_mode = 0
@@ -122,7 +122,7 @@ TestCase {
     }
     function test_enabled_entries(data) {
         Fixture.set_tabs(tabs(data.active + 1))
-        MainWindowState.active_tab = data.active
+        BrowserWindowState.active_tab = data.active
         BrowserState.selected_count = data.selected
         BrowserState.current_is_photo = data.photo
         for (let i = 0; i < entries.length; ++i) {
@@ -140,7 +140,7 @@ TestCase {
         compare(Fixture.calls, [])
         m.close()
         Fixture.set_tabs(tabs(3))
-        MainWindowState.active_tab = 2
+        BrowserWindowState.active_tab = 2
         choose("File", "Close Tab")
         choose("Edit", "Deselect All")
         choose("View", "Thumbnail Text…")
@@ -153,7 +153,7 @@ TestCase {
 
     function test_show_selected_twice_keeps_one_choice() {
         Fixture.set_tabs(tabs(1))
-        MainWindowState.active_tab = 0
+        BrowserWindowState.active_tab = 0
         choose("View", "Show Selected")
         choose("View", "Show Selected")
         compare(requests(), ["filter_changed 1", "filter_changed 1"])
@@ -173,7 +173,7 @@ TestCase {
     }
 
     function test_shortcuts_act_with_no_folder_open() {
-        compare(MainWindowState.active_tab, -1)
+        compare(BrowserWindowState.active_tab, -1)
         Fixture.key(win, "Ctrl+I")
         Fixture.key(win, "Ctrl+O")
         Fixture.key(win, "Ctrl+,")
@@ -225,7 +225,7 @@ TestCase {
         const banner = named("banner")
         compare(row.y, 0)
         compare(banner.item, null)
-        MainWindowState.banner_text = "Metadata unavailable: ExifTool was not found. " .repeat(6)
+        BrowserWindowState.banner_text = "Metadata unavailable: ExifTool was not found. " .repeat(6)
         verify(banner.item !== null)
         const text = banner.item.children[0]
         verify(text.lineCount > 1, "the notice wraps")
@@ -235,7 +235,7 @@ TestCase {
         const narrow = banner.height
         win.width = 1520
         tryVerify(() => banner.height < narrow, 1000, "a wider window needs fewer lines")
-        MainWindowState.banner_text = ""
+        BrowserWindowState.banner_text = ""
         compare(banner.item, null)
         compare(row.y, 0)
         compare(row.height, win.contentItem.height - 24)
@@ -276,7 +276,7 @@ TestCase {
     function test_tab_tints(data) {
         StylePalette.set_color_scheme(data.scheme)
         Fixture.set_tabs(tabs(2, data.tint))
-        MainWindowState.active_tab = 0
+        BrowserWindowState.active_tab = 0
         const active = tab(0)
         const other = tab(1)
         verify(Qt.colorEqual(other.color, data.fill), "inactive " + other.color)
@@ -294,7 +294,7 @@ TestCase {
 
     function test_close_button_closes_without_selecting() {
         Fixture.set_tabs(tabs(2))
-        MainWindowState.active_tab = 0
+        BrowserWindowState.active_tab = 0
         const other = tab(1)
         mouseClick(findChild(other, "close_button"))
         compare(requests(), ["close_tab 1"])
@@ -304,7 +304,7 @@ TestCase {
 
     function test_info_button_opens_one_popup() {
         Fixture.set_tabs(tabs(2))
-        MainWindowState.active_tab = 1
+        BrowserWindowState.active_tab = 1
         const item = tab(1)
         const info = findChild(item, "info_button")
         mouseClick(info)
@@ -325,7 +325,7 @@ TestCase {
         const list = named("tab_list")
         const chip = named("cloud_chip")
         Fixture.set_tabs(tabs(20))
-        MainWindowState.active_tab = 19
+        BrowserWindowState.active_tab = 19
         tryVerify(() => tab(19) !== null && tab(19).mapToItem(list, 0, 0).x + tab(19).width <= list.width - list.rightMargin)
         const last = tab(19)
         const right = last.mapToItem(named("tab_strip"), last.width, 0).x
@@ -333,7 +333,7 @@ TestCase {
         verify(last.mapToItem(list, 0, 0).x >= 0)
         mouseClick(findChild(last, "close_button"))
         compare(requests(), ["close_tab 19"])
-        MainWindowState.active_tab = 0
+        BrowserWindowState.active_tab = 0
         tryVerify(() => tab(0) !== null && tab(0).mapToItem(list, 0, 0).x >= 0)
         mouseClick(findChild(tab(0), "close_button"))
         compare(requests(), ["close_tab 19", "close_tab 0"])
@@ -373,10 +373,10 @@ TestCase {
         const sort = findChild(named("side_bar"), "sort_dropdown") 
         verify(sort !== null)
         compare(sort.current_value, "↑ Name")
-        MainWindowState.favorites_sort = 1
+        BrowserWindowState.favorites_sort = 1
         compare(sort.current_value, "↓ Name", "a restored order reaches the drop-down")
         sort.selected(0)
-        compare(MainWindowState.favorites_sort, 0)
+        compare(BrowserWindowState.favorites_sort, 0)
         compare(Fixture.calls, ["report_favorites_sort 0"])
         compare(sort.current_value, "↑ Name")
     }
@@ -385,7 +385,7 @@ TestCase {
         const add = findChild(named("side_bar"), "add_favorite")
         verify(!add.enabled)
         Fixture.set_tabs(tabs(1))
-        MainWindowState.active_tab = 0
+        BrowserWindowState.active_tab = 0
         verify(add.enabled)
         mouseClick(add)
         compare(requests(), ["add_favorite"])

@@ -6,12 +6,12 @@
 #include "desktop/file_manager.h"
 #include "desktop/qt_text.h"
 #include "ui/browser/browser_controller.h"
-#include "ui/browser/main_window_state.h"
 #include "ui/browser/browser_state.h"
+#include "ui/browser/browser_window_state.h"
 
 namespace reelwarden::ui::browser {
 
-void SheetsController::rebuild_tabs() {
+void BrowserWindowController::rebuild_tabs() {
     std::vector<std::filesystem::path> folders;
     for (const auto& sheet : sheets_) folders.push_back(sheet.folder);
     const auto labels = rules::tab_labels(folders);
@@ -22,12 +22,12 @@ void SheetsController::rebuild_tabs() {
                               static_cast<int>(sheets_[i].id), sheets_[i].tab_color + 1});
         if (active_ == sheets_[i].id) current = static_cast<int>(i);
     }
-    ui_.main_state().tabs().set_rows(std::move(rows));
-    ui_.main_state().set_active_tab(current);
+    ui_.window_state().tabs().set_rows(std::move(rows));
+    ui_.window_state().set_active_tab(current);
     if (ui_.started() && sync_session()) save_session_and_settings();
 }
 
-void SheetsController::activate_view(std::optional<std::uint32_t> target) {
+void BrowserWindowController::activate_view(std::optional<std::uint32_t> target) {
     stop_cell_playback();
     if (ui_.loupe().loupe_item() && (!target || ui_.loupe().loupe_item()->sheet != *target))
         ui_.loupe().leave_view(true);
@@ -49,12 +49,12 @@ void SheetsController::activate_view(std::optional<std::uint32_t> target) {
     apply_filter();
 }
 
-void SheetsController::select_tab(int index) {
+void BrowserWindowController::select_tab(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= sheets_.size()) return;
     activate_view(sheets_[static_cast<std::size_t>(index)].id);
 }
 
-void SheetsController::close_tab(int index) {
+void BrowserWindowController::close_tab(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= sheets_.size()) return;
     const std::size_t at = static_cast<std::size_t>(index);
     const auto successor = rules::close_successor(sheets_.size(), at);
@@ -72,7 +72,7 @@ void SheetsController::close_tab(int index) {
     if (active_ == closed) activate_view(successor ? std::optional(sheets_[*successor].id) : std::nullopt);
 }
 
-void SheetsController::reveal_tab(int index) {
+void BrowserWindowController::reveal_tab(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= sheets_.size()) return;
     const std::filesystem::path folder = sheets_[static_cast<std::size_t>(index)].folder;
     if (const auto shown = desktop::reveal_in_file_manager(folder); !shown)
