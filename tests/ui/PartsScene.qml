@@ -29,11 +29,11 @@ Window {
 
     ListModel {
         id: strip
-        ListElement { kind: 0; line1: "A001_C002 · ISO 800"; duration_text: ""; file_types: "JPG+CR3"; has_thumbnail: false
+        ListElement { kind: 0; line1: "A001_C002 · ISO 800"; duration: ""; extension: "JPG+CR3"; has_thumbnail: false
                       has_peaks: false; color_label: 2; rating: 3; selected: false }
-        ListElement { kind: 1; line1: "A001_C003 · 25 fps"; duration_text: "00:12"; file_types: "MOV"; has_thumbnail: false
+        ListElement { kind: 1; line1: "A001_C003 · 25 fps"; duration: "00:12"; extension: "MOV"; has_thumbnail: false
                       has_peaks: false; color_label: 0; rating: 0; selected: true }
-        ListElement { kind: 2; line1: "Interview · 48 kHz"; duration_text: "03:40"; file_types: "WAV"; has_thumbnail: false
+        ListElement { kind: 2; line1: "Interview · 48 kHz"; duration: "03:40"; extension: "WAV"; has_thumbnail: false
                       has_peaks: true; color_label: 4; rating: 5; selected: false }
     }
 
@@ -167,8 +167,8 @@ Window {
                             index: model.index
                             kind: model.kind
                             line1: model.line1
-                            duration_text: model.duration_text
-                            file_types: model.file_types
+                            duration: model.duration
+                            extension: model.extension
                             thumbnail: undefined
                             has_thumbnail: false
                             peaks: scene.waveform
@@ -192,8 +192,8 @@ Window {
                             index: model.index
                             kind: model.kind
                             line1: model.line1
-                            duration_text: model.duration_text
-                            file_types: model.file_types
+                            duration: model.duration
+                            extension: model.extension
                             thumbnail: undefined
                             has_thumbnail: false
                             peaks: []

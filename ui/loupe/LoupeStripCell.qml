@@ -10,8 +10,8 @@ Item {
     required property int index
     required property int kind
     required property string line1
-    required property string duration_text
-    required property string file_types
+    required property string duration
+    required property string extension
     required property var thumbnail
     required property bool has_thumbnail
     required property var peaks
@@ -28,7 +28,7 @@ Item {
     readonly property bool is_current: index === current_index
     readonly property string kind_icon: kind === MediaType.Video ? "video" : kind === MediaType.Audio ? "waveform" : "picture"
     readonly property string kind_word: kind === MediaType.Video ? "Video" : kind === MediaType.Audio ? "Audio" : "Photo"
-    readonly property string badge_text: duration_text !== "" ? duration_text : file_types
+    readonly property string badge_text: duration !== "" ? duration : extension
     readonly property real text_top: compact ? 4 : 92
     // The current card is solid; the others are the hover surface at half strength.
     readonly property color card_color: is_current

@@ -23,7 +23,7 @@
 #include "browser_window/item_removal.h"
 #include "browser_window/visible_rows.h"
 #include "thumbs/thumb_worker.h"
-#include "ui/browser/cell_data.h"
+#include "ui/cell_data.h"
 #include "ui/browser/cell_playback.h"
 #include "ui/browser/decoded_images.h"
 #include "xmp/writer.h"

@@ -4,14 +4,14 @@
 #include <QList>
 #include <QQmlEngine>
 
-#include "ui/browser/cell_data.h"
+#include "ui/cell_data.h"
 #include "ui/row_list_model.h"
 
 namespace reelwarden::ui::browser {
 
 struct CellSlot {
     Q_GADGET
-    Q_PROPERTY(reelwarden::ui::browser::CellData item MEMBER item)
+    Q_PROPERTY(reelwarden::ui::CellData item MEMBER item)
 public:
     CellData item;
     bool operator==(const CellSlot&) const = default;

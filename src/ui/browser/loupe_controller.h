@@ -39,7 +39,7 @@ struct LoupeState {
 
 // The strip's card of a grid cell: its marks, picture and waveform, with the first of the item's cell
 // lines and the item's place in the loupe list; the card's extra lines stay empty.
-loupe::StripItem strip_card(const CellData& cell, QString line1, int index);
+CellData strip_card(CellData cell, QString line1, int index);
 
 class LoupeController {
 public:
@@ -82,10 +82,9 @@ public:
     void show_cached_preview(const PreviewEntry& entry);
     void set_loupe_histograms(const std::array<QString, 4>& outlines);  // luminance, red, green, blue
     std::vector<ItemKey> loupe_strip_keys() const;
-    loupe::StripItem strip_cell(const browser_window::ContactSheet& sheet, std::size_t position,
-                                std::size_t item) const;
+    CellData strip_cell(const browser_window::ContactSheet& sheet, std::size_t position, std::size_t item) const;
     void refresh_strip();
-    std::vector<std::pair<int, loupe::StripItem>> strip_changed_cells(const std::vector<std::size_t>& changed) const;
+    std::vector<std::pair<int, CellData>> strip_changed_cells(const std::vector<std::size_t>& changed) const;
     void loupe_on_strip_scrolled(int first, int last);
     void rate_loupe_item(int position, int stars);
     void cycle_loupe_item_label(int position);

@@ -21,26 +21,16 @@ std::vector<ItemKey> LoupeController::loupe_strip_keys() const {
     return keys;
 }
 
-loupe::StripItem strip_card(const CellData& cell, QString line1, int index) {
-    loupe::StripItem strip;
-    strip.peaks = cell.peaks;
-    strip.file_types = cell.extension;
-    strip.duration_text = cell.duration;
-    strip.line1 = std::move(line1);
-    strip.thumbnail = cell.thumbnail;
-    strip.index = index;
-    strip.kind = cell.kind;
-    strip.color_label = cell.color_label;
-    strip.rating = cell.rating;
-    strip.circled = cell.circled;
-    strip.selected = cell.selected;
-    strip.has_thumbnail = cell.has_thumbnail;
-    strip.has_peaks = cell.has_peaks;
-    return strip;
+CellData strip_card(CellData cell, QString line1, int index) {
+    cell.line1 = std::move(line1);
+    cell.line2.clear();
+    cell.line3.clear();
+    cell.index = index;
+    return cell;
 }
 
-loupe::StripItem LoupeController::strip_cell(const browser_window::ContactSheet& sheet, std::size_t position,
-                                             std::size_t item) const {
+CellData LoupeController::strip_cell(const browser_window::ContactSheet& sheet, std::size_t position,
+                                     std::size_t item) const {
     // The card reads as the grid's cell does: its first line from the user's templates.
     const auto lines = browser_window::cell_lines(ui_.browser_window().cell_line_templates(), sheet.items[item]);
     return strip_card(ui_.browser_window().item_cell(sheet, item), desktop::qt_text(lines[0]),
@@ -51,16 +41,16 @@ void LoupeController::refresh_strip() {
     if (!loupe_item_) return;
     LoupeState& loupe = *loupe_item_;
     const auto window = loupe_window::strip_window(loupe.strip_first, loupe.strip_last, loupe.order.size());
-    std::vector<loupe::StripItem> cells;
+    std::vector<CellData> cells;
     if (const browser_window::ContactSheet* sheet = ui_.browser_window().sheet_by_id(loupe.sheet))
         for (std::size_t p = window.begin; p < window.end; ++p) cells.push_back(strip_cell(*sheet, p, loupe.order[p]));
     loupe.strip_offset = window.begin;
     loupe_->strip_items().set_rows(std::move(cells));
 }
 
-std::vector<std::pair<int, loupe::StripItem>> LoupeController::strip_changed_cells(
+std::vector<std::pair<int, CellData>> LoupeController::strip_changed_cells(
     const std::vector<std::size_t>& changed) const {
-    std::vector<std::pair<int, loupe::StripItem>> cells;
+    std::vector<std::pair<int, CellData>> cells;
     const browser_window::ContactSheet* sheet = loupe_item_ ? ui_.browser_window().sheet_by_id(loupe_item_->sheet)
                                                             : nullptr;
     if (!sheet) return cells;

@@ -1,7 +1,6 @@
 #pragma once
-// The rows the loupe window shows besides its tracks: the strip's cards, the Info tab's groups and the
-// sidecar editor's field list.
-#include <QImage>
+// The rows the loupe window shows besides its tracks and the strip's cards (ui/cell_data.h): the Info
+// tab's groups and the sidecar editor's field list.
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -9,44 +8,6 @@
 #include <QVariantList>
 
 namespace reelwarden::ui::loupe {
-
-// One card of the strip. Its place and the callbacks it raises come from `index`, not from where the
-// row stands in the model: the controller may hand a window of the loupe list.
-struct StripItem {
-    Q_GADGET
-    Q_PROPERTY(QList<float> peaks MEMBER peaks)
-    Q_PROPERTY(QString file_types MEMBER file_types)
-    Q_PROPERTY(QString duration_text MEMBER duration_text)
-    Q_PROPERTY(QString line1 MEMBER line1)
-    Q_PROPERTY(QString extra_line_1 MEMBER extra_line_1)
-    Q_PROPERTY(QString extra_line_2 MEMBER extra_line_2)
-    Q_PROPERTY(QImage thumbnail MEMBER thumbnail)
-    Q_PROPERTY(int index MEMBER index)
-    Q_PROPERTY(int kind MEMBER kind)
-    Q_PROPERTY(int color_label MEMBER color_label)
-    Q_PROPERTY(int rating MEMBER rating)
-    Q_PROPERTY(bool circled MEMBER circled)
-    Q_PROPERTY(bool selected MEMBER selected)
-    Q_PROPERTY(bool has_thumbnail MEMBER has_thumbnail)
-    Q_PROPERTY(bool has_peaks MEMBER has_peaks)
-public:
-    QList<float> peaks;     // the cached waveform levels, 1 the full height; empty when none is cached
-    QString file_types;     // "CR2+JPG"
-    QString duration_text;  // "00:03:40"; empty without a duration
-    QString line1;          // the first of the item's cell lines, from the user's templates
-    QString extra_line_1;   // empty in the strip
-    QString extra_line_2;
-    QImage thumbnail;     // implicitly shared: copies of a record share the pixels
-    int index = 0;        // position in the loupe list
-    int kind = 0;         // a MediaType (ui/media_type_enum.h)
-    int color_label = 0;  // 0 none, 1 to 5
-    int rating = 0;
-    bool circled = false;
-    bool selected = false;
-    bool has_thumbnail = false;
-    bool has_peaks = false;
-    bool operator==(const StripItem&) const = default;
-};
 
 // One label and value line of the Info tab.
 struct InfoRow {

@@ -15,6 +15,7 @@
 
 #include "ui/handler_slot.h"
 #include "ui/loupe/loupe_audio_rows.h"
+#include "ui/cell_data.h"
 #include "ui/loupe/loupe_rows.h"
 #include "ui/row_list_model.h"
 #include "ui/state_helpers.h"
@@ -103,7 +104,7 @@ public:
     RowListModelBase* audio_tracks_model() { return &audio_tracks_; }
     RowListModelBase* waveform_ticks_model() { return &waveform_ticks_; }
 
-    RowListModel<StripItem>& strip_items() { return strip_items_; }
+    RowListModel<CellData>& strip_items() { return strip_items_; }
     RowListModel<InfoGroup>& info_groups() { return info_groups_; }
     RowListModel<SidecarFieldRow>& metadata_fields() { return metadata_fields_; }
     RowListModelBase* strip_items_model() { return &strip_items_; }
@@ -218,7 +219,7 @@ private:
     RowListModel<AudioTrack> mixer_tracks_;
     RowListModel<WaveformTick> waveform_ticks_;
     RowListModel<AudioTrack> audio_tracks_;
-    RowListModel<StripItem> strip_items_;
+    RowListModel<CellData> strip_items_;
     RowListModel<InfoGroup> info_groups_;
     RowListModel<SidecarFieldRow> metadata_fields_;
 };

@@ -14,7 +14,7 @@
 
 #include "support/call_record.h"
 #include "ui/accessibility.h"
-#include "ui/browser/cell_data.h"
+#include "ui/cell_data.h"
 #include "ui/browser/cell_row_model.h"
 #include "ui/window_globals.h"
 #include "ui/window_host.h"
@@ -36,9 +36,9 @@ public:
 
     // A record from the CellData field names; "thumbnail": [width, height] (and "colour") makes the
     // thumbnail and sets has_thumbnail.
-    Q_INVOKABLE ui::browser::CellData cell(const QVariantMap& fields) const {
-        ui::browser::CellData data;
-        const QMetaObject& meta = ui::browser::CellData::staticMetaObject;
+    Q_INVOKABLE ui::CellData cell(const QVariantMap& fields) const {
+        ui::CellData data;
+        const QMetaObject& meta = ui::CellData::staticMetaObject;
         for (auto field = fields.begin(); field != fields.end(); ++field) {
             if (field.key() == QLatin1String("thumbnail")) {
                 const QVariantList size = field.value().toList();
@@ -59,7 +59,7 @@ public:
     Q_INVOKABLE void set_rows(const QVariantList& rows) const {
         QList<ui::browser::CellRowModel*> models;
         for (const QVariant& row : rows) {
-            QList<ui::browser::CellData> cells;
+            QList<ui::CellData> cells;
             for (const QVariant& fields : row.toList()) cells.append(cell(fields.toMap()));
             models.append(new ui::browser::CellRowModel(cells));
         }

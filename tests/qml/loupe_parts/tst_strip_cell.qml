@@ -15,7 +15,7 @@ TestCase {
     property int current: 1
 
     function record(fields) {
-        const base = { index: 0, kind: 0, line1: "A001 · 25 fps", duration_text: "", file_types: "MOV",
+        const base = { index: 0, kind: 0, line1: "A001 · 25 fps", duration: "", extension: "MOV",
                        thumbnail: Fixture.image(1, 1, "#000000"), has_thumbnail: false, peaks: [],
                        has_peaks: false, color_label: 0, rating: 0, selected: false }
         for (const key in fields) base[key] = fields[key]
@@ -139,9 +139,9 @@ TestCase {
     }
 
     function test_badge_shows_the_duration_or_else_the_file_types() {
-        strip.setProperty(0, "duration_text", "00:12")
+        strip.setProperty(0, "duration", "00:12")
         compare(cell(0).badge_text, "00:12")
-        strip.setProperty(0, "duration_text", "")
+        strip.setProperty(0, "duration", "")
         compare(cell(0).badge_text, "MOV")
     }
 

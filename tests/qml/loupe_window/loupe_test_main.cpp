@@ -56,12 +56,12 @@ public:
     }
     Q_INVOKABLE QImage no_image() const { return {}; }
 
-    // The strip's cards from maps of StripItem fields; "thumbnail": [w, h] makes a grey thumbnail.
+    // The strip's cards from maps of CellData fields; "thumbnail": [w, h] makes a grey thumbnail.
     Q_INVOKABLE void set_strip(const QVariantList& cards) const {
-        std::vector<ui::loupe::StripItem> rows;
+        std::vector<ui::CellData> rows;
         for (const QVariant& entry : cards) {
             const QVariantMap fields = entry.toMap();
-            ui::loupe::StripItem row = row_from<ui::loupe::StripItem>(fields);
+            ui::CellData row = row_from<ui::CellData>(fields);
             if (fields.contains(QStringLiteral("thumbnail"))) {
                 const QVariantList size = fields.value(QStringLiteral("thumbnail")).toList();
                 row.thumbnail = image(size.value(0).toInt(), size.value(1).toInt(), Qt::gray);

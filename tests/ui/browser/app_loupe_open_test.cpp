@@ -21,7 +21,7 @@ using testing::process_until;
 
 std::vector<int> strip_positions(loupe::LoupeWindowState& loupe) {
     std::vector<int> positions;
-    for (const loupe::StripItem& cell : loupe.strip_items().rows()) positions.push_back(cell.index);
+    for (const CellData& cell : loupe.strip_items().rows()) positions.push_back(cell.index);
     return positions;
 }
 
@@ -63,10 +63,10 @@ TEST(StripCard, CarriesEveryFieldOfItsCell) {
     cell.has_thumbnail = true;
     cell.has_peaks = true;
 
-    loupe::StripItem expected;
+    CellData expected;
     expected.peaks = {0.5f, 1.0f};
-    expected.file_types = QStringLiteral("CR2+JPG");
-    expected.duration_text = QStringLiteral("00:03:40");
+    expected.extension = QStringLiteral("CR2+JPG");
+    expected.duration = QStringLiteral("00:03:40");
     expected.line1 = QStringLiteral("A001.CR2");
     expected.thumbnail = picture;
     expected.index = 12;
@@ -240,12 +240,12 @@ TEST_F(AppLoupeOpenTest, TheStripFollowsItsReportsAndAsksForItsThumbnailsFirst) 
     const ItemKey key{app->sheets().front().id, far};
     ASSERT_TRUE(process_until([&] { return app->thumbs().contains(key); }, 20000));
     ASSERT_TRUE(process_until([&] { return loupe.strip_items().rows()[70 - 52].has_thumbnail; }, 5000));
-    const loupe::StripItem& card = loupe.strip_items().rows()[70 - 52];
+    const CellData& card = loupe.strip_items().rows()[70 - 52];
     EXPECT_EQ(card.index, 70);
     EXPECT_EQ(card.line1, QStringLiteral("IMG_0070.JPG"));
-    EXPECT_EQ(card.file_types, QStringLiteral("JPG"));
+    EXPECT_EQ(card.extension, QStringLiteral("JPG"));
     EXPECT_EQ(card.kind, 0);
-    EXPECT_TRUE(card.extra_line_1.isEmpty());
+    EXPECT_TRUE(card.line2.isEmpty());
     EXPECT_EQ(card.thumbnail.size(), app->thumbs().at(key).image.size());
     EXPECT_FALSE(app->thumbs().contains({key.first, item_at(*app, 40)})) << "nothing between the grid and the strip";
 }
@@ -260,7 +260,7 @@ TEST_F(AppLoupeOpenTest, TheStripsCardsShowTheFirstLineOfTheCellTemplates) {
     ASSERT_EQ(cards.size(), 6u);
     const browser_window::ContactSheet& sheet = app->sheets().front();
     const auto templates = app->browser_window().cell_line_templates();
-    for (const loupe::StripItem& card : cards) {
+    for (const CellData& card : cards) {
         SCOPED_TRACE(card.index);
         const std::size_t position = static_cast<std::size_t>(card.index);
         EXPECT_EQ(card.line1, QString::fromStdString(fmt::format("IMG_{:04} \u00B7 JPG", position)));

@@ -49,7 +49,7 @@ protected:
             calls.push_back("rate " + std::to_string(index) + " " + std::to_string(stars));
         };
         browser.on_cycle_color_label = [this](int index) { calls.push_back("label " + std::to_string(index)); };
-        browser::CellData cell;
+        CellData cell;
         cell.index = 4;
         cell.rating = 3;
         cell.color_label = 2;

@@ -13,7 +13,7 @@
 #include "ui/accessibility.h"
 #include "ui/browser/cell_row_model.h"
 
-using reelwarden::ui::browser::CellData;
+using reelwarden::ui::CellData;
 using reelwarden::ui::browser::CellRowModel;
 
 namespace {

@@ -234,7 +234,7 @@ TEST_F(LoupeWindowStateTest, QmlReadsTheRowsOfEveryModel) {
     readonly property int suggestions: LoupeWindowState.keyword_suggestions.length
 })"));
     LoupeWindowState& state = host.globals().loupe();
-    StripItem card;
+    CellData card;
     card.index = 7;  // the card's place in the loupe list, not its row
     card.line1 = "A001.MOV";
     card.peaks = {0.5f, 1.0f, 0.25f};

@@ -1,5 +1,6 @@
 #pragma once
-// One contact-sheet cell as the browser controller supplies it; the cell shows nothing else.
+// One item as a card shows it: a contact-sheet cell, or a card of the loupe's strip, which leaves `line2`
+// and `line3` empty. The card shows nothing else.
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -7,7 +8,7 @@
 #include <QSizeF>
 #include <QString>
 
-namespace reelwarden::ui::browser {
+namespace reelwarden::ui {
 
 struct CellData {
     Q_GADGET
@@ -37,10 +38,10 @@ public:
     QString line1;
     QString line2;
     QString line3;
-    QImage thumbnail;  // implicitly shared: copies of a record share the pixels
-    int index = 0;     // position in the sheet's visible order; every cell action carries it
-    int kind = 0;      // a MediaType (ui/media_type_enum.h)
-    int color_label = 0;
+    QImage thumbnail;     // implicitly shared: copies of a record share the pixels
+    int index = 0;        // place in its list (a sheet's visible order, the loupe's list); every card action carries it
+    int kind = 0;         // a MediaType (ui/media_type_enum.h)
+    int color_label = 0;  // 0 none, 1 to 5
     int rating = 0;
     bool circled = false;
     bool selected = false;
@@ -51,4 +52,4 @@ public:
     bool operator==(const CellData&) const = default;
 };
 
-}  // namespace reelwarden::ui::browser
+}  // namespace reelwarden::ui
