@@ -28,7 +28,8 @@ BrowserController::BrowserController(BrowserInputs inputs)
       context_(std::make_unique<QObject>()),
       dialogs_(std::move(inputs.dialogs)),
       browser_window_(*this),
-      loupe_(*this),
+      loupe_link_(*this),
+      loupe_(loupe_link_),
       editor_(*this) {
     const BrowserDialogs desktop = desktop_browser_dialogs(window_);
     if (!dialogs_.message) dialogs_.message = desktop.message;
@@ -60,12 +61,20 @@ std::expected<std::shared_ptr<BrowserController>, std::string> build_browser(Bro
     app->loupe_host_ = std::make_unique<WindowHost>(QUrl(QStringLiteral("qrc:/Reelwarden/ui/loupe/LoupeWindow.qml")));
 
     app->browser_window_.start_cell_playback(CellPlayback::cell_player_thread(app->colors_));
-    app->loupe_.start_loupe_player(loupe::LoupePlayer::playback_thread());
+    // The loupe is a part of the controller: it lives, and is reached, while the controller does.
+    app->loupe_.start_loupe_player(std::shared_ptr<loupe::LoupeController>(app, &app->loupe_),
+                                   loupe::LoupeServices{.host = app->loupe_host_.get(),
+                                                        .colors = app->colors_,
+                                                        .context = app->context_.get(),
+                                                        .exiftool = app->exiftool_,
+                                                        .braw_sdk = app->braw_sdk_,
+                                                        .disk_cache = app->caches_.disk},
+                                   loupe::LoupePlayer::playback_thread());
     app->browser_window_.install_handlers(app);
-    app->loupe_.install_handlers(app);
+    app->loupe_.install_handlers();
     app->editor_.install_handlers(app);
     // The loupe's window loads when first shown, after every handler its QML asks is there.
-    app->loupe_.watch_window_close(app);
+    app->loupe_.watch_window_close();
     const std::weak_ptr<BrowserController> weak = app;
     bg::pump(app->context_.get(), std::move(thumb_receiver), [weak](thumbs::ThumbResult result) {
         if (const auto alive = weak.lock()) alive->browser_window().on_thumb_result(std::move(result));

@@ -25,9 +25,10 @@
 #include "thumbs/thumb_worker.h"
 #include "ui/browser/browser_dialogs.h"
 #include "ui/browser/browser_window_controller.h"
-#include "ui/browser/decoded_images.h"
-#include "ui/browser/loupe_controller.h"
+#include "ui/browser/loupe_link.h"
 #include "ui/browser/sidecar_editor_controller.h"
+#include "ui/decoded_images.h"
+#include "ui/loupe/loupe_controller.h"
 #include "ui/window_host.h"
 #include "xmp/writer.h"
 
@@ -73,8 +74,8 @@ public:
     // The parts.
     BrowserWindowController& browser_window() { return browser_window_; }
     const BrowserWindowController& browser_window() const { return browser_window_; }
-    LoupeController& loupe() { return loupe_; }
-    const LoupeController& loupe() const { return loupe_; }
+    loupe::LoupeController& loupe() { return loupe_; }
+    const loupe::LoupeController& loupe() const { return loupe_; }
     SidecarEditorController& sidecar_editor() { return editor_; }
     const SidecarEditorController& sidecar_editor() const { return editor_; }
 
@@ -140,7 +141,8 @@ private:
     bool started_ = false;
 
     BrowserWindowController browser_window_;
-    LoupeController loupe_;
+    LoupeLink loupe_link_;  // what the loupe sees of the browser
+    loupe::LoupeController loupe_;
     SidecarEditorController editor_;
 };
 

@@ -1,10 +1,6 @@
 #include "ui/browser/browser_handlers.h"
 
-#include <QEvent>
-#include <QQuickWindow>
-
 #include <algorithm>
-#include <functional>
 
 #include "ui/browser/browser_controller.h"
 #include "ui/browser/browser_state.h"
@@ -12,23 +8,6 @@
 #include "ui/loupe/loupe_choices.h"
 
 namespace reelwarden::ui::browser {
-
-namespace {
-
-// Runs its action when the window it watches is asked to close, and lets the close go on.
-class CloseWatcher : public QObject {
-public:
-    CloseWatcher(QObject* window, std::function<void()> action) : QObject(window), action_(std::move(action)) {}
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == parent() && event->type() == QEvent::Close) action_();
-        return false;
-    }
-
-private:
-    std::function<void()> action_;
-};
-
-}  // namespace
 
 void BrowserWindowController::install_handlers(const std::shared_ptr<BrowserController>& app) {
     BrowserState& browser = ui_.browser();
@@ -39,6 +18,13 @@ void BrowserWindowController::install_handlers(const std::shared_ptr<BrowserCont
     if (preferences.thumb_size) browser.set_thumbnail_size(std::clamp<double>(*preferences.thumb_size, 96, 256));
     update_delete_label();
 
+    // The loupe keeps the side tab the user chose; only a cell's Info button turns it to Info.
+    browser.on_open_loupe = weak_handler(app,
+                                         [](BrowserController& a, int position) { a.loupe().open_loupe(position); });
+    browser.on_show_info = weak_handler(app, [](BrowserController& a, int position) {
+        a.loupe().loupe_window().set_side_tab(loupe::side_tab_indices.index_of(loupe::SideTab::Info));
+        a.loupe().open_loupe(position);
+    });
     browser.on_filter_changed = weak_handler(app, [](BrowserController& a) { a.browser_window().reset_model(); });
     browser.on_view_options_changed = weak_handler(app, [](BrowserController& a) { a.browser_window().reset_model(); });
     browser.on_rating_filter_toggled = weak_handler(
@@ -94,46 +80,6 @@ void BrowserWindowController::install_handlers(const std::shared_ptr<BrowserCont
     QObject::connect(status_timer_, &QTimer::timeout, ui_.context().get(), [clear_note] { clear_note(); });
     const auto save = weak_handler(app, [](BrowserController& a) { a.browser_window().save_session_and_settings(); });
     QObject::connect(thumb_size_timer_, &QTimer::timeout, ui_.context().get(), [save] { save(); });
-}
-
-void LoupeController::install_handlers(const std::shared_ptr<BrowserController>& app) {
-    loupe::LoupeWindowState& loupe = loupe_window();
-    BrowserState& browser = ui_.browser();
-    // The loupe keeps the side tab the user chose; only a cell's Info button turns it to Info.
-    browser.on_open_loupe = weak_handler(app,
-                                         [](BrowserController& a, int position) { a.loupe().open_loupe(position); });
-    browser.on_show_info = weak_handler(app, [](BrowserController& a, int position) {
-        a.loupe().loupe_window().set_side_tab(loupe::side_tab_indices.index_of(loupe::SideTab::Info));
-        a.loupe().open_loupe(position);
-    });
-
-    loupe.on_key_pressed = [weak = std::weak_ptr<BrowserController>(app)](const QString& key, bool control,
-                                                                          bool shift) {
-        const auto alive = weak.lock();
-        return alive && alive->loupe().on_loupe_key(key, control, shift);
-    };
-    loupe.on_open_item = weak_handler(app,
-                                      [](BrowserController& a, int position) { a.loupe().open_in_loupe(position); });
-    loupe.on_set_item_rating = weak_handler(
-        app, [](BrowserController& a, int position, int stars) { a.loupe().rate_loupe_item(position, stars); });
-    loupe.on_cycle_color_label = weak_handler(
-        app, [](BrowserController& a, int position) { a.loupe().cycle_loupe_item_label(position); });
-    loupe.on_strip_range_changed = weak_handler(
-        app, [](BrowserController& a, int first, int last) { a.loupe().loupe_on_strip_scrolled(first, last); });
-    // The histogram's switch has set histogram_rgb itself: the choice is only stored.
-    loupe.on_histogram_mode_changed = weak_handler(app, [](BrowserController& a, bool rgb) {
-        a.settings().preferences.histogram_rgb = rgb;
-        a.browser_window().save_session_and_settings();
-    });
-    loupe.set_histogram_rgb(ui_.settings().preferences.histogram_rgb);
-}
-
-// Closing the window closes its item; the window hides by itself, and the program goes on.
-void LoupeController::watch_window_close(const std::shared_ptr<BrowserController>& app) {
-    ui_.loupe_host().on_load(
-        [leave = weak_handler(app, [](BrowserController& a) { a.loupe().leave_view(false); })](QQuickWindow& window) {
-            window.installEventFilter(new CloseWatcher(&window, leave));
-        });
 }
 
 void fill_startup_actions(const std::shared_ptr<BrowserController>& app, shell::StartupActions& actions) {

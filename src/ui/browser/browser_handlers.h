@@ -5,16 +5,9 @@
 
 #include "ui/browser/browser_controller.h"
 #include "ui/shell/startup_actions.h"
+#include "ui/weak_handler.h"
 
 namespace reelwarden::ui::browser {
-
-// A handler that runs `operation` on the controller while it exists.
-template <class Operation>
-auto weak_handler(const std::shared_ptr<BrowserController>& app, Operation operation) {
-    return [weak = std::weak_ptr<BrowserController>(app), operation](auto... args) {
-        if (const auto alive = weak.lock()) operation(*alive, args...);
-    };
-}
 
 // Start-up's slots the browser answers: a folder opened in the foreground, the open-folder dialog.
 void fill_startup_actions(const std::shared_ptr<BrowserController>& app, shell::StartupActions& actions);

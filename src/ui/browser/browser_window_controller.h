@@ -25,7 +25,7 @@
 #include "thumbs/thumb_worker.h"
 #include "ui/cell_data.h"
 #include "ui/browser/cell_playback.h"
-#include "ui/browser/decoded_images.h"
+#include "ui/decoded_images.h"
 #include "xmp/writer.h"
 
 namespace reelwarden::ui::browser {

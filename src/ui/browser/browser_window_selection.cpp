@@ -29,7 +29,7 @@ void BrowserWindowController::finish_selection_change(const std::vector<bool>& b
 void BrowserWindowController::selection_changed(const std::vector<std::size_t>& changed) {
     for (auto& [row, cell] : ui_.loupe().strip_changed_cells(changed))
         ui_.loupe().loupe_window().strip_items().set_row(row, std::move(cell));
-    const std::optional<LoupeState>& loupe = ui_.loupe().loupe_item();
+    const std::optional<loupe::LoupeState>& loupe = ui_.loupe().loupe_item();
     if (!loupe || !sheet_by_id(loupe->sheet) || loupe->position >= loupe->order.size()) return;
     const std::size_t current = loupe->order[loupe->position];
     if (std::find(changed.begin(), changed.end(), current) != changed.end()) ui_.loupe().show_item();
@@ -90,6 +90,14 @@ void BrowserWindowController::show_status_note(const std::string& note) {
 void BrowserWindowController::clear_status_note() {
     status_note_.reset();
     selection_summary();
+}
+
+void BrowserWindowController::toggle_item_selected(std::size_t item) {
+    browser_window::ContactSheet* sheet = active_sheet();
+    if (!sheet || item >= sheet->items.size()) return;
+    const auto before = rules::selection_flags(*sheet);
+    sheet->items[item].selected = !sheet->items[item].selected;
+    finish_selection_change(before);
 }
 
 }  // namespace reelwarden::ui::browser

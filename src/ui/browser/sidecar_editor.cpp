@@ -94,7 +94,7 @@ std::optional<std::string> row_key(const std::vector<std::optional<std::string>>
 }  // namespace
 
 void SidecarEditorController::load_sidecar_editor() {
-    const std::optional<LoupeState>& loupe = ui_.loupe().loupe_item();
+    const std::optional<loupe::LoupeState>& loupe = ui_.loupe().loupe_item();
     if (!loupe || loupe->position >= loupe->order.size()) return;
     const std::size_t index = loupe->order[loupe->position];
     const std::uint32_t sheet_id = loupe->sheet;

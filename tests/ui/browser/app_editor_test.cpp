@@ -32,7 +32,7 @@ protected:
     void show_metadata(BrowserController& app, std::size_t index) {
         std::vector<std::size_t> order(app.sheets().front().items.size());
         for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-        app.loupe().loupe_item() = LoupeState{std::move(order), 0, app.sheets().front().id};
+        app.loupe().loupe_item() = loupe::LoupeState{std::move(order), 0, app.sheets().front().id};
         app.loupe().loupe_window().select_side_tab(1);
         app.loupe().open_in_loupe(static_cast<int>(index));
     }

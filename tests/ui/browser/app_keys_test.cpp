@@ -91,7 +91,7 @@ TEST_F(AppKeysTest, TheLoupesKeysOnAPhoto) {
     const auto app = open_six();
     ASSERT_TRUE(app);
     EXPECT_FALSE(app->loupe().on_loupe_key(QStringLiteral("right"), false, false));  // the loupe is closed
-    app->loupe().loupe_item() = LoupeState{{0, 1, 2}, 0, app->sheets()[0].id};
+    app->loupe().loupe_item() = loupe::LoupeState{{0, 1, 2}, 0, app->sheets()[0].id};
     app->loupe().show_item();
     EXPECT_TRUE(app->loupe().on_loupe_key(QStringLiteral("left"), false, false));  // at the first: taken, no move
     EXPECT_EQ(app->loupe().loupe_item()->position, 0u);
@@ -122,7 +122,7 @@ TEST_F(AppKeysTest, TheLoupesKeysOnAClip) {
     const auto app = build(without_exiftool());
     app->browser_window().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
-    app->loupe().loupe_item() = LoupeState{{0, 1}, 1, app->sheets()[0].id};
+    app->loupe().loupe_item() = loupe::LoupeState{{0, 1}, 1, app->sheets()[0].id};
     app->loupe().show_item();
     ASSERT_TRUE(app->loupe().loupe_player().clip());
     loupe::LoupeWindowState& loupe = app->loupe().loupe_window();
@@ -156,7 +156,7 @@ TEST_F(AppKeysTest, ShiftWithAnArrowSeeksTenSeconds) {
     const auto app = build(without_exiftool());
     app->browser_window().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
-    app->loupe().loupe_item() = LoupeState{{0}, 0, app->sheets()[0].id};
+    app->loupe().loupe_item() = loupe::LoupeState{{0}, 0, app->sheets()[0].id};
     app->loupe().show_item();
     const auto& clip = app->loupe().loupe_player().clip();
     ASSERT_TRUE(clip);

@@ -77,7 +77,7 @@ TEST(StripCard, CarriesEveryFieldOfItsCell) {
     expected.selected = true;
     expected.has_thumbnail = true;
     expected.has_peaks = true;
-    EXPECT_TRUE(strip_card(cell, QStringLiteral("A001.CR2"), 12) == expected);
+    EXPECT_TRUE(loupe::strip_card(cell, QStringLiteral("A001.CR2"), 12) == expected);
 }
 
 class AppLoupeOpenTest : public AppTest {
@@ -115,7 +115,7 @@ TEST_F(AppLoupeOpenTest, OpeningFixesTheOrderTheStartAndTheStripAroundIt) {
         SCOPED_TRACE(c.position);
         app->loupe().open_loupe(c.position);
         ASSERT_TRUE(app->loupe().loupe_item());
-        const LoupeState& state = *app->loupe().loupe_item();
+        const loupe::LoupeState& state = *app->loupe().loupe_item();
         EXPECT_EQ(state.order, app->sheets().front().visible);
         EXPECT_EQ(state.position, c.start);
         EXPECT_EQ(state.strip_first, c.first);

@@ -51,7 +51,7 @@ protected:
         return app;
     }
     void show(BrowserController& app, std::vector<std::size_t> order, std::size_t position = 0) {
-        app.loupe().loupe_item() = LoupeState{std::move(order), position, app.sheets().front().id};
+        app.loupe().loupe_item() = loupe::LoupeState{std::move(order), position, app.sheets().front().id};
         app.loupe().show_item();
     }
 };

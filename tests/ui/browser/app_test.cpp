@@ -443,7 +443,7 @@ TEST_F(AppWithExifTool, TheLoupeShowsItsItemAndOpensClipsInThePlayer) {
     ASSERT_TRUE(process_until([&] { return app->thumbs().size() == 3; }, 20000));
     loupe::LoupeWindowState& loupe = app->loupe().loupe_window();
 
-    app->loupe().loupe_item() = LoupeState{{0, 1, 2}, 0, id};
+    app->loupe().loupe_item() = loupe::LoupeState{{0, 1, 2}, 0, id};
     app->loupe().show_item();
     EXPECT_EQ(loupe.current_index(), 0);
     EXPECT_EQ(loupe.item_count(), 3);

@@ -77,7 +77,7 @@ TEST_F(AppTest, AppliedPreferencesKeepOrRemakeThePicturesInMemory) {
     app->browser_window().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
     ASSERT_TRUE(process_until([&] { return app->thumbs().size() == 3; }, 20000));
-    app->loupe().loupe_item() = LoupeState{{0, 1, 2}, 0, app->sheets()[0].id};
+    app->loupe().loupe_item() = loupe::LoupeState{{0, 1, 2}, 0, app->sheets()[0].id};
     app->loupe().show_item();
     ASSERT_FALSE(app->loupe().loupe_window().picture().isNull());
 

@@ -2,15 +2,14 @@
 // orientation, and put on the loupe at once when it is of the item shown.
 #include "desktop/qt_text.h"
 #include "media/rgb_image.h"
-#include "ui/browser/browser_controller.h"
+#include "ui/loupe/loupe_controller.h"
 
-namespace reelwarden::ui::browser {
+namespace reelwarden::ui::loupe {
 
 void LoupeController::on_preview_result(thumbs::PreviewResult result) {
     // One for a loupe on another sheet, or for an item changed or rotated meanwhile, is of no use.
     if (!loupe_item_ || loupe_item_->sheet != result.sheet) return;
-    if (!ui_.browser_window().result_matches_item(result.sheet, result.position, result.path, result.orientation))
-        return;
+    if (!browser_.result_matches_item(result.sheet, result.position, result.path, result.orientation)) return;
     const bool current = loupe_item_->position < loupe_item_->order.size() &&
                          loupe_item_->order[loupe_item_->position] == result.position;
     // A failed preview was logged by the worker; the loupe says why it shows no picture, as the grid's
@@ -21,12 +20,12 @@ void LoupeController::on_preview_result(thumbs::PreviewResult result) {
         return;
     }
 
-    PreviewEntry entry{media::to_qimage(*result.image), {}, ++ui_.images().tick};
+    PreviewEntry entry{media::to_qimage(*result.image), {}, ++browser_.images().tick};
     for (std::size_t i = 0; i < entry.histograms.size(); ++i)
         entry.histograms[i] = desktop::qt_text((*result.histogram)[i]);
     if (current) show_cached_preview(entry);
-    ui_.images().previews[PreviewKey{result.position, result.sheet, result.orientation}] = std::move(entry);
-    ui_.trim_image_memory();
+    browser_.images().previews[PreviewKey{result.position, result.sheet, result.orientation}] = std::move(entry);
+    browser_.trim_image_memory();
     if (current) loupe_zoom_->loupe_update_clipping_overlay();
 }
 
@@ -44,4 +43,4 @@ void LoupeController::set_loupe_histograms(const std::array<QString, 4>& outline
     loupe_->set_histogram_blue_path(outlines[3]);
 }
 
-}  // namespace reelwarden::ui::browser
+}  // namespace reelwarden::ui::loupe

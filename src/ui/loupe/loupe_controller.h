@@ -13,19 +13,22 @@
 #include <utility>
 #include <vector>
 
+#include "color/manager.h"
+#include "exiftool/exiftool.h"
 #include "media/braw.h"
+#include "thumbs/disk_cache.h"
 #include "thumbs/preview_worker.h"
 #include "ui/bg.h"
-#include "ui/browser/browser_window_controller.h"
-#include "ui/browser/decoded_images.h"
+#include "ui/cell_data.h"
+#include "ui/decoded_images.h"
 #include "ui/loupe/loupe_audio_view.h"
+#include "ui/loupe/loupe_browser.h"
 #include "ui/loupe/loupe_player.h"
 #include "ui/loupe/loupe_window_state.h"
 #include "ui/loupe/loupe_zoom.h"
+#include "ui/window_host.h"
 
-namespace reelwarden::ui::browser {
-
-class BrowserController;
+namespace reelwarden::ui::loupe {
 
 // The loupe while it is open: the sheet it shows, the order it walks through, where it stands.
 struct LoupeState {
@@ -41,16 +44,28 @@ struct LoupeState {
 // lines and the item's place in the loupe list; the card's extra lines stay empty.
 CellData strip_card(CellData cell, QString line1, int index);
 
+// What the loupe runs with besides the browser: its window, the colour management, the parent of its
+// player, the metadata reader, the Blackmagic RAW SDK and the disk cache of waveforms.
+struct LoupeServices {
+    WindowHost* host = nullptr;
+    std::shared_ptr<color::ColorManager> colors;
+    QObject* context = nullptr;
+    std::shared_ptr<exiftool::ExifToolCell> exiftool;
+    media::braw_sdk::FactoryEntry braw_sdk;
+    std::shared_ptr<thumbs::DiskCache> disk_cache;
+};
+
 class LoupeController {
 public:
-    explicit LoupeController(BrowserController& ui) : ui_(ui) {}
-    // The loupe's keys, its Previous and Next buttons, its strip, its histogram switch and its window's
-    // close, and the cells' and the toolbar's requests to open it.
-    void install_handlers(const std::shared_ptr<BrowserController>& controller);
-    // Before the loupe's window is loaded (when first shown).
-    void watch_window_close(const std::shared_ptr<BrowserController>& controller);
-    // The player, its audio view and zoom over the loupe window's state.
-    void start_loupe_player(loupe::LoupePlayer::ThreadStarter start_thread);
+    explicit LoupeController(LoupeBrowser& browser) : browser_(browser) {}
+    // The player, its audio view and zoom over the loupe window's state. `self` is this controller, shared
+    // with its owner: the loupe's requests and background answers reach it only while it exists.
+    void start_loupe_player(const std::shared_ptr<LoupeController>& self, LoupeServices services,
+                            LoupePlayer::ThreadStarter start_thread);
+    // The loupe's keys, its Previous and Next buttons, its strip and its histogram switch.
+    void install_handlers();
+    // Before the loupe's window is loaded (when first shown): closing it closes its item.
+    void watch_window_close();
     // Drops the audio view and the zoom, which unhook themselves from the player and the loupe's state.
     void drop_views();
 
@@ -62,14 +77,14 @@ public:
     void leave_view(bool hide_loupe);
     std::optional<LoupeState>& loupe_item() { return loupe_item_; }
     const std::optional<LoupeState>& loupe_item() const { return loupe_item_; }
-    loupe::LoupeWindowState& loupe_window() const { return *loupe_; }
+    LoupeWindowState& loupe_window() const { return *loupe_; }
     // Brings the loupe window up; its first showing takes the main window's full-screen state, later
     // ones keep the loupe's own.
     void show_loupe_window();
     void hide_loupe_window();
-    const loupe::LoupePlayer& loupe_player() const { return *loupe_player_; }
-    loupe::LoupeAudioView& loupe_audio() { return *loupe_audio_; }
-    std::optional<loupe::ZoomTarget> zoom_target() const;
+    const LoupePlayer& loupe_player() const { return *loupe_player_; }
+    LoupeAudioView& loupe_audio() { return *loupe_audio_; }
+    std::optional<ZoomTarget> zoom_target() const;
     // The camera settings of a Blackmagic RAW clip of sheet `sheet`, read in the background.
     void bg_done_clip_info(std::uint32_t sheet, const std::filesystem::path& path,
                            bg::Outcome<std::expected<media::BrawClipInfo, media::VideoError>> result);
@@ -97,15 +112,17 @@ private:
     void play_in_loupe(const project::MediaItem& item, ItemKey key);
     void read_clip_info(std::uint32_t sheet, const std::filesystem::path& path);
 
-    BrowserController& ui_;
-    loupe::LoupeWindowState* loupe_ = nullptr;    // the loupe window's, owned by its engine
-    loupe::LoupePlayer* loupe_player_ = nullptr;  // a child of the controller's context
+    LoupeBrowser& browser_;
+    std::weak_ptr<LoupeController> self_;
+    LoupeServices services_;
+    LoupeWindowState* loupe_ = nullptr;    // the loupe window's, owned by its engine
+    LoupePlayer* loupe_player_ = nullptr;  // a child of the controller's context
     // They unhook themselves from the player and the loupe's state, so they go before the context.
-    std::unique_ptr<loupe::LoupeAudioView> loupe_audio_;
-    std::unique_ptr<loupe::LoupeZoom> loupe_zoom_;
+    std::unique_ptr<LoupeAudioView> loupe_audio_;
+    std::unique_ptr<LoupeZoom> loupe_zoom_;
     std::optional<LoupeState> loupe_item_;
     std::optional<ItemKey> loupe_clip_;                  // the item whose clip the loupe player has open
     std::set<std::filesystem::path> clip_info_pending_;  // main files whose camera settings are being read
 };
 
-}  // namespace reelwarden::ui::browser
+}  // namespace reelwarden::ui::loupe

@@ -10,7 +10,7 @@
 #include <tuple>
 #include <utility>
 
-namespace reelwarden::ui::browser {
+namespace reelwarden::ui {
 
 // (sheet id, item index)
 using ItemKey = std::pair<std::uint32_t, std::uint64_t>;
@@ -37,4 +37,4 @@ struct DecodedImages {
     std::uint64_t tick = 0;  // the last stamp given: a larger one is a later use
 };
 
-}  // namespace reelwarden::ui::browser
+}  // namespace reelwarden::ui

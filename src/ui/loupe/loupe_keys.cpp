@@ -2,11 +2,10 @@
 // the item shown; the arrows, Home and End walk the loupe's order; Space selects; Escape leaves.
 #include <algorithm>
 
-#include "browser_window/selection.h"
 #include "loupe_window/time_and_speed.h"
-#include "ui/browser/browser_controller.h"
+#include "ui/loupe/loupe_controller.h"
 
-namespace reelwarden::ui::browser {
+namespace reelwarden::ui::loupe {
 
 namespace {
 
@@ -28,7 +27,7 @@ bool LoupeController::on_loupe_key(const QString& key, bool control, bool shift)
     const long count = static_cast<long>(loupe_item_->order.size());
 
     if (!control && loupe_player_->clip()) {
-        loupe::LoupePlayer& player = *loupe_player_;
+        LoupePlayer& player = *loupe_player_;
         const bool playing = loupe_->is_playing();
         if (is_letter(key, 'j'))
             return player.send(media::command::Seek{std::max(player.clip()->position - 5.0, 0.0)}), true;
@@ -58,9 +57,9 @@ bool LoupeController::on_loupe_key(const QString& key, bool control, bool shift)
     if (const auto digit = digit_of(key)) {
         if (*digit > 5) return false;
         if (control)
-            ui_.browser_window().set_colour_label({item}, static_cast<std::uint8_t>(*digit));
+            browser_.set_colour_label({item}, static_cast<std::uint8_t>(*digit));
         else
-            ui_.browser_window().set_rating({item}, *digit);
+            browser_.set_rating({item}, *digit);
         return true;
     }
     if (control) return false;
@@ -68,17 +67,9 @@ bool LoupeController::on_loupe_key(const QString& key, bool control, bool shift)
     if (key == QLatin1String("right")) return open_in_loupe(static_cast<int>(position + 1)), true;
     if (key == QLatin1String("home")) return open_in_loupe(0), true;
     if (key == QLatin1String("end")) return open_in_loupe(static_cast<int>(count - 1)), true;
-    if (key == QLatin1String("space")) return ui_.browser_window().toggle_item_selected(item), true;
+    if (key == QLatin1String("space")) return browser_.toggle_item_selected(item), true;
     if (key == QLatin1String("escape")) return leave_view(true), true;
     return false;
 }
 
-void BrowserWindowController::toggle_item_selected(std::size_t item) {
-    browser_window::ContactSheet* sheet = active_sheet();
-    if (!sheet || item >= sheet->items.size()) return;
-    const auto before = rules::selection_flags(*sheet);
-    sheet->items[item].selected = !sheet->items[item].selected;
-    finish_selection_change(before);
-}
-
-}  // namespace reelwarden::ui::browser
+}  // namespace reelwarden::ui::loupe

@@ -1,25 +1,26 @@
 // Opening the loupe on the active sheet: the order it walks is the sheet's visible order of that
 // moment, the strip is filled around the start and its thumbnails are asked for before the grid's.
+#include "browser_window/contact_sheet.h"
 #include "browser_window/selection.h"
 #include "loupe_window/loupe_strip.h"
-#include "ui/browser/browser_controller.h"
+#include "ui/loupe/loupe_controller.h"
 
-namespace reelwarden::ui::browser {
+namespace reelwarden::ui::loupe {
 
 void LoupeController::open_loupe(int position) {
-    ui_.sidecar_editor().flush_metadata_edits();  // an edit of the item shown before is saved first
-    browser_window::ContactSheet* sheet = ui_.browser_window().active_sheet();
+    browser_.flush_metadata_edits();  // an edit of the item shown before is saved first
+    browser_window::ContactSheet* sheet = browser_.active_sheet();
     if (!sheet) return;
     std::size_t start = 0;
     if (position >= 0) {
         start = static_cast<std::size_t>(position);
     } else if (sheet->cursor) {
-        start = rules::visible_position(*sheet, *sheet->cursor).value_or(0);
+        start = browser_window::visible_position(*sheet, *sheet->cursor).value_or(0);
     }
     if (start >= sheet->visible.size()) return;
     // The window is built on the first opening, before the item is set: its strip reports the range it
     // shows as it loads. Should it fail, showing it says so.
-    (void)ui_.loupe_host().window();
+    (void)services_.host->window();
     sheet->cursor = sheet->visible[start];
     loupe_->set_zoom_enabled(false);  // the loupe opens on its item fitted
 
@@ -36,7 +37,7 @@ void LoupeController::open_loupe(int position) {
     refresh_strip();
     show_loupe_window();
     Q_EMIT loupe_->scroll_strip_to_current();
-    ui_.browser_window().request_visible_thumbnails(ui_.browser_window().shown_rows());
+    browser_.request_thumbnails();
 }
 
-}  // namespace reelwarden::ui::browser
+}  // namespace reelwarden::ui::loupe

@@ -8,18 +8,19 @@
 #include "base/media_type.h"
 #include "base/path_text.h"
 #include "base/text.h"
+#include "browser_window/cell_text.h"
+#include "browser_window/contact_sheet.h"
 #include "desktop/qt_text.h"
 #include "loupe_window/loupe_item.h"
 #include "loupe_window/time_and_speed.h"
 #include "project/info_rows.h"
 #include "project/text_lines.h"
 #include "thumbs/waveform_tracks.h"
-#include "ui/browser/browser_controller.h"
-#include "ui/browser/browser_window_state.h"
+#include "ui/loupe/loupe_controller.h"
 #include "ui/media_type_enum.h"
 #include "ui/window_globals.h"
 
-namespace reelwarden::ui::browser {
+namespace reelwarden::ui::loupe {
 
 namespace {
 
@@ -42,10 +43,10 @@ std::string clip_details(const project::MediaItem& item) {
 }
 
 // The Info tab's groups of an item, in the order given.
-std::vector<loupe::InfoGroup> info_groups_of(const project::MediaItem& item) {
-    std::vector<loupe::InfoGroup> groups;
+std::vector<InfoGroup> info_groups_of(const project::MediaItem& item) {
+    std::vector<InfoGroup> groups;
     for (const project::InfoGroup& group : project::info_rows(item)) {
-        loupe::InfoGroup shown{desktop::qt_text(group.title), {}};
+        InfoGroup shown{desktop::qt_text(group.title), {}};
         for (const project::InfoRow& row : group.rows)
             shown.rows.push_back({desktop::qt_text(row.label), desktop::qt_text(row.value)});
         groups.push_back(std::move(shown));
@@ -60,26 +61,27 @@ void LoupeController::drop_views() {
     loupe_audio_.reset();
 }
 
-void LoupeController::start_loupe_player(loupe::LoupePlayer::ThreadStarter start_thread) {
-    loupe_ = &ui_.loupe_host().globals().loupe();
-    QPointer<BrowserWindowState> main = &ui_.window_state();
-    loupe_player_ = new loupe::LoupePlayer(
-        *loupe_, ui_.colors(), std::move(start_thread),
-        [main](const QString& text) {
-            if (main) main->set_status_text(text);
+void LoupeController::start_loupe_player(const std::shared_ptr<LoupeController>& self, LoupeServices services,
+                                         LoupePlayer::ThreadStarter start_thread) {
+    self_ = self;
+    services_ = std::move(services);
+    loupe_ = &services_.host->globals().loupe();
+    loupe_player_ = new LoupePlayer(
+        *loupe_, services_.colors, std::move(start_thread),
+        [weak = self_](const QString& text) {
+            if (const auto alive = weak.lock()) alive->browser_.show_status(text);
         },
-        [weak = ui_.weak_from_this()] {
-            const auto app = weak.lock();
-            if (app && app->loupe().loupe_item())
-                app->loupe().open_in_loupe(static_cast<int>(app->loupe().loupe_item()->position + 1));
+        [weak = self_] {
+            const auto alive = weak.lock();
+            if (alive && alive->loupe_item_) alive->open_in_loupe(static_cast<int>(alive->loupe_item_->position + 1));
         },
-        ui_.context().get());
-    loupe_audio_ = std::make_unique<loupe::LoupeAudioView>(*loupe_, *loupe_player_);
-    loupe_zoom_ = std::make_unique<loupe::LoupeZoom>(
-        *loupe_, *loupe_player_, ui_.colors(), [cell = ui_.exiftool()] { return cell->get(); },
-        [weak = ui_.weak_from_this()]() -> std::optional<loupe::ZoomTarget> {
-            const auto app = weak.lock();
-            return app ? app->loupe().zoom_target() : std::nullopt;
+        services_.context);
+    loupe_audio_ = std::make_unique<LoupeAudioView>(*loupe_, *loupe_player_);
+    loupe_zoom_ = std::make_unique<LoupeZoom>(
+        *loupe_, *loupe_player_, services_.colors, [cell = services_.exiftool] { return cell->get(); },
+        [weak = self_]() -> std::optional<ZoomTarget> {
+            const auto alive = weak.lock();
+            return alive ? alive->zoom_target() : std::nullopt;
         });
 }
 
@@ -96,26 +98,24 @@ std::vector<std::size_t> LoupeController::loupe_candidates() const {
     return candidates;
 }
 
-std::optional<loupe::ZoomTarget> LoupeController::zoom_target() const {
+std::optional<ZoomTarget> LoupeController::zoom_target() const {
     const auto candidates = loupe_candidates();
-    const browser_window::ContactSheet* sheet = candidates.empty()
-                                                    ? nullptr
-                                                    : ui_.browser_window().sheet_by_id(loupe_item_->sheet);
+    const browser_window::ContactSheet* sheet = candidates.empty() ? nullptr : browser_.sheet_by_id(loupe_item_->sheet);
     if (!sheet || candidates.front() >= sheet->items.size()) return std::nullopt;
     const project::MediaItem& item = sheet->items[candidates.front()];
-    if (!rules::is_photo(item.kind)) return std::nullopt;
+    if (!browser_window::is_photo(item.kind)) return std::nullopt;
     std::optional<std::pair<std::uint32_t, std::uint32_t>> size;
     if (item.image_size) size = std::pair{item.image_size->width, item.image_size->height};
-    return loupe::ZoomTarget{item.preview_location, item.files, candidates.front(), sheet->id, item.orientation,
-                             item.color_space,      size};
+    return ZoomTarget{item.preview_location, item.files, candidates.front(), sheet->id, item.orientation,
+                      item.color_space,      size};
 }
 
 void LoupeController::open_in_loupe(int position) {
     if (position < 0 || !loupe_item_ || static_cast<std::size_t>(position) >= loupe_item_->order.size()) return;
-    ui_.sidecar_editor().flush_metadata_edits();
+    browser_.flush_metadata_edits();
     if (static_cast<std::size_t>(position) != loupe_item_->position) start_fitted();
     loupe_item_->position = static_cast<std::size_t>(position);
-    if (browser_window::ContactSheet* sheet = ui_.browser_window().active_sheet())
+    if (browser_window::ContactSheet* sheet = browser_.active_sheet())
         sheet->cursor = loupe_item_->order[loupe_item_->position];
     show_item();
 }
@@ -130,7 +130,7 @@ void LoupeController::show_item() {
     if (!loupe_item_) return;
     const LoupeState& loupe = *loupe_item_;
     const std::vector<std::size_t> candidates = loupe_candidates();
-    browser_window::ContactSheet* sheet = ui_.browser_window().sheet_by_id(loupe.sheet);
+    browser_window::ContactSheet* sheet = browser_.sheet_by_id(loupe.sheet);
     if (candidates.empty() || !sheet) return;
     const std::size_t index = candidates.front();
     const project::MediaItem& item = sheet->items[index];
@@ -144,9 +144,9 @@ void LoupeController::show_item() {
     std::error_code error;
     const auto bytes = std::filesystem::file_size(main_file, error);
     loupe_->set_file_size_kib(error ? 0 : static_cast<int>(bytes / 1024));
-    const std::uint64_t stamp = ++ui_.images().tick;
+    const std::uint64_t stamp = ++browser_.images().tick;
     loupe_->info_groups().set_rows(info_groups_of(item));
-    loupe_->set_file_types(desktop::qt_text(rules::item_extensions_text(item.files)));
+    loupe_->set_file_types(desktop::qt_text(browser_window::item_extensions_text(item.files)));
     const bool read_settings = loupe_window::needs_clip_info(item);
     auto size = item.image_size ? item.image_size : item.resolution;
     if (size && item.orientation >= 5) std::swap(size->width, size->height);
@@ -157,13 +157,13 @@ void LoupeController::show_item() {
 
     const bool same_clip = loupe_player_->clip() && loupe_clip_ == key;
     // The best picture at hand: the kept preview, else the thumbnail; an open clip brings its own.
-    const auto preview = ui_.images().previews.find(PreviewKey{index, sheet->id, item.orientation});
-    if (!same_clip && preview != ui_.images().previews.end()) {
+    const auto preview = browser_.images().previews.find(PreviewKey{index, sheet->id, item.orientation});
+    if (!same_clip && preview != browser_.images().previews.end()) {
         preview->second.stamp = stamp;
         show_cached_preview(preview->second);
     } else if (!same_clip) {
-        const auto thumb = ui_.images().thumbs.find(key);
-        loupe_->set_picture(thumb != ui_.images().thumbs.end() ? thumb->second.image : QImage());
+        const auto thumb = browser_.images().thumbs.find(key);
+        loupe_->set_picture(thumb != browser_.images().thumbs.end() ? thumb->second.image : QImage());
         loupe_->set_frame_width(0);
         loupe_->set_frame_height(0);
         set_loupe_histograms({});
@@ -172,13 +172,13 @@ void LoupeController::show_item() {
     thumbs::PreviewBatch batch;
     for (const std::size_t candidate : candidates) {
         const project::MediaItem& photo = sheet->items[candidate];
-        if (!rules::is_photo(photo.kind) ||
-            ui_.images().previews.contains(PreviewKey{candidate, sheet->id, photo.orientation}))
+        if (!browser_window::is_photo(photo.kind) ||
+            browser_.images().previews.contains(PreviewKey{candidate, sheet->id, photo.orientation}))
             continue;
         batch.push_back(thumbs::PreviewJob{photo.files.front(), photo.preview_location, photo.orientation,
                                            photo.color_space, sheet->id, candidate});
     }
-    if (ui_.preview_worker()) ui_.preview_worker()->batches.send(std::move(batch));
+    if (browser_.preview_worker()) browser_.preview_worker()->batches.send(std::move(batch));
     if (read_settings) read_clip_info(sheet->id, main_file);
 
     if (item.kind != base::MediaKind::Video && item.kind != base::MediaKind::Audio) {
@@ -190,36 +190,29 @@ void LoupeController::show_item() {
     }
     loupe_zoom_->loupe_render_zoom();
     loupe_zoom_->loupe_update_clipping_overlay();
-    ui_.sidecar_editor().load_sidecar_editor();
+    browser_.load_sidecar_editor();
 }
 
 void LoupeController::leave_view(bool hide_loupe) {
-    ui_.sidecar_editor().flush_metadata_edits();
+    browser_.flush_metadata_edits();
     loupe_player_->stop();
     loupe_clip_.reset();
     const bool was_open = loupe_item_.has_value();
     loupe_item_.reset();
     if (hide_loupe) hide_loupe_window();
-    if (ui_.preview_worker()) ui_.preview_worker()->batches.send({});
+    if (browser_.preview_worker()) browser_.preview_worker()->batches.send({});
     loupe_audio_->loupe_refresh_waveform();
     loupe_->set_picture({});
     loupe_zoom_->loupe_render_zoom();  // with nothing shown: the kept still and the request are forgotten
-    const browser_window::ContactSheet* sheet = ui_.browser_window().active_sheet();
-    if (!was_open || !sheet || !sheet->cursor) return;
-    if (const auto position = rules::visible_position(*sheet, *sheet->cursor)) {
-        ui_.browser().set_scroll_row(
-            static_cast<int>(*position / std::max<std::size_t>(ui_.browser_window().columns(), 1)));
-        ui_.browser().set_scroll_request(ui_.browser().scroll_request() + 1);
-        ui_.browser_window().request_visible_thumbnails(ui_.browser_window().shown_rows());
-    }
+    if (was_open) browser_.scroll_to_cursor();
 }
 
 void LoupeController::play_in_loupe(const project::MediaItem& item, ItemKey key) {
     const bool audio = item.kind == base::MediaKind::Audio;
     std::optional<loupe_window::LoupeAudio> tracks;
     if (audio) tracks = loupe_window::loupe_audio_tracks(item);
-    const std::uint64_t id = loupe_player_->begin_clip(loupe::LoupeClip{
-        item.start_timecode, item.frame_rate.value_or(0), item.duration.value_or(0), 0, std::move(tracks)});
+    const std::uint64_t id = loupe_player_->begin_clip(
+        LoupeClip{item.start_timecode, item.frame_rate.value_or(0), item.duration.value_or(0), 0, std::move(tracks)});
     loupe_clip_ = key;
     loupe_player_->send(media::command::SetSpeed{loupe_window::loupe_speed_for_index(loupe_->speed_index())});
     loupe_player_->send(media::command::SetLoop{loupe_->loop_enabled()});
@@ -233,8 +226,8 @@ void LoupeController::play_in_loupe(const project::MediaItem& item, ItemKey key)
     loupe_audio_->loupe_refresh_waveform();
     bg::spawn(
         loupe_audio_.get(),
-        [path = item.files.front(), cache = ui_.caches().disk] { return thumbs::waveform_tracks_job(path, cache); },
-        [view = loupe_audio_.get(), id](bg::Outcome<loupe::LoupeAudioView::TrackPeaks> outcome) {
+        [path = item.files.front(), cache = services_.disk_cache] { return thumbs::waveform_tracks_job(path, cache); },
+        [view = loupe_audio_.get(), id](bg::Outcome<LoupeAudioView::TrackPeaks> outcome) {
             if (!outcome) return view->bg_done_waveform_tracks(id, std::unexpected(outcome.error().reason));
             view->bg_done_waveform_tracks(id, std::move(*outcome));
         });
@@ -244,17 +237,17 @@ void LoupeController::play_in_loupe(const project::MediaItem& item, ItemKey key)
 void LoupeController::read_clip_info(std::uint32_t sheet, const std::filesystem::path& path) {
     if (!clip_info_pending_.insert(path).second) return;
     bg::spawn(
-        ui_.shared_from_this(), [path, entry = ui_.braw_sdk()] { return media::braw_clip_info_job(path, entry); },
-        [sheet, path](BrowserController& app,
+        self_.lock(), [path, entry = services_.braw_sdk] { return media::braw_clip_info_job(path, entry); },
+        [sheet, path](LoupeController& loupe,
                       bg::Outcome<std::expected<media::BrawClipInfo, media::VideoError>> result) {
-            app.loupe().bg_done_clip_info(sheet, path, std::move(result));
+            loupe.bg_done_clip_info(sheet, path, std::move(result));
         });
 }
 
 void LoupeController::bg_done_clip_info(std::uint32_t sheet_id, const std::filesystem::path& path,
                                         bg::Outcome<std::expected<media::BrawClipInfo, media::VideoError>> result) {
     clip_info_pending_.erase(path);
-    browser_window::ContactSheet* sheet = ui_.browser_window().sheet_by_id(sheet_id);
+    browser_window::ContactSheet* sheet = browser_.sheet_by_id(sheet_id);
     if (!sheet) return;
     const auto found = std::ranges::find_if(sheet->items, [&](const project::MediaItem& item) {
         return !item.files.empty() && base::paths_equal(item.files.front(), path);
@@ -272,9 +265,7 @@ void LoupeController::bg_done_clip_info(std::uint32_t sheet_id, const std::files
     if (loupe_item_ && loupe_item_->sheet == sheet_id && loupe_item_->position < loupe_item_->order.size() &&
         loupe_item_->order[loupe_item_->position] == index)
         show_item();
-    if (ui_.browser_window().active() != sheet_id) return;
-    if (const auto position = rules::visible_position(*ui_.browser_window().sheet_by_id(sheet_id), index))
-        ui_.browser_window().refresh_rows(*position);
+    browser_.item_changed(sheet_id, index);
 }
 
-}  // namespace reelwarden::ui::browser
+}  // namespace reelwarden::ui::loupe

@@ -7,9 +7,9 @@
 #include "desktop/qt_text.h"
 #include "loupe_window/loupe_strip.h"
 #include "project/media_item.h"
-#include "ui/browser/browser_controller.h"
+#include "ui/loupe/loupe_controller.h"
 
-namespace reelwarden::ui::browser {
+namespace reelwarden::ui::loupe {
 
 std::vector<ItemKey> LoupeController::loupe_strip_keys() const {
     std::vector<ItemKey> keys;
@@ -32,9 +32,8 @@ CellData strip_card(CellData cell, QString line1, int index) {
 CellData LoupeController::strip_cell(const browser_window::ContactSheet& sheet, std::size_t position,
                                      std::size_t item) const {
     // The card reads as the grid's cell does: its first line from the user's templates.
-    const auto lines = browser_window::cell_lines(ui_.browser_window().cell_line_templates(), sheet.items[item]);
-    return strip_card(ui_.browser_window().item_cell(sheet, item), desktop::qt_text(lines[0]),
-                      static_cast<int>(position));
+    const auto lines = browser_window::cell_lines(browser_.cell_line_templates(), sheet.items[item]);
+    return strip_card(browser_.item_cell(sheet, item), desktop::qt_text(lines[0]), static_cast<int>(position));
 }
 
 void LoupeController::refresh_strip() {
@@ -42,7 +41,7 @@ void LoupeController::refresh_strip() {
     LoupeState& loupe = *loupe_item_;
     const auto window = loupe_window::strip_window(loupe.strip_first, loupe.strip_last, loupe.order.size());
     std::vector<CellData> cells;
-    if (const browser_window::ContactSheet* sheet = ui_.browser_window().sheet_by_id(loupe.sheet))
+    if (const browser_window::ContactSheet* sheet = browser_.sheet_by_id(loupe.sheet))
         for (std::size_t p = window.begin; p < window.end; ++p) cells.push_back(strip_cell(*sheet, p, loupe.order[p]));
     loupe.strip_offset = window.begin;
     loupe_->strip_items().set_rows(std::move(cells));
@@ -51,8 +50,7 @@ void LoupeController::refresh_strip() {
 std::vector<std::pair<int, CellData>> LoupeController::strip_changed_cells(
     const std::vector<std::size_t>& changed) const {
     std::vector<std::pair<int, CellData>> cells;
-    const browser_window::ContactSheet* sheet = loupe_item_ ? ui_.browser_window().sheet_by_id(loupe_item_->sheet)
-                                                            : nullptr;
+    const browser_window::ContactSheet* sheet = loupe_item_ ? browser_.sheet_by_id(loupe_item_->sheet) : nullptr;
     if (!sheet) return cells;
     const LoupeState& loupe = *loupe_item_;
     const auto window = loupe_window::strip_window(loupe.strip_first, loupe.strip_last, loupe.order.size());
@@ -68,21 +66,21 @@ void LoupeController::loupe_on_strip_scrolled(int first, int last) {
     loupe_item_->strip_first = shown_first;
     loupe_item_->strip_last = shown_last;
     refresh_strip();
-    ui_.browser_window().request_visible_thumbnails(ui_.browser_window().shown_rows());
+    browser_.request_thumbnails();
 }
 
 // The strip's marks act on its one item, selected or not.
 void LoupeController::rate_loupe_item(int position, int stars) {
     if (position < 0 || !loupe_item_ || static_cast<std::size_t>(position) >= loupe_item_->order.size()) return;
-    ui_.browser_window().set_rating({loupe_item_->order[static_cast<std::size_t>(position)]}, std::clamp(stars, 0, 5));
+    browser_.set_rating({loupe_item_->order[static_cast<std::size_t>(position)]}, std::clamp(stars, 0, 5));
 }
 
 void LoupeController::cycle_loupe_item_label(int position) {
     if (position < 0 || !loupe_item_ || static_cast<std::size_t>(position) >= loupe_item_->order.size()) return;
-    const browser_window::ContactSheet* sheet = ui_.browser_window().sheet_by_id(loupe_item_->sheet);
+    const browser_window::ContactSheet* sheet = browser_.sheet_by_id(loupe_item_->sheet);
     const std::size_t item = loupe_item_->order[static_cast<std::size_t>(position)];
     if (!sheet || item >= sheet->items.size()) return;
-    ui_.browser_window().set_colour_label({item}, rules::next_label(sheet->items[item].color_label));
+    browser_.set_colour_label({item}, browser_window::next_label(sheet->items[item].color_label));
 }
 
-}  // namespace reelwarden::ui::browser
+}  // namespace reelwarden::ui::loupe
