@@ -8,7 +8,7 @@ Imported by the test scripts under tests/ (they put this folder on sys.path).
 """
 import time
 
-from desktop_session import press_keys
+from desktop_session import came, press_keys, tab_until
 
 ACTING = {"Press", "Toggle", "Increase", "Decrease", "ShowMenu"}
 # What a person acts on by its kind, with or without an accessible action (a control that takes only
@@ -163,3 +163,88 @@ def sweep(program, environment, checks, top, what, key="Tab"):
     nameless = unnamed(controls)
     checks.expect(not nameless, f"{what}: every control has a name (without: {nameless})")
     return visited
+
+
+def focused_node(program, top):
+    """The deepest object under `top` that shows and has the keyboard focus, or None."""
+    address = focus_address(program, top)
+    if address is None:
+        return None
+    node = program.root
+    try:
+        for index in address:
+            node = node.getChildAtIndex(index)
+    except Exception:
+        return None
+    return node
+
+
+def sweep_open_list(program, environment, checks, window, what, key="Down"):
+    """Checks that `key` reaches every entry of the menu or list open in `window` that has the keyboard
+    (the object holding the focused entry), and that each has a name. False when no list has it."""
+    entry = focused_node(program, window)
+    holder = entry.parent if entry is not None else None
+    checks.expect(holder is not None, f"{what}: opens with an entry under the keyboard")
+    if holder is None:
+        return False
+    sweep(program, environment, checks, holder, what, key)
+    return True
+
+
+def _descendants(node, role):
+    found = []
+    for child in _children(node):
+        if child is None:
+            continue
+        if child.getRoleName() == role:
+            found.append(child)
+        found.extend(_descendants(child, role))
+    return found
+
+
+def sweep_menu_bar(program, environment, checks, window):
+    """F10 opens the first menu of `window`'s menu bar; each menu's entries must be reached by Down, and
+    Right goes on to the next menu. Escape closes the last."""
+    bars = [n for n in program.showing("menu bar") if _address(window_of(n)) == _address(window)]
+    titles = [title.name for title in _descendants(bars[0], "menu item")] if bars else []
+    checks.expect(bool(titles), f"the menu bar shows its menus ({titles})")
+    press_keys(environment, "F10")
+    for title in titles:
+        opened = came(lambda: (program.focused() or ("",))[0] == "menu item", f"the {title} menu", seconds=5)
+        if opened:
+            sweep_open_list(program, environment, checks, window, f"the {title} menu")
+        else:
+            # A menu with nothing to choose (Image with no photo) has no entry to take the keyboard; Right
+            # must still go on to the next menu, which the next round checks.
+            entries = [n for n in program.showing("menu item") if n.name not in titles]
+            choosable = [n.name for n in entries if n.getState().contains(program.pyatspi.STATE_ENABLED)]
+            checks.expect(bool(entries) and not choosable,
+                          f"the {title} menu opens by keys with an entry under the keyboard, or shows only "
+                          f"entries that cannot be chosen (choosable: {choosable})")
+            if choosable or not entries:
+                break
+        before = program.focus_mark()
+        press_keys(environment, "Right")
+        came(lambda: program.focus_mark() not in (None, before), "the next menu", seconds=5)
+    press_keys(environment, "Escape")
+    came(lambda: (program.focused() or ("",))[0] != "menu item", "the menus closed", seconds=5)
+
+
+def sweep_drop_downs(program, environment, checks, window, what):
+    """Each drop-down `window` shows, reached by Tab, opens with Space, and Down reaches every entry of its
+    list; Escape closes it again."""
+    pyatspi = program.pyatspi
+    names = [n.name for n in program.showing("combo box")
+             if _address(window_of(n)) == _address(window) and n.getState().contains(pyatspi.STATE_ENABLED)]
+    for name in names:
+        if not tab_until(program, environment, lambda role, now: (role, now) == ("combo box", name))[0]:
+            continue  # the Tab sweep tells
+        press_keys(environment, "space")
+        opened = came(lambda: program.focused() not in (None, ("combo box", name)), f"the list of {name!r}",
+                      seconds=5)
+        checks.expect(opened, f"{what}: Space opens the drop-down {name!r} with an entry under the keyboard")
+        if not opened:
+            continue
+        sweep_open_list(program, environment, checks, window, f"{what}: the list of the drop-down {name!r}")
+        press_keys(environment, "Escape")
+        came(lambda: program.focused() == ("combo box", name), f"the list of {name!r} closed", seconds=5)

@@ -8,7 +8,11 @@ from the last run. For each part in turn (the main window with the folder, the I
 each of its three side tabs, the cloud-backup bar,
 every page of Preferences, the About and Licences windows, the folder dialog) Tab is pressed until the
 focus comes round again, and every control the part shows that takes a press, a toggle or a value (or
-edits text) must have been reached, and must have a name. Every process it starts is stopped again, also
+edits text) must have been reached, and must have a name. So too inside what opens: each menu of the
+menu bar (F10, then Right from menu to menu), the list of every drop-down of the main window, the Ingest
+window and the Preferences pages (Space), and the menu of the Ingest window's "Choose folder…" tile (the
+Menu key), each walked with Down. The transfer window is swept in the keyboard-only session, where a
+card's ingest brings it up. Every process it starts is stopped again, also
 when a check fails. Exits 77 (skipped) when a facility is missing.
 """
 import os
@@ -19,12 +23,11 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 sys.path.insert(0, os.path.join(HERE, "browser"))
-sys.path.insert(0, os.path.join(HERE, "main"))
 from browser_program import FIRST_CELL, PHOTOS, make_photos, require_program_facilities  # noqa: E402
 from desktop_session import (AccessibleApplication, Checks, came, click, press_keys, program_options,  # noqa: E402
-                             run_in_fake_home, start_program, wait_for)
+                             run_in_fake_home, start_program, tab_until, wait_for)
 from panels_by_keyboard import write_home as write_uploads_home  # noqa: E402
-from tab_sweep import sweep  # noqa: E402
+from tab_sweep import sweep, sweep_drop_downs, sweep_menu_bar, sweep_open_list  # noqa: E402
 
 DISPLAYS = range(480, 490)
 PAGES = ["General", "Templates", "Transfers", "Cloud", "Metadata", "Contact sheet", "Files & cache", "Color Profiles"]
@@ -67,11 +70,25 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     time.sleep(1.0)
 
     # The main window with the folder, and the Ingest window.
-    sweep(program, environment, checks, frame(program, "Reelwarden"), "the main window with a folder")
+    main = frame(program, "Reelwarden")
+    sweep(program, environment, checks, main, "the main window with a folder")
+    sweep_menu_bar(program, environment, checks, main)
+    sweep_drop_downs(program, environment, checks, main, "the main window")
     press(program, "menu item", "File")
     press(program, "menu item", "Ingest…")
     wait_for(lambda: program.active("Ingest"), "the Ingest window with the keyboard")
-    sweep(program, environment, checks, frame(program, "Ingest"), "the Ingest window")
+    ingest = frame(program, "Ingest")
+    sweep(program, environment, checks, ingest, "the Ingest window")
+    sweep_drop_downs(program, environment, checks, ingest, "the Ingest window")
+    # A tile's context menu, opened by the Menu key.
+    if tab_until(program, environment, lambda role, name: (role, name) == ("push button", "Choose folder…"))[0]:
+        press_keys(environment, "Menu")
+        checks.expect(came(lambda: (program.focused() or ("",))[0] == "menu item", "the tile's menu", seconds=5),
+                      '"Choose folder…" opens its menu by the Menu key')
+        sweep_open_list(program, environment, checks, ingest, 'the menu of "Choose folder…"')
+        press_keys(environment, "Escape")
+    else:
+        checks.expect(False, 'Tab reaches "Choose folder…"')
     close_window(environment, "Ingest")
     came(lambda: program.active("Reelwarden"), "the main window back")
 
@@ -115,6 +132,7 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
         window = frame(program, title)
         time.sleep(0.3)
         sweep(program, environment, checks, window, f"Preferences' {page} page")
+        sweep_drop_downs(program, environment, checks, window, f"Preferences' {page} page")
 
     # About and Licences.
     press(program, "menu item", "Help")

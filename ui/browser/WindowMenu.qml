@@ -9,7 +9,8 @@ T.Menu {
     id: root
     readonly property var bar: parent && parent.menuBar ? parent.menuBar : null
 
-    // The first entry that can be chosen takes the keyboard.
+    // The first entry that can be chosen takes the keyboard; in a menu with none (Image with no photo),
+    // the list does, so that Left, Right and Escape still reach the menu bar.
     function highlight_first() {
         for (let i = 0; i < count; ++i) {
             const entry = itemAt(i)
@@ -19,6 +20,7 @@ T.Menu {
                 return
             }
         }
+        contentItem.forceActiveFocus(Qt.TabFocusReason)
     }
     implicitWidth: Math.max(240, contentWidth + leftPadding + rightPadding)
     implicitHeight: contentHeight + topPadding + bottomPadding

@@ -92,6 +92,8 @@ Rectangle {
 
         // Rows placed by index: a Column would reorder rebuilt delegates.
         contentItem: Item {
+            Accessible.role: Accessible.List
+            Accessible.name: root.text
             focus: true
             Keys.onPressed: event => {
                 if (event.key === Qt.Key_Up || event.key === Qt.Key_Down) {

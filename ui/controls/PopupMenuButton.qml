@@ -3,7 +3,7 @@ import Reelwarden
 import "activation.js" as Activation
 
 // One entry of a small popup menu: a label that fills with the pale accent under the pointer or
-// while it has the keyboard focus (Tab reaches it; Space and Enter choose it).
+// while it has the keyboard focus (Tab, Up and Down reach it; Space and Enter choose it).
 Rectangle {
     id: root
     property string text
@@ -14,7 +14,7 @@ Rectangle {
     radius: 4
     color: area.containsMouse || activeFocus ? Theme.accent_soft : "transparent"
     activeFocusOnTab: true
-    Accessible.role: Accessible.Button
+    Accessible.role: Accessible.MenuItem
     Accessible.name: text
     Accessible.focusable: true
     Accessible.onPressAction: root.clicked()

@@ -8,15 +8,31 @@ ControlPopup {
     default property alias entries: column.data
     property bool focus_first_entry: false  // opened from the keyboard: its first entry shown takes it
 
-    onOpened: {
-        if (!focus_first_entry) return
+    // The entries shown, in their order.
+    function shown_entries() {
+        const shown = []
         for (let i = 0; i < column.children.length; ++i) {
             const entry = column.children[i]
-            if (entry.visible && entry.activeFocusOnTab) {
-                entry.forceActiveFocus(Qt.TabFocusReason)
-                return
-            }
+            if (entry.visible && entry.activeFocusOnTab) shown.push(entry)
         }
+        return shown
+    }
+    // Up and Down move the keyboard to the entry above or below, round from the last to the first.
+    function move_focus(step: int) {
+        const shown = shown_entries()
+        if (shown.length === 0) return
+        let at = -1
+        for (let i = 0; i < shown.length; ++i) {
+            if (shown[i].activeFocus) at = i
+        }
+        const next = at < 0 ? (step > 0 ? 0 : shown.length - 1) : (at + step + shown.length) % shown.length
+        shown[next].forceActiveFocus(step > 0 ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+    }
+
+    onOpened: {
+        if (!focus_first_entry) return
+        const shown = shown_entries()
+        if (shown.length > 0) shown[0].forceActiveFocus(Qt.TabFocusReason)
     }
 
     width: 230
@@ -34,6 +50,9 @@ ControlPopup {
         }
     }
     contentItem: Item {
+        Accessible.role: Accessible.PopupMenu
+        Keys.onUpPressed: root.move_focus(-1)
+        Keys.onDownPressed: root.move_focus(1)
         Column {
             id: column
             x: 4

@@ -1,8 +1,9 @@
 import QtQuick
 import Reelwarden
+import "../controls/activation.js" as Activation
 
 // One switch of the Files / Log row: its label, then a plain count or a red badge of problems, and an
-// accent underline while it is the current one.
+// accent underline while it is the current one. A Tab stop: Space and Enter switch to it.
 Item {
     id: root
     property string label
@@ -19,7 +20,10 @@ Item {
 
     Accessible.role: Accessible.PageTab
     Accessible.name: label
+    Accessible.selected: active
     Accessible.onPressAction: root.clicked()
+    activeFocusOnTab: true
+    Keys.onPressed: event => { if (Activation.activates(event)) root.clicked() }
 
     Row {
         x: 4
@@ -71,5 +75,10 @@ Item {
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
         onClicked: root.clicked()
+    }
+    Loader {
+        active: root.activeFocus
+        visible: active
+        sourceComponent: FocusRing { target: root; margin: -2; radius: 4 }
     }
 }

@@ -71,16 +71,16 @@ TestCase {
     }
 
     function test_keys_reach_the_small_buttons_data() {
-        return [{ tag: "favourites +", button: "add", key: Qt.Key_Space, event: "add" },
-                { tag: "close tab", button: "close", key: Qt.Key_Return, event: "close" },
-                { tag: "menu entry", button: "entry", key: Qt.Key_Space, event: "eject" }]
+        return [{ tag: "favourites +", button: "add", key: Qt.Key_Space, event: "add", role: Accessible.Button },
+                { tag: "close tab", button: "close", key: Qt.Key_Return, event: "close", role: Accessible.Button },
+                { tag: "menu entry", button: "entry", key: Qt.Key_Space, event: "eject", role: Accessible.MenuItem }]
     }
     function test_keys_reach_the_small_buttons(data) {
         const button = data.button === "add" ? add_button() : data.button === "close" ? close_button() : entry
         verify(tab_to(button), "Tab reaches it")
         keyClick(data.key)
         compare(host.events, [data.event])
-        compare(button.Accessible.role, Accessible.Button)
+        compare(button.Accessible.role, data.role)
         verify(button.Accessible.name !== "")
         button.Accessible.pressAction()
         compare(host.events, [data.event, data.event], "the accessible press does what the key does")

@@ -159,6 +159,21 @@ TestCase {
         compare(part(indicator, "StatusIcon").mapToItem(indicator, 0, 0).x, 200 - text_width - 24)
     }
 
+    SignalSpy { id: tab_clicks; signalName: "clicked" }
+    // The Files and Log switches are Tab stops: Space and Return switch, other keys go on to the window.
+    function test_tab_takes_the_keyboard() {
+        const tab = createTemporaryObject(tab_component, test)
+        tab_clicks.clear()
+        tab_clicks.target = tab
+        verify(tab.activeFocusOnTab)
+        tab.forceActiveFocus(Qt.TabFocusReason)
+        verify(tab.activeFocus)
+        keyClick(Qt.Key_Space)
+        keyClick(Qt.Key_Return)
+        keyClick(Qt.Key_Down)
+        compare(tab_clicks.count, 2)
+    }
+
     function test_tab_badge_width() {
         const tab = createTemporaryObject(tab_component, test)
         const label = tab.children[0].children[0]

@@ -17,7 +17,8 @@ accessibility bus or from the files it writes, and each key sent once what it ac
 - F10 and the menu bar's Audio-Video menu export the metadata CSV, the folder typed into the save
   dialog's location: the file holds the clip;
 - a camera card mounted brings up the Ingest window, where Return on "Start ingest" copies the card
-  into both destinations;
+  into both destinations; Tab in the transfer window then reaches each of its controls (the sweep of
+  keyboard_reach_through_atspi, for the one window it cannot bring up);
 - the windows are closed (the transfer window's "Close", then File › Quit) and the program ends with 0.
 Every process it starts is stopped again, also when a check fails. Exits 77 (skipped) when a facility
 is missing.
@@ -32,6 +33,7 @@ from browser_program import make_photos, require_program_facilities  # noqa: E40
 from desktop_session import (AccessibleApplication, Checks, came, photograph, press_keys,  # noqa: E402
                              program_options, require_programs, run_in_fake_home, start_program, tab_until,
                              type_text, write_config)
+from tab_sweep import sweep  # noqa: E402
 from private_volumes import in_own_mount_namespace, make_image, mount_for, require_volume_facilities  # noqa: E402
 
 DISPLAYS = range(450, 460)
@@ -230,6 +232,11 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     def copied():
         return all(any(f == "IMG_0001.JPG" for _, _, files in os.walk(root) for f in files) for root in copies)
     checks.expect(came(copied, "the card copied", seconds=60), "Return on it copies the card into both destinations")
+    # The transfer window's reach, which the sweep over the other windows cannot bring up.
+    transfer = program.showing("frame", "Ingest")
+    checks.expect(bool(transfer), "the transfer window shows")
+    if transfer:
+        sweep(program, environment, checks, transfer[0], "the transfer window")
 
     # Every window closed by keys: the transfer window, then File › Quit.
     if kb.tab_to("push button", "Close", limit=20):

@@ -231,7 +231,7 @@ def the_tiles_menus(run):
                            seconds=10),
                       f'{key} on the tile opens its menu with the keyboard on its first entry')
         run.keys("Escape")
-        came(lambda: not program.showing("push button", "Choose source folder…"), "the menu closed", seconds=5)
+        came(lambda: not program.showing("menu item", "Choose source folder…"), "the menu closed", seconds=5)
         run.focus_comes("push button", "Choose folder…")
 
 

@@ -139,7 +139,7 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
 
     # The folder dialog, modal in the Ingest window.
     folder_dialog = ("dialog", "Folder to ingest")
-    checks.expect(chosen(program, ("push button", "Choose folder…"), ("push button", "Choose source folder…"),
+    checks.expect(chosen(program, ("push button", "Choose folder…"), ("menu item", "Choose source folder…"),
                          lambda: program.showing(*folder_dialog), "the folder dialog"),
                   '"Choose folder…", "Choose source folder…" opens the folder dialog')
     dialogs = program.showing(*folder_dialog)

@@ -122,7 +122,7 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     checks.expect(comes(lambda: focused_name(program) == "Choose source folder…", "the menu's first entry"),
                   'Space on "Choose folder…" opens its menu with "Choose source folder…" focused')
     press_keys(environment, "Escape")
-    wait_for(lambda: not program.showing("push button", "Choose source folder…"), "the menu closed")
+    wait_for(lambda: not program.showing("menu item", "Choose source folder…"), "the menu closed")
 
     tab_to(program, environment, "SHUTTLE")
     press_keys(environment, "space")
