@@ -23,6 +23,7 @@ namespace reelwarden::ui::ingest {
 
 class IngestUi;
 class IngestWindowState;
+struct SourceScan;
 
 class IngestJobs {
 public:
@@ -58,9 +59,8 @@ private:
     // Prepares in the background; while the window is still reading the source's capture data, once it has.
     void prepare(reelwarden::ingest::IngestChoice choice, PlanHandler handler);
     void prepare_now(reelwarden::ingest::IngestChoice choice, PlanHandler handler);
-    // The window's scan with its capture data when it is of `source`; none until its capture data is read.
-    std::optional<reelwarden::ingest::SourceScan> window_scan_of(const std::filesystem::path& source) const;
-    bool window_reads_captures_of(const std::filesystem::path& source) const;
+    // The window's scan when it is of `source` (its capture data may still be being read), or null.
+    const SourceScan* window_scan_of(const std::filesystem::path& source) const;
     void on_retry_plan(std::uint64_t batch, PlanOutcome result);
     // The prepared ingest handed to the transfer, or the one line that says why it was not.
     std::string begin_ingest(PlanOutcome result);

@@ -16,17 +16,10 @@ constexpr std::size_t max_recent_destinations = 30;
 
 }  // namespace
 
-std::optional<reelwarden::ingest::SourceScan> IngestJobs::window_scan_of(const std::filesystem::path& source) const {
+const SourceScan* IngestJobs::window_scan_of(const std::filesystem::path& source) const {
     const auto& shown = ui_.source_card().source();
     const auto& scan = ui_.source_card().source_scan();
-    if (!shown || !scan || !scan->captures || !base::paths_equal(scan_path(*shown), source)) return std::nullopt;
-    return reelwarden::ingest::SourceScan{.files = scan->files, .captures = scan->captures};
-}
-
-bool IngestJobs::window_reads_captures_of(const std::filesystem::path& source) const {
-    const auto& shown = ui_.source_card().source();
-    const auto& scan = ui_.source_card().source_scan();
-    return shown && scan && !scan->captures && base::paths_equal(scan_path(*shown), source);
+    return shown && scan && base::paths_equal(scan_path(*shown), source) ? &*scan : nullptr;
 }
 
 reelwarden::ingest::IngestChoice IngestJobs::choice_now() const {
@@ -94,7 +87,8 @@ void IngestJobs::start_ingest() {
 void IngestJobs::prepare(reelwarden::ingest::IngestChoice choice, PlanHandler handler) {
     if (choice.batch != 0) batches_in_preparation_.insert(choice.batch);
     // The capture data is read once: a second read beside the window's would only take as long again.
-    if (!waiting_ && window_reads_captures_of(choice.source_root)) {
+    const SourceScan* shown = window_scan_of(choice.source_root);
+    if (!waiting_ && shown && !shown->captures) {
         waiting_ = WaitingPreparation{std::move(choice), handler};
         return;
     }
@@ -111,7 +105,9 @@ void IngestJobs::prepare_now(reelwarden::ingest::IngestChoice choice, PlanHandle
     const std::uint64_t batch = choice.batch;
     // The window's scan spares the capture read, the slow part; the preparation lists the card again to see
     // whether it still holds.
-    std::optional<reelwarden::ingest::SourceScan> scan = window_scan_of(choice.source_root);
+    std::optional<reelwarden::ingest::SourceScan> scan;
+    if (const SourceScan* shown = window_scan_of(choice.source_root); shown && shown->captures)
+        scan = reelwarden::ingest::SourceScan{.files = shown->files, .captures = shown->captures};
     bg::spawn(
         ui_.shared_from_this(),
         [choice = std::move(choice), setup = setup_now(), scan = std::move(scan)]() mutable {
