@@ -14,7 +14,7 @@ StylePalette::StylePalette(QObject* parent) : QObject(parent) {
     });
 }
 
-StylePalette* StylePalette::create(QQmlEngine* qml, QJSEngine*) { return &window_globals(*qml).style_palette(); }
+StylePalette* StylePalette::create(QQmlEngine* qml, QJSEngine*) { return &window_global<StylePalette>(*qml); }
 
 void StylePalette::set_color_scheme(int scheme) {
     follows_system_ = false;

@@ -17,7 +17,11 @@ Theme::Theme(const StylePalette& palette, QObject* parent)
     connect(this, &Theme::custom_accent_changed, this, &Theme::colors_changed);
 }
 
-Theme* Theme::create(QQmlEngine* qml, QJSEngine*) { return &window_globals(*qml).theme(); }
+Theme& Theme::of(QQmlEngine& engine) {
+    return window_global<Theme>(engine, [&engine] { return new Theme(window_global<StylePalette>(engine), &engine); });
+}
+
+Theme* Theme::create(QQmlEngine* qml, QJSEngine*) { return &of(*qml); }
 
 void Theme::follow_scheme() {
     const bool dark = palette_.dark();

@@ -89,8 +89,10 @@ class Theme : public QObject {
                    custom_accent_changed)
 
 public:
-    // Follows the colour scheme of `palette`, which outlives it (both belong to one WindowGlobals).
+    // Follows the colour scheme of `palette`, which outlives it (both are one window's records).
     Theme(const StylePalette& palette, QObject* parent);
+    // The theme of the window that `engine` builds, over that window's palette.
+    static Theme& of(QQmlEngine& engine);
     static Theme* create(QQmlEngine* qml, QJSEngine* js);
 
     bool dark() const { return dark_; }

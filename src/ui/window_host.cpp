@@ -11,7 +11,6 @@ namespace reelwarden::ui {
 void prepare_engine(QQmlEngine& engine) {
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.addImageProvider(QStringLiteral("icon"), new IconProvider);
-    window_globals(engine).ingest().serve_drag_pictures(engine);
 }
 
 WindowHost::WindowHost(QUrl url) : url_(std::move(url)) {
@@ -21,7 +20,6 @@ WindowHost::WindowHost(QUrl url) : url_(std::move(url)) {
                      Qt::QueuedConnection);
     QObject::connect(&engine_, &QQmlEngine::exit, QCoreApplication::instance(), &QCoreApplication::exit,
                      Qt::QueuedConnection);
-    window_globals(engine_);
 }
 
 std::expected<QQuickWindow*, std::string> WindowHost::window() {

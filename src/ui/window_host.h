@@ -25,7 +25,11 @@ public:
     WindowHost& operator=(const WindowHost&) = delete;
 
     QQmlEngine& engine() { return engine_; }
-    WindowGlobals& globals() { return window_globals(engine_); }
+    // The window's record of type T (ui/window_globals.h).
+    template <class T>
+    T& global() {
+        return window_global<T>(engine_);
+    }
     // The window, loaded on the first call; after a failure the next call tries again.
     std::expected<QQuickWindow*, std::string> window();
     // The window if it has been loaded, without loading it: for what only acts on a window already made.

@@ -4,6 +4,7 @@
 
 #include "support/ingest_state_fixture.h"
 #include "ui/accessibility.h"
+#include "ui/ingest/ingest_window_state.h"
 #include "ui/window_host.h"
 
 class Setup : public QObject {
@@ -18,7 +19,8 @@ public slots:
         reelwarden::ui::prepare_engine(*engine);
         qmlRegisterSingletonType<reelwarden::testing::IngestStateFixture>(
             "ReelwardenTest", 1, 0, "IngestFixture", [](QQmlEngine* qml, QJSEngine*) -> QObject* {
-                return new reelwarden::testing::IngestStateFixture(reelwarden::ui::window_globals(*qml).ingest());
+                return new reelwarden::testing::IngestStateFixture(
+                    reelwarden::ui::window_global<reelwarden::ui::ingest::IngestWindowState>(*qml));
             });
     }
 };

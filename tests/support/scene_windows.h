@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/style_palette.h"
 #include "ui/window_host.h"
 
 namespace reelwarden::testing {
@@ -44,7 +45,7 @@ inline int run_scene(int argc, char** argv, const QUrl& scene, const std::functi
             for (const QQmlError& warning : list) std::fprintf(stderr, "%s\n", qPrintable(warning.toString()));
             warnings += list.size();
         });
-        host.globals().set_color_scheme(scheme);
+        host.global<ui::StylePalette>().set_color_scheme(scheme);
         prepare(host);
         auto window = host.window();
         if (!window) {

@@ -8,9 +8,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ui/browser/browser_window_state.h"
 #include "ui/shell/confirmations.h"
 #include "ui/shell/file_dialogs.h"
 #include "ui/shell/window_centring.h"
+#include "ui/style_palette.h"
 #include "ui/window_host.h"
 
 int main(int argc, char** argv) {
@@ -30,9 +32,9 @@ int main(int argc, char** argv) {
         for (const QQmlError& warning : list) std::fprintf(stderr, "%s\n", qPrintable(warning.toString()));
         warnings += list.size();
     });
-    browser_window.globals().set_color_scheme(dark ? 1 : 2);
+    browser_window.global<reelwarden::ui::StylePalette>().set_color_scheme(dark ? 1 : 2);
     // As start-up does: the main window's close request (also the one a quit sends) ends the loop.
-    browser_window.globals().browser_window().on_quit = [] { QCoreApplication::exit(0); };
+    browser_window.global<reelwarden::ui::browser::BrowserWindowState>().on_quit = [] { QCoreApplication::exit(0); };
     auto window = browser_window.window();
     if (!window) {
         std::fprintf(stderr, "%s\n", window.error().c_str());

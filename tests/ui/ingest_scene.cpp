@@ -16,7 +16,11 @@
 #include "settings/settings.h"
 #include "support/ingest_state_fixture.h"
 #include "ui/accessibility.h"
+#include "ui/ingest/ingest_window_state.h"
+#include "ui/ingest/metadata_template_dialog_state.h"
 #include "ui/shell/window_showing.h"
+#include "ui/style_palette.h"
+#include "ui/templates/template_samples.h"
 #include "ui/templates/templates_ui.h"
 #include "ui/window_host.h"
 
@@ -185,16 +189,16 @@ int main(int argc, char** argv) {
         for (const QQmlError& warning : list) std::fprintf(stderr, "%s\n", qPrintable(warning.toString()));
         warnings += list.size();
     });
-    host.globals().set_color_scheme(dark ? 1 : 2);
-    reelwarden::testing::IngestStateFixture fixture(host.globals().ingest());
+    host.global<reelwarden::ui::StylePalette>().set_color_scheme(dark ? 1 : 2);
+    reelwarden::testing::IngestStateFixture fixture(host.global<reelwarden::ui::ingest::IngestWindowState>());
     fixture.set(*values);
     if (!popup.empty()) {
         fixture.set(preview_lines);
         fixture.set(popups.at(popup));
     }
     const auto settings = std::make_shared<reelwarden::settings::Settings>();
-    reelwarden::ui::templates::setup(host.globals().template_samples(), settings, std::nullopt);
-    host.globals().ingest().set_template_row(
+    reelwarden::ui::templates::setup(host.global<reelwarden::ui::templates::TemplateSamples>(), settings, std::nullopt);
+    host.global<reelwarden::ui::ingest::IngestWindowState>().set_template_row(
         reelwarden::ui::templates::TemplateRowValue(reelwarden::template_editor::media_template_to_row(
             reelwarden::ui::templates::builtin_media_template(reelwarden::base::MediaType::Video))));
     auto window = host.window();
@@ -216,8 +220,8 @@ int main(int argc, char** argv) {
             for (const QQmlError& warning : list) std::fprintf(stderr, "%s\n", qPrintable(warning.toString()));
             warnings += list.size();
         });
-        dialog_host.globals().set_color_scheme(dark ? 1 : 2);
-        dialog_host.globals().metadata_template_dialog().rows().set_rows(
+        dialog_host.global<reelwarden::ui::StylePalette>().set_color_scheme(dark ? 1 : 2);
+        dialog_host.global<reelwarden::ui::ingest::MetadataTemplateDialogState>().rows().set_rows(
             {{"creator", "Creator", "Ann Lee"},
              {"copyright", "Copyright notice", QString::fromUtf8("© 2026 Ann Lee")},
              {"credit", "Credit line", ""},

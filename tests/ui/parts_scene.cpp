@@ -8,6 +8,7 @@
 #include "settings/settings.h"
 #include "support/scene_windows.h"
 #include "ui/accessibility.h"
+#include "ui/templates/template_samples.h"
 #include "ui/templates/templates_ui.h"
 #include "ui/window_globals.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
         argc, argv, QUrl::fromLocalFile(QStringLiteral(REELWARDEN_SOURCE_DIR "/tests/ui/PartsScene.qml")),
         [&settings](reelwarden::ui::WindowHost& host) {
             // The skip-rules editor asks the template controller why folder rules do not parse.
-            reelwarden::ui::templates::setup(host.globals().template_samples(), settings, std::nullopt);
+            reelwarden::ui::templates::setup(host.global<reelwarden::ui::templates::TemplateSamples>(), settings,
+                                             std::nullopt);
         });
 }

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "support/engine_fixture.h"
+#include "ui/style_palette.h"
 #include "ui/transfer/transfer_controller.h"
 #include "ui/window_host.h"
 
@@ -107,7 +108,7 @@ int main(int argc, char** argv) {
     request.open_mode = settings::OpenMode::DontOpen;
 
     ui::WindowHost host(QUrl(QStringLiteral("qrc:/Reelwarden/ui/transfer/TransferWindow.qml")));
-    host.globals().set_color_scheme(dark ? 1 : 2);
+    host.global<ui::StylePalette>().set_color_scheme(dark ? 1 : 2);
     ui::transfer::TransferWindowState state;
     ui::transfer::TransferController controller(state);
     auto window = host.window();

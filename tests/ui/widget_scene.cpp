@@ -5,6 +5,7 @@
 
 #include "support/scene_windows.h"
 #include "ui/accessibility.h"
+#include "ui/uploads/uploads_panel_state.h"
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
@@ -12,8 +13,9 @@ int main(int argc, char** argv) {
     return reelwarden::testing::run_scene(
         argc, argv, QUrl::fromLocalFile(QStringLiteral(REELWARDEN_SOURCE_DIR "/tests/ui/WidgetScene.qml")),
         [](reelwarden::ui::WindowHost& host) {
-            host.globals().uploads_panel().set_status_title(QStringLiteral("Cloud backup"));
-            host.globals().uploads_panel().set_status_detail(QStringLiteral("12 files uploaded"));
-            host.globals().uploads_panel().set_status_kind(1);
+            host.global<reelwarden::ui::uploads::UploadsPanelState>().set_status_title(QStringLiteral("Cloud backup"));
+            host.global<reelwarden::ui::uploads::UploadsPanelState>().set_status_detail(
+                QStringLiteral("12 files uploaded"));
+            host.global<reelwarden::ui::uploads::UploadsPanelState>().set_status_kind(1);
         });
 }

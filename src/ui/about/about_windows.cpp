@@ -23,7 +23,7 @@ void prepare_on_load(WindowHost& host, QObject& state, shell::AppearanceTargets&
         window.setProperty("window_state", QVariant::fromValue(&state));
         window.create();
     });
-    appearance.add(host.globals());
+    appearance.add(host.global<StylePalette>());
 }
 
 void show_window(WindowHost& host, std::string_view what) {

@@ -9,15 +9,18 @@
 #include "platform/memory.h"
 #include "ui/bg.h"
 #include "ui/browser/browser_handlers.h"
+#include "ui/browser/browser_state.h"
+#include "ui/browser/browser_window_state.h"
 #include "ui/browser/cell_playback.h"
+#include "ui/browser/cell_playback_state.h"
 #include "ui/window_globals.h"
 
 namespace reelwarden::ui::browser {
 
 BrowserController::BrowserController(BrowserInputs inputs)
-    : globals_(inputs.globals),
-      browser_(inputs.globals.browser()),
-      window_state_(inputs.globals.browser_window()),
+    : browser_(window_global<BrowserState>(inputs.engine)),
+      window_state_(window_global<BrowserWindowState>(inputs.engine)),
+      cell_playback_(window_global<CellPlaybackState>(inputs.engine)),
       window_(inputs.browser_window),
       settings_(std::move(inputs.settings)),
       settings_path_(std::move(inputs.settings_path)),

@@ -32,10 +32,6 @@
 #include "ui/window_host.h"
 #include "xmp/writer.h"
 
-namespace reelwarden::ui {
-class WindowGlobals;
-}
-
 namespace reelwarden::ui::browser {
 
 class BrowserState;
@@ -44,7 +40,7 @@ class BrowserWindowState;
 
 // What start-up hands the controller.
 struct BrowserInputs {
-    WindowGlobals& globals;                 // the main window's states
+    QQmlEngine& engine;                     // the main window's, whose records (ui/window_globals.h) it drives
     QPointer<QQuickWindow> browser_window;  // parent of the folder dialog; may be empty in tests
     std::shared_ptr<settings::Settings> settings;
     std::optional<std::filesystem::path> settings_path;
@@ -85,9 +81,9 @@ public:
     void trim_image_memory();
 
     // What the parts share.
-    WindowGlobals& globals() const { return globals_; }
     BrowserState& browser() const { return browser_; }
     BrowserWindowState& window_state() const { return window_state_; }
+    CellPlaybackState& cell_playback() const { return cell_playback_; }
     const QPointer<QQuickWindow>& window() const { return window_; }
     // The loupe window: made hidden at start-up, its state the one its QML sees (`loupe_window`).
     WindowHost& loupe_host() { return *loupe_host_; }
@@ -116,9 +112,9 @@ public:
 private:
     friend std::expected<std::shared_ptr<BrowserController>, std::string> build_browser(BrowserInputs inputs);
 
-    WindowGlobals& globals_;
     BrowserState& browser_;
     BrowserWindowState& window_state_;
+    CellPlaybackState& cell_playback_;
     QPointer<QQuickWindow> window_;
     std::shared_ptr<settings::Settings> settings_;
     std::optional<std::filesystem::path> settings_path_;

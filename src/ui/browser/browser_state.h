@@ -9,6 +9,7 @@
 #include "ui/browser/grid_rows_model.h"
 #include "ui/handler_slot.h"
 #include "ui/state_helpers.h"
+#include "ui/window_globals.h"
 
 namespace reelwarden::ui::browser {
 
@@ -56,7 +57,7 @@ class BrowserState : public QObject {
 
 public:
     explicit BrowserState(QObject* parent) : QObject(parent), rows_(this) {}
-    static BrowserState* create(QQmlEngine* qml, QJSEngine* js);
+    static BrowserState* create(QQmlEngine* qml, QJSEngine*) { return &window_global<BrowserState>(*qml); }
 
     browser::GridRowsModel* rows() { return &rows_; }
 

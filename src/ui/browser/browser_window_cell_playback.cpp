@@ -1,12 +1,11 @@
 // Inline playback in the contact sheet's cells: the clip behind a cell, and stopping it.
 #include "ui/browser/browser_controller.h"
-#include "ui/window_globals.h"
 
 namespace reelwarden::ui::browser {
 
 void BrowserWindowController::start_cell_playback(CellPlayback::ThreadStarter start_thread) {
     cell_player_ = new CellPlayback(
-        ui_.globals().cell_playback(), std::move(start_thread),
+        ui_.cell_playback(), std::move(start_thread),
         [weak = ui_.weak_from_this()](int cell) -> std::optional<CellPlayItem> {
             const auto alive = weak.lock();
             return alive ? alive->browser_window().cell_play_item(cell) : std::nullopt;

@@ -5,7 +5,7 @@
 namespace reelwarden::ui::browser {
 
 BrowserWindowState* BrowserWindowState::create(QQmlEngine* qml, QJSEngine*) {
-    return &window_globals(*qml).browser_window();
+    return &window_global<BrowserWindowState>(*qml);
 }
 
 void BrowserWindowState::add_notice(const QString& notice) {

@@ -7,6 +7,7 @@
 
 #include "ui/handler_slot.h"
 #include "ui/state_helpers.h"
+#include "ui/window_globals.h"
 
 namespace reelwarden::ui::browser {
 
@@ -26,7 +27,7 @@ class CellPlaybackState : public QObject {
 
 public:
     explicit CellPlaybackState(QObject* parent) : QObject(parent) {}
-    static CellPlaybackState* create(QQmlEngine* qml, QJSEngine* js);
+    static CellPlaybackState* create(QQmlEngine* qml, QJSEngine*) { return &window_global<CellPlaybackState>(*qml); }
 
     // Requests of the cells, each with the item's index; the inline player answers through the properties.
     Q_INVOKABLE void toggle_play(int index) const { on_toggle_play(index); }

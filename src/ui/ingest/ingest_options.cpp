@@ -147,7 +147,7 @@ void IngestOptions::open_template(int kind) {
     const settings::MediaTemplate stored = template_of_kind(ui_.settings().ingest, kind);
     ui_.window().set_template_kind(kind);
     ui_.window().set_template_row(templates::TemplateRowValue(template_editor::media_template_to_row(stored)));
-    ui_.ingest_host().globals().template_samples().raise_revision();
+    ui_.ingest_host().global<templates::TemplateSamples>().raise_revision();
     ui_.window().set_template_open(true);
 }
 

@@ -16,9 +16,9 @@ std::expected<IngestProgram, std::string> start_ingest_program(
     if (const auto staging = ui->jobs().staging_root(); staging && uploads)
         cloud::clean_cloud_staging(*staging, *uploads, {});
     if (uploads) ui->jobs().set_upload_queue(std::move(uploads));
-    appearance.add(ui->ingest_host().globals());
-    appearance.add(ui->dialog_host().globals());
-    appearance.add(ui->transfer_host().globals());
+    appearance.add(ui->ingest_host().global<StylePalette>());
+    appearance.add(ui->dialog_host().global<StylePalette>());
+    appearance.add(ui->transfer_host().global<StylePalette>());
     browser_window.on_ingest = [ui] { ui->open(); };
     startup.show_ingest = [ui] { ui->open(); };
     auto watch = mount_watch::start(

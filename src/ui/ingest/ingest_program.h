@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "ui/browser/browser_window_state.h"
 #include "ui/ingest/ingest_ui.h"
 #include "ui/mount_watch.h"
 #include "ui/shell/appearance.h"

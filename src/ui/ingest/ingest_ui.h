@@ -25,6 +25,8 @@
 #include "ui/ingest/ingest_source_card.h"
 #include "ui/ingest/ingest_time_shift.h"
 #include "ui/ingest/ingest_volume_list.h"
+#include "ui/ingest/ingest_window_state.h"
+#include "ui/ingest/metadata_template_dialog_state.h"
 #include "ui/transfer/transfer_controller.h"
 #include "ui/window_host.h"
 
@@ -44,8 +46,8 @@ public:
     WindowHost& ingest_host() { return *ingest_host_; }
     WindowHost& dialog_host() { return *dialog_host_; }
     WindowHost& transfer_host() { return *transfer_host_; }
-    IngestWindowState& window() const { return ingest_host_->globals().ingest(); }
-    MetadataTemplateDialogState& dialog() const { return dialog_host_->globals().metadata_template_dialog(); }
+    IngestWindowState& window() const { return ingest_host_->global<ingest::IngestWindowState>(); }
+    MetadataTemplateDialogState& dialog() const { return dialog_host_->global<ingest::MetadataTemplateDialogState>(); }
     QQuickWindow* ingest_window() const;
     void show_window(QQuickWindow* window, const char* what);
     transfer::TransferWindowState& transfer_window() { return transfer_state_; }

@@ -36,7 +36,6 @@ void IngestUi::attach_windows(std::unique_ptr<WindowHost> ingest, std::unique_pt
     ingest_host_ = std::move(ingest);
     dialog_host_ = std::move(dialog);
     transfer_host_ = std::move(transfer);
-    ingest_host_->globals().ingest().serve_drag_pictures(ingest_host_->engine());
     transfer_ = std::make_unique<transfer::TransferController>(transfer_state_);
     transfer_host_->on_load([state = &transfer_state_](QQuickWindow& window) {
         window.setProperty("window_state", QVariant::fromValue(state));
@@ -65,7 +64,7 @@ void IngestUi::register_callbacks() {
     w.on_project_changed = weakly(self, &IngestUi::refresh);
     w.on_close = weakly(self, &IngestUi::close);
     w.on_close_requested = weakly(self, &IngestUi::close);
-    templates::setup(ingest_host_->globals().template_samples(), settings_, settings_path_);
+    templates::setup(ingest_host_->global<templates::TemplateSamples>(), settings_, settings_path_);
 
     QObject::connect(&refresh_timer_, &QTimer::timeout, [tick = weakly(self, &IngestUi::on_refresh_timer)] { tick(); });
 

@@ -85,11 +85,15 @@ IngestWindowState::IngestWindowState(QObject* parent)
       destination_warnings_(this),
       health_rows_(this),
       time_shift_groups_(this),
-      drag_pictures_(std::make_shared<DragPictures>()) {}
+      drag_pictures_(std::make_shared<DragPictures>()) {
+    if (auto* engine = qobject_cast<QQmlEngine*>(parent)) serve_drag_pictures(*engine);
+}
 
 IngestWindowState::~IngestWindowState() = default;
 
-IngestWindowState* IngestWindowState::create(QQmlEngine* qml, QJSEngine*) { return &window_globals(*qml).ingest(); }
+IngestWindowState* IngestWindowState::create(QQmlEngine* qml, QJSEngine*) {
+    return &window_global<IngestWindowState>(*qml);
+}
 
 void IngestWindowState::set_volume_drag_picture(const QImage& picture) {
     drag_pictures_->set(picture);

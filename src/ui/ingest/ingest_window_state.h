@@ -157,7 +157,8 @@ public:
     // Shows `picture` under the pointer of the next volume drag; a null picture clears it. Each
     // picture gets a URL of its own, since the image provider is asked only once per URL.
     void set_volume_drag_picture(const QImage& picture);
-    // Lets `engine` (the window's) load the drag pictures; the engine owns what it is given.
+    // Lets `engine` (the window's) load the drag pictures; the engine owns what it is given. A window's
+    // record (one whose parent is the window's engine) serves its engine from the start.
     void serve_drag_pictures(QQmlEngine& engine) const;
 
     // Calls from the window; without a slot only a warning, drops are refused, payloads are empty. A

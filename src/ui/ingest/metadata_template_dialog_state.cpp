@@ -1,14 +1,14 @@
 #include "ui/ingest/metadata_template_dialog_state.h"
 
-#include "ui/window_globals.h"
 #include "ui/state_helpers.h"  // call
+#include "ui/window_globals.h"
 
 namespace reelwarden::ui::ingest {
 
 MetadataTemplateDialogState::MetadataTemplateDialogState(QObject* parent) : QObject(parent), rows_(this) {}
 
 MetadataTemplateDialogState* MetadataTemplateDialogState::create(QQmlEngine* qml, QJSEngine*) {
-    return &window_globals(*qml).metadata_template_dialog();
+    return &window_global<MetadataTemplateDialogState>(*qml);
 }
 
 void MetadataTemplateDialogState::set_value(int index, const QString& value) {

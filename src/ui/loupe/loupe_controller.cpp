@@ -18,7 +18,6 @@
 #include "thumbs/waveform_tracks.h"
 #include "ui/loupe/loupe_controller.h"
 #include "ui/media_type_enum.h"
-#include "ui/window_globals.h"
 
 namespace reelwarden::ui::loupe {
 
@@ -65,7 +64,7 @@ void LoupeController::start_loupe_player(const std::shared_ptr<LoupeController>&
                                          LoupePlayer::ThreadStarter start_thread) {
     self_ = self;
     services_ = std::move(services);
-    loupe_ = &services_.host->globals().loupe();
+    loupe_ = &services_.host->global<loupe::LoupeWindowState>();
     loupe_player_ = new LoupePlayer(
         *loupe_, services_.colors, std::move(start_thread),
         [weak = self_](const QString& text) {

@@ -19,6 +19,7 @@
 #include "ui/loupe/loupe_rows.h"
 #include "ui/row_list_model.h"
 #include "ui/state_helpers.h"
+#include "ui/window_globals.h"
 
 namespace reelwarden::ui::loupe {
 
@@ -95,7 +96,7 @@ class LoupeWindowState : public QObject {
 public:
     // Not default-constructible, so that QML asks `create` for the window's one record.
     explicit LoupeWindowState(QObject* parent) : QObject(parent) {}
-    static LoupeWindowState* create(QQmlEngine* qml, QJSEngine* js);
+    static LoupeWindowState* create(QQmlEngine* qml, QJSEngine*) { return &window_global<LoupeWindowState>(*qml); }
 
     RowListModel<AudioTrack>& mixer_tracks() { return mixer_tracks_; }
     RowListModel<AudioTrack>& audio_tracks() { return audio_tracks_; }

@@ -39,7 +39,7 @@ PreferencesWindowState::PreferencesWindowState(QObject* parent)
 }
 
 PreferencesWindowState* PreferencesWindowState::create(QQmlEngine* qml, QJSEngine*) {
-    return &window_globals(*qml).preferences();
+    return &window_global<PreferencesWindowState>(*qml);
 }
 
 void PreferencesWindowState::set_account_editor_open(bool open) {

@@ -11,7 +11,6 @@
 #include "ui/shell/window_centring.h"
 #include "ui/shell/window_showing.h"
 #include "ui/templates/templates_ui.h"
-#include "ui/window_globals.h"
 
 namespace reelwarden::ui::preferences {
 namespace {
@@ -135,11 +134,11 @@ void Prefs::edit_metadata_template() const {
     if (on_edit_metadata_template_) on_edit_metadata_template_();
 }
 
-void register_callbacks(const std::shared_ptr<Prefs>& prefs, WindowGlobals& globals,
+void register_callbacks(const std::shared_ptr<Prefs>& prefs, templates::TemplateSamples& samples,
                         const std::optional<std::filesystem::path>& default_cache_folder) {
     PreferencesWindowState& s = prefs->state();
     s.text_tokens().set_rows(text_token_rows(0));
-    prefs->set_template_samples(globals.template_samples());
+    prefs->set_template_samples(samples);
     s.on_text_line_preview = [samples = preferences_window::text_line_samples()](const QString& line, int kind) {
         return desktop::qt_text(preferences_window::text_line_preview(samples, desktop::utf8_text(line), kind));
     };
@@ -179,7 +178,7 @@ void register_callbacks(const std::shared_ptr<Prefs>& prefs, WindowGlobals& glob
     };
     s.on_reset_alerts = weakly(self, &Prefs::reset_alerts);
     s.on_clear_recent_values = weakly(self, &Prefs::clear_recent_values);
-    templates::setup(globals.template_samples(), prefs->shared_settings(), prefs->settings_path());
+    templates::setup(samples, prefs->shared_settings(), prefs->settings_path());
 }
 
 PrefsServices desktop_prefs_services(std::function<QQuickWindow*()> window) {

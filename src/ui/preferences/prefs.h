@@ -31,10 +31,6 @@
 #include "ui/shell/messages.h"
 #include "ui/templates/template_samples.h"
 
-namespace reelwarden::ui {
-class WindowGlobals;
-}
-
 namespace reelwarden::ui::preferences {
 
 // How the controller reaches the desktop and the background; each member may be replaced.
@@ -161,8 +157,8 @@ private:
 std::vector<TextTokenValue> text_token_rows(int kind);
 
 // Installs the window's handlers (each holding `prefs` weakly), the text-line previews and tokens,
-// the token insertion, the default cache folder and the template editor.
-void register_callbacks(const std::shared_ptr<Prefs>& prefs, WindowGlobals& globals,
+// the token insertion, the default cache folder and the template editor over the window's `samples`.
+void register_callbacks(const std::shared_ptr<Prefs>& prefs, templates::TemplateSamples& samples,
                         const std::optional<std::filesystem::path>& default_cache_folder);
 
 // The services of the running program: the desktop's dialogs over `window`, the real jobs and the

@@ -15,8 +15,7 @@ PreferencesWindow preferences_setup(PrefsWiring wiring, browser::BrowserWindowSt
     PreferencesWindow made;
     made.host = std::make_unique<WindowHost>(
         QUrl(QStringLiteral("qrc:/Reelwarden/ui/preferences/PreferencesWindow.qml")));
-    WindowGlobals& globals = made.host->globals();
-    appearance.add(globals);
+    appearance.add(made.host->global<StylePalette>());
     // Loaded when first shown; a window that cannot be made is said each time it is asked for.
     const auto window = [host = made.host.get()]() -> QQuickWindow* {
         const auto loaded = host->window();
@@ -25,7 +24,7 @@ PreferencesWindow preferences_setup(PrefsWiring wiring, browser::BrowserWindowSt
         return nullptr;
     };
 
-    PreferencesWindowState& state = globals.preferences();
+    PreferencesWindowState& state = made.host->global<PreferencesWindowState>();
     made.prefs = std::make_shared<Prefs>(state, window, wiring.settings, wiring.settings_path,
                                          platform::color_profile_folders());
     const std::shared_ptr<Prefs>& prefs = made.prefs;
@@ -35,7 +34,8 @@ PreferencesWindow preferences_setup(PrefsWiring wiring, browser::BrowserWindowSt
     state.set_physical_memory_mb(base::memory_mib_for_display(platform::physical_memory_bytes()));
 
     const auto folders = app::app_folders(app::product_name);
-    register_callbacks(prefs, globals, folders ? std::optional(folders->cache) : std::nullopt);
+    register_callbacks(prefs, made.host->global<templates::TemplateSamples>(),
+                       folders ? std::optional(folders->cache) : std::nullopt);
     prefs->set_upload_queue(wiring.upload_queue);
     if (wiring.uploads_panel) wiring.uploads_panel->set_open_settings([prefs] { prefs->show(3); });
     const std::weak_ptr<ingest::IngestUi> ingest = wiring.ingest;

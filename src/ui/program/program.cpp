@@ -83,16 +83,16 @@ std::expected<std::unique_ptr<Program>, std::string> build_program(
     if (!window) return std::unexpected(window.error());
     program->browser_window_handle = *window;
     program->appearance = std::make_shared<shell::AppearanceTargets>();
-    program->appearance->add(program->browser_window.globals());
-    browser::BrowserWindowState& window_state = program->browser_window.globals().browser_window();
+    program->appearance->add(program->browser_window.global<StylePalette>());
+    browser::BrowserWindowState& window_state = program->browser_window.global<browser::BrowserWindowState>();
     answer_browser_window(window_state);
     if (settings_reset) window_state.add_notice(desktop::qt_text(settings::reset_notice(*settings_reset)));
     program->exiftool = std::make_shared<exiftool::ExifToolCell>();
     program->exiftool_start.emplace(program->exiftool, metadata_banner_of(window_state));
     program->caches = thumbs::start_caches(settings->cache);
     program->uploads = start_cloud_backup(settings_path, *settings);
-    program->uploads_panel = uploads::uploads_panel_setup(program->browser_window.globals().uploads_panel(), *window,
-                                                          program->uploads, settings);
+    program->uploads_panel = uploads::uploads_panel_setup(program->browser_window.global<uploads::UploadsPanelState>(),
+                                                          *window, program->uploads, settings);
     auto ingest = ingest::start_ingest_program(settings, settings_path, program->exiftool, program->uploads,
                                                *program->appearance, window_state, program->startup_actions);
     if (!ingest) return std::unexpected(ingest.error());
@@ -111,10 +111,10 @@ std::expected<std::unique_ptr<Program>, std::string> build_program(
     program->appearance->apply(settings->preferences.appearance);
     program->appearance_follow = shell::start_appearance_follow_timer(program->appearance, settings);
     auto browser = browser::build_browser(
-        {program->browser_window.globals(), *window, settings, settings_path, program->exiftool, program->caches});
+        {program->browser_window.engine(), *window, settings, settings_path, program->exiftool, program->caches});
     if (!browser) return std::unexpected(browser.error());
     program->browser = *browser;
-    program->appearance->add(program->browser->loupe_host().globals());
+    program->appearance->add(program->browser->loupe_host().global<StylePalette>());
     connect_controllers(*program, settings);
     program->about = about::setup_about_windows(program->exiftool, *program->appearance, window_state,
                                                 program->startup_actions);

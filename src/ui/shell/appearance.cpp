@@ -7,8 +7,8 @@
 
 namespace reelwarden::ui::shell {
 
-void AppearanceTargets::add(WindowGlobals& window) {
-    std::erase_if(windows_, [](const QPointer<WindowGlobals>& known) { return known.isNull(); });
+void AppearanceTargets::add(StylePalette& window) {
+    std::erase_if(windows_, [](const QPointer<StylePalette>& known) { return known.isNull(); });
     windows_.emplace_back(&window);
     if (const auto scheme = scheme_in_force()) window.set_color_scheme(*scheme);
 }
@@ -18,7 +18,7 @@ void AppearanceTargets::apply(settings::Appearance appearance) {
     in_force_ = appearance;
     const auto scheme = scheme_in_force();
     if (!scheme) return;
-    for (const QPointer<WindowGlobals>& window : windows_)
+    for (const QPointer<StylePalette>& window : windows_)
         if (window) window->set_color_scheme(*scheme);
 }
 

@@ -10,16 +10,16 @@
 #include "settings/preferences.h"
 #include "settings/settings.h"
 #include "ui/color_scheme_enum.h"
-#include "ui/window_globals.h"
+#include "ui/style_palette.h"
 
 namespace reelwarden::ui::shell {
 
-// The windows of the program, reached through their globals, and whether a scheme was ever forced.
+// The windows of the program, reached through their palettes, and whether a scheme was ever forced.
 class AppearanceTargets {
 public:
     // A window's host registers it when it makes the window, still hidden; once `apply` has run,
     // the window takes the rule in force at once.
-    void add(WindowGlobals& window);
+    void add(StylePalette& window);
     // Light and Dark write their ColorScheme into every window and set `forced`. System writes the
     // desktop's current scheme, but only after a scheme was forced; until then the windows follow
     // the desktop by themselves, and a desktop that reports none leaves them as they are.
@@ -31,7 +31,7 @@ public:
 private:
     std::optional<color_scheme_enum::ColorScheme> scheme_in_force() const;
 
-    std::vector<QPointer<WindowGlobals>> windows_;
+    std::vector<QPointer<StylePalette>> windows_;
     std::optional<settings::Appearance> in_force_;
     bool forced_ = false;
 };

@@ -75,7 +75,7 @@ void paint_path_bars(QObject& popup, const StylePalette& style) {
 
 const StylePalette* style_of(QQuickWindow& window) {
     QQmlEngine* engine = qmlEngine(&window);
-    return engine ? &window_globals(*engine).style_palette() : nullptr;
+    return engine ? &window_global<StylePalette>(*engine) : nullptr;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "ui/templates/template_row_value.h"
+#include "ui/window_globals.h"
 
 namespace reelwarden::ui::templates {
 
@@ -36,7 +37,7 @@ class TemplateSamples : public QObject {
     Q_PROPERTY(QList<reelwarden::ui::templates::TokenEntry> tokens READ tokens NOTIFY tokens_changed)
 public:
     explicit TemplateSamples(QObject* parent) : QObject(parent) {}
-    static TemplateSamples* create(QQmlEngine* qml, QJSEngine* js);
+    static TemplateSamples* create(QQmlEngine* qml, QJSEngine*) { return &window_global<TemplateSamples>(*qml); }
 
     int revision() const { return revision_; }
     void set_revision(int value);

@@ -8,6 +8,7 @@
 
 #include "ui/handler_slot.h"
 #include "ui/state_helpers.h"
+#include "ui/window_globals.h"
 
 namespace reelwarden::ui::uploads {
 
@@ -46,7 +47,7 @@ class UploadsPanelState : public QObject {
     Q_PROPERTY(QAbstractItemModel* rows READ rows NOTIFY rows_changed)
 public:
     explicit UploadsPanelState(QObject* parent) : QObject(parent) {}
-    static UploadsPanelState* create(QQmlEngine* qml, QJSEngine* js);
+    static UploadsPanelState* create(QQmlEngine* qml, QJSEngine*) { return &window_global<UploadsPanelState>(*qml); }
 
     // The rows of the selected tab; the controller hands its model over once.
     QAbstractItemModel* rows() const { return rows_; }

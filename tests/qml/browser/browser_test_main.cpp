@@ -14,8 +14,10 @@
 
 #include "support/call_record.h"
 #include "ui/accessibility.h"
-#include "ui/cell_data.h"
+#include "ui/browser/browser_state.h"
+#include "ui/browser/cell_playback_state.h"
 #include "ui/browser/cell_row_model.h"
+#include "ui/cell_data.h"
 #include "ui/window_globals.h"
 #include "ui/window_host.h"
 
@@ -25,7 +27,7 @@ class BrowserFixture : public CallRecord {
     Q_OBJECT
     Q_PROPERTY(bool key_answer MEMBER key_answer_)  // what the key handler answers
 public:
-    BrowserFixture(ui::WindowGlobals& globals, QObject* parent) : CallRecord(parent), globals_(globals) {}
+    BrowserFixture(QQmlEngine& engine, QObject* parent) : CallRecord(parent), engine_(engine) {}
 
     // A solid image of that size, standing in for a thumbnail or a decoded frame.
     Q_INVOKABLE QImage image(int width, int height, const QColor& colour) const {
@@ -63,15 +65,17 @@ public:
             for (const QVariant& fields : row.toList()) cells.append(cell(fields.toMap()));
             models.append(new ui::browser::CellRowModel(cells));
         }
-        globals_.browser().rows()->set_rows(models);
+        ui::window_global<ui::browser::BrowserState>(engine_).rows()->set_rows(models);
     }
 
     // What the browser controller asks once the loupe is put away.
-    Q_INVOKABLE void ask_for_grid_focus() const { globals_.browser().request_grid_focus(); }
+    Q_INVOKABLE void ask_for_grid_focus() const {
+        ui::window_global<ui::browser::BrowserState>(engine_).request_grid_focus();
+    }
 
     // Installs handlers on BrowserState and CellPlaybackState that write each call into `calls`.
     Q_INVOKABLE void record() {
-        auto& browser = globals_.browser();
+        auto& browser = ui::window_global<ui::browser::BrowserState>(engine_);
         browser.on_columns = [this](int columns) { log({"report_columns", columns}); };
         browser.on_visible_rows_changed = [this](int first, int end) { log({"visible_rows_changed", first, end}); };
         browser.on_key_pressed = [this](const QString& key, bool control, bool shift) {
@@ -90,14 +94,14 @@ public:
         browser.on_filter_reset = [this](bool rating) { log({"filter_reset", rating}); };
         browser.on_rating_filter_toggled = [this](int index) { log({"rating_filter_toggled", index}); };
         browser.on_label_filter_toggled = [this](int index) { log({"label_filter_toggled", index}); };
-        auto& playback = globals_.cell_playback();
+        auto& playback = ui::window_global<ui::browser::CellPlaybackState>(engine_);
         playback.on_toggle_play = [this](int index) { log({"toggle_play", index}); };
         playback.on_seek = [this](int index, double fraction) { log({"seek", index, fraction}); };
         playback.on_stop = [this](int index) { log({"stop", index}); };
     }
 
 private:
-    ui::WindowGlobals& globals_;
+    QQmlEngine& engine_;  // the window's, which holds its records
     bool key_answer_ = false;
 };
 
@@ -109,9 +113,8 @@ public slots:
     void applicationAvailable() { reelwarden::ui::install_accessibility(); }
     void qmlEngineAvailable(QQmlEngine* engine) {
         reelwarden::ui::prepare_engine(*engine);
-        auto& globals = reelwarden::ui::window_globals(*engine);
         engine->rootContext()->setContextProperty(QStringLiteral("Fixture"),
-                                                  new reelwarden::testing::BrowserFixture(globals, engine));
+                                                  new reelwarden::testing::BrowserFixture(*engine, engine));
     }
 };
 

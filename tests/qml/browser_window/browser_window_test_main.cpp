@@ -16,6 +16,9 @@
 
 #include "support/call_record.h"
 #include "ui/accessibility.h"
+#include "ui/browser/browser_state.h"
+#include "ui/browser/browser_window_state.h"
+#include "ui/uploads/uploads_panel_state.h"
 #include "ui/window_globals.h"
 #include "ui/window_host.h"
 
@@ -24,7 +27,7 @@ namespace reelwarden::testing {
 class BrowserWindowFixture : public CallRecord {
     Q_OBJECT
 public:
-    BrowserWindowFixture(ui::WindowGlobals& globals, QObject* parent) : CallRecord(parent), globals_(globals) {}
+    BrowserWindowFixture(QQmlEngine& engine, QObject* parent) : CallRecord(parent), engine_(engine) {}
 
     // Each map: path, title, sheet_id, tint.
     Q_INVOKABLE void set_tabs(const QVariantList& rows) const {
@@ -35,13 +38,13 @@ public:
                 {fields.value(QStringLiteral("path")).toString(), fields.value(QStringLiteral("title")).toString(),
                  fields.value(QStringLiteral("sheet_id")).toInt(), fields.value(QStringLiteral("tint")).toInt()});
         }
-        globals_.browser_window().tabs().set_rows(std::move(tabs));
+        ui::window_global<ui::browser::BrowserWindowState>(engine_).tabs().set_rows(std::move(tabs));
     }
     // Favourites named by their final component.
     Q_INVOKABLE void set_favorites(const QStringList& paths) const {
         std::vector<ui::browser::FavoriteRow> rows;
         for (const QString& path : paths) rows.push_back({path.section(QLatin1Char('/'), -1), path});
-        globals_.browser_window().favorite_rows().set_rows(std::move(rows));
+        ui::window_global<ui::browser::BrowserWindowState>(engine_).favorite_rows().set_rows(std::move(rows));
     }
 
     // `sequence` as QKeySequence reads it, e.g. "Ctrl+I".
@@ -53,7 +56,7 @@ public:
     Q_INVOKABLE void close(QWindow* window) const { window->close(); }
 
     Q_INVOKABLE void record() {
-        auto& window = globals_.browser_window();
+        auto& window = ui::window_global<ui::browser::BrowserWindowState>(engine_);
         window.on_ingest = [this] { log({"ingest"}); };
         window.on_open_folder = [this] { log({"open_folder"}); };
         window.on_close_tab = [this](int index) { log({"close_tab", index}); };
@@ -69,15 +72,15 @@ public:
         window.on_open_favorite = [this](int index) { log({"open_favorite", index}); };
         window.on_remove_favorite = [this](int index) { log({"remove_favorite", index}); };
         window.on_favorites_sort = [this, &window] { log({"report_favorites_sort", window.favorites_sort()}); };
-        auto& browser = globals_.browser();
+        auto& browser = ui::window_global<ui::browser::BrowserState>(engine_);
         browser.on_filter_changed = [this, &browser] { log({"filter_changed", browser.filter_mode()}); };
         browser.on_delete_selected = [this] { log({"delete_selected"}); };
         browser.on_columns = [this](int columns) { log({"report_columns", columns}); };
-        globals_.uploads_panel().on_toggle_panel = [this] { log({"toggle_panel"}); };
+        ui::window_global<ui::uploads::UploadsPanelState>(engine_).on_toggle_panel = [this] { log({"toggle_panel"}); };
     }
 
 private:
-    ui::WindowGlobals& globals_;
+    QQmlEngine& engine_;  // the window's, which holds its records
 };
 
 }  // namespace reelwarden::testing
@@ -88,9 +91,8 @@ public slots:
     void applicationAvailable() { reelwarden::ui::install_accessibility(); }
     void qmlEngineAvailable(QQmlEngine* engine) {
         reelwarden::ui::prepare_engine(*engine);
-        auto& globals = reelwarden::ui::window_globals(*engine);
         engine->rootContext()->setContextProperty(QStringLiteral("Fixture"),
-                                                  new reelwarden::testing::BrowserWindowFixture(globals, engine));
+                                                  new reelwarden::testing::BrowserWindowFixture(*engine, engine));
     }
 };
 

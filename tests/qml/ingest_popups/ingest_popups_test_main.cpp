@@ -10,7 +10,9 @@
 #include "settings/settings.h"
 #include "support/ingest_state_fixture.h"
 #include "ui/accessibility.h"
+#include "ui/ingest/ingest_window_state.h"
 #include "ui/ingest/metadata_template_dialog_state.h"
+#include "ui/templates/template_samples.h"
 #include "ui/templates/templates_ui.h"
 #include "ui/window_globals.h"
 #include "ui/window_host.h"
@@ -56,15 +58,16 @@ public slots:
     void applicationAvailable() { reelwarden::ui::install_accessibility(); }
     void qmlEngineAvailable(QQmlEngine* engine) {
         reelwarden::ui::prepare_engine(*engine);
-        reelwarden::ui::templates::setup(reelwarden::ui::window_globals(*engine).template_samples(),
+        reelwarden::ui::templates::setup(reelwarden::ui::window_global<reelwarden::ui::templates::TemplateSamples>(*engine),
                                          std::make_shared<reelwarden::settings::Settings>(), std::nullopt);
         qmlRegisterSingletonType<reelwarden::testing::IngestStateFixture>(
             "ReelwardenTest", 1, 0, "IngestFixture", [](QQmlEngine* qml, QJSEngine*) -> QObject* {
-                return new reelwarden::testing::IngestStateFixture(reelwarden::ui::window_globals(*qml).ingest());
+                return new reelwarden::testing::IngestStateFixture(
+                    reelwarden::ui::window_global<reelwarden::ui::ingest::IngestWindowState>(*qml));
             });
         qmlRegisterSingletonType<DialogFixture>(
             "ReelwardenTest", 1, 0, "DialogFixture", [](QQmlEngine* qml, QJSEngine*) -> QObject* {
-                return new DialogFixture(reelwarden::ui::window_globals(*qml).metadata_template_dialog());
+                return new DialogFixture(reelwarden::ui::window_global<reelwarden::ui::ingest::MetadataTemplateDialogState>(*qml));
             });
     }
 };

@@ -156,9 +156,9 @@ class Setup : public QObject {
 public slots:
     void qmlEngineAvailable(QQmlEngine* engine) {
         reelwarden::ui::prepare_engine(*engine);
-        auto& globals = reelwarden::ui::window_globals(*engine);
+        auto& loupe = reelwarden::ui::window_global<reelwarden::ui::loupe::LoupeWindowState>(*engine);
         engine->rootContext()->setContextProperty(QStringLiteral("Fixture"),
-                                                  new reelwarden::testing::LoupeFixture(globals.loupe(), engine));
+                                                  new reelwarden::testing::LoupeFixture(loupe, engine));
     }
 };
 

@@ -17,6 +17,7 @@
 #include "ui/accessibility.h"
 #include "ui/preferences/preferences_window_state.h"
 #include "ui/preferences/prefs.h"
+#include "ui/templates/template_samples.h"
 #include "ui/templates/templates_ui.h"
 #include "ui/window_globals.h"
 #include "ui/window_host.h"
@@ -138,11 +139,13 @@ public slots:
     void applicationAvailable() { reelwarden::ui::install_accessibility(); }
     void qmlEngineAvailable(QQmlEngine* engine) {
         reelwarden::ui::prepare_engine(*engine);
-        auto& globals = reelwarden::ui::window_globals(*engine);
-        reelwarden::ui::templates::setup(globals.template_samples(), std::make_shared<reelwarden::settings::Settings>(),
-                                         std::nullopt);
+        reelwarden::ui::templates::setup(
+            reelwarden::ui::window_global<reelwarden::ui::templates::TemplateSamples>(*engine),
+            std::make_shared<reelwarden::settings::Settings>(), std::nullopt);
         engine->rootContext()->setContextProperty(
-            QStringLiteral("Fixture"), new reelwarden::testing::PreferencesFixture(globals.preferences(), engine));
+            QStringLiteral("Fixture"),
+            new reelwarden::testing::PreferencesFixture(
+                reelwarden::ui::window_global<reelwarden::ui::preferences::PreferencesWindowState>(*engine), engine));
     }
 };
 

@@ -7,6 +7,7 @@
 
 #include "settings/settings.h"
 #include "ui/accessibility.h"
+#include "ui/templates/template_samples.h"
 #include "ui/templates/templates_ui.h"
 #include "ui/window_globals.h"
 #include "ui/window_host.h"
@@ -17,7 +18,7 @@ public slots:
     void applicationAvailable() { reelwarden::ui::install_accessibility(); }
     void qmlEngineAvailable(QQmlEngine* engine) {
         reelwarden::ui::prepare_engine(*engine);
-        reelwarden::ui::templates::setup(reelwarden::ui::window_globals(*engine).template_samples(),
+        reelwarden::ui::templates::setup(reelwarden::ui::window_global<reelwarden::ui::templates::TemplateSamples>(*engine),
                                          std::make_shared<reelwarden::settings::Settings>(), std::nullopt);
     }
 };

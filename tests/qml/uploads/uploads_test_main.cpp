@@ -10,6 +10,7 @@
 #include "ui/accessibility.h"
 #include "ui/row_list_model.h"
 #include "ui/uploads/upload_row.h"
+#include "ui/uploads/uploads_panel_state.h"
 #include "ui/window_globals.h"
 #include "ui/window_host.h"
 
@@ -73,7 +74,7 @@ public slots:
     void applicationAvailable() { reelwarden::ui::install_accessibility(); }
     void qmlEngineAvailable(QQmlEngine* engine) {
         reelwarden::ui::prepare_engine(*engine);
-        auto& state = reelwarden::ui::window_globals(*engine).uploads_panel();
+        auto& state = reelwarden::ui::window_global<reelwarden::ui::uploads::UploadsPanelState>(*engine);
         engine->rootContext()->setContextProperty(QStringLiteral("Fixture"),
                                                   new reelwarden::testing::UploadsFixture(state, engine));
     }

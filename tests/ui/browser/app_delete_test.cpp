@@ -31,8 +31,7 @@ protected:
         for (const int position : positions) app.browser_window().click_select(position, false, true);
     }
     bool status_is(const std::string& text) {
-        return process_until([&] { return globals.browser_window().status_text().toStdString().ends_with(text); },
-                             20000);
+        return process_until([&] { return window_state().status_text().toStdString().ends_with(text); }, 20000);
     }
 
     fs::path trash_home = dir / "home" / ".local" / "share";

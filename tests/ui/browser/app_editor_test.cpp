@@ -62,8 +62,7 @@ protected:
         return fields;
     }
     bool status_is(const std::string& text) {
-        return process_until([&] { return globals.browser_window().status_text().toStdString().ends_with(text); },
-                             20000);
+        return process_until([&] { return window_state().status_text().toStdString().ends_with(text); }, 20000);
     }
 
     std::shared_ptr<exiftool::ExifToolCell> pool = real_exiftool();
@@ -331,11 +330,11 @@ TEST_F(AppEditorTest, SaveToAllSelectedCountsTheWritesThatSucceededAndKeepsAFail
     const std::string failure = "Couldn't save metadata to " + (dir / "a" / "B.xmp").string() + ": ";
     ASSERT_TRUE(process_until(
         [&] {
-            return globals.browser_window().status_text().toStdString().find("Metadata saved to 2 files. " + failure) !=
+            return window_state().status_text().toStdString().find("Metadata saved to 2 files. " + failure) !=
                    std::string::npos;
         },
         20000))
-        << globals.browser_window().status_text().toStdString();
+        << window_state().status_text().toStdString();
     EXPECT_EQ(read_back(dir / "a" / "C.xmp", "title", "Dawn").at("title"), "Dawn");
 }
 

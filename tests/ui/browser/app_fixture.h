@@ -21,6 +21,9 @@
 #include "support/test_support.h"
 #include "thumbs/caches.h"
 #include "ui/browser/browser_controller.h"
+#include "ui/browser/browser_state.h"
+#include "ui/browser/browser_window_state.h"
+#include "ui/browser/cell_playback_state.h"
 #include "ui/browser/cell_row_model.h"
 #include "ui/browser/grid_rows_model.h"
 #include "ui/window_globals.h"
@@ -57,7 +60,7 @@ protected:
     std::shared_ptr<BrowserController> build(std::shared_ptr<exiftool::ExifToolCell> exiftool,
                                              std::chrono::milliseconds wait = std::chrono::seconds(15)) {
         caches = thumbs::start_caches(settings->cache);
-        auto app = build_browser(BrowserInputs{globals, browser_window, settings, settings_path, std::move(exiftool),
+        auto app = build_browser(BrowserInputs{engine, browser_window, settings, settings_path, std::move(exiftool),
                                                caches, wait, braw_sdk, dialogs});
         if (!app) ADD_FAILURE() << app.error();
         return app ? *app : nullptr;
@@ -85,7 +88,7 @@ protected:
     }
     std::vector<QString> tab_titles() {
         std::vector<QString> titles;
-        for (const auto& row : globals.browser_window().tabs().rows()) titles.push_back(row.title);
+        for (const auto& row : window_state().tabs().rows()) titles.push_back(row.title);
         return titles;
     }
     // The cell at that row and column; an empty one while the grid has no such cell (it is being rebuilt).
@@ -94,11 +97,13 @@ protected:
         const QList<CellData> list = cells ? cells->cells() : QList<CellData>{};
         return column >= 0 && column < list.size() ? list.at(column) : CellData{};
     }
-    BrowserState& browser() { return globals.browser(); }
+    BrowserState& browser() { return window_global<BrowserState>(engine); }
+    BrowserWindowState& window_state() { return window_global<BrowserWindowState>(engine); }
+    CellPlaybackState& cell_playback() { return window_global<CellPlaybackState>(engine); }
 
     testing::TempDir dir;
     std::shared_ptr<settings::Settings> settings = std::make_shared<settings::Settings>();
-    WindowGlobals globals;
+    QQmlEngine engine;  // the main window's, which holds its records as in the program
     media::braw_sdk::FactoryEntry braw_sdk = media::braw_sdk::create_factory;
     std::optional<fs::path> settings_path;  // none: nothing is saved
     BrowserDialogs dialogs;                 // set by tests that answer dialogs

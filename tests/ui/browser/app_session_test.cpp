@@ -21,7 +21,7 @@ protected:
     settings::Settings stored() const { return settings::Settings::load(*settings_path); }
     std::vector<QString> favorite_names() {
         std::vector<QString> names;
-        for (const auto& row : globals.browser_window().favorite_rows().rows()) names.push_back(row.name);
+        for (const auto& row : window_state().favorite_rows().rows()) names.push_back(row.name);
         return names;
     }
 };
@@ -38,8 +38,8 @@ TEST_F(AppSessionTest, RestoresTheFoldersThatExistAndNamesTheMissingOne) {
     EXPECT_FALSE(saved());  // the restore itself saves nothing
     ASSERT_TRUE(loaded(*app));
     const std::string note = "Not restored, folder not found: " + (dir / "two").string();
-    EXPECT_TRUE(globals.browser_window().status_text().toStdString().ends_with(note))
-        << globals.browser_window().status_text().toStdString();
+    EXPECT_TRUE(window_state().status_text().toStdString().ends_with(note))
+        << window_state().status_text().toStdString();
     app->after_start();
     ASSERT_TRUE(saved());
     EXPECT_EQ(stored().session, (settings::Session{{dir / "one", dir / "three"}, settings::StoredPath(dir / "three")}));
@@ -56,9 +56,9 @@ TEST_F(AppSessionTest, ChoosingTheActiveTabWritesNothingAndAnotherSavesOnce) {
     app->browser_window().open_folder(dir / "b", true);
     EXPECT_EQ(stored().session, (settings::Session{{dir / "a", dir / "b"}, settings::StoredPath(dir / "a")}));
     fs::remove(*settings_path);
-    globals.browser_window().select_tab(0);
+    window_state().select_tab(0);
     EXPECT_FALSE(saved());
-    globals.browser_window().select_tab(1);
+    window_state().select_tab(1);
     ASSERT_TRUE(saved());
     EXPECT_EQ(stored().session.active, settings::StoredPath(dir / "b"));
     // Closing every tab stores an empty session.
@@ -89,36 +89,36 @@ TEST_F(AppSessionTest, FavouritesAreAddedOnceShownByNameAndRemovedByTheRowShown)
     EXPECT_TRUE(settings->favorites.empty());
     for (const char* name : {"x/Beta", "y/alpha", "z/gamma"}) {
         app->browser_window().open_folder(dir / name, false);
-        globals.browser_window().add_favorite();
+        window_state().add_favorite();
     }
     EXPECT_EQ(favorite_names(), (std::vector<QString>{"alpha", "Beta", "gamma"}));
     ASSERT_TRUE(saved());
     EXPECT_EQ(stored().favorites.size(), 3u);
     fs::remove(*settings_path);
-    globals.browser_window().add_favorite();  // gamma again: kept once, nothing saved
+    window_state().add_favorite();  // gamma again: kept once, nothing saved
     EXPECT_EQ(settings->favorites.size(), 3u);
     EXPECT_FALSE(saved());
 
-    globals.browser_window().set_favorites_sort(1);
-    globals.browser_window().report_favorites_sort();
+    window_state().set_favorites_sort(1);
+    window_state().report_favorites_sort();
     EXPECT_EQ(favorite_names(), (std::vector<QString>{"gamma", "Beta", "alpha"}));
-    globals.browser_window().remove_favorite(1);  // the row shown, not the second added
+    window_state().remove_favorite(1);  // the row shown, not the second added
     EXPECT_EQ(favorite_names(), (std::vector<QString>{"gamma", "alpha"}));
     EXPECT_EQ(stored().favorites, (std::vector<settings::StoredPath>{dir / "y/alpha", dir / "z/gamma"}));
-    globals.browser_window().remove_favorite(2);
-    globals.browser_window().remove_favorite(-1);
+    window_state().remove_favorite(2);
+    window_state().remove_favorite(-1);
     EXPECT_EQ(settings->favorites.size(), 2u);
 
     // Choosing one opens it; one that went away says so and opens nothing.
     while (!app->sheets().empty()) app->browser_window().close_tab(0);
-    globals.browser_window().open_favorite(1);
+    window_state().open_favorite(1);
     ASSERT_EQ(app->sheets().size(), 1u);
     EXPECT_EQ(app->sheets()[0].folder, dir / "y/alpha");
     fs::remove_all(dir / "z");
     const std::size_t open = app->sheets().size();
-    globals.browser_window().open_favorite(0);
+    window_state().open_favorite(0);
     EXPECT_EQ(app->sheets().size(), open);
-    EXPECT_EQ(globals.browser_window().status_text().toStdString(), (dir / "z/gamma").string() + " is not available.");
+    EXPECT_EQ(window_state().status_text().toStdString(), (dir / "z/gamma").string() + " is not available.");
 }
 
 }  // namespace

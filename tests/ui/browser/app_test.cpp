@@ -29,12 +29,12 @@ TEST_F(AppTest, OpensFoldersAsTabsOnce) {
     ASSERT_TRUE(make_jpegs(dir / "b" / "DCIM", {"B.JPG", "C.JPG"}));
     ASSERT_TRUE(make_jpegs(dir / "c", {"D.JPG"}));
     const auto app = build(without_exiftool());
-    EXPECT_EQ(globals.browser_window().status_text(), QStringLiteral("No project open"));
+    EXPECT_EQ(window_state().status_text(), QStringLiteral("No project open"));
     app->browser_window().open_folder(dir / "a" / "DCIM", false);
     // At once: the tab, loading, and the status says so.
     ASSERT_EQ(app->sheets().size(), 1u);
     EXPECT_TRUE(browser().loading());
-    EXPECT_EQ(globals.browser_window().status_text().toStdString(),
+    EXPECT_EQ(window_state().status_text().toStdString(),
               fmt::format("Loading {}\u2026", (dir / "a" / "DCIM").string()));
     ASSERT_TRUE(loaded(*app));
     EXPECT_FALSE(browser().loading());
@@ -47,7 +47,7 @@ TEST_F(AppTest, OpensFoldersAsTabsOnce) {
     app->browser_window().open_folder(dir / "a" / "DCIM", true);
     ASSERT_EQ(app->sheets().size(), 2u);
     EXPECT_EQ(app->browser_window().active(), app->sheets()[1].id);
-    EXPECT_EQ(globals.browser_window().active_tab(), 1);
+    EXPECT_EQ(window_state().active_tab(), 1);
     // Another letter case is another folder (it does not exist: its error shows as the empty text).
     app->browser_window().open_folder(dir / "A" / "DCIM", false);
     ASSERT_EQ(app->sheets().size(), 3u);
@@ -61,19 +61,19 @@ TEST_F(AppTest, OpensFoldersAsTabsOnce) {
     app->browser_window().select_tab(1);
     app->browser_window().close_tab(1);
     EXPECT_EQ(app->browser_window().active(), app->sheets()[1].id);
-    EXPECT_EQ(globals.browser_window().active_tab(), 1);
+    EXPECT_EQ(window_state().active_tab(), 1);
     app->browser_window().open_folder(dir / "c", false);
     ASSERT_EQ(app->sheets().size(), 3u);
     EXPECT_EQ(app->sheets()[2].tab_color, 1);
-    EXPECT_EQ(globals.browser_window().tabs().rows()[2].tint, 2);
+    EXPECT_EQ(window_state().tabs().rows()[2].tint, 2);
     // Closing the last, active tab activates the new last one; closing every tab leaves none.
     app->browser_window().close_tab(2);
-    EXPECT_EQ(globals.browser_window().active_tab(), 1);
+    EXPECT_EQ(window_state().active_tab(), 1);
     app->browser_window().close_tab(0);
     app->browser_window().close_tab(0);
     EXPECT_EQ(app->browser_window().active(), std::nullopt);
-    EXPECT_EQ(globals.browser_window().active_tab(), -1);
-    EXPECT_EQ(globals.browser_window().status_text(), QStringLiteral("No project open"));
+    EXPECT_EQ(window_state().active_tab(), -1);
+    EXPECT_EQ(window_state().status_text(), QStringLiteral("No project open"));
     app->browser_window().close_tab(0);  // nothing open: nothing happens
 }
 
@@ -88,9 +88,9 @@ TEST_F(AppTest, RequestsAfterTheControllerIsGoneDoNothing) {
     browser().item_clicked(0, false, false);
     browser().rate_item(0, 3);
     browser().visible_rows_changed(0, 4);
-    globals.browser_window().close_tab(0);
-    globals.cell_playback().toggle_play(0);
-    EXPECT_EQ(globals.browser_window().tabs().rows().size(), 1u);
+    window_state().close_tab(0);
+    cell_playback().toggle_play(0);
+    EXPECT_EQ(window_state().tabs().rows().size(), 1u);
     EXPECT_EQ(browser().selected_count(), 0);
 }
 
@@ -121,7 +121,7 @@ TEST_F(AppTest, AStartingExifToolIsWaitedForThenTheFolderLoadsWithoutMetadata) {
     EXPECT_GE(std::chrono::steady_clock::now() - begun, std::chrono::milliseconds(300));
     ASSERT_EQ(app->sheets()[0].items.size(), 2u);
     EXPECT_FALSE(app->sheets()[0].items[0].capture_time);
-    EXPECT_EQ(globals.browser_window().status_text(),
+    EXPECT_EQ(window_state().status_text(),
               QStringLiteral("Selected: 0 of 2 (0.0 MB)  |  2 photos + 0 video + 0 audio  |  2 unknown"));
 }
 
@@ -141,7 +141,7 @@ TEST_F(AppWithExifTool, ThumbnailsComeBeforeTheMetadataTurnedAsTheFilesSay) {
     const browser_window::ContactSheet& sheet = app->sheets()[0];
     EXPECT_TRUE(sheet.loading);
     EXPECT_FALSE(sheet.items[0].capture_time);
-    EXPECT_EQ(globals.browser_window().status_text().toStdString(), "Loading " + (dir / "a").string() + "…");
+    EXPECT_EQ(window_state().status_text().toStdString(), "Loading " + (dir / "a").string() + "…");
     for (const int column : {0, 1})
         EXPECT_EQ(cell(0, column).thumbnail.width() * 4, cell(0, column).thumbnail.height() * 3);
     const std::uint64_t first_stamp = app->thumbs().at({sheet.id, 0}).stamp;
@@ -176,8 +176,8 @@ TEST_F(AppWithExifTool, ARotationWhileTheFolderLoadsIsTakenOnceTheOrientationIsK
     app->browser_window().click_select(1, false, false);
     app->browser_window().rotate(-1);  // B left, twice
     app->browser_window().rotate(-1);
-    EXPECT_TRUE(globals.browser_window().status_text().endsWith(QStringLiteral("Rotates once the folder has loaded.")))
-        << globals.browser_window().status_text().toStdString();
+    EXPECT_TRUE(window_state().status_text().endsWith(QStringLiteral("Rotates once the folder has loaded.")))
+        << window_state().status_text().toStdString();
     EXPECT_FALSE(fs::exists(dir / "a" / "A.xmp"));  // nothing written from a guess
 
     auto pool = exiftool::ExifToolPool::start({"exiftool"});
@@ -316,13 +316,13 @@ TEST_F(AppTest, WithoutExifToolTheStatusRowTellsTheWriteFailed) {
     app->browser_window().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
     app->browser_window().click_select(1, false, false);
-    EXPECT_TRUE(globals.browser().key_pressed(QStringLiteral("4"), false, false));
+    EXPECT_TRUE(browser().key_pressed(QStringLiteral("4"), false, false));
     EXPECT_EQ(app->sheets()[0].items[1].rating, 4);  // the item changes at once
     EXPECT_EQ(cell(0, 1).rating, 4);
     const QString expected = QStringLiteral("Couldn't save metadata to %1: metadata unavailable (exiftool not running)")
                                  .arg(QString::fromStdString((dir / "a" / "B.xmp").string()));
-    EXPECT_TRUE(process_until([&] { return globals.browser_window().status_text() == expected; }))
-        << globals.browser_window().status_text().toStdString();
+    EXPECT_TRUE(process_until([&] { return window_state().status_text() == expected; }))
+        << window_state().status_text().toStdString();
 }
 
 TEST_F(AppTest, LabelsRefreshCellsInPlaceOrRebuildUnderALabelFilter) {
@@ -359,7 +359,7 @@ TEST_F(AppTest, InlinePlaybackStopsOnceItsRowLeavesTheRowsShown) {
     const auto app = build(without_exiftool());  // one cell a row
     app->browser_window().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
-    CellPlaybackState& playback = globals.cell_playback();
+    CellPlaybackState& playback = cell_playback();
     playback.toggle_play(0);  // a photo does not play
     EXPECT_EQ(playback.playing_index(), -1);
     const auto plays_after = [&](int first, int end) {
@@ -406,7 +406,7 @@ TEST_F(AppWithExifTool, ARatingWritesOnlyTheItemsItChangesAndComesBackOnReopenin
         EXPECT_EQ(testing::xmp_tags_of(dir, dir / "a" / "B.xmp").value("Rating", 0), 3);
         EXPECT_EQ(testing::xmp_tags_of(dir, dir / "a" / "C.xmp").value("Rating", 0), 5);
         EXPECT_EQ(testing::xmp_tags_of(dir, dir / "a" / "C.xmp").value("Label", ""), "Red");
-        EXPECT_EQ(globals.browser_window().status_text().left(9), QStringLiteral("Selected:"));
+        EXPECT_EQ(window_state().status_text().left(9), QStringLiteral("Selected:"));
     }
     // The next run reads them back from the sidecars.
     const auto app = build(exiftool);

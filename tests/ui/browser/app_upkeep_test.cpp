@@ -123,7 +123,7 @@ TEST_F(AppTest, TheClipsAreExportedShownFirstThenHidden) {
     browser().set_media_filter(2);  // video only: the sound is hidden
     browser().view_options_changed();
 
-    globals.browser_window().export_resolve_metadata();  // cancelled: nothing written
+    window_state().export_resolve_metadata();  // cancelled: nothing written
     ASSERT_EQ(asked_for.size(), 1u);
     EXPECT_EQ(asked_for[0], dir / "Day 2");
     answer = dir / "out" / "Day 2 metadata.csv";
@@ -131,14 +131,13 @@ TEST_F(AppTest, TheClipsAreExportedShownFirstThenHidden) {
     process_until([] { return false; }, 200);
     EXPECT_FALSE(fs::exists(*answer));
 
-    globals.browser_window().export_resolve_metadata();
+    window_state().export_resolve_metadata();
     ASSERT_TRUE(process_until(
         [&] {
-            return globals.browser_window().status_text().endsWith(
-                QStringLiteral("Exported metadata of 3 files for Resolve"));
+            return window_state().status_text().endsWith(QStringLiteral("Exported metadata of 3 files for Resolve"));
         },
         20000))
-        << globals.browser_window().status_text().toStdString();
+        << window_state().status_text().toStdString();
     const std::string bytes = reelwarden::testing::read_file(*answer);
     ASSERT_GE(bytes.size(), 2u);
     EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
@@ -154,7 +153,7 @@ TEST_F(AppTest, TheClipsAreExportedShownFirstThenHidden) {
     ASSERT_TRUE(make_jpegs(dir / "photos", {"P.JPG"}));
     app->browser_window().open_folder(dir / "photos", false);
     ASSERT_TRUE(loaded(*app));
-    globals.browser_window().export_resolve_metadata();
+    window_state().export_resolve_metadata();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].title, "Nothing to export");
     EXPECT_EQ(asked_for.size(), 2u);

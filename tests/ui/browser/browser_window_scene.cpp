@@ -11,8 +11,10 @@
 
 #include "support/scene_windows.h"
 #include "ui/accessibility.h"
+#include "ui/browser/browser_window_state.h"
 #include "ui/row_list_model.h"
 #include "ui/uploads/upload_row.h"
+#include "ui/uploads/uploads_panel_state.h"
 
 namespace {
 
@@ -51,10 +53,10 @@ int main(int argc, char** argv) {
         static_cast<int>(scene_args.size()), scene_args.data(),
         QUrl(QStringLiteral("qrc:/Reelwarden/ui/browser/BrowserWindow.qml")),
         [&](reelwarden::ui::WindowHost& host) {
-            auto& window = host.globals().browser_window();
+            auto& window = host.global<reelwarden::ui::browser::BrowserWindowState>();
             // As start-up does: the window's close request (also the one a quit sends) ends the loop.
             window.on_quit = [] { QCoreApplication::exit(0); };
-            auto& uploads = host.globals().uploads_panel();
+            auto& uploads = host.global<reelwarden::ui::uploads::UploadsPanelState>();
             uploads.set_notice_title(QStringLiteral("Resume cloud backup"));
             uploads.set_notice_detail(QStringLiteral("2 files"));
             uploads.set_notice_state(2);
@@ -113,7 +115,7 @@ int main(int argc, char** argv) {
             }
             if (tabs || (both && count++ % 2 == 1)) {
                 fill_tabs(window);
-                host.globals().uploads_panel().set_notice_visible(true);
+                host.global<reelwarden::ui::uploads::UploadsPanelState>().set_notice_visible(true);
             } else {
                 window.add_notice(
                     QStringLiteral("The settings could not be read (syntax error at line 3, column 12) and "

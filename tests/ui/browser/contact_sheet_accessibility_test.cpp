@@ -11,6 +11,7 @@
 
 #include "support/accessible_application.h"
 #include "support/test_support.h"
+#include "ui/browser/browser_state.h"
 #include "ui/browser/cell_row_model.h"
 #include "ui/window_host.h"
 
@@ -42,7 +43,7 @@ class ContactSheetAccessibilityTest : public ::testing::Test {
 protected:
     void SetUp() override {
         host_ = testing::scene_host(dir, scene);
-        BrowserState& browser = host_->globals().browser();
+        BrowserState& browser = host_->global<ui::browser::BrowserState>();
         browser.on_delete_selected = [this] { calls.push_back("delete"); };
         browser.on_open_loupe = [this](int index) { calls.push_back("loupe " + std::to_string(index)); };
         browser.on_rate_item = [this](int index, int stars) {
@@ -86,7 +87,7 @@ TEST_F(ContactSheetAccessibilityTest, DeleteIsDisabledWithoutASelection) {
     press(remove);
     EXPECT_TRUE(calls.empty()) << "a disabled Delete deletes nothing";
 
-    host_->globals().browser().set_selected_count(2);
+    host_->global<ui::browser::BrowserState>().set_selected_count(2);
     EXPECT_FALSE(accessible(remove)->state().disabled);
     press(remove);
     press(named(QStringLiteral("Loupe")));

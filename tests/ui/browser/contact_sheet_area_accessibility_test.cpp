@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "support/accessible_application.h"
+#include "ui/browser/browser_state.h"
+#include "ui/browser/browser_window_state.h"
 #include "ui/window_host.h"
 
 namespace reelwarden::ui::browser {
@@ -34,15 +36,15 @@ protected:
         browser().on_thumbnail_size = [this] { sizes.push_back(browser().thumbnail_size()); };
         browser().on_delete_selected = [this] { deletes++; };
         browser().set_sort_options({QStringLiteral("Name"), QStringLiteral("Date")});
-        host_->globals().browser_window().tabs().set_rows({{"/srv/a", "a", 1, 0}});
-        host_->globals().browser_window().set_active_tab(0);
+        host_->global<ui::browser::BrowserWindowState>().tabs().set_rows({{"/srv/a", "a", 1, 0}});
+        host_->global<ui::browser::BrowserWindowState>().set_active_tab(0);
         auto window = host_->window();
         ASSERT_TRUE(window) << window.error();
         window_ = *window;
         window_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
     }
-    browser::BrowserState& browser() { return host_->globals().browser(); }
+    browser::BrowserState& browser() { return host_->global<ui::browser::BrowserState>(); }
 
     QQuickItem* area() const { return window_->findChild<QQuickItem*>(QStringLiteral("contact_sheet_area")); }
     std::vector<QQuickItem*> all(QAccessible::Role role) const {

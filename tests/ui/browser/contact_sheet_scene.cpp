@@ -11,6 +11,8 @@
 
 #include "support/scene_windows.h"
 #include "ui/accessibility.h"
+#include "ui/browser/browser_state.h"
+#include "ui/browser/cell_playback_state.h"
 #include "ui/browser/cell_row_model.h"
 
 using reelwarden::ui::CellData;
@@ -98,12 +100,12 @@ int main(int argc, char** argv) {
         argc, argv,
         QUrl::fromLocalFile(QStringLiteral(REELWARDEN_SOURCE_DIR "/tests/ui/browser/ContactSheetScene.qml")),
         [](reelwarden::ui::WindowHost& host) {
-            auto& browser = host.globals().browser();
+            auto& browser = host.global<reelwarden::ui::browser::BrowserState>();
             browser.set_sort_options({QStringLiteral("Capture time"), QStringLiteral("Filename")});
             browser.set_kind_counts({12, 6, 4, 2});
             browser.set_selected_count(3);
             browser.rows()->set_rows(rows());
-            auto& playback = host.globals().cell_playback();
+            auto& playback = host.global<reelwarden::ui::browser::CellPlaybackState>();
             playback.set_playing_index(4);
             playback.set_playing(true);
             playback.set_position(0.4);

@@ -19,7 +19,7 @@
 #include "support/test_support.h"
 #include "thumbs/caches.h"
 #include "ui/browser/browser_controller.h"
-#include "ui/window_globals.h"
+#include "ui/style_palette.h"
 
 namespace {
 
@@ -60,15 +60,15 @@ int run(int scheme, const fs::path& out) {
     if (!started) return 1;
     auto cell = std::make_shared<exiftool::ExifToolCell>();
     cell->set(*started);
-    ui::WindowGlobals globals;
-    auto built = ui::browser::build_browser(ui::browser::BrowserInputs{globals, nullptr, settings, std::nullopt, cell,
-                                                                       thumbs::start_caches(settings->cache)});
+    QQmlEngine main_window;
+    auto built = ui::browser::build_browser(ui::browser::BrowserInputs{main_window, nullptr, settings, std::nullopt,
+                                                                       cell, thumbs::start_caches(settings->cache)});
     if (!built) {
         std::fprintf(stderr, "%s\n", built.error().c_str());
         return 1;
     }
     const std::shared_ptr<BrowserController> app = *built;
-    app->loupe_host().globals().set_color_scheme(scheme);
+    app->loupe_host().global<ui::StylePalette>().set_color_scheme(scheme);
     app->browser_window().open_folder(media, false);
     reelwarden::testing::process_until([&] { return !app->sheets().front().loading; }, 20000);
     ui::loupe::LoupeWindowState& loupe = app->loupe().loupe_window();

@@ -23,6 +23,7 @@
 #include "support/virtual_display.h"
 #include "thumbs/caches.h"
 #include "ui/browser/browser_controller.h"
+#include "ui/browser/browser_state.h"
 #include "ui/window_globals.h"
 
 namespace reelwarden::ui::browser {
@@ -46,6 +47,7 @@ protected:
         platform_variable.emplace("QT_QPA_PLATFORM", "xcb");
         display_variable.emplace("DISPLAY", display->name());
         application = std::make_unique<QGuiApplication>(argc, argv);
+        engine = std::make_unique<QQmlEngine>();
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
 
         ASSERT_TRUE(
@@ -62,11 +64,11 @@ protected:
         auto exiftool = std::make_shared<exiftool::ExifToolCell>();
         exiftool->set(*pool);
         settings->cache.location = settings::StoredPath(dir / "cache");
-        auto built = build_browser(BrowserInputs{globals, nullptr, settings, std::nullopt, std::move(exiftool),
+        auto built = build_browser(BrowserInputs{*engine, nullptr, settings, std::nullopt, std::move(exiftool),
                                                  thumbs::start_caches(settings->cache)});
         ASSERT_TRUE(built) << built.error();
         app = *built;
-        globals.browser().report_columns(4);
+        browser().report_columns(4);
         app->browser_window().open_folder(folder, false);
         ASSERT_TRUE(
             testing::process_until([&] { return !app->sheets().empty() && !app->sheets().front().loading; }, 30000))
@@ -81,7 +83,7 @@ protected:
     }
 
     loupe::LoupeWindowState& loupe() { return app->loupe().loupe_window(); }
-    BrowserState& browser() { return globals.browser(); }
+    BrowserState& browser() { return window_global<BrowserState>(*engine); }
 
     // What ALSA was given so far, as the float samples the sink writes.
     std::vector<float> played_samples() const {
@@ -106,7 +108,7 @@ protected:
     char* argv[2] = {name, nullptr};
     std::unique_ptr<QGuiApplication> application;
     std::shared_ptr<settings::Settings> settings = std::make_shared<settings::Settings>();
-    WindowGlobals globals;
+    std::unique_ptr<QQmlEngine> engine;  // the main window's, which holds its records as in the program
     std::shared_ptr<BrowserController> app;
 };
 

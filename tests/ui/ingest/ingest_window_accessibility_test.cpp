@@ -10,6 +10,7 @@
 
 #include "support/accessible_application.h"
 #include "support/ingest_state_fixture.h"
+#include "ui/ingest/ingest_window_state.h"
 #include "ui/window_host.h"
 
 namespace reelwarden::ui::ingest {
@@ -32,7 +33,7 @@ QQuickItem* find_named(QQuickItem* root, const QString& name, QAccessible::Role 
 
 TEST(IngestWindowAccessibility, PressesReachTheControllerAsClicksDo) {
     WindowHost host(QUrl(QStringLiteral("qrc:/Reelwarden/ui/ingest/IngestWindow.qml")));
-    testing::IngestStateFixture fixture(host.globals().ingest());
+    testing::IngestStateFixture fixture(host.global<ui::ingest::IngestWindowState>());
     fixture.set(
         {{"has_source", true},
          {"clock_warning", 1},

@@ -8,6 +8,7 @@
 
 #include "support/gui_application.h"
 #include "support/ingest_state_fixture.h"
+#include "ui/ingest/ingest_window_state.h"
 #include "ui/window_host.h"
 
 namespace reelwarden::ui::ingest {
@@ -16,7 +17,7 @@ namespace {
 TEST(IngestWindowDrops, EachSlotAsksWithItsRoleAndTheDragsData) {
     testing::gui_application();
     WindowHost host(QUrl(QStringLiteral("qrc:/Reelwarden/ui/ingest/IngestWindow.qml")));
-    testing::IngestStateFixture fixture(host.globals().ingest());
+    testing::IngestStateFixture fixture(host.global<ui::ingest::IngestWindowState>());
     auto window = host.window();
     ASSERT_TRUE(window) << window.error();
     (*window)->show();

@@ -265,7 +265,7 @@ TEST_F(IngestWindowStateTest, EachDragPictureHasItsOwnUrl) {
 TEST_F(IngestWindowStateTest, QmlOfTheWindowSeesItsOwnState) {
     QQmlEngine engine;
     prepare_engine(engine);
-    IngestWindowState& own = window_globals(engine).ingest();
+    IngestWindowState& own = window_global<ui::ingest::IngestWindowState>(engine);
     own.set_source_name(QStringLiteral("A001"));
     own.preview_rows().set_rows({PreviewRow{.kind = 1, .label = "Video", .template_text = "Video template"}});
     QQmlComponent component(&engine);

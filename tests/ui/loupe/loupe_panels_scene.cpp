@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
             tracks[2].solo = true;
             tracks[2].show_and_play = false;
             audio.mixer_tracks().set_rows(tracks);
-            fill_sidecar(host.globals().loupe());
+            fill_sidecar(host.global<reelwarden::ui::loupe::LoupeWindowState>());
             QQmlContext* context = host.engine().rootContext();
             context->setContextProperty(QStringLiteral("photo_state"), &photo);
             context->setContextProperty(QStringLiteral("video_state"), &video);

@@ -163,7 +163,7 @@ TEST_F(LoupeWindowStateTest, QmlOfTheWindowCallsTheHandlersOfItsOwnState) {
         return [used, unused, formatted, taken].join(" ")
     }
 })"));
-    LoupeWindowState& state = host.globals().loupe();
+    LoupeWindowState& state = host.global<ui::loupe::LoupeWindowState>();
     std::vector<std::string> calls;
     auto log = [&calls](std::string text) { calls.push_back(std::move(text)); };
     state.on_key_pressed = [&](const QString& key, bool control, bool shift) {
@@ -233,7 +233,7 @@ TEST_F(LoupeWindowStateTest, QmlReadsTheRowsOfEveryModel) {
         : ""
     readonly property int suggestions: LoupeWindowState.keyword_suggestions.length
 })"));
-    LoupeWindowState& state = host.globals().loupe();
+    LoupeWindowState& state = host.global<ui::loupe::LoupeWindowState>();
     CellData card;
     card.index = 7;  // the card's place in the loupe list, not its row
     card.line1 = "A001.MOV";

@@ -18,8 +18,11 @@
 #include "support/stub_bucket.h"
 #include "support/test_support.h"
 #include "support/virtual_display.h"
+#include "ui/browser/browser_window_state.h"
 #include "ui/preferences/account_state_enum.h"
+#include "ui/preferences/preferences_window_state.h"
 #include "ui/preferences/prefs_setup.h"
+#include "ui/style_palette.h"
 #include "ui/window_globals.h"
 
 namespace reelwarden::ui::preferences {
@@ -38,11 +41,11 @@ void photograph(QQuickWindow& window, const char* what, const char* scheme) {
     window.grabWindow().save(QString("%1/preferences-%2-%3.png").arg(shots_folder(), what, scheme));
 }
 
-void photograph_pages(QQuickWindow& window, PreferencesWindowState& state, WindowGlobals& globals) {
+void photograph_pages(QQuickWindow& window, PreferencesWindowState& state, StylePalette& palette) {
     if (!shots_folder()) return;
     const char* pages[] = {"general", "templates", "transfers", "cloud", "metadata", "contact-sheet", "files", "color"};
     for (const auto& [scheme, name] : {std::pair{2, "light"}, std::pair{1, "dark"}}) {
-        globals.set_color_scheme(scheme);
+        palette.set_color_scheme(scheme);
         for (int page = 0; page < 8; ++page) {
             state.set_selected_page(page);
             photograph(window, pages[page], name);
@@ -77,8 +80,8 @@ struct RealPreferences {
     RealPreferences(std::shared_ptr<settings::Settings> settings, std::filesystem::path settings_path)
         : made(preferences_setup(
               {std::move(settings), std::move(settings_path), nullptr, nullptr, {}, nullptr, nullptr, {}},
-              main_globals.browser_window(), appearance)) {}
-    WindowGlobals main_globals;
+              window_global<browser::BrowserWindowState>(main_window), appearance)) {}
+    QQmlEngine main_window;
     shell::AppearanceTargets appearance;
     PreferencesWindow made;
 };
@@ -104,11 +107,11 @@ TEST(PreferencesWindowOnX, OkStoresThePagesAndCancelDropsThem) {
         PreferencesWindow& made = real.made;
         const auto window = made.host->window();
         ASSERT_TRUE(window) << window.error();
-        PreferencesWindowState& state = made.host->globals().preferences();
+        PreferencesWindowState& state = made.host->global<ui::preferences::PreferencesWindowState>();
 
         made.prefs->show(0);
         ASSERT_TRUE(process_until([&] { return (*window)->isExposed(); }));
-        photograph_pages(**window, state, made.host->globals());
+        photograph_pages(**window, state, made.host->global<StylePalette>());
         state.set_selected_page(0);
         state.set_appearance(2);
         state.setting_edited();
@@ -165,7 +168,7 @@ TEST(PreferencesWindowOnX, TheOtherPagesStoreAndTheAccountsKeyGoesToTheKeyring) 
         PreferencesWindow& made = real.made;
         const auto window = made.host->window();
         ASSERT_TRUE(window) << window.error();
-        PreferencesWindowState& state = made.host->globals().preferences();
+        PreferencesWindowState& state = made.host->global<ui::preferences::PreferencesWindowState>();
         std::filesystem::path dialog_answer;
         made.prefs->services.file_dialog = [&](const shell::FileDialogRequest&, shell::FileDialogHandler handler) {
             handler(dialog_answer);
@@ -255,7 +258,7 @@ TEST(PreferencesWindowOnX, TheOtherPagesStoreAndTheAccountsKeyGoesToTheKeyring) 
         EXPECT_FALSE(settings->cloud.accounts[0].connected);
         if (shots_folder()) {
             for (const auto& [scheme, name] : {std::pair{2, "light"}, std::pair{1, "dark"}}) {
-                made.host->globals().set_color_scheme(scheme);
+                made.host->global<ui::StylePalette>().set_color_scheme(scheme);
                 photograph(**window, "cloud-refused-account", name);
             }
         }

@@ -6,6 +6,9 @@
 #include "support/gui_test_main.h"
 #include "support/test_support.h"
 #include "support/upload_fixture.h"
+#include "ui/browser/browser_window_state.h"
+#include "ui/preferences/preferences_window_state.h"
+#include "ui/uploads/uploads_panel_state.h"
 #include "ui/window_host.h"
 
 namespace reelwarden::ui::preferences {
@@ -15,21 +18,22 @@ TEST(PreferencesSetup, TheOpenersShowTheHiddenWindowOnTheirPage) {
     testing::TempDir config;
     const auto settings = std::make_shared<settings::Settings>();
     const auto settings_path = config.path() / "settings.json";
-    WindowGlobals main_globals;
+    QQmlEngine main_window;
     shell::AppearanceTargets appearance;
     const auto queue = testing::test_queue(testing::test_account("http://127.0.0.1:1"), std::nullopt);
-    const auto panel = uploads::uploads_panel_setup(main_globals.uploads_panel(), nullptr, queue, settings);
+    const auto panel = uploads::uploads_panel_setup(window_global<uploads::UploadsPanelState>(main_window), nullptr,
+                                                    queue, settings);
 
     PreferencesWindow made = preferences_setup({settings, settings_path, queue, panel, {}, nullptr, nullptr, {}},
-                                               main_globals.browser_window(), appearance);
+                                               window_global<browser::BrowserWindowState>(main_window), appearance);
     ASSERT_TRUE(made.prefs);
     EXPECT_EQ(made.host->loaded(), nullptr) << "the window is built when first shown";
-    PreferencesWindowState& state = made.host->globals().preferences();
+    PreferencesWindowState& state = made.host->global<ui::preferences::PreferencesWindowState>();
     EXPECT_EQ(state.credential_store_name(), "system keyring");
     EXPECT_EQ(state.provider_names().size(), 5);
     EXPECT_GT(state.physical_memory_mb(), 0);
 
-    main_globals.browser_window().open_preferences(6);
+    window_global<browser::BrowserWindowState>(main_window).open_preferences(6);
     QQuickWindow* const window = made.host->loaded();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
@@ -38,7 +42,7 @@ TEST(PreferencesSetup, TheOpenersShowTheHiddenWindowOnTheirPage) {
     state.cancel();
     EXPECT_FALSE(window->isVisible());
 
-    main_globals.uploads_panel().open_cloud_settings();
+    window_global<uploads::UploadsPanelState>(main_window).open_cloud_settings();
     EXPECT_EQ(state.selected_page(), 3);
     EXPECT_TRUE(window->isVisible());
     state.ok();
@@ -55,11 +59,11 @@ TEST(PreferencesSetup, TheIngestControllersHooks) {
     auto built = ingest::ingest_ui::build(settings, settings_path, cell);
     ASSERT_TRUE(built) << built.error();
     const std::shared_ptr<ingest::IngestUi> ingest = *built;
-    WindowGlobals main_globals;
+    QQmlEngine main_window;
     shell::AppearanceTargets appearance;
     PreferencesWindow made = preferences_setup({settings, settings_path, nullptr, nullptr, {}, nullptr, ingest, {}},
-                                               main_globals.browser_window(), appearance);
-    PreferencesWindowState& state = made.host->globals().preferences();
+                                               window_global<browser::BrowserWindowState>(main_window), appearance);
+    PreferencesWindowState& state = made.host->global<ui::preferences::PreferencesWindowState>();
 
     // The Metadata page's button opens the Ingest window's template dialog with the stored fields.
     settings->metadata_template.fields = {{"creator", "Ann"}};

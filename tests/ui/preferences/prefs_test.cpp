@@ -18,6 +18,8 @@
 #include "support/upload_fixture.h"
 #include "template_editor/template_rows.h"
 #include "ui/preferences/account_state_enum.h"
+#include "ui/preferences/preferences_window_state.h"
+#include "ui/templates/template_samples.h"
 #include "ui/templates/templates_ui.h"
 #include "ui/window_globals.h"
 
@@ -90,7 +92,7 @@ protected:
     void make_prefs(settings::Settings initial) {
         *settings = std::move(initial);
         prefs = std::make_shared<Prefs>(
-            globals.preferences(), [this] { return &window; }, settings, settings_path,
+            window_global<PreferencesWindowState>(engine), [this] { return &window; }, settings, settings_path,
             platform::color_profile_folders());
         prefs->services.file_dialog = [this](const shell::FileDialogRequest& request,
                                              shell::FileDialogHandler handler) {
@@ -109,10 +111,11 @@ protected:
         prefs->services.delete_secrets = [this](const std::string& id) { secrets.erase(id); };
         prefs->services.now_nanos = [] { return std::uint64_t{0xabc}; };
         prefs->set_on_applied([this] { ++applied; });
-        register_callbacks(prefs, globals, std::filesystem::path("/home/u/.cache/Reelwarden/cache"));
+        register_callbacks(prefs, window_global<templates::TemplateSamples>(engine),
+                           std::filesystem::path("/home/u/.cache/Reelwarden/cache"));
     }
 
-    PreferencesWindowState& state() { return globals.preferences(); }
+    PreferencesWindowState& state() { return window_global<PreferencesWindowState>(engine); }
     bool saved() const { return std::filesystem::exists(*settings_path); }
     settings::Settings saved_settings() const { return settings::Settings::load(*settings_path); }
     void wait_idle() {
@@ -126,7 +129,7 @@ protected:
     const std::filesystem::path system_profiles = data.path() / "color" / "icc";
     std::optional<std::filesystem::path> settings_path = config.path() / "settings.json";
     std::shared_ptr<settings::Settings> settings = std::make_shared<settings::Settings>();
-    WindowGlobals globals;
+    QQmlEngine engine;  // the window's, which holds its records
     QQuickWindow window;
     std::shared_ptr<Prefs> prefs;
     Answers answers;

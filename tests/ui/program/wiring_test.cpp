@@ -15,6 +15,11 @@
 #include "support/gui_test_main.h"
 #include "support/log_capture.h"
 #include "support/test_support.h"
+#include "ui/browser/browser_state.h"
+#include "ui/browser/browser_window_state.h"
+#include "ui/browser/cell_playback_state.h"
+#include "ui/preferences/preferences_window_state.h"
+#include "ui/uploads/uploads_panel_state.h"
 
 namespace reelwarden::ui::program {
 namespace {
@@ -24,17 +29,17 @@ namespace fs = std::filesystem;
 // The window states of the run, each as the window that shows it reads it, and the About controller's
 // requests of the windows.
 std::vector<const HandlerSlots*> window_states(Program& program) {
-    WindowGlobals& main = program.browser_window.globals();
+    WindowHost& main = program.browser_window;
     ingest::IngestUi& ingest = *program.ingest->ui;
-    return {&main.browser().handler_slots(),
-            &main.browser_window().handler_slots(),
-            &main.uploads_panel().handler_slots(),
-            &main.cell_playback().handler_slots(),
+    return {&main.global<browser::BrowserState>().handler_slots(),
+            &main.global<browser::BrowserWindowState>().handler_slots(),
+            &main.global<uploads::UploadsPanelState>().handler_slots(),
+            &main.global<browser::CellPlaybackState>().handler_slots(),
             &program.browser->loupe().loupe_window().handler_slots(),
             &ingest.window().handler_slots(),
             &ingest.dialog().handler_slots(),
             &ingest.transfer_window().handler_slots(),
-            &program.preferences->host->globals().preferences().handler_slots(),
+            &program.preferences->host->global<ui::preferences::PreferencesWindowState>().handler_slots(),
             &program.about->about_window().handler_slots(),
             &program.about->licences_window().handler_slots(),
             &program.about->controller().hooks().handler_slots()};
@@ -103,7 +108,7 @@ TEST_F(Wiring, EachOtherWindowIsBuiltWhenFirstShown) {
     };
     EXPECT_EQ(windows(), std::set<QWindow*>{program.browser_window_handle});
 
-    browser::BrowserWindowState& main = program.browser_window.globals().browser_window();
+    browser::BrowserWindowState& main = program.browser_window.global<ui::browser::BrowserWindowState>();
     ingest::IngestUi& ingest = *program.ingest->ui;
     const std::vector<std::pair<std::string, std::function<void()>>> openers = {
         {"Ingest window", [&] { main.ingest(); }},

@@ -7,6 +7,7 @@
 #include "support/event_loop.h"
 #include "support/gui_application.h"
 #include "support/test_support.h"
+#include "ui/style_palette.h"
 #include "ui/window_host.h"
 
 namespace reelwarden::ui::shell {
@@ -43,7 +44,7 @@ protected:
     QQuickWindow* make(WindowHost& host, AppearanceTargets& targets) {
         auto window = host.window();
         EXPECT_TRUE(window) << window.error();
-        targets.add(host.globals());
+        targets.add(host.global<StylePalette>());
         return window ? *window : nullptr;
     }
 
@@ -59,7 +60,7 @@ struct Seen {
 };
 
 Seen seen(WindowHost& host, QQuickWindow* window) {
-    return {host.globals().style_palette().color_scheme(), host.globals().style_palette().follows_system(),
+    return {host.global<ui::StylePalette>().color_scheme(), host.global<ui::StylePalette>().follows_system(),
             window->property("text_colour").value<QColor>()};
 }
 
@@ -108,7 +109,7 @@ TEST_F(AppearanceTest, LateWindowAfterForcedDarkIsDarkFromTheStart) {
     make(main, targets);
     targets.apply(settings::Appearance::Dark);
     WindowHost later(window_file());
-    targets.add(later.globals());  // registered before its window is made, as a host does at start-up
+    targets.add(later.global<StylePalette>());  // registered before its window is made, as a host does at start-up
     auto window = later.window();
     ASSERT_TRUE(window) << window.error();
     EXPECT_EQ((*window)->property("text_colour").value<QColor>(), dark_text);
@@ -123,7 +124,7 @@ TEST_F(AppearanceTest, FollowStepTracksTheDesktopOnlyAfterAForcedScheme) {
 
     targets.apply(settings::Appearance::System);
     targets.follow_system(settings::Appearance::System);
-    EXPECT_TRUE(host.globals().style_palette().follows_system());  // nothing was ever written
+    EXPECT_TRUE(host.global<ui::StylePalette>().follows_system());  // nothing was ever written
 
     targets.apply(settings::Appearance::Dark);
     targets.apply(settings::Appearance::System);

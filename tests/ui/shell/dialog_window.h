@@ -8,6 +8,7 @@
 
 #include "support/gui_application.h"
 #include "support/test_support.h"
+#include "ui/style_palette.h"
 #include "ui/window_host.h"
 
 namespace reelwarden::testing {
@@ -27,7 +28,7 @@ public:
                    "import QtQuick\nimport QtQuick.Window\nimport Reelwarden\n"
                    "Window { width: 900; height: 640; visible: true; color: Theme.window_background }\n");
         host_ = std::make_unique<ui::WindowHost>(QUrl::fromLocalFile(QString::fromStdString(file.string())));
-        host_->globals().set_color_scheme(scheme);
+        host_->global<ui::StylePalette>().set_color_scheme(scheme);
         auto made = host_->window();
         if (made)
             window_ = *made;

@@ -9,13 +9,14 @@
 
 #include <functional>
 
+#include "desktop/qt_text.h"
 #include "support/event_loop.h"
 #include "support/gui_test_main.h"
 #include "support/log_capture.h"
 #include "support/test_support.h"
-#include "desktop/qt_text.h"
 #include "ui/shell/dialog_window.h"
 #include "ui/shell/file_dialogs.h"
+#include "ui/style_palette.h"
 #include "ui/theme.h"
 
 namespace reelwarden::ui::shell {
@@ -177,7 +178,7 @@ TEST_F(FileDialogTest, QtsDialogTakesTheToolkitStyleOfItsWindowAndFollowsAScheme
         SCOPED_TRACE(scheme == 1 ? "dark" : "light");
         testing::DialogWindow owner(scheme);
         ASSERT_NE(owner.window(), nullptr) << owner.error();
-        Theme& theme = owner.host().globals().theme();
+        Theme& theme = Theme::of(owner.host().engine());
         theme.set_custom_accent_light({QColor(0xFF0000), QColor(0xFF0000), QColor(0xFF0000), QColor(0xFF0000)});
         theme.set_custom_accent_dark({QColor(0xFF0000), QColor(0xFF0000), QColor(0xFF0000), QColor(0xFF0000)});
         theme.set_custom_accent(true);
@@ -186,7 +187,7 @@ TEST_F(FileDialogTest, QtsDialogTakesTheToolkitStyleOfItsWindowAndFollowsAScheme
             QObject* popup = dialog_popup(*owner.window());
             ASSERT_NE(popup, nullptr);
             EXPECT_EQ(colours_of(*owner.window(), *popup), scheme == 1 ? dark : light);
-            owner.host().globals().set_color_scheme(scheme == 1 ? 2 : 1);
+            owner.host().global<ui::StylePalette>().set_color_scheme(scheme == 1 ? 2 : 1);
             EXPECT_EQ(colours_of(*owner.window(), *popup), scheme == 1 ? light : dark);
             QMetaObject::invokeMethod(popup, "reject", Qt::QueuedConnection);
             testing::process_until([&] { return dialog_popup(*owner.window()) == nullptr; });

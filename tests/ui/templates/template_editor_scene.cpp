@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "settings/settings.h"
+#include "ui/style_palette.h"
+#include "ui/templates/template_samples.h"
 #include "ui/templates/templates_ui.h"
 #include "ui/window_host.h"
 
@@ -48,8 +50,8 @@ int main(int argc, char** argv) {
             for (const QQmlError& warning : list) std::fprintf(stderr, "%s\n", qPrintable(warning.toString()));
             warnings += list.size();
         });
-        host->globals().set_color_scheme(host == &light ? 2 : 1);
-        ui::templates::setup(host->globals().template_samples(), settings, std::nullopt);
+        host->global<ui::StylePalette>().set_color_scheme(host == &light ? 2 : 1);
+        ui::templates::setup(host->global<ui::templates::TemplateSamples>(), settings, std::nullopt);
         auto window = host->window();
         if (!window) {
             std::fprintf(stderr, "%s\n", window.error().c_str());
