@@ -8,6 +8,7 @@
 #include <jerror.h>
 
 #include "media/cmyk.h"
+#include "media/jpeg_eighth.h"
 
 namespace reelwarden::media {
 namespace {
@@ -85,6 +86,10 @@ bool decode_into(std::string_view bytes, std::optional<std::uint32_t> fit_box, R
     info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     info.scale_num = 1;
     info.scale_denom = shrink_for(info.image_width, info.image_height, fit_box);
+    if (!cmyk && info.scale_denom == 8 && decode_eighth_scale(info, image)) {
+        jpeg_destroy_decompress(&info);
+        return true;
+    }
     jpeg_start_decompress(&info);
 
     image.width = info.output_width;
