@@ -10,46 +10,83 @@ else()
     set(REELWARDEN_FOLDER_LIBRARY_TYPE SHARED)
 endif()
 
+# The library of a folder: reelwarden_plan for plan, reelwarden_ui_browser for ui/browser.
+function(reelwarden_folder_library folder out)
+    string(REPLACE "/" "_" library "reelwarden_${folder}")
+    set(${out} ${library} PARENT_SCOPE)
+endfunction()
+
 # reelwarden_folder(plan USES base platform settings): src/plan/ as the library reelwarden_plan, linking the
-# folders it uses and, through reelwarden_libraries, the system's libraries. UI: a Qt-side folder, which the
-# core (reelwarden_core, what the core's tests, benchmarks and fuzz targets link) leaves out.
+# folders it uses and, through reelwarden_libraries, the system's libraries. A folder inside a folder of
+# src/ is a library of its own too: reelwarden_folder(ui/browser UI USES ui ui/shell ...) makes
+# reelwarden_ui_browser. UI: a Qt-side folder, which the core (reelwarden_core, what the core's tests,
+# benchmarks and fuzz targets link) leaves out.
 function(reelwarden_folder name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "UI" "" "USES")
-    if(NOT TARGET reelwarden_${name})
-        add_library(reelwarden_${name} ${REELWARDEN_FOLDER_LIBRARY_TYPE})
+    reelwarden_folder_library(${name} library)
+    if(NOT TARGET ${library})
+        add_library(${library} ${REELWARDEN_FOLDER_LIBRARY_TYPE})
     endif()
-    target_link_libraries(reelwarden_${name} PUBLIC reelwarden_libraries)
-    # The Windows build leaves some folders out; their headers alone are used there.
+    target_link_libraries(${library} PUBLIC reelwarden_libraries)
+    # The Windows build leaves some folders out; their headers alone are used there. A folder inside
+    # another is built with it.
     foreach(used IN LISTS arg_USES)
-        if(used IN_LIST REELWARDEN_FOLDERS_BUILT)
-            target_link_libraries(reelwarden_${name} PUBLIC reelwarden_${used})
+        string(REGEX REPLACE "/.*" "" used_top "${used}")
+        if(used_top IN_LIST REELWARDEN_FOLDERS_BUILT)
+            reelwarden_folder_library(${used} used_library)
+            target_link_libraries(${library} PUBLIC ${used_library})
         endif()
     endforeach()
     if(WIN32)
-        reelwarden_guard_narrow_paths(reelwarden_${name})
+        reelwarden_guard_narrow_paths(${library})
     elseif(NOT REELWARDEN_SANITIZE AND NOT REELWARDEN_FUZZ)
         # A symbol of a folder that is not linked fails here, not in some program that links both. (Clang's
         # sanitizer runtimes come with the programs only, so sanitizer builds leave it out.)
-        target_link_options(reelwarden_${name} PRIVATE LINKER:--no-undefined)
+        target_link_options(${library} PRIVATE LINKER:--no-undefined)
     endif()
     set_property(GLOBAL APPEND PROPERTY REELWARDEN_FOLDERS ${name})
     if(arg_UI)
-        set_property(GLOBAL APPEND PROPERTY REELWARDEN_UI_FOLDERS ${name})
+        set_property(GLOBAL APPEND PROPERTY REELWARDEN_UI_LIBRARIES ${library})
     else()
-        target_link_libraries(reelwarden_core INTERFACE reelwarden_${name})
+        target_link_libraries(reelwarden_core INTERFACE ${library})
     endif()
 endfunction()
+
+# reelwarden_qml_types(ui/browser): the folder's library declares types for QML; the QML module
+# (cmake/qml_module.cmake) registers them from the JSON files moc writes for the library.
+function(reelwarden_qml_types folder)
+    reelwarden_folder_library(${folder} library)
+    set_target_properties(${library} PROPERTIES AUTOMOC ON)
+    qt6_extract_metatypes(${library})
+    # The module holds these types as its own, not as another module's.
+    set_property(TARGET ${library} PROPERTY INTERFACE_SOURCES "")
+    set_property(GLOBAL APPEND PROPERTY REELWARDEN_QML_TYPE_LIBRARIES ${library})
+endfunction()
+
+# $<LINK_LIBRARY:REELWARDEN_LOADED,library>: a library that is loaded for what it does when it loads, though
+# nothing names a symbol of it (Debian's GCC links --as-needed).
+set(CMAKE_LINK_LIBRARY_USING_REELWARDEN_LOADED_SUPPORTED TRUE)
+set(CMAKE_LINK_LIBRARY_USING_REELWARDEN_LOADED "LINKER:--push-state,--no-as-needed" "<LINK_ITEM>"
+    "LINKER:--pop-state")
 
 # Writes folder_links.txt, "folder: used used ..." per folder library, from what each library links.
 function(reelwarden_write_folder_links)
     get_property(folders GLOBAL PROPERTY REELWARDEN_FOLDERS)
     set(text "")
+    set(libraries "")
     foreach(folder IN LISTS folders)
-        get_target_property(links reelwarden_${folder} LINK_LIBRARIES)
+        reelwarden_folder_library(${folder} library)
+        list(APPEND libraries ${library})
+    endforeach()
+    foreach(folder IN LISTS folders)
+        reelwarden_folder_library(${folder} library)
+        get_target_property(links ${library} LINK_LIBRARIES)
         set(used "")
         foreach(link IN LISTS links)
-            if(link MATCHES "^reelwarden_(.+)$" AND CMAKE_MATCH_1 IN_LIST folders)
-                string(APPEND used " ${CMAKE_MATCH_1}")
+            list(FIND libraries "${link}" index)
+            if(index GREATER_EQUAL 0)
+                list(GET folders ${index} used_folder)
+                string(APPEND used " ${used_folder}")
             endif()
         endforeach()
         string(APPEND text "${folder}:${used}\n")

@@ -15,6 +15,7 @@ function(reelwarden_system_libraries target out)
     endif()
     foreach(lib IN LISTS libs)
         string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" lib "${lib}")
+        string(REGEX REPLACE "^\\$<LINK_LIBRARY:[A-Z_]+,(.*)>$" "\\1" lib "${lib}")
         if(lib MATCHES "TARGET_OBJECTS" OR lib MATCHES "^::@" OR lib STREQUAL "")
             continue()  # the program's own compiled code, or a marker of the folder that linked it
         endif()

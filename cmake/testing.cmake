@@ -52,13 +52,17 @@ function(reelwarden_test name)
     # it links a Qt-side folder), program for those that run every layer, "_threaded" added for those whose
     # threads meet.
     set(label core)
-    get_property(ui_folders GLOBAL PROPERTY REELWARDEN_UI_FOLDERS)
+    get_property(ui_libraries GLOBAL PROPERTY REELWARDEN_UI_LIBRARIES)
     set(links_ui FALSE)
     foreach(link IN LISTS arg_UNPARSED_ARGUMENTS)
-        if(link MATCHES "^reelwarden_(.+)$" AND CMAKE_MATCH_1 IN_LIST ui_folders)
+        if(link IN_LIST ui_libraries)
             set(links_ui TRUE)
         endif()
     endforeach()
+    # A Qt-side test may load windows, controls or pictograms of the QML module.
+    if(links_ui)
+        target_link_libraries(${target} PRIVATE reelwarden_qml)
+    endif()
     if(arg_RUNS_PROGRAM)
         set(label program)
         target_compile_definitions(${target} PRIVATE REELWARDEN_PROGRAM="$<TARGET_FILE:reelwarden>")
@@ -79,8 +83,9 @@ function(reelwarden_test name)
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" RUN_SERIAL ${serial} LABELS ${label})
 endfunction()
 
-# reelwarden_qml_test(controls): every tst_*.qml under tests/qml/controls, run by Qt Quick Test.
-# MAIN names another runner, for suites whose engines need more set up than the window globals.
+# reelwarden_qml_test(controls): every tst_*.qml under tests/qml/controls, run by Qt Quick Test with the QML
+# module. MAIN names another runner, for suites whose engines need more set up than the window globals,
+# after the libraries that runner uses (reelwarden_qml_test(uploads reelwarden_ui_uploads MAIN ...)).
 function(reelwarden_qml_test name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "MAIN" "")
     if(NOT arg_MAIN)
@@ -91,7 +96,7 @@ function(reelwarden_qml_test name)
     add_executable(${target} ${arg_MAIN}
         ${CMAKE_SOURCE_DIR}/tests/support/ingest_state_fixture.cpp ${CMAKE_SOURCE_DIR}/tests/support/ingest_state_fixture.h)
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-    target_link_libraries(${target} PRIVATE reelwarden_ui Qt6::QuickTest)
+    target_link_libraries(${target} PRIVATE reelwarden_qml reelwarden_ui_ingest ${arg_UNPARSED_ARGUMENTS} Qt6::QuickTest)
     add_test(NAME ${target}
         COMMAND ${target} -input ${CMAKE_SOURCE_DIR}/tests/qml/${name})
     set_tests_properties(${target} PROPERTIES

@@ -5,7 +5,6 @@
 
 #include "about_window/notices_text.h"
 #include "base/logging.h"
-#include "ui/browser/browser_window_state.h"
 #include "ui/shell/appearance.h"
 #include "ui/shell/file_dialog.h"
 #include "ui/shell/message_dialog.h"
@@ -48,7 +47,6 @@ AboutState::~AboutState() = default;
 
 std::shared_ptr<AboutState> setup_about_windows(std::shared_ptr<const exiftool::ExifToolCell> exiftool,
                                                 shell::AppearanceTargets& appearance,
-                                                browser::BrowserWindowState& browser_window,
                                                 shell::StartupActions& startup_actions) {
     auto state = std::make_shared<AboutState>();
     prepare_on_load(state->about_host_, state->about_, appearance);
@@ -76,11 +74,6 @@ std::shared_ptr<AboutState> setup_about_windows(std::shared_ptr<const exiftool::
         shell::show_message_dialog(shell::MessageDialogRequest{
             .parent = licences_host.loaded(), .level = shell::MessageLevel::Error, .title = title, .text = text});
     };
-    QPointer<browser::BrowserWindowState> prefs_host = &browser_window;
-    hooks.open_metadata_prefs = [prefs_host] {
-        if (prefs_host) prefs_host->open_preferences(4);  // the Metadata page
-    };
-    browser_window.on_show_about = [state] { state->show_about_window(); };
     startup_actions.show_about = [state] { state->show_about_window(); };
     return state;
 }

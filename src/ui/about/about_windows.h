@@ -15,10 +15,6 @@ namespace reelwarden::ui::shell {
 class AppearanceTargets;
 }
 
-namespace reelwarden::ui::browser {
-class BrowserWindowState;
-}
-
 namespace reelwarden::ui::shell {
 struct StartupActions;
 }
@@ -39,8 +35,7 @@ public:
 
 private:
     friend std::shared_ptr<AboutState> setup_about_windows(std::shared_ptr<const exiftool::ExifToolCell>,
-                                                           shell::AppearanceTargets&, browser::BrowserWindowState&,
-                                                           shell::StartupActions&);
+                                                           shell::AppearanceTargets&, shell::StartupActions&);
 
     // The states outlive the windows that show them, and the controller goes first.
     AboutWindowState about_;
@@ -50,11 +45,10 @@ private:
     std::unique_ptr<AboutController> controller_;
 };
 
-// Makes both states and their controller. The main window's "About Reelwarden" and --about show
-// the About window; its "Preferences › Metadata" goes through the main window's open_preferences(4).
+// Makes both states and their controller; --about shows the About window. What it asks of the main
+// window (its "Preferences › Metadata") and what the main window asks of it are connected by the program.
 std::shared_ptr<AboutState> setup_about_windows(std::shared_ptr<const exiftool::ExifToolCell> exiftool,
                                                 shell::AppearanceTargets& appearance,
-                                                browser::BrowserWindowState& browser_window,
                                                 shell::StartupActions& startup_actions);
 
 }  // namespace reelwarden::ui::about

@@ -5,10 +5,12 @@
 
 namespace reelwarden::ui::ingest {
 
-std::expected<IngestProgram, std::string> start_ingest_program(
-    std::shared_ptr<settings::Settings> settings, std::optional<std::filesystem::path> settings_path,
-    std::shared_ptr<exiftool::ExifToolCell> exiftool, std::shared_ptr<cloud::UploadQueue> uploads,
-    shell::AppearanceTargets& appearance, browser::BrowserWindowState& browser_window, shell::StartupActions& startup) {
+std::expected<IngestProgram, std::string> start_ingest_program(std::shared_ptr<settings::Settings> settings,
+                                                               std::optional<std::filesystem::path> settings_path,
+                                                               std::shared_ptr<exiftool::ExifToolCell> exiftool,
+                                                               std::shared_ptr<cloud::UploadQueue> uploads,
+                                                               shell::AppearanceTargets& appearance,
+                                                               shell::StartupActions& startup) {
     auto built = ingest_ui::build(settings, std::move(settings_path), std::move(exiftool));
     if (!built) return std::unexpected(built.error());
     std::shared_ptr<IngestUi> ui = *built;
@@ -19,7 +21,6 @@ std::expected<IngestProgram, std::string> start_ingest_program(
     appearance.add(ui->ingest_host().global<StylePalette>());
     appearance.add(ui->dialog_host().global<StylePalette>());
     appearance.add(ui->transfer_host().global<StylePalette>());
-    browser_window.on_ingest = [ui] { ui->open(); };
     startup.show_ingest = [ui] { ui->open(); };
     auto watch = mount_watch::start(
         [settings](const volumes::Volume& volume) { return volumes::is_source_card(settings->preferences, volume); },

@@ -10,8 +10,7 @@
 
 namespace reelwarden::ui::preferences {
 
-PreferencesWindow preferences_setup(PrefsWiring wiring, browser::BrowserWindowState& browser_window,
-                                    shell::AppearanceTargets& appearance) {
+PreferencesWindow preferences_setup(PrefsWiring wiring, shell::AppearanceTargets& appearance) {
     PreferencesWindow made;
     made.host = std::make_unique<WindowHost>(
         QUrl(QStringLiteral("qrc:/Reelwarden/ui/preferences/PreferencesWindow.qml")));
@@ -37,22 +36,8 @@ PreferencesWindow preferences_setup(PrefsWiring wiring, browser::BrowserWindowSt
     register_callbacks(prefs, made.host->global<templates::TemplateSamples>(),
                        folders ? std::optional(folders->cache) : std::nullopt);
     prefs->set_upload_queue(wiring.upload_queue);
-    if (wiring.uploads_panel) wiring.uploads_panel->set_open_settings([prefs] { prefs->show(3); });
-    const std::weak_ptr<ingest::IngestUi> ingest = wiring.ingest;
-    prefs->set_on_accounts_changed([panel = std::weak_ptr(wiring.uploads_panel), ingest] {
-        if (const auto alive = panel.lock()) alive->accounts_changed();
-        if (const auto alive = ingest.lock()) alive->destinations().revalidate_destinations();
-    });
     prefs->set_disk_cache(wiring.caches.disk);
     prefs->set_sort_cache(wiring.caches.sort);
-    browser_window.on_open_preferences = [prefs](int page) { prefs->show(page); };
-    prefs->set_on_edit_metadata_template([ingest] {
-        if (const auto alive = ingest.lock()) alive->options().show_metadata_template_dialog();
-    });
-    if (wiring.ingest)
-        wiring.ingest->on_metadata_template_changed = [weak = std::weak_ptr(prefs)] {
-            if (const auto alive = weak.lock()) alive->fill_metadata_page();
-        };
     prefs->set_exiftool(wiring.exiftool);
     prefs->set_on_applied(wiring.on_applied);
     return made;

@@ -11,6 +11,7 @@
 #include "ui/bg.h"
 #include "ui/browser/browser_handlers.h"
 #include "ui/browser/browser_window_state.h"
+#include "ui/program/window_links.h"
 #include "ui/shell/window_centring.h"
 
 namespace reelwarden::ui::program {
@@ -94,19 +95,14 @@ std::expected<std::unique_ptr<Program>, std::string> build_program(
     program->uploads_panel = uploads::uploads_panel_setup(program->browser_window.global<uploads::UploadsPanelState>(),
                                                           *window, program->uploads, settings);
     auto ingest = ingest::start_ingest_program(settings, settings_path, program->exiftool, program->uploads,
-                                               *program->appearance, window_state, program->startup_actions);
+                                               *program->appearance, program->startup_actions);
     if (!ingest) return std::unexpected(ingest.error());
     program->ingest.emplace(std::move(*ingest));
+    link_ingest(program->ingest->ui, window_state);
     // Hidden until asked for; the browser's hook stays empty until that controller takes it.
-    program->preferences.emplace(preferences::preferences_setup({settings,
-                                                                 settings_path,
-                                                                 program->uploads,
-                                                                 program->uploads_panel,
-                                                                 program->caches,
-                                                                 program->exiftool,
-                                                                 program->ingest->ui,
-                                                                 {}},
-                                                                window_state, *program->appearance));
+    program->preferences.emplace(preferences::preferences_setup(
+        {settings, settings_path, program->uploads, program->caches, program->exiftool, {}}, *program->appearance));
+    link_preferences(*program->preferences, window_state, program->uploads_panel, program->ingest->ui);
 
     program->appearance->apply(settings->preferences.appearance);
     program->appearance_follow = shell::start_appearance_follow_timer(program->appearance, settings);
@@ -116,8 +112,8 @@ std::expected<std::unique_ptr<Program>, std::string> build_program(
     program->browser = *browser;
     program->appearance->add(program->browser->loupe_host().global<StylePalette>());
     connect_controllers(*program, settings);
-    program->about = about::setup_about_windows(program->exiftool, *program->appearance, window_state,
-                                                program->startup_actions);
+    program->about = about::setup_about_windows(program->exiftool, *program->appearance, program->startup_actions);
+    link_about(program->about, window_state);
     return program;
 }
 

@@ -18,12 +18,10 @@
 #include "support/stub_bucket.h"
 #include "support/test_support.h"
 #include "support/virtual_display.h"
-#include "ui/browser/browser_window_state.h"
 #include "ui/preferences/account_state_enum.h"
 #include "ui/preferences/preferences_window_state.h"
 #include "ui/preferences/prefs_setup.h"
 #include "ui/style_palette.h"
-#include "ui/window_globals.h"
 
 namespace reelwarden::ui::preferences {
 namespace {
@@ -78,10 +76,8 @@ QQuickItem* item_named(QQuickWindow& window, const char* name) {
 // The window and its controller as start-up makes them, over `settings` stored at `settings_path`.
 struct RealPreferences {
     RealPreferences(std::shared_ptr<settings::Settings> settings, std::filesystem::path settings_path)
-        : made(preferences_setup(
-              {std::move(settings), std::move(settings_path), nullptr, nullptr, {}, nullptr, nullptr, {}},
-              window_global<browser::BrowserWindowState>(main_window), appearance)) {}
-    QQmlEngine main_window;
+        : made(preferences_setup({std::move(settings), std::move(settings_path), nullptr, {}, nullptr, {}},
+                                 appearance)) {}
     shell::AppearanceTargets appearance;
     PreferencesWindow made;
 };

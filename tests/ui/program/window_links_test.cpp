@@ -1,4 +1,4 @@
-#include "ui/preferences/prefs_setup.h"
+#include "ui/program/window_links.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "ui/uploads/uploads_panel_state.h"
 #include "ui/window_host.h"
 
-namespace reelwarden::ui::preferences {
+namespace reelwarden::ui::program {
 namespace {
 
 TEST(PreferencesSetup, TheOpenersShowTheHiddenWindowOnTheirPage) {
@@ -24,11 +24,12 @@ TEST(PreferencesSetup, TheOpenersShowTheHiddenWindowOnTheirPage) {
     const auto panel = uploads::uploads_panel_setup(window_global<uploads::UploadsPanelState>(main_window), nullptr,
                                                     queue, settings);
 
-    PreferencesWindow made = preferences_setup({settings, settings_path, queue, panel, {}, nullptr, nullptr, {}},
-                                               window_global<browser::BrowserWindowState>(main_window), appearance);
+    preferences::PreferencesWindow made = preferences::preferences_setup(
+        {settings, settings_path, queue, {}, nullptr, {}}, appearance);
+    link_preferences(made, window_global<browser::BrowserWindowState>(main_window), panel, nullptr);
     ASSERT_TRUE(made.prefs);
     EXPECT_EQ(made.host->loaded(), nullptr) << "the window is built when first shown";
-    PreferencesWindowState& state = made.host->global<ui::preferences::PreferencesWindowState>();
+    preferences::PreferencesWindowState& state = made.host->global<preferences::PreferencesWindowState>();
     EXPECT_EQ(state.credential_store_name(), "system keyring");
     EXPECT_EQ(state.provider_names().size(), 5);
     EXPECT_GT(state.physical_memory_mb(), 0);
@@ -61,9 +62,10 @@ TEST(PreferencesSetup, TheIngestControllersHooks) {
     const std::shared_ptr<ingest::IngestUi> ingest = *built;
     QQmlEngine main_window;
     shell::AppearanceTargets appearance;
-    PreferencesWindow made = preferences_setup({settings, settings_path, nullptr, nullptr, {}, nullptr, ingest, {}},
-                                               window_global<browser::BrowserWindowState>(main_window), appearance);
-    PreferencesWindowState& state = made.host->global<ui::preferences::PreferencesWindowState>();
+    preferences::PreferencesWindow made = preferences::preferences_setup(
+        {settings, settings_path, nullptr, {}, nullptr, {}}, appearance);
+    link_preferences(made, window_global<browser::BrowserWindowState>(main_window), nullptr, ingest);
+    preferences::PreferencesWindowState& state = made.host->global<preferences::PreferencesWindowState>();
 
     // The Metadata page's button opens the Ingest window's template dialog with the stored fields.
     settings->metadata_template.fields = {{"creator", "Ann"}};
@@ -94,6 +96,6 @@ TEST(PreferencesSetup, TheIngestControllersHooks) {
 }
 
 }  // namespace
-}  // namespace reelwarden::ui::preferences
+}  // namespace reelwarden::ui::program
 
 REELWARDEN_GUI_TEST_MAIN()
