@@ -100,11 +100,11 @@ std::expected<void, StartError> run(int& argc, char** argv) {
     // Closing the main window asks to quit like the menu does; other windows never end the program.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     desktop::quit_event_loop_on_stop_request(application.get());
-    const auto built = ui::program::build_program(settings, settings_path, loaded.reset);
+    const app::cmdline::StartupDecision startup = app::cmdline::decide_startup(app::cmdline::collect_args(argc, argv));
+    const auto built = ui::program::build_program(settings, settings_path, loaded.reset, startup.open_folder);
     if (!built) return std::unexpected(built.error());
     ui::program::Program& program = **built;
-    ui::shell::run_startup_actions(app::cmdline::decide_startup(app::cmdline::collect_args(argc, argv)),
-                                   settings->preferences.startup, program.startup_actions);
+    ui::shell::run_startup_actions(startup, settings->preferences.startup, program.startup_actions);
     program.browser->after_start();
 
     ui::shell::show_with_keyboard(*program.browser_window_handle);

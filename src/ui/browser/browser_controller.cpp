@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "base/logging.h"
+#include "base/path_text.h"
 #include "browser_window/image_budget.h"
 #include "platform/memory.h"
 #include "ui/bg.h"
@@ -30,6 +31,7 @@ BrowserController::BrowserController(BrowserInputs inputs)
       braw_sdk_(std::move(inputs.braw_sdk)),
       context_(std::make_unique<QObject>()),
       dialogs_(std::move(inputs.dialogs)),
+      listing_ahead_(std::move(inputs.listing_ahead)),
       browser_window_(*this),
       loupe_link_(*this),
       loupe_(loupe_link_),
@@ -95,6 +97,11 @@ std::expected<std::shared_ptr<BrowserController>, std::string> build_browser(Bro
 void BrowserController::after_start() {
     started_ = true;
     if (browser_window().sync_session()) browser_window().save_session_and_settings();
+}
+
+std::shared_ptr<ListingAhead> BrowserController::take_listing_ahead(const std::filesystem::path& folder) {
+    if (!listing_ahead_ || !base::paths_equal(listing_ahead_->folder(), folder)) return nullptr;
+    return std::exchange(listing_ahead_, nullptr);
 }
 
 void BrowserController::on_exit() {

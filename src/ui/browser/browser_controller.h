@@ -25,6 +25,7 @@
 #include "thumbs/thumb_worker.h"
 #include "ui/browser/browser_dialogs.h"
 #include "ui/browser/browser_window_controller.h"
+#include "ui/browser/listing_ahead.h"
 #include "ui/browser/loupe_link.h"
 #include "ui/browser/sidecar_editor_controller.h"
 #include "ui/decoded_images.h"
@@ -52,6 +53,8 @@ struct BrowserInputs {
     media::braw_sdk::FactoryEntry braw_sdk = media::braw_sdk::create_factory;
     // Empty ones are the desktop's, over `browser_window`.
     BrowserDialogs dialogs = {};
+    // The listing of the folder start-up opens, begun before the window was built; none when it opens none.
+    std::shared_ptr<ListingAhead> listing_ahead = nullptr;
 };
 
 class BrowserController : public std::enable_shared_from_this<BrowserController> {
@@ -102,6 +105,8 @@ public:
     const std::unique_ptr<thumbs::ThumbWorkers>& thumb_workers() const { return thumb_workers_; }
     DecodedImages& images() { return images_; }
     bool started() const { return started_; }  // start-up has run: a change of tabs saves the session
+    // The listing begun ahead when it is of `folder`, once; none otherwise.
+    std::shared_ptr<ListingAhead> take_listing_ahead(const std::filesystem::path& folder);
 
     // State the tests read.
     const std::vector<browser_window::ContactSheet>& sheets() const { return browser_window_.sheets(); }
@@ -135,6 +140,7 @@ private:
     std::unique_ptr<thumbs::ThumbWorkers> thumb_workers_;
     DecodedImages images_;
     bool started_ = false;
+    std::shared_ptr<ListingAhead> listing_ahead_;
 
     BrowserWindowController browser_window_;
     LoupeLink loupe_link_;  // what the loupe sees of the browser

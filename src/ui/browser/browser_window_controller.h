@@ -138,6 +138,7 @@ public:
     const std::set<ItemKey>& waveform_pending() const { return waveform_pending_; }
     std::size_t columns() const { return columns_; }
     std::uint64_t thumb_generation() const { return thumb_generation_; }
+    const std::set<ItemKey>& pictures_in_work() const { return pictures_in_work_; }
     // A folder's items, listed (the grid shows them), then their metadata: the items as listed and as
     // loaded from them, in the same order.
     void on_folder_listed(std::uint32_t id, std::expected<std::vector<project::MediaItem>, std::string> result,
@@ -184,6 +185,7 @@ private:
     std::set<ItemKey> waveform_pending_;
     std::set<ItemKey> waveform_missing_;
     std::uint64_t thumb_generation_ = 0;  // of the last request
+    std::set<ItemKey> pictures_in_work_;  // sent in that generation, not answered yet
     // Rotations asked for while a sheet's metadata loads, by sheet: each item's main file and whether it
     // turns clockwise, taken in order once the orientations are known.
     std::map<std::uint32_t, std::vector<std::pair<std::filesystem::path, bool>>> waiting_rotations_;

@@ -8,17 +8,16 @@
 #include "base/logging.h"
 #include "base/path_text.h"
 #include "base/text.h"
-#include "project/listing.h"
 #include "project/load_folder.h"
 #include "ui/bg.h"
 #include "ui/browser/browser_controller.h"
+#include "ui/browser/listing_ahead.h"
 #include "ui/shell/file_dialogs.h"
 
 namespace reelwarden::ui::browser {
 
 namespace {
 
-using Listing = std::expected<std::vector<project::MediaItem>, std::string>;
 using Clock = std::chrono::steady_clock;
 
 // The ExifTool pool once its start has ended, or none when it is still starting at `deadline`.
@@ -32,20 +31,6 @@ std::shared_ptr<exiftool::ExifToolPool> pool_when_started(const exiftool::ExifTo
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return cell.get();
-}
-
-// A pool there is, or one still starting: the folder's metadata is worth waiting for.
-bool metadata_to_come(const std::shared_ptr<exiftool::ExifToolCell>& exiftool) {
-    return exiftool && (exiftool->starting() || exiftool->get());
-}
-
-// The listing job: the items, with what the sort cache already knows of them (so that their order and
-// texts are right from the start on a second open). Never touches the controller.
-Listing list_folder_items(const std::filesystem::path& folder,
-                          const std::shared_ptr<thumbs::sort_cache::SortCache>& sort_cache, bool metadata_follows) {
-    auto items = project::list_folder(folder);
-    if (items && sort_cache && metadata_follows) project::apply_sort_cache(folder, *items, *sort_cache);
-    return items;
 }
 
 // The metadata job: the listed items as the metadata load fills them, in the same order.
@@ -87,16 +72,18 @@ void BrowserWindowController::open_folder(const std::filesystem::path& folder, b
     if (!background || !active_) activate_view(id);
     // The wait for a starting ExifTool counts from the opening, however long the read waits its turn.
     const Clock::time_point deadline = Clock::now() + ui_.exiftool_wait();
-    bg::spawn(
-        ui_.shared_from_this(),
-        [folder, sort = ui_.caches().sort, metadata = metadata_to_come(ui_.exiftool())] {
-            return list_folder_items(folder, sort, metadata);
-        },
-        [id, deadline](BrowserController& app, bg::Outcome<Listing> outcome) {
-            // A job that threw ends the loading with its reason, never "Loading…" for good.
-            app.browser_window().on_folder_listed(
-                id, outcome ? std::move(*outcome) : Listing(std::unexpected(outcome.error().reason)), deadline);
-        });
+    std::shared_ptr<ListingAhead> ahead = ui_.take_listing_ahead(folder);
+    // Listed while the window was built: the sheet has its items, and asks its thumbnails, before the first frame.
+    if (ahead && ahead->ready()) return on_folder_listed(id, ahead->take(), deadline);
+    auto listing = [folder, ahead, sort = ui_.caches().sort, metadata = metadata_to_come(ui_.exiftool())] {
+        return ahead ? ahead->take() : list_folder_items(folder, sort, metadata);
+    };
+    bg::spawn(ui_.shared_from_this(), std::move(listing),
+              [id, deadline](BrowserController& app, bg::Outcome<Listing> outcome) {
+                  // A job that threw ends the loading with its reason, never "Loading…" for good.
+                  app.browser_window().on_folder_listed(
+                      id, outcome ? std::move(*outcome) : Listing(std::unexpected(outcome.error().reason)), deadline);
+              });
 }
 
 void BrowserWindowController::on_folder_listed(std::uint32_t id, Listing result,

@@ -3,12 +3,12 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
-#include "app/cmdline.h"
 #include "base/logging.h"
 #include "base/text.h"
 #include "browser_window/session_rules.h"
 #include "ui/browser/browser_controller.h"
 #include "ui/browser/browser_state.h"
+#include "ui/browser/listing_ahead.h"
 
 namespace reelwarden::ui::browser {
 
@@ -40,11 +40,8 @@ void BrowserWindowController::restore_session() {
 }
 
 void BrowserWindowController::open_folder_from_command_line(const std::filesystem::path& folder) {
-    std::error_code error;
-    // Empty when the working folder is gone: a relative name then names nothing.
-    const std::filesystem::path working_dir = std::filesystem::current_path(error);
-    const std::filesystem::path absolute = app::cmdline::absolute_folder(folder, working_dir);
-    if (!absolute.is_absolute() || !std::filesystem::is_directory(absolute, error)) {
+    const std::filesystem::path absolute = command_line_folder(folder);
+    if (!names_a_folder(absolute)) {
         const std::string shown = base::text::to_display(absolute.native());
         base::logging::get("reelwarden::app")->warn("not opened (folder not found): {}", shown);
         show_status_note(fmt::format("Not opened, folder not found: {}", shown));

@@ -49,10 +49,22 @@ void BrowserWindowController::request_visible_thumbnails(browser_window::Visible
         playing && *playing >= 0 && rules::outside_rows(static_cast<std::size_t>(*playing), columns_, rows))
         stop_cell_playback();
     if (!ui_.thumb_workers()) return;
-    const std::uint64_t generation = thumb_generation_ = ui_.thumb_workers()->next_generation();
+    std::vector<ItemKey> missing;  // wanted and not made yet, each once, in the order wanted
     std::set<ItemKey> asked;
-    for (const ItemKey& key : wanted_thumbnail_keys(rows)) {
-        if (ui_.images().thumbs.contains(key) || peaks_.contains(key) || !asked.insert(key).second) continue;
+    for (const ItemKey& key : wanted_thumbnail_keys(rows))
+        if (!ui_.images().thumbs.contains(key) && !peaks_.contains(key) && asked.insert(key).second)
+            missing.push_back(key);
+    // A request that still wants every picture in work sends only what it adds: the workers go on with
+    // what they have (the first screen asked as the folder was listed, then the window's first rows).
+    // Otherwise it is a new generation, and the jobs of the last one that still wait are dropped.
+    const bool keeps_work = !pictures_in_work_.empty() &&
+                            std::ranges::all_of(pictures_in_work_,
+                                                [&](const ItemKey& key) { return asked.contains(key); });
+    if (!keeps_work) {
+        thumb_generation_ = ui_.thumb_workers()->next_generation();
+        pictures_in_work_.clear();
+    }
+    for (const ItemKey& key : missing) {
         const auto& [sheet_id, index] = key;
         const browser_window::ContactSheet* sheet = sheet_by_id(sheet_id);
         if (!sheet || index >= sheet->items.size()) continue;
@@ -60,8 +72,10 @@ void BrowserWindowController::request_visible_thumbnails(browser_window::Visible
         if (item.files.empty()) continue;
         if (item.kind == base::MediaKind::Audio) {
             if (waveform_missing_.contains(key) || !waveform_pending_.insert(key).second) continue;
+        } else if (!pictures_in_work_.insert(key).second) {
+            continue;
         }
-        send_thumb_job(*sheet, index, generation);
+        send_thumb_job(*sheet, index, thumb_generation_);
     }
 }
 
@@ -98,8 +112,9 @@ bool BrowserWindowController::thumbnail_matches_item(const thumbs::ThumbResult& 
 }
 
 void BrowserWindowController::on_thumb_result(thumbs::ThumbResult result) {
-    if (!thumbnail_matches_item(result)) return;
     const ItemKey key{result.sheet, result.position};
+    if (!result.waveform) pictures_in_work_.erase(key);
+    if (!thumbnail_matches_item(result)) return;
     if (result.waveform) {
         waveform_pending_.erase(key);
         if (result.skipped) return ask_again_when_shown(key);

@@ -10,6 +10,7 @@
 #include "desktop/qt_text.h"
 #include "ui/bg.h"
 #include "ui/browser/browser_handlers.h"
+#include "ui/browser/listing_ahead.h"
 #include "ui/browser/browser_window_state.h"
 #include "ui/program/window_links.h"
 #include "ui/shell/window_centring.h"
@@ -78,8 +79,13 @@ Program::~Program() = default;
 
 std::expected<std::unique_ptr<Program>, std::string> build_program(
     std::shared_ptr<settings::Settings> settings, std::optional<std::filesystem::path> settings_path,
-    const std::optional<settings::SettingsReset>& settings_reset) {
+    const std::optional<settings::SettingsReset>& settings_reset,
+    const std::optional<std::filesystem::path>& folder_to_open) {
     auto program = std::make_unique<Program>();
+    program->exiftool = std::make_shared<exiftool::ExifToolCell>();
+    program->caches = thumbs::start_caches(settings->cache);
+    // The folder start-up opens is listed while the main window is built.
+    auto listing_ahead = browser::list_command_line_folder(folder_to_open, program->caches.sort, program->exiftool);
     const auto window = create_browser_window(program->browser_window);
     if (!window) return std::unexpected(window.error());
     program->browser_window_handle = *window;
@@ -88,9 +94,7 @@ std::expected<std::unique_ptr<Program>, std::string> build_program(
     browser::BrowserWindowState& window_state = program->browser_window.global<browser::BrowserWindowState>();
     answer_browser_window(window_state);
     if (settings_reset) window_state.add_notice(desktop::qt_text(settings::reset_notice(*settings_reset)));
-    program->exiftool = std::make_shared<exiftool::ExifToolCell>();
     program->exiftool_start.emplace(program->exiftool, metadata_banner_of(window_state));
-    program->caches = thumbs::start_caches(settings->cache);
     program->uploads = start_cloud_backup(settings_path, *settings);
     program->uploads_panel = uploads::uploads_panel_setup(program->browser_window.global<uploads::UploadsPanelState>(),
                                                           *window, program->uploads, settings);
@@ -106,8 +110,13 @@ std::expected<std::unique_ptr<Program>, std::string> build_program(
 
     program->appearance->apply(settings->preferences.appearance);
     program->appearance_follow = shell::start_appearance_follow_timer(program->appearance, settings);
-    auto browser = browser::build_browser(
-        {program->browser_window.engine(), *window, settings, settings_path, program->exiftool, program->caches});
+    auto browser = browser::build_browser({.engine = program->browser_window.engine(),
+                                           .browser_window = *window,
+                                           .settings = settings,
+                                           .settings_path = settings_path,
+                                           .exiftool = program->exiftool,
+                                           .caches = program->caches,
+                                           .listing_ahead = std::move(listing_ahead)});
     if (!browser) return std::unexpected(browser.error());
     program->browser = *browser;
     program->appearance->add(program->browser->loupe_host().global<StylePalette>());

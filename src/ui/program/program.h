@@ -51,9 +51,11 @@ struct Program {
 };
 
 // Needs the GUI application. A settings file that was reset to the defaults is said in the main
-// window's first notice. The error names what could not be made.
+// window's first notice. `folder_to_open`, the command line's, is listed while the main window is built.
+// The error names what could not be made.
 std::expected<std::unique_ptr<Program>, std::string> build_program(
     std::shared_ptr<settings::Settings> settings, std::optional<std::filesystem::path> settings_path,
-    const std::optional<settings::SettingsReset>& settings_reset);
+    const std::optional<settings::SettingsReset>& settings_reset,
+    const std::optional<std::filesystem::path>& folder_to_open = std::nullopt);
 
 }  // namespace reelwarden::ui::program

@@ -57,11 +57,13 @@ protected:
     }
 
     // The controller over this test's window states; `exiftool` decides what metadata and sidecars do.
+    // `ahead`: the listing start-up began for the folder it opens.
     std::shared_ptr<BrowserController> build(std::shared_ptr<exiftool::ExifToolCell> exiftool,
-                                             std::chrono::milliseconds wait = std::chrono::seconds(15)) {
+                                             std::chrono::milliseconds wait = std::chrono::seconds(15),
+                                             std::shared_ptr<ListingAhead> ahead = nullptr) {
         caches = thumbs::start_caches(settings->cache);
         auto app = build_browser(BrowserInputs{engine, browser_window, settings, settings_path, std::move(exiftool),
-                                               caches, wait, braw_sdk, dialogs});
+                                               caches, wait, braw_sdk, dialogs, std::move(ahead)});
         if (!app) ADD_FAILURE() << app.error();
         return app ? *app : nullptr;
     }

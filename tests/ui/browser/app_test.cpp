@@ -247,13 +247,69 @@ TEST_F(AppTest, VisibleRowsGetThumbnailsWithTwoRowsAround) {
     EXPECT_TRUE(cell(9, 0).has_thumbnail);
     EXPECT_EQ(cell(9, 0).thumbnail.width() * 3, cell(9, 0).thumbnail.height() * 4);
     EXPECT_FALSE(cell(2, 0).has_thumbnail);
-    // Every request is a new generation.
+    // A request with nothing in work is a new generation; the same request again, while its pictures are in
+    // work, keeps it.
     const auto before = app->browser_window().thumb_generation();
     browser().visible_rows_changed(0, 2);
     EXPECT_EQ(app->browser_window().thumb_generation(), before + 1);
     browser().visible_rows_changed(0, 2);
-    EXPECT_EQ(app->browser_window().thumb_generation(), before + 2);
+    EXPECT_EQ(app->browser_window().thumb_generation(), before + 1);
     ASSERT_TRUE(process_until([&] { return cell(0, 0).has_thumbnail && cell(3, 3).has_thumbnail; }, 20000));
+}
+
+// The folder start-up opens, listed while the window was built: opening it shows its items at once and asks
+// the pictures of the rows around the view. A request that still wants every picture in work sends none of
+// them again (each is made once); one that leaves some behind is a new generation.
+TEST_F(AppTest, AFolderListedAheadAsksItsRowsOnceWhileTheyAreInWork) {
+    ASSERT_TRUE(make_jpegs(dir / "many", numbered(60)));
+    const auto ahead = list_command_line_folder(dir / "many", nullptr, nullptr);
+    ASSERT_TRUE(ahead);
+    ASSERT_TRUE(process_until([&] { return ahead->ready(); }, 20000));
+    const auto app = build(without_exiftool(), std::chrono::seconds(15), ahead);
+    browser().set_columns(4);
+    browser().report_columns(4);
+    browser().set_first_visible_row(0);
+    browser().set_end_visible_row(3);
+    const std::uint64_t made_before = app->images().tick;
+    app->browser_window().open_folder(dir / "many", false);
+    ASSERT_EQ(app->sheets().size(), 1u);
+    const std::uint32_t id = app->sheets()[0].id;
+    EXPECT_EQ(app->sheets()[0].items.size(), 60u);  // before any event was handled
+    std::set<ItemKey> rows_around;
+    for (std::uint64_t position = 0; position < 20; ++position) rows_around.insert({id, position});  // rows 0 to 4
+    EXPECT_EQ(app->browser_window().pictures_in_work(), rows_around);
+    const auto generation = app->browser_window().thumb_generation();
+    browser().visible_rows_changed(0, 3);
+    EXPECT_EQ(app->browser_window().thumb_generation(), generation);
+    EXPECT_EQ(app->browser_window().pictures_in_work(), rows_around);
+    ASSERT_TRUE(process_until([&] { return app->thumbs().size() == rows_around.size(); }, 20000));
+    process_until([] { return false; }, 200);
+    EXPECT_EQ(app->images().tick - made_before, rows_around.size());
+    EXPECT_TRUE(app->browser_window().pictures_in_work().empty());
+    // Scrolled on before the rows below came: what is left of the first rows is dropped, rows 5 to 12 asked.
+    browser().visible_rows_changed(7, 10);
+    EXPECT_EQ(app->browser_window().thumb_generation(), generation + 1);
+    browser().visible_rows_changed(9, 12);
+    EXPECT_EQ(app->browser_window().thumb_generation(), generation + 2);
+    std::set<ItemKey> further;
+    for (std::uint64_t position = 28; position < 56; ++position) further.insert({id, position});  // rows 7 to 13
+    EXPECT_EQ(app->browser_window().pictures_in_work(), further);
+}
+
+// A listing begun for one folder is not taken by the opening of another, which lists its own.
+TEST_F(AppTest, AListingAheadIsTakenOnlyByItsFolder) {
+    ASSERT_TRUE(make_jpegs(dir / "ahead", numbered(2)));
+    ASSERT_TRUE(make_jpegs(dir / "other", numbered(3)));
+    const auto app = build(without_exiftool(), std::chrono::seconds(15),
+                           list_command_line_folder(dir / "ahead", nullptr, nullptr));
+    app->browser_window().open_folder(dir / "other", false);
+    ASSERT_TRUE(loaded(*app));
+    EXPECT_EQ(app->sheets()[0].items.size(), 3u);
+    EXPECT_FALSE(app->take_listing_ahead(dir / "other"));
+    const auto kept = app->take_listing_ahead(dir / "ahead");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->take()->size(), 2u);
+    EXPECT_FALSE(app->take_listing_ahead(dir / "ahead"));  // once
 }
 
 // Waveform jobs that a newer request outdated before a worker took them are answered as skipped, and that
