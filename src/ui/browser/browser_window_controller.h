@@ -154,6 +154,11 @@ private:
     std::optional<CellPlayItem> cell_play_item(int cell) const;
     void drop_sheet_images(std::uint32_t sheet, const reelwarden::browser_window::NewIndices& new_index);
     void start_next_metadata_load();
+    // A listing's items taken into its sheet; false when its tab was closed meanwhile.
+    bool take_listing(std::uint32_t id, std::expected<std::vector<project::MediaItem>, std::string> result,
+                      std::chrono::steady_clock::time_point exiftool_deadline);
+    void on_listed_ahead(std::uint32_t id, std::expected<std::vector<project::MediaItem>, std::string> result,
+                         std::chrono::steady_clock::time_point exiftool_deadline);
     bool thumbnail_matches_item(const thumbs::ThumbResult& result) const;
     // The items whose pictures the grid's rows and the loupe strip want, the strip's first.
     std::vector<ItemKey> wanted_thumbnail_keys(VisibleRows rows) const;

@@ -1,5 +1,7 @@
 // Opening a folder as a contact sheet: the tab at once, the items from a background listing, their metadata
 // from a second job after them (one folder at a time, the largest first).
+#include <QQuickWindow>
+
 #include <algorithm>
 #include <chrono>
 #include <map>
@@ -73,8 +75,7 @@ void BrowserWindowController::open_folder(const std::filesystem::path& folder, b
     // The wait for a starting ExifTool counts from the opening, however long the read waits its turn.
     const Clock::time_point deadline = Clock::now() + ui_.exiftool_wait();
     std::shared_ptr<ListingAhead> ahead = ui_.take_listing_ahead(folder);
-    // Listed while the window was built: the sheet has its items, and asks its thumbnails, before the first frame.
-    if (ahead && ahead->ready()) return on_folder_listed(id, ahead->take(), deadline);
+    if (ahead && ahead->ready()) return on_listed_ahead(id, ahead->take(), deadline);
     auto listing = [folder, ahead, sort = ui_.caches().sort, metadata = metadata_to_come(ui_.exiftool())] {
         return ahead ? ahead->take() : list_folder_items(folder, sort, metadata);
     };
@@ -86,10 +87,10 @@ void BrowserWindowController::open_folder(const std::filesystem::path& folder, b
               });
 }
 
-void BrowserWindowController::on_folder_listed(std::uint32_t id, Listing result,
-                                               std::chrono::steady_clock::time_point deadline) {
+bool BrowserWindowController::take_listing(std::uint32_t id, Listing result,
+                                           std::chrono::steady_clock::time_point deadline) {
     browser_window::ContactSheet* sheet = sheet_by_id(id);
-    if (!sheet) return;  // its tab was closed meanwhile
+    if (!sheet) return false;  // its tab was closed meanwhile
     if (!result) {
         sheet->loading = false;
         base::logging::get("reelwarden::app")
@@ -105,7 +106,31 @@ void BrowserWindowController::on_folder_listed(std::uint32_t id, Listing result,
         else
             metadata_queue_.push_back({id, sheet->folder, sheet->items, deadline});
     }
+    return true;
+}
+
+void BrowserWindowController::on_folder_listed(std::uint32_t id, Listing result,
+                                               std::chrono::steady_clock::time_point deadline) {
+    if (!take_listing(id, std::move(result), deadline)) return;
     if (active_ == id) apply_filter();
+    start_next_metadata_load();
+}
+
+// Listed while the window was built: the sheet takes its items and asks its first screen's pictures before the
+// window shows, and fills the grid's rows once the first frame is up, so that the window itself (the first
+// frame) does not wait for the cells to be made.
+void BrowserWindowController::on_listed_ahead(std::uint32_t id, Listing result,
+                                              std::chrono::steady_clock::time_point deadline) {
+    QQuickWindow* const window = ui_.window();
+    if (!window || window->isExposed()) return on_folder_listed(id, std::move(result), deadline);
+    if (!take_listing(id, std::move(result), deadline)) return;
+    if (active_ == id) request_visible_thumbnails(shown_rows());
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, ui_.context().get(),
+        [this, id] {
+            if (active_ == id) apply_filter();
+        },
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     start_next_metadata_load();
 }
 

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+
 #include <chrono>
 #include <filesystem>
 #include <set>
@@ -294,6 +297,34 @@ TEST_F(AppTest, AFolderListedAheadAsksItsRowsOnceWhileTheyAreInWork) {
     std::set<ItemKey> further;
     for (std::uint64_t position = 28; position < 56; ++position) further.insert({id, position});  // rows 7 to 13
     EXPECT_EQ(app->browser_window().pictures_in_work(), further);
+}
+
+// Before the main window's first frame, the folder listed ahead asks its first rows' pictures but leaves the
+// grid's rows to the frame after, so that the window's first frame does not wait for the cells to be made.
+TEST_F(AppTest, AFolderListedAheadFillsTheGridOnceTheWindowsFirstFrameIsUp) {
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);  // draws without a GPU
+    ASSERT_TRUE(make_jpegs(dir / "many", numbered(12)));
+    const auto ahead = list_command_line_folder(dir / "many", nullptr, nullptr);
+    ASSERT_TRUE(ahead);
+    ASSERT_TRUE(process_until([&] { return ahead->ready(); }, 20000));
+    QQuickWindow main;  // stands in for the main window, not shown yet
+    main.resize(400, 300);
+    browser_window = &main;
+    const auto app = build(without_exiftool(), std::chrono::seconds(15), ahead);
+    browser().set_columns(4);
+    browser().report_columns(4);
+    browser().set_first_visible_row(0);
+    browser().set_end_visible_row(3);
+    app->browser_window().open_folder(dir / "many", false);
+    ASSERT_EQ(app->sheets().size(), 1u);
+    EXPECT_EQ(app->sheets()[0].items.size(), 12u);
+    EXPECT_EQ(app->browser_window().pictures_in_work().size(), 12u);
+    process_until([] { return false; }, 200);
+    EXPECT_EQ(browser().rows()->rowCount(), 0);  // no frame yet
+    main.show();
+    ASSERT_TRUE(process_until([&] { return browser().rows()->rowCount() == 3; }, 20000));
+    ASSERT_TRUE(process_until([&] { return cell(2, 3).has_thumbnail; }, 20000));
+    EXPECT_TRUE(cell(0, 0).has_thumbnail);
 }
 
 // A listing begun for one folder is not taken by the opening of another, which lists its own.
