@@ -58,8 +58,9 @@ public slots:
     void applicationAvailable() { reelwarden::ui::install_accessibility(); }
     void qmlEngineAvailable(QQmlEngine* engine) {
         reelwarden::ui::prepare_engine(*engine);
-        reelwarden::ui::templates::setup(reelwarden::ui::window_global<reelwarden::ui::templates::TemplateSamples>(*engine),
-                                         std::make_shared<reelwarden::settings::Settings>(), std::nullopt);
+        reelwarden::ui::templates::setup(
+            reelwarden::ui::window_global<reelwarden::ui::templates::TemplateSamples>(*engine),
+            std::make_shared<reelwarden::settings::Settings>(), std::nullopt);
         qmlRegisterSingletonType<reelwarden::testing::IngestStateFixture>(
             "ReelwardenTest", 1, 0, "IngestFixture", [](QQmlEngine* qml, QJSEngine*) -> QObject* {
                 return new reelwarden::testing::IngestStateFixture(
@@ -67,7 +68,8 @@ public slots:
             });
         qmlRegisterSingletonType<DialogFixture>(
             "ReelwardenTest", 1, 0, "DialogFixture", [](QQmlEngine* qml, QJSEngine*) -> QObject* {
-                return new DialogFixture(reelwarden::ui::window_global<reelwarden::ui::ingest::MetadataTemplateDialogState>(*qml));
+                return new DialogFixture(
+                    reelwarden::ui::window_global<reelwarden::ui::ingest::MetadataTemplateDialogState>(*qml));
             });
     }
 };

@@ -18,8 +18,9 @@ public slots:
     void applicationAvailable() { reelwarden::ui::install_accessibility(); }
     void qmlEngineAvailable(QQmlEngine* engine) {
         reelwarden::ui::prepare_engine(*engine);
-        reelwarden::ui::templates::setup(reelwarden::ui::window_global<reelwarden::ui::templates::TemplateSamples>(*engine),
-                                         std::make_shared<reelwarden::settings::Settings>(), std::nullopt);
+        reelwarden::ui::templates::setup(
+            reelwarden::ui::window_global<reelwarden::ui::templates::TemplateSamples>(*engine),
+            std::make_shared<reelwarden::settings::Settings>(), std::nullopt);
     }
 };
 
