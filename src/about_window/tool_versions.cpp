@@ -1,14 +1,11 @@
 #include "about_window/tool_versions.h"
 
-extern "C" {
-#include <libavutil/avutil.h>
-}
-
 #include <fmt/format.h>
 
 #include "base/text.h"
 #include "base/utf8_path.h"
 #include "exiftool/exiftool.h"
+#include "media/ffmpeg_library.h"
 #include "platform/executable_path.h"
 
 namespace reelwarden::about_window {
@@ -24,7 +21,10 @@ std::string ffmpeg_version_text(const char* info) {
     return base::text::to_display(info);
 }
 
-std::string ffmpeg_version_text() { return ffmpeg_version_text(av_version_info()); }
+std::string ffmpeg_version_text() {
+    const auto& ffmpeg = media::load_ffmpeg();
+    return ffmpeg ? ffmpeg_version_text(ffmpeg->av_version_info()) : std::string(no_version);
+}
 
 std::string place_text(const std::filesystem::path& file, const std::optional<std::filesystem::path>& program) {
     const std::string shown = base::text::to_display(base::utf8_path(file));
@@ -44,13 +44,18 @@ std::string exiftool_place_text(const exiftool::ExifToolCell& cell) {
 }
 
 std::string ffmpeg_place_text() {
-    const auto library = platform::module_path_of(reinterpret_cast<const void*>(&av_version_info));
+    const auto& ffmpeg = media::load_ffmpeg();
+    if (!ffmpeg) return std::string(no_version);
+    const auto library = platform::module_path_of(reinterpret_cast<const void*>(ffmpeg->av_version_info));
     if (!library) return std::string(no_version);
     return place_text(library->parent_path(), platform::executable_path());
 }
 
 bool ffmpeg_is_gpl(std::string_view licence) { return licence.starts_with("GPL"); }
 
-bool ffmpeg_is_gpl() { return ffmpeg_is_gpl(avutil_license()); }
+bool ffmpeg_is_gpl() {
+    const auto& ffmpeg = media::load_ffmpeg();
+    return ffmpeg && ffmpeg_is_gpl(ffmpeg->avutil_license());
+}
 
 }  // namespace reelwarden::about_window

@@ -1,16 +1,11 @@
 #include "media/clip_audio.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libswresample/swresample.h>
-}
-
 #include <algorithm>
 #include <cmath>
 
 #include "base/logging.h"
 #include "media/ff.h"
+#include "media/ffmpeg_library.h"
 
 namespace reelwarden::media {
 
@@ -58,8 +53,8 @@ const auto& log() {
 struct ClipAudio::Impl {
     AVFormatContext* input = nullptr;
     AVCodecContext* decoder = nullptr;
-    AVPacket* packet = av_packet_alloc();
-    AVFrame* frame = av_frame_alloc();
+    AVPacket* packet = ff().av_packet_alloc();
+    AVFrame* frame = ff().av_frame_alloc();
     SwrContext* resampler = nullptr;
     int stream_index = -1;
     double time_base = 0;
@@ -71,11 +66,11 @@ struct ClipAudio::Impl {
     std::uint64_t built_mask = 0;
 
     ~Impl() {
-        swr_free(&resampler);
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&decoder);
-        avformat_close_input(&input);
+        ff().swr_free(&resampler);
+        ff().av_frame_free(&frame);
+        ff().av_packet_free(&packet);
+        ff().avcodec_free_context(&decoder);
+        ff().avformat_close_input(&input);
     }
 
     bool stop(int code) {
@@ -84,13 +79,13 @@ struct ClipAudio::Impl {
     }
 
     bool build_resampler(const AVFrame* block) {
-        swr_free(&resampler);
+        ff().swr_free(&resampler);
         // This FFmpeg takes the layouts by non-const pointer and only reads them.
         auto* layout = const_cast<AVChannelLayout*>(&block->ch_layout);
-        if (swr_alloc_set_opts2(&resampler, layout, AV_SAMPLE_FMT_FLTP, int(out_rate), layout,
-                                AVSampleFormat(block->format), block->sample_rate, 0, nullptr) < 0 ||
-            swr_init(resampler) < 0) {
-            swr_free(&resampler);
+        if (ff().swr_alloc_set_opts2(&resampler, layout, AV_SAMPLE_FMT_FLTP, int(out_rate), layout,
+                                     AVSampleFormat(block->format), block->sample_rate, 0, nullptr) < 0 ||
+            ff().swr_init(resampler) < 0) {
+            ff().swr_free(&resampler);
             return false;
         }
         built_format = block->format;
@@ -101,18 +96,19 @@ struct ClipAudio::Impl {
     }
 
     AVFrame* convert(const AVFrame* block) {
-        AVFrame* out = av_frame_alloc();
-        av_channel_layout_copy(&out->ch_layout, &block->ch_layout);
+        AVFrame* out = ff().av_frame_alloc();
+        ff().av_channel_layout_copy(&out->ch_layout, &block->ch_layout);
         out->format = AV_SAMPLE_FMT_FLTP;
         out->sample_rate = int(out_rate);
         out->nb_samples = int(std::int64_t(out_rate) * block->nb_samples / std::max(block->sample_rate, 1) + 256);
-        if (av_frame_get_buffer(out, 0) < 0 || swr_convert_frame(resampler, out, block) < 0) av_frame_free(&out);
+        if (ff().av_frame_get_buffer(out, 0) < 0 || ff().swr_convert_frame(resampler, out, block) < 0)
+            ff().av_frame_free(&out);
         return out;
     }
 
     // One decoded, resampled block as planar channels, with its time; none at the end or on a stop.
     std::optional<std::pair<double, std::vector<std::vector<float>>>> next_block() {
-        av_frame_unref(frame);
+        ff().av_frame_unref(frame);
         const auto received = receive_frame(input, decoder, stream_index, packet, frame, input_ended);
         if (!received) {
             stop(received.error().ffmpeg_code);
@@ -125,8 +121,8 @@ struct ClipAudio::Impl {
         // A block without a channel layout gets the usual one for its channel count (the samples stay).
         if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || frame->ch_layout.nb_channels < 1) {
             const int channels = std::max(frame->ch_layout.nb_channels, 1);
-            av_channel_layout_uninit(&frame->ch_layout);
-            av_channel_layout_default(&frame->ch_layout, channels);
+            ff().av_channel_layout_uninit(&frame->ch_layout);
+            ff().av_channel_layout_default(&frame->ch_layout, channels);
         }
         const AVFrame* block = frame;
         const std::uint64_t mask = block->ch_layout.order == AV_CHANNEL_ORDER_NATIVE ? block->ch_layout.u.mask : 0;
@@ -150,7 +146,7 @@ struct ClipAudio::Impl {
             const auto* samples = reinterpret_cast<const float*>(converted->extended_data[c]);
             channels[c].assign(samples, samples + converted->nb_samples);
         }
-        av_frame_free(&converted);
+        ff().av_frame_free(&converted);
         return std::pair{time, std::move(channels)};
     }
 };
@@ -159,18 +155,19 @@ ClipAudio::ClipAudio(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 ClipAudio::~ClipAudio() = default;
 
 std::unique_ptr<ClipAudio> ClipAudio::open(const std::filesystem::path& path, std::uint32_t out_rate) {
-    ffmpeg_init_once();
+    if (!ffmpeg_loaded()) return nullptr;
     auto impl = std::make_unique<Impl>();
-    if (avformat_open_input(&impl->input, path.c_str(), nullptr, nullptr) < 0 ||
-        avformat_find_stream_info(impl->input, nullptr) < 0)
+    if (ff().avformat_open_input(&impl->input, path.c_str(), nullptr, nullptr) < 0 ||
+        ff().avformat_find_stream_info(impl->input, nullptr) < 0)
         return nullptr;
-    impl->stream_index = av_find_best_stream(impl->input, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    impl->stream_index = ff().av_find_best_stream(impl->input, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (impl->stream_index < 0) return nullptr;
     const AVStream* stream = impl->input->streams[impl->stream_index];
-    impl->decoder = avcodec_alloc_context3(nullptr);
-    if (!impl->decoder || avcodec_parameters_to_context(impl->decoder, stream->codecpar) < 0) return nullptr;
-    const AVCodec* codec = avcodec_find_decoder(impl->decoder->codec_id);
-    if (!codec || codec->type != AVMEDIA_TYPE_AUDIO || avcodec_open2(impl->decoder, codec, nullptr) < 0) return nullptr;
+    impl->decoder = ff().avcodec_alloc_context3(nullptr);
+    if (!impl->decoder || ff().avcodec_parameters_to_context(impl->decoder, stream->codecpar) < 0) return nullptr;
+    const AVCodec* codec = ff().avcodec_find_decoder(impl->decoder->codec_id);
+    if (!codec || codec->type != AVMEDIA_TYPE_AUDIO || ff().avcodec_open2(impl->decoder, codec, nullptr) < 0)
+        return nullptr;
     discard_other_streams(impl->input, impl->stream_index);
     impl->time_base = double(stream->time_base.num) / (stream->time_base.den < 2 ? 1 : stream->time_base.den);
     impl->out_rate = std::max<std::uint32_t>(out_rate, 1);
@@ -190,7 +187,7 @@ void ClipAudio::set_out_rate(std::uint32_t rate) {
     rate = std::max<std::uint32_t>(rate, 1);
     if (rate == impl_->out_rate) return;
     impl_->out_rate = rate;
-    swr_free(&impl_->resampler);
+    ff().swr_free(&impl_->resampler);
 }
 
 bool ClipAudio::push_block(AudioSink& sink, std::span<const float> gains) {
@@ -214,8 +211,8 @@ bool ClipAudio::push_block(AudioSink& sink, std::span<const float> gains) {
 
 bool ClipAudio::seek(double seconds) {
     if (seek_input(impl_->input, seconds) < 0) return false;
-    avcodec_flush_buffers(impl_->decoder);
-    swr_free(&impl_->resampler);
+    ff().avcodec_flush_buffers(impl_->decoder);
+    ff().swr_free(&impl_->resampler);
     impl_->input_ended = false;
     impl_->skip_to = seconds;
     return true;

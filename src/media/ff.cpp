@@ -1,17 +1,10 @@
 #include "media/ff.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/display.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
-}
-
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <mutex>
+
+#include "media/ffmpeg_library.h"
 
 namespace reelwarden::media {
 namespace {
@@ -33,7 +26,7 @@ unsigned rotation_of(const AVStream* stream) {
     for (int i = 0; i < stream->nb_side_data; ++i) {
         const AVPacketSideData& side = stream->side_data[i];
         if (side.type != AV_PKT_DATA_DISPLAYMATRIX || side.size < 36) continue;
-        const double angle = av_display_rotation_get(reinterpret_cast<const std::int32_t*>(side.data));
+        const double angle = ff().av_display_rotation_get(reinterpret_cast<const std::int32_t*>(side.data));
         if (std::isnan(angle)) return 0;
         double r = std::fmod(-angle, 360.0);
         if (r < 0) r += 360.0;
@@ -58,11 +51,11 @@ public:
         rotation_ = rotation_of(stream);
     }
     ~FfmpegSource() override {
-        sws_freeContext(scaler_);
-        av_frame_free(&frame_);
-        av_packet_free(&packet_);
-        avcodec_free_context(&decoder_);
-        avformat_close_input(&input_);
+        ff().sws_freeContext(scaler_);
+        ff().av_frame_free(&frame_);
+        ff().av_packet_free(&packet_);
+        ff().avcodec_free_context(&decoder_);
+        ff().avformat_close_input(&input_);
     }
 
     double duration() const override { return duration_; }
@@ -70,14 +63,14 @@ public:
 
     std::expected<void, VideoError> seek(double seconds) override {
         if (const int result = seek_input(input_, seconds); result < 0) return std::unexpected(ffmpeg_error(result));
-        avcodec_flush_buffers(decoder_);
+        ff().avcodec_flush_buffers(decoder_);
         input_ended_ = false;
         return {};
     }
 
     std::expected<std::optional<VideoFrame>, VideoError> next_frame() override {
-        if (!frame_) frame_ = av_frame_alloc();
-        if (!packet_) packet_ = av_packet_alloc();
+        if (!frame_) frame_ = ff().av_frame_alloc();
+        if (!packet_) packet_ = ff().av_packet_alloc();
         const auto received = receive_frame(input_, decoder_, stream_index_, packet_, frame_, input_ended_);
         if (!received) return std::unexpected(received.error());
         if (!*received) return std::nullopt;
@@ -85,13 +78,13 @@ public:
         if (stamp == AV_NOPTS_VALUE) stamp = frame_->pts;
         const double time = stamp == AV_NOPTS_VALUE ? 0.0 : seconds_of(stamp, time_base_);
         auto image = convert(frame_);
-        av_frame_unref(frame_);
+        ff().av_frame_unref(frame_);
         if (!image) return std::unexpected(image.error());
         return VideoFrame{time, rotate_clockwise(*image, rotation_)};
     }
 
     bool is_intra_only() const override {
-        const AVCodecDescriptor* descriptor = avcodec_descriptor_get(decoder_->codec_id);
+        const AVCodecDescriptor* descriptor = ff().avcodec_descriptor_get(decoder_->codec_id);
         return descriptor && (descriptor->props & AV_CODEC_PROP_INTRA_ONLY);
     }
 
@@ -99,7 +92,7 @@ private:
     std::expected<RgbImage, VideoError> convert(const AVFrame* frame) {
         if (!scaler_ || frame->format != scaler_format_ || frame->width != scaler_width_ ||
             frame->height != scaler_height_) {
-            sws_freeContext(scaler_);
+            ff().sws_freeContext(scaler_);
             const double longest = double(std::max(std::max(frame->width, frame->height), 1));
             std::uint32_t w = frame->width, h = frame->height;
             if (max_dim_ < longest) {
@@ -108,29 +101,29 @@ private:
             }
             target_width_ = w < 3 ? 2 : w;
             target_height_ = h < 3 ? 2 : h;
-            scaler_ = sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-                                     int(target_width_), int(target_height_), AV_PIX_FMT_RGB24, SWS_AREA, nullptr,
-                                     nullptr, nullptr);
+            scaler_ = ff().sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+                                          int(target_width_), int(target_height_), AV_PIX_FMT_RGB24, SWS_AREA, nullptr,
+                                          nullptr, nullptr);
             scaler_format_ = frame->format;
             scaler_width_ = frame->width;
             scaler_height_ = frame->height;
             if (!scaler_) return std::unexpected(ffmpeg_error(AVERROR_INVALIDDATA));
         }
-        AVFrame* rgb = av_frame_alloc();
+        AVFrame* rgb = ff().av_frame_alloc();
         rgb->format = AV_PIX_FMT_RGB24;
         rgb->width = int(target_width_);
         rgb->height = int(target_height_);
-        if (const int result = av_frame_get_buffer(rgb, 0); result < 0) {
-            av_frame_free(&rgb);
+        if (const int result = ff().av_frame_get_buffer(rgb, 0); result < 0) {
+            ff().av_frame_free(&rgb);
             return std::unexpected(ffmpeg_error(result));
         }
-        sws_scale(scaler_, frame->data, frame->linesize, 0, frame->height, rgb->data, rgb->linesize);
+        ff().sws_scale(scaler_, frame->data, frame->linesize, 0, frame->height, rgb->data, rgb->linesize);
         RgbImage image{target_width_, target_height_, {}};
         const std::size_t row = std::size_t{target_width_} * 3;
         image.pixels.resize(row * target_height_);
         for (std::uint32_t y = 0; y < target_height_; ++y)
             std::memcpy(image.pixels.data() + y * row, rgb->data[0] + std::size_t(y) * rgb->linesize[0], row);
-        av_frame_free(&rgb);
+        ff().av_frame_free(&rgb);
         return image;
     }
 
@@ -152,14 +145,16 @@ private:
 
 }  // namespace
 
-void ffmpeg_init_once() {
-    static std::once_flag once;
-    std::call_once(once, [] { av_log_set_level(AV_LOG_FATAL); });
+std::expected<void, VideoError> ffmpeg_loaded() {
+    const auto& loaded = load_ffmpeg();
+    if (!loaded) return std::unexpected(VideoError{VideoError::Kind::Ffmpeg, 0, loaded.error()});
+    return {};
 }
 
 std::string ffmpeg_error_text(int code) {
+    if (!load_ffmpeg()) return std::strerror(AVUNERROR(code));
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    if (av_strerror(code, text, sizeof text) < 0) return std::strerror(AVUNERROR(code));
+    if (ff().av_strerror(code, text, sizeof text) < 0) return std::strerror(AVUNERROR(code));
     return text;
 }
 
@@ -174,7 +169,7 @@ int seek_input(AVFormatContext* input, double seconds) {
         io->error = 0;
         io->eof_reached = 0;
     }
-    const int result = avformat_seek_file(input, -1, std::numeric_limits<std::int64_t>::min(), target, target, 0);
+    const int result = ff().avformat_seek_file(input, -1, std::numeric_limits<std::int64_t>::min(), target, target, 0);
     if (result < 0 && interrupted) {
         io->error = AVERROR_EXIT;
         io->eof_reached = saved_eof;
@@ -184,17 +179,17 @@ int seek_input(AVFormatContext* input, double seconds) {
 
 std::expected<bool, VideoError> receive_frame(AVFormatContext* input, AVCodecContext* decoder, int stream,
                                               AVPacket* packet, AVFrame* frame, bool& input_ended) {
-    while (avcodec_receive_frame(decoder, frame) < 0) {
+    while (ff().avcodec_receive_frame(decoder, frame) < 0) {
         if (input_ended) return false;
-        const int read = av_read_frame(input, packet);
+        const int read = ff().av_read_frame(input, packet);
         if (read == AVERROR_EOF) {
             input_ended = true;
-            avcodec_send_packet(decoder, nullptr);
+            ff().avcodec_send_packet(decoder, nullptr);
         } else if (read < 0) {
             return std::unexpected(ffmpeg_error(read));
         } else {
-            if (packet->stream_index == stream) avcodec_send_packet(decoder, packet);  // bad packets are skipped
-            av_packet_unref(packet);
+            if (packet->stream_index == stream) ff().avcodec_send_packet(decoder, packet);  // bad packets are skipped
+            ff().av_packet_unref(packet);
         }
     }
     return true;
@@ -208,33 +203,33 @@ void discard_other_streams(AVFormatContext* input, int keep) {
 std::expected<std::unique_ptr<VideoSource>, VideoError> open_ffmpeg_source(const std::filesystem::path& path,
                                                                            std::uint32_t max_dim,
                                                                            DecoderThreads threads) {
-    ffmpeg_init_once();
+    if (auto loaded = ffmpeg_loaded(); !loaded) return std::unexpected(std::move(loaded.error()));
     AVFormatContext* input = nullptr;
-    if (const int opened = avformat_open_input(&input, path.c_str(), nullptr, nullptr); opened < 0)
+    if (const int opened = ff().avformat_open_input(&input, path.c_str(), nullptr, nullptr); opened < 0)
         return std::unexpected(ffmpeg_error(opened));
-    if (const int found = avformat_find_stream_info(input, nullptr); found < 0) {
-        avformat_close_input(&input);
+    if (const int found = ff().avformat_find_stream_info(input, nullptr); found < 0) {
+        ff().avformat_close_input(&input);
         return std::unexpected(ffmpeg_error(found));
     }
-    const int stream_index = av_find_best_stream(input, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    const int stream_index = ff().av_find_best_stream(input, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (stream_index < 0) {
-        avformat_close_input(&input);
+        ff().avformat_close_input(&input);
         return std::unexpected(VideoError{VideoError::Kind::NoVideoStream});
     }
-    AVCodecContext* decoder = avcodec_alloc_context3(nullptr);
-    int result = decoder ? avcodec_parameters_to_context(decoder, input->streams[stream_index]->codecpar)
+    AVCodecContext* decoder = ff().avcodec_alloc_context3(nullptr);
+    int result = decoder ? ff().avcodec_parameters_to_context(decoder, input->streams[stream_index]->codecpar)
                          : AVERROR(ENOMEM);
-    const AVCodec* codec = result >= 0 ? avcodec_find_decoder(decoder->codec_id) : nullptr;
-    if (result >= 0 && (!codec || !av_codec_is_decoder(codec) || codec->type != AVMEDIA_TYPE_VIDEO))
+    const AVCodec* codec = result >= 0 ? ff().avcodec_find_decoder(decoder->codec_id) : nullptr;
+    if (result >= 0 && (!codec || !ff().av_codec_is_decoder(codec) || codec->type != AVMEDIA_TYPE_VIDEO))
         result = AVERROR_DECODER_NOT_FOUND;
     if (result >= 0) {
         decoder->thread_type = FF_THREAD_FRAME;
         decoder->thread_count = threads == DecoderThreads::one ? 1 : 0;  // 0: one per core
-        result = avcodec_open2(decoder, codec, nullptr);
+        result = ff().avcodec_open2(decoder, codec, nullptr);
     }
     if (result < 0) {
-        avcodec_free_context(&decoder);
-        avformat_close_input(&input);
+        ff().avcodec_free_context(&decoder);
+        ff().avformat_close_input(&input);
         return std::unexpected(ffmpeg_error(result));
     }
     discard_other_streams(input, stream_index);

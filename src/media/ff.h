@@ -15,8 +15,8 @@ struct AVPacket;
 
 namespace reelwarden::media {
 
-// Sets FFmpeg up once per process (its log quietened to fatal messages); safe from any thread.
-void ffmpeg_init_once();
+// Loads FFmpeg on the first call; when it cannot be, an error of kind Ffmpeg that holds the reason.
+std::expected<void, VideoError> ffmpeg_loaded();
 
 std::expected<std::unique_ptr<VideoSource>, VideoError> open_ffmpeg_source(const std::filesystem::path& path,
                                                                            std::uint32_t max_dim,

@@ -10,7 +10,10 @@
 namespace reelwarden::media {
 std::string describe(const VideoError& error) {
     switch (error.kind) {
-        case VideoError::Kind::Ffmpeg: return fmt::format("FFmpeg: {}", ffmpeg_error_text(error.ffmpeg_code));
+        case VideoError::Kind::Ffmpeg:
+            // The detail holds why FFmpeg could not be loaded, if that was the fault.
+            return fmt::format("FFmpeg: {}",
+                               error.detail.empty() ? ffmpeg_error_text(error.ffmpeg_code) : error.detail);
         case VideoError::Kind::Braw: return fmt::format("Blackmagic RAW: {}", error.detail);
         case VideoError::Kind::NoVideoStream: return "no video stream";
         case VideoError::Kind::NoAudioStream: return "no audio stream";

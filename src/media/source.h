@@ -18,7 +18,7 @@ struct VideoError {
         : kind(kind), ffmpeg_code(ffmpeg_code), detail(std::move(detail)) {}
     Kind kind;
     int ffmpeg_code;     // Ffmpeg: FFmpeg's error code
-    std::string detail;  // Braw and Io: the text
+    std::string detail;  // Braw and Io: the text; Ffmpeg: why FFmpeg could not be loaded, when it could not
     bool operator==(const VideoError&) const = default;
 };
 std::string describe(const VideoError& error);

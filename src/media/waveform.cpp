@@ -1,15 +1,11 @@
 #include "media/waveform.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "media/ff.h"
+#include "media/ffmpeg_library.h"
 
 namespace reelwarden::media {
 namespace {
@@ -53,45 +49,46 @@ float sample_at(const std::uint8_t* bytes, AVSampleFormat format) {
 }
 
 bool is_supported(AVSampleFormat format) {
-    return av_get_packed_sample_fmt(format) != AV_SAMPLE_FMT_S64 && format != AV_SAMPLE_FMT_NONE;
+    return ff().av_get_packed_sample_fmt(format) != AV_SAMPLE_FMT_S64 && format != AV_SAMPLE_FMT_NONE;
 }
 
 struct Decoder {
     AVFormatContext* input = nullptr;
     AVCodecContext* codec = nullptr;
-    AVPacket* packet = av_packet_alloc();
-    AVFrame* frame = av_frame_alloc();
+    AVPacket* packet = ff().av_packet_alloc();
+    AVFrame* frame = ff().av_frame_alloc();
     int stream = -1;
     bool ended = false;
     ~Decoder() {
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&codec);
-        avformat_close_input(&input);
+        ff().av_frame_free(&frame);
+        ff().av_packet_free(&packet);
+        ff().avcodec_free_context(&codec);
+        ff().avformat_close_input(&input);
     }
 
     // The next decoded frame in `frame`; false at the end of the input.
     std::expected<bool, VideoError> next() {
-        av_frame_unref(frame);
+        ff().av_frame_unref(frame);
         return media::receive_frame(input, codec, stream, packet, frame, ended);
     }
 };
 
 std::expected<void, VideoError> open(Decoder& decoder, const std::filesystem::path& path) {
-    if (int result = avformat_open_input(&decoder.input, path.c_str(), nullptr, nullptr); result < 0)
+    if (int result = ff().avformat_open_input(&decoder.input, path.c_str(), nullptr, nullptr); result < 0)
         return std::unexpected(ffmpeg_error(result));
-    if (int result = avformat_find_stream_info(decoder.input, nullptr); result < 0)
+    if (int result = ff().avformat_find_stream_info(decoder.input, nullptr); result < 0)
         return std::unexpected(ffmpeg_error(result));
-    decoder.stream = av_find_best_stream(decoder.input, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    decoder.stream = ff().av_find_best_stream(decoder.input, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (decoder.stream < 0) return std::unexpected(VideoError{VideoError::Kind::NoAudioStream});
-    decoder.codec = avcodec_alloc_context3(nullptr);
+    decoder.codec = ff().avcodec_alloc_context3(nullptr);
     if (!decoder.codec) return std::unexpected(ffmpeg_error(AVERROR(ENOMEM)));
-    if (int result = avcodec_parameters_to_context(decoder.codec, decoder.input->streams[decoder.stream]->codecpar);
+    if (int result = ff().avcodec_parameters_to_context(decoder.codec,
+                                                        decoder.input->streams[decoder.stream]->codecpar);
         result < 0)
         return std::unexpected(ffmpeg_error(result));
-    const AVCodec* codec = avcodec_find_decoder(decoder.codec->codec_id);
+    const AVCodec* codec = ff().avcodec_find_decoder(decoder.codec->codec_id);
     if (!codec) return std::unexpected(ffmpeg_error(AVERROR_DECODER_NOT_FOUND));
-    if (int result = avcodec_open2(decoder.codec, codec, nullptr); result < 0)
+    if (int result = ff().avcodec_open2(decoder.codec, codec, nullptr); result < 0)
         return std::unexpected(ffmpeg_error(result));
     media::discard_other_streams(decoder.input, decoder.stream);
     return {};
@@ -158,7 +155,7 @@ std::expected<std::vector<std::vector<float>>, VideoError> decode_sampled(Decode
     for (std::uint64_t column = 0; column < columns; ++column) {
         if (int result = media::seek_input(decoder.input, double(column) * duration / double(columns)); result < 0)
             return std::unexpected(ffmpeg_error(result));
-        avcodec_flush_buffers(decoder.codec);
+        ff().avcodec_flush_buffers(decoder.codec);
         decoder.ended = false;
         std::uint64_t decoded = 0;
         while (decoded < window) {
@@ -182,8 +179,8 @@ std::vector<std::vector<float>> audio_frame_to_samples(const AVFrame* frame, boo
     std::vector<std::vector<float>> rows(channels, std::vector<float>(count, 0.0f));
     const auto format = static_cast<AVSampleFormat>(frame->format);
     if (is_supported(format)) {
-        const std::size_t size = std::size_t(av_get_bytes_per_sample(format));
-        const bool planar = av_sample_fmt_is_planar(format);
+        const std::size_t size = std::size_t(ff().av_get_bytes_per_sample(format));
+        const bool planar = ff().av_sample_fmt_is_planar(format);
         const std::size_t line = std::size_t(std::max(frame->linesize[0], 0));
         for (std::size_t k = 0; k < channels; ++k) {
             if (planar && !frame->extended_data[k]) continue;
@@ -239,7 +236,7 @@ WaveformSummary peaks_to_bytes(const std::vector<std::vector<float>>& rows) {
 std::expected<WaveformSummary, VideoError> audio_waveform_summary(const std::filesystem::path& path,
                                                                   std::uint64_t columns, std::uint64_t size_limit,
                                                                   std::uint64_t window, bool per_channel) {
-    media::ffmpeg_init_once();
+    if (auto loaded = ffmpeg_loaded(); !loaded) return std::unexpected(std::move(loaded.error()));
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (error) return std::unexpected(VideoError{VideoError::Kind::Io, 0, error.message()});

@@ -111,6 +111,9 @@ TEST_F(VideoSourceTest, ReportsWhyAClipCannotBeOpened) {
         EXPECT_EQ(other.error().kind, VideoError::Kind::Ffmpeg);
         EXPECT_EQ(describe(other.error()), "FFmpeg: No such file or directory");
     }
+    // FFmpeg that could not be loaded says why.
+    EXPECT_EQ(describe(VideoError{VideoError::Kind::Ffmpeg, 0, "libavformat.so.59: cannot open shared object file"}),
+              "FFmpeg: libavformat.so.59: cannot open shared object file");
 }
 
 std::string box(std::uint32_t size, const char* type, std::string payload = {}) {

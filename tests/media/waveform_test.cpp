@@ -1,15 +1,12 @@
 #include "media/waveform.h"
 
-extern "C" {
-#include <libavutil/frame.h>
-}
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "media/ffmpeg_library.h"
 #include "support/media_fixtures.h"
 #include "support/test_support.h"
 
@@ -107,26 +104,27 @@ TEST_F(WaveformSummaryTest, ShortFilesVideoSoundAndFailures) {
 }
 
 TEST(AudioSamples, FullScaleAndSilenceOfEachFormat) {
-    AVFrame* frame = av_frame_alloc();
+    ASSERT_TRUE(load_ffmpeg()) << load_ffmpeg().error();
+    AVFrame* frame = ff().av_frame_alloc();
     frame->nb_samples = 2;
-    av_channel_layout_default(&frame->ch_layout, 2);
+    ff().av_channel_layout_default(&frame->ch_layout, 2);
     frame->format = AV_SAMPLE_FMT_S16;
-    ASSERT_EQ(av_frame_get_buffer(frame, 0), 0);
+    ASSERT_EQ(ff().av_frame_get_buffer(frame, 0), 0);
     const std::int16_t packed[] = {-32768, 0, 16384, -16384};
     std::memcpy(frame->data[0], packed, sizeof packed);
     EXPECT_EQ(audio_frame_to_samples(frame, true), (std::vector<std::vector<float>>{{1.0f, 0.5f}, {0.0f, 0.5f}}));
     EXPECT_EQ(audio_frame_to_samples(frame, false), (std::vector<std::vector<float>>{{1.0f, 0.5f}}));
-    av_frame_free(&frame);
+    ff().av_frame_free(&frame);
 
-    frame = av_frame_alloc();
+    frame = ff().av_frame_alloc();
     frame->nb_samples = 2;
-    av_channel_layout_default(&frame->ch_layout, 1);
+    ff().av_channel_layout_default(&frame->ch_layout, 1);
     frame->format = AV_SAMPLE_FMT_U8P;
-    ASSERT_EQ(av_frame_get_buffer(frame, 0), 0);
+    ASSERT_EQ(ff().av_frame_get_buffer(frame, 0), 0);
     frame->data[0][0] = 128;
     frame->data[0][1] = 0;
     EXPECT_EQ(audio_frame_to_samples(frame, true), (std::vector<std::vector<float>>{{0.0f, 1.0f}}));
-    av_frame_free(&frame);
+    ff().av_frame_free(&frame);
 }
 
 TEST(AudioSamples, ColumnsRepeatShortRowsAndBytesRound) {
