@@ -1,4 +1,5 @@
-# The licence list of the libraries the program links, made at build time by tools/gen_licences.py.
+# The licence list of the libraries the program links or loads when first used, made at build time by
+# tools/gen_licences.py.
 # The probe links what the program links, without the program's own code: it relinks only when the
 # set of libraries changes, and the generator rewrites its outputs only when their content changes.
 
@@ -41,7 +42,7 @@ endfunction()
 
 reelwarden_system_libraries(reelwarden probe_libraries)
 add_executable(licence_probe tools/licence_probe.cpp)
-target_link_libraries(licence_probe PRIVATE ${probe_libraries})
+target_link_libraries(licence_probe PRIVATE ${probe_libraries} ${REELWARDEN_LOADED_WHEN_USED})
 # Debian's GCC links --as-needed: an empty program would need nothing.
 target_link_options(licence_probe PRIVATE -Wl,--no-as-needed)
 
@@ -70,11 +71,11 @@ add_custom_target(licence_list DEPENDS ${licence_dir}/licences.stamp)
 target_sources(reelwarden_about_window PRIVATE ${licence_dir}/licence_data.cpp)
 add_dependencies(reelwarden_about_window licence_list)
 
-# The list names every library the built program loads, directly or through another, under the licence
-# of the copyright paragraph that covers it.
+# The list names every library the built program loads, at start or when first used, directly or through
+# another, under the licence of the copyright paragraph that covers it.
 add_test(NAME licence_list_covers_program
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/gen_licences.py check
-        --binary $<TARGET_FILE:reelwarden>
+        --binary $<TARGET_FILE:reelwarden> --loaded-when-used ${REELWARDEN_LOADED_WHEN_USED}
         --resources ${CMAKE_SOURCE_DIR}/resources/licenses
         --json ${licence_dir}/components.json)
 # The generator's own rules: the paragraph that covers a library, the libraries a program loads.

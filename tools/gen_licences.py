@@ -31,11 +31,12 @@ def load_json(path):
         return json.load(f)
 
 
-def libraries_of(binary):
+def libraries_of(binary, own_beside=True):
     """Every library the binary loads, those the libraries load included, as the dynamic loader resolves
-    them (soname to file); the program's own libraries beside the binary are left out, not what they load."""
+    them (soname to file); the program's own libraries beside the binary are left out, not what they load
+    (own_beside False: a system library, beside which lie others)."""
     out = subprocess.run(["ldd", binary], check=True, capture_output=True, text=True).stdout
-    folder = os.path.dirname(os.path.abspath(binary))
+    folder = os.path.dirname(os.path.abspath(binary)) if own_beside else None
     result = OrderedDict()
     for line in out.splitlines():
         found = re.match(r"\s*(\S+)\s+=>\s+(.+?)\s+\(0x[0-9a-f]+\)\s*$", line)
@@ -47,6 +48,15 @@ def libraries_of(binary):
         if os.path.dirname(os.path.abspath(path)) != folder:
             result[soname] = path
     return result
+
+
+def soname_of(library):
+    """The name a library file is loaded by."""
+    out = subprocess.run(["readelf", "-d", library], check=True, capture_output=True, text=True).stdout
+    found = re.search(r"\(SONAME\)\s+Library soname: \[(.+?)\]", out)
+    if not found:
+        raise BuildFailure(f"{library} has no soname")
+    return found.group(1)
 
 
 def packages_of(libraries):
@@ -360,13 +370,21 @@ def generate(args):
 
 
 def check(args):
-    """Every library the binary loads, directly or through another, is named in the list under the licence
-    of the paragraph that covers it, or is the FFmpeg entry's, or is the toolkit's, or is skipped."""
+    """Every library the binary loads, directly or through another, and those it loads when first used with
+    what they bring, is named in the list under the licence of the paragraph that covers it, or is the FFmpeg
+    entry's, or is the toolkit's, or is skipped."""
     tables = load_json(os.path.join(args.resources, "tables.json"))
     overrides = load_json(os.path.join(args.resources, "overrides.json"))
     document = json.loads(read(args.json))
     listed = {(licence["id"], c) for licence in document["licences"] for t in licence["texts"] for c in t["components"]}
     libraries = libraries_of(args.binary)
+    for library in args.loaded_when_used:
+        with open(library, "rb") as f:
+            if f.read(4) != b"\x7fELF":
+                continue  # a linker script (libm.so): the libraries it names are the C library's own
+        libraries.update(libraries_of(library, own_beside=False))
+        # A library file itself, by its name as the program asks for it (its soname).
+        libraries.setdefault(soname_of(library), os.path.realpath(library))
     kinds = {s: classify(s, tables) for s in libraries}
     if not any(kind == "component" for kind in kinds.values()):
         raise BuildFailure(f"{args.binary} loads no library of a component: not the program")
@@ -399,6 +417,7 @@ def main():
     gen.add_argument("--stamp")
     chk = sub.add_parser("check")
     chk.add_argument("--binary", required=True)
+    chk.add_argument("--loaded-when-used", nargs="*", default=[], help="library files the program loads itself")
     chk.add_argument("--resources", required=True)
     chk.add_argument("--json", required=True)
     args = parser.parse_args()

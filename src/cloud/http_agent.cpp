@@ -1,8 +1,8 @@
 #include "cloud/http_agent.h"
 
-#include <curl/curl.h>
 #include <fmt/format.h>
 
+#include "cloud/curl_library.h"
 #include "version.h"
 
 namespace reelwarden::cloud {
@@ -49,19 +49,16 @@ bool is_building_fault(CURLcode code) {
            code == CURLE_NOT_BUILT_IN;
 }
 
-std::once_flag global_init;
-
 }  // namespace
 
-HttpAgent::HttpAgent() {
-    std::call_once(global_init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+HttpAgent::HttpAgent() = default;
 
 HttpAgent::~HttpAgent() {
-    for (void* handle : idle_) curl_easy_cleanup(static_cast<CURL*>(handle));
+    // Handles exist only once libcurl has loaded.
+    for (void* handle : idle_) load_curl()->curl_easy_cleanup(static_cast<CURL*>(handle));
 }
 
-void* HttpAgent::take_handle() {
+void* HttpAgent::take_handle(const CurlLibrary& curl) {
     {
         std::lock_guard lock(idle_lock_);
         if (!idle_.empty()) {
@@ -70,65 +67,68 @@ void* HttpAgent::take_handle() {
             return handle;
         }
     }
-    return curl_easy_init();
+    return curl.curl_easy_init();
 }
 
-void HttpAgent::give_back(void* handle) {
+void HttpAgent::give_back(const CurlLibrary& curl, void* handle) {
     // Forgets this request's buffers and callbacks; the handle's open connections stay for the next one.
-    curl_easy_reset(static_cast<CURL*>(handle));
+    curl.curl_easy_reset(static_cast<CURL*>(handle));
     std::lock_guard lock(idle_lock_);
     idle_.push_back(handle);
 }
 
 std::expected<HttpAnswer, HttpFault> HttpAgent::send(const HttpRequest& request) {
-    CURL* curl = static_cast<CURL*>(take_handle());
-    if (!curl) return std::unexpected(HttpFault{HttpFaultKind::not_built, "cannot create an HTTP handle"});
+    const auto& library = load_curl();
+    if (!library) return std::unexpected(HttpFault{HttpFaultKind::not_built, library.error()});
+    const CurlLibrary& curl = *library;
+    CURL* handle = static_cast<CURL*>(take_handle(curl));
+    if (!handle) return std::unexpected(HttpFault{HttpFaultKind::not_built, "cannot create an HTTP handle"});
 
     Exchange exchange;
     char error_text[CURL_ERROR_SIZE] = {};
     curl_slist* headers = nullptr;
     for (const auto& [name, value] : request.headers)
-        headers = curl_slist_append(headers, fmt::format("{}: {}", name, value).c_str());
+        headers = curl.curl_slist_append(headers, fmt::format("{}: {}", name, value).c_str());
     // Nothing besides the signed headers: no Expect (100-continue) and no form content type.
-    headers = curl_slist_append(headers, "Expect:");
-    headers = curl_slist_append(headers, "Content-Type:");
+    headers = curl.curl_slist_append(headers, "Expect:");
+    headers = curl.curl_slist_append(headers, "Content-Type:");
 
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, request_limit_seconds);
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_PATH_AS_IS, 1L);  // the signed path is the path sent
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl.curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str());
+    curl.curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl.curl_easy_setopt(handle, CURLOPT_TIMEOUT, request_limit_seconds);
+    curl.curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
+    curl.curl_easy_setopt(handle, CURLOPT_PATH_AS_IS, 1L);  // the signed path is the path sent
+    curl.curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl.curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
     const std::string user_agent = fmt::format("Reelwarden/{}", reelwarden::version);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, user_agent.c_str());
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_text);
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, on_header);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &exchange);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &exchange);
+    curl.curl_easy_setopt(handle, CURLOPT_USERAGENT, user_agent.c_str());
+    curl.curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, error_text);
+    curl.curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
+    curl.curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, on_header);
+    curl.curl_easy_setopt(handle, CURLOPT_HEADERDATA, &exchange);
+    curl.curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, on_body);
+    curl.curl_easy_setopt(handle, CURLOPT_WRITEDATA, &exchange);
     if (request.method == "HEAD") {
-        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+        curl.curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
     } else if (request.method == "GET" && request.body.empty()) {
-        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+        curl.curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
     } else {
         // The body goes out from memory with an explicit Content-Length, also when it is empty.
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.empty() ? "" : request.body.data());
-        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        curl.curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        curl.curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.body.empty() ? "" : request.body.data());
+        curl.curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, request.method.c_str());
     }
 
-    const CURLcode code = curl_easy_perform(curl);
+    const CURLcode code = curl.curl_easy_perform(handle);
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_slist_free_all(headers);
-    give_back(curl);
+    curl.curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+    curl.curl_slist_free_all(headers);
+    give_back(curl, handle);
 
     const bool answered = status >= 100 && exchange.headers_done;
     if (code != CURLE_OK && !answered) {
-        const std::string description = error_text[0] ? std::string(error_text) : curl_easy_strerror(code);
+        const std::string description = error_text[0] ? std::string(error_text) : curl.curl_easy_strerror(code);
         const auto kind = is_building_fault(code) ? HttpFaultKind::not_built : HttpFaultKind::no_answer;
         return std::unexpected(HttpFault{kind, description});
     }

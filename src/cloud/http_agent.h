@@ -1,5 +1,6 @@
 #pragma once
 // One HTTP(S) agent of an S3 client: libcurl handles reused across requests, safe for several threads.
+// libcurl loads with the first request; when it cannot, every request fails as not built, with the reason.
 #include <cstdint>
 #include <expected>
 #include <mutex>
@@ -9,6 +10,8 @@
 #include <vector>
 
 namespace reelwarden::cloud {
+
+struct CurlLibrary;
 
 struct HttpRequest {
     std::string method;  // in capitals; "HEAD" reads no body
@@ -45,8 +48,8 @@ public:
     std::expected<HttpAnswer, HttpFault> send(const HttpRequest& request);
 
 private:
-    void* take_handle();
-    void give_back(void* handle);
+    void* take_handle(const CurlLibrary& curl);
+    void give_back(const CurlLibrary& curl, void* handle);
 
     std::mutex idle_lock_;
     std::vector<void*> idle_;  // CURL easy handles, each keeping its own open connections

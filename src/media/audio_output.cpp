@@ -1,12 +1,11 @@
 #include "media/audio_output.h"
 
-#include <portaudio.h>
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
 
 #include "base/logging.h"
+#include "media/portaudio_library.h"
 
 namespace reelwarden::media {
 
@@ -96,12 +95,16 @@ int fill_callback(const void*, void* output, unsigned long frames, const PaStrea
 // The default device through PortAudio (floats; PortAudio converts to what the device takes).
 class AudioOutput final : public AudioSink {
 public:
+    // No sound without PortAudio: playing goes on silent, as without a device.
     static std::unique_ptr<AudioOutput> open() {
-        if (Pa_Initialize() != paNoError) return nullptr;
-        auto output = std::unique_ptr<AudioOutput>(new AudioOutput);  // terminates PortAudio when dropped
-        const PaDeviceIndex device = Pa_GetDefaultOutputDevice();
+        const auto& library = load_portaudio();
+        if (!library) return nullptr;
+        const PortAudioLibrary& pa = *library;
+        if (pa.Pa_Initialize() != paNoError) return nullptr;
+        auto output = std::unique_ptr<AudioOutput>(new AudioOutput(pa));  // terminates PortAudio when dropped
+        const PaDeviceIndex device = pa.Pa_GetDefaultOutputDevice();
         if (device == paNoDevice) return nullptr;
-        const PaDeviceInfo* info = Pa_GetDeviceInfo(device);
+        const PaDeviceInfo* info = pa.Pa_GetDeviceInfo(device);
         if (!info || info->maxOutputChannels < 1) return nullptr;
         output->fill_.channels = std::min(info->maxOutputChannels, 2);
         output->fill_.shared = output->shared_;
@@ -111,26 +114,26 @@ public:
         parameters.channelCount = output->fill_.channels;
         parameters.sampleFormat = paFloat32;
         parameters.suggestedLatency = info->defaultLowOutputLatency;
-        if (Pa_OpenStream(&output->stream_, nullptr, &parameters, info->defaultSampleRate, paFramesPerBufferUnspecified,
-                          paNoFlag, fill_callback, &output->fill_) != paNoError) {
+        if (pa.Pa_OpenStream(&output->stream_, nullptr, &parameters, info->defaultSampleRate,
+                             paFramesPerBufferUnspecified, paNoFlag, fill_callback, &output->fill_) != paNoError) {
             output->stream_ = nullptr;
             return nullptr;
         }
-        if (const PaError error = Pa_StartStream(output->stream_); error != paNoError) {
-            log()->warn("audio output: {}", Pa_GetErrorText(error));
+        if (const PaError error = pa.Pa_StartStream(output->stream_); error != paNoError) {
+            log()->warn("audio output: {}", pa.Pa_GetErrorText(error));
             return nullptr;
         }
-        if (const PaStreamInfo* stream_info = Pa_GetStreamInfo(output->stream_))
+        if (const PaStreamInfo* stream_info = pa.Pa_GetStreamInfo(output->stream_))
             output->latency_ = std::max(stream_info->outputLatency, 0.0);
         return output;
     }
 
     ~AudioOutput() override {
         if (stream_) {
-            Pa_StopStream(stream_);
-            Pa_CloseStream(stream_);
+            pa_.Pa_StopStream(stream_);
+            pa_.Pa_CloseStream(stream_);
         }
-        Pa_Terminate();
+        pa_.Pa_Terminate();
     }
 
     std::uint32_t sample_rate() const override { return rate_; }
@@ -142,7 +145,8 @@ public:
     double output_latency() const override { return latency_; }
 
 private:
-    AudioOutput() = default;
+    explicit AudioOutput(const PortAudioLibrary& pa) : pa_(pa) {}
+    const PortAudioLibrary& pa_;
     PaStream* stream_ = nullptr;
     std::shared_ptr<AudioShared> shared_ = std::make_shared<AudioShared>();
     FillState fill_;

@@ -3,6 +3,7 @@
 // stays loaded until the program ends, so what it handed out stays valid.
 #include <expected>
 #include <string>
+#include <utility>
 
 namespace reelwarden::platform {
 
@@ -19,9 +20,26 @@ public:
     // The address of the function or object `name`; null when the library has none.
     void* symbol(const char* name) const;
 
+    // The function `name` as a pointer of its declared type, or which library lacks it.
+    template <class Function>
+    std::expected<Function, std::string> function(const char* name) const {
+        if (void* address = symbol(name)) return reinterpret_cast<Function>(address);
+        return std::unexpected(name_ + " has no " + name);
+    }
+
 private:
-    explicit SharedLibrary(void* handle) : handle_(handle) {}
+    SharedLibrary(void* handle, std::string name) : handle_(handle), name_(std::move(name)) {}
     void* handle_;
+    std::string name_;
 };
 
 }  // namespace reelwarden::platform
+
+// For a loader that fills a struct of function pointers named after the functions, inside a function that
+// returns a std::expected with a text error: the function `name` of `library` into `functions.name`, or the
+// return of which library lacks it.
+#define REELWARDEN_LOAD_FUNCTION(library, functions, name)                        \
+    if (const auto found = (library).function<decltype((functions).name)>(#name)) \
+        (functions).name = *found;                                                \
+    else                                                                          \
+        return std::unexpected(found.error())

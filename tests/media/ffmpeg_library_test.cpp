@@ -2,18 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include "support/loaded_libraries.h"
 
 namespace reelwarden::media {
 namespace {
 
-bool mapped_in_this_process(const std::string& file) {
-    std::ifstream maps("/proc/self/maps");
-    std::stringstream text;
-    text << maps.rdbuf();
-    return text.str().find("/" + file) != std::string::npos;
-}
+using test::mapped_in_this_process;
 
 // The media code brings FFmpeg's libraries when it first needs them, not with the program.
 TEST(FfmpegLibrary, LoadsWhenFirstAskedAndOnce) {

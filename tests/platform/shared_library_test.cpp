@@ -29,10 +29,19 @@ TEST(SharedLibrary, FileNamesFollowTheSystemsConvention) {
 TEST(SharedLibrary, ALoadedLibrarysFunctionsCanBeCalled) {
     const auto library = SharedLibrary::load(system_library);
     ASSERT_TRUE(library) << library.error();
-    const auto length = reinterpret_cast<LengthFunction>(library->symbol(system_function));
-    ASSERT_NE(length, nullptr);
-    EXPECT_EQ(length("four"), 4);
+    const auto length = library->function<LengthFunction>(system_function);
+    ASSERT_TRUE(length) << length.error();
+    EXPECT_EQ((*length)("four"), 4);
+    EXPECT_NE(library->symbol(system_function), nullptr);
     EXPECT_EQ(library->symbol("reelwarden_no_such_function"), nullptr);
+}
+
+TEST(SharedLibrary, AMissingFunctionIsAnErrorThatNamesItAndItsLibrary) {
+    const auto library = SharedLibrary::load(system_library);
+    ASSERT_TRUE(library) << library.error();
+    const auto missing = library->function<LengthFunction>("reelwarden_no_such_function");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error(), system_library + " has no reelwarden_no_such_function");
 }
 
 TEST(SharedLibrary, AMissingLibraryIsAnErrorThatNamesIt) {

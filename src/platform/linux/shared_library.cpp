@@ -11,7 +11,7 @@ std::expected<SharedLibrary, std::string> SharedLibrary::load(const std::string&
         const char* error = dlerror();
         return std::unexpected(error ? std::string(error) : name + ": cannot be loaded");
     }
-    return SharedLibrary(handle);
+    return SharedLibrary(handle, name);
 }
 
 std::string SharedLibrary::file_name(const std::string& name, int major) {

@@ -11,7 +11,7 @@ std::expected<SharedLibrary, std::string> SharedLibrary::load(const std::string&
     HMODULE module = LoadLibraryExW(win32::utf16(name).c_str(), nullptr,
                                     LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
     if (!module) return std::unexpected(name + ": " + win32::error_text(GetLastError()));
-    return SharedLibrary(module);
+    return SharedLibrary(module, name);
 }
 
 std::string SharedLibrary::file_name(const std::string& name, int major) {
