@@ -1,5 +1,6 @@
 #pragma once
-// The application object of the window toolkit, made ready with the platform's display.
+// The application object of the window toolkit, made ready with the platform's display and the way its
+// windows are drawn.
 #include <QGuiApplication>
 
 #include <functional>
