@@ -4,14 +4,30 @@
 
 namespace reelwarden::platform {
 
-std::expected<SharedLibrary, std::string> SharedLibrary::load(const std::string& name) {
-    // Its symbols stay its own: nothing loaded later binds to them by chance.
-    void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+namespace {
+
+std::expected<void*, std::string> open_library(const std::string& name, int mode) {
+    void* handle = dlopen(name.c_str(), mode);
     if (!handle) {
         const char* error = dlerror();
         return std::unexpected(error ? std::string(error) : name + ": cannot be loaded");
     }
-    return SharedLibrary(handle, name);
+    return handle;
+}
+
+}  // namespace
+
+std::expected<SharedLibrary, std::string> SharedLibrary::load(const std::string& name) {
+    // Its symbols stay its own: nothing loaded later binds to them by chance.
+    const auto handle = open_library(name, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) return std::unexpected(handle.error());
+    return SharedLibrary(*handle, name);
+}
+
+std::expected<SharedLibrary, std::string> SharedLibrary::load_as_linked(const std::string& path) {
+    const auto handle = open_library(path, RTLD_NOW | RTLD_GLOBAL);
+    if (!handle) return std::unexpected(handle.error());
+    return SharedLibrary(*handle, path);
 }
 
 std::string SharedLibrary::file_name(const std::string& name, int major) {
