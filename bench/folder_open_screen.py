@@ -115,6 +115,13 @@ class Screen:
         return found
 
 
+    def points(self, rect):
+        """The same nine points of one rectangle, each read alone: reading a whole window's pixels takes
+        tens of milliseconds, which would make the moment it shows come late and coarse."""
+        x, y, w, h = rect
+        return [tuple(self.root.get_image(int(x + w * fx), int(y + h * fy), 1, 1, self.format, 0xFFFFFFFF).data[:3])
+                for fy in (0.25, 0.5, 0.75) for fx in (0.25, 0.5, 0.75)]
+
     def largest_window(self):
         """The place of the largest top-level window on the display (there is no window manager, so the
         program's windows are the root's own children): the main window."""
@@ -166,11 +173,15 @@ def first_screen(screen, rects, window, background, started, reference, limit=60
     differ from the empty display), and until every picture's place shows its picture."""
     shown = None
     while time.monotonic() - started < limit:
-        if shown is None and sum(a != b for a, b in zip(screen.samples([window]), background)) >= 7:
-            shown = time.monotonic() - started
+        if shown is None:
+            # No picture shows before the window: until it does, only its nine points are looked at.
+            if sum(a != b for a, b in zip(screen.points(window), background)) >= 7:
+                shown = time.monotonic() - started
+            else:
+                time.sleep(0.002)
+                continue
         if same_pixels(screen.samples(rects), reference):
-            now = time.monotonic() - started
-            return (now if shown is None else shown), now
+            return shown, time.monotonic() - started
         time.sleep(0.01)
     raise RuntimeError("the first screen of pictures did not come")
 
@@ -244,7 +255,7 @@ def main():
             window = screen.largest_window()
         finally:
             end_run(running, home)
-        background = screen.samples([window])
+        background = screen.points(window)
         for _ in range(options.runs):
             load = open("/proc/loadavg").read().split()[0]
             running, started, home = start_run(processes, environment, program, folder, options.memory_percent)
