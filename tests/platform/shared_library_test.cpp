@@ -4,6 +4,10 @@
 
 #include <cstddef>
 
+#ifndef _WIN32
+#include <dlfcn.h>
+#endif
+
 namespace reelwarden::platform {
 namespace {
 
@@ -50,6 +54,24 @@ TEST(SharedLibrary, AMissingLibraryIsAnErrorThatNamesIt) {
     ASSERT_FALSE(library);
     EXPECT_NE(library.error().find(name), std::string::npos) << library.error();
 }
+
+#ifndef _WIN32
+// Loaded as linked, a library's symbols are the program's to find, as a linked library's are; loaded
+// alone, they stay its own. Two system libraries this test does not link, each loaded one way.
+TEST(SharedLibrary, ALibraryLoadedAsLinkedLendsItsSymbolsToTheProgram) {
+    const std::string linked_name = "libbz2.so.1.0", alone_name = SharedLibrary::file_name("lz4", 1);
+    ASSERT_EQ(dlsym(RTLD_DEFAULT, "BZ2_bzlibVersion"), nullptr) << linked_name << " is loaded already";
+    ASSERT_EQ(dlsym(RTLD_DEFAULT, "LZ4_versionNumber"), nullptr) << alone_name << " is loaded already";
+    const auto linked = SharedLibrary::load_as_linked(linked_name);
+    const auto alone = SharedLibrary::load(alone_name);
+    if (!linked) GTEST_SKIP() << linked_name << " is not on this system: " << linked.error();
+    if (!alone) GTEST_SKIP() << alone_name << " is not on this system: " << alone.error();
+    EXPECT_NE(dlsym(RTLD_DEFAULT, "BZ2_bzlibVersion"), nullptr);
+    EXPECT_NE(linked->symbol("BZ2_bzlibVersion"), nullptr);
+    EXPECT_EQ(dlsym(RTLD_DEFAULT, "LZ4_versionNumber"), nullptr);
+    EXPECT_NE(alone->symbol("LZ4_versionNumber"), nullptr);
+}
+#endif
 
 }  // namespace
 }  // namespace reelwarden::platform
