@@ -6,9 +6,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <fstream>
-#include <thread>
 #include <vector>
 
 #include "platform/executable_path.h"
@@ -82,15 +80,6 @@ private:
     std::filesystem::path path_ = folder_ / "libcopy.so";
 };
 
-// The reads are the system's, not waited for: they come soon after.
-bool comes(const std::function<bool()>& condition) {
-    for (int tries = 0; tries < 500; ++tries) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return condition();
-}
-
 TEST(ReadAhead, EveryLoadedSegmentOfEveryLibraryComesIntoMemory) {
     ColdLibrary library;
     testing::TempDir other;
@@ -104,7 +93,7 @@ TEST(ReadAhead, EveryLoadedSegmentOfEveryLibraryComesIntoMemory) {
     read_libraries_ahead(files);
 
     for (const Range& segment : segments)
-        EXPECT_TRUE(comes([&] { return library.all_resident(segment); }))
+        EXPECT_TRUE(testing::wait_until([&] { return library.all_resident(segment); }))
             << "bytes " << segment.from << "–" << segment.to;
 }
 
@@ -117,7 +106,7 @@ TEST(ReadAhead, WhatLiesOutsideTheLoadedSegmentsIsNotRead) {
 
     read_libraries_ahead(files);
 
-    ASSERT_TRUE(comes([&] { return library.all_resident(segments.back()); }));
+    ASSERT_TRUE(testing::wait_until([&] { return library.all_resident(segments.back()); }));
     const std::vector<bool> in_memory = library.resident();
     const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     std::size_t read_beyond = 0;

@@ -1,14 +1,17 @@
 #pragma once
 // Shared by the tests: a real temporary folder, environment overrides, small file helpers.
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #ifdef _WIN32
 #include <windows.h>
 
@@ -65,6 +68,16 @@ inline void remove_tree(const std::filesystem::path& folder) {
 #else
 inline const std::filesystem::path& long_form(const std::filesystem::path& path) { return path; }
 #endif
+
+// Polls until `done` holds; false after `limit`.
+inline bool wait_until(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(60)) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempDir {

@@ -2,9 +2,6 @@
 // Files, jobs and queues for the upload tests.
 #include <sys/stat.h>
 
-#include <chrono>
-#include <functional>
-#include <thread>
 #include <xxhash.h>
 
 #include "cloud/upload_queue.h"
@@ -65,16 +62,6 @@ inline std::shared_ptr<cloud::UploadQueue> test_queue(const settings::CloudAccou
         std::move(file), std::vector{account},
         [secret](const std::string&) -> std::expected<std::string, std::string> { return secret; },
         std::move(restored));
-}
-
-// Polls until `done` holds; false after `limit`.
-inline bool wait_until(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(60)) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
 }
 
 }  // namespace reelwarden::testing
