@@ -71,25 +71,6 @@ std::optional<settings::Verification> verification_named(std::string_view name) 
     return std::nullopt;
 }
 
-// Whether `inner` is `outer` or below it: by path, after links and ".." are resolved as far as the paths
-// exist, and by device and inode, so a bind mount of `outer` elsewhere does not hide it.
-bool lies_within(const std::filesystem::path& inner, const std::filesystem::path& outer) {
-    std::error_code error;
-    const auto a = std::filesystem::weakly_canonical(std::filesystem::absolute(inner), error);
-    const auto b = std::filesystem::weakly_canonical(std::filesystem::absolute(outer), error);
-    const auto outer_identity = platform::identity_of(b);
-    for (auto folder = a; outer_identity && !folder.empty(); folder = folder.parent_path()) {
-        if (platform::identity_of(folder) == outer_identity) return true;  // both resolved: no links left
-        if (folder == folder.parent_path()) break;
-    }
-    auto i = a.begin();
-    for (auto o = b.begin(); o != b.end(); ++o, ++i) {
-        if (o->empty()) continue;  // a trailing separator
-        if (i == a.end() || *i != *o) return false;
-    }
-    return true;
-}
-
 std::expected<Arguments, std::string> parse_arguments(const std::vector<std::string>& words) {
     Arguments arguments;
     for (std::size_t i = 1; i < words.size(); ++i) {
@@ -129,13 +110,6 @@ std::expected<Arguments, std::string> parse_arguments(const std::vector<std::str
     if (auto cloud = finish_cloud_options(arguments.cloud); !cloud) return std::unexpected(cloud.error());
     if (arguments.source.empty()) return std::unexpected("--source is missing");
     if (arguments.destinations.empty()) return std::unexpected("--dest is missing");
-    // Two writers on one folder would share part-file names, and a copy inside its source would be read back.
-    for (const auto& destination : arguments.destinations)
-        if (lies_within(destination, arguments.source))
-            return std::unexpected(
-                fmt::format("the destination {} lies inside the source", base::display_path(destination)));
-    if (arguments.destinations.size() == 2 && lies_within(arguments.destinations[1], arguments.destinations[0]))
-        return std::unexpected("the backup destination is the primary destination or lies inside it");
     return arguments;
 }
 

@@ -1,6 +1,6 @@
 #include "ingest/ingest_choice.h"
 
-#include "base/path_text.h"
+#include "ingest/folder_within.h"
 
 namespace reelwarden::ingest {
 
@@ -12,12 +12,12 @@ std::optional<std::string_view> card_refusal(transfer::SourceKind source_kind, b
 std::optional<std::string> start_refusal(const IngestChoice& choice) {
     if (const auto card = card_refusal(choice.source_kind, choice.cloud_primary.has_value())) return std::string(*card);
     const std::string_view inside_source = "A destination can't be inside the source.";
-    if (base::path_inside(first_folder(choice), choice.source_root)) return std::string(inside_source);
+    if (lies_within(first_folder(choice), choice.source_root)) return std::string(inside_source);
     if (choice.primary && choice.backup) {
         const auto& primary = choice.primary->folder;
         const auto& backup = choice.backup->folder;
-        if (base::path_inside(backup, choice.source_root)) return std::string(inside_source);
-        if (base::path_inside(backup, primary) || base::path_inside(primary, backup))
+        if (lies_within(backup, choice.source_root)) return std::string(inside_source);
+        if (lies_within(backup, primary) || lies_within(primary, backup))
             return "The backup can't be the primary folder, or inside it.";
     }
     return std::nullopt;

@@ -72,7 +72,8 @@ struct IngestSetup {
 std::optional<std::string_view> card_refusal(transfer::SourceKind source_kind, bool cloud_primary);
 
 // Why the choice must not start (a card without a disk Primary, a destination inside the source, a backup
-// that is the primary or inside it), or nothing. Reads no disk beyond resolving the paths.
+// that is the primary or inside it), or nothing; the folders are compared as lies_within sees them. Reads
+// no disk beyond resolving the paths.
 std::optional<std::string> start_refusal(const IngestChoice& choice);
 
 // The folder the plan's copies are named in first: the Primary's, or with a cloud Primary the backup

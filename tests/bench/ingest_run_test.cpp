@@ -59,9 +59,6 @@ TEST(IngestRun, RefusesBadArgumentsWithExitCodeTwo) {
         {"--source a --dest b --verification twice", "unknown verification \"twice\""},
         {"--source a --dest b --log xml", "unknown log format \"xml\""},
         {"--source a --dest b --colour red", "unknown option --colour"},
-        {"--source a --dest b --dest b/", "the backup destination is the primary destination or lies inside it"},
-        {"--source a --dest b --dest b/backup", "the backup destination is the primary destination or lies inside it"},
-        {"--source a --dest a/copies", "lies inside the source"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -232,6 +229,36 @@ TEST(IngestRun, SkipsNamedPipesOnTheCardAndSaysSo) {
     EXPECT_EQ(files_named(dir / "a", "IMG_0001.JPG").size(), 1u);
 }
 
+// The window's refusals, by the folders the paths lead to: through a link they are the folders it reaches.
+TEST(IngestRun, RefusesDestinationsInsideTheSourceOrOneAnother) {
+    TempDir dir;
+    testing::write_file(dir / "card/ZOOM0001.WAV", testing::random_bytes(4096, 2));
+    std::filesystem::create_directories(dir / "b");
+    std::filesystem::create_directory_symlink(dir / "card", dir / "card link");
+    std::filesystem::create_directory_symlink(dir / "b", dir / "b link");
+    const std::string card = (dir / "card").string(), b = (dir / "b").string();
+    struct Case {
+        std::string arguments;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"--dest " + card + "/copies", "A destination can't be inside the source."},
+        {"--dest '" + (dir / "card link/copies").string() + "'", "A destination can't be inside the source."},
+        {"--dest " + b + " --dest '" + (dir / "card link").string() + "'", "A destination can't be inside the source."},
+        {"--dest " + b + " --dest " + b + "/", "The backup can't be the primary folder, or inside it."},
+        {"--dest " + b + " --dest '" + (dir / "b link/backup").string() + "'",
+         "The backup can't be the primary folder, or inside it."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const auto outcome = ingest_run(dir, "--source " + card + " --log none " + c.arguments);
+        EXPECT_EQ(outcome.exit_code, 1);
+        EXPECT_NE(outcome.err.find(c.says), std::string::npos) << outcome.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "card/copies"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "b"));
+}
+
 TEST(IngestRun, RefusesADestinationInsideTheSourceThroughABindMount) {
     if (!testing::running_as_root()) GTEST_SKIP() << "a bind mount needs root";
     TempDir dir;
@@ -241,8 +268,8 @@ TEST(IngestRun, RefusesADestinationInsideTheSourceThroughABindMount) {
     const auto outcome = ingest_run(
         dir, "--source " + (dir / "card").string() + " --dest " + (dir / "view/copies").string() + " --log none");
     ::umount2((dir / "view").c_str(), MNT_DETACH);
-    EXPECT_EQ(outcome.exit_code, 2);
-    EXPECT_NE(outcome.err.find("lies inside the source"), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.exit_code, 1);
+    EXPECT_NE(outcome.err.find("A destination can't be inside the source."), std::string::npos) << outcome.err;
     EXPECT_FALSE(std::filesystem::exists(dir / "card/copies"));
 }
 

@@ -196,8 +196,12 @@ TEST_F(PlanTask, TooLittleRoomNamesTheDestinationOrTheBackup) {
     EXPECT_EQ(result.error(), "Not enough space on the backup: 23 B needed and 64 MB kept free, 1 MB free.");
 }
 
-// Refused before anything is read: the result names why, and the card is not scanned.
+// Refused before anything is read: the result names why, and the card is not scanned. A folder reached
+// through a link is the folder it leads to.
 TEST_F(PlanTask, RefusesChoicesThatMustNotStart) {
+    fs::create_directories(dir / "primary");
+    fs::create_directory_symlink(card, dir / "card link");
+    fs::create_directory_symlink(dir / "primary", dir / "primary link");
     struct Case {
         const char* name;
         std::function<void(IngestChoice&)> change;
@@ -214,6 +218,13 @@ TEST_F(PlanTask, RefusesChoicesThatMustNotStart) {
          "A destination can't be inside the source."},
         {"backup inside the source", [&](IngestChoice& in) { in.backup->folder = card; },
          "A destination can't be inside the source."},
+        {"primary through a link into the source", [&](IngestChoice& in) { in.primary->folder = dir / "card link/c"; },
+         "A destination can't be inside the source."},
+        {"backup through a link onto the source", [&](IngestChoice& in) { in.backup->folder = dir / "card link"; },
+         "A destination can't be inside the source."},
+        {"backup through a link into the primary",
+         [&](IngestChoice& in) { in.backup->folder = dir / "primary link/b"; },
+         "The backup can't be the primary folder, or inside it."},
         {"backup inside the primary", [&](IngestChoice& in) { in.backup->folder = dir / "primary/b"; },
          "The backup can't be the primary folder, or inside it."},
         {"primary inside the backup", [&](IngestChoice& in) { in.primary->folder = dir / "backup/p"; },

@@ -211,8 +211,12 @@ TEST_F(IngestUiTest, RefusalsKeepTheWindowAsItIs) {
         const char* text;
     };
     const volumes::Volume card_volume{.root = card, .label = "CARD", .card = true};
+    fs::create_directory_symlink(card, dir / "card link");
     const std::vector<Case> cases{
         {"primary inside the source", [&] { ui->destinations().set_primary_destination(card / "copies"); },
+         "A destination can't be inside the source."},
+        {"primary through a link into the source",
+         [&] { ui->destinations().set_primary_destination(dir / "card link/copies"); },
          "A destination can't be inside the source."},
         {"backup inside the source",
          [&] {
