@@ -112,6 +112,9 @@ std::string describe(const PathTemplateError& error) {
         case Kind::NameTooLong:
             return fmt::format("the file name {} is {} {} long, more than the {} a drive takes", error.detail,
                                platform::name_length(error.detail), platform::name_length_unit, platform::longest_name);
+        case Kind::FolderNameTooLong:
+            return fmt::format("the folder name {} is {} {} long, more than the {} a drive takes", error.detail,
+                               platform::name_length(error.detail), platform::name_length_unit, platform::longest_name);
     }
     return {};
 }
@@ -180,6 +183,9 @@ std::expected<std::filesystem::path, PathTemplateError> expand_folder_template(s
         const std::string component = sanitize_name_component(base::unicode::encode(piece));
         if (is_dot_name(component))
             return std::unexpected(PathTemplateError{PathTemplateError::Kind::DotDotInFolder, {}});
+        // Refused here rather than by every copy's failure on the drive.
+        if (!name_fits(component))
+            return std::unexpected(PathTemplateError{PathTemplateError::Kind::FolderNameTooLong, component});
         if (!component.empty()) folder /= base::path_from_utf8(component);
     }
     return folder;

@@ -42,7 +42,8 @@ struct PathTemplateError {
         CounterOutsideRename,
         SeparatorInName,
         EmptyName,
-        NameTooLong,  // detail: the whole file name, extension included
+        NameTooLong,        // detail: the whole file name, extension included
+        FolderNameTooLong,  // detail: the folder's name
     };
     Kind kind = Kind::EmptyName;
     std::string detail;
@@ -56,7 +57,8 @@ std::string describe(const PathTemplateError& error);
 std::expected<std::string, PathTemplateError> expand_name_template(std::string_view name_template,
                                                                    const TemplateContext& context);
 
-// A relative folder of plain components (never "..", never absolute; possibly empty), or why not.
+// A relative folder of plain components (never "..", never absolute, each one a name a drive holds;
+// possibly empty), or why not.
 std::expected<std::filesystem::path, PathTemplateError> expand_folder_template(std::string_view folder_template,
                                                                                const TemplateContext& context);
 

@@ -68,6 +68,9 @@ std::expected<std::vector<base::CompactPath>, pathtpl::PathTemplateError> plan_r
                 if (piece == "." || piece == "..")
                     return std::unexpected(
                         pathtpl::PathTemplateError{pathtpl::PathTemplateError::Kind::DotDotInFolder, {}});
+                if (!pathtpl::name_fits(piece))
+                    return std::unexpected(
+                        pathtpl::PathTemplateError{pathtpl::PathTemplateError::Kind::FolderNameTooLong, piece});
                 *folder /= base::path_from_utf8(piece);
             }
         }

@@ -188,6 +188,23 @@ TEST(IngestRun, HonoursTheCardsLayoutAndTheSkipRules) {
     }
 }
 
+// A project name longer than a folder's name may be: refused before the copy, naming the folder, and
+// nothing is written.
+TEST(IngestRun, RefusesAFolderNameTheDriveCannotHold) {
+    TempDir dir;
+    testing::write_file(dir / "card/DCIM/100CANON/IMG_0001.JPG", testing::random_bytes(30'000, 3));
+    settings::Settings long_project;
+    long_project.ingest.project = std::string(300, 'p');
+    ASSERT_TRUE(long_project.save(dir / "settings.json"));
+    std::filesystem::create_directories(dir / "a");
+    const auto outcome = ingest_run(dir, "--source " + (dir / "card").string() + " --dest " + (dir / "a").string() +
+                                             " --log none --settings " + (dir / "settings.json").string());
+    EXPECT_EQ(outcome.exit_code, 1);
+    EXPECT_NE(outcome.err.find("the folder name " + std::string(300, 'p') + " is 300"), std::string::npos)
+        << outcome.err;
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "a"));
+}
+
 TEST(IngestRun, RefusesASettingsFileItCannotRead) {
     TempDir dir;
     testing::write_file(dir / "settings.json", "{\"ingest\": ");

@@ -1,5 +1,6 @@
 #include "plan/pathtpl.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "platform/file_names.h"
@@ -166,6 +167,9 @@ TEST(PathTemplate, ErrorTexts) {
         {{Kind::DotDotInFolder, ""}, "'..' is not allowed in a folder name"},
         {{Kind::SeparatorInName, ""}, "a file name can't contain '/' or '\\'"},
         {{Kind::EmptyName, ""}, "the file name is empty"},
+        {{Kind::FolderNameTooLong, std::string(256, 'f')},
+         fmt::format("the folder name {} is 256 {} long, more than the 255 a drive takes", std::string(256, 'f'),
+                     platform::name_length_unit)},
     };
     for (const Case& c : cases) EXPECT_EQ(describe(c.error), c.text);
 }
@@ -206,10 +210,18 @@ TEST(SanitizeNameComponent, LinuxAndWindowsRules) {
 }
 
 TEST(WithoutDeviceName, OnlyDeviceNamesGetTheUnderscore) {
-    const std::vector<std::pair<std::string, std::string>> cases{
-        {"CON", "CON_"},    {"aux", "aux_"},   {"nul.tar", "nul.tar_"},
-        {"Com1", "Com1_"},  {"lpt9", "lpt9_"}, {"CONSOLE", "CONSOLE"},
-        {"COM10", "COM10"}, {"A001", "A001"},  {"\xC3\x89" "CON", "\xC3\x89" "CON"}};
+    const std::vector<std::pair<std::string, std::string>> cases{{"CON", "CON_"},
+                                                                 {"aux", "aux_"},
+                                                                 {"nul.tar", "nul.tar_"},
+                                                                 {"Com1", "Com1_"},
+                                                                 {"lpt9", "lpt9_"},
+                                                                 {"CONSOLE", "CONSOLE"},
+                                                                 {"COM10", "COM10"},
+                                                                 {"A001", "A001"},
+                                                                 {"\xC3\x89"
+                                                                  "CON",
+                                                                  "\xC3\x89"
+                                                                  "CON"}};
     for (const auto& [name, fixed] : cases) EXPECT_EQ(without_device_name(name), fixed) << name;
 }
 

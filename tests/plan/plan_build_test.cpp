@@ -497,6 +497,51 @@ TEST_F(BuildPlan, NamesStayWithinTheLongestNameADriveTakes) {
                           platform::name_length_unit));
 }
 
+// A folder name longer than a drive holds, from the template, a long project name or the camera's folders,
+// is refused before anything is copied, naming the folder; the longest that fits is taken.
+TEST_F(BuildPlan, RefusesFolderNamesADriveCannotHold) {
+    const std::string longest(platform::longest_name, 'p');
+    const std::string longer = longest + "p";
+    // 128 two-byte letters: 256 bytes on Linux, 128 UTF-16 units on Windows.
+    std::string letters;
+    for (int i = 0; i < 128; ++i) letters += "\xC3\xA9";
+    const bool counts_bytes = platform::name_length(letters) > platform::longest_name;
+    struct Case {
+        const char* name;
+        std::string folder_template;
+        std::string project;
+        settings::FolderStructure structure;
+        std::string camera_folder;
+        std::optional<std::string> refused;  // the folder named; none: planned
+    };
+    const Case cases[] = {
+        {"the longest name", longest, "P", settings::FolderStructure::Flatten, "", std::nullopt},
+        {"a long template", "Shoot/" + longer + "/{year4}", "P", settings::FolderStructure::Flatten, "", longer},
+        {"a long project", "{project}_{year4}", longest, settings::FolderStructure::Flatten, "", longest + "_2024"},
+        {"two-byte letters", "{project}", letters, settings::FolderStructure::Flatten, "",
+         counts_bytes ? std::optional(letters) : std::nullopt},
+        {"a camera folder", "", "P", settings::FolderStructure::KeepCameraFolders, "DCIM/" + longer, longer},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        request.photos.folder = c.folder_template;
+        request.photos.structure = c.structure;
+        request.project = c.project;
+        // Only named: no drive here holds the camera folder's name.
+        const auto built = build_ingest_plan({source_file(card.path(), c.camera_folder, "IMG_0001.CR2", 100, march_7)},
+                                             {}, request);
+        if (!c.refused) {
+            EXPECT_TRUE(built);
+            continue;
+        }
+        ASSERT_FALSE(built);
+        EXPECT_EQ(built.error(), (PathTemplateError{PathTemplateError::Kind::FolderNameTooLong, *c.refused}));
+        EXPECT_EQ(pathtpl::describe(built.error()),
+                  fmt::format("the folder name {} is {} {} long, more than the 255 a drive takes", *c.refused,
+                              platform::name_length(*c.refused), platform::name_length_unit));
+    }
+}
+
 // A camera's name that Windows takes for a device is kept with the "_" a template's name gets; elsewhere it
 // is kept as it is.
 TEST_F(BuildPlan, KeptDeviceNamesGetTheFixOfTemplatedNames) {
