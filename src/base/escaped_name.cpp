@@ -9,8 +9,10 @@
 namespace reelwarden::base {
 namespace {
 
+// The backslash is doubled in every name, UTF-8 or not, so that a name holding the text "\xE9" never
+// reads as one holding the byte.
 void append_escaped_component(std::string_view component, std::string& out) {
-    if (text::is_valid_utf8(component)) {
+    if (text::is_valid_utf8(component) && component.find('\\') == std::string_view::npos) {
         out += component;
         return;
     }

@@ -8,12 +8,14 @@
 
 namespace reelwarden::base {
 
-TEST(EscapedName, UTF8NamesStayAndOthersShowTheirBytes) {
+TEST(EscapedName, UTF8NamesStayAndOthersShowTheirBytesBackslashesDoubled) {
     struct Case {
         std::string name, shown;
     } cases[] = {
         {"2024/05 May/été.jpg", "2024/05 May/été.jpg"},
-        {"A\\B/C.mov", "A\\B/C.mov"},  // a UTF-8 name keeps its backslash as it is
+        {"A\\B/C.mov", "A\\\\B/C.mov"},  // a UTF-8 name's backslash is doubled too
+        {"caf\\xE9.jpg", "caf\\\\xE9.jpg"},
+        {"a/b\\", "a/b\\\\"},
         {"2024/05 May/\xE9t\xE9.jpg", "2024/05 May/\\xE9t\\xE9.jpg"},
         {"Bad\xE9"
          "dir/clip.mov",
@@ -29,11 +31,12 @@ TEST(EscapedName, UTF8NamesStayAndOthersShowTheirBytes) {
     for (const auto& c : cases) EXPECT_EQ(escaped_name(c.name), c.shown) << c.shown;
 }
 
-TEST(EscapedName, NamesThatAreNotUTF8NeverReadTheSame) {
-    // Each pair once showed as "\uFFFDt\uFFFD.jpg" or alike; a name holding its own escape is among them.
+TEST(EscapedName, NoTwoNamesReadTheSame) {
+    // Each pair once showed as "\uFFFDt\uFFFD.jpg" or alike; names holding an escape as text are among them,
+    // UTF-8 ones too (a real "caf\xE9.jpg" once read as the Latin-1 one).
     const std::string names[] = {
-        "\xE9t\xE9.jpg",   "\xE8t\xE8.jpg",        "\xE9t\xE8.jpg", "\\xE9t\xE9.jpg",
-        "\\\xE9t\xE9.jpg", "\x5C\x78\x45\x39\xFF", "\\xFF\xFF",     "\xFF\\xFF",
+        "\xE9t\xE9.jpg", "\xE8t\xE8.jpg", "\xE9t\xE8.jpg", "\\xE9t\xE9.jpg", "\\\xE9t\xE9.jpg", "\x5C\x78\x45\x39\xFF",
+        "\\xFF\xFF",     "\xFF\\xFF",     "caf\xE9.jpg",   "caf\\xE9.jpg",   "caf\\\\xE9.jpg",  "caf\\\xE9.jpg",
     };
     std::set<std::string> shown;
     for (const std::string& name : names) {

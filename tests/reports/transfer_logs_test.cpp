@@ -211,6 +211,34 @@ TEST(TransferLogs, NamesThatAreNotUTF8StayApart) {
     EXPECT_EQ(warnings, expected);
     EXPECT_FALSE(fs::exists(primary / "ascmhl"));
 }
+
+// A Latin-1 "caf\xE9.JPG" and a real name holding a backslash, "x", "E9" once gave one row and one warning
+// name: a backslash is doubled in every name shown.
+TEST(TransferLogs, ANameHoldingAnEscapeAsTextIsNotTakenForOneThatIsNotUTF8) {
+    TempDir dir;
+    const fs::path primary = dir / "Primary";
+    transfer::TransferSummary summary;
+    summary.destinations.resize(1);
+    summary.rows = {row(primary, "caf\xE9.JPG", 0, {transfer::FileOutcome::Kind::Copied, {}}, 1),
+                    row(primary, "caf\\xE9.JPG", 0, {transfer::FileOutcome::Kind::Copied, {}}, 2)};
+
+    EXPECT_TRUE(
+        write_transfer_logs(summary, {primary}, log_options(std::nullopt, "card", settings::LogFormat::Csv)).empty());
+    const std::string text = read_file(only_file(primary / "Transfer logs"));
+    EXPECT_NE(text.find("\ncaf\\xE9.JPG,1234,"), std::string::npos) << text;
+    EXPECT_NE(text.find("\ncaf\\\\xE9.JPG,1234,"), std::string::npos) << text;
+    EXPECT_NE(text.find(",/media/card/caf\\xE9.JPG\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(",/media/card/caf\\\\xE9.JPG\n"), std::string::npos) << text;
+
+    // The manifest keeps the real name as it is; the warning names the other one.
+    const auto warnings = write_transfer_logs(summary, {primary},
+                                              log_options(std::nullopt, "card", settings::LogFormat::AscMhl));
+    const std::vector<transfer::TrailWarning> expected = {
+        {transfer::ReportPlace::dest(0),
+         "caf\\xE9.JPG was left out of the ASC MHL manifest: its name is not valid UTF-8.", transfer::Severity::Error}};
+    EXPECT_EQ(warnings, expected);
+    EXPECT_NE(read_file(first_manifest(primary / "ascmhl")).find(">caf\\xE9.JPG</path>"), std::string::npos);
+}
 #endif
 
 namespace {
