@@ -7,8 +7,9 @@
 #include "base/logging.h"
 #include "base/text.h"
 #include "platform/file_ops.h"
-#include "settings/settings.h"
 #include "base/utf8_path.h"
+#include "settings/import.h"
+#include "settings/settings.h"
 
 namespace reelwarden::settings {
 namespace {
@@ -64,16 +65,22 @@ fs::path free_backup_name(const fs::path& file) {
     return backup;
 }
 
-// Moves the corrupt file aside; where it cannot be moved, a copy of its bytes has to do. Where the file
-// went, or none when it stays where it is.
-std::optional<fs::path> back_up_corrupt(const fs::path& file, std::string_view bytes, const std::string& reason) {
+// Moves the corrupt file aside; where it cannot be moved, a copy of its bytes (when they were read) has to
+// do. Where the file went, or none when it stays where it is.
+std::optional<fs::path> back_up_corrupt(const fs::path& file, std::optional<std::string_view> bytes,
+                                        const std::string& reason) {
     const auto log = base::logging::get("reelwarden::settings");
     const fs::path backup = free_backup_name(file);
     log->warn("corrupt settings {}: {}; moved to {}", shown(file), reason, shown(backup));
     std::error_code rename_error;
     fs::rename(file, backup, rename_error);
     if (!rename_error) return backup;
-    auto copied = platform::replace_file_durably(backup, bytes);
+    if (!bytes) {
+        log->warn("cannot back up corrupt settings: {}", rename_error.message());
+        keep_for_this_run(file);
+        return std::nullopt;
+    }
+    auto copied = platform::replace_file_durably(backup, *bytes);
     if (copied) {
         log->warn("cannot move the corrupt settings aside ({}); copied them to {}", rename_error.message(),
                   shown(backup));
@@ -91,9 +98,15 @@ Settings Settings::load(const fs::path& file) { return load_with_reset(file).set
 LoadedSettings Settings::load_with_reset(const fs::path& file) {
     const auto log = base::logging::get("reelwarden::settings");
     kept_files().release(file);
-    auto bytes = platform::read_whole_file(file);
+    // A file no settings file comes near in size is not read whole into memory at every start.
+    auto bytes = platform::read_whole_file(file, largest_settings_file);
     if (!bytes) {
         if (bytes.error() == ENOENT) return {};
+        if (bytes.error() == EFBIG) {
+            std::string reason = too_large_for_settings_text();
+            auto kept_as = back_up_corrupt(file, std::nullopt, reason);
+            return {Settings{}, SettingsReset{file, std::move(reason), std::move(kept_as)}};
+        }
         const std::string reason = platform::read_failure_text(bytes.error());
         log->warn("cannot read {}: {}; using defaults", shown(file), reason);
         keep_for_this_run(file);

@@ -22,6 +22,11 @@ bool holds_a_section(const nlohmann::json& tree) {
 
 }  // namespace
 
+std::string too_large_for_settings_text() {
+    return fmt::format("it is larger than any settings file can be (over {} MiB)",
+                       largest_settings_file / (1024 * 1024));
+}
+
 std::string describe(const SettingsImportError& error) {
     switch (error.kind) {
         case SettingsImportError::Kind::Io: return fmt::format("cannot read the file: {}", error.detail);
@@ -38,9 +43,7 @@ std::expected<Settings, SettingsImportError> import_settings(const std::filesyst
     // A clip picked by mistake is not read whole into memory.
     const auto bytes = platform::read_whole_file(file, largest_settings_file);
     if (!bytes && bytes.error() == EFBIG)
-        return std::unexpected(
-            SettingsImportError{Kind::Io, fmt::format("it is larger than any settings file can be (over {} MiB)",
-                                                      largest_settings_file / (1024 * 1024))});
+        return std::unexpected(SettingsImportError{Kind::Io, too_large_for_settings_text()});
     if (!bytes) return std::unexpected(SettingsImportError{Kind::Io, platform::read_failure_text(bytes.error())});
     // The file is read as UTF-8 text: bytes that are not cannot be read as such.
     if (!base::text::is_valid_utf8(*bytes))

@@ -11,6 +11,9 @@ namespace reelwarden::settings {
 // No settings file comes near this size; a larger file is refused unread.
 inline constexpr std::size_t largest_settings_file = 16 * 1024 * 1024;
 
+// Why such a file is refused.
+std::string too_large_for_settings_text();
+
 struct SettingsImportError {
     enum class Kind { Io, NotJson, NotSettings, BadValue };
     Kind kind;

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "base/logging.h"
+#include "settings/import.h"
 #include "settings/settings.h"
 #include "support/test_support.h"
 #ifndef _WIN32
@@ -197,6 +198,40 @@ TEST(SettingsFile, ALoadOnTheDefaultsSaysWhyAndWhereTheFileIs) {
             EXPECT_TRUE(notice.ends_with(". This run uses the defaults and leaves " + file.string() + " as it is."))
                 << notice;
         }
+    }
+}
+
+// A file far larger than any settings file (a copy gone wrong) was read whole at every start: it is set
+// aside unread now, as a corrupt one is.
+TEST(SettingsFile, AFileLargerThanAnySettingsFileIsSetAsideUnread) {
+    const std::string stored = "{\"ingest\": {\"project\": \"Day 3\"}}";
+    for (const std::size_t size : {largest_settings_file, largest_settings_file + 1, std::size_t{3} << 30}) {
+        SCOPED_TRACE(size);
+        TempDir dir;
+        const fs::path file = dir / "settings.json";
+        write_file(file, stored);
+        // Blanks after the value keep it a settings file; beyond the limit the rest is sparse.
+        if (size <= largest_settings_file)
+            write_file(file, stored + std::string(size - stored.size(), ' '));
+        else
+            fs::resize_file(file, size);
+        const LoadedSettings loaded = Settings::load_with_reset(file);
+        if (size <= largest_settings_file) {
+            EXPECT_FALSE(loaded.reset);
+            EXPECT_EQ(loaded.settings.ingest.project, "Day 3");
+            continue;
+        }
+        ASSERT_TRUE(loaded.reset);
+        EXPECT_EQ(loaded.settings, Settings{});
+        EXPECT_EQ(loaded.reset->reason, too_large_for_settings_text());
+        EXPECT_EQ(reset_notice(*loaded.reset),
+                  "The settings could not be read (it is larger than any settings file can be (over 16 MiB)) and "
+                  "were reset to the defaults. The old file was kept as " +
+                      (dir / "settings.json.bak").string() + ".");
+        EXPECT_FALSE(fs::exists(file));
+        EXPECT_EQ(fs::file_size(dir / "settings.json.bak"), size);
+        ASSERT_TRUE(Settings{}.save(file));  // the exit save then writes the defaults
+        EXPECT_EQ(read_file(file), Settings{}.to_json().value());
     }
 }
 
