@@ -8,6 +8,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "support/test_support.h"
 
@@ -94,6 +96,49 @@ TEST_F(TrashTest, ANameThatIsNotUtf8MovesAndIsRestoredToItsPlace) {
         fs::rename(trash / "files" / name, place);
         EXPECT_EQ(testing::read_file(file), content);
         fs::remove(file);
+    }
+}
+
+// A name too long to take ".trashinfo" after it once could not be moved at all: its name in the Trash is
+// shortened, keeping its extension and whole characters, and its info file still leads back to it.
+TEST_F(TrashTest, ALongNameIsShortenedInTheTrashAndRestoredToItsPlace) {
+    if (!testing::have_program("python3")) GTEST_SKIP() << "python3 decodes the info files";
+    const fs::path trash = dir / "home" / ".local" / "share" / "Trash";
+    struct Case {
+        std::string name;
+        std::vector<std::string> in_trash;  // the names of two moves of it, first and second
+    };
+    const std::string e_acute = "\xC3\xA9";
+    std::string accented;  // 120 "é", 240 bytes
+    for (int i = 0; i < 120; ++i) accented += e_acute;
+    const Case cases[] = {
+        {std::string(241, 'A') + ".MOV", {std::string(241, 'A') + ".MOV", std::string(239, 'A') + ".MOV.2"}},
+        {std::string(251, 'B') + ".MOV", {std::string(241, 'B') + ".MOV", std::string(239, 'B') + ".MOV.2"}},
+        {std::string(255, 'C'), {std::string(245, 'C'), std::string(243, 'C') + ".2"}},
+        {"xy" + accented + ".JPG",
+         {"xy" + accented.substr(0, 238) + ".JPG", "xy" + accented.substr(0, 236) + ".JPG.2"}},
+        {"caf\xE9 " + std::string(250, 'D'),
+         {"caf\xE9 " + std::string(240, 'D'), "caf\xE9 " + std::string(238, 'D') + ".2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.size());
+        const fs::path file = dir / c.name;
+        for (const std::string& in_trash : c.in_trash) {
+            std::ofstream(file) << in_trash;
+            const auto moved = move_to_trash(file);
+            ASSERT_TRUE(moved) << moved.error();
+            EXPECT_FALSE(fs::exists(file));
+            EXPECT_LE(in_trash.size() + std::string_view(".trashinfo").size(), 255U);
+            ASSERT_TRUE(fs::is_regular_file(trash / "files" / in_trash)) << in_trash;
+        }
+        for (const std::string& in_trash : c.in_trash) {
+            const fs::path info = trash / "info" / (in_trash + ".trashinfo");
+            ASSERT_EQ(restored_path(info), file.native());
+            fs::rename(trash / "files" / in_trash, file);
+            EXPECT_EQ(testing::read_file(file), in_trash);
+            fs::remove(info);
+            fs::remove(file);
+        }
     }
 }
 

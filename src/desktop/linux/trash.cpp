@@ -97,6 +97,28 @@ std::string deletion_date() {
     return text;
 }
 
+constexpr std::string_view info_extension = ".trashinfo";
+
+// The longest name in the Trash whose info file's name still fits its folder.
+std::size_t longest_name_in(const fs::path& info_folder) {
+    const long longest = ::pathconf(info_folder.c_str(), _PC_NAME_MAX);
+    return (longest > 0 ? static_cast<std::size_t>(longest) : std::size_t{255}) - info_extension.size();
+}
+
+// The n-th name in the Trash for `name`: itself, then "name.2", ...; shortened to `longest` bytes where it
+// is longer (its extension kept, no UTF-8 character cut in two), which the info file's full path allows.
+std::string name_in_trash(std::string_view name, int n, std::size_t longest) {
+    const std::string suffix = n == 1 ? std::string() : fmt::format(".{}", n);
+    if (name.size() + suffix.size() <= longest) return std::string(name) + suffix;
+    const std::size_t dot = name.rfind('.');
+    const std::string_view extension = dot != std::string_view::npos && dot > 0 && name.size() - dot <= 16
+                                           ? name.substr(dot)
+                                           : std::string_view();
+    std::size_t kept = longest - suffix.size() - extension.size();
+    while (kept > 0 && (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80) --kept;
+    return fmt::format("{}{}{}", name.substr(0, kept), extension, suffix);
+}
+
 // Writes the info file under a name not yet taken in the Trash ("name", then "name.2", ...) and moves the
 // file in under that name; the info file claims the name first, so two moves never meet.
 std::expected<void, std::string> move_into(const Trash& trash, const fs::path& file) {
@@ -107,9 +129,10 @@ std::expected<void, std::string> move_into(const Trash& trash, const fs::path& f
     const std::string info = fmt::format("[Trash Info]\nPath={}\nDeletionDate={}\n", percent_encoded(listed.native()),
                                          deletion_date());
     const std::string name = file.filename().native();
+    const std::size_t longest = longest_name_in(trash.folder / "info");
     for (int n = 1;; ++n) {
-        const std::string taken = n == 1 ? name : fmt::format("{}.{}", name, n);
-        const fs::path info_file = trash.folder / "info" / (taken + ".trashinfo");
+        const std::string taken = name_in_trash(name, n, longest);
+        const fs::path info_file = trash.folder / "info" / (taken + std::string(info_extension));
         const int fd = ::open(info_file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST) continue;
