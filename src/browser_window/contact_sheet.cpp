@@ -39,7 +39,13 @@ int compare_key(const project::MediaItem& a, const project::MediaItem& b, SortCo
 int compare_names(const project::MediaItem& a, const project::MediaItem& b) {
     const std::string left = platform::unicode::to_lower(project::file_name_string(a));
     const std::string right = platform::unicode::to_lower(project::file_name_string(b));
-    return left < right ? -1 : (right < left ? 1 : 0);
+    if (left != right) return left < right ? -1 : 1;
+    // Names that read alike ("IMG\uFFFD.JPG" for two that are not UTF-8) keep one order by their bytes.
+    const auto bytes = [](const project::MediaItem& item) {
+        return item.files.empty() ? std::filesystem::path::string_type() : item.files.front().filename().native();
+    };
+    const auto left_bytes = bytes(a), right_bytes = bytes(b);
+    return left_bytes < right_bytes ? -1 : (right_bytes < left_bytes ? 1 : 0);
 }
 
 }  // namespace

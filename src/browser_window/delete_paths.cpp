@@ -7,7 +7,6 @@
 #include <unordered_map>
 
 #include "base/path_text.h"
-#include "platform/unicode_case.h"
 
 namespace reelwarden::browser_window {
 
@@ -57,7 +56,7 @@ SidecarEntries sidecar_entries(const fs::path& folder) {
         if (!is_sidecar_name(it->path().filename().string())) continue;
         // A folder that happens to be named like a sidecar is never taken with an item.
         if (it->symlink_status(error).type() == fs::file_type::directory || error) continue;
-        entries.by_stem[platform::unicode::to_lower(it->path().stem().string())].push_back(entries.paths.size());
+        entries.by_stem[project::name_key(project::file_stem_bytes(it->path()))].push_back(entries.paths.size());
         entries.paths.push_back(it->path());
     }
     return entries;
@@ -70,7 +69,7 @@ std::vector<fs::path> collect_with(const project::MediaItem& item, const Sidecar
         paths.push_back(item.sidecar);
     std::set<std::size_t> matched;  // in listing order
     for (const fs::path& file : item.files)
-        if (const auto found = entries.by_stem.find(platform::unicode::to_lower(file.stem().string()));
+        if (const auto found = entries.by_stem.find(project::name_key(project::file_stem_bytes(file)));
             found != entries.by_stem.end())
             matched.insert(found->second.begin(), found->second.end());
     for (const std::size_t at : matched)

@@ -19,6 +19,9 @@ struct FileInfo {
 };
 std::optional<FileInfo> file_info(const std::filesystem::path& path);
 
+// Whether the entry itself is a regular file: not a folder, a link, a named pipe, a device node or a socket.
+bool is_plain_file(const std::filesystem::path& path);
+
 // One entry of a folder; `info` is absent when the entry vanished or cannot be read.
 struct ListedEntry {
     std::string name;

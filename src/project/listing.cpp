@@ -7,7 +7,6 @@
 #include "base/text.h"
 #include "camera/clip_keys.h"
 #include "platform/dir_entries.h"
-#include "platform/unicode_case.h"
 
 namespace fs = std::filesystem;
 
@@ -64,8 +63,8 @@ std::uint8_t category_of(std::optional<base::MediaKind> kind) {
     return kind == base::MediaKind::Audio ? 2 : 1;
 }
 
-// Several ".xmp" files of one stem (IMG.xmp and IMG.XMP): the exact stem + ".xmp" wins, else the
-// smallest name, so the choice never depends on the order the folder lists them in.
+// Several ".xmp" files of one stem (IMG.xmp and IMG.XMP): the exact stem (its bytes) + ".xmp" wins, else
+// the smallest name, so the choice never depends on the order the folder lists them in.
 const fs::path* chosen_sidecar(const std::vector<fs::path>& candidates, const std::string& stem) {
     const std::string exact = stem + ".xmp";
     const fs::path* chosen = nullptr;
@@ -83,27 +82,28 @@ std::expected<std::vector<MediaItem>, std::string> list_folder(const fs::path& f
     auto listing = platform::list_dir(folder);
     if (!listing) return std::unexpected(listing.error().message);
     FileGroups groups;
-    std::map<std::string, std::vector<fs::path>> sidecars;  // by lower-cased stem
+    std::map<std::string, std::vector<fs::path>> sidecars;  // by the stem's name_key
     for (const auto& entry : *listing) {
         if (!entry) return std::unexpected(entry.error().message);
         if (entry->name.starts_with('.') || entry->directory || entry->symlink) continue;
-        const std::string stem = file_stem_text(entry->path);
+        // By the names' bytes: two names that are not UTF-8 are two items however alike their text.
+        const std::string stem = file_stem_bytes(entry->path);
         const Role role = role_of(entry->path, stem);
         if (role == Role::Ignored) continue;
         if (role == Role::SidecarCandidate) {
-            sidecars[platform::unicode::to_lower(stem)].push_back(entry->path);
+            sidecars[name_key(stem)].push_back(entry->path);
             continue;
         }
         const auto kind = base::media_kind_of_path(entry->path);
-        const GroupKey key{entry->path.parent_path(), platform::unicode::to_lower(group_key_text(role, kind, stem)),
-                           category_of(kind)};
+        const GroupKey key{entry->path.parent_path(), name_key(group_key_text(role, kind, stem)), category_of(kind)};
         groups[key].push_back({entry->path, entry->size});
     }
     std::vector<MediaItem> items;
     while (auto item = next_grouped_item(groups)) items.push_back(std::move(*item));
     for (MediaItem& item : items) {
-        const auto found = sidecars.find(platform::unicode::to_lower(item.stem));
-        if (found != sidecars.end()) item.sidecar = *chosen_sidecar(found->second, item.stem);
+        const std::string stem = file_stem_bytes(item.files.front());
+        const auto found = sidecars.find(name_key(stem));
+        if (found != sidecars.end()) item.sidecar = *chosen_sidecar(found->second, stem);
     }
     return items;
 }

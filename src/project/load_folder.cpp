@@ -5,11 +5,13 @@
 #include <chrono>
 #include <system_error>
 
+#include "base/escaped_name.h"
 #include "base/logging.h"
 #include "base/text.h"
 #include "base/unix_nanos.h"
 #include "clock/timecode.h"
 #include "exiftool/tag_values.h"
+#include "platform/file_info.h"
 #include "project/tag_fields.h"
 
 namespace fs = std::filesystem;
@@ -118,7 +120,7 @@ std::optional<Stamp> stamp_of(const fs::path& file) {
 
 // What one item brings to the load: its cache key and stamp, and its tags once known.
 struct Record {
-    std::string name;
+    std::string name;  // record_name
     std::optional<Stamp> stamp;
     std::optional<json> tags;
     bool read_now = false;
@@ -135,6 +137,11 @@ json tags_of(const thumbs::sort_cache::Entry& entry) {
     json tags = json::object();
     for (const auto& [name, value] : entry.tags) tags[name] = value;
     return tags;
+}
+
+// A file's name in the sort cache: the escaped form, so two names that are not UTF-8 never share an entry.
+std::string record_name(const MediaItem& item) {
+    return item.files.empty() ? std::string() : base::escaped_path(item.files.front().filename());
 }
 
 // The cached tags of a file, when its entry was written for the same size and time.
@@ -168,7 +175,7 @@ std::vector<Record> file_records(const fs::path& folder, const std::vector<Media
     std::vector<fs::path> to_read;
     std::vector<std::size_t> read_index;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        Record record{file_name_string(items[i]), stamp_of(items[i].files.front()), std::nullopt};
+        Record record{record_name(items[i]), stamp_of(items[i].files.front()), std::nullopt};
         record.tags = cached_tags(cached, record);
         if (!record.tags) {
             to_read.push_back(items[i].files.front());
@@ -228,17 +235,12 @@ void save_cache(const fs::path& folder, const std::vector<Record>& records,
     thumbs::sort_cache::save(cache.dir, folder, std::move(entries));
 }
 
-bool is_plain_file(const fs::path& path) {  // not a folder, not a link
-    std::error_code error;
-    return fs::is_regular_file(fs::symlink_status(path, error));
-}
-
 void read_sidecars(std::vector<MediaItem>& items, const TagReader& read_tags,
                    std::optional<exiftool::ExifToolError>& first_error) {
     std::vector<fs::path> sidecars;
     std::vector<std::size_t> owner;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (!is_plain_file(items[i].sidecar)) continue;
+        if (!platform::is_plain_file(items[i].sidecar)) continue;
         sidecars.push_back(items[i].sidecar);
         owner.push_back(i);
     }
@@ -257,7 +259,7 @@ std::size_t apply_sort_cache(const fs::path& folder, std::vector<MediaItem>& ite
     if (cached.files.empty()) return 0;  // a first open asks no file for its stamp
     std::size_t filled = 0;
     for (MediaItem& item : items) {
-        const Record record{file_name_string(item), stamp_of(item.files.front()), std::nullopt};
+        const Record record{record_name(item), stamp_of(item.files.front()), std::nullopt};
         if (const auto tags = cached_tags(cached, record)) {
             apply_tags(item, *tags);
             ++filled;

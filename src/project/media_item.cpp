@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <limits>
 
+#include "base/escaped_name.h"
 #include "base/text.h"
 #include "base/utf8_path.h"
+#include "platform/unicode_case.h"
 
 namespace fs = std::filesystem;
 
@@ -21,7 +23,7 @@ bool representative_order(const ListedFile& a, const ListedFile& b) {
     const auto kind_b = base::media_kind_of_path(b.path);
     if (kind_a.has_value() != kind_b.has_value()) return kind_a.has_value();
     if (kind_a && *kind_a != *kind_b) return *kind_a < *kind_b;
-    return file_name_text(a.path) < file_name_text(b.path);
+    return a.path.filename().native() < b.path.filename().native();
 }
 
 std::optional<MediaItem> item_of(const GroupKey& key, std::vector<ListedFile> files) {
@@ -58,12 +60,16 @@ std::optional<MediaItem> next_grouped_item(FileGroups& groups) {
     return std::nullopt;
 }
 
-std::string file_stem_text(const fs::path& path) {
-    const std::string name = base::utf8_path(path.filename());
+std::string file_stem_text(const fs::path& path) { return base::text::to_display(file_stem_bytes(path)); }
+
+std::string file_stem_bytes(const fs::path& path) {
+    std::string name = base::utf8_path(path.filename());
     const auto dot = name.rfind('.');
-    if (dot == std::string::npos || dot == 0 || name == "..") return base::text::to_display(name);
-    return base::text::to_display(std::string_view(name).substr(0, dot));
+    if (dot != std::string::npos && dot != 0 && name != "..") name.resize(dot);
+    return name;
 }
+
+std::string name_key(std::string_view bytes) { return platform::unicode::to_lower(base::escaped_name(bytes)); }
 
 std::optional<std::uint32_t> stem_number_of(std::string_view stem) {
     std::string_view considered = stem;

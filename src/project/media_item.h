@@ -127,7 +127,7 @@ struct ListedFile {
     bool operator==(const ListedFile&) const = default;
 };
 
-// Files of one group share folder, lower-cased key text and category (0 photo, 1 video or camera
+// Files of one group share folder, key (name_key of a name's bytes) and category (0 photo, 1 video or camera
 // sidecar, 2 audio). Groups are ordered by folder (component by component), key bytes, category.
 struct GroupKey {
     std::filesystem::path folder;
@@ -145,6 +145,12 @@ std::optional<MediaItem> next_grouped_item(FileGroups& groups);
 
 // The name up to its last dot, as text; the whole name for a dot-file, "..", or a name without a dot.
 std::string file_stem_text(const std::filesystem::path& path);
+// The same as the name's own bytes.
+std::string file_stem_bytes(const std::filesystem::path& path);
+
+// Names' bytes as a key that ignores case: the escaped form (base/escaped_name.h) lower-cased, so that two
+// names that are not UTF-8 ("IMG\xE8", "IMG\xE9") never share a key as their text with U+FFFD would.
+std::string name_key(std::string_view bytes);
 
 // The number at the end of a stem: "IMG_1234_1" gives 1234, "A001_11201624_C003" 3, "IMG_" none;
 // none when it does not fit in 32 bits.

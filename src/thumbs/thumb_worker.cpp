@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fmt/format.h>
 
+#include "base/escaped_name.h"
 #include "base/fnv1a64.h"
 #include "base/logging.h"
 #include "base/media_kind.h"
@@ -141,12 +142,13 @@ ThumbResult waveform_strip(const ThumbJob& job, const ThumbWorkerContext& contex
 
 std::string thumbnail_key(const fs::path& path, std::uint64_t size, std::uint64_t mtime_nanos, std::uint8_t orientation,
                           bool video) {
-    return fmt::format("v2|{}|{}|{}|{}|{}{}", base::text::to_display(path.native()), size, mtime_nanos, orientation,
-                       thumbnail_box, video ? "|t1" : "");
+    // The escaped form: two names that are not UTF-8 and read alike are two pictures.
+    return fmt::format("v2|{}|{}|{}|{}|{}{}", base::escaped_path(path), size, mtime_nanos, orientation, thumbnail_box,
+                       video ? "|t1" : "");
 }
 
 std::string waveform_key(const fs::path& path, std::uint64_t size, std::uint64_t mtime_nanos) {
-    return fmt::format("peaks1|{}|{}|{}", base::text::to_display(path.native()), size, mtime_nanos);
+    return fmt::format("peaks1|{}|{}|{}", base::escaped_path(path), size, mtime_nanos);
 }
 
 std::vector<float> waveform_bars(const std::vector<std::uint8_t>& peaks) {

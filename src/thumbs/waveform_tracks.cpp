@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "base/escaped_name.h"
 #include "base/fnv1a64.h"
 #include "base/logging.h"
 #include "base/read_file.h"
@@ -34,7 +35,7 @@ std::optional<std::vector<std::vector<std::uint8_t>>> read_tracks(const fs::path
 }  // namespace
 
 std::string tracks_key(const fs::path& path, std::uint64_t size, std::uint64_t mtime_nanos) {
-    return fmt::format("tracks1|{}|{}|{}", base::text::to_display(path.native()), size, mtime_nanos);
+    return fmt::format("tracks1|{}|{}|{}", base::escaped_path(path), size, mtime_nanos);
 }
 
 std::expected<std::vector<std::vector<std::uint8_t>>, std::string> waveform_tracks_job(

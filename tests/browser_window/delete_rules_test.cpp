@@ -67,6 +67,20 @@ TEST(DeletePaths, TakesTheFilesTheSidecarAndSidecarsOfTheSameStem) {
               std::vector<std::string>{"X.MOV"});
 }
 
+#ifndef _WIN32
+// Two names that are not UTF-8 and read alike ("IMG\uFFFD") once shared their sidecars: each item takes
+// its own to the Trash, and only its own.
+TEST(DeletePaths, NamesThatAreNotUtf8AndReadAlikeTakeOnlyTheirOwnSidecars) {
+    testing::TempDir dir;
+    for (const char* name : {"IMG\xE8.JPG", "IMG\xE9.JPG", "IMG\xE8.XMP", "img\xE9.xmp", "IMG\\xE9.xmp"})
+        touch(dir / name);
+    EXPECT_EQ(names_of(collect_delete_paths(item_of(dir.path(), {"IMG\xE8.JPG"}, "IMG\xE8.xmp"))),
+              (std::vector<std::string>{"IMG\xE8.JPG", "IMG\xE8.XMP"}));
+    EXPECT_EQ(names_of(collect_delete_paths(item_of(dir.path(), {"IMG\xE9.JPG"}, "IMG\xE9.xmp"))),
+              (std::vector<std::string>{"IMG\xE9.JPG", "img\xE9.xmp"}));
+}
+#endif
+
 TEST(DeletePaths, KeepsASidecarThatAnItemStayingBehindStillUses) {
     testing::TempDir dir;
     for (const char* name : {"IMG.JPG", "IMG.MOV", "IMG.xmp", "OTHER.JPG", "OTHER.xmp"}) touch(dir / name);

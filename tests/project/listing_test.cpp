@@ -102,6 +102,35 @@ TEST(FolderListing, NameThatIsNotUtf8LoadsWithReplacementCharacter) {
     EXPECT_EQ(items->front().files.front(), dir / "bad\xff.JPG");
 }
 
+#ifndef _WIN32
+// Two names that are not UTF-8 and read alike ("IMG\uFFFD.JPG") once made one item of two photos: items
+// are grouped, and find their sidecars, by the names' bytes.
+TEST(FolderListing, NamesThatReadAlikeAreItemsOfTheirOwn) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> files;
+        std::vector<Expected> items;
+    };
+    const Case cases[] = {
+        {"two Latin-1 photos with sidecars",
+         {"IMG\xE8.JPG", "IMG\xE9.JPG", "IMG\xE8.xmp", "img\xE9.XMP"},
+         {{{"IMG\xE8.JPG"}, "IMG\xE8.xmp"}, {{"IMG\xE9.JPG"}, "img\xE9.XMP"}}},
+        {"a raw and its JPEG beside another JPEG",
+         {"IMG\xE9.JPG", "IMG\xE8.CR2", "IMG\xE8.JPG"},
+         {{{"IMG\xE8.CR2", "IMG\xE8.JPG"}, "IMG\xE8.xmp"}, {{"IMG\xE9.JPG"}, "IMG\xE9.xmp"}}},
+        {"an escape written as text",
+         {"IMG\xE9.JPG", "IMG\\xE9.JPG"},
+         {{{"IMG\\xE9.JPG"}, "IMG\\xE9.xmp"}, {{"IMG\xE9.JPG"}, "IMG\xE9.xmp"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        for (const char* file : c.files) write_file(dir / file, "x");
+        EXPECT_EQ(listed(dir.path()), c.items);
+    }
+}
+#endif
+
 TEST(FolderListing, MissingFolderOrFileGivesTheSystemsMessage) {
     TempDir dir;
     write_file(dir / "file", "x");

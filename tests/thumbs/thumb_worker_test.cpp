@@ -70,7 +70,10 @@ protected:
 TEST(ThumbnailKeys, NameTheFileItsVersionAndTheRotation) {
     EXPECT_EQ(thumbnail_key("/shoot/A001.JPG", 12, 34, 6, false), "v2|/shoot/A001.JPG|12|34|6|480");
     EXPECT_EQ(thumbnail_key("/shoot/C001.MP4", 12, 34, 1, true), "v2|/shoot/C001.MP4|12|34|1|480|t1");
-    EXPECT_EQ(waveform_key("/shoot/bad\xff.wav", 5, 0), "peaks1|/shoot/bad\xEF\xBF\xBD.wav|5|0");
+    // Names that are not UTF-8 in their escaped form: two that read alike are two pictures.
+    EXPECT_EQ(waveform_key("/shoot/bad\xff.wav", 5, 0), "peaks1|/shoot/bad\\xFF.wav|5|0");
+    EXPECT_NE(thumbnail_key("/shoot/IMG\xE8.JPG", 12, 34, 1, false),
+              thumbnail_key("/shoot/IMG\xE9.JPG", 12, 34, 1, false));
 }
 
 TEST(ThumbnailKeys, WaveformBars) {

@@ -29,6 +29,11 @@ std::optional<FileInfo> file_info(const std::filesystem::path& path) {
     return info_of(status);
 }
 
+bool is_plain_file(const std::filesystem::path& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 std::vector<ListedEntry> list_folder(const std::filesystem::path& folder) {
     std::vector<ListedEntry> entries;
     DIR* dir = ::opendir(folder.c_str());

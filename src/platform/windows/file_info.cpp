@@ -20,6 +20,12 @@ std::optional<FileInfo> file_info(const std::filesystem::path& path) {
     };
 }
 
+bool is_plain_file(const std::filesystem::path& path) {
+    const DWORD attributes = GetFileAttributesW(win32::system_path(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) == 0;
+}
+
 std::vector<ListedEntry> list_folder(const std::filesystem::path& folder) {
     std::vector<ListedEntry> entries;
     auto found = win32::find_files(folder);
