@@ -19,11 +19,16 @@ run:
 	$(setup)
 	$(BUILD)/reelwarden $(ARGS)
 
+# The Linux suites, then the core's Windows build with its tests under Wine: both run, whatever the first
+# gives, and the command fails at the end when either failed.
 test:
 	$(setup)
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
-	# The core's Windows build, with its tests under Wine.
-	JOBS=$(JOBS) bash scripts/test-windows
+	linux=0; windows=0; \
+	(cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600) || linux=$$?; \
+	JOBS=$(JOBS) bash scripts/test-windows || windows=$$?; \
+	if [ $$linux -ne 0 ]; then echo "make test: the Linux suites failed"; fi; \
+	if [ $$windows -ne 0 ]; then echo "make test: the Windows suite failed"; fi; \
+	[ $$linux -eq 0 ] && [ $$windows -eq 0 ]
 
 # The core's suites and the fuzz corpora under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan),
 # the threaded suites under ThreadSanitizer (build-tsan).
