@@ -38,9 +38,7 @@ std::string place_text(const std::filesystem::path& file, const std::optional<st
 std::string exiftool_place_text(const exiftool::ExifToolCell& cell) {
     const auto pool = cell.get();
     if (!pool) return cell.starting() ? "Starting\u2026" : "Not found";
-    const std::filesystem::path& program = pool->program().path;
-    const auto file = program.has_parent_path() ? std::optional(program) : platform::find_on_search_path(program);
-    return place_text(file.value_or(program), platform::executable_path());
+    return place_text(exiftool::program_file(pool->program()), platform::executable_path());
 }
 
 std::string ffmpeg_place_text() {

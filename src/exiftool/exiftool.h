@@ -177,6 +177,9 @@ private:
 std::vector<ExifToolProgram> exiftool_candidates(const std::optional<std::filesystem::path>& executable);
 // The first candidate that passes: a path naming an existing file, or a bare name whose "-ver" exits 0.
 std::expected<ExifToolProgram, ExifToolError> locate_exiftool(std::span<const ExifToolProgram> candidates);
+// The file the program runs: its path, or a bare name where the search path finds it (the name itself when
+// the search path no longer holds it). What About and Preferences show as ExifTool's place.
+std::filesystem::path program_file(const ExifToolProgram& program);
 
 // The text of the main window's metadata banner when ExifTool could not be started.
 std::string exiftool_unavailable_notice(const ExifToolError& error);

@@ -4,6 +4,7 @@
 
 #include "platform/child_process.h"
 #include "platform/dir_entries.h"
+#include "platform/executable_path.h"
 
 namespace reelwarden::exiftool {
 namespace {
@@ -52,6 +53,11 @@ std::expected<ExifToolProgram, ExifToolError> locate_exiftool(std::span<const Ex
     std::vector<std::filesystem::path> tried;
     for (const ExifToolProgram& candidate : candidates) tried.push_back(candidate.path);
     return std::unexpected(ExifToolError::not_found(std::move(tried)));
+}
+
+std::filesystem::path program_file(const ExifToolProgram& program) {
+    if (!is_bare_name(program.path)) return program.path;
+    return platform::find_on_search_path(program.path).value_or(program.path);
 }
 
 }  // namespace reelwarden::exiftool

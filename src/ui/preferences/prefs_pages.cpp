@@ -5,6 +5,7 @@
 
 #include "base/media_type.h"
 #include "base/text.h"
+#include "base/utf8_path.h"
 #include "desktop/qt_text.h"
 #include "preferences_window/metadata_summary.h"
 #include "preferences_window/number_fields.h"
@@ -230,8 +231,8 @@ void Prefs::fill_metadata_page() {
         s.set_exiftool_version(QStringLiteral("not running (see the banner in the main window)"));
         return;
     }
-    s.set_exiftool_path(desktop::qt_text(
-        preferences_window::shortened_path_text(base::text::to_display(pool->program().path.string()))));
+    s.set_exiftool_path(desktop::qt_text(preferences_window::shortened_path_text(
+        base::text::to_display(base::utf8_path(exiftool::program_file(pool->program()))))));
     // The version the pool learnt when it started: asking again would wait on the UI thread.
     s.set_exiftool_version(desktop::qt_text(pool->started_version()));
 }
