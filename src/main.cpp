@@ -116,7 +116,7 @@ std::expected<void, StartError> run(int& argc, char** argv) {
     if (code != 0) return std::unexpected(fmt::format("the event loop ended with code {}", code));
     program.browser->on_exit();
     thumbs::empty_disk_cache_on_exit(settings->cache, *program.caches.disk);
-    settings->save_or_log(settings_path);  // the exit save
+    settings->save_or_log(settings_path, {"reelwarden"});  // the exit save
     return {};
 }
 

@@ -145,11 +145,15 @@ std::expected<void, std::string> Settings::save(const fs::path& file) const {
     return platform::replace_file_durably(file, *text);
 }
 
-void Settings::save_or_log(const std::optional<fs::path>& file) const {
+void Settings::save_or_log(const std::optional<fs::path>& file, const SaveFailureLog& log) const {
     if (!file) return;
-    if (const auto saved = save(*file); !saved)
-        base::logging::get("reelwarden::settings")
-            ->error("cannot save settings to {}: {}", shown(*file), saved.error());
+    const auto saved = save(*file);
+    if (saved) return;
+    const auto logger = base::logging::get(log.target);
+    if (log.names_file)
+        logger->error("cannot save settings to {}: {}", shown(*file), saved.error());
+    else
+        logger->error("cannot save settings: {}", saved.error());
 }
 
 }  // namespace reelwarden::settings

@@ -25,6 +25,13 @@ using TextRows = std::array<std::string, 3>;
 
 struct LoadedSettings;
 
+// How one caller logs a failed save: under its own target, "cannot save settings to {file}: {error}" when
+// it names the file, else "cannot save settings: {error}".
+struct SaveFailureLog {
+    std::string_view target;
+    bool names_file = true;
+};
+
 // The root record. A value-initialised Settings{} holds every default.
 struct Settings {
     IngestSettings ingest;
@@ -64,9 +71,9 @@ struct Settings {
     static LoadedSettings load_with_reset(const std::filesystem::path& file);
     // Writes "<name>.tmp", flushes it, renames it over `file` and flushes the folder; the error's text.
     std::expected<void, std::string> save(const std::filesystem::path& file) const;
-    // The same to the run's settings file, when it has one; a failure is logged under reelwarden::settings
-    // and the caller goes on, since nothing it does depends on the file.
-    void save_or_log(const std::optional<std::filesystem::path>& file) const;
+    // The same to the run's settings file, when it has one; a failure is logged at error as the caller words
+    // it, and the caller goes on, since nothing it does depends on the file.
+    void save_or_log(const std::optional<std::filesystem::path>& file, const SaveFailureLog& log) const;
 };
 
 // Why a run's settings are the defaults although its settings.json is there.

@@ -12,6 +12,7 @@
 #include "base/logging.h"
 #include "settings/import.h"
 #include "settings/settings.h"
+#include "support/log_capture.h"
 #include "support/test_support.h"
 #ifndef _WIN32
 #include "support/read_only_bind.h"
@@ -253,6 +254,32 @@ TEST(SettingsFile, FolderInPlaceOfTheFileIsNeverSavedOver) {
               std::string::npos);
     // Another path is saved as usual.
     EXPECT_TRUE(changed_settings().save(dir / "other.json"));
+}
+
+// A failed save is logged at error as its caller words it, under the caller's target; no settings path,
+// no save and no word.
+TEST(SettingsFile, AFailedSaveIsLoggedAsItsCallerWordsIt) {
+    TempDir dir;
+    write_file(dir / "not-a-folder", "");
+    const fs::path file = dir / "not-a-folder/settings.json";
+    const std::string error = changed_settings().save(file).error();
+    struct Case {
+        SaveFailureLog log;
+        std::string line;
+    };
+    const std::vector<Case> cases{
+        {{"reelwarden::prefs"}, "error: cannot save settings to " + file.string() + ": " + error},
+        {{"reelwarden::ingest::ui", false}, "error: cannot save settings: " + error},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.log.target);
+        reelwarden::testing::LogCapture caller(c.log.target);
+        reelwarden::testing::LogCapture settings_log("reelwarden::settings");
+        changed_settings().save_or_log(file, c.log);
+        changed_settings().save_or_log(std::nullopt, c.log);
+        EXPECT_EQ(caller.lines(), std::vector<std::string>{c.line});
+        EXPECT_EQ(settings_log.lines(), std::vector<std::string>{});
+    }
 }
 
 TEST(SettingsFile, FileWithoutReadAccessIsNeverSavedOver) {

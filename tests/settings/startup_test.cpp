@@ -68,7 +68,7 @@ TEST(ProgramSettings, UnreadableFileIsLeftAloneAtExit) {
     EXPECT_EQ(run.run_once(), 0);
     EXPECT_EQ(read_file(run.settings_file / "inside"), "the user's");
     const std::string log = read_file(run.log);
-    EXPECT_NE(log.find("ERROR reelwarden::settings] cannot save settings to " + run.settings_file.string() + ": "),
+    EXPECT_NE(log.find("ERROR reelwarden] cannot save settings to " + run.settings_file.string() + ": "),
               std::string::npos)
         << log;
 }

@@ -19,7 +19,9 @@ bool BrowserWindowController::sync_session() {
     return changed;
 }
 
-void BrowserWindowController::save_session_and_settings() { ui_.settings().save_or_log(ui_.settings_path()); }
+void BrowserWindowController::save_session_and_settings() {
+    ui_.settings().save_or_log(ui_.settings_path(), {"reelwarden::app", false});
+}
 
 void BrowserWindowController::restore_session() {
     const settings::Session stored = ui_.settings().session;

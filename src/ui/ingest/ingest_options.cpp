@@ -89,7 +89,9 @@ void IngestOptions::store_settings() {
     save_settings();
 }
 
-void IngestOptions::save_settings() { ui_.settings().save_or_log(ui_.settings_path()); }
+void IngestOptions::save_settings() {
+    ui_.settings().save_or_log(ui_.settings_path(), {"reelwarden::ingest::ui", false});
+}
 
 void IngestOptions::drop_popups() {
     options_snapshot_.reset();

@@ -74,7 +74,7 @@ bool Prefs::apply() {
     return true;
 }
 
-void Prefs::save_settings() { settings_->save_or_log(settings_path_); }
+void Prefs::save_settings() { settings_->save_or_log(settings_path_, {"reelwarden::prefs"}); }
 
 void Prefs::setting_edited() {
     const int selected = state_->selected_profile();

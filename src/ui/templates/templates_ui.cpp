@@ -13,6 +13,8 @@
 namespace reelwarden::ui::templates {
 namespace {
 
+constexpr settings::SaveFailureLog save_failure_log{"reelwarden::templates_ui"};
+
 std::vector<settings::TemplatePreset>& saved_presets(settings::Settings& settings, int kind) {
     return base::of_type(settings.ingest.presets, base::media_type_nearest(kind));
 }
@@ -71,7 +73,7 @@ bool save_preset(settings::Settings& settings, const std::optional<std::filesyst
         *same_name = std::move(preset);
     else
         saved.push_back(std::move(preset));
-    settings.save_or_log(path);
+    settings.save_or_log(path, save_failure_log);
     return true;
 }
 
@@ -82,7 +84,7 @@ void delete_preset(settings::Settings& settings, const std::optional<std::filesy
     if (index < 1 || static_cast<std::size_t>(index) > saved.size()) return;
     const std::string name = saved[static_cast<std::size_t>(index) - 1].name;
     std::erase_if(saved, [&](const settings::TemplatePreset& preset) { return preset.name == name; });
-    settings.save_or_log(path);
+    settings.save_or_log(path, save_failure_log);
 }
 
 }  // namespace

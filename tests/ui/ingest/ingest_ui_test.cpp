@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -436,6 +438,18 @@ TEST_F(IngestUiTest, OptionsAreWorkingValuesUntilSavedAsDefaults) {
     EXPECT_FALSE(w().copy_audio());
     ui->options().media_types_all("all");
     EXPECT_TRUE(w().copy_audio() && w().copy_video());
+}
+
+// A save that fails is logged under the Ingest window's own target, with the error alone.
+TEST_F(IngestUiTest, AFailedSaveIsLoggedAsTheIngestWindowsSaveFailure) {
+    fs::remove_all(config);
+    write_file(config, "a file where the folder should be");
+    const std::string error = settings::Settings{}.save(config / "settings.json").error();
+    ui->open();
+    const testing::LogCapture log("reelwarden::ingest::ui");
+    ui->options().save_options_as_defaults();
+    const auto lines = log.lines();
+    EXPECT_EQ(std::ranges::count(lines, "error: cannot save settings: " + error), 1) << fmt::format("{}", lines);
 }
 
 TEST_F(IngestUiTest, TheTemplatePopupStoresOnlyAValidTemplate) {

@@ -288,9 +288,9 @@ TEST(TemplatesUiSaving, AnUnwritableFolderIsLogged) {
     ui::templates::setup(samples, settings, settings_path);
     ASSERT_TRUE(samples.save_preset(row_of(wedding_template()), 0, "Wedding"));
     EXPECT_EQ(settings->ingest.presets.photos.size(), 1u) << "the change stays in memory";
-    base::logging::get("reelwarden::settings")->flush();
+    base::logging::get("reelwarden::templates_ui")->flush();
     const std::string log = read_file(dir / "logs/reelwarden.log");
-    EXPECT_NE(log.find("ERROR reelwarden::settings] cannot save settings to " + settings_path.string() + ": "),
+    EXPECT_NE(log.find("ERROR reelwarden::templates_ui] cannot save settings to " + settings_path.string() + ": "),
               std::string::npos)
         << log;
 }
