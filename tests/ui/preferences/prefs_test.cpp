@@ -6,7 +6,6 @@
 #include <atomic>
 #include <latch>
 
-#include "platform/display_profile.h"
 #include "support/event_loop.h"
 #include "support/fake_exiftool.h"
 #include "support/gui_test_main.h"
@@ -93,7 +92,7 @@ protected:
         *settings = std::move(initial);
         prefs = std::make_shared<Prefs>(
             window_global<PreferencesWindowState>(engine), [this] { return &window; }, settings, settings_path,
-            platform::color_profile_folders());
+            std::vector<std::filesystem::path>{installed_profiles});
         prefs->services.file_dialog = [this](const shell::FileDialogRequest& request,
                                              shell::FileDialogHandler handler) {
             answers.dialogs.push_back(request);
@@ -123,10 +122,9 @@ protected:
     }
 
     testing::TempDir config;
-    testing::TempDir data;  // the user's installed colour profiles, and no system-wide ones
-    testing::EnvGuard data_home{"XDG_DATA_HOME", data.path().string()};
-    testing::EnvGuard data_dirs{"XDG_DATA_DIRS", (data.path() / "none").string()};
-    const std::filesystem::path system_profiles = data.path() / "color" / "icc";
+    testing::TempDir data;
+    // The one folder of installed colour profiles: the machine's own folders hold whatever its packages brought.
+    const std::filesystem::path installed_profiles = data.path() / "color" / "icc";
     std::optional<std::filesystem::path> settings_path = config.path() / "settings.json";
     std::shared_ptr<settings::Settings> settings = std::make_shared<settings::Settings>();
     QQmlEngine engine;  // the window's, which holds its records
@@ -593,8 +591,8 @@ TEST_F(PrefsTest, RemovingAnAccountDeletesBothKeyringEntries) {
 }
 
 TEST_F(PrefsTest, ColourProfilesOfTheFolders) {
-    testing::write_file(system_profiles / "dup.icc", testing::srgb_described({{"en", "US", "display p3"}}));
-    testing::write_file(system_profiles / "studio.icc", testing::srgb_described({{"en", "US", "Studio"}}));
+    testing::write_file(installed_profiles / "dup.icc", testing::srgb_described({{"en", "US", "display p3"}}));
+    testing::write_file(installed_profiles / "studio.icc", testing::srgb_described({{"en", "US", "Studio"}}));
     testing::write_file(config.path() / "profiles" / "studio.icc", testing::srgb_described({{"en", "US", "Studio"}}));
     settings::Settings elsewhere;
     elsewhere.color.default_profile = "Far";
@@ -604,7 +602,7 @@ TEST_F(PrefsTest, ColourProfilesOfTheFolders) {
     prefs->show(7);
     EXPECT_EQ(state().profile_names(), (QStringList{"ProPhoto RGB", "Adobe RGB (1998)", "sRGB IEC61966-2.1",
                                                     "Display P3", "Studio", "Far", "Other…"}));
-    EXPECT_EQ(prefs->profile_choices()[4].path, system_profiles / "studio.icc");
+    EXPECT_EQ(prefs->profile_choices()[4].path, installed_profiles / "studio.icc");
     EXPECT_EQ(state().selected_profile(), 5);
 
     state().set_selected_profile(6);
@@ -634,6 +632,21 @@ TEST_F(PrefsTest, ColourProfilesOfTheFolders) {
     EXPECT_EQ(state().selected_profile(), 0);
 }
 
+// A save that fails is logged under the Preferences' own target, naming the file; the change stays.
+TEST_F(PrefsTest, AFailedSaveIsLoggedAsThePreferencesSaveFailure) {
+    testing::write_file(config.path() / "a-file", "");
+    settings_path = config.path() / "a-file" / "settings.json";
+    settings::Settings initial;
+    initial.recent_values = {{"city", {"Oslo"}}};
+    make_prefs(initial);
+    const std::string error = settings::Settings{}.save(*settings_path).error();
+    testing::LogCapture log("reelwarden::prefs");
+    state().clear_recent_values();
+    EXPECT_TRUE(settings->recent_values.empty());
+    EXPECT_EQ(log.lines(),
+              std::vector<std::string>{"error: cannot save settings to " + settings_path->string() + ": " + error});
+}
+
 TEST_F(PrefsTest, MetadataPageAsksExifToolNothing) {
     settings::Settings initial;
     initial.metadata_template.fields = {{"creator", "Ana"}, {"url", " "}};
@@ -648,16 +661,19 @@ TEST_F(PrefsTest, MetadataPageAsksExifToolNothing) {
     EXPECT_FALSE(state().has_recent_values());
     EXPECT_TRUE(saved_settings().recent_values.empty());
 
+    // Started by its bare name, as the program starts it, its location is the file the search path found.
     testing::TempDir tools;
-    auto pool = exiftool::ExifToolPool::start({testing::write_fake_exiftool(tools)}, std::chrono::seconds(2));
-    ASSERT_TRUE(pool);
+    std::filesystem::rename(testing::write_fake_exiftool(tools), tools / "exiftool");
+    testing::EnvGuard search_path{"PATH", tools.path().string()};
+    auto pool = exiftool::ExifToolPool::start({"exiftool"}, std::chrono::seconds(2));
+    ASSERT_TRUE(pool) << exiftool::describe(pool.error());
     const auto cell = std::make_shared<exiftool::ExifToolCell>();
     cell->set(*pool);
     prefs->set_exiftool(cell);
     const auto commands = (*pool)->last_command_number();
     prefs->fill_metadata_page();
     EXPECT_EQ(state().exiftool_version(), "12.99");
-    EXPECT_FALSE(state().exiftool_path().isEmpty());
+    EXPECT_EQ(state().exiftool_path(), QString::fromStdString((tools / "exiftool").string()));
     EXPECT_EQ((*pool)->last_command_number(), commands);
     (*pool)->shutdown();
 }
