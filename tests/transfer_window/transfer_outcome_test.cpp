@@ -394,6 +394,35 @@ TEST(TransferFinish, TheSourceAndTheOutcomeCountWhatWasRead) {
     }
 }
 
+// The result's line says how the copies were checked: one text for each verification, and a move says it
+// moved whatever the verification.
+TEST(TransferFinish, TheResultSaysHowTheCopiesWereChecked) {
+    struct Case {
+        settings::Verification verification;
+        bool moved;
+        const char* subtitle;
+    };
+    const std::vector<Case> cases{
+        {settings::Verification::Transfer, false, "Size-checked on every destination"},
+        {settings::Verification::Source, false, "Source checksummed twice; copies size-checked"},
+        {settings::Verification::SourceAndDestination, false, "Verified with checksums"},
+        {settings::Verification::Source, true, "Moved on the same volume"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.subtitle);
+        auto progress = progress_of(2);
+        transfer::TransferSummary summary;
+        summary.destinations.resize(2);
+        summary.destinations[0].copied = summary.destinations[1].copied = 2;
+        summary.verification = c.verification;
+        summary.moved = c.moved;
+        apply_final_counters(progress, summary);
+        const FinishView view = finish_view(progress, transfer::TransferRequest{}, summary, 4);
+        EXPECT_EQ(view.activity_title, "Result");
+        EXPECT_EQ(view.activity_subtitle, c.subtitle);
+    }
+}
+
 // The check line names only the destinations that hold every file; each one that lacks files is named on
 // its own line, and the footer counts per destination once they differ.
 TEST(TransferFinish, TheCheckNamesOnlyTheDestinationsThatHoldEveryFile) {
