@@ -190,13 +190,20 @@ TEST(DeadDestination, AMountWhoseDaemonDiedIsRefusedAtTheStart) {
 }
 
 // Small files in batches, photos of a megabyte flushed in groups, and clips streamed on their own, in one run
-// whose drive loses its power at a random file: the journal is not written out, so nothing reaches the medium
-// after that. Once the drive is mounted again, every file under its final name is whole.
+// whose drive loses its power after some file: the journal is not written out, so nothing reaches the medium
+// after that. Once the drive is mounted again, every file under its final name is whole. The seed picks the
+// file: fixed ones that cut at the edges every run, and one new one, named in any failure to be tried again.
 TEST(PowerCut, LeavesOnlyWholeCopiesUnderTheirNames) {
     if (!testing::running_as_root()) GTEST_SKIP() << "mounting needs root";
-    std::random_device seeds;
-    for (int round = 0; round < 3; ++round) {
-        const unsigned seed = seeds();
+    const std::vector<unsigned> seeds{
+        742,   // before the first file
+        414,   // after ten files, among the photos of a megabyte
+        1214,  // after 119 files, as the first clip streams
+        218,   // after 120
+        319,   // after the last
+        std::random_device{}(),
+    };
+    for (const unsigned seed : seeds) {
         SCOPED_TRACE(fmt::format("seed {}", seed));
         std::mt19937 random(seed);
         std::string why;
