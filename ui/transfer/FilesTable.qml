@@ -2,9 +2,8 @@ import QtQuick
 import Reelwarden
 
 // The Files table: Name, Type, Size, a gap, then one column per destination and cloud destination. The
-// current file is highlighted and scrolled into view when it changes (never when the table is made).
-// The list shows whole rows only: it is a whole number of rows high and scrolls by whole rows, so that no
-// half row hides under the column titles.
+// current file is highlighted and, when it changes (never when the table is made) to a row out of view,
+// brought to a third of the list's height, without scrolling before the first row or past the last.
 Item {
     id: root
     property var window_state
@@ -24,7 +23,7 @@ Item {
         const v = list.contentY
         const n = rows ? rows.count : 0
         if (t >= v && t + 36 <= v + h) return
-        list.contentY = Math.max(0, Math.min(Math.floor((t - h / 3) / 36) * 36, Math.max(36 * n - h, 0)))
+        list.contentY = Math.max(0, Math.min(t - h / 3, Math.max(36 * n - h, 0)))
     }
 
     Item {
@@ -76,7 +75,7 @@ Item {
         x: 24
         y: 41
         width: root.row_width
-        height: Math.max(Math.floor((root.height - 41) / 36), 1) * 36
+        height: Math.max(root.height - 41, 50)
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: root.rows

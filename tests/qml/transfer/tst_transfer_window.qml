@@ -206,16 +206,20 @@ TestCase {
         compare(part(table, "cloud_title").x, 622 + 2 * (952 - 622) / 3)
     }
 
-    // The current file comes into view a third down, by whole rows: the list is a whole number of rows
-    // high, whatever the table's height, so no half row hides under the column titles.
+    // A current file out of view comes a third of the list's height down, the list never scrolled before its
+    // first row or past its last; one wholly in view, its bottom on the list's edge too, moves nothing.
     function test_current_file_scrolls_into_view_data() {
-        return [{ tag: "ten rows", height: 401, list: 360, steps: [[5, 0], [20, 576], [99, 3240], [20, 576], [5, 36], [-1, 36]] },
-                { tag: "between rows", height: 420, list: 360, steps: [[5, 0], [20, 576], [99, 3240], [5, 36]] },
-                { tag: "eight rows and a half", height: 347, list: 288, steps: [[7, 0], [8, 180], [99, 3312]] }]
+        return [{ tag: "ten rows", height: 401, list: 360, rows: 100,
+                  steps: [[5, 0], [9, 0], [20, 600], [99, 3240], [20, 600], [5, 60], [-1, 60], [10, 60], [11, 276]] },
+                { tag: "between rows", height: 420, list: 379, rows: 100,
+                  steps: [[5, 0], [9, 0], [10, 360 - 379 / 3], [99, 3600 - 379]] },
+                { tag: "the least height", height: 60, list: 50, rows: 100, steps: [[0, 0], [1, 36 - 50 / 3], [99, 3564 - 50 / 3]] },
+                { tag: "fewer rows than fit", height: 401, list: 360, rows: 3, steps: [[2, 0], [1, 0]] },
+                { tag: "more rows than the model", height: 401, list: 360, rows: 5, steps: [[12, 0]] }]
     }
     function test_current_file_scrolls_into_view(data) {
         const stub = createTemporaryObject(stub_component, test)
-        for (let i = 0; i < 100; ++i) stub.file_rows.append({name: "C" + i, size: "1 MB", kind: 1, statuses: []})
+        for (let i = 0; i < data.rows; ++i) stub.file_rows.append({name: "C" + i, size: "1 MB", kind: 1, statuses: []})
         stub.current_file_index = 50
         const table = createTemporaryObject(files_component, test, {window_state: stub, height: data.height})
         const list = table.list
@@ -223,8 +227,7 @@ TestCase {
         compare(list.contentY, 0)  // nothing on creation
         for (const [file, offset] of data.steps) {
             stub.current_file_index = file
-            compare(list.contentY, offset, "current file " + file)
-            compare(list.contentY % 36, 0, "whole rows at the top")
+            fuzzyCompare(list.contentY, offset, 1e-9, "current file " + file)
         }
     }
 
