@@ -86,8 +86,10 @@ endfunction()
 # reelwarden_qml_test(controls): every tst_*.qml under tests/qml/controls, run by Qt Quick Test with the QML
 # module. MAIN names another runner, for suites whose engines need more set up than the window globals,
 # after the libraries that runner uses (reelwarden_qml_test(uploads reelwarden_ui_uploads MAIN ...)).
+# The suites draw with the software renderer; THROUGH_OPENGL runs the suite a second time drawn through
+# OpenGL on a virtual display (tests/qml/through_opengl.py), the path of a machine with a graphics card.
 function(reelwarden_qml_test name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "MAIN" "")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "THROUGH_OPENGL" "MAIN" "")
     if(NOT arg_MAIN)
         set(arg_MAIN ${CMAKE_SOURCE_DIR}/tests/qml/qml_test_main.cpp)
     endif()
@@ -101,6 +103,13 @@ function(reelwarden_qml_test name)
         COMMAND ${target} -input ${CMAKE_SOURCE_DIR}/tests/qml/${name})
     set_tests_properties(${target} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software")
+    if(arg_THROUGH_OPENGL)
+        find_package(Python3 REQUIRED COMPONENTS Interpreter)
+        add_test(NAME ${target}_through_opengl
+            COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/qml/through_opengl.py
+                $<TARGET_FILE:${target}> -input ${CMAKE_SOURCE_DIR}/tests/qml/${name})
+        set_tests_properties(${target}_through_opengl PROPERTIES SKIP_RETURN_CODE 77)
+    endif()
 endfunction()
 
 # reelwarden_use_refusing_fs(transfer_run_state_test): the test program may mount the FUSE file system of
