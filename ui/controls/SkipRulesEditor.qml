@@ -12,8 +12,8 @@ Item {
 
     readonly property string folder_rules_error: TemplateSamples.skip_rules_error(template, TemplateSamples.revision)
     readonly property real column_width: Math.max(80, (width - 32) / 2)
-    // The hints wrap rather than lose their end: the taller one sets both columns' height.
-    readonly property real column_height: files_label.height + 32 + Math.max(files_hint.height, folder_hint.height) + 16
+    // A hint too long for its column is cut on one line; its tooltip and its accessible name hold it whole.
+    readonly property real column_height: files_label.height + 32 + files_hint.height + 16
 
     implicitWidth: 2 * 80 + 32
     implicitHeight: title.height + 8 + column_height
@@ -40,15 +40,12 @@ Item {
             text: root.template.skip_files
             onEdited: text => { root.edited(root.template.with_skip_files(text)); root.changed() }
         }
-        RegularLabel {
+        HintLabel {
             id: files_hint
             objectName: "files_hint"
             y: files_label.height + 8 + 32 + 8
             width: parent.width
             text: "E.g. .thumbs; .xml; *S03.mp4"
-            color: Theme.text_secondary
-            wrapMode: Text.WordWrap
-            elide: Text.ElideNone
         }
     }
 
@@ -69,7 +66,7 @@ Item {
             text: root.template.skip_folders
             onEdited: text => { root.edited(root.template.with_skip_folders(text)); root.changed() }
         }
-        RegularLabel {
+        HintLabel {
             id: folder_hint
             objectName: "folder_hint"
             y: folders_label.height + 8 + 32 + 8
@@ -77,8 +74,6 @@ Item {
             text: root.folder_rules_error !== "" ? root.folder_rules_error
                                                  : "E.g. AVCHD<2MB; PROXY (with a size: only while it holds less)"
             color: root.folder_rules_error !== "" ? Theme.danger : Theme.text_secondary
-            wrapMode: Text.WordWrap
-            elide: Text.ElideNone
         }
     }
 }

@@ -32,6 +32,7 @@ TestCase {
 
     function init() {
         StylePalette.set_color_scheme(2)
+        editor.width = 600
         host.row = host.row.with_skip_files("").with_skip_folders("")
         host.changes = 0
         host.order = []
@@ -42,18 +43,39 @@ TestCase {
         for (const character of text) keyClick(character)
     }
 
-    // As narrow as the Templates page gives it at the default font: the hints wrap, and the editor grows.
-    function test_hints_wrap_rather_than_lose_their_end() {
-        editor.width = 480
-        for (const name of ["files_hint", "folder_hint"]) {
-            const hint = findChild(editor, name)
-            verify(!hint.truncated, name)
-            verify(hint.contentWidth <= hint.width, name)
-        }
-        const hint = findChild(editor, "folder_hint")
-        verify(hint.lineCount > 1)
-        verify(hint.mapToItem(editor, 0, hint.height).y <= editor.implicitHeight, "the editor holds its longer hint")
-        editor.width = 600
+    // Too narrow for them, the hints and an error are cut with "…" on one line; the pointer resting on one
+    // shows it whole in a tooltip, and assistive technology reads it whole.
+    function test_long_hints_are_cut_on_one_line_and_given_whole_data() {
+        return [ { tag: "file rules' hint", name: "files_hint", typed: "", text: "E.g. .thumbs; .xml; *S03.mp4" },
+                 { tag: "folder rules' hint", name: "folder_hint", typed: "",
+                   text: "E.g. AVCHD<2MB; PROXY (with a size: only while it holds less)" },
+                 { tag: "folder rules' error", name: "folder_hint", typed: "AVCHD<", text: "Ignore folders: " } ]
+    }
+    function test_long_hints_are_cut_on_one_line_and_given_whole(data) {
+        if (data.typed !== "") type_into("skip_folders", data.typed)
+        editor.width = 192
+        const hint = findChild(editor, data.name)
+        verify(hint.text.startsWith(data.text), hint.text)
+        verify(hint.truncated, "cut")
+        compare(hint.lineCount, 1)
+        compare(hint.elide, Text.ElideRight)
+        compare(hint.height, findChild(editor, "files_hint").height, "the columns' hints keep one line's height")
+        compare(hint.Accessible.name, hint.text, "assistive technology reads it whole")
+        compare(hint.tip.text, hint.text)
+        verify(!hint.tip.visible, "no tooltip before the pointer rests on it")
+        mouseMove(hint, 10, hint.height / 2)
+        tryVerify(() => hint.tip.visible, 2000, "the tooltip shows the whole text")
+        mouseMove(editor, editor.width - 1, 1)
+        tryVerify(() => !hint.tip.visible, 2000, "and goes with the pointer")
+    }
+
+    function test_a_whole_hint_needs_no_tooltip() {
+        const hint = findChild(editor, "files_hint")
+        verify(!hint.truncated)
+        mouseMove(hint, 10, hint.height / 2)
+        wait(700)
+        verify(!hint.tip.visible)
+        mouseMove(editor, editor.width - 1, 1)
     }
 
     function test_empty_fields_show_their_placeholders_and_examples() {
