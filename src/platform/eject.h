@@ -14,7 +14,8 @@ struct EjectError {
 };
 
 // Unmounts the volume and then powers its drive off where the system can. Returns once the tool has
-// finished; the caller decides when the volume is really gone.
+// finished (on Linux, an unmount refused while the volume is in use is tried again for up to 3 seconds);
+// the caller decides when the volume is really gone.
 std::expected<void, EjectError> unmount_volume(const MountedVolume& volume);
 
 }  // namespace reelwarden::platform

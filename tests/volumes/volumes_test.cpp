@@ -5,6 +5,9 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/volumes.h"
 #include "support/volume_fixture.h"
 
@@ -200,6 +203,25 @@ TEST(Volumes, EjectOfAVolumeInUseFailsAndLeavesItMounted) {
     EXPECT_TRUE(ejected.error().starts_with("eject failed: ")) << ejected.error();
     EXPECT_GT(ejected.error().size(), std::string("eject failed: ").size());
     EXPECT_TRUE(card->mounted());
+}
+
+// The volume list looks into every card every two seconds: a card read for a moment when its eject comes is
+// ejected once the read is over, not refused.
+TEST(Volumes, EjectWaitsOutAReadOfAMoment) {
+    std::string why;
+    const auto card = MountedImage::create(MountedImage::Format::Ext4, "READ_NOW", why);
+    if (!card) GTEST_SKIP() << why;
+    fs::create_directories(card->root() / "DCIM");
+    const int open_folder = open((card->root() / "DCIM").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(open_folder, 0);
+    std::jthread reader([open_folder] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        close(open_folder);
+    });
+
+    const auto ejected = reelwarden::volumes::eject_volume(card->root());
+    ASSERT_TRUE(ejected) << ejected.error();
+    EXPECT_FALSE(card->mounted());
 }
 
 TEST(Volumes, StillMountedFollowsTheMountNotTheFolder) {

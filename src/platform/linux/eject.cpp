@@ -1,9 +1,15 @@
 #include "platform/eject.h"
 
+#include <chrono>
+#include <thread>
+
 #include "platform/run_program.h"
 
 namespace reelwarden::platform {
 namespace {
+
+constexpr auto busy_retry_limit = std::chrono::seconds(3);
+constexpr auto busy_retry_poll = std::chrono::milliseconds(200);
 
 std::string trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r\n\f\v");
@@ -29,10 +35,17 @@ std::expected<void, EjectError> unmount_volume(const MountedVolume& volume) {
         (void)run_program({"udisksctl", "power-off", "--no-user-interaction", "-b", volume.device});
         return {};
     }
-    const auto result = run_program({"umount", volume.root.string()});
-    if (!result) return std::unexpected(EjectError{EjectError::Kind::not_started, result.error()});
-    if (result->exit_code != 0) return std::unexpected(EjectError{EjectError::Kind::refused, tool_message(*result)});
-    return {};
+    // A volume in use for a moment, as when the volume list looks into every card every two seconds, refuses
+    // the unmount only while it is read: it is tried again for a short while before the refusal counts.
+    const auto give_up = std::chrono::steady_clock::now() + busy_retry_limit;
+    for (;;) {
+        const auto result = run_program({"umount", volume.root.string()});
+        if (!result) return std::unexpected(EjectError{EjectError::Kind::not_started, result.error()});
+        if (result->exit_code == 0) return {};
+        if (std::chrono::steady_clock::now() >= give_up)
+            return std::unexpected(EjectError{EjectError::Kind::refused, tool_message(*result)});
+        std::this_thread::sleep_for(busy_retry_poll);
+    }
 }
 
 }  // namespace reelwarden::platform

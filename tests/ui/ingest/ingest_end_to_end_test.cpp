@@ -158,7 +158,8 @@ TEST_F(IngestEndToEnd, ACardToTwoDestinations) {
     transfer::TransferWindowState& t = ui->transfer_window();
     ASSERT_TRUE(QTest::qWaitFor([&] { return t.finished(); }, 120000));
     EXPECT_EQ(t.outcome_title(), "Transfer complete");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !image->mounted(); }, 30000)) << "the card was not ejected";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !image->mounted(); }, 30000))
+        << "the card was not ejected: " << t.footer_note().toStdString();
 
     // Every planned file on both destinations with the source's checksum; the hidden one is not copied.
     const auto on_primary = files_below(primary);
@@ -283,7 +284,8 @@ TEST_F(IngestEndToEnd, JpegCopiesTakeTheirColourProfileAndTheLogGivesTheSizeWrit
         {"2024/05 May/shot_002.JPG", camera_jpeg, "Adobe RGB (1998)"},
         {"2024/05 May/shot_001.ARW", card / "DCIM/100CANON/IMG_0001.ARW", ""},
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !image->mounted(); }, 30000)) << "the card was not ejected";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !image->mounted(); }, 30000))
+        << "the card was not ejected: " << t.footer_note().toStdString();
     ASSERT_TRUE(image->mount());
     for (const Copy& copy : copies) {
         for (const fs::path& root : {primary, backup}) {
