@@ -2,55 +2,18 @@
 
 #include <vector>
 
+#include "base/jpeg_header.h"
 #include "base/text.h"
 #include "color/exif_color.h"
 
 namespace reelwarden::color {
 namespace {
 
-constexpr std::string_view icc_identifier{"ICC_PROFILE\0", 12};
 constexpr std::string_view exif_identifier{"Exif\0\0", 6};
 
-struct Segment {
-    std::uint8_t marker;
-    std::string_view bytes;  // 0xFF, the marker, the length and the payload
-};
-
-struct Header {
-    std::vector<Segment> segments;  // the APPn and COM segments after the start of image
-    std::size_t stop = 0;           // offset of the first other marker
-};
-
-JpegError unexpected_end() { return {JpegError::Kind::UnexpectedEnd, "failed to fill whole buffer"}; }
-JpegError not_a_jpeg() { return {JpegError::Kind::InvalidData, "not a JPEG"}; }
-
-bool is_header_marker(std::uint8_t marker) { return (marker >= 0xE0 && marker <= 0xEF) || marker == 0xFE; }
-
-std::expected<Header, JpegError> split_header(std::string_view file) {
-    if (file.size() < 2) return std::unexpected(unexpected_end());
-    if (std::uint8_t(file[0]) != 0xFF || std::uint8_t(file[1]) != 0xD8) return std::unexpected(not_a_jpeg());
-    Header header;
-    std::size_t at = 2;
-    while (true) {
-        if (file.size() - at < 2) return std::unexpected(unexpected_end());
-        if (std::uint8_t(file[at]) != 0xFF) return std::unexpected(not_a_jpeg());
-        const std::uint8_t marker = std::uint8_t(file[at + 1]);
-        if (!is_header_marker(marker)) {
-            header.stop = at;
-            return header;
-        }
-        if (file.size() - at - 2 < 2) return std::unexpected(unexpected_end());
-        const std::size_t length = (std::size_t(std::uint8_t(file[at + 2])) << 8) | std::uint8_t(file[at + 3]);
-        if (length < 2) return std::unexpected(not_a_jpeg());
-        if (file.size() - at - 4 < length - 2) return std::unexpected(unexpected_end());
-        header.segments.push_back({marker, file.substr(at, length + 2)});
-        at += length + 2;
-    }
-}
-
-bool is_icc_segment(const Segment& segment) {
-    return segment.marker == 0xE2 && segment.bytes.size() >= 16 && segment.bytes.substr(4, 12) == icc_identifier;
-}
+using base::icc_identifier;
+using base::is_icc_segment;
+using Segment = base::JpegSegment;
 
 bool is_exif_segment(const Segment& segment) {
     return segment.marker == 0xE1 && segment.bytes.size() >= 10 && segment.bytes.substr(4, 6) == exif_identifier;
@@ -97,7 +60,7 @@ std::string icc_app2_segments(std::string_view profile) {
 }
 
 std::expected<std::string, JpegError> embed_profile_in_jpeg(std::string_view file, const ProfileChooser& choose) {
-    const auto header = split_header(file);
+    const auto header = base::split_jpeg_header(file);
     if (!header) return std::unexpected(header.error());
     for (const Segment& segment : header->segments)
         if (is_icc_segment(segment)) return std::string(file);

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/jpeg_header.h"
 #include "color/profiles.h"
 
 namespace reelwarden::color {
@@ -25,12 +26,7 @@ inline constexpr std::size_t max_icc_segments = 255;
 // The profile as APP2 segments back to back; no bytes for an empty profile. At most 255 segments.
 std::string icc_app2_segments(std::string_view profile);
 
-struct JpegError {
-    enum class Kind { InvalidData, UnexpectedEnd };
-    Kind kind = Kind::InvalidData;
-    std::string text;
-    bool operator==(const JpegError&) const = default;
-};
+using base::JpegError;
 
 // Given the EXIF segment's payload (after "Exif\0\0"), or none, the profile to embed, or none.
 using ProfileChooser = std::function<std::optional<ProfileBytes>(std::optional<std::string_view> exif)>;

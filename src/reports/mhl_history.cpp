@@ -80,20 +80,46 @@ UnlistedCopies unlisted_copies(const fs::path& root, const std::vector<const tra
         if (!listed) listed = history_paths(root / "ascmhl");
         if (listed->contains(*relative)) continue;
         const auto info = platform::file_info(row->destination_path);
-        std::atomic<std::uint64_t> unseen{0};
-        const auto copy = transfer::xxh64_file(row->destination_path, unseen);
-        const auto source = transfer::xxh64_file(row->source, unseen);
-        if (info && copy && source && *copy == *source) {
-            unlisted.entries.push_back({*relative, info->size, info->modified, *copy});
+        const transfer::CopyComparison copy = transfer::compare_with_source(row->destination_path, row->source);
+        using Kind = transfer::CopyComparison::Kind;
+        if (info && copy.kind == Kind::Matches) {
+            unlisted.entries.push_back({*relative, info->size, info->modified, copy.copy_checksum});
             continue;
         }
-        unlisted.warnings.push_back(fmt::format("{} was left out of the ASC MHL manifest: the copy already there {}.",
-                                                base::escaped_name(*relative),
-                                                !info || !copy ? "cannot be read"
-                                                : !source      ? "cannot be checked against the source"
-                                                               : "differs from the source"));
+        unlisted.warnings.push_back(fmt::format(
+            "{} was left out of the ASC MHL manifest: the copy already there {}.", base::escaped_name(*relative),
+            !info || copy.kind == Kind::CopyUnreadable ? "cannot be read"
+            : copy.kind == Kind::SourceUnreadable      ? "cannot be checked against the source"
+                                                       : "differs from the source"));
     }
     return unlisted;
+}
+
+UnlistedCopies sidecar_entries(const fs::path& root, const std::vector<const transfer::TransferRow*>& rows,
+                               const std::vector<fs::path>& written) {
+    UnlistedCopies sidecars;
+    const std::set<fs::path> written_now(written.begin(), written.end());
+    std::set<fs::path> seen;
+    std::optional<std::set<std::string>> listed;  // read once, and only when some sidecar needs it
+    for (const transfer::TransferRow* row : rows) {
+        const fs::path sidecar = row->sidecar_path.path();
+        if (sidecar.empty() || !seen.insert(sidecar).second) continue;
+        const auto info = platform::file_info(sidecar);
+        if (!info || info->directory) continue;
+        auto relative = relative_path_bytes(root, sidecar);
+        if (!relative) continue;
+        if (!written_now.contains(sidecar)) {
+            if (!listed) listed = history_paths(root / "ascmhl");
+            if (listed->contains(*relative)) continue;
+        }
+        std::atomic<std::uint64_t> unseen{0};
+        if (const auto checksum = transfer::xxh64_file(sidecar, unseen))
+            sidecars.entries.push_back({*relative, info->size, info->modified, *checksum});
+        else
+            sidecars.warnings.push_back(fmt::format(
+                "{} was left out of the ASC MHL manifest: the sidecar cannot be read.", base::escaped_name(*relative)));
+    }
+    return sidecars;
 }
 
 std::set<std::string> history_paths(const fs::path& folder) {

@@ -30,14 +30,21 @@ std::vector<HistoryManifest> intact_manifests(const std::filesystem::path& folde
 std::set<std::string> history_paths(const std::filesystem::path& folder);
 
 // Copies planned as already there that the history of `root` does not list yet (copied by an ingest that
-// ended before its logs): each is read back from the medium and checked against its source; those that
-// match become entries, those that do not become warnings for the report.
+// ended before its logs): each is read back from the medium and checked against its source as the engine
+// wrote it (a JPEG perhaps with a colour profile embedded); those that match become entries, those that do
+// not become warnings for the report.
 struct UnlistedCopies {
     std::vector<MhlEntry> entries;
     std::vector<std::string> warnings;
 };
 UnlistedCopies unlisted_copies(const std::filesystem::path& root,
                                const std::vector<const transfer::TransferRow*>& rows);
+
+// The sidecars of `rows` on `root` that its history must list: those this run wrote (`written`), whose bytes
+// may have changed, and any other that the history does not list yet; each with its XXH64 as read back.
+// Those that cannot be read become warnings.
+UnlistedCopies sidecar_entries(const std::filesystem::path& root, const std::vector<const transfer::TransferRow*>& rows,
+                               const std::vector<std::filesystem::path>& written);
 
 // An optional "+", then digits only, within 32 bits: how sequence numbers are read from names and chains.
 std::optional<std::uint32_t> parse_sequence(std::string_view text);

@@ -173,8 +173,14 @@ std::vector<TrailWarning> write_transfer_logs(const transfer::TransferSummary& s
             // The history covers every file on the destination, also those an earlier run left unlisted.
             UnlistedCopies unlisted = unlisted_copies(roots[j], rows);
             entries.insert(entries.end(), unlisted.entries.begin(), unlisted.entries.end());
-            for (std::string& warning : unlisted.warnings)
-                warnings.push_back({transfer::ReportPlace::dest(j), std::move(warning), transfer::Severity::Error});
+            // And the sidecars an ingest writes beside its copies.
+            UnlistedCopies sidecars = sidecar_entries(
+                roots[j], rows,
+                j < summary.destinations.size() ? summary.destinations[j].sidecars : std::vector<fs::path>{});
+            entries.insert(entries.end(), sidecars.entries.begin(), sidecars.entries.end());
+            for (std::vector<std::string>* left_out : {&unlisted.warnings, &sidecars.warnings})
+                for (std::string& warning : *left_out)
+                    warnings.push_back({transfer::ReportPlace::dest(j), std::move(warning), transfer::Severity::Error});
             // Called also with no entry left: a history a killed writer left short is mended all the same.
             auto written = write_ascmhl(roots[j], entries, now);
             if (!written) {

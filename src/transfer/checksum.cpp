@@ -5,6 +5,9 @@
 #include <xxhash.h>
 
 #include "base/escaped_name.h"
+#include "base/jpeg_header.h"
+#include "platform/file_ops.h"
+#include "transfer/copy_in_memory.h"
 
 namespace reelwarden::transfer {
 namespace {
@@ -73,6 +76,21 @@ platform::FileResult<void> verify_source_reread(const std::filesystem::path& sou
     for (std::size_t i = 0; i < files.size() && i < results.size(); ++i)
         if (!results[i]) platform::remove_quietly(files[i].dest_path);
     return std::unexpected(error);
+}
+
+CopyComparison compare_with_source(const std::filesystem::path& copy, const std::filesystem::path& source) {
+    std::atomic<std::uint64_t> unseen{0};
+    const auto copied = xxh64_file(copy, unseen);
+    if (!copied) return {CopyComparison::Kind::CopyUnreadable, 0};
+    const auto original = xxh64_file(source, unseen);
+    if (!original) return {CopyComparison::Kind::SourceUnreadable, *copied};
+    if (*copied == *original) return {CopyComparison::Kind::Matches, *copied};
+    // Only a JPEG small enough to have been rewritten in memory can carry a profile the engine embedded.
+    constexpr std::uint64_t largest_profile = 255 * 65'535;
+    const auto bytes = platform::read_whole_file(copy, max_in_memory_jpeg + largest_profile);
+    const auto without = bytes ? base::jpeg_without_profile(*bytes) : std::nullopt;
+    const bool profiled = without && XXH64(without->data(), without->size(), 0) == *original;
+    return {profiled ? CopyComparison::Kind::Matches : CopyComparison::Kind::Differs, *copied};
 }
 
 }  // namespace reelwarden::transfer

@@ -1,6 +1,7 @@
 #pragma once
 // After the last file (or a stop): the metadata template and the shifted capture dates written into the
-// sidecars of the files that arrived on each destination. Failures are warnings; copies are never touched.
+// sidecars of the files that arrived on each destination, and of copies already there that still lack one
+// (an ingest that ended before its metadata). Failures are warnings; copies are never touched.
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -18,8 +19,14 @@ using SidecarDates = std::map<std::filesystem::path, std::optional<platform::Loc
 // sidecar leave one entry, holding the first shifted time either had.
 std::vector<SidecarDates> arrived_sidecars(const TransferRun& run);
 
-// Writes through the run's ExifTool pool, template first, then the date, for every entry; does nothing
-// without a pool, and makes no command when there is neither a template nor a shifted time.
+// Per destination in plan order: the sidecars that copies already there lack and this run has something to
+// write into (a template value or a shifted time), leaving out those `arrived` holds.
+std::vector<SidecarDates> missing_sidecars(const TransferRun& run, const std::vector<SidecarDates>& arrived);
+
+// Writes through the run's ExifTool pool, template first, then the date, for every entry of both; does
+// nothing without a pool, and makes no command when there is neither a template nor a shifted time. Each
+// sidecar written goes into its destination's summary; the ones written for copies already there are
+// said in one report line per destination.
 void write_copy_metadata(TransferRun& run);
 
 }  // namespace reelwarden::transfer

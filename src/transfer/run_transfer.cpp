@@ -320,6 +320,7 @@ private:
             } else {
                 results[d] = {Kind::Done, {}};
                 run_.note_copied(d);
+                if (written.written_size) run_.summary.profiles_embedded = true;
                 add_folder_of(run_.lists[d][i].dest_path, folders_to_sync_, last_folders_to_sync_[d]);
             }
             if (volumes_by_destination_[d].unlocked.load() && !unlocked_reported_[d]) {

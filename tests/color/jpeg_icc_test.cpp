@@ -91,6 +91,27 @@ TEST(JpegIcc, ProfileGoesAfterTheLeadingApp0AndApp1Segments) {
     }
 }
 
+// Taking the profile out of a copy gives the card's file back byte for byte, however its header was laid out
+// and however many segments the profile took; a file that carries none, or cannot be taken apart, gives none.
+TEST(JpegIcc, TakingTheEmbeddedProfileOutGivesTheFileBack) {
+    const std::string app13 = segment(0xED, "Photoshop 3.0");
+    const std::string other_app2 = segment(0xE2, "FPXR");
+    const std::string large(icc_chunk_bytes * 2 + 7, 'q');
+    for (const std::string& in : {soi + jfif_app0 + exif_app1 + xmp_app1 + app13 + dqt_and_rest,
+                                  soi + exif_app1 + other_app2 + jfif_app0 + dqt_and_rest, soi + dqt_and_rest}) {
+        for (const std::string& profile : {std::string(100, 'p'), large}) {
+            SCOPED_TRACE(profile.size());
+            const auto embedded = embed_profile_in_jpeg(in, always(profile));
+            ASSERT_TRUE(embedded);
+            ASSERT_NE(*embedded, in);
+            EXPECT_EQ(base::jpeg_without_profile(*embedded), in);
+        }
+        EXPECT_EQ(base::jpeg_without_profile(in), std::nullopt);
+    }
+    EXPECT_EQ(base::jpeg_without_profile(soi + icc_app2_segments("p")), std::nullopt);  // ends inside its header
+    EXPECT_EQ(base::jpeg_without_profile("\x89PNG\r\n"), std::nullopt);
+}
+
 TEST(JpegIcc, FileWithAProfileOrWithoutAChoiceStaysTheSame) {
     const std::string has_profile = soi + exif_app1 + icc_app2_segments("old profile") + dqt_and_rest;
     bool asked = false;

@@ -2,12 +2,14 @@
 // What a verifying reader of an ASC MHL history holds it to, as the tests check it on a destination: the
 // chain is well-formed and lists every manifest of the folder once, under the number its name starts with and
 // with its C4 id; every manifest is a well-formed hash list; and every file a manifest lists is on the drive
-// with that size and XXH64.
+// with that size and XXH64. And what a reader that compares the drive with its history holds it to: every
+// file on the drive is listed.
 #include <atomic>
 #include <filesystem>
 #include <fmt/format.h>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -115,6 +117,26 @@ inline std::vector<std::string> ascmhl_history_faults(const std::filesystem::pat
         if (listed[name] != 1) faults.push_back(fmt::format("the chain lists {} {} times", name, listed[name]));
     for (const auto& [number, count] : numbers)
         if (count != 1) faults.push_back(fmt::format("the chain gives {} manifests the number {}", count, number));
+    return faults;
+}
+
+// Every file under `root` that no manifest of its history lists, as "not in the history: <path>"; the
+// history's own folder and the names every manifest ignores are left out.
+inline std::vector<std::string> ascmhl_unlisted_files(const std::filesystem::path& root) {
+    const std::set<std::string> listed = reports::history_paths(root / "ascmhl");
+    std::vector<std::string> faults;
+    std::error_code ec;
+    for (std::filesystem::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = base::utf8_path(it->path().filename());
+        if (it.depth() == 0 && name == "ascmhl") {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (!it->is_regular_file() || name == ".DS_Store") continue;
+        const std::string relative = base::utf8_path(it->path().lexically_relative(root));
+        if (!listed.contains(relative)) faults.push_back("not in the history: " + relative);
+    }
+    if (ec) faults.push_back(fmt::format("{} cannot be listed", base::utf8_path(root)));
     return faults;
 }
 

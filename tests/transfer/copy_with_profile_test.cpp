@@ -5,7 +5,9 @@
 #include <fmt/format.h>
 
 #include "color/jpeg_icc.h"
+#include "reports/mhl_history.h"
 #include "reports/transfer_logs.h"
+#include "support/ascmhl_check.h"
 #include "support/engine_fixture.h"
 #include "transfer/checksum.h"
 #include "transfer/run_transfer.h"
@@ -103,6 +105,48 @@ TEST_F(CopyWithProfile, TheLogsGiveTheSizeOfTheCopyWritten) {
                                                                                 : fmt::format(",{},", written);
         EXPECT_NE(trail.find(size_text), std::string::npos) << trail;
         EXPECT_EQ(trail.find(std::to_string(jpeg.size)), std::string::npos) << trail;
+    }
+}
+
+// An ingest that ended before its logs left JPEG copies that carry the profile: the next run lists them in the
+// history with the checksum of the copy, as it does copies that are the card's bytes; a copy whose image
+// changed since is left out as differing, profile or not.
+TEST_F(CopyWithProfile, ProfiledCopiesAlreadyThereGoIntoTheHistoryAsTheyAre) {
+    const plan::ScannedFile jpeg = camera_jpeg(dir / "card/DCIM/IMG_0001.JPG", 1);
+    struct Case {
+        std::string name;
+        bool damaged;
+    };
+    for (const Case& c : {Case{"as written", false}, Case{"a changed image byte", true}}) {
+        SCOPED_TRACE(c.name);
+        const auto root = dir / (c.damaged ? "damaged" : "whole");
+        auto options = rt::options_for(dir / "card", settings::Verification::SourceAndDestination);
+        options.embed_profile = color::BuiltinProfile::ProPhotoRgb;
+        auto plan = rt::plan_for({jpeg}, root / "a");
+        ASSERT_EQ(run_now(plan, options).rows.at(0).outcome.kind, FileOutcome::Kind::Copied);
+        const auto copy = plan.primary[0].dest_path;
+        ASSERT_GT(std::filesystem::file_size(copy), jpeg.size);
+        if (c.damaged) {
+            std::string bytes = rt::read_file(copy);
+            bytes[bytes.size() - 20] = static_cast<char>(bytes[bytes.size() - 20] ^ 1);
+            rt::write_file(copy, bytes);
+        }
+
+        plan.primary[0].already_there = true;
+        options.log_format = settings::LogFormat::AscMhl;
+        const auto summary = run_now(plan, options);
+        const std::string listed = "2023/IMG_0001.JPG";
+        if (c.damaged) {
+            EXPECT_TRUE(reports::history_paths(root / "a/ascmhl").empty());
+            ASSERT_EQ(summary.reports.size(), 1u);
+            EXPECT_EQ(
+                summary.reports[0].message,
+                listed + " was left out of the ASC MHL manifest: the copy already there differs from the source.");
+            continue;
+        }
+        EXPECT_TRUE(summary.reports.empty()) << summary.reports[0].message;
+        EXPECT_EQ(reports::history_paths(root / "a/ascmhl"), std::set<std::string>{listed});
+        EXPECT_TRUE(rt::ascmhl_history_faults(root / "a").empty());
     }
 }
 

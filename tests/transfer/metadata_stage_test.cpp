@@ -93,11 +93,51 @@ TEST_F(MetadataStage, OnlyFilesThatArrivedGetMetadata) {
     options.metadata_template = std::map<std::string, std::string>{{"creator", "Doe"}};
     plan.primary[0].already_there = true;
     plan.backup[2].already_there = true;
+    // The ingest that copied them wrote their sidecars: those stay as they are.
+    const std::string earlier = "<x:xmpmeta xmlns:x='adobe:ns:meta/'/>";
+    rt::write_file(sidecar("primary", "A001"), earlier);
+    rt::write_file(sidecar("backup", "A003"), earlier);
     const TransferSummary summary = run();
-    EXPECT_FALSE(fs::exists(sidecar("primary", "A001")));
+    EXPECT_EQ(rt::read_file(sidecar("primary", "A001")), earlier);
     EXPECT_TRUE(fs::exists(sidecar("backup", "A001")));
     EXPECT_TRUE(fs::exists(sidecar("primary", "A003")));
-    EXPECT_FALSE(fs::exists(sidecar("backup", "A003")));
+    EXPECT_EQ(rt::read_file(sidecar("backup", "A003")), earlier);
+    EXPECT_TRUE(summary.reports.empty());
+    EXPECT_EQ(summary.destinations[0].sidecars,
+              (std::vector<fs::path>{sidecar("primary", "A002"), sidecar("primary", "A003")}));
+}
+
+// An ingest killed after its copies and before their metadata: the next run, which finds the copies already
+// there, writes the sidecars they lack and says so, once per destination. Those it has nothing for stay absent.
+TEST_F(MetadataStage, SidecarsThatCopiesAlreadyThereLackAreWrittenAndSaid) {
+    options.metadata_template = std::map<std::string, std::string>{{"creator", "Doe"}};
+    plan.shifted_times[files[1].path] = shifted_time;
+    for (auto* list : {&plan.primary, &plan.backup})
+        for (std::size_t i = 0; i < 2; ++i) (*list)[i].already_there = true;
+    const TransferSummary summary = run();
+    for (const char* destination : {"primary", "backup"}) {
+        SCOPED_TRACE(destination);
+        EXPECT_EQ(rt::xmp_tags_of(dir, sidecar(destination, "A001")), (json{{"Creator", "Doe"}}));
+        EXPECT_EQ(rt::xmp_tags_of(dir, sidecar(destination, "A002"))["DateTimeOriginal"], "2024:05:17 09:05:03");
+        EXPECT_TRUE(fs::exists(sidecar(destination, "A003")));
+    }
+    ASSERT_EQ(summary.reports.size(), 2u);
+    for (std::size_t d = 0; d < 2; ++d) {
+        EXPECT_EQ(summary.reports[d].severity, Severity::Warning);
+        EXPECT_EQ(summary.reports[d].place, ReportPlace::dest(d));
+        EXPECT_EQ(summary.reports[d].message, "Sidecars written for 2 copies already there that had none yet.");
+        EXPECT_EQ(summary.destinations[d].sidecars.size(), 3u);
+    }
+
+    // Without a template only the shifted time has something to write.
+    options.metadata_template.reset();
+    for (const char* stem : {"A001", "A002", "A003"}) fs::remove(sidecar("backup", stem));
+    plan.primary[2].already_there = plan.backup[2].already_there = true;
+    const TransferSummary again = run();
+    EXPECT_FALSE(fs::exists(sidecar("backup", "A001")));
+    EXPECT_TRUE(fs::exists(sidecar("backup", "A002")));
+    ASSERT_EQ(again.reports.size(), 1u);
+    EXPECT_EQ(again.reports[0].message, "Sidecars written for 1 copy already there that had none yet.");
 }
 
 TEST_F(MetadataStage, FailedWritesAreWarningsAndBothAreTried) {
