@@ -5,6 +5,7 @@
 
 #include "base/logging.h"
 #include "base/media_type.h"
+#include "ingest/destination_names.h"
 #include "plan/free_space.h"
 
 namespace reelwarden::ingest {
@@ -15,11 +16,13 @@ transfer::TransferRequest request_for(const IngestChoice& choice, const IngestSe
     transfer::TransferRequest request;
     request.source_root = choice.source_root;
     request.source_name = choice.source_name;
+    std::vector<DiskDestination> destinations;
     for (const auto* destination : {&choice.primary, &choice.backup}) {
         if (!*destination) continue;
-        request.destination_names.push_back((*destination)->name);
+        destinations.push_back(**destination);
         request.destination_devices.push_back((*destination)->device);
     }
+    request.destination_names = told_apart_names(destinations);
     if (choice.cloud_primary)
         request.cloud_destinations.push_back({.account_id = choice.cloud_primary->account_id,
                                               .label = choice.cloud_primary->label,

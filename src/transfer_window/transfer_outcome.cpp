@@ -221,6 +221,7 @@ FinishView finish_view(const TransferProgress& progress, const transfer::Transfe
         view.footer_title = fmt::format("Stopped at {} of {} files · {} of {}", progress.files_done, file_count,
                                         base::format_bytes(progress.bytes_done),
                                         base::format_bytes(progress.total_bytes));
+        view.footer_text = elapsed;  // not the time the copy had left: it ended
         view.progress_kind = StatusKind::error;
         view.footer_note = fmt::format(
             "Reconnect {} and press Try again; files already on a destination will be skipped.", source);
@@ -288,6 +289,8 @@ FinishView finish_view(const TransferProgress& progress, const transfer::Transfe
                     held.push_back(name);
             }
             if (!checked.empty()) lines.push_back(check_line(summary, join_with_and(checked)));
+            if (!checked.empty() && summary.profiles_embedded)
+                lines.push_back("JPEG copies carry the colour profile; their checksums are those of the copies.");
             if (!held.empty())
                 lines.push_back(
                     fmt::format("Every file was already on {}; nothing was copied there.", join_with_and(held)));
@@ -357,11 +360,13 @@ FinishView finish_view(const TransferProgress& progress, const transfer::Transfe
     }
     view.can_open_sheets = !summary.destinations.empty() && !summary.photo_folders.empty() &&
                            summary.destinations[0].state == transfer::DestinationState::Live;
-    view.eject_text = eject_text_for(request);
+    // A card that is gone cannot be ejected.
+    if (!summary.source_lost) view.eject_text = eject_text_for(request);
     return view;
 }
 
-FinishView failed_job_view(const TransferProgress& progress, const transfer::TransferRequest& request) {
+FinishView failed_job_view(const TransferProgress& progress, const transfer::TransferRequest& request,
+                           std::uint64_t elapsed_seconds) {
     FinishView view;
     view.activity_title = "Transfer";
     view.activity_subtitle = "Stopped: the copy job ended early";
@@ -376,6 +381,7 @@ FinishView failed_job_view(const TransferProgress& progress, const transfer::Tra
     view.footer_title = fmt::format("Stopped at {} of {} files · {} of {}", progress.files_done,
                                     progress.file_names.size(), base::format_bytes(progress.bytes_done),
                                     base::format_bytes(progress.total_bytes));
+    view.footer_text = duration_text(elapsed_seconds);
     view.progress_kind = StatusKind::error;
     view.footer_note = "Files already on a destination are skipped next time.";
     view.can_retry = view.retry_enabled = true;

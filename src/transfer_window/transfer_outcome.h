@@ -72,8 +72,10 @@ struct FinishView {
 FinishView finish_view(const TransferProgress& progress, const transfer::TransferRequest& request,
                        const transfer::TransferSummary& summary, std::uint64_t elapsed_seconds);
 
-// The result view when the copy job itself broke off without a summary: stopped, Try again offered.
-FinishView failed_job_view(const TransferProgress& progress, const transfer::TransferRequest& request);
+// The result view when the copy job itself broke off without a summary: stopped, Try again offered;
+// `elapsed_seconds` since the run started.
+FinishView failed_job_view(const TransferProgress& progress, const transfer::TransferRequest& request,
+                           std::uint64_t elapsed_seconds);
 // The log line that gives the reason of such a stop.
 LogLine failed_job_line(const std::string& reason, const std::string& time);
 

@@ -39,6 +39,7 @@ const std::map<std::string, Value> values_by_name = {
     REELWARDEN_FIXTURE_VALUE(source_name),
     REELWARDEN_FIXTURE_VALUE(source_label),
     REELWARDEN_FIXTURE_VALUE(source_is_volume),
+    REELWARDEN_FIXTURE_VALUE(embeds_profiles),
     REELWARDEN_FIXTURE_VALUE(source_is_new),
     REELWARDEN_FIXTURE_VALUE(source_scope),
     REELWARDEN_FIXTURE_VALUE(source_folder),

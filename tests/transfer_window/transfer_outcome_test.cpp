@@ -547,6 +547,39 @@ TEST(TransferFinish, FilesLeftOnTheCardAreNamed) {
               "5 of 5 files · 500 B · 4 s\n3 files stay on CARD, as no photo, video or audio: 2 CTG, 1 THM.");
 }
 
+// JPEG copies that received the colour profile are not the card's bytes: the check says whose checksums
+// matched, after the line that names the destinations checked, and only where some were.
+TEST(TransferFinish, EmbeddedProfilesAreSaidBesideTheCheck) {
+    const std::string profile_line = "JPEG copies carry the colour profile; their checksums are those of the copies.";
+    struct Case {
+        const char* why;
+        bool embedded;
+        std::uint64_t copied;
+        bool cancelled;
+        std::string note;
+    };
+    const Case cases[] = {
+        {"embedded", true, 5, false,
+         "5 files · 500 B · 4 s\nChecksums matched on Shuttle A and Shuttle B.\n" + profile_line},
+        {"none embedded", false, 5, false, "5 files · 500 B · 4 s\nChecksums matched on Shuttle A and Shuttle B."},
+        {"cancelled", true, 5, true, "5 of 5 files · 500 B · 4 s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        auto progress = progress_of(5);
+        progress.bytes_done = 500;
+        transfer::TransferSummary summary;
+        summary.destinations.resize(2);
+        summary.destinations[0] = {.copied = c.copied};
+        summary.destinations[1] = {.copied = c.copied};
+        summary.verification = settings::Verification::SourceAndDestination;
+        summary.profiles_embedded = c.embedded;
+        summary.cancelled = c.cancelled;
+        apply_final_counters(progress, summary);
+        EXPECT_EQ(finish_view(progress, {}, summary, 4).outcome_note, c.note);
+    }
+}
+
 TEST(TransferFinish, SourceLostStopsAndWatchesForTheSource) {
     auto progress = progress_of(5);
     progress.files_done = 2;
@@ -557,6 +590,7 @@ TEST(TransferFinish, SourceLostStopsAndWatchesForTheSource) {
     summary.reports = {report(transfer::Severity::Warning, "F0.MP4"), report(transfer::Severity::Fatal, "F2.MP4")};
     transfer::TransferRequest request;
     request.source_name = "CARD";
+    request.eject_root = "/media/u/CARD";
     const FinishView view = finish_view(progress, request, summary, 3);
     EXPECT_EQ(view.activity_title, "Transfer");
     EXPECT_EQ(view.activity_subtitle, "Stopped: the source is gone");
@@ -572,13 +606,13 @@ TEST(TransferFinish, SourceLostStopsAndWatchesForTheSource) {
     EXPECT_EQ(view.alert, (AlertText{StatusKind::error, "CARD disconnected.",
                                      "Without the source nothing more can be copied. Copied files are intact."}));
     EXPECT_EQ(view.footer_title, "Stopped at 2 of 5 files · 200 B of 500 B");
-    EXPECT_FALSE(view.footer_text);
+    EXPECT_EQ(view.footer_text, "3 s");  // the time it ran, not the time the copy had left
     EXPECT_FALSE(view.overall_progress);
     EXPECT_EQ(view.footer_note, "Reconnect CARD and press Try again; files already on a destination will be skipped.");
     EXPECT_TRUE(view.can_retry);
     EXPECT_FALSE(view.retry_enabled);
     EXPECT_TRUE(view.watch_source);
-    EXPECT_EQ(view.eject_text, "");
+    EXPECT_EQ(view.eject_text, "");  // the card is gone
 }
 
 TEST(TransferFinish, LogLineEjectAndCompleteness) {

@@ -161,6 +161,14 @@ PopupFrame {
                         : root.ingest.verification === 1 ? "Rules out read errors; copies are checked by size."
                         : "Every copy is read back and compared with the source."
                 }
+                SmallLabel {
+                    objectName: "profile_note"
+                    width: root.column_width
+                    visible: root.ingest.embeds_profiles
+                    horizontalAlignment: Text.AlignLeft
+                    wrapMode: Text.WordWrap
+                    text: "JPEG copies carry the colour profile; their checksums are those of the copies."
+                }
             }
             OptionsSectionTitle { width: root.column_width; gap: 24; text: "After ingest" }
             Column {

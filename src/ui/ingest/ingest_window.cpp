@@ -21,6 +21,7 @@ void IngestUi::open() {
     if (!shown || !shown->isVisible()) {
         const settings::IngestSettings saved = settings_->ingest;
         options().apply_options(saved);
+        window().set_embeds_profiles(settings_->color.embed_in_jpegs);
         window().set_project_name(desktop::qt_text(saved.project));
         source_card().set_last_folder_source(
             saved.last_folder_source ? std::optional<std::filesystem::path>(*saved.last_folder_source) : std::nullopt);

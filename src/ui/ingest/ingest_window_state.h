@@ -51,6 +51,7 @@ class IngestWindowState : public QObject {
     REELWARDEN_READ_ONLY_PROPERTY(QString, source_name, {});
     REELWARDEN_READ_ONLY_PROPERTY(QString, source_label, {});
     REELWARDEN_READ_ONLY_PROPERTY(bool, source_is_volume, false);
+    REELWARDEN_READ_ONLY_PROPERTY(bool, embeds_profiles, false);  // JPEG copies receive a colour profile
     REELWARDEN_READ_ONLY_PROPERTY(bool, source_is_new, false);
     REELWARDEN_READ_ONLY_PROPERTY(QString, source_scope, QStringLiteral("Whole card"));
     REELWARDEN_READ_ONLY_PROPERTY(QString, source_folder, {});

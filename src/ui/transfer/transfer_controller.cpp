@@ -465,7 +465,9 @@ void TransferController::on_copy_job_failed(const std::string& reason) {
     reelwarden::transfer::TransferRequest request = running_request_ ? std::move(*running_request_)
                                                                      : reelwarden::transfer::TransferRequest{};
     running_request_.reset();
-    show_finish(transfer_window::failed_job_view(*progress_, request));
+    const auto elapsed = static_cast<std::uint64_t>(
+        transfer_window::seconds_since(progress_->started_at, std::chrono::steady_clock::now()));
+    show_finish(transfer_window::failed_job_view(*progress_, request, elapsed));
     reelwarden::transfer::TransferSummary summary;
     summary.destinations.resize(progress_->destination_count());
     last_run_ = reelwarden::ingest::TransferJobResult{

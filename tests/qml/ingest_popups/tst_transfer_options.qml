@@ -96,6 +96,18 @@ PopupCase {
         compare(part("eject").enabled, data.volume)
     }
 
+    // The JPEG copies are not the card's bytes while profiles are embedded: the popup says so beside the check.
+    function test_profile_note_data() {
+        return [{tag: "embedding", embeds: true}, {tag: "not embedding", embeds: false}]
+    }
+    function test_profile_note(data) {
+        IngestFixture.set({verification: 2, embeds_profiles: data.embeds})
+        open(1000)
+        compare(part("profile_note").visible, data.embeds)
+        compare(part("profile_note").text, "JPEG copies carry the colour profile; their checksums are those of the copies.")
+        compare(part("verification_note").text, "Every copy is read back and compared with the source.")
+    }
+
     function test_defaults_links_data() {
         return [
             {tag: "saved", saved: true, text: "These are the defaults"},
