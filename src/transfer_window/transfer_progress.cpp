@@ -10,6 +10,7 @@
 #include "base/media_kind.h"
 #include "base/text.h"
 #include "base/utf8_path.h"
+#include "transfer/end_state.h"
 #include "transfer/run_state.h"
 
 namespace reelwarden::transfer_window {
@@ -172,19 +173,6 @@ double seconds_since(std::chrono::steady_clock::time_point since, std::chrono::s
     return std::chrono::duration<double>(now - since).count();
 }
 
-namespace {
-
-// An Error or Fatal report placed at the destination: a problem there beyond its failed files, such as a
-// copy its history could not list.
-bool problem_reported_at(const transfer::TransferSummary& summary, std::size_t destination) {
-    return std::any_of(summary.reports.begin(), summary.reports.end(), [&](const transfer::ReportEntry& report) {
-        return report.severity != transfer::Severity::Warning &&
-               report.place == transfer::ReportPlace::dest(destination);
-    });
-}
-
-}  // namespace
-
 std::vector<DestinationCard> build_destination_rows(const TransferProgress& progress,
                                                     const transfer::TransferSummary* summary) {
     std::vector<DestinationCard> rows;
@@ -203,20 +191,19 @@ std::vector<DestinationCard> build_destination_rows(const TransferProgress& prog
                 row.status = "Disconnected", row.state = StatusKind::error;
                 break;
             case transfer::DestinationState::Full: row.status = "Full", row.state = StatusKind::error; break;
-            case transfer::DestinationState::Live:
+            case transfer::DestinationState::Live: {
                 if (!summary) {
                     row.status = "Writing", row.state = StatusKind::busy, not_copied = 0;
-                } else if (summary->source_lost || summary->no_destination_left || summary->cancelled) {
-                    row.status = "Stopped", row.state = StatusKind::warning;
-                } else if (progress.failed[i] != 0 || problem_reported_at(*summary, i)) {
-                    row.status = "Done with problems", row.state = StatusKind::warning;
-                } else {
-                    // A destination that already held every file received no copy to verify.
-                    const bool verified = summary->verification == settings::Verification::SourceAndDestination &&
-                                          !summary->moved && progress.copied[i] != 0;
-                    row.status = verified ? "Verified" : "Done", row.state = StatusKind::success;
+                    break;
                 }
+                // One the summary does not know of never ended clean.
+                const transfer::EndState ended = i < summary->destinations.size()
+                                                     ? transfer::destination_end_state(*summary, i)
+                                                     : transfer::EndState::Stopped;
+                row.status = transfer::end_state_word(ended);
+                row.state = transfer::ended_clean(ended) ? StatusKind::success : StatusKind::warning;
                 break;
+            }
         }
         row.summary = fmt::format("Copied {} · Skipped {} · Failed {}", progress.copied[i], progress.skipped[i],
                                   progress.failed[i]);

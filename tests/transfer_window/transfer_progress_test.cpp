@@ -254,8 +254,10 @@ TEST(TransferCards, DestinationRowsLiveAndFinal) {
         const char* status;
         StatusKind kind;
     };
+    // The final rows read the summary, whose counts the window has already copied into the progress.
     transfer::TransferSummary clean;
     clean.destinations.resize(2);
+    clean.destinations[0].copied = 1;
     clean.verification = settings::Verification::SourceAndDestination;
     transfer::TransferSummary moved = clean;
     moved.moved = true;
@@ -263,6 +265,7 @@ TEST(TransferCards, DestinationRowsLiveAndFinal) {
     cancelled.cancelled = true;
     transfer::TransferSummary problems = clean;
     problems.destinations[0].not_copied = 2;
+    problems.destinations[0].failures.assign(3, {"/card/A.MP4", "disk error"});
     transfer::TransferSummary history = clean;  // a copy its ASC MHL could not list
     history.reports.push_back({transfer::ReportPlace::dest(0), "10:00:00", "", "left out", transfer::Severity::Error});
     transfer::TransferSummary size_checked = clean;
