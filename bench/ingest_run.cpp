@@ -2,8 +2,9 @@
 // tests. Prepares and runs the program's own ingest (card layouts, skip rules, clock check, time shifts,
 // names and the room check) with the default settings or a settings.json, without ExifTool and without
 // colour profiles; prints progress to standard error
-// and, as its last line, a JSON summary (with the time spent preparing beside the time of the transfer, and
-// the bytes of the plan's path texts). Exit 0 when every destination ends Done, 1 otherwise (also when the
+// and, as its last line, a JSON summary (with the time spent preparing beside the time of the transfer, the
+// bytes of the plan's path texts, and what stays on the source: its files no copy takes, its folders that
+// could not be read). Exit 0 when every destination ends Done, 1 otherwise (also when the
 // ingest cannot start), 2 on bad arguments.
 #include <atomic>
 #include <charconv>
@@ -23,6 +24,8 @@
 #include <vector>
 
 #include "base/format_bytes.h"
+#include "base/left_on_card.h"
+#include "base/text.h"
 #include "base/utf8_path.h"
 #include "ingest/prepare_ingest.h"
 #include "ingest/run_ingest.h"
@@ -187,7 +190,8 @@ std::string destination_state_text(const transfer::TransferSummary& summary,
     if (destination.state == transfer::DestinationState::Full) return "Full";
     if (destination.state == transfer::DestinationState::Disconnected) return "Disconnected";
     if (summary.cancelled || summary.source_lost || summary.no_destination_left) return "Stopped";
-    if (!destination.failures.empty() || !summary.source_failures.empty()) return "Done with problems";
+    if (!destination.failures.empty() || !summary.source_failures.empty() || !summary.unread_folders.empty())
+        return "Done with problems";
     return "Done";
 }
 
@@ -240,6 +244,17 @@ int run(int argc, char** argv) {
                                 {"copied", destination.copied},
                                 {"failed", destination.failures.size()}});
     }
+    // What stays on the source, below its root (as text: JSON holds no other bytes): no copy takes it,
+    // although no option left it out.
+    const base::LeftOnCard& left = run.request.left_on_card;
+    const auto below = [&](const std::filesystem::path& path) {
+        return base::text::to_display(base::path_below(path, run.request.source_root));
+    };
+    auto& left_on_card = result["left_on_card"] = nlohmann::ordered_json::array();
+    for (const auto* files : {&left.outside_layout, &left.without_kind})
+        for (const auto& file : *files) left_on_card.push_back(below(file));
+    auto& unread = result["unread_folders"] = nlohmann::ordered_json::array();
+    for (const auto& folder : left.unread) unread.push_back(below(folder.path));
     if (!summary.destinations.empty() && destination_state_text(summary, summary.destinations[0]) == "Done")
         all_done = back_up_if_asked(arguments->cloud, summary, plan.destinations[0], result) && all_done;
     fmt::print("{}\n", result.dump());

@@ -1,8 +1,8 @@
 #include "base/left_on_card.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 #include <fmt/ranges.h>
-#include <vector>
 
 #include "base/count_text.h"
 #include "base/text.h"
@@ -21,25 +21,75 @@ std::string extension_key(const std::filesystem::path& file) {
     return extension;
 }
 
-}  // namespace
-
-LeftOnCard left_on_card_counts(std::span<const std::filesystem::path> files) {
-    LeftOnCard left;
-    for (const std::filesystem::path& file : files) ++left[extension_key(file)];
-    return left;
-}
-
-std::string left_on_card_text(const LeftOnCard& left, std::string_view source) {
-    std::uint64_t total = 0;
+std::vector<std::string> extension_parts(std::span<const std::filesystem::path> files) {
     std::vector<std::string> parts;
-    for (const auto& [extension, count] : left) {
-        total += count;
+    for (const auto& [extension, count] : extension_counts(files))
         parts.push_back(extension.empty() ? fmt::format("{} without extension", format_count(count))
                                           : fmt::format("{} {}", format_count(count), text::to_display(extension)));
+    return parts;
+}
+
+// The folders with the most files first; past the third, the rest in one part.
+std::vector<std::string> folder_parts(std::span<const std::filesystem::path> files, const std::filesystem::path& root) {
+    std::map<std::string, std::uint64_t> by_folder;
+    for (const std::filesystem::path& file : files) ++by_folder[path_below(file.parent_path(), root)];
+    std::vector<std::pair<std::string, std::uint64_t>> folders(by_folder.begin(), by_folder.end());
+    std::ranges::stable_sort(folders, [](const auto& a, const auto& b) { return a.second > b.second; });
+    constexpr std::size_t named = 3;
+    std::vector<std::string> parts;
+    std::uint64_t rest = 0;
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        const auto& [folder, count] = folders[i];
+        if (i >= named && folders.size() > named + 1) {
+            rest += count;
+            continue;
+        }
+        parts.push_back(folder.empty() ? fmt::format("{} in the top folder", format_count(count))
+                                       : fmt::format("{} in {}", format_count(count), text::to_display(folder)));
     }
-    if (total == 0) return {};
-    return fmt::format("{} {} on {}, as no photo, video or audio: {}", files_count_text(total),
-                       total == 1 ? "stays" : "stay", source, fmt::join(parts, ", "));
+    if (rest != 0) parts.push_back(fmt::format("{} in {} other folders", format_count(rest), folders.size() - named));
+    return parts;
+}
+
+}  // namespace
+
+ExtensionCounts extension_counts(std::span<const std::filesystem::path> files) {
+    ExtensionCounts counts;
+    for (const std::filesystem::path& file : files) ++counts[extension_key(file)];
+    return counts;
+}
+
+std::string path_below(const std::filesystem::path& path, const std::filesystem::path& root) {
+    std::string below;
+    for (const std::filesystem::path& part : path.lexically_relative(root)) {
+        if (part == "." || part.empty()) continue;
+        if (!below.empty()) below += '/';
+        below += utf8_path(part);
+    }
+    return below;
+}
+
+std::string left_on_card_text(const LeftOnCard& left, const std::filesystem::path& root, std::string_view source) {
+    if (left.empty()) return {};
+    constexpr std::string_view no_kind = "as no photo, video or audio";
+    constexpr std::string_view outside = "outside the camera's folders";
+    const std::string stay = fmt::format("{} {} on {}", files_count_text(left.size()),
+                                         left.size() == 1 ? "stays" : "stay", source);
+    if (left.outside_layout.empty())
+        return fmt::format("{}, {}: {}", stay, no_kind, fmt::join(extension_parts(left.without_kind), ", "));
+    if (left.without_kind.empty())
+        return fmt::format("{}, {}: {}", stay, outside, fmt::join(folder_parts(left.outside_layout, root), ", "));
+    return fmt::format("{}: {} {} ({}), {} {} ({})", stay, format_count(left.without_kind.size()), no_kind,
+                       fmt::join(extension_parts(left.without_kind), ", "), format_count(left.outside_layout.size()),
+                       outside, fmt::join(folder_parts(left.outside_layout, root), ", "));
+}
+
+std::string unread_folders_text(const LeftOnCard& left, const std::filesystem::path& root) {
+    std::vector<std::string> lines;
+    for (const UnreadFolder& folder : left.unread)
+        lines.push_back(fmt::format("{} can't be read: {}. Its files are not copied.",
+                                    text::to_display(path_below(folder.path, root)), folder.message));
+    return fmt::format("{}", fmt::join(lines, " "));
 }
 
 }  // namespace reelwarden::base

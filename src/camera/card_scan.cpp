@@ -8,6 +8,7 @@
 #include "base/utf8_path.h"
 #include "camera/card_layout.h"
 #include "camera/clip_keys.h"
+#include "camera/outside_layout.h"
 #include "camera/rode.h"
 #include "camera/sony.h"
 #include "plan/plan.h"
@@ -172,6 +173,7 @@ Appended scan_card_folder(const fs::path& folder, const std::string& label, cons
                           CardScan& scan) {
     auto listing = platform::list_dir(folder);
     if (!listing) return std::unexpected(listing.error());
+    scan.folders_read.insert(folder);
     std::vector<CardFile>& files = scan.files;
     const std::size_t first_new = files.size();
     std::vector<platform::DirEntry> candidates;
@@ -198,7 +200,7 @@ Appended scan_card_folder(const fs::path& folder, const std::string& label, cons
         else if (is_sidecar_candidate(name))
             candidates.push_back(std::move(*entry));
         else
-            scan.left_on_card.push_back(entry->path);
+            scan.left_on_card.without_kind.push_back(entry->path);
     }
     const std::size_t last_new = files.size();
     for (const platform::DirEntry& candidate : candidates) {
@@ -210,12 +212,13 @@ Appended scan_card_folder(const fs::path& folder, const std::string& label, cons
         if (clip != files.begin() + static_cast<std::ptrdiff_t>(last_new))
             files.push_back(make_card_file(candidate, label, clip->kind));
         else if (!clips_left_out.contains(stem))
-            scan.left_on_card.push_back(candidate.path);
+            scan.left_on_card.without_kind.push_back(candidate.path);
     }
     return {};
 }
 
 Appended walk_card_tree(const fs::path& root, const ScanOptions& options, CardScan& scan) {
+    scan.trees_read.insert(root);
     std::vector<fs::path> stack{root};
     while (!stack.empty()) {
         const fs::path folder = std::move(stack.back());
@@ -223,8 +226,7 @@ Appended walk_card_tree(const fs::path& root, const ScanOptions& options, CardSc
         auto listing = platform::list_dir(folder);
         if (!listing) {
             if (folder == root) return std::unexpected(listing.error());
-            base::logging::get("reelwarden::camera")
-                ->warn("skipping {}: {}", base::display_path(folder), listing.error().message);
+            note_unread_folder(listing.error(), scan);
             continue;
         }
         for (const auto& entry : *listing)
@@ -241,9 +243,13 @@ std::expected<CardScan, CardScanError> scan_camera_card(const fs::path& root, co
     CardScan scan;
     if (auto scanned = scan_layout(root, probe_card_layout(root), options, scan); !scanned)
         return std::unexpected(scanned.error());
+    note_files_outside_layout(root, scan);
     std::stable_sort(scan.files.begin(), scan.files.end(),
                      [](const CardFile& a, const CardFile& b) { return path_less(a.path, b.path); });
-    std::ranges::stable_sort(scan.left_on_card, path_less);
+    base::LeftOnCard& left = scan.left_on_card;
+    std::ranges::stable_sort(left.without_kind, path_less);
+    std::ranges::stable_sort(left.outside_layout, path_less);
+    std::ranges::stable_sort(left.unread, path_less, &base::UnreadFolder::path);
     return scan;
 }
 

@@ -6,11 +6,13 @@
 #include <expected>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "base/file_time.h"
+#include "base/left_on_card.h"
 #include "base/media_kind.h"
 #include "plan/plan.h"
 #include "platform/dir_entries.h"
@@ -45,12 +47,17 @@ using CardScanError = platform::DirError;
 
 struct CardScan {
     std::vector<CardFile> files;
-    // The regular files of the folders read that stay behind though no option left them out: no media
-    // kind, and no sidecar of a clip of their folder. Hidden files are not among them.
-    std::vector<std::filesystem::path> left_on_card;
+    // What stays behind though no option left it out: in the folders read, the files of no media kind that
+    // are no sidecar of a clip of their folder; every file of the folders not read; the folders that could
+    // not be listed. Hidden files and folders are not among them.
+    base::LeftOnCard left_on_card;
+    // The folders read: each one alone, and those read with every folder below them.
+    std::set<std::filesystem::path> folders_read;
+    std::set<std::filesystem::path> trees_read;
 };
 
-// Every wanted file of the source in ascending path order, or the first read error.
+// Every wanted file of the source in ascending path order, and what stays on it; or the first read error
+// of a folder the layout reads.
 std::expected<CardScan, CardScanError> scan_camera_card(const std::filesystem::path& root, const ScanOptions& options);
 
 // Appends the wanted files of one folder (not its subfolders) and the sidecars of its clips.
@@ -58,7 +65,7 @@ std::expected<void, CardScanError> scan_card_folder(const std::filesystem::path&
                                                     const ScanOptions& options, CardScan& scan);
 
 // scan_card_folder on `root` and every folder below it that is not skipped, each labelled with its path
-// relative to `root`. A subfolder that cannot be listed is left out with a warning.
+// relative to `root`. A subfolder that cannot be listed is left out with a warning, and kept as unread.
 std::expected<void, CardScanError> walk_card_tree(const std::filesystem::path& root, const ScanOptions& options,
                                                   CardScan& scan);
 

@@ -60,7 +60,7 @@ std::expected<void, CardScanError> pair_sony_clip_sidecars(const std::filesystem
         if (base::media_kind_of_path(entry.path.filename()))
             sidecar_names.insert(ascii_upper(plan::split_file_name(base::utf8_path(entry.path.filename())).stem) +
                                  "M01.XML");
-    std::erase_if(scan.left_on_card, [&](const std::filesystem::path& left) {
+    std::erase_if(scan.left_on_card.without_kind, [&](const std::filesystem::path& left) {
         return left.parent_path() == folder && sidecar_names.contains(ascii_upper(base::utf8_path(left.filename())));
     });
     return {};

@@ -45,7 +45,7 @@ std::expected<FreshScan, std::string> scan_source(const std::filesystem::path& s
     if (!scanned)
         return std::unexpected(fmt::format("Can't read {}: {}", base::utf8_path(source), scanned.error().message));
     return FreshScan{.files = camera::to_scanned_files(scanned->files),
-                     .left_on_card = base::left_on_card_counts(scanned->left_on_card)};
+                     .left_on_card = std::move(scanned->left_on_card)};
 }
 
 // The earlier scan's capture data, when each of `files` was listed then as it is now (same path, size, time

@@ -8,6 +8,8 @@
 #include <utility>
 #include <fmt/format.h>
 
+#include "base/left_on_card.h"
+#include "base/text.h"
 #include "base/utf8_path.h"
 #include "plan/drive_names.h"
 #include "plan/free_space.h"
@@ -111,6 +113,7 @@ private:
 
     void copy_every_file() {
         send_start();
+        report_what_stays_on_the_source();
         run_.source_anchor = find_anchor(run_.options.source_root);
         for (const auto& root : run_.plan.destinations) run_.destination_anchors.push_back(find_anchor(root));
         run_.destination_anchors.resize(run_.lists.size());
@@ -136,6 +139,27 @@ private:
             if (!(batched(i) ? copy_batches(i, after) : copy_one(i, after))) return;
             i = after;
         }
+    }
+
+    // What the source holds beyond the plan is named: a folder that could not be read is a problem of the run,
+    // as no destination holds its files; a file that no copy takes is a warning.
+    void report_what_stays_on_the_source() {
+        const base::LeftOnCard& left = run_.options.left_on_card;
+        const auto below = [&](const std::filesystem::path& path) {
+            return base::text::to_display(base::path_below(path, run_.options.source_root));
+        };
+        for (const base::UnreadFolder& folder : left.unread) {
+            run_.summary.unread_folders.push_back({folder.path, folder.message});
+            run_.report(Severity::Error, ReportPlace::source(), below(folder.path),
+                        fmt::format("Could not be read: {}. The files in it were not copied.", folder.message));
+        }
+        const std::string& source = run_.options.source_name;
+        for (const auto& file : left.outside_layout)
+            run_.report(Severity::Warning, ReportPlace::source(), below(file),
+                        fmt::format("Stays on {}: outside the camera's folders.", source));
+        for (const auto& file : left.without_kind)
+            run_.report(Severity::Warning, ReportPlace::source(), below(file),
+                        fmt::format("Stays on {}: no photo, video or audio.", source));
     }
 
     // A destination whose drive is not mounted would fill the disk below its mount folder instead. False

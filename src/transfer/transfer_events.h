@@ -16,6 +16,7 @@
 #include "base/channel.h"
 #include "base/compact_path.h"
 #include "base/file_time.h"
+#include "base/left_on_card.h"
 #include "base/rare_text.h"
 #include "color/default_profile.h"
 #include "settings/ingest.h"
@@ -44,6 +45,7 @@ struct TransferOptions {
     std::optional<std::map<std::string, std::string>> metadata_template;
     std::shared_ptr<exiftool::ExifToolPool> exiftool;    // none: no metadata is written
     std::optional<color::DefaultProfile> embed_profile;  // given to JPEG copies without one; none: copied as is
+    base::LeftOnCard left_on_card;                       // named in the report as the run starts
     bool operator==(const TransferOptions&) const = default;
 };
 
@@ -130,7 +132,8 @@ struct TransferRow {
 struct TransferSummary {
     std::vector<DestinationSummary> destinations;  // in plan order
     std::vector<FileProblem> source_failures;
-    std::vector<TransferRow> rows;  // file by file in plan order, destination by destination within a file
+    std::vector<FileProblem> unread_folders;  // of the source: what they hold is on no destination
+    std::vector<TransferRow> rows;            // file by file in plan order, destination by destination within a file
     std::vector<ReportEntry> reports;
     std::set<std::filesystem::path> photo_folders;  // primary folders that photos of this run went into
     bool source_lost = false;

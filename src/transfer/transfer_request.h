@@ -33,7 +33,7 @@ struct TransferRequest {
     // One per disk destination, in the same order: the device it was chosen on, when known.
     std::vector<std::optional<std::uint64_t>> destination_devices;
     std::vector<plan::ScannedFile> source_files;  // what the plan was built from
-    base::LeftOnCard left_on_card;                // the source's files that no copy takes and no option left out
+    base::LeftOnCard left_on_card;                // what of the source no copy takes and no option left out
     plan::TransferPlan plan;
     settings::Verification verification = settings::Verification::Transfer;
     bool move_files = false;

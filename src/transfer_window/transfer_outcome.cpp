@@ -6,9 +6,11 @@
 #include <fmt/format.h>
 #include <limits>
 
+#include "base/count_text.h"
 #include "base/escaped_name.h"
 #include "base/format_bytes.h"
 #include "base/left_on_card.h"
+#include "base/text.h"
 #include "base/utf8_path.h"
 
 namespace reelwarden::transfer_window {
@@ -233,11 +235,14 @@ FinishView finish_view(const TransferProgress& progress, const transfer::Transfe
         const bool stopped = summary.cancelled || summary.no_destination_left;
         const bool nothing_to_copy = progress.files_to_copy == 0 && !stopped;
         const std::string read_word = stopped ? "Stopped" : nothing_to_copy ? "Nothing to read" : "Read";
-        view.source_state = source_failed == 0 && !stopped ? StatusKind::success : StatusKind::warning;
+        const bool all_read = source_failed == 0 && summary.unread_folders.empty();
+        view.source_state = all_read && !stopped ? StatusKind::success : StatusKind::warning;
         std::vector<std::string> state{read_word};
         if (unreadable != 0)
             state.push_back(unreadable == 1 ? "1 unreadable file" : fmt::format("{} unreadable files", unreadable));
         if (changed != 0) state.push_back(fmt::format("{} changed while copied", count_noun_text(changed, "file")));
+        if (!summary.unread_folders.empty())
+            state.push_back(fmt::format("{} not read", count_noun_text(summary.unread_folders.size(), "folder")));
         view.source_state_text = fmt::format("{}", fmt::join(state, ", "));
         const std::uint64_t read = progress.files_read > unreadable ? progress.files_read - unreadable : 0;
         view.source_note = nothing_to_copy ? std::string("Every file was already on the destinations")
@@ -303,7 +308,12 @@ FinishView finish_view(const TransferProgress& progress, const transfer::Transfe
             lines.push_back(failure.source_changed ? fmt::format("{} changed while it was copied (see Log).", name)
                                                    : fmt::format("{} could not be read (see Log).", name));
         }
-        if (const std::string left = base::left_on_card_text(request.left_on_card, source); !left.empty())
+        for (std::size_t i = 0; i < summary.unread_folders.size() && i < 3; ++i)
+            lines.push_back(fmt::format(
+                "{} could not be read (see Log).",
+                base::text::to_display(base::path_below(summary.unread_folders[i].path, request.source_root))));
+        if (const std::string left = base::left_on_card_text(request.left_on_card, request.source_root, source);
+            !left.empty())
             lines.push_back(left + ".");
         view.outcome_note = join_lines(lines);
 
@@ -317,12 +327,20 @@ FinishView finish_view(const TransferProgress& progress, const transfer::Transfe
         else if (summary.no_destination_left)
             view.alert.text = "No destination was left to write to. Copied files are intact.";
         else if (problems == 0) {
-            // What stays on the card is no photo, video or audio: "every file" would claim it copied too.
-            const std::string every = request.left_on_card.empty() ? "Every file" : "Every photo, video and audio file";
+            // "Every file" would claim what stays on the card copied too.
+            const std::uint64_t left = request.left_on_card.size();
+            const std::string every = left == 0   ? std::string("Every file")
+                                      : left == 1 ? fmt::format("Every file but the one that stays on {}", source)
+                                                  : fmt::format("Every file but the {} that stay on {}",
+                                                                base::format_count(left), source);
             view.alert.text = some_being_copied(summary)
                                   ? fmt::format("{} is on {} or being copied there by another ingest.", every, names)
                                   : fmt::format("{} is on {}.", every, names);
-        } else if (source_failed == 0 && !destination_trouble && some_differing(summary))
+        } else if (!summary.unread_folders.empty())
+            view.alert.text = fmt::format(
+                "{} could not be read: its files are on no destination. See the Log.",
+                summary.unread_folders.size() == 1 ? "A folder of the source" : "Some folders of the source");
+        else if (source_failed == 0 && !destination_trouble && some_differing(summary))
             view.alert.text =
                 "A copy already on a destination differs from the card; the card's file was copied "
                 "beside it. See the Log.";
@@ -346,7 +364,10 @@ FinishView finish_view(const TransferProgress& progress, const transfer::Transfe
         view.footer_text = elapsed;
         view.overall_progress = 1.0F;
         view.progress_kind = view.status_kind;
-        if (source_failed == 0)
+        if (!summary.unread_folders.empty())
+            view.footer_note = fmt::format("Some files exist only on {}. Keep the card until you have checked them.",
+                                           source);
+        else if (source_failed == 0)
             view.footer_note = summary.cancelled || summary.no_destination_left
                                    ? "Files already on a destination are skipped next time."
                                    : "";
@@ -406,7 +427,7 @@ std::string ingest_done_text(const transfer::TransferSummary& summary) {
 bool went_through_completely(const transfer::TransferSummary& summary) {
     // Files another ingest still copies may come from the same card.
     if (summary.cancelled || summary.source_lost || summary.no_destination_left || !summary.source_failures.empty() ||
-        some_being_copied(summary))
+        !summary.unread_folders.empty() || some_being_copied(summary))
         return false;
     return std::all_of(
         summary.destinations.begin(), summary.destinations.end(), [](const transfer::DestinationSummary& d) {

@@ -9,33 +9,69 @@
 namespace reelwarden::base {
 namespace {
 
+namespace fs = std::filesystem;
+
 TEST(LeftOnCard, CountsByExtensionWhateverItsCase) {
-    const std::vector<std::filesystem::path> files{"DCIM/CANONMSC/M0100.CTG",
-                                                   "DCIM/CANONMSC/m0101.ctg",
-                                                   "DCIM/100GOPRO/GX010001.THM",
-                                                   "DCIM/README",
-                                                   "DCIM/name.",
-                                                   path_from_utf8("DCIM/a.t\xFFx")};
-    const LeftOnCard left = left_on_card_counts(files);
-    EXPECT_EQ(left, (LeftOnCard{{"", 2}, {"CTG", 2}, {"THM", 1}, {"T\xFFX", 1}}));
+    const std::vector<fs::path> files{"DCIM/CANONMSC/M0100.CTG",
+                                      "DCIM/CANONMSC/m0101.ctg",
+                                      "DCIM/100GOPRO/GX010001.THM",
+                                      "DCIM/README",
+                                      "DCIM/name.",
+                                      path_from_utf8("DCIM/a.t\xFFx")};
+    EXPECT_EQ(extension_counts(files), (ExtensionCounts{{"", 2}, {"CTG", 2}, {"THM", 1}, {"T\xFFX", 1}}));
+}
+
+TEST(LeftOnCard, PathsBelowTheRootKeepTheirBytes) {
+    EXPECT_EQ(path_below("/media/A001/AUDIO/ZOOM0001.WAV", "/media/A001"), "AUDIO/ZOOM0001.WAV");
+    EXPECT_EQ(path_below("/media/A001/STATUS.BIN", "/media/A001/"), "STATUS.BIN");
+    EXPECT_EQ(path_below(path_from_utf8("/c/\xE8t\xE8/x.dat"), "/c"), "\xE8t\xE8/x.dat");
 }
 
 TEST(LeftOnCard, Text) {
+    const fs::path root = "/media/A001";
+    const auto below = [&](std::initializer_list<const char*> names) {
+        std::vector<fs::path> paths;
+        for (const char* name : names) paths.push_back(root / path_from_utf8(name));
+        return paths;
+    };
     struct Case {
         LeftOnCard left;
         const char* text;
     };
     const Case cases[] = {
         {{}, ""},
-        {{{"CTG", 1}}, "1 file stays on EOS_DIGITAL, as no photo, video or audio: 1 CTG"},
-        {{{"THM", 2}, {"LRV", 2}, {"", 1}},
-         "5 files stay on EOS_DIGITAL, as no photo, video or audio: 1 without extension, 2 LRV, 2 THM"},
-        {{{"X\xFF", 1234}}, "1,234 files stay on EOS_DIGITAL, as no photo, video or audio: 1,234 X\uFFFD"},
+        {{.unread = {{root / "PRIVATE", "Permission denied"}}}, ""},
+        {{.without_kind = below({"DCIM/M0100.CTG"})}, "1 file stays on A001, as no photo, video or audio: 1 CTG"},
+        {{.without_kind = below({"a.THM", "b.THM", "a.LRV", "b.lrv", "README"})},
+         "5 files stay on A001, as no photo, video or audio: 1 without extension, 2 LRV, 2 THM"},
+        {{.outside_layout = below({"AUDIO/ZOOM0001.WAV", "STATUS.BIN", "MEDIAPRO.XML", "AUDIO/ZOOM0002.WAV"})},
+         "4 files stay on A001, outside the camera's folders: 2 in the top folder, 2 in AUDIO"},
+        // The folders with the most files first; past three, the rest together.
+        {{.outside_layout = below({"T/1", "T/2", "T/3", "U/1", "U/2", "V/1", "W/1", "X/1"})},
+         "8 files stay on A001, outside the camera's folders: 3 in T, 2 in U, 1 in V, 2 in 2 other folders"},
+        {{.without_kind = below({"DCIM/M0100.CTG", "DCIM/M0101.CTG"}),
+          .outside_layout = below({"PRIVATE/M4ROOT/THMBNL/C0001T01.JPG"})},
+         "3 files stay on A001: 2 as no photo, video or audio (2 CTG), 1 outside the camera's folders (1 in "
+         "PRIVATE/M4ROOT/THMBNL)"},
+        {{.outside_layout = below({"\xE8t\xE8/x.dat"})},
+         "1 file stays on A001, outside the camera's folders: 1 in \uFFFDt\uFFFD"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(left_on_card_text(c.left, "EOS_DIGITAL"), c.text);
+        EXPECT_EQ(left_on_card_text(c.left, root, "A001"), c.text);
     }
+    std::vector<fs::path> many;
+    for (int i = 0; i < 1234; ++i) many.push_back(root / "DCIM" / ("M" + std::to_string(i) + ".X\xFF"));
+    EXPECT_EQ(left_on_card_text({.without_kind = many}, root, "A001"),
+              "1,234 files stay on A001, as no photo, video or audio: 1,234 X\uFFFD");
+}
+
+TEST(LeftOnCard, UnreadFoldersAreNamedWithWhy) {
+    const LeftOnCard left{.unread = {{"/c/PRIVATE", "Permission denied"}, {"/c/DCIM/101", "Input/output error"}}};
+    EXPECT_EQ(unread_folders_text(left, "/c"),
+              "PRIVATE can't be read: Permission denied. Its files are not copied. DCIM/101 can't be read: "
+              "Input/output error. Its files are not copied.");
+    EXPECT_EQ(unread_folders_text({}, "/c"), "");
 }
 
 }  // namespace

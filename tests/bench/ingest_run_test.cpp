@@ -10,6 +10,7 @@
 #include "reports/mhl_history.h"
 #include "settings/settings.h"
 #include "support/ascmhl_check.h"
+#include "support/deep_folder.h"
 #include "support/engine_fixture.h"
 #include "support/refusing_fs.h"
 
@@ -203,6 +204,42 @@ TEST(IngestRun, RefusesAFolderNameTheDriveCannotHold) {
     EXPECT_NE(outcome.err.find("the folder name " + std::string(300, 'p') + " is 300"), std::string::npos)
         << outcome.err;
     EXPECT_TRUE(std::filesystem::is_empty(dir / "a"));
+}
+
+// What the card's layout does not take stays on the card and is named, in the summary and the report; a
+// folder that cannot be listed is an error of the run, which then does not end Done.
+TEST(IngestRun, NamesWhatStaysOnTheCardAndTheFoldersItCouldNotRead) {
+    TempDir dir;
+    std::uint32_t seed = 21;
+    for (const char* path : {"PRIVATE/M4ROOT/CLIP/C0001.MP4", "PRIVATE/M4ROOT/CLIP/C0001M01.XML",
+                             "PRIVATE/M4ROOT/THMBNL/C0001T01.JPG", "PRIVATE/M4ROOT/MEDIAPRO.XML",
+                             "PRIVATE/M4ROOT/STATUS.BIN", "AUDIO/ZOOM0001.WAV", "PRIVATE/M4ROOT/CLIP/C0001.BIM"})
+        testing::write_file(dir / "card" / path, testing::random_bytes(3000, seed++));
+    const std::string arguments = "--source " + (dir / "card").string() + " --dest " + (dir / "a").string() +
+                                  " --log none";
+    const auto outcome = ingest_run(dir, arguments);
+    ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
+    const auto summary = last_line(outcome.out);
+    EXPECT_EQ(summary["files"], 2);
+    EXPECT_EQ(summary["left_on_card"], nlohmann::json::parse(R"(["AUDIO/ZOOM0001.WAV", "PRIVATE/M4ROOT/MEDIAPRO.XML",
+                                        "PRIVATE/M4ROOT/STATUS.BIN", "PRIVATE/M4ROOT/THMBNL/C0001T01.JPG",
+                                        "PRIVATE/M4ROOT/CLIP/C0001.BIM"])"));
+    EXPECT_EQ(summary["unread_folders"], nlohmann::json::array());
+    EXPECT_NE(outcome.err.find("AUDIO/ZOOM0001.WAV: Stays on card: outside the camera's folders."), std::string::npos)
+        << outcome.err;
+    EXPECT_NE(outcome.err.find("PRIVATE/M4ROOT/CLIP/C0001.BIM: Stays on card: no photo, video or audio."),
+              std::string::npos)
+        << outcome.err;
+
+    const testing::DeepFolder deep(dir / "card/AUDIO");
+    ASSERT_FALSE(deep.unreachable().empty()) << "the chain of folders could not be made";
+    const auto unread = ingest_run(dir, arguments);
+    EXPECT_EQ(unread.exit_code, 1) << unread.err;
+    const auto unread_summary = last_line(unread.out);
+    const std::string below = deep.unreachable().lexically_relative(dir / "card").string();
+    EXPECT_EQ(unread_summary["unread_folders"], nlohmann::json::array({below}));
+    EXPECT_EQ(unread_summary["destinations"][0]["state"], "Done with problems");
+    EXPECT_NE(unread.err.find("Error " + below + ": Could not be read: File name too long"), std::string::npos);
 }
 
 TEST(IngestRun, RefusesASettingsFileItCannotRead) {

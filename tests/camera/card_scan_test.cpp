@@ -5,6 +5,8 @@
 #ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+
+#include "support/deep_folder.h"
 #endif
 
 #include "support/card_fixture.h"
@@ -106,45 +108,69 @@ TEST(CardScan, SidecarsStayBesideTheirClip) {
 }
 
 // What the folders read hold besides the files taken and those the options leave out stays on the card,
-// so it is named; what lies outside those folders, and hidden files, are not the card's media.
+// and so does every file of the folders the layout does not read: both are named. Hidden and system
+// entries and links are not the card's.
 TEST(CardScan, WhatStaysOnTheCardIsListed) {
     struct Case {
         const char* name;
         std::vector<std::string> card;
         ScanOptions options;
-        std::vector<std::string> left;
+        std::vector<std::string> without_kind;
+        std::vector<std::string> outside;
     };
     const std::vector<std::string> canon{"DCIM/100CANON/IMG_0001.CR3",   "DCIM/100CANON/IMG_0001.JPG",
                                          "DCIM/100CANON/._IMG_0001.CR3", "DCIM/100CANON/IMG_0002.HIF",
-                                         "DCIM/CANONMSC/M0100.CTG",      "MISC/notes.txt"};
+                                         "DCIM/CANONMSC/M0100.CTG",      "MISC/VERSION.DAT"};
     const std::vector<std::string> clips{"clips/A001.MOV", "clips/A001.amf", "clips/X.amf", "clips/B.JPG",
                                          "clips/B.amf"};
     const std::vector<std::string> sony{"PRIVATE/M4ROOT/CLIP/C0001.MP4",      "PRIVATE/M4ROOT/CLIP/c0001m01.xml",
                                         "PRIVATE/M4ROOT/CLIP/C0002M01.XML",   "PRIVATE/M4ROOT/CLIP/C0001.BIM",
                                         "PRIVATE/M4ROOT/THMBNL/C0001T01.JPG", "PRIVATE/M4ROOT/MEDIAPRO.XML"};
+    const std::vector<std::string> sony_outside{"PRIVATE/M4ROOT/MEDIAPRO.XML", "PRIVATE/M4ROOT/THMBNL/C0001T01.JPG"};
     const Case cases[] = {
-        {"camera raws are taken", canon, {}, {"DCIM/100CANON/IMG_0002.HIF", "DCIM/CANONMSC/M0100.CTG"}},
+        {"camera raws are taken",
+         canon,
+         {},
+         {"DCIM/100CANON/IMG_0002.HIF", "DCIM/CANONMSC/M0100.CTG"},
+         {"MISC/VERSION.DAT"}},
         {"photos left out by the options are no surprise",
          canon,
          {.media = {.photos = false}},
-         {"DCIM/100CANON/IMG_0002.HIF", "DCIM/CANONMSC/M0100.CTG"}},
+         {"DCIM/100CANON/IMG_0002.HIF", "DCIM/CANONMSC/M0100.CTG"},
+         {"MISC/VERSION.DAT"}},
         {"GoPro's thumbnails and proxies",
          {"DCIM/100GOPRO/GX010123.MP4", "DCIM/100GOPRO/GX010123.THM", "DCIM/100GOPRO/GL010123.LRV"},
          {},
-         {"DCIM/100GOPRO/GL010123.LRV", "DCIM/100GOPRO/GX010123.THM"}},
-        {"a sidecar without its clip", clips, {}, {"clips/B.amf", "clips/X.amf"}},
+         {"DCIM/100GOPRO/GL010123.LRV", "DCIM/100GOPRO/GX010123.THM"},
+         {}},
+        {"a sidecar without its clip", clips, {}, {"clips/B.amf", "clips/X.amf"}, {}},
         {"a sidecar goes with the clip the options leave out",
          clips,
          {.media = {.video = false}},
-         {"clips/B.amf", "clips/X.amf"}},
+         {"clips/B.amf", "clips/X.amf"},
+         {}},
         {"Sony: a metadata file without its clip, and what else the clip folder holds",
          sony,
          {},
-         {"PRIVATE/M4ROOT/CLIP/C0001.BIM", "PRIVATE/M4ROOT/CLIP/C0002M01.XML"}},
+         {"PRIVATE/M4ROOT/CLIP/C0001.BIM", "PRIVATE/M4ROOT/CLIP/C0002M01.XML"},
+         sony_outside},
         {"Sony: the metadata file goes with the clip the options leave out",
          sony,
          {.media = {.video = false}},
-         {"PRIVATE/M4ROOT/CLIP/C0001.BIM", "PRIVATE/M4ROOT/CLIP/C0002M01.XML"}},
+         {"PRIVATE/M4ROOT/CLIP/C0001.BIM", "PRIVATE/M4ROOT/CLIP/C0002M01.XML"},
+         sony_outside},
+        {"Sony: a recorder's sound and the card's own files",
+         {"PRIVATE/M4ROOT/CLIP/C0001.MP4", "PRIVATE/M4ROOT/STATUS.BIN", "AUDIO/ZOOM0001.WAV",
+          "PRIVATE/M4ROOT/CLIP/SUB/C0009.MP4"},
+         {},
+         {},
+         {"AUDIO/ZOOM0001.WAV", "PRIVATE/M4ROOT/CLIP/SUB/C0009.MP4", "PRIVATE/M4ROOT/STATUS.BIN"}},
+        {"a clip in a folder beside DCIM; hidden and system entries are not the card's",
+         {"DCIM/100CANON/IMG_0001.JPG", "EXTRA/MVI_0001.MP4", "DCIM/README.TXT", ".Trashes/501/IMG_0002.JPG", "._EXTRA",
+          "System Volume Information/IndexerVolumeGuid", "EXTRA/.DS_Store"},
+         {},
+         {"DCIM/README.TXT"},
+         {"EXTRA/MVI_0001.MP4"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,12 +178,48 @@ TEST(CardScan, WhatStaysOnTheCardIsListed) {
         for (const std::string& name : c.card) write_file(root / name, "data");
         const auto scanned = scan_camera_card(root.path(), c.options);
         ASSERT_TRUE(scanned);
-        std::vector<std::string> left;
-        for (const fs::path& file : scanned->left_on_card)
-            left.push_back(file.lexically_relative(root.path()).generic_string());
-        EXPECT_EQ(left, c.left);
+        const auto below = [&](const std::vector<fs::path>& files) {
+            std::vector<std::string> names;
+            for (const fs::path& file : files) names.push_back(file.lexically_relative(root.path()).generic_string());
+            return names;
+        };
+        EXPECT_EQ(below(scanned->left_on_card.without_kind), c.without_kind);
+        EXPECT_EQ(below(scanned->left_on_card.outside_layout), c.outside);
+        EXPECT_TRUE(scanned->left_on_card.unread.empty());
     }
 }
+
+// A link on the card is not followed, wherever it points: neither its target nor the link stays unsaid.
+TEST(CardScan, LinksOutsideTheLayoutAreNotCounted) {
+    TempDir root;
+    build(root.path(), {"DCIM/100CANON/IMG_0001.JPG", "MISC/VERSION.DAT"});
+    fs::create_directory_symlink("DCIM", root / "MISC/loop");
+    fs::create_symlink("VERSION.DAT", root / "MISC/link.DAT");
+    const auto scanned = scan_camera_card(root.path(), {});
+    ASSERT_TRUE(scanned);
+    EXPECT_EQ(scanned->left_on_card.outside_layout, (std::vector<fs::path>{root / "MISC/VERSION.DAT"}));
+}
+
+#ifndef _WIN32
+// A folder the scan cannot list is named as unread, whether the layout reads it or not; the scan goes on.
+TEST(CardScan, FoldersThatCannotBeListedAreNamed) {
+    for (const char* parent : {"DCIM/100CANON", "EXTRA"}) {
+        SCOPED_TRACE(parent);
+        TempDir root;
+        build(root.path(), {"DCIM/100CANON/IMG_0001.JPG", "EXTRA/MVI_0001.MP4"});
+        const reelwarden::testing::DeepFolder deep(root / parent);
+        ASSERT_FALSE(deep.unreachable().empty()) << "the chain of folders could not be made";
+        const auto scanned = scan_camera_card(root.path(), {});
+        ASSERT_TRUE(scanned) << scanned.error().message;
+        ASSERT_EQ(scanned->left_on_card.unread.size(), 1u);
+        EXPECT_EQ(scanned->left_on_card.unread[0].path, deep.unreachable());
+        EXPECT_TRUE(scanned->left_on_card.unread[0].message.starts_with("File name too long"))
+            << scanned->left_on_card.unread[0].message;
+        ASSERT_EQ(scanned->files.size(), 1u);
+        EXPECT_EQ(scanned->files[0].path, root / "DCIM/100CANON/IMG_0001.JPG");
+    }
+}
+#endif
 
 TEST(CardScan, GoProChaptersShareTheirRecording) {
     TempDir root;

@@ -522,8 +522,7 @@ TEST(TransferFinish, TheCheckNamesOnlyTheDestinationsThatHoldEveryFile) {
     EXPECT_EQ(view.footer_title, "5 of 8 files copied or already there");
 }
 
-// What the card holds besides photos, video and audio stays on it: the outcome says so by extension, and
-// does not claim that every file was copied.
+// What stays on the card is named: the outcome counts it, and says "every file" only when none stays.
 TEST(TransferFinish, FilesLeftOnTheCardAreNamed) {
     auto progress = progress_of(5);
     progress.bytes_done = 500;
@@ -534,17 +533,54 @@ TEST(TransferFinish, FilesLeftOnTheCardAreNamed) {
     summary.verification = settings::Verification::SourceAndDestination;
     apply_final_counters(progress, summary);
     transfer::TransferRequest request;
-    request.left_on_card = {{"CTG", 2}, {"THM", 1}};
+    request.source_root = "/media/CARD";
+    request.left_on_card = {.without_kind = {"/media/CARD/DCIM/M0100.CTG", "/media/CARD/DCIM/M0101.CTG"},
+                            .outside_layout = {"/media/CARD/AUDIO/ZOOM0001.WAV"}};
     const FinishView view = finish_view(progress, request, summary, 4);
     EXPECT_EQ(view.outcome_title, "Transfer complete");
     EXPECT_EQ(view.outcome_note,
-              "5 files · 500 B · 4 s\nChecksums matched on Shuttle A and Shuttle B.\n3 files stay on CARD, as no "
-              "photo, video or audio: 2 CTG, 1 THM.");
-    EXPECT_EQ(view.alert.text, "Every photo, video and audio file is on Shuttle A and Shuttle B.");
+              "5 files · 500 B · 4 s\nChecksums matched on Shuttle A and Shuttle B.\n3 files stay on CARD: 2 as no "
+              "photo, video or audio (2 CTG), 1 outside the camera's folders (1 in AUDIO).");
+    EXPECT_EQ(view.alert.text, "Every file but the 3 that stay on CARD is on Shuttle A and Shuttle B.");
+    EXPECT_TRUE(went_through_completely(summary));
 
+    request.left_on_card.without_kind.clear();
+    EXPECT_EQ(finish_view(progress, request, summary, 4).alert.text,
+              "Every file but the one that stays on CARD is on Shuttle A and Shuttle B.");
+    request.left_on_card.outside_layout.clear();
+    EXPECT_EQ(finish_view(progress, request, summary, 4).alert.text, "Every file is on Shuttle A and Shuttle B.");
+
+    request.left_on_card.without_kind = {"/media/CARD/DCIM/M0100.CTG"};
     summary.cancelled = true;
     EXPECT_EQ(finish_view(progress, request, summary, 4).outcome_note,
-              "5 of 5 files · 500 B · 4 s\n3 files stay on CARD, as no photo, video or audio: 2 CTG, 1 THM.");
+              "5 of 5 files · 500 B · 4 s\n1 file stays on CARD, as no photo, video or audio: 1 CTG.");
+}
+
+// A folder of the card that could not be read is a problem of the run: its files are on no destination, so
+// the run is not complete, asks to keep the card and ejects nothing.
+TEST(TransferFinish, AFolderThatCouldNotBeReadIsAProblem) {
+    auto progress = progress_of(5);
+    progress.bytes_done = 500;
+    transfer::TransferSummary summary;
+    summary.destinations.resize(2);
+    summary.destinations[0] = {.copied = 5};
+    summary.destinations[1] = {.copied = 5};
+    summary.verification = settings::Verification::SourceAndDestination;
+    summary.unread_folders = {{"/media/CARD/PRIVATE/M4ROOT", "Permission denied"}};
+    summary.reports = {report(transfer::Severity::Error, "PRIVATE/M4ROOT")};
+    apply_final_counters(progress, summary);
+    transfer::TransferRequest request;
+    request.source_root = "/media/CARD";
+    const FinishView view = finish_view(progress, request, summary, 4);
+    EXPECT_EQ(view.outcome_title, "Finished with 1 problem");
+    EXPECT_EQ(view.outcome_note,
+              "5 files · 500 B · 4 s\nChecksums matched on Shuttle A and Shuttle B.\nPRIVATE/M4ROOT could not be "
+              "read (see Log).");
+    EXPECT_EQ(view.alert.text,
+              "A folder of the source could not be read: its files are on no destination. See the Log.");
+    EXPECT_EQ(view.source_state_text, "Read, 1 folder not read");
+    EXPECT_EQ(view.footer_note, "Some files exist only on CARD. Keep the card until you have checked them.");
+    EXPECT_FALSE(went_through_completely(summary));
 }
 
 // JPEG copies that received the colour profile are not the card's bytes: the check says whose checksums

@@ -73,8 +73,14 @@ void IngestUi::refresh() {
     w.set_clock_title(desktop::qt_text(clock.title));
     w.set_clock_detail(desktop::qt_text(clock.text));
     w.set_device_warning(desktop::qt_text(overlap));
-    w.set_left_on_card(desktop::qt_text(
-        source && scan ? base::left_on_card_text(scan->left_on_card, source_short_name(*source)) : std::string()));
+    std::string left;
+    if (source && scan) {
+        const std::filesystem::path root = scan_path(*source);
+        left = base::left_on_card_text(scan->left_on_card, root, source_short_name(*source));
+        if (const std::string unread = base::unread_folders_text(scan->left_on_card, root); !unread.empty())
+            left = left.empty() ? unread : fmt::format("{}. {}", left, unread);
+    }
+    w.set_left_on_card(desktop::qt_text(left));
 
     if (preview)
         transfer_estimate_ = ingest_window::TransferEstimate{.bytes = preview->bytes, .largest = preview->largest};

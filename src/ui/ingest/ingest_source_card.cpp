@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "base/format_bytes.h"
-#include "base/left_on_card.h"
 #include "base/media_type.h"
 #include "base/path_text.h"
 #include "camera/card_scan.h"
@@ -21,7 +20,7 @@ IngestSourceCard::ScanResult source_scan_job(const std::filesystem::path& path) 
     auto scanned = camera::scan_camera_card(path, {.media = {}, .photos = settings::PhotoFilter::Both});
     if (!scanned) return std::unexpected(fmt::format("Can't read {}: {}", path.string(), scanned.error().message));
     return SourceScan{.files = camera::to_scanned_files(scanned->files),
-                      .left_on_card = base::left_on_card_counts(scanned->left_on_card)};
+                      .left_on_card = std::move(scanned->left_on_card)};
 }
 
 int verification_index(int value) { return std::min(value, 2); }

@@ -9,6 +9,7 @@
 
 #include "app/app_folders.h"
 #include "platform/run_program.h"
+#include "support/deep_folder.h"
 #include "support/gui_test_main.h"
 #include "support/media_fixtures.h"
 #include "support/test_support.h"
@@ -228,6 +229,43 @@ TEST_F(IngestEndToEnd, ACardToTwoDestinations) {
     auto before = on_primary;
     std::erase_if(before, [](const auto& entry) { return entry.first.starts_with("ascmhl/"); });
     EXPECT_EQ(after, before);
+}
+
+// What the card's layout does not take stays on the card and is named, before and after the ingest; a
+// folder of the card that cannot be listed is a problem of the run, which leaves the card mounted.
+TEST_F(IngestEndToEnd, WhatStaysOnTheCardIsNamedAndAFolderNotReadKeepsTheCard) {
+    settings->color.embed_in_jpegs = false;
+    testing::write_file(card / "MISC/VERSION.DAT", "firmware");
+    std::optional<testing::DeepFolder> deep(std::in_place, card / "EXTRA");
+    ASSERT_FALSE(deep->unreachable().empty()) << "the chain of folders could not be made";
+    const std::string stays = "1 file stays on EOS_DIGITAL, outside the camera's folders: 1 in MISC";
+    take_card_as_source();
+    const std::string preview = w().left_on_card().toStdString();
+    EXPECT_TRUE(preview.starts_with(stays + ". EXTRA/")) << preview;
+    EXPECT_NE(preview.find(" can't be read: File name too long"), std::string::npos) << preview;
+    w().drop(1, {}, urls(primary));
+    w().drop(2, {}, urls(backup));
+    w().start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui->transfer().copying() || !w().busy(); }, 60000));
+    ASSERT_TRUE(ui->transfer().copying()) << w().status_text().toStdString();
+    transfer::TransferWindowState& t = ui->transfer_window();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t.finished(); }, 120000));
+    EXPECT_EQ(t.outcome_title(), "Finished with 1 problem");
+    EXPECT_EQ(t.alert_text(),
+              "A folder of the source could not be read: its files are on no destination. See the Log.");
+    EXPECT_NE(t.outcome_note().toStdString().find(stays + "."), std::string::npos) << t.outcome_note().toStdString();
+    QTest::qWait(3000);
+    EXPECT_TRUE(image->mounted()) << "the card was ejected though a folder of it was not read";
+    deep.reset();
+
+    // Without the folder the run is complete: it says what stays on the card, and the card is ejected.
+    take_card_as_source();
+    w().start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui->transfer().copying() || !w().busy(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t.finished(); }, 120000)) << w().status_text().toStdString();
+    EXPECT_EQ(t.outcome_title(), "Transfer complete");
+    EXPECT_EQ(t.alert_text(), "Every file but the one that stays on EOS_DIGITAL is on Shuttle A and Shuttle B.");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !image->mounted(); }, 30000)) << "the card was not ejected";
 }
 
 // The size a line of the transfer log in `folder` gives the copy at `relative` on the destination `root`.

@@ -113,8 +113,8 @@ TEST_F(IngestUiTest, RefreshShowsTheHintOrThePreview) {
     EXPECT_EQ(w().plan_hint(), "No photos, video or audio on this source.");
 }
 
-// A card's raws are photos; what its media folders hold besides photos, video and audio is named under the
-// preview, since no copy takes it.
+// A card's raws are photos; what its media folders hold besides photos, video and audio, and what lies in
+// folders its layout does not read, is named under the preview, since no copy takes it.
 TEST_F(IngestUiTest, TheRawsAreCopiedAndWhatStaysOnTheCardIsNamed) {
     const fs::path r5 = dir / "EOS_DIGITAL";
     write_file(r5 / "DCIM/100EOSR5/IMG_0001.CR3", "raw one");
@@ -125,10 +125,20 @@ TEST_F(IngestUiTest, TheRawsAreCopiedAndWhatStaysOnTheCardIsNamed) {
     folder_source(r5);
     ASSERT_TRUE(settle());
     EXPECT_EQ(w().photo_count(), 2);
-    EXPECT_EQ(w().left_on_card(), "2 files stay on EOS_DIGITAL, as no photo, video or audio: 2 CTG");
+    EXPECT_EQ(w().left_on_card(),
+              "3 files stay on EOS_DIGITAL: 2 as no photo, video or audio (2 CTG), 1 outside the camera's folders (1 "
+              "in MISC)");
     ASSERT_EQ(w().preview_rows().rows().size(), 1u);
     EXPECT_EQ(w().preview_rows().rows()[0].files, "2 \u00b7 15 B");
 
+    // The recording beside DCIM is no file of the card's layout.
+    folder_source(card);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(w().left_on_card(), "1 file stays on Card A, outside the camera's folders: 1 in CLIPS");
+
+    fs::remove_all(card / "CLIPS");
+    folder_source(dir / "EOS_DIGITAL/DCIM");
+    ASSERT_TRUE(settle());
     folder_source(card);
     ASSERT_TRUE(settle());
     EXPECT_EQ(w().left_on_card(), "");

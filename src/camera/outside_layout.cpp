@@ -1,0 +1,41 @@
+#include "camera/outside_layout.h"
+
+#include "base/logging.h"
+#include "base/text.h"
+#include "base/utf8_path.h"
+#include "camera/card_layout.h"
+
+namespace reelwarden::camera {
+
+void note_unread_folder(const platform::DirError& error, CardScan& scan) {
+    base::logging::get("reelwarden::camera")->warn("skipping {}: {}", base::display_path(error.path), error.message);
+    scan.left_on_card.unread.push_back({error.path, error.message});
+}
+
+void note_files_outside_layout(const std::filesystem::path& root, CardScan& scan) {
+    std::vector<std::filesystem::path> stack{root};
+    while (!stack.empty()) {
+        const std::filesystem::path folder = std::move(stack.back());
+        stack.pop_back();
+        if (scan.trees_read.contains(folder)) continue;
+        auto listing = platform::list_dir(folder);
+        if (!listing) {
+            note_unread_folder(listing.error(), scan);
+            continue;
+        }
+        const bool read = scan.folders_read.contains(folder);
+        for (auto& entry : *listing) {
+            if (!entry) {
+                note_unread_folder(entry.error(), scan);
+                continue;
+            }
+            if (entry->symlink || is_skipped_card_entry(base::text::to_display(entry->name))) continue;
+            if (entry->directory)
+                stack.push_back(std::move(entry->path));
+            else if (!read && entry->regular)
+                scan.left_on_card.outside_layout.push_back(std::move(entry->path));
+        }
+    }
+}
+
+}  // namespace reelwarden::camera
