@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "base/file_time.h"
+#include "cloud/object_key.h"
 #include "cloud/upload_thread.h"
 #include "single_account_queue.h"
 
@@ -30,7 +31,11 @@ CloudBackupResult back_up_to_cloud(const CloudTarget& target, const std::filesys
         cloud::Job job;
         job.account = account.id;
         job.path = file.path;
-        job.key = file.path.lexically_relative(root).generic_string();
+        // Keyed as the window keys a copy: its path below the destination, each name escaped once.
+        const auto key = cloud::object_key_below(root, file.path);
+        if (!key) continue;
+        job.key = *key;
+        job.copy_path = *key;
         if (file.xxh64) job.xxh64 = cloud::checksum_text(*file.xxh64);
         job.size = static_cast<std::uint64_t>(info.st_size);
         job.mtime_ms = time < base::file_time_unix_epoch

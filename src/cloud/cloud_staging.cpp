@@ -1,7 +1,10 @@
 #include "cloud/cloud_staging.h"
 
+#include <expected>
+#include <fmt/format.h>
 #include <set>
 
+#include "base/escaped_name.h"
 #include "base/logging.h"
 #include "base/path_text.h"
 #include "base/utf8_path.h"
@@ -23,44 +26,46 @@ bool is_regular_file_here(const std::filesystem::path& path) {
     return std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::regular;
 }
 
-std::optional<std::filesystem::path> stage_one(const std::filesystem::path& sidecar, const std::filesystem::path& root,
-                                               const std::filesystem::path& staging,
-                                               const std::optional<std::map<std::string, std::string>>& fields,
-                                               const std::optional<platform::LocalDateTime>& shifted,
-                                               exiftool::ExifToolPool& pool) {
+// The staged sidecar, or why there is none.
+std::expected<std::filesystem::path, std::string> stage_one(
+    const std::filesystem::path& sidecar, const std::filesystem::path& root, const std::filesystem::path& staging,
+    const std::optional<std::map<std::string, std::string>>& fields,
+    const std::optional<platform::LocalDateTime>& shifted, exiftool::ExifToolPool& pool) {
     // The staged copy keeps the name's bytes: two names that read alike are two files.
     const auto relative = reports::relative_path_bytes(root, sidecar);
-    if (!relative || relative->empty()) return std::nullopt;
+    if (!relative || relative->empty()) return std::unexpected("it has no place below the destination");
     const std::filesystem::path staged = staging / base::path_from_utf8(*relative);
     std::error_code error;
     std::filesystem::create_directories(staged.parent_path(), error);
     if (error) {
-        log()->warn("cannot stage {}: {}", staged.string(), error.message());
-        return std::nullopt;
+        log()->warn("cannot stage {}: {}", base::escaped_path(staged), error.message());
+        return std::unexpected(error.message());
     }
-    bool written = true;
+    std::string problem;
     if (fields) {
         if (auto done = xmp::write_metadata_template(pool, staged, *fields); !done) {
-            log()->warn("metadata template not written to {}: {}", staged.string(), exiftool::describe(done.error()));
-            written = false;
+            problem = fmt::format("metadata template not written ({})", exiftool::describe(done.error()));
+            log()->warn("metadata template not written to {}: {}", base::escaped_path(staged),
+                        exiftool::describe(done.error()));
         }
     }
     if (shifted) {
         if (auto done = xmp::write_shifted_capture_date(pool, staged, *shifted); !done) {
-            log()->warn("shifted capture date not written to {}: {}", staged.string(),
+            if (problem.empty())
+                problem = fmt::format("shifted capture date not written ({})", exiftool::describe(done.error()));
+            log()->warn("shifted capture date not written to {}: {}", base::escaped_path(staged),
                         exiftool::describe(done.error()));
-            written = false;
         }
     }
-    if (written || is_regular_file_here(staged)) return staged;
-    return std::nullopt;
+    if (problem.empty() || is_regular_file_here(staged)) return staged;
+    return std::unexpected(std::move(problem));
 }
 
 }  // namespace
 
 StagedSidecars stage_for_cloud(const plan::TransferPlan& plan, const std::filesystem::path& staging,
                                const std::optional<std::map<std::string, std::string>>& template_fields,
-                               exiftool::ExifToolPool* pool) {
+                               exiftool::ExifToolPool* pool, UnstagedSidecars* unstaged) {
     StagedSidecars staged;
     if (!pool || plan.destinations.empty()) return staged;
     const auto& root = plan.destinations.front();
@@ -70,33 +75,42 @@ StagedSidecars stage_for_cloud(const plan::TransferPlan& plan, const std::filesy
                                                                    ? std::nullopt
                                                                    : std::optional(time->second);
         if (!template_fields && !shifted) continue;
-        if (staged.contains(file.sidecar_path)) continue;
-        if (auto path = stage_one(file.sidecar_path, root, staging, template_fields, shifted, *pool))
+        if (staged.contains(file.sidecar_path) || (unstaged && unstaged->contains(file.sidecar_path))) continue;
+        auto path = stage_one(file.sidecar_path, root, staging, template_fields, shifted, *pool);
+        if (path)
             staged.emplace(file.sidecar_path, std::move(*path));
+        else if (unstaged)
+            unstaged->emplace(file.sidecar_path, std::move(path.error()));
     }
     return staged;
 }
 
 std::vector<Job> staged_file_entries(const settings::CloudAccount& account, const plan::TransferPlan& plan,
-                                     const StagedSidecars& staged, std::uint64_t batch) {
+                                     const StagedSidecars& staged, std::uint64_t batch,
+                                     const UnstagedSidecars& unstaged) {
     std::vector<Job> jobs;
     if (plan.destinations.empty()) return jobs;
     const auto& root = plan.destinations.front();
-    const auto add = [&](const std::filesystem::path& local, const std::filesystem::path& planned) {
+    const auto add = [&](const std::filesystem::path& local, const std::filesystem::path& planned, std::string note) {
         const auto key = object_key_below(root, planned);
         if (!key) return;
         auto job = job_for_file(account.id, local, base::path_join_text(account.path, *key), std::nullopt);
         if (!job) return;
         job->batch = batch;
         job->keep_existing = true;
+        job->copy_path = *key;
+        job->note = std::move(note);
         jobs.push_back(std::move(*job));
     };
     std::set<std::filesystem::path> sidecars_done;
     for (const auto& file : plan.primary) {
-        add(file.source->path, file.dest_path);
+        const auto not_staged = unstaged.find(file.sidecar_path);
+        add(file.source->path, file.dest_path,
+            not_staged == unstaged.end() ? std::string()
+                                         : fmt::format("its XMP sidecar could not be staged: {}", not_staged->second));
         const auto sidecar = staged.find(file.sidecar_path);
         if (sidecar != staged.end() && sidecars_done.insert(file.sidecar_path).second)
-            add(sidecar->second, file.sidecar_path);
+            add(sidecar->second, file.sidecar_path, {});
     }
     return jobs;
 }

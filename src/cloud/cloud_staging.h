@@ -21,17 +21,22 @@ namespace reelwarden::cloud {
 
 // Planned sidecar path → its staged copy.
 using StagedSidecars = std::map<std::filesystem::path, std::filesystem::path>;
+// Planned sidecar path → why it could not be staged.
+using UnstagedSidecars = std::map<std::filesystem::path, std::string>;
 
 // Writes the template (when given) and the shifted capture date (when the plan has one) of each primary
 // file's sidecar into `staging`, at the sidecar's place below the plan's first destination. A sidecar
-// several files share is written once. Never fails: problems are logged and the file goes up without it.
+// several files share is written once. Never fails: problems are logged, put in `unstaged` when given,
+// and the file goes up without it.
 StagedSidecars stage_for_cloud(const plan::TransferPlan& plan, const std::filesystem::path& staging,
                                const std::optional<std::map<std::string, std::string>>& template_fields,
-                               exiftool::ExifToolPool* pool);
+                               exiftool::ExifToolPool* pool, UnstagedSidecars* unstaged = nullptr);
 
 // One job per primary file readable now (from the source, keyed like its planned copy below the account's
 // path), and one per staged sidecar, in plan order; each kept when the bucket already has another object.
+// A file whose sidecar is in `unstaged` has a note that says so.
 std::vector<Job> staged_file_entries(const settings::CloudAccount& account, const plan::TransferPlan& plan,
-                                     const StagedSidecars& staged, std::uint64_t batch);
+                                     const StagedSidecars& staged, std::uint64_t batch,
+                                     const UnstagedSidecars& unstaged = {});
 
 }  // namespace reelwarden::cloud

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fmt/format.h>
 
+#include "base/escaped_name.h"
 #include "base/logging.h"
 #include "base/text.h"
 #include "platform/file_ops.h"
@@ -60,7 +61,7 @@ void write_log(const PendingCloudLog& log, cloud::UploadQueue& queue, std::time_
                          : platform::replace_file_durably(file, cloud_log_text(log, rows));
     if (!written) {
         base::logging::get("reelwarden::ingest::trail")
-            ->warn("cannot write the cloud transfer log in {}: {}", base::text::to_display(log.log_folder->string()),
+            ->warn("cannot write the cloud transfer log in {}: {}", base::escaped_path(*log.log_folder),
                    written.error());
         return;
     }
@@ -102,9 +103,11 @@ std::string cloud_log_text(const PendingCloudLog& log, const std::vector<cloud::
         const std::string path(!prefix.empty() && key.starts_with(prefix) ? key.substr(prefix.size()) : key);
         const std::string checksum = row && row->xxh64 ? *row->xxh64 : job.xxh64.value_or("");
         const std::time_t modified = static_cast<std::time_t>(std::max<std::int64_t>(job.mtime_ms, 0) / 1000);
-        text += fmt::format("{},{},{},{},{},{},{}\n", csv_field(destination_column(log.account)), csv_field(path),
-                            job.size, csv_field(local_time_text(modified, "%Y-%m-%d %H:%M:%S")), csv_field(checksum),
-                            csv_field(result_column(row)), csv_field(base::text::to_display(job.path.string())));
+        text += fmt::format(
+            "{},{},{},{},{},{},{}\n", csv_field(destination_column(log.account)), csv_field(path), job.size,
+            csv_field(local_time_text(modified, "%Y-%m-%d %H:%M:%S")), csv_field(checksum),
+            csv_field(job.note.empty() ? result_column(row) : fmt::format("{} ({})", result_column(row), job.note)),
+            csv_field(base::escaped_path(job.path)));
     }
     return text;
 }

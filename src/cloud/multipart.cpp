@@ -13,8 +13,8 @@
 #include <thread>
 #include <xxhash.h>
 
+#include "base/escaped_name.h"
 #include "base/channel.h"
-#include "base/text.h"
 #include "cloud/s3.h"
 #include "cloud/s3_xml.h"
 #include "cloud/upload_queue.h"
@@ -58,7 +58,7 @@ struct MultipartRun {
     }
 };
 
-std::string display(const std::filesystem::path& path) { return base::text::to_display(path.string()); }
+std::string display(const std::filesystem::path& path) { return base::escaped_path(path); }
 
 std::string trim_quotes(std::string_view etag) {
     while (etag.starts_with('"')) etag.remove_prefix(1);
@@ -112,8 +112,8 @@ void upload_part_worker(MultipartRun& run) {
 
         const std::uint64_t length = item->bytes.size();
         auto answer = s3_request(run.client, "PUT", run.working.key,
-                                 {{"partNumber", std::to_string(item->number)}, {"uploadId", run.upload_id}},
-                                 std::nullopt, item->bytes);
+                                 {{"partNumber", std::to_string(item->number)}, {"uploadId", run.upload_id}}, {},
+                                 item->bytes);
         item->bytes = {};
         std::optional<std::string> etag;
         if (answer) {
@@ -149,7 +149,7 @@ enum class RecordedUpload {
 
 // The resume check: keeps only the recorded parts that the provider lists with the same ETag.
 std::expected<RecordedUpload, UploadFailure> check_recorded_parts(const S3Client& client, Job& job) {
-    auto answer = s3_request(client, "GET", job.key, {{"uploadId", *job.upload_id}}, std::nullopt, {});
+    auto answer = s3_request(client, "GET", job.key, {{"uploadId", *job.upload_id}}, {}, {});
     if (!answer) {
         if (answer.error().status == 404) return RecordedUpload::Gone;
         if (is_not_supported(answer.error())) return RecordedUpload::NotListable;
@@ -165,8 +165,8 @@ std::expected<RecordedUpload, UploadFailure> check_recorded_parts(const S3Client
 }
 
 std::expected<void, UploadFailure> create_upload(UploadQueue& queue, const S3Client& client, Job& job,
-                                                 const HeaderPair& header) {
-    auto answer = s3_request(client, "POST", job.key, {{"uploads", ""}}, header, {});
+                                                 const std::vector<HeaderPair>& headers) {
+    auto answer = s3_request(client, "POST", job.key, {{"uploads", ""}}, headers, {});
     if (!answer) return std::unexpected(classify_upload_error(answer.error()));
     auto upload_id = xml_text_at(answer->body, {"InitiateMultipartUploadResult", "UploadId"});
     if (!upload_id)
@@ -191,7 +191,7 @@ std::uint64_t new_part_size(std::uint64_t size) {
 }
 
 std::expected<void, UploadFailure> upload_multipart(UploadQueue& queue, const S3Client& client, Job& job,
-                                                    const HeaderPair& create_header) {
+                                                    const std::vector<HeaderPair>& create_headers) {
     if (job.upload_id) {
         auto recorded = check_recorded_parts(client, job);
         if (!recorded) return std::unexpected(recorded.error());
@@ -204,7 +204,7 @@ std::expected<void, UploadFailure> upload_multipart(UploadQueue& queue, const S3
         }
     }
     if (!job.upload_id)
-        if (auto created = create_upload(queue, client, job, create_header); !created) return created;
+        if (auto created = create_upload(queue, client, job, create_headers); !created) return created;
 
     const std::uint64_t part_size = job.part_size;
     const auto count = static_cast<std::uint32_t>(job.size / part_size + (job.size % part_size != 0));
@@ -276,7 +276,7 @@ std::expected<void, UploadFailure> upload_multipart(UploadQueue& queue, const S3
             fmt::format("{} reads differently from the transfer's checksum", display(job.path))));
     }
 
-    auto answer = s3_request(client, "POST", job.key, {{"uploadId", run.upload_id}}, std::nullopt,
+    auto answer = s3_request(client, "POST", job.key, {{"uploadId", run.upload_id}}, {},
                              completion_document(job.parts));
     const auto dropped_by_provider = [&] {
         drop_upload(queue, job);

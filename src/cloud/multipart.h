@@ -21,9 +21,9 @@ inline constexpr std::size_t handed_parts = 4;  // parts waiting between the rea
 // Part size of a new upload: at least 8 MiB and at most 9,000 parts.
 std::uint64_t new_part_size(std::uint64_t size);
 
-// Runs one upload of `job` (its resume state is updated in place); `create_header` goes with the create
-// request only. Returns when every worker has ended.
+// Runs one upload of `job` (its resume state is updated in place); `create_headers` (the object's metadata)
+// go with the create request only. Returns when every worker has ended.
 std::expected<void, UploadFailure> upload_multipart(UploadQueue& queue, const S3Client& client, Job& job,
-                                                    const HeaderPair& create_header);
+                                                    const std::vector<HeaderPair>& create_headers);
 
 }  // namespace reelwarden::cloud

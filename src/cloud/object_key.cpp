@@ -1,7 +1,6 @@
 #include "cloud/object_key.h"
 
 #include "base/stored_text.h"
-#include "base/text.h"
 #include "reports/log_text.h"
 
 namespace reelwarden::cloud {
@@ -16,9 +15,7 @@ int hex_value(char c) {
 }  // namespace
 
 // A name holds no NUL, so the stored form's escapes are exactly these.
-std::string escaped_name(std::string_view bytes) {
-    return base::text::is_valid_utf8(bytes) ? std::string(bytes) : base::percent_escaped(bytes);
-}
+std::string escaped_name(std::string_view bytes) { return base::percent_escaped(bytes); }
 
 std::optional<std::string> unescaped_name(std::string_view text) {
     std::string out;
@@ -40,7 +37,7 @@ std::optional<std::string> unescaped_name(std::string_view text) {
 std::optional<std::string> object_key_below(const std::filesystem::path& root, const std::filesystem::path& path) {
     const auto relative = reports::relative_path_bytes(root, path);
     if (!relative) return std::nullopt;
-    // Per name, so that a folder that is not UTF-8 leaves the names below it as they are.
+    // Per name, each once: the "/" between them is never escaped.
     std::string key;
     std::string_view rest = *relative;
     for (;;) {

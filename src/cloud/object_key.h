@@ -1,7 +1,7 @@
 #pragma once
-// Object keys and stored paths from a name's own bytes. A name that is UTF-8 is its own text; in one that
-// is not, each byte outside valid UTF-8 is written "%XX" and "%" itself "%25", so that two such names never
-// share a text and the text reads back to the bytes.
+// Object keys and stored paths from a name's own bytes, by one rule for every name: each byte outside valid
+// UTF-8 is written "%XX" and "%" itself "%25". A UTF-8 name without "%" is thus its own text, no two names
+// share a text (a real "caf%E9.JPG" is not the Latin-1 "caf\xE9.JPG"), and the text reads back to the bytes.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -9,7 +9,7 @@
 
 namespace reelwarden::cloud {
 
-// The bytes unchanged when they are UTF-8, else in the escaped form.
+// The bytes in the escaped form.
 std::string escaped_name(std::string_view bytes);
 
 // The bytes of a text in the escaped form; none when a "%" does not begin two upper-case hex digits.

@@ -6,6 +6,7 @@
 
 #include "base/logging.h"
 #include "base/text.h"
+#include "cloud/provider_clock.h"
 #include "cloud/s3_xml.h"
 
 namespace reelwarden::cloud {
@@ -94,10 +95,23 @@ std::uint64_t content_length(const std::map<std::string, std::string>& headers) 
     return value;
 }
 
+// A refusal from a provider whose clock is far from ours says so: the signature is then out of date, and
+// the answer alone (a HEAD's has no body) would not tell why.
+void add_clock_note(S3Error& error, const std::map<std::string, std::string>& headers,
+                    std::chrono::system_clock::time_point answered_at) {
+    const auto date = headers.find("date");
+    if (date == headers.end()) return;
+    const auto provider = http_date(date->second);
+    if (!provider) return;
+    const auto note = clock_off_text(answered_at, *provider);
+    if (!note) return;
+    error.message = error.message.empty() ? *note : fmt::format("{} ({})", error.message, *note);
+}
+
 }  // namespace
 
 S3Response s3_request(const S3Client& client, std::string_view method, std::string_view key,
-                      const std::vector<QueryPair>& query, const std::optional<HeaderPair>& extra_header,
+                      const std::vector<QueryPair>& query, const std::vector<HeaderPair>& extra_headers,
                       std::string_view body) {
     const std::string encoded_key = sigv4_uri_encode(key, true);
     std::string host;
@@ -113,7 +127,7 @@ S3Response s3_request(const S3Client& client, std::string_view method, std::stri
     const std::string payload_hash = body.empty() ? std::string(empty_payload_hash) : hex_lower(sha256(body));
     const std::string request_time = sigv4_request_time(std::chrono::system_clock::now());
 
-    if (extra_header && !is_sendable_header(*extra_header))
+    if (!std::all_of(extra_headers.begin(), extra_headers.end(), is_sendable_header))
         return std::unexpected(
             S3Error{.code = {}, .message = "a header name or value holds a line break", .status = {}});
 
@@ -127,7 +141,7 @@ S3Response s3_request(const S3Client& client, std::string_view method, std::stri
         .region = client.region,
         .key_id = client.key_id,
         .secret = client.secret};
-    if (extra_header) signing.headers.push_back(*extra_header);
+    signing.headers.insert(signing.headers.end(), extra_headers.begin(), extra_headers.end());
     const Signature signature = sigv4_sign(signing);
 
     HttpRequest request{.method = std::string(method),
@@ -136,7 +150,7 @@ S3Response s3_request(const S3Client& client, std::string_view method, std::stri
                                     {"x-amz-date", request_time},
                                     {"authorization", signature.authorization}},
                         .body = body};
-    if (extra_header) request.headers.push_back(*extra_header);
+    request.headers.insert(request.headers.end(), extra_headers.begin(), extra_headers.end());
 
     auto sent = client.agent->send(request);
     if (!sent) {
@@ -154,13 +168,15 @@ S3Response s3_request(const S3Client& client, std::string_view method, std::stri
 
     if (answer.status >= 200 && answer.status <= 299)
         return S3Answer{.status = answer.status, .headers = std::move(headers), .body = std::move(answer.body)};
-    return std::unexpected(S3Error{.code = xml_text_at(answer.body, {"Error", "Code"}).value_or(""),
-                                   .message = xml_text_at(answer.body, {"Error", "Message"}).value_or(""),
-                                   .status = answer.status});
+    S3Error error{.code = xml_text_at(answer.body, {"Error", "Code"}).value_or(""),
+                  .message = xml_text_at(answer.body, {"Error", "Message"}).value_or(""),
+                  .status = answer.status};
+    add_clock_note(error, headers, std::chrono::system_clock::now());
+    return std::unexpected(std::move(error));
 }
 
 std::expected<std::optional<ObjectHead>, S3Error> s3_head_object(const S3Client& client, std::string_view key) {
-    auto answer = s3_request(client, "HEAD", key, {}, std::nullopt, {});
+    auto answer = s3_request(client, "HEAD", key, {}, {}, {});
     if (!answer) {
         if (answer.error().status == 404) return std::nullopt;
         return std::unexpected(std::move(answer.error()));
@@ -174,7 +190,7 @@ std::expected<std::optional<ObjectHead>, S3Error> s3_head_object(const S3Client&
 
 std::expected<AbortAnswer, S3Error> s3_abort_multipart(const S3Client& client, std::string_view key,
                                                        std::string_view upload_id) {
-    auto answer = s3_request(client, "DELETE", key, {{"uploadId", std::string(upload_id)}}, std::nullopt, {});
+    auto answer = s3_request(client, "DELETE", key, {{"uploadId", std::string(upload_id)}}, {}, {});
     if (answer) return AbortAnswer::Aborted;
     if (answer.error().status == 404 || answer.error().code == "NoSuchUpload") return AbortAnswer::AlreadyGone;
     if (is_not_supported(answer.error())) return AbortAnswer::NotSupported;

@@ -31,9 +31,10 @@ struct S3Error {
 using S3Response = std::expected<S3Answer, S3Error>;
 
 // One request signed with AWS Signature Version 4; retries nothing. `key` has no leading "/"; the empty
-// key names the bucket. Blocks its thread; safe to call from several threads with one client.
+// key names the bucket; the extra headers (an object's metadata) are sent as given and signed.
+// Blocks its thread; safe to call from several threads with one client.
 S3Response s3_request(const S3Client& client, std::string_view method, std::string_view key,
-                      const std::vector<QueryPair>& query, const std::optional<HeaderPair>& extra_header,
+                      const std::vector<QueryPair>& query, const std::vector<HeaderPair>& extra_headers,
                       std::string_view body);
 
 struct ObjectHead {

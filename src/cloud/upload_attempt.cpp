@@ -9,8 +9,8 @@
 #include <memory>
 #include <xxhash.h>
 
+#include "base/escaped_name.h"
 #include "base/file_time.h"
-#include "base/text.h"
 #include "cloud/multipart.h"
 #include "cloud/s3.h"
 #include "platform/file_ops.h"
@@ -22,7 +22,7 @@ using Failed = std::unexpected<UploadFailure>;
 
 constexpr std::size_t hash_buffer_size = 4 * 1024 * 1024;
 
-std::string display(const std::filesystem::path& path) { return base::text::to_display(path.string()); }
+std::string display(const std::filesystem::path& path) { return base::escaped_path(path); }
 
 UploadFailure unreadable(const std::filesystem::path& path, int error) {
     return UploadFailure::permanent(
@@ -101,13 +101,14 @@ std::expected<std::string, UploadFailure> read_small_file(const Job& job) {
     return bytes;
 }
 
-AttemptResult put_whole_file(UploadQueue& queue, const S3Client& client, const Job& job, const HeaderPair& header) {
+AttemptResult put_whole_file(UploadQueue& queue, const S3Client& client, const Job& job,
+                             const std::vector<HeaderPair>& headers) {
     auto bytes = read_small_file(job);
     if (!bytes) return Failed(bytes.error());
     if (!same_checksum(checksum_text(XXH64(bytes->data(), bytes->size(), 0)), *job.xxh64))
         return Failed(UploadFailure::permanent(
             fmt::format("{} reads differently from the transfer's checksum", display(job.path))));
-    auto answer = s3_request(client, "PUT", job.key, {}, header, *bytes);
+    auto answer = s3_request(client, "PUT", job.key, {}, headers, *bytes);
     if (!answer) return Failed(classify_upload_error(answer.error()));
     queue.set_running_bytes(job.size);
     return UploadOutcome::Kind::Uploaded;
@@ -116,6 +117,22 @@ AttemptResult put_whole_file(UploadQueue& queue, const S3Client& client, const J
 bool carries_checksum(const ObjectHead& head, std::string_view checksum) {
     const auto found = head.meta.find("xxh64");
     return found != head.meta.end() && same_checksum(found->second, checksum);
+}
+
+// The metadata every object gets: the file's checksum and, when known, the copy's path (encoded, as a header
+// value must be ASCII), so that an object tells which copy it is.
+std::vector<HeaderPair> object_metadata(const Job& job) {
+    std::vector<HeaderPair> headers{{"x-amz-meta-xxh64", *job.xxh64}};
+    if (!job.copy_path.empty()) headers.emplace_back("x-amz-meta-path", sigv4_uri_encode(job.copy_path, true));
+    return headers;
+}
+
+// The object is this copy: the same bytes, and recorded for this copy's path when both know one (objects
+// of earlier uploads carry no path).
+bool is_this_copy(const ObjectHead& head, const Job& job) {
+    if (head.size != job.size || !carries_checksum(head, *job.xxh64)) return false;
+    const auto path = head.meta.find("path");
+    return path == head.meta.end() || job.copy_path.empty() || path->second == sigv4_uri_encode(job.copy_path, true);
 }
 
 // The object under the key is the file: its size and checksum. A failed request leaves a completed
@@ -158,25 +175,23 @@ AttemptResult attempt_upload(UploadQueue& queue, Job& job) {
         queue.record_progress(job);
     }
 
-    if (job.check_first || job.keep_existing) {
-        auto head = s3_head_object(*client, job.key);
-        if (!head) return Failed(classify_upload_error(head.error()));
-        if (*head) {
-            if ((*head)->size == job.size && carries_checksum(**head, *job.xxh64)) {
-                queue.set_running_bytes(job.size);
-                return UploadOutcome::Kind::AlreadyThere;
-            }
-            if (job.keep_existing)
-                return Failed(UploadFailure::permanent("a different file is already in the bucket under this name"));
-        }
+    // Never over another file's object: an object under the key is either this copy or a refusal. (A
+    // multipart upload under way has no object yet.)
+    auto head = s3_head_object(*client, job.key);
+    if (!head) return Failed(classify_upload_error(head.error()));
+    if (*head) {
+        if (!is_this_copy(**head, job))
+            return Failed(UploadFailure::permanent("a different file is already in the bucket under this name"));
+        queue.set_running_bytes(job.size);
+        return UploadOutcome::Kind::AlreadyThere;
     }
 
-    const HeaderPair header{"x-amz-meta-xxh64", *job.xxh64};
+    const std::vector<HeaderPair> headers = object_metadata(job);
     if (auto state = queue.job_state(job.id)) return Failed(*state);
 
     if (job.size > largest_single_put) {
-        if (auto sent = upload_multipart(queue, *client, job, header); !sent) return Failed(sent.error());
-    } else if (auto sent = put_whole_file(queue, *client, job, header); !sent) {
+        if (auto sent = upload_multipart(queue, *client, job, headers); !sent) return Failed(sent.error());
+    } else if (auto sent = put_whole_file(queue, *client, job, headers); !sent) {
         return sent;
     }
 

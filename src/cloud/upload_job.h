@@ -31,9 +31,11 @@ struct Job {
     std::uint64_t part_size = 0;             // 0: none chosen (recorded parts then count 16 MiB)
     std::vector<UploadPart> parts{};         // stored parts, ascending number
     std::optional<std::string> error{};      // last permanent failure; set: left alone until cleared
-    bool check_first = false;                // look for an identical object before uploading
-    bool keep_existing = false;              // never replace a different object under the key
+    bool check_first = false;                // kept for uploads.json: every upload looks at the bucket first
+    bool keep_existing = false;              // likewise: no upload replaces another file's object
     std::uint64_t batch = 0;                 // the ingest that queued it; 0: none
+    std::string copy_path{};                 // the copy's path below its destination, key form; empty: none
+    std::string note{};                      // what goes up without it (a sidecar that could not be staged)
     bool completed = false;                  // the provider assembled the multipart upload: only its check is left
     bool held = false;                       // restored at start-up; not stored in uploads.json
     bool operator==(const Job&) const = default;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <fmt/format.h>
 
+#include "base/escaped_name.h"
 #include "base/logging.h"
-#include "base/utf8_path.h"
 #include "settings/stored_path.h"
 
 namespace reelwarden::cloud {
@@ -55,13 +55,16 @@ void UploadQueue::save() const {
     save_queue_file(*file_, jobs_, aborts);
 }
 
-void UploadQueue::add_abort(const Job& job) {
+void UploadQueue::add_abort(const Job& job, bool cancelled) {
     if (!job.upload_id) return;
     std::lock_guard lock(abort_lock_);
-    const bool known = std::any_of(to_abort_.begin(), to_abort_.end(), [&](const PendingAbort& pending) {
+    const auto known = std::find_if(to_abort_.begin(), to_abort_.end(), [&](const PendingAbort& pending) {
         return pending.job.account == job.account && pending.job.upload_id == job.upload_id;
     });
-    if (!known) to_abort_.push_back({job, {}, {}});
+    if (known == to_abort_.end())
+        to_abort_.push_back({job, {}, {}, cancelled});
+    else
+        known->cancelled = known->cancelled || cancelled;
 }
 
 void UploadQueue::make_aborts_due() {
@@ -81,11 +84,12 @@ bool UploadQueue::is_paused() const {
     return paused_at_.has_value();
 }
 
-void UploadQueue::refuse_shared_key(const Job& job, const Job& queued) {
+void UploadQueue::refuse_shared_key(Job& job, const Job& queued) {
     const std::string message = fmt::format("another file, {}, is queued under this name in the bucket",
-                                            base::display_path(queued.path));
+                                            base::escaped_path(queued.path));
     base::logging::get("reelwarden::cloud::upload")
-        ->warn("{} is not queued for upload as {}: {}", base::display_path(job.path), job.key, message);
+        ->warn("{} is not uploaded as {}: {}", base::escaped_path(job.path), job.key, message);
+    job.error = message;
     record_outcome(job, {UploadOutcome::Kind::Failed, message});
 }
 
@@ -113,21 +117,22 @@ void UploadQueue::enqueue(std::vector<Job> jobs) {
                 if (job.keep_existing) same->keep_existing = true;
                 continue;
             }
-            const auto other = std::find_if(jobs_.begin(), jobs_.end(),
-                                            [&](const Job& q) { return other_file_under_key(q, job); });
-            if (other != jobs_.end()) {
-                refuse_shared_key(job, *other);
-                continue;
-            }
-            // Partitioned, not removed: the replaced jobs themselves are wanted at the end.
-            const auto gone = std::stable_partition(
-                jobs_.begin(), jobs_.end(), [&](const Job& q) { return q.account != job.account || q.key != job.key; });
+            // Partitioned, not removed: the replaced jobs (this file's, or the same bytes') are wanted at the end.
+            // Another file's job under the key stays.
+            const auto gone = std::stable_partition(jobs_.begin(), jobs_.end(), [&](const Job& q) {
+                return q.account != job.account || q.key != job.key || other_file_under_key(q, job);
+            });
             // A replaced job's unfinished multipart upload would stay at the provider and be billed. A running
             // one is aborted too, once its run has ended.
             for (auto it = gone; it != jobs_.end(); ++it) add_abort(*it);
             jobs_.erase(gone, jobs_.end());
             job.id = next_id_.fetch_add(1);
             job.held = false;
+            // Queued as failed, so that it is counted and can be retried: only one of the two can have the
+            // object, which the look at the bucket before each upload makes sure of.
+            const auto other = std::find_if(jobs_.begin(), jobs_.end(),
+                                            [&](const Job& q) { return other_file_under_key(q, job); });
+            if (other != jobs_.end()) refuse_shared_key(job, *other);
             jobs_.push_back(std::move(job));
         }
         save();
@@ -157,7 +162,7 @@ void UploadQueue::cancel_jobs(std::optional<std::uint64_t> id) {
         // The file keeps the record of each open upload until its abort is confirmed: a quit, a crash or an
         // abort that fails right after this would otherwise leave the upload open with nothing to abort it.
         // A running job's upload is aborted once its run has ended.
-        for (const Job& job : removed) add_abort(job);
+        for (const Job& job : removed) add_abort(job, true);
         save();
         std::lock_guard finished_lock(finished_lock_);
         for (const Job& job : removed) cancelled_.push_back({job.account, job.path, job.size, job.batch});
@@ -300,7 +305,7 @@ QueueSnapshot UploadQueue::snapshot_all() const {
         const bool is_running = job.id == running;
         snapshot.rows.push_back({job.account, job.path, job.error, job.id, job.size,
                                  is_running ? std::min(running_bytes, job.size) : done_bytes(job), job.batch, job.held,
-                                 is_running});
+                                 is_running, job.note});
     }
     std::lock_guard finished_lock(finished_lock_);
     snapshot.finished = finished_;
@@ -398,7 +403,9 @@ void UploadQueue::settle_abort(const Job& job, const AbortOutcome& outcome) {
             return pending.job.account == job.account && pending.job.upload_id == job.upload_id;
         });
         if (found == to_abort_.end()) return;
-        if (outcome.kind == AbortOutcome::Kind::Settled) {
+        const bool settled = outcome.kind == AbortOutcome::Kind::Settled ||
+                             (outcome.kind == AbortOutcome::Kind::Unsupported && !found->cancelled);
+        if (settled) {
             to_abort_.erase(found);
         } else {
             found->answer = outcome.answer;

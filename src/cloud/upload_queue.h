@@ -67,6 +67,7 @@ struct JobRow {
     std::uint64_t batch = 0;
     bool held = false;
     bool running = false;
+    std::string note{};  // what goes up without it
     bool operator==(const JobRow&) const = default;
 };
 
@@ -115,12 +116,15 @@ struct QueueSnapshot {
 // How the provider answered an abort the upload thread sent.
 struct AbortOutcome {
     enum class Kind {
-        Settled,    // aborted, gone already, or never to be: the record goes
+        Settled,    // aborted or gone already: the record goes
         Transient,  // tried again after the queue's wait for passing failures
         Permanent,  // tried again at the next retry (Retry failed, Resume, new accounts, a restart)
+        // The provider aborts no uploads: the parts stay. A file the user cancelled keeps its record, shown
+        // as failed as the cancel promised, like Permanent; an upload the queue gave up on its own settles.
+        Unsupported,
     };
     Kind kind = Kind::Settled;
-    std::string answer;  // for Transient and Permanent
+    std::string answer;  // for Transient, Permanent and Unsupported
     bool operator==(const AbortOutcome&) const = default;
 };
 
@@ -142,7 +146,7 @@ public:
 
     // Adds each job, or folds it into a queued job for the same file; a job for the same account, key and
     // file but another size or time replaces the queued one. A job for a key another file is queued under
-    // is not queued: it is logged and recorded as failed in its batch.
+    // is queued failed: it is logged and recorded as failed in its batch, and a retry tries it.
     void enqueue(std::vector<Job> jobs);
     void retry_failed();
     // The job with this id, or every job when none is given.
@@ -193,12 +197,13 @@ private:
         Job job;
         std::optional<std::string> answer;
         std::optional<std::chrono::steady_clock::time_point> retry_at;  // none and answered: at the next retry
+        bool cancelled = false;                                         // the user cancelled the file
         bool due(std::chrono::steady_clock::time_point now) const { return !answer || (retry_at && *retry_at <= now); }
     };
 
-    void save() const;                                          // job lock held; takes the abort lock
-    void refuse_shared_key(const Job& job, const Job& queued);  // job lock held; takes the outcomes lock
-    void add_abort(const Job& job);                             // job lock held; takes the abort lock
+    void save() const;                                       // job lock held; takes the abort lock
+    void refuse_shared_key(Job& job, const Job& queued);     // job lock held; takes the outcomes lock
+    void add_abort(const Job& job, bool cancelled = false);  // job lock held; takes the abort lock
     void make_aborts_due();
     void prune_finished(const std::vector<Job>& jobs);  // job lock held
     bool is_paused() const;

@@ -10,8 +10,8 @@ namespace reelwarden::cloud {
 
 namespace {
 
-// Sends one pending abort and says how the provider answered; only a confirmed abort, an upload that is
-// gone already or one that can never be aborted settles it.
+// Sends one pending abort and says how the provider answered; only a confirmed abort or an upload that is
+// gone already settles it for sure.
 AbortOutcome send_abort(UploadQueue& queue, const Job& job) {
     const auto log = base::logging::get("reelwarden::cloud::upload");
     if (!queue.knows_account(job.account)) {
@@ -42,7 +42,7 @@ AbortOutcome send_abort(UploadQueue& queue, const Job& job) {
                 "cannot abort the unfinished upload of {}: the provider aborts no uploads, so its parts may stay "
                 "in the bucket",
                 job.key);
-            break;
+            return {AbortOutcome::Kind::Unsupported, "the provider aborts no uploads"};
     }
     return {AbortOutcome::Kind::Settled, {}};
 }

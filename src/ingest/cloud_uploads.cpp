@@ -15,15 +15,17 @@ std::expected<std::vector<CloudUploads>, std::string> uploads_from_source(
     std::vector<CloudUploads> uploads;
     if (std::ranges::none_of(clouds, &transfer::CloudDestination::from_source)) return uploads;
     cloud::StagedSidecars staged;
+    cloud::UnstagedSidecars unstaged;
     if (setup.staging_root && setup.cloud_sidecars)
         staged = cloud::stage_for_cloud(plan, *setup.staging_root / std::to_string(batch), template_fields,
-                                        setup.pool.get());
+                                        setup.pool.get(), &unstaged);
     for (const auto& destination : clouds) {
         if (!destination.from_source) continue;
         const auto account = std::ranges::find(setup.accounts, destination.account_id, &settings::CloudAccount::id);
         if (account == setup.accounts.end())
             return std::unexpected(fmt::format("The cloud account {} is gone.", destination.label));
-        uploads.push_back({destination.account_id, cloud::staged_file_entries(*account, plan, staged, batch)});
+        uploads.push_back(
+            {destination.account_id, cloud::staged_file_entries(*account, plan, staged, batch, unstaged)});
     }
     return uploads;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include "cloud/secrets.h"
 #include "support/keyring_session.h"
 #include "support/stub_http.h"
@@ -45,6 +47,18 @@ TEST(BucketCheck, TurnsAnswersIntoOneLine) {
         EXPECT_EQ(requests[0].target, "/footage");
         EXPECT_NE(requests[0].headers.at("authorization").find("/us-east-1/s3/aws4_request"), std::string::npos);
     }
+}
+
+// Refused because the computer's clock is off, not because of the keys: the check says so.
+TEST(BucketCheck, ARefusalForAClockThatIsOffSaysSo) {
+    const std::time_t ahead = std::time(nullptr) + 20 * 60;
+    std::tm utc{};
+    gmtime_r(&ahead, &utc);
+    char date[64];
+    std::strftime(date, sizeof date, "%a, %d %b %Y %H:%M:%S GMT", &utc);
+    StubHttpServer server([&](const StubRequest&) { return StubReply{403, {{"Date", date}}, ""}; });
+    EXPECT_EQ(check_bucket(account_at(server.endpoint()), "secret"),
+              std::unexpected(std::string("HTTP 403: the computer's clock is 20 minutes behind the provider's")));
 }
 
 TEST(BucketCheck, UnreachableHostNamesTheHostWithoutTheBucket) {

@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fmt/format.h>
+
+#include <fstream>
+
+#include "cloud/cloud_transfer_log.h"
+#include "support/engine_fixture.h"
 #include "support/real_exiftool.h"
 
 namespace reelwarden::cloud {
@@ -122,6 +128,34 @@ TEST_F(CloudStaging, NothingToWriteStagesNothingAndUnreadableFilesGetNoJob) {
                                         {"2024/05/A_0001.ARW", card / "DCIM/IMG_0001.ARW"},
                                         {"2024/05/A_0002.JPG", card / "DCIM/IMG_0002.JPG"},
                                     }));
+}
+
+// A staging folder that is full: the files go up without their sidecars, and their jobs say so, which the
+// uploads panel's rows and the cloud transfer log show.
+TEST_F(CloudStaging, ASidecarThatCannotBeStagedIsNotedOnItsFilesJobs) {
+    testing::TmpfsMount full(dir / "full", "64k");
+    if (!full.mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted (it needs root)";
+    std::error_code filled;
+    for (int i = 0; !filled; ++i) {
+        std::ofstream out(full.path() / fmt::format("filler-{}", i), std::ios::binary);
+        out << std::string(4096, 'x');
+        out.flush();
+        if (!out) filled = std::make_error_code(std::errc::no_space_on_device);
+    }
+    UnstagedSidecars unstaged;
+    const auto staged = stage_for_cloud(plan, full.path() / "17", std::map<std::string, std::string>{{"creator", "x"}},
+                                        pool.get(), &unstaged);
+    EXPECT_TRUE(staged.empty());
+    ASSERT_EQ(unstaged.size(), 2u);
+    const auto jobs = staged_file_entries(account, plan, staged, 17, unstaged);
+    ASSERT_EQ(jobs.size(), 3u);
+    for (const Job& job : jobs) {
+        SCOPED_TRACE(job.key);
+        EXPECT_TRUE(job.note.starts_with("its XMP sidecar could not be staged: ")) << job.note;
+    }
+    const PendingCloudLog log{.account = account, .source_name = "card", .jobs = jobs, .log_folder = {}, .batch = 17};
+    const std::string text = cloud_log_text(log, {});
+    EXPECT_NE(text.find("not uploaded (its XMP sidecar could not be staged: "), std::string::npos) << text;
 }
 
 TEST_F(CloudStaging, SidecarOutsideThePlanRootIsNotStaged) {

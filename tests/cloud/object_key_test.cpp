@@ -7,17 +7,17 @@
 namespace reelwarden::cloud {
 namespace {
 
-// UTF-8 names keep their text, "%" included; in a name that is not UTF-8 every byte outside UTF-8 and
-// every "%" is escaped, so each such name has a key of its own that reads back to its bytes.
-TEST(ObjectKey, EscapesOnlyNamesThatAreNotUtf8) {
+// One rule for every name: each byte outside UTF-8 and each "%" is escaped, so every name has a key of its
+// own that reads back to its bytes; a UTF-8 name without "%" keeps its text.
+TEST(ObjectKey, EscapesEveryNameByOneRule) {
     struct Case {
         std::string_view name, key;
     };
     const Case cases[] = {
         {"IMG_0001.JPG", "IMG_0001.JPG"},
         {"A001 é+clip~1.mov", "A001 é+clip~1.mov"},
-        {"100%.jpg", "100%.jpg"},
-        {"IMG%E9.JPG", "IMG%E9.JPG"},
+        {"100%.jpg", "100%25.jpg"},
+        {"IMG%E9.JPG", "IMG%25E9.JPG"},
         {"", ""},
         {"IMG\xe9.JPG", "IMG%E9.JPG"},
         {"IMG\xe8.JPG", "IMG%E8.JPG"},
@@ -45,14 +45,17 @@ TEST(ObjectKey, RefusesTextsThatAreNotInTheEscapedForm) {
     }
 }
 
-// Each name below the root on its own: a folder that is not UTF-8 leaves the UTF-8 names below it as they are.
+// Each name below the root on its own, once: a folder that is not UTF-8 leaves the names below it as they are.
 TEST(ObjectKey, KeysEachNameBelowTheRoot) {
     EXPECT_EQ(object_key_below("/media/PRIMARY/",
                                "/media/PRIMARY/2024/Bad\xe9"
                                "dir/100%.jpg"),
-              "2024/Bad%E9dir/100%.jpg");
+              "2024/Bad%E9dir/100%25.jpg");
     EXPECT_EQ(object_key_below("/media/PRIMARY", "/media/PRIMARY/DCIM/IMG\xe9.JPG"), "DCIM/IMG%E9.JPG");
     EXPECT_EQ(object_key_below("/media/PRIMARY", "/media/PRIMARY/Day 1/A001.mov"), "Day 1/A001.mov");
+    EXPECT_EQ(object_key_below("/media/PRIMARY", "/media/PRIMARY/12 December/caf\xe9.JPG"), "12 December/caf%E9.JPG");
+    EXPECT_NE(object_key_below("/media/PRIMARY", "/media/PRIMARY/caf%E9.JPG"),
+              object_key_below("/media/PRIMARY", "/media/PRIMARY/caf\xe9.JPG"));
     EXPECT_EQ(object_key_below("/media/PRIMARY", "/media/PRIMARY"), "");
     EXPECT_FALSE(object_key_below("/media/PRIMARY", "/media/BACKUP/A001.mov"));
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <ctime>
+
 #include "cloud/s3_client.h"
 #include "cloud/s3_xml.h"
 #include "settings/cloud_account.h"
@@ -51,7 +53,7 @@ TEST(S3Request, BuildsPathsAndUrlsAsSent) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
         const auto before = server.requests().size();
-        ASSERT_TRUE(s3_request(client_for(server.port(), false, c.bucket), "GET", c.key, c.query, std::nullopt, ""));
+        ASSERT_TRUE(s3_request(client_for(server.port(), false, c.bucket), "GET", c.key, c.query, {}, ""));
         const auto requests = server.requests();
         ASSERT_EQ(requests.size(), before + 1);
         EXPECT_EQ(requests.back().target, c.target);
@@ -60,8 +62,8 @@ TEST(S3Request, BuildsPathsAndUrlsAsSent) {
 
 TEST(S3Request, VirtualHostedPutsBucketInFrontOfHost) {
     StubHttpServer server([](const StubRequest&) { return ok(); });
-    ASSERT_TRUE(s3_request(client_for(server.port(), true), "GET", "", {}, std::nullopt, ""));
-    ASSERT_TRUE(s3_request(client_for(server.port(), true), "GET", "dir/f", {}, std::nullopt, ""));
+    ASSERT_TRUE(s3_request(client_for(server.port(), true), "GET", "", {}, {}, ""));
+    ASSERT_TRUE(s3_request(client_for(server.port(), true), "GET", "dir/f", {}, {}, ""));
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].target, "/");
@@ -72,8 +74,9 @@ TEST(S3Request, VirtualHostedPutsBucketInFrontOfHost) {
 TEST(S3Request, SendsOnlyTheSignedHeadersAndTheBody) {
     StubHttpServer server([](const StubRequest&) { return ok(); });
     const std::string body = "part bytes";
-    ASSERT_TRUE(s3_request(client_for(server.port()), "PUT", "k", {}, HeaderPair{"X-Amz-Meta-XXH64", "  abc "}, body));
-    ASSERT_TRUE(s3_request(client_for(server.port()), "POST", "k", {{"uploads", ""}}, std::nullopt, ""));
+    ASSERT_TRUE(
+        s3_request(client_for(server.port()), "PUT", "k", {}, {HeaderPair{"X-Amz-Meta-XXH64", "  abc "}}, body));
+    ASSERT_TRUE(s3_request(client_for(server.port()), "POST", "k", {{"uploads", ""}}, {}, ""));
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 2u);
     const StubRequest& put = requests[0];
@@ -101,26 +104,31 @@ TEST(S3Request, SignaturesMatchBotocore) {
     struct Case {
         std::string method, key;
         std::vector<QueryPair> query;
-        std::optional<HeaderPair> header;
+        std::vector<HeaderPair> headers;
         std::string body;
     };
     const std::vector<Case> cases = {
-        {"HEAD", "", {}, std::nullopt, ""},
-        {"PUT", "Day 1/A001 é+clip~1.mov", {}, HeaderPair{"X-Amz-Meta-Xxh64", " 0123456789abcdef "}, "hello"},
-        {"POST", "k/f.bin", {{"uploads", ""}}, HeaderPair{"x-amz-meta-xxh64", "fedcba9876543210"}, ""},
-        {"PUT", "k/f.bin", {{"uploadId", "a b/c=d"}, {"partNumber", "12"}}, std::nullopt, std::string(70000, 'x')},
-        {"GET", "k/f.bin", {{"uploadId", "2~x"}}, std::nullopt, ""},
-        {"DELETE", "k/f.bin", {{"uploadId", "z"}}, std::nullopt, ""},
+        {"HEAD", "", {}, {}, ""},
+        {"PUT", "Day 1/A001 é+clip~1.mov", {}, {{"X-Amz-Meta-Xxh64", " 0123456789abcdef "}}, "hello"},
+        {"POST", "k/f.bin", {{"uploads", ""}}, {{"x-amz-meta-xxh64", "fedcba9876543210"}}, ""},
+        {"PUT",
+         "Day 1/caf%25E9.JPG",
+         {},
+         {{"x-amz-meta-xxh64", "fedcba9876543210"}, {"X-Amz-Meta-Path", "Day%201/caf%2525E9.JPG"}},
+         "hi"},
+        {"PUT", "k/f.bin", {{"uploadId", "a b/c=d"}, {"partNumber", "12"}}, {}, std::string(70000, 'x')},
+        {"GET", "k/f.bin", {{"uploadId", "2~x"}}, {}, ""},
+        {"DELETE", "k/f.bin", {{"uploadId", "z"}}, {}, ""},
     };
     for (const Case& c : cases)
-        ASSERT_TRUE(s3_request(client_for(server.port()), c.method, c.key, c.query, c.header, c.body));
+        ASSERT_TRUE(s3_request(client_for(server.port()), c.method, c.key, c.query, c.headers, c.body));
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), cases.size());
 
     nlohmann::json list = nlohmann::json::array();
     for (std::size_t i = 0; i < cases.size(); ++i) {
         nlohmann::json headers = {{"host", requests[i].headers.at("host")}};
-        if (cases[i].header) headers[cases[i].header->first] = cases[i].header->second;
+        for (const auto& [name, value] : cases[i].headers) headers[name] = value;
         list.push_back({{"method", cases[i].method},
                         {"url", "http://" + requests[i].headers.at("host") + requests[i].target},
                         {"headers", headers},
@@ -161,8 +169,7 @@ TEST(S3Request, AnEndpointWithItsDefaultPortIsSignedForTheHostSent) {
                                          .path = "",
                                          .key_id = "AKIDTEST",
                                          .connected = true};
-    ASSERT_TRUE(
-        s3_request(S3Client::create(account, "secret/with+chars"), "PUT", "Day 1/clip.mov", {}, std::nullopt, "hello"));
+    ASSERT_TRUE(s3_request(S3Client::create(account, "secret/with+chars"), "PUT", "Day 1/clip.mov", {}, {}, "hello"));
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 1u);
     const StubRequest& sent = requests[0];
@@ -194,7 +201,7 @@ TEST(S3Request, AnUpperCaseSchemeIsSpokenToInPlainHttp) {
                                          .path = "",
                                          .key_id = "AKIDTEST",
                                          .connected = true};
-    const auto answer = s3_request(S3Client::create(account, "secret"), "PUT", "clip.mov", {}, std::nullopt, "hello");
+    const auto answer = s3_request(S3Client::create(account, "secret"), "PUT", "clip.mov", {}, {}, "hello");
     EXPECT_TRUE(answer) << (answer ? "" : http_error_text(answer.error()));
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(server.requests()[0].body, "hello");
@@ -219,7 +226,7 @@ TEST(S3Request, ErrorStatusesBecomeS3Errors) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply.status);
         StubHttpServer server([&](const StubRequest&) { return c.reply; });
-        const auto answer = s3_request(client_for(server.port()), "GET", "k", {}, std::nullopt, "");
+        const auto answer = s3_request(client_for(server.port()), "GET", "k", {}, {}, "");
         ASSERT_FALSE(answer);
         EXPECT_EQ(answer.error(), c.expected);
         EXPECT_EQ(server.requests().size(), 1u) << "redirects are not followed";
@@ -233,24 +240,24 @@ TEST(S3Request, ReadsHeadersAndLimitsTheBody) {
         return StubReply{
             200, {{"ETag", "\"abc\""}, {"X-Amz-Meta-Odd", "caf\xc3\xa9"}, {"X-Amz-Meta-Tab", "a\tb"}}, "<ok/>"};
     });
-    const auto small = s3_request(client_for(server.port()), "GET", "k", {}, std::nullopt, "");
+    const auto small = s3_request(client_for(server.port()), "GET", "k", {}, {}, "");
     ASSERT_TRUE(small);
     EXPECT_EQ(small->body, "<ok/>");
     EXPECT_EQ(small->headers.at("etag"), "\"abc\"");
     EXPECT_EQ(small->headers.at("x-amz-meta-odd"), "");
     EXPECT_EQ(small->headers.at("x-amz-meta-tab"), "a\tb");
-    const auto big = s3_request(client_for(server.port()), "GET", "big", {}, std::nullopt, "");
+    const auto big = s3_request(client_for(server.port()), "GET", "big", {}, {}, "");
     ASSERT_TRUE(big);
     EXPECT_EQ(big->status, 200);
     EXPECT_EQ(big->body, "");
-    const auto big_error = s3_request(client_for(server.port()), "GET", "bigerror", {}, std::nullopt, "");
+    const auto big_error = s3_request(client_for(server.port()), "GET", "bigerror", {}, {}, "");
     ASSERT_FALSE(big_error);
     EXPECT_EQ(big_error.error(), (S3Error{"", "", 500}));
 }
 
 TEST(S3Request, NoAnswerNamesTheHost) {
     const std::uint16_t port = testing::closed_port();
-    const auto answer = s3_request(client_for(port), "GET", "k", {}, std::nullopt, "");
+    const auto answer = s3_request(client_for(port), "GET", "k", {}, {}, "");
     ASSERT_FALSE(answer);
     EXPECT_FALSE(answer.error().status);
     EXPECT_TRUE(answer.error().message.starts_with("no answer from 127.0.0.1:" + std::to_string(port) + " ("))
@@ -261,7 +268,7 @@ TEST(S3Request, NoAnswerNamesTheHost) {
 TEST(S3Request, RefusesAHeaderWithALineBreakAndSendsNothing) {
     StubHttpServer server([](const StubRequest&) { return ok(); });
     const auto answer = s3_request(client_for(server.port()), "PUT", "k", {},
-                                   HeaderPair{"x-amz-meta-a", "1\r\nx-evil: 2"}, "");
+                                   {HeaderPair{"x-amz-meta-b", "2"}, HeaderPair{"x-amz-meta-a", "1\r\nx-evil: 2"}}, "");
     ASSERT_FALSE(answer);
     EXPECT_FALSE(answer.error().status);
     EXPECT_TRUE(server.requests().empty());
@@ -289,6 +296,47 @@ TEST(S3HeadObject, ReadsSizeAndMetadata) {
     const auto head = s3_head_object(client_for(refused.port()), "k");
     ASSERT_FALSE(head);
     EXPECT_EQ(http_error_text(head.error()), "HTTP 403");
+}
+
+// A refusal from a provider whose clock is more than 15 minutes from ours says by how much, also for a
+// HEAD, whose answer has no body to tell why; a clock a little off, a success or no Date add nothing.
+TEST(S3Request, ARefusalSaysHowFarTheComputersClockIsOff) {
+    const auto date_text = [](std::chrono::system_clock::duration offset) {
+        const std::time_t at = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() + offset);
+        std::tm utc{};
+        gmtime_r(&at, &utc);
+        char text[64];
+        std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", &utc);
+        return std::string(text);
+    };
+    using namespace std::chrono_literals;
+    struct Case {
+        std::string method;
+        StubReply reply;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"HEAD",
+         {403, {{"Date", date_text(20min)}}, ""},
+         "HTTP 403: the computer's clock is 20 minutes behind the provider's"},
+        {"PUT",
+         {403,
+          {{"Date", date_text(-2h)}},
+          "<Error><Code>RequestTimeTooSkewed</Code><Message>Too far.</Message></Error>"},
+         "RequestTimeTooSkewed (HTTP 403): Too far. (the computer's clock is about 2 hours ahead of the provider's)"},
+        {"HEAD", {403, {{"Date", date_text(10min)}}, ""}, "HTTP 403"},
+        {"HEAD", {403, {{"Date", "yesterday"}}, ""}, "HTTP 403"},
+        {"HEAD", {403, {}, ""}, "HTTP 403"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        StubHttpServer server([&](const StubRequest&) { return c.reply; });
+        const auto answer = s3_request(client_for(server.port()), c.method, "k", {}, {}, "");
+        ASSERT_FALSE(answer);
+        EXPECT_EQ(http_error_text(answer.error()), c.text);
+    }
+    StubHttpServer fine([&](const StubRequest&) { return StubReply{200, {{"Date", date_text(1h)}}, ""}; });
+    EXPECT_TRUE(s3_request(client_for(fine.port()), "HEAD", "k", {}, {}, ""));
 }
 
 // The provider's answer to an abort is told apart: done, gone before, never possible there, or refused.

@@ -107,9 +107,9 @@ TEST(UploadQueue, ReplacingAJobSchedulesTheAbortOfItsUpload) {
 }
 
 // Another local file under a queued key is refused, never joined with the queued one: the bucket would
-// keep one of the two. It says which file holds the key, in the log and as its batch's failed outcome, so
-// the batch does not read as uploaded. The same path with another size, or the same bytes at another path,
-// still replaces.
+// keep one of the two. It is queued failed, saying which file holds the key, in the log and as its batch's
+// failed outcome, so the batch does not read as uploaded and a retry can try it; the queued job stays as it
+// was. The same path with another size, or the same bytes at another path, still replaces.
 TEST(UploadQueue, AFileForAKeyAnotherFileIsQueuedUnderIsRefused) {
     QueueFixture f;
     const std::uint64_t batch = f.queue->new_batch();
@@ -125,13 +125,16 @@ TEST(UploadQueue, AFileForAKeyAnotherFileIsQueuedUnderIsRefused) {
     f.queue->record_progress(progress);
     testing::LogCapture log("reelwarden::cloud::upload");
     f.queue->enqueue({in_batch("/m/IMG\xe9.JPG", "00000000000000bb"), in_batch("/n/IMG%E9.JPG")});
-    EXPECT_EQ(f.ids(), std::vector<std::uint64_t>{1});
+    EXPECT_EQ(f.ids(), (std::vector<std::uint64_t>{1, 2, 3}));
     EXPECT_EQ(f.saved()[0].upload_id, "up-1");
+    EXPECT_FALSE(f.saved()[0].error);
     EXPECT_TRUE(f.queue->due_aborts().empty());
     const std::string message = "another file, /m/IMG%E9.JPG, is queued under this name in the bucket";
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{
-                               "warning: /m/IMG\uFFFD.JPG is not queued for upload as DCIM/IMG%E9.JPG: " + message,
-                               "warning: /n/IMG%E9.JPG is not queued for upload as DCIM/IMG%E9.JPG: " + message}));
+    EXPECT_EQ(f.saved()[1].error, message);
+    EXPECT_EQ(f.saved()[2].error, message);
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{"warning: /m/IMG\\xE9.JPG is not uploaded as DCIM/IMG%E9.JPG: " + message,
+                                        "warning: /n/IMG%E9.JPG is not uploaded as DCIM/IMG%E9.JPG: " + message}));
     const auto rows = f.queue->batch_rows(batch);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].path, "/m/IMG\xe9.JPG");

@@ -1,5 +1,6 @@
 // Uploads end to end: the local S3 server with the aws command line as an
 // independent reader, and an in-memory bucket for part listings, aborts and faults.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "cloud/multipart.h"
@@ -93,10 +94,11 @@ TEST(Upload, ACompletedMultipartUploadIsCheckedAgainNotSentAgain) {
         const char* name;
         StubReply head;
         bool kept;
+        int faulty_heads;  // after the parts went up: the check, and for no object the look before sending again
     };
     const Case cases[] = {
-        {"the check failed", {503, {}, "<Error><Code>ServiceUnavailable</Code></Error>"}, true},
-        {"no object", {404, {}, ""}, false},
+        {"the check failed", {503, {}, "<Error><Code>ServiceUnavailable</Code></Error>"}, true, 1},
+        {"no object", {404, {}, ""}, false, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,9 +106,11 @@ TEST(Upload, ACompletedMultipartUploadIsCheckedAgainNotSentAgain) {
         TempDir dir;
         const std::string bytes = varied_bytes(40 * MiB + 5, 15);
         write_file(dir / "clip.mov", bytes);
-        std::atomic<bool> answered = false;
+        std::atomic<bool> parts_sent = false;
+        std::atomic<int> faulted = 0;
         bucket.set_fault([&](const StubRequest& r) -> std::optional<StubReply> {
-            if (r.method == "HEAD" && !answered.exchange(true)) return c.head;
+            if (r.method == "PUT") parts_sent = true;
+            if (r.method == "HEAD" && parts_sent && faulted.fetch_add(1) < c.faulty_heads) return c.head;
             return std::nullopt;
         });
         {
@@ -134,6 +138,30 @@ TEST(Upload, ACompletedMultipartUploadIsCheckedAgainNotSentAgain) {
         if (c.kept) EXPECT_EQ(methods, std::vector<std::string>{"HEAD"});
         EXPECT_EQ(read_file(dir / "uploads.json"), "[]");
     }
+}
+
+// Cancel all promises that a partly uploaded file stays in the bucket only when the bucket refuses, which
+// Failed then shows: a provider that aborts no uploads is such a refusal.
+TEST(Upload, ACancelledUploadTheProviderCannotAbortIsShownAsFailed) {
+    StubHttpServer server([](const StubRequest& r) {
+        if (r.method == "DELETE") return StubReply{405, {}, "<Error><Code>MethodNotAllowed</Code></Error>"};
+        return StubReply{204, {}, ""};
+    });
+    TempDir dir;
+    auto queue = test_queue(test_account(server.endpoint()), dir / "uploads.json");
+    write_file(dir / "k.mov", "parts");
+    Job job = job_for(dir / "k.mov", "k.mov");
+    job.batch = 1;
+    queue->enqueue({job});
+    job.id = queue->snapshot_all().rows.at(0).id;
+    job.upload_id = "up-1";
+    queue->record_progress(job);
+    queue->cancel_jobs(std::nullopt);
+    abort_cancelled_uploads(*queue);
+    const auto shown = queue->snapshot_all().refused_aborts;
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], (AbortRow{"acc", dir / "k.mov", job.size, "the provider aborts no uploads"}));
+    EXPECT_EQ(parse_queue(read_file(dir / "uploads.json"))->aborts.size(), 1u);
 }
 
 // The first run stops on a refused part; the queue is read back from uploads.json as at a restart,
@@ -553,8 +581,8 @@ TEST(Upload, AnAbortLeftByAQuitIsSentAtTheNextStart) {
 }
 
 // What the provider answers to an abort is logged as it is; only a confirmation, an upload gone already or
-// a provider that aborts none settles it. A refusal keeps the record, shown with the answer, and the next
-// retry sends it again.
+// a provider that aborts none settles an abort the queue sent on its own. A refusal keeps the record, shown
+// with the answer, and the next retry sends it again.
 TEST(Upload, AnAbortIsKeptUntilTheProviderConfirmsIt) {
     struct Case {
         StubReply reply;
@@ -641,6 +669,66 @@ TEST(Upload, ChecksOfTheFileAndTheBucket) {
     other.keep_existing = true;
     EXPECT_EQ(attempt(other),
               std::unexpected(UploadFailure::permanent("a different file is already in the bucket under this name")));
+}
+
+// An object is never replaced by another file: before anything is sent, an object under the key must be
+// this copy (its bytes, and its path where the object records one), or the job fails. Every object sent
+// records both. Against the local S3 server, objects put there first by the aws command line.
+TEST(Upload, AnObjectIsNeverReplacedByAnotherFile) {
+    LocalS3Server server;
+    if (!LocalS3Server::program())
+        GTEST_SKIP() << "s3rver is not installed (scripts/install-deps puts it in the build folder)";
+    ASSERT_TRUE(server.running()) << "s3rver did not start";
+    if (!have_program("aws")) GTEST_SKIP() << "the aws command line is not installed";
+    TempDir dir;
+    const std::string bytes = varied_bytes(5000, 21), other = varied_bytes(5000, 22);
+    write_file(dir / "caf%E9.JPG", bytes);
+    write_file(dir / "other.JPG", other);
+    const std::string copy_path = "Day 1/caf%25E9.JPG", recorded = "Day%201/caf%2525E9.JPG";
+    struct Case {
+        const char* name;
+        std::optional<std::string> metadata;  // of an object put there first with the other file's bytes or these
+        bool same_bytes;
+        AttemptResult result;
+    };
+    const UploadFailure refused = UploadFailure::permanent("a different file is already in the bucket under this name");
+    const Case cases[] = {
+        {"no object", std::nullopt, false, UploadOutcome::Kind::Uploaded},
+        {"another file's bytes", "xxh64=" + checksum_of(other), false, std::unexpected(refused)},
+        {"another file's bytes, no metadata", "", false, std::unexpected(refused)},
+        {"these bytes, another copy's path", "xxh64=" + checksum_of(bytes) + ",path=Day%201/caf%25E9.JPG", true,
+         std::unexpected(refused)},
+        {"these bytes, this copy's path", "xxh64=" + checksum_of(bytes) + ",path=" + recorded, true,
+         UploadOutcome::Kind::AlreadyThere},
+        {"these bytes, no path recorded", "xxh64=" + checksum_of(bytes), true, UploadOutcome::Kind::AlreadyThere},
+    };
+    auto queue = test_queue(test_account(server.endpoint(), LocalS3Server::key_id), dir / "uploads.json",
+                            LocalS3Server::secret);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string key = fmt::format("k{}/{}", ++n, copy_path);
+        if (c.metadata) {
+            const auto first = dir / (c.same_bytes ? "caf%E9.JPG" : "other.JPG");
+            const std::string metadata = c.metadata->empty() ? "" : " --metadata '" + *c.metadata + "'";
+            capture_output(server.aws("s3api put-object --bucket bkt --key '" + key + "' --body '" + first.string() +
+                                      "'" + metadata));
+        }
+        Job job = job_for(dir / "caf%E9.JPG", key);
+        job.copy_path = copy_path;
+        queue->enqueue({job});
+        EXPECT_EQ(run_one_pass(*queue), c.result);
+        queue->cancel_jobs(std::nullopt);
+        const auto copy = dir / "copy";
+        std::filesystem::remove(copy);
+        capture_output(server.aws("s3api get-object --bucket bkt --key '" + key + "' '" + copy.string() + "'"));
+        EXPECT_EQ(read_file(copy), c.metadata && !c.same_bytes ? other : bytes) << "the object is as it was";
+        if (c.metadata) continue;
+        const std::string head = capture_output(
+            server.aws("s3api head-object --bucket bkt --key '" + key + "' --query Metadata --output json"));
+        EXPECT_NE(head.find("\"xxh64\": \"" + checksum_of(bytes) + "\""), std::string::npos) << head;
+        EXPECT_NE(head.find("\"path\": \"" + recorded + "\""), std::string::npos) << head;
+    }
 }
 
 TEST(Upload, StartUpReadsTheQueueFileAndHoldsItsJobs) {

@@ -113,6 +113,7 @@ void IngestJobs::on_upload_later(const reelwarden::transfer::TransferRequest& re
                 if (!job) return;
                 job->check_first = check_first;
                 job->batch = request.batch;
+                job->copy_path = *key;
                 jobs.push_back(std::move(*job));
             };
             for (const reelwarden::transfer::TransferRow& row : summary.rows) {

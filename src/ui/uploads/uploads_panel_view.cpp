@@ -9,6 +9,7 @@
 #include <set>
 
 #include "base/count_text.h"
+#include "base/escaped_name.h"
 #include "base/format_bytes.h"
 #include "base/media_kind.h"
 #include "base/media_type.h"
@@ -52,17 +53,17 @@ QString file_name(const std::filesystem::path& path) { return desktop::qt_text(p
 // Every mention of the job's path becomes "The file", and the text starts in upper case.
 QString failure_detail(const std::string& error, const std::filesystem::path& path) {
     QString detail = desktop::qt_text(error);
-    const QString whole = desktop::qt_text(path.string());
+    const QString whole = desktop::qt_text(base::escaped_path(path));
     if (!whole.isEmpty()) detail.replace(whole, QStringLiteral("The file"));
     if (!detail.isEmpty()) detail = detail.left(1).toUpper() + detail.mid(1);
     return detail;
 }
 
 // The queue's work, and the summary of the ingests' files in it: a transfer log going up after its ingest
-// (batch 0) is listed and counted on its tab, but is none of the files the summary counts, and a file the
-// user cancelled counts as one of them that was not uploaded.
+// (batch 0) is listed and counted on its tab, but is none of the files the summary counts (nor of those it
+// says are left), and a file the user cancelled counts as one of them that was not uploaded.
 struct Counts {
-    std::uint64_t queued = 0, held = 0, failed = 0, pending = 0, ready = 0, uploaded = 0;
+    std::uint64_t queued = 0, queued_files = 0, held = 0, failed = 0, pending = 0, ready = 0, uploaded = 0;
     std::uint64_t refused_aborts = 0;  // cancelled files whose parts the provider would not remove
     std::uint64_t all_moved = 0;       // every byte sent, for the speed
     std::uint64_t files = 0, done = 0, cancelled = 0;
@@ -90,6 +91,7 @@ Counts count(const cloud::QueueSnapshot& snapshot, const std::vector<settings::C
     for (const cloud::JobRow& row : snapshot.rows) {
         c.all_moved += row.done;
         if (row.batch != 0) {
+            ++c.queued_files;
             c.moved += row.done;
             c.total += row.size;
             c.left += row.size - std::min(row.done, row.size);
@@ -101,15 +103,13 @@ Counts count(const cloud::QueueSnapshot& snapshot, const std::vector<settings::C
         ++c.pending;
         if (account_ready(accounts, row.account)) ++c.ready;
     }
-    c.files = c.done + c.cancelled +
-              static_cast<std::uint64_t>(std::count_if(snapshot.rows.begin(), snapshot.rows.end(),
-                                                       [](const cloud::JobRow& row) { return row.batch != 0; }));
+    c.files = c.done + c.cancelled + c.queued_files;
     return c;
 }
 
 void fill_state(UploadsPanelView& view, const cloud::QueueSnapshot& snapshot, const Counts& c,
                 std::optional<double> rate) {
-    const QString files_left = desktop::qt_text(base::files_count_text(c.queued) + " left");
+    const QString files_left = desktop::qt_text(base::files_count_text(c.queued_files) + " left");
     const auto notice = [&](const char* title, UploadsStatus state, const std::string& detail) {
         view.notice_visible = true;
         view.notice_title = desktop::qt_text(title);
@@ -216,7 +216,10 @@ std::vector<UploadRow> rows_of_tab(const cloud::QueueSnapshot& snapshot,
 QString empty_list_text(std::optional<UploadsTab> tab, const Counts& c) {
     if (tab == UploadsTab::Uploaded) return QStringLiteral("Nothing uploaded yet.");
     if (tab == UploadsTab::Failed) return QStringLiteral("No failed uploads.");
-    if (tab == UploadsTab::Remaining && c.queued + c.uploaded > 0) return QStringLiteral("Every file is uploaded.");
+    // Shown on an empty list, so only when every file has its object: a file cancelled, or whose parts
+    // stayed, is not uploaded.
+    if (tab == UploadsTab::Remaining && c.queued + c.uploaded > 0 && c.cancelled + c.refused_aborts == 0)
+        return QStringLiteral("Every file is uploaded.");
     return QStringLiteral("Nothing waiting to upload.");
 }
 
@@ -286,6 +289,7 @@ UploadRow upload_status_text(const cloud::JobRow& job, bool paused, bool paused_
         const settings::CloudAccount* account = find_account(accounts, job.account);
         if (account && !account->connected) row.detail = QStringLiteral("account disconnected");
     }
+    if (!job.error && row.detail.isEmpty() && !job.note.empty()) row.detail = failure_detail(job.note, job.path);
     return row;
 }
 

@@ -108,6 +108,25 @@ protected:
             << ui->window().status_text().toStdString();
         ASSERT_TRUE(uploads_done());
     }
+    // The same card once more, to the destinations of the last ingest.
+    void ingest_again() {
+        ui->open();
+        ui->source_card().set_source(IngestSource{.path = card});
+        ui->jobs().start_ingest();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ui->transfer().copying() || !ui->window().busy(); }, 60000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !ui->transfer().copying(); }, 60000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ui->transfer_window().finished(); }, 60000));
+        ASSERT_TRUE(uploads_done_or_failed());
+    }
+    bool uploads_done_or_failed() {
+        return QTest::qWaitFor(
+            [&] {
+                const auto rows = queue->snapshot_all().rows;
+                return std::ranges::all_of(rows, [](const cloud::JobRow& row) { return row.error.has_value(); }) &&
+                       ui->jobs().pending_cloud_logs().empty();
+            },
+            90000);
+    }
     // The transfer window's card of the account once it no longer reads "Waiting" or "Uploading".
     std::string cloud_card_once_settled() {
         const auto status = [&] {
@@ -179,27 +198,70 @@ TEST_F(IngestCloud, NamesThatAreNotUtf8GoUpUnderKeysOfTheirOwn) {
     EXPECT_EQ(cloud_card_once_settled(), "Uploaded · 5 files, each checked against its checksum.");
 }
 
-// A UTF-8 name that spells another file's escaped key: the second file queued for the key is refused, the
-// log and the window say so, and the key holds the first one whole with its own checksum.
-TEST_F(IngestCloud, AFileForAKeyAnotherFileHoldsIsRefusedAndSaidSo) {
+// A UTF-8 name that spells the escaped key of a name that is not UTF-8 ("IMG%E9.JPG" beside a Latin-1
+// "IMG\xE9.JPG") has a key of its own: within one ingest and across two, both objects are kept, each the
+// file byte for byte with its own checksum.
+TEST_F(IngestCloud, ANameThatSpellsAnEscapedKeyHasAKeyOfItsOwn) {
     const std::string escaped = varied_bytes(30000, 4), spelt = varied_bytes(40000, 5);
     write_file(card / "DCIM/100CANON/IMG\xe9.JPG", escaped);
     write_file(card / "DCIM/100CANON/IMG%E9.JPG", spelt);
     ASSERT_NO_FATAL_FAILURE(ingest_with_cloud_backup());
     const auto found = keys();
-    const auto key = std::ranges::find_if(found, [](const std::string& k) { return k.ends_with("/IMG%E9.JPG"); });
+    for (const auto& [name, bytes] : {std::pair{"/IMG%E9.JPG", escaped}, std::pair{"/IMG%25E9.JPG", spelt}}) {
+        SCOPED_TRACE(name);
+        const auto key = std::ranges::find_if(found, [&](const std::string& k) { return k.ends_with(name); });
+        ASSERT_NE(key, found.end()) << fmt::format("{}", fmt::join(found, ", "));
+        const auto [stored, checksum] = object(*key);
+        EXPECT_TRUE(stored == bytes) << stored.size() << " bytes in the bucket";
+        EXPECT_EQ(checksum, checksum_of(bytes));
+    }
+    EXPECT_EQ(cloud_card_once_settled(), "Uploaded · 5 files, each checked against its checksum.");
+}
+
+TEST_F(IngestCloud, TwoIngestsOfTheTwoNamesKeepBothObjects) {
+    const std::string spelt = varied_bytes(40000, 5), escaped = varied_bytes(30000, 4);
+    write_file(card / "DCIM/100CANON/IMG%E9.JPG", spelt);
+    ASSERT_NO_FATAL_FAILURE(ingest_with_cloud_backup());
+    fs::remove_all(card / "DCIM");
+    write_file(card / "DCIM/100CANON/IMG\xe9.JPG", escaped);
+    ASSERT_NO_FATAL_FAILURE(ingest_again());
+    const auto found = keys();
+    for (const auto& [name, bytes] : {std::pair{"/IMG%25E9.JPG", spelt}, std::pair{"/IMG%E9.JPG", escaped}}) {
+        SCOPED_TRACE(name);
+        const auto key = std::ranges::find_if(found, [&](const std::string& k) { return k.ends_with(name); });
+        ASSERT_NE(key, found.end()) << fmt::format("{}", fmt::join(found, ", "));
+        EXPECT_TRUE(object(*key).first == bytes);
+    }
+    EXPECT_EQ(cloud_card_once_settled(), "Uploaded · 1 file, each checked against its checksum.");
+}
+
+// An object that is another file's (put there by another program) is never replaced: the copy is refused,
+// the object stays as it was, and the window, the uploads panel's figures and the log count it as failed.
+TEST_F(IngestCloud, AnotherFilesObjectIsKeptAndTheCopyCountedAsFailed) {
+    ASSERT_NO_FATAL_FAILURE(ingest_with_cloud_backup());
+    const auto found = keys();
+    const auto key = std::ranges::find_if(found, [](const std::string& k) { return k.ends_with("/IMG_0002.JPG"); });
     ASSERT_NE(key, found.end());
-    const auto [stored, checksum] = object(*key);
-    EXPECT_TRUE(stored == escaped || stored == spelt) << stored.size() << " bytes in the bucket";
-    EXPECT_EQ(checksum, checksum_of(stored));
-    const auto lines = cloud_log_lines();
-    const auto with = [&](const std::string& text) {
-        return std::ranges::count_if(lines,
-                                     [&](const std::string& line) { return line.find(text) != std::string::npos; });
-    };
-    EXPECT_EQ(with("," + checksum_of(stored) + ",uploaded,"), 1) << fmt::format("{}", fmt::join(lines, "\n"));
-    EXPECT_EQ(with("is queued under this name in the bucket"), 1) << fmt::format("{}", fmt::join(lines, "\n"));
+    const std::string theirs = varied_bytes(5000, 99);
+    write_file(dir / "theirs.JPG", theirs);
+    capture_output(server->aws("s3api put-object --bucket bkt --key '" + *key + "' --body '" +
+                               (dir / "theirs.JPG").string() + "'"));
+    fs::remove_all(dir / "Primary");
+    ASSERT_NO_FATAL_FAILURE(ingest_again());
+    EXPECT_TRUE(object(*key).first == theirs) << "the object is as it was";
+    const auto rows = queue->snapshot_all().rows;
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].error, "a different file is already in the bucket under this name");
     EXPECT_EQ(cloud_card_once_settled(), "Failed · 1 file failed · Retry in the Ingest window.");
+    const auto lines = cloud_log_lines();
+    EXPECT_EQ(std::ranges::count_if(lines,
+                                    [](const std::string& line) {
+                                        return line.find("IMG_0002.JPG") != std::string::npos &&
+                                               line.find("failed: a different file is already in the bucket") !=
+                                                   std::string::npos;
+                                    }),
+              1)
+        << fmt::format("{}", fmt::join(lines, "\n"));
 }
 
 // Only to the cloud: sidecars staged per batch, the files go up from the source, the folder goes afterwards.

@@ -327,6 +327,21 @@ TEST(UploadsPanel, TheSummaryCoversTheIngestsFiles) {
     }
 }
 
+// "Every file is uploaded." stands only when every file has its object: not after a cancel.
+TEST(UploadsPanel, EveryFileIsUploadedOnlyWhenNoneWasLeftOut) {
+    PanelFixture f;
+    f.queue->enqueue({job("on", "a.mov", 4000, 1), job("on", "b.mov", 6000, 1)});
+    f.upload(f.take());
+    f.state.set_selected_tab(0);
+    f.queue->cancel_jobs(std::nullopt);
+    f.state.refresh();
+    EXPECT_EQ(f.state.empty_list_text(), "Nothing waiting to upload.");
+    f.queue->enqueue({job("on", "c.mov", 4000, 2)});
+    f.upload(f.take());
+    f.state.refresh();
+    EXPECT_EQ(f.state.empty_list_text(), "Every file is uploaded.");
+}
+
 TEST(UploadsPanel, ProgressLineButtonsAndEmptyNote) {
     PanelFixture f;
     EXPECT_EQ(f.state.stats_text(), "");

@@ -92,6 +92,27 @@ TEST(UploadsPanelView, UnreachableProviderAndPausePrecedence) {
     EXPECT_FALSE(view.can_pause);
 }
 
+// The transfer log going up after its ingest is in neither figure: not among the ingest's files, not among
+// those left.
+TEST(UploadsPanelView, TheTransferLogIsCountedInNeitherFigure) {
+    cloud::QueueSnapshot snapshot;
+    snapshot.rows = {job("a"), job("a", 2)};
+    snapshot.rows.push_back(job("a", 3));
+    snapshot.rows.back().batch = 0;
+    const UploadsPanelView view = uploads_panel_view(snapshot, {}, UploadsTab::Remaining, std::nullopt);
+    EXPECT_EQ(view.stats_text, "0 of 2 files · 0 B of 200 B");
+    EXPECT_EQ(view.stats_aside_text, "2 files left");
+}
+
+// A file that goes up without its sidecar says so in its row, as long as nothing more pressing does.
+TEST(UploadsPanelView, ARowShowsWhatItsFileGoesUpWithout) {
+    cloud::JobRow row = job("a");
+    row.note = "its XMP sidecar could not be staged: no space left";
+    EXPECT_EQ(upload_status_text(row, false, false, {}).detail, "Its XMP sidecar could not be staged: no space left");
+    row.error = "HTTP 403";
+    EXPECT_EQ(upload_status_text(row, false, false, {}).detail, "HTTP 403");
+}
+
 // The status card and the chip colour and mark the uploads by these tones.
 TEST(UploadsPanelView, EachStatusHasItsTone) {
     struct Case {
