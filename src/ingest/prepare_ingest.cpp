@@ -92,8 +92,10 @@ std::expected<PreparedIngest, std::string> prepare_ingest(IngestChoice choice, c
     request.left_on_card = std::move(disks->left_on_card);
     prepared.counters = counters_to_keep(disks->plan, choice.options.templates);
     if (request.destination_names.empty()) {
-        // Nothing is copied: the engine only counts on and names nothing on disk.
-        request.plan = plan::TransferPlan{.next_counters = std::move(disks->plan.next_counters),
+        // Nothing is copied: no destination on disk. The files stay listed, for the transfer window to
+        // follow each of them to the bucket.
+        request.plan = plan::TransferPlan{.primary = std::move(disks->plan.primary),
+                                          .next_counters = std::move(disks->plan.next_counters),
                                           .shifted_times = std::move(disks->plan.shifted_times)};
     } else {
         request.plan = std::move(disks->plan);

@@ -167,7 +167,8 @@ TEST_F(PlanTask, CloudOnlyIngestUploadsFromTheSourceAndCopiesNothing) {
     ASSERT_TRUE(result) << result.error();
     const auto& plan = result->request.plan;
     EXPECT_TRUE(plan.destinations.empty());
-    EXPECT_TRUE(plan.primary.empty());
+    EXPECT_TRUE(plan.backup.empty());
+    EXPECT_EQ(plan.primary.size(), 3u) << "listed for the transfer window, copied nowhere";
     EXPECT_EQ(plan.bytes_primary, 0u);
     ASSERT_EQ(result->uploads.size(), 1u);
     EXPECT_EQ(result->uploads[0].account_id, "acc");

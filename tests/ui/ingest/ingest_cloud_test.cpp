@@ -264,6 +264,29 @@ TEST_F(IngestCloud, AnotherFilesObjectIsKeptAndTheCopyCountedAsFailed) {
         << fmt::format("{}", fmt::join(lines, "\n"));
 }
 
+// A cloud-only ingest is shown as one to a drive: its files listed, each followed to its upload, the card
+// and the result counting them.
+TEST_F(IngestCloud, ACloudOnlyIngestShowsItsFilesProgressAndResult) {
+    ui->open();
+    ui->source_card().set_source(IngestSource{.path = card});
+    ui->destinations().set_cloud_primary("acc");
+    ui->jobs().start_ingest();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui->jobs().batches_in_preparation().empty(); }, 60000));
+    ASSERT_TRUE(uploads_done());
+    auto& window = ui->transfer_window();
+    EXPECT_EQ(window.source_detail().toStdString(), "12 KB · 3 files");
+    ASSERT_EQ(window.file_rows().rowCount(), 3);
+    QTest::qWaitFor([&] { return window.file_rows().statuses(2)->rows().at(0).text == QStringLiteral("Uploaded"); },
+                    10000);
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(window.file_rows().statuses(row)->rows().at(0).text.toStdString(), "Uploaded");
+    }
+    EXPECT_EQ(cloud_card_once_settled(), "Uploaded · 3 files, each checked against its checksum.");
+    EXPECT_EQ(window.outcome_note().toStdString(), "3 files on Archive, each checked against its checksum.");
+    EXPECT_EQ(window.footer_title().toStdString(), "3 of 3 files uploaded or already there");
+}
+
 // Only to the cloud: sidecars staged per batch, the files go up from the source, the folder goes afterwards.
 TEST_F(IngestCloud, ACloudOnlyIngestStagesItsSidecarsAndCleansThem) {
     if (!exiftool_pool) GTEST_SKIP() << "ExifTool is not installed";
