@@ -50,15 +50,14 @@ std::optional<cloud::Job> log_upload_job(const settings::CloudAccount& account, 
     return std::move(*job);
 }
 
-void write_log(const PendingCloudLog& log, cloud::UploadQueue& queue, std::time_t now) {
+void write_log(const PendingCloudLog& log, const std::string& text, cloud::UploadQueue& queue, std::time_t now) {
     if (!log.log_folder) return;
-    const auto rows = queue.batch_rows(log.batch);
     const std::string name = cloud_log_file_name(now, log.source_name, log.account);
     const std::filesystem::path file = *log.log_folder / name;
     std::error_code error;
     std::filesystem::create_directories(*log.log_folder, error);
     auto written = error ? std::expected<void, std::string>(std::unexpected(error.message()))
-                         : platform::replace_file_durably(file, cloud_log_text(log, rows));
+                         : platform::replace_file_durably(file, text);
     if (!written) {
         base::logging::get("reelwarden::ingest::trail")
             ->warn("cannot write the cloud transfer log in {}: {}", base::escaped_path(*log.log_folder),
@@ -122,12 +121,22 @@ std::vector<std::uint64_t> write_cloud_transfer_logs(std::vector<PendingCloudLog
     std::vector<PendingCloudLog> waiting;
     for (PendingCloudLog& log : std::exchange(pending, {})) {
         const cloud::BatchSummary summary = queue.batch_summary(log.batch, log.account.id);
-        (summary.pending != 0 || summary.held ? waiting : finished).push_back(std::move(log));
+        if (summary.pending != 0 || summary.held) {
+            waiting.push_back(std::move(log));
+            continue;
+        }
+        // Settled: written when it is new or says something else than last time (a retry has settled).
+        std::string text = cloud_log_text(log, queue.batch_rows(log.batch));
+        if (log.written != text) {
+            write_log(log, text, queue, now);
+            log.written = std::move(text);
+        }
+        // Failed jobs still queued may be retried, which the log then follows.
+        (summary.files.empty() ? finished : waiting).push_back(std::move(log));
     }
     pending = std::move(waiting);
     std::vector<std::uint64_t> cleanable;
     for (const PendingCloudLog& log : finished) {
-        write_log(log, queue, now);
         const bool still_pending = std::any_of(pending.begin(), pending.end(),
                                                [&](const PendingCloudLog& other) { return other.batch == log.batch; });
         if (!still_pending && std::find(cleanable.begin(), cleanable.end(), log.batch) == cleanable.end())

@@ -112,8 +112,9 @@ TEST(CloudTransferLog, NamesKeysAndColumnsPerAccountPath) {
 }
 
 // A log waits while its batch has a job waiting for a connection; once that job has failed, the next tick
-// writes it with the failure, and the staging folder may go once no log of the batch is left. A run without a
-// log folder writes nothing but still frees its batch.
+// writes it with the failure, and keeps it while the failed job is queued: a retry that settles writes its
+// next version, saying how the file went up. The staging folder may go once no log of the batch is left. A
+// run without a log folder writes nothing but still frees its batch.
 TEST(CloudTransferLog, KeptWhileAJobWaits) {
     settings::CloudAccount account{.id = "a", .label = "B2", .bucket = "bkt", .connected = true};
     settings::CloudAccount second{.id = "b", .label = "S3", .bucket = "bkt", .connected = true};
@@ -130,8 +131,8 @@ TEST(CloudTransferLog, KeptWhileAJobWaits) {
 
     q.queue->finish_attempt(q.queued(first), std::unexpected(cloud::UploadFailure::permanent("403 Forbidden")));
     EXPECT_TRUE(write_cloud_transfer_logs(pending, *q.queue, tick).empty());  // the other account's log still waits
-    ASSERT_EQ(pending.size(), 1u);
-    EXPECT_EQ(pending[0].account.id, "b");
+    ASSERT_EQ(pending.size(), 2u);
+    EXPECT_EQ(pending[1].account.id, "b");
     const auto rows = read_csv(q.dir / "logs/2025-03-14_101502 CARD to B2.csv");
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[1][5], "failed: 403 Forbidden");
@@ -140,9 +141,22 @@ TEST(CloudTransferLog, KeptWhileAJobWaits) {
     EXPECT_EQ(q.queue->snapshot_all().rows.size(), 2u);  // no upload of the log without upload_log
 
     q.queue->finish_attempt(q.queued(other), cloud::UploadOutcome::Kind::Uploaded);
-    EXPECT_EQ(write_cloud_transfer_logs(pending, *q.queue, tick), (std::vector<std::uint64_t>{q.batch}));
-    EXPECT_TRUE(pending.empty());
+    EXPECT_TRUE(write_cloud_transfer_logs(pending, *q.queue, tick + 2).empty()) << "the failed job is still queued";
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_EQ(pending[0].account.id, "a");
     EXPECT_EQ(q.queue->snapshot_all().rows.size(), 1u);  // nothing written, so nothing uploaded
+    EXPECT_TRUE(write_cloud_transfer_logs(pending, *q.queue, tick + 4).empty());
+    EXPECT_FALSE(std::filesystem::exists(q.dir / "logs/2025-03-14_101506 CARD to B2.csv")) << "nothing changed";
+
+    q.queue->retry_failed();
+    EXPECT_TRUE(write_cloud_transfer_logs(pending, *q.queue, tick + 6).empty()) << "waits while it is retried";
+    q.queue->finish_attempt(q.queued(first), cloud::UploadOutcome::Kind::Uploaded);
+    EXPECT_EQ(write_cloud_transfer_logs(pending, *q.queue, tick + 8), (std::vector<std::uint64_t>{q.batch}));
+    EXPECT_TRUE(pending.empty());
+    const auto next = read_csv(q.dir / "logs/2025-03-14_101510 CARD to B2.csv");
+    ASSERT_EQ(next.size(), 3u);
+    EXPECT_EQ(next[1][5], "uploaded");
+    EXPECT_EQ(next[2][5], "not uploaded");
 }
 
 TEST(CloudTransferLog, UnwritableFolderDropsTheLog) {

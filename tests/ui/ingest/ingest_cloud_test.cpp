@@ -96,6 +96,14 @@ protected:
         }
         return lines;
     }
+    // The account's cloud transfer logs in the config folder's logs, oldest first.
+    std::vector<fs::path> log_files() const {
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::directory_iterator(config / "logs"))
+            if (entry.path().filename().string().ends_with(" to Archive.csv")) files.push_back(entry.path());
+        std::ranges::sort(files);
+        return files;
+    }
     // Ingests the card to a local Primary with the account as Backup and waits for every upload and log.
     void ingest_with_cloud_backup() {
         ui->open();
@@ -122,8 +130,10 @@ protected:
         return QTest::qWaitFor(
             [&] {
                 const auto rows = queue->snapshot_all().rows;
+                // A log whose failed jobs wait for a retry is written, and kept to follow the retry.
                 return std::ranges::all_of(rows, [](const cloud::JobRow& row) { return row.error.has_value(); }) &&
-                       ui->jobs().pending_cloud_logs().empty();
+                       std::ranges::all_of(ui->jobs().pending_cloud_logs(),
+                                           [](const cloud::PendingCloudLog& log) { return log.written.has_value(); });
             },
             90000);
     }
@@ -262,6 +272,21 @@ TEST_F(IngestCloud, AnotherFilesObjectIsKeptAndTheCopyCountedAsFailed) {
                                     }),
               1)
         << fmt::format("{}", fmt::join(lines, "\n"));
+
+    // The other object goes, Retry: the copy goes up, and the log's next version says so, on disk and in
+    // the bucket.
+    const auto logs_before = log_files();
+    capture_output(server->aws("s3api delete-object --bucket bkt --key '" + *key + "'"));
+    queue->retry_failed();
+    ASSERT_TRUE(uploads_done());
+    EXPECT_TRUE(object(*key).first == read_file(card / "DCIM/100CANON/IMG_0002.JPG"));
+    const auto logs_after = log_files();
+    ASSERT_EQ(logs_after.size(), logs_before.size() + 1);
+    const std::string next = read_file(logs_after.back());
+    EXPECT_NE(next.find("IMG_0002.JPG,5000,"), std::string::npos) << next;
+    EXPECT_EQ(next.find("failed"), std::string::npos) << next;
+    const auto found_after = keys();
+    EXPECT_TRUE(found_after.contains("Transfer logs/" + logs_after.back().filename().string()));
 }
 
 // A cloud-only ingest is shown as one to a drive: its files listed, each followed to its upload, the card
