@@ -23,6 +23,7 @@ struct PendingCloudLog {
     bool upload_log = false;                  // the run keeps transfer logs: the written file goes to the bucket too
     std::optional<std::string> written = {};  // the text last written; a change once the batch settles again
                                               // (a retry) writes the next version
+    bool operator==(const PendingCloudLog&) const = default;
 };
 
 // The trimmed label; else "bucket / path" when there is a path; else the bucket.

@@ -2,6 +2,7 @@
 #include <ctime>
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+#include <iterator>
 #include <set>
 
 #include "base/count_text.h"
@@ -45,6 +46,15 @@ void IngestJobs::install_handlers(IngestWindowState& w, const std::weak_ptr<Inge
 void IngestJobs::set_upload_queue(std::shared_ptr<cloud::UploadQueue> queue) {
     upload_queue_ = queue;
     ui_.transfer().set_upload_queue(std::move(queue));
+    // The logs a quit or a crash left pending: written at once when their uploads had settled, else once
+    // they do (the restored uploads wait for Resume).
+    const auto file = pending_logs_file();
+    if (!upload_queue_ || !file) return;
+    auto restored = cloud::restore_pending_logs(*file, ui_.settings().cloud.accounts, *upload_queue_);
+    if (restored.empty()) return;
+    std::ranges::move(restored, std::back_inserter(pending_cloud_logs_));
+    on_cloud_log_timer();
+    if (!pending_cloud_logs_.empty() && !cloud_log_timer_.isActive()) cloud_log_timer_.start();
 }
 
 void IngestJobs::update_status_line() {
@@ -147,7 +157,17 @@ void IngestJobs::watch_cloud_uploads(const reelwarden::transfer::TransferRequest
                                    .log_folder = request.log_folder,
                                    .batch = request.batch,
                                    .upload_log = request.log_format.has_value()});
+    save_pending_logs();
     if (!cloud_log_timer_.isActive()) cloud_log_timer_.start();
+}
+
+void IngestJobs::save_pending_logs() {
+    const auto file = pending_logs_file();
+    if (!upload_queue_ || !file) return;
+    auto logs = cloud::logs_to_save(pending_cloud_logs_, *upload_queue_);
+    if (logs == saved_logs_) return;
+    cloud::save_pending_logs(*file, logs);
+    saved_logs_ = std::move(logs);
 }
 
 void IngestJobs::on_cloud_log_timer() {
@@ -156,6 +176,7 @@ void IngestJobs::on_cloud_log_timer() {
         // Their sidecars are uploaded: the staging folder loses what no queued job names.
         if (const auto root = staging_root(); root && !finished.empty())
             cloud::clean_cloud_staging(*root, *upload_queue_, batches_in_preparation_);
+        save_pending_logs();
     }
     if (pending_cloud_logs_.empty()) cloud_log_timer_.stop();
     update_status_line();
@@ -170,6 +191,11 @@ void IngestJobs::on_retry_plan(std::uint64_t batch, PlanOutcome result) {
     batches_in_preparation_.erase(batch);
     if (auto failure = begin_ingest(std::move(result)); !failure.empty())
         ui_.transfer_window().set_status_text(desktop::qt_text(failure));
+}
+
+std::optional<std::filesystem::path> IngestJobs::pending_logs_file() const {
+    if (!ui_.settings_path() || !ui_.settings_path()->has_parent_path()) return std::nullopt;
+    return ui_.settings_path()->parent_path() / "cloud-logs.json";
 }
 
 std::optional<std::filesystem::path> IngestJobs::staging_root() const {

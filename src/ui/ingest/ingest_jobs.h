@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cloud/cloud_transfer_log.h"
+#include "cloud/pending_log_file.h"
 #include "cloud/upload_queue.h"
 #include "ingest/prepare_ingest.h"
 #include "transfer/transfer_events.h"
@@ -51,6 +52,8 @@ public:
     const std::vector<cloud::PendingCloudLog>& pending_cloud_logs() const { return pending_cloud_logs_; }
     // The "cloud-staging" folder of the config folder; none without one.
     std::optional<std::filesystem::path> staging_root() const;
+    // "cloud-logs.json" in the config folder, where the pending logs outlive a quit; none without one.
+    std::optional<std::filesystem::path> pending_logs_file() const;
 
 private:
     using PlanHandler = void (IngestJobs::*)(std::uint64_t batch, PlanOutcome result);
@@ -62,12 +65,14 @@ private:
     // The window's scan when it is of `source` (its capture data may still be being read), or null.
     const SourceScan* window_scan_of(const std::filesystem::path& source) const;
     void on_retry_plan(std::uint64_t batch, PlanOutcome result);
+    void save_pending_logs();  // when they or their outcomes changed
     // The prepared ingest handed to the transfer, or the one line that says why it was not.
     std::string begin_ingest(PlanOutcome result);
 
     IngestUi& ui_;
     std::shared_ptr<cloud::UploadQueue> upload_queue_;
     std::vector<cloud::PendingCloudLog> pending_cloud_logs_;
+    std::vector<cloud::SavedCloudLog> saved_logs_;  // as the file holds them
     QTimer cloud_log_timer_;
     std::set<std::uint64_t> batches_in_preparation_;
     std::optional<reelwarden::ingest::IngestChoice> handed_over_;  // the last run's, for Try again

@@ -96,6 +96,16 @@ protected:
         }
         return lines;
     }
+    // The object whose key ends with `name` is `bytes`, carrying their checksum.
+    void expect_object(const std::string& name, const std::string& bytes) const {
+        SCOPED_TRACE(name);
+        const auto found = keys();
+        const auto key = std::ranges::find_if(found, [&](const std::string& k) { return k.ends_with(name); });
+        ASSERT_NE(key, found.end()) << fmt::format("{}", fmt::join(found, ", "));
+        const auto [stored, checksum] = object(*key);
+        EXPECT_TRUE(stored == bytes) << stored.size() << " bytes in the bucket";
+        EXPECT_EQ(checksum, checksum_of(bytes));
+    }
     // The account's cloud transfer logs in the config folder's logs, oldest first.
     std::vector<fs::path> log_files() const {
         std::vector<fs::path> files;
@@ -216,15 +226,8 @@ TEST_F(IngestCloud, ANameThatSpellsAnEscapedKeyHasAKeyOfItsOwn) {
     write_file(card / "DCIM/100CANON/IMG\xe9.JPG", escaped);
     write_file(card / "DCIM/100CANON/IMG%E9.JPG", spelt);
     ASSERT_NO_FATAL_FAILURE(ingest_with_cloud_backup());
-    const auto found = keys();
-    for (const auto& [name, bytes] : {std::pair{"/IMG%E9.JPG", escaped}, std::pair{"/IMG%25E9.JPG", spelt}}) {
-        SCOPED_TRACE(name);
-        const auto key = std::ranges::find_if(found, [&](const std::string& k) { return k.ends_with(name); });
-        ASSERT_NE(key, found.end()) << fmt::format("{}", fmt::join(found, ", "));
-        const auto [stored, checksum] = object(*key);
-        EXPECT_TRUE(stored == bytes) << stored.size() << " bytes in the bucket";
-        EXPECT_EQ(checksum, checksum_of(bytes));
-    }
+    expect_object("/IMG%E9.JPG", escaped);
+    expect_object("/IMG%25E9.JPG", spelt);
     EXPECT_EQ(cloud_card_once_settled(), "Uploaded · 5 files, each checked against its checksum.");
 }
 
@@ -235,13 +238,8 @@ TEST_F(IngestCloud, TwoIngestsOfTheTwoNamesKeepBothObjects) {
     fs::remove_all(card / "DCIM");
     write_file(card / "DCIM/100CANON/IMG\xe9.JPG", escaped);
     ASSERT_NO_FATAL_FAILURE(ingest_again());
-    const auto found = keys();
-    for (const auto& [name, bytes] : {std::pair{"/IMG%25E9.JPG", spelt}, std::pair{"/IMG%E9.JPG", escaped}}) {
-        SCOPED_TRACE(name);
-        const auto key = std::ranges::find_if(found, [&](const std::string& k) { return k.ends_with(name); });
-        ASSERT_NE(key, found.end()) << fmt::format("{}", fmt::join(found, ", "));
-        EXPECT_TRUE(object(*key).first == bytes);
-    }
+    expect_object("/IMG%25E9.JPG", spelt);
+    expect_object("/IMG%E9.JPG", escaped);
     EXPECT_EQ(cloud_card_once_settled(), "Uploaded · 1 file, each checked against its checksum.");
 }
 
@@ -310,6 +308,48 @@ TEST_F(IngestCloud, ACloudOnlyIngestShowsItsFilesProgressAndResult) {
     EXPECT_EQ(cloud_card_once_settled(), "Uploaded · 3 files, each checked against its checksum.");
     EXPECT_EQ(window.outcome_note().toStdString(), "3 files on Archive, each checked against its checksum.");
     EXPECT_EQ(window.footer_title().toStdString(), "3 of 3 files uploaded or already there");
+}
+
+// A quit while the uploads wait leaves the cloud transfer log pending; the next start takes it up again, and
+// once the restored uploads are resumed and settle, it is written, saying each file went up.
+TEST_F(IngestCloud, ALogPendingAtAQuitIsWrittenAfterTheRestart) {
+    queue->pause();
+    ui->open();
+    ui->source_card().set_source(IngestSource{.path = card});
+    ui->destinations().set_primary_destination(dir / "Primary");
+    ui->destinations().set_cloud_backup("acc");
+    ui->jobs().start_ingest();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui->transfer_window().finished(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui->jobs().pending_cloud_logs().size() == 1; }, 10000));
+    const std::size_t files = queue->snapshot_all().rows.size();
+    ASSERT_GT(files, 0u);
+    EXPECT_NE(read_file(config / "cloud-logs.json"), "[]");
+
+    // The quit: the windows and the queue go, what they saved stays.
+    QTest::qWaitFor([&] { return !ui->transfer().copying(); }, 60000);
+    ui->close_window();
+    ui.reset();
+    const std::shared_ptr<cloud::UploadQueue> before = std::exchange(
+        queue, test_queue(account, config / "uploads.json", LocalS3Server::secret,
+                          cloud::restore_queue_file(config / "uploads.json")));
+    cloud::start_upload_thread(queue);
+    auto cell = std::make_shared<exiftool::ExifToolCell>();
+    cell->mark_unavailable();
+    auto built = ingest_ui::build(settings, config / "settings.json", cell);
+    ASSERT_TRUE(built) << built.error();
+    ui = *built;
+    ui->jobs().set_upload_queue(queue);
+    ASSERT_EQ(ui->jobs().pending_cloud_logs().size(), 1u) << "it waits for the restored uploads";
+    EXPECT_TRUE(cloud_log_lines().empty());
+
+    queue->resume();
+    ASSERT_TRUE(uploads_done());
+    const auto lines = cloud_log_lines();
+    EXPECT_EQ(static_cast<std::size_t>(std::ranges::count_if(
+                  lines, [](const std::string& line) { return line.find(",uploaded,") != std::string::npos; })),
+              files)
+        << fmt::format("{}", fmt::join(lines, "\n"));
+    EXPECT_EQ(read_file(config / "cloud-logs.json"), "[]");
 }
 
 // Only to the cloud: sidecars staged per batch, the files go up from the source, the folder goes afterwards.

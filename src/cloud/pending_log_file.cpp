@@ -1,0 +1,179 @@
+#include "cloud/pending_log_file.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "base/escaped_name.h"
+#include "base/logging.h"
+#include "base/text.h"
+#include "base/utf8_path.h"
+#include "cloud/object_key.h"
+#include "cloud/upload_file.h"
+#include "platform/file_ops.h"
+
+namespace reelwarden::cloud {
+namespace {
+
+using nlohmann::json;
+
+const auto& log() {
+    static const auto logger = base::logging::get("reelwarden::ingest::trail");
+    return logger;
+}
+
+// Bytes as JSON text: themselves when UTF-8, else escaped and marked so.
+json bytes_value(std::string_view bytes) {
+    if (base::text::is_valid_utf8(bytes)) return std::string(bytes);
+    return json{{"escaped", escaped_name(bytes)}};
+}
+
+std::optional<std::string> bytes_of(const json& value) {
+    if (value.is_string()) return value.get<std::string>();
+    if (!value.is_object() || !value.contains("escaped") || !value["escaped"].is_string()) return std::nullopt;
+    return unescaped_name(value["escaped"].get<std::string>());
+}
+
+json path_value(const std::filesystem::path& path) { return bytes_value(base::utf8_path(path)); }
+
+std::optional<std::filesystem::path> path_of(const json& value) {
+    const auto bytes = bytes_of(value);
+    if (!bytes) return std::nullopt;
+    return base::path_from_utf8(*bytes);
+}
+
+constexpr std::array<std::pair<UploadOutcome::Kind, std::string_view>, 4> outcome_names = {{
+    {UploadOutcome::Kind::Uploaded, "uploaded"},
+    {UploadOutcome::Kind::AlreadyThere, "already there"},
+    {UploadOutcome::Kind::Failed, "failed"},
+    {UploadOutcome::Kind::Cancelled, "cancelled"},
+}};
+
+json row_value(const BatchRow& row) {
+    const auto name = std::ranges::find(outcome_names, row.outcome.kind,
+                                        &std::pair<UploadOutcome::Kind, std::string_view>::first);
+    return {{"path", path_value(row.path)},
+            {"key", row.key},
+            {"xxh64", row.xxh64 ? json(*row.xxh64) : json(nullptr)},
+            {"outcome", name->second},
+            {"message", row.outcome.message},
+            {"size", row.size}};
+}
+
+std::optional<BatchRow> row_of(const json& value, const std::string& account) {
+    if (!value.is_object()) return std::nullopt;
+    BatchRow row;
+    row.account = account;
+    const auto path = value.contains("path") ? path_of(value["path"]) : std::nullopt;
+    const auto name = std::ranges::find(outcome_names, value.value("outcome", std::string()),
+                                        &std::pair<UploadOutcome::Kind, std::string_view>::second);
+    if (!path || name == outcome_names.end()) return std::nullopt;
+    row.path = *path;
+    row.key = value.value("key", std::string());
+    if (value.contains("xxh64") && value["xxh64"].is_string()) row.xxh64 = value["xxh64"].get<std::string>();
+    row.outcome = {name->first, value.value("message", std::string())};
+    row.size = value.value("size", std::uint64_t{0});
+    return row;
+}
+
+}  // namespace
+
+std::string serialize_pending_logs(const std::vector<SavedCloudLog>& logs) {
+    json list = json::array();
+    for (const SavedCloudLog& saved : logs) {
+        const PendingCloudLog& log = saved.log;
+        json rows = json::array();
+        for (const BatchRow& row : saved.rows) rows.push_back(row_value(row));
+        auto jobs = serialize_jobs(log.jobs);
+        list.push_back({{"account", log.account.id},
+                        {"source_name", bytes_value(log.source_name)},
+                        {"jobs", jobs ? json::parse(*jobs) : json::array()},
+                        {"log_folder", log.log_folder ? path_value(*log.log_folder) : json(nullptr)},
+                        {"batch", log.batch},
+                        {"upload_log", log.upload_log},
+                        {"written", log.written ? json(*log.written) : json(nullptr)},
+                        {"rows", rows}});
+    }
+    return list.dump(2, ' ', false, json::error_handler_t::replace);
+}
+
+std::expected<std::vector<SavedCloudLog>, std::string> parse_pending_logs(std::string_view text) {
+    const json list = json::parse(text, nullptr, false);
+    if (!list.is_array()) return std::unexpected("the file is not a list of logs");
+    std::vector<SavedCloudLog> logs;
+    for (const json& item : list) {
+        if (!item.is_object() || !item.contains("account") || !item["account"].is_string() || !item.contains("jobs"))
+            return std::unexpected("a log without its account or jobs");
+        SavedCloudLog saved;
+        PendingCloudLog& log = saved.log;
+        log.account.id = item["account"].get<std::string>();
+        const auto source_name = item.contains("source_name") ? bytes_of(item["source_name"]) : std::nullopt;
+        if (!source_name) return std::unexpected("a log without its source's name");
+        log.source_name = *source_name;
+        auto jobs = parse_jobs(item["jobs"].dump());
+        if (!jobs) return std::unexpected(jobs.error());
+        log.jobs = std::move(*jobs);
+        if (item.contains("log_folder") && !item["log_folder"].is_null()) {
+            log.log_folder = path_of(item["log_folder"]);
+            if (!log.log_folder) return std::unexpected("a log folder that is not a path");
+        }
+        log.batch = item.value("batch", std::uint64_t{0});
+        log.upload_log = item.value("upload_log", false);
+        if (item.contains("written") && item["written"].is_string()) log.written = item["written"].get<std::string>();
+        for (const json& value : item.value("rows", json::array())) {
+            auto row = row_of(value, log.account.id);
+            if (!row) return std::unexpected("an outcome that cannot be read");
+            saved.rows.push_back(std::move(*row));
+        }
+        logs.push_back(std::move(saved));
+    }
+    return logs;
+}
+
+std::vector<SavedCloudLog> logs_to_save(const std::vector<PendingCloudLog>& pending, const UploadQueue& queue) {
+    std::vector<SavedCloudLog> logs;
+    for (const PendingCloudLog& log : pending) {
+        SavedCloudLog saved{log, {}};
+        for (BatchRow& row : queue.batch_rows(log.batch))
+            if (row.account == log.account.id) saved.rows.push_back(std::move(row));
+        logs.push_back(std::move(saved));
+    }
+    return logs;
+}
+
+std::vector<PendingCloudLog> restore_pending_logs(const std::filesystem::path& file,
+                                                  const std::vector<settings::CloudAccount>& accounts,
+                                                  UploadQueue& queue) {
+    std::error_code missing;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, missing))) return {};
+    const auto bytes = platform::read_whole_file(file);
+    auto saved = bytes ? parse_pending_logs(*bytes)
+                       : std::expected<std::vector<SavedCloudLog>, std::string>(
+                             std::unexpect, platform::read_failure_text(bytes.error()));
+    if (!saved) {
+        log()->warn("cannot read the pending cloud transfer logs {}: {}", base::escaped_path(file), saved.error());
+        return {};
+    }
+    std::vector<PendingCloudLog> pending;
+    for (SavedCloudLog& entry : *saved) {
+        const auto account = std::ranges::find(accounts, entry.log.account.id, &settings::CloudAccount::id);
+        if (account == accounts.end()) continue;  // the account is gone: so is its log
+        entry.log.account = *account;
+        for (const BatchRow& row : entry.rows)
+            queue.record_outcome(Job{.account = row.account,
+                                     .path = row.path,
+                                     .key = row.key,
+                                     .size = row.size,
+                                     .xxh64 = row.xxh64,
+                                     .batch = entry.log.batch},
+                                 row.outcome);
+        pending.push_back(std::move(entry.log));
+    }
+    return pending;
+}
+
+void save_pending_logs(const std::filesystem::path& file, const std::vector<SavedCloudLog>& logs) {
+    if (auto saved = platform::replace_file_durably(file, serialize_pending_logs(logs)); !saved)
+        log()->warn("cannot save the pending cloud transfer logs to {}: {}", base::escaped_path(file), saved.error());
+}
+
+}  // namespace reelwarden::cloud
