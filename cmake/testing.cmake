@@ -9,6 +9,9 @@ else()
     set(fake_exiftool_program "$<TARGET_FILE:fake_exiftool>")
 endif()
 
+# Every test program on Linux runs in an empty home of its own (tests/support/private_home.cpp).
+set(reelwarden_private_home ${CMAKE_SOURCE_DIR}/tests/support/private_home.cpp)
+
 # What the sanitizer builds build: core_tests (the suites of the core alone), threaded_tests.
 if(NOT WIN32)
     add_custom_target(core_tests)
@@ -27,6 +30,9 @@ function(reelwarden_test name)
         return()
     endif()
     add_executable(${target} ${CMAKE_SOURCE_DIR}/tests/${name}_test.cpp)
+    if(NOT WIN32)
+        target_sources(${target} PRIVATE ${reelwarden_private_home})
+    endif()
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(${target} PRIVATE ${arg_UNPARSED_ARGUMENTS} GTest::gtest GTest::gmock GTest::gtest_main)
     if(arg_FAKE_EXIFTOOL)
@@ -95,7 +101,7 @@ function(reelwarden_qml_test name)
     endif()
     set(target "qml_${name}_test")
     # Every runner can offer the Ingest window's test stand-in (IngestFixture).
-    add_executable(${target} ${arg_MAIN}
+    add_executable(${target} ${arg_MAIN} ${reelwarden_private_home}
         ${CMAKE_SOURCE_DIR}/tests/support/ingest_state_fixture.cpp ${CMAKE_SOURCE_DIR}/tests/support/ingest_state_fixture.h)
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(${target} PRIVATE reelwarden_qml reelwarden_ui_ingest ${arg_UNPARSED_ARGUMENTS} Qt6::QuickTest)
