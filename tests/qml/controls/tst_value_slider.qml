@@ -51,21 +51,27 @@ TestCase {
                 { tag: "stepless Down", slider: "shares", key: Qt.Key_Down, at: 50, asked: 30 },
                 { tag: "stepless Page Up", slider: "shares", key: Qt.Key_PageUp, at: 50, asked: 70 }]
     }
-    function test_keys(data) {
+    // Sets the host's value to `data.at`, does `act` to the slider of `data` and checks what it asked for.
+    function check_asked(data, act) {
         const stepless = data.slider === "shares"
         const slider = stepless ? shares : sizes
         const moves = stepless ? share_moves : size_moves
         if (stepless) host.share = data.at
         else host.size = data.at
-        slider.forceActiveFocus()
-        verify(slider.activeFocus)
-        keyClick(data.key)
+        act(slider)
         if (data.asked === null) {
             compare(moves.count, 0, "nothing asked")
         } else {
             compare(moves.count, 1)
             compare(moves.signalArguments[0][0], data.asked)
         }
+    }
+    function test_keys(data) {
+        check_asked(data, slider => {
+            slider.forceActiveFocus()
+            verify(slider.activeFocus)
+            keyClick(data.key)
+        })
     }
 
     function test_accessible_actions_data() {
@@ -76,18 +82,9 @@ TestCase {
                 { tag: "stepless decrease at the start", slider: "shares", action: "decrease", at: 0, asked: null }]
     }
     function test_accessible_actions(data) {
-        const stepless = data.slider === "shares"
-        const slider = stepless ? shares : sizes
-        const moves = stepless ? share_moves : size_moves
-        if (stepless) host.share = data.at
-        else host.size = data.at
-        if (data.action === "increase") slider.Accessible.increaseAction()
-        else slider.Accessible.decreaseAction()
-        if (data.asked === null) {
-            compare(moves.count, 0, "nothing asked")
-        } else {
-            compare(moves.count, 1)
-            compare(moves.signalArguments[0][0], data.asked)
-        }
+        check_asked(data, slider => {
+            if (data.action === "increase") slider.Accessible.increaseAction()
+            else slider.Accessible.decreaseAction()
+        })
     }
 }
