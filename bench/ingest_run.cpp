@@ -4,7 +4,8 @@
 // colour profiles; prints progress to standard error
 // and, as its last line, a JSON summary (with the time spent preparing beside the time of the transfer, the
 // bytes of the plan's path texts, and what stays on the source: its files no copy takes, its folders that
-// could not be read). Exit 0 when every destination ends Done, 1 otherwise (also when the
+// could not be read). Each destination's state is the one the transfer window shows; exit 0 when every
+// destination ends Verified or Done and the source gave every file and folder, 1 otherwise (also when the
 // ingest cannot start), 2 on bad arguments.
 #include <atomic>
 #include <charconv>
@@ -36,6 +37,7 @@
 #include "platform/file_ops.h"
 #include "platform/program_arguments.h"
 #include "settings/settings.h"
+#include "transfer/end_state.h"
 #include "transfer/transfer_events.h"
 
 namespace reelwarden {
@@ -185,16 +187,6 @@ void print_progress(base::Receiver<transfer::TransferEvent>& events, std::stop_t
     }
 }
 
-std::string destination_state_text(const transfer::TransferSummary& summary,
-                                   const transfer::DestinationSummary& destination) {
-    if (destination.state == transfer::DestinationState::Full) return "Full";
-    if (destination.state == transfer::DestinationState::Disconnected) return "Disconnected";
-    if (summary.cancelled || summary.source_lost || summary.no_destination_left) return "Stopped";
-    if (!destination.failures.empty() || !summary.source_failures.empty() || !summary.unread_folders.empty())
-        return "Done with problems";
-    return "Done";
-}
-
 int run(int argc, char** argv) {
     const auto arguments = parse_arguments(platform::program_arguments(argc, argv));
     if (!arguments) {
@@ -233,14 +225,16 @@ int run(int argc, char** argv) {
                                   {"seconds", seconds.count()},
                                   {"plan_seconds", plan_seconds.count()},
                                   {"path_bytes", path_bytes(plan)}};
-    bool all_done = true;
+    // The transfer window's end state of each destination: anything but Verified or Done, or a file or a
+    // folder the source could not give, is no clean run.
+    bool all_clean = summary.source_failures.empty() && summary.unread_folders.empty();
     auto& destinations = result["destinations"] = nlohmann::ordered_json::array();
     for (std::size_t d = 0; d < summary.destinations.size(); ++d) {
         const auto& destination = summary.destinations[d];
-        const std::string state = destination_state_text(summary, destination);
-        all_done = all_done && state == "Done";
+        const transfer::EndState state = transfer::destination_end_state(summary, d);
+        all_clean = all_clean && transfer::ended_clean(state);
         destinations.push_back({{"root", base::utf8_path(plan.destinations[d])},
-                                {"state", state},
+                                {"state", transfer::end_state_word(state)},
                                 {"copied", destination.copied},
                                 {"failed", destination.failures.size()}});
     }
@@ -255,10 +249,10 @@ int run(int argc, char** argv) {
         for (const auto& file : *files) left_on_card.push_back(below(file));
     auto& unread = result["unread_folders"] = nlohmann::ordered_json::array();
     for (const auto& folder : left.unread) unread.push_back(below(folder.path));
-    if (!summary.destinations.empty() && destination_state_text(summary, summary.destinations[0]) == "Done")
-        all_done = back_up_if_asked(arguments->cloud, summary, plan.destinations[0], result) && all_done;
+    if (!summary.destinations.empty() && transfer::ended_clean(transfer::destination_end_state(summary, 0)))
+        all_clean = back_up_if_asked(arguments->cloud, summary, plan.destinations[0], result) && all_clean;
     fmt::print("{}\n", result.dump());
-    return all_done ? 0 : 1;
+    return all_clean ? 0 : 1;
 }
 
 }  // namespace

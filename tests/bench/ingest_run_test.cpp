@@ -88,7 +88,7 @@ TEST(IngestRun, CopiesACardToBothDestinationsAndCopiesNothingTheSecondTime) {
     EXPECT_GT(summary["plan_seconds"].get<double>(), 0.0);
     EXPECT_EQ(summary["destinations"].size(), 2u);
     for (const auto& destination : summary["destinations"]) {
-        EXPECT_EQ(destination["state"], "Done");
+        EXPECT_EQ(destination["state"], "Verified");  // read back, as the settings' verification asks
         EXPECT_EQ(destination["copied"], 4);
         EXPECT_EQ(destination["failed"], 0);
     }
@@ -238,7 +238,9 @@ TEST(IngestRun, NamesWhatStaysOnTheCardAndTheFoldersItCouldNotRead) {
     const auto unread_summary = last_line(unread.out);
     const std::string below = deep.unreachable().lexically_relative(dir / "card").string();
     EXPECT_EQ(unread_summary["unread_folders"], nlohmann::json::array({below}));
-    EXPECT_EQ(unread_summary["destinations"][0]["state"], "Done with problems");
+    // The destination holds every file read (from the first run), as the window shows it; the run is still no
+    // clean one.
+    EXPECT_EQ(unread_summary["destinations"][0]["state"], "Done");
     EXPECT_NE(unread.err.find("Error " + below + ": Could not be read: File name too long"), std::string::npos);
 }
 
@@ -378,6 +380,37 @@ TEST(IngestRun, AFullBackupEndsWithExitCodeOne) {
     EXPECT_EQ(summary["destinations"][0]["state"], "Done");
     EXPECT_EQ(summary["destinations"][1]["state"], "Full");
     EXPECT_NE(outcome.err.find("is full. Backup stopped."), std::string::npos) << outcome.err;
+}
+
+// The driver's state of each destination is the transfer window's, and its exit code says whether every
+// destination ended clean: a run whose history could not list a copy (a name that is not UTF-8) is done with
+// problems there and fails, however whole the copies are.
+TEST(IngestRun, EndsAsTheWindowShowsAndFailsWhereADestinationIsNotClean) {
+    TempDir dir;
+    testing::write_file(dir / "card/DCIM/100CANON/IMG_0001.JPG", testing::random_bytes(20'000, 1));
+    testing::write_file(dir / "card/DCIM/100CANON/\xE9t\xE9.jpg", testing::random_bytes(20'000, 2));
+    struct Case {
+        std::string why;
+        std::string options;
+        std::string state;
+        int exit_code;
+    };
+    const Case cases[] = {
+        {"read back", "--verification source-and-destination --log csv", "Verified", 0},
+        {"sizes only", "--verification transfer --log csv", "Done", 0},
+        {"a copy the history cannot list", "--verification transfer --log ascmhl", "Done with problems", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const auto root = dir / c.why;
+        const auto outcome = ingest_run(
+            dir, "--source " + (dir / "card").string() + " --dest '" + root.string() + "' " + c.options);
+        EXPECT_EQ(outcome.exit_code, c.exit_code) << outcome.err;
+        const auto summary = last_line(outcome.out);
+        ASSERT_EQ(summary["destinations"].size(), 1u);
+        EXPECT_EQ(summary["destinations"][0]["state"], c.state);
+        EXPECT_EQ(summary["destinations"][0]["copied"], 2);
+    }
 }
 
 // What a kill left in a folder of a destination: the names ending in `ending`.

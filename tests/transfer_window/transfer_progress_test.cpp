@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "support/engine_fixture.h"
+#include "transfer/end_state.h"
+#include "transfer_window/transfer_outcome.h"
 
 namespace reelwarden::transfer_window {
 namespace {
@@ -292,6 +294,61 @@ TEST(TransferCards, DestinationRowsLiveAndFinal) {
     EXPECT_EQ(build_destination_rows(make_transfer_progress(one, {}), nullptr).size(), 1u);
     one.cloud_destinations = {{"acc", "B2", true, false}};
     EXPECT_EQ(build_destination_rows(make_transfer_progress(one, {}), nullptr)[0].role, "Backup");
+}
+
+// Every way a destination can end, as the window's final row shows it and as the ingest driver prints it
+// (both from the engine's one rule), with the row's tone.
+TEST(TransferCards, TheWindowAndTheDriverAgreeOnEveryEndState) {
+    using State = transfer::DestinationState;
+    struct Case {
+        const char* why;
+        std::function<void(transfer::TransferSummary&)> make;
+        const char* word;
+        StatusKind kind;
+    };
+    const Case cases[] = {
+        {"read back", [](auto&) {}, "Verified", StatusKind::success},
+        {"sizes only", [](auto& s) { s.verification = settings::Verification::Transfer; }, "Done", StatusKind::success},
+        {"moved", [](auto& s) { s.moved = true; }, "Done", StatusKind::success},
+        {"every file already there", [](auto& s) { s.destinations[0].copied = 0; }, "Done", StatusKind::success},
+        {"a failed file",
+         [](auto& s) {
+             s.destinations[0].failures.push_back({"/card/DCIM/A.MP4", "disk error"});
+         },
+         "Done with problems", StatusKind::warning},
+        {"a copy its history left out",
+         [](auto& s) {
+             s.reports.push_back({transfer::ReportPlace::dest(0), "", "", "left out", transfer::Severity::Error});
+         },
+         "Done with problems", StatusKind::warning},
+        {"a warning there only",
+         [](auto& s) {
+             s.reports.push_back({transfer::ReportPlace::dest(0), "", "", "sidecar", transfer::Severity::Warning});
+         },
+         "Verified", StatusKind::success},
+        {"cancelled", [](auto& s) { s.cancelled = true; }, "Stopped", StatusKind::warning},
+        {"source lost", [](auto& s) { s.source_lost = true; }, "Stopped", StatusKind::warning},
+        {"no destination left", [](auto& s) { s.no_destination_left = true; }, "Stopped", StatusKind::warning},
+        {"disconnected", [](auto& s) { s.destinations[0].state = State::Disconnected; }, "Disconnected",
+         StatusKind::error},
+        {"full", [](auto& s) { s.destinations[0].state = State::Full; }, "Full", StatusKind::error},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        transfer::TransferSummary summary;
+        summary.destinations.resize(2);
+        summary.destinations[0].copied = summary.destinations[1].copied = 1;
+        summary.verification = settings::Verification::SourceAndDestination;
+        c.make(summary);
+        auto progress = make_transfer_progress(request_for({scanned("A.MP4", 100, base::MediaKind::Video)}), {});
+        apply_final_counters(progress, summary);
+        const DestinationCard row = build_destination_rows(progress, &summary)[0];
+        const transfer::EndState ended = transfer::destination_end_state(summary, 0);
+        EXPECT_EQ(row.status, c.word);
+        EXPECT_EQ(transfer::end_state_word(ended), c.word);
+        EXPECT_EQ(row.state, c.kind);
+        EXPECT_EQ(transfer::ended_clean(ended), c.kind == StatusKind::success);
+    }
 }
 
 }  // namespace
