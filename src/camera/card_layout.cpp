@@ -9,6 +9,8 @@
 
 #include "base/media_kind.h"
 #include "base/utf8_path.h"
+#include "platform/dir_entries.h"
+#include "platform/file_info.h"
 #include "platform/file_io.h"
 
 namespace reelwarden::camera {
@@ -16,45 +18,32 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Entry {
-    std::string name;  // the name's own text (on Linux its bytes, UTF-8 or not)
-    bool directory = false;
-};
-
+// Through the platform layer, which names every path as it is: Windows' own resolution would take "CARD."
+// for "CARD".
 bool is_dir(const fs::path& path) {
-    std::error_code error;
-    return fs::is_directory(path, error);
+    const auto entry = platform::entry_metadata(path);
+    return entry && entry->directory;
 }
 
 bool is_plain_file(const fs::path& path) {
-    std::error_code error;
-    const auto link = fs::symlink_status(path, error);
-    if (error || fs::is_symlink(link)) return false;
-    const auto target = fs::status(path, error);
-    return !error && fs::exists(target) && !fs::is_directory(target);
+    const auto info = platform::file_info(path);
+    return info && !info->symlink && !info->directory;
 }
 
-// Links are never followed: a linked entry is treated as absent.
-std::optional<std::vector<Entry>> list_folder(const fs::path& folder) {
-    std::error_code error;
-    fs::directory_iterator it(folder, error);
-    if (error) return std::nullopt;
-    std::vector<Entry> entries;
-    for (const fs::directory_iterator end; it != end; it.increment(error)) {
-        if (error) break;
-        std::error_code entry_error;
-        const auto status = it->symlink_status(entry_error);
-        if (entry_error || fs::is_symlink(status)) continue;
-        entries.push_back({base::utf8_path(it->path().filename()), fs::is_directory(status)});
-    }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+// In name order. Links are never followed: a linked entry is treated as absent.
+std::optional<std::vector<platform::DirEntry>> list_folder(const fs::path& folder) {
+    auto listing = platform::list_dir(folder);
+    if (!listing) return std::nullopt;
+    std::vector<platform::DirEntry> entries;
+    for (auto& entry : *listing)
+        if (entry && !entry->symlink) entries.push_back(std::move(*entry));
     return entries;
 }
 
 std::vector<fs::path> subfolders(const fs::path& folder, bool (*keep)(std::string_view)) {
     std::vector<fs::path> found;
-    for (const Entry& entry : list_folder(folder).value_or(std::vector<Entry>{}))
-        if (entry.directory && keep(entry.name)) found.push_back(folder / base::path_from_utf8(entry.name));
+    for (const platform::DirEntry& entry : list_folder(folder).value_or(std::vector<platform::DirEntry>{}))
+        if (entry.directory && keep(entry.name)) found.push_back(entry.path);
     return found;
 }
 
@@ -76,8 +65,8 @@ bool has_extension(std::string_view name, std::string_view wanted) {
     return extension && ascii_iequals(*extension, wanted);
 }
 
-bool is_video_or_audio(std::string_view name) {
-    const auto kind = base::media_kind_of_path(base::path_from_utf8(name));
+bool is_video_or_audio(const fs::path& file) {
+    const auto kind = base::media_kind_of_path(file);
     return kind == base::MediaKind::Video || kind == base::MediaKind::Audio;
 }
 
@@ -118,30 +107,28 @@ std::optional<CardLayout> reel_dcim(const fs::path& root) {
 std::optional<CardLayout> root_files(const fs::path& root) {
     const auto entries = list_folder(root);
     if (!entries) return std::nullopt;
-    std::vector<std::string> names;
-    for (const Entry& entry : *entries) {
+    std::vector<const platform::DirEntry*> files;
+    for (const platform::DirEntry& entry : *entries) {
         if (entry.directory) {
             if (is_skipped_card_entry(entry.name) || ascii_iequals(entry.name, "F6_SETTINGS")) continue;
             return std::nullopt;  // only a root without other folders holds a root-level layout
         }
-        if (!entry.name.starts_with('.')) names.push_back(entry.name);
+        if (!entry.name.starts_with('.')) files.push_back(&entry);
     }
-    const auto any = [&](auto test) { return std::any_of(names.begin(), names.end(), test); };
-    if (any([](const std::string& n) {
-            return has_extension(n, "braw") &&
-                   base::media_kind_of_path(base::path_from_utf8(n)) == base::MediaKind::Video;
+    const auto any = [&](auto test) { return std::any_of(files.begin(), files.end(), test); };
+    if (any([](const platform::DirEntry* f) {
+            return has_extension(f->name, "braw") && base::media_kind_of_path(f->path) == base::MediaKind::Video;
         }))
         return CardLayout{.kind = CardLayout::Kind::Braw};
-    if (any([](const std::string& n) { return has_extension(n, "wav"); }) &&
-        any([](const std::string& n) { return has_extension(n, "egg"); }))
+    if (any([](const platform::DirEntry* f) { return has_extension(f->name, "wav"); }) &&
+        any([](const platform::DirEntry* f) { return has_extension(f->name, "egg"); }))
         return CardLayout{.kind = CardLayout::Kind::Rode};
-    std::vector<std::string> movs;
-    std::copy_if(names.begin(), names.end(), std::back_inserter(movs),
-                 [](const std::string& n) { return has_extension(n, "mov"); });
-    std::sort(movs.begin(), movs.end());  // byte order, a prefix first
+    std::vector<const platform::DirEntry*> movs;  // in name order, by bytes, a prefix first
+    std::copy_if(files.begin(), files.end(), std::back_inserter(movs),
+                 [](const platform::DirEntry* f) { return has_extension(f->name, "mov"); });
     for (std::size_t i = 0; i < movs.size() && i < 2; ++i)
-        if (is_atomos_mov(root / base::path_from_utf8(movs[i]))) return CardLayout{.kind = CardLayout::Kind::Atomos};
-    if (any([](const std::string& n) { return is_video_or_audio(n); }))
+        if (is_atomos_mov(movs[i]->path)) return CardLayout{.kind = CardLayout::Kind::Atomos};
+    if (any([](const platform::DirEntry* f) { return is_video_or_audio(f->path); }))
         return CardLayout{.kind = CardLayout::Kind::RootMedia};
     return std::nullopt;
 }

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "base/utf8_path.h"
+#include "platform/dir_entries.h"
 #include "platform/file_io.h"
 #include "platform/file_system_name.h"
 #include "platform/process_id.h"
@@ -99,8 +100,7 @@ bool latency_cycle(const fs::path& file) {
 std::optional<fs::path> nearest_existing_folder(const fs::path& path) {
     fs::path folder = path;
     while (!folder.empty()) {
-        std::error_code error;
-        if (fs::is_directory(folder, error)) return folder;
+        if (const auto entry = platform::entry_metadata(folder); entry && entry->directory) return folder;
         if (!folder.has_relative_path()) return std::nullopt;
         folder = folder.parent_path();
     }

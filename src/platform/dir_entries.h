@@ -37,9 +37,11 @@ struct DirError {
 // "<path>: <message>".
 std::string describe(const DirError& error);
 
+using DirListing = std::vector<std::expected<DirEntry, DirError>>;
+
 // The folder's entries in name order, without "." and ".."; each entry on its own, without
 // following links. Fails when the folder cannot be opened or read.
-std::expected<std::vector<std::expected<DirEntry, DirError>>, DirError> list_dir(const std::filesystem::path& folder);
+std::expected<DirListing, DirError> list_dir(const std::filesystem::path& folder);
 
 // The metadata of a path with links followed.
 std::expected<DirEntry, DirError> entry_metadata(const std::filesystem::path& path);

@@ -13,6 +13,8 @@
 #include "base/escaped_name.h"
 #include "base/text.h"
 #include "base/utf8_path.h"
+#include "platform/dir_entries.h"
+#include "platform/file_info.h"
 #include "platform/file_io.h"
 #include "platform/file_ops.h"
 #include "platform/host_name.h"
@@ -57,9 +59,9 @@ std::string filetime_rfc3339(std::uint64_t modified) {
 
 std::uint32_t highest_in_folder(const fs::path& folder) {
     std::uint32_t highest = 0;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = base::utf8_path(it->path().filename());
+    for (const auto& entry : platform::list_dir(folder).value_or(platform::DirListing{})) {
+        if (!entry) continue;
+        const std::string& name = entry->name;
         if (!name.ends_with(".mhl")) continue;
         if (auto value = parse_sequence(std::string_view(name).substr(0, name.find('_'))))
             highest = std::max(highest, *value);
@@ -112,10 +114,9 @@ std::expected<ChainState, std::string> parsed_chain(std::string bytes) {
 // An empty one (left by a writer killed before its first chain) holds nothing and starts anew.
 std::expected<ChainState, MhlFailure> read_chain(const fs::path& folder) {
     const fs::path path = folder / base::path_from_utf8(chain_file);
-    std::error_code ec;
-    const fs::file_status status = fs::symlink_status(path, ec);
-    if (!fs::exists(status)) return ChainState{};
-    if (fs::is_symlink(status))
+    const auto info = platform::file_info(path);
+    if (!info) return ChainState{};
+    if (info->symlink)
         return std::unexpected(MhlFailure{fmt::format("{} is a symbolic link; not followed", chain_file), true});
     auto bytes = platform::read_whole_file(path);
     if (bytes && bytes->empty()) return ChainState{};
@@ -125,7 +126,7 @@ std::expected<ChainState, MhlFailure> read_chain(const fs::path& folder) {
     if (chain) return std::move(*chain);
 
     fs::path aside = folder / base::path_from_utf8(std::string(chain_file) + ".damaged");
-    for (int n = 1; fs::exists(fs::symlink_status(aside, ec)); ++n)
+    for (int n = 1; platform::file_info(aside); ++n)
         aside = folder / base::path_from_utf8(fmt::format("{}.damaged.{}", chain_file, n));
     if (auto moved = platform::rename_no_replace(path, aside); !moved)
         return std::unexpected(MhlFailure{fmt::format("the chain cannot be set aside: {}", moved.error().text)});
@@ -154,14 +155,13 @@ std::expected<std::string, MhlFailure> entries_missing_from(const fs::path& fold
 // A writer killed while it wrote a manifest or the chain left its temporary; under the lock no writer of
 // this program is at work there, and a gone writer's temporary will never get its name.
 void clear_left_temporaries(const fs::path& folder) {
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const auto meant = platform::left_by_gone_writer(it->path());
+    for (const auto& entry : platform::list_dir(folder).value_or(platform::DirListing{})) {
+        if (!entry) continue;
+        const auto meant = platform::left_by_gone_writer(entry->path);
         if (!meant) continue;
         const std::string name = base::utf8_path(meant->filename());
         if (!name.ends_with(".mhl") && name != chain_file) continue;
-        std::error_code removed;
-        fs::remove(it->path(), removed);  // one that cannot be removed is tried again by the next run
+        platform::remove_quietly(entry->path);  // one that cannot be removed is tried again by the next run
     }
 }
 
@@ -330,19 +330,22 @@ std::expected<MhlWritten, MhlFailure> write_ascmhl(const fs::path& root, const s
             kept.push_back(entry);
     }
 
-    std::error_code ec;
-    if (kept.empty() && !fs::is_directory(fs::symlink_status(folder, ec))) return written;  // no history to mend
-    fs::create_directories(folder, ec);
-    if (ec) return std::unexpected(MhlFailure{fmt::format("{} (os error {})", ec.message(), ec.value())});
+    // Through the platform layer, which names every path as it is: Windows' own resolution would write
+    // the history of "Cam." into "Cam".
+    const auto existing = platform::file_info(folder);
+    if (kept.empty() && !(existing && existing->directory && !existing->symlink)) return written;  // none to mend
+    if (auto created = platform::create_folders(folder); !created)
+        return std::unexpected(MhlFailure{created.error().text});
 
     // Ingests that end at the same moment on one destination each read, extend and replace the chain: one
     // at a time, or a generation is lost. Where nothing can lock, the own temporary at least keeps each
     // replace whole.
     const fs::path chain = folder / base::path_from_utf8(chain_file);
     auto lock = platform::ReplaceLock::take(chain);
-    if (!lock)
-        return std::unexpected(
-            MhlFailure{lock.error().text, fs::is_symlink(fs::symlink_status(platform::replace_lock_path(chain), ec))});
+    if (!lock) {
+        const auto lock_file = platform::file_info(platform::replace_lock_path(chain));
+        return std::unexpected(MhlFailure{lock.error().text, lock_file && lock_file->symlink});
+    }
     if (auto generation = write_generation(root, folder, kept, now, written); !generation)
         return std::unexpected(generation.error());
     return written;

@@ -8,6 +8,7 @@
 
 #include "base/escaped_name.h"
 #include "base/utf8_path.h"
+#include "platform/dir_entries.h"
 #include "platform/file_info.h"
 #include "platform/file_ops.h"
 #include "platform/xml_tree.h"
@@ -54,13 +55,13 @@ std::optional<std::uint32_t> parse_sequence(std::string_view text) {
 
 std::vector<HistoryManifest> intact_manifests(const fs::path& folder, const std::set<std::string>& except) {
     std::vector<HistoryManifest> manifests;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string name = base::utf8_path(it->path().filename());
+    for (const auto& entry : platform::list_dir(folder).value_or(platform::DirListing{})) {
+        if (!entry) continue;
+        std::string name = entry->name;
         if (!name.ends_with(".mhl") || except.contains(name)) continue;
         const auto sequence = parse_sequence(std::string_view(name).substr(0, name.find('_')));
         if (!sequence) continue;
-        auto bytes = platform::read_whole_file(it->path());
+        auto bytes = platform::read_whole_file(entry->path);
         if (!bytes || !parse_manifest(*bytes)) continue;
         manifests.push_back({*sequence, std::move(name), std::move(*bytes)});
     }

@@ -8,6 +8,8 @@
 #include "base/escaped_name.h"
 #include "base/logging.h"
 #include "base/utf8_path.h"
+#include "platform/dir_entries.h"
+#include "platform/file_io.h"
 #include "platform/file_ops.h"
 #include "platform/local_date_time.h"
 #include "reports/log_text.h"
@@ -86,11 +88,11 @@ bool whole_log(std::string_view bytes) {
 }  // namespace
 
 void settle_left_logs(const fs::path& folder) {
-    std::error_code ec;
     std::vector<std::pair<fs::path, fs::path>> left;  // the temporary, and the log it was written for
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (auto meant = platform::left_by_gone_writer(it->path()); meant && meant->extension() == ".csv")
-            left.emplace_back(it->path(), std::move(*meant));
+    for (const auto& entry : platform::list_dir(folder).value_or(platform::DirListing{}))
+        if (auto meant = entry ? platform::left_by_gone_writer(entry->path) : std::nullopt;
+            meant && meant->extension() == ".csv")
+            left.emplace_back(entry->path, std::move(*meant));
     const auto log = base::logging::get("reelwarden::ingest::trail");
     for (const auto& [temporary, meant] : left) {
         const auto bytes = platform::read_whole_file(temporary);
@@ -101,8 +103,7 @@ void settle_left_logs(const fs::path& folder) {
                 log->warn("cannot name the transfer log left as {}: {}", path_text(temporary), named.error());
             continue;
         }
-        std::error_code removed;
-        if (bytes) fs::remove(temporary, removed);  // one that cannot be read is left as it is
+        if (bytes) platform::remove_quietly(temporary);  // one that cannot be read is left as it is
     }
 }
 
@@ -119,24 +120,26 @@ std::expected<fs::path, std::string> write_transfer_log_csv(const fs::path& file
                                                             const std::vector<const transfer::TransferRow*>& rows,
                                                             const std::vector<fs::path>& destination_roots,
                                                             bool with_destination) {
-    std::error_code ec;
-    fs::create_directories(file.parent_path(), ec);
-    if (ec) return std::unexpected(fmt::format("{} (os error {})", ec.message(), ec.value()));
+    // Through the platform layer, which names every path as it is: Windows' own resolution would write the
+    // log of "Cam." into "Cam".
+    if (auto created = platform::create_folders(file.parent_path()); !created)
+        return std::unexpected(created.error().text);
     std::string text(with_destination ? local_log_header : destination_log_header);
     for (const transfer::TransferRow* row : rows) text += csv_line(*row, destination_roots, with_destination);
     return platform::write_new_file_under_free_name(file, text);
 }
 
-void prune_transfer_logs(const fs::path& folder, fs::file_time_type cutoff) {
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = base::utf8_path(it->path().filename());
+void prune_transfer_logs(const fs::path& folder, system_clock::time_point cutoff) {
+    const auto since_unix = std::chrono::duration_cast<std::chrono::seconds>(cutoff.time_since_epoch()).count();
+    const base::FileTime oldest_kept = base::file_time_unix_epoch +
+                                       static_cast<base::FileTime>(since_unix) * base::file_time_units_per_second;
+    for (const auto& entry : platform::list_dir(folder).value_or(platform::DirListing{})) {
+        if (!entry || entry->directory) continue;
+        const std::string& name = entry->name;
         const auto dot = name.rfind('.');
         if (dot == std::string::npos || dot == 0 || name.substr(dot + 1) != "csv") continue;
-        std::error_code entry_error;
-        const auto written = it->last_write_time(entry_error);
-        if (entry_error || written >= cutoff) continue;
-        fs::remove(it->path(), entry_error);  // a log that cannot be removed is left for the next run
+        if (entry->modified >= oldest_kept) continue;
+        platform::remove_quietly(entry->path);  // a log that cannot be removed is left for the next run
     }
 }
 
@@ -205,7 +208,7 @@ std::vector<TrailWarning> write_transfer_logs(const transfer::TransferSummary& s
             base::logging::get("reelwarden::ingest::trail")
                 ->warn("cannot write the local transfer log in {}: {}", path_text(*options.log_folder),
                        written.error());
-        prune_transfer_logs(*options.log_folder, fs::file_time_type::clock::now() - std::chrono::days(90));
+        prune_transfer_logs(*options.log_folder, now - std::chrono::days(90));
     }
     return warnings;
 }

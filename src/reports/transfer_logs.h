@@ -33,6 +33,6 @@ std::string transfer_log_name(std::chrono::system_clock::time_point now, std::st
 void settle_left_logs(const std::filesystem::path& folder);
 
 // Deletes the ".csv" files of `folder` last written before `cutoff`; everything else stays.
-void prune_transfer_logs(const std::filesystem::path& folder, std::filesystem::file_time_type cutoff);
+void prune_transfer_logs(const std::filesystem::path& folder, std::chrono::system_clock::time_point cutoff);
 
 }  // namespace reelwarden::reports

@@ -2,10 +2,11 @@
 #include <fmt/format.h>
 #include <mutex>
 #include <set>
-#include <system_error>
 
 #include "base/logging.h"
 #include "base/text.h"
+#include "platform/file_info.h"
+#include "platform/file_io.h"
 #include "platform/file_ops.h"
 #include "base/utf8_path.h"
 #include "settings/import.h"
@@ -32,10 +33,7 @@ public:
     }
 
 private:
-    static std::string key(const fs::path& file) {
-        std::error_code ignored;
-        return base::utf8_path(fs::absolute(file, ignored).lexically_normal());
-    }
+    static std::string key(const fs::path& file) { return base::utf8_path(platform::absolute_path(file)); }
     mutable std::mutex mutex_;
     std::set<std::string> files_;
 };
@@ -57,8 +55,7 @@ void keep_for_this_run(const fs::path& file) {
 fs::path free_backup_name(const fs::path& file) {
     fs::path backup = file;
     backup += ".bak";
-    std::error_code ignored;
-    for (int n = 2; fs::exists(fs::symlink_status(backup, ignored)); ++n) {
+    for (int n = 2; platform::file_info(backup); ++n) {
         backup = file;
         backup += base::path_from_utf8(fmt::format(".bak.{}", n));
     }
@@ -72,21 +69,21 @@ std::optional<fs::path> back_up_corrupt(const fs::path& file, std::optional<std:
     const auto log = base::logging::get("reelwarden::settings");
     const fs::path backup = free_backup_name(file);
     log->warn("corrupt settings {}: {}; moved to {}", shown(file), reason, shown(backup));
-    std::error_code rename_error;
-    fs::rename(file, backup, rename_error);
-    if (!rename_error) return backup;
+    // Through the platform layer, as every path the user names: Windows' own resolution changes some names.
+    const auto moved = platform::rename_no_replace(file, backup);
+    if (moved) return backup;
+    const std::string& rename_error = moved.error().text;
     if (!bytes) {
-        log->warn("cannot back up corrupt settings: {}", rename_error.message());
+        log->warn("cannot back up corrupt settings: {}", rename_error);
         keep_for_this_run(file);
         return std::nullopt;
     }
     auto copied = platform::replace_file_durably(backup, *bytes);
     if (copied) {
-        log->warn("cannot move the corrupt settings aside ({}); copied them to {}", rename_error.message(),
-                  shown(backup));
+        log->warn("cannot move the corrupt settings aside ({}); copied them to {}", rename_error, shown(backup));
         return backup;
     }
-    log->warn("cannot back up corrupt settings: {}; copying failed too: {}", rename_error.message(), copied.error());
+    log->warn("cannot back up corrupt settings: {}; copying failed too: {}", rename_error, copied.error());
     keep_for_this_run(file);
     return std::nullopt;
 }
@@ -136,9 +133,8 @@ std::expected<void, std::string> Settings::save(const fs::path& file) const {
     if (kept_files().kept(file))
         return std::unexpected(std::string("the file could not be read at start-up and is kept as it is"));
     if (file.has_parent_path()) {
-        std::error_code created;
-        fs::create_directories(file.parent_path(), created);
-        if (created) return std::unexpected(created.message());
+        if (auto created = platform::create_folders(file.parent_path()); !created)
+            return std::unexpected(created.error().text);
     }
     auto text = to_json();
     if (!text) return std::unexpected(std::move(text.error()));

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/file_info.h"
+
 namespace reelwarden::xmp {
 namespace {
 
@@ -30,11 +32,7 @@ std::string join_plain(const std::vector<std::string>& texts) {
 
 }  // namespace
 
-bool is_existing_file(const fs::path& path) {
-    std::error_code error;
-    const auto status = fs::symlink_status(path, error);
-    return !error && fs::is_regular_file(status);
-}
+bool is_existing_file(const fs::path& path) { return platform::is_plain_file(path); }
 
 std::vector<std::string> json_value_texts(const nlohmann::json& value) {
     if (value.is_null()) return {};

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/file_io.h"
+#include "platform/file_ops.h"
 #include "support/card_fixture.h"
 #include "support/test_support.h"
 
@@ -119,6 +121,39 @@ TEST(CardLayout, LinkedFoldersAreNotFollowed) {
     const auto layout = probe_card_layout(card.path());
     ASSERT_TRUE(layout);
     EXPECT_EQ(layout->kind, Kind::Dcim);  // not GoPro: the linked folder counts as absent
+}
+
+// Windows' own resolution reads "CARD." as "CARD" and "Day 2 " as "Day 2": the card is read under its own
+// name, its folders under theirs, as on Linux.
+TEST(CardLayout, NamesEndingInADotOrASpaceAreReadAsTheyAre) {
+    struct Case {
+        const char* card;
+        std::initializer_list<const char*> folders;
+        const char* file;  // made in the last folder
+        Kind kind;
+        std::initializer_list<const char*> listed;
+    };
+    const Case cases[] = {
+        {"CARD.", {"DCIM/100GOPRO", "DCIM/101MEDIA.", "MISC"}, "version.txt", Kind::GoPro, {"DCIM/100GOPRO"}},
+        {"Day 2 ",
+         {"DCIM/100MEDIA./proxy", "DCIM/101MEDIA ", "DCIM/.thumbs"},
+         nullptr,
+         Kind::ReelDcim,
+         {"DCIM/100MEDIA.", "DCIM/101MEDIA "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.card);
+        TempDir dir;
+        const fs::path card = dir / c.card;
+        for (const char* folder : c.folders) ASSERT_TRUE(reelwarden::platform::create_folders(card / folder));
+        if (c.file) {
+            ASSERT_TRUE(reelwarden::platform::write_new_file_durably(card / *std::rbegin(c.folders) / c.file, "{}"));
+        }
+        const auto layout = probe_card_layout(card);
+        ASSERT_TRUE(layout);
+        EXPECT_EQ(layout->kind, c.kind);
+        EXPECT_EQ(layout->folders, under(card, c.listed));
+    }
 }
 
 TEST(CardLayout, UnreadableRootIsNoCard) { EXPECT_FALSE(probe_card_layout("/no/such/card")); }

@@ -439,7 +439,7 @@ TEST(TransferLogs, PruningRemovesOnlyOldCsvFiles) {
     }
     fs::create_directory(dir / "old.csv");
     make_old(dir / "old.csv", 100);
-    prune_transfer_logs(dir.path(), fs::file_time_type::clock::now() - std::chrono::days(90));
+    prune_transfer_logs(dir.path(), std::chrono::system_clock::now() - std::chrono::days(90));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(fs::exists(dir / c.name), c.kept);
