@@ -9,6 +9,9 @@ add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WIN
     # log files named by wide paths, as the system keeps them
     SPDLOG_WCHAR_FILENAMES)
 
+# The executables' manifests are resources (see the end of this file).
+enable_language(RC)
+
 # The header-only libraries, through a folder that holds only them: /usr/include itself has Linux's C library.
 set(header_only_dir ${CMAKE_BINARY_DIR}/header-only)
 file(STRINGS ${CMAKE_SOURCE_DIR}/scripts/windows/header_only_libraries.txt header_only_names)
@@ -35,7 +38,7 @@ include(cmake/folders.cmake)
 
 # The tests that are not about Linux-only facilities; reelwarden_test() leaves out the rest on this build.
 set(REELWARDEN_WINDOWS_TESTS
-    platform/desktop_words platform/executable_path platform/file_system_name platform/windows/child_process platform/windows/file_io platform/windows/usb_link
+    platform/desktop_words platform/executable_path platform/file_system_name platform/windows/child_process platform/windows/file_io platform/windows/long_path_manifest platform/windows/usb_link
     platform/windows/volumes platform/usb_link
     base/channel base/compact_path base/count_text base/format_bytes base/index_table base/logging
     base/media_kind base/media_type base/path_text base/rare_text base/stored_text base/system_memory base/text
@@ -70,3 +73,25 @@ endforeach()
 reelwarden_folder(project USES base exiftool platform)
 target_sources(reelwarden_project PRIVATE src/project/media_item.cpp src/project/text_lines.cpp)
 add_subdirectory(bench)
+
+# Every executable declares itself long-path aware in its manifest (resources/windows/long_paths.manifest),
+# so that a call outside the "\\?\" form does not stop at 260 characters on Windows.
+set(long_paths_manifest ${CMAKE_SOURCE_DIR}/resources/windows/long_paths.manifest)
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/long_paths.rc
+    CONTENT "1 24 \"${long_paths_manifest}\"\n")  # resource 1 of type 24, RT_MANIFEST
+function(reelwarden_declare_long_paths folder)
+    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+        get_target_property(type ${target} TYPE)
+        if(type STREQUAL "EXECUTABLE")
+            target_sources(${target} PRIVATE ${CMAKE_BINARY_DIR}/generated/long_paths.rc)
+            set_source_files_properties(${CMAKE_BINARY_DIR}/generated/long_paths.rc TARGET_DIRECTORY ${target}
+                PROPERTIES OBJECT_DEPENDS ${long_paths_manifest})
+        endif()
+    endforeach()
+    get_property(folders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+    foreach(subfolder IN LISTS folders)
+        reelwarden_declare_long_paths(${subfolder})
+    endforeach()
+endfunction()
+reelwarden_declare_long_paths(${CMAKE_SOURCE_DIR})
