@@ -159,7 +159,7 @@ TEST(PathTemplate, ValuesNeverClimbOutOfTheDestination) {
 TEST(PathTemplate, ErrorTexts) {
     struct Case {
         PathTemplateError error;
-        std::string_view text;
+        std::string text;  // owned: a formatted text would not outlive its line
     };
     const Case cases[] = {
         {{Kind::UnknownVariable, "nope"}, "unknown variable {nope}"},
