@@ -54,6 +54,9 @@ void show_message_dialog(const MessageDialogRequest& request, std::function<void
     window->setProperty("heading", desktop::qt_text(request.title));
     window->setProperty("message", desktop::qt_text(request.text));
     window->setProperty("confirm_label", desktop::qt_text(request.confirm_label.value_or(std::string())));
+    // Its frame is not known before it maps: its owner's is the same window manager's.
+    const QMargins frame = request.parent->frameMargins();
+    window->setProperty("frame_height", frame.top() + frame.bottom());
     window->setTransientParent(request.parent.data());
     // Gone with its owner, should the owner close first.
     QObject::connect(request.parent.data(), &QObject::destroyed, window, &QObject::deleteLater);

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQuickItem>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -98,6 +99,58 @@ TEST(MessageDialog, PlainMessageHasOkAloneAndAnswersOk) {
         EXPECT_TRUE(testing::process_until([&] { return dialog.isNull(); }));
     });
     EXPECT_EQ(answers, (std::vector<DialogAnswer>{{DialogAnswer::Kind::Ok, {}}}));
+}
+
+// A message window opens at its texts' size, which it keeps once it shows (a window manager holds a
+// window to the size it first mapped with), no taller with its frame than the screen's free area: the
+// buttons always lie inside it, and a text too long for the screen scrolls above them.
+TEST(MessageDialog, OpensAtItsContentsSizeWithinTheScreen) {
+    testing::DialogWindow owner;
+    ASSERT_NE(owner.window(), nullptr) << owner.error();
+    const QRect free = owner.window()->screen()->availableGeometry();
+    std::string long_text;
+    for (int i = 1; i <= 120; ++i) long_text += "Line " + std::to_string(i) + " of a long failure list\n";
+    struct Case {
+        const char* name;
+        Confirmation asked;
+        bool scrolls;
+    };
+    const Case cases[] = {
+        {"a short question", remove_account_confirmation("Studio B2"), false},
+        {"the delete confirmation", delete_confirmation(1, 1), false},
+        {"two paragraphs", import_settings_confirmation("/home/me/Old settings.json"), false},
+        {"longer than the screen", {"Delete", long_text, "Delete"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::inside_event_loop([&] {
+            show_confirmation(*owner.window(), c.asked, [](bool) {});
+            QPointer<QQuickWindow> dialog = open_message_window();
+            ASSERT_NE(dialog, nullptr);
+            const QSize opened = dialog->size();
+            ASSERT_TRUE(testing::process_until([&] { return dialog->isExposed(); }));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(dialog->size(), opened) << "the size it maps with is its size";
+            const QMargins frame = dialog->frameMargins();
+            EXPECT_LE(dialog->height() + frame.top() + frame.bottom(), free.height()) << "with its frame";
+            EXPECT_EQ(dialog->minimumSize(), dialog->size());
+            EXPECT_EQ(dialog->maximumSize(), dialog->size());
+            for (const char* name : {"cancel_button", "confirm_button"}) {
+                auto* button = dialog->findChild<QQuickItem*>(QString::fromLatin1(name));
+                ASSERT_NE(button, nullptr);
+                const QRectF area = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+                EXPECT_TRUE(QRectF(0, 0, dialog->width(), dialog->height()).contains(area))
+                    << name << " at " << area.y() << " to " << area.bottom() << " in " << dialog->height();
+            }
+            auto* texts = dialog->findChild<QQuickItem*>(QStringLiteral("texts"));
+            ASSERT_NE(texts, nullptr);
+            const bool scrolls = texts->property("contentHeight").toReal() > texts->height();
+            EXPECT_EQ(scrolls, c.scrolls);
+            if (c.scrolls) EXPECT_EQ(dialog->height() + frame.top() + frame.bottom(), free.height());
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            EXPECT_TRUE(testing::process_until([&] { return dialog.isNull(); }));
+        });
+    }
 }
 
 TEST(MessageDialog, WithoutARunningEventLoopNoHandlerRuns) {
