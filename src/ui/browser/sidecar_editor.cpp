@@ -174,11 +174,18 @@ void SidecarEditorController::set_field_value(int row, const std::string& text, 
     const auto key = row_key(field_row_keys(), row);
     if (!key) return;
     const std::string value = filter_field_input(row, text);
-    if (edit_) edit_->values[*key] = value;
-    if (refresh_all)
-        rebuild_field_rows();
-    else
-        update_unsaved_count();
+    if (!edit_) return update_unsaved_count();
+    edit_->values[*key] = value;
+    if (refresh_all) return rebuild_field_rows();
+    // The row holds what its field shows, so that Revert or another item, which publish the stored
+    // values, always reach a field that was typed in.
+    RowListModel<loupe::SidecarFieldRow>& model = window().metadata_fields();
+    if (const auto field = field_definition(*key); field && static_cast<std::size_t>(row) < model.rows().size()) {
+        loupe::SidecarFieldRow shown = model.rows()[row];
+        shown.value = field_row(*field, edit_->values).value;
+        model.set_row(row, std::move(shown));
+    }
+    update_unsaved_count();
 }
 
 // Keyword edits replace only their own row; a read-only sidecar refuses them.

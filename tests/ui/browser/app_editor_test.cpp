@@ -112,11 +112,12 @@ TEST_F(AppEditorTest, TheRowsEditsAndSaveOfAPhotosSidecar) {
     loupe.keyword_removed(keywords, 7);  // out of range: nothing
     EXPECT_EQ(row(*app, "keywords").keywords, QStringList{QStringLiteral("sunset")});
 
-    // A typed value counts at once; the rows follow on commit. Spaces around it are no change.
+    // A typed value counts at once and its row holds it, so that a Revert has a change to show. Spaces
+    // around it are no change.
     const int scene = row_of(*app, "scene");
     loupe.field_edited(scene, QStringLiteral("dawn"));
     EXPECT_EQ(loupe.unsaved_count(), 2);
-    EXPECT_EQ(row(*app, "scene").value, QString()) << "a keystroke leaves the rows alone";
+    EXPECT_EQ(row(*app, "scene").value, QStringLiteral("dawn"));
     loupe.field_accepted(scene, QStringLiteral("dawn"));
     EXPECT_EQ(row(*app, "scene").value, QStringLiteral("dawn"));
     loupe.field_edited(row_of(*app, "title"), QStringLiteral("  "));
@@ -140,12 +141,19 @@ TEST_F(AppEditorTest, TheRowsEditsAndSaveOfAPhotosSidecar) {
     EXPECT_EQ(settings->recent_values["scene"], std::vector<std::string>{"dawn"});
     EXPECT_EQ(row(*app, "scene").recent_values, QStringList{}) << "the rows are rebuilt on the next load";
 
-    // Revert goes back to the values saved, not those first read.
-    loupe.field_accepted(scene, QStringLiteral("noon"));
-    EXPECT_EQ(loupe.unsaved_count(), 1);
-    loupe.revert_edits();
-    EXPECT_EQ(row(*app, "scene").value, QStringLiteral("dawn"));
-    EXPECT_EQ(loupe.unsaved_count(), 0);
+    // Revert goes back to the values saved, not those first read, after typing as after a pick.
+    for (const bool picked : {true, false}) {
+        SCOPED_TRACE(picked ? "picked" : "typed");
+        if (picked)
+            loupe.field_accepted(scene, QStringLiteral("noon"));
+        else
+            loupe.field_edited(scene, QStringLiteral("noon"));
+        EXPECT_EQ(row(*app, "scene").value, QStringLiteral("noon"));
+        EXPECT_EQ(loupe.unsaved_count(), 1);
+        loupe.revert_edits();
+        EXPECT_EQ(row(*app, "scene").value, QStringLiteral("dawn"));
+        EXPECT_EQ(loupe.unsaved_count(), 0);
+    }
 
     // Suggestions: the recent keywords, then the folder's, read in the background.
     ASSERT_TRUE(process_until(

@@ -102,6 +102,34 @@ TEST_F(SidecarEditorWindowTest, TypingASceneAndAKeywordThenSaveWritesTheSidecar)
     EXPECT_FALSE(save->isEnabled());
 }
 
+// A field shows what is stored after Revert and after a move to another item, a caption's box as a
+// line field, also where the stored value is the same empty text as before the typing.
+TEST_F(SidecarEditorWindowTest, RevertAndAnotherItemShowTheStoredValue) {
+    ASSERT_TRUE(make_jpegs(dir / "a", {"A.JPG", "B.JPG", "C.JPG"}));
+    ASSERT_NO_FATAL_FAILURE(show(dir / "a"));
+    const auto shown = [&](const std::string& key) {
+        QQuickItem* input = input_of(key);
+        return input ? input->property("text").toString().toStdString() : std::string("(no field)");
+    };
+    int next = 1;
+    for (const char* key : {"description", "scene"}) {
+        SCOPED_TRACE(key);
+        focus(input_of(key));
+        type("dawn");
+        ASSERT_TRUE(process_until([&] { return app->loupe().loupe_window().unsaved_count() == 1; }, 5000));
+        click(named("revert"));
+        ASSERT_TRUE(process_until([&] { return app->loupe().loupe_window().unsaved_count() == 0; }, 5000));
+        EXPECT_EQ(shown(key), "");
+
+        focus(input_of(key));
+        type("dusk");
+        ASSERT_TRUE(process_until([&] { return app->loupe().loupe_window().unsaved_count() == 1; }, 5000));
+        app->loupe().open_in_loupe(next++);  // saves the edit of the item left
+        ASSERT_TRUE(process_until([&] { return app->loupe().loupe_window().unsaved_count() == 0; }, 5000));
+        EXPECT_EQ(shown(key), "") << "the next item has no value of its own";
+    }
+}
+
 TEST_F(SidecarEditorWindowTest, AReadOnlyFolderShowsTheNoteAndSaveStaysDisabled) {
     if (!testing::running_as_root()) GTEST_SKIP() << "a read-only bind mount needs root";
     ASSERT_TRUE(make_jpegs(dir / "media", {"A.JPG"}));
