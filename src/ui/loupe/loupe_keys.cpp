@@ -46,13 +46,9 @@ bool LoupeController::on_loupe_key(const QString& key, bool control, bool shift)
                 player.send(media::command::Play{});
             return true;
         }
-        // Shift with an arrow seeks 10 seconds, within the clip.
-        if (shift && key == QLatin1String("left"))
-            return player.send(media::command::Seek{std::max(player.clip()->position - 10.0, 0.0)}), true;
-        if (shift && key == QLatin1String("right")) {
-            const double later = player.clip()->position + 10.0, end = player.clip()->duration;
-            return player.send(media::command::Seek{end > 0 ? std::min(later, end) : later}), true;
-        }
+        // Shift with an arrow pauses on the previous or next picture (a second of a recording).
+        if (shift && key == QLatin1String("left")) return player.send(media::command::Step{-10}), true;
+        if (shift && key == QLatin1String("right")) return player.send(media::command::Step{10}), true;
     }
     if (const auto digit = digit_of(key)) {
         if (*digit > 5) return false;

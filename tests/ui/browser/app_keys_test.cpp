@@ -148,30 +148,53 @@ TEST_F(AppKeysTest, TheLoupesKeysOnAClip) {
     EXPECT_FALSE(app->loupe().loupe_player().clip());
 }
 
-// Shift with Left or Right seeks ten seconds back or forward, never before the start.
-TEST_F(AppKeysTest, ShiftWithAnArrowSeeksTenSeconds) {
+// Shift with Left or Right pauses and steps: a video one picture back or forward (never before the
+// start), a recording one second.
+TEST_F(AppKeysTest, ShiftWithAnArrowPausesAndSteps) {
     fs::create_directories(dir / "a");
     ASSERT_TRUE(reelwarden::testing::ffmpeg("-f lavfi -i testsrc=d=25:s=64x48:r=10 -pix_fmt yuv420p -g 10",
                                             dir / "a" / "B.MP4"));
+    ASSERT_TRUE(reelwarden::testing::ffmpeg("-f lavfi -i sine=frequency=440:duration=25", dir / "a" / "C.WAV"));
     const auto app = build(without_exiftool());
     app->browser_window().open_folder(dir / "a", false);
     ASSERT_TRUE(loaded(*app));
-    app->loupe().loupe_item() = loupe::LoupeState{{0}, 0, app->sheets()[0].id};
-    app->loupe().show_item();
-    const auto& clip = app->loupe().loupe_player().clip();
-    ASSERT_TRUE(clip);
-    ASSERT_TRUE(reelwarden::testing::process_until([&] { return clip && clip->duration > 24; }, 20000));
-    const std::pair<bool, double> presses[] = {
-        // Shift+Right, or Shift+Left; the position after it
-        {true, 10.0}, {true, 20.0}, {false, 10.0}, {true, 20.0}, {false, 10.0}, {false, 0.0}, {false, 0.0},
+    struct Case {
+        const char* clip;
+        double seek_to;                              // where the steps start
+        std::vector<std::pair<bool, double>> steps;  // Shift+Right or Shift+Left, the position after it
     };
-    for (const auto& [forward, position] : presses) {
-        EXPECT_TRUE(app->loupe().on_loupe_key(QString::fromLatin1(forward ? "right" : "left"), false, true));
-        EXPECT_TRUE(
-            reelwarden::testing::process_until([&] { return std::abs(clip->position - position) < 0.15; }, 20000))
-            << (forward ? "forward to " : "back to ") << position << ", at " << clip->position;
+    const Case cases[] = {
+        {"a video: one picture at 10 per second",
+         5.0,
+         {{true, 5.1}, {true, 5.2}, {false, 5.1}, {false, 5.0}, {false, 4.9}}},
+        {"a video at its start", 0.0, {{false, 0.0}, {true, 0.1}}},
+        {"a recording: one second", 5.0, {{true, 6.0}, {true, 7.0}, {false, 6.0}}},
+        {"a recording at its start", 0.5, {{false, 0.0}, {false, 0.0}, {true, 1.0}}},
+    };
+    loupe::LoupeWindowState& loupe = app->loupe().loupe_window();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clip);
+        const bool video = std::string_view(c.clip).starts_with("a video");
+        app->loupe().loupe_item() = loupe::LoupeState{{video ? 0u : 1u}, 0, app->sheets()[0].id};
+        app->loupe().show_item();
+        const auto& clip = app->loupe().loupe_player().clip();
+        ASSERT_TRUE(clip);
+        ASSERT_TRUE(process_until([&] { return clip && clip->duration > 24; }, 20000));
+        // Playing, a step pauses the clip.
+        EXPECT_TRUE(app->loupe().on_loupe_key(QStringLiteral("space"), false, false));
+        ASSERT_TRUE(process_until([&] { return loupe.is_playing(); }, 20000));
+        EXPECT_TRUE(app->loupe().on_loupe_key(QStringLiteral("right"), false, true));
+        ASSERT_TRUE(process_until([&] { return !loupe.is_playing(); }, 20000)) << "a step pauses";
+        loupe.seek_to_fraction(c.seek_to / clip->duration);
+        ASSERT_TRUE(process_until([&] { return std::abs(clip->position - c.seek_to) < 0.01; }, 20000));
+        for (const auto& [forward, position] : c.steps) {
+            EXPECT_TRUE(app->loupe().on_loupe_key(QString::fromLatin1(forward ? "right" : "left"), false, true));
+            EXPECT_TRUE(process_until([&] { return std::abs(clip->position - position) < 0.01; }, 20000))
+                << (forward ? "forward to " : "back to ") << position << ", at " << clip->position;
+        }
+        EXPECT_FALSE(loupe.is_playing());
+        EXPECT_EQ(app->loupe().loupe_item()->position, 0u) << "still the clip";
     }
-    EXPECT_EQ(app->loupe().loupe_item()->position, 0u);  // still the clip
 }
 
 }  // namespace
