@@ -15,14 +15,14 @@ namespace reelwarden::testing {
 
 class VirtualDisplay {
 public:
-    VirtualDisplay(int first, int count) {
+    // `screen` is Xvfb's "WIDTHxHEIGHTxDEPTH".
+    VirtualDisplay(int first, int count, const std::string& screen = "1920x1200x24") {
         for (int n = first; n < first + count && name_.empty(); ++n) {
             if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
             const std::string display = ":" + std::to_string(n);
-            pid_ = start_tied(
-                {.argv = {"Xvfb", display, "-nolisten", "tcp", "-noreset", "-screen", "0", "1920x1200x24"},
-                 .stdout_file = "/dev/null",
-                 .stderr_file = "/dev/null"});
+            pid_ = start_tied({.argv = {"Xvfb", display, "-nolisten", "tcp", "-noreset", "-screen", "0", screen},
+                               .stdout_file = "/dev/null",
+                               .stderr_file = "/dev/null"});
             const auto socket = "/tmp/.X11-unix/X" + std::to_string(n);
             const auto lock = "/tmp/.X" + std::to_string(n) + "-lock";
             for (int i = 0; i < 100 && !std::filesystem::exists(socket) && alive(); ++i)

@@ -1,14 +1,76 @@
 #include "ui/shell/window_showing.h"
 
+#include <QEvent>
+#include <QRect>
 #include <QScreen>
 #include <QWindow>
+
+#include <algorithm>
 
 #include "ui/shell/window_centring.h"
 
 namespace reelwarden::ui::shell {
 
+namespace {
+
+// The window manager's frame around `window`: its own once it has been mapped, before that the main
+// window's (the same window manager draws both), or none.
+QMargins frame_of(const QWindow& window) {
+    if (const QMargins own = window.frameMargins(); !own.isNull()) return own;
+    if (const QWindow* main = stored_browser_window(); main && main != &window && main->isVisible())
+        return main->frameMargins();
+    return {};
+}
+
+// Fits a window once more when it has shown and its frame is known (the window manager tells it after
+// the window maps, moving the window into its frame), then lets go; a window without a frame is let go
+// after a few of its showing's events.
+class FitOnceFramed : public QObject {
+public:
+    explicit FitOnceFramed(QWindow& window) : QObject(&window) { window.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* window = qobject_cast<QWindow*>(watched);
+        const auto type = event->type();
+        if (!window || done_ || (type != QEvent::Expose && type != QEvent::Move && type != QEvent::Resize))
+            return false;
+        if (!window->frameMargins().isNull()) {
+            done_ = true;
+            fit_to_screen(*window);
+            keep_frame_inside(*window);
+            deleteLater();
+        } else if (++events_ > 12) {
+            done_ = true;
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    // The frame's title bar and borders on the screen's free area, as a window manager places a new one.
+    static void keep_frame_inside(QWindow& window) {
+        const QScreen* screen = window.screen();
+        if (!screen) return;
+        const QRect area = screen->availableGeometry();
+        const QRect frame = window.frameGeometry();
+        const QPoint inside(
+            std::clamp(frame.x(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())),
+            std::clamp(frame.y(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())));
+        if (inside != frame.topLeft()) window.setFramePosition(inside);
+    }
+
+    bool done_ = false;
+    int events_ = 0;
+};
+
+}  // namespace
+
 void show_with_keyboard(QWindow& window) {
-    if (!window.isVisible()) fit_to_screen(window);
+    if (!window.isVisible()) {
+        fit_to_screen(window);
+        if (window.frameMargins().isNull()) new FitOnceFramed(window);
+    }
     window.setVisible(true);  // show() would put the window in the platform's default state
     window.raise();
     window.requestActivate();
@@ -21,14 +83,21 @@ void hide_giving_keyboard_back(QWindow& window, QWindow* back) {
     if (had_keyboard && back && back != &window && back->isVisible()) back->requestActivate();
 }
 
+QSize fitted_size(QSize size, QSize available, QMargins frame) {
+    return size.boundedTo(available.shrunkBy(frame).expandedTo(QSize(1, 1)));
+}
+
 void fit_to_screen(QWindow& window) {
     const QScreen* screen = window.screen();
     if (!screen) return;
     const QSize available = screen->availableGeometry().size();
     if (available.isEmpty()) return;
-    // A window's preferred size is for a large screen: on a small one its footer would be off the screen.
-    window.setMinimumSize(window.minimumSize().boundedTo(available));
-    if (const QSize fitted = window.size().boundedTo(available); fitted != window.size()) window.resize(fitted);
+    const QMargins frame = frame_of(window);
+    // A window's preferred size is for a large screen: on a small one its footer would be off the screen,
+    // under the frame's title bar too.
+    window.setMinimumSize(fitted_size(window.minimumSize(), available, frame));
+    if (const QSize fitted = fitted_size(window.size(), available, frame); fitted != window.size())
+        window.resize(fitted);
 }
 
 void bring_up(QWindow& window, const std::function<bool(QWindow&)>& place) {

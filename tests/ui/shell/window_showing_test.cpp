@@ -7,6 +7,7 @@
 
 #include <string_view>
 
+#include "support/event_loop.h"
 #include "support/gui_test_main.h"
 #include "ui/shell/window_centring.h"
 
@@ -22,8 +23,8 @@ protected:
     QSize available;
 };
 
-// A window opens no larger than its screen's free area, its least size lowered where the area is
-// smaller; one that fits keeps its size, and one that shows already is left as the user made it.
+// A window opens no larger than its screen's free area less its frame, its least size lowered where the
+// area is smaller; one that fits keeps its size, and one that shows already is left as the user made it.
 TEST_F(WindowShowing, AWindowOpensNoLargerThanTheScreen) {
     struct Case {
         const char* name;
@@ -41,14 +42,41 @@ TEST_F(WindowShowing, AWindowOpensNoLargerThanTheScreen) {
         window.setMinimumSize(c.minimum);
         window.resize(c.size);
         bring_up(window);
-        EXPECT_EQ(window.size(), c.size.boundedTo(available));
-        EXPECT_EQ(window.minimumSize(), c.minimum.boundedTo(available));
+        // The frame is known once the window shows (the offscreen platform draws one of its own), and
+        // the window fitted again then.
+        ASSERT_TRUE(testing::process_until([&] { return window.isExposed() && !window.frameMargins().isNull(); }));
+        QCoreApplication::processEvents();
+        const QSize inside = available.shrunkBy(window.frameMargins());
+        EXPECT_EQ(window.size(), c.size.boundedTo(inside));
+        EXPECT_EQ(window.minimumSize(), c.minimum.boundedTo(inside));
         window.resize(available + QSize(10, 10));
         bring_up(window);  // shown already
         EXPECT_EQ(window.size(), available + QSize(10, 10));
         window.hide();
         show_with_keyboard(window);
-        EXPECT_EQ(window.size(), available);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.size(), inside);
+    }
+}
+
+// The size a window may have inside an area with the window manager's frame around it.
+TEST(FittedSize, KeepsTheFrameInsideTheArea) {
+    struct Case {
+        const char* name;
+        QSize size, available;
+        QMargins frame;
+        QSize expected;
+    };
+    const Case cases[] = {
+        {"no frame: the area", {1520, 900}, {1280, 800}, {}, {1280, 800}},
+        {"a title bar and borders", {1520, 900}, {1280, 800}, {4, 29, 4, 4}, {1272, 767}},
+        {"fits with its frame", {1000, 600}, {1280, 800}, {4, 29, 4, 4}, {1000, 600}},
+        {"only as tall as the area less the frame", {1000, 790}, {1280, 800}, {0, 30, 0, 0}, {1000, 770}},
+        {"a frame larger than the area", {400, 300}, {100, 20}, {60, 30, 60, 30}, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fitted_size(c.size, c.available, c.frame), c.expected);
     }
 }
 
