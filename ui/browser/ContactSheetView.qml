@@ -110,9 +110,9 @@ Rectangle {
     FocusScope {
         id: grid_area
         objectName: "grid_area"
-        y: 48
+        y: toolbar.height
         width: root.width
-        height: Math.max(root.height - 48, 50)
+        height: Math.max(root.height - toolbar.height, 50)
         activeFocusOnTab: true
         Keys.onPressed: event => {
             const control = (event.modifiers & Qt.ControlModifier) !== 0

@@ -24,22 +24,39 @@ Rectangle {
     signal rating_option_toggled(int index)
     signal label_option_toggled(int index)
 
-    implicitHeight: 48
-    height: 48
+    // One line of 48 px where everything fits; a narrower bar (a small screen, a large scale) wraps its
+    // controls onto further lines rather than draw one over another or past the edge.
+    readonly property real line_width: width - 24
+    readonly property real filters_width: {
+        let sum = 0
+        for (let i = 0; i < filters.length; ++i) sum += filters[i].width + (i > 0 ? 8 : 0)
+        return sum
+    }
+    readonly property var filters: [sort, reverse, gap_before_types, type_filter, gap_after_types, rating_filter,
+                                    label_filter]
+    readonly property bool one_line: filters_width + 8 + size_and_actions.width <= line_width
+    implicitHeight: lines.height + 16
+    height: implicitHeight
     color: Theme.window_background
 
     Rectangle {
-        y: 47
+        y: root.height - 1
         width: root.width
         height: 1
         color: Theme.border
     }
 
-    Row {
+    Flow {
+        id: lines
+        objectName: "toolbar_lines"
         x: 12
         y: 8
+        width: root.line_width
         spacing: 8
         Dropdown {
+            id: sort
+            objectName: "sort"
+            label: "Sort by"
             width: 140
             model: root.sort_options
             current_index: BrowserState.sort_index
@@ -49,6 +66,8 @@ Rectangle {
             }
         }
         TextToggleButton {
+            id: reverse
+            objectName: "reverse"
             text: "Reverse"
             checked: BrowserState.sort_reverse
             onToggled: value => {
@@ -56,10 +75,11 @@ Rectangle {
                 root.view_changed()
             }
         }
-        Item { width: 8; height: 32 }
+        Item { id: gap_before_types; width: 8; height: 32 }
         SegmentedControl {
             id: type_filter
-            width: implicitWidth
+            objectName: "type_filter"
+            width: Math.min(implicitWidth, root.line_width)
             min_segment_width: 72
             model: root.type_filter_segments
             current_index: BrowserState.media_filter
@@ -68,8 +88,11 @@ Rectangle {
                 root.view_changed()
             }
         }
-        Item { width: 8; height: 32 }
+        Item { id: gap_after_types; width: 8; height: 32 }
         FilterDropdown {
+            id: rating_filter
+            objectName: "rating_filter"
+            label: "Filter by rating"
             text: root.rating_filter_label
             active: root.rating_filter_active
             model: root.rating_filter_selected
@@ -77,6 +100,9 @@ Rectangle {
             onOption_toggled: index => root.rating_option_toggled(index)
         }
         FilterDropdown {
+            id: label_filter
+            objectName: "label_filter"
+            label: "Filter by label"
             text: root.label_filter_label
             active: root.label_filter_active
             model: root.label_filter_selected
@@ -84,57 +110,69 @@ Rectangle {
             onAny_clicked: root.filter_any(false)
             onOption_toggled: index => root.label_option_toggled(index)
         }
-    }
+        // Pushes the size and the buttons to the right edge of the first line while they fit there, and
+        // otherwise of a line of their own.
+        Item {
+            objectName: "toolbar_spacer"
+            width: Math.max(0, root.one_line ? root.line_width - root.filters_width - 16 - size_and_actions.width
+                                             : root.line_width - size_and_actions.width - 8)
+            height: 32
+        }
 
-    Row {
-        anchors.right: parent.right
-        anchors.rightMargin: 12
-        height: 48
-        spacing: 8
-        Icon {
-            y: 17
-            width: 14
-            height: 14
-            source: "picture"
-            color: Theme.text_secondary
-        }
-        ValueSlider {
-            y: 14
-            width: 90
-            Accessible.name: "Thumbnail size"
-            from: 96
-            to: 256
-            value: BrowserState.thumbnail_size
-            onMoved: value => {
-                BrowserState.thumbnail_size = value
-                BrowserState.report_thumbnail_size()
-            }
-        }
-        Icon {
-            y: 14
-            width: 20
-            height: 20
-            source: "picture"
-            color: Theme.text_secondary
-        }
-        Item { width: 0; height: 48 }  // with the spacing on both sides, 16 px before the buttons
         Row {
-            y: 8
-            spacing: 4
-            IconButton {
-                width: 32
-                height: 32
-                icon: "loupe"
-                label: "Loupe"
-                onClicked: BrowserState.open_loupe(-1)
+            id: size_and_actions
+            objectName: "size_and_actions"
+            height: 32
+            spacing: 8
+            Icon {
+                y: 9
+                width: 14
+                height: 14
+                source: "picture"
+                color: Theme.text_secondary
             }
-            IconButton {
-                width: 32
-                height: 32
-                icon: "delete"
-                label: BrowserState.delete_label
-                enabled: BrowserState.selected_count > 0
-                onClicked: BrowserState.delete_selected()
+            ValueSlider {
+                id: size_slider
+                objectName: "size_slider"
+                y: 6
+                width: 90
+                Accessible.name: "Thumbnail size"
+                unit: " px"
+                from: 96
+                to: 256
+                value: BrowserState.thumbnail_size
+                onMoved: value => {
+                    BrowserState.thumbnail_size = value
+                    BrowserState.report_thumbnail_size()
+                }
+            }
+            Icon {
+                y: 6
+                width: 20
+                height: 20
+                source: "picture"
+                color: Theme.text_secondary
+            }
+            Item { width: 0; height: 32 }  // with the spacing on both sides, 16 px before the buttons
+            Row {
+                spacing: 4
+                IconButton {
+                    objectName: "loupe_button"
+                    width: 32
+                    height: 32
+                    icon: "loupe"
+                    label: "Loupe"
+                    onClicked: BrowserState.open_loupe(-1)
+                }
+                IconButton {
+                    objectName: "delete_button"
+                    width: 32
+                    height: 32
+                    icon: "delete"
+                    label: BrowserState.delete_label
+                    enabled: BrowserState.selected_count > 0
+                    onClicked: BrowserState.delete_selected()
+                }
             }
         }
     }

@@ -1,5 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
+import QtQuick.Templates as T
+import QtQuick.Window
 import Reelwarden
 
 // Templates: the media kinds as tabs on the left, the chosen kind's template on the right with its
@@ -21,7 +23,9 @@ Item {
 
         ColumnLayout {
             objectName: "MediaKinds"
-            Layout.preferredWidth: 230
+            // 230 with its margins; its long template lines are elided, not given the page's width.
+            Layout.preferredWidth: 206
+            Layout.maximumWidth: 206
             Layout.fillHeight: true
             Layout.topMargin: 24
             Layout.leftMargin: 12
@@ -51,66 +55,96 @@ Item {
             Layout.maximumHeight: page.height  // never into the window's footer
             color: Theme.border
         }
-        ColumnLayout {
-            objectName: "TemplateContent"
+        // The chosen kind's template, stacked from the top as tall as its parts ask; the note sits at the
+        // bottom of a taller page, and a shorter page scrolls rather than draw one part over another.
+        Flickable {
+            id: scroll
+            objectName: "TemplateScroll"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            Layout.topMargin: 24
-            Layout.bottomMargin: 24
-            Layout.leftMargin: 32
-            Layout.rightMargin: 32
             Layout.maximumHeight: page.height
-            // 12, not 16: with the wide editor's token rows the column is otherwise 20 px taller than the
-            // page, whose height the window fixes.
-            spacing: 12
-            RowLayout {
+            contentWidth: width
+            contentHeight: Math.max(height, content.implicitHeight + 48)
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            interactive: contentHeight > height
+            T.ScrollBar.vertical: ScrollBar {}
+
+            // A control that takes the keyboard below or above the shown part is scrolled into view.
+            function show(item) {
+                if (!item || !scroll.interactive) return
+                const top = item.mapToItem(scroll.contentItem, 0, 0).y
+                if (top < scroll.contentY) scroll.contentY = Math.max(0, top - 8)
+                else if (top + item.height > scroll.contentY + scroll.height)
+                    scroll.contentY = Math.min(scroll.contentHeight - scroll.height, top + item.height - scroll.height + 8)
+            }
+            Connections {
+                target: page.Window.window
+                function onActiveFocusItemChanged() {
+                    const item = page.Window.window ? page.Window.window.activeFocusItem : null
+                    for (let up = item; up; up = up.parent)
+                        if (up === content) return scroll.show(item)
+                }
+            }
+
+            ColumnLayout {
+                id: content
+                objectName: "TemplateContent"
+                x: 32
+                y: 24
+                width: scroll.width - 64
+                height: scroll.contentHeight - 48
                 spacing: 16
-                Layout.fillWidth: true
-                ColumnLayout {
-                    spacing: 4
-                    Layout.alignment: Qt.AlignTop
-                    BoldLabel {
-                        objectName: "KindTitle"
-                        text: page.state.template_kind_title
-                        font.pixelSize: 15
+                RowLayout {
+                    spacing: 16
+                    Layout.fillWidth: true
+                    ColumnLayout {
+                        spacing: 4
+                        Layout.alignment: Qt.AlignTop
+                        BoldLabel {
+                            objectName: "KindTitle"
+                            text: page.state.template_kind_title
+                            font.pixelSize: 15
+                        }
+                        SmallText {
+                            objectName: "KindDescription"
+                            text: page.state.template_kind_description
+                            wrapMode: Text.NoWrap
+                        }
                     }
-                    SmallText {
-                        objectName: "KindDescription"
-                        text: page.state.template_kind_description
-                        wrapMode: Text.NoWrap
+                    PresetPicker {
+                        objectName: "Presets"
+                        template: page.state.edited_template
+                        media_kind: page.state.template_kind
+                        Layout.fillWidth: true
+                        onEdited: row => page.take(row)
                     }
                 }
-                PresetPicker {
-                    objectName: "Presets"
+                TemplateEditorPanel {
+                    objectName: "TemplateEditor"
                     template: page.state.edited_template
-                    media_kind: page.state.template_kind
+                    kind: page.state.template_kind
+                    project: page.state.template_project
+                    wide: true
                     Layout.fillWidth: true
                     onEdited: row => page.take(row)
                 }
-            }
-            TemplateEditorPanel {
-                objectName: "TemplateEditor"
-                template: page.state.edited_template
-                kind: page.state.template_kind
-                project: page.state.template_project
-                wide: true
-                Layout.fillWidth: true
-                onEdited: row => page.take(row)
-            }
-            Divider {
-                Layout.fillWidth: true
-                Layout.preferredHeight: 1
-            }
-            SkipRulesEditor {
-                objectName: "SkipRules"
-                template: page.state.edited_template
-                Layout.fillWidth: true
-                onEdited: row => page.take(row)
-            }
-            Item { Layout.fillHeight: true }
-            SmallText {
-                text: "Project name is set per ingest on the Ingest window."
-                Layout.fillWidth: true
+                Divider {
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 1
+                }
+                SkipRulesEditor {
+                    objectName: "SkipRules"
+                    template: page.state.edited_template
+                    Layout.fillWidth: true
+                    onEdited: row => page.take(row)
+                }
+                Item { Layout.fillHeight: true }
+                SmallText {
+                    objectName: "ProjectNote"
+                    text: "Project name is set per ingest on the Ingest window."
+                    Layout.fillWidth: true
+                }
             }
         }
     }

@@ -45,6 +45,14 @@ TestCase {
         tryVerify(() => list.count === count && list.itemAtIndex(count - 1) !== null)
     }
     function grid_of(view) { return findChild(view, "grid_area") }
+    // The grid starts below the toolbar, which a narrow view wraps onto more lines.
+    function grid_top(view) { return grid_of(view).y }
+    // A view whose grid is `grid_height` tall below its toolbar.
+    function make_grid(width, grid_height) {
+        const view = make_view(width, 600)
+        view.height = grid_top(view) + grid_height
+        return view
+    }
     function one_cell_rows(count) {
         const rows = []
         for (let r = 0; r < count; ++r) rows.push([{ index: r, kind: 0, line1: "IMG_" + r + ".JPG" }])
@@ -73,10 +81,11 @@ TestCase {
         const view = make_view(data.width, 600)
         compare(view.columns, data.columns)
         compare(BrowserState.columns, data.columns)
-        // 552 px under the toolbar at a pitch of 242: rows 0 to 2 show.
-        compare(Fixture.calls, ["report_columns " + data.columns, "visible_rows_changed 0 3"])
+        // The rows that the grid under the toolbar shows at a pitch of 242 (0 to 2 at 1052 px).
+        const end = Math.ceil(grid_of(view).height / 242)
+        compare(Fixture.calls, ["report_columns " + data.columns, "visible_rows_changed 0 " + end])
         compare(BrowserState.first_visible_row, 0)
-        compare(BrowserState.end_visible_row, 3)
+        compare(BrowserState.end_visible_row, end)
     }
 
     function test_a_view_sized_by_its_loader_reports_once() {
@@ -88,9 +97,9 @@ TestCase {
     }
 
     function test_only_changes_are_reported() {
-        const view = make_view(1052, 600)
+        const view = make_view(1200, 600)  // the toolbar on one line throughout
         Fixture.clear()
-        view.width = 1100      // still 6 columns
+        view.width = 1210      // still 6 columns
         view.height = 620      // still rows 0 to 2
         compare(Fixture.calls, [], "a resize keeping both values calls nothing")
         view.width = 1300
@@ -113,7 +122,7 @@ TestCase {
     }
     function test_reveal_row(data) {
         Fixture.set_rows(one_cell_rows(20))
-        const view = make_view(400, 48 + 484)  // two rows of 242 fit
+        const view = make_grid(400, 484)  // two rows of 242 fit
         const list = list_of(view)
         list.contentY = data.from
         BrowserState.scroll_row = data.row
@@ -125,7 +134,7 @@ TestCase {
 
     function test_writing_the_same_scroll_request_does_nothing() {
         Fixture.set_rows(one_cell_rows(20))
-        const view = make_view(400, 48 + 484)
+        const view = make_grid(400, 484)
         BrowserState.scroll_row = 5
         BrowserState.scroll_request = BrowserState.scroll_request
         compare(list_of(view).contentY, 0)
@@ -187,7 +196,7 @@ TestCase {
         wait_for_rows(view, 1)
         elsewhere.forceActiveFocus()
         Fixture.clear()
-        mouseClick(view, data.x, 48 + data.y)
+        mouseClick(view, data.x, grid_top(view) + data.y)
         verify(grid_of(view).activeFocus)
         compare(Fixture.calls, ["clear_selection"])
     }
@@ -222,7 +231,7 @@ TestCase {
         wait_for_rows(view, 1)
         elsewhere.forceActiveFocus()
         Fixture.clear()
-        mouseClick(view, 268, 48 + 100)
+        mouseClick(view, 268, grid_top(view) + 100)
         verify(grid_of(view).activeFocus, "a cell click gives the grid the keys")
         compare(Fixture.calls, ["item_clicked 1 false false"])
     }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Reelwarden
+import "../overlaps.js" as Overlaps
 
 TestCase {
     id: test
@@ -73,13 +74,13 @@ TestCase {
     }
 
     function test_choices_are_stored_before_view_changed() {
-        const segments = toolbar.children[1].children[3]
+        const segments = part("type_filter")
         mouseClick(findChild(segments, "segment 2"))
         compare(host.events, ["view 0 false 2"], "the media filter is stored when view_changed runs")
-        const reverse = toolbar.children[1].children[1]
+        const reverse = part("reverse")
         mouseClick(reverse)
         compare(host.events[1], "view 0 true 2")
-        const sort = toolbar.children[1].children[0]
+        const sort = part("sort")
         mouseClick(sort)
         const list = findChild(sort, "list")
         tryVerify(() => list.opened)
@@ -90,17 +91,16 @@ TestCase {
     }
 
     function test_delete_follows_the_selection() {
-        const buttons = toolbar.children[2].children[4]
-        const remove = buttons.children[1]
+        const remove = part("delete_button")
         compare(remove.enabled, false)
         compare(remove.label, "Delete…")
         BrowserState.selected_count = 2
         compare(remove.enabled, true)
-        compare(buttons.children[0].label, "Loupe")
+        compare(part("loupe_button").label, "Loupe")
     }
 
     function test_slider_stores_the_thumbnail_size() {
-        const slider = toolbar.children[2].children[1]
+        const slider = part("size_slider")
         compare(slider.from, 96)
         compare(slider.to, 256)
         mouseClick(slider, slider.width - 1, 10)
@@ -109,6 +109,32 @@ TestCase {
         compare(BrowserState.thumbnail_size, 96)
         BrowserState.thumbnail_size = 160
         compare(slider.value, 160, "the browser state's size reaches the slider after a drag")
+    }
+
+    // At the sheet's width in a 1280 px window, at scale 2 and in the default window, no control lies over
+    // another or past the bar's edge: a bar too narrow for one line wraps, and grows by its lines.
+    function test_the_bar_fits_its_width_data() {
+        return [{ tag: "1280 px window", width: 1040 }, { tag: "scale 2", width: 400 },
+                { tag: "default window", width: 1280, one_line: true }]
+    }
+    function test_the_bar_fits_its_width(data) {
+        toolbar.width = data.width
+        waitForRendering(toolbar)
+        compare(Overlaps.overlapping(toolbar), [])
+        for (const name of ["sort", "reverse", "type_filter", "rating_filter", "label_filter", "size_slider",
+                            "loupe_button", "delete_button"]) {
+            const control = part(name)
+            const left = control.mapToItem(toolbar, 0, 0).x
+            const right = control.mapToItem(toolbar, control.width, 0).x
+            verify(left >= 12 - 0.5 && right <= data.width - 12 + 0.5, `${name} from ${left} to ${right}`)
+            const bottom = control.mapToItem(toolbar, 0, control.height).y
+            verify(bottom <= toolbar.height - 8 + 0.5, `${name} ends at ${bottom} in ${toolbar.height}`)
+        }
+        const right_edge = part("delete_button").mapToItem(toolbar, 32, 0).x
+        compare(right_edge, data.width - 12, "the buttons keep to the right edge")
+        if (data.one_line) compare(toolbar.height, 48)
+        else verify(toolbar.height > 48)
+        toolbar.width = 1100
     }
 
     // OverlayBadge

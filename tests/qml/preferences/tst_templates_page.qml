@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Reelwarden
+import "../overlaps.js" as Overlaps
 
 // The Templates page: edits land in the kind's row, switching kinds keeps them, the kind texts and
 // the media tabs' lines, presets, and a kind chosen from the keyboard.
@@ -31,6 +32,7 @@ TestCase {
     function folder_field() { return findChild(part("TemplateEditor"), "folder_field") }
 
     function init() {
+        loader.height = 634
         Fixture.fill_templates(1)
         Fixture.clear_calls()
     }
@@ -115,13 +117,39 @@ TestCase {
         compare(Fixture.calls, ["setting_edited"])
     }
 
-    // The page stays inside its area: the line between the columns ends at the page's bottom, and the
-    // note keeps its place above it.
+    // The page stays inside its area: the line between the columns ends at the page's bottom, and so
+    // does the view of the template, which scrolls what does not fit.
     function test_the_page_stays_inside_its_area() {
         waitForRendering(loader.item)
         const line = part("ColumnDivider")
         compare(line.mapToItem(loader.item, 0, line.height).y, 634)
+        const scroll = part("TemplateScroll")
+        compare(scroll.mapToItem(loader.item, 0, scroll.height).y, 634)
+    }
+
+    // The parts stack from the top without one drawn over another, whatever the page's height: a short
+    // page scrolls to its note, a tall one keeps the note 24 px above its bottom.
+    function test_the_parts_stack_at_any_height_data() {
+        return [{ tag: "the window's page", height: 634 }, { tag: "short", height: 420 },
+                { tag: "tall", height: 1100 }]
+    }
+    function test_the_parts_stack_at_any_height(data) {
+        loader.height = data.height
+        waitForRendering(loader.item)
+        compare(Overlaps.overlapping(loader.item), [])
+        const scroll = part("TemplateScroll")
         const content = part("TemplateContent")
-        verify(content.mapToItem(loader.item, 0, content.height).y <= 634 - 24 + 0.5)
+        const needed = content.implicitHeight + 48
+        compare(scroll.interactive, needed > data.height)
+        const skip = part("SkipRules")
+        const editor = part("TemplateEditor")
+        verify(skip.y >= editor.y + editor.height + 16, `skip rules at ${skip.y}, editor ends at ${editor.y + editor.height}`)
+        scroll.contentY = scroll.contentHeight - scroll.height
+        const note = part("ProjectNote")
+        const bottom = () => note.mapToItem(scroll, 0, note.height).y
+        tryVerify(() => Math.abs(bottom() - (data.height - 24)) < 0.5, 2000,
+                  `the note ends at ${bottom()}, scrolled to the end`)
+        compare(part("ColumnDivider").x, 230)
+        scroll.contentY = 0
     }
 }
