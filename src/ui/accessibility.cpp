@@ -15,6 +15,7 @@
 #include <QtQuickTemplates2/private/qquickpopup_p.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace reelwarden::ui {
 namespace {
@@ -104,6 +105,15 @@ public:
             const QQuickAccessibleAttached* attached = QQuickAccessibleAttached::attachedProperties(item());
             return attached ? attached->name() : QString();
         }
+        // A popup is named by its `title`, as Qt names a menu by its title.
+        if (kind == QAccessible::Name && item()->inherits("QQuickPopupItem")) {
+            const QString named = QAccessibleQuickItem::text(kind);
+            const QObject* popup = item()->parent();
+            return named.isEmpty() && popup ? popup->property("title").toString() : named;
+        }
+        // A drop-down is named by its purpose; what it shows, the choice, is its value.
+        if (kind == QAccessible::Value)
+            if (const auto choice = shown_choice()) return *choice;
         // Qt's file dialogs draw an entry's name in a label of their own and leave the entry unnamed.
         if (kind == QAccessible::Name && item()->inherits("QQuickFileDialogDelegate")) {
             const QString named = QAccessibleQuickItem::text(kind);
@@ -151,26 +161,45 @@ public:
 
     void setCurrentValue(const QVariant& value) override { ask_control(value); }
 
+    // A drop-down's choice is also its text, where the desktop's screen readers read a combo box's value.
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface && shown_choice()) return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleQuickItem::interface_cast(type);
+    }
+
     QString text(int start, int end) const override {
+        if (const auto choice = shown_choice()) return choice->mid(start, std::max(end - start, 0));
         return holds_secret(item()) ? QString() : QAccessibleQuickItem::text(start, end);
     }
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const override {
-        if (holds_secret(item())) return nothing(start, end);
+        if (holds_secret(item()) || shown_choice()) return nothing(start, end);
         return QAccessibleQuickItem::textBeforeOffset(offset, boundary, start, end);
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const override {
-        if (holds_secret(item())) return nothing(start, end);
+        if (holds_secret(item()) || shown_choice()) return nothing(start, end);
         return QAccessibleQuickItem::textAfterOffset(offset, boundary, start, end);
     }
     QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const override {
+        if (const auto choice = shown_choice()) {  // one piece, whatever the boundary
+            *start = 0;
+            *end = static_cast<int>(choice->size());
+            return *choice;
+        }
         if (holds_secret(item())) return nothing(start, end);
         return QAccessibleQuickItem::textAtOffset(offset, boundary, start, end);
     }
-    int characterCount() const override { return holds_secret(item()) ? 0 : QAccessibleQuickItem::characterCount(); }
-    int cursorPosition() const override { return holds_secret(item()) ? 0 : QAccessibleQuickItem::cursorPosition(); }
-    int selectionCount() const override { return holds_secret(item()) ? 0 : QAccessibleQuickItem::selectionCount(); }
+    int characterCount() const override {
+        if (const auto choice = shown_choice()) return static_cast<int>(choice->size());
+        return holds_secret(item()) ? 0 : QAccessibleQuickItem::characterCount();
+    }
+    int cursorPosition() const override {
+        return holds_secret(item()) || shown_choice() ? 0 : QAccessibleQuickItem::cursorPosition();
+    }
+    int selectionCount() const override {
+        return holds_secret(item()) || shown_choice() ? 0 : QAccessibleQuickItem::selectionCount();
+    }
     void selection(int index, int* start, int* end) const override {
-        if (holds_secret(item())) {
+        if (holds_secret(item()) || shown_choice()) {
             nothing(start, end);
             return;
         }
@@ -184,6 +213,13 @@ private:
         return {};
     }
 
+    // What a drop-down shows: the `current_value` of a combo box that has one.
+    std::optional<QString> shown_choice() const {
+        if (QAccessibleQuickItem::role() != QAccessible::ComboBox) return std::nullopt;
+        const QVariant choice = item()->property("current_value");
+        return choice.isValid() ? std::optional(choice.toString()) : std::nullopt;
+    }
+
     // A disabled control, or one behind a modal dialog, takes no clicks and so no actions or writes.
     bool answers() const { return item()->isEnabled() && !behind_a_modal(item()); }
 
@@ -195,8 +231,9 @@ private:
 
 QAccessibleInterface* control_accessible(const QString&, QObject* object) {
     auto* item = qobject_cast<QQuickItem*>(object);
-    // Qt's own factory answers windows and items without an accessible role.
-    if (!item || !QQuickItemPrivate::get(item)->isAccessible) return nullptr;
+    // Qt's own factory answers windows and items without an accessible role; a popup's frame, whose role
+    // is its popup's, is ours to name.
+    if (!item || (!QQuickItemPrivate::get(item)->isAccessible && !item->inherits("QQuickPopupItem"))) return nullptr;
     ExpandedStateNotice::follow(*item);
     return new ControlAccessible(item);
 }

@@ -13,6 +13,8 @@ namespace reelwarden::ui {
 //   behind a modal dialog (a modal window over its window, or a modal popup open in it);
 // - a title of a menu bar is reported a menu item (Qt reports a menu bar);
 // - an entry of Qt's file dialogs is named by its file's name;
+// - a popup without a name of its own is named by its `title`;
+// - a combo box with a `current_value` property reports it as its value and as its text;
 // - an item with a bool property `accessible_expanded` (a group's header) is reported expandable and
 //   expanded or collapsed as it says, and each change of it is announced;
 // - a field that holds a secret (any echo mode but normal) exposes no text, selection or cursor; its

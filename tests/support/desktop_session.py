@@ -354,6 +354,30 @@ class AccessibleApplication:
         mark = self.focus_mark()
         return mark[1:3] if mark else None
 
+    @staticmethod
+    def value_of(node):
+        """What a drop-down shows, its choice: read from its text, as screen readers read it; None without one."""
+        try:
+            return node.queryText().getText(0, -1)
+        except Exception:  # no text, or went away meanwhile
+            return None
+
+    def choice(self, name):
+        """The choice the shown drop-down named `name` shows; None while none shows."""
+        shown = self.showing("combo box", name)
+        return self.value_of(shown[0]) if shown else None
+
+    def focused_choice(self):
+        """The drop-down that has the keyboard focus with its choice, as (name, choice); None for any other."""
+        pyatspi = self.pyatspi
+        for node in self.showing("combo box"):
+            try:
+                if node.getState().contains(pyatspi.STATE_FOCUSED):
+                    return node.name, self.value_of(node)
+            except Exception:
+                return None
+        return None
+
     def focusable_in(self, window):
         """What the window titled `window` shows that says it takes the keyboard focus, as focus_mark
         gives it; None while the tree changes under the walk."""

@@ -140,9 +140,9 @@ Window {
                 // Last in its column: the list it opens falls on free space.
                 Row {
                     spacing: 8
-                    Dropdown { id: open_dropdown; width: 200; model: ["Copy", "Move", "Link"]
+                    Dropdown { id: open_dropdown; width: 200; label: "Transfer mode"; model: ["Copy", "Move", "Link"]
                                current_index: scene.choice; onSelected: i => scene.choice = i }
-                    Dropdown { width: 160; model: ["Disabled"]; enabled: false }
+                    Dropdown { width: 160; label: "Disabled"; model: ["Disabled"]; enabled: false }
                 }
             }
 
@@ -181,8 +181,8 @@ Window {
             }
             Row {
                 spacing: 8
-                FilterDropdown { text: "Rating"; model: [true, true, true, true, true, true] }
-                FilterDropdown { text: "Label 2"; active: true; color_labels: true; model: scene.label_filter }
+                FilterDropdown { label: "Filter by rating"; text: "Rating"; model: [true, true, true, true, true, true] }
+                FilterDropdown { label: "Filter by label"; text: "Label 2"; active: true; color_labels: true; model: scene.label_filter }
                 ValueSlider { y: 6; width: 60; from: 96; to: 256; value: 130 }
                 ValueSlider { y: 6; width: 60; from: 96; to: 256; value: scene.slider; onMoved: v => scene.slider = v }
             }
@@ -240,7 +240,7 @@ Window {
                 FolderTab { width: 200; title: "Sound"; path: "/srv/sound" }
             }
             // Below the bar, where its open list falls on free space.
-            FilterDropdown { id: open_filter; x: 640; y: 56; text: "Label 2"; active: true; color_labels: true
+            FilterDropdown { id: open_filter; x: 640; y: 56; label: "Filter by label"; text: "Label 2"; active: true; color_labels: true
                              model: scene.label_filter }
         }
     }

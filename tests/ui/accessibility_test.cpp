@@ -55,6 +55,8 @@ Window {
         TextField { objectName: "off field"; text: "x"; enabled: false; onEdited: host.presses++ }
         Item { enabled: false; TextField { objectName: "field in a disabled box" } }
         Dropdown { objectName: "dropdown"; model: ["Copy"] }
+        Dropdown { objectName: "sort"; label: "Sort by"; model: ["Name", "Capture time"]; current_index: 1 }
+        ControlPopup { objectName: "popup"; title: "Recent values"; width: 100; height: 40 }
         RegularLabel { objectName: "caption"; text: "Caption" }
     }
 }
@@ -351,6 +353,46 @@ Window {
     EXPECT_EQ((*window)->property("heard").toStringList(), QStringList({"button", "entry", "title"}));
     EXPECT_EQ(testing::accessible(testing::named_item(**window, "title"))->role(), QAccessible::MenuItem)
         << "a title of the menu bar is an item of the bar";
+}
+
+// A drop-down is named by what it chooses; its choice is its value, and its text, which the desktop's
+// bridge carries and screen readers read as a combo box's value.
+TEST_F(AccessibilityTest, ADropDownIsNamedByItsPurposeWithItsChoiceAsValue) {
+    QQuickItem* sort = item("sort");
+    QAccessibleInterface* accessible_sort = accessible(sort);
+    ASSERT_NE(accessible_sort, nullptr);
+    EXPECT_EQ(accessible_sort->role(), QAccessible::ComboBox);
+    for (const auto& [index, choice] :
+         {std::pair{1, QStringLiteral("Capture time")}, std::pair{0, QStringLiteral("Name")}}) {
+        SCOPED_TRACE(choice.toStdString());
+        sort->setProperty("current_index", index);
+        EXPECT_EQ(accessible_sort->text(QAccessible::Name), QStringLiteral("Sort by"));
+        EXPECT_EQ(accessible_sort->text(QAccessible::Value), choice);
+        QAccessibleTextInterface* text = accessible_sort->textInterface();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->characterCount(), choice.size());
+        EXPECT_EQ(text->text(0, text->characterCount()), choice);
+        int start = -1, end = -1;
+        EXPECT_EQ(text->textAtOffset(2, QAccessible::WordBoundary, &start, &end), choice);
+        EXPECT_EQ(std::pair(start, end), std::pair(0, static_cast<int>(choice.size())));
+    }
+    // Other controls keep Qt's own text: a button has none to read.
+    EXPECT_EQ(accessible(item("button"))->textInterface(), nullptr);
+}
+
+// A popup is named by its title, as a menu by its own.
+TEST_F(AccessibilityTest, APopupIsNamedByItsTitle) {
+    QObject* control = nullptr;
+    for (QObject* object : window_->findChildren<QObject*>())
+        if (object->objectName() == QStringLiteral("popup") && !qobject_cast<QQuickItem*>(object)) control = object;
+    ASSERT_NE(control, nullptr);
+    QMetaObject::invokeMethod(control, "open");
+    auto* shown = control->property("contentItem").value<QQuickItem*>();
+    ASSERT_NE(shown, nullptr);
+    QAccessibleInterface* frame = accessible(shown->parentItem());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->text(QAccessible::Name), QStringLiteral("Recent values"));
+    QMetaObject::invokeMethod(control, "close");
 }
 
 TEST_F(AccessibilityTest, SecretFieldExposesNoText) {

@@ -7,11 +7,13 @@ import "activation.js" as Activation
 // choice. In the list Up and Down move, Return or Space takes the choice under the keyboard and
 // Escape closes it without a change; a click on a choice takes it. On the closed field Up and Down
 // take the choice before or after the current one. A choice taken is reported through `selected`;
-// the host stores it in current_index.
+// the host stores it in current_index. Assistive technology reads `label` as its name and the choice
+// as its value.
 Item {
     id: root
     property var model: []
     property int current_index: 0
+    property string label              // for assistive technology: what is chosen here; the choice is its value
     readonly property int count: model ? model.length : 0
     readonly property string current_value: current_index >= 0 && current_index < count ? model[current_index] : ""
     readonly property alias popup_open: popup.opened
@@ -36,7 +38,7 @@ Item {
     height: 32
     activeFocusOnTab: true
     Accessible.role: Accessible.ComboBox
-    Accessible.name: current_value
+    Accessible.name: label
     Accessible.focusable: true
     Accessible.onPressAction: root.open_popup()
 
@@ -62,7 +64,7 @@ Item {
     }
 
     RegularLabel {
-        id: label
+        id: choice_text
         x: 12
         y: (32 - height) / 2
         width: Math.max(root.width - 40, 0)
@@ -75,7 +77,7 @@ Item {
         x: root.width - 28
         y: 8
         source: "chevron-down"
-        color: label.color
+        color: choice_text.color
     }
 
     MouseArea {
@@ -88,6 +90,7 @@ Item {
 
     ControlPopup {
         id: popup
+        title: root.label
         objectName: "list"
         // The row under the keyboard (and the pointer); the choice Return takes.
         property int highlighted: -1
@@ -101,7 +104,7 @@ Item {
 
         contentItem: Item {
             Accessible.role: Accessible.List
-            Accessible.name: root.current_value
+            Accessible.name: root.label
             focus: true
             Keys.onPressed: event => {
                 if (event.key === Qt.Key_Up || event.key === Qt.Key_Down) {

@@ -58,6 +58,7 @@ Rectangle {
             }
             Dropdown {
                 objectName: "sort_dropdown"
+                label: "Sort favorites"
                 x: Math.ceil(sort_caption.implicitWidth) + 8
                 width: 216 - x
                 model: ["↑ Name", "↓ Name"]

@@ -10,6 +10,8 @@ import "activation.js" as Activation
 Rectangle {
     id: root
     property string text
+    property string label              // for assistive technology: what is filtered; the caption is its value
+    readonly property string current_value: text
     property bool active
     property var model: []
     property bool color_labels
@@ -43,7 +45,7 @@ Rectangle {
     color: area.containsMouse ? Theme.surface_hover : Theme.surface
     activeFocusOnTab: true
     Accessible.role: Accessible.ComboBox
-    Accessible.name: text
+    Accessible.name: label
     Accessible.focusable: true
     Accessible.onPressAction: root.open_popup()
     Keys.onPressed: event => {
@@ -80,6 +82,7 @@ Rectangle {
 
     ControlPopup {
         id: popup
+        title: root.label
         objectName: "list"
         // The row under the keyboard: 0 for "Any", i + 1 for the option i.
         property int highlighted: 0
@@ -93,7 +96,7 @@ Rectangle {
         // Rows placed by index: a Column would reorder rebuilt delegates.
         contentItem: Item {
             Accessible.role: Accessible.List
-            Accessible.name: root.text
+            Accessible.name: root.label
             focus: true
             Keys.onPressed: event => {
                 if (event.key === Qt.Key_Up || event.key === Qt.Key_Down) {

@@ -8,6 +8,7 @@ ControlPopup {
     id: root
     property string path
     signal reveal_clicked()
+    title: "Folder"
 
     x: 0
     y: 36

@@ -3,7 +3,8 @@ import Reelwarden
 import "activation.js" as Activation
 
 // A text button that stays pressed in: a click, or Space or Enter while it has the focus, asks for the
-// other state through `toggled`, and the host stores it in `checked`.
+// other state through `toggled`, and the host stores it in `checked`. Assistive technology sees a
+// checkable button that says whether it is pressed in, and toggles it by Press or Toggle.
 Rectangle {
     id: root
     property string text
@@ -24,6 +25,7 @@ Rectangle {
     Accessible.checkable: true
     Accessible.checked: checked
     Accessible.onPressAction: root.toggled(!root.checked)
+    Accessible.onToggleAction: root.toggled(!root.checked)  // a switch, as a check box is
 
     RegularLabel {
         id: label

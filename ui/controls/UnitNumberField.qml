@@ -7,7 +7,7 @@ Item {
     id: root
     property string value_text
     property string unit
-    property alias label: field.label  // for assistive technology: the caption before the field
+    property string label              // for assistive technology: the caption before the field
     signal edited(string text)
 
     implicitWidth: 98 + Math.ceil(unit_text.implicitWidth)
@@ -16,6 +16,7 @@ Item {
     TextField {
         id: field
         width: 90
+        label: root.unit !== "" ? root.label + " " + root.unit : root.label  // the number with its unit
         text: root.value_text
         onEdited: text => root.edited(text)
     }
@@ -26,5 +27,6 @@ Item {
         width: Math.max(0, root.width - 98)
         height: root.height
         text: root.unit
+        Accessible.ignored: true  // read with the field
     }
 }

@@ -13,6 +13,7 @@ Item {
     property real to: 100
     property real value
     property real step: 1                // 0 reports every position
+    property string unit                 // after the value for assistive technology: " px", "%"
     // A press alone leaves the value, and every move while pressed reports, also one to the value shown:
     // for a setting that must not jump where the pointer lands.
     property bool moves_only: false
@@ -43,7 +44,7 @@ Item {
     implicitWidth: 120
     implicitHeight: 20
     Accessible.role: Accessible.Slider
-    Accessible.description: String(shown_value)
+    Accessible.description: String(shown_value) + unit
     Accessible.onIncreaseAction: ask(shown_value + action_step)
     Accessible.onDecreaseAction: ask(shown_value - action_step)
     activeFocusOnTab: true

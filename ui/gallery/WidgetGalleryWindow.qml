@@ -104,9 +104,9 @@ Window {
         Heading { text: "Dropdowns" }
         Card {
             objectName: "dropdowns_card"
-            Dropdown { model: ["Dropdown value", "Capture time", "Filename"]
+            Dropdown { label: "Sort by"; model: ["Dropdown value", "Capture time", "Filename"]
                        onSelected: index => current_index = index }
-            Dropdown { model: ["Dropdown value"]; enabled: false }
+            Dropdown { label: "Disabled"; model: ["Dropdown value"]; enabled: false }
         }
 
         Heading { text: "Text fields" }

@@ -5,6 +5,7 @@ import Reelwarden
 // "Change folder…", "Check health…", Eject and the reveal entry.
 CardMenu {
     id: menu
+    title: "Backup destination"
     readonly property bool folder_entries: !IngestWindowState.backup_is_cloud
 
     CardMenuItem {

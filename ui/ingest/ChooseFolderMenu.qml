@@ -4,6 +4,7 @@ import Reelwarden
 // The "Choose folder…" tile's menu: a folder dialog for the source or the primary destination.
 MenuPopup {
     id: root
+    title: "Choose folder"
 
     function choose(role: int) {
         close()

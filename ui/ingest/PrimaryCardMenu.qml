@@ -5,6 +5,7 @@ import Reelwarden
 // folder choices, the verification, Remove, "Check health…", Eject and the reveal entry.
 CardMenu {
     id: menu
+    title: "Primary destination"
     readonly property bool folder_entries: !IngestWindowState.primary_is_cloud
 
     // The mode is written before the controller reads the options again.

@@ -4,6 +4,7 @@ import Reelwarden
 // The source card's menu: options, media types, the folder of the source to ingest, Remove,
 // Eject and the reveal entry.
 CardMenu {
+    title: "Source"
     CardMenuItem { text: "Transfer options…"; onTriggered: IngestWindowState.open_options() }
     CardMenuItem { text: "Shift times…"; onTriggered: IngestWindowState.open_time_shift() }
     CardMenu {

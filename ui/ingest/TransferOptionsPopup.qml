@@ -87,6 +87,7 @@ PopupFrame {
 
                 Dropdown {
                     objectName: "raw_filter"
+                    label: "RAW photos"
                     width: root.choice_width
                     enabled: root.ingest.copy_photos
                     model: ["Copy RAW and non-RAW photos", "Copy RAW photos only", "Copy non-RAW photos only"]
@@ -95,6 +96,7 @@ PopupFrame {
                 }
                 Dropdown {
                     objectName: "locked_filter"
+                    label: "Locked photos"
                     width: root.choice_width
                     enabled: root.ingest.copy_photos
                     model: ["Copy locked and unlocked photos", "Copy locked photos only", "Copy unlocked photos only"]
@@ -147,6 +149,7 @@ PopupFrame {
                 RegularLabel { width: root.column_width; text: "Verification" }
                 Dropdown {
                     objectName: "verification"
+                    label: "Verification"
                     width: root.choice_width
                     model: ["Transfer — sizes only", "Source — source checksummed twice", "Source and destination"]
                     current_index: root.ingest.verification
@@ -178,6 +181,7 @@ PopupFrame {
 
                 Dropdown {
                     objectName: "open_sheets"
+                    label: "After ingest"
                     width: root.choice_width
                     model: ["Open contact sheets after ingest", "Don't open contact sheets"]
                     current_index: root.ingest.open_mode

@@ -4,6 +4,7 @@ import Reelwarden
 // What a volume tile's click offers: its roles in the next ingest, and Eject.
 MenuPopup {
     id: root
+    title: "Volume"
     property bool cloud   // a cloud account takes only the destination roles
     signal action(string word)
 

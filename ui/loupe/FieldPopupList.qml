@@ -8,6 +8,7 @@ import "../controls/activation.js" as Activation
 ControlPopup {
     id: root
     property var values: []
+    title: "Recent values"
     signal value_chosen(string value)
 
     readonly property int count: values ? values.length || 0 : 0

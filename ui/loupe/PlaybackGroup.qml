@@ -24,6 +24,7 @@ Column {
         }
         Dropdown {
             objectName: "speed"
+            label: "Speed"
             width: 110
             model: root.speed_choices
             current_index: root.state ? root.state.speed_index : 1

@@ -129,6 +129,7 @@ Rectangle {
             Item { Layout.fillWidth: true }
             Dropdown {
                 objectName: "speed"
+                label: "Speed"
                 Layout.preferredWidth: 80
                 Layout.alignment: Qt.AlignVCenter
                 model: LoupeWindowState.speed_choices

@@ -22,7 +22,7 @@ Item {
     implicitHeight: 14
     Accessible.role: Accessible.Slider
     Accessible.name: label
-    Accessible.description: String(value)
+    Accessible.description: Math.round(value * 100) + "%"
 
     Rectangle {
         y: (root.height - 4) / 2

@@ -9,6 +9,7 @@ Rectangle {
     id: root
     property var values: []
     property bool available: true
+    property string field_label        // the field whose values it offers, for assistive technology
     readonly property int count: values ? values.length || 0 : 0
     readonly property bool usable: available && count > 0
     readonly property FieldPopupList list: popup.item
@@ -29,7 +30,7 @@ Rectangle {
     border.color: usable ? Theme.border_strong : Theme.border
     color: usable && touch.containsMouse ? Theme.surface_hover : Theme.surface
     Accessible.role: Accessible.Button
-    Accessible.name: "Recent values"
+    Accessible.name: field_label !== "" ? "Recent values for " + field_label : "Recent values"
     Accessible.onPressAction: root.open_list()
     enabled: usable
     activeFocusOnTab: true
@@ -67,6 +68,7 @@ Rectangle {
         active: false
         sourceComponent: FieldPopupList {
             opener: root
+            title: root.Accessible.name
             values: root.values
             onValue_chosen: value => root.value_chosen(value)
         }

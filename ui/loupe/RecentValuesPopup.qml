@@ -74,6 +74,7 @@ Item {
         x: root.editor_width + 4
         y: 4
         values: root.field && root.field.recent_values ? root.field.recent_values : []
+        field_label: root.field && root.field.label !== undefined ? root.field.label : ""
         available: !root.read_only
         onValue_chosen: value => root.recent_value_chosen(value)
     }

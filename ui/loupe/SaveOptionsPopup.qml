@@ -8,6 +8,7 @@ import Reelwarden
 // Return takes the focused one, Escape closes it.
 ControlPopup {
     id: root
+    title: "More save options"
     readonly property var save_options: ["Save", "Save to all selected"]
     signal chosen(int index)
 

@@ -40,8 +40,7 @@ Rectangle {
             color: Theme.on_overlay
             verticalAlignment: Text.AlignVCenter
             Accessible.role: Accessible.Button
-            Accessible.name: text
-            Accessible.description: "Zoom out"
+            Accessible.name: "Zoom out"
             Accessible.onPressAction: root.step(-1)
             MouseArea {
                 anchors.fill: parent
@@ -75,8 +74,7 @@ Rectangle {
             color: Theme.on_overlay
             verticalAlignment: Text.AlignVCenter
             Accessible.role: Accessible.Button
-            Accessible.name: text
-            Accessible.description: "Zoom in"
+            Accessible.name: "Zoom in"
             Accessible.onPressAction: root.step(1)
             MouseArea {
                 anchors.fill: parent

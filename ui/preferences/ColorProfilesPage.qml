@@ -21,6 +21,7 @@ Item {
         PrefsSectionTitle { text: "Default profile"; Layout.fillWidth: true }
         Dropdown {
             objectName: "DefaultProfile"
+            label: "Default profile"
             model: page.state.profile_names
             current_index: page.state.selected_profile
             Layout.preferredWidth: 420

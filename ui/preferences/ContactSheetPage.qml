@@ -77,6 +77,7 @@ Item {
                 Layout.preferredHeight: 32
                 Dropdown {
                     objectName: "LineCount"
+                    label: "Lines"
                     width: 220
                     model: ["Line 1 only", "Lines 1–2", "Lines 1–3"]
                     current_index: page.state.cell_lines_choice

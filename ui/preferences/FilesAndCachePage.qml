@@ -33,6 +33,7 @@ Item {
             BodyText { text: "File extensions:"; Layout.fillHeight: true }
             Dropdown {
                 objectName: "ExtensionCase"
+                label: "File extensions"
                 model: ["Keep the camera's extensions", "Lowercase (.jpg, .arw)", "Uppercase (.JPG, .ARW)"]
                 current_index: page.state.extension_case
                 Layout.fillWidth: true
@@ -151,6 +152,7 @@ Item {
             ValueSlider {
                 objectName: "MemoryShare"
                 Accessible.name: "Memory cache size"
+                unit: "%"
                 from: 0
                 to: 100
                 step: 1

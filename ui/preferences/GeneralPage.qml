@@ -153,6 +153,7 @@ Item {
             }
             Dropdown {
                 objectName: "VolumeDoubleClick"
+                label: "Double-click a volume opens"
                 model: [DesktopWords.file_manager, "Contact sheet", "Use as source"]
                 current_index: page.state.volume_double_click
                 Layout.preferredWidth: 200

@@ -80,6 +80,7 @@ Item {
             }
             Dropdown {
                 objectName: "LogFormat"
+                label: "Transfer log format"
                 model: ["ASC MHL", "CSV"]
                 current_index: page.state.log_format
                 enabled: page.state.include_logs
@@ -191,6 +192,7 @@ Item {
             }
             Dropdown {
                 objectName: "OverrideMode"
+                label: "Always use"
                 model: page.verification_names
                 current_index: page.state.override_mode
                 enabled: page.state.override_verification

@@ -37,6 +37,7 @@ Item {
 
         Dropdown {
             objectName: "structure_choice"
+            label: "Source directory structure"
             width: Math.max(root.width, 120)
             model: ["Ignore — copy all into one folder", "Keep camera folders"]
             current_index: root.template.structure_choice
@@ -52,6 +53,7 @@ Item {
 
         Dropdown {
             objectName: "folder_choice"
+            label: "Copy " + root.kind_noun
             width: Math.max(root.width, 120)
             model: ["Into folder with name", "Into the destination folder"]
             current_index: root.template.folder_choice

@@ -28,6 +28,7 @@ Item {
             visible: active
             sourceComponent: Dropdown {
                 width: 200
+                label: "Preset"
                 model: TemplateSamples.preset_names(root.template, root.media_kind, TemplateSamples.revision)
                 current_index: root.selected_index
                 onSelected: index => root.edited(TemplateSamples.load_preset(root.template, root.media_kind, index))

@@ -73,14 +73,22 @@ TEST_F(ContactSheetAreaAccessibilityTest, ToolbarTellsRolesLabelsAndStates) {
     for (const Case& c : {Case{QAccessible::Button, QStringLiteral("Reverse"), false},
                           Case{QAccessible::Button, QStringLiteral("Loupe"), false},
                           Case{QAccessible::Button, QStringLiteral("Delete…"), true},
-                          Case{QAccessible::ComboBox, QStringLiteral("Rating"), false},
-                          Case{QAccessible::ComboBox, QStringLiteral("Label"), false}}) {
+                          Case{QAccessible::ComboBox, QStringLiteral("Sort by"), false},
+                          Case{QAccessible::ComboBox, QStringLiteral("Filter by rating"), false},
+                          Case{QAccessible::ComboBox, QStringLiteral("Filter by label"), false}}) {
         SCOPED_TRACE(c.name.toStdString());
         QQuickItem* item = named(c.role, c.name);
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(accessible(item)->state().disabled, c.disabled);
     }
+    // The drop-downs are named by what they choose; what they show is their value.
+    for (const auto& [name, value] : {std::pair{"Filter by rating", "Rating"}, std::pair{"Filter by label", "Label"}})
+        EXPECT_EQ(accessible(named(QAccessible::ComboBox, QString::fromUtf8(name)))->text(QAccessible::Value),
+                  QString::fromUtf8(value));
     QQuickItem* reverse = named(QAccessible::Button, QStringLiteral("Reverse"));
+    EXPECT_TRUE(accessible(reverse)->state().checkable) << "a switch";
+    EXPECT_TRUE(
+        accessible(reverse)->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
     EXPECT_FALSE(accessible(reverse)->state().checked);
     browser().set_sort_reverse(true);
     EXPECT_TRUE(accessible(reverse)->state().checked) << "the toggle follows the browser's state";
@@ -104,6 +112,7 @@ TEST_F(ContactSheetAreaAccessibilityTest, SizeSliderOffersItsRangeAndAsksTheHost
     EXPECT_EQ(value->minimumValue().toDouble(), 96);
     EXPECT_EQ(value->maximumValue().toDouble(), 256);
     EXPECT_EQ(value->currentValue().toDouble(), 160);
+    EXPECT_EQ(accessible(sliders.front())->text(QAccessible::Description), QStringLiteral("160 px")) << "with its unit";
     value->setCurrentValue(200);
     value->setCurrentValue(999);
     EXPECT_EQ(sizes, (std::vector<double>{200, 256})) << "writes reach the host, kept inside the range";

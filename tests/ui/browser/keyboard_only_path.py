@@ -151,27 +151,29 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     checks.expect(kb.on(*GRID), f"its contact sheet has the keyboard ({kb.where()})")
 
     # Sorted by capture time once the metadata has come; three stars for the first item.
-    checks.expect(program.showing("combo box", "Capture time") and kb.first_cell_is("c_blue.jpg", seconds=30),
+    checks.expect(program.choice("Sort by") == "Capture time" and kb.first_cell_is("c_blue.jpg", seconds=30),
                   f"sorted by capture time, c_blue.jpg comes first ({kb.first_cell()})")
     kb.keys("Right", "3")
     checks.expect(came(lambda: xmp_value(sidecar, "XMP-xmp:Rating") == "3", "the rating written", seconds=20),
                   f"Right and 3 give c_blue.jpg three stars in its sidecar ({xmp_value(sidecar, 'XMP-xmp:Rating')!r})")
 
     # The sort drop-down: Down on the closed field, then its list.
-    checks.expect(kb.tab_to("combo box", "Capture time"), f"Tab reaches the sort drop-down ({kb.where()})")
+    checks.expect(kb.tab_to("combo box", "Sort by"), f"Tab reaches the sort drop-down ({kb.where()})")
     kb.keys("Down")
-    checks.expect(kb.on("combo box", "Filename") and kb.first_cell_is("a_red.jpg"),
+    checks.expect(kb.on("combo box", "Sort by") and program.choice("Sort by") == "Filename" and
+                  kb.first_cell_is("a_red.jpg"),
                   f'Down on it sorts by "Filename": a_red.jpg first ({kb.first_cell()})')
     kb.keys("space")
     checks.expect(kb.on("list item", "Filename"), f"Space opens its list on the current choice ({kb.where()})")
     kb.keys("Up")
     checks.expect(kb.on("list item", "Capture time"), f'Up moves to "Capture time" ({kb.where()})')
     kb.keys("Return")
-    checks.expect(kb.on("combo box", "Capture time") and kb.first_cell_is("c_blue.jpg"),
+    checks.expect(kb.on("combo box", "Sort by") and program.choice("Sort by") == "Capture time" and
+                  kb.first_cell_is("c_blue.jpg"),
                   f'Return sorts by "Capture time" again: c_blue.jpg first ({kb.first_cell()}, {kb.where()})')
 
     # The rating filter on three stars.
-    checks.expect(kb.tab_to("combo box", "Rating"), f"Tab reaches the rating filter ({kb.where()})")
+    checks.expect(kb.tab_to("combo box", "Filter by rating"), f"Tab reaches the rating filter ({kb.where()})")
     kb.keys("space")
     checks.expect(kb.on("check box", "Any"), f'Space opens its list on "Any" ({kb.where()})')
     checks.expect(kb.press_until_on("Down", "check box", "3 \u2605\u2605\u2605"),
@@ -180,8 +182,8 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     checks.expect(came(lambda: program.labels_with(" of 1 (") and kb.first_cell() == "c_blue.jpg", "one item left"),
                   f'Space on "3 ★★★" leaves the one photo with three stars ({kb.first_cell()})')
     kb.keys("Escape")
-    checks.expect(kb.on("combo box", "Rating \u00b7 1"), f"Escape closes the list, the filter keeps the keyboard "
-                                                        f"({kb.where()})")
+    checks.expect(kb.on("combo box", "Filter by rating") and program.choice("Filter by rating") == "Rating \u00b7 1",
+                  f"Escape closes the list, the filter keeps the keyboard and shows the filter ({kb.where()})")
 
     # The loupe: a field edited and saved.
     checks.expect(kb.tab_to(*GRID), f"Tab comes round to the contact sheet ({kb.where()})")

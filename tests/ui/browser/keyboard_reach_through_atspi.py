@@ -176,34 +176,39 @@ def the_menu_bar(run):
 def the_sort_dropdown(run):
     checks, program = run.checks, run.program
     run.focus_comes(*GRID)
-    sort = ("combo box", "Capture time")
-    checks.expect(run.tab_to(*sort), "Tab reaches the sort drop-down")
+    sort = ("combo box", "Sort by")
+
+    def shows(choice):
+        return came(lambda: program.focused_choice() == ("Sort by", choice), f"the keyboard on {choice!r}", seconds=10)
+
+    checks.expect(run.tab_to(*sort), "Tab reaches the sort drop-down, named by its purpose")
+    checks.expect(shows("Capture time"), f"it shows its choice as its value ({program.focused_choice()})")
     run.keys("space")
     checks.expect(run.focus_comes("list item", "Capture time"), "Space opens its list on the current choice")
     run.shot("open-dropdown")
     run.keys("Down", "Return")
-    checks.expect(run.focus_comes("combo box", "Filename"), "Down and Return take the next choice, Filename")
+    checks.expect(shows("Filename"), "Down and Return take the next choice, Filename")
     run.keys("alt+Down")
     checks.expect(run.focus_comes("list item", "Filename"), "Alt+Down opens the list")
     run.keys("Down", "Escape")
-    checks.expect(run.focus_comes("combo box", "Filename"), "Escape closes it without a change")
+    checks.expect(shows("Filename"), "Escape closes it without a change")
     run.keys("Down")
-    checks.expect(run.focus_comes("combo box", "File size"), "Down on the closed drop-down takes the next choice")
-    combo = program.showing("combo box", "File size")
+    checks.expect(shows("File size"), "Down on the closed drop-down takes the next choice")
+    combo = program.showing(*sort)
     if combo:
         program.act(combo[0], "Press")
     checks.expect(came(lambda: program.showing("list item", "Capture time"), "the open list", seconds=5),
                   "Press on the drop-down opens its list")
     if program.showing("list item", "Capture time"):
         program.act(program.showing("list item", "Capture time")[0], "Press")
-    checks.expect(came(lambda: program.showing("combo box", "Capture time") and
+    checks.expect(came(lambda: program.choice("Sort by") == "Capture time" and
                        not program.showing("list item", "Capture time"), "Capture time chosen", seconds=5),
                   'Press on the entry "Capture time" chooses it and closes the list')
 
 
 def the_rating_filter(run):
     checks, program = run.checks, run.program
-    checks.expect(run.tab_to("combo box", "Rating"), "Tab reaches the rating filter")
+    checks.expect(run.tab_to("combo box", "Filter by rating"), "Tab reaches the rating filter")
     run.keys("space")
     checks.expect(run.focus_comes("check box", "Any"), 'Space opens the rating filter on "Any"')
     run.keys("Down", "Down", "space")
@@ -213,9 +218,9 @@ def the_rating_filter(run):
     run.keys("Escape")
     checks.expect(came(lambda: not program.showing("check box", "Any"), "the list closed", seconds=5),
                   "Escape closes the filter's list")
-    checks.expect(came(lambda: program.focused() is not None and program.focused()[0] == "combo box" and
-                       program.focused()[1] != "Rating", "a new caption", seconds=5),
-                  f"the filter's caption tells the filter now ({program.focused()})")
+    checks.expect(came(lambda: (program.focused_choice() or ("", ""))[0] == "Filter by rating" and
+                       program.focused_choice()[1] not in (None, "Rating"), "a new caption", seconds=5),
+                  f"the filter's caption, its value, tells the filter now ({program.focused_choice()})")
 
 
 def the_tiles_menus(run):

@@ -4,8 +4,8 @@
 Usage: loupe_panel_by_keyboard.py <reelwarden program> [--scheme light|dark] [--shots FOLDER]
 
 The program opens a folder of three FFmpeg-made photos with --open; a click on the first cell and Return
-bring up the loupe. Tab must reach the Info, Metadata and View tabs, "Next" and the zoom badge's "−" and
-"+", and Space on a tab must choose it. On the Metadata tab the group headers ("Image content",
+bring up the loupe. Tab must reach the Info, Metadata and View tabs, "Next" and the zoom badge's "Zoom out"
+and "Zoom in", and Space on a tab must choose it. On the Metadata tab the group headers ("Image content",
 "Location", "Copyright", …) must be Tab stops reported expandable and expanded or collapsed, never
 checkable, and Space must close and open them again. Every field Tab reaches must be scrolled into view
 above the footer's commands. After a typed edit, Return on "More save options" opens its menu with
@@ -101,7 +101,7 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
 
     # The header's, the picture's and the side panel's buttons are Tab stops.
     for role, name in (("page tab", "Info"), ("page tab", "Metadata"), ("page tab", "View"), ("push button", "Next"),
-                       ("push button", "−"), ("push button", "+")):
+                       ("push button", "Zoom out"), ("push button", "Zoom in")):
         reached, passed = loupe.tab_to(role, name)
         checks.expect(reached, f"Tab reaches {role} {name!r} in the loupe (passed {passed[-12:]})")
     reached, _ = loupe.tab_to("page tab", "Metadata")

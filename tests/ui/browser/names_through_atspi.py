@@ -6,7 +6,9 @@ Usage: names_through_atspi.py <reelwarden program>
 The program runs on a virtual display without a window manager with the folders "shoot" and
 "Shuttle A" restored as contact sheets; nothing is clicked, and the only keys are Right and Return to
 open the loupe. The open folder's tab must say it is selected, the other's not; the thumbnail-size
-slider must be named; the loupe's zoom "−" and "+" must be buttons whose Press steps the zoom. Every
+slider must be named and tell its size with its unit; the sort drop-down must be named by its purpose
+with its choice as its value, "Reverse" a checkable button; the loupe's zoom "Zoom out" and "Zoom in"
+must be buttons whose Press steps the zoom. Every
 process it starts is stopped again, also when a check fails. Exits 77 (skipped) when a facility is
 missing.
 """
@@ -78,16 +80,25 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     selected = [program.has_state(program.showing("label", name)[0], pyatspi.STATE_SELECTED)
                 for name in ("shoot", "Shuttle A")] if tabs else None
     checks.expect(selected == [True, False], f"the open folder's tab says it is selected, the other not ({selected})")
-    checks.expect(bool(program.showing("slider", "Thumbnail size")), 'the thumbnail-size slider is named "Thumbnail size"')
+    slider = program.showing("slider", "Thumbnail size")
+    checks.expect(bool(slider), 'the thumbnail-size slider is named "Thumbnail size"')
+    checks.expect(bool(slider) and slider[0].description == "160 px",
+                  f"the slider tells its size in pixels ({slider[0].description if slider else None!r})")
+    sort = comes(lambda: program.choice("Sort by"), "the sort drop-down's choice")
+    checks.expect(sort == "Capture time", f'the sort drop-down is named "Sort by" and shows its choice as value ({sort!r})')
+    checks.expect(not program.showing("combo box", "Capture time"), "no drop-down is named by its choice")
+    reverse = program.showing("push button", "Reverse")
+    checks.expect(bool(reverse) and program.has_state(reverse[0], pyatspi.STATE_CHECKABLE),
+                  '"Reverse" is a button that is pressed in or not')
     press_keys(environment, "Right", "Return")
     percent = comes(lambda: zoom_text(program), "the loupe's zoom")
-    stepped = pressed(program, "push button", "+", 'the zoom\'s "+"')
+    stepped = pressed(program, "push button", "Zoom in", 'the zoom\'s "Zoom in"')
     checks.expect(stepped and comes(lambda: zoom_text(program) not in (None, percent), "another zoom"),
-                  f'the loupe\'s zoom "+" is a button whose Press changes the zoom (from {percent})')
+                  f'the loupe\'s "Zoom in" is a button whose Press changes the zoom (from {percent})')
     larger = zoom_text(program)
-    stepped = pressed(program, "push button", "−", 'the zoom\'s "−"')
+    stepped = pressed(program, "push button", "Zoom out", 'the zoom\'s "Zoom out"')
     checks.expect(stepped and comes(lambda: zoom_text(program) not in (None, larger), "the zoom back"),
-                  f'the loupe\'s zoom "−" is a button whose Press changes the zoom (from {larger})')
+                  f'the loupe\'s "Zoom out" is a button whose Press changes the zoom (from {larger})')
     return checks.exit_code()
 
 

@@ -52,8 +52,8 @@ Window {
                           onKeyword_committed: text => host.note("commit " + text) }
         Row {
             spacing: 300
-            RecentValuesButton { objectName: "recent"; values: ["Harbour", "Lighthouse"] }
-            RecentValuesButton { objectName: "no recent"; values: [] }
+            RecentValuesButton { objectName: "recent"; field_label: "City"; values: ["Harbour", "Lighthouse"] }
+            RecentValuesButton { objectName: "no recent"; field_label: "Country"; values: [] }
         }
     }
 }
@@ -157,8 +157,11 @@ TEST_F(LoupePartsAccessibilityTest, RecentValuesOpenOnlyWithValues) {
     auto* recent = testing::named_item(*window_, "recent");
     auto* none = testing::named_item(*window_, "no recent");
     ASSERT_TRUE(recent && none);
-    EXPECT_EQ(named_all(QStringLiteral("Recent values"), QAccessible::Button),
-              (std::vector<QQuickItem*>{recent, none}));
+    // Each is named by its field: ten of them stand in the editor.
+    EXPECT_EQ(named_all(QStringLiteral("Recent values for City"), QAccessible::Button),
+              std::vector<QQuickItem*>{recent});
+    EXPECT_EQ(named_all(QStringLiteral("Recent values for Country"), QAccessible::Button),
+              std::vector<QQuickItem*>{none});
     press(none);
     EXPECT_EQ(none->property("list").value<QObject*>(), nullptr);
     press(recent);

@@ -53,7 +53,7 @@ GENERAL_ORDER = PAGES + [
     ("check box", "Auto-set a volume as source when its name matches…"),
     ("text", "Auto-set a volume as source when its name matches…"),
     ("check box", "Eject sources after verification succeeds"),
-    ("combo box", "File manager"),
+    ("combo box", "Double-click a volume opens"),
     ("check box", "Remember previously used destinations"),
     ("push button", "Export…"), ("push button", "Import…"), ("push button", "Reset to defaults"),
     ("push button", "Cancel"), ("push button", "OK")]
