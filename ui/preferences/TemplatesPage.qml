@@ -63,12 +63,22 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.maximumHeight: page.height
-            contentWidth: width
+            // Never narrower than at the window's own size: a narrower page (a large scale on a small
+            // screen) scrolls sideways too rather than squeeze one part over another.
+            readonly property real content_width: Math.max(width - 64, 745)
+            contentWidth: content_width + 64
             contentHeight: Math.max(height, content.implicitHeight + 48)
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            interactive: contentHeight > height
-            T.ScrollBar.vertical: ScrollBar {}
+            interactive: contentHeight > height || contentWidth > width
+            T.ScrollBar.vertical: ScrollBar { id: down_bar }
+            // Placed by the page, so that it leaves the corner to the other bar.
+            T.ScrollBar.horizontal: ScrollBar {
+                parent: page
+                x: scroll.x
+                y: scroll.y + scroll.height - height
+                width: scroll.width - (down_bar.visible ? down_bar.width : 0)
+            }
 
             // A control that takes the keyboard below or above the shown part is scrolled into view.
             function show(item) {
@@ -92,7 +102,7 @@ Item {
                 objectName: "TemplateContent"
                 x: 32
                 y: 24
-                width: scroll.width - 64
+                width: scroll.content_width
                 height: scroll.contentHeight - 48
                 spacing: 16
                 RowLayout {

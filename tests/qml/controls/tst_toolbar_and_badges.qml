@@ -119,6 +119,7 @@ TestCase {
     }
     function test_the_bar_fits_its_width(data) {
         toolbar.width = data.width
+        part("toolbar_lines").forceLayout()  // the lines for the new width, before they are drawn
         waitForRendering(toolbar)
         compare(Overlaps.overlapping(toolbar), [])
         for (const name of ["sort", "reverse", "type_filter", "rating_filter", "label_filter", "size_slider",
@@ -135,6 +136,7 @@ TestCase {
         if (data.one_line) compare(toolbar.height, 48)
         else verify(toolbar.height > 48)
         toolbar.width = 1100
+        part("toolbar_lines").forceLayout()
     }
 
     // OverlayBadge

@@ -32,6 +32,7 @@ TestCase {
     function folder_field() { return findChild(part("TemplateEditor"), "folder_field") }
 
     function init() {
+        loader.width = 1040
         loader.height = 634
         Fixture.fill_templates(1)
         Fixture.clear_calls()
@@ -131,16 +132,17 @@ TestCase {
     // page scrolls to its note, a tall one keeps the note 24 px above its bottom.
     function test_the_parts_stack_at_any_height_data() {
         return [{ tag: "the window's page", height: 634 }, { tag: "short", height: 420 },
-                { tag: "tall", height: 1100 }]
+                { tag: "tall", height: 1100 }, { tag: "narrow and short, as at scale 2", width: 560, height: 330 }]
     }
     function test_the_parts_stack_at_any_height(data) {
+        loader.width = data.width || 1040
         loader.height = data.height
         waitForRendering(loader.item)
         compare(Overlaps.overlapping(loader.item), [])
         const scroll = part("TemplateScroll")
         const content = part("TemplateContent")
         const needed = content.implicitHeight + 48
-        compare(scroll.interactive, needed > data.height)
+        compare(scroll.interactive, needed > data.height || (data.width || 1040) < 1040)
         const skip = part("SkipRules")
         const editor = part("TemplateEditor")
         verify(skip.y >= editor.y + editor.height + 16, `skip rules at ${skip.y}, editor ends at ${editor.y + editor.height}`)

@@ -7,10 +7,9 @@ The program runs on a virtual display without a window manager with the folders 
 "Shuttle A" restored as contact sheets; nothing is clicked, and the only keys are Right and Return to
 open the loupe. The open folder's tab must say it is selected, the other's not; the thumbnail-size
 slider must be named and tell its size with its unit; the sort drop-down must be named by its purpose
-with its choice as its value, "Reverse" a checkable button; the loupe's zoom "Zoom out" and "Zoom in"
-must be buttons whose Press steps the zoom. Every
-process it starts is stopped again, also when a check fails. Exits 77 (skipped) when a facility is
-missing.
+with its choice as its value, "Reverse" a switch that Toggle presses in; the loupe's zoom "Zoom out"
+and "Zoom in" must be buttons whose Press steps the zoom. Every process it starts is stopped again, also
+when a check fails. Exits 77 (skipped) when a facility is missing.
 """
 import argparse
 import os
@@ -88,8 +87,13 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     checks.expect(sort == "Capture time", f'the sort drop-down is named "Sort by" and shows its choice as value ({sort!r})')
     checks.expect(not program.showing("combo box", "Capture time"), "no drop-down is named by its choice")
     reverse = program.showing("push button", "Reverse")
-    checks.expect(bool(reverse) and program.has_state(reverse[0], pyatspi.STATE_CHECKABLE),
-                  '"Reverse" is a button that is pressed in or not')
+    switched = None
+    if reverse and not program.has_state(reverse[0], pyatspi.STATE_CHECKED):
+        program.act(reverse[0], "Toggle")
+        switched = comes(lambda: program.has_state(reverse[0], pyatspi.STATE_CHECKED), '"Reverse" pressed in')
+        program.act(reverse[0], "Toggle")
+        comes(lambda: not program.has_state(reverse[0], pyatspi.STATE_CHECKED), '"Reverse" out again')
+    checks.expect(bool(switched), '"Reverse" is a switch: Toggle presses it in, and it says so')
     press_keys(environment, "Right", "Return")
     percent = comes(lambda: zoom_text(program), "the loupe's zoom")
     stepped = pressed(program, "push button", "Zoom in", 'the zoom\'s "Zoom in"')

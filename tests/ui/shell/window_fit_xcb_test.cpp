@@ -59,7 +59,7 @@ TEST(WindowFitOnX, AFramedWindowStaysInsideTheScreen) {
                 const QRect frame = window.frameGeometry();
                 return window.isExposed() && !window.frameMargins().isNull() && area.contains(frame);
             },
-            10000);
+            30000);
     };
     {
         // The main window, first shown: its own frame is known only once it maps.
@@ -68,7 +68,8 @@ TEST(WindowFitOnX, AFramedWindowStaysInsideTheScreen) {
         main.setMinimumSize(QSize(800, 500));
         set_browser_window(main);
         show_with_keyboard(main);
-        if (!testing::process_until([&] { return !main.frameMargins().isNull(); }, 10000))
+        // The window manager, started just now, frames the window once it is up (slowly on a busy machine).
+    if (!testing::process_until([&] { return !main.frameMargins().isNull(); }, 30000))
             GTEST_SKIP() << "the window manager drew no frame";
         EXPECT_TRUE(framed_inside(main)) << main.frameGeometry().width() << "x" << main.frameGeometry().height() << "+"
                                          << main.frameGeometry().x() << "+" << main.frameGeometry().y();
