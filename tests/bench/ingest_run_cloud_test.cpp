@@ -28,18 +28,24 @@ TEST(IngestRunCloud, BacksTheCopiesUpToTheBucket) {
     TempDir dir;
     write_file(dir / "card/DCIM/C0001.MP4", varied_bytes(17 * 1024 * 1024, 1));
     write_file(dir / "card/DCIM/IMG_0001.JPG", varied_bytes(5000, 2));
+    write_file(dir / "card/DCIM/caf\xe9.JPG", varied_bytes(5000, 3));  // Latin-1
+    write_file(dir / "card/DCIM/caf%E9.JPG", varied_bytes(5000, 4));   // a real "%"
     const std::string command = "INGEST_RUN_CLOUD_SECRET=S3RVER " INGEST_RUN " --source '" + (dir / "card").string() +
                                 "' --dest '" + (dir / "dest").string() + "' --cloud-endpoint " + server.endpoint() +
                                 " --cloud-bucket bkt --cloud-key-id S3RVER 2>/dev/null";
     const std::string out = capture_output(command);
     const auto summary = nlohmann::json::parse(out, nullptr, false);  // standard output holds only the summary
     ASSERT_FALSE(summary.is_discarded()) << out;
-    EXPECT_EQ(summary["cloud"]["files"], 2);
+    EXPECT_EQ(summary["cloud"]["files"], 4);
     EXPECT_EQ(summary["cloud"]["failed"], 0);
 
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir / "dest")) {
         if (!entry.is_regular_file()) continue;
-        const std::string key = entry.path().lexically_relative(dir / "dest").generic_string();
+        std::string key = entry.path().lexically_relative(dir / "dest").generic_string();
+        // Keyed as the window keys them: each name escaped once, by one rule.
+        const std::string name = entry.path().filename().string();
+        if (name == "caf\xe9.JPG" || name == "caf%E9.JPG")
+            key.replace(key.size() - name.size(), name.size(), name == "caf%E9.JPG" ? "caf%25E9.JPG" : "caf%E9.JPG");
         SCOPED_TRACE(key);
         const auto copy = dir / "downloaded";
         std::filesystem::remove(copy);
