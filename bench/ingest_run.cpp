@@ -1,7 +1,8 @@
 // ingest_run: one ingest as the program runs it, from the command line, for benchmarks and end-to-end
 // tests. Prepares and runs the program's own ingest (card layouts, skip rules, clock check, time shifts,
-// names and the room check) with the default settings or a settings.json, without ExifTool and without
-// colour profiles; prints progress to standard error
+// names and the room check) with the default settings or a settings.json, with the capture dates read
+// through ExifTool as the program reads them (unless --exiftool off, or when it cannot be started: the
+// summary's "capture_times" then says "not read"), without colour profiles; prints progress to standard error
 // and, as its last line, a JSON summary (with the time spent preparing beside the time of the transfer, the
 // bytes of the plan's path texts, and what stays on the source: its files no copy takes, its folders that
 // could not be read). Each destination's state is the one the transfer window shows; exit 0 when every
@@ -28,6 +29,7 @@
 #include "base/left_on_card.h"
 #include "base/text.h"
 #include "base/utf8_path.h"
+#include "exiftool/exiftool.h"
 #include "ingest/prepare_ingest.h"
 #include "ingest/run_ingest.h"
 #include "ingest_run_cloud_options.h"
@@ -45,7 +47,7 @@ namespace {
 
 constexpr std::string_view usage =
     "usage: ingest_run --source DIR --dest DIR [--dest DIR] [--settings FILE] "
-    "[--verification transfer|source|source-and-destination] [--log csv|ascmhl|none]";
+    "[--verification transfer|source|source-and-destination] [--log csv|ascmhl|none] [--exiftool on|off]";
 
 struct Arguments {
     std::filesystem::path source;
@@ -53,6 +55,7 @@ struct Arguments {
     settings::Settings settings;                         // the defaults, or those of a settings.json
     std::optional<settings::Verification> verification;  // none: the settings'
     std::optional<settings::LogFormat> log_format;       // none: no logs on the destinations
+    bool exiftool = true;                                // the capture dates read through it
     CloudOptions cloud;
 };
 
@@ -106,6 +109,9 @@ std::expected<Arguments, std::string> parse_arguments(const std::vector<std::str
                 arguments.log_format = std::nullopt;
             else
                 return std::unexpected(fmt::format("unknown log format \"{}\"", value));
+        } else if (option == "--exiftool") {
+            if (value != "on" && value != "off") return std::unexpected(std::string("--exiftool is on or off"));
+            arguments.exiftool = value == "on";
         } else if (auto cloud = take_cloud_option(arguments.cloud, option, value); !cloud) {
             return std::unexpected(cloud.error());
         } else if (!*cloud) {
@@ -194,7 +200,18 @@ int run(int argc, char** argv) {
         return 2;
     }
     const auto preparing = std::chrono::steady_clock::now();
-    auto prepared = ingest::prepare_ingest(ingest_choice(*arguments), ingest_setup(*arguments));
+    ingest::IngestSetup setup = ingest_setup(*arguments);
+    if (arguments->exiftool) {
+        auto started = exiftool::ExifToolPool::start();
+        if (started)
+            setup.pool = std::move(*started);
+        else
+            fmt::print(stderr, "ingest_run: capture times not read: {}\n", exiftool::describe(started.error()));
+    }
+    const bool capture_times_read = setup.pool != nullptr;
+    auto prepared = ingest::prepare_ingest(ingest_choice(*arguments), setup);
+    if (setup.pool) setup.pool->shutdown();
+    setup.pool.reset();
     const std::chrono::duration<double> plan_seconds = std::chrono::steady_clock::now() - preparing;
     if (!prepared) {
         fmt::print(stderr, "ingest_run: {}\n", prepared.error());
@@ -224,7 +241,8 @@ int run(int argc, char** argv) {
                                   {"bytes", bytes},
                                   {"seconds", seconds.count()},
                                   {"plan_seconds", plan_seconds.count()},
-                                  {"path_bytes", path_bytes(plan)}};
+                                  {"path_bytes", path_bytes(plan)},
+                                  {"capture_times", capture_times_read ? "read" : "not read"}};
     // The transfer window's end state of each destination: anything but Verified or Done, or a file or a
     // folder the source could not give, is no clean run.
     bool all_clean = summary.source_failures.empty() && summary.unread_folders.empty();

@@ -12,6 +12,7 @@
 #include "support/ascmhl_check.h"
 #include "support/deep_folder.h"
 #include "support/engine_fixture.h"
+#include "support/media_fixtures.h"
 #include "support/refusing_fs.h"
 
 namespace reelwarden {
@@ -242,6 +243,35 @@ TEST(IngestRun, NamesWhatStaysOnTheCardAndTheFoldersItCouldNotRead) {
     // clean one.
     EXPECT_EQ(unread_summary["destinations"][0]["state"], "Done");
     EXPECT_NE(unread.err.find("Error " + below + ": Could not be read: File name too long"), std::string::npos);
+}
+
+// The capture dates name the copies, read through ExifTool before the names are given; without it the
+// summary says they were not read, and the file times name them.
+TEST(IngestRun, NamesPhotosByTheirCaptureDates) {
+    for (const char* tool : {"ffmpeg", "exiftool"})
+        if (!testing::have_program(tool)) GTEST_SKIP() << tool << " is not installed";
+    TempDir dir;
+    const auto photo = dir / "card/DCIM/100CANON/IMG_0001.JPG";
+    std::filesystem::create_directories(photo.parent_path());
+    ASSERT_TRUE(testing::ffmpeg("-f lavfi -i color=c=red:s=64x48 -frames:v 1", photo));
+    ASSERT_EQ(std::system(("exiftool -q -overwrite_original -DateTimeOriginal='2023:11:02 10:00:00' '" +
+                           photo.string() + "' && touch -m -d '2024-05-17 09:05:00' '" + photo.string() + "'")
+                              .c_str()),
+              0);
+    struct Case {
+        const char* exiftool;
+        const char* read;
+        const char* folder;
+    } cases[] = {{"on", "read", "2023/11 November"}, {"off", "not read", "2024/05 May"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.exiftool);
+        const auto a = dir / c.exiftool;
+        const auto outcome = ingest_run(dir, "--source " + (dir / "card").string() + " --dest " + a.string() +
+                                                 " --log none --exiftool " + c.exiftool);
+        ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
+        EXPECT_EQ(last_line(outcome.out)["capture_times"], c.read);
+        EXPECT_TRUE(std::filesystem::exists(a / c.folder / "IMG_0001.JPG")) << c.folder;
+    }
 }
 
 TEST(IngestRun, RefusesASettingsFileItCannotRead) {

@@ -54,6 +54,8 @@ AboutController::AboutController(AboutWindowState& about, LicencesWindowState& l
     copied_timer_.setSingleShot(true);
     copied_timer_.setTimerType(Qt::PreciseTimer);  // a coarse timer may end the note up to 75 ms early
     connect(&copied_timer_, &QTimer::timeout, this, &AboutController::end_copied_note);
+    exiftool_timer_.setInterval(200);
+    connect(&exiftool_timer_, &QTimer::timeout, this, &AboutController::on_exiftool_timer);
     fill_fixed_texts();
     about_.on_copy_build_line = [this] { copy_build_line(); };
     about_.on_open_link = [this](const QString& address) { open_link(address); };
@@ -84,6 +86,20 @@ void AboutController::fill_fixed_texts() {
 }
 
 void AboutController::show_about_window() {
+    set_tool_rows();
+    // Shown while ExifTool starts, its row follows the start to its end.
+    if (exiftool_ && exiftool_->starting()) exiftool_timer_.start();
+    about_.set_copied(false);
+    hooks_.show_about();
+}
+
+void AboutController::on_exiftool_timer() {
+    if (exiftool_ && exiftool_->starting()) return;
+    exiftool_timer_.stop();
+    set_tool_rows();
+}
+
+void AboutController::set_tool_rows() {
     const about_window::FixedEntryInputs inputs = entry_inputs(exiftool_.get());
     about_.tools().set_rows({
         AboutToolInfo{
@@ -96,8 +112,6 @@ void AboutController::show_about_window() {
         AboutToolInfo{
             "Blackmagic RAW SDK", desktop::qt_text(about_window::no_version), "Not included in this build", {}, false},
     });
-    about_.set_copied(false);
-    hooks_.show_about();
 }
 
 void AboutController::copy_build_line() {

@@ -77,6 +77,8 @@ public:
 
 private:
     void fill_fixed_texts();
+    void set_tool_rows();
+    void on_exiftool_timer();
 
     AboutWindowState& about_;
     QPointer<AboutWindowState> about_for_timer_;
@@ -86,6 +88,7 @@ private:
     std::vector<about_window::LicenceEntry> entries_;
     const SteadyClock clock_;
     QTimer copied_timer_;
+    QTimer exiftool_timer_;  // while the window shows and ExifTool starts
     std::chrono::steady_clock::time_point copied_until_;
     bool show_all_components_ = false;
 };

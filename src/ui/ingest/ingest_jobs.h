@@ -38,6 +38,8 @@ public:
     const std::set<std::uint64_t>& batches_in_preparation() const { return batches_in_preparation_; }
     // The window's capture read of its source ended (or the source changed): a preparation waiting for it goes on.
     void on_window_captures_done();
+    // ExifTool's start ended: a preparation waiting for it goes on, once the window's capture read is in.
+    void on_exiftool_settled();
     bool waiting_for_window_captures() const { return waiting_.has_value(); }
 
     void update_status_line();

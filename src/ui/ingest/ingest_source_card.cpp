@@ -48,14 +48,12 @@ void IngestSourceCard::set_source(std::optional<IngestSource> source) {
         ++source_generation_;
         ui_.jobs().on_window_captures_done();  // a Start waiting for the last source's goes on without them
         ui_.time_shift().forget_shifts();
-        if (source_) {
-            std::shared_ptr<exiftool::ExifToolPool> pool = ui_.exiftool() ? ui_.exiftool()->get() : nullptr;
+        if (source_)
             bg::spawn(
                 ui_.shared_from_this(), [path = scan_path(*source_)] { return source_scan_job(path); },
-                [generation = source_generation_, pool](IngestUi& ui, bg::Outcome<ScanResult> result) {
-                    ui.source_card().on_source_scanned(generation, pool, std::move(result));
+                [generation = source_generation_](IngestUi& ui, bg::Outcome<ScanResult> result) {
+                    ui.source_card().on_source_scanned(generation, std::move(result));
                 });
-        }
         const bool same_path = old_path && source_ && base::paths_equal(*old_path, source_->path);
         if (!same_path) {
             ui_.window().set_source_folders({});
@@ -72,8 +70,7 @@ void IngestSourceCard::set_source(std::optional<IngestSource> source) {
     ui_.refresh();
 }
 
-void IngestSourceCard::on_source_scanned(std::uint64_t generation, std::shared_ptr<exiftool::ExifToolPool> pool,
-                                         bg::Outcome<ScanResult> result) {
+void IngestSourceCard::on_source_scanned(std::uint64_t generation, bg::Outcome<ScanResult> result) {
     if (!result || generation != source_generation_) return;
     SourceScan scan;
     if (*result) {
@@ -86,13 +83,22 @@ void IngestSourceCard::on_source_scanned(std::uint64_t generation, std::shared_p
         scan_notice_ = result->error();
         ui_.window().set_status_text(desktop::qt_text(result->error()));
     }
-    std::vector<plan::ScannedFile> files = scan.files;
     source_scan_ = std::move(scan);
     source_summary();
     ui_.refresh();
+    read_capture_dates();
+}
+
+void IngestSourceCard::read_capture_dates() {
+    if (!source_scan_ || source_scan_->captures || captures_read_for_ == source_generation_) return;
+    // Read before ExifTool is up, every file would count as read without a capture date.
+    if (ui_.exiftool_starting()) return ui_.wait_for_exiftool();
+    captures_read_for_ = source_generation_;
+    std::shared_ptr<exiftool::ExifToolPool> pool = ui_.exiftool() ? ui_.exiftool()->get() : nullptr;
     bg::spawn(
-        ui_.shared_from_this(), [files = std::move(files), pool] { return clock::clock_job_main(files, pool); },
-        [generation](IngestUi& ui, bg::Outcome<CaptureResult> capture) {
+        ui_.shared_from_this(),
+        [files = source_scan_->files, pool = std::move(pool)] { return clock::clock_job_main(files, pool); },
+        [generation = source_generation_](IngestUi& ui, bg::Outcome<CaptureResult> capture) {
             ui.source_card().on_capture_dates(generation, std::move(capture));
         });
 }

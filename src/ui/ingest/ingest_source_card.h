@@ -45,8 +45,9 @@ public:
     }
 
     using ScanResult = std::expected<SourceScan, std::string>;  // without the capture dates
-    void on_source_scanned(std::uint64_t generation, std::shared_ptr<exiftool::ExifToolPool> pool,
-                           bg::Outcome<ScanResult> result);
+    void on_source_scanned(std::uint64_t generation, bg::Outcome<ScanResult> result);
+    // Reads the capture dates of the scan shown, once: with ExifTool, after its start when it still starts.
+    void read_capture_dates();
     using CaptureResult = std::pair<clock::CaptureMap, clock::ClockCheck>;
     void on_capture_dates(std::uint64_t generation, bg::Outcome<CaptureResult> result);
     void on_source_listing(const std::filesystem::path& listed, bg::Outcome<std::vector<std::string>> result);
@@ -60,6 +61,7 @@ private:
     std::optional<IngestSource> source_;
     std::optional<SourceScan> source_scan_;
     std::uint64_t source_generation_ = 0;
+    std::uint64_t captures_read_for_ = 0;     // the generation whose capture read was started
     std::optional<std::string> scan_notice_;  // the notice of the last failed scan, until a scan succeeds
     std::optional<std::filesystem::path> last_folder_source_;
     std::vector<std::string> listed_subfolders_;  // the source's, by their names' own bytes

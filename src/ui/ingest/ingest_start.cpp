@@ -86,19 +86,36 @@ void IngestJobs::start_ingest() {
 
 void IngestJobs::prepare(reelwarden::ingest::IngestChoice choice, PlanHandler handler) {
     if (choice.batch != 0) batches_in_preparation_.insert(choice.batch);
-    // The capture data is read once: a second read beside the window's would only take as long again.
+    // The capture data is read once: a second read beside the window's would only take as long again. Read
+    // before ExifTool is up it would be none, and the copies named by their file times.
     const SourceScan* shown = window_scan_of(choice.source_root);
-    if (!waiting_ && shown && !shown->captures) {
+    const bool exiftool_starting = ui_.exiftool_starting();
+    if (!waiting_ && (exiftool_starting || (shown && !shown->captures))) {
         waiting_ = WaitingPreparation{std::move(choice), handler};
+        if (exiftool_starting) {
+            ui_.window().set_status_text(QStringLiteral("Waiting for ExifTool to start, to read the capture dates…"));
+            ui_.wait_for_exiftool();
+        }
         return;
     }
     prepare_now(std::move(choice), handler);
 }
 
 void IngestJobs::on_window_captures_done() {
-    if (!waiting_) return;
+    if (!waiting_ || ui_.exiftool_starting()) return;
     WaitingPreparation waiting = std::move(*std::exchange(waiting_, std::nullopt));
+    ui_.window().set_status_text(desktop::qt_text(fmt::format("Preparing {}\u2026", waiting.choice.source_name)));
     prepare_now(std::move(waiting.choice), waiting.handler);
+}
+
+void IngestJobs::on_exiftool_settled() {
+    if (!waiting_) return;
+    const SourceScan* shown = window_scan_of(waiting_->choice.source_root);
+    if (shown && !shown->captures) {
+        ui_.window().set_status_text(QStringLiteral("Reading the capture dates…"));
+        return;  // the preparation goes on when they are in
+    }
+    on_window_captures_done();
 }
 
 void IngestJobs::prepare_now(reelwarden::ingest::IngestChoice choice, PlanHandler handler) {

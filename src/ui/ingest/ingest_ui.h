@@ -81,6 +81,12 @@ public:
     void on_refresh_timer();
     bool refresh_timer_active() const { return refresh_timer_.isActive(); }
 
+    // ExifTool still starts: what reads capture dates waits for it rather than take none as read.
+    bool exiftool_starting() const { return exiftool_ && exiftool_->starting(); }
+    // Looks every tenth of a second until the start has ended, then lets the source card and the jobs go on.
+    void wait_for_exiftool();
+    void on_exiftool_timer();
+
     // Derived values, after every change.
     void refresh();
     void update_destination_warnings();
@@ -101,6 +107,7 @@ private:
     std::unique_ptr<WindowHost> transfer_host_;
     std::unique_ptr<transfer::TransferController> transfer_;
     QTimer refresh_timer_;
+    QTimer exiftool_timer_;
     std::shared_ptr<OpenFoldersHandler> open_folders_ = std::make_shared<OpenFoldersHandler>();
     std::optional<ingest_window::TransferEstimate> transfer_estimate_;
 

@@ -27,6 +27,7 @@ IngestUi::IngestUi(std::shared_ptr<settings::Settings> settings, std::optional<s
                    std::shared_ptr<exiftool::ExifToolCell> exiftool)
     : settings_(std::move(settings)), settings_path_(std::move(settings_path)), exiftool_(std::move(exiftool)) {
     refresh_timer_.setInterval(2000);
+    exiftool_timer_.setInterval(100);
 }
 
 IngestUi::~IngestUi() = default;
@@ -67,6 +68,8 @@ void IngestUi::register_callbacks() {
     templates::setup(ingest_host_->global<templates::TemplateSamples>(), settings_, settings_path_);
 
     QObject::connect(&refresh_timer_, &QTimer::timeout, [tick = weakly(self, &IngestUi::on_refresh_timer)] { tick(); });
+    QObject::connect(&exiftool_timer_, &QTimer::timeout,
+                     [tick = weakly(self, &IngestUi::on_exiftool_timer)] { tick(); });
 
     // The transfer controller's hooks.
     transfer_->on_open_folders = [cell = open_folders_](std::vector<std::filesystem::path> folders,

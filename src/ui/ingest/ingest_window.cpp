@@ -66,6 +66,17 @@ void IngestUi::close() {
     close_window();
 }
 
+void IngestUi::wait_for_exiftool() {
+    if (exiftool_starting() && !exiftool_timer_.isActive()) exiftool_timer_.start();
+}
+
+void IngestUi::on_exiftool_timer() {
+    if (exiftool_starting()) return;
+    exiftool_timer_.stop();
+    source_card_.read_capture_dates();
+    jobs_.on_exiftool_settled();
+}
+
 void IngestUi::on_refresh_timer() {
     volume_list().refresh_volumes();
     jobs().update_status_line();

@@ -107,6 +107,20 @@ TEST_F(AboutControllerWithExifTool, ShowsTheStartedVersionWithoutACommand) {
     EXPECT_EQ(s.controller.entries()[1].name, "ExifTool " + pool->started_version());
 }
 
+// Shown while ExifTool starts, the window's row follows the pool once it is up.
+TEST_F(AboutControllerWithExifTool, TheRowFollowsThePoolOnceItIsUp) {
+    Stand s;
+    s.controller.show_about_window();
+    EXPECT_EQ(s.about.tools().rows()[0].version, "\u2013");
+    EXPECT_EQ(s.about.tools().rows()[0].place, "Starting\u2026");
+    ASSERT_TRUE(s.cell->set(pool));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return s.about.tools().rows()[0].version == QString::fromStdString(pool->started_version()); }, 5000))
+        << s.about.tools().rows()[0].version.toStdString();
+    EXPECT_TRUE(s.about.tools().rows()[0].place.startsWith("The system's, "));
+    EXPECT_EQ(s.about_shows, 1);
+}
+
 TEST(AboutController, CopiedStaysUntilOneAndAHalfSecondsAfterTheLastCopy) {
     using namespace std::chrono_literals;
     Stand s;

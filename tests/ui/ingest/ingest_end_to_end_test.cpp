@@ -87,7 +87,10 @@ protected:
         settings->ingest.recent_dests = {dir / "elsewhere"};
         auto pool = exiftool::ExifToolPool::start();
         ASSERT_TRUE(pool) << "ExifTool does not start";
-        exiftool->set(*pool);
+        if (exiftool_later)
+            started_pool = *pool;
+        else
+            exiftool->set(*pool);
         auto built = ingest_ui::build(settings, settings_path, exiftool);
         ASSERT_TRUE(built) << built.error();
         ui = *built;
@@ -101,6 +104,7 @@ protected:
         }
         ui.reset();
         if (auto pool = exiftool->get()) pool->shutdown();
+        if (started_pool) started_pool->shutdown();
     }
 
     IngestWindowState& w() { return ui->window(); }
@@ -131,7 +135,18 @@ protected:
     fs::path backup = dir / "Shuttle B";
     std::shared_ptr<settings::Settings> settings = std::make_shared<settings::Settings>();
     std::shared_ptr<exiftool::ExifToolCell> exiftool = std::make_shared<exiftool::ExifToolCell>();
+    bool exiftool_later = false;  // the pool is handed to the program only when the test says so
+    std::shared_ptr<exiftool::ExifToolPool> started_pool;
     std::shared_ptr<IngestUi> ui;
+};
+
+// As when the program opens its Ingest window on a remembered card while ExifTool is still starting.
+class IngestBeforeExifTool : public IngestEndToEnd {
+protected:
+    void SetUp() override {
+        exiftool_later = true;
+        IngestEndToEnd::SetUp();
+    }
 };
 
 TEST_F(IngestEndToEnd, ACardToTwoDestinations) {
@@ -266,6 +281,52 @@ TEST_F(IngestEndToEnd, WhatStaysOnTheCardIsNamedAndAFolderNotReadKeepsTheCard) {
     EXPECT_EQ(t.outcome_title(), "Transfer complete");
     EXPECT_EQ(t.alert_text(), "Every file but the one that stays on EOS_DIGITAL is on Shuttle A and Shuttle B.");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !image->mounted(); }, 30000)) << "the card was not ejected";
+}
+
+// A card scanned before ExifTool is up has its capture dates read once it is: the preview shows them, and a
+// Start pressed meanwhile waits for them, saying so, and names the copies by them, not by the file times.
+TEST_F(IngestBeforeExifTool, CaptureDatesAreReadOnceExifToolIsUp) {
+    settings->color.embed_in_jpegs = false;
+    settings->ingest.templates.photos.rename = false;
+    ASSERT_TRUE(run_tool("exiftool -q -P -overwrite_original -DateTimeOriginal='2023:11:02 10:00:00' " +
+                         quoted(card / "DCIM/100CANON/IMG_0001.JPG")));
+    ui->open();
+    const QString key = QString::fromStdString(card.string());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::ranges::any_of(w().volumes().rows(), [&](const VolumeEntry& row) { return row.key == key; });
+        },
+        15000))
+        << "the card is not listed";
+    w().volume_action(key, "source");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui->source_card().source_scan().has_value(); }, 30000));
+    w().drop(1, {}, urls(primary));
+    QTest::qWait(300);
+    EXPECT_FALSE(ui->source_card().source_scan()->captures) << "read as none while ExifTool starts";
+    const auto photo_destination = [&] {
+        for (const PreviewRow& row : w().preview_rows().rows())
+            if (row.label.startsWith("Photo")) return row.destination.toStdString();
+        return std::string();
+    };
+    EXPECT_NE(photo_destination().find("2024/05 May"), std::string::npos) << photo_destination();
+
+    w().start();
+    EXPECT_EQ(w().status_text(), "Waiting for ExifTool to start, to read the capture dates\u2026");
+    QTest::qWait(300);
+    EXPECT_FALSE(ui->transfer().copying());
+    EXPECT_TRUE(w().busy());
+
+    ASSERT_TRUE(exiftool->set(started_pool));
+    started_pool.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui->transfer().copying() || !w().busy(); }, 60000));
+    ASSERT_TRUE(ui->transfer().copying()) << w().status_text().toStdString();
+    ASSERT_TRUE(ui->source_card().source_scan()->captures);
+    EXPECT_NE(photo_destination().find("2023/11 November"), std::string::npos) << photo_destination();
+    transfer::TransferWindowState& t = ui->transfer_window();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t.finished(); }, 120000));
+    EXPECT_TRUE(fs::exists(primary / "2023/11 November/IMG_0001.JPG"));
+    EXPECT_TRUE(fs::exists(primary / "2023/11 November/IMG_0001.ARW")) << "the raw goes with its JPEG";
+    EXPECT_TRUE(fs::exists(primary / "2024/05 May/IMG_0002.JPG"));
 }
 
 // The size a line of the transfer log in `folder` gives the copy at `relative` on the destination `root`.

@@ -163,7 +163,7 @@ TEST_F(IngestUiTest, StaleResultsAreDropped) {
     ASSERT_TRUE(settle());
     const auto scanned = ui->source_card().source_scan()->files.size();
     const std::uint64_t old = ui->source_card().source_generation() - 1;
-    ui->source_card().on_source_scanned(old, nullptr, IngestSourceCard::ScanResult(std::vector<plan::ScannedFile>{}));
+    ui->source_card().on_source_scanned(old, IngestSourceCard::ScanResult(std::vector<plan::ScannedFile>{}));
     EXPECT_EQ(ui->source_card().source_scan()->files.size(), scanned);
     ui->source_card().on_capture_dates(old, IngestSourceCard::CaptureResult{});
     EXPECT_TRUE(ui->source_card().source_scan()->captures.has_value());
@@ -370,7 +370,7 @@ TEST_F(IngestUiTest, StartWaitsForTheCaptureDataTheWindowIsReading) {
     const std::uint64_t generation = ui->source_card().source_generation();
     // The window as it is between its scan and its capture read.
     ui->source_card().on_source_scanned(
-        generation, nullptr, IngestSourceCard::ScanResult(SourceScan{.files = ui->source_card().source_scan()->files}));
+        generation, IngestSourceCard::ScanResult(SourceScan{.files = ui->source_card().source_scan()->files}));
     ui->destinations().set_primary_destination(dir / "Primary");
     ui->jobs().start_ingest();
     EXPECT_TRUE(ui->jobs().waiting_for_window_captures());
