@@ -193,8 +193,9 @@ TEST(CardScan, WhatStaysOnTheCardIsListed) {
 TEST(CardScan, LinksOutsideTheLayoutAreNotCounted) {
     TempDir root;
     build(root.path(), {"DCIM/100CANON/IMG_0001.JPG", "MISC/VERSION.DAT"});
-    fs::create_directory_symlink("DCIM", root / "MISC/loop");
-    fs::create_symlink("VERSION.DAT", root / "MISC/link.DAT");
+    if (const auto refused = reelwarden::testing::make_symlink("../DCIM", root / "MISC/loop", true))
+        GTEST_SKIP() << *refused;
+    ASSERT_EQ(reelwarden::testing::make_symlink("VERSION.DAT", root / "MISC/link.DAT"), std::nullopt);
     const auto scanned = scan_camera_card(root.path(), {});
     ASSERT_TRUE(scanned);
     EXPECT_EQ(scanned->left_on_card.outside_layout, (std::vector<fs::path>{root / "MISC/VERSION.DAT"}));

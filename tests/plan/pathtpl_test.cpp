@@ -157,6 +157,8 @@ TEST(PathTemplate, ValuesNeverClimbOutOfTheDestination) {
 }
 
 TEST(PathTemplate, ErrorTexts) {
+    const std::string too_long = fmt::format("the folder name {} is 256 {} long, more than the 255 a drive takes",
+                                             std::string(256, 'f'), platform::name_length_unit);
     struct Case {
         PathTemplateError error;
         std::string text;  // owned: a formatted text would not outlive its line
@@ -167,9 +169,7 @@ TEST(PathTemplate, ErrorTexts) {
         {{Kind::DotDotInFolder, ""}, "'..' is not allowed in a folder name"},
         {{Kind::SeparatorInName, ""}, "a file name can't contain '/' or '\\'"},
         {{Kind::EmptyName, ""}, "the file name is empty"},
-        {{Kind::FolderNameTooLong, std::string(256, 'f')},
-         fmt::format("the folder name {} is 256 {} long, more than the 255 a drive takes", std::string(256, 'f'),
-                     platform::name_length_unit)},
+        {{Kind::FolderNameTooLong, std::string(256, 'f')}, too_long},
     };
     for (const Case& c : cases) EXPECT_EQ(describe(c.error), c.text);
 }

@@ -522,15 +522,21 @@ TEST(TransferFinish, TheCheckNamesOnlyTheDestinationsThatHoldEveryFile) {
     EXPECT_EQ(view.footer_title, "5 of 8 files copied or already there");
 }
 
-// What stays on the card is named: the outcome counts it, and says "every file" only when none stays.
-TEST(TransferFinish, FilesLeftOnTheCardAreNamed) {
-    auto progress = progress_of(5);
-    progress.bytes_done = 500;
+// Five files copied to both destinations and their checksums matched.
+transfer::TransferSummary five_files_verified() {
     transfer::TransferSummary summary;
     summary.destinations.resize(2);
     summary.destinations[0] = {.copied = 5};
     summary.destinations[1] = {.copied = 5};
     summary.verification = settings::Verification::SourceAndDestination;
+    return summary;
+}
+
+// What stays on the card is named: the outcome counts it, and says "every file" only when none stays.
+TEST(TransferFinish, FilesLeftOnTheCardAreNamed) {
+    auto progress = progress_of(5);
+    progress.bytes_done = 500;
+    transfer::TransferSummary summary = five_files_verified();
     apply_final_counters(progress, summary);
     transfer::TransferRequest request;
     request.source_root = "/media/CARD";
@@ -561,11 +567,7 @@ TEST(TransferFinish, FilesLeftOnTheCardAreNamed) {
 TEST(TransferFinish, AFolderThatCouldNotBeReadIsAProblem) {
     auto progress = progress_of(5);
     progress.bytes_done = 500;
-    transfer::TransferSummary summary;
-    summary.destinations.resize(2);
-    summary.destinations[0] = {.copied = 5};
-    summary.destinations[1] = {.copied = 5};
-    summary.verification = settings::Verification::SourceAndDestination;
+    transfer::TransferSummary summary = five_files_verified();
     summary.unread_folders = {{"/media/CARD/PRIVATE/M4ROOT", "Permission denied"}};
     summary.reports = {report(transfer::Severity::Error, "PRIVATE/M4ROOT")};
     apply_final_counters(progress, summary);

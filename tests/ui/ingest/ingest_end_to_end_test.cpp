@@ -109,8 +109,15 @@ protected:
 
     IngestWindowState& w() { return ui->window(); }
 
-    // The card's tile made the source through its "source" word, found by its key.
+    // The card's tile made the source through its "source" word, found by its key; until its capture dates
+    // are in.
     void take_card_as_source() {
+        choose_card_as_source();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return ui->source_card().source_scan() && ui->source_card().source_scan()->captures; }, 30000));
+    }
+    // Until the card is scanned.
+    void choose_card_as_source() {
         ui->open();
         const QString key = QString::fromStdString(card.string());
         ASSERT_TRUE(QTest::qWaitFor(
@@ -121,8 +128,7 @@ protected:
             15000))
             << "the card is not listed";
         w().volume_action(key, "source");
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return ui->source_card().source_scan() && ui->source_card().source_scan()->captures; }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ui->source_card().source_scan().has_value(); }, 30000));
     }
 
     testing::TempDir dir;
@@ -290,16 +296,7 @@ TEST_F(IngestBeforeExifTool, CaptureDatesAreReadOnceExifToolIsUp) {
     settings->ingest.templates.photos.rename = false;
     ASSERT_TRUE(run_tool("exiftool -q -P -overwrite_original -DateTimeOriginal='2023:11:02 10:00:00' " +
                          quoted(card / "DCIM/100CANON/IMG_0001.JPG")));
-    ui->open();
-    const QString key = QString::fromStdString(card.string());
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return std::ranges::any_of(w().volumes().rows(), [&](const VolumeEntry& row) { return row.key == key; });
-        },
-        15000))
-        << "the card is not listed";
-    w().volume_action(key, "source");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ui->source_card().source_scan().has_value(); }, 30000));
+    choose_card_as_source();
     w().drop(1, {}, urls(primary));
     QTest::qWait(300);
     EXPECT_FALSE(ui->source_card().source_scan()->captures) << "read as none while ExifTool starts";
