@@ -12,7 +12,6 @@ constexpr char escaped_mark = '\0';
 int hex_value(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
 }
 
@@ -43,13 +42,10 @@ std::string stored_text(std::string_view bytes) {
     return escaped_mark + percent_escaped(bytes);
 }
 
-std::optional<std::string> bytes_of_stored_text(std::string_view text) {
-    if (!text.starts_with(escaped_mark)) return std::string(text);
-    text.remove_prefix(1);
+std::optional<std::string> percent_unescaped(std::string_view text) {
     std::string bytes;
     bytes.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == escaped_mark) return std::nullopt;
         if (text[i] != '%') {
             bytes += text[i];
             continue;
@@ -61,6 +57,13 @@ std::optional<std::string> bytes_of_stored_text(std::string_view text) {
         i += 2;
     }
     return bytes;
+}
+
+std::optional<std::string> bytes_of_stored_text(std::string_view text) {
+    if (!text.starts_with(escaped_mark)) return std::string(text);
+    text.remove_prefix(1);
+    if (text.find(escaped_mark) != std::string_view::npos) return std::nullopt;
+    return percent_unescaped(text);
 }
 
 }  // namespace reelwarden::base

@@ -12,6 +12,11 @@ namespace reelwarden::base {
 // The bytes with '%', NUL and every byte that is not part of valid UTF-8 written as %XX (upper-case hex).
 std::string percent_escaped(std::string_view bytes);
 
+// The bytes of a percent_escaped text; none when a '%' does not begin two upper-case hex digits. Only the
+// case written is read, so that each text stands for one name: "%e9" beside "%E9" would give two texts
+// (two object keys, two stored paths) for the same bytes.
+std::optional<std::string> percent_unescaped(std::string_view text);
+
 // The bytes themselves when they are valid UTF-8 without a NUL; otherwise NUL and percent_escaped(bytes).
 std::string stored_text(std::string_view bytes);
 

@@ -10,12 +10,12 @@
 namespace reelwarden::cloud {
 
 // The bytes in the escaped form.
-std::string escaped_name(std::string_view bytes);
+std::string percent_escaped_name(std::string_view bytes);
 
 // The bytes of a text in the escaped form; none when a "%" does not begin two upper-case hex digits.
-std::optional<std::string> unescaped_name(std::string_view text);
+std::optional<std::string> percent_unescaped_name(std::string_view text);
 
-// The key of `path` below `root`: its components each by escaped_name, joined with "/"; empty for the root
+// The key of `path` below `root`: its components each by percent_escaped_name, joined with "/"; empty for the root
 // itself; none when `path` is not below `root`.
 std::optional<std::string> object_key_below(const std::filesystem::path& root, const std::filesystem::path& path);
 

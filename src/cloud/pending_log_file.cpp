@@ -24,13 +24,13 @@ const auto& log() {
 // Bytes as JSON text: themselves when UTF-8, else escaped and marked so.
 json bytes_value(std::string_view bytes) {
     if (base::text::is_valid_utf8(bytes)) return std::string(bytes);
-    return json{{"escaped", escaped_name(bytes)}};
+    return json{{"escaped", percent_escaped_name(bytes)}};
 }
 
 std::optional<std::string> bytes_of(const json& value) {
     if (value.is_string()) return value.get<std::string>();
     if (!value.is_object() || !value.contains("escaped") || !value["escaped"].is_string()) return std::nullopt;
-    return unescaped_name(value["escaped"].get<std::string>());
+    return percent_unescaped_name(value["escaped"].get<std::string>());
 }
 
 json path_value(const std::filesystem::path& path) { return bytes_value(base::utf8_path(path)); }

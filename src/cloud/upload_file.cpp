@@ -180,7 +180,7 @@ std::expected<ReadRecord, std::string> read_job(const json& item) {
             }
         }
         if (path_escaped) {
-            const auto bytes = unescaped_name(base::utf8_path(job.path));
+            const auto bytes = percent_unescaped_name(base::utf8_path(job.path));
             if (!bytes) return Failure(type_problem("path"));
             job.path = base::path_from_utf8(*bytes);
         }
@@ -226,7 +226,7 @@ std::expected<std::string, std::string> serialize_jobs(const std::vector<Job>& j
         for (const UploadPart& part : job.parts) parts.push_back({part.number, part.etag});
         nlohmann::ordered_json record = {{"id", job.id},
                                          {"account", job.account},
-                                         {"path", path_escaped ? escaped_name(path) : path},
+                                         {"path", path_escaped ? percent_escaped_name(path) : path},
                                          {"key", job.key},
                                          {"size", job.size},
                                          {"mtime_ms", job.mtime_ms},

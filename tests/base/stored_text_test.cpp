@@ -46,11 +46,11 @@ TEST(StoredText, NamesThatLookAlikeAsTextStayApart) {
 }
 
 TEST(StoredText, MalformedEscapesReadAsNothing) {
-    for (const std::string& text : {"\0%E"s, "\0%"s, "\0%G1"s, "\0a%0"s, "\0a\0b"s}) {
+    // Lower-case hex is not the form written: read, it would give "\xE9" a second stored text.
+    for (const std::string& text : {"\0%E"s, "\0%"s, "\0%G1"s, "\0a%0"s, "\0a\0b"s, "\0%e9"s}) {
         SCOPED_TRACE(text::to_display(text));
         EXPECT_EQ(bytes_of_stored_text(text), std::nullopt);
     }
-    EXPECT_EQ(bytes_of_stored_text("\0%e9"s), "\xE9");  // either case of hex digits
 }
 
 TEST(StoredText, PercentEscapesOnlyWhatTextCannotHold) {

@@ -31,17 +31,17 @@ TEST(ObjectKey, EscapesEveryNameByOneRule) {
     std::set<std::string> escaped_keys;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        EXPECT_EQ(escaped_name(c.name), c.key);
+        EXPECT_EQ(percent_escaped_name(c.name), c.key);
         if (c.name == c.key) continue;
         EXPECT_TRUE(escaped_keys.insert(std::string(c.key)).second);
-        EXPECT_EQ(unescaped_name(c.key), std::string(c.name));
+        EXPECT_EQ(percent_unescaped_name(c.key), std::string(c.name));
     }
 }
 
 TEST(ObjectKey, RefusesTextsThatAreNotInTheEscapedForm) {
     for (const std::string_view text : {"100%", "100%2", "a%zz", "a%e9"}) {
         SCOPED_TRACE(text);
-        EXPECT_FALSE(unescaped_name(text));
+        EXPECT_FALSE(percent_unescaped_name(text));
     }
 }
 
