@@ -15,6 +15,7 @@
 
 #include "base/escaped_name.h"
 #include "base/channel.h"
+#include "base/xml_escape.h"
 #include "cloud/s3.h"
 #include "cloud/s3_xml.h"
 #include "cloud/upload_queue.h"
@@ -90,7 +91,7 @@ std::string completion_document(const std::vector<UploadPart>& parts) {
     std::string document = "<CompleteMultipartUpload>";
     for (const UploadPart& part : parts)
         document += fmt::format("<Part><PartNumber>{}</PartNumber><ETag>{}</ETag></Part>", part.number,
-                                xml_escape(part.etag));
+                                base::xml_escaped(part.etag));
     return document + "</CompleteMultipartUpload>";
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// S3's XML: answers read with an XML parser, by element path, and the escaping of request bodies.
+// S3's XML: answers read with an XML parser, by element path.
 #include <initializer_list>
 #include <map>
 #include <optional>
@@ -8,9 +8,6 @@
 #include <vector>
 
 namespace reelwarden::cloud {
-
-// Escapes & < > and " for element text.
-std::string xml_escape(std::string_view text);
 
 // Paths name elements from the root element down by their local names: the provider's namespace and
 // any prefix ("s3:Code") make no difference. Texts are decoded (entities, character references, CDATA).

@@ -14,6 +14,7 @@
 #include "base/logging.h"
 #include "base/text.h"
 #include "base/utf8_path.h"
+#include "base/xml_escape.h"
 #include "exiftool/tag_values.h"
 #include "platform/file_io.h"
 
@@ -45,19 +46,19 @@ std::string exiftool_spelling(std::string_view argument) {
     return spelled;
 }
 
+// One argument per line: a line feed travels as its reference, and a carriage return is dropped, so that
+// every line break is stored in ExifTool's own form, a line feed.
 std::string escape_for_e_option(std::string_view value) {
     std::string out;
-    for (const char c : value) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '\r': break;
-            case '\n': out += "&#xa;"; break;
-            default: out += c;
-        }
+    for (std::size_t start = 0;;) {
+        const std::size_t end = value.find('\n', start);
+        std::string line(value.substr(start, end - start));
+        std::erase(line, '\r');
+        out += base::xml_escaped(line);
+        if (end == std::string_view::npos) return out;
+        out += "&#xa;";
+        start = end + 1;
     }
-    return out;
 }
 
 bool write_confirmed(const ExifToolReply& reply) {

@@ -13,6 +13,7 @@
 #include "base/escaped_name.h"
 #include "base/text.h"
 #include "base/utf8_path.h"
+#include "base/xml_escape.h"
 #include "platform/dir_entries.h"
 #include "platform/file_info.h"
 #include "platform/file_io.h"
@@ -79,7 +80,7 @@ bool has_forbidden_control(std::string_view text) {
 
 std::string chain_entry(std::uint32_t sequence, std::string_view name, std::string_view c4) {
     return fmt::format("  <hashlist sequencenr=\"{}\">\n    <path>{}</path>\n    <c4>{}</c4>\n  </hashlist>\n",
-                       sequence, xml_escape(name), c4);
+                       sequence, base::xml_escaped(name), c4);
 }
 
 struct ChainState {
@@ -215,22 +216,6 @@ std::expected<void, MhlFailure> write_generation(const fs::path& root, const fs:
 
 }  // namespace
 
-std::string xml_escape(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\r': out += "&#13;"; break;  // written raw, a parser would read it as a line feed
-            default: out += c;
-        }
-    }
-    return out;
-}
-
 std::string c4_id(std::string_view bytes) {
     const auto digest = platform::sha512(bytes);
     if (!digest) return {};
@@ -266,7 +251,7 @@ std::string manifest_text(const std::vector<MhlEntry>& entries, system_clock::ti
     out += "<hashlist version=\"2.0\" xmlns=\"urn:ASC:MHL:v2.0\">\n";
     out += "  <creatorinfo>\n";
     out += fmt::format("    <creationdate>{}</creationdate>\n", creation);
-    out += fmt::format("    <hostname>{}</hostname>\n", xml_escape(host_name));
+    out += fmt::format("    <hostname>{}</hostname>\n", base::xml_escaped(host_name));
     out += fmt::format("    <tool version=\"{}\">Reelwarden</tool>\n", reelwarden::version);
     out += "  </creatorinfo>\n";
     out += "  <processinfo>\n";
@@ -280,7 +265,7 @@ std::string manifest_text(const std::vector<MhlEntry>& entries, system_clock::ti
     for (const MhlEntry& entry : entries) {
         out += "    <hash>\n";
         out += fmt::format("      <path size=\"{}\" lastmodificationdate=\"{}\">{}</path>\n", entry.size,
-                           filetime_rfc3339(entry.modified), xml_escape(entry.path));
+                           filetime_rfc3339(entry.modified), base::xml_escaped(entry.path));
         out += fmt::format("      <xxh64 action=\"original\" hashdate=\"{}\">{:016x}</xxh64>\n", hash_date,
                            entry.xxh64);
         out += "    </hash>\n";

@@ -41,8 +41,6 @@ std::expected<MhlWritten, MhlFailure> write_ascmhl(const std::filesystem::path& 
                                                    const std::vector<MhlEntry>& entries,
                                                    std::chrono::system_clock::time_point now);
 
-std::string xml_escape(std::string_view text);
-
 // "c4" and the SHA-512 of `bytes` in base 58, padded to 88 digits: 90 characters; empty when the system
 // cannot hash.
 std::string c4_id(std::string_view bytes);

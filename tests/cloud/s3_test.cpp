@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "cloud/s3_client.h"
+#include "base/xml_escape.h"
 #include "cloud/s3_xml.h"
 #include "settings/cloud_account.h"
 #include "support/command_output.h"
@@ -423,8 +424,8 @@ TEST(S3Xml, ReadsEachPartOfAListingOnItsOwn) {
 }
 
 TEST(S3Xml, EscapesRequestText) {
-    EXPECT_EQ(xml_escape("\"a&b<c>\""), "&quot;a&amp;b&lt;c&gt;&quot;");
-    EXPECT_EQ(xml_text_at("<Error><Code>" + xml_escape("&quot;x&amp;<>") + "</Code></Error>", {"Error", "Code"}),
+    EXPECT_EQ(base::xml_escaped("\"a&b<c>\""), "&quot;a&amp;b&lt;c&gt;&quot;");
+    EXPECT_EQ(xml_text_at("<Error><Code>" + base::xml_escaped("&quot;x&amp;<>") + "</Code></Error>", {"Error", "Code"}),
               "&quot;x&amp;<>");
 }
 

@@ -252,13 +252,13 @@ TEST_F(ExifToolTags, WritesCreateAMissingSidecar) {
 TEST_F(ExifToolTags, LineBreaksTravelEscaped) {
     const auto xmp = dir / "lines.xmp";
     const std::vector<TagWrite> writes{{"XMP-dc:Description", "first\r\nsecond"},
-                                       {"XMP-xmpRights:UsageTerms", "R&D <internal>"},
+                                       {"XMP-xmpRights:UsageTerms", "R&D <internal> \"draft\""},
                                        {"XMP-dc:Title", "lone\rcr"}};
     const auto written = pool->write_tags(xmp, writes, false);
     ASSERT_TRUE(written) << describe(written.error());
     const auto stored = exiftool_json(xmp, "-Description -UsageTerms -Title");
     EXPECT_EQ(stored["Description"], "first\nsecond");
-    EXPECT_EQ(stored["UsageTerms"], "R&D <internal>");
+    EXPECT_EQ(stored["UsageTerms"], "R&D <internal> \"draft\"");
     EXPECT_EQ(stored["Title"], "lonecr");
 }
 

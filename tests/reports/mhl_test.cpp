@@ -130,18 +130,6 @@ TEST(AscMhl, OffsetsOfPartHoursKeepTheirMinutes) {
     }
 }
 
-TEST(AscMhl, Escaping) {
-    struct Case {
-        const char* in;
-        const char* out;
-    };
-    for (const Case& c : {Case{"a&b", "a&amp;b"}, Case{"<x>", "&lt;x&gt;"}, Case{"say \"hi\"", "say &quot;hi&quot;"},
-                          Case{"it's", "it's"}, Case{"&lt;", "&amp;lt;"}, Case{"caf\xC3\xA9", "caf\xC3\xA9"}}) {
-        SCOPED_TRACE(c.in);
-        EXPECT_EQ(xml_escape(c.in), c.out);
-    }
-}
-
 TEST(AscMhl, C4IdMatchesAnIndependentComputation) {
     if (!have_program("python3")) GTEST_SKIP() << "python3 is needed to compute the reference C4 IDs";
     TempDir dir;

@@ -4,6 +4,7 @@
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 
 namespace reelwarden::platform {
@@ -61,6 +62,8 @@ XmlElement element_of(const xmlNode& node, const EndTags& tags) {
 }  // namespace
 
 std::optional<XmlElement> parse_xml(std::string_view bytes) {
+    static std::once_flag ready;
+    std::call_once(ready, [] { xmlInitParser(); });  // before threads (the uploads') parse at once
     const std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> context(
         xmlCreateMemoryParserCtxt(bytes.data(), static_cast<int>(bytes.size())), &xmlFreeParserCtxt);
     if (!context || !context->sax) return std::nullopt;
