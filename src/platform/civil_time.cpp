@@ -1,6 +1,7 @@
 #include "platform/civil_time.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/local_time.h"
 
@@ -9,54 +10,29 @@ namespace {
 
 constexpr std::int64_t seconds_per_day = 86'400;
 
-// Days from 1970-01-01 of a proleptic Gregorian date (Howard Hinnant's algorithm).
-std::int64_t days_from_civil(std::int64_t year, unsigned month, unsigned day) {
-    year -= month <= 2;
-    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
-    const auto year_of_era = static_cast<unsigned>(year - era * 400);
-    const unsigned day_of_year = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
-    const unsigned day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
-    return era * 146'097 + static_cast<std::int64_t>(day_of_era) - 719'468;
-}
-
-struct Civil {
-    std::int64_t year;
-    unsigned month;
-    unsigned day;
-};
-
-Civil civil_from_days(std::int64_t days) {
-    days += 719'468;
-    const std::int64_t era = (days >= 0 ? days : days - 146'096) / 146'097;
-    const auto day_of_era = static_cast<unsigned>(days - era * 146'097);
-    const unsigned year_of_era = (day_of_era - day_of_era / 1460 + day_of_era / 36'524 - day_of_era / 146'096) / 365;
-    const unsigned day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
-    const unsigned mp = (5 * day_of_year + 2) / 153;
-    const unsigned day = day_of_year - (153 * mp + 2) / 5 + 1;
-    const unsigned month = mp < 10 ? mp + 3 : mp - 9;
-    return {static_cast<std::int64_t>(year_of_era) + era * 400 + (month <= 2), month, day};
-}
-
-std::int64_t floor_div(std::int64_t a, std::int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
-
 }  // namespace
 
 std::int64_t civil_seconds(const LocalDateTime& time) {
-    return days_from_civil(time.year, time.month, time.day) * seconds_per_day + time.hour * 3600 + time.minute * 60 +
-           time.second;
+    using namespace std::chrono;
+    // From the first of the month, so that a day past the month's end counts on into the next.
+    const sys_days first{year{time.year} / month{time.month} / 1};
+    const sys_seconds at = first + days{time.day - 1} + hours{time.hour} + minutes{time.minute} + seconds{time.second};
+    return at.time_since_epoch().count();
 }
 
 LocalDateTime civil_from_seconds(std::int64_t seconds, std::uint32_t nanosecond) {
-    const std::int64_t days = floor_div(seconds, seconds_per_day);
-    const std::int64_t of_day = seconds - days * seconds_per_day;
-    const Civil date = civil_from_days(days);
+    using namespace std::chrono;
+    const sys_seconds at{std::chrono::seconds{seconds}};
+    const sys_days date = floor<days>(at);
+    const year_month_day civil{date};
+    const hh_mm_ss of_day{at - date};
     return LocalDateTime{
-        .year = static_cast<std::int32_t>(date.year),
-        .month = static_cast<std::uint8_t>(date.month),
-        .day = static_cast<std::uint8_t>(date.day),
-        .hour = static_cast<std::uint8_t>(of_day / 3600),
-        .minute = static_cast<std::uint8_t>(of_day / 60 % 60),
-        .second = static_cast<std::uint8_t>(of_day % 60),
+        .year = static_cast<std::int32_t>(int{civil.year()}),
+        .month = static_cast<std::uint8_t>(unsigned{civil.month()}),
+        .day = static_cast<std::uint8_t>(unsigned{civil.day()}),
+        .hour = static_cast<std::uint8_t>(of_day.hours().count()),
+        .minute = static_cast<std::uint8_t>(of_day.minutes().count()),
+        .second = static_cast<std::uint8_t>(of_day.seconds().count()),
         .nanosecond = nanosecond,
     };
 }

@@ -51,11 +51,10 @@ std::string rfc3339_local(std::int64_t unix_seconds, std::optional<std::int64_t>
     return fmt::format("{}{}{}{:02}:{:02}", stamp, fraction, sign, minutes / 60, minutes % 60);
 }
 
-std::int64_t floor_div(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
-
 std::string filetime_rfc3339(std::uint64_t modified) {
     const std::int64_t since_unix = static_cast<std::int64_t>(modified) - filetime_unix_offset;
-    return rfc3339_local(floor_div(since_unix, 10'000'000), std::nullopt);
+    using filetime_units = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
+    return rfc3339_local(std::chrono::floor<std::chrono::seconds>(filetime_units{since_unix}).count(), std::nullopt);
 }
 
 std::uint32_t highest_in_folder(const fs::path& folder) {
@@ -240,9 +239,9 @@ std::string c4_id(std::string_view bytes) {
 
 std::string manifest_text(const std::vector<MhlEntry>& entries, system_clock::time_point now,
                           std::string_view host_name) {
-    const auto since_epoch = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count();
-    const std::int64_t seconds = floor_div(since_epoch, 1'000'000);
-    const std::int64_t micros = since_epoch - seconds * 1'000'000;
+    const auto since_epoch = std::chrono::floor<std::chrono::microseconds>(now.time_since_epoch());
+    const auto whole = std::chrono::floor<std::chrono::seconds>(since_epoch);
+    const std::int64_t seconds = whole.count(), micros = (since_epoch - whole).count();
     const std::string creation = rfc3339_local(seconds, std::nullopt);
     const std::string hash_date = rfc3339_local(seconds, micros);
 
