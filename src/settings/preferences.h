@@ -22,7 +22,7 @@ struct Preferences {
     bool delete_to_bin = true;
     ExtensionCase extension_case = ExtensionCase::Keep;
     bool histogram_rgb = false;
-    std::optional<float> thumb_size;  // as last set; the browser keeps it within 96 to 256 when applying
+    std::optional<float> thumb_size;  // as last set; the browser brings it within its bounds when applying
     bool notify_finished = true;
     bool notify_auto_hide = true;
     std::set<std::string> suppressed_alerts;

@@ -138,8 +138,8 @@ Rectangle {
                 width: 90
                 Accessible.name: "Thumbnail size"
                 unit: " px"
-                from: 96
-                to: 256
+                from: BrowserState.min_thumbnail_size
+                to: BrowserState.max_thumbnail_size
                 value: BrowserState.thumbnail_size
                 onMoved: value => {
                     BrowserState.thumbnail_size = value

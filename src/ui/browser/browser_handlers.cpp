@@ -1,7 +1,6 @@
 #include "ui/browser/browser_handlers.h"
 
-#include <algorithm>
-
+#include "browser_window/thumbnail_size.h"
 #include "ui/browser/browser_controller.h"
 #include "ui/browser/browser_state.h"
 #include "ui/browser/browser_window_state.h"
@@ -15,7 +14,8 @@ void BrowserWindowController::install_handlers(const std::shared_ptr<BrowserCont
     const settings::Preferences& preferences = ui_.settings().preferences;
     browser.set_sort_options({QStringLiteral("Capture time"), QStringLiteral("Filename"), QStringLiteral("File size"),
                               QStringLiteral("Rating")});
-    if (preferences.thumb_size) browser.set_thumbnail_size(std::clamp<double>(*preferences.thumb_size, 96, 256));
+    if (preferences.thumb_size)
+        browser.set_thumbnail_size(browser_window::thumbnail_size_within_bounds(*preferences.thumb_size));
     update_delete_label();
 
     // The loupe keeps the side tab the user chose; only a cell's Info button turns it to Info.

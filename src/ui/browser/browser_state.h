@@ -6,6 +6,7 @@
 #include <QQmlEngine>
 #include <QStringList>
 
+#include "browser_window/thumbnail_size.h"
 #include "ui/browser/grid_rows_model.h"
 #include "ui/handler_slot.h"
 #include "ui/state_helpers.h"
@@ -20,6 +21,8 @@ class BrowserState : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     REELWARDEN_PROPERTY(double, thumbnail_size, 160);
+    Q_PROPERTY(double min_thumbnail_size READ min_thumbnail_size CONSTANT)
+    Q_PROPERTY(double max_thumbnail_size READ max_thumbnail_size CONSTANT)
     REELWARDEN_PROPERTY(int, columns, 1);
     REELWARDEN_PROPERTY(int, sort_index, 0);
     REELWARDEN_PROPERTY(bool, sort_reverse, false);
@@ -60,6 +63,8 @@ public:
     static BrowserState* create(QQmlEngine* qml, QJSEngine*) { return &window_global<BrowserState>(*qml); }
 
     browser::GridRowsModel* rows() { return &rows_; }
+    static double min_thumbnail_size() { return browser_window::min_thumbnail_size; }
+    static double max_thumbnail_size() { return browser_window::max_thumbnail_size; }
 
     // Requests of the toolbar, handled by the browser controller. The user's new thumbnail size is
     // already stored when report_thumbnail_size runs.
