@@ -7,15 +7,10 @@
 #include "base/path_text.h"
 #include "color/profiles.h"
 #include "desktop/qt_text.h"
+#include "ingest_window/recent_destinations.h"
 #include "ui/ingest/ingest_ui.h"
 
 namespace reelwarden::ui::ingest {
-namespace {
-
-constexpr std::size_t max_recent_destinations = 30;
-
-}  // namespace
-
 const SourceScan* IngestJobs::window_scan_of(const std::filesystem::path& source) const {
     const auto& shown = ui_.source_card().source();
     const auto& scan = ui_.source_card().source_scan();
@@ -70,10 +65,7 @@ void IngestJobs::start_ingest() {
     if (ui_.transfer().copying()) return refuse("An ingest is already running.");
 
     if (primary && ui_.settings().preferences.remember_dests) {
-        auto& recents = ui_.settings().ingest.recent_dests;
-        std::erase_if(recents, [&](const settings::StoredPath& entry) { return base::paths_equal(entry, *primary); });
-        recents.insert(recents.begin(), settings::StoredPath(*primary));
-        if (recents.size() > max_recent_destinations) recents.resize(max_recent_destinations);
+        ingest_window::remember_destination(ui_.settings().ingest.recent_dests, *primary);
     }
     ui_.options().store_settings();
     w.set_busy(true);
