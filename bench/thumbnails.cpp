@@ -2,7 +2,6 @@
 // over the same files with the same number of threads, measured in the same run.
 //   bench_thumbnails [count]        (default 200 photos of 6000 × 4000)
 #include <sys/resource.h>
-#include <turbojpeg.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +15,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+// After <cstdio>, which it needs.
+#include <jpeglib.h>
 
 #include "thumbs/disk_cache.h"
 #include "thumbs/thumb_worker.h"
@@ -40,13 +42,28 @@ void make_photo(const fs::path& path, int seed) {
             p[1] = static_cast<unsigned char>(std::clamp(int(light * 170) + texture / 2, 0, 255));
             p[2] = static_cast<unsigned char>(std::clamp(int((1 - light) * 150) - texture, 0, 255));
         }
-    tjhandle encoder = tjInitCompress();
+    jpeg_compress_struct encoder{};
+    jpeg_error_mgr errors{};
+    encoder.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&encoder);
     unsigned char* jpeg = nullptr;
     unsigned long size = 0;
-    tjCompress2(encoder, pixels.data(), photo_width, 0, photo_height, TJPF_RGB, &jpeg, &size, TJSAMP_420, 92, 0);
+    jpeg_mem_dest(&encoder, &jpeg, &size);
+    encoder.image_width = photo_width;
+    encoder.image_height = photo_height;
+    encoder.input_components = 3;
+    encoder.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&encoder);  // 4:2:0
+    jpeg_set_quality(&encoder, 92, TRUE);
+    jpeg_start_compress(&encoder, TRUE);
+    while (encoder.next_scanline < encoder.image_height) {
+        JSAMPROW row = &pixels[std::size_t(encoder.next_scanline) * photo_width * 3];
+        jpeg_write_scanlines(&encoder, &row, 1);
+    }
+    jpeg_finish_compress(&encoder);
+    jpeg_destroy_compress(&encoder);
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(jpeg), std::streamsize(size));
-    tjFree(jpeg);
-    tjDestroy(encoder);
+    std::free(jpeg);
 }
 
 void make_photos(const fs::path& folder, int count) {
