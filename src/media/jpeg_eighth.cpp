@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -56,6 +57,10 @@ inline std::uint64_t ff_bytes(std::uint64_t word) {
     const std::uint64_t inverted = ~word;  // a 0xFF byte becomes a zero byte
     return ~(((inverted & low7) + low7) | inverted | low7);
 }
+
+// The refill loads eight bytes at once and swaps them into the file's order, which holds on a
+// little-endian host alone (x86-64 and ARM64 as Windows and Linux run them).
+static_assert(std::endian::native == std::endian::little, "BitReader::refill assumes a little-endian host");
 
 // Reads the scan's bits most significant first into a 64-bit word.
 class BitReader {
