@@ -32,6 +32,14 @@ using std::chrono::system_clock;
 
 namespace {
 
+// The host name written into manifests: COMPUTERNAME when set, else the machine's own name.
+std::string mhl_host_name() {
+    if (const char* name = std::getenv("COMPUTERNAME"))
+        return base::text::is_valid_utf8(name) ? std::string(name) : std::string();
+    auto own = platform::host_name();
+    return own && base::text::is_valid_utf8(*own) ? *own : std::string();
+}
+
 constexpr std::string_view chain_file = "ascmhl_chain.xml";
 constexpr std::int64_t filetime_unix_offset = 116444736000000000LL;  // 1601-01-01 to 1970-01-01 in 100 ns
 
@@ -286,13 +294,6 @@ std::string manifest_name(std::uint32_t sequence, const fs::path& root, system_c
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H%M%SZ", &utc);
     return fmt::format("{:04}_{}_{}.mhl", sequence, folder, stamp);
-}
-
-std::string mhl_host_name() {
-    if (const char* name = std::getenv("COMPUTERNAME"))
-        return base::text::is_valid_utf8(name) ? std::string(name) : std::string();
-    auto own = platform::host_name();
-    return own && base::text::is_valid_utf8(*own) ? *own : std::string();
 }
 
 std::expected<MhlWritten, MhlFailure> write_ascmhl(const fs::path& root, const std::vector<MhlEntry>& entries,

@@ -53,7 +53,4 @@ std::string manifest_text(const std::vector<MhlEntry>& entries, std::chrono::sys
 std::string manifest_name(std::uint32_t sequence, const std::filesystem::path& root,
                           std::chrono::system_clock::time_point now);
 
-// The host name written into manifests: COMPUTERNAME when set, else the machine's own name.
-std::string mhl_host_name();
-
 }  // namespace reelwarden::reports

@@ -107,6 +107,9 @@ void settle_left_logs(const fs::path& folder) {
     }
 }
 
+namespace {
+
+// "2025-03-14_093005 Card 1.csv": the local time the logs were started and the source's name.
 std::string transfer_log_name(system_clock::time_point now, std::string_view source_name) {
     const std::time_t t = system_clock::to_time_t(now);
     std::tm local{};
@@ -115,6 +118,8 @@ std::string transfer_log_name(system_clock::time_point now, std::string_view sou
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H%M%S", &local);
     return fmt::format("{} {}.csv", stamp, sanitize_name_part(source_name));
 }
+
+}  // namespace
 
 std::expected<fs::path, std::string> write_transfer_log_csv(const fs::path& file,
                                                             const std::vector<const transfer::TransferRow*>& rows,

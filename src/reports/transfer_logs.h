@@ -25,9 +25,6 @@ std::expected<std::filesystem::path, std::string> write_transfer_log_csv(
     const std::filesystem::path& file, const std::vector<const transfer::TransferRow*>& rows,
     const std::vector<std::filesystem::path>& destination_roots, bool with_destination);
 
-// "2025-03-14_093005 Card 1.csv": the local time the logs were started and the source's name.
-std::string transfer_log_name(std::chrono::system_clock::time_point now, std::string_view source_name);
-
 // The logs of `folder` that a writer killed before naming them left as temporaries: one that is whole gets
 // its log's name (or the next free one), one cut short is removed.
 void settle_left_logs(const std::filesystem::path& folder);
