@@ -78,7 +78,7 @@ bool name_is_free(PlanBuilder& builder, const Group& group, const std::string& b
 }
 
 // The base an earlier ingest gave the group, read back from a copy already there.
-std::optional<std::string> earlier_base(const PlanBuilder& builder, const Group& group) {
+std::optional<std::string> earlier_base(const Group& group) {
     std::optional<std::string> candidate;
     for (const Placement& placement : group.placements) {
         for (const auto& [file, name] : placement.there) {
@@ -285,7 +285,7 @@ std::expected<void, pathtpl::PathTemplateError> assign_file_names(PlanBuilder& b
                                               [](const Placement& p) { return !p.to_copy.empty(); });
     std::string base;
     if (anything_to_copy) {
-        if (auto earlier = earlier_base(builder, group); earlier && earlier_names_free(builder, group, *earlier)) {
+        if (auto earlier = earlier_base(group); earlier && earlier_names_free(builder, group, *earlier)) {
             base = std::move(*earlier);
         } else {
             auto made = base_from_template(builder, group, tpl, group_time);

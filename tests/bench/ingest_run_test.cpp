@@ -519,8 +519,9 @@ TEST(IngestRun, AKillAtTheLogsNamingLeavesALogTheNextRunNames) {
     EXPECT_TRUE(std::find(logs.begin(), logs.end(), meant) != logs.end()) << meant;
     EXPECT_EQ(testing::read_file(root / "Transfer logs" / meant), checksums);
     for (const std::string& log : logs)
-        if (log != meant)
+        if (log != meant) {
             EXPECT_NE(testing::read_file(root / "Transfer logs" / log).find(",already there,"), std::string::npos);
+        }
 }
 
 }  // namespace

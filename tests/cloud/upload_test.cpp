@@ -135,7 +135,9 @@ TEST(Upload, ACompletedMultipartUploadIsCheckedAgainNotSentAgain) {
         EXPECT_EQ(bucket.sent_parts().size(), c.kept ? 6u : 12u);
         std::vector<std::string> methods;
         for (std::size_t i = before; i < bucket.requests().size(); ++i) methods.push_back(bucket.requests()[i].method);
-        if (c.kept) EXPECT_EQ(methods, std::vector<std::string>{"HEAD"});
+        if (c.kept) {
+            EXPECT_EQ(methods, std::vector<std::string>{"HEAD"});
+        }
         EXPECT_EQ(read_file(dir / "uploads.json"), "[]");
     }
 }

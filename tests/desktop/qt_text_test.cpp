@@ -39,8 +39,9 @@ TEST(QtText, FileUrlsKeepEveryByteOfThePath) {
         const QUrl url = desktop::file_url(c.path);
         EXPECT_EQ(url.toEncoded(), c.url);
         EXPECT_EQ(desktop::path_of_file_url(url), c.path);
-        if (base::text::is_valid_utf8(c.path.string()))
+        if (base::text::is_valid_utf8(c.path.string())) {
             EXPECT_EQ(url, QUrl::fromLocalFile(QString::fromStdString(c.path.string())));
+        }
     }
     EXPECT_TRUE(desktop::file_url(fs::path()).isEmpty());
 }

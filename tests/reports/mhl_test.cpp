@@ -501,8 +501,12 @@ TEST(AscMhl, AChainThatIsMissingEmptyOrShortIsMendedFromTheManifests) {
         EXPECT_EQ(chain_listing(chain).sequences,
                   c.adds_one ? (std::multiset<std::uint32_t>{1, 2, 3}) : (std::multiset<std::uint32_t>{1, 2}));
         // What the chain held stays as it was, the missing entries added at its end.
-        if (c.chain_lists == 1) EXPECT_TRUE(chain.starts_with(before.substr(0, before.rfind("</ascmhldirectory>"))));
-        if (c.chain_lists == 2) EXPECT_EQ(chain, before);
+        if (c.chain_lists == 1) {
+            EXPECT_TRUE(chain.starts_with(before.substr(0, before.rfind("</ascmhldirectory>"))));
+        }
+        if (c.chain_lists == 2) {
+            EXPECT_EQ(chain, before);
+        }
         expect_well_formed(folder / "ascmhl_chain.xml");
     }
 }

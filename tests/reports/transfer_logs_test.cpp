@@ -287,7 +287,9 @@ TEST(TransferLogs, LogsAKilledWriterLeftAreNamedOrCleared) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.temporary);
         EXPECT_EQ(fs::exists(logs / base::path_from_utf8(c.temporary)), c.stays);
-        if (c.named) EXPECT_EQ(read_file(logs / c.named), c.bytes);
+        if (c.named) {
+            EXPECT_EQ(read_file(logs / c.named), c.bytes);
+        }
     }
     EXPECT_EQ(read_file(logs / "taken.csv"), "an earlier log");
 }

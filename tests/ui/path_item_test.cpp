@@ -63,7 +63,9 @@ TEST(ParsePathCommands, ReadsWhatThePathsHoldAndRefusesTheRest) {
         SCOPED_TRACE(c.text);
         const auto path = parse_path_commands(QString::fromUtf8(c.text));
         ASSERT_EQ(path.has_value(), c.readable);
-        if (path) EXPECT_EQ(path->elementCount(), c.elements);
+        if (path) {
+            EXPECT_EQ(path->elementCount(), c.elements);
+        }
     }
 }
 

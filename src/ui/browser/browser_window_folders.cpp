@@ -154,7 +154,8 @@ void BrowserWindowController::start_next_metadata_load() {
             return std::pair{std::move(next.listed), std::move(loaded)};
         },
         [id](BrowserController& app, bg::Outcome<LoadedMetadata> outcome) {
-            app.browser_window().on_metadata_loaded(id, outcome ? std::move(*outcome) : LoadedMetadata{});
+            if (!outcome) return app.browser_window().on_metadata_loaded(id, {});
+            app.browser_window().on_metadata_loaded(id, std::move(*outcome));
         });
 }
 

@@ -24,8 +24,8 @@ bool BrowserWindowController::on_key(const QString& key, bool control, bool shif
     if (key == QLatin1String("up")) return move_cursor(-row, shift), true;
     if (key == QLatin1String("down")) return move_cursor(row, shift), true;
     const browser_window::ContactSheet* sheet = active_sheet();
-    const auto cursor_position = sheet && sheet->cursor ? rules::visible_position(*sheet, *sheet->cursor)
-                                                        : std::nullopt;
+    std::optional<std::size_t> cursor_position;
+    if (sheet && sheet->cursor) cursor_position = rules::visible_position(*sheet, *sheet->cursor);
     if (key == QLatin1String("space")) {
         if (control) return false;
         if (cursor_position) click_select(static_cast<int>(*cursor_position), false, true);
