@@ -1,6 +1,7 @@
 #include "ui/mount_watch.h"
 
 #include <algorithm>
+#include <chrono>
 #include <iterator>
 
 #include "base/logging.h"
@@ -8,6 +9,12 @@
 #include "ui/bg.h"
 
 namespace reelwarden::ui::mount_watch {
+namespace {
+
+// How often the mounted volumes are listed again, to see a card that arrived.
+constexpr std::chrono::seconds mount_poll_interval{3};
+
+}  // namespace
 
 std::vector<volumes::Volume> volume_list_job() { return volumes::list_volumes(); }
 
@@ -51,7 +58,7 @@ Handle start(IsSourceCard is_source_card, OnCardMounted on_card_mounted) {
     handle.watch->is_source_card = std::move(is_source_card);
     handle.watch->on_card_mounted = std::move(on_card_mounted);
     poll(handle.watch);
-    handle.timer->setInterval(3000);
+    handle.timer->setInterval(mount_poll_interval);
     QObject::connect(handle.timer.get(), &QTimer::timeout, [watch = handle.watch] { poll(watch); });
     handle.timer->start();
     return handle;

@@ -20,6 +20,9 @@ namespace reelwarden::ui::browser {
 
 namespace {
 
+// How often the metadata job looks again whether ExifTool has started.
+constexpr std::chrono::milliseconds exiftool_ready_poll{50};
+
 using Clock = std::chrono::steady_clock;
 
 // The ExifTool pool once its start has ended, or none when it is still starting at `deadline`.
@@ -30,7 +33,7 @@ std::shared_ptr<exiftool::ExifToolPool> pool_when_started(const exiftool::ExifTo
             base::logging::get("reelwarden::app")->warn("exiftool not ready; loading without metadata");
             return nullptr;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(exiftool_ready_poll);
     }
     return cell.get();
 }

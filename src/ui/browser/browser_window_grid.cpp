@@ -1,5 +1,8 @@
 // The grid of the active sheet: the filter bar's state, the rows of cells, one cell refreshed in place.
+
 #include <QList>
+
+#include <chrono>
 
 #include "browser_window/filter_bar.h"
 #include "browser_window/status_text.h"
@@ -11,6 +14,10 @@
 namespace reelwarden::ui::browser {
 
 namespace {
+
+// How long a note stays in the status row, and how long the thumbnail size rests before it is saved.
+constexpr std::chrono::seconds status_note_shown_for{15};
+constexpr std::chrono::milliseconds thumbnail_size_saved_after{500};
 
 rules::FilterBar read_filter_bar(const BrowserState& bar) {
     return {rules::sort_column_at(bar.sort_index()),
@@ -28,10 +35,10 @@ QList<bool> choice_list(const rules::Choices& choices) { return QList<bool>(choi
 BrowserWindowController::BrowserWindowController(BrowserController& ui) : ui_(ui) {
     status_timer_ = new QTimer(ui_.context().get());
     status_timer_->setSingleShot(true);
-    status_timer_->setInterval(std::chrono::seconds(15));
+    status_timer_->setInterval(status_note_shown_for);
     thumb_size_timer_ = new QTimer(ui_.context().get());
     thumb_size_timer_->setSingleShot(true);
-    thumb_size_timer_->setInterval(std::chrono::milliseconds(500));
+    thumb_size_timer_->setInterval(thumbnail_size_saved_after);
 }
 
 browser_window::ContactSheet* BrowserWindowController::active_sheet() {

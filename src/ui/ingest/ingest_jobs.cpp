@@ -1,4 +1,5 @@
 // The header's jobs line, the uploads queued after a transfer, the cloud transfer logs and Try again.
+#include <chrono>
 #include <ctime>
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -18,6 +19,9 @@
 namespace reelwarden::ui::ingest {
 namespace {
 
+// How often the cloud transfer logs still pending look whether their uploads have ended.
+constexpr std::chrono::seconds cloud_log_check_interval{2};
+
 bool uploadable(reelwarden::transfer::FileOutcome::Kind kind) {
     using Kind = reelwarden::transfer::FileOutcome::Kind;
     return kind == Kind::Copied || kind == Kind::Moved || kind == Kind::AlreadyThere;
@@ -30,7 +34,7 @@ bool regular_file(const std::filesystem::path& path) {
 
 }  // namespace
 
-IngestJobs::IngestJobs(IngestUi& ui) : ui_(ui) { cloud_log_timer_.setInterval(2000); }
+IngestJobs::IngestJobs(IngestUi& ui) : ui_(ui) { cloud_log_timer_.setInterval(cloud_log_check_interval); }
 
 void IngestJobs::install_handlers(IngestWindowState& w, const std::weak_ptr<IngestUi>& self) {
     w.on_retry_uploads = weakly(self, &IngestUi::jobs, &IngestJobs::retry_uploads);

@@ -2,6 +2,8 @@
 // the callbacks and the hooks.
 #include <QVariant>
 
+#include <chrono>
+
 #include "base/logging.h"
 #include "desktop/qt_text.h"
 #include "platform/thread_start.h"
@@ -13,6 +15,11 @@
 
 namespace reelwarden::ui::ingest {
 namespace {
+
+// How often the open Ingest window lists the volumes and its status line again.
+constexpr std::chrono::seconds refresh_interval{2};
+// How often the window looks again whether ExifTool, still starting, is ready.
+constexpr std::chrono::milliseconds exiftool_start_poll{100};
 
 // Loaded when first shown, with its native window, so that it can be centred over the main window.
 std::unique_ptr<WindowHost> make_window(const char* url) {
@@ -26,8 +33,8 @@ std::unique_ptr<WindowHost> make_window(const char* url) {
 IngestUi::IngestUi(std::shared_ptr<settings::Settings> settings, std::optional<std::filesystem::path> settings_path,
                    std::shared_ptr<exiftool::ExifToolCell> exiftool)
     : settings_(std::move(settings)), settings_path_(std::move(settings_path)), exiftool_(std::move(exiftool)) {
-    refresh_timer_.setInterval(2000);
-    exiftool_timer_.setInterval(100);
+    refresh_timer_.setInterval(refresh_interval);
+    exiftool_timer_.setInterval(exiftool_start_poll);
 }
 
 IngestUi::~IngestUi() = default;

@@ -6,6 +6,12 @@
 #include "desktop/color_scheme.h"
 
 namespace reelwarden::ui::shell {
+namespace {
+
+// How often the system's light or dark appearance is read again, for "System".
+constexpr std::chrono::seconds appearance_poll_interval{2};
+
+}  // namespace
 
 void AppearanceTargets::add(StylePalette& window) {
     std::erase_if(windows_, [](const QPointer<StylePalette>& known) { return known.isNull(); });
@@ -42,7 +48,7 @@ std::optional<color_scheme_enum::ColorScheme> AppearanceTargets::scheme_in_force
 std::unique_ptr<QTimer> start_appearance_follow_timer(std::shared_ptr<AppearanceTargets> targets,
                                                       std::shared_ptr<const settings::Settings> settings) {
     auto timer = std::make_unique<QTimer>();
-    timer->setInterval(std::chrono::seconds(2));
+    timer->setInterval(appearance_poll_interval);
     QObject::connect(timer.get(), &QTimer::timeout, [targets = std::move(targets), settings = std::move(settings)] {
         targets->follow_system(settings->preferences.appearance);
     });

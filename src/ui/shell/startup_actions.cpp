@@ -8,9 +8,12 @@
 namespace reelwarden::ui::shell {
 namespace {
 
+// The main window shows before a start-up action opens anything over it.
+constexpr std::chrono::milliseconds startup_action_delay{300};
+
 void after_delay(const std::function<void()>& action) {
     if (!action) return;
-    QTimer::singleShot(std::chrono::milliseconds(300), QCoreApplication::instance(), action);
+    QTimer::singleShot(startup_action_delay, QCoreApplication::instance(), action);
 }
 
 void run_now(const std::function<void()>& action) {

@@ -1,6 +1,7 @@
 #include "ui/transfer/transfer_controller.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fmt/format.h>
 
 #include "base/format_bytes.h"
@@ -19,6 +20,10 @@
 
 namespace reelwarden::ui::transfer {
 namespace {
+
+// How often a source that went away is looked for again, and the uploads' rows are read again.
+constexpr std::chrono::seconds source_watch_interval{2};
+constexpr std::chrono::seconds uploads_refresh_interval{1};
 
 QList<int> media_list(const std::array<std::int32_t, 3>& counts) { return {counts[0], counts[1], counts[2]}; }
 
@@ -56,9 +61,9 @@ void mark_unreached(FileRowsModel& rows, std::size_t disk) {
 
 TransferController::TransferController(TransferWindowState& window, QObject* parent)
     : QObject(parent), window_(window) {
-    reconnect_timer_.setInterval(2000);
+    reconnect_timer_.setInterval(source_watch_interval);
     connect(&reconnect_timer_, &QTimer::timeout, this, &TransferController::check_watched_source);
-    uploads_timer_.setInterval(1000);
+    uploads_timer_.setInterval(uploads_refresh_interval);
     connect(&uploads_timer_, &QTimer::timeout, this, &TransferController::refresh_transfer_rows);
     show_timer_.setSingleShot(true);
     connect(&show_timer_, &QTimer::timeout, this, &TransferController::show_progress);

@@ -3,12 +3,16 @@
 #include <QThread>
 
 #include <algorithm>
+#include <chrono>
 
 #include "ui/shell/cancel_all.h"
 #include "ui/uploads/uploads_panel_view.h"
 
 namespace reelwarden::ui::uploads {
 namespace {
+
+// How often the panel reads the upload queue again.
+constexpr std::chrono::milliseconds refresh_interval{500};
 
 // Runs `action` on the controller while it lives.
 template <typename... Args>
@@ -134,7 +138,7 @@ void UploadsPanel::start(const std::weak_ptr<UploadsPanel>& self) {
         if (!panel || !panel->on_own_thread()) return;
         shell::uploads_panel_on_cancel_all(panel->main_, panel->queue_, weakly(self, &UploadsPanel::refresh));
     };
-    timer_.setInterval(500);
+    timer_.setInterval(refresh_interval);
     QObject::connect(&timer_, &QTimer::timeout, &timer_, weakly(self, &UploadsPanel::refresh));
     refresh();
     timer_.start();
