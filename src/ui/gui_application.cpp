@@ -33,9 +33,9 @@ void on_platform_message(QtMsgType type, const QMessageLogContext& context, cons
     if (start.previous) start.previous(type, context, text);
 }
 
-void choose_renderer() {
+void set_renderer() {
     const auto log = base::logging::get("reelwarden::app");
-    switch (choose_scene_renderer(platform::graphics_device_present())) {
+    switch (set_quick_graphics_api(platform::graphics_device_present())) {
         case SceneRenderer::users_own: log->info("windows drawn as QT_QUICK_BACKEND or QSG_RHI_BACKEND says"); break;
         case SceneRenderer::system: log->info("windows drawn through the graphics device"); break;
         case SceneRenderer::software: log->info("windows drawn in software: no graphics device"); break;
@@ -45,7 +45,7 @@ void choose_renderer() {
 }  // namespace
 
 std::unique_ptr<QGuiApplication> make_gui_application(int& argc, char** argv, PlatformFailure on_failure) {
-    choose_renderer();
+    set_renderer();
     PlatformStart start{std::move(on_failure), {}, nullptr};
     current_start = &start;
     start.previous = qInstallMessageHandler(on_platform_message);

@@ -7,7 +7,7 @@
 
 namespace reelwarden::ui {
 
-SceneRenderer choose_scene_renderer(bool graphics_device_present) {
+SceneRenderer set_quick_graphics_api(bool graphics_device_present) {
     if (std::getenv("QT_QUICK_BACKEND") || std::getenv("QSG_RHI_BACKEND")) return SceneRenderer::users_own;
     if (graphics_device_present) return SceneRenderer::system;
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);

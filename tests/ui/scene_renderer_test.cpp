@@ -32,7 +32,7 @@ TEST(SceneRendererChoice, FollowsTheUserThenTheMachine) {
         QQuickWindow::setSceneGraphBackend(QString());
         testing::EnvGuard quick("QT_QUICK_BACKEND", each.quick_backend);
         testing::EnvGuard rhi("QSG_RHI_BACKEND", each.rhi_backend);
-        EXPECT_EQ(choose_scene_renderer(each.graphics_device), each.chosen) << each.what;
+        EXPECT_EQ(set_quick_graphics_api(each.graphics_device), each.chosen) << each.what;
         EXPECT_EQ(QQuickWindow::sceneGraphBackend(), each.backend_after) << each.what;
     }
 }
