@@ -25,7 +25,7 @@ test:
 	$(setup)
 	linux=0; windows=0; \
 	(cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600) || linux=$$?; \
-	JOBS=$(JOBS) bash scripts/test-windows || windows=$$?; \
+	JOBS=$(JOBS) LINUX_BUILD=$(BUILD) bash scripts/test-windows || windows=$$?; \
 	if [ $$linux -ne 0 ]; then echo "make test: the Linux suites failed"; fi; \
 	if [ $$windows -ne 0 ]; then echo "make test: the Windows suite failed"; fi; \
 	[ $$linux -eq 0 ] && [ $$windows -eq 0 ]
