@@ -144,7 +144,7 @@ public:
     void on_folder_listed(std::uint32_t id, std::expected<std::vector<project::MediaItem>, std::string> result,
                           std::chrono::steady_clock::time_point exiftool_deadline);
     using LoadedMetadata = std::pair<std::vector<project::MediaItem>, std::vector<project::MediaItem>>;
-    void on_metadata_loaded(std::uint32_t id, LoadedMetadata loaded);
+    void on_metadata_loaded(std::uint32_t id, LoadedMetadata&& loaded);
     void finish_selection_change(const std::vector<bool>& before);
     void after_marks_changed(const std::vector<std::size_t>& targets, bool rebuild);
 

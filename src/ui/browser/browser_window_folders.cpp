@@ -157,12 +157,12 @@ void BrowserWindowController::start_next_metadata_load() {
             return std::pair{std::move(next.listed), std::move(loaded)};
         },
         [id](BrowserController& app, bg::Outcome<LoadedMetadata> outcome) {
-            if (!outcome) return app.browser_window().on_metadata_loaded(id, {});
-            app.browser_window().on_metadata_loaded(id, std::move(*outcome));
+            if (outcome) return app.browser_window().on_metadata_loaded(id, std::move(*outcome));
+            app.browser_window().on_metadata_loaded(id, LoadedMetadata{});
         });
 }
 
-void BrowserWindowController::on_metadata_loaded(std::uint32_t id, LoadedMetadata loaded) {
+void BrowserWindowController::on_metadata_loaded(std::uint32_t id, LoadedMetadata&& loaded) {
     metadata_loading_ = false;
     auto waiting = waiting_rotations_.extract(id);
     if (browser_window::ContactSheet* sheet = sheet_by_id(id)) {

@@ -61,7 +61,9 @@ TEST_F(AppDeleteTest, CtrlDeleteMovesTheSelectedItemsAndTheirSidecarsToTheTrash)
     EXPECT_TRUE(confirmations.empty());
     ASSERT_EQ(app->sheets()[0].items.size(), 2u);
     for (const ItemKey& key : app->browser_window().waveform_pending())
-        if (key.first == id) EXPECT_EQ(app->sheets()[0].items.at(key.second).kind, base::MediaKind::Audio);
+        if (key.first == id) {
+            EXPECT_EQ(app->sheets()[0].items.at(key.second).kind, base::MediaKind::Audio);
+        }
     ASSERT_TRUE(status_is("Moved 2 photos to the Trash"));
     const fs::path trash = trash_home / "Trash";
     for (const char* name : {"A.JPG", "B.JPG", "B.xmp"}) {

@@ -54,7 +54,8 @@ protected:
     }
     void TearDown() override {
         if (ui) {
-            QTest::qWaitFor([&] { return !ui->transfer().copying(); }, 60000);
+            // A copy that will not stop is left to the close below, which stops it.
+            static_cast<void>(QTest::qWaitFor([&] { return !ui->transfer().copying(); }, 60000));
             ui->close_window();
         }
         ui.reset();
@@ -153,7 +154,9 @@ protected:
             const auto rows = ui->transfer_window().cloud_cards().rows();
             return rows.empty() ? std::string() : rows[0].status.toStdString() + " · " + rows[0].summary.toStdString();
         };
-        QTest::qWaitFor([&] { return !status().starts_with("Waiting") && !status().starts_with("Uploading"); }, 10000);
+        // Settled or not, the status it came to is the caller's to check.
+        static_cast<void>(QTest::qWaitFor(
+            [&] { return !status().starts_with("Waiting") && !status().starts_with("Uploading"); }, 10000));
         return status();
     }
     bool uploads_done() {

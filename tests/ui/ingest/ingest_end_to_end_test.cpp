@@ -99,7 +99,8 @@ protected:
     }
     void TearDown() override {
         if (ui) {
-            QTest::qWaitFor([&] { return !ui->transfer().copying(); }, 60000);
+            // A copy that will not stop is left to the close below, which stops it.
+            static_cast<void>(QTest::qWaitFor([&] { return !ui->transfer().copying(); }, 60000));
             ui->close_window();
         }
         ui.reset();
@@ -244,7 +245,9 @@ TEST_F(IngestEndToEnd, ACardToTwoDestinations) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return t.finished(); }, 120000)) << w().status_text().toStdString();
     const auto times_after = times_below(primary);
     for (const auto& [path, time] : primary_times)
-        if (!path.starts_with("ascmhl/")) EXPECT_EQ(times_after.at(path), time) << path;
+        if (!path.starts_with("ascmhl/")) {
+            EXPECT_EQ(times_after.at(path), time) << path;
+        }
     auto after = files_below(primary);
     std::erase_if(after, [](const auto& entry) { return entry.first.starts_with("ascmhl/"); });
     auto before = on_primary;

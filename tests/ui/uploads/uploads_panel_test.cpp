@@ -227,7 +227,9 @@ TEST(UploadsPanel, StatesTheirPrecedenceAndTexts) {
         f.panel->refresh();
         const UploadsPanelState& s = f.state;
         EXPECT_EQ(s.status_title(), c.title) << c.name;
-        if (QString(c.name) != "paused beats failed") EXPECT_EQ(s.status_value_text(), c.value) << c.name;
+        if (QString(c.name) != "paused beats failed") {
+            EXPECT_EQ(s.status_value_text(), c.value) << c.name;
+        }
         EXPECT_EQ(s.status_detail(), c.detail) << c.name;
         EXPECT_EQ(s.stats_aside_text(), c.aside) << c.name;
         EXPECT_EQ(s.status_kind(), c.kind) << c.name;
