@@ -27,10 +27,14 @@ std::expected<std::string, CopyFailed> read_whole(const plan::PlannedFile& first
     bytes.reserve(first.source->size + step);  // room for the last, empty read without a reallocation
     for (;;) {
         const std::size_t at = bytes.size();
-        bytes.resize(at + step);
-        auto got = source->read(std::as_writable_bytes(std::span(bytes.data() + at, step)));
+        // Read straight into the room, which is not filled with zeros first: that cost a pass over every
+        // byte held.
+        platform::FileResult<std::size_t> got = 0;
+        bytes.resize_and_overwrite(at + step, [&](char* data, std::size_t) {
+            got = source->read(std::as_writable_bytes(std::span(data + at, step)));
+            return at + (got ? *got : 0);
+        });
         if (!got) return std::unexpected(CopyFailed{got.error(), at});
-        bytes.resize(at + *got);
         if (*got == 0 || (*got < step && bytes.size() == first.source->size)) break;
     }
     if (auto unchanged = source->check_unchanged(); !unchanged)
