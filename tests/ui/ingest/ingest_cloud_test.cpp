@@ -302,8 +302,9 @@ TEST_F(IngestCloud, ACloudOnlyIngestShowsItsFilesProgressAndResult) {
     auto& window = ui->transfer_window();
     EXPECT_EQ(window.source_detail().toStdString(), "12 KB · 3 files");
     ASSERT_EQ(window.file_rows().rowCount(), 3);
-    QTest::qWaitFor([&] { return window.file_rows().statuses(2)->rows().at(0).text == QStringLiteral("Uploaded"); },
-                    10000);
+    // The rows checked next say what the wait came to.
+    static_cast<void>(QTest::qWaitFor(
+        [&] { return window.file_rows().statuses(2)->rows().at(0).text == QStringLiteral("Uploaded"); }, 10000));
     for (int row = 0; row < 3; ++row) {
         SCOPED_TRACE(row);
         EXPECT_EQ(window.file_rows().statuses(row)->rows().at(0).text.toStdString(), "Uploaded");
@@ -329,7 +330,8 @@ TEST_F(IngestCloud, ALogPendingAtAQuitIsWrittenAfterTheRestart) {
     EXPECT_NE(read_file(config / "cloud-logs.json"), "[]");
 
     // The quit: the windows and the queue go, what they saved stays.
-    QTest::qWaitFor([&] { return !ui->transfer().copying(); }, 60000);
+    // A copy that will not stop is left to the close below, which stops it.
+    static_cast<void>(QTest::qWaitFor([&] { return !ui->transfer().copying(); }, 60000));
     ui->close_window();
     ui.reset();
     const std::shared_ptr<cloud::UploadQueue> before = std::exchange(
