@@ -146,7 +146,9 @@ TEST(MessageDialog, OpensAtItsContentsSizeWithinTheScreen) {
             ASSERT_NE(texts, nullptr);
             const bool scrolls = texts->property("contentHeight").toReal() > texts->height();
             EXPECT_EQ(scrolls, c.scrolls);
-            if (c.scrolls) EXPECT_EQ(dialog->height() + frame.top() + frame.bottom(), free.height());
+            if (c.scrolls) {
+                EXPECT_EQ(dialog->height() + frame.top() + frame.bottom(), free.height());
+            }
             QTest::keyClick(dialog, Qt::Key_Escape);
             EXPECT_TRUE(testing::process_until([&] { return dialog.isNull(); }));
         });
