@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <chrono>
 #include <fmt/format.h>
 
 #include "about_window/build_line.h"
@@ -21,6 +22,9 @@
 
 namespace reelwarden::ui::about {
 namespace {
+
+// How often About looks again whether ExifTool, still starting, has said its version.
+constexpr std::chrono::milliseconds exiftool_start_poll{200};
 
 auto log() { return base::logging::get("reelwarden::about"); }
 
@@ -54,7 +58,7 @@ AboutController::AboutController(AboutWindowState& about, LicencesWindowState& l
     copied_timer_.setSingleShot(true);
     copied_timer_.setTimerType(Qt::PreciseTimer);  // a coarse timer may end the note up to 75 ms early
     connect(&copied_timer_, &QTimer::timeout, this, &AboutController::end_copied_note);
-    exiftool_timer_.setInterval(200);
+    exiftool_timer_.setInterval(exiftool_start_poll);
     connect(&exiftool_timer_, &QTimer::timeout, this, &AboutController::on_exiftool_timer);
     fill_fixed_texts();
     about_.on_copy_build_line = [this] { copy_build_line(); };
