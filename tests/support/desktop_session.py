@@ -161,7 +161,50 @@ def start_desktop(processes, displays, runtime_dir):
                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.environ.update(DISPLAY=display, DBUS_SESSION_BUS_ADDRESS=environment["DBUS_SESSION_BUS_ADDRESS"],
                       XDG_RUNTIME_DIR=runtime_dir)
+    start_screen_reader(processes, environment, os.path.join(runtime_dir, "heard.jsonl"))
     return environment
+
+
+# The log of the listener that start_desktop starts, read by heard().
+_heard_log = None
+
+
+def start_screen_reader(processes, environment, log):
+    """A listener for every event of the accessibility bus, as a screen reader is; programs started after
+    it see someone listening from their start."""
+    global _heard_log
+    listener = processes.start([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                             "screen_reader.py"), log],
+                               env=environment, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    readable, _, _ = select.select([listener.stdout], [], [], 20)
+    if not readable or listener.stdout.readline().strip() != "listening":
+        raise RuntimeError("the listener did not register on the accessibility bus")
+    _heard_log = log
+
+
+def heard(event_type=None):
+    """The events the listener has heard so far, as dicts (type, detail1, role, name, states), those of
+    `event_type` (a prefix, "focus:") alone when given."""
+    try:
+        with open(_heard_log) as file:
+            lines = file.readlines()
+    except (OSError, TypeError):
+        return []
+    events = []
+    for line in lines:
+        try:
+            event = json.loads(line)
+        except ValueError:  # a line being written
+            continue
+        if event_type is None or event["type"].startswith(event_type):
+            events.append(event)
+    return events
+
+
+def focus_events():
+    """The (role, name) of each object that the listener heard take the keyboard focus, in order."""
+    return [(event.get("role"), event.get("name")) for event in heard("object:state-changed:focused")
+            if event["detail1"] == 1]
 
 
 def run_in_fake_home(prefix, displays, write_home, drive):

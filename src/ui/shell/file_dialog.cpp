@@ -1,10 +1,12 @@
 #include "ui/shell/file_dialog.h"
 
 #include <QGuiApplication>
+#include <QQuickItem>
 #include <QStringList>
 #include <QUrl>
 
 #include <expected>
+#include <functional>
 #include <fmt/format.h>
 #include <system_error>
 
@@ -263,15 +265,40 @@ private:
         return chosen;
     }
 
-    // The handler, once: the dialog and its popup go.
+    // The handler, once: the dialog and its popup go once the popup has closed.
     FileDialogHandler release() {
         FileDialogHandler handler = std::move(handler_);
         handler_ = nullptr;
-        dialog_.deleteLater();
-        if (popup_) popup_->deleteLater();  // after the dialog, which still knows it
+        // The popup answers as its closing starts, and is still fading out.
+        if (popup_ && popup_->property("visible").toBool())
+            connect(popup_, SIGNAL(closed()), this, SLOT(let_go()), Qt::QueuedConnection);
+        else
+            QMetaObject::invokeMethod(this, "let_go", Qt::QueuedConnection);
         return handler;
     }
 
+private Q_SLOTS:
+    void let_go() {
+        if (let_go_) return;
+        let_go_ = true;
+        if (popup_) hide_items_of(*popup_);
+        dialog_.deleteLater();
+        if (popup_) popup_->deleteLater();  // after the dialog, which still knows it
+    }
+
+private:
+    // Qt 6.4 tears a popup down item by item, each shown again for a moment as it leaves its parent
+    // and announced to assistive technology while its children are half destroyed: with a screen
+    // reader listening that crashes. Items hidden beforehand change nothing as they go.
+    static void hide_items_of(QObject& popup) {
+        const std::function<void(QQuickItem&)> hide = [&hide](QQuickItem& item) {
+            for (QQuickItem* child : item.childItems()) hide(*child);
+            item.setVisible(false);
+        };
+        for (QQuickItem* item : popup.findChildren<QQuickItem*>()) hide(*item);
+    }
+
+    bool let_go_ = false;
     QObject& dialog_;
     QPointer<QObject> popup_;
     FileDialogRequest request_;
