@@ -14,6 +14,7 @@ struct CellData {
     Q_GADGET
     QML_VALUE_TYPE(cellData)
     Q_PROPERTY(QList<float> peaks MEMBER peaks)
+    Q_PROPERTY(QString name MEMBER name)
     Q_PROPERTY(QString extension MEMBER extension)
     Q_PROPERTY(QString duration MEMBER duration)
     Q_PROPERTY(QString line1 MEMBER line1)
@@ -33,6 +34,7 @@ struct CellData {
 
 public:
     QList<float> peaks;  // one level per waveform column, 1 the full height; empty without a waveform
+    QString name;        // the representative file's name, as assistive technology reads the card
     QString extension;   // "ARW+JPG"
     QString duration;    // "00:01:05"; empty when unknown
     QString line1;

@@ -24,6 +24,9 @@ Window {
         onActivated: window.window_state.close()
     }
 
+    // The window opens with the keyboard on its first control.
+    KeyScopeKeeper { scope: view }
+
     Loader {
         id: view
         width: parent.width

@@ -8,6 +8,7 @@ MouseArea {
     property real thumbnail_size: 160
     property var cells
     property int cursor_position: -1    // the keyboard's cell to mark, -1 for none
+    property int cursor_item: -1        // the cursor's cell, which holds the sheet's focus
     signal background_clicked()
     signal cell_pressed()       // asks for the keyboard focus before a cell's click is passed on
 
@@ -25,6 +26,7 @@ MouseArea {
                 width: root.thumbnail_size
                 item: model.item
                 keyboard_cursor: model.item.index === root.cursor_position
+                focus: model.item.index === root.cursor_item
                 onClicked: (index, range, toggle) => {
                     root.cell_pressed()
                     BrowserState.item_clicked(index, range, toggle)

@@ -89,6 +89,10 @@ Rectangle {
         function onActive_tabChanged() { root.focus_grid() }
     }
 
+    // A control that goes away with the keyboard (a toolbar button disabled by its own press) hands
+    // it to the sheet.
+    KeyScopeKeeper { scope: grid_area }
+
     BrowserToolbar {
         id: toolbar
         width: root.width
@@ -130,6 +134,8 @@ Rectangle {
             boundsBehavior: Flickable.StopAtBounds
             focus: true
             keyNavigationEnabled: false
+            // No row of its own takes the focus: the cursor's cell holds it.
+            currentIndex: -1
             Accessible.role: Accessible.List
             Accessible.name: "Contact sheet"
             T.ScrollBar.vertical: ScrollBar {}
@@ -145,6 +151,7 @@ Rectangle {
                 thumbnail_size: root.thumbnail_size
                 cells: model.cells
                 cursor_position: grid_area.activeFocus ? BrowserState.cursor_position : -1
+                cursor_item: BrowserState.cursor_position
                 onBackground_clicked: root.background_clicked()
                 onCell_pressed: root.focus_grid()
             }

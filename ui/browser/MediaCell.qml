@@ -1,5 +1,6 @@
 import QtQuick
 import Reelwarden
+import "../controls/cell_text.js" as CellText
 
 // One thumbnail cell: the picture or its placeholder, three caption lines, the stars and the colour
 // label, and the parts that come and go with hover, selection, circled takes and inline playback.
@@ -37,6 +38,13 @@ Rectangle {
 
     width: 160
     height: width + 70
+    // A list item of the contact sheet to assistive technology: its file name, its marks and whether
+    // it is selected. The keyboard's cell holds the focus, so a move of the cursor is heard as one.
+    Accessible.role: Accessible.ListItem
+    Accessible.name: item.name
+    Accessible.description: CellText.marks(item.rating, item.color_label)
+    Accessible.selectable: true
+    Accessible.selected: item.selected
     radius: 4
     color: hovered ? Qt.rgba(Theme.surface_hover.r, Theme.surface_hover.g, Theme.surface_hover.b, 0.35)
                    : "transparent"

@@ -1,7 +1,9 @@
 import QtQuick
 import Reelwarden
+import "activation.js" as Activation
 
-// The 22 x 20 letter box of an audio track's mute or solo switch; `checked` comes from the host.
+// The 22 x 20 letter box of an audio track's mute or solo switch; `checked` comes from the host. A Tab
+// stop: Space or Enter switches it.
 Rectangle {
     id: root
     property string text
@@ -23,6 +25,8 @@ Rectangle {
     Accessible.checked: checked
     Accessible.onPressAction: root.clicked()
     Accessible.onToggleAction: root.clicked()
+    activeFocusOnTab: true
+    Keys.onPressed: event => { if (Activation.activates(event)) root.clicked() }
 
     SmallLabel {
         anchors.centerIn: parent
@@ -37,5 +41,11 @@ Rectangle {
         anchors.fill: parent
         hoverEnabled: true
         onClicked: root.clicked()
+    }
+
+    Loader {
+        active: root.activeFocus
+        visible: active
+        sourceComponent: FocusRing { target: root; margin: 2; radius: 6 }
     }
 }

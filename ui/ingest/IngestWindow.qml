@@ -26,6 +26,9 @@ Window {
         IngestWindowState.close_requested()
     }
 
+    // The window opens, and a dialog closes, with the keyboard on a control.
+    KeyScopeKeeper { scope: key_scope }
+
     FocusScope {
         id: key_scope
         objectName: "key_scope"

@@ -26,16 +26,21 @@ Window {
                                                             state.frame_height, state.image_width,
                                                             state.image_height, zoom_percent,
                                                             state.current_index, state.item_count)
-    readonly property alias key_scope: key_scope
+    // Where the keyboard rests for the loupe's keys.
+    readonly property alias key_target: picture_area
 
     // Hands the keyboard back to the loupe's keys, after a button or the strip took a click. A control
     // reached by Tab keeps it, as the loupe's keys reach the scope through it; a field being edited
-    // gives it up.
+    // gives it up. The picture holds the keyboard for the scope, so that assistive technology tells
+    // what has it.
     function focus_key_scope() {
         const holder = window.activeFocusItem
-        if (holder && holder.activeFocusOnTab && !LoupeText.edits_text(holder)) return
-        key_scope.forceActiveFocus()
+        if (holder && holder.activeFocusOnTab && holder.visible && holder.enabled && !LoupeText.edits_text(holder))
+            return
+        picture_area.forceActiveFocus()
     }
+    // Each opening starts on the picture, whatever had the keyboard when the loupe was put away.
+    onVisibleChanged: if (visible) picture_area.forceActiveFocus()
 
     title: state.file_name
     color: Theme.window_background
@@ -52,13 +57,16 @@ Window {
         id: key_scope
         objectName: "key_scope"
         anchors.fill: parent
-        focus: true
         Keys.onPressed: event => {
             if (LoupeText.edits_text(window.activeFocusItem) && event.key !== Qt.Key_Escape) return
             const control = (event.modifiers & Qt.ControlModifier) !== 0
             event.accepted = LoupeWindowState.key_pressed(LoupeText.key_name(event.key, event.text, control),
                                                          control, (event.modifiers & Qt.ShiftModifier) !== 0)
         }
+
+        // A control that goes away with the keyboard (Next file on the last item, Save once saved)
+        // hands it to the picture.
+        KeyScopeKeeper { scope: picture_area }
 
         ColumnLayout {
             anchors.fill: parent
@@ -86,6 +94,7 @@ Window {
                         Layout.fillWidth: true
                         Layout.fillHeight: true
                         zoom_percent: window.zoom_percent
+                        focus: true
                     }
                     Loader {
                         objectName: "player_controls"

@@ -20,6 +20,11 @@ Rectangle {
 
     color: Theme.backdrop
     clip: true
+    // The loupe's keys act on what it shows: the picture is where the keyboard rests for them, a Tab
+    // stop read by the item's name.
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Graphic
+    Accessible.name: LoupeWindowState.file_name
 
     PictureItem {
         id: fitted
@@ -30,8 +35,6 @@ Rectangle {
         height: root.height - 32
         visible: !root.zoomed
         image: LoupeWindowState.picture
-        Accessible.role: Accessible.Graphic
-        Accessible.name: LoupeWindowState.file_name
     }
     Loader {
         objectName: "clipping_overlay"

@@ -2,14 +2,24 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Window
 import Reelwarden
+import "../controls/activation.js" as Activation
 
 // The transport bar of clips and recordings: the position slider over the time display, Start,
 // play/pause and Next file, the speed, Loop, the sound switch and the volume. Each control writes its
-// property first and then reports; all but the time display and the volume hand the keys back.
+// property first and then reports; all but the time display and the volume hand the keys back. Each is
+// a Tab stop: Space or Enter presses a button, the arrows move a slider.
 Rectangle {
     id: root
     function keys_back() {
         root.Window.window.focus_key_scope()
+    }
+    function toggle_time_display() {
+        LoupeWindowState.timecode_display = !LoupeWindowState.timecode_display
+        LoupeWindowState.report_timecode_display(LoupeWindowState.timecode_display)
+    }
+    function toggle_play() {
+        LoupeWindowState.play_state_changed()
+        root.keys_back()
     }
 
     // The controls row's cells at their fixed widths, and the bar's 16 on each side.
@@ -46,12 +56,31 @@ Rectangle {
             spacing: 12
 
             Item {
+                id: time_display
                 objectName: "time_display"
                 Layout.preferredWidth: 220
                 Layout.fillHeight: true
                 Accessible.role: Accessible.Button
                 Accessible.name: "Time display"
+                Accessible.description: LoupeWindowState.time_text
+                Accessible.onPressAction: root.toggle_time_display()
+                activeFocusOnTab: true
+                Keys.onPressed: event => { if (Activation.activates(event)) root.toggle_time_display() }
+                Loader {
+                    active: time_display.activeFocus
+                    visible: active
+                    x: -4
+                    y: 6
+                    sourceComponent: FocusRing {
+                        target: time_display
+                        margin: 0
+                        radius: 4
+                        width: time_text.width + 8
+                        height: time_display.height - 12
+                    }
+                }
                 MonoText {
+                    id: time_text
                     objectName: "time_text"
                     y: (parent.height - height) / 2
                     text: LoupeWindowState.time_text
@@ -62,10 +91,7 @@ Rectangle {
                 }
                 MouseArea {
                     anchors.fill: parent
-                    onClicked: {
-                        LoupeWindowState.timecode_display = !LoupeWindowState.timecode_display
-                        LoupeWindowState.report_timecode_display(LoupeWindowState.timecode_display)
-                    }
+                    onClicked: root.toggle_time_display()
                 }
             }
             Item { Layout.fillWidth: true }
@@ -87,6 +113,7 @@ Rectangle {
                     }
                 }
                 Rectangle {
+                    id: play_pause
                     objectName: "play_pause"
                     width: 40
                     height: 40
@@ -95,6 +122,13 @@ Rectangle {
                     Accessible.role: Accessible.Button
                     Accessible.name: LoupeWindowState.is_playing ? "Pause" : "Play"
                     Accessible.onPressAction: LoupeWindowState.play_state_changed()
+                    activeFocusOnTab: true
+                    Keys.onPressed: event => { if (Activation.activates(event)) root.toggle_play() }
+                    Loader {
+                        active: play_pause.activeFocus
+                        visible: active
+                        sourceComponent: FocusRing { target: play_pause; margin: 3; radius: 23 }
+                    }
                     Icon {
                         x: 11
                         y: 11
@@ -107,10 +141,7 @@ Rectangle {
                         id: play_area
                         anchors.fill: parent
                         hoverEnabled: true
-                        onClicked: {
-                            LoupeWindowState.play_state_changed()
-                            root.keys_back()
-                        }
+                        onClicked: root.toggle_play()
                     }
                 }
                 ToolbarIconButton {
@@ -173,6 +204,7 @@ Rectangle {
                 Layout.preferredHeight: 16
                 Layout.alignment: Qt.AlignVCenter
                 label: "Volume"
+                step: 0.05
                 value: LoupeWindowState.volume
                 onChanged: value => {
                     LoupeWindowState.volume = value

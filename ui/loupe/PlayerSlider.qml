@@ -3,11 +3,14 @@ import Reelwarden
 
 // The transport bar's position slider: a 4 px track filled up to a round white knob whose centre
 // marks `value` (0 to 1, drawn clamped). A press and every drag report a position through `changed`;
-// the host feeds it back through `value`.
+// the host feeds it back through `value`. A Tab stop: Left/Down and Right/Up move one `step`, Page
+// Up/Down a tenth, Home and End to the ends; with Shift or Control held the keys are the window's.
+// Assistive technology's Increase and Decrease move one step.
 Item {
     id: root
     property real value
     property string label
+    property real step: 0.01
     // The range assistive technology reads (the names Qt looks for).
     readonly property real minimumValue: 0
     readonly property real maximumValue: 1
@@ -18,11 +21,31 @@ Item {
     function value_at(x: real): real {
         return width > 0 ? Math.max(0, Math.min(x / width, 1)) : 0
     }
+    // Reports `raw`, kept within 0 to 1, unless the knob already shows it.
+    function ask(raw: real) {
+        const next = Math.max(0, Math.min(raw, 1))
+        if (enabled && Number.isFinite(next) && next !== shown_value) changed(next)
+    }
 
     implicitHeight: 14
     Accessible.role: Accessible.Slider
     Accessible.name: label
     Accessible.description: Math.round(value * 100) + "%"
+    Accessible.onIncreaseAction: ask(shown_value + step)
+    Accessible.onDecreaseAction: ask(shown_value - step)
+    activeFocusOnTab: true
+    Keys.onPressed: event => {
+        if (event.modifiers & (Qt.ShiftModifier | Qt.ControlModifier | Qt.AltModifier)) return
+        const next = event.key === Qt.Key_Left || event.key === Qt.Key_Down ? shown_value - step
+                   : event.key === Qt.Key_Right || event.key === Qt.Key_Up ? shown_value + step
+                   : event.key === Qt.Key_PageDown ? shown_value - 0.1
+                   : event.key === Qt.Key_PageUp ? shown_value + 0.1
+                   : event.key === Qt.Key_Home ? 0
+                   : event.key === Qt.Key_End ? 1
+                   : NaN
+        event.accepted = !Number.isNaN(next)
+        if (event.accepted) ask(next)
+    }
 
     Rectangle {
         y: (root.height - 4) / 2
@@ -62,5 +85,11 @@ Item {
         anchors.fill: parent
         onPressed: mouse => root.changed(root.value_at(mouse.x))
         onPositionChanged: mouse => { if (pressed) root.changed(root.value_at(mouse.x)) }
+    }
+
+    Loader {
+        active: root.activeFocus
+        visible: active
+        sourceComponent: FocusRing { target: root; margin: 3; radius: 6 }
     }
 }

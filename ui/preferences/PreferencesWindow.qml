@@ -23,6 +23,10 @@ Window {
                                        "MetadataPage.qml", "ContactSheetPage.qml", "FilesAndCachePage.qml",
                                        "ColorProfilesPage.qml"]
 
+    // The window opens with the keyboard on its first control, and a control that goes with the
+    // keyboard (a page made afresh) hands it back.
+    KeyScopeKeeper { scope: scope }
+
     FocusScope {
         id: scope
         objectName: "PreferencesKeys"

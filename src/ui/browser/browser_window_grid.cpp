@@ -7,6 +7,7 @@
 #include "browser_window/filter_bar.h"
 #include "browser_window/status_text.h"
 #include "desktop/qt_text.h"
+#include "project/media_item.h"
 #include "ui/browser/browser_controller.h"
 #include "ui/browser/browser_state.h"
 #include "ui/media_type_enum.h"
@@ -101,6 +102,7 @@ CellData BrowserWindowController::item_cell(const browser_window::ContactSheet& 
         cell.peaks = QList<float>(peaks->second->begin(), peaks->second->end());
         cell.has_peaks = true;
     }
+    cell.name = desktop::qt_text(project::file_name_string(item));
     cell.extension = desktop::qt_text(rules::item_extensions_text(item.files));
     cell.duration = desktop::qt_text(rules::duration_text(item.duration));
     cell.kind = media_type_enum::of(base::media_type_of(item.kind));

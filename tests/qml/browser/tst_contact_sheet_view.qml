@@ -225,6 +225,34 @@ TestCase {
         verify(!ring.active, "the ring goes with the keyboard")
     }
 
+    // The cursor's cell holds the sheet's focus, so that a move of the cursor moves the focus with it;
+    // the sheet's keys still reach the handler, and Tab and Shift+Tab still leave the sheet.
+    function test_the_cursor_cell_holds_the_focus() {
+        Fixture.set_rows([[{ index: 0, kind: 0 }, { index: 1, kind: 0 }], [{ index: 2, kind: 0 }]])
+        const view = make_view(400, 600)  // two cells a row
+        wait_for_rows(view, 2)
+        BrowserState.cursor_position = 1
+        view.focus_grid()
+        const first_row = findChild(list_of(view).itemAtIndex(0), "cells")
+        const second_row = findChild(list_of(view).itemAtIndex(1), "cells")
+        verify(first_row.children[1].activeFocus, "the cursor's cell")
+        BrowserState.cursor_position = 2
+        verify(second_row.children[0].activeFocus, "the focus follows the cursor into the next row")
+        verify(!first_row.children[1].activeFocus)
+        Fixture.clear()
+        keyClick(Qt.Key_Right)
+        compare(Fixture.calls, ["key_pressed right false false"], "keys from the cell reach the handler")
+        for (const key of [Qt.Key_Tab, Qt.Key_Backtab]) {
+            view.focus_grid()
+            verify(second_row.children[0].activeFocus)
+            keyClick(key)
+            verify(!grid_of(view).activeFocus, "the key leaves the sheet: " + key)
+        }
+        BrowserState.cursor_position = -1
+        view.focus_grid()
+        verify(list_of(view).activeFocus, "with no cursor the list holds it")
+    }
+
     function test_cell_clicks_never_clear_the_selection() {
         Fixture.set_rows([[{ index: 0 }, { index: 1 }]])
         const view = make_view(800, 600)

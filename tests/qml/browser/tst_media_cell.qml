@@ -57,6 +57,24 @@ TestCase {
         events = []
     }
 
+    // Assistive technology reads a cell as a list item by its file name, with its marks and selection.
+    function test_reads_as_a_list_item_data() {
+        return [{ tag: "unmarked", fields: { name: "A001_C002.MOV", line1: "Day 1" },
+                  description: "No rating, no color label", selected: false },
+                { tag: "one star, red, selected", fields: { name: "IMG_0001.JPG", rating: 1, color_label: 1, selected: true },
+                  description: "1 star, Red label", selected: true },
+                { tag: "five stars, purple", fields: { name: "b.wav", rating: 5, color_label: 5 },
+                  description: "5 stars, Purple label", selected: false }]
+    }
+    function test_reads_as_a_list_item(data) {
+        const cell = make_cell(data.fields)
+        compare(cell.Accessible.role, Accessible.ListItem)
+        compare(cell.Accessible.name, data.fields.name, "its file name, whatever its lines show")
+        compare(cell.Accessible.description, data.description)
+        verify(cell.Accessible.selectable)
+        compare(cell.Accessible.selected, data.selected)
+    }
+
     function test_picture_rect_data() {
         return [{ tag: "6000 x 4000 photo", fields: { kind: 0, thumbnail: [6000, 4000] }, rect: [8, 32, 144, 96] },
                 { tag: "portrait", fields: { kind: 0, thumbnail: [4000, 6000] }, rect: [32, 8, 96, 144] },

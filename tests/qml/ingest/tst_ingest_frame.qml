@@ -185,14 +185,29 @@ IngestWindowCase {
                volumes: [{key: "/media/a", name: "A", detail: "1 GB free"}],
                preview_rows: [{kind: 0, label: "Photos", files: "1 · 1 B", template: "Photos template"}]})
         settle()
+        tryCompare(window, "active", true)
+        wait(0)  // past the window's own opening
+        const name = () => window.activeFocusItem ? window.activeFocusItem.Accessible.name : ""
         part("key_scope").forceActiveFocus()
-        const reached = []
-        for (let i = 0; i < 12; ++i) {
+        for (let i = 0; i < 12 && name() !== "Source options"; ++i) keyClick(Qt.Key_Tab)
+        const reached = [name()]
+        for (let i = 0; i < 11; ++i) {
             keyClick(Qt.Key_Tab)
-            reached.push(window.activeFocusItem ? window.activeFocusItem.Accessible.name : "")
+            reached.push(name())
         }
         compare(reached, ["Source options", "A", "Choose folder…", "Destination options", "Backup options", "Project",
                           "Photos template", "Transfer options…", "Start ingest", "Source options", "A",
                           "Choose folder…"])
+    }
+
+    // The window opens with the keyboard on its first control.
+    function test_the_window_opens_on_its_first_control() {
+        state({has_source: true, has_primary: true})
+        const opened = Qt.createComponent("qrc:/Reelwarden/ui/ingest/IngestWindow.qml").createObject(null, {visible: true})
+        verify(opened !== null)
+        opened.requestActivate()
+        tryVerify(() => opened.activeFocusItem && opened.activeFocusItem.Accessible.name === "Source options", 1000,
+                  "the first control has the keyboard")
+        opened.destroy()
     }
 }

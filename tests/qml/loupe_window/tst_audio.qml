@@ -97,7 +97,7 @@ LoupeTestCase {
         const r = 100 / area.width
         compare(calls(), ["seek_to_fraction " + Math.min(0.8 + 0.5 * r, 1).toFixed(3), "seek_to_fraction 1.000",
                           "seek_to_fraction 0.800"])
-        verify(loupe.key_scope.activeFocus)
+        verify(loupe.key_target.activeFocus)
     }
 
     function test_a_press_on_the_labels_does_not_seek() {

@@ -17,7 +17,7 @@ LoupeTestCase {
     function focus_elsewhere() {
         const field = createTemporaryQmlObject("import QtQuick; TextInput { width: 80; height: 20 }", loupe.contentItem)
         field.forceActiveFocus()
-        verify(!loupe.key_scope.activeFocus)
+        verify(!loupe.key_target.activeFocus)
     }
 
     // Each control writes its property before its callback runs (the handler sees the new value), and
@@ -38,7 +38,54 @@ LoupeTestCase {
         focus_elsewhere()
         mouseClick(control(data.name), data.x, data.y)
         compare(calls(), data.calls)
-        compare(loupe.key_scope.activeFocus, data.keys_back)
+        compare(loupe.key_target.activeFocus, data.keys_back)
+    }
+
+    // Tab walks the whole bar in reading order.
+    function test_tab_reaches_every_control() {
+        control("position_slider").forceActiveFocus(Qt.TabFocusReason)
+        const reached = ["position_slider"]
+        for (let i = 0; i < 8; ++i) {
+            keyClick(Qt.Key_Tab)
+            reached.push(loupe.activeFocusItem.objectName)
+        }
+        compare(reached, ["position_slider", "time_display", "start", "play_pause", "next_file", "speed", "loop",
+                          "audio", "volume"])
+    }
+
+    // Each control is worked from the keyboard as by the pointer; the sliders' keys with a modifier are
+    // the loupe's.
+    function test_keys_work_the_controls_data() {
+        return [
+            { tag: "time display: Space", name: "time_display", key: Qt.Key_Space, calls: ["report_timecode_display true"] },
+            { tag: "time display: Return", name: "time_display", key: Qt.Key_Return, calls: ["report_timecode_display true"] },
+            { tag: "play: Space", name: "play_pause", key: Qt.Key_Space, calls: ["play_state_changed false"] },
+            { tag: "position: Right", name: "position_slider", key: Qt.Key_Right, calls: ["seek_to_fraction 0.510"] },
+            { tag: "position: Page Down", name: "position_slider", key: Qt.Key_PageDown, calls: ["seek_to_fraction 0.400"] },
+            { tag: "position: End", name: "position_slider", key: Qt.Key_End, calls: ["seek_to_fraction 1.000"] },
+            { tag: "position: Shift+Left is the loupe's", name: "position_slider", key: Qt.Key_Left,
+              modifiers: Qt.ShiftModifier, calls: ["key_pressed left false true"] },
+            { tag: "volume: Left", name: "volume", key: Qt.Key_Left, calls: ["report_volume 0.750 0.750"] },
+            { tag: "volume: Home", name: "volume", key: Qt.Key_Home, calls: ["report_volume 0.000 0.000"] },
+        ]
+    }
+    function test_keys_work_the_controls(data) {
+        LoupeWindowState.position = 0.5
+        const item = control(data.name)
+        item.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(data.key, data.modifiers ?? Qt.NoModifier)
+        // A held Shift reaches the loupe as a key of its own.
+        compare(calls().filter(call => call !== "key_pressed " + Qt.Key_Shift + " false true"), data.calls)
+        verify(item.activeFocus, "a control worked by keys keeps them")
+    }
+
+    // Assistive technology's press on the time display switches it as a click does.
+    function test_the_time_display_takes_a_press() {
+        const display = control("time_display")
+        compare(display.Accessible.role, Accessible.Button)
+        display.Accessible.pressAction()
+        compare(calls(), ["report_timecode_display true"])
+        compare(LoupeWindowState.timecode_display, true)
     }
 
     function test_play_leaves_is_playing_to_the_player() {
@@ -70,7 +117,7 @@ LoupeTestCase {
         compare(calls(), ["seek_to_fraction " + (200 / 1027).toFixed(3), "seek_to_fraction " + (700 / 1027).toFixed(3),
                           "seek_to_fraction 1.000"])
         compare(LoupeWindowState.position, 0.2)
-        verify(loupe.key_scope.activeFocus)
+        verify(loupe.key_target.activeFocus)
     }
 
     function test_speed_is_stored_before_it_is_reported() {
@@ -80,7 +127,7 @@ LoupeTestCase {
         speed.selected(3)
         compare(LoupeWindowState.speed_index, 3)
         compare(calls(), ["speed_changed 3 3"])
-        verify(loupe.key_scope.activeFocus)
+        verify(loupe.key_target.activeFocus)
         compare(speed.current_index, 3)
     }
 

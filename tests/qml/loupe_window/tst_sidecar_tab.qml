@@ -56,6 +56,23 @@ LoupeTestCase {
         }
     }
 
+    // Save and Revert, disabled once what they act on is done, hand the keyboard to the picture: the
+    // loupe's keys go on working.
+    function test_a_button_done_with_hands_the_keyboard_to_the_picture_data() {
+        return [{ tag: "Save", name: "save" }, { tag: "Revert", name: "revert" }]
+    }
+    function test_a_button_done_with_hands_the_keyboard_to_the_picture(data) {
+        const button = findChild(editor(), data.name)
+        tryVerify(() => button.enabled)
+        button.forceActiveFocus(Qt.TabFocusReason)
+        verify(button.activeFocus)
+        LoupeWindowState.unsaved_count = 0
+        tryVerify(() => loupe.key_target.activeFocus, 1000, "the picture has the keyboard")
+        Fixture.clear()
+        keyClick(Qt.Key_Right)
+        compare(calls(), ["key_pressed right false false"])
+    }
+
     // A closed group and the entries the controller writes over it, one at a time, when it opens.
     function group(open, fields) {
         const rows = [{ section: "Description", field_count: fields.length, expanded: open }]

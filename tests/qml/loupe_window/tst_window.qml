@@ -142,11 +142,50 @@ LoupeTestCase {
         LoupeWindowState.select_side_tab(0)
         const field = createTemporaryQmlObject("import QtQuick; TextInput { width: 50; height: 20 }", loupe.contentItem)
         field.forceActiveFocus()
-        verify(!loupe.key_scope.activeFocus)
+        verify(!loupe.key_target.activeFocus)
         Fixture.clear()
         mouseClick(part("next"))
-        verify(loupe.key_scope.activeFocus)
+        verify(loupe.key_target.activeFocus)
         compare(calls(), ["open_item 2"])
+    }
+
+    // A control that goes while it has the keyboard hands it to the picture, so that the loupe's keys
+    // keep working: Next on the last item, a button hidden, the transport bar gone with its clip.
+    function test_a_control_lost_with_the_keyboard_hands_it_to_the_picture_data() {
+        return [{ tag: "Next disabled on the last item", clip: false, holder: "next",
+                  lose: () => { LoupeWindowState.current_index = 2 } },
+                { tag: "Previous hidden", clip: false, holder: "previous",
+                  lose: () => { part("previous").visible = false } },
+                { tag: "Start gone with the clip", clip: true, holder: "start",
+                  lose: () => { LoupeWindowState.media_kind = 0 } }]
+    }
+    function test_a_control_lost_with_the_keyboard_hands_it_to_the_picture(data) {
+        LoupeWindowState.item_count = 3
+        LoupeWindowState.current_index = 1
+        if (data.clip) {
+            LoupeWindowState.media_kind = 1
+            tryVerify(() => loaded("player_controls") !== null)
+        }
+        const holder = data.clip ? findChild(loaded("player_controls"), data.holder) : part(data.holder)
+        holder.forceActiveFocus(Qt.TabFocusReason)
+        verify(holder.activeFocus)
+        data.lose()
+        tryVerify(() => loupe.key_target.activeFocus, 1000, "the picture has the keyboard")
+        Fixture.clear()
+        keyClick(Qt.Key_Left)
+        keyClick(Qt.Key_Escape)
+        compare(calls(), ["key_pressed left false false", "key_pressed escape false false"])
+    }
+
+    // Each showing starts with the keyboard on the picture, whatever had it before.
+    function test_the_loupe_opens_on_its_picture() {
+        part("next").forceActiveFocus(Qt.TabFocusReason)
+        loupe.visible = false
+        loupe.visible = true
+        loupe.requestActivate()
+        tryVerify(() => loupe.key_target.activeFocus)
+        compare(loupe.key_target.Accessible.role, Accessible.Graphic)
+        verify(loupe.key_target.activeFocusOnTab)
     }
 
     function test_side_tabs_select_and_report() {

@@ -117,7 +117,7 @@ LoupeTestCase {
         compare(part("zoom_badge").x, 1059 - 136)
         mouseClick(findChild(pill, data.sign))
         compare(calls(), ["zoom_changed true " + data.after])
-        verify(loupe.key_scope.activeFocus)
+        verify(loupe.key_target.activeFocus)
         compare(findChild(loaded("zoom_badge"), "percent").text,
                 Math.round(LoupeWindowState.zoom_levels[data.after] * 100) + "%")
     }
