@@ -18,6 +18,7 @@
 #include "thumbs/caches.h"
 #include "ui/accessibility.h"
 #include "ui/gui_application.h"
+#include "ui/text_entry_on_tab.h"
 #include "ui/program/program.h"
 #include "ui/shell/startup_actions.h"
 #include "ui/shell/window_showing.h"
@@ -75,6 +76,7 @@ void print_error(const StartError& error) {
 std::expected<void, StartError> run_gallery(int& argc, char** argv) {
     const auto application = ui::make_gui_application(argc, argv, end_with_error);
     ui::install_accessibility();
+    ui::install_text_entry_on_tab(*application);
     desktop::quit_event_loop_on_stop_request(application.get());
     ui::WindowHost gallery(QUrl(QStringLiteral("qrc:/Reelwarden/ui/gallery/WidgetGalleryWindow.qml")));
     const auto window = gallery.window();
@@ -96,6 +98,7 @@ std::expected<void, StartError> run(int& argc, char** argv) {
 
     const auto application = ui::make_gui_application(argc, argv, end_with_error);
     ui::install_accessibility();
+    ui::install_text_entry_on_tab(*application);
     QGuiApplication::setApplicationName(reelwarden::desktop::qt_text(app::product_name));
     // Closing the main window asks to quit like the menu does; other windows never end the program.
     QGuiApplication::setQuitOnLastWindowClosed(false);
