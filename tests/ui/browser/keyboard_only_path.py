@@ -4,21 +4,27 @@
 Usage: keyboard_only_path.py <reelwarden program> [--shots FOLDER]
 
 The program starts with no folder open, in a mount namespace of its own on a virtual display without a
-window manager, with two destination folders in its settings. By keys only, each step read back from the
-accessibility bus or from the files it writes, and each key sent once what it acts on has the keyboard:
+window manager, with two destination folders in its settings, while a screen reader's listener takes
+every event of the accessibility bus. By keys only, each step read back from the accessibility bus or
+from the files it writes, and each key sent once what it acts on has the keyboard:
 - Ctrl+O and the folder dialog open the folder "shoot" (three FFmpeg-made photos taken in the order
   c_blue, a_red, b_green by their EXIF dates, and a clip without a capture date);
-- sorted by capture time, c_blue.jpg comes first once the metadata has come; Right and 3 give it three
-  stars (its sidecar says so); the sort drop-down is put on "Filename" (a_red.jpg first) and back on
-  "Capture time" (c_blue.jpg first);
+- sorted by capture time, c_blue.jpg comes first once the metadata has come; the cursor's cell has the
+  keyboard, a list item named by its file, and each move of the cursor is heard as a focus event; 3
+  gives it three stars (its sidecar and its cell say so); the sort drop-down is put on "Filename"
+  (a_red.jpg first) and back on "Capture time" (c_blue.jpg first);
+- Ctrl+O and Escape close the folder dialog again: the program lives on, the cell has the keyboard;
 - the rating filter is put on "3 ★★★": one item is left;
-- Return on the contact sheet opens the loupe; on its Metadata tab "Dusk" is typed into
-  "Description/caption" and saved: the photo's sidecar holds it;
+- Return on the contact sheet opens the loupe with the keyboard on its picture; on its Metadata tab
+  "Dusk" is typed into "Description/caption" and saved, and Save, disabled by its press, hands the
+  keyboard to the picture; Tab into the field again puts the cursor after "Dusk": the sidecar holds
+  "Dusk!" once saved again;
 - F10 and the menu bar's Audio-Video menu export the metadata CSV, the folder typed into the save
-  dialog's location: the file holds the clip;
-- a camera card mounted brings up the Ingest window, where Return on "Start ingest" copies the card
-  into both destinations; Tab in the transfer window then reaches each of its controls (the sweep of
-  keyboard_reach_through_atspi, for the one window it cannot bring up);
+  dialog's location: the file holds the clip, and no temporary file is left;
+- a camera card mounted brings up the Ingest window with the keyboard on a control; the "Choose
+  source folder…" dialog opened from its tile and closed with Escape leaves it the keyboard; Return on
+  "Start ingest" copies the card into both destinations; Tab in the transfer window then reaches each
+  of its controls (the sweep of keyboard_reach_through_atspi, for the one window it cannot bring up);
 - the windows are closed (the transfer window's "Close", then File › Quit) and the program ends with 0.
 Every process it starts is stopped again, also when a check fails. Exits 77 (skipped) when a facility
 is missing.
@@ -30,9 +36,9 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
 from browser_program import make_photos, require_program_facilities  # noqa: E402
-from desktop_session import (AccessibleApplication, Checks, came, photograph, press_keys,  # noqa: E402
-                             program_options, require_programs, run_in_fake_home, start_program, tab_until,
-                             type_text, write_config)
+from desktop_session import (AccessibleApplication, Checks, came, focus_events, photograph,  # noqa: E402
+                             press_keys, program_options, require_programs, run_in_fake_home, start_program,
+                             tab_until, type_text, write_config)
 from tab_sweep import sweep  # noqa: E402
 from private_volumes import in_own_mount_namespace, make_image, mount_for, require_volume_facilities  # noqa: E402
 
@@ -85,6 +91,15 @@ class Keyboard:
     def on(self, role, name, seconds=10):
         return came(lambda: self.program.focused() == (role, name), f"the keyboard on {role} {name!r}", seconds)
 
+    def on_grid(self, seconds=10):
+        """Whether the contact sheet has the keyboard: the list, or the cell of its cursor."""
+        return came(lambda: self.grid_has_it(*(self.program.focused() or (None, None))), "the keyboard on the grid",
+                    seconds)
+
+    @staticmethod
+    def grid_has_it(role, name):
+        return (role, name) == GRID or (role == "list item" and (name or "").endswith((".jpg", ".mp4")))
+
     def press_until_on(self, key, role, name, limit=8):
         """Presses `key` one at a time, each once the focus has moved, until (role, name) has the keyboard."""
         for _ in range(limit):
@@ -97,6 +112,14 @@ class Keyboard:
 
     def tab_to(self, role, name, limit=60):
         return tab_until(self.program, self.environment, lambda *now: now == (role, name), limit)[0]
+
+    def tab_to_grid(self, limit=60):
+        return tab_until(self.program, self.environment, self.grid_has_it, limit)[0]
+
+    def cell(self, name):
+        """The contact sheet's cell of `name` on the bus, or None."""
+        cells = self.program.showing("list item", name)
+        return cells[0] if cells else None
 
     def where(self):
         return f"the keyboard on {self.program.focused()}"
@@ -150,12 +173,45 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
                   'Ctrl+O and the folder dialog open "shoot" by keys')
     checks.expect(kb.on(*GRID), f"its contact sheet has the keyboard ({kb.where()})")
 
-    # Sorted by capture time once the metadata has come; three stars for the first item.
+    # Sorted by capture time once the metadata has come; the cursor's cell has the keyboard, and is heard
+    # taking it at each move; three stars for the first item.
     checks.expect(program.choice("Sort by") == "Capture time" and kb.first_cell_is("c_blue.jpg", seconds=30),
                   f"sorted by capture time, c_blue.jpg comes first ({kb.first_cell()})")
-    kb.keys("Right", "3")
+    kb.keys("Right")
+    checks.expect(kb.on("list item", "c_blue.jpg"), f"Right puts the keyboard on the cell of c_blue.jpg ({kb.where()})")
+    kb.keys("Right")
+    checks.expect(kb.on("list item", "a_red.jpg"), f"Right again moves it to the cell of a_red.jpg ({kb.where()})")
+    kb.keys("Left")
+    checks.expect(kb.on("list item", "c_blue.jpg"), f"Left moves it back ({kb.where()})")
+    heard = focus_events()
+    checks.expect(came(lambda: [e for e in focus_events() if e[0] == "list item"][-3:] ==
+                       [("list item", "c_blue.jpg"), ("list item", "a_red.jpg"), ("list item", "c_blue.jpg")],
+                       "the moves heard"),
+                  f"the screen reader hears each move as a focus event of the new cell ({focus_events()[len(heard) - 3:]})")
+    kb.keys("3")
     checks.expect(came(lambda: xmp_value(sidecar, "XMP-xmp:Rating") == "3", "the rating written", seconds=20),
-                  f"Right and 3 give c_blue.jpg three stars in its sidecar ({xmp_value(sidecar, 'XMP-xmp:Rating')!r})")
+                  f"3 gives c_blue.jpg three stars in its sidecar ({xmp_value(sidecar, 'XMP-xmp:Rating')!r})")
+
+    def cell_reads(name, description, selected):
+        node = kb.cell(name)
+        try:
+            return (node is not None and node.description == description and
+                    program.has_state(node, pyatspi.STATE_SELECTED) == selected)
+        except Exception:  # a cell made again meanwhile
+            return False
+    checks.expect(came(lambda: cell_reads("c_blue.jpg", "3 stars, no color label", True), "the cell's marks"),
+                  "its cell reads its three stars, no label, and that it is selected")
+    checks.expect(cell_reads("a_red.jpg", "No rating, no color label", False),
+                  "the cell of a_red.jpg reads no marks and not selected")
+
+    # The folder dialog opened and closed with Escape: the program lives on and the cell has the keys.
+    kb.keys("ctrl+o")
+    if came(lambda: program.showing("dialog", "Open folder"), "the folder dialog"):
+        kb.keys("Escape")
+    checks.expect(came(lambda: not program.showing("dialog", "Open folder"), "the folder dialog closed") and
+                  running.poll() is None and kb.on("list item", "c_blue.jpg"),
+                  f"Ctrl+O and Escape close the folder dialog; the program lives on with the keyboard on the cell "
+                  f"({kb.where()})")
 
     # The sort drop-down: Down on the closed field, then its list.
     checks.expect(kb.tab_to("combo box", "Sort by"), f"Tab reaches the sort drop-down ({kb.where()})")
@@ -186,9 +242,10 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
                   f"Escape closes the list, the filter keeps the keyboard and shows the filter ({kb.where()})")
 
     # The loupe: a field edited and saved.
-    checks.expect(kb.tab_to(*GRID), f"Tab comes round to the contact sheet ({kb.where()})")
+    checks.expect(kb.tab_to_grid(), f"Tab comes round to the contact sheet ({kb.where()})")
     kb.keys("Return")
     checks.expect(came(lambda: program.active("c_blue.jpg"), "the loupe"), "Return opens the loupe on c_blue.jpg")
+    checks.expect(kb.on("image", "c_blue.jpg"), f"the loupe opens with the keyboard on its picture ({kb.where()})")
     checks.expect(kb.tab_to("page tab", "Metadata"), f"Tab reaches the loupe's Metadata tab ({kb.where()})")
     kb.keys("space")
     checks.expect(kb.tab_to("text", "Description/caption"), f'Tab reaches "Description/caption" ({kb.where()})')
@@ -200,11 +257,20 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
         return xmp_value(sidecar, "XMP-dc:Description")
     checks.expect(came(lambda: caption() == "Dusk", "the sidecar written", seconds=20),
                   f"Space on Save writes the caption into the photo's sidecar ({caption()!r})")
+    checks.expect(kb.on("image", "c_blue.jpg"),
+                  f"Save, disabled once saved, hands the keyboard to the picture ({kb.where()})")
+    checks.expect(kb.tab_to("text", "Description/caption"), f'Tab reaches "Description/caption" again ({kb.where()})')
+    type_text(environment, "!")
+    if kb.tab_to("push button", "Save"):
+        kb.keys("space")
+    checks.expect(came(lambda: caption() == "Dusk!", "the sidecar written again", seconds=20),
+                  f"Tab into the field puts the cursor after its text: \"!\" comes last ({caption()!r})")
     if options.shots:
         photograph(environment, os.path.join(options.shots, "keyboard-only-loupe.png"))
     kb.keys("Escape")
-    checks.expect(came(lambda: program.active("Reelwarden"), "the main window back") and kb.on(*GRID),
-                  f"Escape closes the loupe, the contact sheet has the keyboard again ({kb.where()})")
+    checks.expect(came(lambda: program.active("Reelwarden"), "the main window back") and
+                  kb.on("list item", "c_blue.jpg"),
+                  f"Escape closes the loupe, the cell of c_blue.jpg has the keyboard again ({kb.where()})")
 
     # The metadata CSV through the menu bar, its path typed into the save dialog.
     kb.keys("F10")
@@ -222,11 +288,28 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     kb.keys("Return")
     checks.expect(came(lambda: file_holds(exported, "d_clip.mp4", "utf-16"), "the CSV", seconds=20),
                   f'Return there exports "shoot metadata.csv" into the folder typed, with the clip ({kb.where()})')
+    left = [name for name in os.listdir(shoot) if name.endswith(".tmp")]
+    checks.expect(running.poll() is None and not left and kb.on_grid(),
+                  f"the program lives on with the keyboard on the grid, no temporary file left ({left}, {kb.where()})")
 
     # A card's ingest.
     mount_for(running.pid, os.path.join(home, "card.img"), os.path.join(home, "media", "CARD"))
     checks.expect(came(lambda: program.active("Ingest"), "the Ingest window with the keyboard", seconds=30),
                   "the card's mount brings up the Ingest window with the keyboard")
+    checks.expect(came(lambda: (program.focus_mark() or ("",))[0] == "Ingest", "a control with the keyboard"),
+                  f"a control of the Ingest window has the keyboard as it opens ({kb.where()})")
+    # The source folder dialog from the tile's menu, closed with Escape.
+    if kb.tab_to("push button", "Choose folder…"):
+        kb.keys("space")
+        if kb.on("menu item", "Choose source folder…"):
+            kb.keys("Return")
+    checks.expect(came(lambda: program.showing("dialog"), "the source folder dialog"),
+                  '"Choose source folder…" from the tile\'s menu opens the folder dialog')
+    kb.keys("Escape")
+    checks.expect(came(lambda: not program.showing("dialog"), "the dialog closed") and running.poll() is None and
+                  came(lambda: program.active("Ingest") and (program.focus_mark() or ("",))[0] == "Ingest",
+                       "the Ingest window's keyboard"),
+                  f"Escape closes it; the program lives on with the keyboard in the Ingest window ({kb.where()})")
     checks.expect(kb.tab_to("push button", "Start ingest"), f'Tab reaches "Start ingest" ({kb.where()})')
     kb.keys("Return")
     copies = [os.path.join(home, name) for name in ("Shuttle A", "Shuttle B")]

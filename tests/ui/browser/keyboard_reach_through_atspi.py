@@ -31,7 +31,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "browser"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
-from browser_program import make_photos, require_program_facilities  # noqa: E402
+from browser_program import PHOTOS, make_photos, require_program_facilities  # noqa: E402
 from desktop_session import (AccessibleApplication, Checks, came, photograph, press_keys,  # noqa: E402
                              program_options, run_in_fake_home, start_program, wait_for, write_config)
 
@@ -68,14 +68,25 @@ class Run:
     def focus_comes(self, role, name, seconds=10):
         return came(lambda: self.program.focused() == (role, name), f"the keyboard on {role} {name!r}", seconds)
 
+    def on_grid(self):
+        """Whether the contact sheet has the keyboard: the list, or the cell of its cursor."""
+        now = self.program.focused()
+        return now == GRID or (now is not None and now[0] == "list item" and now[1] in PHOTOS)
+
+    def grid_comes(self, seconds=10):
+        return came(self.on_grid, "the keyboard on the contact sheet", seconds)
+
     def tab_to(self, role, name, limit=40):
         """Tab until (role, name) has the keyboard; whether it came."""
+        return self.tab_until(lambda: self.program.focused() == (role, name), limit)
+
+    def tab_until(self, arrived, limit=40):
         for _ in range(limit):
-            if self.program.focused() == (role, name):
+            if arrived():
                 return True
             self.keys("Tab")
             came(lambda: self.program.focused() is not None, "the focus", seconds=2)
-        return self.program.focused() == (role, name)
+        return arrived()
 
     def checked(self, name):
         shown = self.program.showing("menu item", name)
@@ -123,11 +134,11 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
 
 def the_grid(run):
     checks, program = run.checks, run.program
-    checks.expect(run.focus_comes(*GRID), "the contact sheet has the keyboard once its folder opens")
+    checks.expect(run.grid_comes(), "the contact sheet has the keyboard once its folder opens")
     run.keys("Tab")
-    checks.expect(came(lambda: program.focused() not in (None, GRID), "the focus moved on", seconds=5),
+    checks.expect(came(lambda: program.focused() is not None and not run.on_grid(), "the focus moved on", seconds=5),
                   "Tab moves the keyboard out of the contact sheet")
-    checks.expect(run.tab_to(*GRID), "Tab comes back round to the contact sheet")
+    checks.expect(run.tab_until(run.on_grid), "Tab comes back round to the contact sheet")
     run.keys("Right")
     checks.expect(run.selected(1), "back in the contact sheet, Right moves its cursor onto a photo")
     run.shot("focused-grid")
@@ -142,7 +153,7 @@ def the_menu_bar(run):
                   '"Show All" reports itself checked from the start, "Show Selected" not')
     run.shot("open-menu")
     run.keys("Down", "Return")
-    checks.expect(run.focus_comes(*GRID), "a choice closes the menu and gives the keyboard back to the contact sheet")
+    checks.expect(run.grid_comes(), "a choice closes the menu and gives the keyboard back to the contact sheet")
     chosen = run.view_choice()
     checks.expect(chosen == ["Show Selected"], f'Down and Return chose "Show Selected", the one checked now ({chosen})')
 
@@ -155,7 +166,7 @@ def the_menu_bar(run):
     run.keys("Left", "Left", "Left", "Left")
     checks.expect(run.focus_comes("menu item", "Show All"), "Left from File goes round to View")
     run.keys("Return")
-    run.focus_comes(*GRID)
+    run.grid_comes()
     chosen = run.view_choice()
     checks.expect(chosen == ["Show All"], f'Return there chose "Show All" again ({chosen})')
     run.keys("F10")
@@ -163,7 +174,7 @@ def the_menu_bar(run):
     run.keys("Escape")
     checks.expect(came(lambda: not program.showing("menu item", "Open Folder…"), "File closed", seconds=5),
                   "Escape closes the menu")
-    checks.expect(run.focus_comes(*GRID), "and the keyboard is back on the contact sheet")
+    checks.expect(run.grid_comes(), "and the keyboard is back on the contact sheet")
     run.keys("alt")
     checks.expect(run.focus_comes("menu item", "Ingest…"), "Alt on its own opens File too")
     run.keys("alt")
@@ -175,7 +186,7 @@ def the_menu_bar(run):
 
 def the_sort_dropdown(run):
     checks, program = run.checks, run.program
-    run.focus_comes(*GRID)
+    run.grid_comes()
     sort = ("combo box", "Sort by")
 
     def shows(choice):

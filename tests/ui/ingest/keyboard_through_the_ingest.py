@@ -6,10 +6,10 @@ Usage: keyboard_through_the_ingest.py <reelwarden program> [--shots FOLDER]
 The program runs in a mount namespace of its own on a virtual display without a window manager,
 with a folder source and two destination folders in its settings and a removable drive "SHUTTLE"
 (an ext4 image) mounted. A camera card "CARD" mounted while it runs must bring up the Ingest window
-with the keyboard in it. From there Tab must visit, in reading order, the source card's options,
-the drive's tile, "Choose folder…", both destination cards' options, the Project field, the template
-link, "Transfer options…" and "Start ingest", and nothing else of the window reports that it takes
-the focus. Space on "Choose folder…" must open its menu with its first entry focused; Space on the
+with the keyboard on its first control, the source card's options. From there Tab must visit, in
+reading order, the drive's tile, "Choose folder…", both destination cards' options, the Project field,
+the template link, "Transfer options…", "Start ingest" and the source card's options again, and nothing
+else of the window reports that it takes the focus. Space on "Choose folder…" must open its menu with its first entry focused; Space on the
 drive's tile opens its menu, where Tab and Return choose "Use as backup" and the backup card shows
 the drive. Return on "Start ingest" must bring up the transfer window with the keyboard in it. With
 --shots the Ingest window is photographed. Every process it starts is stopped again, also when a
@@ -103,10 +103,9 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     checks.expect(comes(lambda: program.active("Ingest"), "the Ingest window with the keyboard"),
                   "the Ingest window shown on a card's mount takes the keyboard")
 
-    press_keys(environment, "Tab")
-    arrived = comes(lambda: program.focus_mark(), "the keyboard in a window")
+    arrived = comes(lambda: program.focus_mark(), "the keyboard on a control")
     checks.expect(arrived and arrived[0] == "Ingest" and arrived[2] == "Source options",
-                  f"Tab lands on the source card's options ({arrived})")
+                  f"the window opens with the keyboard on the source card's options ({arrived})")
 
     round_names = [mark[2] for mark in tab_round(program, environment)]
     checks.expect(round_names == READING_ORDER[1:] + READING_ORDER[:1],

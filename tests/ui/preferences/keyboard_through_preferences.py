@@ -4,7 +4,7 @@
 Usage: keyboard_through_preferences.py <reelwarden program> [--shots FOLDER]
 
 The program runs on a virtual display without a window manager; Ctrl+, brings up Preferences, which
-must take the keyboard. On the General page Tab must go through the page tabs, the radio buttons,
+must take the keyboard on its first page tab. On the General page Tab must go through the page tabs, the radio buttons,
 the check boxes, the segments, the text field, the file manager's drop-down, "Export…", "Import…", "Reset to defaults", "Cancel"
 and "OK", and nothing else of the window reports that it takes the focus; Space on a check box
 toggles it and Space on a page tab shows that page. With --shots the window is photographed. Every
@@ -97,10 +97,9 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     press_keys(environment, "ctrl+comma")
     checks.expect(comes(lambda: program.active("General"), "Preferences on its General page with the keyboard"),
                   "Preferences brought up by Ctrl+, take the keyboard")
-    press_keys(environment, "Tab")
-    arrived = comes(lambda: program.focus_mark(), "the keyboard in a window")
+    arrived = comes(lambda: program.focus_mark(), "the keyboard on a control")
     checks.expect(bool(arrived) and arrived[:3] == ("General", "page tab", "General"),
-                  f"Tab lands on the first page tab ({arrived})")
+                  f"the window opens with the keyboard on its first page tab ({arrived})")
 
     round_stops = [mark[1:3] for mark in tab_round(program, environment)]
     checks.expect(round_stops == GENERAL_ORDER[1:] + GENERAL_ORDER[:1],
