@@ -653,6 +653,18 @@ TEST(TransferFinish, SourceLostStopsAndWatchesForTheSource) {
     EXPECT_EQ(view.eject_text, "");  // the card is gone
 }
 
+// A copy job that broke off shows how long it ran, never the time its copy had left; the card is still there.
+TEST(TransferFinish, ABrokenOffJobShowsTheTimeItRan) {
+    auto progress = progress_of(5);
+    transfer::TransferRequest request;
+    request.source_name = "CARD";
+    request.eject_root = "/media/u/CARD";
+    const FinishView view = failed_job_view(progress, request, 75);
+    EXPECT_EQ(view.footer_text, "1 min 15 s");
+    EXPECT_EQ(view.status_text, "Stopped");
+    EXPECT_EQ(view.eject_text, "Eject CARD");
+}
+
 TEST(TransferFinish, LogLineEjectAndCompleteness) {
     transfer::TransferSummary summary;
     summary.destinations.resize(2);
