@@ -40,6 +40,7 @@ Item {
 
             LicenceList {
                 id: list
+                objectName: "licence_list"
                 x: 12
                 y: 52
                 width: 256

@@ -95,6 +95,27 @@ TestCase {
         verify(part("nothing_matches").active)
     }
 
+    // While the list has the keyboard the selected entry holds it, and each move takes it along, so
+    // that assistive technology hears the entry; Tab and Shift+Tab still leave the list.
+    function test_the_selected_entry_holds_the_keyboard() {
+        Fixture.set_rows([{ id: "a", name: "A 1", licence: "MIT", heading: "" },
+                          { id: "b", name: "B 2", licence: "MIT", heading: "" }])
+        state.selected_id = "a"
+        const list = part("licence_list")
+        const row = index => findChild(view, "licence_entry_" + index).row
+        list.forceActiveFocus(Qt.TabFocusReason)
+        verify(row(0).activeFocus, "the selected entry")
+        compare(row(0).Accessible.role, Accessible.ListItem)
+        keyClick(Qt.Key_Down)
+        compare(Fixture.calls, ["select b"])
+        verify(row(1).activeFocus, "the keyboard moves with the selection")
+        for (const key of [Qt.Key_Tab, Qt.Key_Backtab]) {
+            row(1).forceActiveFocus(Qt.TabFocusReason)
+            keyClick(key)
+            verify(!row(0).activeFocus && !row(1).activeFocus && !list.activeFocus, "the key leaves the list: " + key)
+        }
+    }
+
     function test_a_click_selects_through_the_state() {
         Fixture.set_rows([{ id: "app", name: "Reelwarden 0.1.0", licence: "MIT", heading: "Application" }])
         const entry = findChild(view, "licence_entry_0")

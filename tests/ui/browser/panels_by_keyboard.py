@@ -161,14 +161,18 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     # Tab's reach over the window is the sweep's (keyboard_reach_through_atspi); here the list's keys.
     components = wait_for(lambda: program.showing("list", "Components"), "the Licences list")[0]
     program.act(components, "SetFocus")
-    # The main window keeps its own focused control on the bus, so the list's own state tells.
-    taken = came(lambda: program.has_state(components, pyatspi.STATE_FOCUSED), "the list focused")
+    # The main window keeps its own focused control on the bus, so the list's own states tell: the list,
+    # or the selected entry, which holds the keyboard for it.
+    taken = came(lambda: program.has_state(components, pyatspi.STATE_FOCUSED) or focused_entry(program),
+                 "the list focused")
     checks.expect(taken, "the Licences list takes the keyboard")
     if taken:
         first = selected_entry(program)
         press_keys(environment, "Down")
         checks.expect(came(lambda: selected_entry(program) not in (None, first), "another entry selected"),
                       f"Down selects the next entry ({first!r}, then {selected_entry(program)!r})")
+        checks.expect(came(lambda: focused_entry(program) == selected_entry(program), "the entry focused"),
+                      f"the selected entry has the keyboard ({focused_entry(program)!r})")
     if options.shots:
         time.sleep(0.3)
         photograph(environment, os.path.join(options.shots, f"licences-keyboard-{options.scheme}.png"))
@@ -190,6 +194,12 @@ def text_of(node):
         return text.getText(0, text.characterCount)
     except Exception:
         return ""
+
+
+def focused_entry(program):
+    """The name of the Licences entry that has the keyboard, or None."""
+    held = [n.name for n in program.showing("list item") if program.has_state(n, program.pyatspi.STATE_FOCUSED)]
+    return held[0] if held else None
 
 
 def selected_entry(program):
