@@ -75,9 +75,9 @@ add_dependencies(reelwarden_about_window licence_list)
 # another, under the licence of the copyright paragraph that covers it.
 add_test(NAME licence_list_covers_program
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/gen_licences.py check
-        --binary $<TARGET_FILE:reelwarden_program> --loaded-when-used ${REELWARDEN_LOADED_WHEN_USED}
+        --binary $<TARGET_FILE:reelwarden> --loaded-when-used ${REELWARDEN_LOADED_WHEN_USED}
         --resources ${CMAKE_SOURCE_DIR}/resources/licenses
         --json ${licence_dir}/components.json)
 # The generator's own rules: the paragraph that covers a library, the libraries a program loads.
 add_test(NAME licence_generator
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/tools/gen_licences_test.py $<TARGET_FILE:reelwarden_program>)
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/tools/gen_licences_test.py $<TARGET_FILE:reelwarden>)

@@ -126,8 +126,7 @@ std::expected<void, StartError> run(int& argc, char** argv) {
 }  // namespace
 }  // namespace reelwarden
 
-// Called by the program's executable (src/launch.cpp) once it has begun reading the libraries ahead.
-extern "C" int reelwarden_main(int argc, char** argv) {
+int main(int argc, char** argv) {
     const auto result = reelwarden::run(argc, argv);
     if (!result) {
         reelwarden::print_error(result.error());

@@ -13,10 +13,6 @@ public:
     // the loader's own text when it is not found or cannot be loaded.
     static std::expected<SharedLibrary, std::string> load(const std::string& name);
 
-    // The library at `path`, its symbols and those of the libraries it brings joining the program's own, as
-    // if the program had been linked with it: for the program's code itself, loaded by its executable.
-    static std::expected<SharedLibrary, std::string> load_as_linked(const std::string& path);
-
     // The file of a library by its name and major version, as this system names it: "libavutil.so.57" here,
     // "avutil-57.dll" on Windows.
     static std::string file_name(const std::string& name, int major);

@@ -123,18 +123,6 @@ TEST(ProgramRun, WithoutADisplayReportsTheErrorAndTouchesNoSettings) {
     }
 }
 
-// The executable alone, without the program's library beside it: it says which library it could not
-// load, as the program says its errors, and ends with 1.
-TEST(ProgramRun, WithoutItsLibraryTheExecutableSaysWhichAndEnds) {
-    TempDir folder;
-    fs::copy_file(REELWARDEN_PROGRAM, folder / "reelwarden");
-    const std::string out = capture_output("'" + (folder / "reelwarden").string() +
-                                           "' 2>&1 >/dev/null; echo \"rc=$?\"");
-    EXPECT_TRUE(out.ends_with("rc=1\n")) << out;
-    EXPECT_NE(out.find("Error: \"cannot start the program: "), std::string::npos) << out;
-    EXPECT_NE(out.find((folder / "libreelwarden_program.so").string()), std::string::npos) << out;
-}
-
 // "--open" with a folder named relative to where the program was started: the session keeps its absolute
 // path, so a later start from anywhere restores that folder; a folder that does not exist is said and
 // kept out of the session.

@@ -24,12 +24,6 @@ std::expected<SharedLibrary, std::string> SharedLibrary::load(const std::string&
     return SharedLibrary(*handle, name);
 }
 
-std::expected<SharedLibrary, std::string> SharedLibrary::load_as_linked(const std::string& path) {
-    const auto handle = open_library(path, RTLD_NOW | RTLD_GLOBAL);
-    if (!handle) return std::unexpected(handle.error());
-    return SharedLibrary(*handle, path);
-}
-
 std::string SharedLibrary::file_name(const std::string& name, int major) {
     return "lib" + name + ".so." + std::to_string(major);
 }

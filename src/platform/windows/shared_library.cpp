@@ -14,9 +14,6 @@ std::expected<SharedLibrary, std::string> SharedLibrary::load(const std::string&
     return SharedLibrary(module, name);
 }
 
-// A library's symbols are its own on Windows, linked or loaded: the program's code loads as any other.
-std::expected<SharedLibrary, std::string> SharedLibrary::load_as_linked(const std::string& path) { return load(path); }
-
 std::string SharedLibrary::file_name(const std::string& name, int major) {
     return name + "-" + std::to_string(major) + ".dll";
 }
