@@ -87,6 +87,9 @@ Flickable {
                     selected: entry.model.id === root.window_state.selected_id
                     onClicked: id => root.window_state.select(id)
                     onActiveFocusChanged: root.entry_focused = activeFocus
+                    // From inside the list Qt's Tab would go back before it: both go past the list.
+                    Keys.onTabPressed: root.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                    Keys.onBacktabPressed: root.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                 }
             }
         }

@@ -109,10 +109,14 @@ TestCase {
         keyClick(Qt.Key_Down)
         compare(Fixture.calls, ["select b"])
         verify(row(1).activeFocus, "the keyboard moves with the selection")
+        const search = findChild(part("search_field"), "input")
         for (const key of [Qt.Key_Tab, Qt.Key_Backtab]) {
             row(1).forceActiveFocus(Qt.TabFocusReason)
             keyClick(key)
-            verify(!row(0).activeFocus && !row(1).activeFocus && !list.activeFocus, "the key leaves the list: " + key)
+            const now = view.Window.window.activeFocusItem
+            verify(now && !row(0).activeFocus && !row(1).activeFocus && !list.activeFocus,
+                   "the key leaves the list: " + key)
+            compare(now === search, key === Qt.Key_Backtab, "Tab goes on past the list, Shift+Tab back before it")
         }
     }
 
