@@ -216,7 +216,7 @@ TEST_F(AccessibilityTest, FocusableExactlyWhenTabReachesIt) {
     };
     for (const Case& c : {Case{"button", false, true}, Case{"verify", false, true}, Case{"first", false, true},
                           Case{"name", true, true}, Case{"rating", false, false}, Case{"slider", false, true},
-                          Case{"mute", false, false}, Case{"dropdown", false, true}, Case{"caption", false, false},
+                          Case{"mute", false, true}, Case{"dropdown", false, true}, Case{"caption", false, false},
                           Case{"off button", false, false}}) {
         SCOPED_TRACE(c.name);
         QQuickItem* control = c.field ? input(c.name) : item(c.name);

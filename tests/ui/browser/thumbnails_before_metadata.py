@@ -46,18 +46,24 @@ def main():
 
 
 def pictures(program, grid):
-    """The pictures of the grid's cells (badge icons are smaller), as (x, y, width, height)."""
+    """The pictures in the grid's cells (badge icons are smaller), as (x, y, width, height). Each cell is a
+    list item holding its picture."""
     found = []
-    for index in range(grid.childCount):
-        try:
-            node = grid.getChildAtIndex(index)
-            if node.getRoleName() != "image":
+
+    def look(node, depth):
+        for index in range(node.childCount):
+            try:
+                child = node.getChildAtIndex(index)
+                role = child.getRoleName()
+                box = child.queryComponent().getExtents(program.pyatspi.DESKTOP_COORDS) if role == "image" else None
+            except Exception:  # gone meanwhile
                 continue
-            box = node.queryComponent().getExtents(program.pyatspi.DESKTOP_COORDS)
-        except Exception:  # gone meanwhile
-            continue
-        if max(box.width, box.height) >= 64:
-            found.append((box.x, box.y, box.width, box.height))
+            if box is not None and max(box.width, box.height) >= 64:
+                found.append((box.x, box.y, box.width, box.height))
+            elif depth > 0:
+                look(child, depth - 1)
+
+    look(grid, 2)
     return sorted(found)
 
 
