@@ -1,4 +1,6 @@
 #pragma once
+// The program's per-user folders (settings, logs, caches), the settings file among them, and the move of
+// those an earlier product name left.
 #include <filesystem>
 #include <optional>
 #include <string>

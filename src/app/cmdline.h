@@ -1,4 +1,5 @@
 #pragma once
+// What the command line asks of a start: its arguments as bytes and the options read from them.
 #include <cstddef>
 #include <filesystem>
 #include <optional>

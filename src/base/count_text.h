@@ -1,4 +1,5 @@
 #pragma once
+// Counts as people read them: grouped digits, "1 file" and "12 files", labels with a count.
 #include <cstdint>
 #include <string>
 #include <string_view>

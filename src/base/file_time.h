@@ -1,4 +1,5 @@
 #pragma once
+// File times in one unit for every platform, and their conversion to and from the system's own.
 #include <cstdint>
 #include <ctime>
 

@@ -1,4 +1,5 @@
 #pragma once
+// A small stable hash that names the cache files.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -1,4 +1,5 @@
 #pragma once
+// Byte sizes as people read them.
 #include <cstdint>
 #include <string>
 

@@ -1,4 +1,5 @@
 #pragma once
+// The program's one logger: its set-up from the environment, the log file, and a logger per target.
 #include <filesystem>
 #include <memory>
 #include <optional>

@@ -1,4 +1,5 @@
 #pragma once
+// Raw photo, JPEG, video or audio: what a file is, by its name.
 #include <cstdint>
 #include <filesystem>
 #include <optional>

@@ -1,4 +1,5 @@
 #pragma once
+// A whole file read into memory, with the reason when it cannot be.
 #include <expected>
 #include <filesystem>
 #include <string>

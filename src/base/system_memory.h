@@ -1,4 +1,5 @@
 #pragma once
+// The machine's memory as the Preferences window shows it.
 #include <cstdint>
 #include <optional>
 

@@ -1,4 +1,5 @@
 #pragma once
+// Helpers on byte strings as text: UTF-8 validity, display with U+FFFD, trimming, ASCII case.
 #include <string>
 #include <string_view>
 

@@ -1,4 +1,5 @@
 #pragma once
+// UTF-8 text to code points and back.
 #include <string>
 #include <string_view>
 

@@ -1,4 +1,5 @@
 #pragma once
+// File times as nanoseconds since 1970, for what keys on them.
 #include <cstdint>
 #include <filesystem>
 

@@ -1,4 +1,5 @@
 #pragma once
+// The desktop session's stop requests, turned into a normal end of the program.
 #include <QObject>
 
 namespace reelwarden::desktop {

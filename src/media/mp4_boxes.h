@@ -1,4 +1,5 @@
 #pragma once
+// The top-level structure of an MP4 or QuickTime file, read without a demuxer.
 #include <array>
 #include <cstdint>
 #include <filesystem>

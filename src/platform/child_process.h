@@ -1,4 +1,5 @@
 #pragma once
+// A program started as a child with pipes to talk to it, ended when its owner goes.
 #include <chrono>
 #include <cstddef>
 #include <expected>

@@ -1,4 +1,5 @@
 #pragma once
+// The colour profiles of this machine: the screen's own and the folders installed ones are in.
 #include <cstddef>
 #include <filesystem>
 #include <optional>

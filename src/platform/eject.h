@@ -1,4 +1,5 @@
 #pragma once
+// Ejecting a volume: unmounting it and powering its drive off.
 #include <expected>
 #include <string>
 

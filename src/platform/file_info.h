@@ -1,4 +1,5 @@
 #pragma once
+// What the file system says of an entry and of a folder's entries, without following links.
 #include <cstdint>
 #include <filesystem>
 #include <optional>

@@ -1,4 +1,5 @@
 #pragma once
+// Files written so that a failure or a crash never leaves a partial one, free names, and whole-file reads.
 #include <cerrno>
 #include <expected>
 #include <filesystem>

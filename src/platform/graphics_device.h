@@ -1,4 +1,5 @@
 #pragma once
+// Whether the screen is best drawn on a graphics device or in software.
 #include <filesystem>
 
 namespace reelwarden::platform {

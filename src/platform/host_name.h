@@ -1,4 +1,5 @@
 #pragma once
+// The computer's name.
 #include <expected>
 #include <string>
 

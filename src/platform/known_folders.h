@@ -1,4 +1,5 @@
 #pragma once
+// Where the system keeps each user's settings, data and caches.
 #include <filesystem>
 #include <optional>
 

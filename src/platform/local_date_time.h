@@ -1,4 +1,5 @@
 #pragma once
+// Wall-clock date-times without a zone, and the machine's reading of a file time or of now.
 #include <compare>
 #include <cstdint>
 

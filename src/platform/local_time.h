@@ -1,4 +1,5 @@
 #pragma once
+// The computer's time zone, as its offset from UTC at an instant.
 #include <cstdint>
 #include <optional>
 

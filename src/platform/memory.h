@@ -1,4 +1,5 @@
 #pragma once
+// The machine's physical memory, and the heap's free pages handed back to it.
 #include <cstdint>
 #include <optional>
 

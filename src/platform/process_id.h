@@ -1,4 +1,5 @@
 #pragma once
+// Processes by their id: this one's, and whether another still runs.
 #include <cstdint>
 
 namespace reelwarden::platform {

@@ -1,4 +1,5 @@
 #pragma once
+// The program's command line as the system holds it, without loss.
 #include <string>
 #include <vector>
 

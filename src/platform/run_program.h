@@ -1,4 +1,5 @@
 #pragma once
+// A short program run to its end, its output collected.
 #include <expected>
 #include <string>
 #include <vector>

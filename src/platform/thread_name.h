@@ -1,4 +1,5 @@
 #pragma once
+// Names for threads, as debuggers and the system's tools show them.
 #include <string_view>
 
 namespace reelwarden::platform {

@@ -1,4 +1,5 @@
 #pragma once
+// The USB links a disk hangs on, and the speed each runs at.
 #include <cstdint>
 #include <filesystem>
 #include <span>

@@ -1,4 +1,5 @@
 #pragma once
+// The pieces of text the transfer logs are made of: CSV fields, name parts, relative paths.
 #include <filesystem>
 #include <optional>
 #include <string>

@@ -1,4 +1,5 @@
 #pragma once
+// ASC MHL: a destination's manifests and chain, one generation per ingest.
 #include <chrono>
 #include <cstdint>
 #include <expected>

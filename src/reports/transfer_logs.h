@@ -1,4 +1,5 @@
 #pragma once
+// A run's paper trail: the transfer logs on every destination and the program's own local log.
 #include <chrono>
 #include <expected>
 #include <filesystem>

@@ -1,4 +1,5 @@
 #pragma once
+// Cloud accounts as the settings hold them: provider, endpoint and bucket; their secrets are kept elsewhere.
 #include <array>
 #include <cstdint>
 #include <string>

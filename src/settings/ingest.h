@@ -1,4 +1,5 @@
 #pragma once
+// The Ingest window's choices as the settings hold them.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -1,4 +1,5 @@
 #pragma once
+// The general preferences as the settings hold them.
 #include <cstdint>
 #include <optional>
 #include <set>

@@ -1,4 +1,5 @@
 #pragma once
+// The settings of the caches, colour, transfers and the cloud.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -1,4 +1,5 @@
 #pragma once
+// The open contact sheets of the last session and the metadata templates, as the settings hold them.
 #include <map>
 #include <optional>
 #include <string>

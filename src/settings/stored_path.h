@@ -1,4 +1,5 @@
 #pragma once
+// Paths as the settings hold them, compared as paths.
 #include <filesystem>
 #include <string>
 #include <string_view>

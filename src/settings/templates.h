@@ -1,4 +1,5 @@
 #pragma once
+// The path templates as the settings hold them: where each kind of media goes and what it is called.
 #include <cstdint>
 #include <string>
 #include <utility>

@@ -1,4 +1,5 @@
 #pragma once
+// Where a cache lives on disk.
 #include <filesystem>
 #include <optional>
 #include <string_view>

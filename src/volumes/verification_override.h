@@ -1,4 +1,5 @@
 #pragma once
+// The verification chosen for a source by its name, ahead of the Ingest window's choice.
 #include <optional>
 #include <string_view>
 

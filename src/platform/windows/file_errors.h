@@ -1,4 +1,5 @@
 #pragma once
+// Win32 error codes as the program's own file errors.
 #include <windows.h>
 
 #include "platform/file_io.h"
