@@ -215,7 +215,7 @@ TEST(SettingsFile, AFileLargerThanAnySettingsFileIsSetAsideUnread) {
         if (size <= largest_settings_file)
             write_file(file, stored + std::string(size - stored.size(), ' '));
         else
-            fs::resize_file(file, size);
+            reelwarden::testing::set_size(file, size);
         const LoadedSettings loaded = Settings::load_with_reset(file);
         if (size <= largest_settings_file) {
             EXPECT_FALSE(loaded.reset);

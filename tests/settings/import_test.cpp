@@ -201,7 +201,7 @@ TEST(SettingsImport, AFileLargerThanAnySettingsFileIsRefusedUnread) {
         const auto file = dir / "chosen.json";
         write_file(file, settings);
         // Blanks after the value: still a settings file, of any size, and sparse where no byte was written.
-        std::filesystem::resize_file(file, c.size);
+        reelwarden::testing::set_size(file, c.size);
         if (c.size <= largest_settings_file) write_file(file, settings + std::string(c.size - settings.size(), ' '));
         const auto imported = import_settings(file);
         if (c.imports) {

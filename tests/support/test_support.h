@@ -5,10 +5,12 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -203,6 +205,23 @@ inline void write_file(const std::filesystem::path& path, std::string_view bytes
     (void)platform::create_folders(path.parent_path());
     std::ofstream out(long_form(path), std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Sets a file's size, sparse where it grows. std::filesystem::resize_file on Windows refuses a size larger
+// than the drive's free space ("File too large"), though nothing of it is written.
+inline void set_size(const std::filesystem::path& path, std::uint64_t size) {
+#ifdef _WIN32
+    HANDLE file = CreateFileW(long_form(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    LARGE_INTEGER end;
+    end.QuadPart = static_cast<LONGLONG>(size);
+    const bool set = file != INVALID_HANDLE_VALUE && SetFilePointerEx(file, end, nullptr, FILE_BEGIN) &&
+                     SetEndOfFile(file);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    if (!set) throw std::runtime_error("cannot set the size of " + path.string());
+#else
+    std::filesystem::resize_file(path, size);
+#endif
 }
 
 // Sets a file's or a folder's write time (std::filesystem sets no folder's time on Windows).

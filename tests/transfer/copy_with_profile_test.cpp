@@ -195,7 +195,7 @@ TEST_F(CopyWithProfile, FilesThatCannotTakeAProfileAreCopiedAsTheyAre) {
 
 TEST_F(CopyWithProfile, AJpegAboveTheMemoryBoundStreamsWithoutAProfile) {
     plan::ScannedFile large = camera_jpeg(dir / "card/DCIM/LARGE.JPG", 6);
-    std::filesystem::resize_file(large.path, max_in_memory_jpeg + 1);  // decoders ignore what follows the image
+    reelwarden::testing::set_size(large.path, max_in_memory_jpeg + 1);  // decoders ignore what follows the image
     large.size = std::filesystem::file_size(large.path);
     auto options = rt::options_for(dir / "card", settings::Verification::Transfer);
     options.embed_profile = color::BuiltinProfile::ProPhotoRgb;
