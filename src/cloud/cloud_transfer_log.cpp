@@ -89,6 +89,9 @@ std::string cloud_log_file_name(std::time_t written, const std::string& source_n
                        reports::sanitize_name_part(cloud_account_display_name(account)));
 }
 
+namespace {
+
+// The whole CSV: a header line, then one line per job, each matched with its outcome in `rows`.
 std::string cloud_log_text(const PendingCloudLog& log, const std::vector<cloud::BatchRow>& rows) {
     using reports::csv_field;
     const std::string prefix = cloud_key_prefix(log.account);
@@ -110,6 +113,8 @@ std::string cloud_log_text(const PendingCloudLog& log, const std::vector<cloud::
     }
     return text;
 }
+
+}  // namespace
 
 std::string cloud_log_key(const settings::CloudAccount& account, const std::string& file_name) {
     return fmt::format("{}Transfer logs/{}", cloud_key_prefix(account), file_name);

@@ -33,8 +33,6 @@ std::string cloud_key_prefix(const settings::CloudAccount& account);
 // "2025-03-14_101502 A001 to Studio archive.csv", in local time.
 std::string cloud_log_file_name(std::time_t written, const std::string& source_name,
                                 const settings::CloudAccount& account);
-// The whole CSV: a header line, then one line per job, each matched with its outcome in `rows`.
-std::string cloud_log_text(const PendingCloudLog& log, const std::vector<cloud::BatchRow>& rows);
 // Where the log goes in the bucket: "<prefix>Transfer logs/<file name>".
 std::string cloud_log_key(const settings::CloudAccount& account, const std::string& file_name);
 

@@ -153,8 +153,14 @@ TEST_F(CloudStaging, ASidecarThatCannotBeStagedIsNotedOnItsFilesJobs) {
         SCOPED_TRACE(job.key);
         EXPECT_TRUE(job.note.starts_with("its XMP sidecar could not be staged: ")) << job.note;
     }
-    const PendingCloudLog log{.account = account, .source_name = "card", .jobs = jobs, .log_folder = {}, .batch = 17};
-    const std::string text = cloud_log_text(log, {});
+    // The log as it is written once the batch settles, none of its jobs having been queued.
+    UploadQueue queue(
+        std::nullopt, {account}, [](const std::string&) -> std::expected<std::string, std::string> { return "x"; },
+        RestoredQueue{});
+    std::vector<PendingCloudLog> pending{
+        {.account = account, .source_name = "card", .jobs = jobs, .log_folder = dir / "logs", .batch = 17}};
+    write_cloud_transfer_logs(pending, queue, 0);
+    const std::string text = testing::read_file(dir / "logs" / cloud_log_file_name(0, "card", account));
     EXPECT_NE(text.find("not uploaded (its XMP sidecar could not be staged: "), std::string::npos) << text;
 }
 
