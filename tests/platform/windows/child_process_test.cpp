@@ -49,7 +49,8 @@ TEST(WindowsChildProcess, EveryArgumentArrivesAsGiven) {
         R"(a\\"b)",
         R"(trailing\\)",
         "tab\there",
-        "\xc3\xbcber \xe2\x80\x93 caf\xc3\xa9.wav",
+        "\xc3\xbc"
+        "ber \xe2\x80\x93 caf\xc3\xa9.wav",  // split: "\xbcbe" would be one escape
         R"(-execute42)",
     };
     auto child = ChildProcess::spawn(PRINT_ARGUMENTS, arguments, ChildInput::piped);

@@ -69,7 +69,9 @@ TEST(WindowsSystem, KnownFoldersComputerNameAndMemory) {
     const auto name = host_name();
     ASSERT_TRUE(name) << name.error();
     char* variable = std::getenv("COMPUTERNAME");
-    if (variable) EXPECT_EQ(*name, variable);
+    if (variable) {
+        EXPECT_EQ(*name, variable);
+    }
     EXPECT_GT(physical_memory_bytes().value_or(0), 0u);
 }
 
