@@ -17,6 +17,8 @@ Window {
         close.accepted = false
         MetadataTemplateDialogState.close()
     }
+    // Each showing starts on the first field, whatever had the keyboard the last time.
+    onVisibleChanged: if (visible && rows.count > 0) rows.itemAt(0).take_keyboard()
 
     Column {
         id: column
@@ -39,6 +41,7 @@ Window {
             text: "Written to each ingested photo's XMP sidecar. Empty fields are skipped; values already in a sidecar are kept."
         }
         Repeater {
+            id: rows
             objectName: "rows"
             model: MetadataTemplateDialogState.rows
             MetadataTemplateFieldRow { width: window.width - 48 }

@@ -13,6 +13,9 @@ Item {
     implicitHeight: 32
     height: 32
 
+    // The cursor goes after the text, as when Tab brings the keyboard in.
+    function take_keyboard() { field.focus_at(field.text.length) }
+
     RegularLabel {
         objectName: "label"
         width: 150
@@ -20,6 +23,7 @@ Item {
         text: root.label + ":"
     }
     TextField {
+        id: field
         objectName: "field"
         label: root.label
         x: 162

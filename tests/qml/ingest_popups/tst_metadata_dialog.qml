@@ -44,6 +44,24 @@ TestCase {
         compare(findChild(rows()[0], "field").width, 520 - 48 - 162)
     }
 
+    // Each showing, the first one and every one after, puts the keyboard in the first field with its
+    // cursor after the stored text, whatever had the keyboard when the dialog last closed.
+    function test_each_showing_starts_on_the_first_field() {
+        const first = () => findChild(rows()[0], "field")
+        tryVerify(() => findChild(first(), "input").activeFocus, 1000, "the first field as it opens")
+        compare(first().cursor_position, "Ann Lee".length)
+        findChild(rows()[3], "field").focus_at(0)
+        dialog.visible = false
+        DialogFixture.set_rows(["creator", "copyright", "credit", "usage_terms", "email", "url"], labels,
+                               ["Bo Ek", "", "", "", "", ""])
+        dialog.visible = true
+        tryVerify(() => findChild(first(), "input").activeFocus, 1000, "the first field as it opens again")
+        compare(first().text, "Bo Ek")
+        compare(first().cursor_position, "Bo Ek".length)
+        keyClick(Qt.Key_S)
+        compare(DialogFixture.value(0), "Bo Eks", "typing goes into it")
+    }
+
     function test_typing_writes_the_rows_value() {
         const field = findChild(rows()[4], "field")
         mouseClick(field)
