@@ -53,6 +53,8 @@ void LoupeLink::request_thumbnails() {
     window.request_visible_thumbnails(window.shown_rows());
 }
 
+void LoupeLink::cursor_moved() { ui_.browser_window().selection_summary(); }
+
 void LoupeLink::scroll_to_cursor() {
     BrowserWindowController& window = ui_.browser_window();
     const ContactSheet* sheet = window.active_sheet();

@@ -24,6 +24,7 @@ public:
     void item_changed(std::uint32_t sheet, std::size_t item) override;
 
     void request_thumbnails() override;
+    void cursor_moved() override;
     void scroll_to_cursor() override;
     void return_to_grid() override;
     bool full_screen() const override;

@@ -44,6 +44,8 @@ public:
 
     // The thumbnails the grid and the strip show, asked for again.
     virtual void request_thumbnails() = 0;
+    // The loupe moved the active sheet's cursor: the grid's cursor and what hangs on it follow.
+    virtual void cursor_moved() = 0;
     // The grid brought to the active sheet's cursor, its thumbnails asked for.
     virtual void scroll_to_cursor() = 0;
     // The grid's window takes the keyboard back.

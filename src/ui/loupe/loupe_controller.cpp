@@ -114,8 +114,10 @@ void LoupeController::open_in_loupe(int position) {
     browser_.flush_metadata_edits();
     if (static_cast<std::size_t>(position) != loupe_item_->position) start_fitted();
     loupe_item_->position = static_cast<std::size_t>(position);
-    if (browser_window::ContactSheet* sheet = browser_.active_sheet())
+    if (browser_window::ContactSheet* sheet = browser_.active_sheet()) {
         sheet->cursor = loupe_item_->order[loupe_item_->position];
+        browser_.cursor_moved();
+    }
     show_item();
 }
 

@@ -22,6 +22,7 @@ void LoupeController::open_loupe(int position) {
     // shows as it loads. Should it fail, showing it says so.
     (void)services_.host->window();
     sheet->cursor = sheet->visible[start];
+    browser_.cursor_moved();
     loupe_->set_zoom_enabled(false);  // the loupe opens on its item fitted
 
     loupe_->strip_items().set_rows({});

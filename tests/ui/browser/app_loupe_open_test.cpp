@@ -423,6 +423,32 @@ TEST_F(AppLoupeOpenTest, OpeningShowsTheLoupeWindowEscapeAndAnotherTabHideItClos
     EXPECT_EQ(app->loupe().loupe_window().file_name(), QStringLiteral("IMG_0003.JPG"));
 }
 
+// The loupe moves the sheet's cursor along; Escape brings the grid back with its cursor on the item the
+// loupe showed last and that item's row scrolled into view, by each of the loupe's ways of leaving.
+TEST_F(AppLoupeOpenTest, LeavingTheLoupeShowsTheGridOnTheItemItShowedLast) {
+    const auto app = open_photos(40);
+    ASSERT_TRUE(app);
+    const auto window = app->loupe_host().window();
+    ASSERT_TRUE(window.has_value());
+    const std::function<void()> leave_by[] = {
+        [&] { EXPECT_TRUE(app->loupe().loupe_window().key_pressed(QStringLiteral("escape"), false, false)); },
+        [&] { (*window)->close(); }};
+    for (const auto& leave : leave_by) {
+        app->loupe().open_loupe(1);
+        EXPECT_EQ(browser().cursor_position(), 1);
+        EXPECT_TRUE(app->loupe().on_loupe_key(QStringLiteral("end"), false, false));
+        EXPECT_TRUE(app->loupe().on_loupe_key(QStringLiteral("left"), false, false));
+        EXPECT_EQ(browser().cursor_position(), 38) << "the grid's cursor follows the loupe";
+        const int requests = browser().scroll_request();
+        leave();
+        ASSERT_FALSE(app->loupe().loupe_item());
+        EXPECT_EQ(app->sheets().front().cursor, item_at(*app, 38));
+        EXPECT_EQ(browser().cursor_position(), 38);
+        EXPECT_EQ(browser().scroll_row(), 38 / 4);
+        EXPECT_EQ(browser().scroll_request(), requests + 1);
+    }
+}
+
 }  // namespace
 }  // namespace reelwarden::ui::browser
 
