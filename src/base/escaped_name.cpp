@@ -1,7 +1,6 @@
 #include "base/escaped_name.h"
 
 #include <fmt/format.h>
-#include <type_traits>
 
 #include "base/text.h"
 #include "base/utf8_path.h"
@@ -31,6 +30,7 @@ void append_escaped_component(std::string_view component, std::string& out) {
     }
 }
 
+#ifdef _WIN32
 bool lone_surrogate_at(std::wstring_view units, std::size_t i) {
     const auto unit = static_cast<char16_t>(units[i]);
     if (unit >= 0xD800 && unit <= 0xDBFF)
@@ -56,6 +56,7 @@ std::string escaped_utf16(std::wstring_view units) {
     out += utf8_path_detail::from_utf16(units.substr(run), exact);
     return out;
 }
+#endif
 
 }  // namespace
 
@@ -73,10 +74,11 @@ std::string escaped_name(std::string_view bytes) {
 }
 
 std::string escaped_path(const std::filesystem::path& path) {
-    if constexpr (std::is_same_v<std::filesystem::path::value_type, wchar_t>)
-        return escaped_utf16(path.wstring());
-    else
-        return escaped_name(utf8_path(path));
+#ifdef _WIN32
+    return escaped_utf16(path.wstring());
+#else
+    return escaped_name(utf8_path(path));
+#endif
 }
 
 }  // namespace reelwarden::base
