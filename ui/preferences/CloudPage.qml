@@ -10,6 +10,10 @@ Item {
     id: page
     readonly property var state: PreferencesWindowState
 
+    // The size its columns are laid out for: a smaller window scrolls the page.
+    implicitWidth: 1040
+    implicitHeight: Math.max(providers.y + providers.implicitHeight, 24 + content.implicitHeight) + 32
+
     Item {
         objectName: "ProviderColumn"
         width: 230
@@ -24,6 +28,7 @@ Item {
             color: Theme.text_secondary
         }
         Column {
+            id: providers
             x: 12
             y: providers_heading.y + providers_heading.height + 4
             spacing: 4
@@ -41,6 +46,7 @@ Item {
     }
 
     ColumnLayout {
+        id: content
         objectName: "CloudContent"
         x: 231 + 32
         y: 24

@@ -9,9 +9,14 @@ Item {
     id: page
     readonly property var state: PreferencesWindowState
 
+    // The size its columns are laid out for: a smaller window scrolls the page.
+    implicitWidth: 32 + 580 + 32
+    implicitHeight: 24 + column.implicitHeight + 32
+
     function edited() { page.state.setting_edited() }
 
     ColumnLayout {
+        id: column
         objectName: "ColorColumn"
         x: 32
         y: 24

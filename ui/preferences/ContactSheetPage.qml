@@ -9,6 +9,10 @@ import Reelwarden
 Item {
     id: page
     readonly property var state: PreferencesWindowState
+
+    // The size its columns are laid out for: a smaller window scrolls the page.
+    implicitWidth: 1040
+    implicitHeight: 24 + Math.max(left.implicitHeight, right.implicitHeight) + 32
     readonly property var line_fields: [line_1, line_2, line_3]
 
     function edited() { page.state.setting_edited() }
@@ -41,6 +45,7 @@ Item {
     }
 
     ColumnLayout {
+        id: left
         objectName: "ContactSheetLeft"
         x: 32
         y: 24
@@ -151,6 +156,7 @@ Item {
     }
 
     ColumnLayout {
+        id: right
         objectName: "ContactSheetRight"
         x: 584
         y: 24

@@ -9,9 +9,14 @@ Item {
     id: page
     readonly property var state: PreferencesWindowState
 
+    // The size its columns are laid out for: a smaller window scrolls the page.
+    implicitWidth: 1040
+    implicitHeight: 24 + Math.max(left.implicitHeight, right.implicitHeight) + 32
+
     function edited() { page.state.setting_edited() }
 
     ColumnLayout {
+        id: left
         objectName: "FilesLeft"
         z: 1  // a caption longer than the column stays readable over the right one
         x: 32
@@ -138,6 +143,7 @@ Item {
     }
 
     ColumnLayout {
+        id: right
         objectName: "FilesRight"
         x: 536
         y: 24

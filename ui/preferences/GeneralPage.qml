@@ -11,7 +11,12 @@ Item {
 
     function edited() { page.state.setting_edited() }
 
+    // The size its columns are laid out for: a smaller window scrolls the page.
+    implicitWidth: 1040
+    implicitHeight: 24 + Math.max(left.implicitHeight, right.implicitHeight) + 32
+
     PageColumn {
+        id: left
         objectName: "GeneralLeft"
         z: 1  // a caption longer than the column stays readable over the right one
         x: 32
@@ -99,6 +104,7 @@ Item {
     }
 
     PageColumn {
+        id: right
         objectName: "GeneralRight"
         x: 536
         y: 24

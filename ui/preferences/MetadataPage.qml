@@ -8,7 +8,12 @@ Item {
     id: page
     readonly property var state: PreferencesWindowState
 
+    // The size its columns are laid out for: a smaller window scrolls the page.
+    implicitWidth: 32 + 580 + 32
+    implicitHeight: 24 + column.implicitHeight + 32
+
     ColumnLayout {
+        id: column
         objectName: "MetadataColumn"
         x: 32
         y: 24

@@ -4,10 +4,13 @@ import Reelwarden
 
 // One column of a Preferences page: its rows from the top, 4 apart. Should they not fit (a larger
 // system font), the column scrolls rather than cut controls off; at the usual sizes it holds still.
+// Its implicit height is its rows', for a page that makes room for them.
 Flickable {
     id: root
     default property alias rows: column.data
     property alias spacing: column.spacing
+
+    implicitHeight: column.implicitHeight
 
     contentWidth: width
     contentHeight: column.implicitHeight

@@ -1,11 +1,14 @@
 import QtQuick
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import QtQuick.Window
 import Reelwarden
 
 // The Preferences window: the page bar, the page on view, the footer, and the account editor over
 // them. It decides only which page shows and what the footer and Escape call; every value lives in
 // PreferencesWindowState, so a page can be made afresh each time it shows. Closing only hides it.
+// Its size is fixed; on a screen too small for it (a large scale factor) the window opens smaller,
+// its footer stays in view and the page bar and the page scroll.
 Window {
     id: window
     title: PreferencesWindowState.page_title
@@ -47,17 +50,27 @@ Window {
             anchors.fill: parent
             spacing: 0
 
-            Item {
+            Flickable {
+                id: page_bar
                 objectName: "PageBar"
+                // The tabs are 88 wide and 4 apart, centred as a group; 12 on each side at the least.
+                readonly property real tabs_width: 8 * 88 + 7 * 4
                 Layout.fillWidth: true
                 Layout.preferredHeight: 80
+                contentWidth: Math.max(width, tabs_width + 24)
+                contentHeight: height
+                interactive: contentWidth > width
+                clip: interactive
+                boundsBehavior: Flickable.StopAtBounds
+                T.ScrollBar.horizontal: ScrollBar {}
+                FocusInView { flickable: page_bar; content: page_bar.contentItem }
                 Repeater {
                     model: PreferencesWindowState.page_names
                     PrefsPageTab {
                         required property int index
                         required property string modelData
                         objectName: "PageTab" + index
-                        x: 154 + 92 * index
+                        x: (page_bar.contentWidth - page_bar.tabs_width) / 2 + 92 * index
                         y: 12
                         label: modelData
                         icon: PreferencesWindowState.page_icons[index] ?? ""
@@ -73,17 +86,38 @@ Window {
             Rectangle {
                 objectName: "PageArea"
                 Layout.fillWidth: true
+                Layout.fillHeight: true
                 Layout.preferredHeight: PreferencesWindowState.page_area_height
                 color: Theme.surface_2
-                Repeater {
-                    model: window.page_files.length
-                    Loader {
-                        required property int index
-                        objectName: "Page" + index
-                        anchors.fill: parent
-                        active: PreferencesWindowState.selected_page === index
-                        visible: active
-                        source: active ? window.page_files[index] : ""
+                // A page is at least as large as it asks (its implicit size; a page that scrolls by
+                // itself asks nothing) and scrolls in a smaller area.
+                Flickable {
+                    id: page_scroll
+                    objectName: "PageScroll"
+                    readonly property Item page: pages.count > 0 && pages.itemAt(PreferencesWindowState.selected_page)
+                                                 ? pages.itemAt(PreferencesWindowState.selected_page).item : null
+                    anchors.fill: parent
+                    contentWidth: Math.max(width, page ? page.implicitWidth : 0)
+                    contentHeight: Math.max(height, page ? page.implicitHeight : 0)
+                    interactive: contentWidth > width || contentHeight > height
+                    clip: interactive
+                    boundsBehavior: Flickable.StopAtBounds
+                    onPageChanged: { contentX = 0; contentY = 0 }
+                    T.ScrollBar.vertical: ScrollBar {}
+                    T.ScrollBar.horizontal: ScrollBar {}
+                    FocusInView { flickable: page_scroll; content: page_scroll.contentItem }
+                    Repeater {
+                        id: pages
+                        model: window.page_files.length
+                        Loader {
+                            required property int index
+                            objectName: "Page" + index
+                            width: page_scroll.contentWidth
+                            height: page_scroll.contentHeight
+                            active: PreferencesWindowState.selected_page === index
+                            visible: active
+                            source: active ? window.page_files[index] : ""
+                        }
                     }
                 }
             }

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
-import QtQuick.Window
 import Reelwarden
 
 // Templates: the media kinds as tabs on the left, the chosen kind's template on the right with its
@@ -80,22 +79,8 @@ Item {
                 width: scroll.width - (down_bar.visible ? down_bar.width : 0)
             }
 
-            // A control that takes the keyboard below or above the shown part is scrolled into view.
-            function show(item) {
-                if (!item || !scroll.interactive) return
-                const top = item.mapToItem(scroll.contentItem, 0, 0).y
-                if (top < scroll.contentY) scroll.contentY = Math.max(0, top - 8)
-                else if (top + item.height > scroll.contentY + scroll.height)
-                    scroll.contentY = Math.min(scroll.contentHeight - scroll.height, top + item.height - scroll.height + 8)
-            }
-            Connections {
-                target: page.Window.window
-                function onActiveFocusItemChanged() {
-                    const item = page.Window.window ? page.Window.window.activeFocusItem : null
-                    for (let up = item; up; up = up.parent)
-                        if (up === content) return scroll.show(item)
-                }
-            }
+            // A control that takes the keyboard outside the shown part is scrolled into view.
+            FocusInView { flickable: scroll; content: content }
 
             ColumnLayout {
                 id: content

@@ -9,11 +9,17 @@ import Reelwarden
 Item {
     id: page
     readonly property var state: PreferencesWindowState
+
+    // The size its columns are laid out for: a smaller window scrolls the page.
+    implicitWidth: 1040
+    implicitHeight: 24 + Math.max(left.implicitHeight, right.implicitHeight) + 32
+
     readonly property var verification_names: ["Transfer", "Source", "Source and destination"]
 
     function edited() { page.state.setting_edited() }
 
     PageColumn {
+        id: left
         objectName: "TransfersLeft"
         x: 32
         y: 24
@@ -104,6 +110,7 @@ Item {
     }
 
     PageColumn {
+        id: right
         objectName: "TransfersRight"
         x: 536
         y: 24

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Reelwarden
+import "../overlaps.js" as Overlaps
 
 // The window frame on the real state object: page choice and title, Escape's order, the footer.
 TestCase {
@@ -19,6 +20,21 @@ TestCase {
         tryVerify(() => window.visible && window.width === 1040)
     }
     function cleanupTestCase() { window.destroy() }
+
+    function cleanup() {
+        window.width = 1040
+        window.height = 780
+        window.minimumWidth = 1040
+        window.minimumHeight = 780
+    }
+
+    // The size the window takes at scale 2 on a 1280 × 800 screen, less a window manager's frame.
+    function shrink() {
+        window.minimumWidth = 0
+        window.minimumHeight = 0
+        window.width = 638
+        window.height = 373
+    }
 
     function init() {
         state.selected_page = 0
@@ -95,6 +111,69 @@ TestCase {
         compare(Fixture.calls, [])
         keyClick(Qt.Key_Escape)
         compare(Fixture.calls, ["cancel"])
+    }
+
+    // Every page fits the window's own page area: nothing scrolls at the size the pages are laid out for.
+    function test_at_its_own_size_no_page_scrolls() {
+        for (let page = 0; page < 8; ++page) {
+            state.selected_page = page
+            waitForRendering(window.contentItem)
+            verify(!part("PageScroll").interactive, `page ${page} scrolls in 1040 × 634`)
+            verify(!part("PageBar").interactive)
+        }
+    }
+
+    // On a screen too small for the window (scale 2 on a 1280 × 800 screen leaves 640 × 400 less the
+    // frame) the window opens smaller: the footer stays whole in it, each page keeps its own layout and
+    // scrolls to its far corner, and the last tab is reached.
+    function test_a_window_smaller_than_its_size_scrolls_its_pages() {
+        shrink()
+        tryVerify(() => part("PageArea").height < 634)
+        const inside = item => {
+            const at = item.mapToItem(window.contentItem, 0, 0)
+            return at.x >= 0 && at.y >= 0 && at.x + item.width <= window.width && at.y + item.height <= window.height
+        }
+        for (const name of ["ResetToDefaults", "Cancel", "Apply", "Ok"])
+            verify(inside(part(name)), name + " is in the window")
+        const scroll = part("PageScroll")
+        for (let page = 0; page < 8; ++page) {
+            state.selected_page = page
+            const shown = part("Page" + page).item
+            tryVerify(() => shown && scroll.page === shown)
+            compare(scroll.contentX, 0)
+            compare(scroll.contentY, 0)
+            verify(shown.width >= shown.implicitWidth && shown.height >= shown.implicitHeight, "page " + page)
+            compare(scroll.interactive, shown.implicitWidth > scroll.width || shown.implicitHeight > scroll.height)
+            if (page !== 1)  // the Templates page scrolls by itself
+                verify(scroll.interactive, `page ${page} scrolls in ${scroll.width} × ${scroll.height}`)
+            tryVerify(() => Overlaps.overlapping(shown).length === 0, 2000,
+                      `page ${page}: ${Overlaps.overlapping(shown).join("; ")}`)
+        }
+        const bar = part("PageBar")
+        verify(bar.interactive)
+        const last = part("PageTab7")
+        last.forceActiveFocus()
+        tryVerify(() => last.mapToItem(bar, 0, 0).x + last.width <= bar.width)
+        part("PageTab0").forceActiveFocus()
+        tryVerify(() => part("PageTab0").mapToItem(bar, 0, 0).x >= 0)
+    }
+
+    // Tabbing to a control outside the shown part of a page scrolls the page to it.
+    function test_the_page_follows_the_keyboard() {
+        shrink()
+        state.selected_page = 0
+        const scroll = part("PageScroll")
+        tryVerify(() => scroll.interactive)
+        const shown_whole = item => {
+            const at = item.mapToItem(scroll, 0, 0)
+            return at.x >= 0 && at.y >= 0 && at.x + item.width <= scroll.width && at.y + item.height <= scroll.height
+        }
+        for (const name of ["ImportSettings", "Startup0", "VolumeDoubleClick"]) {
+            const control = findChild(part("Page0").item, name)
+            verify(control, name)
+            control.forceActiveFocus()
+            tryVerify(() => shown_whole(control), 2000, name + " is scrolled into view")
+        }
     }
 
     function test_footer_buttons() {

@@ -2,9 +2,11 @@
 // temporary config folder: OK stores what the pages hold, Cancel drops it; the other five pages
 // store theirs, an export comes back through an import, and an account's key goes to a private
 // keyring and is checked against a local bucket. With REELWARDEN_SHOTS naming a folder, the eight
-// pages and the account editor with an error line are photographed light and dark.
+// pages and the account editor with an error line are photographed light and dark. On a screen too
+// small for it, under a window manager, the window fits the screen with its footer.
 #include <QGuiApplication>
 #include <QQuickWindow>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
@@ -18,6 +20,7 @@
 #include "support/stub_bucket.h"
 #include "support/test_support.h"
 #include "support/virtual_display.h"
+#include "support/window_manager.h"
 #include "ui/preferences/account_state_enum.h"
 #include "ui/preferences/preferences_window_state.h"
 #include "ui/preferences/prefs_setup.h"
@@ -259,6 +262,58 @@ TEST(PreferencesWindowOnX, TheOtherPagesStoreAndTheAccountsKeyGoesToTheKeyring) 
             }
         }
         state.cancel();
+    }
+    application.reset();  // before the X server goes
+}
+
+// Scale 2 on a 1280 x 800 screen leaves 640 x 400 for a window laid out at 1040 x 780: it opens
+// smaller, inside the screen with its title bar, and its footer's buttons show; the page scrolls.
+TEST(PreferencesWindowOnX, OnAScreenTooSmallItFitsWithItsFooter) {
+    if (!testing::have_program("Xvfb")) GTEST_SKIP() << "needs Xvfb";
+    if (!testing::have_program("openbox")) GTEST_SKIP() << "needs a window manager (Debian: openbox)";
+    testing::VirtualDisplay display(410, 10, "1280x800x24");
+    if (!display.running()) GTEST_SKIP() << "no free display among :410 to :419";
+    const testing::TempDir home;
+    const testing::WindowManager manager(display.name(), home.path());
+    testing::EnvGuard platform("QT_QPA_PLATFORM", "xcb");
+    testing::EnvGuard where("DISPLAY", display.name());
+    testing::EnvGuard scale("QT_SCALE_FACTOR", "2");
+    testing::EnvGuard no_bus("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    int argc = 1;
+    char program[] = "reelwarden-test";
+    char* argv[] = {program, nullptr};
+    auto application = std::make_unique<QGuiApplication>(argc, argv);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(area.size(), QSize(640, 400));
+    {
+        testing::TempDir config;
+        RealPreferences real(std::make_shared<settings::Settings>(), config / "settings.json");
+        const auto window = real.made.host->window();
+        ASSERT_TRUE(window) << window.error();
+        QQuickWindow& shown = **window;
+        real.made.prefs->show(0);
+        // The window manager, started just now, frames the window once it is up (slowly on a busy machine).
+        if (!process_until([&] { return shown.isExposed() && !shown.frameMargins().isNull(); }, 30000))
+            GTEST_SKIP() << "the window manager drew no frame";
+        const auto fits = [&] {
+            return area.contains(shown.frameGeometry()) && shown.width() <= area.width() &&
+                   shown.height() + shown.frameMargins().top() + shown.frameMargins().bottom() <= area.height();
+        };
+        EXPECT_TRUE(process_until(fits, 30000))
+            << shown.frameGeometry().width() << "x" << shown.frameGeometry().height() << "+"
+            << shown.frameGeometry().x() << "+" << shown.frameGeometry().y();
+        for (const char* name : {"ResetToDefaults", "Cancel", "Apply", "Ok"}) {
+            QQuickItem* button = item_named(shown, name);
+            ASSERT_TRUE(button) << name;
+            const QRectF at = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+            EXPECT_TRUE(QRectF(0, 0, shown.width(), shown.height()).contains(at))
+                << name << " at " << at.x() << "," << at.y() << " in " << shown.width() << "x" << shown.height();
+        }
+        QQuickItem* page = item_named(shown, "PageScroll");
+        ASSERT_TRUE(page);
+        EXPECT_TRUE(page->property("interactive").toBool())
+            << "the General page scrolls in " << page->width() << "x" << page->height();
+        real.made.host->global<PreferencesWindowState>().cancel();
     }
     application.reset();  // before the X server goes
 }

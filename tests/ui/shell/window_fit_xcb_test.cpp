@@ -9,31 +9,13 @@
 
 #include "support/event_loop.h"
 #include "support/test_support.h"
-#include "support/tied_child.h"
 #include "support/virtual_display.h"
+#include "support/window_manager.h"
 #include "ui/shell/window_centring.h"
 #include "ui/shell/window_showing.h"
 
 namespace reelwarden::ui::shell {
 namespace {
-
-// The window manager's process, ended with the test.
-class WindowManager {
-public:
-    WindowManager(const std::string& display, const std::filesystem::path& home) {
-        std::vector<std::string> env = {"DISPLAY=" + display, "HOME=" + home.string(),
-                                        "XDG_CONFIG_HOME=" + (home / "config").string(),
-                                        "XDG_CACHE_HOME=" + (home / "cache").string(), "PATH=/usr/bin:/bin"};
-        pid_ = testing::start_tied(
-            {.argv = {"openbox"}, .env = env, .stdout_file = "/dev/null", .stderr_file = "/dev/null"});
-    }
-    ~WindowManager() { testing::stop_tied(pid_); }
-    WindowManager(const WindowManager&) = delete;
-    WindowManager& operator=(const WindowManager&) = delete;
-
-private:
-    pid_t pid_ = -1;
-};
 
 TEST(WindowFitOnX, AFramedWindowStaysInsideTheScreen) {
     if (!testing::have_program("Xvfb")) GTEST_SKIP() << "needs Xvfb";
@@ -41,7 +23,7 @@ TEST(WindowFitOnX, AFramedWindowStaysInsideTheScreen) {
     testing::VirtualDisplay display(150, 10, "1280x800x24");
     if (!display.running()) GTEST_SKIP() << "no free display among :150 to :159";
     const testing::TempDir home;
-    const WindowManager manager(display.name(), home.path());
+    const testing::WindowManager manager(display.name(), home.path());
     testing::EnvGuard platform("QT_QPA_PLATFORM", "xcb");
     testing::EnvGuard where("DISPLAY", display.name());
     testing::EnvGuard scale("QT_SCALE_FACTOR", "1");
@@ -69,7 +51,7 @@ TEST(WindowFitOnX, AFramedWindowStaysInsideTheScreen) {
         set_browser_window(main);
         show_with_keyboard(main);
         // The window manager, started just now, frames the window once it is up (slowly on a busy machine).
-    if (!testing::process_until([&] { return !main.frameMargins().isNull(); }, 30000))
+        if (!testing::process_until([&] { return !main.frameMargins().isNull(); }, 30000))
             GTEST_SKIP() << "the window manager drew no frame";
         EXPECT_TRUE(framed_inside(main)) << main.frameGeometry().width() << "x" << main.frameGeometry().height() << "+"
                                          << main.frameGeometry().x() << "+" << main.frameGeometry().y();
