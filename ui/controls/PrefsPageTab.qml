@@ -11,7 +11,9 @@ Rectangle {
     property bool selected
     signal clicked()
 
-    readonly property color ink: selected ? Theme.accent : Theme.text
+    // The selected tab's caption in the text accent on the soft accent: the plain accent on the
+    // pressed grey reads at 2.5:1 in the dark scheme, too faint for 12 px text.
+    readonly property color ink: selected ? Theme.accent_text : Theme.text
     readonly property real block_height: caption.height + 22 + 3
 
     implicitWidth: 88
@@ -19,7 +21,7 @@ Rectangle {
     width: 88
     height: 56
     radius: 6
-    color: selected ? Theme.surface_pressed : touch.containsMouse ? Theme.surface_hover : "transparent"
+    color: selected ? Theme.accent_soft : touch.containsMouse ? Theme.surface_hover : "transparent"
 
     activeFocusOnTab: true
     Keys.onPressed: event => { if (Activation.activates(event)) root.clicked() }

@@ -45,10 +45,10 @@ TestCase {
 
     function test_page_tab_background_data() {
         return [
-            { tag: "selected light", scheme: 2, page: 0, hover: false, colour: "#E4E4E4" },
-            { tag: "selected keeps its fill under the pointer", scheme: 2, page: 0, hover: true, colour: "#E4E4E4" },
+            { tag: "selected light", scheme: 2, page: 0, hover: false, colour: "#E3EEFC" },
+            { tag: "selected keeps its fill under the pointer", scheme: 2, page: 0, hover: true, colour: "#E3EEFC" },
             { tag: "hovered light", scheme: 2, page: 1, hover: true, colour: "#F0F0F0" },
-            { tag: "selected dark", scheme: 1, page: 0, hover: false, colour: "#4E4E50" },
+            { tag: "selected dark", scheme: 1, page: 0, hover: false, colour: "#1D3352" },
             { tag: "hovered dark", scheme: 1, page: 1, hover: true, colour: "#444446" },
             { tag: "plain", scheme: 2, page: 1, hover: false, colour: "transparent" },
         ]
@@ -59,8 +59,23 @@ TestCase {
         if (data.hover) mouseMove(tab, 40, 20)
         if (data.colour === "transparent") compare(tab.color.a, 0)
         else compare(String(tab.color).toUpperCase(), data.colour)
-        compare(tab.ink, data.page === 0 ? Theme.accent : Theme.text)
+        compare(tab.ink, data.page === 0 ? Theme.accent_text : Theme.text)
         compare(tab.Accessible.selected, data.page === 0)
+    }
+
+    // The selected tab's caption reads against its fill in both schemes (4.5:1, as for small text).
+    function test_page_tab_caption_contrast_data() {
+        return [{ tag: "light", scheme: 2 }, { tag: "dark", scheme: 1 }]
+    }
+    function test_page_tab_caption_contrast(data) {
+        StylePalette.set_color_scheme(data.scheme)
+        const luminance = c => {
+            const linear = v => v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
+            return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b)
+        }
+        const [light, dark] = [luminance(tab.ink), luminance(tab.color)].sort((a, b) => b - a)
+        const ratio = (light + 0.05) / (dark + 0.05)
+        verify(ratio >= 4.5, `the caption ${tab.ink} on ${tab.color} reads at ${ratio.toFixed(2)}:1`)
     }
 
     function test_page_tab_unselected_under_the_pointer_shows_hover_at_once() {
