@@ -14,6 +14,8 @@ from the files it writes, and each key sent once what it acts on has the keyboar
   gives it three stars (its sidecar and its cell say so); the sort drop-down is put on "Filename"
   (a_red.jpg first) and back on "Capture time" (c_blue.jpg first);
 - Ctrl+O and Escape close the folder dialog again: the program lives on, the cell has the keyboard;
+- a_red.jpg, chosen by Right, goes to the Trash by Space on the toolbar's "Move to Trash", which its
+  press disables: the contact sheet takes the keyboard, where Right and Escape still work;
 - the rating filter is put on "3 ★★★": one item is left;
 - Return on the contact sheet opens the loupe with the keyboard on its picture; on its Metadata tab
   "Dusk" is typed into "Description/caption" and saved, and Save, disabled by its press, hands the
@@ -65,7 +67,7 @@ def write_home(home):
     make_image(os.path.join(home, "card.img"), "CARD", os.path.join(home, "card"))
     for name in ("Shuttle A", "Shuttle B"):
         os.makedirs(os.path.join(home, name))
-    return write_config(home, {"preferences": {"appearance": "Light", "on_mount": "Ingest"},
+    return write_config(home, {"preferences": {"appearance": "Light", "on_mount": "Ingest", "delete_to_bin": True},
                                "ingest": {"dest_primary": os.path.join(home, "Shuttle A"),
                                           "dest_backup": os.path.join(home, "Shuttle B")}})
 
@@ -227,6 +229,26 @@ def drive(pyatspi, processes, environment, program_environment, home, options):
     checks.expect(kb.on("combo box", "Sort by") and program.choice("Sort by") == "Capture time" and
                   kb.first_cell_is("c_blue.jpg"),
                   f'Return sorts by "Capture time" again: c_blue.jpg first ({kb.first_cell()}, {kb.where()})')
+
+    # A photo to the Trash by the toolbar's button, which goes disabled with the keyboard on it.
+    checks.expect(kb.tab_to_grid(), f"Tab comes round to the contact sheet ({kb.where()})")
+    kb.keys("Right")
+    checks.expect(kb.on("list item", "a_red.jpg") and came(lambda: program.labels_with("Selected: 1 of 4"), "one"),
+                  f"Right puts the cursor on a_red.jpg, the one selected ({kb.where()})")
+    checks.expect(kb.tab_to("push button", "Move to Trash"), f'Tab reaches "Move to Trash" ({kb.where()})')
+    kb.keys("space")
+    trash = os.path.join(home, ".local", "share", "Trash", "files")
+    checks.expect(came(lambda: os.path.isfile(os.path.join(trash, "a_red.jpg")), "a_red.jpg in the Trash") and
+                  came(lambda: program.labels_with("Selected: 0 of 3"), "three items left"),
+                  "Space on it moves a_red.jpg to the Trash, three items left")
+    checks.expect(kb.on_grid(), f"the button, disabled by its press, hands the keyboard to the contact sheet "
+                                f"({kb.where()})")
+    kb.keys("Right")
+    checks.expect(came(lambda: program.labels_with("Selected: 1 of 3"), "one selected") and kb.on_grid(),
+                  f"Right moves the cursor there, selecting its item ({kb.where()})")
+    kb.keys("Escape")
+    checks.expect(came(lambda: program.labels_with("Selected: 0 of 3"), "none selected"),
+                  f"and Escape clears the selection ({kb.where()})")
 
     # The rating filter on three stars.
     checks.expect(kb.tab_to("combo box", "Filter by rating"), f"Tab reaches the rating filter ({kb.where()})")
