@@ -51,6 +51,7 @@ public:
     void set_pending_source(std::filesystem::path root) { pending_source_ = std::move(root); }
     // Whether the next card listed becomes the source; a source the user chose or removed ends it.
     void set_auto_source_pending(bool pending) { auto_source_pending_ = pending; }
+    bool auto_source_pending() const { return auto_source_pending_; }
 
     // A tile's menu words, its double click and its drag.
     void volume_action(const QString& key, const QString& word);

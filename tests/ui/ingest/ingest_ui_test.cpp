@@ -615,8 +615,11 @@ TEST_F(IngestUiTest, TheMountReaction) {
     EXPECT_FALSE(ui->source_card().source());
     ui->close_window();
     ui->open();
+    EXPECT_TRUE(ui->volume_list().auto_source_pending());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !ui->volume_list().volumes_listing(); }, 10000));
-    ui->source_card().set_source(std::nullopt);  // a card of another test may have been taken meanwhile
+    // The machine's own listing may have taken a card another test mounted meanwhile, using the choice up.
+    ui->source_card().set_source(std::nullopt);
+    ui->volume_list().set_auto_source_pending(true);
     ui->volume_list().set_pending_source(dir / "nowhere");
     ui->volume_list().on_volume_list(std::vector<volumes::Volume>{mounted});
     ASSERT_TRUE(ui->source_card().source());
