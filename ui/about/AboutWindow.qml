@@ -29,7 +29,7 @@ Window {
 
     Loader {
         id: view
-        width: parent.width
+        anchors.fill: parent
         active: window.window_state !== null
         sourceComponent: AboutView { window_state: window.window_state }
     }

@@ -31,6 +31,28 @@ TestCase {
         Fixture.clear_calls()
     }
 
+    // At the height it asks nothing scrolls; shorter (a small screen at scale 2), the texts scroll and
+    // the buttons stay whole at the bottom.
+    function test_the_buttons_stay_in_a_short_window_data() {
+        return [{ tag: "its own height", height: 0 }, { tag: "short", height: 373 }]
+    }
+    function test_the_buttons_stay_in_a_short_window(data) {
+        if (data.height) view.height = data.height
+        const footer = findChild(view, "AboutFooter")
+        const scroll = findChild(view, "AboutScroll")
+        verify(footer && scroll)
+        compare(footer.y + footer.height, view.height)
+        for (let i = 0; i < footer.children.length; ++i) {
+            const button = footer.children[i]
+            verify(button.y + button.height <= footer.height && button.x + button.width <= view.width, button.text)
+        }
+        compare(scroll.interactive, data.height > 0)
+        if (data.height) {
+            scroll.contentY = scroll.contentHeight - scroll.height
+            compare(scroll.contentHeight, view.implicitHeight - 65)
+        }
+    }
+
     function test_copied_shows_while_set() {
         const note = findChild(view, "copied_note")
         verify(!note.active)
