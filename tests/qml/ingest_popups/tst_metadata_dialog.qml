@@ -82,6 +82,31 @@ TestCase {
         compare(DialogFixture.calls, ["close", "done", "close"])
     }
 
+    // At its own height nothing scrolls; on a screen too short for it (scale 2 on 1280 × 800) the
+    // buttons stay whole in the window and the rows scroll, to the field that takes the keyboard too.
+    function test_the_buttons_stay_in_a_short_window_data() {
+        return [{ tag: "its own height", height: 0 }, { tag: "short", height: 300 }]
+    }
+    function test_the_buttons_stay_in_a_short_window(data) {
+        const scroll = findChild(dialog.contentItem, "rows_scroll")
+        if (data.height) {
+            dialog.minimumHeight = 0
+            dialog.height = data.height
+        }
+        const height = data.height || scroll.contentHeight + 68
+        tryVerify(() => dialog.contentItem.height === height, 1000, `the window ${dialog.contentItem.height} high`)
+        for (const name of ["cancel_button", "ok_button"]) {
+            const button = findChild(dialog.contentItem, name)
+            const at = button.mapToItem(dialog.contentItem, 0, 0)
+            verify(at.y >= scroll.height && at.y + button.height <= height - 24,
+                   `${name} at ${at.y}, the rows ${scroll.height} high in ${height}`)
+        }
+        compare(scroll.interactive, data.height > 0)
+        const last = findChild(rows()[5], "field")
+        last.focus_at(0)
+        tryVerify(() => last.mapToItem(scroll, 0, 0).y + last.height <= scroll.height, 1000, "the last field in view")
+    }
+
     function test_minimum_width() {
         compare(dialog.minimumWidth, 290)
         dialog.width = 290
