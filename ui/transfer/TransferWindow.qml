@@ -17,9 +17,19 @@ Window {
 
     onClosing: close => close.accepted = !(window_state && window_state.close_requested())
 
-    Loader {
-        anchors.fill: parent
-        active: window.window_state !== null
-        sourceComponent: TransferView { window_state: window.window_state }
+    // Laid out at its least size at the least: a smaller window (a small screen) scrolls it.
+    LeastSizeScroll {
+        id: scroll
+        objectName: "TransferScroll"
+        width: window.width
+        height: window.height
+        least_width: 1000
+        least_height: 660
+        Loader {
+            width: scroll.contentWidth
+            height: scroll.contentHeight
+            active: window.window_state !== null
+            sourceComponent: TransferView { window_state: window.window_state }
+        }
     }
 }

@@ -145,6 +145,30 @@ IngestWindowCase {
         compare(window.height, 840)
     }
 
+    // Made smaller than its least size (scale 2 on a 1280 × 800 screen), the window keeps its layout
+    // at 1000 × 660 and scrolls it; a control the keyboard goes to is scrolled into view.
+    function test_a_window_smaller_than_its_least_size_scrolls() {
+        const scroll = part("IngestScroll")
+        verify(!scroll.interactive, "nothing scrolls at the window's own size")
+        const row = {kind: 0, label: "Photos", files: "1 · 1 B", template: "Photos template"}
+        state({has_source: true, has_primary: true, preview_rows: [row]})
+        window.minimumWidth = 0
+        window.minimumHeight = 0
+        window.width = 638
+        window.height = 373
+        tryVerify(() => scroll.interactive && scroll.width === 638)
+        compare(part("key_scope").width, 1000)
+        compare(part("key_scope").height, 660)
+        const start = part("start_button")
+        verify(start.enabled)
+        start.forceActiveFocus()
+        verify(start.activeFocus)
+        tryVerify(() => {
+            const at = start.mapToItem(scroll, 0, 0)
+            return at.x >= 0 && at.y >= 0 && at.x + start.width <= scroll.width && at.y + start.height <= scroll.height
+        }, 2000, "Start ingest scrolled into view")
+    }
+
     function test_tiles_wrap_onto_a_second_row() {
         const volumes = []
         for (let i = 0; i < 4; ++i) volumes.push({key: "/media/v" + i, name: "V" + i, detail: "1 GB free"})
